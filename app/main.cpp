@@ -1,0 +1,77 @@
+// The Velmora client: starts the platform and runs the client's main loop.
+
+#include "DesktopWindow.h"
+#include "TestCard.h"
+#include "base/Bundle.h"
+#include "base/Log.h"
+#include "base/RunLoop.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace {
+
+struct Options {
+    std::string service;
+    std::string screenshots;
+    bool headless = false;
+};
+
+Options parseOptions(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
+        if (arg == "--service")
+            options.service = value();
+        else if (arg == "--screenshots")
+            options.screenshots = value();
+        else if (arg == "--headless")
+            options.headless = true;
+        else if (arg == "--help" || arg == "-h") {
+            std::cout << "usage: velmora [--service HOST:PORT] [--headless] [--screenshots DIR]\n";
+            std::exit(0);
+        } else {
+            std::cerr << "velmora: unknown option " << arg << "\n";
+            std::exit(2);
+        }
+    }
+    return options;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options = parseOptions(argc, argv);
+    auto& bundle = base::Bundle::main();
+    if (!options.service.empty())
+        bundle.setServiceHost(options.service);
+
+    base::log(base::LogLevel::Info, "Velmora ", bundle.infoString("CFBundleShortVersionString"), " for ",
+        bundle.infoString("app_kind"), ", resources in ", bundle.folder());
+    base::log(base::LogLevel::Info, "platform started; no screens are registered yet");
+
+    // Until the client's screens are registered, the window shows the test card.
+    DesktopWindow::Renderer renderer
+        = [](gfx::Painter& painter, gfx::Size size) { TestCard::draw(painter, size); };
+    DesktopWindow::Options window;
+
+    if (options.headless || !DesktopWindow::hasDisplay()) {
+        // Turn the loop once so anything queued at start-up runs before the frame is taken.
+        base::RunLoop::main().runOnce(0);
+        std::string folder = options.screenshots.empty() ? std::string("screenshots") : options.screenshots;
+        std::string path
+            = DesktopWindow::saveScreenshot(renderer, window.size, window.scale, folder, "startup");
+        if (path.empty()) {
+            std::cerr << "velmora: cannot write a screenshot to " << folder << "\n";
+            return 1;
+        }
+        std::cout << "velmora: screenshot written to " << path << "\n";
+        return 0;
+    }
+    return DesktopWindow(renderer, window).run();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace base {
+
+enum class LogLevel { Debug, Info, Warning, Error };
+
+// Writes one line to the console (stderr) when `level` is at or above the minimum level.
+// Values of secret keys (s_id, session_id, secret_key, pwd, password, token, data, ...) are replaced
+// with "<redacted>" wherever they appear in the line: query strings, form bodies, JSON text,
+// "key: value" and "key=value" text.
+void logLine(LogLevel level, std::string_view message);
+
+// The redaction logLine applies; exposed for the crash reporter and for tests.
+std::string redact(std::string_view message);
+
+void setMinimumLogLevel(LogLevel level);
+LogLevel minimumLogLevel();
+
+// base::log(LogLevel::Info, "loaded ", count, " rows") — arguments are streamed in order.
+template <typename... Args>
+void log(LogLevel level, const Args&... args)
+{
+    if (level < minimumLogLevel())
+        return;
+    std::ostringstream out;
+    (out << ... << args);
+    logLine(level, out.str());
+}
+
+} // namespace base

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Small text helpers over UTF-8 strings.
+namespace base {
+
+// Removes white space and line breaks (ASCII and Unicode: U+00A0, U+3000, U+2028, ...) at both ends.
+std::string trim(std::string_view text);
+
+// Characters left as they are by percentEncode; every other byte becomes %XX.
+enum class PercentAllowed {
+    Unreserved, // A-Z a-z 0-9 - . _ ~ : a query value or form field
+    UrlQuery, // the unreserved ones and ! $ & ' ( ) * + , / : ; = ? @ : a whole query
+};
+std::string percentEncode(std::string_view text, PercentAllowed allowed = PercentAllowed::Unreserved);
+// nullopt when a % is not followed by two hex digits or the result is not UTF-8. "+" stays "+".
+std::optional<std::string> percentDecode(std::string_view text);
+
+bool contains(std::string_view text, std::string_view part);
+bool startsWith(std::string_view text, std::string_view prefix);
+bool endsWith(std::string_view text, std::string_view suffix);
+
+// "a,,b" split on "," is {"a", "", "b"}; an empty separator gives {text}.
+std::vector<std::string> split(std::string_view text, std::string_view separator);
+std::string join(const std::vector<std::string>& parts, std::string_view separator);
+// Replaces every occurrence, left to right, not overlapping; an empty `from` changes nothing.
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
+
+std::string toLower(std::string_view text);
+std::string toUpper(std::string_view text);
+
+} // namespace base

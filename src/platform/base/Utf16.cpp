@@ -1,0 +1,260 @@
+#include "base/Utf16.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/utext.h>
+
+#include <memory>
+
+namespace base {
+
+namespace utf8 {
+
+size_t decode(std::string_view text, size_t i, char32_t& codePoint)
+{
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    auto continuation = [&](size_t k, unsigned char low = 0x80, unsigned char high = 0xBF) {
+        return k < text.size() && byte(k) >= low && byte(k) <= high;
+    };
+    unsigned char b0 = byte(i);
+    codePoint = 0xFFFD;
+    if (b0 < 0x80) {
+        codePoint = b0;
+        return 1;
+    }
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        if (!continuation(i + 1))
+            return 1;
+        codePoint = (char32_t(b0 & 0x1F) << 6) | (byte(i + 1) & 0x3F);
+        return 2;
+    }
+    if (b0 >= 0xE0 && b0 <= 0xEF) {
+        unsigned char low = b0 == 0xE0 ? 0xA0 : 0x80;
+        unsigned char high = b0 == 0xED ? 0x9F : 0xBF;
+        if (!continuation(i + 1, low, high) || !continuation(i + 2))
+            return 1;
+        codePoint = (char32_t(b0 & 0x0F) << 12) | (char32_t(byte(i + 1) & 0x3F) << 6) | (byte(i + 2) & 0x3F);
+        return 3;
+    }
+    if (b0 >= 0xF0 && b0 <= 0xF4) {
+        unsigned char low = b0 == 0xF0 ? 0x90 : 0x80;
+        unsigned char high = b0 == 0xF4 ? 0x8F : 0xBF;
+        if (!continuation(i + 1, low, high) || !continuation(i + 2) || !continuation(i + 3))
+            return 1;
+        codePoint = (char32_t(b0 & 0x07) << 18) | (char32_t(byte(i + 1) & 0x3F) << 12)
+            | (char32_t(byte(i + 2) & 0x3F) << 6) | (byte(i + 3) & 0x3F);
+        return 4;
+    }
+    return 1;
+}
+
+void append(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+} // namespace utf8
+
+namespace {
+
+bool isAscii(std::string_view text)
+{
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// Byte length of the code point at `i` and its UTF-16 length.
+size_t step(std::string_view text, size_t i, size_t& units)
+{
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+        units = 1;
+        return 1;
+    }
+    char32_t c;
+    size_t length = utf8::decode(text, i, c);
+    units = c >= 0x10000 ? 2 : 1;
+    return length;
+}
+
+} // namespace
+
+size_t utf16Length(std::string_view text)
+{
+    size_t units = 0;
+    for (size_t i = 0; i < text.size();) {
+        size_t u;
+        i += step(text, i, u);
+        units += u;
+    }
+    return units;
+}
+
+size_t utf8OffsetForUtf16(std::string_view text, size_t index)
+{
+    size_t position = 0;
+    for (size_t i = 0; i < text.size();) {
+        size_t u;
+        size_t length = step(text, i, u);
+        if (position + u > index)
+            return i;
+        position += u;
+        i += length;
+    }
+    return text.size();
+}
+
+size_t utf16OffsetForUtf8(std::string_view text, size_t byteOffset)
+{
+    size_t position = 0;
+    for (size_t i = 0; i < text.size();) {
+        size_t u;
+        size_t length = step(text, i, u);
+        if (i + length > byteOffset)
+            break;
+        position += u;
+        i += length;
+    }
+    return position;
+}
+
+std::string utf16Substring(std::string_view text, size_t location, size_t length)
+{
+    const size_t end = length > SIZE_MAX - location ? SIZE_MAX : location + length;
+    size_t position = 0;
+    size_t first = std::string_view::npos;
+    size_t last = text.size();
+    for (size_t i = 0; i < text.size();) {
+        size_t u;
+        size_t bytes = step(text, i, u);
+        if (first == std::string_view::npos && position >= location)
+            first = i;
+        if (position + u > end) {
+            last = i;
+            break;
+        }
+        position += u;
+        i += bytes;
+    }
+    if (first == std::string_view::npos || last <= first)
+        return {};
+    // Bytes that are not UTF-8 are returned as the U+FFFD they count as.
+    std::string_view part = text.substr(first, last - first);
+    if (isAscii(part))
+        return std::string(part);
+    std::string out;
+    out.reserve(part.size());
+    for (size_t i = 0; i < part.size();) {
+        char32_t c;
+        size_t bytes = utf8::decode(part, i, c);
+        if (c == 0xFFFD && bytes == 1)
+            utf8::append(out, c);
+        else
+            out.append(part.data() + i, bytes);
+        i += bytes;
+    }
+    return out;
+}
+
+std::u16string toUtf16(std::string_view text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        unsigned char b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            out += static_cast<char16_t>(b);
+            ++i;
+            continue;
+        }
+        char32_t c;
+        i += utf8::decode(text, i, c);
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (c >> 10));
+            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+    }
+    return out;
+}
+
+std::string fromUtf16(std::u16string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00
+            && text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        utf8::append(out, c);
+    }
+    return out;
+}
+
+std::vector<Utf16Range> composedCharacterRanges(std::string_view text)
+{
+    std::vector<Utf16Range> ranges;
+    if (isAscii(text)) {
+        ranges.reserve(text.size());
+        for (size_t i = 0; i < text.size(); ++i) {
+            bool crlf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+            ranges.push_back({i, crlf ? 2u : 1u});
+            if (crlf)
+                ++i;
+        }
+        return ranges;
+    }
+
+    std::u16string units = toUtf16(text);
+    UErrorCode status = U_ZERO_ERROR;
+    // Building the iterator loads rule data; one per thread is kept.
+    thread_local std::unique_ptr<icu::BreakIterator> iterator(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    status = U_ZERO_ERROR;
+    icu::LocalUTextPointer utext(
+        utext_openUChars(nullptr, units.data(), static_cast<int64_t>(units.size()), &status));
+    if (iterator)
+        iterator->setText(utext.getAlias(), status);
+    if (!iterator || U_FAILURE(status)) {
+        // No break rules: fall back to code points.
+        for (size_t i = 0; i < units.size();) {
+            bool pair = units[i] >= 0xD800 && units[i] <= 0xDBFF && i + 1 < units.size()
+                && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
+            ranges.push_back({i, pair ? 2u : 1u});
+            i += pair ? 2 : 1;
+        }
+        return ranges;
+    }
+    int32_t start = iterator->first();
+    for (int32_t next = iterator->next(); next != icu::BreakIterator::DONE; next = iterator->next()) {
+        ranges.push_back({static_cast<size_t>(start), static_cast<size_t>(next - start)});
+        start = next;
+    }
+    // The iterator must not keep pointing at this call's buffer.
+    iterator->setText(icu::UnicodeString());
+    return ranges;
+}
+
+} // namespace base

@@ -1,0 +1,266 @@
+#include "gfx/AttributedString.h"
+
+#include "gfx/TextEngine.h"
+
+#include <algorithm>
+
+namespace gfx {
+
+bool TextAttributes::operator==(const TextAttributes& other) const
+{
+    return font == other.font && foregroundColor == other.foregroundColor
+        && paragraphStyle == other.paragraphStyle && inlineBox == other.inlineBox
+        && attachment == other.attachment && custom == other.custom;
+}
+
+void TextAttributes::merge(const TextAttributes& other)
+{
+    if (other.font)
+        font = other.font;
+    if (other.foregroundColor)
+        foregroundColor = other.foregroundColor;
+    if (other.paragraphStyle)
+        paragraphStyle = other.paragraphStyle;
+    if (other.inlineBox)
+        inlineBox = other.inlineBox;
+    if (other.attachment)
+        attachment = other.attachment;
+    for (const auto& [name, value] : other.custom)
+        custom[name] = value;
+}
+
+namespace {
+
+const TextAttributes& emptyAttributes()
+{
+    static const TextAttributes* empty = new TextAttributes();
+    return *empty;
+}
+
+// Widens a range so that it does not cut a surrogate pair.
+Range snapToCodePoints(std::string_view text, Range range)
+{
+    size_t start = base::utf16OffsetForUtf8(text, base::utf8OffsetForUtf16(text, range.location));
+    size_t endByte = base::utf8OffsetForUtf16(text, range.end());
+    size_t end = base::utf16OffsetForUtf8(text, endByte);
+    if (end < range.end()) {
+        // Inside a pair: take the whole code point.
+        char32_t codePoint = 0;
+        endByte += endByte < text.size() ? base::utf8::decode(text, endByte, codePoint) : 0;
+        end = base::utf16OffsetForUtf8(text, endByte);
+    }
+    return {start, end - start};
+}
+
+} // namespace
+
+AttributedString::AttributedString(std::string_view text, TextAttributes attributes)
+    : text_(detail::cleanUtf8(text))
+{
+    length_ = base::utf16Length(text_);
+    if (length_ > 0)
+        runs_.push_back({0, std::move(attributes)});
+}
+
+AttributedString AttributedString::withAttachment(TextAttachment attachment)
+{
+    TextAttributes attributes;
+    attributes.attachment = std::move(attachment);
+    return AttributedString("\xEF\xBF\xBC", std::move(attributes));
+}
+
+Range AttributedString::clamp(Range range) const
+{
+    size_t start = std::min(range.location, length_);
+    size_t length = std::min(range.length, length_ - start);
+    return {start, length};
+}
+
+const TextAttributes& AttributedString::attributesAt(size_t index, Range* effectiveRange) const
+{
+    if (index >= length_ || runs_.empty()) {
+        if (effectiveRange)
+            *effectiveRange = {length_, 0};
+        return emptyAttributes();
+    }
+    auto it = std::upper_bound(
+        runs_.begin(), runs_.end(), index, [](size_t i, const StoredRun& run) { return i < run.start; });
+    --it;
+    if (effectiveRange) {
+        size_t end = (it + 1 == runs_.end()) ? length_ : (it + 1)->start;
+        *effectiveRange = {it->start, end - it->start};
+    }
+    return it->attributes;
+}
+
+std::vector<AttributedString::Run> AttributedString::runs() const
+{
+    std::vector<Run> out;
+    out.reserve(runs_.size());
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        size_t end = i + 1 < runs_.size() ? runs_[i + 1].start : length_;
+        out.push_back({{runs_[i].start, end - runs_[i].start}, &runs_[i].attributes});
+    }
+    return out;
+}
+
+size_t AttributedString::splitAt(size_t index)
+{
+    if (index >= length_)
+        return runs_.size();
+    auto it = std::upper_bound(
+        runs_.begin(), runs_.end(), index, [](size_t i, const StoredRun& run) { return i < run.start; });
+    size_t position = static_cast<size_t>(it - runs_.begin()) - 1;
+    if (runs_[position].start == index)
+        return position;
+    runs_.insert(
+        runs_.begin() + static_cast<std::ptrdiff_t>(position) + 1, {index, runs_[position].attributes});
+    return position + 1;
+}
+
+void AttributedString::coalesce()
+{
+    if (runs_.empty())
+        return;
+    std::vector<StoredRun> merged;
+    merged.reserve(runs_.size());
+    for (StoredRun& run : runs_) {
+        if (!merged.empty() && merged.back().attributes == run.attributes)
+            continue;
+        merged.push_back(std::move(run));
+    }
+    runs_ = std::move(merged);
+}
+
+void AttributedString::forEachRunIn(Range range, const std::function<void(TextAttributes&)>& change)
+{
+    range = clamp(range);
+    if (range.length == 0)
+        return;
+    size_t first = splitAt(range.location);
+    size_t last = splitAt(range.end());
+    for (size_t i = first; i < last; ++i)
+        change(runs_[i].attributes);
+    coalesce();
+}
+
+void AttributedString::setAttributes(const TextAttributes& attributes, Range range)
+{
+    forEachRunIn(range, [&](TextAttributes& run) { run = attributes; });
+}
+
+void AttributedString::addAttributes(const TextAttributes& attributes, Range range)
+{
+    forEachRunIn(range, [&](TextAttributes& run) { run.merge(attributes); });
+}
+
+void AttributedString::addFont(const Font& font, Range range)
+{
+    forEachRunIn(range, [&](TextAttributes& run) { run.font = font; });
+}
+
+void AttributedString::addForegroundColor(const Color& color, Range range)
+{
+    forEachRunIn(range, [&](TextAttributes& run) { run.foregroundColor = color; });
+}
+
+void AttributedString::addParagraphStyle(const ParagraphStyle& style, Range range)
+{
+    forEachRunIn(range, [&](TextAttributes& run) { run.paragraphStyle = style; });
+}
+
+void AttributedString::addInlineBox(const InlineBox& box, Range range)
+{
+    forEachRunIn(range, [&](TextAttributes& run) { run.inlineBox = box; });
+}
+
+void AttributedString::addCustom(const std::string& name, std::any value, Range range)
+{
+    auto shared = std::make_shared<const std::any>(std::move(value));
+    forEachRunIn(range, [&](TextAttributes& run) { run.custom[name] = shared; });
+}
+
+void AttributedString::removeCustom(std::string_view name, Range range)
+{
+    forEachRunIn(range, [&](TextAttributes& run) {
+        auto it = run.custom.find(name);
+        if (it != run.custom.end())
+            run.custom.erase(it);
+    });
+}
+
+void AttributedString::replaceCharacters(Range range, std::string_view text)
+{
+    if (range.location > length_)
+        return;
+    range = snapToCodePoints(text_, clamp(range));
+    // The new characters take the attributes of the first replaced one, or of their neighbour.
+    size_t from = range.length > 0 ? range.location : (range.location > 0 ? range.location - 1 : 0);
+    AttributedString replacement(text, attributesAt(from));
+    replaceCharacters(range, replacement);
+}
+
+void AttributedString::replaceCharacters(Range range, const AttributedString& replacement)
+{
+    if (range.location > length_)
+        return;
+    if (&replacement == this)
+        return replaceCharacters(range, AttributedString(replacement));
+    range = snapToCodePoints(text_, clamp(range));
+    size_t startByte = base::utf8OffsetForUtf16(text_, range.location);
+    size_t endByte = base::utf8OffsetForUtf16(text_, range.end());
+
+    std::vector<StoredRun> runs;
+    runs.reserve(runs_.size() + replacement.runs_.size() + 1);
+    for (const Run& run : this->runs()) {
+        if (run.range.location >= range.location)
+            break;
+        runs.push_back({run.range.location, *run.attributes});
+    }
+    for (const StoredRun& run : replacement.runs_)
+        runs.push_back({range.location + run.start, run.attributes});
+    size_t shiftedEnd = range.location + replacement.length_;
+    for (const Run& run : this->runs()) {
+        if (run.range.end() <= range.end())
+            continue;
+        size_t start = std::max(run.range.location, range.end());
+        runs.push_back({start - range.end() + shiftedEnd, *run.attributes});
+    }
+
+    text_.replace(startByte, endByte - startByte, replacement.text_);
+    length_ = length_ - range.length + replacement.length_;
+    runs_ = std::move(runs);
+    coalesce();
+}
+
+AttributedString AttributedString::substring(Range range) const
+{
+    AttributedString out;
+    if (range.location > length_)
+        return out;
+    range = snapToCodePoints(text_, clamp(range));
+    size_t startByte = base::utf8OffsetForUtf16(text_, range.location);
+    size_t endByte = base::utf8OffsetForUtf16(text_, range.end());
+    out.text_ = text_.substr(startByte, endByte - startByte);
+    out.length_ = range.length;
+    for (const Run& run : runs()) {
+        if (run.range.end() <= range.location || run.range.location >= range.end())
+            continue;
+        size_t start = std::max(run.range.location, range.location);
+        out.runs_.push_back({start - range.location, *run.attributes});
+    }
+    return out;
+}
+
+bool AttributedString::operator==(const AttributedString& other) const
+{
+    if (text_ != other.text_ || runs_.size() != other.runs_.size())
+        return false;
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        if (runs_[i].start != other.runs_[i].start || !(runs_[i].attributes == other.runs_[i].attributes))
+            return false;
+    }
+    return true;
+}
+
+} // namespace gfx

@@ -1,0 +1,398 @@
+#include "gfx/Painter.h"
+
+#include "gfx/ImageData.h"
+#include "gfx/TextEngine.h"
+#include "gfx/TextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gfx {
+
+Painter::Painter(cairo_t* cairo)
+    : cairo_(cairo_reference(cairo))
+{
+    // The platform's defaults: hairline-free one-point lines.
+    cairo_set_line_width(cairo_, 1);
+}
+
+Painter::~Painter()
+{
+    cairo_destroy(cairo_);
+}
+
+void Painter::save()
+{
+    cairo_save(cairo_);
+    saved_.push_back(state_);
+}
+
+void Painter::restore()
+{
+    if (saved_.empty())
+        return;
+    cairo_restore(cairo_);
+    state_ = saved_.back();
+    saved_.pop_back();
+}
+
+// cairo stops drawing for good after a singular or non-finite matrix: such transforms are ignored.
+void Painter::translate(double dx, double dy)
+{
+    if (std::isfinite(dx) && std::isfinite(dy))
+        cairo_translate(cairo_, dx, dy);
+}
+
+void Painter::rotate(double radians)
+{
+    if (std::isfinite(radians))
+        cairo_rotate(cairo_, radians);
+}
+
+void Painter::scale(double sx, double sy)
+{
+    if (std::isfinite(sx) && std::isfinite(sy) && sx != 0 && sy != 0)
+        cairo_scale(cairo_, sx, sy);
+}
+
+void Painter::concat(const AffineTransform& t)
+{
+    double det = t.a * t.d - t.b * t.c;
+    if (!std::isfinite(det) || det == 0 || !std::isfinite(t.tx) || !std::isfinite(t.ty))
+        return;
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    cairo_transform(cairo_, &matrix);
+}
+
+AffineTransform Painter::transform() const
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cairo_, &m);
+    return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+}
+
+void Painter::setLineWidth(double width)
+{
+    cairo_set_line_width(cairo_, std::max(0.0, width));
+}
+
+void Painter::setLineCap(LineCap cap)
+{
+    cairo_set_line_cap(cairo_,
+        cap == LineCap::Round        ? CAIRO_LINE_CAP_ROUND
+            : cap == LineCap::Square ? CAIRO_LINE_CAP_SQUARE
+                                     : CAIRO_LINE_CAP_BUTT);
+}
+
+void Painter::setLineJoin(LineJoin join)
+{
+    cairo_set_line_join(cairo_,
+        join == LineJoin::Round       ? CAIRO_LINE_JOIN_ROUND
+            : join == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
+                                      : CAIRO_LINE_JOIN_MITER);
+}
+
+void Painter::setSource(const Color& color)
+{
+    cairo_set_source_rgba(cairo_, color.red, color.green, color.blue, color.alpha * state_.alpha);
+}
+
+void Painter::applyBlend()
+{
+    cairo_set_operator(cairo_, detail::operatorFor(state_.blend));
+}
+
+void Painter::appendPath(const Path& path)
+{
+    cairo_new_path(cairo_);
+    for (const Path::Element& element : path.elements()) {
+        const Point* p = element.points;
+        switch (element.verb) {
+        case Path::Verb::Move:
+            cairo_move_to(cairo_, p[0].x, p[0].y);
+            break;
+        case Path::Verb::Line:
+            cairo_line_to(cairo_, p[0].x, p[0].y);
+            break;
+        case Path::Verb::Curve:
+            cairo_curve_to(cairo_, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
+            break;
+        case Path::Verb::Close:
+            cairo_close_path(cairo_);
+            break;
+        }
+    }
+}
+
+// Fills the current path with the current source and blend mode. Modes that would also change the
+// destination outside the shape are kept inside it, as the platform does.
+void Painter::paintSource()
+{
+    applyBlend();
+    if (detail::isUnbounded(state_.blend)) {
+        cairo_save(cairo_);
+        cairo_clip(cairo_);
+        cairo_paint(cairo_);
+        cairo_restore(cairo_);
+    } else {
+        cairo_fill(cairo_);
+    }
+    cairo_set_operator(cairo_, CAIRO_OPERATOR_OVER);
+}
+
+void Painter::fillRect(const Rect& rect)
+{
+    fillPath(Path::rect(rect));
+}
+
+void Painter::strokeRect(const Rect& rect)
+{
+    strokePath(Path::rect(rect));
+}
+
+void Painter::clearRect(const Rect& rect)
+{
+    cairo_save(cairo_);
+    cairo_new_path(cairo_);
+    Rect r = rect.standardized();
+    cairo_rectangle(cairo_, r.x(), r.y(), r.width(), r.height());
+    cairo_clip(cairo_);
+    cairo_set_operator(cairo_, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cairo_);
+    cairo_restore(cairo_);
+}
+
+void Painter::fillRoundedRect(const Rect& rect, double radius)
+{
+    fillPath(Path::roundedRect(rect, radius));
+}
+
+void Painter::strokeRoundedRect(const Rect& rect, double radius)
+{
+    strokePath(Path::roundedRect(rect, radius));
+}
+
+void Painter::fillEllipse(const Rect& rect)
+{
+    fillPath(Path::ellipse(rect));
+}
+
+void Painter::strokeEllipse(const Rect& rect)
+{
+    strokePath(Path::ellipse(rect));
+}
+
+void Painter::fillPath(const Path& path, FillRule rule)
+{
+    appendPath(path);
+    cairo_set_fill_rule(
+        cairo_, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    setSource(state_.fill);
+    paintSource();
+    cairo_set_fill_rule(cairo_, CAIRO_FILL_RULE_WINDING);
+}
+
+void Painter::strokePath(const Path& path)
+{
+    appendPath(path);
+    setSource(state_.stroke);
+    applyBlend();
+    cairo_stroke(cairo_);
+    cairo_set_operator(cairo_, CAIRO_OPERATOR_OVER);
+}
+
+void Painter::drawLinearGradient(
+    const std::vector<GradientStop>& stops, Point start, Point end, bool extendStart, bool extendEnd)
+{
+    if (stops.empty())
+        return;
+    cairo_pattern_t* pattern = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
+    for (const GradientStop& stop : stops) {
+        const Color& c = stop.color;
+        cairo_pattern_add_color_stop_rgba(
+            pattern, std::clamp(stop.location, 0.0, 1.0), c.red, c.green, c.blue, c.alpha * state_.alpha);
+    }
+    cairo_pattern_set_extend(pattern, extendStart || extendEnd ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+    cairo_save(cairo_);
+    double dx = end.x - start.x, dy = end.y - start.y;
+    double length = std::hypot(dx, dy);
+    if (extendStart != extendEnd && length > 0) {
+        // Only one end continues: keep the other side of the gradient's far line untouched.
+        double ux = dx / length, uy = dy / length;
+        constexpr double kFar = 1e6;
+        Point edge = extendStart ? end : start;
+        double dir = extendStart ? -1 : 1; // towards the side that is drawn
+        cairo_new_path(cairo_);
+        cairo_move_to(cairo_, edge.x - uy * kFar, edge.y + ux * kFar);
+        cairo_line_to(cairo_, edge.x + uy * kFar, edge.y - ux * kFar);
+        cairo_line_to(cairo_, edge.x + uy * kFar + dir * ux * kFar, edge.y - ux * kFar + dir * uy * kFar);
+        cairo_line_to(cairo_, edge.x - uy * kFar + dir * ux * kFar, edge.y + ux * kFar + dir * uy * kFar);
+        cairo_close_path(cairo_);
+        cairo_clip(cairo_);
+    }
+    cairo_set_source(cairo_, pattern);
+    applyBlend();
+    cairo_paint(cairo_);
+    cairo_restore(cairo_);
+    cairo_pattern_destroy(pattern);
+}
+
+void Painter::clip(const Path& path, FillRule rule)
+{
+    appendPath(path);
+    cairo_set_fill_rule(
+        cairo_, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_clip(cairo_);
+    cairo_set_fill_rule(cairo_, CAIRO_FILL_RULE_WINDING);
+}
+
+void Painter::clipToRect(const Rect& rect)
+{
+    clip(Path::rect(rect));
+}
+
+Rect Painter::clipBounds() const
+{
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cairo_, &x0, &y0, &x1, &y1);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+namespace {
+
+// Paints the source pixels `from` of the image into `to` (points).
+void paintPart(cairo_t* cr, const Image& image, const Rect& from, const Rect& to, cairo_filter_t filter,
+    cairo_operator_t op, double alpha)
+{
+    if (from.width() <= 0 || from.height() <= 0 || to.width() <= 0 || to.height() <= 0)
+        return;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, to.x(), to.y(), to.width(), to.height());
+    cairo_clip(cr);
+    cairo_translate(cr, to.x(), to.y());
+    cairo_scale(cr, to.width() / from.width(), to.height() / from.height());
+    // A part of the image samples only its own pixels, so its edges do not bleed in the neighbours.
+    bool whole = from == Rect(0, 0, image.pixelWidth(), image.pixelHeight());
+    cairo_surface_t* source = whole ? cairo_surface_reference(image.cairoSurface())
+                                    : cairo_surface_create_for_rectangle(image.cairoSurface(), from.x(),
+                                        from.y(), from.width(), from.height());
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_surface_destroy(source);
+    cairo_pattern_set_filter(cairo_get_source(cr), filter);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, op);
+    if (alpha >= 1)
+        cairo_paint(cr);
+    else
+        cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+}
+
+} // namespace
+
+void Painter::drawImage(const Image& image, const Rect& rect, InterpolationQuality quality)
+{
+    if (image.isNull() || rect.isEmpty())
+        return;
+    Rect to = rect.standardized();
+    cairo_filter_t filter = detail::filterFor(quality);
+    cairo_operator_t op = detail::operatorFor(state_.blend);
+    double pw = image.pixelWidth(), ph = image.pixelHeight();
+    if (!image.isStretchable()) {
+        paintPart(cairo_, image, {0, 0, pw, ph}, to, filter, op, state_.alpha);
+        return;
+    }
+    // Nine parts: corners at their size, edges stretched along, the middle both ways. Caps that do not
+    // fit the rectangle shrink in proportion.
+    double s = image.scale();
+    EdgeInsets caps = image.capInsets();
+    Size size = image.size();
+    double left = std::clamp(caps.left, 0.0, size.width),
+           right = std::clamp(caps.right, 0.0, size.width - left);
+    double top = std::clamp(caps.top, 0.0, size.height),
+           bottom = std::clamp(caps.bottom, 0.0, size.height - top);
+    double fx = left + right > to.width() ? to.width() / (left + right) : 1;
+    double fy = top + bottom > to.height() ? to.height() / (top + bottom) : 1;
+    double sx[4] = {0, left * s, pw - right * s, pw};
+    double sy[4] = {0, top * s, ph - bottom * s, ph};
+    double dx[4] = {to.minX(), to.minX() + left * fx, to.maxX() - right * fx, to.maxX()};
+    double dy[4] = {to.minY(), to.minY() + top * fy, to.maxY() - bottom * fy, to.maxY()};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            Rect from(sx[column], sy[row], sx[column + 1] - sx[column], sy[row + 1] - sy[row]);
+            Rect into(dx[column], dy[row], dx[column + 1] - dx[column], dy[row + 1] - dy[row]);
+            paintPart(cairo_, image, from, into, filter, op, state_.alpha);
+        }
+    }
+}
+
+void Painter::drawImage(const Image& image, Point point)
+{
+    Size size = image.size();
+    drawImage(image, Rect(point, size));
+}
+
+void Painter::drawText(std::string_view text, const Rect& rect, const Font& font, const TextOptions& options)
+{
+    if (text.empty())
+        return;
+    auto& engine = detail::TextEngine::shared();
+    PangoLayout* layout = engine.scratchLayout();
+    pango_layout_set_attributes(layout, nullptr);
+    pango_layout_set_font_description(layout, engine.description(font));
+    ParagraphStyle style{options.lineSpacing, options.lineBreakMode, options.alignment};
+    detail::applyParagraphStyle(layout, rect.size, style, options.lineLimit);
+    if (detail::isCleanUtf8(text)) {
+        pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    } else {
+        std::string clean = detail::cleanUtf8(text);
+        pango_layout_set_text(layout, clean.data(), static_cast<int>(clean.size()));
+    }
+    auto lines = detail::layoutLines(layout, rect.height(), options.lineLimit);
+    setSource(state_.fill);
+    applyBlend();
+    for (const detail::LineBox& line : lines) {
+        cairo_move_to(cairo_, rect.x() + line.x, rect.y() + line.baseline);
+        pango_cairo_show_layout_line(cairo_, line.line);
+    }
+    cairo_new_path(cairo_);
+    cairo_set_operator(cairo_, CAIRO_OPERATOR_OVER);
+}
+
+void Painter::drawText(std::string_view text, Point point, const Font& font)
+{
+    TextOptions options;
+    options.lineBreakMode = LineBreakMode::Clip;
+    drawText(text, Rect(point, Size{}), font, options);
+}
+
+void Painter::drawAttributedText(const AttributedString& text, const Rect& rect)
+{
+    if (text.empty())
+        return;
+    drawTextLayout(TextLayout(text, rect.size), rect.origin);
+}
+
+void Painter::drawTextLayout(const TextLayout& layout, Point origin)
+{
+    // Runs with their own colour set the source themselves: a group carries the alpha over them too.
+    bool group = state_.alpha < 1;
+    if (group)
+        cairo_push_group(cairo_);
+    cairo_set_source_rgba(cairo_, state_.fill.red, state_.fill.green, state_.fill.blue,
+        group ? state_.fill.alpha : state_.fill.alpha * state_.alpha);
+    if (!group)
+        applyBlend();
+    layout.draw(cairo_, origin);
+    cairo_new_path(cairo_);
+    if (group) {
+        cairo_pop_group_to_source(cairo_);
+        applyBlend();
+        cairo_paint_with_alpha(cairo_, state_.alpha);
+    }
+    cairo_set_operator(cairo_, CAIRO_OPERATOR_OVER);
+}
+
+} // namespace gfx

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "gfx/AttributedString.h"
+#include "gfx/Color.h"
+#include "gfx/Font.h"
+#include "gfx/Geometry.h"
+#include "gfx/GraphicsTypes.h"
+#include "gfx/Image.h"
+#include "gfx/Path.h"
+#include "gfx/TextMeasure.h"
+
+#include <string_view>
+#include <vector>
+
+typedef struct _cairo cairo_t;
+
+namespace gfx {
+
+class TextLayout;
+
+struct GradientStop {
+    double location; // 0…1 along the gradient
+    Color color;
+};
+
+// Draws on a cairo context in points. The drawing state (colours, line style, blend mode, alpha,
+// transform and clip) is saved and restored together by save() and restore(). Text drawing uses the
+// text engine: main thread only.
+class Painter {
+public:
+    // Draws on `cairo` (a reference is taken); the context's current transform maps points to pixels.
+    explicit Painter(cairo_t* cairo);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    void save();
+    void restore();
+
+    void translate(double dx, double dy);
+    void rotate(double radians);
+    void scale(double sx, double sy);
+    void concat(const AffineTransform& transform);
+    // The transform from points to the context's device pixels.
+    AffineTransform transform() const;
+
+    void setFillColor(const Color& color) { state_.fill = color; }
+    void setStrokeColor(const Color& color) { state_.stroke = color; }
+    void setLineWidth(double width);
+    void setLineCap(LineCap cap);
+    void setLineJoin(LineJoin join);
+    void setBlendMode(BlendMode mode) { state_.blend = mode; }
+    // Multiplies everything drawn (fills, strokes, images, text).
+    void setAlpha(double alpha) { state_.alpha = alpha; }
+    const Color& fillColor() const { return state_.fill; }
+    const Color& strokeColor() const { return state_.stroke; }
+
+    void fillRect(const Rect& rect);
+    void strokeRect(const Rect& rect);
+    void clearRect(const Rect& rect);
+    void fillRoundedRect(const Rect& rect, double radius);
+    void strokeRoundedRect(const Rect& rect, double radius);
+    void fillEllipse(const Rect& rect);
+    void strokeEllipse(const Rect& rect);
+    void fillPath(const Path& path, FillRule rule = FillRule::NonZero);
+    void strokePath(const Path& path);
+    // Fills the current clip with the gradient from `start` to `end`; beyond the ends it continues
+    // with the end colours when asked, else leaves the area untouched.
+    void drawLinearGradient(const std::vector<GradientStop>& stops, Point start, Point end,
+        bool extendStart = false, bool extendEnd = false);
+
+    // Intersects the clip with the path or rectangle.
+    void clip(const Path& path, FillRule rule = FillRule::NonZero);
+    void clipToRect(const Rect& rect);
+    // The clip's bounding box in points.
+    Rect clipBounds() const;
+
+    // Draws the image scaled into the rectangle; a stretchable image keeps its caps.
+    void drawImage(
+        const Image& image, const Rect& rect, InterpolationQuality quality = InterpolationQuality::Medium);
+    // At its size in points, top left at `point`.
+    void drawImage(const Image& image, Point point);
+
+    // Plain text in the fill colour, laid out in the rectangle as measureText lays it out; lines that
+    // do not fit the rectangle's height are not drawn.
+    void drawText(std::string_view text, const Rect& rect, const Font& font, const TextOptions& options = {});
+    // One line, its top left at `point`.
+    void drawText(std::string_view text, Point point, const Font& font);
+    // Attributed text laid out in the rectangle; text without a colour takes the fill colour.
+    void drawAttributedText(const AttributedString& text, const Rect& rect);
+    // A laid-out text with its box's top left at `origin`.
+    void drawTextLayout(const TextLayout& layout, Point origin);
+
+    cairo_t* cairo() const { return cairo_; }
+
+private:
+    struct State {
+        Color fill = Color::black();
+        Color stroke = Color::black();
+        BlendMode blend = BlendMode::Normal;
+        double alpha = 1;
+    };
+    void setSource(const Color& color);
+    void applyBlend();
+    void appendPath(const Path& path);
+    void paintSource();
+
+    cairo_t* cairo_;
+    State state_;
+    std::vector<State> saved_;
+};
+
+} // namespace gfx

@@ -1,0 +1,252 @@
+#include "gfx/TextEngine.h"
+
+#include "base/Bundle.h"
+#include "base/Log.h"
+#include "base/Utf16.h"
+#include "gfx/Image.h"
+
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <cmath>
+#include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMORA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORA_ASAN 1
+#endif
+#endif
+
+#ifdef VELMORA_ASAN
+// fontconfig keeps what it parsed from the system's configuration (pango loads it once per process)
+// until exit, and SDL's D-Bus connection (the desktop window) keeps its buffers: the leak checker is
+// told so instead of failing every program that draws text or opens the window.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
+#endif
+
+namespace gfx::detail {
+
+namespace {
+
+FcConfig* loadFontConfig()
+{
+    FcConfig* config = FcConfigCreate();
+    std::string path = base::Bundle::main().folder() + "/fonts/fonts.conf";
+    if (FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(path.c_str()), FcTrue)
+        && FcConfigBuildFonts(config))
+        return config;
+    base::log(base::LogLevel::Error, "gfx: cannot load ", path, "; using the font folders directly");
+    FcConfigDestroy(config);
+    config = FcConfigCreate();
+    for (const char* folder : {"/usr/share/fonts/truetype/wqy", "/usr/share/fonts/truetype/tibetan-machine"})
+        FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(folder));
+    FcConfigBuildFonts(config);
+    return config;
+}
+
+// Draws the picture of an attachment in the room its shape attribute made in a line.
+void renderShape(cairo_t* cr, PangoAttrShape* shape, gboolean doPath, gpointer)
+{
+    if (doPath || !shape->data)
+        return;
+    const Image& image = *static_cast<const Image*>(shape->data);
+    if (image.isNull() || image.pixelWidth() <= 0 || image.pixelHeight() <= 0)
+        return;
+    double x = 0, y = 0;
+    cairo_get_current_point(cr, &x, &y);
+    double left = x + fromPango(shape->logical_rect.x);
+    double top = y + fromPango(shape->logical_rect.y);
+    double width = fromPango(shape->logical_rect.width);
+    double height = fromPango(shape->logical_rect.height);
+    if (width <= 0 || height <= 0)
+        return;
+    cairo_save(cr);
+    cairo_translate(cr, left, top);
+    cairo_scale(cr, width / image.pixelWidth(), height / image.pixelHeight());
+    cairo_set_source_surface(cr, image.cairoSurface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_rectangle(cr, 0, 0, image.pixelWidth(), image.pixelHeight());
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+} // namespace
+
+TextEngine& TextEngine::shared()
+{
+    // Never destroyed: fonts stay loaded until the process ends.
+    static TextEngine* engine = new TextEngine();
+    return *engine;
+}
+
+TextEngine::TextEngine()
+{
+    FcConfig* config = loadFontConfig();
+    fontMap_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), config);
+    FcConfigDestroy(config); // the font map keeps its own reference
+    context_ = pango_font_map_create_context(fontMap_);
+    pango_cairo_context_set_resolution(context_, 72);
+    // Unhinted metrics and fractional positions: the same advances at every scale and on every machine.
+    pango_context_set_round_glyph_positions(context_, FALSE);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context_, options);
+    cairo_font_options_destroy(options);
+    pango_cairo_context_set_shape_renderer(context_, renderShape, nullptr, nullptr);
+    scratch_ = pango_layout_new(context_);
+}
+
+uint64_t TextEngine::key(const Font& font)
+{
+    return static_cast<uint64_t>(std::llround(font.pointSize() * 1024)) << 1 | (font.isBold() ? 1 : 0);
+}
+
+const PangoFontDescription* TextEngine::description(const Font& font)
+{
+    auto [it, inserted] = descriptions_.try_emplace(key(font), nullptr);
+    if (inserted) {
+        PangoFontDescription* description = pango_font_description_new();
+        pango_font_description_set_family_static(description, Font::kSystemFamily.data());
+        pango_font_description_set_absolute_size(description, font.pointSize() * PANGO_SCALE);
+        pango_font_description_set_weight(
+            description, font.isBold() ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        it->second = description;
+    }
+    return it->second;
+}
+
+const FontMetrics& TextEngine::metrics(const Font& font)
+{
+    auto [it, inserted] = metrics_.try_emplace(key(font));
+    if (inserted) {
+        PangoFont* loaded = pango_context_load_font(context_, description(font));
+        if (loaded) {
+            PangoFontMetrics* metrics = pango_font_get_metrics(loaded, nullptr);
+            double ascent = fromPango(pango_font_metrics_get_ascent(metrics));
+            double descent = fromPango(pango_font_metrics_get_descent(metrics));
+            double height = fromPango(pango_font_metrics_get_height(metrics));
+            it->second = {ascent, -descent, std::max(0.0, height - ascent - descent)};
+            pango_font_metrics_unref(metrics);
+            g_object_unref(loaded);
+        }
+    }
+    return it->second;
+}
+
+void applyParagraphStyle(PangoLayout* layout, Size box, const ParagraphStyle& style, int lineLimit)
+{
+    bool truncating = isTruncating(style.lineBreakMode);
+    bool wraps = style.lineBreakMode != LineBreakMode::Clip && box.width > 0;
+    pango_layout_set_width(layout, wraps ? toPango(box.width) : -1);
+    pango_layout_set_wrap(
+        layout, style.lineBreakMode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+    PangoEllipsizeMode ellipsize = PANGO_ELLIPSIZE_NONE;
+    if (truncating && wraps)
+        ellipsize = style.lineBreakMode == LineBreakMode::TruncateHead ? PANGO_ELLIPSIZE_START
+            : style.lineBreakMode == LineBreakMode::TruncateMiddle     ? PANGO_ELLIPSIZE_MIDDLE
+                                                                       : PANGO_ELLIPSIZE_END;
+    pango_layout_set_ellipsize(layout, ellipsize);
+    // Negative: lines per paragraph. A truncating mode without a limit keeps paragraphs to one line.
+    pango_layout_set_height(layout, ellipsize == PANGO_ELLIPSIZE_NONE ? -1 : -std::max(1, lineLimit));
+    pango_layout_set_spacing(layout, toPango(std::max(0.0, style.lineSpacing)));
+    pango_layout_set_justify(layout, style.alignment == TextAlignment::Justified);
+    pango_layout_set_alignment(layout,
+        style.alignment == TextAlignment::Center      ? PANGO_ALIGN_CENTER
+            : style.alignment == TextAlignment::Right ? PANGO_ALIGN_RIGHT
+                                                      : PANGO_ALIGN_LEFT);
+}
+
+std::vector<LineBox> layoutLines(PangoLayout* layout, double maxHeight, int lineLimit, bool* clipped)
+{
+    std::vector<LineBox> lines;
+    if (clipped)
+        *clipped = false;
+    if (*pango_layout_get_text(layout) == '\0')
+        return lines;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        int baseline = pango_layout_iter_get_baseline(iter);
+        LineBox box;
+        box.line = pango_layout_iter_get_line_readonly(iter);
+        box.x = fromPango(logical.x);
+        box.width = fromPango(logical.width);
+        box.baseline = fromPango(baseline);
+        box.ascent = fromPango(baseline - logical.y);
+        box.descent = fromPango(logical.y + logical.height - baseline);
+        bool pastLimit = lineLimit > 0 && static_cast<int>(lines.size()) >= lineLimit;
+        // A small tolerance: heights computed by callers from the same metrics must fit.
+        bool pastHeight = maxHeight > 0 && box.baseline + box.descent > maxHeight + 1e-4;
+        if (pastLimit || pastHeight) {
+            if (clipped)
+                *clipped = true;
+            break;
+        }
+        lines.push_back(box);
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    return lines;
+}
+
+Size boundingSize(const std::vector<LineBox>& lines, double leading, double lineSpacing)
+{
+    Size size;
+    for (const LineBox& line : lines) {
+        size.width = std::max(size.width, line.width);
+        size.height += line.ascent + line.descent + leading;
+    }
+    if (lines.size() > 1)
+        size.height += lineSpacing * static_cast<double>(lines.size() - 1);
+    return size;
+}
+
+Size measureLayout(
+    PangoLayout* layout, double maxHeight, int lineLimit, double leading, const ParagraphStyle& style)
+{
+    if (*pango_layout_get_text(layout) == '\0')
+        return {};
+    // Most texts fit whole: the layout's own extents answer without walking its lines.
+    if (style.alignment != TextAlignment::Center && style.alignment != TextAlignment::Right) {
+        int count = pango_layout_get_line_count(layout);
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        double height = fromPango(logical.height);
+        if ((lineLimit <= 0 || count <= lineLimit) && (maxHeight <= 0 || height <= maxHeight + 1e-4))
+            return {fromPango(logical.width), height + leading * count};
+    }
+    return boundingSize(layoutLines(layout, maxHeight, lineLimit), leading, std::max(0.0, style.lineSpacing));
+}
+
+bool isCleanUtf8(std::string_view text)
+{
+    const char* end = nullptr;
+    return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), &end)
+        && end == text.data() + text.size();
+}
+
+std::string cleanUtf8(std::string_view text)
+{
+    if (isCleanUtf8(text))
+        return std::string(text);
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (size_t i = 0; i < text.size();) {
+        char32_t codePoint = 0;
+        size_t length = base::utf8::decode(text, i, codePoint);
+        base::utf8::append(out, codePoint == 0 ? U'\uFFFD' : codePoint);
+        i += length ? length : 1;
+    }
+    return out;
+}
+
+} // namespace gfx::detail

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "gfx/Font.h"
+#include "gfx/Geometry.h"
+#include "gfx/ParagraphStyle.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace gfx {
+
+class AttributedString;
+
+struct TextOptions {
+    LineBreakMode lineBreakMode = LineBreakMode::WordWrap;
+    // At most this many lines; 0: no limit. Truncating modes without a limit give one line per
+    // paragraph.
+    int lineLimit = 0;
+    double lineSpacing = 0;
+    TextAlignment alignment = TextAlignment::Natural;
+
+    bool operator==(const TextOptions&) const = default;
+};
+
+// The bounding size of `text` laid out within `maxSize` (a side ≤ 0: unlimited) the way the
+// platform's boundingRect measures: the widest line, and the lines' heights (each ascent + descent +
+// leading) with the line spacing between two lines. Lines that do not fit the height are left out.
+// Fractions are kept; callers round up. Empty text measures 0 × 0.
+// Results are cached by text, font, size and options. Main thread only.
+Size measureText(std::string_view text, const Font& font, Size maxSize, const TextOptions& options = {});
+// The width of the text on one line (line breaks still break).
+double textWidth(std::string_view text, const Font& font);
+// The same measure for attributed text: the line spacing, break mode and alignment come from the
+// paragraph style at the first character. Not cached.
+Size measureAttributedText(const AttributedString& text, Size maxSize, int lineLimit = 0);
+
+void clearTextMeasureCache();
+size_t textMeasureCacheSize();
+
+} // namespace gfx

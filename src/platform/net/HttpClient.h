@@ -1,0 +1,73 @@
+#pragma once
+
+#include "net/HttpRequest.h"
+#include "net/HttpResponse.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace net {
+
+namespace detail {
+class HttpClientCore;
+}
+
+// A handle on one request. Copies refer to the same request; dropping every handle does not stop it.
+// Call on the main thread.
+class HttpTask {
+public:
+    HttpTask() = default;
+
+    uint64_t id() const { return id_; }
+    // Stops the request; nothing of it is delivered afterwards. A download removes its file.
+    void cancel() const;
+    // Downloads: stops the transfer and keeps the partial file. False when the request is not a
+    // running download.
+    bool pause() const;
+    // Continues a paused download with a Range request, appending to the partial file.
+    bool resume() const;
+    bool isPaused() const;
+    // Whether the completion is still to come.
+    bool isActive() const;
+    // Downloads: the file the body goes to (after picking a free name when asked).
+    std::string downloadPath() const;
+
+private:
+    friend class detail::HttpClientCore;
+    HttpTask(std::weak_ptr<detail::HttpClientCore> core, uint64_t id)
+        : core_(std::move(core))
+        , id_(id)
+    {
+    }
+    std::weak_ptr<detail::HttpClientCore> core_;
+    uint64_t id_ = 0;
+};
+
+// The HTTP session of the app. Transfers run on one worker thread that keeps connections alive
+// between requests; every progress report and completion is delivered on the main loop.
+class HttpClient {
+public:
+    using Completion = std::function<void(const HttpResponse&)>;
+
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    static HttpClient& shared();
+    // Test fixtures: drops the shared client with everything it was doing (nothing is delivered).
+    static void resetShared();
+
+    // Starts `request`; `completion` runs once on the main loop unless the task is cancelled.
+    HttpTask send(HttpRequest request, Completion completion);
+    void cancelAll();
+    // Requests whose completion is still to come (paused downloads included).
+    size_t activeCount() const;
+
+private:
+    std::shared_ptr<detail::HttpClientCore> core_;
+};
+
+} // namespace net

@@ -1,0 +1,89 @@
+#include "net/Reachability.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+
+namespace net {
+
+namespace {
+std::unique_ptr<Reachability> gShared;
+}
+
+Reachability& Reachability::shared()
+{
+    if (!gShared)
+        gShared = std::make_unique<Reachability>();
+    return *gShared;
+}
+
+void Reachability::resetShared()
+{
+    gShared.reset();
+}
+
+Reachability::Status Reachability::interfaceStatus()
+{
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return Status::NotReachable;
+    Status status = Status::NotReachable;
+    for (ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+        unsigned flags = entry->ifa_flags;
+        if ((flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK)) {
+            status = Status::ReachableViaWiFi;
+            break;
+        }
+    }
+    freeifaddrs(list);
+    return status;
+}
+
+Reachability::Status Reachability::currentStatus() const
+{
+    return forced_ ? *forced_ : interfaceStatus();
+}
+
+void Reachability::setChangeCallback(ChangeCallback callback)
+{
+    callback_ = std::move(callback);
+    if (!callback_) {
+        timer_.invalidate();
+        return;
+    }
+    last_ = currentStatus();
+    timer_ = base::RunLoop::main().schedule(kCheckInterval, true, [this] { check(); });
+}
+
+void Reachability::setForcedStatus(std::optional<Status> status)
+{
+    forced_ = status;
+    check();
+}
+
+void Reachability::check()
+{
+    Status status = currentStatus();
+    if (status == last_)
+        return;
+    last_ = status;
+    if (callback_) {
+        // A copy: the callback may replace itself.
+        auto callback = callback_;
+        callback(status);
+    }
+}
+
+const char* toString(Reachability::Status status)
+{
+    switch (status) {
+    case Reachability::Status::ReachableViaWiFi:
+        return "ReachableViaWiFi";
+    case Reachability::Status::ReachableViaWWAN:
+        return "ReachableViaWWAN";
+    case Reachability::Status::NotReachable:
+        break;
+    }
+    return "NotReachable";
+}
+
+} // namespace net

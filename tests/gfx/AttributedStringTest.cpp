@@ -1,0 +1,155 @@
+#include "gfx/AttributedString.h"
+#include "GfxPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace gfx;
+
+TextAttributes colored(const Color& color)
+{
+    TextAttributes attributes;
+    attributes.foregroundColor = color;
+    return attributes;
+}
+
+const Color kRed = Color::rgb(255, 0, 0);
+const Color kBlue = Color::rgb(0, 0, 255);
+
+TEST(AttributedStringTest, LengthsAndIndexesCountUtf16Units)
+{
+    AttributedString text("a频\xF0\x9F\x98\x80"
+                          "b");
+    EXPECT_EQ(text.length(), 5u);
+    EXPECT_EQ(text.byteOffset(2), 4u);
+    EXPECT_EQ(text.byteOffset(3), 4u); // inside the pair: its start
+    EXPECT_EQ(text.byteOffset(4), 8u);
+    // Broken bytes are repaired, one unit each.
+    AttributedString broken(std::string("x\xff") + "y");
+    EXPECT_EQ(broken.length(), 3u);
+    EXPECT_EQ(broken.string(), "x\xEF\xBF\xBDy");
+}
+
+TEST(AttributedStringTest, AttributesAtIndexWithEffectiveRange)
+{
+    AttributedString text("hello world", colored(kRed));
+    text.addForegroundColor(kBlue, Range{6, 5});
+    text.addFont(Font::systemFont(20), Range{0, 8});
+
+    Range range;
+    const TextAttributes& first = text.attributesAt(2, &range);
+    EXPECT_EQ(range, (Range{0, 6}));
+    EXPECT_EQ(first.foregroundColor, kRed);
+    EXPECT_EQ(first.font, Font::systemFont(20));
+    text.attributesAt(7, &range);
+    EXPECT_EQ(range, (Range{6, 2}));
+    text.attributesAt(10, &range);
+    EXPECT_EQ(range, (Range{8, 3}));
+    EXPECT_FALSE(text.attributesAt(10).font);
+    // Past the end: nothing, an empty range at the end.
+    EXPECT_FALSE(text.attributesAt(11, &range).foregroundColor);
+    EXPECT_EQ(range, (Range{11, 0}));
+
+    // Setting the same values again joins the runs.
+    text.setAttributes(colored(kRed), Range{0, 11});
+    text.attributesAt(4, &range);
+    EXPECT_EQ(range, (Range{0, 11}));
+}
+
+TEST(AttributedStringTest, ReplacingKeepsTheAttributesOfTheFirstReplacedCharacter)
+{
+    struct Case {
+        const char* name;
+        Range range;
+        const char* replacement;
+        const char* expected;
+        size_t probe;
+        Color color;
+    };
+    // "redblue": red over 0-3, blue over 3-7.
+    const Case cases[] = {
+        {"over both runs", {2, 3}, "XYZ", "reXYZue", 3, kRed},
+        {"inside blue", {4, 2}, "__", "redb__e", 4, kBlue},
+        {"insert after red", {3, 0}, "+", "red+blue", 3, kRed},
+        {"insert at start", {0, 0}, "+", "+redblue", 0, kRed},
+        {"append at end", {7, 0}, "+", "redblue+", 7, kBlue},
+        {"clamped past end", {5, 100}, "!", "redbl!", 5, kBlue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AttributedString text("red", colored(kRed));
+        text.append(AttributedString("blue", colored(kBlue)));
+        text.replaceCharacters(c.range, c.replacement);
+        EXPECT_EQ(text.string(), c.expected);
+        EXPECT_EQ(text.attributesAt(c.probe).foregroundColor, c.color);
+    }
+
+    AttributedString text("abc");
+    text.replaceCharacters(Range{9, 0}, "x"); // starts past the end: nothing
+    EXPECT_EQ(text.string(), "abc");
+}
+
+TEST(AttributedStringTest, AppendInsertDeleteAndSubstring)
+{
+    AttributedString text("face", colored(kRed));
+    text.append(" plain");
+    EXPECT_FALSE(text.attributesAt(5).foregroundColor);
+    text.insert(0, AttributedString(">", colored(kBlue)));
+    EXPECT_EQ(text.string(), ">face plain");
+    EXPECT_EQ(text.attributesAt(0).foregroundColor, kBlue);
+    EXPECT_EQ(text.attributesAt(1).foregroundColor, kRed);
+    text.deleteCharacters(Range{1, 4});
+    EXPECT_EQ(text.string(), "> plain");
+
+    AttributedString twice("ab", colored(kRed));
+    twice.append(twice);
+    EXPECT_EQ(twice.string(), "abab");
+    EXPECT_EQ(twice.attributesAt(3).foregroundColor, kRed);
+
+    AttributedString source("ab", colored(kRed));
+    source.append(AttributedString("cd", colored(kBlue)));
+    AttributedString middle = source.substring(Range{1, 2});
+    EXPECT_EQ(middle.string(), "bc");
+    EXPECT_EQ(middle.attributesAt(0).foregroundColor, kRed);
+    EXPECT_EQ(middle.attributesAt(1).foregroundColor, kBlue);
+}
+
+TEST(AttributedStringTest, SurrogatePairsAreNeverCut)
+{
+    AttributedString text("a\xF0\x9F\x98\x80"
+                          "b"); // a, U+1F600 (units 1-2), b
+    AttributedString part = text.substring(Range{2, 2});
+    EXPECT_EQ(part.string(),
+        "\xF0\x9F\x98\x80"
+        "b");
+    text.replaceCharacters(Range{1, 1}, "x");
+    EXPECT_EQ(text.string(), "axb");
+}
+
+TEST(AttributedStringTest, CustomValuesAndBoxes)
+{
+    struct Run {
+        int code;
+    };
+    auto run = std::make_shared<Run>(Run{7});
+    AttributedString text("a [f001] b");
+    text.addCustom("run", run, Range{2, 6});
+    text.replaceCharacters(Range{2, 6}, " ");
+    text.addInlineBox(InlineBox{17, 13, 4}, Range{2, 1});
+
+    Range range;
+    const TextAttributes& attributes = text.attributesAt(2, &range);
+    EXPECT_EQ(range, (Range{2, 1}));
+    ASSERT_NE(attributes.custom_cast<std::shared_ptr<Run>>("run"), nullptr);
+    EXPECT_EQ((*attributes.custom_cast<std::shared_ptr<Run>>("run"))->code, 7);
+    EXPECT_EQ(attributes.inlineBox, (InlineBox{17, 13, 4}));
+    EXPECT_EQ(attributes.custom_cast<int>("run"), nullptr); // wrong type: none
+
+    text.removeCustom("run", Range{0, text.length()});
+    EXPECT_EQ(text.attributesAt(2).customValue("run"), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+#include "gfx/TextMeasure.h"
+#include "GfxPrinters.h"
+#include "gfx/AttributedString.h"
+#include "gfx/Font.h"
+#include "gfx/TextLayout.h"
+#include "support/VelmoraTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace gfx;
+
+class TextMeasureTest : public velmora::test::VelmoraTest {
+protected:
+    void SetUp() override
+    {
+        VelmoraTest::SetUp();
+        clearTextMeasureCache();
+    }
+};
+
+std::string repeat(const std::string& piece, int count)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += piece;
+    return out;
+}
+
+// How many lines of `font` a measured height stands for; -1 when it is no whole number of lines.
+int linesIn(double height, const Font& font, double spacing)
+{
+    double lines = (height + spacing) / (font.lineHeight() + spacing);
+    double whole = std::round(lines);
+    return std::abs(lines - whole) < 1e-3 ? static_cast<int>(whole) : -1;
+}
+
+TEST_F(TextMeasureTest, SystemFontIsThePinnedFamily)
+{
+    // WenQuanYi Micro Hei's own metrics: any other family would give other numbers.
+    Font font = Font::systemFont(18);
+    EXPECT_NEAR(font.ascender(), 16.857, 0.01);
+    EXPECT_NEAR(font.descender(), -4.245, 0.01);
+    EXPECT_NEAR(font.lineHeight(), font.ascender() - font.descender() + font.leading(), 1e-9);
+    // Named fonts draw with the same family; "Bold" in the name makes them bold.
+    EXPECT_EQ(Font::named("HelveticaNeue", 18), font);
+    EXPECT_TRUE(Font::named("TrebuchetMS-Bold", 18).isBold());
+    EXPECT_EQ(Font::named("Helvetica-Bold", 12), Font::boldSystemFont(12));
+    EXPECT_NEAR(textWidth("Velmora", Font::named("HelveticaNeue", 18)), textWidth("Velmora", font), 1e-9);
+}
+
+TEST_F(TextMeasureTest, HeightGrowsByWholeLinesAndStopsAtTheLimit)
+{
+    struct Case {
+        const char* name;
+        std::string word;
+        LineBreakMode mode;
+        double spacing;
+        int lineLimit;
+    };
+    const std::vector<Case> cases = {
+        {"latin words", "velmora ", LineBreakMode::WordWrap, 0, 0},
+        {"latin with spacing", "velmora ", LineBreakMode::WordWrap, 5.2, 0},
+        {"cjk characters", "频道", LineBreakMode::CharWrap, 0, 0},
+        {"latin capped at two", "velmora ", LineBreakMode::WordWrap, 0, 2},
+        {"cjk capped at three with spacing", "频道", LineBreakMode::WordWrap, 4, 3},
+    };
+    Font font = Font::systemFont(18);
+    const double width = 355; // a 375-point screen less 20
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextOptions options;
+        options.lineBreakMode = c.mode;
+        options.lineSpacing = c.spacing;
+        options.lineLimit = c.lineLimit;
+        int previous = 0;
+        int most = 0;
+        for (int count = 1; count <= 60; ++count) {
+            Size size = measureText(repeat(c.word, count), font, {width, 999}, options);
+            int lines = linesIn(size.height, font, c.spacing);
+            ASSERT_GT(lines, 0) << "height " << size.height << " is not whole lines at " << count;
+            EXPECT_GE(lines, previous);
+            EXPECT_LE(lines, previous + 1);
+            EXPECT_LE(size.width, width + 1e-6);
+            if (c.lineLimit > 0) {
+                EXPECT_LE(lines, c.lineLimit);
+            }
+            previous = lines;
+            most = std::max(most, lines);
+        }
+        EXPECT_GE(most, c.lineLimit > 0 ? c.lineLimit : 5);
+    }
+}
+
+TEST_F(TextMeasureTest, TextLeftOutWhenTheHeightIsTooSmall)
+{
+    Font font = Font::systemFont(14);
+    std::string text = repeat("频道", 80);
+    Size all = measureText(text, font, {200, 0});
+    ASSERT_GT(linesIn(all.height, font, 0), 3);
+    Size capped = measureText(text, font, {200, font.lineHeight() * 2.5});
+    EXPECT_EQ(linesIn(capped.height, font, 0), 2);
+}
+
+TEST_F(TextMeasureTest, ChineseAndTibetanMeasureAndWrap)
+{
+    Font font = Font::systemFont(15);
+    for (std::string text :
+        {std::string("欢迎来到频道，今天的讨论很热烈"), std::string("བོད་ཀྱི་སྐད་ཡིག་ནི་ཧ་ཅང་ལེགས་པོ་རེད།")}) {
+        SCOPED_TRACE(text);
+        double oneLine = textWidth(text, font);
+        EXPECT_GT(oneLine, 50);
+        Size single = measureText(text, font, {0, 0});
+        Size wrapped = measureText(text, font, {oneLine / 2.5, 0});
+        EXPECT_GT(single.height, 0);
+        EXPECT_GE(wrapped.height, single.height * 2.5);
+        EXPECT_LE(wrapped.width, oneLine / 2.5 + 1e-6);
+    }
+}
+
+TEST_F(TextMeasureTest, HugeLimitsMeanUnlimited)
+{
+    // Callers pass the largest float for "no limit".
+    Font font = Font::systemFont(14);
+    std::string text = "频道 Velmora channel";
+    Size unlimited = measureText(text, font, {0, 0});
+    EXPECT_EQ(measureText(text, font, {FLT_MAX, FLT_MAX}), unlimited);
+    EXPECT_EQ(measureText(text, font, {1e30, 0}), unlimited);
+    EXPECT_NEAR(unlimited.width, textWidth(text, font), 1e-9);
+}
+
+TEST_F(TextMeasureTest, EmptyTextMeasuresNothing)
+{
+    EXPECT_EQ(measureText("", Font::systemFont(14), {100, 100}), Size{});
+    EXPECT_EQ(measureAttributedText(AttributedString(), {100, 100}), Size{});
+}
+
+TEST_F(TextMeasureTest, AttributedTwinMeasuresTheSame)
+{
+    struct Case {
+        std::string text;
+        Font font;
+        Size box;
+        TextOptions options;
+    };
+    TextOptions spaced;
+    spaced.lineSpacing = 5.2;
+    spaced.lineBreakMode = LineBreakMode::CharWrap;
+    TextOptions tail;
+    tail.lineBreakMode = LineBreakMode::TruncateTail;
+    const std::vector<Case> cases = {
+        {"Hello, Velmora", Font::systemFont(14), {0, 0}, {}},
+        {repeat("频道讨论 ", 20), Font::systemFont(18), {355, 999}, {}},
+        {repeat("Velmora 频道 ", 12), Font::boldSystemFont(15), {200, 0}, spaced},
+        {repeat("a long title ", 10), Font::systemFont(12), {120, 0}, tail},
+        {"first\nsecond\nthird", Font::systemFont(13), {300, 0}, spaced},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextAttributes attributes;
+        attributes.font = c.font;
+        attributes.paragraphStyle
+            = ParagraphStyle{c.options.lineSpacing, c.options.lineBreakMode, c.options.alignment};
+        Size plain = measureText(c.text, c.font, c.box, c.options);
+        Size attributed = measureAttributedText(AttributedString(c.text, attributes), c.box);
+        EXPECT_NEAR(plain.width, attributed.width, 1e-9);
+        EXPECT_NEAR(plain.height, attributed.height, 1e-9);
+        EXPECT_GT(plain.height, 0);
+    }
+}
+
+TEST_F(TextMeasureTest, RepeatedMeasuresComeFromTheCache)
+{
+    Font font = Font::systemFont(16);
+    Size first = measureText("cached 频道", font, {100, 0});
+    EXPECT_EQ(textMeasureCacheSize(), 1u);
+    EXPECT_EQ(measureText("cached 频道", font, {100, 0}), first);
+    EXPECT_EQ(textMeasureCacheSize(), 1u);
+    // Any part of the key makes another entry.
+    measureText("cached 频道", font, {101, 0});
+    measureText("cached 频道", Font::boldSystemFont(16), {100, 0});
+    TextOptions options;
+    options.lineLimit = 1;
+    measureText("cached 频道", font, {100, 0}, options);
+    EXPECT_EQ(textMeasureCacheSize(), 4u);
+    clearTextMeasureCache();
+    EXPECT_EQ(textMeasureCacheSize(), 0u);
+    EXPECT_EQ(measureText("cached 频道", font, {100, 0}), first);
+}
+
+TEST_F(TextMeasureTest, InvalidUtf8IsMeasuredNotRejected)
+{
+    Font font = Font::systemFont(14);
+    std::string broken = std::string("ab\xff\xfe") + '\0' + "cd";
+    EXPECT_GT(textWidth(broken, font), textWidth("abcd", font));
+}
+
+} // namespace

@@ -1,0 +1,437 @@
+#include "net/HttpClient.h"
+#include "support/ServiceTest.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <thread>
+
+namespace {
+
+using net::HttpClient;
+using net::HttpErrorCode;
+using net::HttpRequest;
+using net::HttpResponse;
+
+std::string randomBytes(size_t size, unsigned seed)
+{
+    std::mt19937 generator(seed);
+    std::string bytes(size, '\0');
+    for (char& ch : bytes)
+        ch = static_cast<char>(generator() & 0xFF);
+    return bytes;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A port where nothing listens.
+int closedPort()
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+class HttpClientTest : public velmora::test::ServiceTest {
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        HttpClient::resetShared();
+    }
+
+    void TearDown() override
+    {
+        // The worker must be gone before the main loop and the server of this test are.
+        HttpClient::resetShared();
+        ServiceTest::TearDown();
+        EXPECT_EQ(wrongThreadCalls, 0) << "a callback ran off the main loop's thread";
+    }
+
+    std::string url(const std::string& path) const { return baseUrl() + path; }
+
+    void noteThread()
+    {
+        if (std::this_thread::get_id() != testThread)
+            ++wrongThreadCalls;
+    }
+
+    net::HttpTask start(HttpRequest request, std::optional<HttpResponse>& result)
+    {
+        return HttpClient::shared().send(std::move(request), [this, &result](const HttpResponse& response) {
+            noteThread();
+            EXPECT_FALSE(result) << "completion delivered twice";
+            result = response;
+        });
+    }
+
+    HttpResponse perform(HttpRequest request, double timeout = 5.0)
+    {
+        std::optional<HttpResponse> result;
+        net::HttpTask task = start(std::move(request), result);
+        if (!pumpUntil([&] { return result.has_value(); }, timeout))
+            task.cancel();
+        return result.value_or(HttpResponse{});
+    }
+
+    std::thread::id testThread = std::this_thread::get_id();
+    int wrongThreadCalls = 0;
+};
+
+TEST_F(HttpClientTest, ParametersArriveDecodedAndInOrder)
+{
+    const net::HttpParams params = {
+        {"title", "你好，世界"},
+        {"amp", "a&b"},
+        {"eq", "k=v"},
+        {"plus", "1+1"},
+        {"space", "a b  c"},
+        {"emoji", "😀🎉"},
+        {"中文键", "值"},
+        {"empty", ""},
+        {"title", "second"},
+        {"percent", "%20"},
+        {"slash", "/?#"},
+    };
+
+    for (const char* path : {"/echo", "/form", "/json"})
+        server().enqueue(path, standin::Reply::json({{"ret", 1}}));
+    HttpResponse get = perform(HttpRequest::get(url("/echo?fixed=1"), params));
+    ASSERT_TRUE(get.ok()) << get.error->message;
+    HttpResponse form = perform(HttpRequest::postForm(url("/form"), params));
+    ASSERT_TRUE(form.ok()) << form.error->message;
+    base::Json document = {{"text", "中文 & emoji 😀"}, {"n", 3}};
+    HttpResponse json = perform(HttpRequest::postJson(url("/json"), document));
+    ASSERT_TRUE(json.ok()) << json.error->message;
+
+    auto gets = server().requests("/echo");
+    ASSERT_EQ(gets.size(), 1u);
+    net::HttpParams expectedQuery = {{"fixed", "1"}};
+    expectedQuery.insert(expectedQuery.end(), params.begin(), params.end());
+    EXPECT_EQ(gets[0].method, "GET");
+    EXPECT_EQ(gets[0].query, expectedQuery);
+
+    auto forms = server().requests("/form");
+    ASSERT_EQ(forms.size(), 1u);
+    EXPECT_EQ(forms[0].method, "POST");
+    EXPECT_EQ(forms[0].form, params);
+
+    auto jsons = server().requests("/json");
+    ASSERT_EQ(jsons.size(), 1u);
+    EXPECT_EQ(net::mediaType(jsons[0].header("Content-Type")), "application/json");
+    EXPECT_EQ(base::parseJson(jsons[0].body), document);
+}
+
+TEST_F(HttpClientTest, ReplyCarriesStatusHeadersBodyAndParsedJson)
+{
+    standin::Reply reply = standin::Reply::json({{"ret", 1}, {"msg", "好"}});
+    reply.headers["X-Trace"] = "abc";
+    server().enqueue("/ok", reply);
+    HttpRequest request = HttpRequest::get(url("/ok"));
+    request.parseJson = true;
+    request.acceptableContentTypes = {"application/json", "text/json"};
+
+    HttpResponse response = perform(request);
+
+    ASSERT_TRUE(response.ok()) << response.error->message;
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.header("x-trace"), "abc");
+    EXPECT_EQ(response.body, reply.body);
+    ASSERT_TRUE(response.json);
+    EXPECT_EQ((*response.json)["msg"], "好");
+}
+
+struct FailureCase {
+    const char* name;
+    standin::Reply reply;
+    double timeout;
+    std::set<std::string> accepted;
+    bool parseJson;
+    HttpErrorCode code;
+    int status;
+};
+
+TEST_F(HttpClientTest, FailuresCarryTheirCodeAndNeverRet)
+{
+    const std::set<std::string> apiTypes
+        = {"application/json", "text/json", "text/javascript", "text/html", "text/plain"};
+    standin::Reply slow = standin::Reply::json({{"ret", 1}});
+    slow.delay = 2;
+    const FailureCase cases[] = {
+        {"timeout", slow, 0.5, {}, false, HttpErrorCode::TimedOut, 0},
+        {"type", standin::Reply::text("<x/>", "application/xml"), 10, apiTypes, false,
+            HttpErrorCode::UnacceptableContentType, 200},
+        {"notjson", standin::Reply::text("<html>oops</html>", "text/html"), 10, apiTypes, true,
+            HttpErrorCode::NotJson, 200},
+        {"status", standin::Reply::json({{"ret", 0}, {"msg", "boom"}}, 500), 10, apiTypes, true,
+            HttpErrorCode::HttpStatus, 500},
+        {"dropped", standin::Reply::dropped(), 10, {}, false, HttpErrorCode::NoConnection, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = std::string("/fail/") + c.name;
+        server().enqueue(path, c.reply);
+        HttpRequest request = HttpRequest::get(url(path));
+        request.timeout = c.timeout;
+        request.acceptableContentTypes = c.accepted;
+        request.parseJson = c.parseJson;
+
+        auto begin = std::chrono::steady_clock::now();
+        HttpResponse response = perform(request);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+
+        ASSERT_TRUE(response.error);
+        EXPECT_EQ(response.error->code, c.code) << net::toString(response.error->code);
+        EXPECT_EQ(response.error->status, c.status);
+        EXPECT_EQ(response.status, c.status);
+        const base::Json& info = response.error->userInfo;
+        EXPECT_TRUE(info.is_object());
+        EXPECT_FALSE(info.contains("ret"));
+        EXPECT_EQ(info.value("NSLocalizedDescription", ""), response.error->message);
+        EXPECT_FALSE(response.error->message.empty());
+        if (c.code == HttpErrorCode::TimedOut) {
+            EXPECT_LT(seconds, 1.5);
+        }
+        if (c.code == HttpErrorCode::HttpStatus) {
+            EXPECT_EQ(response.body, c.reply.body);
+            EXPECT_EQ(info.value("status", 0), 500);
+        }
+    }
+}
+
+TEST_F(HttpClientTest, RefusedConnectionFailsWithCannotConnect)
+{
+    HttpResponse response
+        = perform(HttpRequest::get("http://127.0.0.1:" + std::to_string(closedPort()) + "/x"));
+    ASSERT_TRUE(response.error);
+    EXPECT_EQ(response.error->code, HttpErrorCode::CannotConnect);
+    EXPECT_FALSE(response.error->userInfo.contains("ret"));
+}
+
+TEST_F(HttpClientTest, MultipartPartsArriveByteIdenticalWithUploadProgress)
+{
+    std::string binary("\x00\x01\xff\r\n--\x00 end", 12);
+    std::string fileBytes = randomBytes(300 * 1024, 7);
+    std::string filePath = home() + "/voice.amr";
+    writeFile(filePath, fileBytes);
+
+    server().enqueue("/upload", standin::Reply::json({{"ret", 1}}));
+    HttpRequest request = HttpRequest::postMultipart(url("/upload"), {{"uid", "42"}, {"note", "语音 & more"}},
+        {
+            {"image", "照片.jpg", "image/jpeg", binary, ""},
+            {"voice", "voice.amr", "audio/amr", "", filePath},
+        });
+    int64_t stepSum = 0;
+    int64_t lastSent = -1;
+    int64_t lastExpected = -1;
+    request.onUploadProgress = [&](int64_t step, int64_t sent, int64_t expected) {
+        noteThread();
+        EXPECT_GT(step, 0);
+        EXPECT_GT(sent, lastSent);
+        stepSum += step;
+        lastSent = sent;
+        lastExpected = expected;
+    };
+    HttpResponse response = perform(request);
+    ASSERT_TRUE(response.ok()) << response.error->message;
+
+    auto received = server().requests("/upload");
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].form, (net::HttpParams{{"uid", "42"}, {"note", "语音 & more"}}));
+    std::vector<standin::Part> files;
+    for (const auto& part : received[0].files) {
+        if (!part.filename.empty())
+            files.push_back(part);
+    }
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].name, "image");
+    EXPECT_EQ(files[0].filename, "照片.jpg");
+    EXPECT_EQ(files[0].contentType, "image/jpeg");
+    EXPECT_TRUE(files[0].content == binary);
+    EXPECT_EQ(files[1].name, "voice");
+    EXPECT_EQ(files[1].filename, "voice.amr");
+    EXPECT_EQ(files[1].contentType, "audio/amr");
+    EXPECT_TRUE(files[1].content == fileBytes);
+
+    EXPECT_GT(lastExpected, static_cast<int64_t>(fileBytes.size()));
+    EXPECT_EQ(lastSent, lastExpected);
+    EXPECT_EQ(stepSum, lastSent);
+}
+
+TEST_F(HttpClientTest, MissingUploadFileFailsWithoutSending)
+{
+    HttpResponse response = perform(HttpRequest::postMultipart(
+        url("/upload"), {}, {{"voice", "v.amr", "audio/amr", "", home() + "/missing.amr"}}));
+    ASSERT_TRUE(response.error);
+    EXPECT_EQ(response.error->code, HttpErrorCode::Other);
+    EXPECT_TRUE(server().requests("/upload").empty());
+}
+
+TEST_F(HttpClientTest, PausedAndResumedDownloadIsByteIdentical)
+{
+    const std::string served = randomBytes(4 * 1024 * 1024, 11);
+    server().serveFile("/files/big.bin", served, "application/octet-stream");
+
+    // Paused mid-transfer, and paused when the worker had already finished but the main loop had not
+    // yet delivered: either way the resumed download ends byte-identical.
+    for (bool pauseWhenFinished : {false, true}) {
+        SCOPED_TRACE(pauseWhenFinished ? "paused when finished" : "paused mid-transfer");
+        server().clearRequests();
+        std::string path = home() + (pauseWhenFinished ? "/late.bin" : "/big.bin");
+        std::optional<HttpResponse> result;
+        net::HttpTask task;
+        std::vector<std::pair<int64_t, int64_t>> reports;
+        HttpRequest request = HttpRequest::download(url("/files/big.bin"), path);
+        auto record = [&](int64_t written, int64_t expected) {
+            noteThread();
+            reports.emplace_back(written, expected);
+            if (reports.size() == 1) {
+                EXPECT_TRUE(task.pause());
+            }
+        };
+        if (!pauseWhenFinished)
+            request.onDownloadProgress = record;
+        task = start(request, result);
+
+        if (pauseWhenFinished) {
+            // Without a progress callback the only thing the worker posts is the completion.
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (loop().nextDueIn() != 0 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+            EXPECT_TRUE(task.pause());
+        } else {
+            pumpUntil([&] { return !reports.empty(); });
+        }
+        EXPECT_TRUE(task.isPaused());
+        // The worker handles commands in order, so once a later request completed, whatever the
+        // paused transfer had sent on its way has been delivered, and must have been dropped.
+        EXPECT_NE(perform(HttpRequest::get(url("/sentinel"))).status, 0);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(reports.size(), pauseWhenFinished ? 0u : 1u);
+        auto partial = std::filesystem::file_size(path);
+        // Mid-transfer the file is normally partial; on a loaded machine the worker may have written
+        // everything before the main loop got to pause, which is the other case's path.
+        EXPECT_TRUE(pauseWhenFinished ? partial == served.size() : partial <= served.size()) << partial;
+
+        request.onDownloadProgress = nullptr;
+        ASSERT_TRUE(task.resume());
+        EXPECT_FALSE(task.resume());
+        pumpUntil([&] { return result.has_value(); });
+        ASSERT_TRUE(result && result->ok()) << (result && result->error ? result->error->message : "none");
+        EXPECT_EQ(result->status, 206);
+        EXPECT_EQ(result->filePath, path);
+        EXPECT_TRUE(readFile(path) == served);
+        if (!pauseWhenFinished) {
+            ASSERT_FALSE(reports.empty());
+            EXPECT_EQ(reports.back(), (std::pair<int64_t, int64_t>(served.size(), served.size())));
+        }
+        auto fetches = server().requests("/files/big.bin");
+        ASSERT_EQ(fetches.size(), 2u);
+        EXPECT_EQ(fetches[0].header("Range"), "");
+        EXPECT_EQ(fetches[1].header("Range"), "bytes=" + std::to_string(partial) + "-");
+    }
+}
+
+TEST_F(HttpClientTest, CancelledRequestsDeliverNothing)
+{
+    standin::Reply slow = standin::Reply::json({{"ret", 1}});
+    slow.delay = 0.2;
+    server().enqueue("/cancelled", slow);
+    server().serveFile("/files/cancelled.bin", randomBytes(4 * 1024 * 1024, 3), "application/octet-stream");
+    standin::Reply sentinel = standin::Reply::json({{"ret", 1}});
+    sentinel.delay = 0.4;
+    server().enqueue("/sentinel", sentinel);
+
+    int calls = 0;
+    auto plain = HttpClient::shared().send(
+        HttpRequest::get(url("/cancelled")), [&](const HttpResponse&) { ++calls; });
+    plain.cancel();
+    std::string path = home() + "/cancelled.bin";
+    net::HttpTask download;
+    HttpRequest request = HttpRequest::download(url("/files/cancelled.bin"), path);
+    request.onDownloadProgress = [&](int64_t, int64_t) {
+        ++calls;
+        download.cancel();
+    };
+    download = HttpClient::shared().send(request, [&](const HttpResponse&) { ++calls; });
+    pumpUntil([&] { return calls > 0; });
+    EXPECT_FALSE(download.isActive());
+
+    HttpResponse last = perform(HttpRequest::get(url("/sentinel")));
+    EXPECT_TRUE(last.ok());
+    EXPECT_EQ(calls, 1) << "only the progress report that cancelled";
+    EXPECT_FALSE(plain.isActive());
+    EXPECT_EQ(HttpClient::shared().activeCount(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(HttpClientTest, DownloadOnNameClashPicksTheNextFreeName)
+{
+    server().serveFile("/files/a.txt", "fresh", "text/plain");
+    writeFile(home() + "/a.txt", "old");
+    writeFile(home() + "/a-1.txt", "old1");
+
+    HttpRequest request = HttpRequest::download(url("/files/a.txt"), home() + "/a.txt");
+    request.renameOnClash = true;
+    HttpResponse response = perform(request);
+
+    ASSERT_TRUE(response.ok()) << response.error->message;
+    EXPECT_EQ(response.filePath, home() + "/a-2.txt");
+    EXPECT_EQ(readFile(home() + "/a-2.txt"), "fresh");
+    EXPECT_EQ(readFile(home() + "/a.txt"), "old");
+
+    HttpResponse missing = perform(HttpRequest::download(url("/files/none.txt"), home() + "/none.txt"));
+    ASSERT_TRUE(missing.error);
+    EXPECT_EQ(missing.error->code, HttpErrorCode::HttpStatus);
+    EXPECT_FALSE(std::filesystem::exists(home() + "/none.txt"));
+}
+
+TEST(HttpEncodingTest, NumberedFileNames)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/d/a.txt", "/d/a-3.txt"},
+        {"/d/noext", "/d/noext-3"},
+        {"/d/.profile", "/d/.profile-3"},
+        {"/d/a.tar.gz", "/d/a.tar-3.gz"},
+        {"/d.dir/file", "/d.dir/file-3"},
+        {"照片.jpg", "照片-3.jpg"},
+    };
+    for (const auto& [path, expected] : cases)
+        EXPECT_EQ(net::numberedFileName(path, 3), expected) << path;
+}
+
+TEST(HttpEncodingTest, QueryIsAppendedBeforeTheFragment)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://h/p", "http://h/p?a=1&b=%E4%B8%AD%20%2B"},
+        {"http://h/p?x=1", "http://h/p?x=1&a=1&b=%E4%B8%AD%20%2B"},
+        {"http://h/p?", "http://h/p?a=1&b=%E4%B8%AD%20%2B"},
+        {"http://h/p?x=1&", "http://h/p?x=1&a=1&b=%E4%B8%AD%20%2B"},
+        {"http://h/p#top", "http://h/p?a=1&b=%E4%B8%AD%20%2B#top"},
+    };
+    for (const auto& [base, expected] : cases)
+        EXPECT_EQ(net::appendQuery(base, {{"a", "1"}, {"b", "中 +"}}), expected) << base;
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+#include "StandinTestSupport.h"
+
+#include "base/Bundle.h"
+#include "base/Json.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace velmora::test {
+namespace {
+
+using standin::Reply;
+
+class SampleCommunityTest : public StandinTest {
+protected:
+    base::Json call(const std::string& action, const std::string& form)
+    {
+        auto reply = client().Post("/10001?action=" + action, form, "application/x-www-form-urlencoded");
+        if (!reply)
+            return nullptr;
+        return base::parseJson(reply->body).value_or(base::Json());
+    }
+};
+
+TEST_F(SampleCommunityTest, RegistrationIssuesSessionsAndRenewalNeedsAKnownPhoneUid)
+{
+    server().loadSample(base::Bundle::main().folder() + "/sample");
+
+    base::Json first = call("comm/get_udid_info", "udid=device-A");
+    ASSERT_EQ(1, first.value("ret", 0));
+    const std::string user = first.value("phone_uid", "");
+    const std::string session = first.value("session_id", "");
+    EXPECT_FALSE(user.empty());
+    EXPECT_EQ(32u, session.size());
+
+    // The same device keeps its phone_uid and gets a fresh session; another device is another user.
+    base::Json again = call("comm/get_udid_info", "udid=device-A");
+    EXPECT_EQ(user, again.value("phone_uid", ""));
+    EXPECT_NE(session, again.value("session_id", ""));
+    base::Json other = call("comm/get_udid_info", "udid=device-B");
+    EXPECT_NE(user, other.value("phone_uid", ""));
+    EXPECT_NE(session, other.value("session_id", ""));
+
+    base::Json renewed = call("comm/get_udid_session", "phone_uid=" + user);
+    ASSERT_EQ(1, renewed.value("ret", 0));
+    EXPECT_EQ(user, renewed.value("phone_uid", ""));
+    const std::string fresh = renewed.value("session_id", "");
+    EXPECT_EQ(32u, fresh.size());
+    EXPECT_NE(session, fresh);
+    EXPECT_NE(again.value("session_id", ""), fresh);
+
+    for (const char* form : {"phone_uid=999999999", "phone_uid=", "uid=" /* no phone_uid at all */}) {
+        base::Json refused = call("comm/get_udid_session", form);
+        EXPECT_EQ(0, refused.value("ret", -1)) << form;
+        EXPECT_FALSE(refused.contains("session_id")) << form;
+    }
+}
+
+TEST_F(SampleCommunityTest, AppSettingsComeFromTheFixtureAndScriptsTakePrecedence)
+{
+    server().loadSample(base::Bundle::main().folder() + "/sample");
+
+    base::Json settings = call("app/get_app_settings", "");
+    ASSERT_EQ(1, settings.value("ret", 0));
+    ASSERT_TRUE(settings["list"].is_array());
+    ASSERT_FALSE(settings["list"].empty());
+    for (const auto& item : settings["list"]) {
+        EXPECT_TRUE(item["key"].is_string());
+        EXPECT_TRUE(item["setting"].is_string());
+    }
+
+    server().enqueue("app/get_app_settings", Reply::json({{"ret", 0}, {"msg", "scripted"}}));
+    EXPECT_EQ("scripted", call("app/get_app_settings", "").value("msg", ""));
+    EXPECT_EQ(1, call("app/get_app_settings", "").value("ret", 0));
+}
+
+TEST_F(SampleCommunityTest, FixturesOfAFolderAnswerActionsPathsAndFilesWithinIt)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(home()) / "sample";
+    auto write = [&](const fs::path& relative, const std::string& content) {
+        fs::create_directories((folder / relative).parent_path());
+        std::ofstream(folder / relative, std::ios::binary) << content;
+    };
+    write("actions/post__list.json", R"({"ret":1,"list":[]})");
+    write("actions/post__broken.json", "{not json");
+    write("paths/wallet__user__info.json", R"({"ret":1,"money":"1.00"})");
+    write("files/img/a.png", std::string("\x89PNG\r\n\x1a\n", 8));
+    write("secret.json", R"({"secret":true})");
+    server().loadSample(folder.string());
+
+    auto c = client();
+    struct Case {
+        const char* target;
+        int status;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"/10001?action=post/list", 200, R"({"ret":1,"list":[]})"},
+        {"/10001?action=post/broken", 404, nullptr},
+        {"/10001?action=../secret", 404, nullptr},
+        {"/wallet/user/info", 200, R"({"ret":1,"money":"1.00"})"},
+        {"/img/a.png", 200, "\x89PNG\r\n\x1a\n"},
+        {"/img/../../secret.json", 404, nullptr},
+        {"/img/%2E%2E/%2E%2E/secret.json", 404, nullptr},
+        {"/img//a.png", 404, nullptr},
+        {"/img/missing.png", 404, nullptr},
+    };
+    for (const Case& test : cases) {
+        auto reply = c.Get(test.target);
+        ASSERT_TRUE(reply) << test.target;
+        EXPECT_EQ(test.status, reply->status) << test.target;
+        if (test.body) {
+            EXPECT_EQ(test.body, reply->body) << test.target;
+        }
+    }
+    auto image = c.Get("/img/a.png", {{"Range", "bytes=1-3"}});
+    ASSERT_TRUE(image);
+    EXPECT_EQ(206, image->status);
+    EXPECT_EQ("PNG", image->body);
+    EXPECT_EQ("image/png", image->get_header_value("Content-Type"));
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,349 @@
+#include "standin/StandinServer.h"
+
+#include "base/Bundle.h"
+#include "base/Log.h"
+#include "standin/HttpMessage.h"
+#include "standin/Listener.h"
+#include "standin/SampleCommunity.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <thread>
+
+namespace standin {
+
+namespace {
+
+// Numeric loopback addresses only: the stand-in must never be reachable from another machine.
+bool isLoopback(const std::string& host)
+{
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    if (inet_pton(AF_INET6, host.c_str(), &v6) == 1)
+        return IN6_IS_ADDR_LOOPBACK(&v6);
+    return false;
+}
+
+std::string lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// "tolvex_10001" → "/10001"
+std::string apiPathOfBundle()
+{
+    const std::string kind = base::Bundle::main().infoString("app_kind");
+    const std::string prefix = "tolvex_";
+    std::string appId = kind.compare(0, prefix.size(), prefix) == 0 ? kind.substr(prefix.size()) : kind;
+    return appId.empty() ? std::string() : "/" + appId;
+}
+
+} // namespace
+
+Reply Reply::json(const base::Json& body, int status)
+{
+    Reply reply;
+    reply.status = status;
+    reply.body = base::toJsonString(body);
+    reply.contentType = "application/json";
+    return reply;
+}
+
+Reply Reply::text(std::string body, std::string contentType, int status)
+{
+    Reply reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    reply.contentType = std::move(contentType);
+    return reply;
+}
+
+Reply Reply::dropped()
+{
+    Reply reply;
+    reply.drop = true;
+    return reply;
+}
+
+std::string Request::param(const std::string& key) const
+{
+    for (const auto& [name, value] : query) {
+        if (name == key)
+            return value;
+    }
+    for (const auto& [name, value] : form) {
+        if (name == key)
+            return value;
+    }
+    return {};
+}
+
+bool Request::hasParam(const std::string& key) const
+{
+    auto named = [&](const auto& field) { return field.first == key; };
+    return std::any_of(query.begin(), query.end(), named) || std::any_of(form.begin(), form.end(), named);
+}
+
+std::string Request::header(const std::string& name) const
+{
+    const std::string wanted = lower(name);
+    for (const auto& [key, value] : headers) {
+        if (lower(key) == wanted)
+            return value;
+    }
+    return {};
+}
+
+std::string Request::route() const
+{
+    return api ? param("action") : path;
+}
+
+struct Server::Impl {
+    struct File {
+        std::string bytes;
+        std::string contentType;
+    };
+
+    std::unique_ptr<Listener> listener;
+    std::thread thread;
+    std::atomic<bool> listenerEnded{false};
+    std::string host;
+    int port = 0;
+    std::string apiPath;
+
+    mutable std::mutex mutex;
+    std::map<std::string, std::deque<Reply>> queues;
+    std::map<std::string, Handler> handlers;
+    std::map<std::string, File> files;
+    std::shared_ptr<SampleCommunity> sample;
+    std::vector<Request> log;
+
+    std::mutex waitMutex;
+    std::condition_variable waitChange;
+    bool stopping = false;
+
+    bool respond(Request& request, httplib::Response& response);
+    Reply resolve(const Request& request);
+    // Sleeps on this worker thread; false when the server stops meanwhile.
+    bool wait(double seconds);
+};
+
+bool Server::Impl::respond(Request& request, httplib::Response& response)
+{
+    request.api = !apiPath.empty() && (request.path == apiPath || request.path == apiPath + "/");
+    Reply reply = resolve(request);
+    const std::string route = request.route().empty() ? request.path : request.route();
+    base::log(base::LogLevel::Debug, request.method, " ", route, " ",
+        reply.drop ? std::string("dropped") : std::to_string(reply.status));
+
+    if (reply.delay > 0 && !wait(reply.delay))
+        return false;
+    if (reply.drop)
+        return false;
+    response.status = reply.status;
+    for (const auto& [name, value] : reply.headers)
+        response.set_header(name, value);
+    if (reply.contentType.empty())
+        response.body = std::move(reply.body);
+    else
+        response.set_content(reply.body, reply.contentType);
+    return true;
+}
+
+Reply Server::Impl::resolve(const Request& request)
+{
+    Handler handler;
+    std::shared_ptr<SampleCommunity> community;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        log.push_back(request);
+        const std::string route = request.route();
+        if (auto queue = queues.find(route); queue != queues.end() && !queue->second.empty()) {
+            Reply reply = std::move(queue->second.front());
+            queue->second.pop_front();
+            return reply;
+        }
+        if (auto found = handlers.find(route); found != handlers.end()) {
+            handler = found->second;
+        } else if (auto file = files.find(request.path); file != files.end()) {
+            return bytesReply(file->second.bytes, file->second.contentType, request.header("Range"));
+        } else {
+            community = sample;
+        }
+    }
+    if (handler) {
+        try {
+            return handler(request);
+        } catch (const std::exception& error) {
+            base::log(
+                base::LogLevel::Error, "standin: handler of ", request.route(), " threw: ", error.what());
+            return Reply::text("handler failed", "text/plain", 500);
+        } catch (...) {
+            base::log(base::LogLevel::Error, "standin: handler of ", request.route(), " threw");
+            return Reply::text("handler failed", "text/plain", 500);
+        }
+    }
+    if (community) {
+        if (auto reply = community->answer(request))
+            return std::move(*reply);
+    }
+    base::Json notFound;
+    notFound["ret"] = 0;
+    notFound["msg"] = "not found";
+    return Reply::json(notFound, 404);
+}
+
+bool Server::Impl::wait(double seconds)
+{
+    std::unique_lock<std::mutex> lock(waitMutex);
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    return !waitChange.wait_until(lock, until, [&] { return stopping; });
+}
+
+Server::Server()
+    : impl_(std::make_unique<Impl>())
+{
+}
+
+Server::~Server()
+{
+    stop();
+}
+
+bool Server::start(const std::string& host, int port)
+{
+    if (impl_->listener)
+        return false;
+    if (!isLoopback(host)) {
+        base::log(
+            base::LogLevel::Error, "standin: refusing to listen on ", host, " (loopback addresses only)");
+        return false;
+    }
+    impl_->apiPath = apiPathOfBundle();
+    {
+        std::lock_guard<std::mutex> lock(impl_->waitMutex);
+        impl_->stopping = false;
+    }
+
+    Impl* impl = impl_.get();
+    auto listener = std::make_unique<Listener>(
+        [impl](Request& request, httplib::Response& response) { return impl->respond(request, response); });
+    int bound = listener->bind(host, port);
+    if (bound <= 0) {
+        base::log(base::LogLevel::Error, "standin: cannot listen on ", host, ":", port);
+        return false;
+    }
+    impl_->listener = std::move(listener);
+    impl_->host = host;
+    impl_->port = bound;
+    impl_->listenerEnded = false;
+    impl_->thread = std::thread([impl] {
+        impl->listener->listen_after_bind();
+        impl->listenerEnded = true;
+    });
+    // httplib's stop() does nothing until its loop runs; wait for it so that stop() never hangs.
+    while (!impl_->listener->is_running() && !impl_->listenerEnded)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (impl_->listenerEnded) {
+        stop();
+        return false;
+    }
+    return true;
+}
+
+void Server::stop()
+{
+    if (!impl_->listener)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(impl_->waitMutex);
+        impl_->stopping = true;
+    }
+    impl_->waitChange.notify_all();
+    impl_->listener->shutdown();
+    if (impl_->thread.joinable())
+        impl_->thread.join();
+    impl_->listener.reset();
+}
+
+int Server::port() const
+{
+    return impl_->port;
+}
+
+std::string Server::hostPort() const
+{
+    const std::string& host = impl_->host.empty() ? std::string("127.0.0.1") : impl_->host;
+    if (host.find(':') != std::string::npos)
+        return "[" + host + "]:" + std::to_string(impl_->port);
+    return host + ":" + std::to_string(impl_->port);
+}
+
+void Server::enqueue(const std::string& route, Reply reply)
+{
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->queues[route].push_back(std::move(reply));
+}
+
+void Server::on(const std::string& route, Handler handler)
+{
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (handler)
+        impl_->handlers[route] = std::move(handler);
+    else
+        impl_->handlers.erase(route);
+}
+
+void Server::serveFile(const std::string& path, std::string bytes, std::string contentType)
+{
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->files[path] = Impl::File{std::move(bytes), std::move(contentType)};
+}
+
+void Server::loadSample(const std::string& folder)
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+        base::log(base::LogLevel::Warning, "standin: no sample community at ", folder);
+    auto community = std::make_shared<SampleCommunity>(folder);
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->sample = std::move(community);
+}
+
+std::vector<Request> Server::requests() const
+{
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->log;
+}
+
+std::vector<Request> Server::requests(const std::string& route) const
+{
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    std::vector<Request> matching;
+    for (const Request& request : impl_->log) {
+        if (request.route() == route)
+            matching.push_back(request);
+    }
+    return matching;
+}
+
+void Server::clearRequests()
+{
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->log.clear();
+}
+
+} // namespace standin

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "base/Json.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace standin {
+
+// One scripted answer.
+struct Reply {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json";
+    // Seconds the server waits before answering (real time: the client's transfer runs on a worker).
+    double delay = 0;
+    // Close the connection without answering.
+    bool drop = false;
+    std::map<std::string, std::string> headers;
+
+    static Reply json(const base::Json& body, int status = 200);
+    static Reply text(std::string body, std::string contentType = "text/plain", int status = 200);
+    static Reply dropped();
+};
+
+struct Part {
+    std::string name;
+    std::string filename;
+    std::string contentType;
+    std::string content;
+};
+
+// One received request, as the client sent it.
+struct Request {
+    std::string method;
+    std::string path;
+    // Query and form fields in the order sent, values decoded.
+    std::vector<std::pair<std::string, std::string>> query;
+    std::vector<std::pair<std::string, std::string>> form;
+    // Every part of a multipart body in order; the parts without a filename are also in `form`.
+    std::vector<Part> files;
+    std::multimap<std::string, std::string> headers;
+    std::string body;
+    // Sent to the API base ("/<app id>"), so routed by its action.
+    bool api = false;
+
+    // The first value of `key` in the query, then in the form; "" when absent.
+    std::string param(const std::string& key) const;
+    bool hasParam(const std::string& key) const;
+    // The first value of a header, whatever the case of its name; "" when absent.
+    std::string header(const std::string& name) const;
+    // The API action ("action" parameter) or, for the other services, the path.
+    std::string route() const;
+};
+
+// The community's servers on 127.0.0.1: the API base "/<app id>?action=..." and the other services'
+// paths. Requests to the API base are routed by their action; all others by their path. A route
+// answers from its queue of scripted replies first, then from its handler, then from the sample
+// community, else 404.
+class Server {
+public:
+    using Handler = std::function<Reply(const Request&)>;
+
+    Server();
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Listens on host:port (0 = any free port) on a thread of its own. Returns false on failure.
+    bool start(const std::string& host = "127.0.0.1", int port = 0);
+    void stop();
+    int port() const;
+    // "127.0.0.1:<port>"
+    std::string hostPort() const;
+
+    // Scripting for tests: `route` is an action ("comm/get_udid_info") or a path ("/wallet/user/x").
+    void enqueue(const std::string& route, Reply reply);
+    void on(const std::string& route, Handler handler);
+    // Serves bytes at a path with HTTP Range support (downloads, pause and resume).
+    void serveFile(const std::string& path, std::string bytes, std::string contentType);
+    // Answers from the JSON fixtures of a sample community folder (resources/sample).
+    void loadSample(const std::string& folder);
+
+    std::vector<Request> requests() const;
+    std::vector<Request> requests(const std::string& route) const;
+    void clearRequests();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace standin
