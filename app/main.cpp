@@ -5,6 +5,7 @@
 #include "base/Bundle.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
+#include "core/NetRequest.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -55,14 +56,22 @@ int main(int argc, char** argv)
         bundle.infoString("app_kind"), ", resources in ", bundle.folder());
     base::log(base::LogLevel::Info, "platform started; no screens are registered yet");
 
+    // Every visitor gets a device identity and session before the first screen asks for anything.
+    bool registered = false;
+    NetRequest::requestUdidInfoCompletion([&registered](bool ok) {
+        registered = true;
+        base::log(ok ? base::LogLevel::Info : base::LogLevel::Warning,
+            ok ? "device registered" : "device registration failed");
+    });
+
     // Until the client's screens are registered, the window shows the test card.
     DesktopWindow::Renderer renderer
         = [](gfx::Painter& painter, gfx::Size size) { TestCard::draw(painter, size); };
     DesktopWindow::Options window;
 
     if (options.headless || !DesktopWindow::hasDisplay()) {
-        // Turn the loop once so anything queued at start-up runs before the frame is taken.
-        base::RunLoop::main().runOnce(0);
+        // Let the start-up requests finish before the frame is taken.
+        base::RunLoop::main().runUntil([&registered] { return registered; }, NetRequest::kTimeout);
         std::string folder = options.screenshots.empty() ? std::string("screenshots") : options.screenshots;
         std::string path
             = DesktopWindow::saveScreenshot(renderer, window.size, window.scale, folder, "startup");

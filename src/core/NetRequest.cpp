@@ -1,0 +1,288 @@
+#include "core/NetRequest.h"
+
+#include "core/ApiUrl.h"
+#include "core/BrintUtil.h"
+#include "core/MyMD5.h"
+#include "core/QuilTools.h"
+#include "core/SQLDataBase.h"
+
+#include "base/Bundle.h"
+#include "base/Files.h"
+#include "base/JsonValue.h"
+#include "kits/CrashReporter.h"
+#include "net/HttpClient.h"
+
+#include <cstdio>
+#include <random>
+
+namespace {
+
+constexpr long kRegistrationReportTag = 11587;
+constexpr int kReportLogLevel = 3;
+
+double testTimeout = 0;
+
+net::HttpParams toParams(const base::Json& dictionary)
+{
+    net::HttpParams params;
+    params.reserve(dictionary.size());
+    for (const auto& [key, value] : dictionary.items())
+        params.emplace_back(key, base::stringValue(value));
+    return params;
+}
+
+std::string storedText(const base::Json& session, const char* key, const char* absent)
+{
+    const base::Json* value = base::find(session, key);
+    return value && value->is_string() ? value->get<std::string>() : absent;
+}
+
+bool succeeded(const base::Json& reply)
+{
+    return base::intValue(reply, "ret") >= 1;
+}
+
+bool isIdentityAction(const std::string& action)
+{
+    return action == ApiUrl::getUdidInfoStr() || action == ApiUrl::getUdidSessionStr();
+}
+
+// An expired session is healed in the background; the caller still gets the failed reply.
+void checkSession(const base::Json& reply)
+{
+    if (succeeded(reply))
+        return;
+    const base::Json* msg = base::find(reply, "msg");
+    if (!msg || base::stringValue(*msg) != "session_error")
+        return;
+    if (BrintUtil::hasUdid())
+        NetRequest::requestUdidSession();
+    else
+        NetRequest::requestUdidInfo();
+}
+
+void send(const std::string& action, const base::Json& parameters, NetRequest::Success success,
+    NetRequest::Failure failure)
+{
+    net::HttpRequest request = net::HttpRequest::get(
+        ApiUrl::baseUrlStr(), toParams(NetRequest::commonParameters(action, parameters)));
+    request.timeout = testTimeout > 0 ? testTimeout : NetRequest::kTimeout;
+    request.acceptableContentTypes = {"application/json", "text/json", "text/javascript", "text/html"};
+    request.parseJson = true;
+    // The identity requests' own replies are not checked: a "session_error" there would start the
+    // same request again, without end.
+    bool check = !isIdentityAction(action);
+    net::HttpClient::shared().send(std::move(request),
+        [check, success = std::move(success), failure = std::move(failure)](
+            const net::HttpResponse& response) {
+            if (response.ok() && response.json) {
+                if (check)
+                    checkSession(*response.json);
+                if (success)
+                    success(*response.json);
+                return;
+            }
+            if (failure) {
+                net::HttpError error = response.error.value_or(net::HttpError{net::HttpErrorCode::NotJson});
+                failure(error);
+            }
+        });
+}
+
+base::Json registrationParameters()
+{
+    std::string device = "Unique GLOBAL Device Identifier:\n" + NetRequest::deviceIdentifier();
+    auto& bundle = base::Bundle::main();
+    base::Json params = base::Json::object();
+    params["tvx_kind"] = bundle.infoString("app_kind");
+    params["imei"] = device;
+    params["imsi"] = device;
+    params["serial_num"] = "";
+    params["android_id"] = "ios-device";
+    params["mac"] = "";
+    params["tvx_ver"] = "0";
+    params["m"] = "ios";
+    params["sdk_ver"] = bundle.infoString("CFBundleVersion");
+    params["module"] = "";
+    params["model"] = "";
+    return params;
+}
+
+void reportRegistrationFailure(const base::Json& params, const net::HttpError& error)
+{
+    auto& reporter = kits::CrashReporter::shared();
+    reporter.setTag(kRegistrationReportTag);
+    reporter.log(kReportLogLevel, "", "请求参数params = " + base::toJsonString(params));
+    reporter.log(kReportLogLevel, "", "错误信息request = " + base::toJsonString(error.userInfo));
+    reporter.reportException("SecurityUid", "BadRequest");
+}
+
+std::string randomIdentifier()
+{
+    std::random_device random;
+    std::string bytes;
+    for (int i = 0; i < 16; ++i)
+        bytes.push_back(static_cast<char>(random()));
+    return MyMD5::md5OfBytes(bytes);
+}
+
+} // namespace
+
+base::Json NetRequest::commonParameters(const std::string& action, const base::Json& parameters)
+{
+    auto& bundle = base::Bundle::main();
+    base::Json merged = base::Json::object();
+    merged["s_tvx_ver"] = bundle.infoString("app_ver");
+    merged["s_net_status"] = "wifi";
+    merged["s_tvx_kind"] = bundle.infoString("app_kind");
+    merged["action"] = action;
+    merged["secret_key"] = bundle.infoString("secret_key");
+    // One read of the store for both values: every request pays for it.
+    base::Json session = SQLDataBase().query().value_or(base::Json::object());
+    merged["s_id"] = storedText(session, "session_id", "");
+    std::string udid = storedText(session, "phone_uid", "0"); // as BrintUtil::getUdidStr
+    merged["s_udid"] = udid;
+    merged["phone_uid"] = udid;
+    merged["s_client"] = QuilTools::getApp_ClientVer();
+    if (parameters.is_object()) {
+        for (const auto& [key, value] : parameters.items())
+            merged[key] = value;
+    }
+    return merged;
+}
+
+void NetRequest::urlStr(
+    const std::string& action, const base::Json& parameters, Success success, Failure failure)
+{
+    send(action, parameters, std::move(success), std::move(failure));
+}
+
+void NetRequest::urlStr(const std::string& action, const base::Json& parameters, PassBlock passBlock)
+{
+    send(
+        action, parameters,
+        [passBlock](const base::Json& reply) {
+            if (passBlock)
+                passBlock(reply);
+        },
+        [passBlock](const net::HttpError& error) {
+            if (passBlock)
+                passBlock(error.userInfo);
+        });
+}
+
+void NetRequest::requestUdidInfoCompletion(Completion completion)
+{
+    auto done = [completion](bool ok) {
+        if (completion)
+            completion(ok);
+    };
+    if (BrintUtil::hasUdid()) {
+        if (BrintUtil::hasSessionId())
+            done(true);
+        else
+            requestUdidSessionCompletion(completion);
+        return;
+    }
+    base::Json params = registrationParameters();
+    urlStr(
+        ApiUrl::getUdidInfoStr(), params,
+        [completion, done](const base::Json& reply) {
+            if (!succeeded(reply)) {
+                done(false);
+                return;
+            }
+            // Another registration or a login got there first: keep its identity.
+            if (BrintUtil::hasUdid()) {
+                done(true);
+                return;
+            }
+            SQLDataBase store;
+            store.save(reply);
+            if (base::has(reply, "udid"))
+                store.updateValue(base::stringValue(reply, "udid"), "phone_uid");
+            requestUdidSessionCompletion(completion);
+        },
+        [params, done](const net::HttpError& error) {
+            reportRegistrationFailure(params, error);
+            done(false);
+        });
+}
+
+void NetRequest::requestUdidInfo()
+{
+    requestUdidInfoCompletion(nullptr);
+}
+
+void NetRequest::requestUdidSessionCompletion(Completion completion)
+{
+    auto done = [completion](bool ok) {
+        if (completion)
+            completion(ok);
+    };
+    if (!BrintUtil::hasUdid()) {
+        done(false);
+        return;
+    }
+    base::Json params = base::Json::object();
+    params["udid"] = BrintUtil::getUdidStr();
+    params["safe_md5"] = BrintUtil::getSafeMd5Str();
+    urlStr(
+        ApiUrl::getUdidSessionStr(), params,
+        [done](const base::Json& reply) {
+            if (!succeeded(reply) || !base::has(reply, "session_id")) {
+                done(false);
+                return;
+            }
+            SQLDataBase().updateValue(base::stringValue(reply, "session_id"), "session_id");
+            done(true);
+        },
+        [done](const net::HttpError&) { done(false); });
+}
+
+void NetRequest::requestUdidSession()
+{
+    requestUdidSessionCompletion(nullptr);
+}
+
+void NetRequest::requestAddrWithLat(float latitude, float longitude, PassBlock passBlock)
+{
+    auto& bundle = base::Bundle::main();
+    char location[64];
+    std::snprintf(
+        location, sizeof location, "%f,%f", static_cast<double>(latitude), static_cast<double>(longitude));
+    net::HttpParams params{{"key", bundle.infoString("baiduMap_key")}, {"output", "json"},
+        {"location", location}, {"s_client", QuilTools::getApp_ClientVer()}};
+    const base::Json* host = base::find(bundle.infoValue("VelmoraServices"), "map_host");
+    std::string base = host && host->is_string() ? host->get<std::string>() : std::string();
+    net::HttpRequest request = net::HttpRequest::get("http://" + base + "/geocoder", std::move(params));
+    request.acceptableContentTypes = {"text/javascript"};
+    request.parseJson = true;
+    net::HttpClient::shared().send(std::move(request), [passBlock](const net::HttpResponse& response) {
+        if (!response.ok() || !response.json || base::stringValue(*response.json, "status") != "OK")
+            return;
+        if (passBlock)
+            passBlock(*response.json);
+    });
+}
+
+std::string NetRequest::deviceIdentifier()
+{
+    if (auto address = QuilTools::hardwareAddress()) {
+        const auto& a = *address;
+        char text[18];
+        std::snprintf(text, sizeof text, "%02X:%02X:%02X:%02X:%02X:%02X", a[0], a[1], a[2], a[3], a[4], a[5]);
+        return MyMD5::md5(text);
+    }
+    std::string path = base::homeFolder() + "/deviceIdentifier";
+    if (std::optional<std::string> stored = base::readFile(path); stored && stored->size() == 32)
+        return *stored;
+    std::string identifier = randomIdentifier();
+    base::writeFileAtomically(path, identifier);
+    return identifier;
+}
+
+void NetRequest::setTimeoutForTesting(double seconds)
+{
+    testTimeout = seconds;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// App, device and member facts, post-flag names, number and phone checks, masking.
+class QuilTools {
+public:
+    static std::string getAppName();
+    // The bundle's `app_kind` ("tolvex_" + app id), and the app id alone.
+    static std::string getApp_kind();
+    static std::string getApp_kindNoTolvex();
+    static std::string getSecretKeyStr();
+    // The client version sent as "s_client".
+    static std::string getApp_ClientVer();
+    static std::string getApp_ClientVerBeta();
+    // The vendor identifier: a UUID made once and kept in the home folder.
+    static std::string getApp_Imei();
+    static std::string getUUID();
+
+    // Member (or device) id, "0" when none; member name, "0" when none.
+    static std::string getUidStr();
+    static std::string getUserNameStr();
+
+    static float getIOSVersion();
+    static std::string getDeviceOs();
+    static std::string getDeviceModel();
+
+    // The first non-loopback interface's hardware address as "%02x:…"; else the failure text.
+    static std::string getMacAddress();
+    // That address's 6 bytes, if there is one.
+    static std::optional<std::array<uint8_t, 6>> hardwareAddress();
+    // "WIFI" when the network can be reached, else "".
+    static std::string getNetWorkStates();
+
+    // The names of the set post-flag bits, in bit order.
+    static std::vector<std::string> getFlagArrayWithFlag(long flag);
+
+    // Non-empty and only the digits 0-9.
+    static bool isNumber(const std::string& text);
+    // 11 digits beginning with "1".
+    static bool isPhoneNumber(const std::string& text);
+    // A phone number or e-mail address with its middle hidden.
+    static std::string hideSomeMidStr(const std::string& text);
+
+    // Whether the chosen language is Tibetan ("bo-CN").
+    static bool isTBLanguage();
+    // MD5 of the file's bytes as 32 lower-case hex digits; nullopt when it cannot be read.
+    static std::optional<std::string> getFileMD5WithPath(const std::string& path);
+};

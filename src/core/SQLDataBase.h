@@ -1,0 +1,54 @@
+#pragma once
+
+#include "base/Json.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The session key/value store: table user(key, value) in "userSqliteWy.db" in the documents folder.
+// Values are always text. Create a store object wherever one is needed: every object on the same
+// file shares one open connection, so every read sees the last write. Statements bind every value.
+class SQLDataBase {
+public:
+    static constexpr const char* kFileName = "userSqliteWy.db";
+
+    static SQLDataBase& defaultManager();
+
+    // The full path of the file the last operation used.
+    const std::string& sqlPath() const { return sqlPath_; }
+
+    // Opens (creating file and table when missing); true when the database is usable.
+    bool createSQL();
+    bool isFileExist(const std::string& path) const;
+    // Replaces the whole content with the dictionary's keys and their "%@" texts, in one transaction:
+    // a failure or a crash part-way leaves the old content.
+    bool save(const base::Json& dictionary);
+    bool deleteData();
+    // Every key and value; a key "update" reads as "". nullopt when the database cannot be opened.
+    std::optional<base::Json> query();
+    // The value of `key`; nullopt when absent or the database cannot be opened.
+    std::optional<std::string> queryWithCondition(std::string_view key);
+    // Inserts the key, or updates it when present.
+    bool updateValue(std::string_view value, std::string_view key);
+    // Every key holding `laterValue` gets `newValue`.
+    bool change(std::string_view newValue, std::string_view laterValue);
+
+    // The same on another file of the documents folder, with the same table.
+    bool createSQLWithPathName(const std::string& name);
+    bool save(const base::Json& dictionary, const std::string& dbName);
+    bool updateValue(std::string_view value, std::string_view key, const std::string& pathName);
+    std::optional<base::Json> queryWithPathName(const std::string& name);
+
+    // Tests: called by save after each row written inside its transaction; returning false makes the
+    // save fail there, as if it had been interrupted. Empty: no hook.
+    using SaveHook = std::function<bool(std::size_t rowsWritten)>;
+    static void setSaveHookForTesting(SaveHook hook);
+    // Tests: closes every cached connection.
+    static void closeAll();
+
+private:
+    std::string sqlPath_;
+};

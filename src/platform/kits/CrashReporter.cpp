@@ -1,0 +1,115 @@
+#include "kits/CrashReporter.h"
+
+#include "base/Log.h"
+
+#include <memory>
+
+namespace kits {
+
+namespace {
+
+std::unique_ptr<CrashReporter>& sharedReporter()
+{
+    static std::unique_ptr<CrashReporter> reporter;
+    return reporter;
+}
+
+base::LogLevel consoleLevel(int level)
+{
+    switch (level) {
+    case CrashReporter::Error:
+        return base::LogLevel::Error;
+    case CrashReporter::Warning:
+        return base::LogLevel::Warning;
+    case CrashReporter::Info:
+        return base::LogLevel::Info;
+    default:
+        return base::LogLevel::Debug;
+    }
+}
+
+} // namespace
+
+CrashReporter& CrashReporter::shared()
+{
+    auto& reporter = sharedReporter();
+    if (!reporter)
+        reporter = std::make_unique<CrashReporter>();
+    return *reporter;
+}
+
+void CrashReporter::resetShared()
+{
+    sharedReporter().reset();
+}
+
+void CrashReporter::start(const std::string& appId)
+{
+    std::lock_guard lock(mutex_);
+    appId_ = appId;
+}
+
+bool CrashReporter::isStarted() const
+{
+    std::lock_guard lock(mutex_);
+    return !appId_.empty();
+}
+
+void CrashReporter::setTag(long tag)
+{
+    std::lock_guard lock(mutex_);
+    tag_ = tag;
+}
+
+long CrashReporter::tag() const
+{
+    std::lock_guard lock(mutex_);
+    return tag_;
+}
+
+void CrashReporter::log(int level, const std::string& tag, const std::string& text)
+{
+    LogEntry entry{level, tag, base::redact(text)};
+    base::log(
+        consoleLevel(level), "crash-report ", tag.empty() ? std::string() : "[" + tag + "] ", entry.text);
+    std::lock_guard lock(mutex_);
+    if (logs_.size() == kMaxLogs)
+        logs_.erase(logs_.begin());
+    logs_.push_back(std::move(entry));
+}
+
+void CrashReporter::reportException(
+    const std::string& name, const std::string& reason, const base::Json& userInfo)
+{
+    ExceptionReport report;
+    report.name = name;
+    report.reason = base::redact(reason);
+    if (!userInfo.is_null()) {
+        std::optional<base::Json> redacted = base::parseJson(base::redact(base::toJsonString(userInfo)));
+        report.userInfo = redacted.value_or(base::Json());
+    }
+    {
+        std::lock_guard lock(mutex_);
+        report.tag = tag_;
+        report.logs = logs_;
+        if (exceptions_.size() == kMaxLogs)
+            exceptions_.erase(exceptions_.begin());
+        exceptions_.push_back(report);
+    }
+    base::log(
+        base::LogLevel::Error, "crash-report exception ", name, " (", report.reason, ") tag ", report.tag);
+}
+
+std::vector<CrashReporter::LogEntry> CrashReporter::logs() const
+{
+    std::lock_guard lock(mutex_);
+    return logs_;
+}
+
+std::vector<CrashReporter::ExceptionReport> CrashReporter::exceptions() const
+{
+    std::lock_guard lock(mutex_);
+    return exceptions_;
+}
+
+} // namespace kits

@@ -1,0 +1,146 @@
+#include "core/ApiUrl.h"
+#include "core/BrintUtil.h"
+#include "core/QuilTools.h"
+
+#include "CoreTest.h"
+
+#include "base/Bundle.h"
+#include "base/Files.h"
+
+namespace velmora::test {
+namespace {
+
+using HelpersTest = CoreTest;
+
+TEST_F(HelpersTest, FriendlyDistance)
+{
+    struct Case {
+        base::Json metres;
+        const char* text;
+    } cases[] = {
+        {0, "100m"},
+        {100, "100m"},
+        {101, "100m"},
+        {250, "200m"},
+        {999, "900m"},
+        {1000, "1km"},
+        {1999, "1km"},
+        {"250", "200m"},
+        {"1500.9", "1km"},
+        {-5, "100m"},
+        {base::Json(), "100m"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.metres.dump());
+        EXPECT_EQ(BrintUtil::getFriendlyDistance(c.metres), c.text);
+    }
+}
+
+TEST_F(HelpersTest, MaskingHidesTheMiddle)
+{
+    struct Case {
+        const char* text;
+        const char* masked;
+    } cases[] = {
+        {"", ""},
+        {"13812345678", "138****5678"},
+        {"12345", "123****2345"},
+        {"123", "****"},
+        {"plain name", "plain name"},
+        {"a@x.com", "*@x.com"},
+        {"ab@x.com", "a*@x.com"},
+        {"abc@x.com", "a**@x.com"},
+        {"abcd@x.com", "abc***@x.com"},
+        {"a@b@x.com", "*@x.com"},
+        {"张三@x.com", "张*@x.com"},
+        {"@x.com", "@x.***@x.com"},
+        {"@", "@***@"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(QuilTools::hideSomeMidStr(c.text), c.masked);
+    }
+}
+
+TEST_F(HelpersTest, NumberAndPhoneChecks)
+{
+    struct Case {
+        const char* text;
+        bool number;
+        bool phone;
+    } cases[] = {
+        {"13812345678", true, true},
+        {"23812345678", true, false},
+        {"138123456789", true, false},
+        {"1381234567", true, false},
+        {"1381234567a", false, false},
+        {"", false, false},
+        {"１３８", false, false},
+        {"-1", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(QuilTools::isNumber(c.text), c.number);
+        EXPECT_EQ(QuilTools::isPhoneNumber(c.text), c.phone);
+    }
+}
+
+TEST_F(HelpersTest, FlagNamesInBitOrder)
+{
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(QuilTools::getFlagArrayWithFlag(0), Names{});
+    EXPECT_EQ(QuilTools::getFlagArrayWithFlag(5), (Names{"置顶", "热门"}));
+    EXPECT_EQ(QuilTools::getFlagArrayWithFlag(256 | 64 | 8), (Names{"八卦", "禁止评论", "团购"}));
+    EXPECT_EQ(QuilTools::getFlagArrayWithFlag(511),
+        (Names{"置顶", "精华", "热门", "八卦", "首页推荐", "关联推荐", "禁止评论", "活动", "团购"}));
+    EXPECT_EQ(QuilTools::getFlagArrayWithFlag(512), Names{});
+}
+
+TEST_F(HelpersTest, AppKindAndFileFacts)
+{
+    EXPECT_EQ(QuilTools::getApp_kind(), "tolvex_10001");
+    EXPECT_EQ(QuilTools::getApp_kindNoTolvex(), "10001");
+    EXPECT_EQ(QuilTools::getApp_ClientVer(), "nqz_wox_79701026");
+
+    std::string path = base::documentsFolder() + "/file.txt";
+    ASSERT_TRUE(base::writeFileAtomically(path, "abc"));
+    EXPECT_EQ(BrintUtil::getFileSize(path), 3);
+    EXPECT_EQ(BrintUtil::getFileSize(path + ".missing"), 0);
+    EXPECT_EQ(QuilTools::getFileMD5WithPath(path), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(QuilTools::getFileMD5WithPath(path + ".missing"), std::nullopt);
+
+    std::string uuid = QuilTools::getUUID();
+    EXPECT_EQ(uuid.size(), 36u);
+    EXPECT_EQ(QuilTools::getApp_Imei(), uuid);
+}
+
+TEST_F(HelpersTest, ServiceAddresses)
+{
+    base::Bundle::main().setServiceHost("127.0.0.1:9000");
+    const std::string base = "http://127.0.0.1:9000/10001";
+    const std::string key = "&secret_key=" + base::Bundle::main().infoString("secret_key");
+    EXPECT_EQ(ApiUrl::baseUrlStr(), base);
+    EXPECT_EQ(ApiUrl::v1BaseWithAction("upload/files"), base + "?action=upload/files" + key);
+    EXPECT_EQ(ApiUrl::v1UploadImage(), base + "?action=comm/comm_up_img" + key);
+    EXPECT_EQ(ApiUrl::getQMBaseUrl(), "http://127.0.0.1:9000/wallet/");
+    EXPECT_EQ(ApiUrl::getQMTestBaseUrl(), ApiUrl::getQMBaseUrl());
+    EXPECT_EQ(ApiUrl::getSMSBaseUrl() + ApiUrl::getBangdingCodeStr(),
+        "http://127.0.0.1:9000/sms/code/drawal_sms.jsp");
+    EXPECT_EQ(ApiUrl::baseIMUrlStr(), "http://127.0.0.1:8098/");
+
+    const std::string image = base + "?action=comm/comm_img" + key;
+    EXPECT_EQ(ApiUrl::getImageUrlStrFromID(5), image + "&id=5&w=2000&h=2000&is_watermark=2");
+    EXPECT_EQ(ApiUrl::getImageUrlStrFromID(5, 100), image + "&id=5&w=100&h=200&is_watermark=2");
+    EXPECT_EQ(ApiUrl::getImageUrlStrFromID(9007199254740993LL, 150, 80, 1),
+        image + "&id=9007199254740993&w=150&h=80&is_watermark=1");
+    EXPECT_EQ(ApiUrl::getNetAudioById("77"), base + "?action=sns/get_audio_k" + key + "&id=77&k=amr");
+    EXPECT_EQ(ApiUrl::getNetFMAudioById("77"), base + "?action=sns/get_audio_k" + key + "&id=77&k=mp3");
+
+    EXPECT_EQ(ApiUrl::friendListUrlStr(2), "sns/unkown_friends");
+    EXPECT_EQ(ApiUrl::myFeedsUrlStr(3), "c/user_feeds_me");
+    EXPECT_EQ(ApiUrl::friendListUrlStr(4), "");
+    EXPECT_EQ(ApiUrl::myFeedsUrlStr(-1), "");
+}
+
+} // namespace
+} // namespace velmora::test
