@@ -20,6 +20,9 @@ std::string percentEncode(std::string_view text, PercentAllowed allowed = Percen
 // nullopt when a % is not followed by two hex digits or the result is not UTF-8. "+" stays "+".
 std::optional<std::string> percentDecode(std::string_view text);
 
+// The value of a hex digit (0-9, a-f, A-F), or -1.
+int hexDigitValue(char c);
+
 bool contains(std::string_view text, std::string_view part);
 bool startsWith(std::string_view text, std::string_view prefix);
 bool endsWith(std::string_view text, std::string_view suffix);

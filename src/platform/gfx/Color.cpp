@@ -1,22 +1,13 @@
 #include "gfx/Color.h"
 
+#include "base/Text.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace gfx {
 
 namespace {
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 uint32_t channel(double value)
 {
@@ -40,7 +31,7 @@ std::optional<Color> Color::fromHex(std::string_view hex)
         return std::nullopt;
     uint32_t value = 0;
     for (char c : hex) {
-        int digit = hexDigit(c);
+        int digit = base::hexDigitValue(c);
         if (digit < 0)
             return std::nullopt;
         value = value << 4 | static_cast<uint32_t>(digit);

@@ -1,5 +1,7 @@
 #include "net/HttpRequest.h"
 
+#include "base/Text.h"
+
 #include <cctype>
 
 namespace net {
@@ -53,20 +55,7 @@ HttpRequest HttpRequest::download(std::string url, std::string path)
 
 std::string percentEncode(std::string_view text)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (char ch : text) {
-        auto byte = static_cast<unsigned char>(ch);
-        if (std::isalnum(byte) || byte == '-' || byte == '.' || byte == '_' || byte == '~') {
-            out += ch;
-        } else {
-            out += '%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-        }
-    }
-    return out;
+    return base::percentEncode(text, base::PercentAllowed::Unreserved);
 }
 
 std::string encodeParams(const HttpParams& params)
