@@ -84,6 +84,7 @@ TEST_F(SampleCommunityTest, FixturesOfAFolderAnswerActionsPathsAndFilesWithinIt)
     };
     write("actions/post__list.json", R"({"ret":1,"list":[]})");
     write("actions/post__broken.json", "{not json");
+    write("actions/up__img.html", R"({"ret":1,"img_id":7})");
     write("paths/wallet__user__info.json", R"({"ret":1,"money":"1.00"})");
     write("files/img/a.png", std::string("\x89PNG\r\n\x1a\n", 8));
     write("secret.json", R"({"secret":true})");
@@ -114,6 +115,11 @@ TEST_F(SampleCommunityTest, FixturesOfAFolderAnswerActionsPathsAndFilesWithinIt)
             EXPECT_EQ(test.body, reply->body) << test.target;
         }
     }
+    auto html = c.Get("/10001?action=up/img");
+    ASSERT_TRUE(html);
+    EXPECT_EQ(R"({"ret":1,"img_id":7})", html->body);
+    EXPECT_EQ("text/html", html->get_header_value("Content-Type")) << "a .html fixture keeps its type";
+
     auto image = c.Get("/img/a.png", {{"Range", "bytes=1-3"}});
     ASSERT_TRUE(image);
     EXPECT_EQ(206, image->status);

@@ -96,12 +96,12 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
             return registerDevice(request);
         if (action == kRenew)
             return renewSession(request);
-        if (auto body = fixture("actions", action))
-            return Reply::json(*body);
+        if (auto reply = fixtureReply("actions", action))
+            return reply;
         return std::nullopt;
     }
-    if (auto body = fixture("paths", request.path))
-        return Reply::json(*body);
+    if (auto reply = fixtureReply("paths", request.path))
+        return reply;
     return file(request);
 }
 
@@ -193,6 +193,18 @@ std::optional<base::Json> SampleCommunity::fixture(
         return std::nullopt;
     }
     return json;
+}
+
+std::optional<Reply> SampleCommunity::fixtureReply(const std::string& subfolder, const std::string& route) const
+{
+    if (auto body = fixture(subfolder, route))
+        return Reply::json(*body);
+    auto name = fixtureName(route);
+    if (!name)
+        return std::nullopt;
+    if (auto text = readFile(fs::path(folder_) / subfolder / (*name + ".html")))
+        return Reply::text(*text, "text/html");
+    return std::nullopt;
 }
 
 std::optional<Reply> SampleCommunity::file(const Request& request) const

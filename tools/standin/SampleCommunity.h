@@ -11,10 +11,10 @@
 namespace standin {
 
 // The sample community that `./run` talks to. A folder of fixtures:
-//   actions/<action, "/" written "__">.json   reply body of an API action ("comm__get_udid_info.json")
-//   paths/<path, "/" written "__">.json       reply body of another service's path
-//   ("wallet__user__info.json") files/<path>                              bytes served at that path, with
-//   ranges ("files/img/a.jpg")
+//   actions/<action, "/" written "__">.json  reply body of an API action ("comm__get_udid_info.json")
+//   paths/<path, "/" written "__">.json      reply body of another service's path ("wallet__user__info.json")
+//   files/<path>                             bytes served at that path, with ranges ("files/img/a.jpg")
+// A reply the service sends as text/html (JSON text all the same) is a ".html" file in place of ".json".
 // Device registration and session renewal keep state, so they are answered here; their fixtures, when
 // present, give the other fields of the reply.
 class SampleCommunity {
@@ -30,6 +30,7 @@ private:
     Reply registerDevice(const Request& request);
     Reply renewSession(const Request& request);
     std::optional<base::Json> fixture(const std::string& subfolder, const std::string& route) const;
+    std::optional<Reply> fixtureReply(const std::string& subfolder, const std::string& route) const;
     std::optional<Reply> file(const Request& request) const;
     // Issues a fresh session for `phoneUid`, ending its previous one. Caller holds mutex_.
     std::string issueSession(const std::string& phoneUid);

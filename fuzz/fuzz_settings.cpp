@@ -1,0 +1,68 @@
+// Settings documents through every reader: the bytes as a whole document, and as the text of each
+// structured setting inside an otherwise valid one.
+#include "core/KRAppSetting.h"
+
+#include "base/Bundle.h"
+#include "base/Json.h"
+#include "base/JsonValue.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+volatile size_t sink;
+
+void readAll(const base::Json& json)
+{
+    size_t n = KRAppSetting::isOpenLifePindaoWithJSON(json);
+    n += KRAppSetting::themeColorWithJSON(json).has_value();
+    if (auto tabs = KRAppSetting::tabsWithJSON(json))
+        n += tabs->size();
+    n += KRAppSetting::hotNaviListWithJSON(json).size();
+    n += static_cast<size_t>(KRAppSetting::naviCellStyleWithJSON(json));
+    n += KRAppSetting::isOpenValidateCodeWithJSON(json) + KRAppSetting::isCreatePindaoLimitWithJSON(json);
+    if (auto ad = KRAppSetting::adWithJSON(json))
+        n += ad->imageID.size() + ad->urlStr.value_or("").size();
+    n += KRAppSetting::isOpenLanguagesWithJSON(json) + KRAppSetting::languagesWithJSON(json).size();
+    n += KRAppSetting::isOpenAnonymityWithJSON(json) + KRAppSetting::isOpenPayWithJSON(json)
+        + KRAppSetting::isOpenMoneyPayWithJSON(json) + KRAppSetting::isOpenCopyright(json)
+        + KRAppSetting::isOpenAppCopyright(json) + KRAppSetting::isOpenPostTradingAuth(json);
+    n += KRAppSetting::focusNameWithJSON(json).size() + KRAppSetting::unfocusNameWithJSON(json).size()
+        + KRAppSetting::pindaoNameWithJSON(json).size();
+    // The tab parse without the channel prefetch, which would go to the network.
+    if (const base::Json* entry = KRAppSetting::jsonForkey("vuo_tabs", json))
+        if (const base::Json* text = base::find(*entry, "setting"); text && text->is_string())
+            n += VuoTabsModel::modelsWithSettingText(text->get<std::string>()).size();
+    KRAppSetting::getKey(json);
+    sink = n;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // The language switch stores the choice: keep it out of the real home.
+    char folder[] = "/tmp/velmora-fuzz-settings-XXXXXX";
+    if (mkdtemp(folder))
+        setenv("VELMORA_HOME", folder, 1);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    if (auto json = base::parseJson(bytes))
+        readAll(*json);
+
+    // "language" is left out here: switching the language reads its table and writes the defaults,
+    // which would slow every run down; whole documents still reach it.
+    base::Json list = base::Json::array();
+    for (const char* key : {"themecolor", "tabs", "navigation", "app_start_ad", "language_offOn", "vuo_tabs",
+             "isOpenPay", "isOpenCopyright", "style"})
+        list.push_back({{"key", key}, {"setting", bytes}});
+    readAll(base::Json{{"list", std::move(list)}, {"app_status", bytes}});
+    return 0;
+}

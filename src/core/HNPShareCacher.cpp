@@ -1,0 +1,98 @@
+#include "core/HNPShareCacher.h"
+
+#include "core/ApiUrl.h"
+#include "core/NetRequest.h"
+
+#include "base/Files.h"
+#include "base/JsonValue.h"
+#include "base/KeyedArchive.h"
+
+#include <utility>
+
+namespace {
+
+constexpr std::pair<long, const char*> kCounters[] = {
+    {22, "wx_share"},
+    {23, "wx_moments_share"},
+    {24, "qq_share"},
+    {6, "qq_zone_share"},
+    {1, "wb_share"},
+    {-1, "push_count"},
+};
+
+std::string pathFor(const std::string& fileName)
+{
+    return base::documentsFolder() + "/" + base::safeFileName(fileName);
+}
+
+} // namespace
+
+HNPShareCacher& HNPShareCacher::sharedManager()
+{
+    static HNPShareCacher shared;
+    return shared;
+}
+
+std::optional<std::string> HNPShareCacher::keyForType(long type)
+{
+    for (const auto& [counted, key] : kCounters) {
+        if (counted == type)
+            return key;
+    }
+    return std::nullopt;
+}
+
+base::Json HNPShareCacher::zeroCounters()
+{
+    base::Json counters = base::Json::object();
+    for (const auto& [type, key] : kCounters)
+        counters[key] = "0";
+    return counters;
+}
+
+void HNPShareCacher::insertList(long type)
+{
+    std::optional<std::string> key = keyForType(type);
+    if (!key)
+        return;
+    if (!base::fileExists(pathFor(kFileName)))
+        archiveListWithDic(zeroCounters());
+    base::Json counters = unarchiveListWithFileName(kFileName).value_or(base::Json());
+    if (!counters.is_object())
+        counters = zeroCounters();
+    counters[*key] = std::to_string(base::longLongValue(counters, *key) + 1);
+    archiveListWithDic(counters);
+}
+
+void HNPShareCacher::upToNetwork()
+{
+    std::optional<base::Json> counters = unarchiveListWithFileName(kFileName);
+    if (!counters || !counters->is_object())
+        return;
+    base::Json parameters = {{"str", base::toJsonString(*counters)}};
+    NetRequest().urlStr(ApiUrl::getAppShareCount(), parameters, [](const base::Json& reply) {
+        // A transport failure's user info has no "ret": the counters stay for the next share.
+        if (base::intValue(reply, "ret") != 0)
+            archiveListWithDic(zeroCounters());
+    });
+}
+
+bool HNPShareCacher::archiveListWithDic(const base::Json& dic)
+{
+    if (!base::KeyedArchive::archiveRootObject(dic, pathFor(kFileName), kFileName))
+        return false;
+    if (dic.is_object()) {
+        for (const auto& [key, value] : dic.items()) {
+            if (base::longLongValue(value) >= 1) {
+                upToNetwork();
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+std::optional<base::Json> HNPShareCacher::unarchiveListWithFileName(const std::string& fileName)
+{
+    return base::KeyedArchive::unarchiveObjectWithFile(pathFor(fileName), fileName);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "base/Json.h"
+
+#include <string>
+
+// Short count texts: "9999", "1.2万", "123万", "0.1亿", "12亿".
+class KRNumberUtil {
+public:
+    static std::string shortStringByInteger(long long n);
+    // The argument read as an integer (text or number).
+    static std::string shortStringByString(const std::string& text);
+    static std::string shortStringByNumber(const base::Json& number);
+};

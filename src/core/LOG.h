@@ -1,0 +1,18 @@
+#pragma once
+
+#include "base/Json.h"
+
+#include <string>
+
+// Readable console descriptions of dictionaries and arrays: texts show as themselves (Chinese
+// included), not as escape sequences.
+//   {            (
+//   \ta = 1      \t1,
+//   }            \t2
+//                )
+namespace LOG {
+
+// Dictionaries and arrays as above (nested ones the same way); other values as their "%@" text.
+std::string descriptionWithLocale(const base::Json& value);
+
+} // namespace LOG

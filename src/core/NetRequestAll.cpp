@@ -1,0 +1,38 @@
+#include "core/NetRequestAll.h"
+
+#include "core/ApiUrl.h"
+#include "core/KRVNetRequest.h"
+#include "core/NetRequest.h"
+#include "core/QuilTools.h"
+
+#include "base/JsonValue.h"
+
+void NetRequestAll::requestAppSetting(Completion completion)
+{
+    base::Json parameters{{"app_kind", QuilTools::getApp_kind()}, {"is_app", "yes"}};
+    NetRequest().urlStr(ApiUrl::appSettingUrlStr(), parameters, [completion](const base::Json& reply) {
+        if (completion)
+            completion(base::intValue(reply, "ret") != 0 ? reply : base::Json());
+    });
+}
+
+void NetRequestAll::requestAllowLoginWithWeb(Completion completion)
+{
+    base::Json parameters{{"app_kind", QuilTools::getApp_kind()}, {"is_app_req", "yes"}};
+    NetRequest().urlStr(ApiUrl::getBridgeInfo(), parameters, [completion](const base::Json& reply) {
+        if (completion)
+            completion(reply);
+    });
+}
+
+void NetRequestAll::requestCurrencyInfoWithWeb(Completion completion)
+{
+    base::Json parameters{{"app_kind", QuilTools::getApp_kind()}, {"currency_type", 1}};
+    KRVNetRequest::postJSONWithBaseUrl(
+        ApiUrl::getQMTestBaseUrl(), ApiUrl::getCurrencyInfo(), parameters,
+        [completion](const base::Json& reply) {
+            if (completion)
+                completion(reply);
+        },
+        [](const net::HttpError&) {});
+}

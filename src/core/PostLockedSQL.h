@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+// The posts the member has bought (also read as the posts the member has read): table POST(id,
+// post_id, time) in "PostLockedSqlite.db" in the documents folder. Marks older than 60 days are
+// purged by removeCacher.
+class PostLockedSQL {
+public:
+    static constexpr const char* kFileName = "PostLockedSqlite.db";
+    static constexpr double kKeepSeconds = 5184000; // 60 days
+
+    const std::string& sqlPath() const { return sqlPath_; }
+
+    // Records the post with the current time; an id already present keeps its first time.
+    // False when nothing new was written.
+    bool insertPostId(const std::string& postId);
+    bool isExistingByPostId(const std::string& postId);
+    // Drops the marks recorded more than 60 days ago.
+    bool removeCacher();
+    // Reads every row and keeps nothing.
+    void queryAll();
+
+private:
+    std::string sqlPath_;
+};

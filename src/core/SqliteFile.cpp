@@ -1,0 +1,139 @@
+#include "core/SqliteFile.h"
+
+#include "base/Files.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+namespace {
+
+std::mutex cacheMutex;
+
+std::unordered_map<std::string, std::shared_ptr<SqliteFile>>& cache()
+{
+    static std::unordered_map<std::string, std::shared_ptr<SqliteFile>> files;
+    return files;
+}
+
+std::shared_ptr<SqliteFile> open(const std::string& path, const char* createTable)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    // Each write is still one atomic commit; a cache does not need a sync of the disk per write.
+    sqlite3_exec(db, "pragma journal_mode=wal", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "pragma synchronous=normal", nullptr, nullptr, nullptr);
+    struct stat info { };
+    if (sqlite3_exec(db, createTable, nullptr, nullptr, nullptr) != SQLITE_OK
+        || ::stat(path.c_str(), &info) != 0) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return std::make_shared<SqliteFile>(db, static_cast<unsigned long long>(info.st_ino));
+}
+
+// Finding the documents folder costs several system calls: remember the path for as long as the
+// environment that decides the home folder stays the same (tests move it per test).
+std::string documentsPath(const std::string& name, bool refresh)
+{
+    static std::mutex mutex;
+    static std::string environmentKey;
+    static std::unordered_map<std::string, std::string> paths;
+    std::string key;
+    for (const char* variable : {"VELMORA_HOME", "XDG_DATA_HOME", "HOME"}) {
+        const char* value = std::getenv(variable);
+        key.append(value ? value : "").push_back('\n');
+    }
+    std::lock_guard lock(mutex);
+    if (refresh || key != environmentKey) {
+        environmentKey = key;
+        paths.clear();
+    }
+    auto found = paths.find(name);
+    if (found != paths.end())
+        return found->second;
+    std::string path = base::documentsFolder() + "/" + base::safeFileName(name);
+    paths.emplace(name, path);
+    return path;
+}
+
+// A file removed or replaced since it was opened is opened afresh.
+std::shared_ptr<SqliteFile> connectionFor(const std::string& path, const char* createTable)
+{
+    struct stat info { };
+    bool exists = ::stat(path.c_str(), &info) == 0;
+    std::lock_guard lock(cacheMutex);
+    auto& files = cache();
+    auto found = files.find(path);
+    if (found != files.end()) {
+        if (exists && found->second->inode() == static_cast<unsigned long long>(info.st_ino))
+            return found->second;
+        files.erase(found);
+    }
+    std::shared_ptr<SqliteFile> file = open(path, createTable);
+    if (!file)
+        return nullptr;
+    for (auto it = files.begin(); it != files.end();) {
+        struct stat other { };
+        if (::stat(it->first.c_str(), &other) != 0
+            || static_cast<unsigned long long>(other.st_ino) != it->second->inode())
+            it = files.erase(it);
+        else
+            ++it;
+    }
+    files.emplace(path, file);
+    return file;
+}
+
+} // namespace
+
+SqliteFile::SqliteFile(sqlite3* db, unsigned long long inode)
+    : db_(db)
+    , inode_(inode)
+{
+}
+
+SqliteFile::~SqliteFile()
+{
+    for (auto& [sql, statement] : statements_)
+        sqlite3_finalize(statement);
+    sqlite3_close(db_);
+}
+
+sqlite3_stmt* SqliteFile::statement(const char* sql)
+{
+    auto found = statements_.find(sql);
+    if (found != statements_.end())
+        return found->second;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    statements_.emplace(sql, statement);
+    return statement;
+}
+
+std::shared_ptr<SqliteFile> SqliteFile::named(
+    const std::string& name, const char* createTable, std::string& path)
+{
+    path = documentsPath(name, false);
+    std::shared_ptr<SqliteFile> file = connectionFor(path, createTable);
+    if (!file) {
+        // The documents folder may have gone since the path was remembered.
+        path = documentsPath(name, true);
+        file = connectionFor(path, createTable);
+    }
+    return file;
+}
+
+void SqliteFile::closeAll()
+{
+    std::lock_guard lock(cacheMutex);
+    cache().clear();
+}

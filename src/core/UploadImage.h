@@ -1,0 +1,27 @@
+#pragma once
+
+#include "gfx/Image.h"
+#include "net/HttpResponse.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+// Uploads one picture (JPEG at quality 0.5) to "comm/comm_up_img" and hands back the post-text tag
+// of the new image, "[img:<id>]". Blocks run on the main loop.
+class UploadImage {
+public:
+    // Bytes just sent, total sent, total expected.
+    using Progress = std::function<void(int64_t bytesWritten, int64_t totalWritten, int64_t totalExpected)>;
+    // The tag and no error, or no tag and the error: a transport failure, or a reply that refused
+    // the picture (its "msg" is the error's message).
+    using Completed = std::function<void(
+        const std::optional<std::string>& tag, const std::optional<net::HttpError>& error)>;
+
+    static constexpr double kJpegQuality = 0.5;
+
+    static void uploadWithImage(const gfx::Image& image, Progress progress, Completed completed);
+    static void uploadWithImage(const gfx::Image& image, Completed completed);
+    static void uploadWithImage(const gfx::Image& image);
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "gfx/Color.h"
+
+#include <string>
+#include <string_view>
+
+// Colours from hexadecimal texts and back, and their lighter and darker variants.
+namespace html {
+
+// "#RRGGBB", "RRGGBB" or "AARRGGBB" (the alpha pair is ignored), any case, white space around;
+// anything else gives the grey 221, 221, 221. A pair that is not hexadecimal reads its leading
+// hexadecimal digits ("G0" reads 0).
+gfx::Color colorWithHexString(std::string_view text);
+// "#RRGGBB" in upper case; components outside 0…1 are clamped.
+std::string changeUIColorToRGB(const gfx::Color& color);
+// Two upper-case hexadecimal digits of 0…255 (clamped).
+std::string ToHex(long value);
+
+bool isClearColor(const gfx::Color& color);
+// The mean of red, green and blue is at least 0.5.
+bool isLighterColor(const gfx::Color& color);
+// Brightness × 1.3 (at most 1) or × 0.75, same hue, saturation and alpha; white and black give
+// the greys 0.99 and 0.01.
+gfx::Color lighterColor(const gfx::Color& color);
+gfx::Color darkerColor(const gfx::Color& color);
+
+} // namespace html

@@ -1,0 +1,298 @@
+#include "core/KRAppSetting.h"
+#include "core/QLLocalizable.h"
+#include "core/QuilTools.h"
+#include "core/VersionedArchive.h"
+
+#include "CoreTest.h"
+
+#include "base/Bundle.h"
+#include "base/Files.h"
+
+#include <functional>
+
+namespace velmora::test {
+namespace {
+
+// A settings document of entries {"key", "setting"}.
+base::Json document(std::initializer_list<std::pair<const char*, base::Json>> entries)
+{
+    base::Json list = base::Json::array();
+    for (const auto& [key, setting] : entries)
+        list.push_back({{"key", key}, {"setting", setting}});
+    return {{"list", list}};
+}
+
+class SettingsTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        KRAppSetting::resetStandardSetting();
+    }
+    void TearDown() override
+    {
+        KRAppSetting::resetStandardSetting();
+        CoreTest::TearDown();
+    }
+    static void store(const base::Json& json) { ASSERT_TRUE(VersionedArchive::write("AppSetting", json)); }
+    static KRAppSetting& setting() { return KRAppSetting::standardSetting(); }
+};
+
+TEST_F(SettingsTest, EverySwitchKeepsItsOwnPolarity)
+{
+    // The setting's value: absent, or one of these.
+    const std::vector<std::pair<const char*, std::optional<base::Json>>> values
+        = {{"absent", std::nullopt}, {"0", 0}, {"1", 1}, {"text 0", "0"}, {"text 1", "1"}, {"text 7x", "7x"},
+            {"no number", "abc"}, {"null", nullptr}};
+    struct Switch {
+        const char* key;
+        std::function<bool(const base::Json&)> read;
+        // Expected per value above.
+        std::vector<bool> expected;
+    };
+    const std::vector<Switch> switches = {
+        {"isOpenValidateCode", KRAppSetting::isOpenValidateCodeWithJSON,
+            {false, true, false, true, false, false, true, true}},
+        {"isOpenLifePindao", KRAppSetting::isOpenLifePindaoWithJSON,
+            {false, true, false, true, false, false, true, true}},
+        {"isOpenPay", KRAppSetting::isOpenPayWithJSON, {true, false, true, false, true, true, false, false}},
+        {"isOpenMoneyPay", KRAppSetting::isOpenMoneyPayWithJSON,
+            {true, false, true, false, true, true, false, false}},
+        {"isOpenAnonymity", KRAppSetting::isOpenAnonymityWithJSON,
+            {true, false, true, false, true, true, false, false}},
+        {"appCopyrightIdentity",
+            [](const base::Json& json) { return KRAppSetting::isOpenAppCopyright(json); },
+            {true, false, true, false, true, true, false, false}},
+        {"post_trading_auth",
+            [](const base::Json& json) { return KRAppSetting::isOpenPostTradingAuth(json); },
+            {false, false, true, false, true, true, false, false}},
+        // Only a text setting counts.
+        {"language_offOn", KRAppSetting::isOpenLanguagesWithJSON,
+            {false, false, false, false, true, true, false, false}},
+        {"style", [](const base::Json& json) { return KRAppSetting::naviCellStyleWithJSON(json) == 1; },
+            {false, false, true, false, true, false, false, false}},
+    };
+    for (const auto& s : switches) {
+        ASSERT_EQ(s.expected.size(), values.size()) << s.key;
+        for (size_t i = 0; i < values.size(); ++i) {
+            SCOPED_TRACE(std::string(s.key) + " / " + values[i].first);
+            base::Json json = values[i].second ? document({{s.key, *values[i].second}}) : document({});
+            EXPECT_EQ(s.read(json), s.expected[i]);
+        }
+    }
+    // The same rules hold for the stored document and the parsed instance.
+    store(document({{"isOpenValidateCode", 0}, {"isOpenPay", 0}}));
+    setting().updateData();
+    EXPECT_TRUE(setting().isOpenValidateCode);
+    EXPECT_FALSE(setting().isOpenPay);
+    EXPECT_TRUE(setting().isOpenMoneyPay);
+    EXPECT_FALSE(setting().isOpenLifePindao);
+    EXPECT_FALSE(setting().isOpenPostTradingAuth());
+    EXPECT_FALSE(KRAppSetting::sd_isOpenPay());
+    EXPECT_TRUE(KRAppSetting::sd_isOpenAnonymity());
+}
+
+TEST_F(SettingsTest, CreationLimitAndCopyrightReadTheirOwnPlaces)
+{
+    EXPECT_TRUE(
+        KRAppSetting::isCreatePindaoLimitWithJSON({{"app_status", 1}, {"list", base::Json::array()}}));
+    EXPECT_TRUE(KRAppSetting::isCreatePindaoLimitWithJSON({{"app_status", "1"}}));
+    EXPECT_FALSE(KRAppSetting::isCreatePindaoLimitWithJSON({{"app_status", 2}}));
+    // "app_status" inside "list" is not the top-level one.
+    EXPECT_FALSE(KRAppSetting::isCreatePindaoLimitWithJSON(document({{"app_status", 1}})));
+
+    struct Case {
+        const char* name;
+        std::optional<base::Json> setting;
+        base::Json bundle;
+        bool expected;
+    } cases[] = {
+        {"absent, bundle no", std::nullopt, "no", false},
+        {"absent, bundle missing", std::nullopt, nullptr, true},
+        {"absent, bundle yes", std::nullopt, "yes", true},
+        {"text no", "no", "yes", false},
+        {"other text", "NO", "no", true},
+        {"number", 0, "no", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        base::Bundle::main().setInfoValue("APP_OPEN_COPYRIGHT", c.bundle);
+        base::Json json = c.setting ? document({{"isOpenCopyright", *c.setting}}) : document({});
+        EXPECT_EQ(KRAppSetting::isOpenCopyright(json), c.expected);
+    }
+}
+
+TEST_F(SettingsTest, ThemeColourTakesOnlyAHashAndSixHexDigits)
+{
+    struct Case {
+        const char* name;
+        base::Json setting;
+        std::optional<gfx::Color> expected;
+    } cases[] = {
+        {"valid", R"({"color":"#3A7BD5"})", gfx::Color::rgb(0x3A, 0x7B, 0xD5)},
+        {"lower case", R"({"color":"#3a7bd5"})", gfx::Color::rgb(0x3A, 0x7B, 0xD5)},
+        {"four characters", R"({"color":"#3A7"})", std::nullopt},
+        {"no hash", R"({"color":"3A7BD5A"})", std::nullopt},
+        {"eight digits", R"({"color":"#FF3A7BD5"})", std::nullopt},
+        {"not hex", R"({"color":"#3A7BZ5"})", std::nullopt},
+        {"number", R"({"color":3})", std::nullopt},
+        {"broken JSON", R"({"color":"#3A7BD5")", std::nullopt},
+        {"array", R"(["#3A7BD5"])", std::nullopt},
+        {"not text", base::Json{{"color", "#3A7BD5"}}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(KRAppSetting::themeColorWithJSON(document({{"themecolor", c.setting}})), c.expected);
+    }
+    EXPECT_EQ(KRAppSetting::themeColorWithJSON(document({})), std::nullopt);
+}
+
+TEST_F(SettingsTest, BrokenJsonInsideOneSettingKeepsTheDefaultOfThatSettingOnly)
+{
+    store(document({
+        {"themecolor", "{\"color\":"},
+        {"vuo_tabs", "{\"list\":[{"},
+        {"app_start_ad", "{img_id:3}"},
+        {"tabs", "[[["},
+        {"navigation", "{\"a\""},
+        {"language", "\xff\xfe|"},
+        {"style", "1"},
+        {"isOpenPay", "0"},
+        {"isOpenValidateCode", "0"},
+    }));
+    setting().updateData();
+    EXPECT_EQ(setting().themeColor, std::nullopt);
+    EXPECT_FALSE(setting().ad.has_value());
+    EXPECT_FALSE(setting().tabs.has_value());
+    EXPECT_TRUE(setting().hotNaviList.is_null());
+    ASSERT_EQ(setting().tabsModelArray.size(), 4u);
+    EXPECT_EQ(setting().tabsModelArray[0].name, "推荐");
+    // The well-formed settings around them still apply.
+    EXPECT_EQ(setting().naviCellStyle, 1);
+    EXPECT_FALSE(setting().isOpenPay);
+    EXPECT_TRUE(setting().isOpenValidateCode);
+}
+
+TEST_F(SettingsTest, LookupTakesTheFirstEntryWithExactlyThatKey)
+{
+    base::Json json = {{"list",
+        {1, "x", {{"key", 5}, {"setting", "number key"}}, {{"key", "Style"}, {"setting", "other case"}},
+            {{"key", "style"}, {"setting", "first"}}, {{"key", "style"}, {"setting", "second"}}}}};
+    const base::Json* entry = KRAppSetting::jsonForkey("style", json);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ((*entry)["setting"], "first");
+    EXPECT_EQ(KRAppSetting::jsonForkey("style", {{"list", {{"key", "style"}}}}), nullptr);
+    EXPECT_EQ(KRAppSetting::jsonForkey("style", base::Json::array()), nullptr);
+    EXPECT_EQ(KRAppSetting::jsonForkey("style", nullptr), nullptr);
+}
+
+TEST_F(SettingsTest, TheLanguageSettingImposesItsLastCodeAtLaunch)
+{
+    struct Case {
+        const char* name;
+        base::Json setting;
+        std::vector<std::string> languages;
+        std::string language;
+    } cases[] = {
+        {"Tibetan last", "zh-Hans|bo", {"zh-Hans", "bo"}, "bo-CN"},
+        {"Chinese last", "bo|zh-Hans", {"bo", "zh-Hans"}, "zh-Hans"},
+        {"English", "en", {"en"}, "en"},
+        {"unknown code", "bo|fr", {"bo", "fr"}, "zh-Hans"},
+        {"not text", 5, {}, "untouched"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KRAppSetting::resetStandardSetting();
+        QLLocalizable::setUserlanguage("untouched");
+        store(document({{"language", c.setting}}));
+        setting().updateData();
+        EXPECT_EQ(setting().languages, c.languages);
+        EXPECT_EQ(QLLocalizable::userLanguage(), c.language);
+    }
+}
+
+TEST_F(SettingsTest, EachApplicationVersionStartsFromTheBundle)
+{
+    auto& bundle = base::Bundle::main();
+    bundle.setInfoValue("app_setting", R"([{"key":"style","setting":"1"}])");
+    EXPECT_FALSE(KRAppSetting::isAppSettingFileExist());
+    // The first read makes this version's archive from the bundle's list of entries.
+    EXPECT_EQ(KRAppSetting::sd_naviCellStyle(), 1);
+    EXPECT_TRUE(KRAppSetting::isAppSettingFileExist());
+    EXPECT_TRUE(base::fileExists(base::documentsFolder() + "/AppSetting1.0.02.8.192.8.19.1"));
+
+    store(document({{"style", "0"}, {"isOpenPay", "0"}}));
+    EXPECT_EQ(KRAppSetting::sd_naviCellStyle(), 0);
+
+    // An update: the reply archived by the earlier version is not read.
+    bundle.setInfoValue("CFBundleVersion", "2.8.19.2");
+    EXPECT_FALSE(KRAppSetting::isAppSettingFileExist());
+    EXPECT_EQ(KRAppSetting::sd_naviCellStyle(), 1);
+    EXPECT_TRUE(KRAppSetting::sd_isOpenPay());
+    EXPECT_TRUE(base::fileExists(base::documentsFolder() + "/AppSetting1.0.02.8.192.8.19.2"));
+
+    bundle.setInfoValue("app_ver", "1.0.1");
+    EXPECT_FALSE(KRAppSetting::isImeiFileExist());
+    KRAppSetting::createImeiFile();
+    EXPECT_TRUE(KRAppSetting::isImeiFileExist());
+    EXPECT_EQ(KRAppSetting::getImei(), QuilTools::getApp_Imei());
+    bundle.setInfoValue("app_ver", "1.0.2");
+    EXPECT_EQ(KRAppSetting::getImei(), std::nullopt);
+}
+
+TEST_F(SettingsTest, WithoutADocumentTheParseKeepsEveryValue)
+{
+    for (const char* bundleText : {"not json", "\"text\"", "12"}) {
+        SCOPED_TRACE(bundleText);
+        KRAppSetting::resetStandardSetting();
+        base::removeItem(VersionedArchive::path("AppSetting"));
+        base::Bundle::main().setInfoValue("app_setting", bundleText);
+        setting().updateData();
+        EXPECT_TRUE(KRAppSetting::isAppSettingFileExist());
+        EXPECT_TRUE(setting().tabsModelArray.empty());
+        EXPECT_FALSE(setting().isOpenPay);
+        EXPECT_TRUE(setting().pindaoName.empty());
+        // The class readers answer their values for an absent entry.
+        EXPECT_TRUE(KRAppSetting::sd_isOpenPay());
+        EXPECT_EQ(KRAppSetting::sd_pindaoName(), QLLocalizable::localizedString("频道"));
+    }
+}
+
+TEST_F(SettingsTest, CaptionsComeFromTheLanguageAtLaunchAndFromTheDocumentForReaders)
+{
+    QLLocalizable::initUserLanguageToChinese();
+    store(document({{"app_focus_btn_name", "加入"}, {"app_unfocus_btn_name", "已加入"},
+        {"app_pindao_name", "圈子"}, {"qq_appid", 1105}, {"weibo_redirecturl", "http://x/cb"}}));
+    setting().updateData();
+    EXPECT_EQ(setting().unfocusName, QLLocalizable::localizedString("关注"));
+    EXPECT_EQ(setting().focusName, QLLocalizable::localizedString("已关注"));
+    EXPECT_EQ(setting().pindaoName, QLLocalizable::localizedString("频道"));
+    EXPECT_FALSE(setting().pindaoName.empty());
+    EXPECT_EQ(KRAppSetting::sd_unfocusName(), "加入");
+    EXPECT_EQ(KRAppSetting::sd_focusName(), "已加入");
+    EXPECT_EQ(KRAppSetting::sd_pindaoName(), "圈子");
+    // Every read of the document copies the sharing keys.
+    EXPECT_EQ(setting().qq_appid, "1105");
+    EXPECT_EQ(setting().weibo_redirecturl, "http://x/cb");
+    EXPECT_EQ(setting().weixin_appid, std::nullopt);
+}
+
+TEST_F(SettingsTest, RunTimeValuesStartEmpty)
+{
+    EXPECT_EQ(setting().latitudeStr(), "0.000000");
+    EXPECT_EQ(setting().longitudeStr(), "0.000000");
+    EXPECT_EQ(setting().address, "");
+    setting().latitude = 39.9087;
+    setting().longitude = 116.3975;
+    EXPECT_EQ(setting().latitudeStr(), "39.908700");
+    EXPECT_EQ(setting().longitudeStr(), "116.397500");
+
+    auto page = std::make_shared<int>(1);
+    setting().postController = page;
+    EXPECT_FALSE(setting().postController.expired());
+    page.reset();
+    EXPECT_TRUE(setting().postController.expired());
+}
+
+} // namespace
+} // namespace velmora::test

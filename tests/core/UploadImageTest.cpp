@@ -1,0 +1,112 @@
+#include "core/UploadImage.h"
+
+#include "CoreTest.h"
+
+#include "base/Bundle.h"
+
+namespace velmora::test {
+namespace {
+
+using standin::Reply;
+
+class UploadImageTest : public CoreServiceTest {
+protected:
+    struct Result {
+        bool done = false;
+        std::optional<std::string> tag;
+        std::optional<net::HttpError> error;
+    };
+
+    Result upload(const gfx::Image& image, UploadImage::Progress progress = nullptr)
+    {
+        Result result;
+        UploadImage::uploadWithImage(image, std::move(progress),
+            [&](const std::optional<std::string>& tag, const std::optional<net::HttpError>& error) {
+                result = {true, tag, error};
+            });
+        pumpUntil([&] { return result.done; });
+        return result;
+    }
+
+    static Reply html(const std::string& body) { return Reply::text(body, "text/html"); }
+};
+
+TEST_F(UploadImageTest, TheMultipartFieldsArriveAndTheTagNamesTheNewImage)
+{
+    server().enqueue("comm/comm_up_img", html(R"({"ret":1,"img_id":4711})"));
+    gfx::Image image = gfx::Image::solidColor(gfx::Color::rgb(200, 30, 30), {1200, 7});
+    int64_t lastSent = 0, lastExpected = -1;
+    Result result = upload(image, [&](int64_t, int64_t sent, int64_t expected) {
+        lastSent = sent;
+        lastExpected = expected;
+    });
+
+    EXPECT_EQ(result.tag, "[img:4711]");
+    EXPECT_FALSE(result.error);
+    auto requests = server().requests("comm/comm_up_img");
+    ASSERT_EQ(requests.size(), 1u);
+    const auto& request = requests[0];
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.param("secret_key"), base::Bundle::main().infoString("secret_key"));
+    EXPECT_EQ(request.form, (std::vector<std::pair<std::string, std::string>>{{"app_kind", "tolvex_10001"}}));
+    ASSERT_EQ(request.files.size(), 2u) << "the field and the picture";
+    const standin::Part& picture = request.files[1];
+    EXPECT_EQ(picture.name, "0_test.jpg");
+    EXPECT_EQ(picture.filename, "0_test.jpg");
+    EXPECT_EQ(picture.contentType, "image/jpg");
+    EXPECT_EQ(picture.content, image.jpegData(0.5)) << "one JPEG at quality 0.5";
+    auto sent = gfx::Image::decode(picture.content);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->pixelWidth(), 1200) << "never scaled";
+    EXPECT_GT(lastSent, 0);
+    EXPECT_EQ(lastSent, lastExpected);
+}
+
+TEST_F(UploadImageTest, RepliesDecideBetweenATagAndAnError)
+{
+    struct Case {
+        const char* name;
+        Reply reply;
+        std::optional<std::string> tag;
+        std::optional<net::HttpErrorCode> error;
+    } cases[] = {
+        {"numbers", html(R"({"ret":1,"img_id":4711})"), "[img:4711]", std::nullopt},
+        {"texts", html(R"({"ret":"1","img_id":"4711"})"), "[img:4711]", std::nullopt},
+        {"64-bit id", html(R"({"ret":1,"img_id":9876543210})"), "[img:9876543210]", std::nullopt},
+        {"refused", html(R"({"ret":0,"msg":"图片太大"})"), std::nullopt, net::HttpErrorCode::Other},
+        {"no ret", html(R"({"img_id":5})"), std::nullopt, net::HttpErrorCode::Other},
+        {"declared as JSON", Reply::json({{"ret", 1}, {"img_id", 1}}), std::nullopt,
+            net::HttpErrorCode::UnacceptableContentType},
+        {"not JSON", html("<html>busy</html>"), std::nullopt, net::HttpErrorCode::NotJson},
+        {"dropped", Reply::dropped(), std::nullopt, net::HttpErrorCode::NoConnection},
+    };
+    gfx::Image image = gfx::Image::solidColor(gfx::Color::black(), {4, 4});
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().enqueue("comm/comm_up_img", c.reply);
+        Result result = upload(image);
+        EXPECT_EQ(result.tag, c.tag);
+        EXPECT_EQ(result.error.has_value(), c.error.has_value());
+        if (result.error && c.error) {
+            EXPECT_EQ(result.error->code, *c.error) << net::toString(result.error->code);
+        }
+    }
+    server().enqueue("comm/comm_up_img", html(R"({"ret":0,"msg":"图片太大"})"));
+    EXPECT_EQ(upload(image).error->message, "图片太大");
+}
+
+TEST_F(UploadImageTest, WithoutBlocksItStillUploadsAndANullImageFails)
+{
+    server().enqueue("comm/comm_up_img", html(R"({"ret":1,"img_id":1})"));
+    UploadImage::uploadWithImage(gfx::Image::solidColor(gfx::Color::white(1), {2, 2}));
+    EXPECT_TRUE(pumpUntil(
+        [&] { return net::HttpClient::shared().activeCount() == 0 && !server().requests().empty(); }));
+
+    Result result = upload(gfx::Image());
+    EXPECT_FALSE(result.tag);
+    EXPECT_TRUE(result.error);
+    EXPECT_EQ(server().requests().size(), 1u);
+}
+
+} // namespace
+} // namespace velmora::test
