@@ -1,11 +1,14 @@
 // The Velmora client: starts the platform and runs the client's main loop.
 
+#include "DemoScreens.h"
 #include "DesktopWindow.h"
-#include "TestCard.h"
+#include "UiInputSink.h"
 #include "base/Bundle.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
 #include "core/NetRequest.h"
+#include "ui/Application.h"
+#include "ui/Screen.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -54,7 +57,7 @@ int main(int argc, char** argv)
 
     base::log(base::LogLevel::Info, "Velmora ", bundle.infoString("CFBundleShortVersionString"), " for ",
         bundle.infoString("app_kind"), ", resources in ", bundle.folder());
-    base::log(base::LogLevel::Info, "platform started; no screens are registered yet");
+    base::log(base::LogLevel::Info, "platform started; showing the demo screens");
 
     // Every visitor gets a device identity and session before the first screen asks for anything.
     bool registered = false;
@@ -64,10 +67,13 @@ int main(int argc, char** argv)
             ok ? "device registered" : "device registration failed");
     });
 
-    // Until the client's screens are registered, the window shows the test card.
-    DesktopWindow::Renderer renderer
-        = [](gfx::Painter& painter, gfx::Size size) { TestCard::draw(painter, size); };
+    // Until the client's screens are registered, the window shows the demo screens.
     DesktopWindow::Options window;
+    ui::Screen::main().setSize(window.size);
+    ui::Screen::main().setScale(window.scale);
+    auto keyWindow = DemoScreens::install();
+    DesktopWindow::Renderer renderer
+        = [](gfx::Painter& painter, gfx::Size size) { ui::Application::shared().render(painter, size); };
 
     if (options.headless || !DesktopWindow::hasDisplay()) {
         // Let the start-up requests finish before the frame is taken.
@@ -82,5 +88,11 @@ int main(int argc, char** argv)
         std::cout << "velmora: screenshot written to " << path << "\n";
         return 0;
     }
-    return DesktopWindow(renderer, window).run();
+    DesktopWindow desktop(renderer, window);
+    auto input = std::make_shared<UiInputSink>();
+    desktop.setInputSink(input);
+    ui::Screen::setDisplayHook([&desktop] { desktop.setNeedsDisplay(); });
+    int status = desktop.run();
+    ui::Screen::setDisplayHook(nullptr);
+    return status;
 }

@@ -1,5 +1,5 @@
+#include "DemoStyle.h"
 #include "GfxPrinters.h"
-#include "TestCard.h"
 #include "gfx/Image.h"
 #include "support/VelmoraTest.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 using WindowTest = velmora::test::VelmoraTest;
 
-TEST_F(WindowTest, HeadlessRunWritesTheTestCard)
+TEST_F(WindowTest, HeadlessRunWritesTheStartScreen)
 {
     std::string folder = home() + "/screenshots";
     std::string command = std::string(VELMORA_APP_PATH) + " --headless --screenshots '" + folder + "' > '"
@@ -31,11 +31,12 @@ TEST_F(WindowTest, HeadlessRunWritesTheTestCard)
     ASSERT_TRUE(frame) << error;
     EXPECT_EQ(frame->pixelWidth(), 750);
     EXPECT_EQ(frame->pixelHeight(), 1334);
-    gfx::Point probe = TestCard::kHeaderProbe;
+    gfx::Point probe = DemoStyle::kBarProbe;
     EXPECT_EQ(
-        frame->pixel(static_cast<int>(probe.x * 2), static_cast<int>(probe.y * 2)), TestCard::kHeaderColor);
-    gfx::Color below = frame->pixel(4, 1300);
-    EXPECT_EQ(below, TestCard::kBackgroundColor);
+        frame->pixel(static_cast<int>(probe.x * 2), static_cast<int>(probe.y * 2)), DemoStyle::kBarColor);
+    gfx::Point below = DemoStyle::kBackgroundProbe;
+    EXPECT_EQ(frame->pixel(static_cast<int>(below.x * 2), static_cast<int>(below.y * 2)),
+        DemoStyle::kBackgroundColor);
 }
 
 } // namespace

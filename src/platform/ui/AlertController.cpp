@@ -1,0 +1,139 @@
+#include "ui/AlertController.h"
+
+#include "ui/Screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+std::shared_ptr<AlertController> AlertController::make(
+    std::string title, std::string message, AlertControllerStyle style)
+{
+    return std::make_shared<AlertController>(std::move(title), std::move(message), style);
+}
+
+AlertController::AlertController(std::string title, std::string message, AlertControllerStyle style)
+    : message_(std::move(message))
+    , style_(style)
+{
+    setTitle(std::move(title));
+    modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
+}
+
+void AlertController::addAction(std::shared_ptr<AlertAction> action)
+{
+    if (action)
+        actions_.push_back(std::move(action));
+}
+
+void AlertController::addTextField(std::function<void(TextField&)> configure)
+{
+    if (style_ != AlertControllerStyle::Alert)
+        return;
+    auto field = std::make_shared<TextField>(Rect(0, 0, 240, 30));
+    field->borderStyle = TextBorderStyle::Line;
+    field->setFont(gfx::Font::systemFont(13));
+    if (configure)
+        configure(*field);
+    fields_.push_back(field);
+}
+
+void AlertController::tapAction(size_t index)
+{
+    if (index >= actions_.size() || !actions_[index]->enabled)
+        return;
+    auto action = actions_[index];
+    view()->endEditing(true);
+    dismissViewController(true, [action] {
+        if (action->handler)
+            action->handler(*action);
+    });
+}
+
+void AlertController::loadView()
+{
+    auto root = std::make_shared<View>(Screen::main().bounds());
+    root->setBackgroundColor(Color::white(0, 0.4));
+    box_ = std::make_shared<View>();
+    box_->setBackgroundColor(Color::white(0.97));
+    box_->setCornerRadius(style_ == AlertControllerStyle::Alert ? 12 : 10);
+    box_->setClipsToBounds(true);
+    root->addSubview(box_);
+    titleLabel_ = std::make_shared<Label>();
+    titleLabel_->setFont(gfx::Font::boldSystemFont(style_ == AlertControllerStyle::Alert ? 17 : 13));
+    titleLabel_->setTextAlignment(gfx::TextAlignment::Center);
+    titleLabel_->setNumberOfLines(0);
+    titleLabel_->setText(title());
+    box_->addSubview(titleLabel_);
+    messageLabel_ = std::make_shared<Label>();
+    messageLabel_->setFont(gfx::Font::systemFont(13));
+    messageLabel_->setTextAlignment(gfx::TextAlignment::Center);
+    messageLabel_->setNumberOfLines(0);
+    messageLabel_->setText(message_);
+    box_->addSubview(messageLabel_);
+    for (const auto& field : fields_)
+        box_->addSubview(field);
+    std::weak_ptr<Responder> weak = weak_from_this();
+    for (size_t i = 0; i < actions_.size(); ++i) {
+        auto button = Button::make(ButtonType::System);
+        button->setTitle(actions_[i]->title);
+        button->setTitleColor(actions_[i]->style == AlertActionStyle::Destructive ? Color::rgb(255, 59, 48)
+                                                                                  : Color::rgb(0, 122, 255));
+        button->titleLabel()->setFont(actions_[i]->style == AlertActionStyle::Cancel
+                ? gfx::Font::boldSystemFont(17)
+                : gfx::Font::systemFont(17));
+        button->setEnabled(actions_[i]->enabled);
+        button->setBorderWidth(0.5);
+        button->setBorderColor(Color::rgb(219, 219, 223));
+        button->addTarget(TouchUpInside, [this, weak, i](Control&) {
+            if (weak.lock())
+                tapAction(i);
+        });
+        box_->addSubview(button);
+        buttons_.push_back(button);
+    }
+    setView(root);
+}
+
+void AlertController::viewWillLayoutSubviews()
+{
+    Rect b = view()->bounds();
+    bool alert = style_ == AlertControllerStyle::Alert;
+    double width = alert ? 270 : b.width() - 16;
+    double inner = width - 32;
+    double y = 20;
+    if (!title().empty()) {
+        double h = titleLabel_->sizeThatFits({inner, 0}).height;
+        titleLabel_->setFrame({16, y, inner, h});
+        y += h + 4;
+    }
+    if (!message_.empty()) {
+        double h = messageLabel_->sizeThatFits({inner, 0}).height;
+        messageLabel_->setFrame({16, y, inner, h});
+        y += h;
+    }
+    y += 16;
+    for (const auto& field : fields_) {
+        field->setFrame({16, y, inner, 26});
+        y += 30;
+    }
+    // Two alert actions share a row; otherwise one row each.
+    bool sideBySide = alert && buttons_.size() == 2;
+    if (sideBySide) {
+        buttons_[0]->setFrame({0, y, width / 2, 44});
+        buttons_[1]->setFrame({width / 2, y, width / 2, 44});
+        y += 44;
+    } else {
+        for (const auto& button : buttons_) {
+            button->setFrame({0, y, width, 44});
+            y += 44;
+        }
+    }
+    double height = y;
+    box_->setFrame(alert
+            ? Rect(std::round((b.width() - width) / 2), std::round((b.height() - height) / 2), width, height)
+            : Rect(8, b.height() - height - 8, width, height));
+}
+
+} // namespace ui

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "gfx/Geometry.h"
+#include "ui/IndexPath.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class CollectionView;
+
+inline constexpr const char* kCollectionElementKindSectionHeader = "UICollectionElementKindSectionHeader";
+inline constexpr const char* kCollectionElementKindSectionFooter = "UICollectionElementKindSectionFooter";
+
+// Where one cell or supplementary view goes.
+struct LayoutAttributes {
+    IndexPath indexPath;
+    gfx::Rect frame;
+    std::string kind; // empty for a cell
+    int zIndex = 0;
+    double alpha = 1;
+    bool hidden = false;
+};
+
+// Places a collection view's items. Subclasses compute in prepareLayout (asked again after
+// invalidateLayout) and answer by rectangle; the collection view keeps them for the layout's life.
+class CollectionViewLayout {
+public:
+    virtual ~CollectionViewLayout() = default;
+
+    virtual void prepareLayout() { }
+    virtual gfx::Size collectionViewContentSize() const = 0;
+    virtual std::vector<LayoutAttributes> layoutAttributesForElementsInRect(const gfx::Rect& rect) const = 0;
+    // By default looked up among the elements of the whole content.
+    virtual std::optional<LayoutAttributes> layoutAttributesForItemAtIndexPath(
+        const IndexPath& indexPath) const;
+    virtual bool shouldInvalidateLayoutForBoundsChange(const gfx::Rect& newBounds) const;
+
+    void invalidateLayout();
+    bool isValid() const { return valid_; }
+    void setValid() { valid_ = true; }
+    // The collection view using the layout (not owned; it detaches itself).
+    CollectionView* collectionView() const { return collectionView_; }
+    void setCollectionView(CollectionView* view) { collectionView_ = view; }
+
+private:
+    CollectionView* collectionView_ = nullptr;
+    bool valid_ = false;
+};
+
+} // namespace ui

@@ -1,0 +1,48 @@
+#include "ui/Factories.h"
+
+#include "base/Log.h"
+
+namespace ui {
+
+Factories& Factories::shared()
+{
+    static Factories factories;
+    return factories;
+}
+
+void Factories::reset()
+{
+    shared() = Factories();
+}
+
+void Factories::registerController(const std::string& identifier, ControllerFactory factory)
+{
+    controllers_[identifier] = std::move(factory);
+}
+
+void Factories::registerView(const std::string& identifier, ViewFactory factory)
+{
+    views_[identifier] = std::move(factory);
+}
+
+std::shared_ptr<ViewController> Factories::instantiateController(const std::string& identifier) const
+{
+    auto it = controllers_.find(identifier);
+    if (it == controllers_.end() || !it->second) {
+        base::log(base::LogLevel::Error, "no screen registered as \"", identifier, "\"");
+        return nullptr;
+    }
+    return it->second();
+}
+
+std::shared_ptr<View> Factories::instantiateView(const std::string& identifier) const
+{
+    auto it = views_.find(identifier);
+    if (it == views_.end() || !it->second) {
+        base::log(base::LogLevel::Error, "no view registered as \"", identifier, "\"");
+        return nullptr;
+    }
+    return it->second();
+}
+
+} // namespace ui

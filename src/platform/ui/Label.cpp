@@ -1,0 +1,130 @@
+#include "ui/Label.h"
+
+#include "gfx/TextMeasure.h"
+
+#include <cmath>
+
+namespace ui {
+
+Label::Label(Rect frame)
+    : View(frame)
+{
+    setUserInteractionEnabled(false);
+}
+
+void Label::changed()
+{
+    cachedWidth_ = -1;
+    setNeedsDisplay();
+}
+
+void Label::setText(std::string text)
+{
+    if (text_ == text && !attributed_)
+        return;
+    text_ = std::move(text);
+    attributed_.reset();
+    changed();
+}
+
+void Label::setAttributedText(std::optional<gfx::AttributedString> text)
+{
+    attributed_ = std::move(text);
+    text_ = attributed_ ? attributed_->string() : std::string();
+    changed();
+}
+
+void Label::setFont(const gfx::Font& font)
+{
+    font_ = font;
+    changed();
+}
+
+void Label::setTextColor(const Color& color)
+{
+    textColor_ = color;
+    setNeedsDisplay();
+}
+
+void Label::setTextAlignment(gfx::TextAlignment alignment)
+{
+    alignment_ = alignment;
+    setNeedsDisplay();
+}
+
+void Label::setNumberOfLines(int lines)
+{
+    lines_ = lines < 0 ? 0 : lines;
+    changed();
+}
+
+void Label::setLineBreakMode(gfx::LineBreakMode mode)
+{
+    breakMode_ = mode;
+    changed();
+}
+
+gfx::TextOptions Label::options() const
+{
+    gfx::TextOptions o;
+    o.lineBreakMode = breakMode_;
+    o.lineLimit = lines_;
+    o.alignment = alignment_;
+    // One line wraps nothing, whatever the break mode says.
+    if (lines_ == 1 && !gfx::isTruncating(breakMode_))
+        o.lineBreakMode = gfx::LineBreakMode::Clip;
+    return o;
+}
+
+gfx::Font Label::fittedFont() const
+{
+    if (!adjustsFontSizeToFitWidth || lines_ != 1 || text_.empty() || attributed_)
+        return font_;
+    double width = bounds().width();
+    double natural = gfx::textWidth(text_, font_);
+    if (natural <= width || natural <= 0)
+        return font_;
+    double scale = std::max(minimumScaleFactor, width / natural);
+    return font_.withSize(std::floor(font_.pointSize() * scale * 2) / 2);
+}
+
+Size Label::measure(double width) const
+{
+    if (width == cachedWidth_)
+        return cachedSize_;
+    Size s;
+    if (attributed_)
+        s = gfx::measureAttributedText(*attributed_, {width, 0}, lines_);
+    else if (!text_.empty())
+        s = gfx::measureText(text_, fittedFont(), {width, 0}, options());
+    cachedWidth_ = width;
+    cachedSize_ = s;
+    return s;
+}
+
+Size Label::sizeThatFits(Size size) const
+{
+    double width = size.width > 0 ? size.width : 0;
+    if (lines_ == 1)
+        width = 0;
+    Size s = measure(width);
+    return {std::ceil(s.width), std::ceil(s.height)};
+}
+
+void Label::drawRect(gfx::Painter& painter, const Rect& rect)
+{
+    if (text_.empty())
+        return;
+    Size s = measure(rect.width());
+    double height = std::min(s.height, rect.height());
+    Rect box(rect.x(), rect.y() + (rect.height() - height) / 2, rect.width(), std::ceil(height) + 1);
+    if (attributed_) {
+        painter.setFillColor(textColor_);
+        painter.drawAttributedText(*attributed_, box);
+        return;
+    }
+    painter.setFillColor(highlighted && highlightedTextColor ? *highlightedTextColor : textColor_);
+    painter.drawText(text_, box, fittedFont(), options());
+}
+
+} // namespace ui

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "gfx/AttributedString.h"
+#include "gfx/Font.h"
+#include "gfx/ParagraphStyle.h"
+#include "ui/View.h"
+
+#include <optional>
+#include <string>
+
+namespace ui {
+
+// Text, one line unless told otherwise, centred vertically in its bounds. The measured size is kept
+// until the text, font or width changes.
+class Label : public View {
+public:
+    explicit Label(Rect frame = {});
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text);
+    // Attributed text wins over the plain text while set.
+    const std::optional<gfx::AttributedString>& attributedText() const { return attributed_; }
+    void setAttributedText(std::optional<gfx::AttributedString> text);
+    const gfx::Font& font() const { return font_; }
+    void setFont(const gfx::Font& font);
+    const Color& textColor() const { return textColor_; }
+    void setTextColor(const Color& color);
+    gfx::TextAlignment textAlignment() const { return alignment_; }
+    void setTextAlignment(gfx::TextAlignment alignment);
+    // 0: as many as fit.
+    int numberOfLines() const { return lines_; }
+    void setNumberOfLines(int lines);
+    gfx::LineBreakMode lineBreakMode() const { return breakMode_; }
+    void setLineBreakMode(gfx::LineBreakMode mode);
+    // Shrinks a one-line text down to the minimum scale to fit the width.
+    bool adjustsFontSizeToFitWidth = false;
+    double minimumScaleFactor = 0;
+    bool highlighted = false;
+    std::optional<Color> highlightedTextColor;
+
+    Size sizeThatFits(Size size) const override;
+    void drawRect(gfx::Painter& painter, const Rect& rect) override;
+
+private:
+    gfx::TextOptions options() const;
+    gfx::Font fittedFont() const;
+    Size measure(double width) const;
+    void changed();
+
+    std::string text_;
+    std::optional<gfx::AttributedString> attributed_;
+    gfx::Font font_ = gfx::Font::systemFont(17);
+    Color textColor_ = Color::black();
+    gfx::TextAlignment alignment_ = gfx::TextAlignment::Natural;
+    int lines_ = 1;
+    gfx::LineBreakMode breakMode_ = gfx::LineBreakMode::TruncateTail;
+    // The last measure: width asked → size.
+    mutable double cachedWidth_ = -1;
+    mutable Size cachedSize_;
+};
+
+} // namespace ui

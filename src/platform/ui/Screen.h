@@ -1,0 +1,31 @@
+#pragma once
+
+#include "gfx/Geometry.h"
+
+#include <functional>
+
+namespace ui {
+
+// The phone's screen: 375 × 667 points at scale 2 unless a test picks another width.
+class Screen {
+public:
+    static Screen& main();
+    // Test fixtures: the default size and no display hook.
+    static void reset();
+
+    gfx::Size size() const { return size_; }
+    void setSize(gfx::Size size) { size_ = size; }
+    gfx::Rect bounds() const { return {0, 0, size_.width, size_.height}; }
+    double scale() const { return scale_; }
+    void setScale(double scale) { scale_ = scale; }
+
+    // Something on screen changed: the window redraws on its next frame. Cheap; coalesced.
+    static void displayChanged();
+    static void setDisplayHook(std::function<void()> hook);
+
+private:
+    gfx::Size size_{375, 667};
+    double scale_ = 2;
+};
+
+} // namespace ui

@@ -1,0 +1,231 @@
+#include "ui/ScrollView.h"
+
+#include "base/RunLoop.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+ScrollView::ScrollView(Rect frame)
+    : View(frame)
+{
+    setClipsToBounds(true);
+}
+
+void ScrollView::didMoveToSuperview()
+{
+    ensurePan();
+}
+
+std::shared_ptr<PanGestureRecognizer> ScrollView::panGestureRecognizer()
+{
+    ensurePan();
+    return pan_;
+}
+
+void ScrollView::ensurePan()
+{
+    if (pan_ || weak_from_this().expired())
+        return;
+    std::weak_ptr<Responder> weak = weak_from_this();
+    pan_ = std::make_shared<PanGestureRecognizer>([this, weak](GestureRecognizer& r) {
+        if (weak.lock())
+            handlePan(static_cast<PanGestureRecognizer&>(r));
+    });
+    pan_->enabled = scrollEnabled_;
+    addGestureRecognizer(pan_);
+}
+
+void ScrollView::setScrollEnabled(bool enabled)
+{
+    scrollEnabled_ = enabled;
+    if (pan_)
+        pan_->enabled = enabled;
+}
+
+void ScrollView::setContentSize(Size size)
+{
+    if (contentSize_ == size)
+        return;
+    contentSize_ = size;
+    setNeedsLayout();
+}
+
+void ScrollView::setContentInset(const EdgeInsets& inset)
+{
+    inset_ = inset;
+    setNeedsLayout();
+}
+
+Point ScrollView::minimumContentOffset() const
+{
+    return {-inset_.left, -inset_.top};
+}
+
+Point ScrollView::maximumContentOffset() const
+{
+    Point min = minimumContentOffset();
+    return {std::max(min.x, contentSize_.width + inset_.right - bounds().width()),
+        std::max(min.y, contentSize_.height + inset_.bottom - bounds().height())};
+}
+
+Point ScrollView::clamped(Point offset) const
+{
+    Point min = minimumContentOffset(), max = maximumContentOffset();
+    return {std::clamp(offset.x, min.x, max.x), std::clamp(offset.y, min.y, max.y)};
+}
+
+void ScrollView::scrolled()
+{
+    setNeedsLayout();
+    if (auto d = delegate_.lock())
+        d->scrollViewDidScroll(*this);
+}
+
+void ScrollView::setContentOffset(Point offset, bool animated)
+{
+    Rect b = bounds();
+    bool moved = !(b.origin == offset);
+    if (moved) {
+        b.origin = offset;
+        setBounds(b);
+        scrolled();
+    }
+    if (animated) {
+        std::weak_ptr<Responder> weak = weak_from_this();
+        base::RunLoop::main().post([this, weak] {
+            if (!weak.lock())
+                return;
+            if (auto d = delegate_.lock())
+                d->scrollViewDidEndScrollingAnimation(*this);
+        });
+    }
+}
+
+void ScrollView::scrollRectToVisible(const Rect& rect, bool animated)
+{
+    Point offset = contentOffset();
+    Size size = bounds().size;
+    if (rect.minY() < offset.y)
+        offset.y = rect.minY();
+    else if (rect.maxY() > offset.y + size.height)
+        offset.y = rect.maxY() - size.height;
+    if (rect.minX() < offset.x)
+        offset.x = rect.minX();
+    else if (rect.maxX() > offset.x + size.width)
+        offset.x = rect.maxX() - size.width;
+    setContentOffset(clamped(offset), animated);
+}
+
+void ScrollView::setZoomScale(double scale, bool)
+{
+    auto d = delegate_.lock();
+    auto view = d ? d->viewForZoomingInScrollView(*this) : nullptr;
+    if (!view)
+        return;
+    scale = std::clamp(scale, minimumZoomScale, std::max(minimumZoomScale, maximumZoomScale));
+    zoomScale_ = scale;
+    Size size = view->bounds().size;
+    view->setTransform(AffineTransform::scaling(scale, scale));
+    view->setCenter({size.width * scale / 2, size.height * scale / 2});
+    setContentSize({size.width * scale, size.height * scale});
+    d->scrollViewDidZoom(*this);
+}
+
+bool ScrollView::scrollByWheel(double dx, double dy)
+{
+    if (!scrollEnabled_)
+        return false;
+    Point target = clamped({contentOffset().x + dx, contentOffset().y + dy});
+    if (target == contentOffset())
+        return false;
+    setContentOffset(target);
+    return true;
+}
+
+void ScrollView::handlePan(PanGestureRecognizer& pan)
+{
+    auto d = delegate_.lock();
+    switch (pan.state()) {
+    case GestureState::Began:
+        dragging_ = true;
+        decelerating_ = false;
+        dragStart_ = contentOffset();
+        if (d)
+            d->scrollViewWillBeginDragging(*this);
+        [[fallthrough]];
+    case GestureState::Changed: {
+        Point t = pan.translationInView(this);
+        bool horizontal = contentSize_.width > bounds().width() || alwaysBounceHorizontal;
+        bool vertical = contentSize_.height > bounds().height() || alwaysBounceVertical;
+        Point wanted{horizontal ? dragStart_.x - t.x : contentOffset().x,
+            vertical ? dragStart_.y - t.y : contentOffset().y};
+        Point inside = clamped(wanted);
+        // Past the edges the content follows the finger at half speed when it bounces.
+        Point offset = bounces
+            ? Point{inside.x + (wanted.x - inside.x) / 2, inside.y + (wanted.y - inside.y) / 2}
+            : inside;
+        if (!(offset == contentOffset())) {
+            Rect b = bounds();
+            b.origin = offset;
+            setBounds(b);
+            scrolled();
+        }
+        return;
+    }
+    case GestureState::Ended:
+    case GestureState::Cancelled: {
+        dragging_ = false;
+        Point target = clamped(contentOffset());
+        if (pagingEnabled && !bounds().size.isEmpty()) {
+            Size page = bounds().size;
+            Point v = pan.velocityInView(this);
+            auto settle = [](double offset, double start, double pageSize, double velocity) {
+                double from = std::round(start / pageSize);
+                double to = std::round(offset / pageSize);
+                if (to == from && std::fabs(velocity) > 300)
+                    to = from + (velocity < 0 ? 1 : -1);
+                return to * pageSize;
+            };
+            target = clamped({settle(contentOffset().x, dragStart_.x, page.width, v.x),
+                settle(contentOffset().y, dragStart_.y, page.height, v.y)});
+        }
+        bool decelerate = !(target == contentOffset());
+        if (d)
+            d->scrollViewDidEndDragging(*this, decelerate);
+        if (!decelerate)
+            return;
+        decelerating_ = true;
+        if (d)
+            d->scrollViewWillBeginDecelerating(*this);
+        Rect b = bounds();
+        b.origin = target;
+        setBounds(b);
+        scrolled();
+        std::weak_ptr<Responder> weak = weak_from_this();
+        base::RunLoop::main().post([this, weak] {
+            if (!weak.lock() || !decelerating_)
+                return;
+            decelerating_ = false;
+            if (auto del = delegate_.lock())
+                del->scrollViewDidEndDecelerating(*this);
+        });
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void ScrollView::executeReloadDataHook()
+{
+    if (reloadDataHook)
+        reloadDataHook(totalDataCount());
+}
+
+void ScrollView::drawRect(gfx::Painter&, const Rect&)
+{
+}
+
+} // namespace ui

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "ui/PanGestureRecognizer.h"
+#include "ui/View.h"
+
+#include <functional>
+#include <memory>
+
+namespace ui {
+
+class ScrollView;
+
+class ScrollViewDelegate {
+public:
+    virtual ~ScrollViewDelegate() = default;
+    virtual void scrollViewDidScroll(ScrollView&) { }
+    virtual void scrollViewWillBeginDragging(ScrollView&) { }
+    virtual void scrollViewDidEndDragging(ScrollView&, bool /*willDecelerate*/) { }
+    virtual void scrollViewWillBeginDecelerating(ScrollView&) { }
+    virtual void scrollViewDidEndDecelerating(ScrollView&) { }
+    virtual void scrollViewDidEndScrollingAnimation(ScrollView&) { }
+    virtual std::shared_ptr<View> viewForZoomingInScrollView(ScrollView&) { return nullptr; }
+    virtual void scrollViewDidZoom(ScrollView&) { }
+};
+
+// A view whose bounds origin is the content offset. A finger drags the content (the pan cancels the
+// touch in the view under it); paging settles on whole pages. Zooming scales the delegate's zooming
+// view between the minimum and maximum scale.
+class ScrollView : public View {
+public:
+    explicit ScrollView(Rect frame = {});
+
+    Size contentSize() const { return contentSize_; }
+    virtual void setContentSize(Size size);
+    Point contentOffset() const { return bounds().origin; }
+    // Animated or not, the offset is set at once; an animated change reports its end on the next turn.
+    void setContentOffset(Point offset, bool animated = false);
+    EdgeInsets contentInset() const { return inset_; }
+    void setContentInset(const EdgeInsets& inset);
+    // The smallest and largest offsets the content allows.
+    Point minimumContentOffset() const;
+    Point maximumContentOffset() const;
+    void scrollRectToVisible(const Rect& rect, bool animated);
+
+    bool pagingEnabled = false;
+    bool bounces = true;
+    bool alwaysBounceVertical = false;
+    bool alwaysBounceHorizontal = false;
+    bool showsVerticalScrollIndicator = true;
+    bool showsHorizontalScrollIndicator = true;
+    bool scrollsToTop = true;
+    bool isScrollEnabled() const { return scrollEnabled_; }
+    void setScrollEnabled(bool enabled);
+    bool isDragging() const { return dragging_; }
+    bool isDecelerating() const { return decelerating_; }
+
+    double minimumZoomScale = 1;
+    double maximumZoomScale = 1;
+    double zoomScale() const { return zoomScale_; }
+    void setZoomScale(double scale, bool animated = false);
+
+    void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    std::shared_ptr<ScrollViewDelegate> delegate() const { return delegate_.lock(); }
+    std::shared_ptr<PanGestureRecognizer> panGestureRecognizer();
+
+    // The wheel: false when the offset cannot move that way (an outer scroll view may take it).
+    bool scrollByWheel(double dx, double dy);
+
+    // Called on every reload of a table or collection view with its item count.
+    std::function<void(long long totalItems)> reloadDataHook;
+    // Rows or items over all sections; 0 for a plain scroll view.
+    virtual long long totalDataCount() const { return 0; }
+
+    void drawRect(gfx::Painter& painter, const Rect& rect) override;
+
+protected:
+    void executeReloadDataHook();
+    void didMoveToSuperview() override;
+
+private:
+    void ensurePan();
+    void handlePan(PanGestureRecognizer& pan);
+    Point clamped(Point offset) const;
+    void scrolled();
+
+    Size contentSize_;
+    EdgeInsets inset_;
+    bool scrollEnabled_ = true;
+    bool dragging_ = false;
+    bool decelerating_ = false;
+    double zoomScale_ = 1;
+    Point dragStart_;
+    std::weak_ptr<ScrollViewDelegate> delegate_;
+    std::shared_ptr<PanGestureRecognizer> pan_;
+};
+
+} // namespace ui

@@ -1,0 +1,305 @@
+#include "ui/TextField.h"
+
+#include "base/NotificationCenter.h"
+#include "gfx/TextMeasure.h"
+#include "ui/Keyboard.h"
+
+#include <algorithm>
+
+namespace ui {
+
+TextField::TextField(Rect frame)
+    : Control(frame)
+{
+}
+
+void TextField::setText(std::string text)
+{
+    text_ = std::move(text);
+    size_t end = base::utf16Length(text_);
+    selection_ = {end, 0};
+    setNeedsDisplay();
+}
+
+void TextField::setPlaceholder(std::string placeholder)
+{
+    placeholder_ = std::move(placeholder);
+    setNeedsDisplay();
+}
+
+void TextField::setFont(const gfx::Font& font)
+{
+    font_ = font;
+    setNeedsDisplay();
+}
+
+void TextField::setLeftView(std::shared_ptr<View> view)
+{
+    if (leftView_)
+        leftView_->removeFromSuperview();
+    leftView_ = std::move(view);
+    if (leftView_)
+        addSubview(leftView_);
+    setNeedsLayout();
+}
+
+void TextField::setRightView(std::shared_ptr<View> view)
+{
+    if (rightView_)
+        rightView_->removeFromSuperview();
+    rightView_ = std::move(view);
+    if (rightView_)
+        addSubview(rightView_);
+    setNeedsLayout();
+}
+
+void TextField::setSelectedRange(base::Utf16Range range)
+{
+    size_t length = base::utf16Length(text_);
+    range.location = std::min(range.location, length);
+    range.length = std::min(range.length, length - range.location);
+    selection_ = range;
+    setNeedsDisplay();
+}
+
+bool TextField::shows(TextFieldViewMode mode) const
+{
+    switch (mode) {
+    case TextFieldViewMode::Never:
+        return false;
+    case TextFieldViewMode::WhileEditing:
+        return isEditing();
+    case TextFieldViewMode::UnlessEditing:
+        return !isEditing();
+    case TextFieldViewMode::Always:
+        return true;
+    }
+    return false;
+}
+
+bool TextField::canBecomeFirstResponder() const
+{
+    if (!isEnabled())
+        return false;
+    auto d = delegate_.lock();
+    return !d || d->textFieldShouldBeginEditing(const_cast<TextField&>(*this));
+}
+
+bool TextField::canResignFirstResponder() const
+{
+    auto d = delegate_.lock();
+    return !d || d->textFieldShouldEndEditing(const_cast<TextField&>(*this));
+}
+
+void TextField::didBecomeFirstResponder()
+{
+    if (clearsOnBeginEditing)
+        setText({});
+    Keyboard::shared().show(inputView ? inputView->frame().height() : Keyboard::kHeight);
+    if (auto d = delegate_.lock())
+        d->textFieldDidBeginEditing(*this);
+    sendActionsForControlEvents(EditingDidBegin);
+    setNeedsLayout();
+}
+
+void TextField::didResignFirstResponder()
+{
+    if (auto d = delegate_.lock())
+        d->textFieldDidEndEditing(*this);
+    sendActionsForControlEvents(EditingDidEnd);
+    Keyboard::shared().hide();
+    setNeedsLayout();
+}
+
+void TextField::replace(base::Utf16Range range, const std::string& replacement)
+{
+    auto d = delegate_.lock();
+    if (d && !d->shouldChangeCharactersInRange(*this, range, replacement))
+        return;
+    size_t from = base::utf8OffsetForUtf16(text_, range.location);
+    size_t to = base::utf8OffsetForUtf16(text_, range.end());
+    text_.replace(from, to - from, replacement);
+    selection_ = {range.location + base::utf16Length(replacement), 0};
+    setNeedsDisplay();
+    sendActionsForControlEvents(EditingChanged);
+    base::NotificationCenter::defaultCenter().post(kTextDidChange, static_cast<TextField*>(this));
+}
+
+void TextField::insertText(const std::string& text)
+{
+    // One line: a line break from a paste ends the text there.
+    std::string line = text.substr(0, text.find_first_of("\r\n"));
+    if (line.empty() && !text.empty())
+        return;
+    replace(selection_, line);
+}
+
+void TextField::deleteBackward()
+{
+    base::Utf16Range range = selection_;
+    if (range.length == 0) {
+        if (range.location == 0)
+            return;
+        // The whole character before the caret (an emoji is several units).
+        for (const auto& c : base::composedCharacterRanges(text_)) {
+            if (c.end() == range.location) {
+                range = c;
+                break;
+            }
+        }
+        if (range.length == 0)
+            range = {range.location - 1, 1};
+    }
+    replace(range, {});
+}
+
+void TextField::keyPressed(Key key)
+{
+    size_t length = base::utf16Length(text_);
+    switch (key) {
+    case Key::Backspace:
+        deleteBackward();
+        return;
+    case Key::Return: {
+        auto d = delegate_.lock();
+        if (!d || d->textFieldShouldReturn(*this))
+            sendActionsForControlEvents(EditingDidEndOnExit);
+        return;
+    }
+    case Key::Left:
+        setSelectedRange({selection_.location > 0 ? selection_.location - 1 : 0, 0});
+        return;
+    case Key::Right:
+        setSelectedRange({std::min(length, selection_.end() + (selection_.length ? 0 : 1)), 0});
+        return;
+    case Key::Home:
+        setSelectedRange({0, 0});
+        return;
+    case Key::End:
+        setSelectedRange({length, 0});
+        return;
+    default:
+        return;
+    }
+}
+
+std::string TextField::selectedText() const
+{
+    if (secureTextEntry)
+        return {};
+    return base::utf16Substring(text_, selection_);
+}
+
+void TextField::clear()
+{
+    auto d = delegate_.lock();
+    if (d && !d->textFieldShouldClear(*this))
+        return;
+    text_.clear();
+    selection_ = {};
+    setNeedsDisplay();
+    sendActionsForControlEvents(EditingChanged);
+    base::NotificationCenter::defaultCenter().post(kTextDidChange, static_cast<TextField*>(this));
+}
+
+void TextField::touchesEnded(const Touch& touch)
+{
+    bool inside = bounds().contains(touch.locationIn(this));
+    Control::touchesEnded(touch);
+    if (!inside)
+        return;
+    if (isEditing() && !text_.empty() && shows(clearButtonMode)
+        && clearButtonRect().contains(touch.locationIn(this))) {
+        clear();
+        return;
+    }
+    becomeFirstResponder();
+}
+
+Rect TextField::clearButtonRect() const
+{
+    Rect b = bounds();
+    double right = rightView_ && shows(rightViewMode) ? rightView_->frame().width() : 0;
+    return {b.maxX() - right - kClearButtonWidth - 6, b.midY() - kClearButtonWidth / 2, kClearButtonWidth,
+        kClearButtonWidth};
+}
+
+Rect TextField::textRect() const
+{
+    Rect b = bounds();
+    double left = leftView_ && shows(leftViewMode) ? leftView_->frame().width() : 0;
+    double right = rightView_ && shows(rightViewMode) ? rightView_->frame().width() : 0;
+    if (isEditing() && !text_.empty() && shows(clearButtonMode))
+        right += kClearButtonWidth + 8;
+    double pad = borderStyle == TextBorderStyle::None ? 0 : 7;
+    return {left + pad, 0, std::max(0.0, b.width() - left - right - 2 * pad), b.height()};
+}
+
+void TextField::layoutSubviews()
+{
+    Rect b = bounds();
+    if (leftView_) {
+        leftView_->setHidden(!shows(leftViewMode));
+        Rect f = leftView_->frame();
+        leftView_->setFrame({0, (b.height() - f.height()) / 2, f.width(), f.height()});
+    }
+    if (rightView_) {
+        rightView_->setHidden(!shows(rightViewMode));
+        Rect f = rightView_->frame();
+        rightView_->setFrame({b.width() - f.width(), (b.height() - f.height()) / 2, f.width(), f.height()});
+    }
+}
+
+Size TextField::sizeThatFits(Size) const
+{
+    return {bounds().width(), std::ceil(font_.lineHeight()) + 8};
+}
+
+void TextField::drawRect(gfx::Painter& painter, const Rect& rect)
+{
+    if (borderStyle == TextBorderStyle::RoundedRect) {
+        painter.setFillColor(Color::white(1));
+        painter.fillRoundedRect(rect, 5);
+        painter.setStrokeColor(Color::rgb(204, 204, 204));
+        painter.setLineWidth(0.5);
+        painter.strokeRoundedRect(rect.insetBy(0.25, 0.25), 5);
+    } else if (borderStyle == TextBorderStyle::Line || borderStyle == TextBorderStyle::Bezel) {
+        painter.setStrokeColor(Color::rgb(128, 128, 128));
+        painter.setLineWidth(1);
+        painter.strokeRect(rect.insetBy(0.5, 0.5));
+    }
+    Rect box = textRect();
+    double lineHeight = font_.lineHeight();
+    Rect line(box.x(), box.midY() - lineHeight / 2, box.width(), std::ceil(lineHeight) + 1);
+    gfx::TextOptions options{gfx::LineBreakMode::Clip, 1, 0, textAlignment};
+    std::string shown = text_;
+    if (secureTextEntry) {
+        shown.clear();
+        for (size_t i = base::utf16Length(text_); i > 0; --i)
+            shown += "•";
+    }
+    if (shown.empty()) {
+        painter.setFillColor(placeholderColor);
+        painter.drawText(placeholder_, line, font_, options);
+    } else {
+        painter.setFillColor(textColor);
+        painter.drawText(shown, line, font_, options);
+    }
+    if (isEditing()) {
+        std::string before = base::utf16Substring(shown, 0, selection_.location);
+        double x = box.x() + gfx::textWidth(before, font_);
+        painter.setFillColor(tintColor());
+        painter.fillRect({std::min(x, box.maxX() - 2), line.y(), 2, lineHeight});
+        if (!text_.empty() && shows(clearButtonMode)) {
+            Rect c = clearButtonRect();
+            painter.setFillColor(Color::rgb(199, 199, 204));
+            painter.fillEllipse(c);
+            painter.setFillColor(Color::white(1));
+            gfx::Font cross = gfx::Font::systemFont(14);
+            double w = gfx::textWidth("×", cross);
+            painter.drawText("×", Point{c.midX() - w / 2, c.midY() - cross.lineHeight() / 2}, cross);
+        }
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "gfx/Geometry.h"
+#include "ui/Touch.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace ui {
+
+class GestureRecognizer;
+class View;
+
+// Routes the one finger to the view under it and to the gesture recognisers of that view and its
+// ancestors. Points are in screen coordinates.
+class TouchDispatcher {
+public:
+    void began(gfx::Point point);
+    void moved(gfx::Point point);
+    void ended(gfx::Point point);
+    void cancelled();
+    bool isTracking() const { return touch_.has_value(); }
+    // The view the current touch began on.
+    std::shared_ptr<View> touchedView() const { return view_; }
+
+    // From the recognisers.
+    void recognizerRecognized(GestureRecognizer& recognizer);
+    void recognizerFailed(GestureRecognizer& recognizer);
+    // Once no finger is down, finished recognisers are reset and leave.
+    void settle();
+
+    void reset();
+
+private:
+    void deliver(Touch::Phase phase);
+
+    std::optional<Touch> touch_;
+    std::shared_ptr<View> view_;
+    bool viewCancelled_ = false;
+    std::vector<std::shared_ptr<GestureRecognizer>> arena_;
+    bool settling_ = false;
+};
+
+} // namespace ui

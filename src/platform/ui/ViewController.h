@@ -1,0 +1,108 @@
+#pragma once
+
+#include "ui/NavigationItem.h"
+#include "ui/Responder.h"
+#include "ui/TabBarItem.h"
+#include "ui/View.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class NavigationController;
+class TabBarController;
+
+enum class ModalPresentationStyle { FullScreen, OverFullScreen, OverCurrentContext };
+
+// A screen: owns its root view (loaded on first use) and gets the lifecycle calls in the order
+// the client expects. Create with std::make_shared.
+class ViewController : public Responder {
+public:
+    using Completion = std::function<void()>;
+
+    ViewController();
+    ~ViewController() override;
+    ViewController(const ViewController&) = delete;
+    ViewController& operator=(const ViewController&) = delete;
+
+    // The root view, loaded (loadView, then viewDidLoad) on first use.
+    std::shared_ptr<View> view();
+    bool isViewLoaded() const { return view_ != nullptr; }
+    void setView(std::shared_ptr<View> view);
+
+    // Lifecycle; subclasses call nothing of the base (the bodies are empty).
+    virtual void loadView();
+    virtual void viewDidLoad() { }
+    virtual void viewWillAppear(bool /*animated*/) { }
+    virtual void viewDidAppear(bool /*animated*/) { }
+    virtual void viewWillDisappear(bool /*animated*/) { }
+    virtual void viewDidDisappear(bool /*animated*/) { }
+    virtual void viewWillLayoutSubviews() { }
+    virtual void viewDidLayoutSubviews() { }
+    // Runs when the controller is destroyed.
+    std::function<void()> deallocHook;
+
+    const std::string& title() const { return title_; }
+    // Also the navigation item's and tab bar item's title.
+    virtual void setTitle(std::string title);
+    NavigationItem& navigationItem() { return navigationItem_; }
+    TabBarItem& tabBarItem() { return tabBarItem_; }
+    bool hidesBottomBarWhenPushed = false;
+
+    // Containment.
+    std::shared_ptr<ViewController> parentViewController() const;
+    const std::vector<std::shared_ptr<ViewController>>& childViewControllers() const { return children_; }
+    void addChildViewController(const std::shared_ptr<ViewController>& child);
+    void removeFromParentViewController();
+    virtual void willMoveToParentViewController(ViewController* /*parent*/) { }
+    virtual void didMoveToParentViewController(ViewController* /*parent*/) { }
+    std::shared_ptr<NavigationController> navigationController() const;
+    std::shared_ptr<TabBarController> tabBarController() const;
+
+    // Modal presentation. Without animation everything happens at once; with animation the did-calls
+    // and the completion come on the next loop turn.
+    void presentViewController(
+        const std::shared_ptr<ViewController>& controller, bool animated, Completion completion = nullptr);
+    // Dismisses what this controller presents, or this controller when it presents nothing.
+    void dismissViewController(bool animated, Completion completion = nullptr);
+    std::shared_ptr<ViewController> presentedViewController() const { return presented_; }
+    std::shared_ptr<ViewController> presentingViewController() const { return presenting_.lock(); }
+    ModalPresentationStyle modalPresentationStyle = ModalPresentationStyle::FullScreen;
+
+    // Appearance calls for containers; calls nest into childrenForAppearance().
+    void beginAppearanceTransition(bool appearing, bool animated);
+    void endAppearanceTransition();
+    bool isAppeared() const { return appearance_ == Appearance::Appeared; }
+
+    std::shared_ptr<ViewController> sharedController()
+    {
+        return std::static_pointer_cast<ViewController>(shared_from_this());
+    }
+
+protected:
+    // The children that appear and disappear with this controller: by default those whose views are
+    // inside this controller's view.
+    virtual std::vector<std::shared_ptr<ViewController>> childrenForAppearance() const;
+    std::shared_ptr<Responder> naturalNextResponder() const override;
+
+private:
+    enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
+
+    std::shared_ptr<View> view_;
+    std::string title_;
+    NavigationItem navigationItem_;
+    TabBarItem tabBarItem_;
+    // Not owning: the parent clears it before it goes, so containers can adopt children while built.
+    ViewController* parent_ = nullptr;
+    std::vector<std::shared_ptr<ViewController>> children_;
+    std::shared_ptr<ViewController> presented_;
+    std::weak_ptr<ViewController> presenting_;
+    Appearance appearance_ = Appearance::Disappeared;
+    bool lastAnimated_ = false;
+    bool loading_ = false;
+};
+
+} // namespace ui

@@ -1,0 +1,89 @@
+#include "ui/Keyboard.h"
+#include "base/NotificationCenter.h"
+#include "support/UIDriver.h"
+#include "ui/TextField.h"
+#include "ui/Window.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using velmora::test::UITest;
+using namespace ui;
+
+class KeyboardTest : public UITest {
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        window = std::make_shared<Window>();
+        first = std::make_shared<TextField>(Rect(20, 100, 300, 40));
+        second = std::make_shared<TextField>(Rect(20, 160, 300, 40));
+        window->addSubview(first);
+        window->addSubview(second);
+        window->makeKeyAndVisible();
+        for (const char* name :
+            {Keyboard::kWillShow, Keyboard::kDidShow, Keyboard::kWillHide, Keyboard::kDidHide}) {
+            tokens.push_back(base::NotificationCenter::defaultCenter().addObserver(
+                name, [this](const base::Notification& n) {
+                    posted.push_back(n.name);
+                    begins.push_back(Keyboard::frameFromUserInfo(n.userInfo, Keyboard::kFrameBeginKey));
+                    ends.push_back(Keyboard::frameFromUserInfo(n.userInfo, Keyboard::kFrameEndKey));
+                }));
+        }
+    }
+    std::shared_ptr<Window> window;
+    std::shared_ptr<TextField> first, second;
+    std::vector<base::ObserverToken> tokens;
+    std::vector<std::string> posted;
+    std::vector<Rect> begins, ends;
+};
+
+TEST_F(KeyboardTest, MovingFocusBetweenTwoFieldsShowsAgainWithoutHiding)
+{
+    const Rect hidden(0, 667, 375, Keyboard::kHeight),
+        shown(0, 667 - Keyboard::kHeight, 375, Keyboard::kHeight);
+    ui.tap(first);
+    ASSERT_TRUE(first->isFirstResponder());
+    ui.tap(second);
+    ASSERT_TRUE(second->isFirstResponder());
+    second->resignFirstResponder();
+    ui.settle();
+    EXPECT_EQ(posted,
+        (std::vector<std::string>{Keyboard::kWillShow, Keyboard::kDidShow, Keyboard::kWillShow,
+            Keyboard::kDidShow, Keyboard::kWillHide, Keyboard::kDidHide}));
+    EXPECT_EQ(begins, (std::vector<Rect>{hidden, hidden, shown, shown, shown, shown}));
+    EXPECT_EQ(ends, (std::vector<Rect>{shown, shown, shown, shown, hidden, hidden}));
+    EXPECT_FALSE(Keyboard::shared().isVisible());
+}
+
+TEST_F(KeyboardTest, TypingAsksTheDelegateWithUtf16RangesAndEndEditingResigns)
+{
+    struct Limit : TextFieldDelegate {
+        std::vector<std::pair<base::Utf16Range, std::string>> asked;
+        bool shouldChangeCharactersInRange(TextField& f, base::Utf16Range r, const std::string& s) override
+        {
+            asked.emplace_back(r, s);
+            return base::utf16Length(f.text()) - r.length + base::utf16Length(s) <= 4;
+        }
+    };
+    auto limit = std::make_shared<Limit>();
+    first->setDelegate(limit);
+    int changed = 0;
+    first->addTarget(EditingChanged, [&](Control&) { ++changed; });
+    ui.tap(first);
+    ui.type("😀a");
+    ui.type("bcd");
+    EXPECT_EQ(first->text(), "😀a") << "a change past four units is refused";
+    ui.press(Key::Backspace);
+    ui.press(Key::Backspace);
+    EXPECT_EQ(first->text(), "");
+    ASSERT_EQ(limit->asked.size(), 4u);
+    EXPECT_EQ(limit->asked[1].first, (base::Utf16Range{3, 0}));
+    EXPECT_EQ(limit->asked[3].first, (base::Utf16Range{0, 2})) << "the emoji goes as one character";
+    EXPECT_EQ(changed, 3);
+    EXPECT_TRUE(window->endEditing(false));
+    EXPECT_FALSE(first->isFirstResponder());
+}
+
+} // namespace

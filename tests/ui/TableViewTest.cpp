@@ -1,0 +1,165 @@
+#include "ui/TableView.h"
+#include "support/UIDriver.h"
+#include "ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+using velmora::test::UITest;
+using namespace ui;
+
+// A cell that keeps a margin on both sides whatever frame the table gives it.
+class InsetCell : public TableViewCell {
+public:
+    using TableViewCell::TableViewCell;
+    void setFrame(const Rect& frame) override { TableViewCell::setFrame(frame.inset({0, 10, 0, 10})); }
+    void prepareForReuse() override { ++reuses; }
+    int reuses = 0;
+    int clientMark = 0; // left by the data source, must survive reuse
+};
+
+class Rows : public TableViewDataSource, public TableViewDelegate {
+public:
+    long count = 100;
+    std::vector<IndexPath> heightAsked;
+    std::vector<IndexPath> selected;
+    long numberOfRowsInSection(TableView&, long) override { return count; }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, const IndexPath& ip) override
+    {
+        auto cell = std::static_pointer_cast<InsetCell>(table.dequeueReusableCell("row", ip));
+        if (cell->clientMark == 0)
+            cell->clientMark = static_cast<int>(ip.row) + 1;
+        cell->textLabel()->setText("Row " + std::to_string(ip.row));
+        return cell;
+    }
+    // Even rows 40 points, odd rows 60.
+    double heightForRowAtIndexPath(TableView&, const IndexPath& ip) override
+    {
+        heightAsked.push_back(ip);
+        return ip.row % 2 ? 60 : 40;
+    }
+    void didSelectRowAtIndexPath(TableView&, const IndexPath& ip) override { selected.push_back(ip); }
+};
+
+class TableViewTest : public UITest {
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        rows = std::make_shared<Rows>();
+        window = std::make_shared<Window>();
+        table = std::make_shared<TableView>(Rect(0, 0, 375, 500));
+        table->registerClass<InsetCell>("row");
+        table->setDataSource(rows);
+        table->setDelegate(rows);
+        table->reloadDataHook = [this](long long total) { reported.push_back(total); };
+        window->addSubview(table);
+        window->makeKeyAndVisible();
+        table->layoutIfNeeded();
+    }
+    std::shared_ptr<Rows> rows;
+    std::shared_ptr<Window> window;
+    std::shared_ptr<TableView> table;
+    std::vector<long long> reported;
+};
+
+TEST_F(TableViewTest, AsksEveryRowItsHeightAndPlacesRowsByThem)
+{
+    EXPECT_EQ(rows->heightAsked.size(), 100u);
+    EXPECT_EQ(table->contentSize().height, 50 * 40 + 50 * 60);
+    EXPECT_EQ(table->rectForRow({0, 3}), Rect(0, 40 + 60 + 40, 375, 60));
+    // 500 points show rows 0…9 (10 rows of 50 on average).
+    auto visible = table->indexPathsForVisibleRows();
+    ASSERT_FALSE(visible.empty());
+    EXPECT_EQ(visible.front(), (IndexPath{0, 0}));
+    EXPECT_EQ(visible.back(), (IndexPath{0, 9}));
+    EXPECT_EQ(table->indexPathForRowAtPoint({5, 139}), (IndexPath{0, 2}));
+    EXPECT_EQ(table->indexPathForRowAtPoint({5, 140}), (IndexPath{0, 3}));
+    EXPECT_FALSE(table->indexPathForRowAtPoint({5, 5001}));
+}
+
+TEST_F(TableViewTest, AppliesTheCellsFrameOverride)
+{
+    auto cell = table->cellForRowAtIndexPath({0, 1});
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->frame(), Rect(10, 40, 355, 60));
+}
+
+TEST_F(TableViewTest, ReusesCellsThatLeftTheScreenWithWhatTheClientLeftInThem)
+{
+    std::set<TableViewCell*> first;
+    for (const auto& cell : table->visibleCells())
+        first.insert(cell.get());
+    table->setContentOffset({0, 2000});
+    table->layoutIfNeeded();
+    auto later = table->visibleCells();
+    ASSERT_FALSE(later.empty());
+    int reused = 0;
+    for (const auto& cell : later) {
+        auto* inset = static_cast<InsetCell*>(cell.get());
+        if (first.count(cell.get())) {
+            ++reused;
+            EXPECT_EQ(inset->reuses, 1);
+            // The mark set when it showed one of the first rows is still there.
+            EXPECT_LE(inset->clientMark, 10);
+        }
+    }
+    EXPECT_EQ(reused, static_cast<int>(first.size())) << "every cell that left was used again";
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 0}), nullptr);
+}
+
+TEST_F(TableViewTest, ReportsTheItemCountAfterEveryReload)
+{
+    ASSERT_EQ(reported, (std::vector<long long>{100}));
+    rows->count = 7;
+    table->reloadData();
+    rows->count = 0;
+    table->reloadData();
+    EXPECT_EQ(reported, (std::vector<long long>{100, 7, 0}));
+    table->layoutIfNeeded();
+    EXPECT_TRUE(table->visibleCells().empty());
+}
+
+TEST_F(TableViewTest, InsertsAndDeletesRowsKeepingCellsAndSelection)
+{
+    table->selectRow({0, 5}, false, TableViewScrollPosition::None);
+    auto cellOfRow4 = table->cellForRowAtIndexPath({0, 4});
+    table->beginUpdates();
+    rows->count = 100 - 2 + 1;
+    table->deleteRows({{0, 1}, {0, 2}});
+    table->insertRows({{0, 0}});
+    table->endUpdates();
+    table->layoutIfNeeded();
+    // Row 4 lost two rows above it and gained one: it is row 3 now, with the same cell.
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 3}), cellOfRow4);
+    EXPECT_EQ(table->indexPathsForSelectedRows(), (std::vector<IndexPath>{{0, 4}}));
+    EXPECT_EQ(table->numberOfRowsInSection(0), 99);
+}
+
+TEST_F(TableViewTest, TapSelectsARowAndScrollToRowMovesTheOffset)
+{
+    ui.tapAt({100, 60});
+    EXPECT_EQ(rows->selected, (std::vector<IndexPath>{{0, 1}}));
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 1})->isSelected());
+    table->scrollToRow({0, 50}, TableViewScrollPosition::Top, false);
+    EXPECT_EQ(table->contentOffset().y, table->rectForRow({0, 50}).y());
+    table->scrollToRow({0, 99}, TableViewScrollPosition::Top, false);
+    EXPECT_EQ(table->contentOffset().y, table->contentSize().height - 500) << "clamped to the end";
+}
+
+TEST_F(TableViewTest, HeaderViewHeightIsReadWhenSetAgain)
+{
+    auto header = std::make_shared<View>(Rect(0, 0, 375, 100));
+    table->setTableHeaderView(header);
+    EXPECT_EQ(table->rectForRow({0, 0}).y(), 100);
+    header->setFrame({0, 0, 375, 30});
+    EXPECT_EQ(table->rectForRow({0, 0}).y(), 100);
+    table->setTableHeaderView(header);
+    EXPECT_EQ(table->rectForRow({0, 0}).y(), 30);
+}
+
+} // namespace

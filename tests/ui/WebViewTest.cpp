@@ -1,0 +1,87 @@
+#include "ui/WebView.h"
+#include "support/UIDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using velmora::test::UITest;
+using namespace ui;
+
+class Hook : public WebViewDelegate {
+public:
+    std::vector<std::pair<std::string, WebViewNavigationType>> asked;
+    std::vector<std::string> events;
+    std::string block;
+    bool shouldStartLoadWithRequest(WebView&, const WebRequest& r, WebViewNavigationType type) override
+    {
+        asked.emplace_back(r.url, type);
+        return r.url != block;
+    }
+    void webViewDidStartLoad(WebView&) override { events.push_back("start"); }
+    void webViewDidFinishLoad(WebView& w) override { events.push_back("finish " + w.title()); }
+    void didFailLoadWithError(WebView&, const std::string&) override { events.push_back("fail"); }
+};
+
+using WebViewTest = UITest;
+
+TEST_F(WebViewTest, AsksTheHookBeforeEveryNavigation)
+{
+    auto web = std::make_shared<WebView>(Rect(0, 0, 375, 600));
+    auto hook = std::make_shared<Hook>();
+    web->setDelegate(hook);
+    web->loadHTMLString("<html><head><title> First  page </title></head><body>Hi</body></html>", "app://one");
+    ui.settle();
+    web->followLink("app://two");
+    ui.settle();
+    hook->block = "app://blocked";
+    web->followLink("app://blocked");
+    ui.settle();
+    web->goBack();
+    ui.settle();
+    web->reload();
+    ui.settle();
+    using T = WebViewNavigationType;
+    EXPECT_EQ(hook->asked,
+        (std::vector<std::pair<std::string, T>>{{"app://one", T::Other}, {"app://two", T::LinkClicked},
+            {"app://blocked", T::LinkClicked}, {"app://one", T::BackForward}, {"app://one", T::Reload}}));
+    EXPECT_EQ(hook->events,
+        (std::vector<std::string>{"start", "finish First page", "start", "finish ", "start",
+            "finish First page", "start", "finish First page"}));
+    EXPECT_EQ(web->request()->url, "app://one");
+    EXPECT_TRUE(web->canGoForward());
+    EXPECT_EQ(web->pageText(), "Hi");
+}
+
+TEST_F(WebViewTest, AnswersTitleAndAgentAndRecordsOtherScripts)
+{
+    auto web = std::make_shared<WebView>();
+    web->loadHTMLString("<title>Pay</title>");
+    ui.settle();
+    EXPECT_EQ(web->evaluateJavaScript("document.title"), "Pay");
+    EXPECT_EQ(web->evaluateJavaScript("navigator.userAgent;"), WebView::kUserAgent);
+    EXPECT_EQ(web->evaluateJavaScript("callback('{\"ok\":1}')"), "");
+    EXPECT_EQ(web->evaluateJavaScript("window.done()"), "");
+    EXPECT_EQ(web->evaluatedScripts(), (std::vector<std::string>{"callback('{\"ok\":1}')", "window.done()"}));
+}
+
+TEST_F(WebViewTest, ReadsTitleAndTextFromAnyBytes)
+{
+    struct Case {
+        std::string html, title, text;
+    };
+    const Case cases[] = {
+        {"", "", ""},
+        {"<TITLE>Upper</TITLE>body", "Upper", "body"},
+        {"<title>never closed", "never closed", ""},
+        {"<title", "", ""},
+        {"<script>var a = '<b>';</script><p>shown</p>", "", "shown"},
+        {std::string("a\0b<\xff>c", 7), "", std::string("a\0b c", 5)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WebView::titleOfPage(c.html), c.title);
+        EXPECT_EQ(WebView::textOfPage(c.html), c.text);
+    }
+}
+
+} // namespace
