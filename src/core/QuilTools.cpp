@@ -9,6 +9,8 @@
 #include "base/Log.h"
 #include "base/Utf16.h"
 #include "net/Reachability.h"
+#include "ui/Label.h"
+#include "ui/Screen.h"
 
 #include <ifaddrs.h>
 #include <linux/if_packet.h>
@@ -235,4 +237,34 @@ bool QuilTools::isTBLanguage()
 std::optional<std::string> QuilTools::getFileMD5WithPath(const std::string& path)
 {
     return MyMD5::md5OfFile(path);
+}
+
+std::string QuilTools::getPixes()
+{
+    const ui::Screen& screen = ui::Screen::main();
+    char text[64];
+    std::snprintf(text, sizeof text, "%0.0f*%0.0f", screen.size().width * screen.scale(),
+        screen.size().height * screen.scale());
+    return text;
+}
+
+std::shared_ptr<ui::View> QuilTools::getNavTitleView(const std::string& title)
+{
+    const double screenWidth = ui::Screen::main().size().width;
+    const double width = 200;
+    const double height = 44;
+    auto view = std::make_shared<ui::View>(gfx::Rect{screenWidth / 2 - 100, 0, width, height});
+
+    auto label = std::make_shared<ui::Label>(gfx::Rect{0, height / 10, width, height * 3 / 4});
+    label->setTextAlignment(gfx::TextAlignment::Center);
+    label->setText(title);
+    label->setFont(gfx::Font::systemFont(screenWidth > 400 ? 18 : 17));
+    label->setTextColor(gfx::Color::rgb(50, 50, 50));
+    view->addSubview(label);
+
+    const double lineHeight = 0.5;
+    auto line = std::make_shared<ui::View>(gfx::Rect{-200, height - lineHeight, screenWidth + 200, lineHeight});
+    line->setBackgroundColor(gfx::Color::rgb(230, 230, 230));
+    view->addSubview(line);
+    return view;
 }

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace ui {
+class View;
+}
 
 // App, device and member facts, post-flag names, number and phone checks, masking.
 class QuilTools {
@@ -45,6 +50,11 @@ public:
     static bool isPhoneNumber(const std::string& text);
     // A phone number or e-mail address with its middle hidden.
     static std::string hideSomeMidStr(const std::string& text);
+
+    // "<width>*<height>" of the screen in pixels.
+    static std::string getPixes();
+    // The navigation bar's title view: a centred title over a hairline that spans the screen.
+    static std::shared_ptr<ui::View> getNavTitleView(const std::string& title);
 
     // Whether the chosen language is Tibetan ("bo-CN").
     static bool isTBLanguage();

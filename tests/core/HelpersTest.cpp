@@ -1,11 +1,14 @@
 #include "core/ApiUrl.h"
 #include "core/BrintUtil.h"
+#include "core/ExtensionConfig.h"
 #include "core/QuilTools.h"
 
 #include "CoreTest.h"
 
 #include "base/Bundle.h"
 #include "base/Files.h"
+#include "ui/Label.h"
+#include "ui/Screen.h"
 
 namespace velmora::test {
 namespace {
@@ -140,6 +143,34 @@ TEST_F(HelpersTest, ServiceAddresses)
     EXPECT_EQ(ApiUrl::myFeedsUrlStr(3), "c/user_feeds_me");
     EXPECT_EQ(ApiUrl::friendListUrlStr(4), "");
     EXPECT_EQ(ApiUrl::myFeedsUrlStr(-1), "");
+}
+
+TEST_F(HelpersTest, ScreenPixelsAndTitleViewFollowTheScreenWidth)
+{
+    struct Case {
+        double width;
+        double height;
+        const char* pixes;
+        double titleX;
+        double fontSize;
+    };
+    const Case cases[] = {{320, 568, "640*1136", 60, 17}, {375, 667, "750*1334", 87.5, 17},
+        {414, 736, "828*1472", 107, 18}};
+    for (const Case& c : cases) {
+        ui::Screen::main().setSize({c.width, c.height});
+        EXPECT_EQ(QuilTools::getPixes(), c.pixes);
+        EXPECT_EQ(ExtensionConfig::getPostWidth(), c.width - 30);
+
+        auto view = QuilTools::getNavTitleView("频道");
+        EXPECT_EQ(view->frame(), (gfx::Rect{c.titleX, 0, 200, 44})) << c.width;
+        ASSERT_EQ(view->subviews().size(), 2u);
+        auto label = std::dynamic_pointer_cast<ui::Label>(view->subviews()[0]);
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), "频道");
+        EXPECT_EQ(label->font().pointSize(), c.fontSize) << c.width;
+        EXPECT_EQ(view->subviews()[1]->frame(), (gfx::Rect{-200, 43.5, c.width + 200, 0.5})) << c.width;
+    }
+    ui::Screen::reset();
 }
 
 } // namespace
