@@ -1,10 +1,12 @@
 #include "core/BrintUtil.h"
 
+#include "core/QLLocalizable.h"
 #include "core/SQLDataBase.h"
 
 #include "base/Files.h"
 #include "base/JsonValue.h"
 #include "base/Utf16.h"
+#include "ui/AlertView.h"
 
 namespace {
 
@@ -68,4 +70,23 @@ std::string BrintUtil::getFriendlyDistance(const base::Json& metres)
 int64_t BrintUtil::getFileSize(const std::string& path)
 {
     return static_cast<int64_t>(base::fileSize(path).value_or(0));
+}
+
+std::shared_ptr<ui::AlertView> BrintUtil::showMsg(const std::string& message, const std::string& title)
+{
+    auto alert = ui::AlertView::make(title, message, {}, QLLocalizable::localizedString("确定"));
+    alert->show();
+    return alert;
+}
+
+std::shared_ptr<ui::AlertView> BrintUtil::Showtitle(const std::string& title, const std::string& msg,
+    const std::string& cancelButtonTitle, const std::string& otherButtonTitles,
+    std::weak_ptr<ui::AlertViewDelegate> Delegate, long tag)
+{
+    std::vector<std::string> others;
+    if (!otherButtonTitles.empty())
+        others.push_back(otherButtonTitles);
+    auto alert = ui::AlertView::make(title, msg, std::move(Delegate), cancelButtonTitle, others);
+    alert->setTag(static_cast<int>(tag));
+    return alert;
 }

@@ -3,9 +3,16 @@
 #include "base/Json.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
-// Session accessors over the session store, and the friendly distance text.
+namespace ui {
+class AlertView;
+class AlertViewDelegate;
+} // namespace ui
+
+// Session accessors over the session store, alerts, and the friendly distance text.
 class BrintUtil {
 public:
     // The current member id, or the device id before login; "0" when none.
@@ -27,4 +34,11 @@ public:
     static std::string getFriendlyDistance(const base::Json& metres);
     // The file's size in bytes; 0 when it cannot be read.
     static int64_t getFileSize(const std::string& path);
+
+    // Shows an alert with one localised "确定" button and no delegate.
+    static std::shared_ptr<ui::AlertView> showMsg(const std::string& message, const std::string& title);
+    // A configured alert, not shown yet; `otherButtonTitle` may be empty for none.
+    static std::shared_ptr<ui::AlertView> Showtitle(const std::string& title, const std::string& msg,
+        const std::string& cancelButtonTitle, const std::string& otherButtonTitles,
+        std::weak_ptr<ui::AlertViewDelegate> Delegate, long tag);
 };

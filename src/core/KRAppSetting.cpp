@@ -31,12 +31,6 @@ std::unique_ptr<KRAppSetting>& instance()
     return setting;
 }
 
-KRAppSetting::ShowMsg& showMsgHandler()
-{
-    static KRAppSetting::ShowMsg handler;
-    return handler;
-}
-
 // The "setting" of an entry, or null when the entry is absent.
 const base::Json* setting(const std::string& key, const base::Json& json)
 {
@@ -563,19 +557,6 @@ void KRAppSetting::prefetchChannelOfTabUrl(const std::string& url)
         if (base::intValue(reply, "ret") != 0)
             KRVUrlCacher().insertUrlStr(key, reply);
         else
-            showMsg("频道加载失败", "提示");
+            BrintUtil::showMsg("频道加载失败", "提示");
     });
-}
-
-void KRAppSetting::setShowMsg(ShowMsg showMsg)
-{
-    showMsgHandler() = std::move(showMsg);
-}
-
-void KRAppSetting::showMsg(const std::string& message, const std::string& title)
-{
-    if (showMsgHandler())
-        showMsgHandler()(message, title);
-    else
-        base::log(base::LogLevel::Warning, title, ": ", message);
 }

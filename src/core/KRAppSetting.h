@@ -29,7 +29,6 @@ class KRAppSetting {
 public:
     using Completion = std::function<void(bool success)>;
     // Shows a message to the member (title, message); set by the app shell.
-    using ShowMsg = std::function<void(const std::string& message, const std::string& title)>;
 
     static KRAppSetting& standardSetting();
     // Test fixtures: forget the shared instance.
@@ -165,9 +164,6 @@ public:
     static void prefetchChannelOfTabUrl(const std::string& url);
     // "http://" + the community site's host + "/".
     static std::string communitySiteBase();
-
-    static void setShowMsg(ShowMsg showMsg);
-    static void showMsg(const std::string& message, const std::string& title);
 
 private:
     KRAppSetting() = default;

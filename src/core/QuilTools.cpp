@@ -263,7 +263,8 @@ std::shared_ptr<ui::View> QuilTools::getNavTitleView(const std::string& title)
     view->addSubview(label);
 
     const double lineHeight = 0.5;
-    auto line = std::make_shared<ui::View>(gfx::Rect{-200, height - lineHeight, screenWidth + 200, lineHeight});
+    auto line
+        = std::make_shared<ui::View>(gfx::Rect{-200, height - lineHeight, screenWidth + 200, lineHeight});
     line->setBackgroundColor(gfx::Color::rgb(230, 230, 230));
     view->addSubview(line);
     return view;

@@ -7,6 +7,8 @@
 
 #include "base/Bundle.h"
 #include "base/Files.h"
+#include "core/QLLocalizable.h"
+#include "ui/AlertView.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 
@@ -154,8 +156,8 @@ TEST_F(HelpersTest, ScreenPixelsAndTitleViewFollowTheScreenWidth)
         double titleX;
         double fontSize;
     };
-    const Case cases[] = {{320, 568, "640*1136", 60, 17}, {375, 667, "750*1334", 87.5, 17},
-        {414, 736, "828*1472", 107, 18}};
+    const Case cases[]
+        = {{320, 568, "640*1136", 60, 17}, {375, 667, "750*1334", 87.5, 17}, {414, 736, "828*1472", 107, 18}};
     for (const Case& c : cases) {
         ui::Screen::main().setSize({c.width, c.height});
         EXPECT_EQ(QuilTools::getPixes(), c.pixes);
@@ -171,6 +173,25 @@ TEST_F(HelpersTest, ScreenPixelsAndTitleViewFollowTheScreenWidth)
         EXPECT_EQ(view->subviews()[1]->frame(), (gfx::Rect{-200, 43.5, c.width + 200, 0.5})) << c.width;
     }
     ui::Screen::reset();
+}
+
+TEST_F(HelpersTest, AlertsCarryTheirTextsButtonsAndTag)
+{
+    QLLocalizable::setUserlanguage("en");
+    auto shown = BrintUtil::showMsg("网络错误", "提示");
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->title(), "提示");
+    EXPECT_EQ(shown->message(), "网络错误");
+    ASSERT_EQ(shown->numberOfButtons(), 1);
+    EXPECT_EQ(shown->buttonTitleAtIndex(0), "OK") << "the button title is looked up in the language";
+
+    auto configured = BrintUtil::Showtitle("标题", "内容", "取消", "确定", {}, 7);
+    EXPECT_FALSE(configured->isVisible());
+    EXPECT_EQ(configured->tag(), 7);
+    EXPECT_EQ(configured->numberOfButtons(), 2);
+    EXPECT_EQ(configured->firstOtherButtonIndex(), 1);
+    EXPECT_EQ(BrintUtil::Showtitle("t", "m", "取消", "", {}, 0)->numberOfButtons(), 1);
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 } // namespace

@@ -227,9 +227,10 @@ TEST_F(NetRequestTest, FailedRegistrationIsReportedToTheCrashReporter)
 
 TEST_F(NetRequestTest, OneBlockFormGetsAFailureWithoutRet)
 {
-    NetRequest::setTimeoutForTesting(0.2);
+    // Wide margins: the quick reply must beat the time-out even on a loaded machine.
+    NetRequest::setTimeoutForTesting(1.0);
     Reply slow = Reply::json({{"ret", 1}});
-    slow.delay = 1.0;
+    slow.delay = 4.0;
     server().enqueue("lbbs/bbs_info", slow);
     server().enqueue("lbbs/post_info2", Reply::json({{"ret", "1"}, {"msg", "ok"}}));
 

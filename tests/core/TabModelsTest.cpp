@@ -4,6 +4,12 @@
 
 #include "CoreTest.h"
 
+#include "ui/AlertView.h"
+#include "ui/Application.h"
+#include "ui/Window.h"
+
+#include <functional>
+
 #include "base/JsonValue.h"
 
 #include <set>
@@ -153,14 +159,10 @@ protected:
     {
         CoreServiceTest::SetUp();
         KRAppSetting::resetStandardSetting();
-        KRAppSetting::setShowMsg([this](const std::string& message, const std::string& title) {
-            alerts.push_back(title + ":" + message);
-        });
         ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "20001"}, {"session_id", "s"}}));
     }
     void TearDown() override
     {
-        KRAppSetting::setShowMsg(nullptr);
         KRAppSetting::resetStandardSetting();
         CoreServiceTest::TearDown();
     }
@@ -177,7 +179,21 @@ protected:
         loop().runUntil([] { return false; }, 0.2);
     }
 
-    std::vector<std::string> alerts;
+    // "title:message" of every alert on screen.
+    static std::vector<std::string> alerts()
+    {
+        std::vector<std::string> found;
+        std::function<void(const std::shared_ptr<ui::View>&)> visit
+            = [&](const std::shared_ptr<ui::View>& view) {
+                  if (auto* alert = dynamic_cast<ui::AlertView*>(view.get()))
+                      found.push_back(alert->title() + ":" + alert->message());
+                  for (const auto& child : view->subviews())
+                      visit(child);
+              };
+        for (const auto& window : ui::Application::shared().windows())
+            visit(window);
+        return found;
+    }
 };
 
 TEST_F(TabPrefetchTest, ChannelTabsWarmTheReplyCacheOnce)
@@ -213,7 +229,7 @@ TEST_F(TabPrefetchTest, ChannelTabsWarmTheReplyCacheOnce)
     auto cached = KRVUrlCacher().queryByUrlStr("lbbs/bbs_info#uid:20001#id:123");
     ASSERT_TRUE(cached.has_value());
     EXPECT_EQ(base::stringValue((*cached)["bbs"], "id"), "123");
-    EXPECT_TRUE(alerts.empty());
+    EXPECT_TRUE(alerts().empty());
 
     // Cached channels are not asked again.
     server().clearRequests();
@@ -228,10 +244,10 @@ TEST_F(TabPrefetchTest, AFailedPrefetchAlertsAndIsTriedAgainNextParse)
     server().enqueue("lbbs/bbs_info", Reply::json({{"ret", 0}, {"msg", "no such channel"}}));
     server().enqueue("lbbs/bbs_info", Reply::text("", "text/plain", 500));
     KRAppSetting::vuoTabsWithJSON(layout({{url, true}}));
-    ASSERT_TRUE(pumpUntil([&] { return alerts.size() == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return alerts().size() == 1; }));
     KRAppSetting::vuoTabsWithJSON(layout({{url, true}}));
-    ASSERT_TRUE(pumpUntil([&] { return alerts.size() == 2; }));
-    EXPECT_EQ(alerts[0], "提示:频道加载失败");
+    ASSERT_TRUE(pumpUntil([&] { return alerts().size() == 2; }));
+    EXPECT_EQ(alerts()[0], "提示:频道加载失败");
     EXPECT_EQ(server().requests("lbbs/bbs_info").size(), 2u);
     EXPECT_FALSE(KRVUrlCacher().queryByUrlStr("lbbs/bbs_info#uid:20001#id:44").has_value());
 }

@@ -8,6 +8,7 @@
 #include "ui/Label.h"
 #include "ui/NavigationBar.h"
 #include "ui/TextField.h"
+#include "ui/TextView.h"
 #include "ui/Window.h"
 
 namespace velmora::test {
@@ -52,6 +53,8 @@ std::string UIDriver::textOf(const ui::View& view)
         return button->currentTitle();
     if (auto* field = dynamic_cast<const ui::TextField*>(&view))
         return field->text().empty() ? field->placeholder() : field->text();
+    if (auto* textView = dynamic_cast<const ui::TextView*>(&view))
+        return textView->text();
     return {};
 }
 
@@ -181,24 +184,6 @@ bool UIDriver::snapshot(const std::string& path) const
 {
     auto png = snapshot().pngData();
     return png && base::writeFileAtomically(path, *png);
-}
-
-void UITest::SetUp()
-{
-    VelmoraTest::SetUp();
-    ui::Application::reset();
-    ui::NavigationBar::resetAppearance();
-    ui::Factories::reset();
-}
-
-void UITest::TearDown()
-{
-    // Views and their timers go before the loop they were scheduled on.
-    base::RunLoop::main().advance(0);
-    ui::Application::reset();
-    ui::NavigationBar::resetAppearance();
-    ui::Factories::reset();
-    VelmoraTest::TearDown();
 }
 
 } // namespace velmora::test

@@ -62,8 +62,6 @@ public:
 // pasteboard, bar appearance, factories), and a driver.
 class UITest : public VelmoraTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
     UIDriver ui;
 };
 

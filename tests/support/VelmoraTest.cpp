@@ -6,6 +6,10 @@
 #include "base/UserDefaults.h"
 #include "net/HttpClient.h"
 #include "net/Reachability.h"
+#include "ui/Application.h"
+#include "ui/Factories.h"
+#include "ui/NavigationBar.h"
+#include "ui/Screen.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +34,15 @@ void VelmoraTest::SetUp()
     base::NotificationCenter::resetDefault();
     base::Bundle::resetMain();
     base::UserDefaults::resetStandard();
+    resetInterface();
+}
+
+void VelmoraTest::resetInterface()
+{
+    ui::Application::reset();
+    ui::Screen::reset();
+    ui::NavigationBar::resetAppearance();
+    ui::Factories::reset();
 }
 
 void VelmoraTest::TearDown()
@@ -37,6 +50,8 @@ void VelmoraTest::TearDown()
     // Run what the test left queued while its objects are still alive, then drop transfers still
     // running so nothing of theirs reaches the next test's loop.
     loop().runOnce(0);
+    // Views and their timers go before the loop they were scheduled on.
+    resetInterface();
     net::HttpClient::resetShared();
     net::Reachability::resetShared();
     std::error_code ignored;

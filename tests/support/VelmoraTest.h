@@ -10,8 +10,8 @@
 namespace velmora::test {
 
 // Every test starts clean: a fresh home folder ($VELMORA_HOME), a fresh main loop on a virtual
-// clock, a fresh notification centre, the bundle reloaded from resources/, and the time zone pinned
-// to Asia/Shanghai.
+// clock, a fresh notification centre, defaults and bundle, no windows on a 375 × 667 screen, and the
+// time zone pinned to Asia/Shanghai.
 class VelmoraTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -25,6 +25,7 @@ protected:
     bool pumpUntil(const std::function<bool()>& done, double timeout = 5.0);
 
 private:
+    static void resetInterface();
     std::string home_;
 };
 

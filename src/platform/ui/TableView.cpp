@@ -16,6 +16,90 @@ TableView::TableView(Rect frame, TableViewStyle style)
     alwaysBounceVertical = true;
 }
 
+namespace {
+
+// The row swipe and the scrolling pan see the same finger.
+class AlongsidePan : public GestureRecognizerDelegate {
+public:
+    bool shouldRecognizeSimultaneously(GestureRecognizer&, GestureRecognizer&) override { return true; }
+};
+
+} // namespace
+
+void TableView::didMoveToSuperview()
+{
+    ScrollView::didMoveToSuperview();
+    ensureSwipe();
+}
+
+void TableView::ensureSwipe()
+{
+    if (swipe_ || weak_from_this().expired())
+        return;
+    std::weak_ptr<Responder> weak = weak_from_this();
+    swipe_ = std::make_shared<SwipeGestureRecognizer>([this, weak](GestureRecognizer& r) {
+        if (weak.lock() && r.state() == GestureState::Ended)
+            handleSwipe(static_cast<SwipeGestureRecognizer&>(r));
+    });
+    swipe_->direction = SwipeLeft;
+    swipe_->cancelsTouchesInView = false;
+    swipeDelegate_ = std::make_shared<AlongsidePan>();
+    swipe_->setDelegate(swipeDelegate_);
+    addGestureRecognizer(swipe_);
+}
+
+void TableView::handleSwipe(SwipeGestureRecognizer& swipe)
+{
+    auto ip = indexPathForRowAtPoint(swipe.locationInView(this));
+    auto ds = dataSource_.lock();
+    auto d = delegate_.lock();
+    hideDeleteConfirmation();
+    if (!ip || !ds || editing_ || !ds->canEditRowAtIndexPath(*this, *ip))
+        return;
+    if (d && d->editingStyleForRowAtIndexPath(*this, *ip) != TableViewCellEditingStyle::Delete)
+        return;
+    auto cell = cellForRowAtIndexPath(*ip);
+    if (!cell)
+        return;
+    cell->setHighlighted(false);
+    cell->setShowingDeleteConfirmation(
+        true, d ? d->titleForDeleteConfirmationButtonForRowAtIndexPath(*this, *ip) : "Delete");
+}
+
+std::optional<IndexPath> TableView::deleteConfirmationRow() const
+{
+    for (const auto& [ip, cell] : visible_) {
+        if (cell->showsDeleteConfirmation())
+            return ip;
+    }
+    return std::nullopt;
+}
+
+void TableView::hideDeleteConfirmation()
+{
+    for (const auto& [ip, cell] : visible_)
+        cell->setShowingDeleteConfirmation(false);
+}
+
+void TableView::commitDeleteForCell(TableViewCell& cell)
+{
+    auto keep = sharedView();
+    auto ip = indexPathForCell(cell);
+    cell.setShowingDeleteConfirmation(false);
+    auto ds = dataSource_.lock();
+    if (ip && ds)
+        ds->commitEditingStyle(*this, TableViewCellEditingStyle::Delete, *ip);
+}
+
+void TableView::accessoryButtonTapped(TableViewCell& cell)
+{
+    auto keep = sharedView();
+    auto ip = indexPathForCell(cell);
+    auto d = delegate_.lock();
+    if (ip && d)
+        d->accessoryButtonTappedForRowWithIndexPath(*this, *ip);
+}
+
 void TableView::setDataSource(std::weak_ptr<TableViewDataSource> dataSource)
 {
     dataSource_ = std::move(dataSource);
@@ -128,6 +212,7 @@ void TableView::enqueue(const IndexPath& indexPath, const std::shared_ptr<TableV
     if (auto d = delegate_.lock())
         d->didEndDisplayingCell(*this, *cell, indexPath);
     cell->removeFromSuperview();
+    cell->setShowingDeleteConfirmation(false);
     cell->setHighlighted(false);
     cell->setSelected(false);
     if (!cell->reuseIdentifier().empty())
@@ -392,6 +477,17 @@ Rect TableView::rectForFooterInSection(long section) const
     return {0, s.rowTops.back(), bounds().width(), s.footer};
 }
 
+Rect TableView::displayedRectForHeaderInSection(long section) const
+{
+    Rect rect = rectForHeaderInSection(section);
+    if (style_ != TableViewStyle::Plain || rect.isEmpty())
+        return rect;
+    const Section& s = sections_[static_cast<size_t>(section)];
+    double top = contentOffset().y + contentInset().top;
+    double y = std::max(s.top, std::min(top, s.bottom() - s.header));
+    return {rect.x(), y, rect.width(), rect.height()};
+}
+
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point point) const
 {
     if (point.x < 0 || point.x >= bounds().width())
@@ -525,6 +621,11 @@ void TableView::setEditing(bool editing, bool animated)
 void TableView::cellTouchBegan(TableViewCell& cell)
 {
     touched_.reset();
+    // The first touch after a swipe only puts the delete button away.
+    if (deleteConfirmationRow()) {
+        hideDeleteConfirmation();
+        return;
+    }
     auto ip = indexPathForCell(cell);
     if (!ip)
         return;
@@ -689,19 +790,22 @@ void TableView::layoutSubviews()
             }
         }
         for (Kind kind : {Kind::Header, Kind::Footer}) {
-            Rect rect = kind == Kind::Header ? rectForHeaderInSection(s) : rectForFooterInSection(s);
+            Rect rect = kind == Kind::Header ? displayedRectForHeaderInSection(s) : rectForFooterInSection(s);
             if (!showing(rect))
                 continue;
             auto view = supplementary(kind, s);
             if (!view)
                 continue;
-            view->setFrame(rect);
+            if (!(view->frame() == rect))
+                view->setFrame(rect);
             if (view->superview().get() != this)
                 addSubview(view);
+            else if (kind == Kind::Header && rect.y() != section.top)
+                bringSubviewToFront(view);
         }
     }
     for (auto& [key, view] : supplementaries_) {
-        Rect rect = key.first == Kind::Header ? rectForHeaderInSection(key.second)
+        Rect rect = key.first == Kind::Header ? displayedRectForHeaderInSection(key.second)
                                               : rectForFooterInSection(key.second);
         if (!showing(rect) && view->superview().get() == this)
             view->removeFromSuperview();

@@ -2,6 +2,7 @@
 
 #include "ui/IndexPath.h"
 #include "ui/ScrollView.h"
+#include "ui/SwipeGestureRecognizer.h"
 #include "ui/TableViewCell.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
@@ -116,9 +117,21 @@ public:
 
     void layoutSubviews() override;
 
+    // The row whose delete button a left swipe revealed; nullopt when none shows.
+    std::optional<IndexPath> deleteConfirmationRow() const;
+    void hideDeleteConfirmation();
+    // Where a plain table's section header is drawn: pinned under the top edge while its section
+    // scrolls past, pushed up by the section's end. Grouped tables keep headers in place.
+    Rect displayedRectForHeaderInSection(long section) const;
+
     // From the cells.
     void cellTouchBegan(TableViewCell& cell);
     void cellTouchEnded(TableViewCell& cell, bool inside);
+    void commitDeleteForCell(TableViewCell& cell);
+    void accessoryButtonTapped(TableViewCell& cell);
+
+protected:
+    void didMoveToSuperview() override;
 
 private:
     struct Section {
@@ -147,6 +160,8 @@ private:
     void applyUpdates(std::vector<Update> updates);
     void layoutTableHeaderFooter();
     std::pair<long, long> visibleRange(long section, double top, double bottom) const;
+    void ensureSwipe();
+    void handleSwipe(SwipeGestureRecognizer& swipe);
 
     TableViewStyle style_;
     std::weak_ptr<TableViewDataSource> dataSource_;
@@ -169,6 +184,9 @@ private:
     int updateDepth_ = 0;
     std::vector<Update> pending_;
     std::optional<IndexPath> touched_;
+    // A left swipe reveals a row's delete button; it runs alongside the scrolling pan.
+    std::shared_ptr<SwipeGestureRecognizer> swipe_;
+    std::shared_ptr<GestureRecognizerDelegate> swipeDelegate_;
 };
 
 } // namespace ui

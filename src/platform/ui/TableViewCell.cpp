@@ -1,6 +1,7 @@
 #include "ui/TableViewCell.h"
 
 #include "gfx/Path.h"
+#include "gfx/TextMeasure.h"
 #include "ui/TableView.h"
 
 #include <cmath>
@@ -129,6 +130,43 @@ void TableViewCell::setSeparator(TableViewCellSeparatorStyle style, const Color&
     setNeedsLayout();
 }
 
+void TableViewCell::setShowingDeleteConfirmation(bool showing, const std::string& title)
+{
+    if (showing == showsDeleteConfirmation())
+        return;
+    if (!showing) {
+        deleteButton_->removeFromSuperview();
+        deleteButton_.reset();
+        setNeedsLayout();
+        return;
+    }
+    deleteButton_ = Button::make(ButtonType::Custom);
+    deleteButton_->setBackgroundColor(Color::rgb(255, 59, 48));
+    deleteButton_->setTitle(title);
+    deleteButton_->setTitleColor(Color::white(1));
+    deleteButton_->addTarget(TouchUpInside, [this](Control& button) {
+        // The button is a subview: while it runs, the cell is alive.
+        if (button.superviewPointer() != this)
+            return;
+        if (auto table = tableView())
+            table->commitDeleteForCell(*this);
+    });
+    addSubview(deleteButton_);
+    setNeedsLayout();
+}
+
+Rect TableViewCell::accessoryButtonRect() const
+{
+    if (accessoryView_
+        || (accessoryType_ != TableViewCellAccessoryType::DetailButton
+            && accessoryType_ != TableViewCellAccessoryType::DetailDisclosureButton))
+        return {};
+    Rect b = bounds();
+    double width = accessoryType_ == TableViewCellAccessoryType::DetailDisclosureButton ? kAccessoryWidth + 20
+                                                                                        : kAccessoryWidth;
+    return {b.maxX() - width - 4, 0, width + 4, b.height()};
+}
+
 std::shared_ptr<TableView> TableViewCell::tableView() const
 {
     for (View* v = superviewPointer(); v; v = v->superviewPointer()) {
@@ -147,6 +185,8 @@ void TableViewCell::layoutSubviews()
         accessory = f.width() + 15;
         accessoryView_->setFrame(
             {b.width() - f.width() - 15, (b.height() - f.height()) / 2, f.width(), f.height()});
+    } else if (accessoryType_ == TableViewCellAccessoryType::DetailDisclosureButton) {
+        accessory = kAccessoryWidth + 20;
     } else if (accessoryType_ != TableViewCellAccessoryType::None) {
         accessory = kAccessoryWidth;
     }
@@ -156,6 +196,13 @@ void TableViewCell::layoutSubviews()
         std::max(0.0, b.height() - separator)});
     if (selectedBackground_ && selectedBackground_->superview())
         selectedBackground_->setFrame(b);
+    if (deleteButton_) {
+        // Everything else slides left by the button's width.
+        Rect c = contentView_->frame();
+        contentView_->setFrame(c.offsetBy(-kDeleteButtonWidth, 0));
+        deleteButton_->setFrame(
+            {b.maxX() - kDeleteButtonWidth, 0, kDeleteButtonWidth, b.height() - separator});
+    }
 
     Rect c = contentView_->bounds();
     double x = 15;
@@ -196,6 +243,20 @@ void TableViewCell::drawRect(gfx::Painter& painter, const Rect& rect)
     if (accessoryView_ || accessoryType_ == TableViewCellAccessoryType::None)
         return;
     double cx = rect.maxX() - kAccessoryWidth / 2 - 4, cy = rect.midY();
+    if (accessoryType_ == TableViewCellAccessoryType::DetailButton
+        || accessoryType_ == TableViewCellAccessoryType::DetailDisclosureButton) {
+        double bx = accessoryType_ == TableViewCellAccessoryType::DetailButton ? cx : cx - 20;
+        Rect circle(bx - 11, cy - 11, 22, 22);
+        painter.setStrokeColor(tintColor());
+        painter.setLineWidth(1);
+        painter.strokeEllipse(circle);
+        painter.setFillColor(tintColor());
+        gfx::Font font = gfx::Font::boldSystemFont(14);
+        double w = gfx::textWidth("i", font);
+        painter.drawText("i", Point{bx - w / 2, cy - font.lineHeight() / 2}, font);
+        if (accessoryType_ == TableViewCellAccessoryType::DetailButton)
+            return;
+    }
     gfx::Path mark;
     if (accessoryType_ == TableViewCellAccessoryType::Checkmark) {
         painter.setStrokeColor(tintColor());
@@ -236,8 +297,18 @@ void TableViewCell::touchesEnded(const Touch& touch)
         return;
     }
     touchTracking_ = false;
-    if (auto table = tableView())
-        table->cellTouchEnded(*this, bounds().contains(touch.locationIn(this)));
+    auto table = tableView();
+    if (!table)
+        return;
+    Point p = touch.locationIn(this);
+    Rect detail = accessoryButtonRect();
+    if (!detail.isEmpty() && detail.contains(p)
+        && detail.contains(touch.startLocation - touch.location + p)) {
+        setHighlighted(false);
+        table->accessoryButtonTapped(*this);
+        return;
+    }
+    table->cellTouchEnded(*this, bounds().contains(p));
 }
 
 void TableViewCell::touchesCancelled(const Touch& touch)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/View.h"
@@ -61,6 +62,14 @@ public:
     EdgeInsets separatorInset{0, 15, 0, 0};
     void setSeparator(TableViewCellSeparatorStyle style, const Color& color);
 
+    // The delete button a left swipe reveals at the row's right end; the content moves aside for it.
+    static constexpr double kDeleteButtonWidth = 74;
+    bool showsDeleteConfirmation() const { return deleteButton_ != nullptr; }
+    void setShowingDeleteConfirmation(bool showing, const std::string& title = "Delete");
+    std::shared_ptr<Button> deleteConfirmationButton() const { return deleteButton_; }
+    // Where the detail accessory button takes taps, in bounds coordinates; empty without one.
+    Rect accessoryButtonRect() const;
+
     virtual void prepareForReuse() { }
     // The table showing the cell, or null.
     std::shared_ptr<TableView> tableView() const;
@@ -84,6 +93,7 @@ private:
     TableViewCellAccessoryType accessoryType_ = TableViewCellAccessoryType::None;
     std::shared_ptr<View> accessoryView_;
     std::shared_ptr<View> selectedBackground_;
+    std::shared_ptr<Button> deleteButton_;
     bool selected_ = false;
     bool highlighted_ = false;
     bool editing_ = false;

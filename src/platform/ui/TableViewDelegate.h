@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace ui {
 
@@ -36,6 +37,12 @@ public:
     {
         return TableViewCellEditingStyle::Delete;
     }
+    virtual std::string titleForDeleteConfirmationButtonForRowAtIndexPath(TableView&, const IndexPath&)
+    {
+        return "Delete";
+    }
+    // The detail button of a DetailButton or DetailDisclosureButton accessory was tapped.
+    virtual void accessoryButtonTappedForRowWithIndexPath(TableView&, const IndexPath&) { }
 };
 
 } // namespace ui

@@ -102,6 +102,12 @@ void TextField::didBecomeFirstResponder()
     setNeedsLayout();
 }
 
+void TextField::reloadInputViews()
+{
+    if (isFirstResponder())
+        Keyboard::shared().show(inputView ? inputView->frame().height() : Keyboard::kHeight);
+}
+
 void TextField::didResignFirstResponder()
 {
     if (auto d = delegate_.lock())

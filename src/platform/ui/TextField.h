@@ -70,6 +70,8 @@ public:
     // Shown instead of the keyboard while editing (its height is the keyboard's).
     std::shared_ptr<View> inputView;
     std::shared_ptr<View> inputAccessoryView;
+    // After changing the input view while editing: the keyboard takes the new height.
+    void reloadInputViews();
 
     void setDelegate(std::weak_ptr<TextFieldDelegate> delegate) { delegate_ = std::move(delegate); }
     bool isEditing() const { return isFirstResponder(); }

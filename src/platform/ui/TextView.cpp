@@ -1,0 +1,388 @@
+#include "ui/TextView.h"
+
+#include "base/NotificationCenter.h"
+#include "gfx/AttributedString.h"
+#include "ui/Keyboard.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+bool endsWithLineBreak(const std::string& text)
+{
+    return !text.empty() && (text.back() == '\n' || text.back() == '\r');
+}
+
+// The line holding the caret before `index`; the last line for the end of the text.
+size_t lineOfCaret(const gfx::TextLayout& layout, size_t index)
+{
+    const auto& lines = layout.lines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (index < lines[i].range.end() || i + 1 == lines.size())
+            return i;
+    }
+    return 0;
+}
+
+} // namespace
+
+TextView::TextView(Rect frame)
+    : ScrollView(frame)
+{
+    setBackgroundColor(Color::white(1));
+    alwaysBounceVertical = false;
+}
+
+void TextView::setDelegate(std::weak_ptr<TextViewDelegate> delegate)
+{
+    delegate_ = delegate;
+    ScrollView::setDelegate(std::move(delegate));
+}
+
+void TextView::textChanged()
+{
+    layout_.reset();
+    setNeedsLayout();
+    setNeedsDisplay();
+}
+
+void TextView::setText(std::string text)
+{
+    text_ = std::move(text);
+    selection_ = {base::utf16Length(text_), 0};
+    textChanged();
+}
+
+void TextView::setFont(const gfx::Font& font)
+{
+    font_ = font;
+    textChanged();
+}
+
+void TextView::setTextColor(const Color& color)
+{
+    textColor_ = color;
+    textChanged();
+}
+
+void TextView::setTextAlignment(gfx::TextAlignment alignment)
+{
+    alignment_ = alignment;
+    textChanged();
+}
+
+void TextView::setTextContainerInset(const EdgeInsets& inset)
+{
+    containerInset_ = inset;
+    textChanged();
+}
+
+void TextView::boundsSizeChanged(Size oldSize)
+{
+    ScrollView::boundsSizeChanged(oldSize);
+    if (oldSize.width != bounds().width())
+        layout_.reset();
+}
+
+double TextView::layoutWidth(double width) const
+{
+    return std::max(1.0, width - containerInset_.left - containerInset_.right - 2 * kLineFragmentPadding);
+}
+
+namespace {
+
+gfx::TextLayout makeLayout(const std::string& text, const gfx::Font& font, const Color& color,
+    gfx::TextAlignment alignment, double width)
+{
+    gfx::TextAttributes attributes;
+    attributes.font = font;
+    attributes.foregroundColor = color;
+    gfx::ParagraphStyle paragraph;
+    paragraph.alignment = alignment;
+    attributes.paragraphStyle = paragraph;
+    return gfx::TextLayout(gfx::AttributedString(text, attributes), {width, 0});
+}
+
+// The caret before `index`, from the top left of the text box.
+Rect caretIn(const gfx::TextLayout& layout, const std::string& text, const gfx::Font& font, size_t index)
+{
+    double lineHeight = font.lineHeight();
+    const auto& lines = layout.lines();
+    if (lines.empty())
+        return {0, 0, 2, lineHeight};
+    size_t length = base::utf16Length(text);
+    index = std::min(index, length);
+    size_t i = lineOfCaret(layout, index);
+    const gfx::TextLine& line = lines[i];
+    // After a final line break the caret sits at the start of the empty line below.
+    if (index == length && endsWithLineBreak(text) && line.range.end() == length && line.range.length > 0)
+        return {0, line.bottom() + line.leading, 2, lineHeight};
+    // An empty last line is measured by the engine's default font, not ours.
+    double height = line.range.length == 0 ? lineHeight : line.ascent + line.descent;
+    return {layout.offsetForIndex(i, index), line.top(), 2, height};
+}
+
+double textHeight(const gfx::TextLayout& layout, const std::string& text, const gfx::Font& font)
+{
+    return std::max(layout.size().height, caretIn(layout, text, font, base::utf16Length(text)).maxY());
+}
+
+} // namespace
+
+const gfx::TextLayout& TextView::layout() const
+{
+    if (!layout_)
+        layout_ = makeLayout(text_, font_, textColor_, alignment_, layoutWidth(bounds().width()));
+    return *layout_;
+}
+
+Rect TextView::caretRectForPosition(size_t index) const
+{
+    Rect caret = caretIn(layout(), text_, font_, index);
+    caret.origin.x += containerInset_.left + kLineFragmentPadding;
+    caret.origin.y += containerInset_.top;
+    return caret;
+}
+
+Size TextView::sizeThatFits(Size size) const
+{
+    double width = size.width > 0 ? size.width : bounds().width();
+    double height = width == bounds().width()
+        ? textHeight(layout(), text_, font_)
+        : textHeight(makeLayout(text_, font_, textColor_, alignment_, layoutWidth(width)), text_, font_);
+    return {width, std::ceil(height + containerInset_.top + containerInset_.bottom)};
+}
+
+void TextView::layoutSubviews()
+{
+    ScrollView::layoutSubviews();
+    Size fits = sizeThatFits({bounds().width(), 0});
+    setContentSize(fits);
+}
+
+void TextView::setSelectedRange(base::Utf16Range range)
+{
+    size_t length = base::utf16Length(text_);
+    range.location = std::min(range.location, length);
+    range.length = std::min(range.length, length - range.location);
+    moveSelection(range);
+}
+
+void TextView::moveSelection(base::Utf16Range range)
+{
+    if (selection_ == range)
+        return;
+    selection_ = range;
+    setNeedsDisplay();
+    if (auto d = delegate_.lock())
+        d->textViewDidChangeSelection(*this);
+}
+
+void TextView::scrollRangeToVisible(base::Utf16Range range)
+{
+    layoutIfNeeded();
+    Rect caret = caretRectForPosition(range.end());
+    // Only up and down: the text wraps to the width.
+    double y = contentOffset().y;
+    double height = bounds().height();
+    if (caret.maxY() + containerInset_.bottom > y + height)
+        y = caret.maxY() + containerInset_.bottom - height;
+    if (caret.minY() - containerInset_.top < y)
+        y = caret.minY() - containerInset_.top;
+    y = std::clamp(y, minimumContentOffset().y, maximumContentOffset().y);
+    if (y != contentOffset().y)
+        setContentOffset({contentOffset().x, y});
+}
+
+bool TextView::canBecomeFirstResponder() const
+{
+    if (!editable)
+        return false;
+    auto d = delegate_.lock();
+    return !d || d->textViewShouldBeginEditing(const_cast<TextView&>(*this));
+}
+
+bool TextView::canResignFirstResponder() const
+{
+    auto d = delegate_.lock();
+    return !d || d->textViewShouldEndEditing(const_cast<TextView&>(*this));
+}
+
+double TextView::keyboardHeight() const
+{
+    return inputView ? inputView->frame().height() : Keyboard::kHeight;
+}
+
+void TextView::didBecomeFirstResponder()
+{
+    Keyboard::shared().show(keyboardHeight());
+    if (auto d = delegate_.lock())
+        d->textViewDidBeginEditing(*this);
+    setNeedsDisplay();
+}
+
+void TextView::didResignFirstResponder()
+{
+    if (auto d = delegate_.lock())
+        d->textViewDidEndEditing(*this);
+    Keyboard::shared().hide();
+    setNeedsDisplay();
+}
+
+void TextView::reloadInputViews()
+{
+    if (isFirstResponder())
+        Keyboard::shared().show(keyboardHeight());
+}
+
+void TextView::replace(base::Utf16Range range, const std::string& replacement)
+{
+    auto keep = sharedView();
+    auto d = delegate_.lock();
+    if (d && !d->shouldChangeTextInRange(*this, range, replacement))
+        return;
+    size_t from = base::utf8OffsetForUtf16(text_, range.location);
+    size_t to = base::utf8OffsetForUtf16(text_, range.end());
+    text_.replace(from, to - from, replacement);
+    textChanged();
+    moveSelection({range.location + base::utf16Length(replacement), 0});
+    layoutIfNeeded();
+    scrollRangeToVisible(selection_);
+    if (d)
+        d->textViewDidChange(*this);
+    base::NotificationCenter::defaultCenter().post(kTextDidChange, static_cast<TextView*>(this));
+}
+
+void TextView::insertText(const std::string& text)
+{
+    if (!editable || text.empty())
+        return;
+    replace(selection_, text);
+}
+
+void TextView::deleteBackward()
+{
+    if (!editable)
+        return;
+    base::Utf16Range range = selection_;
+    if (range.length == 0) {
+        if (range.location == 0)
+            return;
+        // The whole character before the caret (an emoji is several units).
+        for (const auto& c : base::composedCharacterRanges(text_)) {
+            if (c.end() == range.location) {
+                range = c;
+                break;
+            }
+        }
+        if (range.length == 0)
+            range = {range.location - 1, 1};
+    }
+    replace(range, {});
+}
+
+void TextView::keyPressed(Key key)
+{
+    size_t length = base::utf16Length(text_);
+    switch (key) {
+    case Key::Backspace:
+        deleteBackward();
+        return;
+    case Key::Return:
+        insertText("\n");
+        return;
+    case Key::Left:
+        setSelectedRange({selection_.length ? selection_.location
+                                            : (selection_.location > 0 ? selection_.location - 1 : 0),
+            0});
+        return;
+    case Key::Right:
+        setSelectedRange({std::min(length, selection_.end() + (selection_.length ? 0 : 1)), 0});
+        return;
+    case Key::Up:
+    case Key::Down: {
+        const auto& lines = layout().lines();
+        if (lines.empty())
+            return;
+        size_t line = lineOfCaret(layout(), selection_.location);
+        double x = layout().offsetForIndex(line, selection_.location);
+        if (key == Key::Up)
+            setSelectedRange({line == 0 ? 0 : layout().indexForPosition(line - 1, x), 0});
+        else
+            setSelectedRange({line + 1 >= lines.size() ? length : layout().indexForPosition(line + 1, x), 0});
+        return;
+    }
+    case Key::Home:
+        setSelectedRange({0, 0});
+        return;
+    case Key::End:
+        setSelectedRange({length, 0});
+        return;
+    default:
+        return;
+    }
+}
+
+std::string TextView::selectedText() const
+{
+    return base::utf16Substring(text_, selection_);
+}
+
+void TextView::touchesEnded(const Touch& touch)
+{
+    Point p = touch.locationIn(this);
+    if (!bounds().contains(p) || !becomeFirstResponder()) {
+        ScrollView::touchesEnded(touch);
+        return;
+    }
+    // The caret goes to the nearest place on the touched line.
+    const auto& lines = layout().lines();
+    if (lines.empty())
+        return;
+    double x = p.x - containerInset_.left - kLineFragmentPadding;
+    double y = p.y - containerInset_.top;
+    size_t line = lines.size() - 1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (y < lines[i].bottom() + lines[i].leading) {
+            line = i;
+            break;
+        }
+    }
+    if (y > lines.back().bottom() + lines.back().leading)
+        setSelectedRange({base::utf16Length(text_), 0});
+    else
+        setSelectedRange({layout().indexForPosition(line, x), 0});
+}
+
+void TextView::drawRect(gfx::Painter& painter, const Rect& rect)
+{
+    ScrollView::drawRect(painter, rect);
+    painter.drawTextLayout(layout(), {containerInset_.left + kLineFragmentPadding, containerInset_.top});
+    if (!isEditing())
+        return;
+    painter.setFillColor(tintColor());
+    if (selection_.length == 0) {
+        painter.fillRect(caretRectForPosition(selection_.location));
+        return;
+    }
+    // The selection, line by line, under a light wash of the tint.
+    Color wash = tintColor();
+    wash.alpha = 0.2;
+    painter.setFillColor(wash);
+    const auto& lines = layout().lines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const gfx::TextLine& line = lines[i];
+        size_t from = std::max(selection_.location, line.range.location);
+        size_t to = std::min(selection_.end(), line.range.end());
+        if (from >= to)
+            continue;
+        double x0 = layout().offsetForIndex(i, from), x1 = layout().offsetForIndex(i, to);
+        painter.fillRect({containerInset_.left + kLineFragmentPadding + x0, containerInset_.top + line.top(),
+            x1 - x0, line.ascent + line.descent});
+    }
+}
+
+} // namespace ui

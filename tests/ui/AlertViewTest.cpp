@@ -1,0 +1,108 @@
+#include "ui/AlertView.h"
+#include "support/UIDriver.h"
+#include "ui/Application.h"
+#include "ui/Window.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using velmora::test::UITest;
+using namespace ui;
+
+class Recorder : public AlertViewDelegate {
+public:
+    std::vector<std::string> calls;
+    std::string typed;
+    void clickedButtonAtIndex(AlertView& alert, long index) override
+    {
+        calls.push_back("clicked " + std::to_string(index));
+        if (auto field = alert.textFieldAtIndex(0))
+            typed = field->text();
+    }
+    void willDismissWithButtonIndex(AlertView&, long index) override
+    {
+        calls.push_back("will " + std::to_string(index));
+    }
+    void didDismissWithButtonIndex(AlertView&, long index) override
+    {
+        calls.push_back("did " + std::to_string(index));
+    }
+};
+
+class AlertViewTest : public UITest {
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        main = std::make_shared<Window>();
+        main->setBackgroundColor(Color::white(1));
+        main->makeKeyAndVisible();
+        recorder = std::make_shared<Recorder>();
+    }
+    std::shared_ptr<Window> main;
+    std::shared_ptr<Recorder> recorder;
+};
+
+TEST_F(AlertViewTest, ButtonsAreIndexedFromCancelAndTheTapReachesTheDelegateBeforeDismissal)
+{
+    struct Case {
+        std::string cancel;
+        std::vector<std::string> others;
+        std::string tapped;
+        long index;
+    };
+    const std::vector<Case> cases{
+        {"取消", {"确定"}, "取消", 0},
+        {"取消", {"确定"}, "确定", 1},
+        {"取消", {"拍照", "相册"}, "相册", 2},
+        {"", {"好", "不好"}, "好", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tapped);
+        recorder->calls.clear();
+        {
+            auto alert = AlertView::make("标题", "内容", recorder, c.cancel, c.others);
+            alert->setTag(7);
+            EXPECT_EQ(alert->cancelButtonIndex(), c.cancel.empty() ? -1 : 0);
+            EXPECT_EQ(alert->buttonTitleAtIndex(c.index), c.tapped);
+            alert->show();
+        }
+        ui.settle();
+        auto shown = std::dynamic_pointer_cast<AlertView>(ui.findTag(7));
+        ASSERT_TRUE(shown);
+        ASSERT_TRUE(shown->isVisible());
+        EXPECT_EQ(shown->window()->windowLevel(), Window::kLevelAlert);
+        EXPECT_EQ(Application::shared().windows().back(), shown->window()) << "over the main window";
+        ASSERT_TRUE(ui.tap(c.tapped));
+        EXPECT_FALSE(shown->isVisible());
+        EXPECT_EQ(ui.findTag(7), nullptr);
+        EXPECT_EQ(Application::shared().keyWindow(), main) << "the key window comes back";
+        std::string i = std::to_string(c.index);
+        EXPECT_EQ(recorder->calls, (std::vector<std::string>{"clicked " + i, "will " + i, "did " + i}));
+    }
+}
+
+TEST_F(AlertViewTest, PlainTextInputTakesTheKeyboardAndRendersOverTheScreen)
+{
+    auto alert = AlertView::make("请输入名称", "", recorder, "取消", {"确定"});
+    alert->setAlertViewStyle(AlertViewStyle::PlainTextInput);
+    ASSERT_TRUE(alert->textFieldAtIndex(0));
+    EXPECT_EQ(alert->textFieldAtIndex(1), nullptr);
+    auto before = ui.snapshot();
+    alert->show();
+    ui.settle();
+    EXPECT_TRUE(alert->textFieldAtIndex(0)->isFirstResponder());
+    ui.type("频道");
+    // The alert box is drawn centred, the screen behind it dimmed.
+    auto after = ui.snapshot();
+    Rect box = ui.frameOf(*alert);
+    EXPECT_NEAR(box.midX(), 375.0 / 2, 1);
+    EXPECT_NEAR(box.midY(), 667.0 / 2, 1);
+    EXPECT_NE(after.pixel(20, 20), before.pixel(20, 20));
+    ASSERT_TRUE(ui.tap("确定"));
+    EXPECT_EQ(recorder->typed, "频道");
+    EXPECT_FALSE(alert->textFieldAtIndex(0)->isFirstResponder());
+}
+
+} // namespace

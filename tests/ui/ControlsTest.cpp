@@ -1,0 +1,174 @@
+#include "support/UIDriver.h"
+#include "ui/ActivityIndicatorView.h"
+#include "ui/PageControl.h"
+#include "ui/ProgressView.h"
+#include "ui/SegmentedControl.h"
+#include "ui/Slider.h"
+#include "ui/Switch.h"
+#include "ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using velmora::test::UIDriver;
+using velmora::test::UITest;
+using namespace ui;
+
+// A slider whose track covers only the right two thirds.
+class RightTrackSlider : public Slider {
+public:
+    using Slider::Slider;
+    Rect trackRectForBounds(const Rect& b) const override { return {100, b.midY() - 1, b.width() - 100, 2}; }
+};
+
+class ControlsTest : public UITest {
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        window = std::make_shared<Window>();
+        window->makeKeyAndVisible();
+    }
+    std::shared_ptr<Window> window;
+};
+
+TEST_F(ControlsTest, ValuesClampAndOnlyTheFingerSendsValueChanged)
+{
+    struct Case {
+        std::string name;
+        std::shared_ptr<View> view;
+        std::function<double()> value;
+        std::function<void()> setFromCode; // out of range
+        double clamped;
+        std::function<void(UIDriver&)> act; // a finger
+        double afterAct;
+        int events; // ValueChanged sent by the finger
+    };
+    std::vector<Case> cases;
+    {
+        auto slider = std::make_shared<Slider>(Rect(0, 100, 300, 40));
+        slider->setMaximumValue(10);
+        cases.push_back({"slider, continuous", slider, [slider] { return slider->value(); },
+            [slider] { slider->setValue(15); }, 10,
+            [](UIDriver& d) {
+                // From the thumb at the right end to the middle of the track, in six moves.
+                d.swipe({286, 120}, {150, 120});
+            },
+            5, 6});
+    }
+    {
+        auto slider = std::make_shared<Slider>(Rect(0, 100, 300, 40));
+        slider->setMaximumValue(10);
+        slider->continuous = false;
+        cases.push_back({"slider, not continuous", slider, [slider] { return slider->value(); },
+            [slider] { slider->setValue(-3); }, 0,
+            [](UIDriver& d) {
+                d.swipe({14, 120}, {150, 120});
+            },
+            5, 1});
+    }
+    {
+        auto slider = std::make_shared<RightTrackSlider>(Rect(0, 100, 300, 40));
+        slider->setMinimumValue(-4);
+        slider->setMaximumValue(4);
+        cases.push_back({"slider, own track", slider, [slider] { return slider->value(); },
+            [slider] { slider->setValue(-9); }, -4,
+            // The thumb starts at the track's left end (114); a quarter of the way is 114 + 43.
+            [](UIDriver& d) {
+                d.swipe({114, 120}, {157, 120});
+            },
+            -2, 6});
+    }
+    {
+        auto flip = std::make_shared<Switch>(Rect(10, 100, 0, 0));
+        cases.push_back(
+            {"switch", flip, [flip] { return flip->isOn() ? 1.0 : 0.0; }, [flip] { flip->setOn(true); }, 1,
+                [](UIDriver& d) {
+                    d.tapAt({30, 115});
+                },
+                0, 1});
+    }
+    {
+        auto pages = std::make_shared<PageControl>(Rect(0, 100, 200, 37));
+        pages->setNumberOfPages(5);
+        cases.push_back({"page control", pages, [pages] { return static_cast<double>(pages->currentPage()); },
+            [pages] { pages->setCurrentPage(9); }, 4,
+            [](UIDriver& d) {
+                d.tapAt({190, 118}); // already on the last page: nothing
+                d.tapAt({10, 118});
+            },
+            3, 1});
+    }
+    {
+        auto segments = std::make_shared<SegmentedControl>(
+            std::vector<std::string>{"热门", "最新", "关注"}, Rect(0, 100, 300, 29));
+        cases.push_back({"segmented control", segments,
+            [segments] { return static_cast<double>(segments->selectedSegmentIndex()); },
+            [segments] { segments->setSelectedSegmentIndex(5); }, -1,
+            [](UIDriver& d) {
+                d.tapAt({250, 110});
+                d.tapAt({250, 110}); // the selected one again: nothing
+            },
+            2, 1});
+    }
+    {
+        auto progress = std::make_shared<ProgressView>(ProgressViewStyle::Default, Rect(0, 100, 300, 2));
+        cases.push_back({"progress view", progress, [progress] { return progress->progress(); },
+            [progress] { progress->setProgress(1.5); }, 1, nullptr, 1, 0});
+    }
+
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int events = 0;
+        if (auto control = std::dynamic_pointer_cast<Control>(c.view))
+            control->addTarget(ValueChanged, [&events](Control&) { ++events; });
+        window->addSubview(c.view);
+        c.setFromCode();
+        EXPECT_DOUBLE_EQ(c.value(), c.clamped);
+        EXPECT_EQ(events, 0) << "code sends nothing";
+        if (c.act)
+            c.act(ui);
+        EXPECT_NEAR(c.value(), c.afterAct, 0.05);
+        EXPECT_EQ(events, c.events);
+        c.view->removeFromSuperview();
+    }
+}
+
+TEST_F(ControlsTest, PageControlShowsNothingForOnePageWhenAsked)
+{
+    auto pages = std::make_shared<PageControl>(Rect(0, 100, 200, 37));
+    pages->hidesForSinglePage = true;
+    pages->setNumberOfPages(1);
+    window->addSubview(pages);
+    EXPECT_FALSE(pages->showsIndicators());
+    EXPECT_EQ(window->hitTest({100, 118}), window);
+    pages->setNumberOfPages(3);
+    pages->currentPageIndicatorTintColor = Color::rgb(255, 0, 0);
+    EXPECT_TRUE(pages->showsIndicators());
+    auto shot = ui.snapshot();
+    Rect dot = pages->rectForPage(0);
+    EXPECT_EQ(shot.pixel(static_cast<int>(dot.midX() * 2), static_cast<int>((100 + dot.midY()) * 2)),
+        Color::rgb(255, 0, 0));
+}
+
+TEST_F(ControlsTest, ActivityIndicatorTurnsOnTheClockAndHidesWhenStopped)
+{
+    auto spinner = std::make_shared<ActivityIndicatorView>(ActivityIndicatorViewStyle::Gray);
+    window->addSubview(spinner);
+    EXPECT_TRUE(spinner->isHidden());
+    spinner->startAnimating();
+    EXPECT_FALSE(spinner->isHidden());
+    advance(3.5 / ActivityIndicatorView::kSpokes);
+    EXPECT_EQ(spinner->phase(), 3);
+    spinner->stopAnimating();
+    EXPECT_TRUE(spinner->isHidden());
+    advance(1);
+    EXPECT_EQ(spinner->phase(), 3);
+    spinner->setHidesWhenStopped(false);
+    EXPECT_FALSE(spinner->isHidden());
+}
+
+} // namespace

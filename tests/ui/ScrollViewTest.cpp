@@ -1,0 +1,103 @@
+#include "ui/ScrollView.h"
+#include "support/UIDriver.h"
+#include "ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using velmora::test::UITest;
+using namespace ui;
+
+class Calls : public ScrollViewDelegate {
+public:
+    std::vector<std::string> calls;
+    std::shared_ptr<View> zooming;
+    void scrollViewWillBeginDragging(ScrollView&) override { calls.push_back("willBeginDragging"); }
+    void scrollViewDidEndDragging(ScrollView&, bool decelerate) override
+    {
+        calls.push_back(decelerate ? "didEndDragging decelerate" : "didEndDragging");
+    }
+    void scrollViewDidEndDecelerating(ScrollView&) override { calls.push_back("didEndDecelerating"); }
+    std::shared_ptr<View> viewForZoomingInScrollView(ScrollView&) override { return zooming; }
+    void scrollViewDidZoom(ScrollView& s) override
+    {
+        calls.push_back("didZoom " + std::to_string(s.zoomScale()));
+    }
+};
+
+class ScrollViewTest : public UITest {
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        window = std::make_shared<Window>();
+        scroll = std::make_shared<ScrollView>(Rect(0, 100, 300, 200));
+        calls = std::make_shared<Calls>();
+        scroll->setDelegate(calls);
+        window->addSubview(scroll);
+        window->makeKeyAndVisible();
+    }
+    std::shared_ptr<Window> window;
+    std::shared_ptr<ScrollView> scroll;
+    std::shared_ptr<Calls> calls;
+};
+
+TEST_F(ScrollViewTest, PagingEndsOnAPageBoundary)
+{
+    struct Case {
+        double startPage;
+        double dx; // finger travel, negative to the left
+        double seconds;
+        double endPage;
+    };
+    const std::vector<Case> cases{
+        {0, -100, 3, 0}, // a third of a page, slowly: back
+        {0, -100, 0.2, 1}, // a flick moves on
+        {0, -200, 3, 1}, // past half a page
+        {1, 120, 0.2, 0}, // a flick back
+        {2, -200, 0.2, 2}, // the last page stays
+        {1, -20, 3, 1},
+    };
+    scroll->pagingEnabled = true;
+    scroll->setContentSize({900, 200});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.startPage) + " by " + std::to_string(c.dx));
+        scroll->setContentOffset({c.startPage * 300, 0});
+        calls->calls.clear();
+        double from = c.dx < 0 ? 280 : 20;
+        ui.swipe({from, 200}, {from + c.dx, 200}, 6, c.seconds);
+        EXPECT_EQ(scroll->contentOffset(), (Point{c.endPage * 300, 0}));
+        EXPECT_EQ(std::fmod(scroll->contentOffset().x, 300), 0);
+        ASSERT_GE(calls->calls.size(), 2u);
+        EXPECT_EQ(calls->calls.front(), "willBeginDragging");
+        EXPECT_EQ(calls->calls.back(), "didEndDecelerating") << "every drag here ends between pages";
+    }
+}
+
+TEST_F(ScrollViewTest, ZoomIsClampedAndReported)
+{
+    scroll->minimumZoomScale = 1;
+    scroll->maximumZoomScale = 5;
+    scroll->setZoomScale(3);
+    EXPECT_TRUE(calls->calls.empty()) << "nothing to zoom";
+    calls->zooming = std::make_shared<View>(Rect(0, 0, 100, 80));
+    scroll->addSubview(calls->zooming);
+    struct Case {
+        double asked;
+        double scale;
+    };
+    for (const Case& c : std::vector<Case>{{3, 3}, {8, 5}, {0.2, 1}, {2.5, 2.5}}) {
+        SCOPED_TRACE(c.asked);
+        calls->calls.clear();
+        scroll->setZoomScale(c.asked);
+        EXPECT_EQ(scroll->zoomScale(), c.scale);
+        EXPECT_EQ(scroll->contentSize(), (Size{100 * c.scale, 80 * c.scale}));
+        EXPECT_EQ(calls->zooming->frame(), Rect(0, 0, 100 * c.scale, 80 * c.scale));
+        EXPECT_EQ(calls->calls, (std::vector<std::string>{"didZoom " + std::to_string(c.scale)}));
+    }
+}
+
+} // namespace
