@@ -1,0 +1,39 @@
+#include "core/HudUtil.h"
+
+#include "base/RunLoop.h"
+
+namespace {
+
+std::weak_ptr<kits::ProgressHUD> gNotice;
+
+} // namespace
+
+void HudUtil::showTextDialog(const std::string& text, const std::shared_ptr<ui::View>& view, int showSecond)
+{
+    if (!view)
+        return;
+    auto hud = kits::ProgressHUD::make(view);
+    view->addSubview(hud);
+    gNotice = hud;
+    hud->setMode(kits::ProgressHUD::Mode::CustomView);
+    hud->setDetailsLabelText(text);
+    hud->setDetailsLabelFont(gfx::Font::systemFont(13));
+    hud->setUserInteractionEnabled(false);
+    hud->show(true);
+    // Each notice goes when its own time is up, so an earlier one never outlives its time because a
+    // later one took the tracking.
+    std::weak_ptr<kits::ProgressHUD> weak = hud;
+    base::after(showSecond, [weak] {
+        auto notice = weak.lock();
+        if (!notice)
+            return;
+        notice->removeFromSuperview();
+        if (gNotice.lock() == notice)
+            gNotice.reset();
+    });
+}
+
+std::shared_ptr<kits::ProgressHUD> HudUtil::currentNotice()
+{
+    return gNotice.lock();
+}

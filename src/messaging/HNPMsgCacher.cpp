@@ -1,0 +1,77 @@
+#include "messaging/HNPMsgCacher.h"
+
+#include "base/Files.h"
+#include "base/JsonValue.h"
+#include "base/KeyedArchive.h"
+#include "base/NotificationCenter.h"
+#include "core/BrintUtil.h"
+#include "core/QuilTools.h"
+#include "messaging/NotifyCenter.h"
+
+#include <algorithm>
+
+namespace {
+constexpr const char* kRootKey = "HNPMsgCacher";
+
+int32_t count(const base::Json& record, const char* key)
+{
+    if (!record.is_object() || !record.contains(key))
+        return 0;
+    return static_cast<int32_t>(base::intValue(record[key]));
+}
+} // namespace
+
+std::string HNPMsgCacher::fileNameForCurrentMember()
+{
+    return "HNPMsgCacher-" + QuilTools::getUidStr();
+}
+
+std::optional<base::Json> HNPMsgCacher::unarchiveListWithFileName(const std::string& fileName)
+{
+    auto value = base::KeyedArchive::unarchiveObjectWithFile(
+        base::documentsFolder() + "/" + base::safeFileName(fileName), kRootKey);
+    if (!value || !value->is_object())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<base::Json> HNPMsgCacher::unarchiveList()
+{
+    return unarchiveListWithFileName(fileNameForCurrentMember());
+}
+
+void HNPMsgCacher::archiveListWithDic(const base::Json& record, const std::string& fileName)
+{
+    base::KeyedArchive::archiveRootObject(
+        record, base::documentsFolder() + "/" + base::safeFileName(fileName), kRootKey);
+}
+
+void HNPMsgCacher::archiveListWithDic(const base::Json& record)
+{
+    archiveListWithDic(record, fileNameForCurrentMember());
+}
+
+void HNPMsgCacher::updateMsgWithDic(const base::Json& reply)
+{
+    base::Json old = unarchiveList().value_or(base::Json::object());
+    int32_t freq = count(reply, "freq_cnt");
+    base::Json record = base::Json::object();
+    record["umsg_cnt"] = count(reply, "umsg_cnt") + count(old, "umsg_cnt");
+    record["reply_cnt"] = count(reply, "reply_cnt") + count(old, "reply_cnt");
+    record["praise_cnt"] = count(reply, "praise_cnt") + count(old, "praise_cnt");
+    record["count"]
+        = reply.is_object() && reply.contains("count") ? count(reply, "count") : count(old, "count");
+    record["freq_cnt"] = freq >= 1 ? freq : 0;
+    archiveListWithDic(record);
+    base::NotificationCenter::defaultCenter().post(NotifyCenter::userMsgStatusKey());
+}
+
+bool HNPMsgCacher::isShowRedLabel()
+{
+    if (!BrintUtil::isLogined())
+        return false;
+    base::Json record = unarchiveList().value_or(base::Json::object());
+    int32_t sum = std::max(count(record, "umsg_cnt"), 0) + count(record, "count")
+        + count(record, "praise_cnt") + count(record, "reply_cnt");
+    return sum > 0;
+}

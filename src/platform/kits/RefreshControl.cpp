@@ -1,0 +1,572 @@
+#include "kits/RefreshControl.h"
+
+#include "base/Dates.h"
+#include "base/RunLoop.h"
+#include "base/UserDefaults.h"
+#include "ui/Window.h"
+
+#include <algorithm>
+
+namespace kits {
+
+RefreshComponent::RefreshComponent(ui::Rect frame)
+    : ui::View(frame)
+{
+}
+
+void RefreshComponent::ensurePrepared()
+{
+    if (prepared_)
+        return;
+    prepared_ = true;
+    prepare();
+}
+
+void RefreshComponent::prepare()
+{
+    setAutoresizingMask(ui::FlexibleWidth);
+    setBackgroundColor(ui::Color::clear());
+}
+
+void RefreshComponent::layoutSubviews()
+{
+    ensurePrepared();
+    placeSubviews();
+}
+
+void RefreshComponent::setRefreshingTarget(
+    std::weak_ptr<void> target, std::function<void(RefreshComponent&)> action)
+{
+    target_ = std::move(target);
+    action_ = std::move(action);
+}
+
+void RefreshComponent::setState(RefreshState state)
+{
+    state_ = state;
+    setNeedsLayout();
+}
+
+void RefreshComponent::beginRefreshing()
+{
+    View::animate(kFastAnimation, [this] { setAlpha(1.0); });
+    pullingPercent_ = 1.0;
+    if (window()) {
+        setState(RefreshState::Refreshing);
+    } else if (state_ != RefreshState::Refreshing) {
+        setState(RefreshState::WillRefresh);
+        // The first drawing on screen switches it to refreshing.
+        setNeedsDisplay();
+    }
+}
+
+void RefreshComponent::endRefreshing()
+{
+    setState(RefreshState::Idle);
+}
+
+void RefreshComponent::setPullingPercent(double percent)
+{
+    pullingPercent_ = percent;
+    if (isRefreshing())
+        return;
+    if (autoAlpha_)
+        setAlpha(percent);
+}
+
+void RefreshComponent::setAutomaticallyChangeAlpha(bool change)
+{
+    autoAlpha_ = change;
+    if (isRefreshing())
+        return;
+    setAlpha(change ? pullingPercent_ : 1.0);
+}
+
+void RefreshComponent::setTitle(const std::string& title, RefreshState state)
+{
+    titles_[state] = title;
+    titlesChanged();
+}
+
+std::string RefreshComponent::titleForState(RefreshState state) const
+{
+    auto it = titles_.find(state);
+    return it == titles_.end() ? std::string() : it->second;
+}
+
+void RefreshComponent::drawRect(gfx::Painter&, const ui::Rect&)
+{
+    if (state_ == RefreshState::WillRefresh)
+        setState(RefreshState::Refreshing);
+}
+
+void RefreshComponent::didMoveToWindow()
+{
+    // Drawing comes with the next frame; off-screen components are never drawn, so do not wait for it.
+    if (state_ != RefreshState::WillRefresh || !window())
+        return;
+    std::weak_ptr<ui::View> self = sharedView();
+    base::RunLoop::main().post([self] {
+        auto alive = self.lock();
+        if (!alive)
+            return;
+        auto& component = static_cast<RefreshComponent&>(*alive);
+        if (component.state_ == RefreshState::WillRefresh && component.window())
+            component.setState(RefreshState::Refreshing);
+    });
+}
+
+void RefreshComponent::willMoveToSuperview(ui::View* newSuperview)
+{
+    ensurePrepared();
+    auto* list = dynamic_cast<ui::ScrollView*>(newSuperview);
+    if (newSuperview && !list)
+        return;
+    stopObserving();
+    if (!list)
+        return;
+    auto shared = std::static_pointer_cast<ui::ScrollView>(list->sharedView());
+    ui::Rect f = frame();
+    f.origin.x = 0;
+    f.size.width = list->bounds().width();
+    setFrame(f);
+    scrollView_ = shared;
+    list->alwaysBounceVertical = true;
+    originalInset_ = list->contentInset();
+    observe(shared);
+}
+
+void RefreshComponent::observe(const std::shared_ptr<ui::ScrollView>& scrollView)
+{
+    auto pan = scrollView->panGestureRecognizer();
+    if (!pan)
+        return;
+    observation_ = std::make_shared<int>(0);
+    lastContentSize_ = scrollView->contentSize();
+    lastPanState_ = pan->state();
+    std::weak_ptr<int> token = observation_;
+    std::weak_ptr<ui::View> self = sharedView();
+    pan->addTarget([token, self](ui::GestureRecognizer&) {
+        auto alive = self.lock();
+        if (!alive || !token.lock())
+            return;
+        static_cast<RefreshComponent&>(*alive).listChanged();
+    });
+}
+
+void RefreshComponent::stopObserving()
+{
+    observation_.reset();
+    scrollView_.reset();
+}
+
+void RefreshComponent::listChanged()
+{
+    auto list = scrollView_.lock();
+    if (!list || !isUserInteractionEnabled())
+        return;
+    if (!(list->contentSize() == lastContentSize_)) {
+        lastContentSize_ = list->contentSize();
+        scrollViewContentSizeDidChange();
+    }
+    if (isHidden())
+        return;
+    scrollViewContentOffsetDidChange();
+    auto state = list->panGestureRecognizer()->state();
+    if (state != lastPanState_) {
+        lastPanState_ = state;
+        scrollViewPanStateDidChange();
+    }
+}
+
+void RefreshComponent::executeRefreshingCallback()
+{
+    std::weak_ptr<ui::View> self = sharedView();
+    base::RunLoop::main().post([self] {
+        auto alive = self.lock();
+        if (!alive)
+            return;
+        auto& component = static_cast<RefreshComponent&>(*alive);
+        if (component.refreshingBlock)
+            component.refreshingBlock();
+        if (component.action_ && component.target_.lock())
+            component.action_(component);
+    });
+}
+
+// Header.
+
+std::shared_ptr<RefreshHeader> RefreshHeader::headerWithRefreshingBlock(RefreshingBlock block)
+{
+    auto header = std::make_shared<RefreshHeader>();
+    header->ensurePrepared();
+    header->refreshingBlock = std::move(block);
+    return header;
+}
+
+void RefreshHeader::prepare()
+{
+    RefreshComponent::prepare();
+    ui::Rect f = frame();
+    f.size.height = kHeight;
+    setFrame(f);
+}
+
+void RefreshHeader::placeSubviews()
+{
+    ui::Rect f = frame();
+    f.origin.y = -f.height() - ignoredScrollViewContentInsetTop;
+    setFrame(f);
+}
+
+void RefreshHeader::setLastUpdatedTimeKey(const std::string& key)
+{
+    lastUpdatedTimeKey_ = key;
+}
+
+std::optional<double> RefreshHeader::lastUpdatedTime() const
+{
+    if (lastUpdatedTimeKey_.empty())
+        return std::nullopt;
+    auto& defaults = base::UserDefaults::standard();
+    if (!defaults.objectForKey(lastUpdatedTimeKey_))
+        return std::nullopt;
+    return defaults.doubleForKey(lastUpdatedTimeKey_);
+}
+
+void RefreshHeader::scrollViewContentOffsetDidChange()
+{
+    auto list = scrollView();
+    if (!list)
+        return;
+    if (state() == RefreshState::Refreshing) {
+        if (!window())
+            return;
+        double insetT = std::max(-list->contentOffset().y, scrollViewOriginalInset().top);
+        insetT = std::min(insetT, kHeight + scrollViewOriginalInset().top);
+        ui::EdgeInsets inset = list->contentInset();
+        inset.top = insetT;
+        list->setContentInset(inset);
+        insetTDelta_ = scrollViewOriginalInset().top - insetT;
+        return;
+    }
+    // A pushed screen may have changed the list's inset since it was attached.
+    setOriginalInset(list->contentInset());
+    double offsetY = list->contentOffset().y;
+    double happen = -scrollViewOriginalInset().top;
+    if (!list->isDragging() && state() == RefreshState::Pulling && refreshesOnRelease) {
+        beginRefreshing();
+        return;
+    }
+    if (offsetY > happen)
+        return;
+    double threshold = happen - kHeight;
+    double percent = (happen - offsetY) / kHeight;
+    if (list->isDragging()) {
+        setPullingPercent(percent);
+        if (state() == RefreshState::Idle && offsetY < threshold)
+            setState(RefreshState::Pulling);
+        else if (state() == RefreshState::Pulling && offsetY >= threshold)
+            setState(RefreshState::Idle);
+    } else if (state() != RefreshState::Pulling && percent < 1) {
+        setPullingPercent(percent);
+    }
+}
+
+void RefreshHeader::setState(RefreshState state)
+{
+    RefreshState old = this->state();
+    if (state == old)
+        return;
+    RefreshComponent::setState(state);
+    auto list = scrollView();
+    if (state == RefreshState::Refreshing) {
+        if (auto footer = list ? refreshFooter(*list) : nullptr)
+            footer->resetNoMoreData();
+        std::weak_ptr<ui::View> self = sharedView();
+        View::animate(
+            kFastAnimation,
+            [this, list] {
+                if (!list)
+                    return;
+                double top = scrollViewOriginalInset().top + kHeight;
+                insetTDelta_ = scrollViewOriginalInset().top - top;
+                ui::EdgeInsets inset = list->contentInset();
+                inset.top = top;
+                list->setContentInset(inset);
+                list->setContentOffset({list->contentOffset().x, -top});
+            },
+            [self](bool) {
+                if (auto alive = self.lock())
+                    static_cast<RefreshHeader&>(*alive).executeRefreshingCallback();
+            });
+    } else if (state == RefreshState::Idle && old == RefreshState::Refreshing) {
+        if (!lastUpdatedTimeKey_.empty()) {
+            base::UserDefaults::standard().setDouble(lastUpdatedTimeKey_, base::secondsSince1970());
+            base::UserDefaults::standard().synchronize();
+        }
+        std::weak_ptr<ui::View> self = sharedView();
+        View::animate(
+            kSlowAnimation,
+            [this, list] {
+                if (list) {
+                    ui::EdgeInsets inset = list->contentInset();
+                    inset.top += insetTDelta_;
+                    list->setContentInset(inset);
+                }
+                if (isAutomaticallyChangeAlpha())
+                    setAlpha(0);
+            },
+            [self](bool) {
+                if (auto alive = self.lock())
+                    static_cast<RefreshHeader&>(*alive).setPullingPercent(0);
+            });
+    }
+}
+
+// Footers.
+
+void RefreshFooter::prepare()
+{
+    RefreshComponent::prepare();
+    ui::Rect f = frame();
+    f.size.height = kHeight;
+    setFrame(f);
+    setTitle("点击或上拉加载更多", RefreshState::Idle);
+    setTitle("正在加载更多的数据...", RefreshState::Refreshing);
+    setTitle("已经全部加载完毕", RefreshState::NoMoreData);
+}
+
+std::shared_ptr<ui::Label> RefreshFooter::stateLabel()
+{
+    if (!stateLabel_) {
+        stateLabel_ = std::make_shared<ui::Label>();
+        stateLabel_->setFont(gfx::Font::boldSystemFont(14));
+        stateLabel_->setTextColor(ui::Color::rgb(90, 90, 90));
+        stateLabel_->setTextAlignment(gfx::TextAlignment::Center);
+        stateLabel_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+        stateLabel_->setText(titleForState(state()));
+        addSubview(stateLabel_);
+    }
+    return stateLabel_;
+}
+
+void RefreshFooter::titlesChanged()
+{
+    stateLabel()->setText(titleForState(state()));
+}
+
+void RefreshFooter::setState(RefreshState state)
+{
+    if (state == this->state())
+        return;
+    RefreshComponent::setState(state);
+    stateLabel()->setText(titleForState(state));
+    if (state == RefreshState::Refreshing)
+        executeRefreshingCallback();
+}
+
+void RefreshFooter::placeSubviews()
+{
+    stateLabel()->setFrame(bounds());
+}
+
+void RefreshFooter::endRefreshingWithNoMoreData()
+{
+    setState(RefreshState::NoMoreData);
+}
+
+void RefreshFooter::resetNoMoreData()
+{
+    if (state() == RefreshState::NoMoreData)
+        setState(RefreshState::Idle);
+}
+
+std::shared_ptr<RefreshAutoFooter> RefreshAutoFooter::footerWithRefreshingBlock(RefreshingBlock block)
+{
+    auto footer = std::make_shared<RefreshAutoFooter>();
+    footer->ensurePrepared();
+    footer->refreshingBlock = std::move(block);
+    return footer;
+}
+
+void RefreshAutoFooter::willMoveToSuperview(ui::View* newSuperview)
+{
+    // The footer's room under the content belongs to the list while it is attached.
+    auto old = scrollView();
+    if (old && !isHidden()) {
+        ui::EdgeInsets inset = old->contentInset();
+        inset.bottom -= frame().height();
+        old->setContentInset(inset);
+    }
+    RefreshFooter::willMoveToSuperview(newSuperview);
+    if (auto list = dynamic_cast<ui::ScrollView*>(newSuperview); list && !isHidden()) {
+        ui::EdgeInsets inset = list->contentInset();
+        inset.bottom += frame().height();
+        list->setContentInset(inset);
+        ui::Rect f = frame();
+        f.origin.y = list->contentSize().height;
+        setFrame(f);
+    }
+}
+
+void RefreshAutoFooter::placeSubviews()
+{
+    RefreshFooter::placeSubviews();
+    if (auto list = scrollView()) {
+        ui::Rect f = frame();
+        f.origin.y = list->contentSize().height;
+        setFrame(f);
+    }
+}
+
+void RefreshAutoFooter::scrollViewContentSizeDidChange()
+{
+    setNeedsLayout();
+    placeSubviews();
+}
+
+void RefreshAutoFooter::scrollViewContentOffsetDidChange()
+{
+    auto list = scrollView();
+    if (!list || state() != RefreshState::Idle || list->contentSize().height <= 0)
+        return;
+    ui::EdgeInsets inset = list->contentInset();
+    double offsetY = list->contentOffset().y;
+    // Only once the list was scrolled away from its top, so a short list does not load at rest.
+    if (offsetY + inset.top <= 0)
+        return;
+    double visibleBottom = offsetY + list->bounds().height();
+    if (visibleBottom >= list->contentSize().height + inset.bottom)
+        beginRefreshing();
+}
+
+std::shared_ptr<RefreshBackFooter> RefreshBackFooter::footerWithRefreshingBlock(RefreshingBlock block)
+{
+    auto footer = std::make_shared<RefreshBackFooter>();
+    footer->ensurePrepared();
+    footer->refreshingBlock = std::move(block);
+    return footer;
+}
+
+double RefreshBackFooter::happenOffsetY() const
+{
+    auto list = scrollView();
+    if (!list)
+        return 0;
+    const ui::EdgeInsets& inset = scrollViewOriginalInset();
+    double visible = list->bounds().height() - inset.top - inset.bottom;
+    double beyond = list->contentSize().height - visible;
+    return beyond > 0 ? beyond - inset.top : -inset.top;
+}
+
+void RefreshBackFooter::placeSubviews()
+{
+    RefreshFooter::placeSubviews();
+    if (auto list = scrollView()) {
+        const ui::EdgeInsets& inset = scrollViewOriginalInset();
+        ui::Rect f = frame();
+        f.origin.y = std::max(list->contentSize().height, list->bounds().height() - inset.top - inset.bottom);
+        setFrame(f);
+    }
+}
+
+void RefreshBackFooter::scrollViewContentSizeDidChange()
+{
+    placeSubviews();
+}
+
+void RefreshBackFooter::scrollViewContentOffsetDidChange()
+{
+    auto list = scrollView();
+    if (!list || state() == RefreshState::Refreshing || state() == RefreshState::NoMoreData)
+        return;
+    setOriginalInset(list->contentInset());
+    double offsetY = list->contentOffset().y;
+    double happen = happenOffsetY();
+    // Released past the threshold: the list has already bounced back by the time we hear of it.
+    if (!list->isDragging() && state() == RefreshState::Pulling) {
+        beginRefreshing();
+        return;
+    }
+    if (offsetY <= happen)
+        return;
+    double percent = (offsetY - happen) / frame().height();
+    double threshold = happen + frame().height();
+    if (list->isDragging()) {
+        setPullingPercent(percent);
+        if (state() == RefreshState::Idle && offsetY > threshold)
+            setState(RefreshState::Pulling);
+        else if (state() == RefreshState::Pulling && offsetY <= threshold)
+            setState(RefreshState::Idle);
+    } else if (percent < 1) {
+        setPullingPercent(percent);
+    }
+}
+
+void RefreshBackFooter::setState(RefreshState state)
+{
+    RefreshState old = this->state();
+    if (state == old)
+        return;
+    auto list = scrollView();
+    if (state == RefreshState::Refreshing && list) {
+        ui::EdgeInsets inset = list->contentInset();
+        lastBottomDelta_ = frame().height();
+        inset.bottom += lastBottomDelta_;
+        list->setContentInset(inset);
+        list->setContentOffset({list->contentOffset().x, happenOffsetY() + lastBottomDelta_});
+    } else if (old == RefreshState::Refreshing && list) {
+        ui::EdgeInsets inset = list->contentInset();
+        inset.bottom -= lastBottomDelta_;
+        lastBottomDelta_ = 0;
+        list->setContentInset(inset);
+    }
+    RefreshFooter::setState(state);
+}
+
+// Installing.
+
+namespace {
+template <typename T> std::shared_ptr<T> findComponent(const ui::ScrollView& scrollView)
+{
+    for (const auto& view : scrollView.subviews())
+        if (auto component = std::dynamic_pointer_cast<T>(view))
+            return component;
+    return nullptr;
+}
+} // namespace
+
+void setRefreshHeader(ui::ScrollView& scrollView, const std::shared_ptr<RefreshHeader>& header)
+{
+    auto old = refreshHeader(scrollView);
+    if (old == header)
+        return;
+    if (old)
+        old->removeFromSuperview();
+    if (header)
+        scrollView.insertSubview(header, 0);
+}
+
+std::shared_ptr<RefreshHeader> refreshHeader(const ui::ScrollView& scrollView)
+{
+    return findComponent<RefreshHeader>(scrollView);
+}
+
+void setRefreshFooter(ui::ScrollView& scrollView, const std::shared_ptr<RefreshFooter>& footer)
+{
+    auto old = refreshFooter(scrollView);
+    if (old == footer)
+        return;
+    if (old)
+        old->removeFromSuperview();
+    if (footer)
+        scrollView.addSubview(footer);
+}
+
+std::shared_ptr<RefreshFooter> refreshFooter(const ui::ScrollView& scrollView)
+{
+    return findComponent<RefreshFooter>(scrollView);
+}
+
+} // namespace kits

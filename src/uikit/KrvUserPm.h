@@ -1,0 +1,23 @@
+#pragma once
+
+#include "base/Json.h"
+
+#include <cstdint>
+#include <string>
+
+// What the current member may manage: the permission value and the channels where the member holds a
+// role (each record carries "kind_id").
+class KrvUserPm {
+public:
+    int8_t ret = 0;
+    std::string msg;
+    std::string uid;
+    // An integer in text form; readers compare its integer value with 0 and 1.
+    std::string pm;
+    base::Json kind_ids = base::Json::array();
+
+    // Built from any reply: numbers may come as text and text as numbers; a missing or null field
+    // stays empty, "kind_ids" keeps only its object records.
+    static KrvUserPm fromJson(const base::Json& reply);
+    int pmValue() const;
+};

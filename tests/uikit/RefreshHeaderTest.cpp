@@ -1,0 +1,286 @@
+#include "base/Dates.h"
+#include "base/UserDefaults.h"
+#include "core/KRAppSetting.h"
+#include "kits/RefreshControl.h"
+#include "support/UIDriver.h"
+#include "ui/Application.h"
+#include "ui/CollectionView.h"
+#include "ui/CollectionViewFlowLayout.h"
+#include "ui/TableView.h"
+#include "ui/Window.h"
+#include "uikit/QVRefreshStateHeader.h"
+#include "uikit/TRMCopyrightRefresh.h"
+#include "uikit/TRMCopyrightRefreshHeader.h"
+
+#include <algorithm>
+
+using namespace velmora::test;
+using kits::RefreshState;
+
+namespace {
+
+class Rows : public ui::TableViewDataSource {
+public:
+    Rows() = default;
+    std::vector<long> sections{20};
+    long numberOfSectionsInTableView(ui::TableView&) override { return static_cast<long>(sections.size()); }
+    long numberOfRowsInSection(ui::TableView&, long section) override { return sections[section]; }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& t, const ui::IndexPath& p) override
+    {
+        return t.dequeueReusableCell("row", p);
+    }
+};
+
+class RefreshTest : public UITest {
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        KRAppSetting::resetStandardSetting();
+        window = std::make_shared<ui::Window>();
+        table = std::make_shared<ui::TableView>(ui::Rect(0, 64, 375, 500));
+        rows = std::make_shared<Rows>();
+        table->registerClass<ui::TableViewCell>("row");
+        table->setDataSource(rows);
+        table->reloadData();
+        window->addSubview(table);
+        window->makeKeyAndVisible();
+        ui.settle();
+    }
+    // A finger held on the list, moved down by `dy` (negative: up); `release` lifts it.
+    void drag(double dy, bool release = true)
+    {
+        auto& app = ui::Application::shared();
+        app.touchBegan({100, 300});
+        for (int i = 1; i <= 10; ++i) {
+            advance(0.016);
+            app.touchMoved({100, 300 + dy * i / 10});
+        }
+        if (release) {
+            app.touchEnded({100, 300 + dy});
+            ui.settle();
+        }
+    }
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::TableView> table;
+    std::shared_ptr<Rows> rows;
+};
+
+TEST_F(RefreshTest, HeaderWalksIdlePullingRefreshingAndBack)
+{
+    int refreshes = 0;
+    auto header = kits::RefreshHeader::headerWithRefreshingBlock([&] { ++refreshes; });
+    kits::setRefreshHeader(*table, header);
+    EXPECT_EQ(header->frame().height(), 54);
+    ui.settle();
+    EXPECT_EQ(header->frame().y(), -54);
+
+    // The list follows the finger at half speed past its top: 200 points of finger pull 100.
+    drag(200, false);
+    EXPECT_EQ(header->state(), RefreshState::Pulling);
+    ui::Application::shared().touchMoved({100, 340});
+    EXPECT_EQ(header->state(), RefreshState::Idle) << "dragged back above the threshold";
+    ui::Application::shared().touchMoved({100, 500});
+    EXPECT_EQ(header->state(), RefreshState::Pulling);
+    ui::Application::shared().touchEnded({100, 500});
+    ui.settle();
+    EXPECT_EQ(header->state(), RefreshState::Refreshing);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(table->contentInset().top, 54);
+
+    header->endRefreshing();
+    ui.settle();
+    EXPECT_EQ(header->state(), RefreshState::Idle);
+    EXPECT_EQ(table->contentInset().top, 0);
+    EXPECT_EQ(header->pullingPercent(), 0);
+    ASSERT_TRUE(header->lastUpdatedTime());
+    EXPECT_EQ(*header->lastUpdatedTime(), base::secondsSince1970());
+    EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(RefreshTest, ShortPullReleasedStartsNothing)
+{
+    int refreshes = 0;
+    auto header = kits::RefreshHeader::headerWithRefreshingBlock([&] { ++refreshes; });
+    kits::setRefreshHeader(*table, header);
+    drag(80);
+    EXPECT_EQ(header->state(), RefreshState::Idle);
+    EXPECT_EQ(refreshes, 0);
+    EXPECT_EQ(table->contentInset().top, 0);
+}
+
+TEST_F(RefreshTest, CopyrightHeaderNeverRefreshesOnRelease)
+{
+    int refreshes = 0;
+    auto header = TRMCopyrightRefreshHeader::headerWithRefreshingBlock([&] { ++refreshes; });
+    TRMCopyrightRefresh::setTRMCopyright_header(*table, header);
+    drag(160);
+    EXPECT_EQ(refreshes, 0);
+    EXPECT_EQ(table->contentInset().top, 0);
+    EXPECT_FALSE(header->isRefreshing());
+
+    // A header with no block refreshes only from code, and does nothing beyond the inset.
+    auto silent = TRMCopyrightRefreshHeader::headerWithRefreshingBlock(nullptr);
+    TRMCopyrightRefresh::setHeader(*table, silent);
+    EXPECT_EQ(header->superview(), nullptr) << "the new header replaces the old";
+    EXPECT_EQ(TRMCopyrightRefresh::header(*table), silent);
+    silent->beginRefreshing();
+    ui.settle();
+    EXPECT_EQ(table->contentInset().top, 54);
+    silent->endRefreshing();
+    ui.settle();
+    EXPECT_EQ(table->contentInset().top, 0);
+}
+
+TEST_F(RefreshTest, BeginRefreshingOffScreenWaitsForTheFirstDrawing)
+{
+    int refreshes = 0;
+    auto header = TRMCopyrightRefreshHeader::headerWithRefreshingBlock([&] { ++refreshes; });
+    auto list = std::make_shared<ui::TableView>(ui::Rect(0, 0, 375, 400));
+    TRMCopyrightRefresh::setTRMCopyright_header(*list, header);
+    header->beginRefreshing();
+    EXPECT_EQ(header->state(), RefreshState::WillRefresh);
+    EXPECT_TRUE(header->isRefreshing());
+    ui.settle();
+    EXPECT_EQ(refreshes, 0);
+    window->addSubview(list);
+    ui.snapshot();
+    // Switching state, the inset animation and the call-back each take a turn of the loop.
+    for (int turn = 0; turn < 3; ++turn)
+        ui.settle();
+    EXPECT_EQ(header->state(), RefreshState::Refreshing);
+    EXPECT_EQ(refreshes, 1);
+    ui.snapshot();
+    ui.settle();
+    EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(RefreshTest, SupportLineFollowsTheSettingWhenBuilt)
+{
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open);
+        KRAppSetting::standardSetting().openAppCopyright = open;
+        auto plain = TRMCopyrightRefreshHeader::headerWithRefreshingBlock(nullptr);
+        auto state = QVRefreshStateHeader::headerWithRefreshingBlock(nullptr);
+        EXPECT_EQ(plain->frame().height(), 54);
+        EXPECT_EQ(plain->supportLabel()->superview() != nullptr, open);
+        EXPECT_EQ(state->supportLabel()->superview() != nullptr, open);
+        EXPECT_EQ(state->supportLabel()->frame().y(), -25);
+        // Turning the setting around later leaves built headers alone.
+        KRAppSetting::standardSetting().openAppCopyright = !open;
+        EXPECT_EQ(plain->supportLabel()->superview() != nullptr, open);
+    }
+}
+
+TEST_F(RefreshTest, StateHeaderShowsTitleAndLastUpdatedTime)
+{
+    auto header = QVRefreshStateHeader::headerWithRefreshingBlock(nullptr);
+    kits::setRefreshHeader(*table, header);
+    EXPECT_EQ(header->stateLabel()->text(), "下拉可以刷新");
+    EXPECT_EQ(header->lastUpdatedTimeLabel()->text(), "最后更新：无记录");
+    drag(200, false);
+    EXPECT_EQ(header->stateLabel()->text(), "松开立即刷新");
+    ui::Application::shared().touchEnded({100, 500});
+    ui.settle();
+    EXPECT_EQ(header->stateLabel()->text(), "正在刷新数据中...");
+    header->endRefreshing();
+    ui.settle();
+    EXPECT_EQ(header->lastUpdatedTimeLabel()->text(), "最后更新：今天 08:00");
+}
+
+TEST_F(RefreshTest, LastUpdatedTextByDate)
+{
+    // The clock starts at 2026-01-01 08:00 in Shanghai; move to the 4th.
+    advance(3 * 86400);
+    const double jan1 = 1767225600; // 08:00 local
+    struct Case {
+        std::optional<double> date;
+        std::string text;
+    };
+    const std::vector<Case> cases{
+        {std::nullopt, "最后更新：无记录"},
+        {jan1 + 3 * 86400 + 60, "最后更新：今天 08:01"},
+        {jan1 + 2 * 86400 + 3900, "最后更新：01-03 09:05"},
+        {jan1 - 200 * 86400, "最后更新：2025-06-15 08:00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QVRefreshStateHeader::lastUpdatedText(c.date), c.text);
+}
+
+TEST_F(RefreshTest, FooterShowsNoMoreDataAndResetsOnANewPull)
+{
+    int loads = 0;
+    auto footer = kits::RefreshAutoFooter::footerWithRefreshingBlock([&] { ++loads; });
+    kits::setRefreshFooter(*table, footer);
+    auto header = kits::RefreshHeader::headerWithRefreshingBlock(nullptr);
+    kits::setRefreshHeader(*table, header);
+    EXPECT_EQ(table->contentInset().bottom, 44);
+
+    // Scrolled to the end the footer loads by itself.
+    drag(-2000);
+    EXPECT_EQ(footer->state(), RefreshState::Refreshing);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(footer->stateLabel()->text(), "正在加载更多的数据...");
+    footer->endRefreshingWithNoMoreData();
+    EXPECT_EQ(footer->state(), RefreshState::NoMoreData);
+    EXPECT_EQ(footer->stateLabel()->text(), "已经全部加载完毕");
+    drag(-300);
+    EXPECT_EQ(loads, 1) << "no more data: the end loads nothing";
+
+    table->setContentOffset({0, 0});
+    drag(200);
+    EXPECT_EQ(header->state(), RefreshState::Refreshing);
+    EXPECT_EQ(footer->state(), RefreshState::Idle);
+    EXPECT_EQ(footer->stateLabel()->text(), "点击或上拉加载更多");
+}
+
+TEST_F(RefreshTest, BackFooterRefreshesWhenPulledUpPastIt)
+{
+    int loads = 0;
+    auto footer = kits::RefreshBackFooter::footerWithRefreshingBlock([&] { ++loads; });
+    kits::setRefreshFooter(*table, footer);
+    table->setContentOffset(table->maximumContentOffset());
+    drag(-60);
+    EXPECT_EQ(loads, 0);
+    drag(-200);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(table->contentInset().bottom, 44);
+    footer->endRefreshing();
+    EXPECT_EQ(table->contentInset().bottom, 0);
+}
+
+class Items : public ui::CollectionViewDataSource {
+public:
+    long numberOfSectionsInCollectionView(ui::CollectionView&) override { return 2; }
+    long numberOfItemsInSection(ui::CollectionView&, long section) override { return section ? 4 : 3; }
+    std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(
+        ui::CollectionView& c, const ui::IndexPath& p) override
+    {
+        return c.dequeueReusableCell("item", p);
+    }
+};
+
+TEST_F(RefreshTest, ReloadBlockHearsTheItemCountAfterEveryReload)
+{
+    std::vector<long long> counts;
+    rows->sections = {2, 0, 5};
+    TRMCopyrightRefresh::setTRMCopyright_reloadDataBlock(*table, [&](long long n) { counts.push_back(n); });
+    table->reloadData();
+    rows->sections = {1};
+    table->reloadData();
+    EXPECT_EQ(counts, (std::vector<long long>{7, 1}));
+
+    auto items = std::make_shared<Items>();
+    auto grid = std::make_shared<ui::CollectionView>(
+        ui::Rect(0, 0, 375, 300), std::make_shared<ui::CollectionViewFlowLayout>());
+    grid->registerCell("item", [] { return std::make_shared<ui::CollectionViewCell>(); });
+    grid->setDataSource(items);
+    long long seen = -1;
+    TRMCopyrightRefresh::setTRMCopyright_reloadDataBlock(*grid, [&](long long n) { seen = n; });
+    grid->reloadData();
+    EXPECT_EQ(seen, 7);
+    EXPECT_EQ(TRMCopyrightRefresh::TRMCopyright_totalDataCount(ui::ScrollView()), 0);
+}
+
+} // namespace
