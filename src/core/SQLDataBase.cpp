@@ -1,5 +1,7 @@
 #include "core/SQLDataBase.h"
 
+#include "core/SqliteFile.h"
+
 #include "base/Files.h"
 #include "base/JsonValue.h"
 
@@ -219,40 +221,14 @@ std::optional<base::Json> queryLocked(Connection& connection)
     return rows;
 }
 
-// The full path of a store file. Finding the documents folder costs several system calls (it is
-// created when missing), and every request reads the store, so the path is remembered for as long as
-// the environment that decides the home folder stays the same (tests move it per test).
-std::string storePath(const std::string& name, bool refresh)
-{
-    static std::mutex mutex;
-    static std::string environmentKey;
-    static std::unordered_map<std::string, std::string> paths;
-    std::string key;
-    for (const char* variable : {"VELMORA_HOME", "XDG_DATA_HOME", "HOME"}) {
-        const char* value = std::getenv(variable);
-        key.append(value ? value : "").push_back('\n');
-    }
-    std::lock_guard lock(mutex);
-    if (refresh || key != environmentKey) {
-        environmentKey = key;
-        paths.clear();
-    }
-    auto found = paths.find(name);
-    if (found != paths.end())
-        return found->second;
-    std::string path = base::documentsFolder() + "/" + base::safeFileName(name);
-    paths.emplace(name, path);
-    return path;
-}
-
 // The connection of a store file by name; `sqlPath` gets the file's full path.
 std::shared_ptr<Connection> connectionNamed(const std::string& name, std::string& sqlPath)
 {
-    sqlPath = storePath(name, false);
+    sqlPath = SqliteFile::documentsPath(name, false);
     std::shared_ptr<Connection> connection = connectionFor(sqlPath);
     if (!connection) {
         // The documents folder may have gone since the path was remembered: find (create) it again.
-        sqlPath = storePath(name, true);
+        sqlPath = SqliteFile::documentsPath(name, true);
         connection = connectionFor(sqlPath);
     }
     return connection;

@@ -37,31 +37,6 @@ std::shared_ptr<SqliteFile> open(const std::string& path, const char* createTabl
     return std::make_shared<SqliteFile>(db, static_cast<unsigned long long>(info.st_ino));
 }
 
-// Finding the documents folder costs several system calls: remember the path for as long as the
-// environment that decides the home folder stays the same (tests move it per test).
-std::string documentsPath(const std::string& name, bool refresh)
-{
-    static std::mutex mutex;
-    static std::string environmentKey;
-    static std::unordered_map<std::string, std::string> paths;
-    std::string key;
-    for (const char* variable : {"VELMORA_HOME", "XDG_DATA_HOME", "HOME"}) {
-        const char* value = std::getenv(variable);
-        key.append(value ? value : "").push_back('\n');
-    }
-    std::lock_guard lock(mutex);
-    if (refresh || key != environmentKey) {
-        environmentKey = key;
-        paths.clear();
-    }
-    auto found = paths.find(name);
-    if (found != paths.end())
-        return found->second;
-    std::string path = base::documentsFolder() + "/" + base::safeFileName(name);
-    paths.emplace(name, path);
-    return path;
-}
-
 // A file removed or replaced since it was opened is opened afresh.
 std::shared_ptr<SqliteFile> connectionFor(const std::string& path, const char* createTable)
 {
@@ -91,6 +66,31 @@ std::shared_ptr<SqliteFile> connectionFor(const std::string& path, const char* c
 }
 
 } // namespace
+
+// Finding the documents folder costs several system calls: remember the path for as long as the
+// environment that decides the home folder stays the same (tests move it per test).
+std::string SqliteFile::documentsPath(const std::string& name, bool refresh)
+{
+    static std::mutex mutex;
+    static std::string environmentKey;
+    static std::unordered_map<std::string, std::string> paths;
+    std::string key;
+    for (const char* variable : {"VELMORA_HOME", "XDG_DATA_HOME", "HOME"}) {
+        const char* value = std::getenv(variable);
+        key.append(value ? value : "").push_back('\n');
+    }
+    std::lock_guard lock(mutex);
+    if (refresh || key != environmentKey) {
+        environmentKey = key;
+        paths.clear();
+    }
+    auto found = paths.find(name);
+    if (found != paths.end())
+        return found->second;
+    std::string path = base::documentsFolder() + "/" + base::safeFileName(name);
+    paths.emplace(name, path);
+    return path;
+}
 
 SqliteFile::SqliteFile(sqlite3* db, unsigned long long inode)
     : db_(db)

@@ -17,6 +17,8 @@ public:
     // created when missing; null when it cannot be opened. `path` gets the file's full path.
     static std::shared_ptr<SqliteFile> named(
         const std::string& name, const char* createTable, std::string& path);
+    // The full path of `name` in the documents folder; `refresh` looks the folder up again.
+    static std::string documentsPath(const std::string& name, bool refresh);
     // Tests: closes every cached connection.
     static void closeAll();
 
