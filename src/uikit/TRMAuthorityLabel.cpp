@@ -1,15 +1,11 @@
 #include "uikit/TRMAuthorityLabel.h"
 
+#include "uikit/BadgeStyle.h"
+
 TRMAuthorityLabel::TRMAuthorityLabel(ui::Rect frame)
     : ui::Label({frame.origin.x, frame.origin.y, 62, 14})
 {
-    setNumberOfLines(1);
-    setLineBreakMode(gfx::LineBreakMode::TruncateTail);
-    setTextAlignment(gfx::TextAlignment::Center);
-    setTextColor(ui::Color::white(1));
-    setFont(gfx::Font::systemFont(10));
-    setCornerRadius(1.5);
-    setClipsToBounds(true);
+    uikit::styleBadge(*this);
 }
 
 void TRMAuthorityLabel::setAuthority(int32_t authority)

@@ -1,16 +1,14 @@
 #include "uikit/TRMGradeLabel.h"
 
+#include "uikit/BadgeStyle.h"
+
 #include <string>
 
 TRMGradeLabel::TRMGradeLabel(ui::Rect frame)
     : ui::Label({frame.origin.x, frame.origin.y, 28, 14})
 {
     setBackgroundColor(ui::Color::rgb(159, 160, 160));
-    setFont(gfx::Font::systemFont(10));
-    setTextAlignment(gfx::TextAlignment::Center);
-    setTextColor(ui::Color::white(1));
-    setCornerRadius(1.5);
-    setClipsToBounds(true);
+    uikit::styleBadge(*this);
 }
 
 void TRMGradeLabel::setGrade(int32_t grade)
