@@ -24,6 +24,35 @@ function(velmora_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# The client's subsystems call each other freely (screens of one open screens of another), so
+# every client library links every other one; static libraries may form such cycles.
+set(VELMORA_CLIENT_FOLDERS shell uikit account richtext posts postpage channels composer audio messaging
+    social wallet channeladmin discover me)
+
+# velmora_client_library(<folder>): the library velmora_<folder> of one client subsystem.
+function(velmora_client_library folder)
+    set(others "")
+    foreach(other ${VELMORA_CLIENT_FOLDERS})
+        if(NOT other STREQUAL folder AND EXISTS ${PROJECT_SOURCE_DIR}/src/${other}/CMakeLists.txt)
+            list(APPEND others velmora_${other})
+        endif()
+    endforeach()
+    velmora_library(velmora_${folder} DEPS ${others} velmora_core velmora_media velmora_kits velmora_ui
+        velmora_gfx velmora_net velmora_base)
+    set_target_properties(velmora_${folder} PROPERTIES LINK_INTERFACE_MULTIPLICITY 3)
+endfunction()
+
+# Every client library, for executables that need the whole client.
+function(velmora_client_libraries out)
+    set(libs "")
+    foreach(folder ${VELMORA_CLIENT_FOLDERS})
+        if(EXISTS ${PROJECT_SOURCE_DIR}/src/${folder}/CMakeLists.txt)
+            list(APPEND libs velmora_${folder})
+        endif()
+    endforeach()
+    set(${out} ${libs} PARENT_SCOPE)
+endfunction()
+
 # velmora_test(<name> DEPS ...): one GoogleTest executable of every source in the calling folder.
 function(velmora_test name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
