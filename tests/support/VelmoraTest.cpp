@@ -4,6 +4,7 @@
 #include "base/Dates.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
+#include "media/AudioSession.h"
 #include "net/HttpClient.h"
 #include "net/Reachability.h"
 #include "ui/Application.h"
@@ -43,6 +44,8 @@ void VelmoraTest::resetInterface()
     ui::Screen::reset();
     ui::NavigationBar::resetAppearance();
     ui::Factories::reset();
+    // Process-wide clients of the platform layer: one line each.
+    media::AudioSession::reset();
 }
 
 void VelmoraTest::TearDown()

@@ -1,0 +1,20 @@
+#include "media/AudioSession.h"
+
+#include "support/VelmoraTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using AudioSessionTest = velmora::test::VelmoraTest;
+
+TEST_F(AudioSessionTest, ResetForgetsTheCategoryAndActivation)
+{
+    media::AudioSession::shared().setCategory("playback");
+    media::AudioSession::shared().setActive(true);
+    media::AudioSession::reset();
+    EXPECT_EQ(media::AudioSession::shared().category(), "ambient");
+    EXPECT_FALSE(media::AudioSession::shared().isActive());
+}
+
+} // namespace
