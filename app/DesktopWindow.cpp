@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "base/RunLoop.h"
 #include "gfx/BitmapCanvas.h"
+#include "ui/Application.h"
 
 #include <SDL.h>
 #include <cairo.h>
@@ -193,12 +194,19 @@ void DesktopWindow::handle(const void* rawEvent, bool& running)
     std::shared_ptr<InputSink> input = sink();
     switch (event.type) {
     case SDL_QUIT:
+        // Closing the window is the phone's home button followed by the process being ended.
+        ui::Application::shared().enterBackground();
+        ui::Application::shared().terminate();
         running = false;
         return;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED
             || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             needsDisplay_ = true;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            ui::Application::shared().becomeActive();
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            ui::Application::shared().resignActive();
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pressed_) {
             pressed_ = false;
             if (input)

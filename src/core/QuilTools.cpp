@@ -9,6 +9,7 @@
 #include "base/Log.h"
 #include "base/Utf16.h"
 #include "net/Reachability.h"
+#include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 
@@ -246,6 +247,47 @@ std::string QuilTools::getPixes()
     std::snprintf(text, sizeof text, "%0.0f*%0.0f", screen.size().width * screen.scale(),
         screen.size().height * screen.scale());
     return text;
+}
+
+namespace {
+
+QuilTools::TabBarButtonLookup& tabBarButtonLookup()
+{
+    static QuilTools::TabBarButtonLookup lookup;
+    return lookup;
+}
+
+} // namespace
+
+void QuilTools::setTabBarButtonLookup(TabBarButtonLookup lookup)
+{
+    tabBarButtonLookup() = std::move(lookup);
+}
+
+std::shared_ptr<ui::Button> QuilTools::getTabBarButtonWithTitle(const std::string& title)
+{
+    const auto& lookup = tabBarButtonLookup();
+    return lookup ? lookup(title) : nullptr;
+}
+
+std::shared_ptr<ui::Button> QuilTools::getFirstTabBarButton()
+{
+    return getTabBarButtonWithTitle("推荐");
+}
+
+std::shared_ptr<ui::Button> QuilTools::getSecondTabBarButton()
+{
+    return getTabBarButtonWithTitle("频道");
+}
+
+std::shared_ptr<ui::Button> QuilTools::getThirdTabBarButton()
+{
+    return getTabBarButtonWithTitle("发现");
+}
+
+std::shared_ptr<ui::Button> QuilTools::getFourTabBarButton()
+{
+    return getTabBarButtonWithTitle("我的");
 }
 
 std::shared_ptr<ui::View> QuilTools::getNavTitleView(const std::string& title)

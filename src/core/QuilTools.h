@@ -2,14 +2,16 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace ui {
+class Button;
 class View;
-}
+} // namespace ui
 
 // App, device and member facts, post-flag names, number and phone checks, masking.
 class QuilTools {
@@ -55,6 +57,18 @@ public:
     static std::string getPixes();
     // The navigation bar's title view: a centred title over a hairline that spans the screen.
     static std::shared_ptr<ui::View> getNavTitleView(const std::string& title);
+
+    // The root tab bar's button whose current title is `title`, or null when the root is not the
+    // tab bar or no button has that title. The bar lives in the shell, above this library, so the
+    // shell installs the lookup; without one there is no root tab bar to ask.
+    using TabBarButtonLookup = std::function<std::shared_ptr<ui::Button>(const std::string& title)>;
+    static void setTabBarButtonLookup(TabBarButtonLookup lookup);
+    static std::shared_ptr<ui::Button> getTabBarButtonWithTitle(const std::string& title);
+    // "推荐", "频道", "发现" and "我的".
+    static std::shared_ptr<ui::Button> getFirstTabBarButton();
+    static std::shared_ptr<ui::Button> getSecondTabBarButton();
+    static std::shared_ptr<ui::Button> getThirdTabBarButton();
+    static std::shared_ptr<ui::Button> getFourTabBarButton();
 
     // Whether the chosen language is Tibetan ("bo-CN").
     static bool isTBLanguage();

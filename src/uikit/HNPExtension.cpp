@@ -1,7 +1,10 @@
 #include "uikit/HNPExtension.h"
 
+#include "base/Files.h"
+#include "core/ApiUrl.h"
 #include "core/KRAppSetting.h"
 #include "gfx/BitmapCanvas.h"
+#include "kits/ImageCache.h"
 #include "ui/Button.h"
 #include "ui/Factories.h"
 #include "ui/Label.h"
@@ -116,6 +119,35 @@ gfx::Image imageAddWaterImage(const gfx::Image& image)
         canvas.painter().drawImage(*mark, gfx::Point{size.width - m.width - 15, size.height - m.height - 15});
     }
     return canvas.image();
+}
+
+namespace {
+
+std::string iconCachePath(int32_t imageId)
+{
+    return base::documentsFolder() + "/quil_pic_" + std::to_string(imageId) + ".png";
+}
+
+} // namespace
+
+void cacheImageID(int32_t imageId)
+{
+    kits::ImageCache::shared().load(ApiUrl::getImageUrlStrFromID(imageId, 40), kits::ImageOptionsNone,
+        nullptr,
+        [imageId](const std::optional<gfx::Image>& image, const std::optional<kits::ImageError>&, bool) {
+            if (!image)
+                return;
+            if (auto png = image->pngData())
+                base::writeFileAtomically(iconCachePath(imageId), *png);
+        });
+}
+
+std::optional<gfx::Image> getCacheImageID(int32_t imageId)
+{
+    const std::string path = iconCachePath(imageId);
+    if (!base::fileExists(path))
+        return std::nullopt;
+    return gfx::Image::fromFile(path);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "ui/TextField.h"
 #include "ui/View.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,12 @@ std::optional<gfx::Image> circleImageNamed(const std::string& name);
 gfx::Image createImageFromView(const std::shared_ptr<ui::View>& view);
 // The image with the "f107.png" mark 15 points inside its bottom right corner.
 gfx::Image imageAddWaterImage(const gfx::Image& image);
+
+// The tab icons of an image id, kept as "quil_pic_<id>.png" in the documents folder: cacheImageID
+// downloads the 40-point-wide picture and writes it there (atomically) when it arrives; a failed
+// download writes nothing. getCacheImageID reads it back; nullopt when missing or unreadable.
+void cacheImageID(int32_t imageId);
+std::optional<gfx::Image> getCacheImageID(int32_t imageId);
 
 // A bar item whose view is a button with the two named images as backgrounds, sized to its image.
 ui::BarButtonItem itemWithImage(

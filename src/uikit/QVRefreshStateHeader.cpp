@@ -4,6 +4,8 @@
 #include "core/KRAppSetting.h"
 #include "uikit/TRMCopyrightRefresh.h"
 
+#include <algorithm>
+
 std::shared_ptr<QVRefreshStateHeader> QVRefreshStateHeader::headerWithRefreshingBlock(RefreshingBlock block)
 {
     auto header = std::make_shared<QVRefreshStateHeader>();
@@ -20,6 +22,9 @@ void QVRefreshStateHeader::prepare()
     setTitle("正在刷新数据中...", kits::RefreshState::Refreshing);
     stateLabel()->setText(titleForState(state()));
     setLastUpdatedTimeKey(lastUpdatedTimeKey());
+    // Every list's standard header: the arrow and spinner beside the texts.
+    arrowView();
+    loadingView();
 }
 
 std::shared_ptr<ui::Label> QVRefreshStateHeader::stateLabel()
@@ -92,11 +97,15 @@ void QVRefreshStateHeader::placeSubviews()
         return;
     ui::Rect b = bounds();
     auto time = lastUpdatedTimeLabel();
+    const ui::Size unbounded{1e6, 1e6};
+    double textWidth = state->sizeThatFits(unbounded).width;
     if (time->isHidden()) {
         state->setFrame(b);
-        return;
+    } else {
+        double h = b.height() / 2;
+        state->setFrame({0, 7, b.width(), h});
+        time->setFrame({0, h, b.width(), b.height() - h});
+        textWidth = std::max(textWidth, time->sizeThatFits(unbounded).width);
     }
-    double h = b.height() / 2;
-    state->setFrame({0, 7, b.width(), h});
-    time->setFrame({0, h, b.width(), b.height() - h});
+    placeArrowAndSpinner(textWidth);
 }

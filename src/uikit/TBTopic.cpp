@@ -1,6 +1,7 @@
 #include "uikit/TBTopic.h"
 
 #include "base/JsonValue.h"
+#include "kits/ImageCache.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Window.h"
@@ -28,6 +29,15 @@ void TBTopic::applySettings()
     showsVerticalScrollIndicator = false;
     setBackgroundColor(ui::Color::rgb(255, 255, 255));
 }
+
+namespace {
+// A bundle picture by name, else a picture file.
+std::optional<gfx::Image> localPicture(const std::string& name)
+{
+    auto picture = gfx::Image::named(name);
+    return picture ? picture : gfx::Image::fromFile(name);
+}
+} // namespace
 
 void TBTopic::upDate()
 {
@@ -61,20 +71,19 @@ void TBTopic::upDate()
         image->setContentMode(ui::ContentMode::ScaleAspectFill);
         image->setClipsToBounds(true);
         image->accessibilityIdentifier = base::stringValue(item, "pic");
-        std::optional<gfx::Image> picture;
-        if (item.is_object() && base::boolValue(item, "isLoc")) {
-            std::string name = base::stringValue(item, "pic");
-            picture = gfx::Image::named(name);
-            if (!picture)
-                picture = gfx::Image::fromFile(name);
-        } else if (item.is_object() && item.contains("placeholderImage")) {
-            // Addresses wait for the image downloader; the placeholder shows meanwhile.
-            picture = gfx::Image::named(base::stringValue(item, "placeholderImage"));
-        }
-        if (picture)
-            image->setImage(*picture);
         button->addSubview(image);
         addSubview(button);
+        if (!item.is_object())
+            continue;
+        if (base::boolValue(item, "isLoc")) {
+            if (auto picture = localPicture(base::stringValue(item, "pic")))
+                image->setImage(*picture);
+        } else {
+            std::optional<gfx::Image> placeholder;
+            if (base::has(item, "placeholderImage"))
+                placeholder = localPicture(base::stringValue(item, "placeholderImage"));
+            kits::setImage(*image, base::stringValue(item, "pic"), placeholder.value_or(gfx::Image()));
+        }
     }
     setContentSize({w * static_cast<double>(padded.size()), h});
     setContentOffset({w, 0});

@@ -14,8 +14,9 @@ public:
     virtual void currentPage(int current, unsigned total) = 0;
 };
 
-// The banner carousel: one banner item per page ({"pic": address, or with "isLoc" true a bundle
-// picture name or file path; "placeholderImage": a bundle picture name; any keys of the owner's}),
+// The banner carousel: one banner item per page ({"pic": a web address loaded through the image
+// cache, or with "isLoc" true a bundle picture name or file path; "placeholderImage": a bundle picture
+// name or file path shown until the address has loaded; any keys of the owner's}),
 // looping endlessly both ways and stepping by itself every 5 seconds while it is in a window.
 // Set `pics`, then call upDate. The delegate is held weakly.
 class TBTopic : public ui::ScrollView, public ui::ScrollViewDelegate {

@@ -16,8 +16,8 @@ using WindowTest = velmora::test::VelmoraTest;
 TEST_F(WindowTest, HeadlessRunWritesTheStartScreen)
 {
     std::string folder = home() + "/screenshots";
-    std::string command = std::string(VELMORA_APP_PATH) + " --headless --screenshots '" + folder + "' > '"
-        + home() + "/out.txt' 2>&1";
+    std::string command = std::string(VELMORA_APP_PATH) + " --demo --headless --screenshots '" + folder
+        + "' > '" + home() + "/out.txt' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
 
     std::string png;

@@ -4,6 +4,13 @@
 #include "base/Dates.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
+#include "kits/Alipay.h"
+#include "kits/Analytics.h"
+#include "kits/CrashReporter.h"
+#include "kits/ImageCache.h"
+#include "kits/LocalNotifications.h"
+#include "kits/PushClient.h"
+#include "kits/Sharing.h"
 #include "media/AudioSession.h"
 #include "net/HttpClient.h"
 #include "net/Reachability.h"
@@ -11,6 +18,7 @@
 #include "ui/Factories.h"
 #include "ui/NavigationBar.h"
 #include "ui/Screen.h"
+#include "ui/ScrollView.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -44,8 +52,16 @@ void VelmoraTest::resetInterface()
     ui::Screen::reset();
     ui::NavigationBar::resetAppearance();
     ui::Factories::reset();
+    ui::ScrollView::setTouchesShouldCancelRule(nullptr);
     // Process-wide clients of the platform layer: one line each.
     media::AudioSession::reset();
+    kits::ImageCache::resetShared();
+    kits::PushClient::reset();
+    kits::Sharing::reset();
+    kits::Alipay::reset();
+    kits::LocalNotifications::reset();
+    kits::Analytics::resetShared();
+    kits::CrashReporter::resetShared();
 }
 
 void VelmoraTest::TearDown()

@@ -13,6 +13,7 @@
 #include "uikit/TRMCopyrightRefreshHeader.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace velmora::test;
 using kits::RefreshState;
@@ -281,6 +282,87 @@ TEST_F(RefreshTest, ReloadBlockHearsTheItemCountAfterEveryReload)
     grid->reloadData();
     EXPECT_EQ(seen, 7);
     EXPECT_EQ(TRMCopyrightRefresh::TRMCopyright_totalDataCount(ui::ScrollView()), 0);
+}
+
+TEST_F(RefreshTest, StandardHeaderArrowTurnsAndSpinnerTurnsWhileRefreshing)
+{
+    auto header = QVRefreshStateHeader::headerWithRefreshingBlock(nullptr);
+    kits::setRefreshHeader(*table, header);
+    ui.settle();
+    auto arrow = header->arrowView();
+    auto spinner = header->loadingView();
+    const auto down = ui::AffineTransform::identity();
+    auto pointsUp = [&] { return std::abs(arrow->transform().d + 1) < 1e-9; };
+
+    EXPECT_FALSE(arrow->isHidden());
+    EXPECT_EQ(arrow->transform(), down);
+    EXPECT_FALSE(spinner->isAnimating());
+    EXPECT_TRUE(spinner->isHidden());
+
+    drag(200, false);
+    EXPECT_TRUE(pointsUp()) << "pulled past the height";
+    ui::Application::shared().touchMoved({100, 340});
+    EXPECT_EQ(arrow->transform(), down) << "dragged back above it";
+    ui::Application::shared().touchMoved({100, 500});
+    ui::Application::shared().touchEnded({100, 500});
+    ui.settle();
+    ASSERT_EQ(header->state(), RefreshState::Refreshing);
+    EXPECT_TRUE(arrow->isHidden());
+    EXPECT_TRUE(spinner->isAnimating());
+    EXPECT_FALSE(spinner->isHidden());
+    EXPECT_EQ(spinner->alpha(), 1);
+    const int phase = spinner->phase();
+    advance(0.5);
+    EXPECT_NE(spinner->phase(), phase) << "the spinner turns on the clock";
+
+    header->endRefreshing();
+    ui.settle();
+    EXPECT_FALSE(arrow->isHidden());
+    EXPECT_EQ(arrow->transform(), down);
+    EXPECT_FALSE(spinner->isAnimating());
+    EXPECT_EQ(spinner->alpha(), 1) << "faded out, then ready for the next refresh";
+}
+
+TEST_F(RefreshTest, ARefreshBegunWhileTheSpinnerFadesKeepsItTurning)
+{
+    auto header = QVRefreshStateHeader::headerWithRefreshingBlock(nullptr);
+    kits::setRefreshHeader(*table, header);
+    header->beginRefreshing();
+    ui.settle();
+    header->endRefreshing();
+    header->beginRefreshing();
+    ui.settle();
+    EXPECT_EQ(header->state(), RefreshState::Refreshing);
+    EXPECT_TRUE(header->loadingView()->isAnimating());
+    EXPECT_EQ(header->loadingView()->alpha(), 1);
+    EXPECT_TRUE(header->arrowView()->isHidden());
+}
+
+TEST_F(RefreshTest, ArrowAndSpinnerSitLeftOfTheTexts)
+{
+    auto header = QVRefreshStateHeader::headerWithRefreshingBlock(nullptr);
+    kits::setRefreshHeader(*table, header);
+    ui.settle();
+    auto arrow = header->arrowView();
+    ui::Rect arrowFrame = arrow->frame();
+    ui::Size time = header->lastUpdatedTimeLabel()->sizeThatFits({1e6, 1e6});
+    // The widest text is centred; the arrow ends before it starts.
+    double textLeft = (header->bounds().width() - time.width) / 2;
+    EXPECT_GT(arrowFrame.x(), 0);
+    EXPECT_LT(arrowFrame.maxX(), textLeft);
+    EXPECT_NEAR(arrow->center().y, header->bounds().height() / 2, 1e-9);
+    EXPECT_EQ(header->loadingView()->center(), arrow->center());
+    EXPECT_GT(arrowFrame.height(), 0);
+    EXPECT_LE(arrowFrame.height(), header->bounds().height());
+
+    // The plain header of the support line shows neither.
+    auto plain = TRMCopyrightRefreshHeader::headerWithRefreshingBlock(nullptr);
+    TRMCopyrightRefresh::setTRMCopyright_header(*table, plain);
+    ui.settle();
+    for (const auto& view : plain->subviews()) {
+        EXPECT_FALSE(std::dynamic_pointer_cast<ui::ImageView>(view));
+        EXPECT_FALSE(std::dynamic_pointer_cast<ui::ActivityIndicatorView>(view));
+    }
 }
 
 } // namespace

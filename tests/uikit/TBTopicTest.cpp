@@ -1,6 +1,11 @@
 #include "uikit/TBTopic.h"
+#include "base/Files.h"
+#include "kits/ImageCache.h"
+#include "support/ServiceTest.h"
 #include "support/UIDriver.h"
+#include "ui/ImageView.h"
 #include "ui/Window.h"
+#include "uikit/ScrollViewTouch.h"
 
 using namespace velmora::test;
 
@@ -19,6 +24,8 @@ protected:
     void SetUp() override
     {
         UITest::SetUp();
+        // The client's drag rule, installed at start-up: a drag takes the touch from a plain button.
+        ScrollViewTouch::install();
         window = std::make_shared<ui::Window>();
         topic = TBTopic::make({0, 100, 300, 150});
         banners = std::make_shared<Banners>();
@@ -129,6 +136,81 @@ TEST_F(TBTopicTest, LeavingTheWindowStopsTheTimerAndReleasesTheCarousel)
     EXPECT_TRUE(weakTopic.expired());
     EXPECT_TRUE(weakDelegate.expired());
     advance(10);
+}
+
+// Banners whose pictures come from web addresses.
+class TBTopicPicturesTest : public ServiceTest {
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        window = std::make_shared<ui::Window>();
+        topic = TBTopic::make({0, 0, 300, 150});
+        window->addSubview(topic);
+        window->makeKeyAndVisible();
+        placeholderPath = home() + "/placeholder.png";
+        auto placeholder = gfx::Image::solidColor(ui::Color::rgb(200, 200, 200), {3, 2});
+        ASSERT_TRUE(base::writeFileAtomically(placeholderPath, *placeholder.pngData()));
+        auto picture = gfx::Image::solidColor(ui::Color::rgb(10, 120, 200), {30, 15});
+        server().serveFile("/banners/b.png", *picture.pngData(), "image/png");
+    }
+    // The picture on the padded page `page`.
+    std::shared_ptr<ui::ImageView> pictureOn(int page) const
+    {
+        for (const auto& button : topic->subviews())
+            if (button->tag() == page && !button->subviews().empty())
+                return std::dynamic_pointer_cast<ui::ImageView>(button->subviews().front());
+        return nullptr;
+    }
+    gfx::Size shownSize(int page) const
+    {
+        auto view = pictureOn(page);
+        return view && !view->image().isNull() ? view->image().size() : gfx::Size();
+    }
+    UIDriver ui;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<TBTopic> topic;
+    std::string placeholderPath;
+};
+
+TEST_F(TBTopicPicturesTest, AddressShowsThePlaceholderUntilThePictureArrives)
+{
+    const gfx::Size placeholder{3, 2}, picture{30, 15}, local{4, 4};
+    const std::string localPath = home() + "/local.png";
+    ASSERT_TRUE(base::writeFileAtomically(
+        localPath, *gfx::Image::solidColor(ui::Color::rgb(0, 0, 0), local).pngData()));
+    topic->setPics(base::Json::array({
+        {{"pic", baseUrl() + "/banners/b.png"}, {"placeholderImage", placeholderPath}},
+        {{"pic", localPath}, {"isLoc", true}, {"placeholderImage", placeholderPath}},
+        {{"pic", baseUrl() + "/banners/missing.png"}, {"placeholderImage", placeholderPath}},
+    }));
+    topic->upDate();
+    // Padded pages: missing, b, local, missing, b.
+    EXPECT_EQ(shownSize(1), placeholder);
+    EXPECT_EQ(shownSize(4), placeholder);
+    EXPECT_EQ(shownSize(2), local) << "a local picture shows at once";
+    EXPECT_EQ(shownSize(0), placeholder);
+
+    ASSERT_TRUE(pumpUntil([&] { return shownSize(1) == picture && shownSize(4) == picture; }));
+    pumpUntil([] { return !kits::ImageCache::shared().activeTransfers(); });
+    EXPECT_EQ(shownSize(2), local);
+    EXPECT_EQ(shownSize(0), placeholder) << "a failed address keeps its placeholder";
+    EXPECT_EQ(shownSize(3), placeholder);
+    EXPECT_EQ(server().requests("/banners/b.png").size(), 1u) << "both copies of a banner share one download";
+}
+
+TEST_F(TBTopicPicturesTest, ARebuildReplacesThePagesAndTheirPictures)
+{
+    topic->setPics(base::Json::array({{{"pic", baseUrl() + "/banners/b.png"}}}));
+    topic->upDate();
+    topic->setPics(base::Json::array(
+        {{{"pic", baseUrl() + "/banners/missing.png"}, {"placeholderImage", placeholderPath}}}));
+    topic->upDate();
+    pumpUntil([] { return !kits::ImageCache::shared().activeTransfers(); });
+    ui.settle();
+    const gfx::Size placeholder{3, 2};
+    for (int page = 0; page < 3; ++page)
+        EXPECT_EQ(shownSize(page), placeholder) << page;
 }
 
 } // namespace

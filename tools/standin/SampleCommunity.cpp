@@ -3,6 +3,8 @@
 #include "base/Log.h"
 #include "standin/HttpMessage.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -16,6 +18,7 @@ namespace {
 
 const char* const kRegister = "comm/get_udid_info";
 const char* const kRenew = "comm/get_udid_session";
+const char* const kImage = "comm/comm_img";
 
 // "comm/get_udid_info" → "comm__get_udid_info"; nullopt for a route that cannot name a fixture.
 std::optional<std::string> fixtureName(std::string_view route)
@@ -81,6 +84,101 @@ base::Json failure(const std::string& message)
     return body;
 }
 
+// ---- Pictures: "comm/comm_img" ----
+
+uint32_t crc32(std::string_view bytes)
+{
+    uint32_t crc = 0xffffffffu;
+    for (unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xffffffffu;
+}
+
+void appendBigEndian(std::string& out, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>(value >> shift & 0xff);
+}
+
+void appendChunk(std::string& png, std::string_view type, std::string_view data)
+{
+    appendBigEndian(png, static_cast<uint32_t>(data.size()));
+    std::string body(type);
+    body.append(data);
+    png += body;
+    appendBigEndian(png, crc32(body));
+}
+
+// A PNG of one colour: a one-entry palette at one bit per pixel, its rows in stored (uncompressed)
+// deflate blocks, so no compressor is needed and 1024 × 1024 stays near 130 KB.
+std::string solidPng(int width, int height, uint8_t red, uint8_t green, uint8_t blue)
+{
+    const size_t rowBytes = 1 + (static_cast<size_t>(width) + 7) / 8;
+    const std::string raw(rowBytes * static_cast<size_t>(height), '\0'); // filter 0, palette index 0
+
+    std::string zlib = "\x78\x01";
+    for (size_t at = 0;; at += 65535) {
+        const size_t length = std::min<size_t>(65535, raw.size() - at);
+        const bool last = at + length >= raw.size();
+        zlib += static_cast<char>(last ? 1 : 0);
+        zlib += static_cast<char>(length & 0xff);
+        zlib += static_cast<char>(length >> 8);
+        zlib += static_cast<char>(~length & 0xff);
+        zlib += static_cast<char>((~length >> 8) & 0xff);
+        zlib.append(raw, at, length);
+        if (last)
+            break;
+    }
+    uint32_t a = 1, b = 0;
+    for (unsigned char byte : raw) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    appendBigEndian(zlib, b << 16 | a);
+
+    std::string header;
+    appendBigEndian(header, static_cast<uint32_t>(width));
+    appendBigEndian(header, static_cast<uint32_t>(height));
+    header += std::string("\x01\x03\x00\x00\x00", 5); // 1 bit, palette, deflate, filter 0, no interlace
+
+    std::string png = "\x89PNG\r\n\x1a\n";
+    appendChunk(png, "IHDR", header);
+    appendChunk(
+        png, "PLTE", std::string{static_cast<char>(red), static_cast<char>(green), static_cast<char>(blue)});
+    appendChunk(png, "IDAT", zlib);
+    appendChunk(png, "IEND", "");
+    return png;
+}
+
+// A side in pixels from the "w" or "h" parameter: 1…1024, 100 when missing or not a number.
+int pictureSide(const std::string& text)
+{
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return 100;
+    return std::clamp(std::stoi(text), 1, 1024);
+}
+
+// The sample's picture of an id (files under images/), else one colour picked by the id.
+Reply pictureReply(const std::string& folder, const Request& request)
+{
+    const std::string id = request.param("id");
+    const bool numeric = !id.empty() && id.size() <= 20
+        && id.find_first_not_of("0123456789", id[0] == '-' ? 1 : 0) == std::string::npos && id != "-";
+    if (!numeric)
+        return Reply::json(failure("bad image id"), 404);
+    if (auto bytes = readFile(fs::path(folder) / "images" / (id + ".png")))
+        return Reply::text(*bytes, "image/png");
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : id)
+        hash = (hash ^ c) * 16777619u;
+    return Reply::text(
+        solidPng(pictureSide(request.param("w")), pictureSide(request.param("h")),
+            static_cast<uint8_t>(hash >> 16), static_cast<uint8_t>(hash >> 8), static_cast<uint8_t>(hash)),
+        "image/png");
+}
 } // namespace
 
 SampleCommunity::SampleCommunity(std::string folder)
@@ -96,6 +194,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
             return registerDevice(request);
         if (action == kRenew)
             return renewSession(request);
+        if (action == kImage)
+            return pictureReply(folder_, request);
         if (auto reply = fixtureReply("actions", action))
             return reply;
         return std::nullopt;
@@ -195,7 +295,8 @@ std::optional<base::Json> SampleCommunity::fixture(
     return json;
 }
 
-std::optional<Reply> SampleCommunity::fixtureReply(const std::string& subfolder, const std::string& route) const
+std::optional<Reply> SampleCommunity::fixtureReply(
+    const std::string& subfolder, const std::string& route) const
 {
     if (auto body = fixture(subfolder, route))
         return Reply::json(*body);

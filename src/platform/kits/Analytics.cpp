@@ -17,7 +17,9 @@ void Analytics::resetShared()
     a.started_ = false;
     a.appKey_.clear();
     a.channel_.clear();
+    a.crashReportEnabled_ = true;
     a.records_.clear();
+    CallLog::clear("Analytics");
 }
 
 void Analytics::start(const std::string& appKey, const std::string& channel)
@@ -27,6 +29,42 @@ void Analytics::start(const std::string& appKey, const std::string& channel)
     appKey_ = appKey;
     channel_ = channel;
     base::log(base::LogLevel::Info, "analytics: started, channel ", channel);
+}
+
+void Analytics::setChannel(const std::string& channel)
+{
+    {
+        std::lock_guard lock(mutex_);
+        channel_ = channel;
+    }
+    CallLog::record({"Analytics", "setChannel", base::Json::array({channel})}, "setChannel " + channel);
+}
+
+void Analytics::startWithAppkey(const std::string& appKey)
+{
+    {
+        std::lock_guard lock(mutex_);
+        started_ = true;
+        appKey_ = appKey;
+    }
+    CallLog::record({"Analytics", "startWithAppkey", base::Json::array({appKey})},
+        "startWithAppkey *** (" + std::to_string(appKey.size()) + ")");
+}
+
+void Analytics::setCrashReportEnabled(bool enabled)
+{
+    {
+        std::lock_guard lock(mutex_);
+        crashReportEnabled_ = enabled;
+    }
+    CallLog::record({"Analytics", "setCrashReportEnabled", base::Json::array({enabled})},
+        std::string("setCrashReportEnabled ") + (enabled ? "YES" : "NO"));
+}
+
+bool Analytics::isCrashReportEnabled() const
+{
+    std::lock_guard lock(mutex_);
+    return crashReportEnabled_;
 }
 
 bool Analytics::isStarted() const
@@ -47,13 +85,16 @@ void Analytics::endLogPageView(const std::string& pageName)
 
 void Analytics::event(const std::string& eventId, const base::Json& attributes)
 {
+    // Attribute values may name the member; the console gets the event's name only.
+    CallLog::record({"Analytics", "event", base::Json::array({eventId, attributes})}, "event " + eventId);
     add(Kind::Event, eventId, attributes);
 }
 
 void Analytics::add(Kind kind, const std::string& name, const base::Json& attributes)
 {
-    static const char* const kNames[] = {"page begin", "page end", "event"};
-    base::log(base::LogLevel::Debug, "analytics: ", kNames[static_cast<int>(kind)], " ", name);
+    if (kind != Kind::Event)
+        base::log(
+            base::LogLevel::Debug, "analytics: page ", kind == Kind::PageBegin ? "begin " : "end ", name);
     std::lock_guard lock(mutex_);
     if (records_.size() >= kMaxRecords)
         records_.erase(records_.begin());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Json.h"
+#include "kits/KitCalls.h"
 
 #include <mutex>
 #include <string>
@@ -30,12 +31,20 @@ public:
     void start(const std::string& appKey, const std::string& channel);
     bool isStarted() const;
     const std::string& channel() const { return channel_; }
+    // The set-up in the order the application makes it: channel, then the key. Recorded calls.
+    void setChannel(const std::string& channel);
+    void startWithAppkey(const std::string& appKey);
+    // The client's own crash capture (on unless switched off).
+    void setCrashReportEnabled(bool enabled);
+    bool isCrashReportEnabled() const;
 
     void beginLogPageView(const std::string& pageName);
     void endLogPageView(const std::string& pageName);
     void event(const std::string& eventId, const base::Json& attributes = base::Json());
 
     std::vector<Record> records() const;
+    // The set-up calls and the custom events, in order (page views are only in records()).
+    std::vector<Call> calls() const { return CallLog::of("Analytics"); }
     // How many records of that kind name the page or event.
     std::size_t count(Kind kind, const std::string& name) const;
 
@@ -46,6 +55,7 @@ private:
     bool started_ = false;
     std::string appKey_;
     std::string channel_;
+    bool crashReportEnabled_ = true;
     std::vector<Record> records_;
 };
 

@@ -41,6 +41,7 @@ CrashReporter& CrashReporter::shared()
 void CrashReporter::resetShared()
 {
     sharedReporter().reset();
+    CallLog::clear("CrashReporter");
 }
 
 void CrashReporter::start(const std::string& appId)
@@ -53,6 +54,45 @@ bool CrashReporter::isStarted() const
 {
     std::lock_guard lock(mutex_);
     return !appId_.empty();
+}
+
+void CrashReporter::setLogLevel(int level)
+{
+    {
+        std::lock_guard lock(mutex_);
+        logLevel_ = level;
+    }
+    CallLog::record(
+        {"CrashReporter", "setLogLevel", base::Json::array({level})}, "setLogLevel " + std::to_string(level));
+}
+
+int CrashReporter::logLevel() const
+{
+    std::lock_guard lock(mutex_);
+    return logLevel_;
+}
+
+void CrashReporter::setPrintToConsole(bool print)
+{
+    {
+        std::lock_guard lock(mutex_);
+        printToConsole_ = print;
+    }
+    CallLog::record({"CrashReporter", "setPrintToConsole", base::Json::array({print})},
+        std::string("setPrintToConsole ") + (print ? "YES" : "NO"));
+}
+
+bool CrashReporter::printsToConsole() const
+{
+    std::lock_guard lock(mutex_);
+    return printToConsole_;
+}
+
+void CrashReporter::startWithAppId(const std::string& appId)
+{
+    start(appId);
+    CallLog::record({"CrashReporter", "startWithAppId", base::Json::array({appId})},
+        "startWithAppId *** (" + std::to_string(appId.size()) + ")");
 }
 
 void CrashReporter::setTag(long tag)
@@ -69,10 +109,16 @@ long CrashReporter::tag() const
 
 void CrashReporter::log(int level, const std::string& tag, const std::string& text)
 {
+    std::unique_lock lock(mutex_);
+    if (level > logLevel_)
+        return;
+    bool print = printToConsole_;
+    lock.unlock();
     LogEntry entry{level, tag, base::redact(text)};
-    base::log(
-        consoleLevel(level), "crash-report ", tag.empty() ? std::string() : "[" + tag + "] ", entry.text);
-    std::lock_guard lock(mutex_);
+    if (print)
+        base::log(
+            consoleLevel(level), "crash-report ", tag.empty() ? std::string() : "[" + tag + "] ", entry.text);
+    lock.lock();
     if (logs_.size() == kMaxLogs)
         logs_.erase(logs_.begin());
     logs_.push_back(std::move(entry));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Json.h"
+#include "kits/KitCalls.h"
 
 #include <cstddef>
 #include <mutex>
@@ -39,6 +40,15 @@ public:
 
     void start(const std::string& appId);
     bool isStarted() const;
+    // The set-up the application makes: the logger's level and console printing, then the start.
+    // Lines above the level (a larger number) are dropped; without console printing they are kept
+    // but not written to the console. Defaults: Verbose, printing. Recorded calls.
+    void setLogLevel(int level);
+    int logLevel() const;
+    void setPrintToConsole(bool print);
+    bool printsToConsole() const;
+    void startWithAppId(const std::string& appId);
+    std::vector<Call> calls() const { return CallLog::of("CrashReporter"); }
     void setTag(long tag);
     long tag() const;
     // One log line; `tag` may be empty.
@@ -53,6 +63,8 @@ private:
     mutable std::mutex mutex_;
     std::string appId_;
     long tag_ = 0;
+    int logLevel_ = Verbose;
+    bool printToConsole_ = true;
     std::vector<LogEntry> logs_;
     std::vector<ExceptionReport> exceptions_;
 };

@@ -3,9 +3,12 @@
 #include "base/Dates.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
+#include "gfx/BitmapCanvas.h"
+#include "gfx/Path.h"
 #include "ui/Window.h"
 
 #include <algorithm>
+#include <numbers>
 
 namespace kits {
 
@@ -279,6 +282,7 @@ void RefreshHeader::setState(RefreshState state)
     if (state == old)
         return;
     RefreshComponent::setState(state);
+    arrowAndSpinnerFollow(state, old);
     auto list = scrollView();
     if (state == RefreshState::Refreshing) {
         if (auto footer = list ? refreshFooter(*list) : nullptr)
@@ -322,6 +326,119 @@ void RefreshHeader::setState(RefreshState state)
                     static_cast<RefreshHeader&>(*alive).setPullingPercent(0);
             });
     }
+}
+
+namespace {
+constexpr double kArrowTextGap = 25;
+
+gfx::Image downArrow()
+{
+    gfx::BitmapCanvas canvas({15, 40}, 2.0);
+    auto& painter = canvas.painter();
+    painter.setStrokeColor(ui::Color::rgb(90, 90, 90));
+    painter.setLineWidth(2);
+    painter.setLineCap(gfx::LineCap::Round);
+    painter.setLineJoin(gfx::LineJoin::Round);
+    gfx::Path shaft;
+    shaft.moveTo({7.5, 2});
+    shaft.lineTo({7.5, 37});
+    painter.strokePath(shaft);
+    gfx::Path head;
+    head.moveTo({2, 31});
+    head.lineTo({7.5, 37});
+    head.lineTo({13, 31});
+    painter.strokePath(head);
+    return canvas.image();
+}
+} // namespace
+
+std::shared_ptr<ui::ImageView> RefreshHeader::arrowView()
+{
+    if (!arrowView_) {
+        static const gfx::Image arrow = downArrow();
+        arrowView_ = std::make_shared<ui::ImageView>(arrow);
+        arrowView_->setHidden(isRefreshing());
+        addSubview(arrowView_);
+        setNeedsLayout();
+    }
+    return arrowView_;
+}
+
+std::shared_ptr<ui::ActivityIndicatorView> RefreshHeader::loadingView()
+{
+    if (!loadingView_) {
+        loadingView_ = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::Gray);
+        loadingView_->sizeToFit();
+        if (isRefreshing())
+            loadingView_->startAnimating();
+        addSubview(loadingView_);
+        setNeedsLayout();
+    }
+    return loadingView_;
+}
+
+void RefreshHeader::placeArrowAndSpinner(double textWidth)
+{
+    ui::Point center{bounds().width() / 2 - textWidth / 2 - kArrowTextGap, bounds().height() / 2};
+    if (arrowView_) {
+        // The frame follows the image; the turn is a transform, so centre rather than set a frame.
+        ui::Size size = arrowView_->image().size();
+        arrowView_->setBounds({0, 0, size.width, size.height});
+        arrowView_->setCenter(center);
+    }
+    if (loadingView_)
+        loadingView_->setCenter(center);
+}
+
+void RefreshHeader::arrowAndSpinnerFollow(RefreshState state, RefreshState old)
+{
+    const bool refreshing = state == RefreshState::Refreshing || state == RefreshState::WillRefresh;
+    const bool wasRefreshing = old == RefreshState::Refreshing || old == RefreshState::WillRefresh;
+    if (refreshing) {
+        if (arrowView_)
+            arrowView_->setHidden(true);
+        if (loadingView_) {
+            loadingView_->setAlpha(1);
+            loadingView_->startAnimating();
+        }
+        return;
+    }
+    if (state == RefreshState::Idle && wasRefreshing) {
+        if (arrowView_)
+            arrowView_->setTransform(ui::AffineTransform::identity());
+        if (!loadingView_) {
+            if (arrowView_)
+                arrowView_->setHidden(false);
+            return;
+        }
+        // The spinner fades out before the arrow comes back, unless a new refresh began meanwhile.
+        std::weak_ptr<ui::View> self = sharedView();
+        View::animate(
+            kSlowAnimation, [this] { loadingView_->setAlpha(0); },
+            [self](bool) {
+                auto alive = self.lock();
+                if (!alive)
+                    return;
+                auto& header = static_cast<RefreshHeader&>(*alive);
+                if (header.state() != RefreshState::Idle)
+                    return;
+                header.loadingView_->setAlpha(1);
+                header.loadingView_->stopAnimating();
+                if (header.arrowView_)
+                    header.arrowView_->setHidden(false);
+            });
+        return;
+    }
+    if (loadingView_)
+        loadingView_->stopAnimating();
+    if (!arrowView_)
+        return;
+    arrowView_->setHidden(false);
+    const bool up = state == RefreshState::Pulling;
+    View::animate(kFastAnimation, [this, up] {
+        arrowView_->setTransform(
+            up ? ui::AffineTransform::rotation(std::numbers::pi) : ui::AffineTransform::identity());
+    });
 }
 
 // Footers.

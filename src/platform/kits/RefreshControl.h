@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ActivityIndicatorView.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
 
@@ -112,14 +114,26 @@ public:
 
     void setState(RefreshState state) override;
 
+    // The standard header's arrow and spinner, made on first use, so a header that never asks shows
+    // neither. The arrow points down, turns up once the list is pulled past the header's height and
+    // hides while refreshing, when the spinner turns in its place.
+    std::shared_ptr<ui::ImageView> arrowView();
+    std::shared_ptr<ui::ActivityIndicatorView> loadingView();
+
 protected:
     void prepare() override;
     void placeSubviews() override;
     void scrollViewContentOffsetDidChange() override;
+    // Centres the arrow and the spinner vertically, just left of a centred text this wide.
+    void placeArrowAndSpinner(double textWidth);
 
 private:
+    void arrowAndSpinnerFollow(RefreshState state, RefreshState old);
+
     double insetTDelta_ = 0;
     std::string lastUpdatedTimeKey_ = kDefaultLastUpdatedTimeKey;
+    std::shared_ptr<ui::ImageView> arrowView_;
+    std::shared_ptr<ui::ActivityIndicatorView> loadingView_;
 };
 
 // The list footer: it shows the title of its state, and in the no-more-data state it stays there

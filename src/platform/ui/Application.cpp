@@ -1,5 +1,7 @@
 #include "ui/Application.h"
 
+#include "base/Bundle.h"
+#include "base/RunLoop.h"
 #include "base/Text.h"
 #include "gfx/BitmapCanvas.h"
 #include "gfx/TextMeasure.h"
@@ -12,8 +14,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace ui {
+
+std::string dataDescription(std::string_view bytes)
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string text = "<";
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i > 0 && i % 4 == 0)
+            text += ' ';
+        auto byte = static_cast<unsigned char>(bytes[i]);
+        text += kHex[byte >> 4];
+        text += kHex[byte & 0xf];
+    }
+    text += '>';
+    return text;
+}
 
 Application& Application::shared()
 {
@@ -32,10 +50,161 @@ void Application::reset()
     app.openedURLs_.clear();
     app.applicationIconBadgeNumber = 0;
     app.networkActivityIndicatorVisible = false;
+    app.delegate_.reset();
+    app.state_ = State::Inactive;
+    app.launched_ = false;
+    app.terminated_ = false;
+    app.launchOptions_ = base::Json::object();
+    app.registeredForRemote_ = false;
+    app.receivingRemoteControl_ = false;
+    app.nextBackgroundTask_ = 1;
+    app.backgroundTasks_.clear();
     windows.clear();
     Keyboard::reset();
     Pasteboard::reset();
     Screen::reset();
+}
+
+void Application::tell(void (ApplicationDelegate::*method)())
+{
+    // The delegate may replace itself while it is being told.
+    if (auto delegate = delegate_)
+        ((*delegate).*method)();
+}
+
+bool Application::launch(const base::Json& launchOptions)
+{
+    if (launched_)
+        return false;
+    launched_ = true;
+    state_ = State::Inactive;
+    launchOptions_ = launchOptions.is_object() ? launchOptions : base::Json::object();
+    auto delegate = delegate_;
+    return delegate ? delegate->didFinishLaunchingWithOptions(launchOptions_) : true;
+}
+
+void Application::becomeActive()
+{
+    if (terminated_ || state_ == State::Active)
+        return;
+    if (state_ == State::Background)
+        enterForeground();
+    state_ = State::Active;
+    tell(&ApplicationDelegate::applicationDidBecomeActive);
+}
+
+void Application::resignActive()
+{
+    if (terminated_ || state_ != State::Active)
+        return;
+    state_ = State::Inactive;
+    tell(&ApplicationDelegate::applicationWillResignActive);
+}
+
+void Application::enterBackground()
+{
+    if (terminated_ || state_ == State::Background)
+        return;
+    resignActive();
+    state_ = State::Background;
+    tell(&ApplicationDelegate::applicationDidEnterBackground);
+}
+
+void Application::enterForeground()
+{
+    if (terminated_ || state_ != State::Background)
+        return;
+    state_ = State::Inactive;
+    tell(&ApplicationDelegate::applicationWillEnterForeground);
+}
+
+void Application::terminate()
+{
+    if (terminated_)
+        return;
+    enterBackground();
+    terminated_ = true;
+    tell(&ApplicationDelegate::applicationWillTerminate);
+}
+
+bool Application::openURL(
+    const std::string& url, const std::string& sourceApplication, const base::Json& annotation)
+{
+    auto delegate = delegate_;
+    return delegate && delegate->openURL(url, sourceApplication, annotation);
+}
+
+void Application::deliverRemoteNotification(const base::Json& payload, FetchCompletionHandler completion)
+{
+    auto delegate = delegate_;
+    if (delegate)
+        delegate->didReceiveRemoteNotification(payload, std::move(completion));
+    else if (completion)
+        completion(BackgroundFetchResult::NoData);
+}
+
+void Application::deliverLocalNotification(const LocalNotification& notification)
+{
+    if (auto delegate = delegate_)
+        delegate->didReceiveLocalNotification(notification);
+}
+
+bool Application::deliverRemoteControlEvent(const RemoteControlEvent& event)
+{
+    auto delegate = delegate_;
+    if (!receivingRemoteControl_ || !delegate)
+        return false;
+    delegate->remoteControlReceivedWithEvent(event);
+    return true;
+}
+
+namespace {
+
+// 32 bytes from the app kind: the same device token on every run of the same build.
+std::string deviceTokenBytes()
+{
+    std::uint64_t state = 1469598103934665603ull;
+    for (char c : base::Bundle::main().infoString("app_kind"))
+        state = (state ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    std::string bytes;
+    for (int i = 0; i < 4; ++i) {
+        // splitmix64
+        state += 0x9e3779b97f4a7c15ull;
+        std::uint64_t z = state;
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        z ^= z >> 31;
+        for (int b = 0; b < 8; ++b)
+            bytes += static_cast<char>((z >> (8 * b)) & 0xff);
+    }
+    return bytes;
+}
+
+} // namespace
+
+void Application::registerForRemoteNotifications()
+{
+    registeredForRemote_ = true;
+    base::post([] {
+        auto& app = Application::shared();
+        if (auto delegate = app.delegate_)
+            delegate->didRegisterForRemoteNotificationsWithDeviceToken(deviceTokenBytes());
+    });
+}
+
+Application::BackgroundTaskIdentifier Application::beginBackgroundTask()
+{
+    if (terminated_)
+        return kBackgroundTaskInvalid;
+    BackgroundTaskIdentifier id = nextBackgroundTask_++;
+    backgroundTasks_.push_back(id);
+    return id;
+}
+
+void Application::endBackgroundTask(BackgroundTaskIdentifier identifier)
+{
+    backgroundTasks_.erase(
+        std::remove(backgroundTasks_.begin(), backgroundTasks_.end(), identifier), backgroundTasks_.end());
 }
 
 void Application::setKeyWindow(const std::shared_ptr<Window>& window)

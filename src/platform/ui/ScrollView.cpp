@@ -1,11 +1,63 @@
 #include "ui/ScrollView.h"
 
 #include "base/RunLoop.h"
+#include "ui/Control.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace ui {
+
+namespace {
+
+ScrollView::TouchesShouldCancelRule& touchesShouldCancelRule()
+{
+    static auto* rule = new ScrollView::TouchesShouldCancelRule();
+    return *rule;
+}
+
+// The content's pan. A drag on a subview that already holds the touch needs the rule's consent.
+class ContentPan : public PanGestureRecognizer {
+public:
+    using PanGestureRecognizer::PanGestureRecognizer;
+
+    void touchesMoved(const Touch& touch) override
+    {
+        if (state() == GestureState::Possible && !mayTakeOver(touch)) {
+            fail();
+            return;
+        }
+        PanGestureRecognizer::touchesMoved(touch);
+    }
+
+private:
+    bool mayTakeOver(const Touch& touch) const
+    {
+        Point moved = touch.location - touch.startLocation;
+        if (std::hypot(moved.x, moved.y) < kHysteresis)
+            return true;
+        if (touch.timestamp - touch.startTimestamp < ScrollView::kContentTouchDelay)
+            return true;
+        auto held = touch.view.lock();
+        if (!held || held == view())
+            return true;
+        return ScrollView::touchesShouldCancelInContentView(*held);
+    }
+};
+
+} // namespace
+
+void ScrollView::setTouchesShouldCancelRule(TouchesShouldCancelRule rule)
+{
+    touchesShouldCancelRule() = std::move(rule);
+}
+
+bool ScrollView::touchesShouldCancelInContentView(const View& view)
+{
+    if (const auto& rule = touchesShouldCancelRule())
+        return rule(view);
+    return dynamic_cast<const Control*>(&view) == nullptr;
+}
 
 ScrollView::ScrollView(Rect frame)
     : View(frame)
@@ -29,7 +81,7 @@ void ScrollView::ensurePan()
     if (pan_ || weak_from_this().expired())
         return;
     std::weak_ptr<Responder> weak = weak_from_this();
-    pan_ = std::make_shared<PanGestureRecognizer>([this, weak](GestureRecognizer& r) {
+    pan_ = std::make_shared<ContentPan>([this, weak](GestureRecognizer& r) {
         if (weak.lock())
             handlePan(static_cast<PanGestureRecognizer&>(r));
     });

@@ -24,8 +24,8 @@ public:
 };
 
 // A view whose bounds origin is the content offset. A finger drags the content (the pan cancels the
-// touch in the view under it); paging settles on whole pages. Zooming scales the delegate's zooming
-// view between the minimum and maximum scale.
+// touch in the view under it, within the rule below); paging settles on whole pages. Zooming scales the
+// delegate's zooming view between the minimum and maximum scale.
 class ScrollView : public View {
 public:
     explicit ScrollView(Rect frame = {});
@@ -65,6 +65,17 @@ public:
 
     // The wheel: false when the offset cannot move that way (an outer scroll view may take it).
     bool scrollByWheel(double dx, double dy);
+
+    // Whether a drag may take over a touch already handed to `view` inside a scroll view: the view's
+    // touch is cancelled and the content scrolls; otherwise the touch stays with the view and nothing
+    // scrolls. One rule for every scroll view of the process; null restores the default, which takes
+    // over every touch but a control's.
+    using TouchesShouldCancelRule = std::function<bool(const View& view)>;
+    static void setTouchesShouldCancelRule(TouchesShouldCancelRule rule);
+    static bool touchesShouldCancelInContentView(const View& view);
+    // A touch counts as handed to the view under it once the finger has rested this long; a drag that
+    // starts sooner always scrolls.
+    static constexpr double kContentTouchDelay = 0.15;
 
     // Called on every reload of a table or collection view with its item count.
     std::function<void(long long totalItems)> reloadDataHook;

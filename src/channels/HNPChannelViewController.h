@@ -1,0 +1,11 @@
+#pragma once
+
+#include "shell/KRViewController.h"
+
+#include <string>
+
+// The channels tab. A first version: a titled page with what its openers set.
+class HNPChannelViewController : public KRViewController {
+public:
+    void viewDidLoad() override;
+};

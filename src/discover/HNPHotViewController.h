@@ -1,0 +1,11 @@
+#pragma once
+
+#include "shell/KRViewController.h"
+
+#include <string>
+
+// The recommend tab. A first version: a titled page with what its openers set.
+class HNPHotViewController : public KRViewController {
+public:
+    void viewDidLoad() override;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "shell/KRTableViewController.h"
+
+#include <string>
+
+// The message centre, also made by identifier. A first version: a titled page with what its openers set.
+class TRMSenseNewsViewController : public KRTableViewController {
+public:
+    explicit TRMSenseNewsViewController(ui::TableViewStyle style = ui::TableViewStyle::Grouped)
+        : KRTableViewController(style)
+    {
+    }
+
+    static constexpr const char* kIdentifier = "TRMSenseNewsViewController";
+    // Registers the screen under kIdentifier in ui::Factories; run again after a reset.
+    static void registerFactory();
+
+    void viewDidLoad() override;
+};

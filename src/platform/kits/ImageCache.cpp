@@ -1,0 +1,494 @@
+#include "kits/ImageCache.h"
+
+#include "base/Files.h"
+#include "base/Log.h"
+#include "base/RunLoop.h"
+#include "net/HttpClient.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+namespace kits {
+
+namespace {
+
+std::shared_ptr<ImageCache>& sharedInstance()
+{
+    static std::shared_ptr<ImageCache> instance;
+    return instance;
+}
+
+std::string sha256Hex(const std::string& text)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr) != 1)
+        return {};
+    static const char* const kHex = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(length * 2);
+    for (unsigned int i = 0; i < length; ++i) {
+        hex += kHex[digest[i] >> 4];
+        hex += kHex[digest[i] & 0xf];
+    }
+    return hex;
+}
+
+bool startsWithNoCase(const std::string& text, std::string_view prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+bool isWebAddress(const std::string& url)
+{
+    for (std::string_view scheme : {std::string_view("http://"), std::string_view("https://")}) {
+        if (startsWithNoCase(url, scheme) && url.size() > scheme.size())
+            return true;
+    }
+    return false;
+}
+
+size_t costOf(const gfx::Image& image)
+{
+    size_t cost = 0;
+    for (const gfx::ImageFrame& frame : image.frames())
+        cost += static_cast<size_t>(frame.image.pixelWidth()) * static_cast<size_t>(frame.image.pixelHeight())
+            * 4;
+    return cost;
+}
+
+const char* const kPartSuffix = ".part";
+
+} // namespace
+
+struct ImageCache::Transfer {
+    uint64_t id = 0;
+    unsigned options = ImageOptionsNone;
+    net::HttpTask task;
+    std::string partPath;
+    std::vector<Waiter> waiters;
+};
+
+// ---- Tokens ----
+
+void ImageLoadToken::cancel() const
+{
+    if (auto cache = cache_.lock())
+        cache->cancel(id_);
+}
+
+bool ImageLoadToken::isActive() const
+{
+    auto cache = cache_.lock();
+    return cache && cache->isActive(id_);
+}
+
+// ---- The shared instance ----
+
+ImageCache::ImageCache() = default;
+
+ImageCache::~ImageCache()
+{
+    cancelAll();
+}
+
+ImageCache& ImageCache::shared()
+{
+    auto& instance = sharedInstance();
+    if (!instance)
+        instance = std::make_shared<ImageCache>();
+    return *instance;
+}
+
+void ImageCache::resetShared()
+{
+    auto& instance = sharedInstance();
+    if (instance)
+        instance->cancelAll();
+    instance.reset();
+}
+
+// ---- Loading ----
+
+ImageLoadToken ImageCache::load(
+    const std::string& url, unsigned options, ImageProgress progress, ImageCompletion completion)
+{
+    const uint64_t id = ++nextId_;
+    ImageLoadToken token(weak_from_this(), id);
+
+    if (!isWebAddress(url)) {
+        // Reported on the next turn like any other failure, so callers see one order of events.
+        waiting_.emplace(id, std::string());
+        base::RunLoop::main().post([weak = weak_from_this(), id, completion = std::move(completion)] {
+            auto cache = weak.lock();
+            if (!cache || cache->waiting_.erase(id) == 0)
+                return;
+            if (completion)
+                completion(
+                    std::nullopt, ImageError{ImageErrorCode::BadAddress, 0, "not a web address"}, false);
+        });
+        return token;
+    }
+
+    if (!(options & ImageRefreshCached)) {
+        auto image = imageFromMemory(url);
+        if (!image)
+            image = imageFromDisk(url);
+        if (image) {
+            if (completion)
+                completion(image, std::nullopt, true);
+            return token;
+        }
+    }
+
+    if (!transfers_.count(url))
+        startTransfer(url, options);
+    auto& transfer = *transfers_.at(url);
+    transfer.waiters.push_back({id, std::move(progress), std::move(completion)});
+    waiting_.emplace(id, url);
+    return token;
+}
+
+void ImageCache::prefetch(const std::vector<std::string>& urls)
+{
+    for (const std::string& url : urls) {
+        if (isWebAddress(url) && !transfers_.count(url) && !hasCached(url))
+            load(url, ImageOptionsNone, nullptr, nullptr);
+    }
+}
+
+void ImageCache::startTransfer(const std::string& url, unsigned options)
+{
+    auto transfer = std::make_unique<Transfer>();
+    transfer->id = ++nextId_;
+    transfer->options = options;
+    base::createFolder(folder());
+    // Downloaded beside its final place, so that keeping it is a rename.
+    transfer->partPath = cachePath(url) + "." + std::to_string(transfer->id) + kPartSuffix;
+
+    net::HttpRequest request = net::HttpRequest::download(url, transfer->partPath);
+    const uint64_t transferId = transfer->id;
+    request.onDownloadProgress
+        = [weak = weak_from_this(), url, transferId](int64_t received, int64_t expected) {
+              if (auto cache = weak.lock())
+                  cache->reportProgress(url, transferId, received, expected);
+          };
+    transfer->task = net::HttpClient::shared().send(
+        std::move(request), [weak = weak_from_this(), url, transferId](const net::HttpResponse& response) {
+            if (auto cache = weak.lock())
+                cache->finishTransfer(url, transferId, response);
+        });
+    transfers_[url] = std::move(transfer);
+}
+
+void ImageCache::reportProgress(
+    const std::string& url, uint64_t transferId, int64_t received, int64_t expected)
+{
+    auto found = transfers_.find(url);
+    if (found == transfers_.end() || found->second->id != transferId)
+        return;
+    // A call-back may cancel others; each runs only while its caller still waits.
+    std::vector<std::pair<uint64_t, ImageProgress>> reports;
+    for (const Waiter& waiter : found->second->waiters) {
+        if (waiter.progress)
+            reports.emplace_back(waiter.id, waiter.progress);
+    }
+    auto keep = shared_from_this();
+    for (auto& [id, progress] : reports) {
+        if (waiting_.count(id))
+            progress(received, expected);
+    }
+}
+
+void ImageCache::finishTransfer(
+    const std::string& url, uint64_t transferId, const net::HttpResponse& response)
+{
+    auto found = transfers_.find(url);
+    if (found == transfers_.end() || found->second->id != transferId)
+        return;
+    std::unique_ptr<Transfer> transfer = std::move(found->second);
+    transfers_.erase(found);
+
+    std::optional<gfx::Image> image;
+    std::optional<ImageError> error;
+    if (response.error) {
+        error = ImageError{ImageErrorCode::Transfer, response.error->status, response.error->message};
+    } else if (auto bytes = base::readFile(transfer->partPath); !bytes) {
+        error = ImageError{ImageErrorCode::Transfer, response.status, "the download could not be read"};
+    } else {
+        std::string reason;
+        image = gfx::Image::decode(*bytes, 1.0, &reason);
+        if (!image)
+            error = ImageError{ImageErrorCode::NotAnImage, response.status, reason};
+    }
+
+    std::error_code ignored;
+    if (image) {
+        remember(url, *image);
+        if (!(transfer->options & ImageCacheMemoryOnly))
+            std::filesystem::rename(transfer->partPath, cachePath(url), ignored);
+    }
+    std::filesystem::remove(transfer->partPath, ignored);
+    if (error)
+        base::log(base::LogLevel::Debug, "image load failed: ", error->message);
+
+    auto keep = shared_from_this();
+    for (Waiter& waiter : transfer->waiters) {
+        if (waiting_.erase(waiter.id) == 0)
+            continue;
+        if (waiter.completion)
+            waiter.completion(image, error, false);
+    }
+}
+
+bool ImageCache::isActive(uint64_t waiterId) const
+{
+    return waiting_.count(waiterId) != 0;
+}
+
+void ImageCache::cancel(uint64_t waiterId)
+{
+    auto found = waiting_.find(waiterId);
+    if (found == waiting_.end())
+        return;
+    const std::string url = found->second;
+    waiting_.erase(found);
+    auto transfer = transfers_.find(url);
+    if (transfer == transfers_.end())
+        return;
+    auto& waiters = transfer->second->waiters;
+    waiters.erase(std::remove_if(waiters.begin(), waiters.end(),
+                      [waiterId](const Waiter& waiter) { return waiter.id == waiterId; }),
+        waiters.end());
+    if (waiters.empty()) {
+        // Cancelling removes the partial download too.
+        transfer->second->task.cancel();
+        transfers_.erase(transfer);
+    }
+}
+
+void ImageCache::cancelAll()
+{
+    for (auto& [url, transfer] : transfers_)
+        transfer->task.cancel();
+    transfers_.clear();
+    waiting_.clear();
+    bindings_.clear();
+}
+
+// ---- Caches ----
+
+std::string ImageCache::folder() const
+{
+    return base::cachesFolder() + "/images";
+}
+
+std::string ImageCache::cachePath(const std::string& url) const
+{
+    return folder() + "/" + sha256Hex(url);
+}
+
+bool ImageCache::hasCached(const std::string& url) const
+{
+    return memory_.count(url) != 0 || base::fileExists(cachePath(url));
+}
+
+std::optional<gfx::Image> ImageCache::imageFromMemory(const std::string& url)
+{
+    auto found = memory_.find(url);
+    if (found == memory_.end())
+        return std::nullopt;
+    recent_.splice(recent_.begin(), recent_, found->second.order);
+    return found->second.image;
+}
+
+std::optional<gfx::Image> ImageCache::imageFromDisk(const std::string& url)
+{
+    auto bytes = base::readFile(cachePath(url));
+    if (!bytes)
+        return std::nullopt;
+    auto image = gfx::Image::decode(*bytes);
+    if (image)
+        remember(url, *image);
+    return image;
+}
+
+void ImageCache::store(const gfx::Image& image, const std::string& url, bool toDisk)
+{
+    if (image.isNull())
+        return;
+    remember(url, image);
+    if (!toDisk)
+        return;
+    auto png = image.pngData();
+    if (!png || !base::createFolder(folder()) || !base::writeFileAtomically(cachePath(url), *png))
+        base::log(base::LogLevel::Warning, "image cache: cannot write a picture to disk");
+}
+
+void ImageCache::removeImage(const std::string& url)
+{
+    if (auto found = memory_.find(url); found != memory_.end()) {
+        memoryCost_ -= found->second.cost;
+        recent_.erase(found->second.order);
+        memory_.erase(found);
+    }
+    base::removeItem(cachePath(url));
+}
+
+void ImageCache::clearMemory()
+{
+    memory_.clear();
+    recent_.clear();
+    memoryCost_ = 0;
+}
+
+void ImageCache::clearDisk()
+{
+    // Downloads still running keep their partial files.
+    const std::string dir = folder();
+    for (const base::FileInfo& entry : base::contentsOfFolder(dir)) {
+        const std::string& name = entry.name;
+        bool partial = name.size() > std::string_view(kPartSuffix).size()
+            && name.compare(
+                   name.size() - std::string_view(kPartSuffix).size(), std::string::npos, kPartSuffix)
+                == 0;
+        if (!partial)
+            base::removeItem(dir + "/" + name);
+    }
+}
+
+uint64_t ImageCache::diskSize() const
+{
+    return base::folderSize(folder());
+}
+
+void ImageCache::setMemoryLimit(size_t bytes)
+{
+    memoryLimit_ = bytes;
+    evict();
+}
+
+void ImageCache::remember(const std::string& url, const gfx::Image& image)
+{
+    if (auto found = memory_.find(url); found != memory_.end()) {
+        memoryCost_ -= found->second.cost;
+        recent_.erase(found->second.order);
+        memory_.erase(found);
+    }
+    const size_t cost = costOf(image);
+    if (cost > memoryLimit_)
+        return;
+    recent_.push_front(url);
+    memory_[url] = MemoryEntry{image, cost, recent_.begin()};
+    memoryCost_ += cost;
+    evict();
+}
+
+void ImageCache::evict()
+{
+    while (memoryCost_ > memoryLimit_ && !recent_.empty()) {
+        auto found = memory_.find(recent_.back());
+        memoryCost_ -= found->second.cost;
+        memory_.erase(found);
+        recent_.pop_back();
+    }
+}
+
+// ---- Views ----
+
+ImageLoadToken ImageCache::bind(ui::View& view, Slot slot, unsigned state, const std::string& url,
+    std::function<void(ui::View&, const gfx::Image&)> apply, ImageCompletion completion)
+{
+    for (auto it = bindings_.begin(); it != bindings_.end();) {
+        if (it->second.view.expired()) {
+            it->second.token.cancel();
+            it = bindings_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+
+    auto owner = view.weak_from_this().lock();
+    if (!owner)
+        return load(url, ImageOptionsNone, nullptr, std::move(completion));
+    std::weak_ptr<ui::View> weakView = std::static_pointer_cast<ui::View>(owner);
+    owner.reset();
+
+    const BindingKey key{&view, slot, state};
+    Binding& binding = bindings_[key];
+    binding.token.cancel();
+    binding.view = weakView;
+    const uint64_t generation = ++nextId_;
+    binding.generation = generation;
+
+    ImageLoadToken token = load(url, ImageOptionsNone, nullptr,
+        [weak = weak_from_this(), key, generation, weakView, apply = std::move(apply),
+            completion = std::move(completion)](
+            const std::optional<gfx::Image>& image, const std::optional<ImageError>& error, bool fromCache) {
+            if (auto cache = weak.lock()) {
+                auto found = cache->bindings_.find(key);
+                if (found != cache->bindings_.end() && found->second.generation == generation) {
+                    cache->bindings_.erase(found);
+                    auto view = weakView.lock();
+                    if (view && image)
+                        apply(*view, *image);
+                }
+            }
+            if (completion)
+                completion(image, error, fromCache);
+        });
+    // A picture from a cache has already arrived and ended the binding.
+    if (auto found = bindings_.find(key); found != bindings_.end() && found->second.generation == generation)
+        found->second.token = token;
+    return token;
+}
+
+ImageLoadToken setImage(
+    ui::ImageView& view, const std::string& url, const gfx::Image& placeholder, ImageCompletion completion)
+{
+    view.setImage(placeholder);
+    return ImageCache::shared().bind(
+        view, ImageCache::Slot::ImageViewImage, 0, url,
+        [](ui::View& target, const gfx::Image& image) {
+            static_cast<ui::ImageView&>(target).setImage(image);
+        },
+        std::move(completion));
+}
+
+ImageLoadToken setImage(
+    ui::Button& button, const std::string& url, unsigned state, const gfx::Image& placeholder)
+{
+    button.setImage(placeholder, state);
+    return ImageCache::shared().bind(
+        button, ImageCache::Slot::ButtonImage, state, url,
+        [state](ui::View& target, const gfx::Image& image) {
+            static_cast<ui::Button&>(target).setImage(image, state);
+        },
+        nullptr);
+}
+
+ImageLoadToken setBackgroundImage(
+    ui::Button& button, const std::string& url, unsigned state, const gfx::Image& placeholder)
+{
+    button.setBackgroundImage(placeholder, state);
+    return ImageCache::shared().bind(
+        button, ImageCache::Slot::ButtonBackground, state, url,
+        [state](ui::View& target, const gfx::Image& image) {
+            static_cast<ui::Button&>(target).setBackgroundImage(image, state);
+        },
+        nullptr);
+}
+
+} // namespace kits

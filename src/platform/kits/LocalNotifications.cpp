@@ -1,0 +1,81 @@
+#include "kits/LocalNotifications.h"
+
+#include "base/Clock.h"
+
+#include <algorithm>
+
+namespace kits {
+
+namespace {
+
+base::Json describe(const ui::LocalNotification& n)
+{
+    return base::Json{{"alertBody", n.alertBody}, {"userInfo", n.userInfo}, {"fireDate", n.fireDate},
+        {"soundName", n.soundName}, {"applicationIconBadgeNumber", n.applicationIconBadgeNumber}};
+}
+
+} // namespace
+
+LocalNotifications& LocalNotifications::shared()
+{
+    static LocalNotifications notifications;
+    return notifications;
+}
+
+void LocalNotifications::reset()
+{
+    auto& notifications = shared();
+    notifications.pending_.clear();
+    notifications.nextId_ = 1;
+    CallLog::clear("LocalNotifications");
+}
+
+void LocalNotifications::presentLocalNotificationNow(const ui::LocalNotification& notification)
+{
+    // The notice text is the member's message: its length only.
+    CallLog::record(
+        {"LocalNotifications", "presentLocalNotificationNow", base::Json::array({describe(notification)})},
+        "presentLocalNotificationNow (" + std::to_string(notification.alertBody.size()) + " bytes)");
+    unsigned long id = nextId_++;
+    pending_.push_back(
+        {notification, base::RunLoop::main().schedule(0, false, [this, id] { deliver(id); }), id});
+}
+
+void LocalNotifications::scheduleLocalNotification(const ui::LocalNotification& notification)
+{
+    double delay = notification.fireDate > 0 ? notification.fireDate - base::clock().wallTime() : 0;
+    CallLog::record(
+        {"LocalNotifications", "scheduleLocalNotification", base::Json::array({describe(notification)})},
+        "scheduleLocalNotification in " + std::to_string(std::max(0.0, delay)) + " s");
+    unsigned long id = nextId_++;
+    pending_.push_back({notification,
+        base::RunLoop::main().schedule(std::max(0.0, delay), false, [this, id] { deliver(id); }), id});
+}
+
+void LocalNotifications::cancelAllLocalNotifications()
+{
+    CallLog::record({"LocalNotifications", "cancelAllLocalNotifications", base::Json::array()},
+        "cancelAllLocalNotifications (" + std::to_string(pending_.size()) + " pending)");
+    pending_.clear();
+}
+
+std::vector<ui::LocalNotification> LocalNotifications::scheduledLocalNotifications() const
+{
+    std::vector<ui::LocalNotification> list;
+    for (const auto& p : pending_)
+        list.push_back(p.notification);
+    return list;
+}
+
+void LocalNotifications::deliver(unsigned long id)
+{
+    auto it = std::find_if(pending_.begin(), pending_.end(), [id](const Pending& p) { return p.id == id; });
+    if (it == pending_.end())
+        return;
+    ui::LocalNotification notification = std::move(it->notification);
+    // Erasing drops the timer that is running this very call: it was one-shot and is spent.
+    pending_.erase(it);
+    ui::Application::shared().deliverLocalNotification(notification);
+}
+
+} // namespace kits

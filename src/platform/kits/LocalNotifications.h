@@ -1,0 +1,41 @@
+#pragma once
+
+#include "base/RunLoop.h"
+#include "kits/KitCalls.h"
+#include "ui/Application.h"
+
+#include <vector>
+
+namespace kits {
+
+// Notices the application schedules for itself. They fire on the main loop's clock and go to
+// ui::Application::deliverLocalNotification.
+class LocalNotifications {
+public:
+    static LocalNotifications& shared();
+    // Test fixtures: nothing scheduled, no calls.
+    static void reset();
+
+    // Delivered on the next main-loop turn.
+    void presentLocalNotificationNow(const ui::LocalNotification& notification);
+    // Delivered at its fire date (at once when that has passed).
+    void scheduleLocalNotification(const ui::LocalNotification& notification);
+    void cancelAllLocalNotifications();
+    // Scheduled and not yet delivered, in the order scheduled.
+    std::vector<ui::LocalNotification> scheduledLocalNotifications() const;
+
+    std::vector<Call> calls() const { return CallLog::of("LocalNotifications"); }
+
+private:
+    struct Pending {
+        ui::LocalNotification notification;
+        base::Timer timer;
+        unsigned long id = 0;
+    };
+    void deliver(unsigned long id);
+
+    std::vector<Pending> pending_;
+    unsigned long nextId_ = 1;
+};
+
+} // namespace kits

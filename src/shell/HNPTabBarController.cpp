@@ -1,0 +1,438 @@
+#include "shell/HNPTabBarController.h"
+
+#include "shell/HNPNavigationController.h"
+#include "shell/HNPTempTabBar.h"
+#include "shell/KRVUIWebViewController.h"
+
+#include "audio/EWAudioStreamer.h"
+#include "channeladmin/KRVOpprovePindaoTableVc.h"
+#include "channels/HNPChannelViewController.h"
+#include "channels/HNPCircleViewController.h"
+#include "channels/HotPhotoPindaoTableVC.h"
+#include "channels/KRWaterfallVC.h"
+#include "channels/MusicListCollectionController.h"
+#include "channels/PindaoIndexViewController.h"
+#include "core/ApiUrl.h"
+#include "core/BrintUtil.h"
+#include "core/KRAPPObject.h"
+#include "core/KRAppSetting.h"
+#include "core/KRVUrlCacher.h"
+#include "core/NetRequest.h"
+#include "core/QLLocalizable.h"
+#include "core/QuilTools.h"
+#include "discover/HNPFindViewController.h"
+#include "discover/HNPHotViewController.h"
+#include "discover/HotActivityPindaoTableVC2.h"
+#include "me/MyTableViewController.h"
+#include "postpage/HotDotPindaoTableVC.h"
+#include "posts/HotNewInteractionTableVC.h"
+#include "uikit/HNPExtension.h"
+#include "uikit/PXSlideSegmentController.h"
+#include "uikit/Tint.h"
+
+#include "base/JsonValue.h"
+#include "base/Text.h"
+#include "base/UserDefaults.h"
+#include "ui/Application.h"
+#include "ui/Factories.h"
+#include "ui/Label.h"
+#include "ui/Screen.h"
+#include "ui/Window.h"
+
+namespace {
+
+struct BuiltInIcons {
+    const char* normal;
+    const char* selected;
+};
+
+// Tab ids 0 to 3: recommend, channels, discover, me.
+constexpr BuiltInIcons kBuiltInIcons[] = {
+    {"3.0_new_推荐.png", "3.0_new_推荐2.png"},
+    {"3.0_new_频道.png", "3.0_new_频道2.png"},
+    {"3.0_new_发现.png", "3.0_new_发现2.png"},
+    {"3.0_new_我的.png", "3.0_new_我的2.png"},
+};
+
+constexpr long kCustomTabId = 4;
+
+gfx::Image bundleImage(const std::string& name)
+{
+    if (name.empty())
+        return {};
+    return gfx::Image::named(name).value_or(gfx::Image());
+}
+
+} // namespace
+
+HNPTabBarController::HNPTabBarController()
+{
+    // The storyboard screens the channel tabs may need, and the seam through which the core finds
+    // the root's buttons.
+    PindaoIndexViewController::registerFactory();
+    QuilTools::setTabBarButtonLookup(&HNPTabBarController::tabBarButtonWithTitle);
+}
+
+void HNPTabBarController::viewDidLoad()
+{
+    ui::TabBarController::viewDidLoad();
+    setupChildVcs();
+
+    std::weak_ptr<ui::Responder> weak = weak_from_this();
+    auto& centre = base::NotificationCenter::defaultCenter();
+    enterFullscreen_ = centre.addObserver(kMovieEnterFullscreen, [this, weak](const base::Notification&) {
+        if (weak.lock())
+            isAutorotate = true;
+    });
+    exitFullscreen_ = centre.addObserver(kMovieExitFullscreen, [this, weak](const base::Notification&) {
+        if (weak.lock())
+            isAutorotate = false;
+    });
+
+    // A new layout takes effect at the next launch; this refresh only keeps the settings current.
+    KRAppSetting::requestJsonCompletion([](bool) {});
+
+    auto& defaults = base::UserDefaults::standard();
+    defaults.setBool(KRAPPObject::kUpdateFlagKey, true);
+    defaults.synchronize();
+    KRAPPObject::updateFileModelArrayComplete();
+}
+
+void HNPTabBarController::setupChildVcs()
+{
+    const ui::Rect bounds = view()->bounds();
+    auto tempBar = std::make_shared<HNPTempTabBar>(
+        ui::Rect{0, bounds.height() - tabBarHeight, bounds.width(), tabBarHeight});
+    setTabBar(tempBar);
+
+    bar_ = std::make_shared<HNPTabBar>(tempBar->bounds());
+    bar_->setBackgroundColor(ui::Color::white(1));
+    bar_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    bar_->tabBarController = std::static_pointer_cast<ui::TabBarController>(sharedController());
+    tempBar->addSubview(bar_);
+
+    slots_.clear();
+    names_.clear();
+    normalImages_.clear();
+    selectedImages_.clear();
+    firstPage_ = 0;
+    pendingChannels_ = 0;
+    building_ = true;
+
+    for (const VuoTabsModel& tab : KRAppSetting::standardSetting().tabsModelArray) {
+        std::optional<TabIcons> icons;
+        std::shared_ptr<ui::ViewController> screen;
+        std::optional<std::string> channelId;
+        if (tab.tab_id >= 0 && tab.tab_id < kCustomTabId) {
+            switch (tab.tab_id) {
+            case 0:
+                screen = std::make_shared<HNPHotViewController>();
+                break;
+            case 1:
+                screen = std::make_shared<HNPChannelViewController>();
+                break;
+            case 2:
+                screen = std::make_shared<HNPFindViewController>(ui::TableViewStyle::Grouped);
+                break;
+            default:
+                screen = std::make_shared<MyTableViewController>(ui::TableViewStyle::Grouped);
+                break;
+            }
+        } else if (tab.tab_id == kCustomTabId) {
+            const CustomTabTarget target = customTabTarget(tab.url);
+            switch (target.kind) {
+            case CustomTab::Channel:
+                if (!target.channelId.empty())
+                    channelId = target.channelId;
+                break;
+            case CustomTab::Square:
+                screen = squarePager();
+                break;
+            case CustomTab::Event:
+                screen = activityList();
+                break;
+            case CustomTab::Web: {
+                auto web = std::make_shared<KRVUIWebViewController>();
+                web->setIsShowBall(true);
+                web->setIsShowTitle(true);
+                web->setWebViewUrl(tab.url);
+                screen = web;
+                break;
+            }
+            }
+        }
+        if (!screen && !channelId)
+            continue;
+
+        icons = iconsForTab(tab);
+        names_.push_back(tab.name);
+        normalImages_.push_back(icons ? icons->normal : gfx::Image());
+        selectedImages_.push_back(icons ? icons->selected : gfx::Image());
+        if (tab.isFistPage())
+            firstPage_ = names_.size() - 1;
+        if (screen)
+            setupChildVc(screen, "", "", "", false, -1);
+        else
+            addChannelTab(*channelId);
+    }
+
+    building_ = false;
+    applyScreens();
+    if (pendingChannels_ == 0)
+        createButtons();
+}
+
+void HNPTabBarController::addChannelTab(const std::string& pindaoID)
+{
+    const long slot = static_cast<long>(slots_.size());
+    slots_.push_back(nullptr);
+    const std::string key = channelRecordKey(pindaoID);
+    if (auto record = KRVUrlCacher().queryByUrlStr(key)) {
+        setUpXtabWithDic(*record, pindaoID, slot);
+        return;
+    }
+
+    ++pendingChannels_;
+    const KRAppSetting& settings = KRAppSetting::standardSetting();
+    base::Json parameters{{"uid", BrintUtil::getUdidStr()}, {"id", pindaoID},
+        {"gps_lng", settings.longitudeStr()}, {"gps_lat", settings.latitudeStr()}};
+    std::weak_ptr<ui::Responder> weak = weak_from_this();
+    NetRequest().urlStr(
+        ApiUrl::channelUrlStr(), parameters, [this, weak, key, pindaoID, slot](const base::Json& reply) {
+            if (!weak.lock())
+                return;
+            if (base::intValue(reply, "ret") != 0) {
+                KRVUrlCacher().insertUrlStr(key, reply);
+                setUpXtabWithDic(reply, pindaoID, slot);
+            } else {
+                BrintUtil::showMsg("频道加载失败", "提示");
+                // Without its record the tab still gets a home, so the bar keeps all its tabs.
+                setUpXtabWithDic(base::Json::object(), pindaoID, slot);
+            }
+            if (pendingChannels_ > 0 && --pendingChannels_ == 0)
+                createButtons();
+        });
+}
+
+void HNPTabBarController::setUpXtabWithDic(
+    const base::Json& dic, const std::string& pindaoID, long finalIndex)
+{
+    setupChildVc(
+        channelHomeForKind(base::intValue(dic, "k_status"), pindaoID), "", "", "", false, finalIndex);
+}
+
+void HNPTabBarController::setupChildVc(std::shared_ptr<ui::ViewController> vc, const std::string& title,
+    const std::string& image, const std::string& selectedImage, bool hidenNavBar, long finalIndex)
+{
+    if (!vc)
+        return;
+    vc->tabBarItem().setTitle(title);
+    vc->tabBarItem().setImage(bundleImage(image));
+    vc->tabBarItem().setSelectedImage(bundleImage(selectedImage));
+    auto nav = std::make_shared<HNPNavigationController>(vc);
+    nav->setNavigationBarHidden(hidenNavBar);
+    if (finalIndex >= 0 && static_cast<size_t>(finalIndex) < slots_.size())
+        slots_[static_cast<size_t>(finalIndex)] = nav;
+    else
+        slots_.push_back(nav);
+    if (!building_)
+        applyScreens();
+}
+
+void HNPTabBarController::applyScreens()
+{
+    std::vector<std::shared_ptr<ui::ViewController>> screens;
+    for (const auto& slot : slots_) {
+        if (slot)
+            screens.push_back(slot);
+    }
+    setViewControllers(std::move(screens));
+}
+
+void HNPTabBarController::createButtons()
+{
+    bar_->updateWithNormalImageArr(normalImages_, selectedImages_, names_, firstPage_);
+}
+
+std::shared_ptr<ui::ViewController> HNPTabBarController::channelHomeForKind(
+    long kStatus, const std::string& pindaoID)
+{
+    long bit = 0;
+    for (long candidate = 1; candidate <= 128; candidate <<= 1) {
+        if (kStatus & candidate) {
+            bit = candidate;
+            break;
+        }
+    }
+    switch (bit) {
+    case 2: {
+        auto screen = std::make_shared<KRWaterfallVC>();
+        screen->setPindaoId(pindaoID);
+        screen->setShowLeftMsgBtn(true);
+        return screen;
+    }
+    case 4: {
+        EWAudioStreamer::shareManager().setKind_id(pindaoID);
+        auto screen = std::make_shared<MusicListCollectionController>();
+        screen->setKind_id(pindaoID);
+        return screen;
+    }
+    case 8: {
+        auto screen = std::dynamic_pointer_cast<PindaoIndexViewController>(
+            ui::Factories::shared().instantiateController(PindaoIndexViewController::kIdentifier));
+        if (!screen)
+            screen = std::make_shared<PindaoIndexViewController>();
+        screen->setKind_id(pindaoID);
+        screen->setShowLeftMsgBtn(true);
+        return screen;
+    }
+    case 128: {
+        auto screen = std::make_shared<KRVOpprovePindaoTableVc>();
+        screen->setKind_id(pindaoID);
+        return screen;
+    }
+    default: {
+        // 1, 16, the paid-reading kinds and a record without kind bits.
+        auto screen = std::make_shared<HNPCircleViewController>();
+        screen->setShowLeftMsgBtn(true);
+        screen->setBuyMoneyPostChannel(bit == 32);
+        screen->setBuyGiftPostChannel(bit == 64);
+        screen->setKind_id(pindaoID);
+        return screen;
+    }
+    }
+}
+
+std::optional<HNPTabBarController::TabIcons> HNPTabBarController::iconsForTab(const VuoTabsModel& tab)
+{
+    if (tab.tab_id < 0 || tab.tab_id > kCustomTabId)
+        return std::nullopt;
+
+    TabIcons icons;
+    if (tab.tab_id < kCustomTabId) {
+        icons.normalName = kBuiltInIcons[tab.tab_id].normal;
+        icons.selectedName = kBuiltInIcons[tab.tab_id].selected;
+    } else {
+        // "app_4_2": the last part numbers the icon when the id has 3 to 6 parts.
+        const std::vector<std::string> parts = base::split(tab.imgID, "_");
+        const std::string number = parts.size() >= 3 && parts.size() <= 6 ? parts.back() : "1";
+        icons.normalName = "3.0_new_hot" + number + "_.png";
+        icons.selectedName = "3.0_new_hot" + number + "_2.png";
+    }
+
+    const gfx::Color theme = Tint::themeColorOrDefault();
+    const int imageId = base::intValue(base::Json(tab.imgID));
+    if (imageId >= 1) {
+        if (auto cached = HNPExtension::getCacheImageID(imageId)) {
+            icons.normal = *cached;
+            icons.selected = HNPExtension::imageByTintColor(*cached, theme);
+            icons.cachedImageId = imageId;
+            return icons;
+        }
+        // Shown from the next launch on.
+        HNPExtension::cacheImageID(imageId);
+    }
+    icons.normal = bundleImage(icons.normalName);
+    icons.selected = HNPExtension::imageByTintColor(bundleImage(icons.selectedName), theme);
+    return icons;
+}
+
+HNPTabBarController::CustomTabTarget HNPTabBarController::customTabTarget(const std::string& url)
+{
+    const std::string site = KRAppSetting::communitySiteBase();
+    const std::string area = base::startsWith(url, site + "bbs") ? "bbs" : "app";
+    const std::string fullKind = QuilTools::getApp_kind();
+    const std::string kind = base::startsWith(url, site + area + "/" + fullKind + "/")
+        ? fullKind
+        : QuilTools::getApp_kindNoTolvex();
+    const std::string prefix = site + area + "/" + kind + "/";
+
+    CustomTabTarget target;
+    if (base::startsWith(url, prefix + "channel/")) {
+        target.kind = CustomTab::Channel;
+        const std::string rest = url.substr(prefix.size() + 8);
+        target.channelId = rest.substr(0, rest.find('/'));
+    } else if (base::startsWith(url, prefix + "square")) {
+        target.kind = CustomTab::Square;
+    } else if (base::startsWith(url, prefix + "event")) {
+        target.kind = CustomTab::Event;
+    }
+    return target;
+}
+
+std::string HNPTabBarController::channelRecordKey(const std::string& pindaoID)
+{
+    return ApiUrl::channelUrlStr() + "#uid:" + BrintUtil::getUdidStr() + "#id:" + pindaoID;
+}
+
+std::shared_ptr<ui::ViewController> HNPTabBarController::squarePager()
+{
+    auto latest = std::make_shared<HotNewInteractionTableVC>();
+    latest->setTitle(QLLocalizable::localizedString("最新回复"));
+    auto hot = std::make_shared<HotDotPindaoTableVC>(ui::TableViewStyle::Plain);
+    hot->setTitle(QLLocalizable::localizedString("最热话题"));
+    auto photos = std::make_shared<HotPhotoPindaoTableVC>();
+    photos->setTitle(QLLocalizable::localizedString("图片话题"));
+
+    auto pager = std::make_shared<PXSlideSegmentController>(
+        std::vector<std::shared_ptr<ui::ViewController>>{latest, hot, photos});
+    pager->showLeftMsgBtn = true;
+    pager->setIndicatorInsets({0, 8, 0, 8});
+    pager->indicator()->setBackgroundColor(Tint::themeColorOrDefault());
+    pager->navigationItem().setTitleView(pagerTitleView(QLLocalizable::localizedString("广场")));
+    return pager;
+}
+
+std::shared_ptr<ui::ViewController> HNPTabBarController::activityList()
+{
+    auto list = std::make_shared<HotActivityPindaoTableVC2>();
+    list->setShowLeftMsgBtn(true);
+    // Not looked up in the language bundle.
+    list->navigationItem().setTitleView(pagerTitleView("活动"));
+    return list;
+}
+
+std::shared_ptr<ui::View> HNPTabBarController::pagerTitleView(const std::string& text)
+{
+    constexpr double kWidth = 80;
+    constexpr double kHeight = 44;
+    auto titleView
+        = std::make_shared<ui::View>(ui::Rect{view()->center().x - kWidth / 2, 0, kWidth, kHeight});
+    auto label = std::make_shared<ui::Label>(ui::Rect{0, kHeight / 10, kWidth, kHeight * 3 / 4});
+    label->setTextAlignment(gfx::TextAlignment::Center);
+    label->setFont(gfx::Font::systemFont(ui::Screen::main().size().width > 400 ? 18 : 17));
+    label->setTextColor(ui::Color::rgb(50, 50, 50));
+    label->setText(text);
+    titleView->addSubview(label);
+    return titleView;
+}
+
+unsigned HNPTabBarController::supportedInterfaceOrientations() const
+{
+    return isAutorotate ? (MaskPortrait | MaskLandscapeLeft | MaskLandscapeRight) : MaskPortrait;
+}
+
+bool HNPTabBarController::shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) const
+{
+    return orientation != InterfaceOrientation::LandscapeLeft;
+}
+
+std::shared_ptr<ui::Button> HNPTabBarController::tabBarButtonWithTitle(const std::string& title)
+{
+    for (const auto& window : ui::Application::shared().windows()) {
+        auto root = std::dynamic_pointer_cast<HNPTabBarController>(window->rootViewController());
+        if (!root || !root->isViewLoaded())
+            continue;
+        for (const auto& view : root->tabBar()->subviews()) {
+            auto bar = std::dynamic_pointer_cast<HNPTabBar>(view);
+            if (!bar)
+                continue;
+            for (const auto& button : bar->buttons()) {
+                if (button->currentTitle() == title)
+                    return button;
+            }
+            return nullptr;
+        }
+    }
+    return nullptr;
+}

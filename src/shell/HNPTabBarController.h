@@ -1,0 +1,110 @@
+#pragma once
+
+#include "shell/HNPTabBar.h"
+
+#include "base/Json.h"
+#include "base/NotificationCenter.h"
+#include "core/VuoTabsModel.h"
+#include "gfx/Image.h"
+#include "ui/TabBarController.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The root of the running client: one tab per entry of the community's tab layout, each screen in
+// its own navigation controller, under the custom bar. Create it with std::make_shared and install
+// it; everything is built when its view first loads, and nothing rebuilds it later in the process.
+//
+// Buttons and screens stay aligned: an entry that gets no screen (an unknown tab id, a channel
+// address without an id) gets no button either. When channel records must be fetched, the buttons
+// are created once, after the last of them answers; a channel whose record cannot be had shows the
+// plain circle channel home.
+class HNPTabBarController : public ui::TabBarController {
+public:
+    static constexpr const char* kMovieEnterFullscreen
+        = "UIMoviePlayerControllerDidEnterFullscreenNotification";
+    static constexpr const char* kMovieExitFullscreen
+        = "UIMoviePlayerControllerWillExitFullscreenNotification";
+
+    enum class InterfaceOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+    enum InterfaceOrientationMask : unsigned {
+        MaskPortrait = 1 << 1,
+        MaskLandscapeRight = 1 << 3,
+        MaskLandscapeLeft = 1 << 4,
+    };
+
+    // What a custom tab's address opens.
+    enum class CustomTab { Channel, Square, Event, Web };
+    struct CustomTabTarget {
+        CustomTab kind = CustomTab::Web;
+        // For a channel tab; may be empty.
+        std::string channelId;
+    };
+
+    // The icons of one tab, with where they came from.
+    struct TabIcons {
+        gfx::Image normal;
+        gfx::Image selected;
+        // The bundle images used when no cached icon is.
+        std::string normalName;
+        std::string selectedName;
+        // Set when the community's own icon came from the icon cache.
+        std::optional<int32_t> cachedImageId;
+    };
+
+    HNPTabBarController();
+
+    bool isGotoAd = false;
+    // Set while a movie plays in full screen.
+    bool isAutorotate = false;
+
+    void viewDidLoad() override;
+    void setupChildVcs();
+    // Adds the home screen of a channel tab, chosen by the record's "k_status", at `finalIndex`.
+    void setUpXtabWithDic(const base::Json& dic, const std::string& pindaoID, long finalIndex);
+    // Wraps the screen in a navigation controller and adds it as a tab: at the end for a negative
+    // `finalIndex`, else at that position among the tabs.
+    void setupChildVc(std::shared_ptr<ui::ViewController> vc, const std::string& title,
+        const std::string& image, const std::string& selectedImage, bool hidenNavBar, long finalIndex);
+
+    std::shared_ptr<HNPTabBar> customTabBar() const { return bar_; }
+
+    bool shouldAutorotate() const { return isAutorotate; }
+    unsigned supportedInterfaceOrientations() const;
+    bool shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) const;
+
+    // The channel home for the first set bit of `kStatus` (1, 2, 4, 8, 16, 32, 64, 128 in that order);
+    // the circle channel home when none is set.
+    static std::shared_ptr<ui::ViewController> channelHomeForKind(long kStatus, const std::string& pindaoID);
+    // The icons of a tab-layout entry; none for an entry outside the five tab kinds. Starts the
+    // download of a community icon that is not cached yet.
+    static std::optional<TabIcons> iconsForTab(const VuoTabsModel& tab);
+    static CustomTabTarget customTabTarget(const std::string& url);
+    // The reply-cache key of a channel record.
+    static std::string channelRecordKey(const std::string& pindaoID);
+    // The installed root's button with that current title, or null.
+    static std::shared_ptr<ui::Button> tabBarButtonWithTitle(const std::string& title);
+
+private:
+    std::shared_ptr<ui::ViewController> squarePager();
+    std::shared_ptr<ui::ViewController> activityList();
+    std::shared_ptr<ui::View> pagerTitleView(const std::string& text);
+    void addChannelTab(const std::string& pindaoID);
+    void applyScreens();
+    void createButtons();
+
+    std::shared_ptr<HNPTabBar> bar_;
+    // One per tab; null while its channel record is awaited.
+    std::vector<std::shared_ptr<ui::ViewController>> slots_;
+    std::vector<std::string> names_;
+    std::vector<gfx::Image> normalImages_;
+    std::vector<gfx::Image> selectedImages_;
+    size_t firstPage_ = 0;
+    size_t pendingChannels_ = 0;
+    bool building_ = false;
+    base::ObserverToken enterFullscreen_;
+    base::ObserverToken exitFullscreen_;
+};

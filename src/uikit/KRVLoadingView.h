@@ -1,0 +1,19 @@
+#pragma once
+
+#include "ui/ActivityIndicatorView.h"
+#include "ui/Label.h"
+#include "ui/View.h"
+
+#include <memory>
+
+// A spinner with a "loading" caption on white.
+class KRVLoadingView : public ui::View {
+public:
+    explicit KRVLoadingView(ui::Rect frame = {});
+
+    // Mode 0 lays out and starts the spinner; other modes do nothing.
+    void displayWithMode(int mode);
+
+    std::shared_ptr<ui::ActivityIndicatorView> indicator;
+    std::shared_ptr<ui::Label> label;
+};

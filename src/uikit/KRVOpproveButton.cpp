@@ -1,0 +1,5 @@
+#include "uikit/KRVOpproveButton.h"
+
+void KRVOpproveButton::setHighlighted(bool)
+{
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "kits/ProgressHUD.h"
+
+#include <memory>
+
+// One progress HUD for the whole process, attached to no view until a caller adds it.
+class KRVProgressHUD : public kits::ProgressHUD {
+public:
+    using kits::ProgressHUD::ProgressHUD;
+
+    static std::shared_ptr<KRVProgressHUD> shareInstance();
+    // Test fixtures: the next shareInstance() makes a new one.
+    static void reset();
+};

@@ -1,0 +1,6 @@
+#include "uikit/ManagementCell.h"
+
+void ManagementCell::setFrame(const ui::Rect& frame)
+{
+    MyTableViewCell::setFrame({frame.x(), 158, frame.width(), frame.height()});
+}

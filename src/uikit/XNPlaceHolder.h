@@ -1,0 +1,11 @@
+#pragma once
+
+#include "ui/TableView.h"
+
+// The empty-list background of a table: the "nothing here" picture in the theme colour over its text.
+namespace XNPlaceHolder {
+
+// Replaces the table's background view.
+void setupPlaceHolder(ui::TableView& table);
+
+} // namespace XNPlaceHolder
