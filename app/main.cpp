@@ -29,6 +29,8 @@ struct Options {
     std::string push;
     bool headless = false;
     bool demo = false;
+    // Headless: stop at the first frame of the tab bar (the launch benchmark).
+    bool firstFrame = false;
 };
 
 Options parseOptions(int argc, char** argv)
@@ -43,6 +45,8 @@ Options parseOptions(int argc, char** argv)
             options.screenshots = value();
         else if (arg == "--headless")
             options.headless = true;
+        else if (arg == "--first-frame")
+            options.firstFrame = options.headless = true;
         else if (arg == "--demo")
             options.demo = true;
         else if (arg == "--push")
@@ -50,7 +54,7 @@ Options parseOptions(int argc, char** argv)
         else if (arg == "--help" || arg == "-h") {
             std::cout
                 << "usage: velmora [--service HOST:PORT] [--headless] [--screenshots DIR] [--push FILE.json]"
-                   " [--demo]\n";
+                   " [--demo] [--first-frame]\n";
             std::exit(0);
         } else {
             std::cerr << "velmora: unknown option " << arg << "\n";
@@ -178,6 +182,10 @@ int main(int argc, char** argv)
 
     if (options.headless || !DesktopWindow::hasDisplay()) {
         std::string folder = options.screenshots.empty() ? std::string("screenshots") : options.screenshots;
+        if (options.firstFrame) {
+            base::RunLoop::main().runUntil([] { return tabBarShown(); }, NetRequest::kTimeout);
+            return tabBarShown() && saveScreenshot(renderer, window, folder, "tabs") ? 0 : 1;
+        }
         if (!options.demo)
             return takeStartScreenshots(renderer, window, folder);
         // Let the start-up requests finish before the frame is taken.
