@@ -1,25 +1,10 @@
 #include "messaging/TRMSenseNewsViewController.h"
 
+#include "shell/FirstScreen.h"
 #include "shell/KRViewController.h"
 #include "ui/Factories.h"
-#include "ui/Label.h"
 
 #include <memory>
-#include <typeinfo>
-
-namespace {
-
-void addTitleLabel(ui::View& view, const std::string& text)
-{
-    auto label = std::make_shared<ui::Label>(view.bounds());
-    label->setText(text);
-    label->setTextAlignment(gfx::TextAlignment::Center);
-    label->setTextColor(ui::Color::rgb(50, 50, 50));
-    label->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    view.addSubview(label);
-}
-
-} // namespace
 
 void TRMSenseNewsViewController::registerFactory()
 {
@@ -31,5 +16,5 @@ void TRMSenseNewsViewController::viewDidLoad()
 {
     KRTableViewController::viewDidLoad();
     view()->setBackgroundColor(ui::Color::white(1));
-    addTitleLabel(*view(), title().empty() ? KRViewController::pageNameOf(typeid(*this)) : title());
+    FirstScreen::showTitle(*this);
 }
