@@ -14,6 +14,16 @@ if(VELMORA_FUZZ)
     add_link_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# Sources compile in batches of eight per target: most of a source's time goes to the shared headers,
+# so this takes about a third of the CPU. A source whose file-local names clash with a neighbour's is
+# marked in its folder with SKIP_UNITY_BUILD_INCLUSION.
+option(VELMORA_UNITY "Compile each target's sources in batches" ON)
+function(velmora_batches name)
+    if(VELMORA_UNITY)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    endif()
+endfunction()
+
 # velmora_library(<name> [DEPS ...]): a static library of every source in the calling folder.
 function(velmora_library name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -22,6 +32,7 @@ function(velmora_library name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/src/platform)
     target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    velmora_batches(${name})
 endfunction()
 
 # The client's subsystems call each other freely (screens of one open screens of another), so
@@ -60,6 +71,7 @@ function(velmora_test name)
     add_executable(${name} ${sources})
     target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})
     target_link_libraries(${name} PRIVATE velmora_testsupport ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    velmora_batches(${name})
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "VELMORA_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
 endfunction()
