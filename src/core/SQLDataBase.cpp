@@ -6,12 +6,10 @@
 #include "base/JsonValue.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -27,95 +25,6 @@ constexpr const char* kInsertOrReplace = "insert or replace into user (key, valu
 constexpr const char* kDeleteAll = "delete from user";
 constexpr const char* kChange = "update user set value = ? where value = ?";
 
-// One open database with its prepared statements. Statements are keyed by their SQL constant.
-class Connection {
-public:
-    Connection(sqlite3* db, ino_t inode)
-        : db_(db)
-        , inode_(inode)
-    {
-    }
-    ~Connection()
-    {
-        for (auto& [sql, statement] : statements_)
-            sqlite3_finalize(statement);
-        sqlite3_close(db_);
-    }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    ino_t inode() const { return inode_; }
-    std::mutex& mutex() { return mutex_; }
-
-    // A reset statement ready for binding; null when it cannot be prepared.
-    sqlite3_stmt* statement(const char* sql)
-    {
-        auto found = statements_.find(sql);
-        if (found != statements_.end())
-            return found->second;
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(statement);
-            return nullptr;
-        }
-        statements_.emplace(sql, statement);
-        return statement;
-    }
-
-    bool execute(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-private:
-    sqlite3* db_;
-    ino_t inode_;
-    std::mutex mutex_;
-    std::unordered_map<const char*, sqlite3_stmt*> statements_;
-};
-
-// Runs one statement to completion (or reads its rows) and leaves it reset for the next use.
-class Step {
-public:
-    Step(Connection& connection, const char* sql)
-        : statement_(connection.statement(sql))
-    {
-    }
-    ~Step()
-    {
-        if (statement_) {
-            sqlite3_reset(statement_);
-            sqlite3_clear_bindings(statement_);
-        }
-    }
-    Step(const Step&) = delete;
-    Step& operator=(const Step&) = delete;
-
-    explicit operator bool() const { return statement_ != nullptr; }
-    Step& bind(int index, std::string_view text)
-    {
-        sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    // SQLITE_ROW, SQLITE_DONE or an error code.
-    int step() { return statement_ ? sqlite3_step(statement_) : SQLITE_MISUSE; }
-    bool run() { return step() == SQLITE_DONE; }
-    std::string text(int column) const
-    {
-        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-        return bytes ? std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(statement_, column)))
-                     : std::string();
-    }
-    bool isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
-
-private:
-    sqlite3_stmt* statement_;
-};
-
-std::mutex cacheMutex;
-std::unordered_map<std::string, std::shared_ptr<Connection>>& cache()
-{
-    static std::unordered_map<std::string, std::shared_ptr<Connection>> connections;
-    return connections;
-}
-
 std::mutex hookMutex;
 SQLDataBase::SaveHook& saveHook()
 {
@@ -123,68 +32,18 @@ SQLDataBase::SaveHook& saveHook()
     return hook;
 }
 
-std::shared_ptr<Connection> open(const std::string& path)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-        != SQLITE_OK) {
-        sqlite3_close(db);
-        return nullptr;
-    }
-    sqlite3_busy_timeout(db, 2000);
-    // Every request reads the store: in WAL mode a read takes no file lock and reads no header from
-    // disk, and a commit is still all or nothing.
-    sqlite3_exec(db, "pragma journal_mode=wal", nullptr, nullptr, nullptr);
-    if (sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return nullptr;
-    }
-    struct stat info { };
-    if (::stat(path.c_str(), &info) != 0) {
-        sqlite3_close(db);
-        return nullptr;
-    }
-    return std::make_shared<Connection>(db, info.st_ino);
-}
-
-// The connection of a file, opened (and the file and table created) when needed. A file that was
-// removed or replaced since it was opened is opened afresh, so the store never reads a stale file.
-std::shared_ptr<Connection> connectionFor(const std::string& path)
-{
-    struct stat info { };
-    bool exists = ::stat(path.c_str(), &info) == 0;
-    std::lock_guard lock(cacheMutex);
-    auto& connections = cache();
-    auto found = connections.find(path);
-    if (found != connections.end()) {
-        if (exists && found->second->inode() == info.st_ino)
-            return found->second;
-        connections.erase(found);
-    }
-    std::shared_ptr<Connection> connection = open(path);
-    if (!connection)
-        return nullptr;
-    // Tests move the home folder per test: let go of files that are gone.
-    for (auto it = connections.begin(); it != connections.end();) {
-        struct stat other { };
-        if (::stat(it->first.c_str(), &other) != 0 || other.st_ino != it->second->inode())
-            it = connections.erase(it);
-        else
-            ++it;
-    }
-    connections.emplace(path, connection);
-    return connection;
-}
-
-bool saveLocked(Connection& connection, const base::Json& dictionary)
+bool saveLocked(SqliteFile& connection, const base::Json& dictionary)
 {
     if (!dictionary.is_object() || !connection.execute("begin immediate"))
         return false;
-    bool ok = Step(connection, kDeleteAll).run();
+    bool ok = SqliteStep(connection, kDeleteAll).run();
     std::size_t rows = 0;
     if (ok) {
         for (const auto& [key, value] : dictionary.items()) {
-            ok = Step(connection, kInsertOrReplace).bind(1, key).bind(2, base::stringValue(value)).run();
+            ok = SqliteStep(connection, kInsertOrReplace)
+                     .bind(1, key)
+                     .bind(2, base::stringValue(value))
+                     .run();
             if (!ok)
                 break;
             ++rows;
@@ -201,37 +60,30 @@ bool saveLocked(Connection& connection, const base::Json& dictionary)
     return false;
 }
 
-bool updateLocked(Connection& connection, std::string_view value, std::string_view key)
+bool updateLocked(SqliteFile& connection, std::string_view value, std::string_view key)
 {
-    if (Step(connection, kInsert).bind(1, key).bind(2, value).run())
+    if (SqliteStep(connection, kInsert).bind(1, key).bind(2, value).run())
         return true;
-    return Step(connection, kUpdate).bind(1, value).bind(2, key).run();
+    return SqliteStep(connection, kUpdate).bind(1, value).bind(2, key).run();
 }
 
-std::optional<base::Json> queryLocked(Connection& connection)
+std::optional<base::Json> queryLocked(SqliteFile& connection)
 {
-    Step select(connection, kSelectAll);
+    SqliteStep select(connection, kSelectAll);
     if (!select)
         return std::nullopt;
     base::Json rows = base::Json::object();
     while (select.step() == SQLITE_ROW) {
-        std::string key = select.text(0);
-        rows[key] = key == "update" ? std::string() : select.text(1);
+        std::string key(select.text(0));
+        rows[key] = key == "update" ? std::string() : std::string(select.text(1));
     }
     return rows;
 }
 
-// The connection of a store file by name; `sqlPath` gets the file's full path.
-std::shared_ptr<Connection> connectionNamed(const std::string& name, std::string& sqlPath)
+// The session store is the member's identity: every commit reaches the disk.
+std::shared_ptr<SqliteFile> connectionNamed(const std::string& name, std::string& sqlPath)
 {
-    sqlPath = SqliteFile::documentsPath(name, false);
-    std::shared_ptr<Connection> connection = connectionFor(sqlPath);
-    if (!connection) {
-        // The documents folder may have gone since the path was remembered: find (create) it again.
-        sqlPath = SqliteFile::documentsPath(name, true);
-        connection = connectionFor(sqlPath);
-    }
-    return connection;
+    return SqliteFile::named(name, kCreateTable, sqlPath, true);
 }
 
 } // namespace
@@ -263,7 +115,7 @@ bool SQLDataBase::deleteData()
     if (!connection)
         return false;
     std::lock_guard lock(connection->mutex());
-    return Step(*connection, kDeleteAll).run();
+    return SqliteStep(*connection, kDeleteAll).run();
 }
 
 std::optional<base::Json> SQLDataBase::query()
@@ -277,10 +129,10 @@ std::optional<std::string> SQLDataBase::queryWithCondition(std::string_view key)
     if (!connection)
         return std::nullopt;
     std::lock_guard lock(connection->mutex());
-    Step select(*connection, kSelectKey);
+    SqliteStep select(*connection, kSelectKey);
     if (!select || select.bind(1, key).step() != SQLITE_ROW)
         return std::nullopt;
-    return select.text(0);
+    return std::string(select.text(0));
 }
 
 bool SQLDataBase::updateValue(std::string_view value, std::string_view key)
@@ -294,7 +146,7 @@ bool SQLDataBase::change(std::string_view newValue, std::string_view laterValue)
     if (!connection)
         return false;
     std::lock_guard lock(connection->mutex());
-    return Step(*connection, kChange).bind(1, newValue).bind(2, laterValue).run();
+    return SqliteStep(*connection, kChange).bind(1, newValue).bind(2, laterValue).run();
 }
 
 bool SQLDataBase::createSQLWithPathName(const std::string& name)
@@ -337,6 +189,5 @@ void SQLDataBase::setSaveHookForTesting(SaveHook hook)
 
 void SQLDataBase::closeAll()
 {
-    std::lock_guard lock(cacheMutex);
-    cache().clear();
+    SqliteFile::closeAll();
 }

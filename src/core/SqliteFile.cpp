@@ -16,7 +16,7 @@ std::unordered_map<std::string, std::shared_ptr<SqliteFile>>& cache()
     return files;
 }
 
-std::shared_ptr<SqliteFile> open(const std::string& path, const char* createTable)
+std::shared_ptr<SqliteFile> open(const std::string& path, const char* createTable, bool durable)
 {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
@@ -25,9 +25,11 @@ std::shared_ptr<SqliteFile> open(const std::string& path, const char* createTabl
         return nullptr;
     }
     sqlite3_busy_timeout(db, 2000);
-    // Each write is still one atomic commit; a cache does not need a sync of the disk per write.
+    // In WAL mode a read takes no file lock and reads no header from disk.
     sqlite3_exec(db, "pragma journal_mode=wal", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "pragma synchronous=normal", nullptr, nullptr, nullptr);
+    // Each write is still one atomic commit; a cache does not need a sync of the disk per write.
+    if (!durable)
+        sqlite3_exec(db, "pragma synchronous=normal", nullptr, nullptr, nullptr);
     struct stat info { };
     if (sqlite3_exec(db, createTable, nullptr, nullptr, nullptr) != SQLITE_OK
         || ::stat(path.c_str(), &info) != 0) {
@@ -38,7 +40,7 @@ std::shared_ptr<SqliteFile> open(const std::string& path, const char* createTabl
 }
 
 // A file removed or replaced since it was opened is opened afresh.
-std::shared_ptr<SqliteFile> connectionFor(const std::string& path, const char* createTable)
+std::shared_ptr<SqliteFile> connectionFor(const std::string& path, const char* createTable, bool durable)
 {
     struct stat info { };
     bool exists = ::stat(path.c_str(), &info) == 0;
@@ -50,7 +52,7 @@ std::shared_ptr<SqliteFile> connectionFor(const std::string& path, const char* c
             return found->second;
         files.erase(found);
     }
-    std::shared_ptr<SqliteFile> file = open(path, createTable);
+    std::shared_ptr<SqliteFile> file = open(path, createTable, durable);
     if (!file)
         return nullptr;
     for (auto it = files.begin(); it != files.end();) {
@@ -120,14 +122,14 @@ sqlite3_stmt* SqliteFile::statement(const char* sql)
 }
 
 std::shared_ptr<SqliteFile> SqliteFile::named(
-    const std::string& name, const char* createTable, std::string& path)
+    const std::string& name, const char* createTable, std::string& path, bool durable)
 {
     path = documentsPath(name, false);
-    std::shared_ptr<SqliteFile> file = connectionFor(path, createTable);
+    std::shared_ptr<SqliteFile> file = connectionFor(path, createTable, durable);
     if (!file) {
         // The documents folder may have gone since the path was remembered.
         path = documentsPath(name, true);
-        file = connectionFor(path, createTable);
+        file = connectionFor(path, createTable, durable);
     }
     return file;
 }

@@ -15,8 +15,10 @@ class SqliteFile {
 public:
     // The connection of `name` in the documents folder, the file and its table (`createTable`)
     // created when missing; null when it cannot be opened. `path` gets the file's full path.
+    // A `durable` file syncs the disk on every commit (stores that must survive a power loss);
+    // otherwise a commit is atomic but may be lost with the machine.
     static std::shared_ptr<SqliteFile> named(
-        const std::string& name, const char* createTable, std::string& path);
+        const std::string& name, const char* createTable, std::string& path, bool durable = false);
     // The full path of `name` in the documents folder; `refresh` looks the folder up again.
     static std::string documentsPath(const std::string& name, bool refresh);
     // Tests: closes every cached connection.
@@ -31,6 +33,8 @@ public:
     unsigned long long inode() const { return inode_; }
     // A reset statement ready for binding, prepared once per connection; null when it cannot be.
     sqlite3_stmt* statement(const char* sql);
+    // Runs SQL without parameters (transaction control).
+    bool execute(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 private:
     sqlite3* db_;
