@@ -3,6 +3,7 @@
 #include "core/SQLDataBase.h"
 
 #include "CoreTest.h"
+#include "support/UIDriver.h"
 
 #include "ui/AlertView.h"
 #include "ui/Application.h"
@@ -180,20 +181,7 @@ protected:
     }
 
     // "title:message" of every alert on screen.
-    static std::vector<std::string> alerts()
-    {
-        std::vector<std::string> found;
-        std::function<void(const std::shared_ptr<ui::View>&)> visit
-            = [&](const std::shared_ptr<ui::View>& view) {
-                  if (auto* alert = dynamic_cast<ui::AlertView*>(view.get()))
-                      found.push_back(alert->title() + ":" + alert->message());
-                  for (const auto& child : view->subviews())
-                      visit(child);
-              };
-        for (const auto& window : ui::Application::shared().windows())
-            visit(window);
-        return found;
-    }
+    static std::vector<std::string> alerts() { return alertsOnScreen(); }
 };
 
 TEST_F(TabPrefetchTest, ChannelTabsWarmTheReplyCacheOnce)

@@ -69,12 +69,7 @@ protected:
         QLLocalizable::reset();
         base::UserDefaults::resetStandard();
         EWAudioStreamer::resetShareManager();
-        kits::PushClient::reset();
-        kits::Sharing::reset();
-        kits::Alipay::reset();
-        kits::LocalNotifications::reset();
-        kits::Analytics::resetShared();
-        kits::CrashReporter::resetShared();
+        resetPlatformClients();
         kits::CallLog::clear();
         NetRequest::setTimeoutForTesting(0);
     }

@@ -136,20 +136,7 @@ protected:
         }
         return names;
     }
-    static std::vector<std::string> alerts()
-    {
-        std::vector<std::string> found;
-        std::function<void(const std::shared_ptr<ui::View>&)> visit
-            = [&](const std::shared_ptr<ui::View>& view) {
-                  if (auto* alert = dynamic_cast<ui::AlertView*>(view.get()))
-                      found.push_back(alert->title() + ":" + alert->message());
-                  for (const auto& child : view->subviews())
-                      visit(child);
-              };
-        for (const auto& shown : ui::Application::shared().windows())
-            visit(shown);
-        return found;
-    }
+    static std::vector<std::string> alerts() { return alertsOnScreen(); }
     // A channel tab between the recommend and me tabs.
     std::shared_ptr<HNPTabBarController> installChannelTab(const std::string& channelId, bool first = false)
     {

@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/RunLoop.h"
+#include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Factories.h"
@@ -184,6 +185,20 @@ bool UIDriver::snapshot(const std::string& path) const
 {
     auto png = snapshot().pngData();
     return png && base::writeFileAtomically(path, *png);
+}
+
+std::vector<std::string> alertsOnScreen()
+{
+    std::vector<std::string> found;
+    std::function<void(const std::shared_ptr<ui::View>&)> visit = [&](const std::shared_ptr<ui::View>& view) {
+        if (auto* alert = dynamic_cast<ui::AlertView*>(view.get()))
+            found.push_back(alert->title() + ":" + alert->message());
+        for (const auto& child : view->subviews())
+            visit(child);
+    };
+    for (const auto& window : ui::Application::shared().windows())
+        visit(window);
+    return found;
 }
 
 } // namespace velmora::test

@@ -65,4 +65,7 @@ protected:
     UIDriver ui;
 };
 
+// "title:message" of every alert view on screen, in window order.
+std::vector<std::string> alertsOnScreen();
+
 } // namespace velmora::test

@@ -53,7 +53,12 @@ void VelmoraTest::resetInterface()
     ui::NavigationBar::resetAppearance();
     ui::Factories::reset();
     ui::ScrollView::setTouchesShouldCancelRule(nullptr);
-    // Process-wide clients of the platform layer: one line each.
+    resetPlatformClients();
+}
+
+void VelmoraTest::resetPlatformClients()
+{
+    // One line each.
     media::AudioSession::reset();
     kits::ImageCache::resetShared();
     kits::PushClient::reset();

@@ -24,6 +24,9 @@ protected:
     // Turns the main loop (real time) until `done` holds; fails the test on time-out.
     bool pumpUntil(const std::function<bool()>& done, double timeout = 5.0);
 
+    // Forgets the process-wide clients of the platform layer (push, sharing, analytics …).
+    static void resetPlatformClients();
+
 private:
     static void resetInterface();
     std::string home_;

@@ -81,32 +81,29 @@ void TouchDispatcher::began(gfx::Point point)
     deliver(Touch::Phase::Began);
 }
 
+void TouchDispatcher::update(gfx::Point point, Touch::Phase phase)
+{
+    auto window = touch_->window.lock();
+    touch_->previousLocation = touch_->location;
+    touch_->previousTimestamp = touch_->timestamp;
+    touch_->location = window ? point - window->frame().origin : point;
+    touch_->timestamp = base::RunLoop::main().now();
+    touch_->phase = phase;
+    deliver(phase);
+}
+
 void TouchDispatcher::moved(gfx::Point point)
 {
     if (!touch_)
         return;
-    auto window = touch_->window.lock();
-    Point local = window ? point - window->frame().origin : point;
-    touch_->previousLocation = touch_->location;
-    touch_->previousTimestamp = touch_->timestamp;
-    touch_->location = local;
-    touch_->timestamp = base::RunLoop::main().now();
-    touch_->phase = Touch::Phase::Moved;
-    deliver(Touch::Phase::Moved);
+    update(point, Touch::Phase::Moved);
 }
 
 void TouchDispatcher::ended(gfx::Point point)
 {
     if (!touch_)
         return;
-    auto window = touch_->window.lock();
-    Point local = window ? point - window->frame().origin : point;
-    touch_->previousLocation = touch_->location;
-    touch_->previousTimestamp = touch_->timestamp;
-    touch_->location = local;
-    touch_->timestamp = base::RunLoop::main().now();
-    touch_->phase = Touch::Phase::Ended;
-    deliver(Touch::Phase::Ended);
+    update(point, Touch::Phase::Ended);
     touch_.reset();
     view_.reset();
     settle();

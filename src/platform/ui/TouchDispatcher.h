@@ -35,6 +35,9 @@ public:
 private:
     void deliver(Touch::Phase phase);
 
+    // The touch moves to `point` (window coordinates) in `phase`, and its views and recognisers hear it.
+    void update(gfx::Point point, Touch::Phase phase);
+
     std::optional<Touch> touch_;
     std::shared_ptr<View> view_;
     bool viewCancelled_ = false;
