@@ -141,6 +141,22 @@ void setTRMCopyright_h(ui::View& v, double h)
 {
     changeFrame(v, [h](ui::Rect& f) { f.size.height = h; });
 }
+ui::Size TRMCopyright_size(const ui::View& v)
+{
+    return v.frame().size;
+}
+void setTRMCopyright_size(ui::View& v, ui::Size size)
+{
+    changeFrame(v, [size](ui::Rect& f) { f.size = size; });
+}
+ui::Point TRMCopyright_origin(const ui::View& v)
+{
+    return v.frame().origin;
+}
+void setTRMCopyright_origin(ui::View& v, ui::Point origin)
+{
+    changeFrame(v, [origin](ui::Rect& f) { f.origin = origin; });
+}
 double TRMCopyright_insetT(const ui::ScrollView& s)
 {
     return s.contentInset().top;
@@ -157,6 +173,30 @@ void setTRMCopyright_insetB(ui::ScrollView& s, double bottom)
 {
     changeInset(s, [bottom](ui::EdgeInsets& i) { i.bottom = bottom; });
 }
+double TRMCopyright_insetL(const ui::ScrollView& s)
+{
+    return s.contentInset().left;
+}
+void setTRMCopyright_insetL(ui::ScrollView& s, double left)
+{
+    changeInset(s, [left](ui::EdgeInsets& i) { i.left = left; });
+}
+double TRMCopyright_insetR(const ui::ScrollView& s)
+{
+    return s.contentInset().right;
+}
+void setTRMCopyright_insetR(ui::ScrollView& s, double right)
+{
+    changeInset(s, [right](ui::EdgeInsets& i) { i.right = right; });
+}
+double TRMCopyright_offsetX(const ui::ScrollView& s)
+{
+    return s.contentOffset().x;
+}
+void setTRMCopyright_offsetX(ui::ScrollView& s, double x)
+{
+    s.setContentOffset({x, s.contentOffset().y});
+}
 double TRMCopyright_offsetY(const ui::ScrollView& s)
 {
     return s.contentOffset().y;
@@ -172,6 +212,15 @@ double TRMCopyright_contentH(const ui::ScrollView& s)
 void setTRMCopyright_contentH(ui::ScrollView& s, double h)
 {
     s.setContentSize({s.contentSize().width, h});
+}
+
+double TRMCopyright_contentW(const ui::ScrollView& s)
+{
+    return s.contentSize().width;
+}
+void setTRMCopyright_contentW(ui::ScrollView& s, double w)
+{
+    s.setContentSize({w, s.contentSize().height});
 }
 
 } // namespace TRMCopyrightExtension

@@ -1,5 +1,6 @@
 #include "uikit/AdjustFrame.h"
 #include "uikit/HNPExtension.h"
+#include "uikit/TRMCopyrightRefresh.h"
 
 #include "support/VelmoraTest.h"
 
@@ -40,6 +41,24 @@ TEST_F(FrameAccessorsTest, EachSetterKeepsTheOtherEdges)
         {"top", [](ui::View& v) { HNPExtension::setTop(v, 0); }, {10, 0, 30, 40}},
         {"right", [](ui::View& v) { HNPExtension::setRight(v, 100); }, {70, 20, 30, 40}},
         {"bottom", [](ui::View& v) { HNPExtension::setBottom(v, 100); }, {10, 60, 30, 40}},
+        {"TRMCopyright_x", [](ui::View& v) { TRMCopyrightExtension::setTRMCopyright_x(v, 5); },
+            {5, 20, 30, 40}},
+        {"TRMCopyright_y", [](ui::View& v) { TRMCopyrightExtension::setTRMCopyright_y(v, 5); },
+            {10, 5, 30, 40}},
+        {"TRMCopyright_w", [](ui::View& v) { TRMCopyrightExtension::setTRMCopyright_w(v, 5); },
+            {10, 20, 5, 40}},
+        {"TRMCopyright_h", [](ui::View& v) { TRMCopyrightExtension::setTRMCopyright_h(v, 5); },
+            {10, 20, 30, 5}},
+        {"TRMCopyright_size",
+            [](ui::View& v) {
+                TRMCopyrightExtension::setTRMCopyright_size(v, {1, 2});
+            },
+            {10, 20, 1, 2}},
+        {"TRMCopyright_origin",
+            [](ui::View& v) {
+                TRMCopyrightExtension::setTRMCopyright_origin(v, {1, 2});
+            },
+            {1, 2, 30, 40}},
     };
     for (const auto& c : cases) {
         ui::View view(start);
@@ -51,6 +70,53 @@ TEST_F(FrameAccessorsTest, EachSetterKeepsTheOtherEdges)
     EXPECT_EQ(HNPExtension::bottom(view), 60);
     EXPECT_EQ(HNPExtension::centerX(view), 25);
     EXPECT_EQ(AdjustFrame::size(view), (ui::Size{30, 40}));
+    EXPECT_EQ(TRMCopyrightExtension::TRMCopyright_size(view), (ui::Size{30, 40}));
+    EXPECT_EQ(TRMCopyrightExtension::TRMCopyright_origin(view), (ui::Point{10, 20}));
+}
+
+TEST_F(FrameAccessorsTest, ScrollViewSettersKeepTheOtherComponents)
+{
+    using namespace TRMCopyrightExtension;
+    struct Case {
+        const char* name;
+        std::function<void(ui::ScrollView&)> set;
+        std::function<double(const ui::ScrollView&)> get;
+        ui::EdgeInsets inset;
+        ui::Point offset;
+        ui::Size content;
+    };
+    const ui::EdgeInsets inset{1, 2, 3, 4};
+    const ui::Point offset{5, 6};
+    const ui::Size content{700, 800};
+    const Case cases[] = {
+        {"insetT", [](auto& s) { setTRMCopyright_insetT(s, 9); }, TRMCopyright_insetT, {9, 2, 3, 4}, offset,
+            content},
+        {"insetL", [](auto& s) { setTRMCopyright_insetL(s, 9); }, TRMCopyright_insetL, {1, 9, 3, 4}, offset,
+            content},
+        {"insetB", [](auto& s) { setTRMCopyright_insetB(s, 9); }, TRMCopyright_insetB, {1, 2, 9, 4}, offset,
+            content},
+        {"insetR", [](auto& s) { setTRMCopyright_insetR(s, 9); }, TRMCopyright_insetR, {1, 2, 3, 9}, offset,
+            content},
+        {"offsetX", [](auto& s) { setTRMCopyright_offsetX(s, 9); }, TRMCopyright_offsetX, inset, {9, 6},
+            content},
+        {"offsetY", [](auto& s) { setTRMCopyright_offsetY(s, 9); }, TRMCopyright_offsetY, inset, {5, 9},
+            content},
+        {"contentW", [](auto& s) { setTRMCopyright_contentW(s, 9); }, TRMCopyright_contentW, inset, offset,
+            {9, 800}},
+        {"contentH", [](auto& s) { setTRMCopyright_contentH(s, 9); }, TRMCopyright_contentH, inset, offset,
+            {700, 9}},
+    };
+    for (const auto& c : cases) {
+        ui::ScrollView list(ui::Rect(0, 0, 100, 100));
+        list.setContentInset(inset);
+        list.setContentSize(content);
+        list.setContentOffset(offset);
+        c.set(list);
+        EXPECT_EQ(c.get(list), 9) << c.name;
+        EXPECT_EQ(list.contentInset(), c.inset) << c.name;
+        EXPECT_EQ(list.contentOffset(), c.offset) << c.name;
+        EXPECT_EQ(list.contentSize(), c.content) << c.name;
+    }
 }
 
 TEST_F(FrameAccessorsTest, BarItemSpacerRuleComparesTheBottomInsetExactly)
