@@ -1,9 +1,11 @@
 #include "uikit/KRVOpproveButton.h"
 #include "uikit/ManagementCell.h"
+#include "uikit/NaviButton.h"
 #include "uikit/PostButton.h"
 
 #include "support/UIDriver.h"
 #include "ui/Application.h"
+#include "ui/ViewRenderer.h"
 #include "ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +63,44 @@ TEST_F(SmallButtonsTest, ManagementRowKeepsItsPlaceWhateverRowItIsGiven)
         cell->setFrame(given);
         EXPECT_EQ(cell->frame(), (ui::Rect{given.x(), 158, given.width(), given.height()}));
     }
+}
+
+TEST_F(SmallButtonsTest, NaviButtonShowsItsTitleOnlyInTheInsetLabel)
+{
+    // As the channel pager sets it up: a title 40 wide plus 20, insets 6, 4, 6, 4.
+    auto button = std::make_shared<NaviButton>(ui::Rect{0, 0, 60, 30});
+    button->setTitle("推荐");
+    button->setTitle("已选", ui::StateSelected);
+    button->setGapEdgeInsets({6, 4, 6, 4});
+    button->layoutIfNeeded();
+    auto lab = button->lab();
+    EXPECT_EQ(lab->superview(), button);
+    EXPECT_EQ(lab->frame(), (ui::Rect{4, 6, 52, 18}));
+    EXPECT_EQ(lab->text(), "推荐");
+    EXPECT_EQ(lab->font().pointSize(), 15);
+    EXPECT_EQ(lab->cornerRadius(), 2);
+
+    // Until the owner colours the label nothing shows, not even the button's own title.
+    gfx::Image blank = ui::ViewRenderer::image(*button, 1);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x)
+            ASSERT_EQ(blank.pixel(x, y).alpha, 0) << x << "," << y;
+
+    button->setSelected(true);
+    button->layoutIfNeeded();
+    EXPECT_EQ(lab->text(), "已选") << "the label follows the current title";
+
+    const ui::Color orange = ui::Color::rgb(255, 102, 0);
+    lab->setBackgroundColor(orange);
+    gfx::Image shown = ui::ViewRenderer::image(*button, 1);
+    EXPECT_EQ(shown.pixel(1, 15).alpha, 0) << "left of the inset";
+    EXPECT_EQ(shown.pixel(30, 2).alpha, 0) << "above the inset";
+    EXPECT_EQ(shown.pixel(5, 15), orange);
+    EXPECT_EQ(shown.pixel(50, 20), orange);
+
+    button->setGapEdgeInsets({0, 0, 0, 0});
+    button->layoutIfNeeded();
+    EXPECT_EQ(lab->frame(), button->bounds());
 }
 
 } // namespace
