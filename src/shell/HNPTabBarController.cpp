@@ -37,6 +37,7 @@
 #include "ui/Factories.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
+#include "ui/TabBarItem.h"
 #include "ui/Window.h"
 
 namespace {
@@ -76,6 +77,7 @@ HNPTabBarController::HNPTabBarController()
 void HNPTabBarController::viewDidLoad()
 {
     ui::TabBarController::viewDidLoad();
+    setupItem();
     setupChildVcs();
 
     std::weak_ptr<ui::Responder> weak = weak_from_this();
@@ -96,6 +98,19 @@ void HNPTabBarController::viewDidLoad()
     defaults.setBool(KRAPPObject::kUpdateFlagKey, true);
     defaults.synchronize();
     KRAPPObject::updateFileModelArrayComplete();
+}
+
+void HNPTabBarController::setupItem()
+{
+    // The platform's grey and orange.
+    gfx::TextAttributes normal;
+    normal.foregroundColor = ui::Color::white(0.5);
+    normal.font = gfx::Font::systemFont(12);
+    gfx::TextAttributes selected;
+    selected.foregroundColor = ui::Color{1, 0.5, 0, 1};
+    auto& item = ui::TabBarItem::appearance();
+    item.setTitleTextAttributes(normal, ui::StateNormal);
+    item.setTitleTextAttributes(selected, ui::StateSelected);
 }
 
 void HNPTabBarController::setupChildVcs()

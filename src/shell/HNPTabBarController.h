@@ -62,6 +62,8 @@ public:
     bool isAutorotate = false;
 
     void viewDidLoad() override;
+    // The title look of every tab bar item: grey system 12 points, orange when selected.
+    void setupItem();
     void setupChildVcs();
     // Adds the home screen of a channel tab, chosen by the record's "k_status", at `finalIndex`.
     void setUpXtabWithDic(const base::Json& dic, const std::string& pindaoID, long finalIndex);

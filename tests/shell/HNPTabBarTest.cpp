@@ -27,6 +27,8 @@
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
+#include "ui/TabBarController.h"
+#include "ui/TabBarItem.h"
 #include "ui/Window.h"
 
 #include <functional>
@@ -539,6 +541,31 @@ TEST_F(TabBarTest, FullScreenMoviesAllowLandscape)
         root->shouldAutorotateToInterfaceOrientation(Controller::InterfaceOrientation::LandscapeLeft));
     EXPECT_TRUE(
         root->shouldAutorotateToInterfaceOrientation(Controller::InterfaceOrientation::LandscapeRight));
+}
+
+TEST_F(TabBarTest, ItemTitlesAreGreyTwelvePointsAndOrangeWhenSelected)
+{
+    install(kFourTabs);
+    const ui::Color grey = ui::Color::white(0.5);
+    const ui::Color orange{1, 0.5, 0, 1};
+    const gfx::Font twelve = gfx::Font::systemFont(12);
+
+    // Every standard bar of the process takes the look, selected titles at the normal size.
+    auto plain = std::make_shared<ui::TabBarController>();
+    std::vector<std::shared_ptr<ui::ViewController>> pages{
+        std::make_shared<ui::ViewController>(), std::make_shared<ui::ViewController>()};
+    pages[0]->tabBarItem().setTitle("一");
+    pages[1]->tabBarItem().setTitle("二");
+    plain->setViewControllers(pages);
+    const auto& buttons = plain->standardTabBar()->buttons();
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0]->currentTitleColor(), orange);
+    EXPECT_EQ(buttons[1]->currentTitleColor(), grey);
+    for (const auto& button : buttons)
+        EXPECT_EQ(button->titleLabel()->font(), twelve);
+    plain->standardTabBar()->setSelectedIndex(1);
+    EXPECT_EQ(buttons[0]->currentTitleColor(), grey);
+    EXPECT_EQ(buttons[1]->currentTitleColor(), orange);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "ui/NavigationBar.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
+#include "ui/TabBarItem.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -51,6 +52,7 @@ void VelmoraTest::resetInterface()
     ui::Application::reset();
     ui::Screen::reset();
     ui::NavigationBar::resetAppearance();
+    ui::TabBarItem::resetAppearance();
     ui::Factories::reset();
     ui::ScrollView::setTouchesShouldCancelRule(nullptr);
     resetPlatformClients();

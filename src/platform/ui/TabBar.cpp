@@ -18,7 +18,6 @@ void TabBar::setItems(std::vector<TabBarItem*> items)
     items_ = std::move(items);
     for (size_t i = 0; i < items_.size(); ++i) {
         auto button = Button::make();
-        button->titleLabel()->setFont(gfx::Font::systemFont(10));
         button->setContentVerticalAlignment(ContentVerticalAlignment::Bottom);
         button->setContentEdgeInsets({0, 0, 3, 0});
         button->addTarget(TouchUpInside, [this, i](Control&) {
@@ -49,7 +48,10 @@ void TabBar::refresh()
         auto& b = buttons_[i];
         b->setTitle(item->title());
         bool on = i == selected_;
-        b->setTitleColor(on ? tintColor : Color::rgb(146, 146, 146));
+        gfx::TextAttributes look
+            = TabBarItem::appearance().titleTextAttributesForState(on ? StateSelected : StateNormal);
+        b->titleLabel()->setFont(look.font.value_or(gfx::Font::systemFont(10)));
+        b->setTitleColor(look.foregroundColor.value_or(on ? tintColor : Color::rgb(146, 146, 146)));
         b->setImage(on && item->selectedImage() ? item->selectedImage() : item->image());
         b->setSelected(on);
     }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "gfx/AttributedString.h"
 #include "gfx/Image.h"
 
 #include <functional>
+#include <map>
 #include <string>
 
 namespace ui {
@@ -10,6 +12,16 @@ namespace ui {
 // A controller's entry in the tab bar.
 class TabBarItem {
 public:
+    // The title look of every item, per control state, set once for the process. A state takes the
+    // normal state's attributes for whatever it does not set itself.
+    struct Appearance {
+        std::map<unsigned, gfx::TextAttributes> titleTextAttributes;
+        void setTitleTextAttributes(const gfx::TextAttributes& attributes, unsigned state);
+        gfx::TextAttributes titleTextAttributesForState(unsigned state) const;
+    };
+    static Appearance& appearance();
+    static void resetAppearance();
+
     const std::string& title() const { return title_; }
     void setTitle(std::string title)
     {
