@@ -16,6 +16,7 @@
 #include "core/VLCollocInfoTool.h"
 #include "core/VLUpInfoTool.h"
 #include "core/getDeviceInfo.h"
+#include "messaging/TRMSenseNewsViewController.h"
 #include "postpage/PostViewController.h"
 
 #include "base/Bundle.h"
@@ -110,8 +111,14 @@ std::shared_ptr<AppDelegate> AppDelegate::shared()
     return std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate());
 }
 
+void AppDelegate::registerScreens()
+{
+    TRMSenseNewsViewController::registerFactory();
+}
+
 bool AppDelegate::didFinishLaunchingWithOptions(const base::Json& launchOptions)
 {
+    registerScreens();
     VLUpInfoTool::postInfoWithType(0);
     VLCollocInfoTool::defaultManager().enterApp();
 

@@ -2,6 +2,7 @@
 
 #include "account/NewLoginContoller.h"
 #include "core/BrintUtil.h"
+#include "messaging/TRMSenseNewsViewController.h"
 #include "postpage/PostViewController.h"
 #include "shell/KRAdVC.h"
 
@@ -10,6 +11,7 @@
 #include "base/JsonValue.h"
 #include "base/KeyedArchive.h"
 #include "media/AudioSession.h"
+#include "ui/Factories.h"
 #include "ui/NavigationBar.h"
 
 #include <gmock/gmock.h>
@@ -140,6 +142,10 @@ TEST_F(AppDelegateStartTest, WithASettingsArchiveTheTabBarIsUpBeforeTheLaunchRet
     EXPECT_EQ(HNPTopWindowViewController::topWindow()->rootViewController(),
         std::static_pointer_cast<ui::ViewController>(HNPTopWindowViewController::sharedInstance()));
     EXPECT_TRUE(app->window()->isKeyWindow());
+    // Screens of lower floors open the message centre by name.
+    EXPECT_NE(std::dynamic_pointer_cast<TRMSenseNewsViewController>(
+                  ui::Factories::shared().instantiateController("TRMSenseNewsViewController")),
+        nullptr);
 
     // The first-launch flag is written to disk; the agent only registered, never stored.
     resetProcess();

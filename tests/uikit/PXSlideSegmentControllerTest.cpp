@@ -4,9 +4,10 @@
 #include "core/SQLDataBase.h"
 #include "messaging/HNPMsgCacher.h"
 #include "messaging/NotifyCenter.h"
+#include "messaging/TRMSenseNewsViewController.h"
+#include "shell/AppDelegate.h"
 #include "shell/HNPNavigationController.h"
 #include "support/UIDriver.h"
-#include "ui/Factories.h"
 #include "ui/Window.h"
 
 using namespace velmora::test;
@@ -138,14 +139,16 @@ TEST_F(SlideSegmentTest, MessageButtonOpensTheMessageCentreAndComesBackEnabled)
 {
     login();
     HNPMsgCacher::updateMsgWithDic({{"ret", 1}, {"reply_cnt", 2}});
-    ui::Factories::shared().registerController(
-        "TRMSenseNewsViewController", [] { return std::make_shared<ui::ViewController>(); });
+    AppDelegate::registerScreens();
     show(true);
     auto button = segment->msgBtn();
     EXPECT_FALSE(button->redLabel()->isHidden());
     button->sendActionsForControlEvents(ui::TouchUpInside);
     ui.settle();
-    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    ASSERT_EQ(nav->viewControllers().size(), 2u);
+    auto centre = std::dynamic_pointer_cast<TRMSenseNewsViewController>(nav->topViewController());
+    ASSERT_NE(centre, nullptr);
+    EXPECT_EQ(centre->tableView()->style(), ui::TableViewStyle::Grouped);
     EXPECT_FALSE(button->isEnabled()) << "against a double tap";
 
     HNPMsgCacher::archiveListWithDic({{"reply_cnt", 0}});
