@@ -100,4 +100,43 @@ TEST_F(ScrollViewTest, ZoomIsClampedAndReported)
     }
 }
 
+TEST_F(ScrollViewTest, ObserversHearEveryOffsetAndSizeChangeWhateverMadeIt)
+{
+    using Change = ScrollView::Change;
+    std::vector<std::pair<Change, Point>> heard;
+    auto token = scroll->addObserver(
+        [&](ScrollView& s, Change change) { heard.emplace_back(change, s.contentOffset()); });
+    auto count = [&](Change change) {
+        return std::count_if(heard.begin(), heard.end(), [&](const auto& h) { return h.first == change; });
+    };
+
+    scroll->setContentSize({300, 800});
+    scroll->setContentSize({300, 800});
+    EXPECT_EQ(count(Change::ContentSize), 1) << "an unchanged size is no change";
+    scroll->setContentOffset({0, 120});
+    scroll->setContentOffset({0, 120}, true);
+    ASSERT_EQ(count(Change::ContentOffset), 1);
+    EXPECT_EQ(heard.back().second, (Point{0, 120})) << "told after the change";
+
+    // A finger's drag past the top, and the bounce back after it, are heard like code.
+    heard.clear();
+    ui.swipe({150, 110}, {150, 290}, 6, 1);
+    ui.settle();
+    EXPECT_GE(count(Change::ContentOffset), 6);
+    EXPECT_EQ(heard.back().second, scroll->contentOffset());
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 0}));
+
+    // An observation ended while a change is told is not called afterwards.
+    int second = 0;
+    base::ObserverToken other;
+    auto first = scroll->addObserver([&](ScrollView&, Change) { other.reset(); });
+    other = scroll->addObserver([&](ScrollView&, Change) { ++second; });
+    token.reset();
+    heard.clear();
+    scroll->setContentOffset({0, 10});
+    EXPECT_TRUE(heard.empty()) << "an ended observation hears nothing";
+    EXPECT_EQ(second, 0);
+    EXPECT_FALSE(other.isActive());
+}
+
 } // namespace

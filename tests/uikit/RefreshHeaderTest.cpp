@@ -251,6 +251,99 @@ TEST_F(RefreshTest, BackFooterRefreshesWhenPulledUpPastIt)
     EXPECT_EQ(table->contentInset().bottom, 0);
 }
 
+TEST_F(RefreshTest, HeaderFollowsOffsetsSetFromCode)
+{
+    auto header = TRMCopyrightRefreshHeader::headerWithRefreshingBlock(nullptr);
+    header->setAutomaticallyChangeAlpha(true);
+    TRMCopyrightRefresh::setTRMCopyright_header(*table, header);
+    ui.settle();
+
+    table->setContentOffset({0, -27});
+    EXPECT_EQ(header->pullingPercent(), 0.5);
+    EXPECT_EQ(header->alpha(), 0.5);
+    table->setContentOffset({0, -80});
+    EXPECT_EQ(header->state(), RefreshState::Idle) << "only a finger makes it pulling";
+    table->setContentOffset({0, 0});
+    EXPECT_EQ(header->pullingPercent(), 0);
+    EXPECT_EQ(header->alpha(), 0);
+
+    // A bar put over the list since it was attached moves where the pull starts.
+    table->setContentInset({64, 0, 0, 0});
+    table->setContentOffset({0, -64});
+    EXPECT_EQ(header->scrollViewOriginalInset().top, 64);
+    EXPECT_EQ(header->pullingPercent(), 0);
+    table->setContentOffset({0, -91});
+    EXPECT_EQ(header->pullingPercent(), 0.5);
+    table->setContentInset({});
+    table->setContentOffset({0, 0});
+
+    // While refreshing, the room kept above the content shrinks as code scrolls the list down.
+    header->beginRefreshing();
+    ui.settle();
+    ASSERT_EQ(table->contentInset().top, 54);
+    table->setContentOffset({0, 200});
+    EXPECT_EQ(table->contentInset().top, 0);
+    EXPECT_EQ(header->insetTDelta(), 0);
+    table->setContentOffset({0, -30});
+    EXPECT_EQ(table->contentInset().top, 30);
+    EXPECT_EQ(header->insetTDelta(), -30);
+    header->endRefreshing();
+    ui.settle();
+    EXPECT_EQ(table->contentInset().top, 0);
+}
+
+TEST_F(RefreshTest, FootersMoveToTheBottomOfAListThatGrows)
+{
+    struct Case {
+        const char* name;
+        std::shared_ptr<kits::RefreshFooter> footer;
+    };
+    const Case cases[] = {
+        {"auto", kits::RefreshAutoFooter::footerWithRefreshingBlock(nullptr)},
+        {"back", kits::RefreshBackFooter::footerWithRefreshingBlock(nullptr)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows->sections = {20};
+        table->reloadData();
+        kits::setRefreshFooter(*table, c.footer);
+        ui.settle();
+        const double before = table->contentSize().height;
+        EXPECT_EQ(c.footer->frame().y(), before);
+
+        rows->sections = {40};
+        table->reloadData();
+        ASSERT_GT(table->contentSize().height, before);
+        EXPECT_EQ(c.footer->frame().y(), table->contentSize().height);
+        ui.settle();
+        EXPECT_EQ(c.footer->frame().y(), table->contentSize().height);
+        kits::setRefreshFooter(*table, nullptr);
+        table->setContentInset({});
+    }
+}
+
+TEST_F(RefreshTest, AutoFooterLoadsTheNextPageWhenCodeScrollsToTheNewEnd)
+{
+    int loads = 0;
+    auto footer = kits::RefreshAutoFooter::footerWithRefreshingBlock([&] { ++loads; });
+    kits::setRefreshFooter(*table, footer);
+    drag(-2000);
+    ASSERT_EQ(loads, 1);
+
+    // The page arrives: the list grows by a reload, with no finger on it.
+    rows->sections = {40};
+    table->reloadData();
+    footer->endRefreshing();
+    ui.settle();
+    EXPECT_EQ(footer->frame().y(), table->contentSize().height);
+    EXPECT_EQ(loads, 1) << "the new rows cover the footer";
+
+    table->setContentOffset(table->maximumContentOffset());
+    ui.settle();
+    EXPECT_EQ(footer->state(), RefreshState::Refreshing);
+    EXPECT_EQ(loads, 2);
+}
+
 class Items : public ui::CollectionViewDataSource {
 public:
     long numberOfSectionsInCollectionView(ui::CollectionView&) override { return 2; }

@@ -26,6 +26,11 @@ struct Notification {
 class ObserverToken {
 public:
     ObserverToken() = default;
+    // For any observable: it calls the observer only while `alive` holds true.
+    explicit ObserverToken(std::shared_ptr<std::atomic<bool>> alive)
+        : alive_(std::move(alive))
+    {
+    }
     ObserverToken(ObserverToken&&) noexcept = default;
     ObserverToken& operator=(ObserverToken&& other) noexcept;
     ObserverToken(const ObserverToken&) = delete;
@@ -36,8 +41,6 @@ public:
     bool isActive() const { return static_cast<bool>(alive_); }
 
 private:
-    friend class NotificationCenter;
-    explicit ObserverToken(std::shared_ptr<std::atomic<bool>> alive) : alive_(std::move(alive)) {}
     std::shared_ptr<std::atomic<bool>> alive_;
 };
 

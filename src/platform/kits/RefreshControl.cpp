@@ -141,40 +141,47 @@ void RefreshComponent::willMoveToSuperview(ui::View* newSuperview)
 
 void RefreshComponent::observe(const std::shared_ptr<ui::ScrollView>& scrollView)
 {
+    std::weak_ptr<ui::View> self = sharedView();
+    listObservation_ = scrollView->addObserver([self](ui::ScrollView&, ui::ScrollView::Change change) {
+        if (auto alive = self.lock())
+            static_cast<RefreshComponent&>(*alive).listChanged(change);
+    });
     auto pan = scrollView->panGestureRecognizer();
     if (!pan)
         return;
-    observation_ = std::make_shared<int>(0);
-    lastContentSize_ = scrollView->contentSize();
+    panObservation_ = std::make_shared<int>(0);
     lastPanState_ = pan->state();
-    std::weak_ptr<int> token = observation_;
-    std::weak_ptr<ui::View> self = sharedView();
+    std::weak_ptr<int> token = panObservation_;
     pan->addTarget([token, self](ui::GestureRecognizer&) {
         auto alive = self.lock();
-        if (!alive || !token.lock())
-            return;
-        static_cast<RefreshComponent&>(*alive).listChanged();
+        if (alive && token.lock())
+            static_cast<RefreshComponent&>(*alive).panChanged();
     });
 }
 
 void RefreshComponent::stopObserving()
 {
-    observation_.reset();
+    listObservation_.reset();
+    panObservation_.reset();
     scrollView_.reset();
 }
 
-void RefreshComponent::listChanged()
+void RefreshComponent::listChanged(ui::ScrollView::Change change)
+{
+    if (!isUserInteractionEnabled())
+        return;
+    // The size is followed even while hidden, so a footer shown again sits under the content.
+    if (change == ui::ScrollView::Change::ContentSize)
+        scrollViewContentSizeDidChange();
+    else if (!isHidden())
+        scrollViewContentOffsetDidChange();
+}
+
+void RefreshComponent::panChanged()
 {
     auto list = scrollView_.lock();
-    if (!list || !isUserInteractionEnabled())
+    if (!list || !isUserInteractionEnabled() || isHidden())
         return;
-    if (!(list->contentSize() == lastContentSize_)) {
-        lastContentSize_ = list->contentSize();
-        scrollViewContentSizeDidChange();
-    }
-    if (isHidden())
-        return;
-    scrollViewContentOffsetDidChange();
     auto state = list->panGestureRecognizer()->state();
     if (state != lastPanState_) {
         lastPanState_ = state;
@@ -626,6 +633,8 @@ void RefreshBackFooter::setState(RefreshState state)
     RefreshState old = this->state();
     if (state == old)
         return;
+    // Stored first: moving the list below is heard as an offset change, which must see the new state.
+    RefreshFooter::setState(state);
     auto list = scrollView();
     if (state == RefreshState::Refreshing && list) {
         ui::EdgeInsets inset = list->contentInset();
@@ -639,7 +648,6 @@ void RefreshBackFooter::setState(RefreshState state)
         lastBottomDelta_ = 0;
         list->setContentInset(inset);
     }
-    RefreshFooter::setState(state);
 }
 
 // Installing.

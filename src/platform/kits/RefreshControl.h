@@ -16,9 +16,9 @@ namespace kits {
 // The states of every pull-to-refresh piece; the numbers are what the client stores and compares.
 enum class RefreshState { Idle = 1, Pulling = 2, Refreshing = 3, WillRefresh = 4, NoMoreData = 5 };
 
-// What a header or footer shares: attaching to a scroll view (the superview), following its drags,
-// the state with a title per state, the pull percentage and the refresh call-back.
-// The component follows the list through the list's pan: offsets set from code are seen at the next drag.
+// What a header or footer shares: attaching to a scroll view (the superview), following its offset and
+// content size whatever changes them (a drag, code, a reload) and its pan's state, the state with a
+// title per state, the pull percentage and the refresh call-back.
 class RefreshComponent : public ui::View {
 public:
     using RefreshingBlock = std::function<void()>;
@@ -76,7 +76,8 @@ protected:
 private:
     void observe(const std::shared_ptr<ui::ScrollView>& scrollView);
     void stopObserving();
-    void listChanged();
+    void listChanged(ui::ScrollView::Change change);
+    void panChanged();
 
     RefreshState state_ = RefreshState::Idle;
     double pullingPercent_ = 0;
@@ -87,9 +88,9 @@ private:
     ui::EdgeInsets originalInset_;
     std::weak_ptr<void> target_;
     std::function<void(RefreshComponent&)> action_;
+    base::ObserverToken listObservation_;
     // The pan's action cannot be removed: it checks this token, replaced on every attachment.
-    std::shared_ptr<int> observation_;
-    ui::Size lastContentSize_;
+    std::shared_ptr<int> panObservation_;
     ui::GestureState lastPanState_ = ui::GestureState::Possible;
 };
 

@@ -102,6 +102,36 @@ void ScrollView::setContentSize(Size size)
         return;
     contentSize_ = size;
     setNeedsLayout();
+    notifyObservers(Change::ContentSize);
+}
+
+void ScrollView::setBounds(const Rect& bounds)
+{
+    Point old = contentOffset();
+    View::setBounds(bounds);
+    if (!(contentOffset() == old))
+        notifyObservers(Change::ContentOffset);
+}
+
+base::ObserverToken ScrollView::addObserver(Observer observer)
+{
+    auto alive = std::make_shared<std::atomic<bool>>(true);
+    std::erase_if(observers_, [](const ObserverEntry& e) { return !*e.alive; });
+    observers_.push_back({alive, std::make_shared<Observer>(std::move(observer))});
+    return base::ObserverToken(alive);
+}
+
+void ScrollView::notifyObservers(Change change)
+{
+    if (observers_.empty())
+        return;
+    // An observer may add or end observations, or drop the last owner of this view, while it is told.
+    auto keep = weak_from_this().lock();
+    const auto current = observers_;
+    for (const auto& entry : current) {
+        if (*entry.alive)
+            (*entry.observer)(*this, change);
+    }
 }
 
 void ScrollView::setContentInset(const EdgeInsets& inset)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "base/NotificationCenter.h"
 #include "ui/PanGestureRecognizer.h"
 #include "ui/View.h"
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace ui {
 
@@ -59,6 +61,12 @@ public:
     double zoomScale() const { return zoomScale_; }
     void setZoomScale(double scale, bool animated = false);
 
+    // Observers hear of every change of the content offset or size, whatever made it (a drag, code, a
+    // reload, layout), right after it; in the order they were added. The token ends the observation.
+    enum class Change { ContentOffset, ContentSize };
+    using Observer = std::function<void(ScrollView&, Change)>;
+    [[nodiscard]] base::ObserverToken addObserver(Observer observer);
+
     void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
     std::shared_ptr<ScrollViewDelegate> delegate() const { return delegate_.lock(); }
     std::shared_ptr<PanGestureRecognizer> panGestureRecognizer();
@@ -82,6 +90,7 @@ public:
     // Rows or items over all sections; 0 for a plain scroll view.
     virtual long long totalDataCount() const { return 0; }
 
+    void setBounds(const Rect& bounds) override;
     void drawRect(gfx::Painter& painter, const Rect& rect) override;
 
 protected:
@@ -93,6 +102,7 @@ private:
     void handlePan(PanGestureRecognizer& pan);
     Point clamped(Point offset) const;
     void scrolled();
+    void notifyObservers(Change change);
 
     Size contentSize_;
     EdgeInsets inset_;
@@ -103,6 +113,11 @@ private:
     Point dragStart_;
     std::weak_ptr<ScrollViewDelegate> delegate_;
     std::shared_ptr<PanGestureRecognizer> pan_;
+    struct ObserverEntry {
+        std::shared_ptr<std::atomic<bool>> alive;
+        std::shared_ptr<Observer> observer;
+    };
+    std::vector<ObserverEntry> observers_;
 };
 
 } // namespace ui
