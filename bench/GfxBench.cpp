@@ -6,12 +6,15 @@
 #include "gfx/TextEngine.h"
 #include "gfx/TextMeasure.h"
 
+#include "Pair.h"
+
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,52 +79,69 @@ double anchorTitleHeight(PangoContext* context, const PangoFontDescription* desc
     return std::min(logical.height / static_cast<double>(PANGO_SCALE), 2 * lineHeight);
 }
 
-void measureAnchor(benchmark::State& state)
+// The measuring pairs' unit: every tenth title, a hundred titles of every length.
+const std::vector<std::string>& sample()
 {
-    PangoContext* context = gfx::detail::TextEngine::shared().context();
-    PangoFontDescription* description = anchorDescription(kTitleSize);
-    double lineHeight = gfx::Font::systemFont(kTitleSize).lineHeight();
-    for (auto _ : state) {
-        for (const std::string& title : titles())
-            benchmark::DoNotOptimize(anchorTitleHeight(context, description, lineHeight, title));
+    static const std::vector<std::string> rows = [] {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < titles().size(); i += 10)
+            out.push_back(titles()[i]);
+        return out;
+    }();
+    return rows;
+}
+
+bool measureOurs()
+{
+    for (const std::string& title : sample())
+        benchmark::DoNotOptimize(oursTitleHeight(title));
+    return true;
+}
+
+// The anchor: a pango layout of each title, at the list's title size.
+class AnchorTitles {
+public:
+    AnchorTitles()
+        : context_(gfx::detail::TextEngine::shared().context())
+        , description_(anchorDescription(kTitleSize))
+        , lineHeight_(gfx::Font::systemFont(kTitleSize).lineHeight())
+    {
     }
-    pango_font_description_free(description);
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(titles().size()));
-}
+    ~AnchorTitles() { pango_font_description_free(description_); }
+    AnchorTitles(const AnchorTitles&) = delete;
+    AnchorTitles& operator=(const AnchorTitles&) = delete;
 
-void BM_text_measure_cold_ours(benchmark::State& state)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        gfx::clearTextMeasureCache();
-        state.ResumeTiming();
-        for (const std::string& title : titles())
-            benchmark::DoNotOptimize(oursTitleHeight(title));
+    bool measure() const
+    {
+        for (const std::string& title : sample())
+            benchmark::DoNotOptimize(anchorTitleHeight(context_, description_, lineHeight_, title));
+        return true;
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(titles().size()));
-}
 
-void BM_text_measure_cold_anchor(benchmark::State& state)
-{
-    measureAnchor(state);
-}
+private:
+    PangoContext* context_;
+    PangoFontDescription* description_;
+    double lineHeight_;
+};
 
-void BM_text_measure_warm_ours(benchmark::State& state)
-{
+// Each title measured for the first time: our cache is emptied before each pass (the emptying is
+// part of the measured unit; it is small against a hundred layouts).
+const bench::Pair kTextMeasureCold("text-measure-cold", [] {
+    auto anchor = std::make_shared<AnchorTitles>();
+    return bench::Sides{[] {
+                            gfx::clearTextMeasureCache();
+                            return measureOurs();
+                        },
+        [anchor] { return anchor->measure(); }};
+});
+
+// Every title measured again: ours answers from its cache.
+const bench::Pair kTextMeasureWarm("text-measure-warm", [] {
     gfx::clearTextMeasureCache();
-    for (const std::string& title : titles())
-        oursTitleHeight(title);
-    for (auto _ : state) {
-        for (const std::string& title : titles())
-            benchmark::DoNotOptimize(oursTitleHeight(title));
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(titles().size()));
-}
-
-void BM_text_measure_warm_anchor(benchmark::State& state)
-{
-    measureAnchor(state);
-}
+    measureOurs();
+    auto anchor = std::make_shared<AnchorTitles>();
+    return bench::Sides{measureOurs, [anchor] { return anchor->measure(); }};
+});
 
 // --- A frame of 30 labels and 10 pictures at 375 × 667 points, 2× ------------------------------
 
@@ -167,77 +187,72 @@ gfx::Rect pictureRect(int i)
     return {10, 8.0 + i * 64, kPictureSide, kPictureSide};
 }
 
-void BM_render_frame_ours(benchmark::State& state)
+bool renderOurs(Frame& frame, const gfx::Font& font, const gfx::TextOptions& options)
 {
-    Frame& frame = Frame::shared();
+    cairo_t* cr = cairo_create(frame.surface);
+    cairo_scale(cr, kScale, kScale);
+    {
+        gfx::Painter painter(cr);
+        painter.setFillColor(gfx::Color::white(1));
+        painter.fillRect({0, 0, kFrameWidth, kFrameHeight});
+        for (int i = 0; i < kPictures; ++i)
+            painter.drawImage(frame.pictures[static_cast<size_t>(i)], pictureRect(i));
+        painter.setFillColor(gfx::Color::rgb(50, 50, 50));
+        for (int i = 0; i < kLabels; ++i)
+            painter.drawText(titles()[static_cast<size_t>(i)], labelRect(i), font, options);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(frame.surface);
+    return true;
+}
+
+bool renderAnchor(Frame& frame, PangoContext* context, const PangoFontDescription* description)
+{
+    cairo_t* cr = cairo_create(frame.surface);
+    cairo_scale(cr, kScale, kScale);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    for (int i = 0; i < kPictures; ++i) {
+        const gfx::Image& picture = frame.pictures[static_cast<size_t>(i)];
+        gfx::Rect rect = pictureRect(i);
+        cairo_save(cr);
+        cairo_translate(cr, rect.x(), rect.y());
+        cairo_scale(cr, rect.width() / picture.pixelWidth(), rect.height() / picture.pixelHeight());
+        cairo_set_source_surface(cr, picture.cairoSurface(), 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    cairo_set_source_rgb(cr, 50 / 255.0, 50 / 255.0, 50 / 255.0);
+    for (int i = 0; i < kLabels; ++i) {
+        const std::string& text = titles()[static_cast<size_t>(i)];
+        gfx::Rect rect = labelRect(i);
+        PangoLayout* layout = pango_layout_new(context);
+        pango_layout_set_font_description(layout, description);
+        pango_layout_set_width(layout, static_cast<int>(rect.width() * PANGO_SCALE));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_height(layout, -2);
+        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+        pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+        cairo_move_to(cr, rect.x(), rect.y());
+        pango_cairo_show_layout(cr, layout);
+        g_object_unref(layout);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(frame.surface);
+    return true;
+}
+
+const bench::Pair kRenderFrame("render-frame", [] {
+    Frame* frame = &Frame::shared();
     gfx::Font font = gfx::Font::systemFont(kLabelSize);
     gfx::TextOptions options;
     options.lineBreakMode = gfx::LineBreakMode::TruncateTail;
     options.lineLimit = 2;
-    for (auto _ : state) {
-        cairo_t* cr = cairo_create(frame.surface);
-        cairo_scale(cr, kScale, kScale);
-        {
-            gfx::Painter painter(cr);
-            painter.setFillColor(gfx::Color::white(1));
-            painter.fillRect({0, 0, kFrameWidth, kFrameHeight});
-            for (int i = 0; i < kPictures; ++i)
-                painter.drawImage(frame.pictures[static_cast<size_t>(i)], pictureRect(i));
-            painter.setFillColor(gfx::Color::rgb(50, 50, 50));
-            for (int i = 0; i < kLabels; ++i)
-                painter.drawText(titles()[static_cast<size_t>(i)], labelRect(i), font, options);
-        }
-        cairo_destroy(cr);
-        cairo_surface_flush(frame.surface);
-    }
-}
-
-void BM_render_frame_anchor(benchmark::State& state)
-{
-    Frame& frame = Frame::shared();
     PangoContext* context = gfx::detail::TextEngine::shared().context();
-    PangoFontDescription* description = anchorDescription(kLabelSize);
-    for (auto _ : state) {
-        cairo_t* cr = cairo_create(frame.surface);
-        cairo_scale(cr, kScale, kScale);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        for (int i = 0; i < kPictures; ++i) {
-            const gfx::Image& picture = frame.pictures[static_cast<size_t>(i)];
-            gfx::Rect rect = pictureRect(i);
-            cairo_save(cr);
-            cairo_translate(cr, rect.x(), rect.y());
-            cairo_scale(cr, rect.width() / picture.pixelWidth(), rect.height() / picture.pixelHeight());
-            cairo_set_source_surface(cr, picture.cairoSurface(), 0, 0);
-            cairo_paint(cr);
-            cairo_restore(cr);
-        }
-        cairo_set_source_rgb(cr, 50 / 255.0, 50 / 255.0, 50 / 255.0);
-        for (int i = 0; i < kLabels; ++i) {
-            const std::string& text = titles()[static_cast<size_t>(i)];
-            gfx::Rect rect = labelRect(i);
-            PangoLayout* layout = pango_layout_new(context);
-            pango_layout_set_font_description(layout, description);
-            pango_layout_set_width(layout, static_cast<int>(rect.width() * PANGO_SCALE));
-            pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-            pango_layout_set_height(layout, -2);
-            pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-            pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
-            cairo_move_to(cr, rect.x(), rect.y());
-            pango_cairo_show_layout(cr, layout);
-            g_object_unref(layout);
-        }
-        cairo_destroy(cr);
-        cairo_surface_flush(frame.surface);
-    }
-    pango_font_description_free(description);
-}
+    std::shared_ptr<PangoFontDescription> description(
+        anchorDescription(kLabelSize), &pango_font_description_free);
+    return bench::Sides{[frame, font, options] { return renderOurs(*frame, font, options); },
+        [frame, context, description] { return renderAnchor(*frame, context, description.get()); }};
+});
 
 } // namespace
-
-BENCHMARK(BM_text_measure_cold_ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_text_measure_cold_anchor)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_text_measure_warm_ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_text_measure_warm_anchor)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_render_frame_ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_render_frame_anchor)->Unit(benchmark::kMillisecond);

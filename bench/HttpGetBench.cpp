@@ -4,6 +4,8 @@
 #include "net/HttpClient.h"
 #include "standin/StandinServer.h"
 
+#include "Pair.h"
+
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -24,7 +26,7 @@ public:
 
     bool ok() const { return ok_; }
     const std::string& url() const { return url_; }
-    // The stand-in keeps every request it saw; a long run must not grow it without bound.
+    // The stand-in keeps every request it saw; each run starts from none.
     void forget() { server_.clearRequests(); }
 
 private:
@@ -45,64 +47,57 @@ private:
     bool ok_ = false;
 };
 
-void BM_http_get_ours(benchmark::State& state)
-{
-    Endpoint& endpoint = Endpoint::shared();
-    if (!endpoint.ok()) {
-        state.SkipWithError("no stand-in service");
-        return;
-    }
-    base::RunLoop& loop = base::RunLoop::main();
-    net::HttpClient& client = net::HttpClient::shared();
-    int failures = 0;
-    for (auto _ : state) {
-        bool done = false;
-        client.send(net::HttpRequest::get(endpoint.url()), [&](const net::HttpResponse& response) {
-            failures += response.ok() ? 0 : 1;
-            done = true;
-        });
-        loop.runUntil([&] { return done; }, 10);
-    }
-    endpoint.forget();
-    if (failures)
-        state.SkipWithError("requests failed");
-}
-BENCHMARK(BM_http_get_ours)->UseRealTime();
-
 size_t appendBody(char* data, size_t size, size_t count, void* user)
 {
     static_cast<std::string*>(user)->append(data, size * count);
     return size * count;
 }
 
-void BM_http_get_anchor(benchmark::State& state)
-{
-    Endpoint& endpoint = Endpoint::shared();
-    if (!endpoint.ok()) {
-        state.SkipWithError("no stand-in service");
-        return;
+// A plain libcurl GET on one reused easy handle.
+class CurlGet {
+public:
+    explicit CurlGet(const std::string& url)
+        : easy_(curl_easy_init(), &curl_easy_cleanup)
+    {
+        curl_easy_setopt(easy_.get(), CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy_.get(), CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy_.get(), CURLOPT_WRITEFUNCTION, &appendBody);
+        curl_easy_setopt(easy_.get(), CURLOPT_WRITEDATA, &body_);
     }
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), &curl_easy_cleanup);
-    std::string body;
-    curl_easy_setopt(easy.get(), CURLOPT_URL, endpoint.url().c_str());
-    curl_easy_setopt(easy.get(), CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, &appendBody);
-    curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &body);
-    int failures = 0;
-    for (auto _ : state) {
-        body.clear();
+
+    bool get()
+    {
+        body_.clear();
         long status = 0;
-        if (curl_easy_perform(easy.get()) != CURLE_OK)
-            ++failures;
-        curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
-        failures += status == 200 ? 0 : 1;
-        benchmark::DoNotOptimize(body.data());
+        bool ok = curl_easy_perform(easy_.get()) == CURLE_OK;
+        curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
+        benchmark::DoNotOptimize(body_.data());
+        return ok && status == 200;
     }
+
+private:
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy_;
+    std::string body_;
+};
+
+const bench::Pair kHttpGet("http-get", [] {
+    Endpoint& endpoint = Endpoint::shared();
+    if (!endpoint.ok())
+        return bench::Sides{{}, {}, "no stand-in service"};
     endpoint.forget();
-    if (failures)
-        state.SkipWithError("requests failed");
-}
-BENCHMARK(BM_http_get_anchor)->UseRealTime();
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    auto curl = std::make_shared<CurlGet>(endpoint.url());
+    return bench::Sides{[url = endpoint.url()] {
+                            bool ok = false, done = false;
+                            net::HttpClient::shared().send(
+                                net::HttpRequest::get(url), [&](const net::HttpResponse& response) {
+                                    ok = response.ok();
+                                    done = true;
+                                });
+                            base::RunLoop::main().runUntil([&] { return done; }, 10);
+                            return ok;
+                        },
+        [curl] { return curl->get(); }};
+});
 
 } // namespace

@@ -3,7 +3,7 @@
 // draws and writes one frame of the same size.
 #include "standin/StandinServer.h"
 
-#include <benchmark/benchmark.h>
+#include "Pair.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -77,32 +77,15 @@ private:
     bool ready_ = false;
 };
 
-void BM_launch_ours(benchmark::State& state)
-{
-    auto& fixture = LaunchFixture::shared();
-    if (!fixture.ready()) {
-        state.SkipWithError("the client did not reach its tab bar");
-        return;
-    }
-    for (auto _ : state) {
-        if (fixture.runClient() != 0) {
-            state.SkipWithError("the client did not reach its tab bar");
-            break;
-        }
-    }
-}
-BENCHMARK(BM_launch_ours)->Unit(benchmark::kMillisecond)->Iterations(10);
-
-void BM_launch_anchor(benchmark::State& state)
-{
-    auto& fixture = LaunchFixture::shared();
-    for (auto _ : state) {
-        if (fixture.runFloor() != 0) {
-            state.SkipWithError("the floor program failed");
-            break;
-        }
-    }
-}
-BENCHMARK(BM_launch_anchor)->Unit(benchmark::kMillisecond)->Iterations(10);
+// A launch takes a good part of a second: one launch a side per round, fewer rounds.
+const bench::Pair kLaunch("launch",
+    [] {
+        LaunchFixture* fixture = &LaunchFixture::shared();
+        if (!fixture->ready())
+            return bench::Sides{{}, {}, "the client did not reach its tab bar"};
+        return bench::Sides{
+            [fixture] { return fixture->runClient() == 0; }, [fixture] { return fixture->runFloor() == 0; }};
+    },
+    {.rounds = 30, .roundSeconds = 0});
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "net/HttpClient.h"
 #include "standin/StandinServer.h"
 
+#include "Pair.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -20,7 +22,7 @@ namespace {
 
 constexpr const char* kAction = "lbbs/bbs_info";
 
-// A stand-in service and a session, set up once for both benchmarks.
+// A stand-in service and a session, set up once.
 class Service {
 public:
     static Service& shared()
@@ -30,12 +32,8 @@ public:
     }
 
     bool ok() const { return ok_; }
-    // The stand-in keeps every request it saw; a long run must not grow it without bound.
-    void forgetEvery(int& counter)
-    {
-        if (++counter % 1024 == 0)
-            server_->clearRequests();
-    }
+    // The stand-in keeps every request it saw; each run starts from none.
+    void forget() { server_->clearRequests(); }
 
 private:
     Service()
@@ -60,54 +58,49 @@ private:
     bool ok_ = false;
 };
 
-void waitFor(const bool& done)
-{
-    base::RunLoop::main().runUntil([&] { return done; }, 10);
-}
-
 const base::Json kParameters = {{"id", "12"}, {"begin", "0"}, {"plen", "15"}};
 
-void BM_netrequest_get_ours(benchmark::State& state)
+// Runs the main loop until `done`; false on a time-out.
+bool waitFor(const bool& done)
 {
-    if (!Service::shared().ok()) {
-        state.SkipWithError("no stand-in service");
-        return;
-    }
-    int counter = 0;
-    for (auto _ : state) {
-        Service::shared().forgetEvery(counter);
-        bool done = false;
-        NetRequest::urlStr(
-            kAction, kParameters, [&](const base::Json&) { done = true; },
-            [&](const net::HttpError&) { done = true; });
-        waitFor(done);
-    }
+    base::RunLoop::main().runUntil([&] { return done; }, 10);
+    return done;
 }
-BENCHMARK(BM_netrequest_get_ours)->UseRealTime();
 
-void BM_netrequest_get_anchor(benchmark::State& state)
-{
-    if (!Service::shared().ok()) {
-        state.SkipWithError("no stand-in service");
-        return;
-    }
+const bench::Pair kNetRequestGet("netrequest-get", [] {
+    Service& service = Service::shared();
+    if (!service.ok())
+        return bench::Sides{{}, {}, "no stand-in service"};
+    service.forget();
+    // The anchor sends what NetRequest would, prepared once.
     net::HttpParams params;
     const base::Json merged = NetRequest::commonParameters(kAction, kParameters);
     for (const auto& [key, value] : merged.items())
         params.emplace_back(key, base::stringValue(value));
-    const std::string url = ApiUrl::baseUrlStr();
-    int counter = 0;
-    for (auto _ : state) {
-        Service::shared().forgetEvery(counter);
-        bool done = false;
-        net::HttpRequest request = net::HttpRequest::get(url, params);
-        request.timeout = NetRequest::kTimeout;
-        request.acceptableContentTypes = {"application/json", "text/json", "text/javascript", "text/html"};
-        request.parseJson = true;
-        net::HttpClient::shared().send(std::move(request), [&](const net::HttpResponse&) { done = true; });
-        waitFor(done);
-    }
-}
-BENCHMARK(BM_netrequest_get_anchor)->UseRealTime();
+    return bench::Sides{[] {
+                            bool ok = false, done = false;
+                            NetRequest::urlStr(
+                                kAction, kParameters,
+                                [&](const base::Json&) {
+                                    ok = true;
+                                    done = true;
+                                },
+                                [&](const net::HttpError&) { done = true; });
+                            return waitFor(done) && ok;
+                        },
+        [params, url = ApiUrl::baseUrlStr()] {
+            bool ok = false, done = false;
+            net::HttpRequest request = net::HttpRequest::get(url, params);
+            request.timeout = NetRequest::kTimeout;
+            request.acceptableContentTypes
+                = {"application/json", "text/json", "text/javascript", "text/html"};
+            request.parseJson = true;
+            net::HttpClient::shared().send(std::move(request), [&](const net::HttpResponse& response) {
+                ok = response.ok() && response.json;
+                done = true;
+            });
+            return waitFor(done) && ok;
+        }};
+});
 
 } // namespace

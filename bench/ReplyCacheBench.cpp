@@ -5,11 +5,15 @@
 
 #include "base/Json.h"
 
+#include "Pair.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -45,59 +49,65 @@ const base::Json& listReply()
     return reply;
 }
 
-void BM_reply_cache_ours(benchmark::State& state)
-{
-    if (home().empty()) {
-        state.SkipWithError("no home folder");
-        return;
+// The anchor: the cache's two statements, prepared once on a connection of its own.
+class AnchorStore {
+public:
+    explicit AnchorStore(const std::string& path)
+    {
+        sqlite3_open(path.c_str(), &db_);
+        sqlite3_exec(db_, "pragma journal_mode=wal", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "pragma synchronous=normal", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "create table if not exists urlTable (id text PRIMARY KEY NOT NULL, content text)",
+            nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db_, "replace into urlTable (id, content) values (?, ?)", -1, &insert_, nullptr);
+        sqlite3_prepare_v2(db_, "select content from urlTable where id = ?", -1, &select_, nullptr);
     }
-    const base::Json& reply = listReply();
-    for (auto _ : state) {
-        KRVUrlCacher().insertUrlStr(kKey, reply);
-        auto stored = KRVUrlCacher().queryByUrlStr(kKey);
-        benchmark::DoNotOptimize(stored);
+    ~AnchorStore()
+    {
+        sqlite3_finalize(insert_);
+        sqlite3_finalize(select_);
+        sqlite3_close(db_);
     }
-}
-BENCHMARK(BM_reply_cache_ours)->Unit(benchmark::kMicrosecond);
+    AnchorStore(const AnchorStore&) = delete;
+    AnchorStore& operator=(const AnchorStore&) = delete;
 
-void BM_reply_cache_anchor(benchmark::State& state)
-{
-    if (home().empty()) {
-        state.SkipWithError("no home folder");
-        return;
-    }
-    std::string path = home() + "/anchor.db";
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db, "pragma journal_mode=wal", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "pragma synchronous=normal", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "create table if not exists urlTable (id text PRIMARY KEY NOT NULL, content text)",
-        nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db, "replace into urlTable (id, content) values (?, ?)", -1, &insert, nullptr);
-    sqlite3_prepare_v2(db, "select content from urlTable where id = ?", -1, &select, nullptr);
-    const base::Json& reply = listReply();
-    for (auto _ : state) {
+    bool insertAndQuery(const base::Json& reply)
+    {
         std::string content = base::toJsonString(reply);
-        sqlite3_bind_text(insert, 1, kKey, -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 2, content.data(), static_cast<int>(content.size()), SQLITE_STATIC);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-        sqlite3_bind_text(select, 1, kKey, -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert_, 1, kKey, -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert_, 2, content.data(), static_cast<int>(content.size()), SQLITE_STATIC);
+        bool ok = sqlite3_step(insert_) == SQLITE_DONE;
+        sqlite3_reset(insert_);
+        sqlite3_bind_text(select_, 1, kKey, -1, SQLITE_STATIC);
         std::optional<base::Json> stored;
-        if (sqlite3_step(select) == SQLITE_ROW) {
-            std::string_view text(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),
-                static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+        if (sqlite3_step(select_) == SQLITE_ROW) {
+            std::string_view text(reinterpret_cast<const char*>(sqlite3_column_text(select_, 0)),
+                static_cast<size_t>(sqlite3_column_bytes(select_, 0)));
             stored = base::parseJson(text);
         }
-        sqlite3_reset(select);
+        sqlite3_reset(select_);
         benchmark::DoNotOptimize(stored);
+        return ok && stored.has_value();
     }
-    sqlite3_finalize(insert);
-    sqlite3_finalize(select);
-    sqlite3_close(db);
-}
-BENCHMARK(BM_reply_cache_anchor)->Unit(benchmark::kMicrosecond);
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+};
+
+const bench::Pair kReplyCache("reply-cache", [] {
+    if (home().empty())
+        return bench::Sides{{}, {}, "no home folder"};
+    auto anchor = std::make_shared<AnchorStore>(home() + "/anchor.db");
+    return bench::Sides{[] {
+                            const base::Json& reply = listReply();
+                            bool ok = KRVUrlCacher().insertUrlStr(kKey, reply);
+                            auto stored = KRVUrlCacher().queryByUrlStr(kKey);
+                            benchmark::DoNotOptimize(stored);
+                            return ok && stored.has_value();
+                        },
+        [anchor] { return anchor->insertAndQuery(listReply()); }};
+});
 
 } // namespace

@@ -9,9 +9,11 @@
 #include "ui/TableView.h"
 #include "ui/Window.h"
 
-#include <benchmark/benchmark.h>
+#include "Pair.h"
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,45 +81,59 @@ private:
     std::shared_ptr<Rows> rows_;
 };
 
-void BM_table_scroll_ours(benchmark::State& state)
-{
-    ui::Application::reset();
-    ui::Screen::main().setSize({kWidth, kHeight});
-    auto rows = std::make_shared<Rows>();
-    auto list = std::make_shared<ListScreen>(rows);
-    auto window = std::make_shared<ui::Window>();
-    window->setRootViewController(std::make_shared<ui::NavigationController>(list));
-    window->makeKeyAndVisible();
-    gfx::BitmapCanvas canvas({kWidth, kHeight}, kScale);
-    auto& app = ui::Application::shared();
-    app.render(canvas.painter(), {kWidth, kHeight});
-    double maxOffset = list->table->maximumContentOffset().y;
-    int64_t frame = 0;
-    for (auto _ : state) {
-        list->table->setContentOffset({0, offsetOf(frame++, maxOffset)});
-        canvas.painter().setFillColor(gfx::Color::white(1));
-        canvas.painter().fillRect({0, 0, kWidth, kHeight});
-        app.render(canvas.painter(), {kWidth, kHeight});
+// Ours: the list screen in a navigation controller in the key window, scrolled and rendered.
+class OursScroll {
+public:
+    OursScroll()
+        : canvas_({kWidth, kHeight}, kScale)
+    {
+        ui::Application::reset();
+        ui::Screen::main().setSize({kWidth, kHeight});
+        list_ = std::make_shared<ListScreen>(std::make_shared<Rows>());
+        window_ = std::make_shared<ui::Window>();
+        window_->setRootViewController(std::make_shared<ui::NavigationController>(list_));
+        window_->makeKeyAndVisible();
+        ui::Application::shared().render(canvas_.painter(), {kWidth, kHeight});
+        maxOffset_ = list_->table->maximumContentOffset().y;
     }
-    state.counters["frames/s"]
-        = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    window->setVisible(false);
-    ui::Application::reset();
-}
+    ~OursScroll()
+    {
+        window_->setVisible(false);
+        ui::Application::reset();
+    }
+    OursScroll(const OursScroll&) = delete;
+    OursScroll& operator=(const OursScroll&) = delete;
 
-void BM_table_scroll_anchor(benchmark::State& state)
-{
-    gfx::BitmapCanvas canvas({kWidth, kHeight}, kScale);
-    gfx::Painter& p = canvas.painter();
-    gfx::Font titleFont = gfx::Font::boldSystemFont(17);
-    gfx::Font rowFont = gfx::Font::systemFont(kTitleSize);
-    double listHeight = kHeight - ui::NavigationBar::kHeight;
-    double maxOffset = kRows * kRowHeight - listHeight;
-    gfx::TextOptions oneLine{gfx::LineBreakMode::TruncateTail, 1, 0, gfx::TextAlignment::Natural};
-    gfx::TextOptions centred{gfx::LineBreakMode::TruncateTail, 1, 0, gfx::TextAlignment::Center};
-    int64_t frame = 0;
-    for (auto _ : state) {
-        double offset = offsetOf(frame++, maxOffset);
+    bool frame()
+    {
+        list_->table->setContentOffset({0, offsetOf(frame_++, maxOffset_)});
+        canvas_.painter().setFillColor(gfx::Color::white(1));
+        canvas_.painter().fillRect({0, 0, kWidth, kHeight});
+        ui::Application::shared().render(canvas_.painter(), {kWidth, kHeight});
+        return true;
+    }
+
+private:
+    gfx::BitmapCanvas canvas_;
+    std::shared_ptr<ListScreen> list_;
+    std::shared_ptr<ui::Window> window_;
+    double maxOffset_ = 0;
+    int64_t frame_ = 0;
+};
+
+// The anchor: the same bar and visible rows drawn straight with the painter.
+class AnchorScroll {
+public:
+    AnchorScroll()
+        : canvas_({kWidth, kHeight}, kScale)
+    {
+    }
+
+    bool frame()
+    {
+        gfx::Painter& p = canvas_.painter();
+        double listHeight = kHeight - ui::NavigationBar::kHeight;
+        double offset = offsetOf(frame_++, kRows * kRowHeight - listHeight);
         p.setFillColor(gfx::Color::white(1));
         p.fillRect({0, 0, kWidth, kHeight});
         p.save();
@@ -130,25 +146,35 @@ void BM_table_scroll_anchor(benchmark::State& state)
             p.setFillColor(gfx::Color::rgb(200, 199, 204));
             p.fillRect({15, y + kRowHeight - 0.5, kWidth - 15, 0.5});
             const std::string& title = rowTitles()[static_cast<size_t>(r)];
-            gfx::Size size = gfx::measureText(title, rowFont, {kWidth - 30, 0}, oneLine);
+            gfx::Size size = gfx::measureText(title, rowFont_, {kWidth - 30, 0}, oneLine_);
             p.setFillColor(gfx::Color::black());
             p.drawText(title,
                 {15, y + (kRowHeight - 0.5 - size.height) / 2, kWidth - 30, std::ceil(size.height) + 1},
-                rowFont, oneLine);
+                rowFont_, oneLine_);
         }
         p.restore();
         p.setFillColor(gfx::Color::rgb(248, 248, 248));
         p.fillRect({0, 0, kWidth, ui::NavigationBar::kHeight});
-        gfx::Size size = gfx::measureText("Channels", titleFont, {0, 0}, centred);
+        gfx::Size size = gfx::measureText("Channels", titleFont_, {0, 0}, centred_);
         p.setFillColor(gfx::Color::black());
         p.drawText("Channels", {12, 20 + (44 - size.height) / 2, kWidth - 24, std::ceil(size.height) + 1},
-            titleFont, centred);
+            titleFont_, centred_);
+        return true;
     }
-    state.counters["frames/s"]
-        = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
+
+private:
+    gfx::BitmapCanvas canvas_;
+    gfx::Font titleFont_ = gfx::Font::boldSystemFont(17);
+    gfx::Font rowFont_ = gfx::Font::systemFont(kTitleSize);
+    gfx::TextOptions oneLine_{gfx::LineBreakMode::TruncateTail, 1, 0, gfx::TextAlignment::Natural};
+    gfx::TextOptions centred_{gfx::LineBreakMode::TruncateTail, 1, 0, gfx::TextAlignment::Center};
+    int64_t frame_ = 0;
+};
+
+const bench::Pair kTableScroll("table-scroll", [] {
+    auto ours = std::make_shared<OursScroll>();
+    auto anchor = std::make_shared<AnchorScroll>();
+    return bench::Sides{[ours] { return ours->frame(); }, [anchor] { return anchor->frame(); }};
+});
 
 } // namespace
-
-BENCHMARK(BM_table_scroll_ours);
-BENCHMARK(BM_table_scroll_anchor);

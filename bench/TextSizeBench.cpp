@@ -3,6 +3,8 @@
 #include "gfx/TextMeasure.h"
 #include "uikit/XNFontSize.h"
 
+#include "Pair.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -46,29 +48,19 @@ void warmUp()
         gfx::measureText(row, font, kMaxSize);
 }
 
-void BM_text_size_ours(benchmark::State& state)
-{
+const bench::Pair kTextSize("text-size", [] {
     warmUp();
     gfx::Font font = gfx::Font::systemFont(14);
-    for (auto _ : state) {
-        for (const std::string& row : snippets())
-            benchmark::DoNotOptimize(XNFontSize::textSizeWithFont(row, font, kMaxSize));
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(snippets().size()));
-}
-
-void BM_text_size_anchor(benchmark::State& state)
-{
-    warmUp();
-    gfx::Font font = gfx::Font::systemFont(14);
-    for (auto _ : state) {
-        for (const std::string& row : snippets())
-            benchmark::DoNotOptimize(gfx::measureText(row, font, kMaxSize));
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(snippets().size()));
-}
+    return bench::Sides{[font] {
+                            for (const std::string& row : snippets())
+                                benchmark::DoNotOptimize(XNFontSize::textSizeWithFont(row, font, kMaxSize));
+                            return true;
+                        },
+        [font] {
+            for (const std::string& row : snippets())
+                benchmark::DoNotOptimize(gfx::measureText(row, font, kMaxSize));
+            return true;
+        }};
+});
 
 } // namespace
-
-BENCHMARK(BM_text_size_ours)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_text_size_anchor)->Unit(benchmark::kMicrosecond);

@@ -60,6 +60,11 @@ std::string ApiUrl::baseURLIMStr()
     return service("im_api_host") + "/";
 }
 
+std::string ApiUrl::chatHost()
+{
+    return service("chat_host");
+}
+
 std::string ApiUrl::v1BaseWithAction(const std::string& action)
 {
     return actionAddress(action);

@@ -19,6 +19,8 @@ public:
     static std::string baseIMUrlStr();
     // "<instant-messaging API host>/", no scheme.
     static std::string baseURLIMStr();
+    // The chat socket's host, no scheme and no port.
+    static std::string chatHost();
 
     // "<base>?action=<path>&secret_key=<secret>"
     static std::string v1BaseWithAction(const std::string& action);

@@ -7,6 +7,7 @@
 #include "base/JsonValue.h"
 #include "base/KeyedArchive.h"
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -23,6 +24,27 @@ constexpr std::pair<long, const char*> kCounters[] = {
 std::string pathFor(const std::string& fileName)
 {
     return base::documentsFolder() + "/" + base::safeFileName(fileName);
+}
+
+// The counters of the upload on its way, alive exactly as long as its completion: one upload at a
+// time, so that its answer takes off what it carried and nothing else.
+std::weak_ptr<const base::Json>& uploading()
+{
+    static std::weak_ptr<const base::Json> counters;
+    return counters;
+}
+
+// `now` less what an answered upload carried, never below zero.
+base::Json subtract(const base::Json& now, const base::Json& sent)
+{
+    base::Json rest = now;
+    for (const auto& [key, carried] : sent.items()) {
+        if (!rest.contains(key))
+            continue;
+        long long left = base::longLongValue(rest[key]) - base::longLongValue(carried);
+        rest[key] = std::to_string(left > 0 ? left : 0);
+    }
+    return rest;
 }
 
 } // namespace
@@ -66,14 +88,22 @@ void HNPShareCacher::insertList(long type)
 
 void HNPShareCacher::upToNetwork()
 {
+    if (!uploading().expired())
+        return;
     std::optional<base::Json> counters = unarchiveListWithFileName(kFileName);
     if (!counters || !counters->is_object())
         return;
-    base::Json parameters = {{"str", base::toJsonString(*counters)}};
-    NetRequest().urlStr(ApiUrl::getAppShareCount(), parameters, [](const base::Json& reply) {
+    auto sent = std::make_shared<const base::Json>(std::move(*counters));
+    uploading() = sent;
+    base::Json parameters = {{"str", base::toJsonString(*sent)}};
+    NetRequest().urlStr(ApiUrl::getAppShareCount(), parameters, [sent](const base::Json& reply) {
+        uploading().reset();
         // A transport failure's user info has no "ret": the counters stay for the next share.
-        if (base::intValue(reply, "ret") != 0)
-            archiveListWithDic(zeroCounters());
+        if (base::intValue(reply, "ret") == 0)
+            return;
+        // Shares counted while the upload was on its way stay, and go with the next upload.
+        std::optional<base::Json> now = unarchiveListWithFileName(kFileName);
+        archiveListWithDic(now && now->is_object() ? subtract(*now, *sent) : zeroCounters());
     });
 }
 

@@ -7,7 +7,7 @@
 
 // The share counters: how often each outside service was shared to, kept as decimal texts in the
 // keyed archive "HNPShareCacherCount" of the documents folder, sent to the service with every
-// share and zeroed once the service took them.
+// share; what the service took is taken off them.
 class HNPShareCacher {
 public:
     static constexpr const char* kFileName = "HNPShareCacherCount";
@@ -17,8 +17,9 @@ public:
     // Counts one share of the sharing client's type (22, 23, 24, 6, 1 or -1); other types are ignored.
     void insertList(long type);
 
-    // Sends the counters ("app/update_app_count", "str" = their JSON text); a reply with a non-zero
-    // "ret" zeroes them, anything else keeps them for the next share.
+    // Sends the counters ("app/update_app_count", "str" = their JSON text) unless an upload is on its
+    // way; a reply with a non-zero "ret" takes off what it carried (shares counted meanwhile go next),
+    // anything else keeps them for the next share.
     static void upToNetwork();
     // Writes the counters, then uploads them when any is at least 1.
     static bool archiveListWithDic(const base::Json& dic);

@@ -14,21 +14,25 @@
 #include <string>
 #include <vector>
 
-// The community's per-app settings: the bundle's `app_setting` defaults, replaced by the service's
-// "app/get_app_settings" reply, kept as the versioned archive "AppSetting" and read into typed
-// switches, colours, captions, tabs and the start advertisement. Also holds run-time values many
-// screens share (last position, launch options, the post page on screen) and the answers of the
-// web-login and currency requests. Main thread only.
+// The community's per-app settings. The bundle's `app_setting` defaults become this version's
+// versioned archive "AppSetting" on the first read, and every successful "app/get_app_settings"
+// reply replaces it. The sd_ readers read the archive from disk on every call; the shared instance
+// keeps what the parses took from it: the full parse at launch fills every value, the run-time parse
+// after each refresh only those marked below. The instance also holds run-time values many screens
+// share (last position and picked place, launch options, the post page on screen, the
+// channel-category switch), the push and sharing keys copied on every read of the document, and the
+// currency name and rate once read from their archive. Main thread only.
 //
-// The document is {"list": [{"key": ..., "setting": ...}, ...], "app_status": ...}; structured
-// settings are text holding JSON. Each switch keeps its own polarity: "isOpenValidateCode" and
-// "isOpenLifePindao" are on for 0 and off when absent; "isOpenPay", "isOpenMoneyPay",
-// "isOpenAnonymity" and "appCopyrightIdentity" are on for non-zero and when absent;
-// "post_trading_auth" is on for non-zero and off when absent.
+// The document is {"list": [{"key": ..., "setting": ...}, ...], "app_status": ...}; the first entry
+// with a key wins and structured settings are text holding JSON. Each switch keeps its own polarity:
+// "isOpenValidateCode" and "isOpenLifePindao" are on for 0 and off when absent; "isOpenPay",
+// "isOpenMoneyPay", "isOpenAnonymity" and "appCopyrightIdentity" are on for non-zero and when
+// absent; "post_trading_auth" and "language_offOn" (text only) are on for non-zero and off when
+// absent; "isOpenCopyright" is off only for the text "no" and, when absent, follows the bundle's
+// `APP_OPEN_COPYRIGHT`; a top-level "app_status" of 1 limits channel creation.
 class KRAppSetting {
 public:
     using Completion = std::function<void(bool success)>;
-    // Shows a message to the member (title, message); set by the app shell.
 
     static KRAppSetting& standardSetting();
     // Test fixtures: forget the shared instance.

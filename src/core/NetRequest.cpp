@@ -197,10 +197,15 @@ void NetRequest::requestUdidInfoCompletion(Completion completion)
                 done(true);
                 return;
             }
-            SQLDataBase store;
-            store.save(reply);
-            if (base::has(reply, "udid"))
-                store.updateValue(base::stringValue(reply, "udid"), "phone_uid");
+            // A reply without an identity must not replace what is stored.
+            if (!base::has(reply, "udid")) {
+                done(false);
+                return;
+            }
+            // The reply and its id as "phone_uid" in one transaction: never a store without the id.
+            base::Json identity = reply;
+            identity["phone_uid"] = base::stringValue(reply, "udid");
+            SQLDataBase().save(identity);
             requestUdidSessionCompletion(completion);
         },
         [params, done](const net::HttpError& error) {

@@ -9,6 +9,7 @@
 #include "audio/BackgroundPlayTool.h"
 #include "audio/EWAudioStreamer.h"
 #include "channels/HNPCircleViewController.h"
+#include "core/ApiUrl.h"
 #include "core/BrintUtil.h"
 #include "core/KRAppSetting.h"
 #include "core/NetRequest.h"
@@ -404,7 +405,7 @@ void AppDelegate::startAppEvent()
 void AppDelegate::connectSever()
 {
     // The chat socket comes with the messaging screens; nothing here opens it.
-    base::log(base::LogLevel::Info, "chat socket: ", clientConstant("chat_host"), ":7397 not connected");
+    base::log(base::LogLevel::Info, "chat socket: ", ApiUrl::chatHost(), ":7397 not connected");
 }
 
 void AppDelegate::initializePlatForTrusteeship()

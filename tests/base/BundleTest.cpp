@@ -151,6 +151,32 @@ TEST_F(BundleTest, ShippedInfoHasTheApplicationKeys)
     EXPECT_EQ(bundle.infoValue("CFBundleURLTypes")[0]["CFBundleURLSchemes"][0], "velmora10001");
 }
 
+TEST_F(BundleTest, ShippedInfoNamesOnlyLoopbackHosts)
+{
+    Bundle::resetMain(VELMORA_SOURCE_DIR "/resources");
+    // Every host or server the build names, at any depth, is this machine's loopback.
+    std::vector<std::pair<std::string, const Json*>> pending{{"", &Bundle::main().info()}};
+    size_t hosts = 0;
+    while (!pending.empty()) {
+        auto [path, value] = pending.back();
+        pending.pop_back();
+        if (!value->is_object())
+            continue;
+        for (const auto& [key, child] : value->items()) {
+            pending.emplace_back(path + "/" + key, &child);
+            if (key.find("host") == std::string::npos && key.find("server") == std::string::npos)
+                continue;
+            ++hosts;
+            ASSERT_TRUE(child.is_string()) << path << "/" << key;
+            std::string address = child.get<std::string>();
+            if (address.rfind("http://", 0) == 0)
+                address.erase(0, 7);
+            EXPECT_EQ(address.substr(0, address.find_first_of(":/")), "127.0.0.1") << path << "/" << key;
+        }
+    }
+    EXPECT_GT(hosts, 0u);
+}
+
 TEST_F(BundleTest, FindsResourcesWithoutTheEnvironment)
 {
     unsetenv("VELMORA_RESOURCES");

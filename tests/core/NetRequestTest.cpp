@@ -200,6 +200,66 @@ TEST_F(NetRequestTest, RegistrationSendsOnlyWhatIsMissing)
     }
 }
 
+TEST_F(NetRequestTest, IdentityRepliesStoreOnlyACompleteIdentityAndAreNotChecked)
+{
+    // No id yet ("0" counts as none) but a stale session: a registration must leave it alone unless
+    // it brings a whole identity.
+    const base::Json unregistered = {{"phone_uid", "0"}, {"session_id", "stale"}};
+    const base::Json registered = {{"phone_uid", "50001"}, {"safe_md5", "m-5"}};
+    const base::Json identity = {{"ret", 1}, {"udid", "30001"}, {"safe_md5", "m-3"}};
+    const base::Json sessionError = {{"ret", 0}, {"msg", "session_error"}};
+    struct Case {
+        const char* name;
+        base::Json stored;
+        base::Json registrationReply; // null: no registration expected
+        base::Json renewalReply; // null: no renewal expected
+        bool answer;
+        base::Json storedAfter;
+    } cases[] = {
+        {"registration: session_error", unregistered, sessionError, nullptr, false, unregistered},
+        {"registration: negative ret", unregistered, {{"ret", -1}, {"udid", "30001"}, {"safe_md5", "m"}},
+            nullptr, false, unregistered},
+        {"registration: no udid", unregistered, {{"ret", 1}, {"safe_md5", "m"}}, nullptr, false,
+            unregistered},
+        {"registration: null udid", unregistered, {{"ret", 1}, {"udid", nullptr}, {"safe_md5", "m"}}, nullptr,
+            false, unregistered},
+        {"registration: msg without ret", unregistered, {{"msg", "session_error"}}, nullptr, false,
+            unregistered},
+        {"renewal: session_error", registered, nullptr, sessionError, false, registered},
+        {"renewal: negative ret", registered, nullptr, {{"ret", -1}, {"session_id", "s"}}, false, registered},
+        {"renewal: no session_id", registered, nullptr, {{"ret", 1}}, false, registered},
+        {"renewal: msg without ret", registered, nullptr, {{"msg", "session_error"}}, false, registered},
+        {"registration, then renewal: session_error", unregistered, identity, sessionError, false,
+            {{"ret", "1"}, {"udid", "30001"}, {"safe_md5", "m-3"}, {"phone_uid", "30001"}}},
+        {"registration, then renewal", unregistered, identity, {{"ret", "1"}, {"session_id", "fresh"}}, true,
+            {{"ret", "1"}, {"udid", "30001"}, {"safe_md5", "m-3"}, {"phone_uid", "30001"},
+                {"session_id", "fresh"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store(c.stored);
+        server().clearRequests();
+        // One scripted answer each; anything sent beyond it is counted below.
+        if (!c.registrationReply.is_null())
+            server().enqueue("comm/get_udid_info", Reply::json(c.registrationReply));
+        if (!c.renewalReply.is_null())
+            server().enqueue("comm/get_udid_session", Reply::json(c.renewalReply));
+
+        std::optional<bool> answer;
+        NetRequest::requestUdidInfoCompletion([&](bool ok) { answer = ok; });
+        ASSERT_TRUE(pumpUntil([&] { return answer.has_value(); }));
+        settle();
+
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(SQLDataBase().query(), c.storedAfter);
+        const size_t registrations = c.registrationReply.is_null() ? 0 : 1;
+        const size_t renewals = c.renewalReply.is_null() ? 0 : 1;
+        EXPECT_EQ(server().requests("comm/get_udid_info").size(), registrations);
+        EXPECT_EQ(server().requests("comm/get_udid_session").size(), renewals);
+        EXPECT_EQ(server().requests().size(), registrations + renewals); // nothing else was started
+    }
+}
+
 TEST_F(NetRequestTest, FailedRegistrationIsReportedToTheCrashReporter)
 {
     server().enqueue("comm/get_udid_info", Reply::dropped());

@@ -175,6 +175,41 @@ TEST_F(ShareCounterTest, FailedUploadsLetTheCountersGrow)
     EXPECT_EQ(base::stringValue(*base::parseJson(uploads()[1].param("str")), "wx_share"), "2");
 }
 
+TEST_F(ShareCounterTest, AShareCountedWhileTheUploadIsOnItsWaySurvivesTheAnswer)
+{
+    // Every share reaches the service exactly once: what the accepted uploads carried plus what is
+    // left in the counters is the number of shares.
+    struct Case {
+        const char* name;
+        base::Json secondAnswer;
+        const char* left;
+    } cases[] = {
+        {"both uploads accepted", {{"ret", 1}}, "0"},
+        {"the second upload refused", {{"ret", 0}, {"msg", "busy"}}, "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(HNPShareCacher::archiveListWithDic(HNPShareCacher::zeroCounters()));
+        server().clearRequests();
+        server().enqueue("app/update_app_count", standin::Reply::json({{"ret", 1}, {"msg", "ok"}}));
+        server().enqueue("app/update_app_count", standin::Reply::json(c.secondAnswer));
+
+        // The loop does not turn between the two: the first upload's answer cannot have arrived.
+        HNPShareCacher::sharedManager().insertList(22);
+        HNPShareCacher::sharedManager().insertList(22);
+        EXPECT_EQ(base::stringValue(counters(), "wx_share"), "2");
+        ASSERT_TRUE(
+            pumpUntil([&] { return uploads().size() == 2 && net::HttpClient::shared().activeCount() == 0; }));
+
+        std::vector<std::string> carried;
+        for (const auto& upload : uploads())
+            carried.push_back(
+                base::stringValue(base::parseJson(upload.param("str")).value_or(nullptr), "wx_share"));
+        EXPECT_EQ(carried, (std::vector<std::string>{"1", "1"}));
+        EXPECT_EQ(base::stringValue(counters(), "wx_share"), c.left);
+    }
+}
+
 TEST_F(ShareCounterTest, EveryCountedTypeHasItsKeyAndOthersChangeNothing)
 {
     HNPShareCacher::sharedManager().insertList(7);
