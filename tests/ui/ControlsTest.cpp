@@ -13,7 +13,7 @@
 
 namespace {
 
-using velmora::test::UIDriver;
+using ui::UIDriver;
 using velmora::test::UITest;
 using namespace ui;
 

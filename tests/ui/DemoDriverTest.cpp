@@ -1,6 +1,7 @@
 #include "DemoScreens.h"
 #include "DemoStyle.h"
 #include "support/UIDriver.h"
+#include "ui/Application.h"
 #include "ui/Keyboard.h"
 #include "ui/NavigationController.h"
 #include "ui/TextField.h"
@@ -56,6 +57,29 @@ TEST_F(DemoDriverTest, WalksThroughTheDemoScreens)
     ui.scroll({100, 300}, 0, 400);
     EXPECT_EQ(list->tableView()->contentOffset().y, 400);
     EXPECT_TRUE(ui.findText("Row 12"));
+}
+
+TEST_F(DemoDriverTest, GesturesTakeTheirTimeOnTheRealClockWithoutHoldingTheLoop)
+{
+    base::RunLoop::resetMain(std::make_shared<base::RealClock>());
+    auto window = DemoScreens::install();
+    auto nav = std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController());
+    ASSERT_TRUE(ui.tap(DemoScreens::kDetailRow));
+    ASSERT_EQ(nav->viewControllers().size(), 2u);
+
+    // The finger is still down when the call returns; the loop moves it on.
+    bool swiped = false;
+    ui.swipe({5, 300}, {250, 300}, 6, 0.06, [&swiped] { swiped = true; });
+    EXPECT_FALSE(swiped);
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    ASSERT_TRUE(loop().runUntil([&swiped] { return swiped; }));
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+
+    bool lifted = false;
+    ui.longPress(gfx::Point{100, 300}, 0.05, [&lifted] { lifted = true; });
+    EXPECT_TRUE(ui::Application::shared().touchDispatcher().isTracking());
+    ASSERT_TRUE(loop().runUntil([&lifted] { return lifted; }));
+    EXPECT_FALSE(ui::Application::shared().touchDispatcher().isTracking());
 }
 
 } // namespace

@@ -1,0 +1,255 @@
+#include "ui/UIDriver.h"
+
+#include "base/Files.h"
+#include "base/RunLoop.h"
+#include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/TextField.h"
+#include "ui/TextView.h"
+#include "ui/Window.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
+
+namespace ui {
+
+namespace {
+
+void collect(const std::shared_ptr<View>& view, const UIDriver::Predicate& predicate,
+    std::vector<std::shared_ptr<View>>& out)
+{
+    if (view->isHidden() || view->alpha() <= 0)
+        return;
+    if (predicate(*view))
+        out.push_back(view);
+    for (const auto& child : view->subviews())
+        collect(child, predicate, out);
+}
+
+// Runs `then` once `seconds` of the loop's clock have passed.
+void hold(double seconds, UIDriver::Done then)
+{
+    base::RunLoop& loop = base::RunLoop::main();
+    if (loop.clock().isVirtual()) {
+        loop.advance(seconds);
+        then();
+    } else {
+        loop.after(seconds, std::move(then));
+    }
+}
+
+// Moves the finger through step `step` of `steps` from `from` to `to`, then the next, then lifts it.
+void swipeStep(gfx::Point from, gfx::Point to, int step, int steps, double interval, UIDriver::Done done)
+{
+    auto& app = Application::shared();
+    if (step > steps) {
+        app.touchEnded(to);
+        UIDriver().settle();
+        if (done)
+            done();
+        return;
+    }
+    double t = static_cast<double>(step) / steps;
+    app.touchMoved({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+    auto next = [from, to, step, steps, interval, done = std::move(done)]() mutable {
+        swipeStep(from, to, step + 1, steps, interval, std::move(done));
+    };
+    if (step < steps)
+        hold(interval, std::move(next));
+    else
+        next();
+}
+
+} // namespace
+
+std::vector<std::shared_ptr<View>> UIDriver::findAll(const Predicate& predicate) const
+{
+    auto& app = Application::shared();
+    app.layoutIfNeeded();
+    auto windows = app.windows();
+    std::vector<std::shared_ptr<View>> out;
+    for (size_t i = windows.size(); i-- > 0;)
+        collect(windows[i], predicate, out);
+    return out;
+}
+
+std::shared_ptr<View> UIDriver::find(const Predicate& predicate) const
+{
+    auto all = findAll(predicate);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::string UIDriver::textOf(const View& view)
+{
+    if (auto* label = dynamic_cast<const Label*>(&view))
+        return label->text();
+    if (auto* button = dynamic_cast<const Button*>(&view))
+        return button->currentTitle();
+    if (auto* field = dynamic_cast<const TextField*>(&view))
+        return field->text().empty() ? field->placeholder() : field->text();
+    if (auto* textView = dynamic_cast<const TextView*>(&view))
+        return textView->text();
+    return {};
+}
+
+std::string UIDriver::className(const View& view)
+{
+    const char* mangled = typeid(view).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    return name;
+}
+
+std::shared_ptr<View> UIDriver::findText(const std::string& text) const
+{
+    // A button's own label also carries its title: the button (the control) is what to tap.
+    auto all = findAll([&](const View& v) { return textOf(v) == text; });
+    for (const auto& v : all) {
+        if (dynamic_cast<Button*>(v.get()))
+            return v;
+        auto parent = v->superview();
+        if (auto* button = dynamic_cast<Button*>(parent.get()); button && button->currentTitle() == text)
+            return parent;
+        return v;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<View> UIDriver::findTag(int tag) const
+{
+    return find([tag](const View& v) { return v.tag() == tag; });
+}
+
+std::shared_ptr<View> UIDriver::findIdentifier(const std::string& identifier) const
+{
+    return find([&](const View& v) { return v.accessibilityIdentifier == identifier; });
+}
+
+std::shared_ptr<View> UIDriver::findClassNamed(const std::string& name) const
+{
+    return find([&](const View& v) {
+        std::string full = className(v);
+        if (full == name)
+            return true;
+        size_t colon = full.rfind("::");
+        return colon != std::string::npos && full.compare(colon + 2, std::string::npos, name) == 0;
+    });
+}
+
+gfx::Rect UIDriver::frameOf(const View& view) const
+{
+    gfx::Rect r = view.convertRectTo(view.bounds(), nullptr);
+    if (auto window = view.window())
+        r = r.offsetBy(window->frame().x(), window->frame().y());
+    return r;
+}
+
+gfx::Point UIDriver::centerOf(const View& view) const
+{
+    return frameOf(view).center();
+}
+
+void UIDriver::tapAt(gfx::Point point)
+{
+    auto& app = Application::shared();
+    app.layoutIfNeeded();
+    app.touchBegan(point);
+    app.touchEnded(point);
+    settle();
+}
+
+bool UIDriver::tap(const std::shared_ptr<View>& view)
+{
+    if (!view || !view->window())
+        return false;
+    tapAt(centerOf(*view));
+    return true;
+}
+
+bool UIDriver::tap(const std::string& text)
+{
+    return tap(findText(text));
+}
+
+void UIDriver::longPress(gfx::Point point, double seconds, Done done)
+{
+    auto& app = Application::shared();
+    app.layoutIfNeeded();
+    app.touchBegan(point);
+    hold(seconds, [point, done = std::move(done)] {
+        Application::shared().touchEnded(point);
+        UIDriver().settle();
+        if (done)
+            done();
+    });
+}
+
+bool UIDriver::longPress(const std::shared_ptr<View>& view, double seconds, Done done)
+{
+    if (!view || !view->window())
+        return false;
+    longPress(centerOf(*view), seconds, std::move(done));
+    return true;
+}
+
+void UIDriver::swipe(gfx::Point from, gfx::Point to, int steps, double seconds, Done done)
+{
+    auto& app = Application::shared();
+    app.layoutIfNeeded();
+    steps = std::max(1, steps);
+    app.touchBegan(from);
+    double interval = std::max(0.0, seconds) / steps;
+    hold(interval, [from, to, steps, interval, done = std::move(done)]() mutable {
+        swipeStep(from, to, 1, steps, interval, std::move(done));
+    });
+}
+
+void UIDriver::scroll(gfx::Point at, double dx, double dy)
+{
+    Application::shared().scroll(at, dx, dy);
+    settle();
+}
+
+void UIDriver::type(const std::string& text)
+{
+    Application::shared().insertText(text);
+    settle();
+}
+
+void UIDriver::press(Key key)
+{
+    Application::shared().keyPressed(key);
+    settle();
+}
+
+void UIDriver::settle()
+{
+    base::RunLoop& loop = base::RunLoop::main();
+    if (loop.clock().isVirtual()) {
+        loop.advance(0);
+    } else {
+        // What was posted may post more (a completion opens a screen that loads): a few rounds, bounded
+        // so work that keeps posting itself cannot hold the caller.
+        for (int round = 0; round < 8 && loop.runOnce(0); ++round) { }
+    }
+    Application::shared().layoutIfNeeded();
+}
+
+gfx::Image UIDriver::snapshot() const
+{
+    return Application::shared().snapshot();
+}
+
+bool UIDriver::snapshot(const std::string& path) const
+{
+    auto png = snapshot().pngData();
+    return png && base::writeFileAtomically(path, *png);
+}
+
+} // namespace ui

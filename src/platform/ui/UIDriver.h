@@ -1,0 +1,71 @@
+#pragma once
+
+#include "gfx/Image.h"
+#include "ui/TextInput.h"
+#include "ui/View.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// Drives the screens as a finger and a keyboard would: finds views on the shown windows (by text,
+// class, tag or accessibility identifier), taps, long-presses, types, swipes, scrolls, reads frames
+// and renders the screen to a PNG. Every action lays out first and runs what it posted.
+//
+// Gestures that take time (a long press, a swipe) run on the main loop's clock: on a virtual clock
+// they move it and are over when the call returns; on the real clock the finger moves on timers and
+// `done` runs once it is lifted, so the loop (and a window) keeps turning meanwhile.
+class UIDriver {
+public:
+    using Predicate = std::function<bool(const View&)>;
+    using Done = std::function<void()>;
+
+    // Visible views (not hidden, not transparent, in a shown window), topmost window first, each
+    // window depth first.
+    std::vector<std::shared_ptr<View>> findAll(const Predicate& predicate) const;
+    std::shared_ptr<View> find(const Predicate& predicate) const;
+    // A label's text, a button's title, a text field's text or placeholder, a text view's text.
+    std::shared_ptr<View> findText(const std::string& text) const;
+    std::shared_ptr<View> findTag(int tag) const;
+    std::shared_ptr<View> findIdentifier(const std::string& identifier) const;
+    template <typename T> std::shared_ptr<T> findClass() const
+    {
+        return std::dynamic_pointer_cast<T>(
+            find([](const View& v) { return dynamic_cast<const T*>(&v) != nullptr; }));
+    }
+    // A view whose own class is named `name`, with or without its namespace ("TextField",
+    // "ui::TextField"); base classes do not count.
+    std::shared_ptr<View> findClassNamed(const std::string& name) const;
+    // The text shown by a view as findText reads it.
+    static std::string textOf(const View& view);
+    // The view's own class, namespace included ("ui::TextField").
+    static std::string className(const View& view);
+
+    // Screen coordinates.
+    gfx::Rect frameOf(const View& view) const;
+    gfx::Point centerOf(const View& view) const;
+
+    // False when the view (or text) is not on screen.
+    bool tap(const std::shared_ptr<View>& view);
+    bool tap(const std::string& text);
+    void tapAt(gfx::Point point);
+    // Holds the finger down for `seconds` of the loop's clock.
+    void longPress(gfx::Point point, double seconds, Done done = {});
+    bool longPress(const std::shared_ptr<View>& view, double seconds, Done done = {});
+    void swipe(gfx::Point from, gfx::Point to, int steps = 6, double seconds = 0.2, Done done = {});
+    void scroll(gfx::Point at, double dx, double dy);
+    void type(const std::string& text);
+    void press(Key key);
+
+    // Runs what is posted (completions, did-appear calls) and what falls due now, and lays out.
+    void settle();
+    // Every shown window and the keyboard, as the desktop window draws them.
+    gfx::Image snapshot() const;
+    // Writes the screen to `path` as PNG; false on failure.
+    bool snapshot(const std::string& path) const;
+};
+
+} // namespace ui
