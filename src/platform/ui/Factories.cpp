@@ -17,6 +17,15 @@ void Factories::reset()
 
 void Factories::registerController(const std::string& identifier, ControllerFactory factory)
 {
+    if (!factory) {
+        controllers_[identifier] = nullptr;
+        return;
+    }
+    controllers_[identifier] = [factory = std::move(factory)](const base::Json&) { return factory(); };
+}
+
+void Factories::registerController(const std::string& identifier, ParameterizedControllerFactory factory)
+{
     controllers_[identifier] = std::move(factory);
 }
 
@@ -25,14 +34,15 @@ void Factories::registerView(const std::string& identifier, ViewFactory factory)
     views_[identifier] = std::move(factory);
 }
 
-std::shared_ptr<ViewController> Factories::instantiateController(const std::string& identifier) const
+std::shared_ptr<ViewController> Factories::instantiateController(
+    const std::string& identifier, const base::Json& parameters) const
 {
     auto it = controllers_.find(identifier);
     if (it == controllers_.end() || !it->second) {
         base::log(base::LogLevel::Error, "no screen registered as \"", identifier, "\"");
         return nullptr;
     }
-    return it->second();
+    return it->second(parameters);
 }
 
 std::shared_ptr<View> Factories::instantiateView(const std::string& identifier) const
