@@ -18,6 +18,7 @@
 
 #include "DemoStyle.h"
 #include "ui/AlertController.h"
+#include "ui/Factories.h"
 #include "ui/Label.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
@@ -176,6 +177,12 @@ std::shared_ptr<ui::Window> DemoScreens::install()
         std::make_shared<HNPNavigationController>(std::make_shared<DemoListController>()));
     window->makeKeyAndVisible();
     return window;
+}
+
+void DemoScreens::registerScreens()
+{
+    ui::Factories::shared().registerController(
+        kScreenName, [] { return std::make_shared<DemoListController>(); });
 }
 
 DemoListController::DemoListController()

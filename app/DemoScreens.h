@@ -16,9 +16,13 @@ public:
     static constexpr const char* kDetailRow = "Detail screen";
     static constexpr const char* kAlertRow = "Show alert";
     static constexpr const char* kTextRow = "Text field";
+    // The list's name among the screens opened by name.
+    static constexpr const char* kScreenName = "DemoScreens";
 
     // Builds the stack in a new key window and shows it.
     static std::shared_ptr<ui::Window> install();
+    // Registers the list under kScreenName, so a tour can open it in the running client.
+    static void registerScreens();
 };
 
 class DemoListController : public ui::ViewController,

@@ -1,0 +1,754 @@
+#include "ui/Tour.h"
+
+#include "base/Files.h"
+#include "base/JsonValue.h"
+#include "net/HttpClient.h"
+#include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/Factories.h"
+#include "ui/NavigationController.h"
+#include "ui/Responder.h"
+#include "ui/TabBarController.h"
+#include "ui/TextInput.h"
+#include "ui/Window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <limits>
+#include <map>
+#include <sstream>
+
+namespace ui {
+
+namespace {
+
+// ---- Reading ----
+
+constexpr size_t kMaxFileBytes = 1 << 20;
+constexpr double kMaxTimeout = 600;
+constexpr double kMaxGestureSeconds = 60;
+constexpr size_t kMaxTab = 100;
+constexpr size_t kMaxNameLength = 64;
+
+using Action = TourStep::Action;
+
+// The action keys, and the one modifier an action may have: a number of seconds, with its default
+// and its largest value.
+struct ActionKey {
+    const char* key;
+    Action action;
+    const char* modifier = nullptr;
+    double seconds = 0;
+    double maxSeconds = 0;
+};
+constexpr ActionKey kActions[] = {
+    {"wait", Action::Wait, "timeout", 10, kMaxTimeout},
+    {"tap", Action::Tap},
+    {"longPress", Action::LongPress, "seconds", 1, kMaxGestureSeconds},
+    {"type", Action::Type},
+    {"swipe", Action::Swipe, "seconds", 0.3, kMaxGestureSeconds},
+    {"scroll", Action::Scroll},
+    {"back", Action::Back},
+    {"tab", Action::Tab},
+    {"open", Action::Open},
+    {"login", Action::Login},
+    {"screenshot", Action::Screenshot},
+};
+
+// Text from the file as a message shows it: escaped as in JSON and cut short, so that a message
+// stays one short line whatever the file holds.
+std::string printable(std::string_view text)
+{
+    constexpr size_t kLimit = 60;
+    std::string escaped = base::toJsonString(base::Json(std::string(text)));
+    if (escaped.size() >= 2)
+        escaped = escaped.substr(1, escaped.size() - 2);
+    if (escaped.size() <= kLimit)
+        return escaped;
+    size_t cut = kLimit;
+    while (cut > 0 && (static_cast<unsigned char>(escaped[cut]) & 0xC0) == 0x80)
+        --cut;
+    return escaped.substr(0, cut) + "…";
+}
+
+std::string named(std::string_view key)
+{
+    return "\"" + printable(key) + "\"";
+}
+
+bool finiteNumber(const base::Json& value, double& out)
+{
+    if (!value.is_number())
+        return false;
+    out = value.get<double>();
+    return std::isfinite(out);
+}
+
+// [x, y] in screen points.
+bool readPoint(const base::Json& value, gfx::Point& out)
+{
+    double x = 0, y = 0;
+    if (!value.is_array() || value.size() != 2 || !finiteNumber(value[0], x) || !finiteNumber(value[1], y))
+        return false;
+    out = {x, y};
+    return true;
+}
+
+bool nonEmptyText(const base::Json& value)
+{
+    return value.is_string() && !value.get_ref<const std::string&>().empty();
+}
+
+// Letters, digits, "-" and "_": the name becomes part of a file name.
+bool pictureName(const base::Json& value)
+{
+    if (!nonEmptyText(value))
+        return false;
+    const auto& name = value.get_ref<const std::string&>();
+    return name.size() <= kMaxNameLength && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
+            || c == '_';
+    });
+}
+
+// A target object with exactly one key. "" or what is wrong.
+std::string readTarget(const base::Json& value, const char* action, bool pointAllowed, TourTarget& out)
+{
+    const std::string expected = named(action) + " must be an object with one of \"text\", \"class\", "
+        + "\"identifier\", \"tag\"" + (pointAllowed ? " or \"at\"" : "");
+    if (!value.is_object() || value.size() != 1)
+        return expected;
+    const auto only = value.begin();
+    const std::string& key = only.key();
+    const base::Json& target = only.value();
+    if (key == "text" || key == "class" || key == "identifier") {
+        if (!nonEmptyText(target))
+            return named(key) + " must be a non-empty text";
+        out.by = key == "text" ? TourTarget::By::Text
+            : key == "class"   ? TourTarget::By::Class
+                               : TourTarget::By::Identifier;
+        out.value = target.get<std::string>();
+        return {};
+    }
+    if (key == "tag") {
+        if (!target.is_number_integer() || target.get<long long>() < std::numeric_limits<int>::min()
+            || target.get<long long>() > std::numeric_limits<int>::max())
+            return "\"tag\" must be a whole number";
+        out.by = TourTarget::By::Tag;
+        out.tag = target.get<int>();
+        return {};
+    }
+    if (key == "at" && pointAllowed) {
+        if (!readPoint(target, out.point))
+            return "\"at\" must be [x, y]";
+        out.by = TourTarget::By::Point;
+        return {};
+    }
+    return expected;
+}
+
+// The action's number of seconds, or its default when the step has none.
+std::string readSeconds(const base::Json& step, const ActionKey& action, double& out)
+{
+    out = action.seconds;
+    const base::Json* value = action.modifier ? base::find(step, action.modifier) : nullptr;
+    if (!value)
+        return {};
+    if (!finiteNumber(*value, out) || out < 0 || out > action.maxSeconds) {
+        std::ostringstream text;
+        text << named(action.modifier) << " must be a number of seconds from 0 to " << action.maxSeconds;
+        return text.str();
+    }
+    return {};
+}
+
+std::string readOpen(const base::Json& value, TourStep& out)
+{
+    if (!value.is_object())
+        return "\"open\" must be an object with \"name\", \"parameters\" and \"how\"";
+    for (const auto& [key, field] : value.items()) {
+        if (key == "name") {
+            if (!nonEmptyText(field))
+                return "\"name\" must be a non-empty text";
+            out.text = field.get<std::string>();
+        } else if (key == "parameters") {
+            if (!field.is_object())
+                return "\"parameters\" must be an object";
+            out.parameters = field;
+        } else if (key == "how") {
+            static const std::map<std::string, TourStep::How> kHows = {{"push", TourStep::How::Push},
+                {"present", TourStep::How::Present}, {"root", TourStep::How::Root}};
+            auto found = field.is_string() ? kHows.find(field.get<std::string>()) : kHows.end();
+            if (found == kHows.end())
+                return "\"how\" must be \"push\", \"present\" or \"root\"";
+            out.how = found->second;
+        } else {
+            return "unknown key " + named(key) + " in \"open\"";
+        }
+    }
+    if (out.text.empty())
+        return "\"open\" needs a \"name\"";
+    return {};
+}
+
+// "" or what is wrong with the step.
+std::string readStep(const base::Json& step, TourStep& out)
+{
+    if (!step.is_object())
+        return "a step must be an object";
+    const ActionKey* action = nullptr;
+    for (const auto& candidate : kActions) {
+        if (!step.contains(candidate.key))
+            continue;
+        if (action)
+            return "two actions, " + named(action->key) + " and " + named(candidate.key);
+        action = &candidate;
+    }
+    if (!action)
+        return "no action (one of wait, tap, longPress, type, swipe, scroll, back, tab, open, login, "
+               "screenshot)";
+    for (const auto& [key, ignored] : step.items()) {
+        if (key != action->key && !(action->modifier && key == action->modifier))
+            return "unknown key " + named(key) + " in a " + named(action->key) + " step";
+    }
+    out.action = action->action;
+    if (auto error = readSeconds(step, *action, out.seconds); !error.empty())
+        return error;
+    const base::Json& value = step[action->key];
+    switch (action->action) {
+    case Action::Wait:
+        return readTarget(value, "wait", false, out.target);
+    case Action::Tap:
+    case Action::LongPress:
+        return readTarget(value, action->key, true, out.target);
+    case Action::Type:
+        if (!nonEmptyText(value))
+            return "\"type\" must be a non-empty text";
+        out.text = value.get<std::string>();
+        return {};
+    case Action::Swipe: {
+        const base::Json* from = base::find(value, "from");
+        const base::Json* to = base::find(value, "to");
+        if (!value.is_object() || value.size() != 2 || !from || !to || !readPoint(*from, out.from)
+            || !readPoint(*to, out.to))
+            return "\"swipe\" must be {\"from\": [x, y], \"to\": [x, y]}";
+        return {};
+    }
+    case Action::Scroll: {
+        const std::string expected = "\"scroll\" must be {\"at\": [x, y], \"dx\": points, \"dy\": points}";
+        if (!value.is_object())
+            return expected;
+        bool at = false;
+        for (const auto& [key, field] : value.items()) {
+            if (key == "at" && readPoint(field, out.from))
+                at = true;
+            else if (!((key == "dx" && finiteNumber(field, out.dx))
+                         || (key == "dy" && finiteNumber(field, out.dy))))
+                return expected;
+        }
+        return at ? std::string() : expected;
+    }
+    case Action::Back:
+        if (value != true)
+            return "\"back\" must be true";
+        return {};
+    case Action::Tab:
+        if (!value.is_number_integer() || value.get<long long>() < 0
+            || value.get<long long>() >= static_cast<long long>(kMaxTab))
+            return "\"tab\" must be a whole number from 0 to " + std::to_string(kMaxTab - 1);
+        out.index = value.get<size_t>();
+        return {};
+    case Action::Open:
+        return readOpen(value, out);
+    case Action::Login:
+        if (!nonEmptyText(value))
+            return "\"login\" must be a member's id or phone";
+        out.text = value.get<std::string>();
+        return {};
+    case Action::Screenshot:
+        if (!pictureName(value))
+            return "\"screenshot\" must be a name of letters, digits, \"-\" and \"_\" (at most "
+                + std::to_string(kMaxNameLength) + ")";
+        out.text = value.get<std::string>();
+        return {};
+    }
+    return "unknown action";
+}
+
+// ---- Playing ----
+
+// Where JSON text stops being JSON: "line 3, column 14". Parsing without building values, so text
+// of any depth is safe to look at.
+std::string syntaxErrorPlace(std::string_view text)
+{
+    struct Probe : nlohmann::json_sax<base::Json> {
+        size_t at = 0;
+        bool null() override { return true; }
+        bool boolean(bool) override { return true; }
+        bool number_integer(number_integer_t) override { return true; }
+        bool number_unsigned(number_unsigned_t) override { return true; }
+        bool number_float(number_float_t, const string_t&) override { return true; }
+        bool string(string_t&) override { return true; }
+        bool binary(binary_t&) override { return true; }
+        bool start_object(std::size_t) override { return true; }
+        bool key(string_t&) override { return true; }
+        bool end_object() override { return true; }
+        bool start_array(std::size_t) override { return true; }
+        bool end_array() override { return true; }
+        bool parse_error(
+            std::size_t position, const std::string&, const nlohmann::detail::exception&) override
+        {
+            at = position;
+            return false;
+        }
+    } probe;
+    try {
+        base::Json::sax_parse(text.begin(), text.end(), &probe);
+    } catch (...) {
+        return {};
+    }
+    if (probe.at == 0)
+        return {};
+    const size_t offset = std::min(probe.at - 1, text.size());
+    const std::string_view before = text.substr(0, offset);
+    const size_t line = 1 + static_cast<size_t>(std::count(before.begin(), before.end(), '\n'));
+    const size_t lastBreak = before.rfind('\n');
+    const size_t column = lastBreak == std::string_view::npos ? offset + 1 : offset - lastBreak;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The navigation controller nearest the top of what `controller` shows.
+std::shared_ptr<NavigationController> topNavigation(std::shared_ptr<ViewController> controller)
+{
+    while (controller) {
+        if (auto navigation = std::dynamic_pointer_cast<NavigationController>(controller))
+            return navigation;
+        if (auto tabs = std::dynamic_pointer_cast<TabBarController>(controller)) {
+            controller = tabs->selectedViewController();
+            continue;
+        }
+        return controller->navigationController();
+    }
+    return nullptr;
+}
+
+std::shared_ptr<ViewController> topController()
+{
+    auto window = Application::shared().keyWindow();
+    return window ? window->topViewController() : nullptr;
+}
+
+void collectButtons(const std::shared_ptr<View>& view, std::vector<std::shared_ptr<View>>& out)
+{
+    for (const auto& child : view->subviews()) {
+        if (child->isHidden() || child->alpha() <= 0)
+            continue;
+        if (dynamic_cast<Button*>(child.get()))
+            out.push_back(child);
+        else
+            collectButtons(child, out);
+    }
+}
+
+} // namespace
+
+std::string TourTarget::describe() const
+{
+    switch (by) {
+    case By::Text:
+        return "text “" + printable(value) + "”";
+    case By::Class:
+        return "class " + printable(value);
+    case By::Identifier:
+        return "identifier “" + printable(value) + "”";
+    case By::Tag:
+        return "tag " + std::to_string(tag);
+    case By::Point: {
+        std::ostringstream text;
+        text << "(" << point.x << ", " << point.y << ")";
+        return text.str();
+    }
+    }
+    return {};
+}
+
+std::string TourStep::describe() const
+{
+    switch (action) {
+    case Action::Wait:
+        return "wait for " + target.describe();
+    case Action::Tap:
+        return "tap " + target.describe();
+    case Action::LongPress:
+        return "long-press " + target.describe();
+    case Action::Type:
+        return "type “" + printable(text) + "”";
+    case Action::Swipe:
+        return "swipe";
+    case Action::Scroll:
+        return "scroll";
+    case Action::Back:
+        return "back";
+    case Action::Tab:
+        return "tab " + std::to_string(index);
+    case Action::Open:
+        return "open " + printable(text);
+    case Action::Login:
+        return "login " + printable(text);
+    case Action::Screenshot:
+        return "screenshot " + text;
+    }
+    return {};
+}
+
+std::optional<Tour> Tour::parse(std::string_view text, std::string& error)
+{
+    auto parsed = base::parseJson(text);
+    if (!parsed) {
+        std::string place = syntaxErrorPlace(text);
+        error = place.empty() ? "not JSON" : "not JSON at " + place;
+        return std::nullopt;
+    }
+    const base::Json& document = *parsed;
+    const base::Json* steps = base::find(document, "steps");
+    if (!steps || !steps->is_array() || document.size() != 1) {
+        error = "expected {\"steps\": [...]}";
+        return std::nullopt;
+    }
+    Tour tour;
+    for (size_t i = 0; i < steps->size(); ++i) {
+        TourStep step;
+        if (auto what = readStep((*steps)[i], step); !what.empty()) {
+            error = "step " + std::to_string(i + 1) + ": " + what;
+            return std::nullopt;
+        }
+        tour.steps.push_back(std::move(step));
+    }
+    return tour;
+}
+
+std::optional<Tour> Tour::read(const std::string& path, std::string& error)
+{
+    auto size = base::fileSize(path);
+    if (size && *size > kMaxFileBytes) {
+        error = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return std::nullopt;
+    }
+    auto text = base::readFile(path);
+    if (!text) {
+        error = "cannot read it";
+        return std::nullopt;
+    }
+    return parse(*text, error);
+}
+
+// ---- TourPlayer ----
+
+std::shared_ptr<TourPlayer> TourPlayer::make(Tour tour, Options options)
+{
+    return std::make_shared<TourPlayer>(Key{}, std::move(tour), std::move(options));
+}
+
+TourPlayer::TourPlayer(Key, Tour tour, Options options)
+    : tour_(std::move(tour))
+    , options_(std::move(options))
+{
+    numbers_.resize(tour_.steps.size(), 0);
+    taken_.resize(tour_.steps.size(), false);
+    for (size_t i = 0; i < tour_.steps.size(); ++i) {
+        if (tour_.steps[i].action == Action::Screenshot)
+            numbers_[i] = ++screenshotCount_;
+    }
+}
+
+void TourPlayer::start()
+{
+    if (started_)
+        return;
+    started_ = true;
+    schedule(0, 0);
+}
+
+void TourPlayer::schedule(size_t index, double delay)
+{
+    if (index >= tour_.steps.size()) {
+        finished_ = true;
+        timer_.invalidate();
+        if (options_.finished)
+            options_.finished();
+        return;
+    }
+    later(delay, [index](TourPlayer& self) { self.run(index); });
+}
+
+void TourPlayer::later(double delay, std::function<void(TourPlayer&)> then)
+{
+    std::weak_ptr<TourPlayer> weak = weak_from_this();
+    timer_ = base::RunLoop::main().schedule(delay, false, [weak, then = std::move(then)] {
+        if (auto self = weak.lock())
+            then(*self);
+    });
+}
+
+void TourPlayer::finish(size_t index)
+{
+    driver_.settle();
+    schedule(index + 1, options_.stepDelay);
+}
+
+void TourPlayer::run(size_t index)
+{
+    const TourStep& step = tour_.steps[index];
+    std::weak_ptr<TourPlayer> weak = weak_from_this();
+    auto over = [weak, index] {
+        if (auto self = weak.lock())
+            self->finish(index);
+    };
+    switch (step.action) {
+    case Action::Wait: {
+        auto timeout = std::chrono::duration<double>(step.seconds);
+        poll(index,
+            std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::nanoseconds>(timeout));
+        return;
+    }
+    case Action::Tap:
+        if (step.target.by == TourTarget::By::Point) {
+            driver_.tapAt(step.target.point);
+        } else if (!driver_.tap(find(step.target))) {
+            fail(index, "not on screen");
+            return;
+        }
+        finish(index);
+        return;
+    case Action::LongPress:
+        if (step.target.by == TourTarget::By::Point)
+            driver_.longPress(step.target.point, step.seconds, over);
+        else if (!driver_.longPress(find(step.target), step.seconds, over))
+            fail(index, "not on screen");
+        return;
+    case Action::Type:
+        if (!dynamic_cast<TextInput*>(Responder::currentFirstResponder().get())) {
+            fail(index, "nothing on screen takes text");
+            return;
+        }
+        driver_.type(step.text);
+        finish(index);
+        return;
+    case Action::Swipe:
+        driver_.swipe(step.from, step.to, 6, step.seconds, over);
+        return;
+    case Action::Scroll:
+        driver_.scroll(step.from, step.dx, step.dy);
+        finish(index);
+        return;
+    case Action::Back:
+    case Action::Tab:
+    case Action::Open: {
+        std::string error;
+        if (step.action == Action::Back)
+            error = back();
+        else if (step.action == Action::Tab)
+            error = tab(step.index);
+        else
+            error = open(step);
+        if (!error.empty())
+            fail(index, error);
+        else
+            finish(index);
+        return;
+    }
+    case Action::Login:
+        if (!options_.hooks.login) {
+            fail(index, "this build has no login for a tour");
+            return;
+        }
+        options_.hooks.login(step.text, [weak, index](const std::string& error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (error.empty())
+                self->finish(index);
+            else
+                self->fail(index, error);
+        });
+        return;
+    case Action::Screenshot:
+        if (taken_[index]) {
+            finish(index);
+            return;
+        }
+        shoot(index, std::chrono::steady_clock::now() + std::chrono::milliseconds(kQuietLimitMs));
+        return;
+    }
+}
+
+void TourPlayer::shoot(size_t index, std::chrono::steady_clock::time_point deadline)
+{
+    // What the screen asked for (a list's reply, its pictures) belongs in the picture: wait until no
+    // transfer runs once what arrived has been handled, within a limit.
+    driver_.settle();
+    if (net::HttpClient::shared().activeCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+        later(kPollInterval, [index, deadline](TourPlayer& self) { self.shoot(index, deadline); });
+        return;
+    }
+    taken_[index] = true;
+    std::string path = picture(numbers_[index], tour_.steps[index].text);
+    if (path.empty()) {
+        fail(index, "cannot write a picture to " + options_.folder);
+        return;
+    }
+    written_.push_back(path);
+    finish(index);
+}
+
+void TourPlayer::poll(size_t index, std::chrono::steady_clock::time_point deadline)
+{
+    const TourStep& step = tour_.steps[index];
+    if (find(step.target)) {
+        finish(index);
+        return;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+        std::ostringstream what;
+        what << "not on screen after " << step.seconds << " s";
+        fail(index, what.str());
+        return;
+    }
+    later(kPollInterval, [index, deadline](TourPlayer& self) { self.poll(index, deadline); });
+}
+
+void TourPlayer::fail(size_t index, const std::string& what)
+{
+    std::string line
+        = "step " + std::to_string(index + 1) + " (" + tour_.steps[index].describe() + "): " + what;
+    // The picture of what shows instead of the screen the step leads to.
+    size_t next = index;
+    while (next < tour_.steps.size() && tour_.steps[next].action != Action::Screenshot)
+        ++next;
+    std::string path;
+    if (next == tour_.steps.size())
+        path = picture(screenshotCount_ + 1, "step-" + std::to_string(index + 1) + "-failed");
+    else if (!taken_[next]) {
+        taken_[next] = true;
+        path = picture(numbers_[next], tour_.steps[next].text + "-failed");
+    }
+    if (!path.empty()) {
+        written_.push_back(path);
+        line += " (" + path + ")";
+    }
+    failures_.push_back(line);
+    if (options_.report)
+        options_.report(line);
+    else
+        std::cerr << line << "\n";
+    finish(index);
+}
+
+std::shared_ptr<View> TourPlayer::find(const TourTarget& target) const
+{
+    switch (target.by) {
+    case TourTarget::By::Text:
+        return driver_.findText(target.value);
+    case TourTarget::By::Class:
+        return driver_.findClassNamed(target.value);
+    case TourTarget::By::Identifier:
+        return driver_.findIdentifier(target.value);
+    case TourTarget::By::Tag:
+        return driver_.findTag(target.tag);
+    case TourTarget::By::Point:
+        return nullptr;
+    }
+    return nullptr;
+}
+
+std::string TourPlayer::back()
+{
+    auto top = topController();
+    auto navigation = topNavigation(top);
+    if (navigation && navigation->viewControllers().size() > 1) {
+        navigation->popViewController(true);
+        return {};
+    }
+    if (top && top->presentingViewController()) {
+        top->dismissViewController(true);
+        return {};
+    }
+    return "nothing to go back to";
+}
+
+std::string TourPlayer::tab(size_t index)
+{
+    Application::shared().layoutIfNeeded();
+    auto top = topController();
+    auto tabs = std::dynamic_pointer_cast<TabBarController>(top);
+    if (!tabs && top)
+        tabs = top->tabBarController();
+    auto bar = tabs ? tabs->tabBar() : nullptr;
+    if (!bar || !bar->window() || tabs->isTabBarHidden())
+        return "no tab bar on screen";
+    // The buttons a finger can reach on the bar, left to right.
+    std::vector<std::shared_ptr<View>> buttons;
+    collectButtons(bar, buttons);
+    const gfx::Rect area = driver_.frameOf(*bar);
+    std::erase_if(buttons, [&](const auto& button) { return !area.contains(driver_.centerOf(*button)); });
+    std::stable_sort(buttons.begin(), buttons.end(),
+        [&](const auto& a, const auto& b) { return driver_.frameOf(*a).x() < driver_.frameOf(*b).x(); });
+    if (index >= buttons.size())
+        return "the tab bar has " + std::to_string(buttons.size()) + " buttons";
+    driver_.tap(buttons[index]);
+    return {};
+}
+
+std::string TourPlayer::open(const TourStep& step)
+{
+    auto screen = Factories::shared().instantiateController(step.text, step.parameters);
+    if (!screen)
+        return "no screen registered as “" + printable(step.text) + "”";
+    auto window = Application::shared().keyWindow();
+    if (!window)
+        return "no window on screen";
+    // Presented and root screens come in a navigation controller, as the client opens them.
+    auto contained = [&]() -> std::shared_ptr<ViewController> {
+        if (std::dynamic_pointer_cast<NavigationController>(screen)
+            || std::dynamic_pointer_cast<TabBarController>(screen))
+            return screen;
+        if (options_.hooks.navigationController)
+            return options_.hooks.navigationController(screen);
+        return std::make_shared<NavigationController>(screen);
+    };
+    switch (step.how) {
+    case TourStep::How::Push: {
+        auto navigation = topNavigation(window->topViewController());
+        if (!navigation)
+            return "no navigation controller on screen";
+        if (std::dynamic_pointer_cast<NavigationController>(screen))
+            return "“" + printable(step.text)
+                + "” is a navigation controller: present it or make it the root";
+        navigation->pushViewController(screen, true);
+        return {};
+    }
+    case TourStep::How::Present:
+        if (!window->topViewController())
+            return "no screen to present over";
+        window->topViewController()->presentViewController(contained(), true);
+        return {};
+    case TourStep::How::Root:
+        window->setRootViewController(contained());
+        return {};
+    }
+    return {};
+}
+
+std::string TourPlayer::picture(size_t number, const std::string& name)
+{
+    if (!base::createFolder(options_.folder))
+        return {};
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "%02zu-", number);
+    std::string path = options_.folder + "/" + base::safeFileName(prefix + name + ".png");
+    return driver_.snapshot(path) ? path : std::string();
+}
+
+} // namespace ui
