@@ -54,6 +54,12 @@ TEST_F(SampleCommunityTest, RegistrationIssuesSessionsAndRenewalNeedsAKnownPhone
         EXPECT_EQ(0, refused.value("ret", -1)) << form;
         EXPECT_FALSE(refused.contains("session_id")) << form;
     }
+
+    // The sample's members renew their sessions as registered devices do.
+    base::Json member = call("comm/get_udid_session", "udid=20001&safe_md5=sample-safe-20001");
+    ASSERT_EQ(1, member.value("ret", 0));
+    EXPECT_EQ("20001", member.value("phone_uid", ""));
+    EXPECT_EQ(32u, member.value("session_id", "").size());
 }
 
 TEST_F(SampleCommunityTest, AppSettingsComeFromTheFixtureAndScriptsTakePrecedence)

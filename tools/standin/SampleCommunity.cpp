@@ -1,5 +1,6 @@
 #include "standin/SampleCommunity.h"
 
+#include "base/JsonValue.h"
 #include "base/Log.h"
 #include "standin/HttpMessage.h"
 
@@ -184,6 +185,15 @@ Reply pictureReply(const std::string& folder, const Request& request)
 SampleCommunity::SampleCommunity(std::string folder)
     : folder_(std::move(folder))
 {
+    auto text = readFile(fs::path(folder_) / "members.json");
+    auto members = text ? base::parseJson(*text) : std::nullopt;
+    const base::Json* list = members ? base::find(*members, "members") : nullptr;
+    if (!list || !list->is_array())
+        return;
+    for (const auto& member : *list) {
+        if (base::has(member, "phone_uid"))
+            users_.insert(base::stringValue(member, "phone_uid"));
+    }
 }
 
 std::optional<Reply> SampleCommunity::answer(const Request& request)

@@ -14,6 +14,8 @@ namespace standin {
 //   actions/<action, "/" written "__">.json  reply body of an API action ("comm__get_udid_info.json")
 //   paths/<path, "/" written "__">.json      reply body of another service's path ("wallet__user__info.json")
 //   files/<path>                             bytes served at that path, with ranges ("files/img/a.jpg")
+//   members.json                             {"members": [...]}, each the record a login stores (no
+//                                            session): their ids may renew sessions like devices'
 // A reply the service sends as text/html (JSON text all the same) is a ".html" file in place of ".json".
 // Device registration and session renewal keep state, so they are answered here; their fixtures, when
 // present, give the other fields of the reply.
