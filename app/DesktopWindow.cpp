@@ -1,9 +1,7 @@
 #include "DesktopWindow.h"
 
-#include "base/Files.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
-#include "gfx/BitmapCanvas.h"
 #include "ui/Application.h"
 
 #include <SDL.h>
@@ -57,28 +55,6 @@ bool DesktopWindow::hasDisplay()
         return value && *value;
     };
     return set("DISPLAY") || set("WAYLAND_DISPLAY");
-}
-
-gfx::Image DesktopWindow::renderFrame(const Renderer& renderer, gfx::Size size, double scale)
-{
-    gfx::BitmapCanvas canvas(size, scale);
-    canvas.painter().setFillColor(gfx::Color::white(1));
-    canvas.painter().fillRect({0, 0, size.width, size.height});
-    if (renderer)
-        renderer(canvas.painter(), size);
-    return canvas.image();
-}
-
-std::string DesktopWindow::saveScreenshot(const Renderer& renderer, gfx::Size size, double scale,
-    const std::string& folder, const std::string& name)
-{
-    if (!base::createFolder(folder))
-        return {};
-    std::optional<std::string> png = renderFrame(renderer, size, scale).pngData();
-    std::string path = folder + "/" + base::safeFileName(name + ".png");
-    if (!png || !base::writeFileAtomically(path, *png))
-        return {};
-    return path;
 }
 
 int DesktopWindow::run()

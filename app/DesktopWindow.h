@@ -1,7 +1,6 @@
 #pragma once
 
 #include "gfx/Geometry.h"
-#include "gfx/Image.h"
 #include "gfx/Painter.h"
 
 #include <functional>
@@ -61,11 +60,6 @@ public:
 
     // True when a window can be shown ($DISPLAY or $WAYLAND_DISPLAY is set).
     static bool hasDisplay();
-    // One frame on a white background.
-    static gfx::Image renderFrame(const Renderer& renderer, gfx::Size size, double scale);
-    // Writes the frame to `folder`/`name`.png (creating the folder); the path, or empty on failure.
-    static std::string saveScreenshot(const Renderer& renderer, gfx::Size size, double scale,
-        const std::string& folder, const std::string& name);
 
 private:
     struct Sdl;

@@ -1,32 +1,42 @@
-// The Velmora client: starts the platform and runs the client's main loop.
+// The Velmora client: starts the platform and runs the client's main loop, in a window or headless,
+// playing a tour when asked.
 
-#include "DemoScreens.h"
+#include "ClientStart.h"
 #include "DesktopWindow.h"
 #include "UiInputSink.h"
 #include "base/Bundle.h"
+#include "base/Files.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
 #include "core/NetRequest.h"
-#include "kits/PushClient.h"
 #include "shell/AppDelegate.h"
 #include "shell/HNPTabBarController.h"
-#include "shell/KRAdVC.h"
 #include "ui/Application.h"
 #include "ui/Screen.h"
+#include "ui/Tour.h"
+#include "ui/UIDriver.h"
 #include "ui/Window.h"
-#include "uikit/ScrollViewTouch.h"
 
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace {
 
+// Between the steps of a tour in the window, so that one can follow it.
+constexpr double kWindowStepDelay = 0.7;
+// A headless tour that runs longer than this has hung.
+constexpr double kHeadlessTourLimit = 600;
+
 struct Options {
     std::string service;
-    std::string screenshots;
+    std::string screenshots = "screenshots";
     std::string push;
+    std::string tour;
     bool headless = false;
     bool demo = false;
     // Headless: stop at the first frame of the tab bar (the launch benchmark).
@@ -38,7 +48,13 @@ Options parseOptions(int argc, char** argv)
     Options options;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::cerr << "velmora: " << arg << " needs a value\n";
+                std::exit(2);
+            }
+            return argv[++i];
+        };
         if (arg == "--service")
             options.service = value();
         else if (arg == "--screenshots")
@@ -51,10 +67,13 @@ Options parseOptions(int argc, char** argv)
             options.demo = true;
         else if (arg == "--push")
             options.push = value();
+        else if (arg == "--tour")
+            options.tour = value();
         else if (arg == "--help" || arg == "-h") {
-            std::cout
-                << "usage: velmora [--service HOST:PORT] [--headless] [--screenshots DIR] [--push FILE.json]"
-                   " [--demo] [--first-frame]\n";
+            std::cout << "usage: velmora [--service HOST:PORT] [--headless] [--tour FILE] [--screenshots DIR]"
+                         " [--push FILE.json] [--demo] [--first-frame]\n"
+                         "Headless, a tour (the bundle's tour/default.json unless --tour says) writes"
+                         " NN-name.png per screen to DIR; in the window --tour plays it slowly.\n";
             std::exit(0);
         } else {
             std::cerr << "velmora: unknown option " << arg << "\n";
@@ -62,64 +81,6 @@ Options parseOptions(int argc, char** argv)
         }
     }
     return options;
-}
-
-bool saveScreenshot(const DesktopWindow::Renderer& renderer, const DesktopWindow::Options& window,
-    const std::string& folder, const std::string& name)
-{
-    std::string path = DesktopWindow::saveScreenshot(renderer, window.size, window.scale, folder, name);
-    if (path.empty()) {
-        std::cerr << "velmora: cannot write a screenshot to " << folder << "\n";
-        return false;
-    }
-    std::cout << "velmora: screenshot written to " << path << "\n";
-    return true;
-}
-
-// The demo screens of the UI layer, as the client showed them before its own start existed.
-std::shared_ptr<ui::Window> startDemo(bool& registered)
-{
-    base::log(base::LogLevel::Info, "showing the demo screens");
-    NetRequest::requestUdidInfoCompletion([&registered](bool ok) {
-        registered = true;
-        base::log(ok ? base::LogLevel::Info : base::LogLevel::Warning,
-            ok ? "device registered" : "device registration failed");
-    });
-    return DemoScreens::install();
-}
-
-// The client's own start. A payload file starts the process as a tapped notification does: it is in
-// the launch options and the push client delivers it once the launch has finished.
-void startClient(const Options& options)
-{
-    auto& app = ui::Application::shared();
-    app.setDelegate(std::make_shared<AppDelegate>());
-    base::Json launchOptions = base::Json::object();
-    bool withPayload = false;
-    if (!options.push.empty()) {
-        if (auto withFile = kits::PushClient::launchOptionsFromFile(options.push)) {
-            launchOptions = std::move(*withFile);
-            withPayload = true;
-        }
-    }
-    app.launch(launchOptions);
-    if (withPayload)
-        kits::PushClient::shared().deliverFromFile(options.push);
-    app.becomeActive();
-}
-
-std::shared_ptr<KRAdVC> splash()
-{
-    auto delegate = AppDelegate::shared();
-    auto window = delegate ? delegate->window() : nullptr;
-    return window ? std::dynamic_pointer_cast<KRAdVC>(window->rootViewController()) : nullptr;
-}
-
-bool splashPictureShown()
-{
-    auto page = splash();
-    auto picture = page && page->adView ? page->adView->imageIv() : nullptr;
-    return picture && !picture->image().isNull();
 }
 
 bool tabBarShown()
@@ -131,25 +92,31 @@ bool tabBarShown()
         == std::static_pointer_cast<ui::ViewController>(delegate->rootViewController());
 }
 
-// Headless: the splash when the settings carry one, then the tab bar once its 3 seconds are over.
-int takeStartScreenshots(
-    const DesktopWindow::Renderer& renderer, const DesktopWindow::Options& window, const std::string& folder)
+// The launch benchmark's end: the first frame of the tab bar, written as tabs.png.
+int firstFrame(const std::string& folder)
 {
-    auto& loop = base::RunLoop::main();
-    // A new version registers the device and fetches the settings before the start window.
-    loop.runUntil([] { return splash() || tabBarShown(); }, NetRequest::kTimeout);
-    if (splash()) {
-        // The picture is asked for at the first layout (a frame on a display) and comes from the image
-        // service; the splash's timer leaves time to wait for it.
-        ui::Application::shared().layoutIfNeeded();
-        loop.runUntil(splashPictureShown, AppDelegate::kAdSeconds / 2);
-        if (!saveScreenshot(renderer, window, folder, "splash"))
-            return 1;
-        loop.runUntil([] { return tabBarShown(); }, AppDelegate::kAdSeconds + 0.5);
-    }
-    // The tab pages ask for their first replies.
-    loop.runUntil([] { return false; }, 0.5);
-    return saveScreenshot(renderer, window, folder, "startup") ? 0 : 1;
+    base::RunLoop::main().runUntil([] { return tabBarShown(); }, NetRequest::kTimeout);
+    std::string path = folder + "/tabs.png";
+    return tabBarShown() && base::createFolder(folder) && ui::UIDriver().snapshot(path) ? 0 : 1;
+}
+
+std::shared_ptr<ui::TourPlayer> makePlayer(
+    ui::Tour tour, const Options& options, double stepDelay, std::function<void()> finished = {})
+{
+    ui::TourPlayer::Options play;
+    play.folder = options.screenshots;
+    play.stepDelay = stepDelay;
+    play.finished = std::move(finished);
+    play.hooks = ClientStart::tourHooks();
+    play.report = [](const std::string& line) { std::cerr << "velmora: tour " << line << "\n"; };
+    return ui::TourPlayer::make(std::move(tour), std::move(play));
+}
+
+void reportPictures(const ui::TourPlayer& player, const std::string& folder)
+{
+    std::error_code ignored;
+    std::cout << "velmora: " << player.written().size() << " screenshots in "
+              << std::filesystem::absolute(folder, ignored).string() << std::endl;
 }
 
 } // namespace
@@ -160,6 +127,20 @@ int main(int argc, char** argv)
     auto& bundle = base::Bundle::main();
     if (!options.service.empty())
         bundle.setServiceHost(options.service);
+    const bool headless = options.headless || !DesktopWindow::hasDisplay();
+
+    // The tour is checked whole before anything starts: a bad file changes nothing.
+    std::optional<ui::Tour> tour;
+    if (headless && !options.firstFrame && options.tour.empty())
+        options.tour = bundle.folder() + "/tour/default.json";
+    if (!options.tour.empty()) {
+        std::string error;
+        tour = ui::Tour::read(options.tour, error);
+        if (!tour) {
+            std::cerr << "velmora: tour " << options.tour << ": " << error << "\n";
+            return 2;
+        }
+    }
 
     base::log(base::LogLevel::Info, "Velmora ", bundle.infoString("CFBundleShortVersionString"), " for ",
         bundle.infoString("app_kind"), ", resources in ", bundle.folder());
@@ -167,36 +148,42 @@ int main(int argc, char** argv)
     DesktopWindow::Options window;
     ui::Screen::main().setSize(window.size);
     ui::Screen::main().setScale(window.scale);
-    DesktopWindow::Renderer renderer
-        = [](gfx::Painter& painter, gfx::Size size) { ui::Application::shared().render(painter, size); };
 
-    // Every scroll view of the client follows its own rule for drags that start on a button.
-    ScrollViewTouch::install();
-
-    bool registered = false;
-    std::shared_ptr<ui::Window> demoWindow;
+    ClientStart::prepare();
     if (options.demo)
-        demoWindow = startDemo(registered);
+        ClientStart::startDemo();
     else
-        startClient(options);
+        ClientStart::startClient(options.push);
 
-    if (options.headless || !DesktopWindow::hasDisplay()) {
-        std::string folder = options.screenshots.empty() ? std::string("screenshots") : options.screenshots;
-        if (options.firstFrame) {
-            base::RunLoop::main().runUntil([] { return tabBarShown(); }, NetRequest::kTimeout);
-            return tabBarShown() && saveScreenshot(renderer, window, folder, "tabs") ? 0 : 1;
+    if (headless) {
+        if (options.firstFrame)
+            return firstFrame(options.screenshots);
+        auto player = makePlayer(std::move(*tour), options, 0);
+        player->start();
+        if (!base::RunLoop::main().runUntil([&player] { return player->isFinished(); }, kHeadlessTourLimit)) {
+            std::cerr << "velmora: the tour did not finish within " << kHeadlessTourLimit << " s\n";
+            return 1;
         }
-        if (!options.demo)
-            return takeStartScreenshots(renderer, window, folder);
-        // Let the start-up requests finish before the frame is taken.
-        base::RunLoop::main().runUntil([&registered] { return registered; }, NetRequest::kTimeout);
-        return saveScreenshot(renderer, window, folder, "startup") ? 0 : 1;
+        reportPictures(*player, options.screenshots);
+        return player->failures().empty() ? 0 : 1;
     }
-    DesktopWindow desktop(renderer, window);
+
+    DesktopWindow desktop(
+        [](gfx::Painter& painter, gfx::Size size) { ui::Application::shared().render(painter, size); },
+        window);
     auto input = std::make_shared<UiInputSink>();
     desktop.setInputSink(input);
     ui::Screen::setDisplayHook([&desktop] { desktop.setNeedsDisplay(); });
+    std::shared_ptr<ui::TourPlayer> player;
+    if (tour) {
+        // Once it is over the window stays open.
+        player = makePlayer(std::move(*tour), options, kWindowStepDelay,
+            [&player, &options] { reportPictures(*player, options.screenshots); });
+        player->start();
+    }
     int status = desktop.run();
     ui::Screen::setDisplayHook(nullptr);
+    if (status == 0 && player && !player->failures().empty())
+        status = 1;
     return status;
 }

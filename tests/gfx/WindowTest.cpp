@@ -1,9 +1,12 @@
 #include "DemoStyle.h"
 #include "GfxPrinters.h"
+#include "base/Files.h"
 #include "gfx/Image.h"
 #include "support/VelmoraTest.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,19 +16,23 @@ namespace {
 
 using WindowTest = velmora::test::VelmoraTest;
 
-TEST_F(WindowTest, HeadlessRunWritesTheStartScreen)
+// Runs the application with `arguments`; its exit status, with what it printed in out.txt.
+int runApp(const std::string& home, const std::string& arguments)
+{
+    std::string command = std::string(VELMORA_APP_PATH) + " " + arguments + " > '" + home + "/out.txt' 2>&1";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(WindowTest, HeadlessTourWritesTheScreensItNames)
 {
     std::string folder = home() + "/screenshots";
-    std::string command = std::string(VELMORA_APP_PATH) + " --demo --headless --screenshots '" + folder
-        + "' > '" + home() + "/out.txt' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string tour = home() + "/tour.json";
+    ASSERT_TRUE(base::writeFileAtomically(
+        tour, R"({"steps": [{"wait": {"text": "Velmora"}}, {"screenshot": "demo"}]})"));
+    ASSERT_EQ(runApp(home(), "--demo --headless --tour '" + tour + "' --screenshots '" + folder + "'"), 0);
 
-    std::string png;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().extension() == ".png")
-            png = entry.path().string();
-    }
-    ASSERT_FALSE(png.empty()) << "no PNG in " << folder;
+    std::string png = folder + "/01-demo.png";
     std::string error;
     auto frame = gfx::Image::fromFile(png, &error);
     ASSERT_TRUE(frame) << error;
@@ -37,6 +44,19 @@ TEST_F(WindowTest, HeadlessRunWritesTheStartScreen)
     gfx::Point below = DemoStyle::kBackgroundProbe;
     EXPECT_EQ(frame->pixel(static_cast<int>(below.x * 2), static_cast<int>(below.y * 2)),
         DemoStyle::kBackgroundColor);
+}
+
+TEST_F(WindowTest, ABrokenTourIsRefusedInOneLineBeforeAnythingStarts)
+{
+    std::string tour = home() + "/tour.json";
+    ASSERT_TRUE(base::writeFileAtomically(tour, R"({"steps": [{"tab": 0}, {"tap": {"txt": "OK"}}]})"));
+    EXPECT_EQ(runApp(home(), "--headless --tour '" + tour + "' --screenshots '" + home() + "/shots'"), 2);
+    EXPECT_EQ(base::readFile(home() + "/out.txt").value_or(""),
+        "velmora: tour " + tour
+            + ": step 2: \"tap\" must be an object with one of \"text\", \"class\", \"identifier\", \"tag\" "
+              "or "
+              "\"at\"\n");
+    EXPECT_FALSE(base::fileExists(home() + "/shots"));
 }
 
 } // namespace

@@ -1,0 +1,99 @@
+#include "ui/Tour.h"
+#include "ClientStart.h"
+#include "base/Bundle.h"
+#include "base/Files.h"
+#include "base/NotificationCenter.h"
+#include "core/BrintUtil.h"
+#include "messaging/NotifyCenter.h"
+#include "support/ServiceTest.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace velmora::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// The client started as main starts it, against the stand-in with the sample community, on the real
+// clock: the splash lasts its seconds and the replies come when they come.
+class TourTest : public ServiceTest {
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        server().loadSample(VELMORA_SOURCE_DIR "/resources/sample");
+        base::RunLoop::resetMain(std::make_shared<base::RealClock>());
+        ClientStart::prepare();
+    }
+
+    std::shared_ptr<ui::TourPlayer> play(ui::Tour tour)
+    {
+        ui::TourPlayer::Options options;
+        options.folder = folder();
+        options.hooks = ClientStart::tourHooks();
+        options.report = [](const std::string&) {};
+        auto player = ui::TourPlayer::make(std::move(tour), std::move(options));
+        player->start();
+        EXPECT_TRUE(loop().runUntil([&player] { return player->isFinished(); }, 60));
+        return player;
+    }
+    std::string folder() const { return home() + "/screenshots"; }
+};
+
+TEST_F(TourTest, TheDefaultTourPlaysEveryStepAndWritesEveryPicture)
+{
+    std::string error;
+    auto tour = ui::Tour::read(base::Bundle::main().folder() + "/tour/default.json", error);
+    ASSERT_TRUE(tour) << error;
+    std::vector<std::string> expected;
+    for (const auto& step : tour->steps) {
+        if (step.action == ui::TourStep::Action::Screenshot) {
+            char number[8];
+            std::snprintf(number, sizeof number, "%02zu-", expected.size() + 1);
+            expected.push_back(folder() + "/" + number + step.text + ".png");
+        }
+    }
+
+    ClientStart::startClient();
+    auto player = play(std::move(*tour));
+    EXPECT_THAT(player->failures(), IsEmpty());
+    EXPECT_EQ(player->written(), expected);
+    for (const auto& path : expected)
+        EXPECT_GT(base::fileSize(path).value_or(0), 0u) << path;
+}
+
+TEST_F(TourTest, LogsInAsASampleMemberWithTheSessionTheServiceIssues)
+{
+    std::vector<base::Json> announced;
+    auto observer = base::NotificationCenter::defaultCenter().addObserver(NotifyCenter::userLoginStatusKey(),
+        [&announced](const base::Notification& note) { announced.push_back(note.userInfo); });
+    std::string error;
+    auto tour = ui::Tour::parse(R"({"steps": [{"login": "13800000000"}, {"login": "nobody"}]})", error);
+    ASSERT_TRUE(tour) << error;
+
+    auto player = play(std::move(*tour));
+    EXPECT_THAT(player->failures(),
+        ElementsAre("step 2 (login nobody): no such member in the sample community (" + folder()
+            + "/01-step-2-failed.png)"));
+    EXPECT_TRUE(BrintUtil::isLogined());
+    EXPECT_EQ(BrintUtil::getUdidStr(), "20001");
+    EXPECT_EQ(BrintUtil::getPhoneStr(), "13800000000");
+    auto renewals = server().requests("comm/get_udid_session");
+    ASSERT_EQ(renewals.size(), 1u);
+    EXPECT_EQ(renewals[0].param("udid"), "20001");
+    EXPECT_EQ(renewals[0].param("safe_md5"), "sample-safe-20001");
+    EXPECT_EQ(BrintUtil::getSessionIdStr().size(), 32u);
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0].value("user_name", ""), "林小溪");
+    EXPECT_EQ(announced[0].value("session_id", ""), BrintUtil::getSessionIdStr());
+}
+
+} // namespace
+} // namespace velmora::test
