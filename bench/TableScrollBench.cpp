@@ -1,5 +1,6 @@
 // One frame of a scrolling list screen: laid out and drawn through the UI layer (window, navigation
 // bar, table with reused cells) against drawing the same rows straight with the painter.
+#include "base/Singleton.h"
 #include "gfx/BitmapCanvas.h"
 #include "gfx/Path.h"
 #include "ui/Application.h"
@@ -81,7 +82,7 @@ private:
 
 void BM_table_scroll_ours(benchmark::State& state)
 {
-    ui::Application::reset();
+    base::resetProcessState();
     ui::Screen::main().setSize({kWidth, kHeight});
     auto rows = std::make_shared<Rows>();
     auto list = std::make_shared<ListScreen>(rows);
@@ -102,7 +103,7 @@ void BM_table_scroll_ours(benchmark::State& state)
     state.counters["frames/s"]
         = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     window->setVisible(false);
-    ui::Application::reset();
+    base::resetProcessState();
 }
 
 void BM_table_scroll_anchor(benchmark::State& state)

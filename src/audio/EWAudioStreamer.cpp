@@ -1,12 +1,5 @@
 #include "audio/EWAudioStreamer.h"
 
-EWAudioStreamer& EWAudioStreamer::shareManager()
-{
-    static EWAudioStreamer streamer;
-    return streamer;
-}
+#include "base/Singleton.h"
 
-void EWAudioStreamer::resetShareManager()
-{
-    shareManager() = EWAudioStreamer();
-}
+EWAudioStreamer& EWAudioStreamer::shareManager() { return base::Singleton<EWAudioStreamer>::instance(); }

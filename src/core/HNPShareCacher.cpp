@@ -6,6 +6,7 @@
 #include "base/Files.h"
 #include "base/JsonValue.h"
 #include "base/KeyedArchive.h"
+#include "base/Singleton.h"
 
 #include <utility>
 
@@ -27,11 +28,7 @@ std::string pathFor(const std::string& fileName)
 
 } // namespace
 
-HNPShareCacher& HNPShareCacher::sharedManager()
-{
-    static HNPShareCacher shared;
-    return shared;
-}
+HNPShareCacher& HNPShareCacher::sharedManager() { return base::Singleton<HNPShareCacher>::instance(); }
 
 std::optional<std::string> HNPShareCacher::keyForType(long type)
 {

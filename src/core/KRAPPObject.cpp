@@ -5,6 +5,7 @@
 
 #include "base/Files.h"
 #include "base/RunLoop.h"
+#include "base/Singleton.h"
 #include "base/UserDefaults.h"
 
 #include <algorithm>
@@ -25,12 +26,6 @@ std::function<void()>& scanHook()
 {
     static std::function<void()> hook;
     return hook;
-}
-
-std::unique_ptr<KRAPPObject>& instance()
-{
-    static std::unique_ptr<KRAPPObject> object;
-    return object;
 }
 
 } // namespace
@@ -92,18 +87,7 @@ KRAPPObject::KRAPPObject()
 
 KRAPPObject::~KRAPPObject() = default;
 
-KRAPPObject& KRAPPObject::shareObject()
-{
-    auto& object = instance();
-    if (!object)
-        object.reset(new KRAPPObject());
-    return *object;
-}
-
-void KRAPPObject::resetShareObject()
-{
-    instance().reset();
-}
+KRAPPObject& KRAPPObject::shareObject() { return base::Singleton<KRAPPObject>::instance(); }
 
 void KRAPPObject::setFileModelArrM(FileList files)
 {
@@ -266,6 +250,8 @@ std::shared_ptr<localAttachment> KRAPPObject::recordForFile(const ScannedFile& f
 
 void KRAPPObject::setScanHookForTesting(std::function<void()> hook)
 {
+    if (hook)
+        base::registerReset(&scanHook(), [] { setScanHookForTesting(nullptr); });
     std::lock_guard lock(hookMutex());
     scanHook() = std::move(hook);
 }

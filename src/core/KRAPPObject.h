@@ -2,6 +2,8 @@
 
 #include "core/localAttachment.h"
 
+#include "base/Singleton.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,9 +33,8 @@ public:
 
     static constexpr const char* kUpdateFlagKey = "isUpdateFileCache";
 
+    // A process reset waits for a running scan and forgets the index; nothing of it is delivered.
     static KRAPPObject& shareObject();
-    // Test fixtures: waits for a running scan and forgets the index; nothing of it is delivered.
-    static void resetShareObject();
 
     const FileList& fileModelArrM() const { return files_; }
     void setFileModelArrM(FileList files);
@@ -62,6 +63,7 @@ public:
     ~KRAPPObject();
 
 private:
+    friend class base::Singleton<KRAPPObject>;
     KRAPPObject();
     struct Change {
         enum Kind { Add, Remove, RemoveAll } kind;

@@ -6,6 +6,7 @@
 #include "core/VuoTabsModel.h"
 
 #include "base/Json.h"
+#include "base/Singleton.h"
 #include "gfx/Color.h"
 
 #include <functional>
@@ -31,8 +32,6 @@ public:
     // Shows a message to the member (title, message); set by the app shell.
 
     static KRAppSetting& standardSetting();
-    // Test fixtures: forget the shared instance.
-    static void resetStandardSetting();
 
     // Values filled by the full parse (at launch) and, where marked, the run-time parse (refresh).
     bool isOpenLifePindao = false;
@@ -166,6 +165,7 @@ public:
     static std::string communitySiteBase();
 
 private:
+    friend class base::Singleton<KRAppSetting>;
     KRAppSetting() = default;
     void parseRunTimeValues(const base::Json& json);
 };

@@ -5,6 +5,7 @@
 #include "core/getDeviceInfo.h"
 
 #include "base/Dates.h"
+#include "base/Singleton.h"
 
 namespace {
 
@@ -23,16 +24,7 @@ base::Json firstEvent(base::Json record)
 
 } // namespace
 
-VLCollocInfoTool& VLCollocInfoTool::defaultManager()
-{
-    static VLCollocInfoTool shared;
-    return shared;
-}
-
-void VLCollocInfoTool::resetForTesting()
-{
-    defaultManager() = VLCollocInfoTool();
-}
+VLCollocInfoTool& VLCollocInfoTool::defaultManager() { return base::Singleton<VLCollocInfoTool>::instance(); }
 
 uint64_t VLCollocInfoTool::nowMilliseconds()
 {

@@ -1,13 +1,10 @@
 #include "base/NotificationCenter.h"
 
+#include "base/Singleton.h"
+
 #include <algorithm>
 
 namespace base {
-
-namespace {
-std::unique_ptr<NotificationCenter> gDefault;
-std::mutex gDefaultMutex;
-} // namespace
 
 ObserverToken& ObserverToken::operator=(ObserverToken&& other) noexcept
 {
@@ -28,19 +25,7 @@ void ObserverToken::reset()
     }
 }
 
-NotificationCenter& NotificationCenter::defaultCenter()
-{
-    std::lock_guard lock(gDefaultMutex);
-    if (!gDefault)
-        gDefault = std::make_unique<NotificationCenter>();
-    return *gDefault;
-}
-
-void NotificationCenter::resetDefault()
-{
-    std::lock_guard lock(gDefaultMutex);
-    gDefault = std::make_unique<NotificationCenter>();
-}
+NotificationCenter& NotificationCenter::defaultCenter() { return Singleton<NotificationCenter>::instance(); }
 
 ObserverToken NotificationCenter::addObserver(std::string name, Handler handler)
 {

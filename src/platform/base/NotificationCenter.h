@@ -48,8 +48,6 @@ public:
     using Handler = std::function<void(const Notification&)>;
 
     static NotificationCenter& defaultCenter();
-    // Test fixtures: forget every observer.
-    static void resetDefault();
 
     [[nodiscard]] ObserverToken addObserver(std::string name, Handler handler);
     void post(const Notification& notification);

@@ -1,6 +1,7 @@
 #include "kits/Alipay.h"
 
 #include "base/RunLoop.h"
+#include "base/Singleton.h"
 #include "base/Text.h"
 #include "kits/UrlParts.h"
 
@@ -40,16 +41,7 @@ base::Json unwrapped(const base::Json& object)
 
 } // namespace
 
-Alipay& Alipay::shared()
-{
-    static Alipay alipay;
-    return alipay;
-}
-
-void Alipay::reset()
-{
-    CallLog::clear("Alipay");
-}
+Alipay& Alipay::shared() { return base::Singleton<Alipay>::instance(); }
 
 base::Json Alipay::paymentResultFromURL(std::string_view url)
 {

@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
+#include "base/Singleton.h"
 #include "net/HttpClient.h"
 
 #include <openssl/evp.h>
@@ -14,12 +15,6 @@
 namespace kits {
 
 namespace {
-
-std::shared_ptr<ImageCache>& sharedInstance()
-{
-    static std::shared_ptr<ImageCache> instance;
-    return instance;
-}
 
 std::string sha256Hex(const std::string& text)
 {
@@ -104,21 +99,7 @@ ImageCache::~ImageCache()
     cancelAll();
 }
 
-ImageCache& ImageCache::shared()
-{
-    auto& instance = sharedInstance();
-    if (!instance)
-        instance = std::make_shared<ImageCache>();
-    return *instance;
-}
-
-void ImageCache::resetShared()
-{
-    auto& instance = sharedInstance();
-    if (instance)
-        instance->cancelAll();
-    instance.reset();
-}
+ImageCache& ImageCache::shared() { return base::Singleton<ImageCache>::instance(); }
 
 // ---- Loading ----
 

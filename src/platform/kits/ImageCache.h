@@ -102,8 +102,6 @@ public:
     ImageCache& operator=(const ImageCache&) = delete;
 
     static ImageCache& shared();
-    // Test fixtures: drops the shared instance; its transfers are cancelled and deliver nothing.
-    static void resetShared();
 
     // Loads a picture: from memory or disk at once (the completion runs before load returns), else
     // by downloading it. Loads of one address at the same time share one transfer.

@@ -1,22 +1,9 @@
 #include "media/AudioSession.h"
 
+#include "base/Singleton.h"
+
 namespace media {
 
-namespace {
-AudioSession* instance = nullptr;
-}
-
-AudioSession& AudioSession::shared()
-{
-    if (!instance)
-        instance = new AudioSession();
-    return *instance;
-}
-
-void AudioSession::reset()
-{
-    delete instance;
-    instance = nullptr;
-}
+AudioSession& AudioSession::shared() { return base::Singleton<AudioSession>::instance(); }
 
 } // namespace media

@@ -17,7 +17,6 @@ public:
     using ViewFactory = std::function<std::shared_ptr<View>()>;
 
     static Factories& shared();
-    static void reset();
 
     void registerController(const std::string& identifier, ControllerFactory factory);
     void registerView(const std::string& identifier, ViewFactory factory);

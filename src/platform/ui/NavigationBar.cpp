@@ -1,19 +1,12 @@
 #include "ui/NavigationBar.h"
 
+#include "base/Singleton.h"
+
 #include <algorithm>
 
 namespace ui {
 
-NavigationBar::Appearance& NavigationBar::appearance()
-{
-    static Appearance value;
-    return value;
-}
-
-void NavigationBar::resetAppearance()
-{
-    appearance() = Appearance();
-}
+NavigationBar::Appearance& NavigationBar::appearance() { return base::Singleton<Appearance>::instance(); }
 
 NavigationBar::NavigationBar(Rect frame)
     : View(frame)

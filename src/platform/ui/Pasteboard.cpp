@@ -1,16 +1,9 @@
 #include "ui/Pasteboard.h"
 
+#include "base/Singleton.h"
+
 namespace ui {
 
-Pasteboard& Pasteboard::general()
-{
-    static Pasteboard board;
-    return board;
-}
-
-void Pasteboard::reset()
-{
-    general() = Pasteboard();
-}
+Pasteboard& Pasteboard::general() { return base::Singleton<Pasteboard>::instance(); }
 
 } // namespace ui
