@@ -2,9 +2,10 @@
 
 #include "core/localAttachment.h"
 
-#include "base/Singleton.h"
+#include "base/BackgroundQueue.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,8 +13,8 @@
 #include <vector>
 
 // The index of the download folder: one record per file with its MD5, so a download already on the
-// device is found by its digest. Rescans run on a worker of their own and only when the user default
-// "isUpdateFileCache" says the folder changed. A rescan builds its list privately; the main loop
+// device is found by its digest. Rescans run on the background queue, one after the other, and only
+// when the user default "isUpdateFileCache" says the folder changed. A rescan builds its list privately; the main loop
 // swaps it in and replays onto it the changes made to the list while the rescan ran, so a record
 // added or removed meanwhile is neither lost nor brought back. Everything but the scan itself is
 // main-thread only.
@@ -33,7 +34,7 @@ public:
 
     static constexpr const char* kUpdateFlagKey = "isUpdateFileCache";
 
-    // A process reset waits for a running scan and forgets the index; nothing of it is delivered.
+    // A process reset forgets the index; nothing of a scan still running is delivered.
     static KRAPPObject& shareObject();
 
     const FileList& fileModelArrM() const { return files_; }
@@ -57,7 +58,7 @@ public:
     static std::vector<ScannedFile> scanFolder(const std::string& folder);
     static std::shared_ptr<localAttachment> recordForFile(const ScannedFile& file);
 
-    // Tests: runs on the worker before each scan lists the folder.
+    // Tests: runs on the worker thread before each scan lists the folder.
     static void setScanHookForTesting(std::function<void()> hook);
 
     ~KRAPPObject();
@@ -70,7 +71,6 @@ private:
         std::shared_ptr<localAttachment> file;
         std::string path;
     };
-    class Worker;
 
     void record(Change change);
     void apply(FileList& files, const Change& change) const;
@@ -81,6 +81,7 @@ private:
     std::vector<Change> changes_;
     std::uint64_t changesBase_ = 0;
     int scansRunning_ = 0;
-    std::unique_ptr<Worker> worker_;
-    std::shared_ptr<bool> alive_;
+    base::BackgroundLane lane_;
+    // Oldest first; dropping the index drops their completions.
+    std::deque<base::BackgroundTask> scans_;
 };
