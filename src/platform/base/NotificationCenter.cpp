@@ -1,5 +1,6 @@
 #include "base/NotificationCenter.h"
 
+#include "base/RunLoop.h"
 #include "base/Singleton.h"
 
 #include <algorithm>
@@ -39,6 +40,7 @@ ObserverToken NotificationCenter::addObserver(std::string name, Handler handler)
 
 void NotificationCenter::post(const Notification& notification)
 {
+    assertMainThread("NotificationCenter::post");
     std::vector<Entry> matching;
     {
         std::lock_guard lock(mutex_);

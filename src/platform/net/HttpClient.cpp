@@ -1027,6 +1027,7 @@ HttpClient& HttpClient::shared() { return base::Singleton<HttpClient>::instance(
 
 HttpTask HttpClient::send(HttpRequest request, Completion completion)
 {
+    base::assertMainThread("HttpClient::send");
     return core_->send(std::move(request), std::move(completion));
 }
 

@@ -65,6 +65,7 @@ public:
     static HttpClient& shared();
 
     // Starts `request`; `completion` runs once on the main loop unless the task is cancelled.
+    // Main thread only (checked in debug builds).
     HttpTask send(HttpRequest request, Completion completion);
     void cancelAll();
     // Requests whose completion is still to come (paused downloads included).
