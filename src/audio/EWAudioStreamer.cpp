@@ -2,4 +2,7 @@
 
 #include "base/Singleton.h"
 
-EWAudioStreamer& EWAudioStreamer::shareManager() { return base::Singleton<EWAudioStreamer>::instance(); }
+EWAudioStreamer& EWAudioStreamer::shareManager()
+{
+    return base::Singleton<EWAudioStreamer>::instance();
+}

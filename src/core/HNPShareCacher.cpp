@@ -28,7 +28,10 @@ std::string pathFor(const std::string& fileName)
 
 } // namespace
 
-HNPShareCacher& HNPShareCacher::sharedManager() { return base::Singleton<HNPShareCacher>::instance(); }
+HNPShareCacher& HNPShareCacher::sharedManager()
+{
+    return base::Singleton<HNPShareCacher>::instance();
+}
 
 std::optional<std::string> HNPShareCacher::keyForType(long type)
 {

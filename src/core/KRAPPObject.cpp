@@ -29,7 +29,10 @@ KRAPPObject::KRAPPObject() = default;
 
 KRAPPObject::~KRAPPObject() = default;
 
-KRAPPObject& KRAPPObject::shareObject() { return base::Singleton<KRAPPObject>::instance(); }
+KRAPPObject& KRAPPObject::shareObject()
+{
+    return base::Singleton<KRAPPObject>::instance();
+}
 
 void KRAPPObject::setFileModelArrM(FileList files)
 {

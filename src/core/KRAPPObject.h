@@ -14,10 +14,10 @@
 
 // The index of the download folder: one record per file with its MD5, so a download already on the
 // device is found by its digest. Rescans run on the background queue, one after the other, and only
-// when the user default "isUpdateFileCache" says the folder changed. A rescan builds its list privately; the main loop
-// swaps it in and replays onto it the changes made to the list while the rescan ran, so a record
-// added or removed meanwhile is neither lost nor brought back. Everything but the scan itself is
-// main-thread only.
+// when the user default "isUpdateFileCache" says the folder changed. A rescan builds its list
+// privately; the main loop swaps it in and replays onto it the changes made to the list while the
+// rescan ran, so a record added or removed meanwhile is neither lost nor brought back. Everything but
+// the scan itself is main-thread only.
 class KRAPPObject {
 public:
     using FileList = std::vector<std::shared_ptr<localAttachment>>;

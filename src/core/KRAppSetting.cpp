@@ -107,7 +107,10 @@ base::Json bundleDocument()
 
 } // namespace
 
-KRAppSetting& KRAppSetting::standardSetting() { return base::Singleton<KRAppSetting>::instance(); }
+KRAppSetting& KRAppSetting::standardSetting()
+{
+    return base::Singleton<KRAppSetting>::instance();
+}
 
 std::string KRAppSetting::latitudeStr() const
 {

@@ -89,7 +89,10 @@ std::shared_ptr<SqliteFile> connectionNamed(const std::string& name, std::string
 
 } // namespace
 
-SQLDataBase& SQLDataBase::defaultManager() { return base::Singleton<SQLDataBase>::instance(); }
+SQLDataBase& SQLDataBase::defaultManager()
+{
+    return base::Singleton<SQLDataBase>::instance();
+}
 
 bool SQLDataBase::createSQL()
 {
@@ -185,4 +188,3 @@ void SQLDataBase::setSaveHookForTesting(SaveHook hook)
     std::lock_guard lock(hookMutex);
     saveHook() = std::move(hook);
 }
-

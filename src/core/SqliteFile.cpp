@@ -141,4 +141,3 @@ std::shared_ptr<SqliteFile> SqliteFile::named(
     }
     return file;
 }
-

@@ -24,7 +24,10 @@ base::Json firstEvent(base::Json record)
 
 } // namespace
 
-VLCollocInfoTool& VLCollocInfoTool::defaultManager() { return base::Singleton<VLCollocInfoTool>::instance(); }
+VLCollocInfoTool& VLCollocInfoTool::defaultManager()
+{
+    return base::Singleton<VLCollocInfoTool>::instance();
+}
 
 uint64_t VLCollocInfoTool::nowMilliseconds()
 {

@@ -30,7 +30,10 @@ std::optional<base::Json> eventIdFor(const std::string& name)
 
 } // namespace
 
-getDeviceInfo& getDeviceInfo::defaultManager() { return base::Singleton<getDeviceInfo>::instance(); }
+getDeviceInfo& getDeviceInfo::defaultManager()
+{
+    return base::Singleton<getDeviceInfo>::instance();
+}
 
 void getDeviceInfo::setScreenPixels(double width, double height)
 {

@@ -60,4 +60,3 @@ void KRVStaticUtil::logout()
     kept().reset();
     setStoredUserPm(-1);
 }
-

@@ -16,7 +16,6 @@ namespace {
 
 class FileIndexTest : public CoreTest {
 protected:
-
     // A file in the download folder, `age` seconds old.
     static std::string download(const std::string& name, const std::string& bytes, int age)
     {

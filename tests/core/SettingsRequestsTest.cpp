@@ -7,8 +7,8 @@
 #include "CoreTest.h"
 
 #include "base/Files.h"
-#include "base/Singleton.h"
 #include "base/JsonValue.h"
+#include "base/Singleton.h"
 
 namespace velmora::test {
 namespace {

@@ -3,8 +3,8 @@
 #include "uikit/XNPlaceHolder.h"
 
 #include "base/Bundle.h"
-#include "base/Singleton.h"
 #include "base/Files.h"
+#include "base/Singleton.h"
 #include "core/KRAppSetting.h"
 #include "core/QLLocalizable.h"
 #include "gfx/BitmapCanvas.h"

@@ -217,7 +217,8 @@ void logLine(LogLevel level, std::string_view message)
 void setMinimumLogLevel(LogLevel level)
 {
     currentLevel().store(level, std::memory_order_relaxed);
-    registerReset(&currentLevel(), [] { currentLevel().store(levelFromEnvironment(), std::memory_order_relaxed); });
+    registerReset(
+        &currentLevel(), [] { currentLevel().store(levelFromEnvironment(), std::memory_order_relaxed); });
 }
 
 LogLevel minimumLogLevel()

@@ -26,7 +26,10 @@ void ObserverToken::reset()
     }
 }
 
-NotificationCenter& NotificationCenter::defaultCenter() { return Singleton<NotificationCenter>::instance(); }
+NotificationCenter& NotificationCenter::defaultCenter()
+{
+    return Singleton<NotificationCenter>::instance();
+}
 
 ObserverToken NotificationCenter::addObserver(std::string name, Handler handler)
 {

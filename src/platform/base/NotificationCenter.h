@@ -37,7 +37,10 @@ public:
 
 private:
     friend class NotificationCenter;
-    explicit ObserverToken(std::shared_ptr<std::atomic<bool>> alive) : alive_(std::move(alive)) {}
+    explicit ObserverToken(std::shared_ptr<std::atomic<bool>> alive)
+        : alive_(std::move(alive))
+    {
+    }
     std::shared_ptr<std::atomic<bool>> alive_;
 };
 

@@ -95,8 +95,9 @@ Json dataValue(std::string_view bytes)
 
 UserDefaults& UserDefaults::standard()
 {
-    return Singleton<UserDefaults>::instance(
-        [] { return std::make_unique<UserDefaults>(homeFolder() + "/Library/Preferences/velmora.defaults.json"); });
+    return Singleton<UserDefaults>::instance([] {
+        return std::make_unique<UserDefaults>(homeFolder() + "/Library/Preferences/velmora.defaults.json");
+    });
 }
 
 UserDefaults::UserDefaults(std::string path)

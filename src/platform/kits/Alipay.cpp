@@ -41,7 +41,10 @@ base::Json unwrapped(const base::Json& object)
 
 } // namespace
 
-Alipay& Alipay::shared() { return base::Singleton<Alipay>::instance(); }
+Alipay& Alipay::shared()
+{
+    return base::Singleton<Alipay>::instance();
+}
 
 base::Json Alipay::paymentResultFromURL(std::string_view url)
 {

@@ -5,7 +5,10 @@
 
 namespace kits {
 
-Analytics& Analytics::shared() { return base::Singleton<Analytics>::instance(); }
+Analytics& Analytics::shared()
+{
+    return base::Singleton<Analytics>::instance();
+}
 
 void Analytics::start(const std::string& appKey, const std::string& channel)
 {

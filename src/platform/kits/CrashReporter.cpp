@@ -25,7 +25,10 @@ base::LogLevel consoleLevel(int level)
 
 } // namespace
 
-CrashReporter& CrashReporter::shared() { return base::Singleton<CrashReporter>::instance(); }
+CrashReporter& CrashReporter::shared()
+{
+    return base::Singleton<CrashReporter>::instance();
+}
 
 void CrashReporter::start(const std::string& appId)
 {

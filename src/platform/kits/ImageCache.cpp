@@ -109,7 +109,10 @@ ImageCache::~ImageCache()
     cancelAll();
 }
 
-ImageCache& ImageCache::shared() { return base::Singleton<ImageCache>::instance(); }
+ImageCache& ImageCache::shared()
+{
+    return base::Singleton<ImageCache>::instance();
+}
 
 // ---- Loading ----
 
@@ -176,7 +179,8 @@ ImageCache::Transfer& ImageCache::startDiskRead(const std::string& url)
             auto bytes = base::readFile(path);
             return bytes ? gfx::Image::decode(*bytes) : std::nullopt;
         },
-        [this, url, readId](std::optional<gfx::Image> image) { finishDiskRead(url, readId, std::move(image)); });
+        [this, url, readId](
+            std::optional<gfx::Image> image) { finishDiskRead(url, readId, std::move(image)); });
     auto& placed = diskReads_[url];
     placed = std::move(read);
     return *placed;
@@ -192,7 +196,8 @@ void ImageCache::finishDiskRead(const std::string& url, uint64_t readId, std::op
     if (!image) {
         // Gone or damaged since it was written: fetch it again for the same callers.
         auto running = transfers_.find(url);
-        Transfer& transfer = running != transfers_.end() ? *running->second : startTransfer(url, ImageOptionsNone);
+        Transfer& transfer
+            = running != transfers_.end() ? *running->second : startTransfer(url, ImageOptionsNone);
         for (Waiter& waiter : read->waiters)
             transfer.waiters.push_back(std::move(waiter));
         return;
@@ -271,7 +276,8 @@ void ImageCache::finishTransfer(
         [part = transfer.partPath, final = cachePath(url), status, keepOnDisk] {
             Decoded decoded;
             if (auto bytes = base::readFile(part); !bytes) {
-                decoded.error = ImageError{ImageErrorCode::Transfer, status, "the download could not be read"};
+                decoded.error
+                    = ImageError{ImageErrorCode::Transfer, status, "the download could not be read"};
             } else {
                 std::string reason;
                 decoded.image = gfx::Image::decode(*bytes, 1.0, &reason);

@@ -90,9 +90,10 @@ ImageLoadToken setBackgroundImage(ui::Button& button, const std::string& url,
 
 // The picture downloader and its two caches: decoded pictures in memory (bounded, least recently used
 // out first) and the downloaded bytes on disk under <caches>/images. A disk file is named by the
-// SHA-256 of its address, so nothing of the address (session ids, keys) shows in the folder. Files are
-// read and decoded on the background queue. Main thread only; every call-back runs on the main loop. Other instances than the shared one are
-// made with std::make_shared (call-backs reach it through a weak reference).
+// SHA-256 of its address, so nothing of the address (session ids, keys) shows in the folder. Files
+// are read and decoded on the background queue. Main thread only; every call-back runs on the main
+// loop. Other instances than the shared one are made with std::make_shared (call-backs reach it
+// through a weak reference).
 class ImageCache : public std::enable_shared_from_this<ImageCache> {
 public:
     static constexpr size_t kDefaultMemoryLimit = 48u * 1024 * 1024;

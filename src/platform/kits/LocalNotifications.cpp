@@ -17,7 +17,10 @@ base::Json describe(const ui::LocalNotification& n)
 
 } // namespace
 
-LocalNotifications& LocalNotifications::shared() { return base::Singleton<LocalNotifications>::instance(); }
+LocalNotifications& LocalNotifications::shared()
+{
+    return base::Singleton<LocalNotifications>::instance();
+}
 
 void LocalNotifications::presentLocalNotificationNow(const ui::LocalNotification& notification)
 {

@@ -116,7 +116,10 @@ Location::AuthorizationStatus Location::authorizationStatus()
     return status();
 }
 
-void Location::resetAuthorization() { base::Singleton<LocationAuthorization>::reset(); }
+void Location::resetAuthorization()
+{
+    base::Singleton<LocationAuthorization>::reset();
+}
 
 void Location::requestWhenInUseAuthorization()
 {

@@ -22,7 +22,10 @@ void record(const char* name, base::Json arguments, const std::string& consoleTe
 
 } // namespace
 
-PushClient& PushClient::shared() { return base::Singleton<PushClient>::instance(); }
+PushClient& PushClient::shared()
+{
+    return base::Singleton<PushClient>::instance();
+}
 
 void PushClient::registerForRemoteNotificationTypes(int types, const base::Json& categories)
 {

@@ -74,7 +74,10 @@ std::vector<std::string> schemesOf(const Sharing::Connection& c)
 
 } // namespace
 
-Sharing& Sharing::shared() { return base::Singleton<Sharing>::instance(); }
+Sharing& Sharing::shared()
+{
+    return base::Singleton<Sharing>::instance();
+}
 
 void Sharing::registerApp(const std::string& appKey)
 {

@@ -4,6 +4,9 @@
 
 namespace media {
 
-AudioSession& AudioSession::shared() { return base::Singleton<AudioSession>::instance(); }
+AudioSession& AudioSession::shared()
+{
+    return base::Singleton<AudioSession>::instance();
+}
 
 } // namespace media

@@ -1023,7 +1023,10 @@ HttpClient::HttpClient()
 
 HttpClient::~HttpClient() = default;
 
-HttpClient& HttpClient::shared() { return base::Singleton<HttpClient>::instance(); }
+HttpClient& HttpClient::shared()
+{
+    return base::Singleton<HttpClient>::instance();
+}
 
 HttpTask HttpClient::send(HttpRequest request, Completion completion)
 {

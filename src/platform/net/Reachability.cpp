@@ -7,7 +7,10 @@
 
 namespace net {
 
-Reachability& Reachability::shared() { return base::Singleton<Reachability>::instance(); }
+Reachability& Reachability::shared()
+{
+    return base::Singleton<Reachability>::instance();
+}
 
 Reachability::Status Reachability::interfaceStatus()
 {

@@ -34,7 +34,10 @@ std::string dataDescription(std::string_view bytes)
     return text;
 }
 
-Application& Application::shared() { return base::Singleton<Application>::instance(); }
+Application& Application::shared()
+{
+    return base::Singleton<Application>::instance();
+}
 
 void Application::tell(void (ApplicationDelegate::*method)())
 {

@@ -5,7 +5,10 @@
 
 namespace ui {
 
-Factories& Factories::shared() { return base::Singleton<Factories>::instance(); }
+Factories& Factories::shared()
+{
+    return base::Singleton<Factories>::instance();
+}
 
 void Factories::registerController(const std::string& identifier, ControllerFactory factory)
 {

@@ -28,7 +28,10 @@ gfx::Rect rectAt(double height, bool shown)
 
 } // namespace
 
-Keyboard& Keyboard::shared() { return base::Singleton<Keyboard>::instance(); }
+Keyboard& Keyboard::shared()
+{
+    return base::Singleton<Keyboard>::instance();
+}
 
 Keyboard::Handover::Handover(bool active)
     : active_(active)

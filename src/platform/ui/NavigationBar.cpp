@@ -6,7 +6,10 @@
 
 namespace ui {
 
-NavigationBar::Appearance& NavigationBar::appearance() { return base::Singleton<Appearance>::instance(); }
+NavigationBar::Appearance& NavigationBar::appearance()
+{
+    return base::Singleton<Appearance>::instance();
+}
 
 NavigationBar::NavigationBar(Rect frame)
     : View(frame)

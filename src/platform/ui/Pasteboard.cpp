@@ -4,6 +4,9 @@
 
 namespace ui {
 
-Pasteboard& Pasteboard::general() { return base::Singleton<Pasteboard>::instance(); }
+Pasteboard& Pasteboard::general()
+{
+    return base::Singleton<Pasteboard>::instance();
+}
 
 } // namespace ui

@@ -4,7 +4,10 @@
 
 namespace ui {
 
-Screen& Screen::main() { return base::Singleton<Screen>::instance(); }
+Screen& Screen::main()
+{
+    return base::Singleton<Screen>::instance();
+}
 
 void Screen::displayChanged()
 {
