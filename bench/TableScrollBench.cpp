@@ -1,5 +1,6 @@
 // One frame of a scrolling list screen: laid out and drawn through the UI layer (window, navigation
 // bar, table with reused cells) against drawing the same rows straight with the painter.
+#include "base/Singleton.h"
 #include "gfx/BitmapCanvas.h"
 #include "gfx/Path.h"
 #include "ui/Application.h"
@@ -87,7 +88,7 @@ public:
     OursScroll()
         : canvas_({kWidth, kHeight}, kScale)
     {
-        ui::Application::reset();
+        base::resetProcessState();
         ui::Screen::main().setSize({kWidth, kHeight});
         list_ = std::make_shared<ListScreen>(std::make_shared<Rows>());
         window_ = std::make_shared<ui::Window>();
@@ -99,7 +100,7 @@ public:
     ~OursScroll()
     {
         window_->setVisible(false);
-        ui::Application::reset();
+        base::resetProcessState();
     }
     OursScroll(const OursScroll&) = delete;
     OursScroll& operator=(const OursScroll&) = delete;

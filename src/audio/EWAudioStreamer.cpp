@@ -1,12 +1,8 @@
 #include "audio/EWAudioStreamer.h"
 
+#include "base/Singleton.h"
+
 EWAudioStreamer& EWAudioStreamer::shareManager()
 {
-    static EWAudioStreamer streamer;
-    return streamer;
-}
-
-void EWAudioStreamer::resetShareManager()
-{
-    shareManager() = EWAudioStreamer();
+    return base::Singleton<EWAudioStreamer>::instance();
 }

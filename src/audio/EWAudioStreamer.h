@@ -9,7 +9,6 @@ public:
     enum class State { Stopped, Playing, Paused };
 
     static EWAudioStreamer& shareManager();
-    static void resetShareManager();
 
     // The FM channel whose list it plays.
     const std::string& kind_id() const { return kindId_; }

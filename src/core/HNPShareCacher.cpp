@@ -6,6 +6,7 @@
 #include "base/Files.h"
 #include "base/JsonValue.h"
 #include "base/KeyedArchive.h"
+#include "base/Singleton.h"
 
 #include <memory>
 #include <utility>
@@ -51,8 +52,7 @@ base::Json subtract(const base::Json& now, const base::Json& sent)
 
 HNPShareCacher& HNPShareCacher::sharedManager()
 {
-    static HNPShareCacher shared;
-    return shared;
+    return base::Singleton<HNPShareCacher>::instance();
 }
 
 std::optional<std::string> HNPShareCacher::keyForType(long type)

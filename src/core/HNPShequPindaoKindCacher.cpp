@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/KeyedArchive.h"
+#include "base/Singleton.h"
 
 namespace {
 
@@ -16,8 +17,7 @@ std::string pathFor(const std::string& fileName)
 
 HNPShequPindaoKindCacher& HNPShequPindaoKindCacher::sharedManager()
 {
-    static HNPShequPindaoKindCacher shared;
-    return shared;
+    return base::Singleton<HNPShequPindaoKindCacher>::instance();
 }
 
 std::string HNPShequPindaoKindCacher::fileNameForKindId(const std::string& kindId)

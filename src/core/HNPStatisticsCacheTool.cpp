@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/KeyedArchive.h"
+#include "base/Singleton.h"
 #include "base/Text.h"
 #include "base/Utf16.h"
 
@@ -21,7 +22,7 @@ bool isPunctuation(char32_t c)
 
 HNPStatisticsCacheTool& HNPStatisticsCacheTool::sharedManagerWithFileName(const std::string& path)
 {
-    static HNPStatisticsCacheTool shared;
+    auto& shared = base::Singleton<HNPStatisticsCacheTool>::instance();
     shared.fileName_ = fileNameForPath(path);
     return shared;
 }

@@ -1,10 +1,18 @@
 #include "core/HudUtil.h"
 
 #include "base/RunLoop.h"
+#include "base/Singleton.h"
 
 namespace {
 
-std::weak_ptr<kits::ProgressHUD> gNotice;
+struct CurrentNotice {
+    std::weak_ptr<kits::ProgressHUD> hud;
+};
+
+std::weak_ptr<kits::ProgressHUD>& notice()
+{
+    return base::Singleton<CurrentNotice>::instance().hud;
+}
 
 } // namespace
 
@@ -14,7 +22,7 @@ void HudUtil::showTextDialog(const std::string& text, const std::shared_ptr<ui::
         return;
     auto hud = kits::ProgressHUD::make(view);
     view->addSubview(hud);
-    gNotice = hud;
+    notice() = hud;
     hud->setMode(kits::ProgressHUD::Mode::CustomView);
     hud->setDetailsLabelText(text);
     hud->setDetailsLabelFont(gfx::Font::systemFont(13));
@@ -24,16 +32,16 @@ void HudUtil::showTextDialog(const std::string& text, const std::shared_ptr<ui::
     // later one took the tracking.
     std::weak_ptr<kits::ProgressHUD> weak = hud;
     base::after(showSecond, [weak] {
-        auto notice = weak.lock();
-        if (!notice)
+        auto shown = weak.lock();
+        if (!shown)
             return;
-        notice->removeFromSuperview();
-        if (gNotice.lock() == notice)
-            gNotice.reset();
+        shown->removeFromSuperview();
+        if (notice().lock() == shown)
+            notice().reset();
     });
 }
 
 std::shared_ptr<kits::ProgressHUD> HudUtil::currentNotice()
 {
-    return gNotice.lock();
+    return notice().lock();
 }

@@ -4,105 +4,34 @@
 #include "core/QuilTools.h"
 
 #include "base/Files.h"
-#include "base/RunLoop.h"
+#include "base/Singleton.h"
 #include "base/UserDefaults.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
 #include <mutex>
-#include <thread>
 
 namespace {
 
-std::mutex& hookMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
+struct FileScanHook {
+    std::mutex mutex;
+    std::function<void()> hook;
+};
 
-std::function<void()>& scanHook()
+FileScanHook& scanHook()
 {
-    static std::function<void()> hook;
+    static FileScanHook hook;
     return hook;
-}
-
-std::unique_ptr<KRAPPObject>& instance()
-{
-    static std::unique_ptr<KRAPPObject> object;
-    return object;
 }
 
 } // namespace
 
-// The serial queue of the rescans ("fileUpdate"): one thread, tasks in order.
-class KRAPPObject::Worker {
-public:
-    Worker()
-        : thread_([this] { run(); })
-    {
-    }
-    ~Worker()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            stopped_ = true;
-            tasks_.clear();
-        }
-        cv_.notify_all();
-        thread_.join();
-    }
-    void post(std::function<void()> task)
-    {
-        {
-            std::lock_guard lock(mutex_);
-            tasks_.push_back(std::move(task));
-        }
-        cv_.notify_all();
-    }
-
-private:
-    void run()
-    {
-        for (;;) {
-            std::function<void()> task;
-            {
-                std::unique_lock lock(mutex_);
-                cv_.wait(lock, [this] { return stopped_ || !tasks_.empty(); });
-                if (stopped_)
-                    return;
-                task = std::move(tasks_.front());
-                tasks_.pop_front();
-            }
-            task();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    std::deque<std::function<void()>> tasks_;
-    bool stopped_ = false;
-    std::thread thread_;
-};
-
-KRAPPObject::KRAPPObject()
-    : alive_(std::make_shared<bool>(true))
-{
-}
+KRAPPObject::KRAPPObject() = default;
 
 KRAPPObject::~KRAPPObject() = default;
 
 KRAPPObject& KRAPPObject::shareObject()
 {
-    auto& object = instance();
-    if (!object)
-        object.reset(new KRAPPObject());
-    return *object;
-}
-
-void KRAPPObject::resetShareObject()
-{
-    instance().reset();
+    return base::Singleton<KRAPPObject>::instance();
 }
 
 void KRAPPObject::setFileModelArrM(FileList files)
@@ -174,23 +103,18 @@ void KRAPPObject::updateFileModelArrayComplete(std::function<void()> complete)
     if (!defaults.boolForKey(kUpdateFlagKey))
         return;
     KRAPPObject& self = shareObject();
-    if (!self.worker_)
-        self.worker_ = std::make_unique<Worker>();
     const std::uint64_t firstChange = self.changesBase_ + self.changes_.size();
     ++self.scansRunning_;
-    std::weak_ptr<bool> alive = self.alive_;
     const std::string folder = AttachmentType::GetDownloadPath();
-    self.worker_->post([alive, folder, firstChange, complete = std::move(complete)]() mutable {
-        std::vector<ScannedFile> scanned = scanFolder(folder);
-        base::RunLoop::main().post(
-            [alive, firstChange, scanned = std::move(scanned), complete = std::move(complete)] {
-                if (alive.expired())
-                    return;
-                shareObject().finishScan(firstChange, scanned);
-                if (complete)
-                    complete();
-            });
-    });
+    // The scans' completions come in the order asked, on this loop; each ends its own task, the oldest.
+    self.scans_.push_back(base::BackgroundQueue::shared().run(
+        self.lane_, [folder] { return scanFolder(folder); },
+        [&self, firstChange, complete = std::move(complete)](std::vector<ScannedFile> scanned) {
+            self.scans_.pop_front();
+            self.finishScan(firstChange, scanned);
+            if (complete)
+                complete();
+        }));
     defaults.setBool(kUpdateFlagKey, false);
     defaults.synchronize();
 }
@@ -223,8 +147,8 @@ std::vector<KRAPPObject::ScannedFile> KRAPPObject::scanFolder(const std::string&
     {
         std::function<void()> hook;
         {
-            std::lock_guard lock(hookMutex());
-            hook = scanHook();
+            std::lock_guard lock(scanHook().mutex);
+            hook = scanHook().hook;
         }
         if (hook)
             hook();
@@ -266,6 +190,8 @@ std::shared_ptr<localAttachment> KRAPPObject::recordForFile(const ScannedFile& f
 
 void KRAPPObject::setScanHookForTesting(std::function<void()> hook)
 {
-    std::lock_guard lock(hookMutex());
-    scanHook() = std::move(hook);
+    if (hook)
+        base::registerReset(&scanHook(), [] { setScanHookForTesting(nullptr); });
+    std::lock_guard lock(scanHook().mutex);
+    scanHook().hook = std::move(hook);
 }

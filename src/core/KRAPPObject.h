@@ -2,7 +2,10 @@
 
 #include "core/localAttachment.h"
 
+#include "base/BackgroundQueue.h"
+
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,11 +13,11 @@
 #include <vector>
 
 // The index of the download folder: one record per file with its MD5, so a download already on the
-// device is found by its digest. Rescans run on a worker of their own and only when the user default
-// "isUpdateFileCache" says the folder changed. A rescan builds its list privately; the main loop
-// swaps it in and replays onto it the changes made to the list while the rescan ran, so a record
-// added or removed meanwhile is neither lost nor brought back. Everything but the scan itself is
-// main-thread only.
+// device is found by its digest. Rescans run on the background queue, one after the other, and only
+// when the user default "isUpdateFileCache" says the folder changed. A rescan builds its list
+// privately; the main loop swaps it in and replays onto it the changes made to the list while the
+// rescan ran, so a record added or removed meanwhile is neither lost nor brought back. Everything but
+// the scan itself is main-thread only.
 class KRAPPObject {
 public:
     using FileList = std::vector<std::shared_ptr<localAttachment>>;
@@ -31,9 +34,8 @@ public:
 
     static constexpr const char* kUpdateFlagKey = "isUpdateFileCache";
 
+    // A process reset forgets the index; nothing of a scan still running is delivered.
     static KRAPPObject& shareObject();
-    // Test fixtures: waits for a running scan and forgets the index; nothing of it is delivered.
-    static void resetShareObject();
 
     const FileList& fileModelArrM() const { return files_; }
     void setFileModelArrM(FileList files);
@@ -56,19 +58,19 @@ public:
     static std::vector<ScannedFile> scanFolder(const std::string& folder);
     static std::shared_ptr<localAttachment> recordForFile(const ScannedFile& file);
 
-    // Tests: runs on the worker before each scan lists the folder.
+    // Tests: runs on the worker thread before each scan lists the folder.
     static void setScanHookForTesting(std::function<void()> hook);
 
     ~KRAPPObject();
 
 private:
+    friend class base::Singleton<KRAPPObject>;
     KRAPPObject();
     struct Change {
         enum Kind { Add, Remove, RemoveAll } kind;
         std::shared_ptr<localAttachment> file;
         std::string path;
     };
-    class Worker;
 
     void record(Change change);
     void apply(FileList& files, const Change& change) const;
@@ -79,6 +81,7 @@ private:
     std::vector<Change> changes_;
     std::uint64_t changesBase_ = 0;
     int scansRunning_ = 0;
-    std::unique_ptr<Worker> worker_;
-    std::shared_ptr<bool> alive_;
+    base::BackgroundLane lane_;
+    // Oldest first; dropping the index drops their completions.
+    std::deque<base::BackgroundTask> scans_;
 };

@@ -13,6 +13,7 @@
 #include "base/Files.h"
 #include "base/JsonValue.h"
 #include "base/Log.h"
+#include "base/Singleton.h"
 #include "base/Text.h"
 
 #include <cctype>
@@ -24,12 +25,6 @@ constexpr const char* kAppSetting = "AppSetting";
 constexpr const char* kImeiFile = "imeiFile";
 constexpr const char* kAllowLoginWithWeb = "AppAllowLoginWithWeb";
 constexpr const char* kCurrencyInfo = "requestCurrencyInfoWithWeb";
-
-std::unique_ptr<KRAppSetting>& instance()
-{
-    static std::unique_ptr<KRAppSetting> setting;
-    return setting;
-}
 
 // The "setting" of an entry, or null when the entry is absent.
 const base::Json* setting(const std::string& key, const base::Json& json)
@@ -114,15 +109,7 @@ base::Json bundleDocument()
 
 KRAppSetting& KRAppSetting::standardSetting()
 {
-    auto& setting = instance();
-    if (!setting)
-        setting.reset(new KRAppSetting());
-    return *setting;
-}
-
-void KRAppSetting::resetStandardSetting()
-{
-    instance().reset();
+    return base::Singleton<KRAppSetting>::instance();
 }
 
 std::string KRAppSetting::latitudeStr() const

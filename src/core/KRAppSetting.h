@@ -6,6 +6,7 @@
 #include "core/VuoTabsModel.h"
 
 #include "base/Json.h"
+#include "base/Singleton.h"
 #include "gfx/Color.h"
 
 #include <functional>
@@ -35,8 +36,6 @@ public:
     using Completion = std::function<void(bool success)>;
 
     static KRAppSetting& standardSetting();
-    // Test fixtures: forget the shared instance.
-    static void resetStandardSetting();
 
     // Values filled by the full parse (at launch) and, where marked, the run-time parse (refresh).
     bool isOpenLifePindao = false;
@@ -170,6 +169,7 @@ public:
     static std::string communitySiteBase();
 
 private:
+    friend class base::Singleton<KRAppSetting>;
     KRAppSetting() = default;
     void parseRunTimeValues(const base::Json& json);
 };

@@ -9,6 +9,7 @@
 #include "base/Bundle.h"
 #include "base/Files.h"
 #include "base/JsonValue.h"
+#include "base/Singleton.h"
 #include "kits/CrashReporter.h"
 #include "net/HttpClient.h"
 
@@ -290,4 +291,6 @@ std::string NetRequest::deviceIdentifier()
 void NetRequest::setTimeoutForTesting(double seconds)
 {
     testTimeout = seconds;
+    if (seconds > 0)
+        base::registerReset(&testTimeout, [] { testTimeout = 0; });
 }

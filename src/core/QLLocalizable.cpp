@@ -2,16 +2,20 @@
 
 #include "base/Bundle.h"
 #include "base/Files.h"
+#include "base/Singleton.h"
 #include "base/UserDefaults.h"
 
 namespace {
 
 constexpr const char* kUserLanguageKey = "userLanguage";
 
+struct CurrentLanguage {
+    std::shared_ptr<const QLLocalizable::LanguageBundle> bundle;
+};
+
 std::shared_ptr<const QLLocalizable::LanguageBundle>& currentBundle()
 {
-    static std::shared_ptr<const QLLocalizable::LanguageBundle> bundle;
-    return bundle;
+    return base::Singleton<CurrentLanguage>::instance().bundle;
 }
 
 // The bundle of a language folder; null when the code names none. The code may come from the
@@ -100,9 +104,4 @@ std::string QLLocalizable::localizedString(std::string_view key)
 {
     const auto& bundle = currentBundle();
     return bundle ? bundle->localizedStringForKey(key) : std::string();
-}
-
-void QLLocalizable::reset()
-{
-    currentBundle().reset();
 }

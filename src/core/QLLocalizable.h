@@ -40,7 +40,4 @@ public:
     // The lookup every caller makes: the key's text in the current bundle, the key itself when the
     // table lacks it, "" when there is no bundle.
     static std::string localizedString(std::string_view key);
-
-    // Test fixtures: forget the current bundle.
-    static void reset();
 };

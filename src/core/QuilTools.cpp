@@ -7,6 +7,7 @@
 #include "base/Bundle.h"
 #include "base/Files.h"
 #include "base/Log.h"
+#include "base/Singleton.h"
 #include "base/Utf16.h"
 #include "net/Reachability.h"
 #include "ui/Button.h"
@@ -251,10 +252,13 @@ std::string QuilTools::getPixes()
 
 namespace {
 
+struct TabBarButtonLookupSlot {
+    QuilTools::TabBarButtonLookup lookup;
+};
+
 QuilTools::TabBarButtonLookup& tabBarButtonLookup()
 {
-    static QuilTools::TabBarButtonLookup lookup;
-    return lookup;
+    return base::Singleton<TabBarButtonLookupSlot>::instance().lookup;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "base/Files.h"
 #include "base/JsonValue.h"
+#include "base/Singleton.h"
 
 #include <sqlite3.h>
 
@@ -90,8 +91,7 @@ std::shared_ptr<SqliteFile> connectionNamed(const std::string& name, std::string
 
 SQLDataBase& SQLDataBase::defaultManager()
 {
-    static SQLDataBase shared;
-    return shared;
+    return base::Singleton<SQLDataBase>::instance();
 }
 
 bool SQLDataBase::createSQL()
@@ -183,11 +183,8 @@ std::optional<base::Json> SQLDataBase::queryWithPathName(const std::string& name
 
 void SQLDataBase::setSaveHookForTesting(SaveHook hook)
 {
+    if (hook)
+        base::registerReset(&saveHook(), [] { setSaveHookForTesting(nullptr); });
     std::lock_guard lock(hookMutex);
     saveHook() = std::move(hook);
-}
-
-void SQLDataBase::closeAll()
-{
-    SqliteFile::closeAll();
 }

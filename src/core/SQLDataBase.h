@@ -46,8 +46,6 @@ public:
     // save fail there, as if it had been interrupted. Empty: no hook.
     using SaveHook = std::function<bool(std::size_t rowsWritten)>;
     static void setSaveHookForTesting(SaveHook hook);
-    // Tests: closes every cached connection.
-    static void closeAll();
 
 private:
     std::string sqlPath_;

@@ -1,6 +1,7 @@
 #include "core/SqliteFile.h"
 
 #include "base/Files.h"
+#include "base/Singleton.h"
 
 #include <sys/stat.h>
 
@@ -8,12 +9,20 @@
 
 namespace {
 
-std::mutex cacheMutex;
+// The open connections by path, and the documents-folder paths by name. Reset with the process, so a
+// test's files are closed before its home folder goes.
+struct SqliteFiles {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::shared_ptr<SqliteFile>> connections;
 
-std::unordered_map<std::string, std::shared_ptr<SqliteFile>>& cache()
+    std::mutex pathMutex;
+    std::string environmentKey;
+    std::unordered_map<std::string, std::string> paths;
+};
+
+SqliteFiles& sqliteFiles()
 {
-    static std::unordered_map<std::string, std::shared_ptr<SqliteFile>> files;
-    return files;
+    return base::Singleton<SqliteFiles>::instance();
 }
 
 std::shared_ptr<SqliteFile> open(const std::string& path, const char* createTable, bool durable)
@@ -44,8 +53,9 @@ std::shared_ptr<SqliteFile> connectionFor(const std::string& path, const char* c
 {
     struct stat info { };
     bool exists = ::stat(path.c_str(), &info) == 0;
-    std::lock_guard lock(cacheMutex);
-    auto& files = cache();
+    auto& shared = sqliteFiles();
+    std::lock_guard lock(shared.mutex);
+    auto& files = shared.connections;
     auto found = files.find(path);
     if (found != files.end()) {
         if (exists && found->second->inode() == static_cast<unsigned long long>(info.st_ino))
@@ -73,24 +83,22 @@ std::shared_ptr<SqliteFile> connectionFor(const std::string& path, const char* c
 // environment that decides the home folder stays the same (tests move it per test).
 std::string SqliteFile::documentsPath(const std::string& name, bool refresh)
 {
-    static std::mutex mutex;
-    static std::string environmentKey;
-    static std::unordered_map<std::string, std::string> paths;
+    auto& shared = sqliteFiles();
     std::string key;
     for (const char* variable : {"VELMORA_HOME", "XDG_DATA_HOME", "HOME"}) {
         const char* value = std::getenv(variable);
         key.append(value ? value : "").push_back('\n');
     }
-    std::lock_guard lock(mutex);
-    if (refresh || key != environmentKey) {
-        environmentKey = key;
-        paths.clear();
+    std::lock_guard lock(shared.pathMutex);
+    if (refresh || key != shared.environmentKey) {
+        shared.environmentKey = key;
+        shared.paths.clear();
     }
-    auto found = paths.find(name);
-    if (found != paths.end())
+    auto found = shared.paths.find(name);
+    if (found != shared.paths.end())
         return found->second;
     std::string path = base::documentsFolder() + "/" + base::safeFileName(name);
-    paths.emplace(name, path);
+    shared.paths.emplace(name, path);
     return path;
 }
 
@@ -132,10 +140,4 @@ std::shared_ptr<SqliteFile> SqliteFile::named(
         file = connectionFor(path, createTable, durable);
     }
     return file;
-}
-
-void SqliteFile::closeAll()
-{
-    std::lock_guard lock(cacheMutex);
-    cache().clear();
 }

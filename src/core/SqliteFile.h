@@ -21,8 +21,6 @@ public:
         const std::string& name, const char* createTable, std::string& path, bool durable = false);
     // The full path of `name` in the documents folder; `refresh` looks the folder up again.
     static std::string documentsPath(const std::string& name, bool refresh);
-    // Tests: closes every cached connection.
-    static void closeAll();
 
     SqliteFile(sqlite3* db, unsigned long long inode);
     ~SqliteFile();

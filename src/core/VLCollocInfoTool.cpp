@@ -5,6 +5,7 @@
 #include "core/getDeviceInfo.h"
 
 #include "base/Dates.h"
+#include "base/Singleton.h"
 
 namespace {
 
@@ -25,13 +26,7 @@ base::Json firstEvent(base::Json record)
 
 VLCollocInfoTool& VLCollocInfoTool::defaultManager()
 {
-    static VLCollocInfoTool shared;
-    return shared;
-}
-
-void VLCollocInfoTool::resetForTesting()
-{
-    defaultManager() = VLCollocInfoTool();
+    return base::Singleton<VLCollocInfoTool>::instance();
 }
 
 uint64_t VLCollocInfoTool::nowMilliseconds()

@@ -10,8 +10,6 @@
 class VLCollocInfoTool {
 public:
     static VLCollocInfoTool& defaultManager();
-    // Tests: every time back to 0.
-    static void resetForTesting();
 
     uint64_t startAppTime = 0;
     uint64_t terminateAppTime = 0;

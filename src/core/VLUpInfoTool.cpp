@@ -9,6 +9,7 @@
 #include "base/Bundle.h"
 #include "base/Dates.h"
 #include "base/JsonValue.h"
+#include "base/Singleton.h"
 #include "base/UserDefaults.h"
 #include "net/HttpClient.h"
 
@@ -16,10 +17,14 @@
 
 namespace {
 
+struct StatisticsUploads {
+    std::set<std::string> inFlight;
+};
+
+// The statistics paths whose upload is in flight.
 std::set<std::string>& inFlight()
 {
-    static std::set<std::string> paths;
-    return paths;
+    return base::Singleton<StatisticsUploads>::instance().inFlight;
 }
 
 bool succeeded(const base::Json& reply)
@@ -183,9 +188,4 @@ void VLUpInfoTool::postInfoWithData(const base::Json& object, const std::string&
             if (queue)
                 inFlight().erase(path);
         });
-}
-
-void VLUpInfoTool::resetForTesting()
-{
-    inFlight().clear();
 }

@@ -27,6 +27,4 @@ public:
 
     // Whether the upload rule holds for the event queue: on "WIFI", or with 3 or more events.
     static bool shouldUploadEvents(const base::Json& queue);
-    // Tests: forget the uploads in flight (their replies are dropped with the HTTP client).
-    static void resetForTesting();
 };

@@ -4,17 +4,12 @@
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
+#include "base/Singleton.h"
 #include "net/HttpClient.h"
 
 #include <cstdio>
 
 namespace {
-
-std::unique_ptr<XNLocationManager>& instance()
-{
-    static std::unique_ptr<XNLocationManager> manager;
-    return manager;
-}
 
 // "http://<map host>/<path>"
 std::string mapUrl(const std::string& path)
@@ -52,15 +47,7 @@ XNLocationManager::XNLocationManager()
 
 XNLocationManager& XNLocationManager::sharedXNLocationManager()
 {
-    auto& manager = instance();
-    if (!manager)
-        manager.reset(new XNLocationManager());
-    return *manager;
-}
-
-void XNLocationManager::resetSharedXNLocationManager()
-{
-    instance().reset();
+    return base::Singleton<XNLocationManager>::instance();
 }
 
 kits::Location& XNLocationManager::lm()

@@ -2,6 +2,7 @@
 
 #include "core/KRLocation.h"
 
+#include "base/Singleton.h"
 #include "kits/Location.h"
 
 #include <functional>
@@ -20,8 +21,6 @@ public:
     using DetailAddressBlock = std::function<void(const KRLocation& location)>;
 
     static XNLocationManager& sharedXNLocationManager();
-    // Test fixtures: forget the instance and its callbacks.
-    static void resetSharedXNLocationManager();
 
     void getLocationCoordinate(LocationBlock locationBlock);
     void getLocationCoordinate(LocationBlock locationBlock, AddressBlock address);
@@ -36,6 +35,7 @@ public:
     static std::string base64Decode(std::string_view text);
 
 private:
+    friend class base::Singleton<XNLocationManager>;
     XNLocationManager();
     void didUpdateLocations(const std::vector<kits::Coordinate>& locations);
     void convert(const std::string& from, const std::string& to, const std::string& x, const std::string& y,

@@ -5,17 +5,12 @@
 #include "base/Bundle.h"
 #include "base/Dates.h"
 #include "base/Files.h"
+#include "base/Singleton.h"
 #include "base/UserDefaults.h"
 
 #include <cstdio>
 
 namespace {
-
-std::string& screenPixels()
-{
-    static std::string pixes = "0*0";
-    return pixes;
-}
 
 // Loaded on every call, as the table may be replaced with the bundle.
 std::optional<base::Json> eventIdFor(const std::string& name)
@@ -37,21 +32,14 @@ std::optional<base::Json> eventIdFor(const std::string& name)
 
 getDeviceInfo& getDeviceInfo::defaultManager()
 {
-    static getDeviceInfo shared;
-    return shared;
-}
-
-void getDeviceInfo::resetForTesting()
-{
-    defaultManager().model_.reset();
-    screenPixels() = "0*0";
+    return base::Singleton<getDeviceInfo>::instance();
 }
 
 void getDeviceInfo::setScreenPixels(double width, double height)
 {
     char text[96];
     std::snprintf(text, sizeof text, "%0.0f*%0.0f", width, height);
-    screenPixels() = text;
+    defaultManager().screenPixels_ = text;
 }
 
 const dataModel& getDeviceInfo::dataInfomodel()
@@ -63,7 +51,7 @@ const dataModel& getDeviceInfo::dataInfomodel()
         model.phone = "123123123";
         model.os = QuilTools::getDeviceOs();
         model.os_version = QuilTools::getIOSVersion();
-        model.pixes = screenPixels();
+        model.pixes = screenPixels_;
         model.net = QuilTools::getNetWorkStates();
         model.app_kind = QuilTools::getApp_kind();
         model.pre_uid = QuilTools::getUidStr();

@@ -29,8 +29,6 @@ struct dataModel {
 class getDeviceInfo {
 public:
     static getDeviceInfo& defaultManager();
-    // Tests: forget the collected device values.
-    static void resetForTesting();
     // The screen's size in pixels, told by the shell once it knows the screen ("0*0" until then).
     static void setScreenPixels(double width, double height);
 
@@ -47,4 +45,5 @@ public:
 
 private:
     std::optional<dataModel> model_;
+    std::string screenPixels_ = "0*0";
 };

@@ -1,5 +1,6 @@
 #include "shell/HNPTopWindowViewController.h"
 
+#include "base/Singleton.h"
 #include "ui/Application.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
@@ -7,16 +8,19 @@
 
 namespace {
 
-std::shared_ptr<HNPTopWindowViewController>& instance()
-{
-    static std::shared_ptr<HNPTopWindowViewController> shared;
-    return shared;
-}
+// The status-bar window; a process reset takes it off the screen.
+struct TopWindow {
+    std::shared_ptr<ui::Window> window;
+    ~TopWindow()
+    {
+        if (window)
+            window->setVisible(false);
+    }
+};
 
 std::shared_ptr<ui::Window>& window()
 {
-    static std::shared_ptr<ui::Window> top;
-    return top;
+    return base::Singleton<TopWindow>::instance().window;
 }
 
 // Touches that begin on the top window stop here; only its tap recogniser sees them.
@@ -30,19 +34,7 @@ public:
 
 std::shared_ptr<HNPTopWindowViewController> HNPTopWindowViewController::sharedInstance()
 {
-    auto& shared = instance();
-    if (!shared)
-        shared = std::make_shared<HNPTopWindowViewController>();
-    return shared;
-}
-
-void HNPTopWindowViewController::resetForTesting()
-{
-    if (auto& top = window()) {
-        top->setVisible(false);
-        top.reset();
-    }
-    instance().reset();
+    return base::Singleton<HNPTopWindowViewController>::shared();
 }
 
 void HNPTopWindowViewController::setStatusBarHidden(bool hidden)

@@ -13,8 +13,6 @@ public:
     enum StatusBarStyle { StatusBarStyleDefault = 0, StatusBarStyleLightContent = 1 };
 
     static std::shared_ptr<HNPTopWindowViewController> sharedInstance();
-    // Test fixtures: a new instance and no top window next time.
-    static void resetForTesting();
 
     bool statusBarHidden() const { return statusBarHidden_; }
     void setStatusBarHidden(bool hidden);

@@ -1,27 +1,18 @@
 #include "uikit/KRVProgressHUD.h"
 
+#include "base/Singleton.h"
+
 namespace {
 
-std::shared_ptr<KRVProgressHUD>& instance()
-{
-    static std::shared_ptr<KRVProgressHUD> shared;
-    return shared;
-}
+// The view that shows the HUD keeps it alive, so a process reset also takes it off that view.
+struct SharedLoadingHUD {
+    std::shared_ptr<KRVProgressHUD> hud = std::make_shared<KRVProgressHUD>();
+    ~SharedLoadingHUD() { hud->removeFromSuperview(); }
+};
 
 } // namespace
 
 std::shared_ptr<KRVProgressHUD> KRVProgressHUD::shareInstance()
 {
-    auto& shared = instance();
-    if (!shared)
-        shared = std::make_shared<KRVProgressHUD>();
-    return shared;
-}
-
-void KRVProgressHUD::reset()
-{
-    auto& shared = instance();
-    if (shared)
-        shared->removeFromSuperview();
-    shared.reset();
+    return base::Singleton<SharedLoadingHUD>::instance().hud;
 }

@@ -10,6 +10,4 @@ public:
     using kits::ProgressHUD::ProgressHUD;
 
     static std::shared_ptr<KRVProgressHUD> shareInstance();
-    // Test fixtures: the next shareInstance() makes a new one.
-    static void reset();
 };

@@ -1,6 +1,7 @@
 #include "uikit/KRVStaticUtil.h"
 
 #include "base/JsonValue.h"
+#include "base/Singleton.h"
 #include "base/UserDefaults.h"
 #include "core/ApiUrl.h"
 #include "core/BrintUtil.h"
@@ -8,15 +9,24 @@
 
 namespace {
 
-std::shared_ptr<KrvUserPm> gKept;
 constexpr const char* kUserPmKey = "userPm";
+
+// The rights of the member as last fetched.
+struct KeptUserPm {
+    std::shared_ptr<KrvUserPm> pm;
+};
+
+std::shared_ptr<KrvUserPm>& kept()
+{
+    return base::Singleton<KeptUserPm>::instance().pm;
+}
 
 } // namespace
 
 std::shared_ptr<KrvUserPm> KRVStaticUtil::getUserPm()
 {
     getUserPmWithComplete(nullptr);
-    return gKept;
+    return kept();
 }
 
 void KRVStaticUtil::getUserPmWithComplete(Complete complete)
@@ -27,9 +37,9 @@ void KRVStaticUtil::getUserPmWithComplete(Complete complete)
         ApiUrl::getUserPm(), parameters, [complete = std::move(complete)](const base::Json& reply) {
             if (!reply.is_object() || base::intValue(reply, "ret") == 0)
                 return;
-            gKept = std::make_shared<KrvUserPm>(KrvUserPm::fromJson(reply));
+            kept() = std::make_shared<KrvUserPm>(KrvUserPm::fromJson(reply));
             if (complete)
-                complete(gKept);
+                complete(kept());
         });
 }
 
@@ -47,11 +57,6 @@ void KRVStaticUtil::setStoredUserPm(long long pm)
 
 void KRVStaticUtil::logout()
 {
-    gKept.reset();
+    kept().reset();
     setStoredUserPm(-1);
-}
-
-void KRVStaticUtil::reset()
-{
-    gKept.reset();
 }

@@ -21,5 +21,4 @@ public:
     static void setStoredUserPm(long long pm);
     // Logout: the rights belonged to that member, so a later member starts with none.
     static void logout();
-    static void reset();
 };

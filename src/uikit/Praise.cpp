@@ -2,6 +2,7 @@
 
 #include "base/JsonValue.h"
 #include "base/RunLoop.h"
+#include "base/Singleton.h"
 #include "kits/ProgressHUD.h"
 #include "ui/NavigationController.h"
 #include "uikit/HNPExtension.h"
@@ -21,8 +22,7 @@ struct ScoreToast {
 
 ScoreToast& scoreToast()
 {
-    static ScoreToast state;
-    return state;
+    return base::Singleton<ScoreToast>::instance();
 }
 
 int countOf(const std::string& text)

@@ -1,13 +1,16 @@
 #include "uikit/RWTableViewCell.h"
 
 #include "base/RunLoop.h"
+#include "base/Singleton.h"
 #include "ui/TapGestureRecognizer.h"
 
 namespace {
+struct OpenSwipeCell {
+    std::weak_ptr<RWTableViewCell> cell;
+};
 std::weak_ptr<RWTableViewCell>& theOpenCell()
 {
-    static std::weak_ptr<RWTableViewCell> open;
-    return open;
+    return base::Singleton<OpenSwipeCell>::instance().cell;
 }
 } // namespace
 
@@ -29,11 +32,6 @@ std::shared_ptr<RWTableViewCell> RWTableViewCell::make(ui::TableViewCellStyle st
 std::shared_ptr<RWTableViewCell> RWTableViewCell::openCell()
 {
     return theOpenCell().lock();
-}
-
-void RWTableViewCell::resetForTesting()
-{
-    theOpenCell().reset();
 }
 
 double RWTableViewCell::stripWidth() const

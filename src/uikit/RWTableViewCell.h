@@ -48,8 +48,6 @@ public:
     void setState(unsigned state);
     // The open cell of the application, if any.
     static std::shared_ptr<RWTableViewCell> openCell();
-    // Test fixtures: no cell open.
-    static void resetForTesting();
 
     std::shared_ptr<ui::TableView> tableView() const { return tableView_.lock(); }
     std::shared_ptr<ui::View> buttonsView() const { return buttonsView_; }

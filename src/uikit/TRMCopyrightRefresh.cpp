@@ -2,6 +2,8 @@
 
 #include "uikit/TRMCopyrightRefreshHeader.h"
 
+#include "base/Singleton.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -13,10 +15,12 @@ struct FooterSlot {
     const ui::View* key = nullptr;
     std::weak_ptr<ui::View> footer;
 };
+struct FooterSlots {
+    std::vector<FooterSlot> slots;
+};
 std::vector<FooterSlot>& footerSlots()
 {
-    static std::vector<FooterSlot> slots;
-    return slots;
+    return base::Singleton<FooterSlots>::instance().slots;
 }
 FooterSlot* slotFor(const ui::ScrollView& scrollView)
 {

@@ -1,5 +1,6 @@
 #include "base/UserDefaults.h"
 #include "base/Files.h"
+#include "base/Singleton.h"
 #include "support/VelmoraTest.h"
 
 #include <string>
@@ -13,23 +14,11 @@ using velmora::test::VelmoraTest;
 
 class UserDefaultsTest : public VelmoraTest {
 protected:
-    void SetUp() override
-    {
-        VelmoraTest::SetUp();
-        UserDefaults::resetStandard();
-    }
-    void TearDown() override
-    {
-        base::setAtomicWriteHookForTesting({});
-        UserDefaults::resetStandard();
-        VelmoraTest::TearDown();
-    }
-
     UserDefaults& defaults() { return UserDefaults::standard(); }
     // A fresh instance that reads what is on disk.
     UserDefaults& reopened()
     {
-        UserDefaults::resetStandard();
+        base::Singleton<UserDefaults>::reset();
         return UserDefaults::standard();
     }
     std::string file() const { return home() + "/Library/Preferences/velmora.defaults.json"; }

@@ -13,45 +13,9 @@
 
 namespace velmora::test {
 
-// The process-wide state of the service core, forgotten between tests.
-inline void resetCoreState()
-{
-    base::UserDefaults::resetStandard();
-    QLLocalizable::reset();
-    kits::CrashReporter::resetShared();
-    net::Reachability::resetShared();
-    NetRequest::setTimeoutForTesting(0);
-    SQLDataBase::setSaveHookForTesting({});
-}
-
-class CoreTest : public VelmoraTest {
-protected:
-    void SetUp() override
-    {
-        VelmoraTest::SetUp();
-        resetCoreState();
-    }
-    void TearDown() override
-    {
-        resetCoreState();
-        VelmoraTest::TearDown();
-    }
-};
-
-class CoreServiceTest : public ServiceTest {
-protected:
-    void SetUp() override
-    {
-        ServiceTest::SetUp();
-        resetCoreState();
-    }
-    void TearDown() override
-    {
-        // Nothing of this test may be delivered into the next one.
-        net::HttpClient::resetShared();
-        resetCoreState();
-        ServiceTest::TearDown();
-    }
-};
+// The service core's tests run on the common fixtures: the process reset between tests covers the
+// core's shared instances and test hooks.
+using CoreTest = VelmoraTest;
+using CoreServiceTest = ServiceTest;
 
 } // namespace velmora::test

@@ -16,18 +16,6 @@ namespace {
 
 class FileIndexTest : public CoreTest {
 protected:
-    void SetUp() override
-    {
-        CoreTest::SetUp();
-        KRAPPObject::resetShareObject();
-    }
-    void TearDown() override
-    {
-        KRAPPObject::setScanHookForTesting(nullptr);
-        KRAPPObject::resetShareObject();
-        CoreTest::TearDown();
-    }
-
     // A file in the download folder, `age` seconds old.
     static std::string download(const std::string& name, const std::string& bytes, int age)
     {

@@ -172,7 +172,6 @@ TEST_F(HelpersTest, ScreenPixelsAndTitleViewFollowTheScreenWidth)
         EXPECT_EQ(label->font().pointSize(), c.fontSize) << c.width;
         EXPECT_EQ(view->subviews()[1]->frame(), (gfx::Rect{-200, 43.5, c.width + 200, 0.5})) << c.width;
     }
-    ui::Screen::reset();
 }
 
 TEST_F(HelpersTest, AlertsCarryTheirTextsButtonsAndTag)

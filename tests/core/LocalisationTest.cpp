@@ -34,8 +34,7 @@ TEST_F(LocalisationTest, SwitchChangesLaterLookupsAndSurvivesARestart)
     EXPECT_TRUE(QuilTools::isTBLanguage());
 
     // A new process: the defaults are read from disk and the stored choice wins.
-    base::UserDefaults::resetStandard();
-    QLLocalizable::reset();
+    restartProcess();
     QLLocalizable::initUserLanguageToChinese();
     EXPECT_EQ(QLLocalizable::userLanguage(), "bo-CN");
     EXPECT_EQ(QLLocalizable::localizedString("取消"), "ཕྱིར་འཐེན།");

@@ -5,6 +5,7 @@
 #include "CoreTest.h"
 
 #include "base/Bundle.h"
+#include "base/Singleton.h"
 #include "kits/Location.h"
 
 #include <cstdlib>
@@ -39,13 +40,9 @@ protected:
     {
         CoreServiceTest::SetUp();
         unsetenv("VELMORA_LOCATION");
-        Location::resetAuthorization();
-        XNLocationManager::resetSharedXNLocationManager();
     }
     void TearDown() override
     {
-        XNLocationManager::resetSharedXNLocationManager();
-        Location::resetAuthorization();
         unsetenv("VELMORA_LOCATION");
         CoreServiceTest::TearDown();
     }
@@ -174,7 +171,7 @@ TEST_F(LocationTest, TheChainStopsSilentlyAtTheFirstFailure)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        XNLocationManager::resetSharedXNLocationManager();
+        base::Singleton<XNLocationManager>::reset();
         server().clearRequests();
         for (const auto& reply : c.conversions)
             server().enqueue(kConvert, reply);
@@ -218,7 +215,6 @@ TEST_F(LocationTest, TheSampleCommunityAnswersInTheMapServiceShapes)
     EXPECT_EQ(detail->district, "东城区");
     KRAppSetting::standardSetting().latitude = coordinate->latitude;
     EXPECT_EQ(KRAppSetting::standardSetting().latitudeStr().substr(0, 5), "39.91");
-    KRAppSetting::resetStandardSetting();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "base/Files.h"
 #include "base/JsonValue.h"
+#include "base/Singleton.h"
 
 namespace velmora::test {
 namespace {
@@ -27,17 +28,11 @@ protected:
     void SetUp() override
     {
         CoreServiceTest::SetUp();
-        KRAppSetting::resetStandardSetting();
         ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "20001"}, {"session_id", "s"}}));
-    }
-    void TearDown() override
-    {
-        KRAppSetting::resetStandardSetting();
-        CoreServiceTest::TearDown();
     }
     static KRAppSetting& setting() { return KRAppSetting::standardSetting(); }
     // The next launch of the same version: a new instance over the same files.
-    static void relaunch() { KRAppSetting::resetStandardSetting(); }
+    static void relaunch() { base::Singleton<KRAppSetting>::reset(); }
 
     std::optional<bool> refresh()
     {

@@ -7,6 +7,7 @@
 
 #include "base/Bundle.h"
 #include "base/Files.h"
+#include "base/Singleton.h"
 
 #include <functional>
 
@@ -24,16 +25,6 @@ base::Json document(std::initializer_list<std::pair<const char*, base::Json>> en
 
 class SettingsTest : public CoreTest {
 protected:
-    void SetUp() override
-    {
-        CoreTest::SetUp();
-        KRAppSetting::resetStandardSetting();
-    }
-    void TearDown() override
-    {
-        KRAppSetting::resetStandardSetting();
-        CoreTest::TearDown();
-    }
     static void store(const base::Json& json) { ASSERT_TRUE(VersionedArchive::write("AppSetting", json)); }
     static KRAppSetting& setting() { return KRAppSetting::standardSetting(); }
 };
@@ -202,7 +193,7 @@ TEST_F(SettingsTest, TheLanguageSettingImposesItsLastCodeAtLaunch)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        KRAppSetting::resetStandardSetting();
+        base::Singleton<KRAppSetting>::reset();
         QLLocalizable::setUserlanguage("untouched");
         store(document({{"language", c.setting}}));
         setting().updateData();
@@ -244,7 +235,7 @@ TEST_F(SettingsTest, WithoutADocumentTheParseKeepsEveryValue)
 {
     for (const char* bundleText : {"not json", "\"text\"", "12"}) {
         SCOPED_TRACE(bundleText);
-        KRAppSetting::resetStandardSetting();
+        base::Singleton<KRAppSetting>::reset();
         base::removeItem(VersionedArchive::path("AppSetting"));
         base::Bundle::main().setInfoValue("app_setting", bundleText);
         setting().updateData();

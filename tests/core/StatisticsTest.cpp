@@ -16,25 +16,12 @@ namespace {
 
 using standin::Reply;
 
-void resetStatistics()
-{
-    VLUpInfoTool::resetForTesting();
-    VLCollocInfoTool::resetForTesting();
-    getDeviceInfo::resetForTesting();
-}
-
 class StatisticsTest : public CoreServiceTest {
 protected:
     void SetUp() override
     {
         CoreServiceTest::SetUp();
-        resetStatistics();
         offWifi();
-    }
-    void TearDown() override
-    {
-        CoreServiceTest::TearDown();
-        resetStatistics();
     }
 
     static void offWifi()

@@ -36,19 +36,7 @@ std::vector<std::string> names(const std::vector<VuoTabsModel>& tabs)
     return result;
 }
 
-class TabModelsTest : public CoreTest {
-protected:
-    void SetUp() override
-    {
-        CoreTest::SetUp();
-        KRAppSetting::resetStandardSetting();
-    }
-    void TearDown() override
-    {
-        KRAppSetting::resetStandardSetting();
-        CoreTest::TearDown();
-    }
-};
+using TabModelsTest = CoreTest;
 
 TEST_F(TabModelsTest, TheBuiltInListStandsInForAMissingOrMalformedLayout)
 {
@@ -159,13 +147,7 @@ protected:
     void SetUp() override
     {
         CoreServiceTest::SetUp();
-        KRAppSetting::resetStandardSetting();
         ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "20001"}, {"session_id", "s"}}));
-    }
-    void TearDown() override
-    {
-        KRAppSetting::resetStandardSetting();
-        CoreServiceTest::TearDown();
     }
     // A "vuo_tabs" document with one entry per address.
     static base::Json layout(const std::vector<std::pair<std::string, bool>>& tabs)

@@ -8,11 +8,11 @@ namespace {
 
 using AudioSessionTest = velmora::test::VelmoraTest;
 
-TEST_F(AudioSessionTest, ResetForgetsTheCategoryAndActivation)
+TEST_F(AudioSessionTest, ANewProcessStartsAmbientAndInactive)
 {
     media::AudioSession::shared().setCategory("playback");
     media::AudioSession::shared().setActive(true);
-    media::AudioSession::reset();
+    restartProcess();
     EXPECT_EQ(media::AudioSession::shared().category(), "ambient");
     EXPECT_FALSE(media::AudioSession::shared().isActive());
 }

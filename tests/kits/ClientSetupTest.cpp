@@ -81,10 +81,6 @@ TEST_F(ClientSetupTest, CallsAcrossClientsKeepTheirOrder)
     EXPECT_TRUE(kits::Analytics::shared().isStarted());
     EXPECT_FALSE(kits::Analytics::shared().isCrashReportEnabled());
     EXPECT_TRUE(kits::CrashReporter::shared().isStarted());
-
-    // Resetting one client leaves the others' calls.
-    kits::Sharing::reset();
-    EXPECT_EQ(kits::CallLog::all().size(), order.size() - 1);
 }
 
 TEST_F(ClientSetupTest, CrashLoggerKeepsLinesUpToItsLevelAndPrintsOnlyWhenAsked)

@@ -1,5 +1,6 @@
 #include "kits/ImageCache.h"
 
+#include "base/BackgroundQueue.h"
 #include "base/Files.h"
 #include "support/ServiceTest.h"
 
@@ -81,13 +82,19 @@ TEST_F(ImageCacheTest, DownloadIsCachedInMemoryAndOnDiskAndServedWithoutNetwork)
     EXPECT_TRUE(cache().hasCached(url("/pic/a.png")));
     EXPECT_TRUE(base::fileExists(cache().cachePath(url("/pic/a.png"))));
 
-    // From memory, then (memory cleared) from disk: at once, and the server is not asked again.
+    // From memory at once, then (memory cleared) from disk on a later turn, read and decoded off the
+    // main loop; the server is not asked again.
     for (bool clearMemory : {false, true}) {
         if (clearMemory)
             cache().clearMemory();
         Outcome again;
         cache().load(url("/pic/a.png"), again.completion());
-        ASSERT_TRUE(again.done) << "cached pictures arrive before load returns";
+        if (clearMemory) {
+            EXPECT_FALSE(again.done) << "the disk is not read on the main loop";
+            base::BackgroundQueue::shared().waitUntilIdle();
+            loop().runOnce(0);
+        }
+        ASSERT_TRUE(again.done);
         ASSERT_TRUE(again.image);
         EXPECT_TRUE(again.fromCache);
         EXPECT_EQ(again.image->pixel(0, 0), kRed);
@@ -197,6 +204,33 @@ TEST_F(ImageCacheTest, LoadsOfOneAddressShareOneTransferAndCancelOnlyTheirOwnInt
     EXPECT_FALSE(a.done);
     EXPECT_FALSE(b.done);
     EXPECT_FALSE(cache().hasCached(url("/pic/dropped-by-all.png")));
+}
+
+TEST_F(ImageCacheTest, ADamagedDiskCopyIsFetchedAgainForEveryoneWaitingOnIt)
+{
+    servePicture("/pic/d.png", kRed);
+    const std::string address = url("/pic/d.png");
+    ASSERT_TRUE(base::createFolder(folder()));
+    ASSERT_TRUE(base::writeFileAtomically(cache().cachePath(address), "not a picture"));
+
+    Outcome first, second, withdrawn;
+    cache().load(address, first.completion());
+    cache().load(address, second.completion());
+    auto token = cache().load(address, withdrawn.completion());
+    EXPECT_EQ(cache().activeTransfers(), 1u) << "one read of the disk for every caller";
+    token.cancel();
+    ASSERT_TRUE(pumpUntil([&] { return first.done && second.done; }));
+    for (const Outcome* outcome : {&first, &second}) {
+        ASSERT_TRUE(outcome->image);
+        EXPECT_FALSE(outcome->fromCache);
+        EXPECT_EQ(outcome->image->pixel(0, 0), kRed);
+    }
+    EXPECT_FALSE(withdrawn.done);
+    EXPECT_EQ(requestsTo("/pic/d.png"), 1u);
+
+    // The download took the damaged copy's place.
+    cache().clearMemory();
+    EXPECT_EQ(cache().imageFromDisk(address)->pixel(0, 0), kRed);
 }
 
 TEST_F(ImageCacheTest, MemoryStaysWithinItsLimitDroppingTheLeastRecentlyUsed)

@@ -93,7 +93,7 @@ TEST_F(SharingTest, ConnectionsKeepTheirOrderAndEveryCallIsRecorded)
             "connectWeChatTimeline", "connectQQ"}));
     EXPECT_TRUE(sharing().isRegistered());
 
-    Sharing::reset();
+    restartProcess();
     EXPECT_FALSE(sharing().isRegistered());
     EXPECT_TRUE(sharing().connectedServices().empty());
     EXPECT_TRUE(sharing().calls().empty());

@@ -55,16 +55,9 @@ int closedPort()
 
 class HttpClientTest : public velmora::test::ServiceTest {
 protected:
-    void SetUp() override
-    {
-        ServiceTest::SetUp();
-        HttpClient::resetShared();
-    }
-
     void TearDown() override
     {
-        // The worker must be gone before the main loop and the server of this test are.
-        HttpClient::resetShared();
+        // The process reset stops the worker before the main loop and the server of this test go.
         ServiceTest::TearDown();
         EXPECT_EQ(wrongThreadCalls, 0) << "a callback ran off the main loop's thread";
     }

@@ -7,19 +7,7 @@ namespace {
 
 using Status = net::Reachability::Status;
 
-class ReachabilityTest : public velmora::test::VelmoraTest {
-protected:
-    void SetUp() override
-    {
-        VelmoraTest::SetUp();
-        net::Reachability::resetShared();
-    }
-    void TearDown() override
-    {
-        net::Reachability::resetShared();
-        VelmoraTest::TearDown();
-    }
-};
+using ReachabilityTest = velmora::test::VelmoraTest;
 
 TEST_F(ReachabilityTest, ForcedStatusFiresTheCallbackOnChangesOnly)
 {

@@ -10,6 +10,7 @@
 #include "base/Files.h"
 #include "base/JsonValue.h"
 #include "base/KeyedArchive.h"
+#include "base/Singleton.h"
 #include "media/AudioSession.h"
 #include "ui/Factories.h"
 #include "ui/NavigationBar.h"
@@ -147,12 +148,12 @@ TEST_F(AppDelegateStartTest, WithASettingsArchiveTheTabBarIsUpBeforeTheLaunchRet
                   ui::Factories::shared().instantiateController("TRMSenseNewsViewController")),
         nullptr);
 
+    pumpUntil([&] { return !server().requests("/stat/get_time").empty(); });
+
     // The first-launch flag is written to disk; the agent only registered, never stored.
-    resetProcess();
+    restartProcess();
     EXPECT_TRUE(base::UserDefaults::standard().boolForKey("isFirstEnterApp"));
     EXPECT_FALSE(base::UserDefaults::standard().stringForKey("UserAgent").has_value());
-
-    pumpUntil([&] { return !server().requests("/stat/get_time").empty(); });
 }
 
 TEST_F(AppDelegateStartTest, WithoutAnArchiveTheDeviceIsRegisteredAndTheSettingsFetchedBeforeTheStartWindow)
@@ -296,7 +297,7 @@ TEST_F(AppDelegateStartTest, SharingIdsComeFromTheUrlSchemesThenTheSettingsThenT
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        KRAppSetting::resetStandardSetting();
+        base::Singleton<KRAppSetting>::reset();
         auto& setting = KRAppSetting::standardSetting();
         setting.weixin_appid = c.setting.weixin;
         setting.weibo_appid = c.setting.weiboId;

@@ -49,29 +49,6 @@ protected:
             std::lock_guard lock(servedMutex_);
             return standin::Reply::json(served_);
         });
-        resetProcess();
-    }
-    void TearDown() override
-    {
-        net::HttpClient::resetShared();
-        resetProcess();
-        ServiceTest::TearDown();
-    }
-
-    // Forgets what lives in memory only, as a process exit does.
-    static void resetProcess()
-    {
-        ui::Application::reset();
-        HNPTopWindowViewController::resetForTesting();
-        KRAppSetting::resetStandardSetting();
-        VLCollocInfoTool::resetForTesting();
-        getDeviceInfo::resetForTesting();
-        QLLocalizable::reset();
-        base::UserDefaults::resetStandard();
-        EWAudioStreamer::resetShareManager();
-        resetPlatformClients();
-        kits::CallLog::clear();
-        NetRequest::setTimeoutForTesting(0);
     }
 
     // The settings of this version as the service sent them last time.
@@ -108,7 +85,7 @@ protected:
     template <typename Delegate = AppDelegate> std::shared_ptr<Delegate> relaunch()
     {
         loop().runOnce(0);
-        resetProcess();
+        restartProcess();
         return launch<Delegate>();
     }
 

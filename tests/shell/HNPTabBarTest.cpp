@@ -22,6 +22,7 @@
 #include "base/Files.h"
 #include "base/JsonValue.h"
 #include "base/NotificationCenter.h"
+#include "base/Singleton.h"
 #include "kits/Analytics.h"
 #include "net/HttpClient.h"
 #include "ui/AlertView.h"
@@ -59,25 +60,13 @@ protected:
     void SetUp() override
     {
         ServiceTest::SetUp();
-        resetState();
         QLLocalizable::initUserLanguageToChinese();
     }
     void TearDown() override
     {
         window.reset();
         root.reset();
-        net::HttpClient::resetShared();
-        resetState();
         ServiceTest::TearDown();
-    }
-    static void resetState()
-    {
-        KRAppSetting::resetStandardSetting();
-        KRAPPObject::resetShareObject();
-        QLLocalizable::reset();
-        kits::Analytics::resetShared();
-        VLCollocInfoTool::resetForTesting();
-        EWAudioStreamer::resetShareManager();
     }
 
     static std::string site() { return KRAppSetting::communitySiteBase(); }
@@ -419,7 +408,7 @@ TEST_F(TabBarTest, FailedChannelRecordStillGivesAFullBar)
         EXPECT_FALSE(KRVUrlCacher().queryByUrlStr(HNPTabBarController::channelRecordKey("43")).has_value());
         window.reset();
         root.reset();
-        ui::Application::reset();
+        base::Singleton<ui::Application>::reset();
     }
 }
 
@@ -464,7 +453,7 @@ TEST_F(TabBarTest, ClickEventsNameTheTabsForFourAndFiveTabs)
         auto buttons = root->customTabBar()->buttons();
         ASSERT_EQ(buttons.size(), c.events.size());
         for (size_t i = 0; i < buttons.size(); ++i) {
-            kits::Analytics::resetShared();
+            base::Singleton<kits::Analytics>::reset();
             ASSERT_TRUE(ui.tap(buttons[i]));
             EXPECT_EQ(root->selectedIndex(), i);
             EXPECT_TRUE(buttons[i]->isSelected());
@@ -477,11 +466,11 @@ TEST_F(TabBarTest, ClickEventsNameTheTabsForFourAndFiveTabs)
             EXPECT_FALSE(buttons[i]->isSelected());
 
         // The selected tab again: counted again, nothing else changes.
-        kits::Analytics::resetShared();
+        base::Singleton<kits::Analytics>::reset();
         ASSERT_TRUE(ui.tap(buttons.back()));
         EXPECT_EQ(clickEvents(), (std::vector<std::string>{"TO_ME"}));
         EXPECT_EQ(root->selectedIndex(), buttons.size() - 1);
-        kits::Analytics::resetShared();
+        base::Singleton<kits::Analytics>::reset();
     }
 }
 

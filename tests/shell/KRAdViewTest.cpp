@@ -27,7 +27,6 @@ protected:
     {
         ServiceTest::SetUp();
         QLLocalizable::initUserLanguageToChinese();
-        KRAppSetting::resetStandardSetting();
         KRAppSetting::standardSetting().openAppCopyright = true;
         recorder = std::make_shared<Recorder>();
     }

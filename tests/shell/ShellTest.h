@@ -7,21 +7,8 @@
 
 namespace velmora::test {
 
-// The UI fixture with the shell's process-wide objects fresh.
-class ShellTest : public UITest {
-protected:
-    void SetUp() override
-    {
-        UITest::SetUp();
-        kits::Analytics::resetShared();
-        VLCollocInfoTool::resetForTesting();
-        HNPTopWindowViewController::resetForTesting();
-    }
-    void TearDown() override
-    {
-        HNPTopWindowViewController::resetForTesting();
-        UITest::TearDown();
-    }
-};
+// The UI fixture for the shell's screens; the process reset between tests makes its shared objects
+// fresh.
+using ShellTest = UITest;
 
 } // namespace velmora::test

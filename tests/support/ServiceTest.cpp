@@ -24,6 +24,13 @@ void ServiceTest::TearDown()
     server_.reset();
 }
 
+void ServiceTest::restartProcess()
+{
+    VelmoraTest::restartProcess();
+    if (server_)
+        base::Bundle::main().setServiceHost(server_->hostPort());
+}
+
 std::string ServiceTest::baseUrl() const
 {
     return "http://" + server_->hostPort();

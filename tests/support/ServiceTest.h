@@ -15,6 +15,8 @@ class ServiceTest : public VelmoraTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Also points the new bundle at the stand-in again.
+    void restartProcess() override;
 
     standin::Server& server() { return *server_; }
     // "http://127.0.0.1:<port>"

@@ -1,25 +1,7 @@
 #include "support/VelmoraTest.h"
 
-#include "base/Bundle.h"
 #include "base/Dates.h"
-#include "base/NotificationCenter.h"
-#include "base/UserDefaults.h"
-#include "kits/Alipay.h"
-#include "kits/Analytics.h"
-#include "kits/CrashReporter.h"
-#include "kits/ImageCache.h"
-#include "kits/LocalNotifications.h"
-#include "kits/PushClient.h"
-#include "kits/Sharing.h"
-#include "media/AudioSession.h"
-#include "net/HttpClient.h"
-#include "net/Reachability.h"
-#include "ui/Application.h"
-#include "ui/Factories.h"
-#include "ui/NavigationBar.h"
-#include "ui/Screen.h"
-#include "ui/ScrollView.h"
-#include "ui/TabBarItem.h"
+#include "base/Singleton.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,52 +19,28 @@ void VelmoraTest::SetUp()
     setenv("VELMORA_HOME", home_.c_str(), 1);
     setenv("TZ", "Asia/Shanghai", 1);
     tzset();
-    base::setDefaultTimeZone("Asia/Shanghai");
     if (!std::getenv("VELMORA_RESOURCES"))
         setenv("VELMORA_RESOURCES", VELMORA_SOURCE_DIR "/resources", 1);
+    // Whatever ran before (a test without this fixture too) leaves nothing behind.
+    restartProcess();
     base::RunLoop::resetMain(std::make_shared<base::VirtualClock>());
-    base::NotificationCenter::resetDefault();
-    base::Bundle::resetMain();
-    base::UserDefaults::resetStandard();
-    resetInterface();
-}
-
-void VelmoraTest::resetInterface()
-{
-    ui::Application::reset();
-    ui::Screen::reset();
-    ui::NavigationBar::resetAppearance();
-    ui::TabBarItem::resetAppearance();
-    ui::Factories::reset();
-    ui::ScrollView::setTouchesShouldCancelRule(nullptr);
-    resetPlatformClients();
-}
-
-void VelmoraTest::resetPlatformClients()
-{
-    // One line each.
-    media::AudioSession::reset();
-    kits::ImageCache::resetShared();
-    kits::PushClient::reset();
-    kits::Sharing::reset();
-    kits::Alipay::reset();
-    kits::LocalNotifications::reset();
-    kits::Analytics::resetShared();
-    kits::CrashReporter::resetShared();
 }
 
 void VelmoraTest::TearDown()
 {
-    // Run what the test left queued while its objects are still alive, then drop transfers still
-    // running so nothing of theirs reaches the next test's loop.
+    // Run what the test left queued while its objects are still alive, then drop everything: workers
+    // stop, transfers still running deliver nothing, and the files in the home folder are closed.
     loop().runOnce(0);
-    // Views and their timers go before the loop they were scheduled on.
-    resetInterface();
-    net::HttpClient::resetShared();
-    net::Reachability::resetShared();
+    base::resetProcessState();
     std::error_code ignored;
     if (!home_.empty())
         std::filesystem::remove_all(home_, ignored);
+}
+
+void VelmoraTest::restartProcess()
+{
+    base::resetProcessState();
+    base::setDefaultTimeZone("Asia/Shanghai");
 }
 
 bool VelmoraTest::pumpUntil(const std::function<bool()>& done, double timeout)

@@ -9,9 +9,9 @@
 
 namespace velmora::test {
 
-// Every test starts clean: a fresh home folder ($VELMORA_HOME), a fresh main loop on a virtual
-// clock, a fresh notification centre, defaults and bundle, no windows on a 375 × 667 screen, and the
-// time zone pinned to Asia/Shanghai.
+// Every test starts clean: a fresh home folder ($VELMORA_HOME), every shared instance of the process
+// fresh (notification centre, defaults, bundle, no windows on a 375 × 667 screen, …), a fresh main
+// loop on a virtual clock, and the time zone pinned to Asia/Shanghai.
 class VelmoraTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -23,12 +23,11 @@ protected:
     void advance(double seconds) { loop().advance(seconds); }
     // Turns the main loop (real time) until `done` holds; fails the test on time-out.
     bool pumpUntil(const std::function<bool()>& done, double timeout = 5.0);
-
-    // Forgets the process-wide clients of the platform layer (push, sharing, analytics …).
-    static void resetPlatformClients();
+    // The client starts again as a new process would, over the same files: every shared instance is
+    // forgotten. The home folder, the main loop and its clock stay.
+    virtual void restartProcess();
 
 private:
-    static void resetInterface();
     std::string home_;
 };
 

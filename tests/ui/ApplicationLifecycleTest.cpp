@@ -1,5 +1,7 @@
 #include "ui/Application.h"
 
+#include "base/Singleton.h"
+
 #include "support/VelmoraTest.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +110,7 @@ TEST_F(ApplicationLifecycleTest, TransitionsPassThroughThePlatformsStepsInOrder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Application::reset();
+        base::Singleton<Application>::reset();
         auto recorder = std::make_shared<RecordingDelegate>();
         app().setDelegate(recorder);
         ASSERT_TRUE(app().launch());
@@ -132,7 +134,7 @@ TEST_F(ApplicationLifecycleTest, LaunchHandsTheOptionsOverOnceAndAnswersForTheDe
     EXPECT_FALSE(app().launch(options));
     EXPECT_EQ(delegate->log.size(), 1u) << "a second launch must not reach the delegate";
 
-    Application::reset();
+    base::Singleton<Application>::reset();
     EXPECT_FALSE(app().isLaunched());
     EXPECT_EQ(app().delegate(), nullptr);
     EXPECT_TRUE(app().launch()) << "without a delegate the launch succeeds";
@@ -207,7 +209,7 @@ TEST_F(ApplicationLifecycleTest, BackgroundTasksAreDistinctAndEndOneAtATime)
     app().terminate();
     EXPECT_EQ(app().beginBackgroundTask(), Application::kBackgroundTaskInvalid);
 
-    Application::reset();
+    base::Singleton<Application>::reset();
     EXPECT_TRUE(app().backgroundTasks().empty());
     EXPECT_NE(app().beginBackgroundTask(), Application::kBackgroundTaskInvalid);
 }

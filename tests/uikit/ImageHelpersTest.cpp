@@ -5,6 +5,7 @@
 
 #include "base/Bundle.h"
 #include "base/Files.h"
+#include "base/Singleton.h"
 #include "core/KRAppSetting.h"
 #include "gfx/BitmapCanvas.h"
 #include "support/VelmoraTest.h"
@@ -65,14 +66,7 @@ Image icon()
     return light.image();
 }
 
-class ImageHelpersTest : public velmora::test::VelmoraTest {
-protected:
-    void TearDown() override
-    {
-        KRAppSetting::resetStandardSetting();
-        VelmoraTest::TearDown();
-    }
-};
+using ImageHelpersTest = velmora::test::VelmoraTest;
 
 TEST_F(ImageHelpersTest, TintsPaintOpaquePixelsAndKeepTransparentCorners)
 {
@@ -95,7 +89,7 @@ TEST_F(ImageHelpersTest, TintsPaintOpaquePixelsAndKeepTransparentCorners)
     const double scale = ui::Screen::main().scale();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        KRAppSetting::resetStandardSetting();
+        base::Singleton<KRAppSetting>::reset();
         Image tinted = c.tint(icon());
         ASSERT_FALSE(tinted.isNull());
         EXPECT_EQ(tinted.size(), (Size{20, 20}));

@@ -4,6 +4,7 @@
 
 #include "base/Bundle.h"
 #include "base/Files.h"
+#include "base/Singleton.h"
 #include "core/KRAppSetting.h"
 #include "core/QLLocalizable.h"
 #include "gfx/BitmapCanvas.h"
@@ -20,22 +21,7 @@
 
 namespace {
 
-// The settings and the language are process-wide: each test starts and leaves them fresh.
-class ListPlaceholdersTest : public velmora::test::UITest {
-protected:
-    void SetUp() override
-    {
-        UITest::SetUp();
-        KRAppSetting::resetStandardSetting();
-        QLLocalizable::reset();
-    }
-    void TearDown() override
-    {
-        KRAppSetting::resetStandardSetting();
-        QLLocalizable::reset();
-        UITest::TearDown();
-    }
-};
+using ListPlaceholdersTest = velmora::test::UITest;
 
 std::shared_ptr<ui::Label> onlyLabel(const std::shared_ptr<ui::View>& background)
 {
@@ -148,7 +134,7 @@ TEST_F(NoNetPlaceHoderViewTest, LoadsByItsNameAndCoversTheScreen)
     ASSERT_TRUE(byName);
     EXPECT_EQ(byName->frame(), window->bounds());
 
-    ui::Factories::reset();
+    base::Singleton<ui::Factories>::reset();
     EXPECT_TRUE(NoNetPlaceHoderView::viewFromXib()) << "registers itself";
 }
 

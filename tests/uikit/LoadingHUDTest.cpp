@@ -8,15 +8,7 @@
 
 namespace {
 
-class LoadingHUDTest : public velmora::test::VelmoraTest {
-protected:
-    void TearDown() override
-    {
-        KRVProgressHUD::reset();
-        QLLocalizable::reset();
-        VelmoraTest::TearDown();
-    }
-};
+using LoadingHUDTest = velmora::test::VelmoraTest;
 
 TEST_F(LoadingHUDTest, SharedHUDIsOneInstanceOnNoView)
 {
@@ -25,7 +17,7 @@ TEST_F(LoadingHUDTest, SharedHUDIsOneInstanceOnNoView)
     EXPECT_EQ(KRVProgressHUD::shareInstance(), hud);
     EXPECT_FALSE(hud->superview());
 
-    KRVProgressHUD::reset();
+    restartProcess();
     EXPECT_NE(KRVProgressHUD::shareInstance(), hud);
 }
 

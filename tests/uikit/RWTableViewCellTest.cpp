@@ -40,7 +40,6 @@ protected:
     void SetUp() override
     {
         UITest::SetUp();
-        RWTableViewCell::resetForTesting();
         window = std::make_shared<ui::Window>();
         table = std::make_shared<ui::TableView>(ui::Rect(0, 0, 320, 400));
         list = std::make_shared<SwipeList>();
@@ -52,11 +51,6 @@ protected:
         window->makeKeyAndVisible();
         table->reloadData();
         ui.settle();
-    }
-    void TearDown() override
-    {
-        RWTableViewCell::resetForTesting();
-        UITest::TearDown();
     }
     std::shared_ptr<RWTableViewCell> cell(long row)
     {

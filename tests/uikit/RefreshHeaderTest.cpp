@@ -38,7 +38,6 @@ protected:
     void SetUp() override
     {
         UITest::SetUp();
-        KRAppSetting::resetStandardSetting();
         window = std::make_shared<ui::Window>();
         table = std::make_shared<ui::TableView>(ui::Rect(0, 64, 375, 500));
         rows = std::make_shared<Rows>();

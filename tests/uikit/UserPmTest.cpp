@@ -9,21 +9,7 @@ namespace {
 
 using standin::Reply;
 
-class UserPmTest : public velmora::test::ServiceTest {
-protected:
-    void SetUp() override
-    {
-        ServiceTest::SetUp();
-        base::UserDefaults::resetStandard();
-        KRVStaticUtil::reset();
-    }
-    void TearDown() override
-    {
-        KRVStaticUtil::reset();
-        base::UserDefaults::resetStandard();
-        ServiceTest::TearDown();
-    }
-};
+using UserPmTest = velmora::test::ServiceTest;
 
 TEST_F(UserPmTest, ModelFromRepliesWithMissingOrTextTypedFields)
 {

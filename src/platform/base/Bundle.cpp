@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/JsonValue.h"
 #include "base/Log.h"
+#include "base/Singleton.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,12 +39,6 @@ std::string defaultFolder()
     return VELMORA_SOURCE_DIR "/resources";
 }
 
-std::unique_ptr<Bundle>& mainBundle()
-{
-    static std::unique_ptr<Bundle> bundle;
-    return bundle;
-}
-
 bool isImageExtension(std::string_view extension)
 {
     return extension == "png" || extension == "jpg" || extension == "gif";
@@ -53,15 +48,14 @@ bool isImageExtension(std::string_view extension)
 
 Bundle& Bundle::main()
 {
-    auto& bundle = mainBundle();
-    if (!bundle)
-        bundle.reset(new Bundle(defaultFolder()));
-    return *bundle;
+    return Singleton<Bundle>::instance([] { return std::shared_ptr<Bundle>(new Bundle(defaultFolder())); });
 }
 
 void Bundle::resetMain(const std::string& folder)
 {
-    mainBundle().reset(new Bundle(folder.empty() ? defaultFolder() : folder));
+    Singleton<Bundle>::reset();
+    Singleton<Bundle>::instance(
+        [&] { return std::shared_ptr<Bundle>(new Bundle(folder.empty() ? defaultFolder() : folder)); });
 }
 
 Bundle::Bundle(std::string folder)

@@ -13,7 +13,8 @@ namespace base {
 class Bundle {
 public:
     static Bundle& main();
-    // Test fixtures: load the bundle again from `folder` (empty: the default folder).
+    // Replaces the main bundle by the one in `folder` (empty: the default folder, looked up again).
+    // Tests use it for a bundle of their own; a process reset goes back to the default.
     static void resetMain(const std::string& folder = {});
 
     const std::string& folder() const { return folder_; }

@@ -1,6 +1,7 @@
 #include "base/Dates.h"
 
 #include "base/Clock.h"
+#include "base/Singleton.h"
 
 #include <unicode/calendar.h>
 #include <unicode/smpdtfmt.h>
@@ -165,6 +166,9 @@ bool setDefaultTimeZone(const std::string& id)
         return false;
     s.chosenZone = id;
     refresh(s);
+    // The zone follows $TZ again after a process reset; the formats stay, they are only a cache.
+    if (!id.empty())
+        registerReset(&s, [] { setDefaultTimeZone(""); });
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "base/Files.h"
 
 #include "base/Log.h"
+#include "base/Singleton.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -386,6 +387,8 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes)
 
 void setAtomicWriteHookForTesting(AtomicWriteHook hook)
 {
+    if (hook)
+        registerReset(&atomicWriteHook, [] { setAtomicWriteHookForTesting(nullptr); });
     std::lock_guard lock(hookMutex);
     atomicWriteHook = std::move(hook);
 }

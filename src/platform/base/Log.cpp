@@ -1,5 +1,7 @@
 #include "base/Log.h"
 
+#include "base/Singleton.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -215,6 +217,8 @@ void logLine(LogLevel level, std::string_view message)
 void setMinimumLogLevel(LogLevel level)
 {
     currentLevel().store(level, std::memory_order_relaxed);
+    registerReset(
+        &currentLevel(), [] { currentLevel().store(levelFromEnvironment(), std::memory_order_relaxed); });
 }
 
 LogLevel minimumLogLevel()

@@ -1,13 +1,11 @@
 #include "base/NotificationCenter.h"
 
+#include "base/RunLoop.h"
+#include "base/Singleton.h"
+
 #include <algorithm>
 
 namespace base {
-
-namespace {
-std::unique_ptr<NotificationCenter> gDefault;
-std::mutex gDefaultMutex;
-} // namespace
 
 ObserverToken& ObserverToken::operator=(ObserverToken&& other) noexcept
 {
@@ -30,16 +28,7 @@ void ObserverToken::reset()
 
 NotificationCenter& NotificationCenter::defaultCenter()
 {
-    std::lock_guard lock(gDefaultMutex);
-    if (!gDefault)
-        gDefault = std::make_unique<NotificationCenter>();
-    return *gDefault;
-}
-
-void NotificationCenter::resetDefault()
-{
-    std::lock_guard lock(gDefaultMutex);
-    gDefault = std::make_unique<NotificationCenter>();
+    return Singleton<NotificationCenter>::instance();
 }
 
 ObserverToken NotificationCenter::addObserver(std::string name, Handler handler)
@@ -54,6 +43,7 @@ ObserverToken NotificationCenter::addObserver(std::string name, Handler handler)
 
 void NotificationCenter::post(const Notification& notification)
 {
+    assertMainThread("NotificationCenter::post");
     std::vector<Entry> matching;
     {
         std::lock_guard lock(mutex_);

@@ -44,15 +44,14 @@ private:
     std::shared_ptr<std::atomic<bool>> alive_;
 };
 
-// Named notifications, delivered synchronously on the posting thread in the order observers were
-// added. An observer removed during a delivery is not called afterwards.
+// Named notifications, delivered synchronously in the order observers were added. An observer removed
+// during a delivery is not called afterwards. Posting belongs to the main thread (checked in debug
+// builds); observers may be added and removed from any thread.
 class NotificationCenter {
 public:
     using Handler = std::function<void(const Notification&)>;
 
     static NotificationCenter& defaultCenter();
-    // Test fixtures: forget every observer.
-    static void resetDefault();
 
     [[nodiscard]] ObserverToken addObserver(std::string name, Handler handler);
     void post(const Notification& notification);

@@ -1,8 +1,11 @@
 #include "base/RunLoop.h"
 
+#include "base/Log.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 
 namespace base {
 
@@ -24,6 +27,8 @@ constexpr double kMinInterval = 1e-4;
 thread_local RunLoop* tCurrent = nullptr;
 std::atomic<RunLoop*> gMain{nullptr};
 std::unique_ptr<RunLoop> gMainOwner;
+// Static objects are made on the thread that runs main().
+const std::thread::id gProcessMainThread = std::this_thread::get_id();
 } // namespace
 
 // ---- Timer ----
@@ -106,6 +111,13 @@ RunLoop& RunLoop::main()
     std::lock_guard lock(creation);
     if (!gMain.load()) {
         gMainOwner = std::make_unique<RunLoop>();
+        // First asked for by a worker (posting a result before the first turn): it is still the
+        // main thread's loop.
+        if (std::this_thread::get_id() != gProcessMainThread) {
+            gMainOwner->thread_ = gProcessMainThread;
+            if (tCurrent == gMainOwner.get())
+                tCurrent = nullptr;
+        }
         gMain.store(gMainOwner.get(), std::memory_order_release);
     }
     return *gMain.load();
@@ -123,7 +135,32 @@ void RunLoop::resetMain(std::shared_ptr<Clock> clock)
 
 RunLoop* RunLoop::current() { return tCurrent; }
 
+namespace detail {
+
+bool onMainThread()
+{
+    // Before the main loop exists there is nothing a caller could race with.
+    RunLoop* loop = gMain.load(std::memory_order_acquire);
+    return !loop || loop->threadId() == std::this_thread::get_id();
+}
+
+void calledOffThread(const char* what)
+{
+    log(LogLevel::Error, what, " called off its loop's thread; post it to the loop instead");
+    std::abort();
+}
+
+} // namespace detail
+
 bool RunLoop::isMainThread() { return std::this_thread::get_id() == main().threadId(); }
+
+void RunLoop::assertOwnThread([[maybe_unused]] const char* what) const
+{
+#ifndef NDEBUG
+    if (std::this_thread::get_id() != thread_)
+        detail::calledOffThread(what);
+#endif
+}
 
 void RunLoop::post(Task task)
 {
@@ -140,6 +177,7 @@ void RunLoop::post(Task task)
 
 void RunLoop::after(double delay, Task task)
 {
+    assertOwnThread("RunLoop::after");
     auto state = std::make_shared<detail::TimerState>();
     state->loop = this;
     state->task = std::move(task);
@@ -149,6 +187,7 @@ void RunLoop::after(double delay, Task task)
 
 Timer RunLoop::schedule(double interval, bool repeats, Task task)
 {
+    assertOwnThread("RunLoop::schedule");
     auto state = std::make_shared<detail::TimerState>();
     state->loop = this;
     state->task = std::move(task);

@@ -71,6 +71,7 @@ public:
     // Queues a task for the next turn of the loop. Thread-safe.
     void post(Task task);
     // Runs `task` after `delay` seconds of the loop's clock. Not cancellable: capture weak owners.
+    // On the loop's thread only (checked in debug builds), like schedule.
     void after(double delay, Task task);
     // A timer owned by the returned token.
     [[nodiscard]] Timer schedule(double interval, bool repeats, Task task);
@@ -97,6 +98,7 @@ public:
 
 private:
     friend class Timer;
+    void assertOwnThread(const char* what) const;
     void addTimer(const std::shared_ptr<detail::TimerState>& state);
     bool runPosted();
     bool fireDueTimers(double upTo, bool onlyOne);
@@ -113,6 +115,23 @@ private:
     uint64_t sequence_ = 0;
     bool stopped_ = false;
 };
+
+namespace detail {
+bool onMainThread();
+[[noreturn]] void calledOffThread(const char* what);
+} // namespace detail
+
+// Debug builds: stops the process with a message when `what`, a call that belongs to the main loop,
+// comes from another thread (a worker that should have posted instead). No cost in release builds.
+inline void assertMainThread(const char* what)
+{
+#ifndef NDEBUG
+    if (!detail::onMainThread())
+        detail::calledOffThread(what);
+#else
+    (void)what;
+#endif
+}
 
 // Shorthands on the main loop.
 inline void post(RunLoop::Task task) { RunLoop::main().post(std::move(task)); }

@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/JsonValue.h"
 #include "base/Log.h"
+#include "base/Singleton.h"
 
 #include <cstdint>
 #include <memory>
@@ -90,30 +91,13 @@ Json dataValue(std::string_view bytes)
     return Json::binary(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
-std::unique_ptr<UserDefaults>& standardInstance()
-{
-    static std::unique_ptr<UserDefaults> instance;
-    return instance;
-}
-
-std::mutex standardMutex;
-
 } // namespace
 
 UserDefaults& UserDefaults::standard()
 {
-    std::lock_guard lock(standardMutex);
-    auto& instance = standardInstance();
-    if (!instance)
-        instance
-            = std::make_unique<UserDefaults>(homeFolder() + "/Library/Preferences/velmora.defaults.json");
-    return *instance;
-}
-
-void UserDefaults::resetStandard()
-{
-    std::lock_guard lock(standardMutex);
-    standardInstance().reset();
+    return Singleton<UserDefaults>::instance([] {
+        return std::make_unique<UserDefaults>(homeFolder() + "/Library/Preferences/velmora.defaults.json");
+    });
 }
 
 UserDefaults::UserDefaults(std::string path)

@@ -15,10 +15,8 @@ namespace base {
 // Data (bytes) is a value of its own and comes back as data, not text.
 class UserDefaults {
 public:
+    // Read from the home folder of the moment it is first used; a process reset drops unsaved changes.
     static UserDefaults& standard();
-    // Test fixtures: forget the single instance; the next standard() reads the file again from the
-    // current home folder. Unsaved changes are dropped.
-    static void resetStandard();
 
     explicit UserDefaults(std::string path);
 

@@ -1,6 +1,7 @@
 #include "kits/Alipay.h"
 
 #include "base/RunLoop.h"
+#include "base/Singleton.h"
 #include "base/Text.h"
 #include "kits/UrlParts.h"
 
@@ -42,13 +43,7 @@ base::Json unwrapped(const base::Json& object)
 
 Alipay& Alipay::shared()
 {
-    static Alipay alipay;
-    return alipay;
-}
-
-void Alipay::reset()
-{
-    CallLog::clear("Alipay");
+    return base::Singleton<Alipay>::instance();
 }
 
 base::Json Alipay::paymentResultFromURL(std::string_view url)

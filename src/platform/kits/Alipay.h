@@ -17,8 +17,6 @@ public:
     using CompletionBlock = std::function<void(const base::Json& resultDic)>;
 
     static Alipay& shared();
-    // Test fixtures: no calls.
-    static void reset();
 
     // Reads the result from the URL and calls `completionBlock` with it on the next main-loop turn.
     void processOrderWithPaymentResult(const std::string& url, CompletionBlock completionBlock);

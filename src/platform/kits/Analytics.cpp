@@ -1,25 +1,13 @@
 #include "kits/Analytics.h"
 
 #include "base/Log.h"
+#include "base/Singleton.h"
 
 namespace kits {
 
 Analytics& Analytics::shared()
 {
-    static Analytics instance;
-    return instance;
-}
-
-void Analytics::resetShared()
-{
-    Analytics& a = shared();
-    std::lock_guard lock(a.mutex_);
-    a.started_ = false;
-    a.appKey_.clear();
-    a.channel_.clear();
-    a.crashReportEnabled_ = true;
-    a.records_.clear();
-    CallLog::clear("Analytics");
+    return base::Singleton<Analytics>::instance();
 }
 
 void Analytics::start(const std::string& appKey, const std::string& channel)

@@ -24,8 +24,6 @@ public:
     static constexpr std::size_t kMaxRecords = 1000;
 
     static Analytics& shared();
-    // Test fixtures: forget everything.
-    static void resetShared();
 
     // `channel` is the build's app kind.
     void start(const std::string& appKey, const std::string& channel);

@@ -1,18 +1,13 @@
 #include "kits/CrashReporter.h"
 
 #include "base/Log.h"
+#include "base/Singleton.h"
 
 #include <memory>
 
 namespace kits {
 
 namespace {
-
-std::unique_ptr<CrashReporter>& sharedReporter()
-{
-    static std::unique_ptr<CrashReporter> reporter;
-    return reporter;
-}
 
 base::LogLevel consoleLevel(int level)
 {
@@ -32,16 +27,7 @@ base::LogLevel consoleLevel(int level)
 
 CrashReporter& CrashReporter::shared()
 {
-    auto& reporter = sharedReporter();
-    if (!reporter)
-        reporter = std::make_unique<CrashReporter>();
-    return *reporter;
-}
-
-void CrashReporter::resetShared()
-{
-    sharedReporter().reset();
-    CallLog::clear("CrashReporter");
+    return base::Singleton<CrashReporter>::instance();
 }
 
 void CrashReporter::start(const std::string& appId)

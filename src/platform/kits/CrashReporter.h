@@ -35,8 +35,6 @@ public:
     static constexpr std::size_t kMaxLogs = 200;
 
     static CrashReporter& shared();
-    // Test fixtures: forget everything.
-    static void resetShared();
 
     void start(const std::string& appId);
     bool isStarted() const;

@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
+#include "base/Singleton.h"
 #include "net/HttpClient.h"
 
 #include <openssl/evp.h>
@@ -14,12 +15,6 @@
 namespace kits {
 
 namespace {
-
-std::shared_ptr<ImageCache>& sharedInstance()
-{
-    static std::shared_ptr<ImageCache> instance;
-    return instance;
-}
 
 std::string sha256Hex(const std::string& text)
 {
@@ -73,12 +68,22 @@ const char* const kPartSuffix = ".part";
 
 } // namespace
 
+// One download or disk read with everyone waiting for it.
 struct ImageCache::Transfer {
     uint64_t id = 0;
     unsigned options = ImageOptionsNone;
     net::HttpTask task;
+    // The read and decoding of the file, once there is one.
+    base::BackgroundTask work;
     std::string partPath;
+    bool downloaded = false;
     std::vector<Waiter> waiters;
+};
+
+// What the background queue made of a downloaded file.
+struct ImageCache::Decoded {
+    std::optional<gfx::Image> image;
+    std::optional<ImageError> error;
 };
 
 // ---- Tokens ----
@@ -106,18 +111,7 @@ ImageCache::~ImageCache()
 
 ImageCache& ImageCache::shared()
 {
-    auto& instance = sharedInstance();
-    if (!instance)
-        instance = std::make_shared<ImageCache>();
-    return *instance;
-}
-
-void ImageCache::resetShared()
-{
-    auto& instance = sharedInstance();
-    if (instance)
-        instance->cancelAll();
-    instance.reset();
+    return base::Singleton<ImageCache>::instance();
 }
 
 // ---- Loading ----
@@ -142,21 +136,26 @@ ImageLoadToken ImageCache::load(
         return token;
     }
 
-    if (!(options & ImageRefreshCached)) {
-        auto image = imageFromMemory(url);
-        if (!image)
-            image = imageFromDisk(url);
-        if (image) {
+    Transfer* joined = nullptr;
+    if (options & ImageRefreshCached) {
+        auto running = transfers_.find(url);
+        joined = running != transfers_.end() ? running->second.get() : &startTransfer(url, options);
+    } else {
+        if (auto image = imageFromMemory(url)) {
             if (completion)
                 completion(image, std::nullopt, true);
             return token;
         }
+        if (auto running = transfers_.find(url); running != transfers_.end())
+            joined = running->second.get();
+        else if (auto reading = diskReads_.find(url); reading != diskReads_.end())
+            joined = reading->second.get();
+        else if (base::fileExists(cachePath(url)))
+            joined = &startDiskRead(url);
+        else
+            joined = &startTransfer(url, options);
     }
-
-    if (!transfers_.count(url))
-        startTransfer(url, options);
-    auto& transfer = *transfers_.at(url);
-    transfer.waiters.push_back({id, std::move(progress), std::move(completion)});
+    joined->waiters.push_back({id, std::move(progress), std::move(completion)});
     waiting_.emplace(id, url);
     return token;
 }
@@ -164,12 +163,50 @@ ImageLoadToken ImageCache::load(
 void ImageCache::prefetch(const std::vector<std::string>& urls)
 {
     for (const std::string& url : urls) {
-        if (isWebAddress(url) && !transfers_.count(url) && !hasCached(url))
+        if (isWebAddress(url) && !transfers_.count(url) && !diskReads_.count(url) && !hasCached(url))
             load(url, ImageOptionsNone, nullptr, nullptr);
     }
 }
 
-void ImageCache::startTransfer(const std::string& url, unsigned options)
+ImageCache::Transfer& ImageCache::startDiskRead(const std::string& url)
+{
+    auto read = std::make_unique<Transfer>();
+    read->id = ++nextId_;
+    const uint64_t readId = read->id;
+    // The cache owns the load and the load its work: the completion never outlives the cache.
+    read->work = base::BackgroundQueue::shared().run(
+        [path = cachePath(url)] {
+            auto bytes = base::readFile(path);
+            return bytes ? gfx::Image::decode(*bytes) : std::nullopt;
+        },
+        [this, url, readId](
+            std::optional<gfx::Image> image) { finishDiskRead(url, readId, std::move(image)); });
+    auto& placed = diskReads_[url];
+    placed = std::move(read);
+    return *placed;
+}
+
+void ImageCache::finishDiskRead(const std::string& url, uint64_t readId, std::optional<gfx::Image> image)
+{
+    auto found = diskReads_.find(url);
+    if (found == diskReads_.end() || found->second->id != readId)
+        return;
+    std::unique_ptr<Transfer> read = std::move(found->second);
+    diskReads_.erase(found);
+    if (!image) {
+        // Gone or damaged since it was written: fetch it again for the same callers.
+        auto running = transfers_.find(url);
+        Transfer& transfer
+            = running != transfers_.end() ? *running->second : startTransfer(url, ImageOptionsNone);
+        for (Waiter& waiter : read->waiters)
+            transfer.waiters.push_back(std::move(waiter));
+        return;
+    }
+    remember(url, *image);
+    deliver(std::move(read), image, std::nullopt, true);
+}
+
+ImageCache::Transfer& ImageCache::startTransfer(const std::string& url, unsigned options)
 {
     auto transfer = std::make_unique<Transfer>();
     transfer->id = ++nextId_;
@@ -190,7 +227,9 @@ void ImageCache::startTransfer(const std::string& url, unsigned options)
             if (auto cache = weak.lock())
                 cache->finishTransfer(url, transferId, response);
         });
-    transfers_[url] = std::move(transfer);
+    auto& placed = transfers_[url];
+    placed = std::move(transfer);
+    return *placed;
 }
 
 void ImageCache::reportProgress(
@@ -218,44 +257,80 @@ void ImageCache::finishTransfer(
     auto found = transfers_.find(url);
     if (found == transfers_.end() || found->second->id != transferId)
         return;
+    Transfer& transfer = *found->second;
+    if (response.error) {
+        std::unique_ptr<Transfer> failed = std::move(found->second);
+        transfers_.erase(found);
+        base::removeItem(failed->partPath);
+        ImageError error{ImageErrorCode::Transfer, response.error->status, response.error->message};
+        base::log(base::LogLevel::Debug, "image load failed: ", error.message);
+        deliver(std::move(failed), std::nullopt, error, false);
+        return;
+    }
+    // The file is read, decoded and kept (or removed) off the main loop; the load stays in place
+    // meanwhile, so later callers still join it.
+    transfer.downloaded = true;
+    const int status = response.status;
+    const bool keepOnDisk = !(transfer.options & ImageCacheMemoryOnly);
+    transfer.work = base::BackgroundQueue::shared().run(
+        [part = transfer.partPath, final = cachePath(url), status, keepOnDisk] {
+            Decoded decoded;
+            if (auto bytes = base::readFile(part); !bytes) {
+                decoded.error
+                    = ImageError{ImageErrorCode::Transfer, status, "the download could not be read"};
+            } else {
+                std::string reason;
+                decoded.image = gfx::Image::decode(*bytes, 1.0, &reason);
+                if (!decoded.image)
+                    decoded.error = ImageError{ImageErrorCode::NotAnImage, status, reason};
+            }
+            std::error_code ignored;
+            if (decoded.image && keepOnDisk)
+                std::filesystem::rename(part, final, ignored);
+            std::filesystem::remove(part, ignored);
+            return decoded;
+        },
+        [this, url, transferId](Decoded decoded) { finishDecoding(url, transferId, std::move(decoded)); });
+}
+
+void ImageCache::finishDecoding(const std::string& url, uint64_t transferId, Decoded decoded)
+{
+    auto found = transfers_.find(url);
+    if (found == transfers_.end() || found->second->id != transferId)
+        return;
     std::unique_ptr<Transfer> transfer = std::move(found->second);
     transfers_.erase(found);
+    if (decoded.image)
+        remember(url, *decoded.image);
+    if (decoded.error)
+        base::log(base::LogLevel::Debug, "image load failed: ", decoded.error->message);
+    deliver(std::move(transfer), decoded.image, decoded.error, false);
+}
 
-    std::optional<gfx::Image> image;
-    std::optional<ImageError> error;
-    if (response.error) {
-        error = ImageError{ImageErrorCode::Transfer, response.error->status, response.error->message};
-    } else if (auto bytes = base::readFile(transfer->partPath); !bytes) {
-        error = ImageError{ImageErrorCode::Transfer, response.status, "the download could not be read"};
-    } else {
-        std::string reason;
-        image = gfx::Image::decode(*bytes, 1.0, &reason);
-        if (!image)
-            error = ImageError{ImageErrorCode::NotAnImage, response.status, reason};
-    }
-
-    std::error_code ignored;
-    if (image) {
-        remember(url, *image);
-        if (!(transfer->options & ImageCacheMemoryOnly))
-            std::filesystem::rename(transfer->partPath, cachePath(url), ignored);
-    }
-    std::filesystem::remove(transfer->partPath, ignored);
-    if (error)
-        base::log(base::LogLevel::Debug, "image load failed: ", error->message);
-
+void ImageCache::deliver(std::unique_ptr<Transfer> load, const std::optional<gfx::Image>& image,
+    const std::optional<ImageError>& error, bool fromCache)
+{
     auto keep = shared_from_this();
-    for (Waiter& waiter : transfer->waiters) {
+    for (Waiter& waiter : load->waiters) {
         if (waiting_.erase(waiter.id) == 0)
             continue;
         if (waiter.completion)
-            waiter.completion(image, error, false);
+            waiter.completion(image, error, fromCache);
     }
 }
 
 bool ImageCache::isActive(uint64_t waiterId) const
 {
     return waiting_.count(waiterId) != 0;
+}
+
+void ImageCache::drop(Transfer& load)
+{
+    load.task.cancel();
+    load.work.cancel();
+    // A cancelled request removes its own partial file; one already downloaded is ours to remove.
+    if (load.downloaded)
+        base::removeItem(load.partPath);
 }
 
 void ImageCache::cancel(uint64_t waiterId)
@@ -265,25 +340,30 @@ void ImageCache::cancel(uint64_t waiterId)
         return;
     const std::string url = found->second;
     waiting_.erase(found);
-    auto transfer = transfers_.find(url);
-    if (transfer == transfers_.end())
+    for (Loads* loads : {&transfers_, &diskReads_}) {
+        auto load = loads->find(url);
+        if (load == loads->end())
+            continue;
+        auto& waiters = load->second->waiters;
+        auto before = waiters.size();
+        std::erase_if(waiters, [waiterId](const Waiter& waiter) { return waiter.id == waiterId; });
+        if (waiters.size() == before)
+            continue;
+        if (waiters.empty()) {
+            drop(*load->second);
+            loads->erase(load);
+        }
         return;
-    auto& waiters = transfer->second->waiters;
-    waiters.erase(std::remove_if(waiters.begin(), waiters.end(),
-                      [waiterId](const Waiter& waiter) { return waiter.id == waiterId; }),
-        waiters.end());
-    if (waiters.empty()) {
-        // Cancelling removes the partial download too.
-        transfer->second->task.cancel();
-        transfers_.erase(transfer);
     }
 }
 
 void ImageCache::cancelAll()
 {
-    for (auto& [url, transfer] : transfers_)
-        transfer->task.cancel();
-    transfers_.clear();
+    for (Loads* loads : {&transfers_, &diskReads_}) {
+        for (auto& [url, load] : *loads)
+            drop(*load);
+        loads->clear();
+    }
     waiting_.clear();
     bindings_.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/BackgroundQueue.h"
 #include "gfx/Image.h"
 #include "ui/Button.h"
 #include "ui/Control.h"
@@ -89,9 +90,10 @@ ImageLoadToken setBackgroundImage(ui::Button& button, const std::string& url,
 
 // The picture downloader and its two caches: decoded pictures in memory (bounded, least recently used
 // out first) and the downloaded bytes on disk under <caches>/images. A disk file is named by the
-// SHA-256 of its address, so nothing of the address (session ids, keys) shows in the folder.
-// Main thread only; every call-back runs on the main loop. Other instances than the shared one are
-// made with std::make_shared (call-backs reach it through a weak reference).
+// SHA-256 of its address, so nothing of the address (session ids, keys) shows in the folder. Files
+// are read and decoded on the background queue. Main thread only; every call-back runs on the main
+// loop. Other instances than the shared one are made with std::make_shared (call-backs reach it
+// through a weak reference).
 class ImageCache : public std::enable_shared_from_this<ImageCache> {
 public:
     static constexpr size_t kDefaultMemoryLimit = 48u * 1024 * 1024;
@@ -102,11 +104,10 @@ public:
     ImageCache& operator=(const ImageCache&) = delete;
 
     static ImageCache& shared();
-    // Test fixtures: drops the shared instance; its transfers are cancelled and deliver nothing.
-    static void resetShared();
 
-    // Loads a picture: from memory or disk at once (the completion runs before load returns), else
-    // by downloading it. Loads of one address at the same time share one transfer.
+    // Loads a picture: from memory at once (the completion runs before load returns), else from disk
+    // or by downloading it, on a later turn. Loads of one address at the same time share one read or
+    // transfer.
     ImageLoadToken load(
         const std::string& url, unsigned options, ImageProgress progress, ImageCompletion completion);
     ImageLoadToken load(const std::string& url, ImageCompletion completion)
@@ -117,12 +118,13 @@ public:
     void prefetch(const std::vector<std::string>& urls);
     // Stops every load; no call-back of theirs runs.
     void cancelAll();
-    // Transfers still running.
-    size_t activeTransfers() const { return transfers_.size(); }
+    // Loads still running: transfers, and disk reads and decoding.
+    size_t activeTransfers() const { return transfers_.size() + diskReads_.size(); }
 
     bool hasCached(const std::string& url) const;
     std::optional<gfx::Image> imageFromMemory(const std::string& url);
-    // Reads and decodes the disk copy (and keeps it in memory); nullopt when absent or unreadable.
+    // Reads and decodes the disk copy here and now (and keeps it in memory); nullopt when absent or
+    // unreadable. Blocks: load() does the same off the main loop.
     std::optional<gfx::Image> imageFromDisk(const std::string& url);
     // Keeps a picture for an address: in memory, and as PNG on disk when asked (atomically).
     void store(const gfx::Image& image, const std::string& url, bool toDisk = true);
@@ -165,10 +167,21 @@ private:
         ImageLoadToken token;
     };
 
+    using Loads = std::unordered_map<std::string, std::unique_ptr<Transfer>>;
+    struct Decoded;
+
     bool isActive(uint64_t waiterId) const;
     void cancel(uint64_t waiterId);
-    void startTransfer(const std::string& url, unsigned options);
+    Transfer& startDiskRead(const std::string& url);
+    Transfer& startTransfer(const std::string& url, unsigned options);
+    void finishDiskRead(const std::string& url, uint64_t readId, std::optional<gfx::Image> image);
     void finishTransfer(const std::string& url, uint64_t transferId, const net::HttpResponse& response);
+    void finishDecoding(const std::string& url, uint64_t transferId, Decoded decoded);
+    // Hands the outcome to every caller still waiting for the load.
+    void deliver(std::unique_ptr<Transfer> load, const std::optional<gfx::Image>& image,
+        const std::optional<ImageError>& error, bool fromCache);
+    // Stops a load: its transfer, its background work, and the partial download it leaves.
+    static void drop(Transfer& load);
     void reportProgress(const std::string& url, uint64_t transferId, int64_t received, int64_t expected);
     void remember(const std::string& url, const gfx::Image& image);
     void evict();
@@ -178,8 +191,10 @@ private:
     ImageLoadToken bind(ui::View& view, Slot slot, unsigned state, const std::string& url,
         std::function<void(ui::View&, const gfx::Image&)> apply, ImageCompletion completion);
 
-    std::unordered_map<std::string, std::unique_ptr<Transfer>> transfers_;
-    // Waiter id → address of its transfer.
+    // Downloads by address, and reads of the disk cache by address.
+    Loads transfers_;
+    Loads diskReads_;
+    // Waiter id → address of its load.
     std::unordered_map<uint64_t, std::string> waiting_;
     uint64_t nextId_ = 0;
 

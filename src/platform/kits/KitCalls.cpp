@@ -1,6 +1,7 @@
 #include "kits/KitCalls.h"
 
 #include "base/Log.h"
+#include "base/Singleton.h"
 
 #include <algorithm>
 #include <deque>
@@ -10,15 +11,14 @@ namespace kits {
 
 namespace {
 
-struct Store {
+struct KitCallStore {
     std::mutex mutex;
     std::deque<Call> calls;
 };
 
-Store& store()
+KitCallStore& store()
 {
-    static Store s;
-    return s;
+    return base::Singleton<KitCallStore>::instance();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "kits/LocalNotifications.h"
 
 #include "base/Clock.h"
+#include "base/Singleton.h"
 
 #include <algorithm>
 
@@ -18,16 +19,7 @@ base::Json describe(const ui::LocalNotification& n)
 
 LocalNotifications& LocalNotifications::shared()
 {
-    static LocalNotifications notifications;
-    return notifications;
-}
-
-void LocalNotifications::reset()
-{
-    auto& notifications = shared();
-    notifications.pending_.clear();
-    notifications.nextId_ = 1;
-    CallLog::clear("LocalNotifications");
+    return base::Singleton<LocalNotifications>::instance();
 }
 
 void LocalNotifications::presentLocalNotificationNow(const ui::LocalNotification& notification)

@@ -13,8 +13,6 @@ namespace kits {
 class LocalNotifications {
 public:
     static LocalNotifications& shared();
-    // Test fixtures: nothing scheduled, no calls.
-    static void reset();
 
     // Delivered on the next main-loop turn.
     void presentLocalNotificationNow(const ui::LocalNotification& notification);

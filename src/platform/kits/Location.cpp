@@ -3,6 +3,7 @@
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
 #include "base/RunLoop.h"
+#include "base/Singleton.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -12,10 +13,13 @@ namespace kits {
 
 namespace {
 
+struct LocationAuthorization {
+    Location::AuthorizationStatus status = Location::AuthorizationStatus::NotDetermined;
+};
+
 Location::AuthorizationStatus& status()
 {
-    static Location::AuthorizationStatus value = Location::AuthorizationStatus::NotDetermined;
-    return value;
+    return base::Singleton<LocationAuthorization>::instance().status;
 }
 
 bool valid(double latitude, double longitude)
@@ -114,7 +118,7 @@ Location::AuthorizationStatus Location::authorizationStatus()
 
 void Location::resetAuthorization()
 {
-    status() = AuthorizationStatus::NotDetermined;
+    base::Singleton<LocationAuthorization>::reset();
 }
 
 void Location::requestWhenInUseAuthorization()

@@ -42,7 +42,7 @@ public:
     static AuthorizationStatus authorizationStatus();
     // The configured position; nullopt when there is none.
     static std::optional<Coordinate> configuredPosition();
-    // Test fixtures: back to NotDetermined.
+    // Back to NotDetermined, as on a fresh install (tests).
     static void resetAuthorization();
 
     // Ask the member once; an answer already given stays.

@@ -1,6 +1,7 @@
 #include "kits/ProgressHUD.h"
 
 #include "base/Log.h"
+#include "base/Singleton.h"
 #include "gfx/TextMeasure.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
@@ -67,9 +68,16 @@ public:
     }
 };
 
-ProgressHUD::Style gDefaultStyle = ProgressHUD::Style::Dark;
-// The window owns the shared HUD; this only finds it again.
-std::weak_ptr<ProgressHUD> gShared;
+struct SharedProgressHUD {
+    ProgressHUD::Style defaultStyle = ProgressHUD::Style::Dark;
+    // The window owns the shared HUD; this only finds it again.
+    std::weak_ptr<ProgressHUD> hud;
+};
+
+SharedProgressHUD& sharedHudState()
+{
+    return base::Singleton<SharedProgressHUD>::instance();
+}
 
 } // namespace
 
@@ -326,7 +334,7 @@ void ProgressHUD::finishHide()
 
 void ProgressHUD::setDefaultStyle(Style style)
 {
-    gDefaultStyle = style;
+    sharedHudState().defaultStyle = style;
 }
 
 void ProgressHUD::showShared(const std::string& status, const std::string& mark, bool autoDismiss)
@@ -336,17 +344,17 @@ void ProgressHUD::showShared(const std::string& status, const std::string& mark,
         base::log(base::LogLevel::Debug, "progress HUD: no key window");
         return;
     }
-    auto hud = gShared.lock();
+    auto hud = sharedHudState().hud.lock();
     if (!hud || hud->superviewPointer() != window.get()) {
         if (hud)
             hud->removeFromSuperview();
         hud = make(window);
         hud->removeFromSuperViewOnHide = true;
         window->addSubview(hud);
-        gShared = hud;
+        sharedHudState().hud = hud;
     }
     window->bringSubviewToFront(hud);
-    hud->setStyle(gDefaultStyle);
+    hud->setStyle(sharedHudState().defaultStyle);
     hud->setLabelText(status);
     if (mark.empty()) {
         hud->setCustomView(nullptr);
@@ -388,20 +396,20 @@ void ProgressHUD::showSuccessWithStatus(const std::string& status)
 
 void ProgressHUD::dismiss()
 {
-    if (auto hud = gShared.lock())
+    if (auto hud = sharedHudState().hud.lock())
         hud->hide(true);
-    gShared.reset();
+    sharedHudState().hud.reset();
 }
 
 bool ProgressHUD::isVisible()
 {
-    auto hud = gShared.lock();
+    auto hud = sharedHudState().hud.lock();
     return hud && hud->isShowing();
 }
 
 std::shared_ptr<ProgressHUD> ProgressHUD::sharedHUD()
 {
-    auto hud = gShared.lock();
+    auto hud = sharedHudState().hud.lock();
     return hud && hud->isShowing() ? hud : nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/Log.h"
+#include "base/Singleton.h"
 #include "ui/Application.h"
 
 #include <cstddef>
@@ -23,17 +24,7 @@ void record(const char* name, base::Json arguments, const std::string& consoleTe
 
 PushClient& PushClient::shared()
 {
-    static PushClient client;
-    return client;
-}
-
-void PushClient::reset()
-{
-    auto& client = shared();
-    client.types_ = TypeNone;
-    client.deviceToken_.clear();
-    client.badge_ = 0;
-    CallLog::clear("PushClient");
+    return base::Singleton<PushClient>::instance();
 }
 
 void PushClient::registerForRemoteNotificationTypes(int types, const base::Json& categories)

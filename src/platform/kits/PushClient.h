@@ -17,8 +17,6 @@ public:
     enum Type { TypeNone = 0, TypeBadge = 1, TypeSound = 2, TypeAlert = 4 };
 
     static PushClient& shared();
-    // Test fixtures: no calls, no token, badge 0.
-    static void reset();
 
     // Also asks the application for a device token (the delegate gets it on the next main-loop turn).
     void registerForRemoteNotificationTypes(int types, const base::Json& categories = base::Json());

@@ -1,5 +1,6 @@
 #include "kits/Sharing.h"
 
+#include "base/Singleton.h"
 #include "kits/UrlParts.h"
 
 #include <cstdio>
@@ -75,16 +76,7 @@ std::vector<std::string> schemesOf(const Sharing::Connection& c)
 
 Sharing& Sharing::shared()
 {
-    static Sharing sharing;
-    return sharing;
-}
-
-void Sharing::reset()
-{
-    auto& sharing = shared();
-    sharing.appKey_.clear();
-    sharing.connections_.clear();
-    CallLog::clear("Sharing");
+    return base::Singleton<Sharing>::instance();
 }
 
 void Sharing::registerApp(const std::string& appKey)

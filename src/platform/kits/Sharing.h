@@ -31,8 +31,6 @@ public:
     };
 
     static Sharing& shared();
-    // Test fixtures: not registered, nothing connected, no calls.
-    static void reset();
 
     void registerApp(const std::string& appKey);
     bool isRegistered() const { return !appKey_.empty(); }

@@ -1,22 +1,12 @@
 #include "media/AudioSession.h"
 
-namespace media {
+#include "base/Singleton.h"
 
-namespace {
-AudioSession* instance = nullptr;
-}
+namespace media {
 
 AudioSession& AudioSession::shared()
 {
-    if (!instance)
-        instance = new AudioSession();
-    return *instance;
-}
-
-void AudioSession::reset()
-{
-    delete instance;
-    instance = nullptr;
+    return base::Singleton<AudioSession>::instance();
 }
 
 } // namespace media

@@ -8,7 +8,6 @@ namespace media {
 class AudioSession {
 public:
     static AudioSession& shared();
-    static void reset();
 
     void setCategory(const std::string& category) { category_ = category; }
     const std::string& category() const { return category_; }

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/RunLoop.h"
+#include "base/Singleton.h"
 
 #include <curl/curl.h>
 
@@ -1014,10 +1015,6 @@ std::string HttpTask::downloadPath() const
 
 // ---- HttpClient ----
 
-namespace {
-std::unique_ptr<HttpClient> gShared;
-}
-
 HttpClient::HttpClient()
     : core_(std::make_shared<detail::HttpClientCore>())
 {
@@ -1028,18 +1025,12 @@ HttpClient::~HttpClient() = default;
 
 HttpClient& HttpClient::shared()
 {
-    if (!gShared)
-        gShared = std::make_unique<HttpClient>();
-    return *gShared;
-}
-
-void HttpClient::resetShared()
-{
-    gShared.reset();
+    return base::Singleton<HttpClient>::instance();
 }
 
 HttpTask HttpClient::send(HttpRequest request, Completion completion)
 {
+    base::assertMainThread("HttpClient::send");
     return core_->send(std::move(request), std::move(completion));
 }
 

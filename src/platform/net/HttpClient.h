@@ -3,6 +3,8 @@
 #include "net/HttpRequest.h"
 #include "net/HttpResponse.h"
 
+#include "base/Singleton.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -56,11 +58,14 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
+    // Its transfer thread stops before other shared instances go in a process reset; nothing of what
+    // it was doing is delivered afterwards.
+    static constexpr base::ResetStage kResetStage = base::ResetStage::Workers;
+
     static HttpClient& shared();
-    // Test fixtures: drops the shared client with everything it was doing (nothing is delivered).
-    static void resetShared();
 
     // Starts `request`; `completion` runs once on the main loop unless the task is cancelled.
+    // Main thread only (checked in debug builds).
     HttpTask send(HttpRequest request, Completion completion);
     void cancelAll();
     // Requests whose completion is still to come (paused downloads included).

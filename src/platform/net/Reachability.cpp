@@ -1,24 +1,15 @@
 #include "net/Reachability.h"
 
+#include "base/Singleton.h"
+
 #include <ifaddrs.h>
 #include <net/if.h>
 
 namespace net {
 
-namespace {
-std::unique_ptr<Reachability> gShared;
-}
-
 Reachability& Reachability::shared()
 {
-    if (!gShared)
-        gShared = std::make_unique<Reachability>();
-    return *gShared;
-}
-
-void Reachability::resetShared()
-{
-    gShared.reset();
+    return base::Singleton<Reachability>::instance();
 }
 
 Reachability::Status Reachability::interfaceStatus()

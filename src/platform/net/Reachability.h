@@ -23,8 +23,6 @@ public:
     Reachability& operator=(const Reachability&) = delete;
 
     static Reachability& shared();
-    // Test fixtures: a fresh instance, no callback, nothing forced.
-    static void resetShared();
 
     Status currentStatus() const;
     bool isReachable() const { return currentStatus() != Status::NotReachable; }

@@ -2,6 +2,7 @@
 
 #include "base/Bundle.h"
 #include "base/RunLoop.h"
+#include "base/Singleton.h"
 #include "base/Text.h"
 #include "gfx/BitmapCanvas.h"
 #include "gfx/TextMeasure.h"
@@ -35,34 +36,7 @@ std::string dataDescription(std::string_view bytes)
 
 Application& Application::shared()
 {
-    static Application app;
-    return app;
-}
-
-void Application::reset()
-{
-    auto& app = shared();
-    app.touches_.reset();
-    Responder::resetFirstResponder();
-    auto windows = std::move(app.windows_);
-    app.windows_.clear();
-    app.keyWindow_.reset();
-    app.openedURLs_.clear();
-    app.applicationIconBadgeNumber = 0;
-    app.networkActivityIndicatorVisible = false;
-    app.delegate_.reset();
-    app.state_ = State::Inactive;
-    app.launched_ = false;
-    app.terminated_ = false;
-    app.launchOptions_ = base::Json::object();
-    app.registeredForRemote_ = false;
-    app.receivingRemoteControl_ = false;
-    app.nextBackgroundTask_ = 1;
-    app.backgroundTasks_.clear();
-    windows.clear();
-    Keyboard::reset();
-    Pasteboard::reset();
-    Screen::reset();
+    return base::Singleton<Application>::instance();
 }
 
 void Application::tell(void (ApplicationDelegate::*method)())

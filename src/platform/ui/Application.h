@@ -105,9 +105,6 @@ public:
     static constexpr BackgroundTaskIdentifier kBackgroundTaskInvalid = 0;
 
     static Application& shared();
-    // Test fixtures: no windows, no first responder, the keyboard hidden, the screen, pasteboard and
-    // touch state back to their defaults; no delegate, not launched, inactive, no background tasks.
-    static void reset();
 
     // Lifecycle. Each call moves the state the way the platform does, passing through the steps in
     // between (entering the background from active resigns first), then tells the delegate.

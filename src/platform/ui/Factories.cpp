@@ -1,18 +1,13 @@
 #include "ui/Factories.h"
 
 #include "base/Log.h"
+#include "base/Singleton.h"
 
 namespace ui {
 
 Factories& Factories::shared()
 {
-    static Factories factories;
-    return factories;
-}
-
-void Factories::reset()
-{
-    shared() = Factories();
+    return base::Singleton<Factories>::instance();
 }
 
 void Factories::registerController(const std::string& identifier, ControllerFactory factory)

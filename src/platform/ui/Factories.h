@@ -21,7 +21,6 @@ public:
     using ViewFactory = std::function<std::shared_ptr<View>()>;
 
     static Factories& shared();
-    static void reset();
 
     void registerController(const std::string& identifier, ControllerFactory factory);
     void registerController(const std::string& identifier, ParameterizedControllerFactory factory);

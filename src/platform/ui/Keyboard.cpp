@@ -3,6 +3,7 @@
 #include "base/JsonValue.h"
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
+#include "base/Singleton.h"
 #include "ui/Screen.h"
 
 namespace ui {
@@ -29,13 +30,7 @@ gfx::Rect rectAt(double height, bool shown)
 
 Keyboard& Keyboard::shared()
 {
-    static Keyboard keyboard;
-    return keyboard;
-}
-
-void Keyboard::reset()
-{
-    shared() = Keyboard();
+    return base::Singleton<Keyboard>::instance();
 }
 
 Keyboard::Handover::Handover(bool active)

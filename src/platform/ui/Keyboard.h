@@ -24,8 +24,6 @@ public:
     static constexpr int kCurve = 7;
 
     static Keyboard& shared();
-    // Test fixtures: hidden, nothing pending.
-    static void reset();
 
     // While one is alive, a text input that resigns does not hide the keyboard: the next one keeps it.
     class Handover {

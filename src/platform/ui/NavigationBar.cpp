@@ -1,18 +1,14 @@
 #include "ui/NavigationBar.h"
 
+#include "base/Singleton.h"
+
 #include <algorithm>
 
 namespace ui {
 
 NavigationBar::Appearance& NavigationBar::appearance()
 {
-    static Appearance value;
-    return value;
-}
-
-void NavigationBar::resetAppearance()
-{
-    appearance() = Appearance();
+    return base::Singleton<Appearance>::instance();
 }
 
 NavigationBar::NavigationBar(Rect frame)

@@ -29,7 +29,6 @@ public:
         Color titleColor = Color::black();
     };
     static Appearance& appearance();
-    static void resetAppearance();
 
     explicit NavigationBar(Rect frame = {});
 

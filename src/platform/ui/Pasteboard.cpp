@@ -1,16 +1,12 @@
 #include "ui/Pasteboard.h"
 
+#include "base/Singleton.h"
+
 namespace ui {
 
 Pasteboard& Pasteboard::general()
 {
-    static Pasteboard board;
-    return board;
-}
-
-void Pasteboard::reset()
-{
-    general() = Pasteboard();
+    return base::Singleton<Pasteboard>::instance();
 }
 
 } // namespace ui

@@ -10,7 +10,6 @@ namespace ui {
 class Pasteboard {
 public:
     static Pasteboard& general();
-    static void reset();
 
     const std::string& string() const { return string_; }
     void setString(std::string text) { string_ = std::move(text); }

@@ -2,14 +2,19 @@
 
 #include "ui/Keyboard.h"
 
+#include "base/Singleton.h"
+
 namespace ui {
 
 namespace {
 
+struct FirstResponder {
+    std::weak_ptr<Responder> current;
+};
+
 std::weak_ptr<Responder>& firstResponder()
 {
-    static std::weak_ptr<Responder> current;
-    return current;
+    return base::Singleton<FirstResponder>::instance().current;
 }
 
 } // namespace
@@ -85,11 +90,6 @@ bool Responder::isFirstResponder() const
 std::shared_ptr<Responder> Responder::currentFirstResponder()
 {
     return firstResponder().lock();
-}
-
-void Responder::resetFirstResponder()
-{
-    firstResponder().reset();
 }
 
 } // namespace ui

@@ -28,8 +28,6 @@ public:
     bool resignFirstResponder(bool force = false);
     bool isFirstResponder() const;
     static std::shared_ptr<Responder> currentFirstResponder();
-    // Test fixtures: no first responder.
-    static void resetFirstResponder();
 
 protected:
     virtual std::shared_ptr<Responder> naturalNextResponder() const { return nullptr; }

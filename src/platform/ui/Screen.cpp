@@ -1,43 +1,24 @@
 #include "ui/Screen.h"
 
+#include "base/Singleton.h"
+
 namespace ui {
-
-namespace {
-
-struct DisplayState {
-    std::function<void()> hook;
-};
-
-DisplayState& display()
-{
-    static DisplayState state;
-    return state;
-}
-
-} // namespace
 
 Screen& Screen::main()
 {
-    static Screen screen;
-    return screen;
-}
-
-void Screen::reset()
-{
-    main() = Screen();
-    display().hook = nullptr;
+    return base::Singleton<Screen>::instance();
 }
 
 void Screen::displayChanged()
 {
-    auto& state = display();
-    if (state.hook)
-        state.hook();
+    auto& screen = main();
+    if (screen.displayHook_)
+        screen.displayHook_();
 }
 
 void Screen::setDisplayHook(std::function<void()> hook)
 {
-    display().hook = std::move(hook);
+    main().displayHook_ = std::move(hook);
 }
 
 } // namespace ui

@@ -10,8 +10,6 @@ namespace ui {
 class Screen {
 public:
     static Screen& main();
-    // Test fixtures: the default size and no display hook.
-    static void reset();
 
     gfx::Size size() const { return size_; }
     void setSize(gfx::Size size) { size_ = size; }
@@ -26,6 +24,7 @@ public:
 private:
     gfx::Size size_{375, 667};
     double scale_ = 2;
+    std::function<void()> displayHook_;
 };
 
 } // namespace ui

@@ -1,6 +1,7 @@
 #include "ui/ScrollView.h"
 
 #include "base/RunLoop.h"
+#include "base/Singleton.h"
 #include "ui/Control.h"
 
 #include <algorithm>
@@ -10,10 +11,13 @@ namespace ui {
 
 namespace {
 
+struct ScrollViewRules {
+    ScrollView::TouchesShouldCancelRule touchesShouldCancel;
+};
+
 ScrollView::TouchesShouldCancelRule& touchesShouldCancelRule()
 {
-    static auto* rule = new ScrollView::TouchesShouldCancelRule();
-    return *rule;
+    return base::Singleton<ScrollViewRules>::instance().touchesShouldCancel;
 }
 
 // The content's pan. A drag on a subview that already holds the touch needs the rule's consent.

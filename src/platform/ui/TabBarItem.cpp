@@ -2,17 +2,13 @@
 
 #include "ui/Control.h"
 
+#include "base/Singleton.h"
+
 namespace ui {
 
 TabBarItem::Appearance& TabBarItem::appearance()
 {
-    static Appearance value;
-    return value;
-}
-
-void TabBarItem::resetAppearance()
-{
-    appearance() = Appearance();
+    return base::Singleton<Appearance>::instance();
 }
 
 void TabBarItem::Appearance::setTitleTextAttributes(const gfx::TextAttributes& attributes, unsigned state)

@@ -20,7 +20,6 @@ public:
         gfx::TextAttributes titleTextAttributesForState(unsigned state) const;
     };
     static Appearance& appearance();
-    static void resetAppearance();
 
     const std::string& title() const { return title_; }
     void setTitle(std::string title)

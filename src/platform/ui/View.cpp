@@ -1,5 +1,6 @@
 #include "ui/View.h"
 
+#include "base/RunLoop.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/Screen.h"
 #include "ui/ViewController.h"
@@ -341,6 +342,7 @@ std::shared_ptr<Responder> View::naturalNextResponder() const
 
 void View::setNeedsLayout()
 {
+    base::assertMainThread("View::setNeedsLayout");
     needsLayout_ = true;
     subtreeNeedsLayout_ = true;
     for (View* parent = parent_; parent && !parent->subtreeNeedsLayout_; parent = parent->parent_)

@@ -126,7 +126,7 @@ public:
     std::shared_ptr<Window> window() const;
     std::shared_ptr<View> sharedView() { return std::static_pointer_cast<View>(shared_from_this()); }
 
-    // Layout.
+    // Layout. Main thread only (checked in debug builds).
     void setNeedsLayout();
     bool needsLayout() const { return needsLayout_; }
     // Lays out this view and every descendant that asked for it.
