@@ -50,13 +50,8 @@ bool isQueryAllowed(unsigned char c)
 bool isUtf8(std::string_view text)
 {
     for (size_t i = 0; i < text.size();) {
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        char32_t c;
-        size_t length = utf8::decode(text, i, c);
-        if (c == 0xFFFD && length == 1)
+        size_t length = utf8::read(text, i).length;
+        if (length == 0)
             return false;
         i += length;
     }
