@@ -4,6 +4,7 @@
 #include "support/VelmoraTest.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,23 @@ TEST_F(Utf16TextTest, PercentEncodingRoundTrips)
     for (const char* bad : {"%", "%4", "a%zz", "%G0", "%FF", "%E4%B8"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(base::percentDecode(bad));
+    }
+}
+
+TEST_F(Utf16TextTest, HexEncodesEveryByte)
+{
+    const std::string bytes("\x00\x0f\xa0\xff", 4);
+    EXPECT_EQ(base::hexEncode(bytes), "000fa0ff");
+    EXPECT_EQ(base::hexEncode(bytes, base::HexDigits::Upper), "000FA0FF");
+    EXPECT_EQ(base::hexEncode(std::string()), "");
+    const unsigned char digest[] = {0xde, 0xad, 0x01};
+    EXPECT_EQ(base::hexEncode(std::span<const unsigned char>(digest)), "dead01");
+    // Every byte reads back through the hex digit reader.
+    for (int byte = 0; byte < 256; ++byte) {
+        std::string digits = "x";
+        base::appendHex(digits, static_cast<unsigned char>(byte), base::HexDigits::Upper);
+        ASSERT_EQ(digits.size(), 3u);
+        EXPECT_EQ(base::hexDigitValue(digits[1]) * 16 + base::hexDigitValue(digits[2]), byte);
     }
 }
 
