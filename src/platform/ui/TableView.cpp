@@ -153,25 +153,12 @@ void TableView::setBackgroundView(std::shared_ptr<View> view)
 
 void TableView::registerCell(const std::string& reuseIdentifier, CellFactory factory)
 {
-    factories_[reuseIdentifier] = std::move(factory);
+    reusableCells_.registerFactory(reuseIdentifier, std::move(factory));
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& reuseIdentifier)
 {
-    auto pool = reusable_.find(reuseIdentifier);
-    if (pool != reusable_.end() && !pool->second.empty()) {
-        auto cell = std::move(pool->second.back());
-        pool->second.pop_back();
-        cell->prepareForReuse();
-        return cell;
-    }
-    auto factory = factories_.find(reuseIdentifier);
-    if (factory == factories_.end() || !factory->second)
-        return nullptr;
-    auto cell = factory->second(reuseIdentifier);
-    if (cell)
-        cell->setReuseIdentifier(reuseIdentifier);
-    return cell;
+    return reusableCells_.dequeue(reuseIdentifier);
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(
@@ -185,26 +172,13 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(
 
 void TableView::registerHeaderFooter(const std::string& reuseIdentifier, HeaderFooterFactory factory)
 {
-    headerFactories_[reuseIdentifier] = std::move(factory);
+    reusableHeaderFooters_.registerFactory(reuseIdentifier, std::move(factory));
 }
 
 std::shared_ptr<TableViewHeaderFooterView> TableView::dequeueReusableHeaderFooterView(
     const std::string& reuseIdentifier)
 {
-    auto pool = reusableHeaders_.find(reuseIdentifier);
-    if (pool != reusableHeaders_.end() && !pool->second.empty()) {
-        auto view = std::move(pool->second.back());
-        pool->second.pop_back();
-        view->prepareForReuse();
-        return view;
-    }
-    auto factory = headerFactories_.find(reuseIdentifier);
-    if (factory == headerFactories_.end() || !factory->second)
-        return nullptr;
-    auto view = factory->second(reuseIdentifier);
-    if (view)
-        view->setReuseIdentifier(reuseIdentifier);
-    return view;
+    return reusableHeaderFooters_.dequeue(reuseIdentifier);
 }
 
 void TableView::enqueue(const IndexPath& indexPath, const std::shared_ptr<TableViewCell>& cell)
@@ -215,8 +189,7 @@ void TableView::enqueue(const IndexPath& indexPath, const std::shared_ptr<TableV
     cell->setShowingDeleteConfirmation(false);
     cell->setHighlighted(false);
     cell->setSelected(false);
-    if (!cell->reuseIdentifier().empty())
-        reusable_[cell->reuseIdentifier()].push_back(cell);
+    reusableCells_.enqueue(cell);
 }
 
 void TableView::enqueueAll()
@@ -227,9 +200,8 @@ void TableView::enqueueAll()
         enqueue(indexPath, cell);
     for (auto& [key, view] : supplementaries_) {
         view->removeFromSuperview();
-        if (auto reusable = std::dynamic_pointer_cast<TableViewHeaderFooterView>(view);
-            reusable && !reusable->reuseIdentifier().empty())
-            reusableHeaders_[reusable->reuseIdentifier()].push_back(reusable);
+        if (auto reusable = std::dynamic_pointer_cast<TableViewHeaderFooterView>(view))
+            reusableHeaderFooters_.enqueue(std::move(reusable));
     }
     supplementaries_.clear();
 }
