@@ -1,6 +1,7 @@
 #include "core/MyMD5.h"
 
 #include "base/Files.h"
+#include "base/Text.h"
 
 #include <openssl/evp.h>
 
@@ -27,14 +28,7 @@ std::optional<std::string> finish(EVP_MD_CTX* digest)
     unsigned int length = 0;
     if (EVP_DigestFinal_ex(digest, bytes, &length) != 1)
         return std::nullopt;
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        text.push_back(kHex[bytes[i] >> 4]);
-        text.push_back(kHex[bytes[i] & 15]);
-    }
-    return text;
+    return base::hexEncode(std::span<const unsigned char>(bytes, length));
 }
 
 } // namespace

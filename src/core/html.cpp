@@ -13,11 +13,7 @@ const gfx::Color kFallback{221 / 255.0, 221 / 255.0, 221 / 255.0, 1};
 
 int hexDigit(char16_t c)
 {
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
+    return c < 0x80 ? base::hexDigitValue(static_cast<char>(c)) : -1;
 }
 
 // The pair's leading hexadecimal digits.
@@ -120,9 +116,9 @@ gfx::Color colorWithHexString(std::string_view text)
 
 std::string ToHex(long value)
 {
-    static const char kDigits[] = "0123456789ABCDEF";
-    long clamped = std::clamp(value, 0L, 255L);
-    return {kDigits[clamped / 16], kDigits[clamped % 16]};
+    std::string text;
+    base::appendHex(text, static_cast<unsigned char>(std::clamp(value, 0L, 255L)), base::HexDigits::Upper);
+    return text;
 }
 
 std::string changeUIColorToRGB(const gfx::Color& color)

@@ -17,6 +17,7 @@
 #include "base/JsonValue.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
+#include "base/Text.h"
 #include "base/UserDefaults.h"
 #include "kits/Alipay.h"
 #include "kits/PushClient.h"
@@ -129,12 +130,7 @@ AppDelegate::PushScreen AppDelegate::replayScreen(const base::Json& payload, boo
 
 std::string AppDelegate::deviceTokenText(const std::string& deviceToken)
 {
-    std::string text = ui::dataDescription(deviceToken);
-    size_t begin = text.find_first_not_of("<>");
-    size_t end = text.find_last_not_of("<>");
-    text = begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
-    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-    return text;
+    return base::hexEncode(deviceToken);
 }
 
 void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const std::string& deviceToken)

@@ -1,5 +1,6 @@
 #include "uikit/ColorTagButton.h"
 
+#include "base/Text.h"
 #include "ui/Screen.h"
 #include "uikit/HNPExtension.h"
 
@@ -27,14 +28,8 @@ std::optional<ui::Color> ColorTagButton::colorFromStr(const std::string& colorSt
         return std::nullopt;
     uint32_t value = 0;
     for (char c : colorStr) {
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
+        int digit = base::hexDigitValue(c);
+        if (digit < 0)
             return std::nullopt;
         value = value * 16 + static_cast<uint32_t>(digit);
     }

@@ -221,6 +221,11 @@ TEST(SafeFileName, Table)
         {"  spaced  ", "spaced"},
         {"歌曲 — 名字.mp3", "歌曲 — 名字.mp3"},
         {"bad\xff\xfe utf8", "bad__ utf8"},
+        // Each byte of a sequence that is not well-formed is replaced; an overlong "/" is no separator.
+        {"a\xc0\xaf.txt", "a__.txt"},
+        {"a\xed\xa0\x80", "a___"},
+        {"a\xe4\xb8", "a__"},
+        {"😀.png", "😀.png"},
         {repeat("a", 300), repeat("a", 200)},
         {repeat("a", 300) + ".jpg", repeat("a", 196) + ".jpg"},
         {repeat("中", 300), repeat("中", 66)}, // 198 bytes: the 67th would cut a code point

@@ -4,6 +4,7 @@
 #include "support/VelmoraTest.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,51 @@ TEST_F(Utf16TextTest, LengthCountsUtf16Units)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(base::utf16Length(c.text), c.length);
         EXPECT_EQ(base::toUtf16(c.text).size(), c.length);
+    }
+}
+
+TEST_F(Utf16TextTest, ReadsOneUtf8SequenceAtATime)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t at;
+        char32_t codePoint; // when well-formed
+        size_t length; // 0: not well-formed
+    } cases[] = {
+        {"ascii", "a", 0, U'a', 1},
+        {"two bytes", "\xc3\xa9", 0, U'\u00E9', 2},
+        {"three bytes", "a中", 1, U'\u4E2D', 3},
+        {"four bytes", "😀", 0, U'\U0001F600', 4},
+        {"highest", "\xf4\x8f\xbf\xbf", 0, U'\U0010FFFF', 4},
+        {"U+FFFD itself", "\xef\xbf\xbd", 0, U'\uFFFD', 3},
+        {"below the surrogates", "\xed\x9f\xbf", 0, U'\uD7FF', 3},
+        {"above the surrogates", "\xee\x80\x80", 0, U'\uE000', 3},
+        {"overlong slash", "\xc0\xaf", 0, 0, 0},
+        {"overlong two bytes", "\xc1\xbf", 0, 0, 0},
+        {"overlong three bytes", "\xe0\x9f\xbf", 0, 0, 0},
+        {"overlong four bytes", "\xf0\x8f\xbf\xbf", 0, 0, 0},
+        {"surrogate", "\xed\xa0\x80", 0, 0, 0},
+        {"past U+10FFFF", "\xf4\x90\x80\x80", 0, 0, 0},
+        {"no such lead", "\xf5\x80\x80\x80", 0, 0, 0},
+        {"stray continuation", "\x80", 0, 0, 0},
+        {"never in UTF-8", "\xff", 0, 0, 0},
+        {"cut short", "\xe4\xb8", 0, 0, 0},
+        {"cut short at the end", "中\xf0\x9f\x98", 3, 0, 0},
+        {"ascii in place of a continuation", "\xe4\x41\xad", 0, 0, 0},
+        {"last continuation missing", "\xf0\x9f\x98\x41", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        base::utf8::Sequence sequence = base::utf8::read(c.text, c.at);
+        EXPECT_EQ(sequence.length, c.length);
+        if (c.length > 0) {
+            EXPECT_EQ(sequence.codePoint, c.codePoint);
+        }
+        // decode reads the same, with U+FFFD for one byte where read finds nothing well-formed.
+        char32_t decoded = 0;
+        EXPECT_EQ(base::utf8::decode(c.text, c.at, decoded), c.length > 0 ? c.length : 1);
+        EXPECT_EQ(decoded, c.length > 0 ? c.codePoint : U'\uFFFD');
     }
 }
 
@@ -154,6 +200,23 @@ TEST_F(Utf16TextTest, PercentEncodingRoundTrips)
     for (const char* bad : {"%", "%4", "a%zz", "%G0", "%FF", "%E4%B8"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(base::percentDecode(bad));
+    }
+}
+
+TEST_F(Utf16TextTest, HexEncodesEveryByte)
+{
+    const std::string bytes("\x00\x0f\xa0\xff", 4);
+    EXPECT_EQ(base::hexEncode(bytes), "000fa0ff");
+    EXPECT_EQ(base::hexEncode(bytes, base::HexDigits::Upper), "000FA0FF");
+    EXPECT_EQ(base::hexEncode(std::string()), "");
+    const unsigned char digest[] = {0xde, 0xad, 0x01};
+    EXPECT_EQ(base::hexEncode(std::span<const unsigned char>(digest)), "dead01");
+    // Every byte reads back through the hex digit reader.
+    for (int byte = 0; byte < 256; ++byte) {
+        std::string digits = "x";
+        base::appendHex(digits, static_cast<unsigned char>(byte), base::HexDigits::Upper);
+        ASSERT_EQ(digits.size(), 3u);
+        EXPECT_EQ(base::hexDigitValue(digits[1]) * 16 + base::hexDigitValue(digits[2]), byte);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/Singleton.h"
+#include "base/Utf16.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -84,43 +85,6 @@ int openForReading(const std::string& path, struct stat& info)
         return -1;
     }
     return fd;
-}
-
-// Length of the valid UTF-8 sequence at `i`, 0 when the bytes there are not one.
-std::size_t utf8Length(std::string_view text, std::size_t i)
-{
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    unsigned char lead = byte(i);
-    if (lead < 0x80)
-        return 1;
-    std::size_t length;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;
-        if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        if (lead == 0xF4)
-            high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size())
-        return 0;
-    if (byte(i + 1) < low || byte(i + 1) > high)
-        return 0;
-    for (std::size_t k = 2; k < length; ++k) {
-        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF)
-            return 0;
-    }
-    return length;
 }
 
 // Cuts valid UTF-8 to at most `limit` bytes on a code point boundary.
@@ -398,7 +362,7 @@ std::string safeFileName(std::string_view name)
     std::string clean;
     clean.reserve(name.size());
     for (std::size_t i = 0; i < name.size();) {
-        std::size_t length = utf8Length(name, i);
+        std::size_t length = utf8::read(name, i).length;
         if (length == 0) {
             clean += '_';
             ++i;

@@ -50,13 +50,8 @@ bool isQueryAllowed(unsigned char c)
 bool isUtf8(std::string_view text)
 {
     for (size_t i = 0; i < text.size();) {
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        char32_t c;
-        size_t length = utf8::decode(text, i, c);
-        if (c == 0xFFFD && length == 1)
+        size_t length = utf8::read(text, i).length;
+        if (length == 0)
             return false;
         i += length;
     }
@@ -92,7 +87,6 @@ std::string trim(std::string_view text)
 
 std::string percentEncode(std::string_view text, PercentAllowed allowed)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
     for (char ch : text) {
@@ -102,8 +96,7 @@ std::string percentEncode(std::string_view text, PercentAllowed allowed)
             out += ch;
         } else {
             out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
+            appendHex(out, c, HexDigits::Upper);
         }
     }
     return out;
@@ -141,6 +134,27 @@ int hexDigitValue(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+void appendHex(std::string& out, unsigned char byte, HexDigits digits)
+{
+    const char* alphabet = digits == HexDigits::Upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    out += alphabet[byte >> 4];
+    out += alphabet[byte & 0xF];
+}
+
+std::string hexEncode(std::span<const unsigned char> bytes, HexDigits digits)
+{
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (unsigned char byte : bytes)
+        appendHex(out, byte, digits);
+    return out;
+}
+
+std::string hexEncode(std::string_view bytes, HexDigits digits)
+{
+    return hexEncode(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), digits);
 }
 
 bool contains(std::string_view text, std::string_view part)

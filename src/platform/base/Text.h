@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,11 @@ std::optional<std::string> percentDecode(std::string_view text);
 
 // The value of a hex digit (0-9, a-f, A-F), or -1.
 int hexDigitValue(char c);
+enum class HexDigits { Lower, Upper };
+// Two hex digits a byte, high half first: "\x0f\xa0" is "0fa0".
+std::string hexEncode(std::string_view bytes, HexDigits digits = HexDigits::Lower);
+std::string hexEncode(std::span<const unsigned char> bytes, HexDigits digits = HexDigits::Lower);
+void appendHex(std::string& out, unsigned char byte, HexDigits digits = HexDigits::Lower);
 
 bool contains(std::string_view text, std::string_view part);
 bool startsWith(std::string_view text, std::string_view prefix);

@@ -9,42 +9,57 @@ namespace base {
 
 namespace utf8 {
 
-size_t decode(std::string_view text, size_t i, char32_t& codePoint)
+Sequence read(std::string_view text, size_t i)
 {
     auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    auto continuation = [&](size_t k, unsigned char low = 0x80, unsigned char high = 0xBF) {
-        return k < text.size() && byte(k) >= low && byte(k) <= high;
-    };
-    unsigned char b0 = byte(i);
-    codePoint = 0xFFFD;
-    if (b0 < 0x80) {
-        codePoint = b0;
+    unsigned char lead = byte(i);
+    if (lead < 0x80)
+        return {lead, 1};
+    size_t length;
+    char32_t codePoint;
+    // The second byte's range excludes overlong forms (E0, F0), surrogates (ED) and values past
+    // U+10FFFF (F4).
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        codePoint = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        codePoint = lead & 0x0F;
+        if (lead == 0xE0)
+            low = 0xA0;
+        if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        codePoint = lead & 0x07;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return {};
+    }
+    if (length > text.size() - i || byte(i + 1) < low || byte(i + 1) > high)
+        return {};
+    for (size_t k = 1; k < length; ++k) {
+        unsigned char next = byte(i + k);
+        if (next < 0x80 || next > 0xBF)
+            return {};
+        codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    return {codePoint, length};
+}
+
+size_t decode(std::string_view text, size_t i, char32_t& codePoint)
+{
+    Sequence sequence = read(text, i);
+    if (sequence.length == 0) {
+        codePoint = 0xFFFD;
         return 1;
     }
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        if (!continuation(i + 1))
-            return 1;
-        codePoint = (char32_t(b0 & 0x1F) << 6) | (byte(i + 1) & 0x3F);
-        return 2;
-    }
-    if (b0 >= 0xE0 && b0 <= 0xEF) {
-        unsigned char low = b0 == 0xE0 ? 0xA0 : 0x80;
-        unsigned char high = b0 == 0xED ? 0x9F : 0xBF;
-        if (!continuation(i + 1, low, high) || !continuation(i + 2))
-            return 1;
-        codePoint = (char32_t(b0 & 0x0F) << 12) | (char32_t(byte(i + 1) & 0x3F) << 6) | (byte(i + 2) & 0x3F);
-        return 3;
-    }
-    if (b0 >= 0xF0 && b0 <= 0xF4) {
-        unsigned char low = b0 == 0xF0 ? 0x90 : 0x80;
-        unsigned char high = b0 == 0xF4 ? 0x8F : 0xBF;
-        if (!continuation(i + 1, low, high) || !continuation(i + 2) || !continuation(i + 3))
-            return 1;
-        codePoint = (char32_t(b0 & 0x07) << 18) | (char32_t(byte(i + 1) & 0x3F) << 12)
-            | (char32_t(byte(i + 2) & 0x3F) << 6) | (byte(i + 3) & 0x3F);
-        return 4;
-    }
-    return 1;
+    codePoint = sequence.codePoint;
+    return sequence.length;
 }
 
 void append(std::string& out, char32_t c)

@@ -47,6 +47,14 @@ std::string fromUtf16(std::u16string_view text);
 std::vector<Utf16Range> composedCharacterRanges(std::string_view text);
 
 namespace utf8 {
+struct Sequence {
+    char32_t codePoint = 0;
+    // In bytes; 0 when the bytes do not start a well-formed sequence.
+    size_t length = 0;
+};
+// The sequence at byte `i` (i < text.size()). Not well-formed, so of length 0: a stray continuation
+// byte, an overlong form, a surrogate, a value past U+10FFFF, or a sequence cut short.
+Sequence read(std::string_view text, size_t i);
 // Decodes the code point at byte `i` (i < text.size()) into `codePoint` and returns its byte
 // length; a byte that does not start a well-formed sequence reads as U+FFFD of length 1.
 size_t decode(std::string_view text, size_t i, char32_t& codePoint);

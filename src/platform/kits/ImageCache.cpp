@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "base/RunLoop.h"
 #include "base/Singleton.h"
+#include "base/Text.h"
 #include "net/HttpClient.h"
 
 #include <openssl/evp.h>
@@ -22,14 +23,7 @@ std::string sha256Hex(const std::string& text)
     unsigned int length = 0;
     if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr) != 1)
         return {};
-    static const char* const kHex = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += kHex[digest[i] >> 4];
-        hex += kHex[digest[i] & 0xf];
-    }
-    return hex;
+    return base::hexEncode(std::span<const unsigned char>(digest, length));
 }
 
 bool startsWithNoCase(const std::string& text, std::string_view prefix)

@@ -21,14 +21,11 @@ namespace ui {
 
 std::string dataDescription(std::string_view bytes)
 {
-    static const char kHex[] = "0123456789abcdef";
     std::string text = "<";
     for (size_t i = 0; i < bytes.size(); ++i) {
         if (i > 0 && i % 4 == 0)
             text += ' ';
-        auto byte = static_cast<unsigned char>(bytes[i]);
-        text += kHex[byte >> 4];
-        text += kHex[byte & 0xf];
+        base::appendHex(text, static_cast<unsigned char>(bytes[i]));
     }
     text += '>';
     return text;

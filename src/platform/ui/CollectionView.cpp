@@ -9,9 +9,13 @@ namespace ui {
 
 namespace {
 
-std::string poolKey(const std::string& kind, const std::string& id)
+// The collection's factories take no identifier.
+template <typename View>
+typename ReusePool<View>::Factory poolFactory(std::function<std::shared_ptr<View>()> factory)
 {
-    return kind + '\n' + id;
+    if (!factory)
+        return nullptr;
+    return [factory = std::move(factory)](const std::string&) { return factory(); };
 }
 
 } // namespace
@@ -56,32 +60,22 @@ void CollectionView::setDelegate(std::weak_ptr<CollectionViewDelegate> delegate)
 
 void CollectionView::registerCell(const std::string& reuseIdentifier, CellFactory factory)
 {
-    cellFactories_[reuseIdentifier] = std::move(factory);
+    reusableCells_.registerFactory(reuseIdentifier, poolFactory(std::move(factory)));
 }
 
 void CollectionView::registerSupplementaryView(
     const std::string& kind, const std::string& reuseIdentifier, SupplementaryFactory factory)
 {
-    supplementaryFactories_[poolKey(kind, reuseIdentifier)] = std::move(factory);
+    reusableSupplementaries_[kind].registerFactory(reuseIdentifier, poolFactory(std::move(factory)));
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(
     const std::string& reuseIdentifier, const IndexPath&)
 {
-    auto& pool = reusable_[poolKey({}, reuseIdentifier)];
-    if (!pool.empty()) {
-        auto cell = std::static_pointer_cast<CollectionViewCell>(pool.back());
-        pool.pop_back();
-        cell->prepareForReuse();
+    if (auto cell = reusableCells_.dequeue(reuseIdentifier))
         return cell;
-    }
-    auto it = cellFactories_.find(reuseIdentifier);
-    std::shared_ptr<CollectionViewCell> cell
-        = it != cellFactories_.end() && it->second ? it->second() : nullptr;
-    if (!cell) {
-        base::log(base::LogLevel::Error, "collection: no cell registered for \"", reuseIdentifier, "\"");
-        cell = std::make_shared<CollectionViewCell>();
-    }
+    base::log(base::LogLevel::Error, "collection: no cell registered for \"", reuseIdentifier, "\"");
+    auto cell = std::make_shared<CollectionViewCell>();
     cell->setReuseIdentifier(reuseIdentifier);
     return cell;
 }
@@ -89,22 +83,10 @@ std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(
 std::shared_ptr<CollectionReusableView> CollectionView::dequeueReusableSupplementaryView(
     const std::string& kind, const std::string& reuseIdentifier, const IndexPath&)
 {
-    std::string key = poolKey(kind, reuseIdentifier);
-    auto& pool = reusable_[key];
-    if (!pool.empty()) {
-        auto view = pool.back();
-        pool.pop_back();
-        view->prepareForReuse();
+    if (auto view = reusableSupplementaries_[kind].dequeue(reuseIdentifier))
         return view;
-    }
-    auto it = supplementaryFactories_.find(key);
-    std::shared_ptr<CollectionReusableView> view
-        = it != supplementaryFactories_.end() && it->second ? it->second() : nullptr;
-    if (!view) {
-        base::log(
-            base::LogLevel::Error, "collection: no ", kind, " registered for \"", reuseIdentifier, "\"");
-        view = std::make_shared<CollectionReusableView>();
-    }
+    base::log(base::LogLevel::Error, "collection: no ", kind, " registered for \"", reuseIdentifier, "\"");
+    auto view = std::make_shared<CollectionReusableView>();
     view->setReuseIdentifier(reuseIdentifier);
     return view;
 }
@@ -116,8 +98,10 @@ void CollectionView::recycle(const Key& key, const std::shared_ptr<CollectionReu
         cell->setSelected(false);
         cell->setHighlighted(false);
     }
-    if (!view->reuseIdentifier().empty())
-        reusable_[poolKey(key.first, view->reuseIdentifier())].push_back(view);
+    if (key.first.empty())
+        reusableCells_.enqueue(std::static_pointer_cast<CollectionViewCell>(view));
+    else
+        reusableSupplementaries_[key.first].enqueue(view);
 }
 
 void CollectionView::reloadData()

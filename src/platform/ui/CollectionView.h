@@ -3,6 +3,7 @@
 #include "ui/CollectionViewCell.h"
 #include "ui/CollectionViewLayout.h"
 #include "ui/IndexPath.h"
+#include "ui/ReusePool.h"
 #include "ui/ScrollView.h"
 
 #include <functional>
@@ -98,9 +99,9 @@ private:
     std::vector<long> counts_;
     bool loaded_ = false;
     std::map<Key, std::shared_ptr<CollectionReusableView>> visible_;
-    std::unordered_map<std::string, std::vector<std::shared_ptr<CollectionReusableView>>> reusable_;
-    std::unordered_map<std::string, CellFactory> cellFactories_;
-    std::unordered_map<std::string, SupplementaryFactory> supplementaryFactories_;
+    ReusePool<CollectionViewCell> reusableCells_;
+    // By kind.
+    std::unordered_map<std::string, ReusePool<CollectionReusableView>> reusableSupplementaries_;
     std::set<IndexPath> selected_;
 };
 

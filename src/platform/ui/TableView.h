@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/IndexPath.h"
+#include "ui/ReusePool.h"
 #include "ui/ScrollView.h"
 #include "ui/SwipeGestureRecognizer.h"
 #include "ui/TableViewCell.h"
@@ -14,7 +15,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace ui {
@@ -28,8 +28,8 @@ enum class TableViewRowAnimation { Fade, Right, Left, Top, Bottom, None, Middle,
 // factory. Rows and sections change inside begin/endUpdates (or one at a time outside).
 class TableView : public ScrollView {
 public:
-    using CellFactory = std::function<std::shared_ptr<TableViewCell>(const std::string& reuseIdentifier)>;
-    using HeaderFooterFactory = std::function<std::shared_ptr<TableViewHeaderFooterView>(const std::string&)>;
+    using CellFactory = ReusePool<TableViewCell>::Factory;
+    using HeaderFooterFactory = ReusePool<TableViewHeaderFooterView>::Factory;
 
     explicit TableView(Rect frame = {}, TableViewStyle style = TableViewStyle::Plain);
 
@@ -169,10 +169,8 @@ private:
     std::vector<Section> sections_;
     bool loaded_ = false;
     std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
-    std::unordered_map<std::string, std::vector<std::shared_ptr<TableViewCell>>> reusable_;
-    std::unordered_map<std::string, CellFactory> factories_;
-    std::unordered_map<std::string, std::vector<std::shared_ptr<TableViewHeaderFooterView>>> reusableHeaders_;
-    std::unordered_map<std::string, HeaderFooterFactory> headerFactories_;
+    ReusePool<TableViewCell> reusableCells_;
+    ReusePool<TableViewHeaderFooterView> reusableHeaderFooters_;
     std::map<std::pair<Kind, long>, std::shared_ptr<View>> supplementaries_;
     std::set<IndexPath> selected_;
     std::shared_ptr<View> headerView_;

@@ -15,9 +15,7 @@ TextField::TextField(Rect frame)
 
 void TextField::setText(std::string text)
 {
-    text_ = std::move(text);
-    size_t end = base::utf16Length(text_);
-    selection_ = {end, 0};
+    buffer_.setText(std::move(text));
     setNeedsDisplay();
 }
 
@@ -55,10 +53,7 @@ void TextField::setRightView(std::shared_ptr<View> view)
 
 void TextField::setSelectedRange(base::Utf16Range range)
 {
-    size_t length = base::utf16Length(text_);
-    range.location = std::min(range.location, length);
-    range.length = std::min(range.length, length - range.location);
-    selection_ = range;
+    buffer_.setSelectedRange(range);
     setNeedsDisplay();
 }
 
@@ -122,10 +117,7 @@ void TextField::replace(base::Utf16Range range, const std::string& replacement)
     auto d = delegate_.lock();
     if (d && !d->shouldChangeCharactersInRange(*this, range, replacement))
         return;
-    size_t from = base::utf8OffsetForUtf16(text_, range.location);
-    size_t to = base::utf8OffsetForUtf16(text_, range.end());
-    text_.replace(from, to - from, replacement);
-    selection_ = {range.location + base::utf16Length(replacement), 0};
+    buffer_.replace(range, replacement);
     setNeedsDisplay();
     sendActionsForControlEvents(EditingChanged);
     base::NotificationCenter::defaultCenter().post(kTextDidChange, static_cast<TextField*>(this));
@@ -137,31 +129,19 @@ void TextField::insertText(const std::string& text)
     std::string line = text.substr(0, text.find_first_of("\r\n"));
     if (line.empty() && !text.empty())
         return;
-    replace(selection_, line);
+    replace(buffer_.selectedRange(), line);
 }
 
 void TextField::deleteBackward()
 {
-    base::Utf16Range range = selection_;
-    if (range.length == 0) {
-        if (range.location == 0)
-            return;
-        // The whole character before the caret (an emoji is several units).
-        for (const auto& c : base::composedCharacterRanges(text_)) {
-            if (c.end() == range.location) {
-                range = c;
-                break;
-            }
-        }
-        if (range.length == 0)
-            range = {range.location - 1, 1};
-    }
-    replace(range, {});
+    base::Utf16Range range = buffer_.backwardDeletionRange();
+    if (range.length > 0)
+        replace(range, {});
 }
 
 void TextField::keyPressed(Key key)
 {
-    size_t length = base::utf16Length(text_);
+    base::Utf16Range selection = buffer_.selectedRange();
     switch (key) {
     case Key::Backspace:
         deleteBackward();
@@ -173,16 +153,16 @@ void TextField::keyPressed(Key key)
         return;
     }
     case Key::Left:
-        setSelectedRange({selection_.location > 0 ? selection_.location - 1 : 0, 0});
+        setSelectedRange({selection.location > 0 ? selection.location - 1 : 0, 0});
         return;
     case Key::Right:
-        setSelectedRange({std::min(length, selection_.end() + (selection_.length ? 0 : 1)), 0});
+        setSelectedRange(buffer_.caretMovedRight());
         return;
     case Key::Home:
         setSelectedRange({0, 0});
         return;
     case Key::End:
-        setSelectedRange({length, 0});
+        setSelectedRange({buffer_.length(), 0});
         return;
     default:
         return;
@@ -193,7 +173,7 @@ std::string TextField::selectedText() const
 {
     if (secureTextEntry)
         return {};
-    return base::utf16Substring(text_, selection_);
+    return buffer_.selectedText();
 }
 
 void TextField::clear()
@@ -201,8 +181,7 @@ void TextField::clear()
     auto d = delegate_.lock();
     if (d && !d->textFieldShouldClear(*this))
         return;
-    text_.clear();
-    selection_ = {};
+    buffer_.setText({});
     setNeedsDisplay();
     sendActionsForControlEvents(EditingChanged);
     base::NotificationCenter::defaultCenter().post(kTextDidChange, static_cast<TextField*>(this));
@@ -214,7 +193,7 @@ void TextField::touchesEnded(const Touch& touch)
     Control::touchesEnded(touch);
     if (!inside)
         return;
-    if (isEditing() && !text_.empty() && shows(clearButtonMode)
+    if (isEditing() && !text().empty() && shows(clearButtonMode)
         && clearButtonRect().contains(touch.locationIn(this))) {
         clear();
         return;
@@ -235,7 +214,7 @@ Rect TextField::textRect() const
     Rect b = bounds();
     double left = leftView_ && shows(leftViewMode) ? leftView_->frame().width() : 0;
     double right = rightView_ && shows(rightViewMode) ? rightView_->frame().width() : 0;
-    if (isEditing() && !text_.empty() && shows(clearButtonMode))
+    if (isEditing() && !text().empty() && shows(clearButtonMode))
         right += kClearButtonWidth + 8;
     double pad = borderStyle == TextBorderStyle::None ? 0 : 7;
     return {left + pad, 0, std::max(0.0, b.width() - left - right - 2 * pad), b.height()};
@@ -278,10 +257,10 @@ void TextField::drawRect(gfx::Painter& painter, const Rect& rect)
     double lineHeight = font_.lineHeight();
     Rect line(box.x(), box.midY() - lineHeight / 2, box.width(), std::ceil(lineHeight) + 1);
     gfx::TextOptions options{gfx::LineBreakMode::Clip, 1, 0, textAlignment};
-    std::string shown = text_;
+    std::string shown = text();
     if (secureTextEntry) {
         shown.clear();
-        for (size_t i = base::utf16Length(text_); i > 0; --i)
+        for (size_t i = buffer_.length(); i > 0; --i)
             shown += "•";
     }
     if (shown.empty()) {
@@ -292,11 +271,11 @@ void TextField::drawRect(gfx::Painter& painter, const Rect& rect)
         painter.drawText(shown, line, font_, options);
     }
     if (isEditing()) {
-        std::string before = base::utf16Substring(shown, 0, selection_.location);
+        std::string before = base::utf16Substring(shown, 0, selectedRange().location);
         double x = box.x() + gfx::textWidth(before, font_);
         painter.setFillColor(tintColor());
         painter.fillRect({std::min(x, box.maxX() - 2), line.y(), 2, lineHeight});
-        if (!text_.empty() && shows(clearButtonMode)) {
+        if (!text().empty() && shows(clearButtonMode)) {
             Rect c = clearButtonRect();
             painter.setFillColor(Color::rgb(199, 199, 204));
             painter.fillEllipse(c);

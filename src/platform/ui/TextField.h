@@ -4,6 +4,7 @@
 #include "gfx/Font.h"
 #include "gfx/ParagraphStyle.h"
 #include "ui/Control.h"
+#include "ui/TextEditingBuffer.h"
 #include "ui/TextInput.h"
 #include "ui/TextInputTraits.h"
 
@@ -45,7 +46,7 @@ public:
 
     explicit TextField(Rect frame = {});
 
-    const std::string& text() const { return text_; }
+    const std::string& text() const { return buffer_.text(); }
     // Sets the text as code does: no delegate call, no event.
     void setText(std::string text);
     const std::string& placeholder() const { return placeholder_; }
@@ -75,7 +76,7 @@ public:
 
     void setDelegate(std::weak_ptr<TextFieldDelegate> delegate) { delegate_ = std::move(delegate); }
     bool isEditing() const { return isFirstResponder(); }
-    base::Utf16Range selectedRange() const { return selection_; }
+    base::Utf16Range selectedRange() const { return buffer_.selectedRange(); }
     void setSelectedRange(base::Utf16Range range);
 
     // Typing.
@@ -104,13 +105,12 @@ private:
     bool shows(TextFieldViewMode mode) const;
     void replace(base::Utf16Range range, const std::string& replacement);
 
-    std::string text_;
+    TextEditingBuffer buffer_;
     std::string placeholder_;
     gfx::Font font_ = gfx::Font::systemFont(17);
     std::shared_ptr<View> leftView_;
     std::shared_ptr<View> rightView_;
     std::weak_ptr<TextFieldDelegate> delegate_;
-    base::Utf16Range selection_;
 };
 
 } // namespace ui

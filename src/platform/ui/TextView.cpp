@@ -51,8 +51,7 @@ void TextView::textChanged()
 
 void TextView::setText(std::string text)
 {
-    text_ = std::move(text);
-    selection_ = {base::utf16Length(text_), 0};
+    buffer_.setText(std::move(text));
     textChanged();
 }
 
@@ -135,13 +134,13 @@ double textHeight(const gfx::TextLayout& layout, const std::string& text, const 
 const gfx::TextLayout& TextView::layout() const
 {
     if (!layout_)
-        layout_ = makeLayout(text_, font_, textColor_, alignment_, layoutWidth(bounds().width()));
+        layout_ = makeLayout(text(), font_, textColor_, alignment_, layoutWidth(bounds().width()));
     return *layout_;
 }
 
 Rect TextView::caretRectForPosition(size_t index) const
 {
-    Rect caret = caretIn(layout(), text_, font_, index);
+    Rect caret = caretIn(layout(), text(), font_, index);
     caret.origin.x += containerInset_.left + kLineFragmentPadding;
     caret.origin.y += containerInset_.top;
     return caret;
@@ -151,8 +150,8 @@ Size TextView::sizeThatFits(Size size) const
 {
     double width = size.width > 0 ? size.width : bounds().width();
     double height = width == bounds().width()
-        ? textHeight(layout(), text_, font_)
-        : textHeight(makeLayout(text_, font_, textColor_, alignment_, layoutWidth(width)), text_, font_);
+        ? textHeight(layout(), text(), font_)
+        : textHeight(makeLayout(text(), font_, textColor_, alignment_, layoutWidth(width)), text(), font_);
     return {width, std::ceil(height + containerInset_.top + containerInset_.bottom)};
 }
 
@@ -165,17 +164,15 @@ void TextView::layoutSubviews()
 
 void TextView::setSelectedRange(base::Utf16Range range)
 {
-    size_t length = base::utf16Length(text_);
-    range.location = std::min(range.location, length);
-    range.length = std::min(range.length, length - range.location);
-    moveSelection(range);
+    base::Utf16Range before = selectedRange();
+    buffer_.setSelectedRange(range);
+    selectionMoved(before);
 }
 
-void TextView::moveSelection(base::Utf16Range range)
+void TextView::selectionMoved(base::Utf16Range before)
 {
-    if (selection_ == range)
+    if (selectedRange() == before)
         return;
-    selection_ = range;
     setNeedsDisplay();
     if (auto d = delegate_.lock())
         d->textViewDidChangeSelection(*this);
@@ -244,13 +241,12 @@ void TextView::replace(base::Utf16Range range, const std::string& replacement)
     auto d = delegate_.lock();
     if (d && !d->shouldChangeTextInRange(*this, range, replacement))
         return;
-    size_t from = base::utf8OffsetForUtf16(text_, range.location);
-    size_t to = base::utf8OffsetForUtf16(text_, range.end());
-    text_.replace(from, to - from, replacement);
+    base::Utf16Range before = selectedRange();
+    buffer_.replace(range, replacement);
     textChanged();
-    moveSelection({range.location + base::utf16Length(replacement), 0});
+    selectionMoved(before);
     layoutIfNeeded();
-    scrollRangeToVisible(selection_);
+    scrollRangeToVisible(selectedRange());
     if (d)
         d->textViewDidChange(*this);
     base::NotificationCenter::defaultCenter().post(kTextDidChange, static_cast<TextView*>(this));
@@ -260,33 +256,22 @@ void TextView::insertText(const std::string& text)
 {
     if (!editable || text.empty())
         return;
-    replace(selection_, text);
+    replace(selectedRange(), text);
 }
 
 void TextView::deleteBackward()
 {
     if (!editable)
         return;
-    base::Utf16Range range = selection_;
-    if (range.length == 0) {
-        if (range.location == 0)
-            return;
-        // The whole character before the caret (an emoji is several units).
-        for (const auto& c : base::composedCharacterRanges(text_)) {
-            if (c.end() == range.location) {
-                range = c;
-                break;
-            }
-        }
-        if (range.length == 0)
-            range = {range.location - 1, 1};
-    }
-    replace(range, {});
+    base::Utf16Range range = buffer_.backwardDeletionRange();
+    if (range.length > 0)
+        replace(range, {});
 }
 
 void TextView::keyPressed(Key key)
 {
-    size_t length = base::utf16Length(text_);
+    base::Utf16Range selection = selectedRange();
+    size_t length = buffer_.length();
     switch (key) {
     case Key::Backspace:
         deleteBackward();
@@ -295,20 +280,18 @@ void TextView::keyPressed(Key key)
         insertText("\n");
         return;
     case Key::Left:
-        setSelectedRange({selection_.length ? selection_.location
-                                            : (selection_.location > 0 ? selection_.location - 1 : 0),
-            0});
+        setSelectedRange(buffer_.caretMovedLeft());
         return;
     case Key::Right:
-        setSelectedRange({std::min(length, selection_.end() + (selection_.length ? 0 : 1)), 0});
+        setSelectedRange(buffer_.caretMovedRight());
         return;
     case Key::Up:
     case Key::Down: {
         const auto& lines = layout().lines();
         if (lines.empty())
             return;
-        size_t line = lineOfCaret(layout(), selection_.location);
-        double x = layout().offsetForIndex(line, selection_.location);
+        size_t line = lineOfCaret(layout(), selection.location);
+        double x = layout().offsetForIndex(line, selection.location);
         if (key == Key::Up)
             setSelectedRange({line == 0 ? 0 : layout().indexForPosition(line - 1, x), 0});
         else
@@ -328,7 +311,7 @@ void TextView::keyPressed(Key key)
 
 std::string TextView::selectedText() const
 {
-    return base::utf16Substring(text_, selection_);
+    return buffer_.selectedText();
 }
 
 void TextView::touchesEnded(const Touch& touch)
@@ -352,7 +335,7 @@ void TextView::touchesEnded(const Touch& touch)
         }
     }
     if (y > lines.back().bottom() + lines.back().leading)
-        setSelectedRange({base::utf16Length(text_), 0});
+        setSelectedRange({buffer_.length(), 0});
     else
         setSelectedRange({layout().indexForPosition(line, x), 0});
 }
@@ -364,8 +347,9 @@ void TextView::drawRect(gfx::Painter& painter, const Rect& rect)
     if (!isEditing())
         return;
     painter.setFillColor(tintColor());
-    if (selection_.length == 0) {
-        painter.fillRect(caretRectForPosition(selection_.location));
+    base::Utf16Range selection = selectedRange();
+    if (selection.length == 0) {
+        painter.fillRect(caretRectForPosition(selection.location));
         return;
     }
     // The selection, line by line, under a light wash of the tint.
@@ -375,8 +359,8 @@ void TextView::drawRect(gfx::Painter& painter, const Rect& rect)
     const auto& lines = layout().lines();
     for (size_t i = 0; i < lines.size(); ++i) {
         const gfx::TextLine& line = lines[i];
-        size_t from = std::max(selection_.location, line.range.location);
-        size_t to = std::min(selection_.end(), line.range.end());
+        size_t from = std::max(selection.location, line.range.location);
+        size_t to = std::min(selection.end(), line.range.end());
         if (from >= to)
             continue;
         double x0 = layout().offsetForIndex(i, from), x1 = layout().offsetForIndex(i, to);

@@ -5,6 +5,7 @@
 #include "gfx/ParagraphStyle.h"
 #include "gfx/TextLayout.h"
 #include "ui/ScrollView.h"
+#include "ui/TextEditingBuffer.h"
 #include "ui/TextInput.h"
 #include "ui/TextInputTraits.h"
 
@@ -44,7 +45,7 @@ public:
 
     explicit TextView(Rect frame = {});
 
-    const std::string& text() const { return text_; }
+    const std::string& text() const { return buffer_.text(); }
     void setText(std::string text);
     const gfx::Font& font() const { return font_; }
     void setFont(const gfx::Font& font);
@@ -60,7 +61,7 @@ public:
 
     void setDelegate(std::weak_ptr<TextViewDelegate> delegate);
     bool isEditing() const { return isFirstResponder(); }
-    base::Utf16Range selectedRange() const { return selection_; }
+    base::Utf16Range selectedRange() const { return buffer_.selectedRange(); }
     // Clamped to the text; tells the delegate when it moves.
     void setSelectedRange(base::Utf16Range range);
     // Scrolls so that the range's caret is inside the bounds.
@@ -96,19 +97,19 @@ protected:
 
 private:
     void replace(base::Utf16Range range, const std::string& replacement);
-    void moveSelection(base::Utf16Range range);
+    // Redraws and tells the delegate when the selection is no longer `before`.
+    void selectionMoved(base::Utf16Range before);
     double layoutWidth(double width) const;
     const gfx::TextLayout& layout() const;
     void textChanged();
     double keyboardHeight() const;
 
-    std::string text_;
+    TextEditingBuffer buffer_;
     gfx::Font font_ = gfx::Font::systemFont(12);
     Color textColor_ = Color::black();
     gfx::TextAlignment alignment_ = gfx::TextAlignment::Natural;
     EdgeInsets containerInset_{8, 0, 8, 0};
     std::weak_ptr<TextViewDelegate> delegate_;
-    base::Utf16Range selection_;
     // Laid out for the current text, attributes and width; rebuilt on demand.
     mutable std::optional<gfx::TextLayout> layout_;
 };
