@@ -6,8 +6,8 @@
 #include "core/NetRequest.h"
 #include "kits/PushClient.h"
 #include "shell/AppDelegate.h"
-#include "shell/HNPNavigationController.h"
 #include "ui/Application.h"
+#include "uikit/HNPNavigationController.h"
 #include "uikit/ScrollViewTouch.h"
 
 void ClientStart::prepare()

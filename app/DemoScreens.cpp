@@ -2,10 +2,10 @@
 
 #include "base/RunLoop.h"
 #include "kits/RefreshControl.h"
-#include "shell/HNPNavigationController.h"
-#include "shell/KRTableViewController.h"
 #include "ui/Button.h"
 #include "ui/Screen.h"
+#include "uikit/HNPNavigationController.h"
+#include "uikit/KRTableViewController.h"
 #include "uikit/NQPlaceholderTextView.h"
 #include "uikit/Praise.h"
 #include "uikit/QVRefreshStateHeader.h"

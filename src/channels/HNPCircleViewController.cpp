@@ -1,8 +1,8 @@
 #include "channels/HNPCircleViewController.h"
 
-#include "shell/FirstScreen.h"
-#include "shell/KRViewController.h"
 #include "ui/NavigationController.h"
+#include "uikit/FirstScreen.h"
+#include "uikit/KRViewController.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/KRViewController.h"
+#include "uikit/KRViewController.h"
 
 #include <string>
 

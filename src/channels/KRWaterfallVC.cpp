@@ -1,7 +1,7 @@
 #include "channels/KRWaterfallVC.h"
 
-#include "shell/FirstScreen.h"
-#include "shell/KRViewController.h"
+#include "uikit/FirstScreen.h"
+#include "uikit/KRViewController.h"
 
 #include <memory>
 

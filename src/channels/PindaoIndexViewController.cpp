@@ -1,8 +1,8 @@
 #include "channels/PindaoIndexViewController.h"
 
-#include "shell/FirstScreen.h"
-#include "shell/KRViewController.h"
 #include "ui/Factories.h"
+#include "uikit/FirstScreen.h"
+#include "uikit/KRViewController.h"
 
 #include <memory>
 

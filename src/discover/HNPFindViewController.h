@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/KRTableViewController.h"
+#include "uikit/KRTableViewController.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "discover/HotActivityPindaoTableVC2.h"
 
-#include "shell/FirstScreen.h"
-#include "shell/KRViewController.h"
+#include "uikit/FirstScreen.h"
+#include "uikit/KRViewController.h"
 
 #include <memory>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Json.h"
+#include "core/NotifyNames.h"
 
 #include <string>
 
@@ -8,9 +9,9 @@
 // changes between subsystems, and the announcement of a login change.
 class NotifyCenter {
 public:
-    static std::string userNotifyKey() { return "NotifyCenter-userNewsNotifyKey"; }
-    static std::string userLoginStatusKey() { return "NotifyCenter-userLoginStatusNotifyKey"; }
-    static std::string userMsgStatusKey() { return "NotifyCenter-userMsgStatusLeftTopBtnNotifyKey"; }
+    static std::string userNotifyKey() { return NotifyNames::kUserNews; }
+    static std::string userLoginStatusKey() { return NotifyNames::kUserLoginStatus; }
+    static std::string userMsgStatusKey() { return NotifyNames::kUserMsgStatus; }
 
     // Posts the login-status notification with `userInfo` (a login reply), or none for null.
     static void sendLoginStatus(const base::Json& userInfo = nullptr);

@@ -1,9 +1,9 @@
 #include "shell/AppDelegate.h"
 
-#include "shell/HNPNavigationController.h"
 #include "shell/HNPTabBarController.h"
-#include "shell/HNPTopWindowViewController.h"
 #include "shell/KRVUIWebViewController.h"
+#include "uikit/HNPNavigationController.h"
+#include "uikit/HNPTopWindowViewController.h"
 
 #include "account/NewLoginContoller.h"
 #include "audio/BackgroundPlayTool.h"

@@ -1,8 +1,8 @@
 // Push payloads, local notices and open-URL call-backs of the application delegate.
 #include "shell/AppDelegate.h"
 
-#include "shell/HNPNavigationController.h"
 #include "shell/HNPTabBarController.h"
+#include "uikit/HNPNavigationController.h"
 
 #include "account/NewLoginContoller.h"
 #include "core/ApiUrl.h"

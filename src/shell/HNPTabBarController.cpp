@@ -1,9 +1,10 @@
 #include "shell/HNPTabBarController.h"
 
-#include "shell/HNPNavigationController.h"
 #include "shell/HNPTempTabBar.h"
 #include "shell/KRVUIWebViewController.h"
+#include "uikit/HNPNavigationController.h"
 
+#include "account/NewLoginContoller.h"
 #include "audio/EWAudioStreamer.h"
 #include "channeladmin/KRVOpprovePindaoTableVc.h"
 #include "channels/HNPChannelViewController.h"
@@ -24,6 +25,7 @@
 #include "discover/HNPHotViewController.h"
 #include "discover/HotActivityPindaoTableVC2.h"
 #include "me/MyTableViewController.h"
+#include "messaging/HNPMsgLeftTopBtn.h"
 #include "postpage/HotDotPindaoTableVC.h"
 #include "posts/HotNewInteractionTableVC.h"
 #include "uikit/HNPExtension.h"
@@ -391,7 +393,11 @@ std::shared_ptr<ui::ViewController> HNPTabBarController::squarePager()
 
     auto pager = std::make_shared<PXSlideSegmentController>(
         std::vector<std::shared_ptr<ui::ViewController>>{latest, hot, photos});
-    pager->showLeftMsgBtn = true;
+    pager->didLoadHook = [](PXSlideSegmentController& screen) {
+        HNPMsgLeftTopBtn::installOn(screen, &NewLoginContoller::tologinWithVC);
+    };
+    pager->willAppearHook
+        = [](PXSlideSegmentController& screen) { HNPMsgLeftTopBtn::screenWillAppear(screen); };
     pager->setIndicatorInsets({0, 8, 0, 8});
     pager->indicator()->setBackgroundColor(Tint::themeColorOrDefault());
     pager->navigationItem().setTitleView(pagerTitleView(QLLocalizable::localizedString("广场")));

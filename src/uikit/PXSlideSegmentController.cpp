@@ -1,15 +1,9 @@
 #include "uikit/PXSlideSegmentController.h"
 
-#include "account/NewLoginContoller.h"
 #include "base/JsonValue.h"
-#include "base/Log.h"
-#include "core/BrintUtil.h"
 #include "core/KRAppSetting.h"
+#include "core/NotifyNames.h"
 #include "gfx/TextMeasure.h"
-#include "messaging/HNPMsgCacher.h"
-#include "messaging/NotifyCenter.h"
-#include "ui/BarButtonItem.h"
-#include "ui/Factories.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/ScreenEdgePanGestureRecognizer.h"
@@ -23,7 +17,7 @@ PXSlideSegmentController::PXSlideSegmentController(
 {
     // The token ends the observation when the controller goes, so `this` is safe here.
     newsObserver_ = base::NotificationCenter::defaultCenter().addObserver(
-        NotifyCenter::userNotifyKey(), [this](const base::Notification& n) { userNewsLisenter(n); });
+        NotifyNames::kUserNews, [this](const base::Notification& n) { userNewsLisenter(n); });
 }
 
 ui::Color PXSlideSegmentController::highlightColor()
@@ -116,26 +110,9 @@ void PXSlideSegmentController::viewDidLoad()
     for (const char* id : kCellIdentifiers)
         segmentBar()->registerCell(id, [] { return std::make_shared<PXSegmentBarItem>(); });
     segmentBar()->addSubview(indicatorBgView());
-    if (showLeftMsgBtn) {
-        auto button = HNPMsgLeftTopBtn::make();
-        button->sizeToFit();
-        std::weak_ptr<ui::ViewController> weak = sharedController();
-        button->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
-            if (auto self = std::dynamic_pointer_cast<PXSlideSegmentController>(weak.lock()))
-                self->msgBtnClick();
-        });
-        msgBtn_ = button;
-        navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(button));
-        msgObserver_ = base::NotificationCenter::defaultCenter().addObserver(
-            NotifyCenter::userMsgStatusKey(), [this](const base::Notification&) { refreshMsgBtn(); });
-    }
+    if (didLoadHook)
+        didLoadHook(*this);
     reset();
-}
-
-void PXSlideSegmentController::refreshMsgBtn()
-{
-    if (auto button = msgBtn())
-        button->redLabel()->setHidden(!HNPMsgCacher::isShowRedLabel());
 }
 
 void PXSlideSegmentController::viewWillAppear(bool animated)
@@ -148,11 +125,8 @@ void PXSlideSegmentController::viewWillAppear(bool animated)
             if (std::dynamic_pointer_cast<ui::ScreenEdgePanGestureRecognizer>(recognizer))
                 slideView()->panGestureRecognizer()->requireGestureRecognizerToFail(recognizer);
     }
-    if (showLeftMsgBtn) {
-        refreshMsgBtn();
-        if (auto button = msgBtn())
-            button->setEnabled(true);
-    }
+    if (willAppearHook)
+        willAppearHook(*this);
 }
 
 void PXSlideSegmentController::viewDidAppear(bool animated)
@@ -223,23 +197,6 @@ void PXSlideSegmentController::userNewsLisenter(const base::Notification& notifi
     catCount = notification.userInfo.is_object() && notification.userInfo.contains("freq_cnt")
         ? base::intValue(notification.userInfo["freq_cnt"])
         : 0;
-}
-
-void PXSlideSegmentController::msgBtnClick()
-{
-    if (!BrintUtil::isLogined()) {
-        NewLoginContoller::tologinWithVC(sharedController());
-        return;
-    }
-    auto centre = ui::Factories::shared().instantiateController("TRMSenseNewsViewController");
-    if (!centre) {
-        base::log(base::LogLevel::Warning, "slide segment: no message centre registered");
-        return;
-    }
-    if (auto button = msgBtn())
-        button->setEnabled(false);
-    if (auto nav = navigationController())
-        nav->pushViewController(centre, true);
 }
 
 void PXSlideSegmentController::back()

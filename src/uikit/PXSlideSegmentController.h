@@ -1,11 +1,10 @@
 #pragma once
 
 #include "base/NotificationCenter.h"
-#include "messaging/HNPMsgLeftTopBtn.h"
-#include "shell/KRViewController.h"
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewFlowLayout.h"
 #include "ui/ScrollView.h"
+#include "uikit/KRViewController.h"
 #include "uikit/PXSegmentBarItem.h"
 
 #include <climits>
@@ -43,8 +42,8 @@ public:
 
 // Two or three child screens side by side in a paged scroll view under a 34-point title bar with an
 // indicator that follows the scrolling. Children are attached the first time their page is selected
-// or scrolled into view. Optionally the navigation bar's message button sits at the left, and the
-// second title shows a red dot for pending friend requests.
+// or scrolled into view. The creator may put a button at the left of the navigation bar (the message
+// button) through the hooks; the second title shows a red dot for pending friend requests.
 class PXSlideSegmentController : public KRViewController,
                                  public ui::CollectionViewDataSource,
                                  public ui::CollectionViewDelegate {
@@ -64,7 +63,6 @@ public:
     std::shared_ptr<ui::CollectionViewFlowLayout> segmentBarLayout();
     std::shared_ptr<PXSegmentBarItem> preItem() const { return preItem_; }
     const std::vector<std::shared_ptr<PXSegmentBarItem>>& currIndextcells() const { return cells_; }
-    std::shared_ptr<HNPMsgLeftTopBtn> msgBtn() const { return msgBtn_.lock(); }
 
     std::vector<std::shared_ptr<ui::ViewController>> viewControllers() const { return children_; }
     void setViewControllers(std::vector<std::shared_ptr<ui::ViewController>> viewControllers);
@@ -78,9 +76,10 @@ public:
 
     long catCount = 0;
     bool uniqueID = false;
-    // Set before the view loads.
-    bool showLeftMsgBtn = false;
-    bool isShowLeftMsgBtn() const { return showLeftMsgBtn; }
+    // Set by the creator before the view loads: run once the view has loaded, and each time the
+    // screen is about to appear.
+    std::function<void(PXSlideSegmentController&)> didLoadHook;
+    std::function<void(PXSlideSegmentController&)> willAppearHook;
     std::weak_ptr<PXSlideSegmentDelegate> delegate;
     std::weak_ptr<PXSlideSegmentDataSource> dataSource;
     std::function<void(ui::ScrollView&)> scrollViewDidScrollBlock;
@@ -89,7 +88,6 @@ public:
     static ui::Color highlightColor();
 
     void userNewsLisenter(const base::Notification& notification);
-    void msgBtnClick();
     // Dismisses the container's navigation controller (for presenting callers' left button).
     void back();
 
@@ -108,7 +106,6 @@ public:
 
 private:
     void highlight(const std::shared_ptr<PXSegmentBarItem>& cell);
-    void refreshMsgBtn();
     double pageCount() const { return static_cast<double>(std::max<size_t>(children_.size(), 1)); }
 
     std::vector<std::shared_ptr<ui::ViewController>> children_;
@@ -121,7 +118,5 @@ private:
     std::shared_ptr<ui::CollectionViewFlowLayout> layout_;
     std::shared_ptr<PXSegmentBarItem> preItem_;
     std::vector<std::shared_ptr<PXSegmentBarItem>> cells_;
-    std::weak_ptr<HNPMsgLeftTopBtn> msgBtn_;
     base::ObserverToken newsObserver_;
-    base::ObserverToken msgObserver_;
 };

@@ -2,7 +2,7 @@
 
 #include "shell/AppDelegate.h"
 #include "shell/HNPTabBarController.h"
-#include "shell/HNPTopWindowViewController.h"
+#include "uikit/HNPTopWindowViewController.h"
 
 #include "audio/EWAudioStreamer.h"
 #include "core/KRAppSetting.h"

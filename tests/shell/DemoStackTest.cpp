@@ -2,8 +2,8 @@
 
 #include "DemoScreens.h"
 #include "kits/RefreshControl.h"
-#include "shell/HNPNavigationController.h"
 #include "ui/Application.h"
+#include "uikit/HNPNavigationController.h"
 #include "uikit/TBTopic.h"
 
 using namespace velmora::test;

@@ -14,9 +14,10 @@
 #include "core/QLLocalizable.h"
 #include "core/QuilTools.h"
 #include "core/VLCollocInfoTool.h"
+#include "messaging/HNPMsgLeftTopBtn.h"
 #include "shell/HNPTabBarController.h"
 #include "shell/KRVUIWebViewController.h"
-#include "shell/KRViewController.h"
+#include "uikit/KRViewController.h"
 #include "uikit/PXSlideSegmentController.h"
 
 #include "base/Files.h"
@@ -219,7 +220,8 @@ TEST_F(TabBarTest, CustomTabScreensAreSetUpForTheirAddress)
 
     auto pager = screenAt<PXSlideSegmentController>(0);
     ASSERT_NE(pager, nullptr);
-    EXPECT_TRUE(pager->isShowLeftMsgBtn());
+    pager->view(); // the button goes on as the view loads
+    EXPECT_NE(HNPMsgLeftTopBtn::of(*pager), nullptr);
     std::vector<std::string> pages;
     for (const auto& page : pager->viewControllers())
         pages.push_back(className(*page) + ":" + page->title());

@@ -1,14 +1,14 @@
 #include "ShellTest.h"
 
 #include "kits/ProgressHUD.h"
-#include "shell/HNPNavigationController.h"
-#include "shell/KRTableViewController.h"
-#include "shell/KRUINavigationController.h"
-#include "shell/KRViewController.h"
 #include "ui/Button.h"
 #include "ui/TabBarController.h"
 #include "ui/TextField.h"
 #include "ui/Window.h"
+#include "uikit/HNPNavigationController.h"
+#include "uikit/KRTableViewController.h"
+#include "uikit/KRUINavigationController.h"
+#include "uikit/KRViewController.h"
 
 using namespace velmora::test;
 

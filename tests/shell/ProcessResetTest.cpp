@@ -1,4 +1,4 @@
-#include "shell/HNPTopWindowViewController.h"
+#include "uikit/HNPTopWindowViewController.h"
 
 #include "audio/EWAudioStreamer.h"
 #include "core/HudUtil.h"

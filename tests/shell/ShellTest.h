@@ -2,8 +2,8 @@
 
 #include "core/VLCollocInfoTool.h"
 #include "kits/Analytics.h"
-#include "shell/HNPTopWindowViewController.h"
 #include "support/UIDriver.h"
+#include "uikit/HNPTopWindowViewController.h"
 
 namespace velmora::test {
 

@@ -3,12 +3,13 @@
 #include "base/NotificationCenter.h"
 #include "core/SQLDataBase.h"
 #include "messaging/HNPMsgCacher.h"
+#include "messaging/HNPMsgLeftTopBtn.h"
 #include "messaging/NotifyCenter.h"
 #include "messaging/TRMSenseNewsViewController.h"
 #include "shell/AppDelegate.h"
-#include "shell/HNPNavigationController.h"
 #include "support/UIDriver.h"
 #include "ui/Window.h"
+#include "uikit/HNPNavigationController.h"
 
 using namespace velmora::test;
 
@@ -36,7 +37,13 @@ protected:
         for (int i = 0; i < pages; ++i)
             children.push_back(std::make_shared<Page>(std::string(1, char('A' + i))));
         segment = std::make_shared<PXSlideSegmentController>(children);
-        segment->showLeftMsgBtn = msgButton;
+        if (msgButton) {
+            segment->didLoadHook = [](PXSlideSegmentController& screen) {
+                HNPMsgLeftTopBtn::installOn(screen, &NewLoginContoller::tologinWithVC);
+            };
+            segment->willAppearHook
+                = [](PXSlideSegmentController& screen) { HNPMsgLeftTopBtn::screenWillAppear(screen); };
+        }
         segment->setIndicatorInsets({0, 8, 0, 8});
         hooks = std::make_shared<Hooks>();
         segment->delegate = hooks;
@@ -123,7 +130,7 @@ TEST_F(SlideSegmentTest, PagingSelectsAtOnceAndMovesTheHighlightWhenItStops)
 TEST_F(SlideSegmentTest, MessageButtonAsksAVisitorToLogIn)
 {
     show(true);
-    auto button = segment->msgBtn();
+    auto button = HNPMsgLeftTopBtn::of(*segment);
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->redLabel()->isHidden());
     button->sendActionsForControlEvents(ui::TouchUpInside);
@@ -141,7 +148,7 @@ TEST_F(SlideSegmentTest, MessageButtonOpensTheMessageCentreAndComesBackEnabled)
     HNPMsgCacher::updateMsgWithDic({{"ret", 1}, {"reply_cnt", 2}});
     AppDelegate::registerScreens();
     show(true);
-    auto button = segment->msgBtn();
+    auto button = HNPMsgLeftTopBtn::of(*segment);
     EXPECT_FALSE(button->redLabel()->isHidden());
     button->sendActionsForControlEvents(ui::TouchUpInside);
     ui.settle();

@@ -1,5 +1,5 @@
+#include "me/ManagementCell.h"
 #include "uikit/KRVOpproveButton.h"
-#include "uikit/ManagementCell.h"
 #include "uikit/NaviButton.h"
 #include "uikit/PostButton.h"
 

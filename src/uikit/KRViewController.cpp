@@ -1,4 +1,4 @@
-#include "shell/KRViewController.h"
+#include "uikit/KRViewController.h"
 
 #include "core/VLCollocInfoTool.h"
 #include "kits/Analytics.h"

@@ -1,7 +1,7 @@
-#include "shell/KRTableViewController.h"
+#include "uikit/KRTableViewController.h"
 
-#include "shell/KRViewController.h"
 #include "ui/Screen.h"
+#include "uikit/KRViewController.h"
 
 #include <typeinfo>
 

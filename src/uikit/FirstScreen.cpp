@@ -1,9 +1,9 @@
-#include "shell/FirstScreen.h"
+#include "uikit/FirstScreen.h"
 
-#include "shell/KRViewController.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/ViewController.h"
+#include "uikit/KRViewController.h"
 
 #include <memory>
 #include <typeinfo>

@@ -1,4 +1,4 @@
-#include "shell/KRUINavigationController.h"
+#include "uikit/KRUINavigationController.h"
 
 #include "kits/Analytics.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/HNPNavigationController.h"
+#include "uikit/HNPNavigationController.h"
 
 // The same navigation controller, with a page view of its own in the analytics client.
 class KRUINavigationController : public HNPNavigationController {

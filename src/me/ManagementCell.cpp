@@ -1,4 +1,4 @@
-#include "uikit/ManagementCell.h"
+#include "me/ManagementCell.h"
 
 void ManagementCell::setFrame(const ui::Rect& frame)
 {

@@ -1,4 +1,4 @@
-#include "shell/HNPTopWindowViewController.h"
+#include "uikit/HNPTopWindowViewController.h"
 
 #include "base/Singleton.h"
 #include "ui/Application.h"

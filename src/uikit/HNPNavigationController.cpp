@@ -1,4 +1,4 @@
-#include "shell/HNPNavigationController.h"
+#include "uikit/HNPNavigationController.h"
 
 #include "ui/Button.h"
 #include "ui/NavigationBar.h"
