@@ -45,8 +45,8 @@ void post(const std::string& url, const base::Json& parameters, KRVNetRequest::S
 base::Json KRVNetRequest::commonParameters(const base::Json& parameters)
 {
     base::Json merged = base::Json::object();
-    // One read of the store for every value: as BrintUtil::getUdidStr and QuilTools::getUidStr.
-    base::Json session = SQLDataBase().query().value_or(base::Json::object());
+    std::shared_ptr<const base::Json> stored = SQLDataBase::session();
+    const base::Json& session = *stored;
     const base::Json* sessionId = base::find(session, "session_id");
     const base::Json* phoneUid = base::find(session, "phone_uid");
     std::string udid = phoneUid && phoneUid->is_string() ? phoneUid->get<std::string>() : "0";

@@ -138,8 +138,8 @@ base::Json NetRequest::commonParameters(const std::string& action, const base::J
     merged["s_tvx_kind"] = bundle.infoString("app_kind");
     merged["action"] = action;
     merged["secret_key"] = bundle.infoString("secret_key");
-    // One read of the store for both values: every request pays for it.
-    base::Json session = SQLDataBase().query().value_or(base::Json::object());
+    std::shared_ptr<const base::Json> stored = SQLDataBase::session();
+    const base::Json& session = *stored;
     merged["s_id"] = storedText(session, "session_id", "");
     std::string udid = storedText(session, "phone_uid", "0"); // as BrintUtil::getUdidStr
     merged["s_udid"] = udid;
