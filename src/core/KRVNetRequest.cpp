@@ -1,7 +1,7 @@
 #include "core/KRVNetRequest.h"
 
+#include "core/NetRequestCommon.h"
 #include "core/QuilTools.h"
-#include "core/SQLDataBase.h"
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
@@ -9,35 +9,14 @@
 
 namespace {
 
-void merge(base::Json& into, const base::Json& parameters)
-{
-    if (!parameters.is_object())
-        return;
-    for (const auto& [key, value] : parameters.items())
-        into[key] = value;
-}
-
 void post(const std::string& url, const base::Json& parameters, KRVNetRequest::Success success,
     KRVNetRequest::Fail fail)
 {
-    net::HttpParams form;
-    form.reserve(parameters.size());
-    for (const auto& [key, value] : parameters.items())
-        form.emplace_back(key, base::stringValue(value));
-    net::HttpRequest request = net::HttpRequest::postForm(url, std::move(form));
+    net::HttpRequest request = net::HttpRequest::postForm(url, NetRequestCommon::toParams(parameters));
     request.timeout = KRVNetRequest::kTimeout;
     request.acceptableContentTypes
         = {"application/json", "text/html", "text/json", "text/javascript", "text/plain"};
-    request.parseJson = true;
-    net::HttpClient::shared().send(std::move(request),
-        [success = std::move(success), fail = std::move(fail)](const net::HttpResponse& response) {
-            if (response.ok() && response.json) {
-                if (success)
-                    success(*response.json);
-            } else if (fail) {
-                fail(response.error.value_or(net::HttpError{net::HttpErrorCode::NotJson}));
-            }
-        });
+    NetRequestCommon::send(std::move(request), std::move(success), std::move(fail));
 }
 
 } // namespace
@@ -45,17 +24,13 @@ void post(const std::string& url, const base::Json& parameters, KRVNetRequest::S
 base::Json KRVNetRequest::commonParameters(const base::Json& parameters)
 {
     base::Json merged = base::Json::object();
-    // One read of the store for every value: as BrintUtil::getUdidStr and QuilTools::getUidStr.
-    base::Json session = SQLDataBase().query().value_or(base::Json::object());
-    const base::Json* sessionId = base::find(session, "session_id");
-    const base::Json* phoneUid = base::find(session, "phone_uid");
-    std::string udid = phoneUid && phoneUid->is_string() ? phoneUid->get<std::string>() : "0";
-    merged["s_id"] = sessionId && sessionId->is_string() ? sessionId->get<std::string>() : "";
+    NetRequestCommon::SessionFields session = NetRequestCommon::sessionFields();
+    merged["s_id"] = std::move(session.sessionId);
     merged["app_kind"] = base::Bundle::main().infoString("app_kind");
-    merged["s_udid"] = udid;
+    merged["s_udid"] = session.udid;
     merged["s_client"] = QuilTools::getApp_ClientVer();
-    merged["uid"] = udid;
-    merge(merged, parameters);
+    merged["uid"] = std::move(session.udid);
+    NetRequestCommon::merge(merged, parameters);
     return merged;
 }
 
@@ -75,6 +50,6 @@ void KRVNetRequest::postJSONWithUrlStr(
     const std::string& urlStr, const base::Json& parameters, Success success, Fail fail) const
 {
     base::Json merged = prepareDict_;
-    merge(merged, parameters);
+    NetRequestCommon::merge(merged, parameters);
     post(baseUrl_ + urlStr, merged, std::move(success), std::move(fail));
 }

@@ -3,6 +3,7 @@
 #include "core/ApiUrl.h"
 #include "core/BrintUtil.h"
 #include "core/MyMD5.h"
+#include "core/NetRequestCommon.h"
 #include "core/QuilTools.h"
 #include "core/SQLDataBase.h"
 
@@ -22,21 +23,6 @@ constexpr long kRegistrationReportTag = 11587;
 constexpr int kReportLogLevel = 3;
 
 double testTimeout = 0;
-
-net::HttpParams toParams(const base::Json& dictionary)
-{
-    net::HttpParams params;
-    params.reserve(dictionary.size());
-    for (const auto& [key, value] : dictionary.items())
-        params.emplace_back(key, base::stringValue(value));
-    return params;
-}
-
-std::string storedText(const base::Json& session, const char* key, const char* absent)
-{
-    const base::Json* value = base::find(session, key);
-    return value && value->is_string() ? value->get<std::string>() : absent;
-}
 
 bool succeeded(const base::Json& reply)
 {
@@ -66,28 +52,13 @@ void send(const std::string& action, const base::Json& parameters, NetRequest::S
     NetRequest::Failure failure)
 {
     net::HttpRequest request = net::HttpRequest::get(
-        ApiUrl::baseUrlStr(), toParams(NetRequest::commonParameters(action, parameters)));
+        ApiUrl::baseUrlStr(), NetRequestCommon::toParams(NetRequest::commonParameters(action, parameters)));
     request.timeout = testTimeout > 0 ? testTimeout : NetRequest::kTimeout;
     request.acceptableContentTypes = {"application/json", "text/json", "text/javascript", "text/html"};
-    request.parseJson = true;
     // The identity requests' own replies are not checked: a "session_error" there would start the
     // same request again, without end.
-    bool check = !isIdentityAction(action);
-    net::HttpClient::shared().send(std::move(request),
-        [check, success = std::move(success), failure = std::move(failure)](
-            const net::HttpResponse& response) {
-            if (response.ok() && response.json) {
-                if (check)
-                    checkSession(*response.json);
-                if (success)
-                    success(*response.json);
-                return;
-            }
-            if (failure) {
-                net::HttpError error = response.error.value_or(net::HttpError{net::HttpErrorCode::NotJson});
-                failure(error);
-            }
-        });
+    NetRequestCommon::send(std::move(request), std::move(success), std::move(failure),
+        isIdentityAction(action) ? nullptr : checkSession);
 }
 
 base::Json registrationParameters()
@@ -138,17 +109,12 @@ base::Json NetRequest::commonParameters(const std::string& action, const base::J
     merged["s_tvx_kind"] = bundle.infoString("app_kind");
     merged["action"] = action;
     merged["secret_key"] = bundle.infoString("secret_key");
-    // One read of the store for both values: every request pays for it.
-    base::Json session = SQLDataBase().query().value_or(base::Json::object());
-    merged["s_id"] = storedText(session, "session_id", "");
-    std::string udid = storedText(session, "phone_uid", "0"); // as BrintUtil::getUdidStr
-    merged["s_udid"] = udid;
-    merged["phone_uid"] = udid;
+    NetRequestCommon::SessionFields session = NetRequestCommon::sessionFields();
+    merged["s_id"] = std::move(session.sessionId);
+    merged["s_udid"] = session.udid;
+    merged["phone_uid"] = std::move(session.udid);
     merged["s_client"] = QuilTools::getApp_ClientVer();
-    if (parameters.is_object()) {
-        for (const auto& [key, value] : parameters.items())
-            merged[key] = value;
-    }
+    NetRequestCommon::merge(merged, parameters);
     return merged;
 }
 

@@ -68,23 +68,76 @@ bool updateLocked(SqliteFile& connection, std::string_view value, std::string_vi
     return SqliteStep(connection, kUpdate).bind(1, value).bind(2, key).run();
 }
 
-std::optional<base::Json> queryLocked(SqliteFile& connection)
+// Every row as stored; null when the table cannot be read.
+std::shared_ptr<const base::Json> rowsLocked(SqliteFile& connection)
 {
     SqliteStep select(connection, kSelectAll);
     if (!select)
-        return std::nullopt;
-    base::Json rows = base::Json::object();
-    while (select.step() == SQLITE_ROW) {
-        std::string key(select.text(0));
-        rows[key] = key == "update" ? std::string() : std::string(select.text(1));
-    }
+        return nullptr;
+    auto rows = std::make_shared<base::Json>(base::Json::object());
+    while (select.step() == SQLITE_ROW)
+        (*rows)[std::string(select.text(0))] = std::string(select.text(1));
     return rows;
+}
+
+// A key "update" reads as "" through query().
+base::Json queried(const base::Json& rows)
+{
+    base::Json result = rows;
+    if (auto found = result.find("update"); found != result.end())
+        *found = std::string();
+    return result;
 }
 
 // The session store is the member's identity: every commit reaches the disk.
 std::shared_ptr<SqliteFile> connectionNamed(const std::string& name, std::string& sqlPath)
 {
     return SqliteFile::named(name, kCreateTable, sqlPath, true);
+}
+
+// Every request reads the session: it is read from the file once and kept here, and every write of
+// the file through this class refreshes it. Tied to the connection, so a file removed or replaced
+// underneath is read afresh. Lock order: the connection's mutex, then this one.
+struct SessionMemory {
+    std::mutex mutex;
+    std::weak_ptr<SqliteFile> file;
+    std::shared_ptr<const base::Json> rows;
+};
+
+SessionMemory& sessionMemory()
+{
+    return base::Singleton<SessionMemory>::instance();
+}
+
+bool isSession(const std::string& name)
+{
+    return name == SQLDataBase::kFileName;
+}
+
+// Called with the connection locked, after a write or on a first read.
+std::shared_ptr<const base::Json> refreshLocked(const std::shared_ptr<SqliteFile>& connection)
+{
+    std::shared_ptr<const base::Json> rows = rowsLocked(*connection);
+    auto& memory = sessionMemory();
+    std::lock_guard lock(memory.mutex);
+    memory.file = rows ? connection : nullptr;
+    memory.rows = rows;
+    return rows;
+}
+
+std::shared_ptr<const base::Json> sessionRows(std::string& sqlPath)
+{
+    auto connection = connectionNamed(SQLDataBase::kFileName, sqlPath);
+    if (!connection)
+        return nullptr;
+    auto& memory = sessionMemory();
+    {
+        std::lock_guard lock(memory.mutex);
+        if (memory.rows && memory.file.lock() == connection)
+            return memory.rows;
+    }
+    std::lock_guard lock(connection->mutex());
+    return refreshLocked(connection);
 }
 
 } // namespace
@@ -115,7 +168,9 @@ bool SQLDataBase::deleteData()
     if (!connection)
         return false;
     std::lock_guard lock(connection->mutex());
-    return SqliteStep(*connection, kDeleteAll).run();
+    bool ok = SqliteStep(*connection, kDeleteAll).run();
+    refreshLocked(connection);
+    return ok;
 }
 
 std::optional<base::Json> SQLDataBase::query()
@@ -125,14 +180,13 @@ std::optional<base::Json> SQLDataBase::query()
 
 std::optional<std::string> SQLDataBase::queryWithCondition(std::string_view key)
 {
-    auto connection = connectionNamed(kFileName, sqlPath_);
-    if (!connection)
+    std::shared_ptr<const base::Json> rows = sessionRows(sqlPath_);
+    if (!rows)
         return std::nullopt;
-    std::lock_guard lock(connection->mutex());
-    SqliteStep select(*connection, kSelectKey);
-    if (!select || select.bind(1, key).step() != SQLITE_ROW)
+    auto found = rows->find(key);
+    if (found == rows->end())
         return std::nullopt;
-    return std::string(select.text(0));
+    return found->get<std::string>();
 }
 
 bool SQLDataBase::updateValue(std::string_view value, std::string_view key)
@@ -146,7 +200,9 @@ bool SQLDataBase::change(std::string_view newValue, std::string_view laterValue)
     if (!connection)
         return false;
     std::lock_guard lock(connection->mutex());
-    return SqliteStep(*connection, kChange).bind(1, newValue).bind(2, laterValue).run();
+    bool ok = SqliteStep(*connection, kChange).bind(1, newValue).bind(2, laterValue).run();
+    refreshLocked(connection);
+    return ok;
 }
 
 bool SQLDataBase::createSQLWithPathName(const std::string& name)
@@ -160,7 +216,10 @@ bool SQLDataBase::save(const base::Json& dictionary, const std::string& dbName)
     if (!connection)
         return false;
     std::lock_guard lock(connection->mutex());
-    return saveLocked(*connection, dictionary);
+    bool ok = saveLocked(*connection, dictionary);
+    if (isSession(dbName))
+        refreshLocked(connection);
+    return ok;
 }
 
 bool SQLDataBase::updateValue(std::string_view value, std::string_view key, const std::string& pathName)
@@ -169,16 +228,33 @@ bool SQLDataBase::updateValue(std::string_view value, std::string_view key, cons
     if (!connection)
         return false;
     std::lock_guard lock(connection->mutex());
-    return updateLocked(*connection, value, key);
+    bool ok = updateLocked(*connection, value, key);
+    if (isSession(pathName))
+        refreshLocked(connection);
+    return ok;
 }
 
 std::optional<base::Json> SQLDataBase::queryWithPathName(const std::string& name)
 {
-    auto connection = connectionNamed(name, sqlPath_);
-    if (!connection)
+    std::shared_ptr<const base::Json> rows;
+    if (isSession(name)) {
+        rows = sessionRows(sqlPath_);
+    } else if (auto connection = connectionNamed(name, sqlPath_)) {
+        std::lock_guard lock(connection->mutex());
+        rows = rowsLocked(*connection);
+    }
+    if (!rows)
         return std::nullopt;
-    std::lock_guard lock(connection->mutex());
-    return queryLocked(*connection);
+    return queried(*rows);
+}
+
+std::shared_ptr<const base::Json> SQLDataBase::session()
+{
+    std::string path;
+    std::shared_ptr<const base::Json> rows = sessionRows(path);
+    if (!rows)
+        rows = std::make_shared<const base::Json>(base::Json::object());
+    return rows;
 }
 
 void SQLDataBase::setSaveHookForTesting(SaveHook hook)

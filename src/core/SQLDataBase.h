@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@
 // The session key/value store: table user(key, value) in "userSqliteWy.db" in the documents folder.
 // Values are always text. Create a store object wherever one is needed: every object on the same
 // file shares one open connection, so every read sees the last write. Statements bind every value.
+// The session file's rows are read once and kept in memory; every write through this class goes to
+// the file first and then refreshes that copy. A reset of process state drops it.
 class SQLDataBase {
 public:
     static constexpr const char* kFileName = "userSqliteWy.db";
@@ -35,6 +38,10 @@ public:
     bool updateValue(std::string_view value, std::string_view key);
     // Every key holding `laterValue` gets `newValue`.
     bool change(std::string_view newValue, std::string_view laterValue);
+
+    // The session's rows as kept in memory (values as stored, "update" included); an empty object
+    // when the store cannot be opened. Never null.
+    static std::shared_ptr<const base::Json> session();
 
     // The same on another file of the documents folder, with the same table.
     bool createSQLWithPathName(const std::string& name);

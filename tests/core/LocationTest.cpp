@@ -46,10 +46,6 @@ protected:
         unsetenv("VELMORA_LOCATION");
         CoreServiceTest::TearDown();
     }
-    void settle()
-    {
-        loop().runUntil([] { return false; }, 0.2);
-    }
     static XNLocationManager& manager() { return XNLocationManager::sharedXNLocationManager(); }
 };
 
@@ -182,7 +178,7 @@ TEST_F(LocationTest, TheChainStopsSilentlyAtTheFirstFailure)
         manager().getLocationCoordinate([&](const kits::Coordinate&) { gotCoordinate = true; },
             [&](const std::string&) { gotAddress = true; });
         ASSERT_TRUE(pumpUntil([&] { return server().requests(kConvert).size() == c.conversions.size(); }));
-        settle();
+        waitUntilIdle();
         EXPECT_EQ(gotCoordinate, c.coordinate);
         EXPECT_FALSE(gotAddress);
         EXPECT_EQ(server().requests(kGeocoder).size(), c.geocodeRequests);
@@ -194,7 +190,7 @@ TEST_F(LocationTest, NothingHappensWhileLocationIsOff)
     setenv("VELMORA_LOCATION", "off", 1);
     bool called = false;
     manager().getLocationCoordinate([&](const kits::Coordinate&) { called = true; });
-    settle();
+    waitUntilIdle();
     EXPECT_FALSE(called);
     EXPECT_TRUE(server().requests().empty());
     EXPECT_EQ(XNLocationManager::base64Decode(Base64::encode("116.4")), "116.4");

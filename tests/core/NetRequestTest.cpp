@@ -29,12 +29,6 @@ protected:
 
     void store(const base::Json& values) { ASSERT_TRUE(SQLDataBase().save(values)); }
 
-    // Turns the loop a little longer, so a request that should not be sent had its chance.
-    void settle()
-    {
-        loop().runUntil([] { return false; }, 0.2);
-    }
-
     std::string secret() const { return base::Bundle::main().infoString("secret_key"); }
 };
 
@@ -106,7 +100,7 @@ TEST_F(NetRequestTest, SessionErrorStartsOneRecoveryAndStillReachesTheCaller)
             "lbbs/bbs_info", base::Json(), [&](const base::Json& reply) { seen = reply; },
             [](const net::HttpError&) { FAIL() << "transport failure"; });
         ASSERT_TRUE(pumpUntil([&] { return BrintUtil::getSessionIdStr() == "renewed"; }));
-        settle();
+        waitUntilIdle();
 
         EXPECT_EQ(base::stringValue(seen, "msg"), "session_error");
         EXPECT_EQ(server().requests("comm/get_udid_info").size(), c.registrations);
@@ -187,7 +181,7 @@ TEST_F(NetRequestTest, RegistrationSendsOnlyWhatIsMissing)
         if (!c.route) {
             EXPECT_EQ(answer, true);
             EXPECT_EQ(net::HttpClient::shared().activeCount(), 0u);
-            settle();
+            waitUntilIdle();
             EXPECT_TRUE(server().requests().empty());
             continue;
         }
@@ -248,7 +242,7 @@ TEST_F(NetRequestTest, IdentityRepliesStoreOnlyACompleteIdentityAndAreNotChecked
         std::optional<bool> answer;
         NetRequest::requestUdidInfoCompletion([&](bool ok) { answer = ok; });
         ASSERT_TRUE(pumpUntil([&] { return answer.has_value(); }));
-        settle();
+        waitUntilIdle();
 
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(SQLDataBase().query(), c.storedAfter);
@@ -373,7 +367,7 @@ TEST_F(NetRequestTest, ReverseGeocodingAnswersOnlyOk)
     ASSERT_TRUE(pumpUntil([&] {
         return server().requests("/map/geocoder").size() == 3 && net::HttpClient::shared().activeCount() == 0;
     }));
-    settle();
+    waitUntilIdle();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_TRUE(answers[0].contains("result"));
     auto sent = server().requests("/map/geocoder").at(0);

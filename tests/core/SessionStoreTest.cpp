@@ -1,10 +1,15 @@
 #include "core/BrintUtil.h"
+#include "core/KRVNetRequest.h"
+#include "core/NetRequest.h"
 #include "core/QuilTools.h"
 #include "core/SQLDataBase.h"
 
 #include "CoreTest.h"
 
 #include "base/Files.h"
+#include "base/Singleton.h"
+
+#include <sqlite3.h>
 
 #include <unistd.h>
 
@@ -111,6 +116,40 @@ TEST_F(SessionStoreTest, EveryStoreObjectSeesTheLastWrite)
     ASSERT_TRUE(base::removeItem(base::documentsFolder() + "/userSqliteWy.db"));
     EXPECT_EQ(SQLDataBase().queryWithCondition("user_name"), std::nullopt);
     EXPECT_EQ(SQLDataBase().query(), base::Json::object());
+}
+
+TEST_F(SessionStoreTest, TheSessionIsReadOnceAndWrittenThrough)
+{
+    ASSERT_TRUE(SQLDataBase().save(session()));
+    EXPECT_EQ(BrintUtil::getSessionIdStr(), "old-session");
+
+    // A change behind the store's back is not read again: the copy in memory answers.
+    const std::string path = base::documentsFolder() + "/userSqliteWy.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "update user set value = 'outside' where key = 'session_id'", nullptr, nullptr,
+                  nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_EQ(BrintUtil::getSessionIdStr(), "old-session");
+    EXPECT_EQ((*SQLDataBase::session())["phone_uid"], "20001");
+
+    // Every write goes to the file and refreshes the copy.
+    ASSERT_TRUE(SQLDataBase().updateValue("renewed", "session_id"));
+    EXPECT_EQ(BrintUtil::getSessionIdStr(), "renewed");
+    EXPECT_EQ(NetRequest::commonParameters("a", nullptr)["s_id"], "renewed");
+    EXPECT_EQ(KRVNetRequest::commonParameters(nullptr)["s_id"], "renewed");
+
+    // A reset of process state drops the copy: the file is read again.
+    ASSERT_TRUE(SQLDataBase().deleteData());
+    EXPECT_EQ(BrintUtil::getSessionIdStr(), "0");
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "insert into user values('session_id', 'outside')", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_EQ(BrintUtil::getSessionIdStr(), "0");
+    base::resetProcessState();
+    EXPECT_EQ(BrintUtil::getSessionIdStr(), "outside");
 }
 
 TEST_F(SessionStoreTest, KeyUpdateReadsAsEmptyAndOtherFilesStayApart)

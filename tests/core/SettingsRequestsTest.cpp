@@ -41,10 +41,6 @@ protected:
         pumpUntil([&] { return result.has_value(); });
         return result;
     }
-    void settle()
-    {
-        loop().runUntil([] { return false; }, 0.2);
-    }
 };
 
 TEST_F(SettingsRequestsTest, ARefreshAppliesOnlyTheRunTimeSubsetUntilTheNextLaunch)
@@ -151,7 +147,7 @@ TEST_F(SettingsRequestsTest, CurrencyIsCachedAndTheRateIsKnownOnlyWhenUsable)
         server().enqueue("/wallet/currency/currency_info", std::move(reply));
         KRAppSetting::updateCurrencyInfo();
         ASSERT_TRUE(pumpUntil([&] { return !server().requests("/wallet/currency/currency_info").empty(); }));
-        settle();
+        waitUntilIdle();
     };
 
     // An answer without a rate: answered as 0 but not cached, so a later answer is read.

@@ -64,11 +64,6 @@ protected:
             return r;
         });
     }
-
-    void settle()
-    {
-        pumpUntil([] { return net::HttpClient::shared().activeCount() == 0; });
-    }
 };
 
 TEST_F(StatisticsTest, EventRecordsReadTheMemberAnewAppUseRecordsKeepTheFirst)
@@ -114,7 +109,7 @@ TEST_F(StatisticsTest, OffWifiThreeEventsAreSentTogether)
     ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "30001"}}));
     pageView(2.5);
     pageView(1);
-    settle();
+    waitUntilIdle();
     EXPECT_TRUE(server().requests().empty());
     EXPECT_EQ(queued(), 2u);
 
@@ -154,7 +149,7 @@ TEST_F(StatisticsTest, EventsQueuedDuringAnUploadSurviveIt)
     ASSERT_TRUE(pumpUntil([&] { return server().requests().size() == 1; }));
     pageView(4);
     pageView(5);
-    settle();
+    waitUntilIdle();
 
     auto sent = reports();
     ASSERT_EQ(sent.size(), 1u) << "one upload at a time";
@@ -192,7 +187,7 @@ TEST_F(StatisticsTest, AFailedUploadKeepsEverything)
             pageView(1);
             events = 3;
         }
-        settle();
+        waitUntilIdle();
         EXPECT_EQ(server().requests().size(), 1u);
         EXPECT_EQ(queued(), events);
     }
@@ -225,7 +220,7 @@ TEST_F(StatisticsTest, AFailedRunReportStaysQueued)
     VLCollocInfoTool::defaultManager().enterApp();
     advance(5);
     VLCollocInfoTool::defaultManager().terminateApp();
-    settle();
+    waitUntilIdle();
     ASSERT_EQ(queue(VLUpInfoTool::kTimeData).size(), 1u);
     EXPECT_EQ(queue(VLUpInfoTool::kTimeData)[0]["stay_time"], 5000);
 }

@@ -157,10 +157,6 @@ protected:
             list.push_back({{"tab_id", 4}, {"name", url}, {"page", {{"url", url}, {"isShow", shown}}}});
         return document({{"vuo_tabs", base::toJsonString({{"list", list}})}});
     }
-    void settle()
-    {
-        loop().runUntil([] { return false; }, 0.2);
-    }
 
     // "title:message" of every alert on screen.
     static std::vector<std::string> alerts() { return alertsOnScreen(); }
@@ -182,7 +178,7 @@ TEST_F(TabPrefetchTest, ChannelTabsWarmTheReplyCacheOnce)
     }));
     EXPECT_EQ(shown.size(), 4u);
     ASSERT_TRUE(pumpUntil([&] { return server().requests("lbbs/bbs_info").size() == 2; }));
-    settle();
+    waitUntilIdle();
 
     auto requests = server().requests("lbbs/bbs_info");
     ASSERT_EQ(requests.size(), 2u);
@@ -204,7 +200,7 @@ TEST_F(TabPrefetchTest, ChannelTabsWarmTheReplyCacheOnce)
     // Cached channels are not asked again.
     server().clearRequests();
     KRAppSetting::vuoTabsWithJSON(layout({{site + "app/10001/channel/123", true}}));
-    settle();
+    waitUntilIdle();
     EXPECT_TRUE(server().requests("lbbs/bbs_info").empty());
 }
 
