@@ -38,6 +38,7 @@
 #include "ui/NavigationBar.h"
 #include "ui/Pasteboard.h"
 #include "ui/Screen.h"
+#include "ui/TabBarItem.h"
 #include "ui/ScrollView.h"
 #include "ui/TextField.h"
 #include "ui/Window.h"
@@ -181,6 +182,9 @@ std::vector<SharedState> sharedStates(const std::string& serviceUrl)
         {"navigation bar look",
             [](Leftovers&) { ui::NavigationBar::appearance().titleColor = ui::Color::rgb(255, 0, 0); },
             [](Leftovers&) { return ui::NavigationBar::appearance().titleColor == ui::Color::black(); }},
+        {"tab bar item look",
+            [](Leftovers&) { ui::TabBarItem::appearance().setTitleTextAttributes({}, ui::StateSelected); },
+            [](Leftovers&) { return ui::TabBarItem::appearance().titleTextAttributes.empty(); }},
         {"pasteboard", [](Leftovers&) { ui::Pasteboard::general().setString("leak"); },
             [](Leftovers&) { return ui::Pasteboard::general().string().empty(); }},
         {"factories",
