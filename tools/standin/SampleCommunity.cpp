@@ -182,8 +182,9 @@ Reply pictureReply(const std::string& folder, const Request& request)
 }
 } // namespace
 
-SampleCommunity::SampleCommunity(std::string folder)
+SampleCommunity::SampleCommunity(std::string folder, std::function<std::string()> hostPort)
     : folder_(std::move(folder))
+    , hostPort_(std::move(hostPort))
 {
     auto text = readFile(fs::path(folder_) / "members.json");
     auto members = text ? base::parseJson(*text) : std::nullopt;
@@ -294,7 +295,7 @@ std::optional<base::Json> SampleCommunity::fixture(
     auto name = fixtureName(route);
     if (!name)
         return std::nullopt;
-    auto text = readFile(fs::path(folder_) / subfolder / (*name + ".json"));
+    auto text = readFixture(subfolder, *name + ".json");
     if (!text)
         return std::nullopt;
     auto json = base::parseJson(*text);
@@ -313,9 +314,22 @@ std::optional<Reply> SampleCommunity::fixtureReply(
     auto name = fixtureName(route);
     if (!name)
         return std::nullopt;
-    if (auto text = readFile(fs::path(folder_) / subfolder / (*name + ".html")))
+    if (auto text = readFixture(subfolder, *name + ".html"))
         return Reply::text(*text, "text/html");
     return std::nullopt;
+}
+
+std::optional<std::string> SampleCommunity::readFixture(
+    const std::string& subfolder, const std::string& file) const
+{
+    auto text = readFile(fs::path(folder_) / subfolder / file);
+    if (!text || !hostPort_)
+        return text;
+    static const std::string kHost = "{{host}}";
+    const std::string host = hostPort_();
+    for (size_t at = text->find(kHost); at != std::string::npos; at = text->find(kHost, at + host.size()))
+        text->replace(at, kHost.size(), host);
+    return text;
 }
 
 std::optional<Reply> SampleCommunity::file(const Request& request) const

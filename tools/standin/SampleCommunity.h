@@ -2,6 +2,7 @@
 
 #include "standin/StandinServer.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -21,7 +22,9 @@ namespace standin {
 // present, give the other fields of the reply.
 class SampleCommunity {
 public:
-    explicit SampleCommunity(std::string folder);
+    // Fixtures name the stand-in's own address as "{{host}}"; `hostPort` gives it when they are read
+    // (the port is known only once the server listens).
+    SampleCommunity(std::string folder, std::function<std::string()> hostPort);
 
     // The sample's answer, or nullopt when it has none.
     std::optional<Reply> answer(const Request& request);
@@ -37,7 +40,11 @@ private:
     // Issues a fresh session for `phoneUid`, ending its previous one. Caller holds mutex_.
     std::string issueSession(const std::string& phoneUid);
 
+    // A fixture's text with "{{host}}" filled in.
+    std::optional<std::string> readFixture(const std::string& subfolder, const std::string& file) const;
+
     std::string folder_;
+    std::function<std::string()> hostPort_;
     mutable std::mutex mutex_;
     std::map<std::string, std::string> userByDevice_;
     std::set<std::string> users_;

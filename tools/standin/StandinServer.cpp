@@ -318,7 +318,7 @@ void Server::loadSample(const std::string& folder)
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error))
         base::log(base::LogLevel::Warning, "standin: no sample community at ", folder);
-    auto community = std::make_shared<SampleCommunity>(folder);
+    auto community = std::make_shared<SampleCommunity>(folder, [this] { return hostPort(); });
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->sample = std::move(community);
 }
