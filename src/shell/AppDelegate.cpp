@@ -8,6 +8,7 @@
 #include "account/NewLoginContoller.h"
 #include "audio/BackgroundPlayTool.h"
 #include "audio/EWAudioStreamer.h"
+#include "channels/ChannelsScreens.h"
 #include "channels/HNPCircleViewController.h"
 #include "core/ApiUrl.h"
 #include "core/BrintUtil.h"
@@ -17,7 +18,7 @@
 #include "core/VLCollocInfoTool.h"
 #include "core/VLUpInfoTool.h"
 #include "core/getDeviceInfo.h"
-#include "messaging/TRMSenseNewsViewController.h"
+#include "messaging/MessagingScreens.h"
 #include "postpage/PostViewController.h"
 
 #include "base/Bundle.h"
@@ -114,7 +115,8 @@ std::shared_ptr<AppDelegate> AppDelegate::shared()
 
 void AppDelegate::registerScreens()
 {
-    TRMSenseNewsViewController::registerFactory();
+    channels::registerScreens();
+    messaging::registerScreens();
 }
 
 bool AppDelegate::didFinishLaunchingWithOptions(const base::Json& launchOptions)
