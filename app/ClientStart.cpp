@@ -7,7 +7,7 @@
 #include "kits/PushClient.h"
 #include "shell/AppDelegate.h"
 #include "ui/Application.h"
-#include "uikit/HNPNavigationController.h"
+#include "uikit/ScreenRouter.h"
 #include "uikit/ScrollViewTouch.h"
 
 void ClientStart::prepare()
@@ -48,9 +48,14 @@ ui::TourPlayer::Hooks ClientStart::tourHooks()
 {
     ui::TourPlayer::Hooks hooks;
     hooks.login = &SampleLogin::logIn;
-    hooks.navigationController = [](std::shared_ptr<ui::ViewController> screen) {
-        return std::static_pointer_cast<ui::NavigationController>(
-            std::make_shared<HNPNavigationController>(std::move(screen)));
+    hooks.open = [](const std::string& name, const base::Json& parameters, ui::TourStep::How how,
+                     std::shared_ptr<ui::ViewController> from) {
+        auto routed = ScreenRouter::How::Push;
+        if (how == ui::TourStep::How::Present)
+            routed = ScreenRouter::How::Present;
+        else if (how == ui::TourStep::How::Root)
+            routed = ScreenRouter::How::Root;
+        return ScreenRouter::shared().open(name, parameters, from, routed).error;
     };
     return hooks;
 }

@@ -1,16 +1,9 @@
 #include "channels/PindaoIndexViewController.h"
 
-#include "ui/Factories.h"
 #include "uikit/FirstScreen.h"
 #include "uikit/KRViewController.h"
 
 #include <memory>
-
-void PindaoIndexViewController::registerFactory()
-{
-    ui::Factories::shared().registerController(
-        kIdentifier, [] { return std::make_shared<PindaoIndexViewController>(); });
-}
 
 void PindaoIndexViewController::viewDidLoad()
 {

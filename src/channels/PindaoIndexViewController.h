@@ -8,8 +8,6 @@
 class PindaoIndexViewController : public KRViewController {
 public:
     static constexpr const char* kIdentifier = "PindaoIndexViewController";
-    // Registers the screen under kIdentifier in ui::Factories; run again after a reset.
-    static void registerFactory();
 
     const std::string& kind_id() const { return kindId_; }
     void setKind_id(std::string value) { kindId_ = std::move(value); }

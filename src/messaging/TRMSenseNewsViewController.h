@@ -13,8 +13,6 @@ public:
     }
 
     static constexpr const char* kIdentifier = "TRMSenseNewsViewController";
-    // Registers the screen under kIdentifier in ui::Factories; run again after a reset.
-    static void registerFactory();
 
     void viewDidLoad() override;
 };

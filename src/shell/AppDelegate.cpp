@@ -2,13 +2,13 @@
 
 #include "shell/HNPTabBarController.h"
 #include "shell/KRVUIWebViewController.h"
-#include "uikit/HNPNavigationController.h"
 #include "uikit/HNPTopWindowViewController.h"
+#include "uikit/ScreenRouter.h"
 
 #include "account/NewLoginContoller.h"
 #include "audio/BackgroundPlayTool.h"
 #include "audio/EWAudioStreamer.h"
-#include "channels/HNPCircleViewController.h"
+#include "channels/ChannelsScreens.h"
 #include "core/ApiUrl.h"
 #include "core/BrintUtil.h"
 #include "core/KRAppSetting.h"
@@ -17,8 +17,8 @@
 #include "core/VLCollocInfoTool.h"
 #include "core/VLUpInfoTool.h"
 #include "core/getDeviceInfo.h"
-#include "messaging/TRMSenseNewsViewController.h"
-#include "postpage/PostViewController.h"
+#include "messaging/MessagingScreens.h"
+#include "postpage/PostpageScreens.h"
 
 #include "base/Bundle.h"
 #include "base/Files.h"
@@ -69,29 +69,21 @@ std::optional<std::string> idAfter(const std::string& url, const std::string& pr
     return url.substr(prefix.size());
 }
 
-void presentInNavigation(const std::shared_ptr<ui::ViewController>& screen, ui::ViewController& over)
-{
-    screen->hidesBottomBarWhenPushed = true;
-    over.presentViewController(std::make_shared<HNPNavigationController>(screen), true);
-}
-
 // The advertised page over `over`: a community-site channel or post, or any web address in the in-app
 // browser. False when the address opens nothing.
 bool intoAdPage(const std::string& url, ui::ViewController& over)
 {
     std::string bbs
         = KRAppSetting::communitySiteBase() + "bbs/" + base::Bundle::main().infoString("app_kind");
+    auto from = std::static_pointer_cast<ui::ViewController>(over.shared_from_this());
     if (auto id = idAfter(url, bbs + "/channel/")) {
-        auto channel = std::make_shared<HNPCircleViewController>();
-        channel->setKind_id(std::to_string(base::longLongValue(base::Json(*id))));
-        presentInNavigation(channel, over);
+        ScreenRouter::shared().open("HNPCircleViewController",
+            {{"kind_id", base::longLongValue(base::Json(*id))}}, from, ScreenRouter::How::Present);
         return true;
     }
     if (auto id = idAfter(url, bbs + "/post/")) {
-        auto post = std::make_shared<PostViewController>();
-        post->setPostID(std::to_string(base::longLongValue(base::Json(*id))));
-        post->setTitle(QLLocalizable::localizedString("查看话题"));
-        presentInNavigation(post, over);
+        ScreenRouter::shared().open("PostViewController", {{"post_id", base::longLongValue(base::Json(*id))}},
+            from, ScreenRouter::How::Present);
         return true;
     }
     if (startsWith(url, "http")) {
@@ -114,7 +106,9 @@ std::shared_ptr<AppDelegate> AppDelegate::shared()
 
 void AppDelegate::registerScreens()
 {
-    TRMSenseNewsViewController::registerFactory();
+    channels::registerScreens();
+    messaging::registerScreens();
+    postpage::registerScreens();
 }
 
 bool AppDelegate::didFinishLaunchingWithOptions(const base::Json& launchOptions)

@@ -41,7 +41,7 @@ public:
 
     // Launch.
     bool didFinishLaunchingWithOptions(const base::Json& launchOptions) override;
-    // Registers the screens that lower floors open by name (the message centre), first thing at launch.
+    // Every feature's screen routes, first thing at launch.
     static void registerScreens();
     // Settings first (from their archive, or registering the device and fetching them), then the
     // start window; the web-login switch, the currency and the device-id file without waiting.

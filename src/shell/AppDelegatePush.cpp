@@ -2,17 +2,15 @@
 #include "shell/AppDelegate.h"
 
 #include "shell/HNPTabBarController.h"
-#include "uikit/HNPNavigationController.h"
+#include "uikit/ScreenRouter.h"
 
 #include "account/NewLoginContoller.h"
 #include "core/ApiUrl.h"
 #include "core/BrintUtil.h"
 #include "core/KRAppSetting.h"
 #include "core/KRVNetRequest.h"
-#include "core/QLLocalizable.h"
 #include "core/QuilTools.h"
 #include "messaging/TRMSenseNewsViewController.h"
-#include "postpage/PostViewController.h"
 
 #include "base/JsonValue.h"
 #include "base/Log.h"
@@ -48,11 +46,8 @@ void toPostVCWithPostId(long long postId, const std::shared_ptr<ui::ViewControll
 {
     if (!over)
         return;
-    auto post = std::make_shared<PostViewController>();
-    post->setPostID(std::to_string(postId));
-    post->setTitle(QLLocalizable::localizedString("查看话题"));
-    post->hidesBottomBarWhenPushed = true;
-    over->presentViewController(std::make_shared<HNPNavigationController>(post), true);
+    ScreenRouter::shared().open(
+        "PostViewController", {{"post_id", postId}}, over, ScreenRouter::How::Present);
 }
 
 // The message centre over the key window's root.
@@ -62,8 +57,8 @@ void jumpToMsgBox()
     auto root = window ? window->rootViewController() : nullptr;
     if (!root)
         return;
-    auto centre = std::make_shared<TRMSenseNewsViewController>(ui::TableViewStyle::Grouped);
-    root->presentViewController(std::make_shared<HNPNavigationController>(centre), true);
+    ScreenRouter::shared().open(
+        TRMSenseNewsViewController::kIdentifier, {}, root, ScreenRouter::How::Present);
 }
 
 } // namespace

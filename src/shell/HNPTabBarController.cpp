@@ -70,9 +70,7 @@ gfx::Image bundleImage(const std::string& name)
 
 HNPTabBarController::HNPTabBarController()
 {
-    // The storyboard screens the channel tabs may need, and the seam through which the core finds
-    // the root's buttons.
-    PindaoIndexViewController::registerFactory();
+    // The seam through which the core finds the root's buttons.
     QuilTools::setTabBarButtonLookup(&HNPTabBarController::tabBarButtonWithTitle);
 }
 

@@ -1,4 +1,5 @@
 #include "ui/Tour.h"
+#include "ClientStart.h"
 #include "DemoScreens.h"
 #include "base/Files.h"
 #include "base/JsonValue.h"
@@ -190,7 +191,8 @@ TEST_F(TourPlayerTest, WalksTheScreensAsAFingerWouldAndPicturesEachOne)
         {"open": {"name": "DemoScreens"}},
         {"screenshot": "pushed"},
         {"back": true}
-    ]})");
+    ]})",
+        ClientStart::tourHooks());
     EXPECT_THAT(played.failures, ElementsAre());
     EXPECT_THAT(played.written, ElementsAre("01-alert.png", "02-typed.png", "03-pushed.png"));
     ASSERT_EQ(nav->viewControllers().size(), 1u);
@@ -220,7 +222,7 @@ TEST_F(TourPlayerTest, AFailedStepSaysWhichPicturesWhatShowsAndTheTourGoesOn)
                 + "/01-alert-failed.png)",
             "step 4 (tap text “Nowhere”): not on screen (" + folder() + "/02-list-failed.png)",
             "step 5 (type “lost”): nothing on screen takes text", "step 6 (tab 1): no tab bar on screen",
-            "step 7 (open Missing): no screen registered as “Missing”",
+            "step 7 (open Missing): this build opens no screens by name",
             "step 8 (login 20001): this build has no login for a tour",
             "step 11 (back): nothing to go back to (" + folder() + "/03-step-11-failed.png)"));
     // The failed wait's picture stands in for the screenshot it led to.
@@ -244,15 +246,20 @@ TEST_F(TourPlayerTest, TabsAreTappedOnTheBarAndScreensOpenByNameWithTheirParamet
     std::vector<size_t> selected;
     tabs->didSelect = [&selected](ui::TabBarController&, size_t index) { selected.push_back(index); };
 
-    base::Json given;
-    ui::Factories::shared().registerController("Page", [&given](const base::Json& parameters) {
-        given = parameters;
-        auto page = std::make_shared<ui::ViewController>();
-        page->setTitle(base::stringValue(parameters, "title"));
-        return page;
-    });
+    struct Asked {
+        std::string name;
+        base::Json parameters;
+        ui::TourStep::How how;
+        std::shared_ptr<ui::ViewController> from;
+    };
+    std::vector<Asked> asked;
     std::vector<std::string> logins;
     ui::TourPlayer::Hooks hooks;
+    hooks.open = [&asked](const std::string& name, const base::Json& parameters, ui::TourStep::How how,
+                     std::shared_ptr<ui::ViewController> from) {
+        asked.push_back({name, parameters, how, std::move(from)});
+        return std::string(how == ui::TourStep::How::Present ? "no screen to present over" : "");
+    };
     hooks.login = [&logins](const std::string& member, ui::TourPlayer::Done done) {
         logins.push_back(member);
         done(member == "20001" ? "" : "no such member");
@@ -261,30 +268,28 @@ TEST_F(TourPlayerTest, TabsAreTappedOnTheBarAndScreensOpenByNameWithTheirParamet
     Played played = play(R"({"steps": [
         {"tab": 2},
         {"open": {"name": "Page", "parameters": {"title": "Pushed"}}},
-        {"wait": {"text": "Pushed"}},
-        {"back": true},
         {"tab": 3},
         {"open": {"name": "Page", "parameters": {"title": "Presented"}, "how": "present"}},
-        {"tab": 0},
-        {"back": true},
         {"login": "20001"},
         {"login": "nobody"},
         {"open": {"name": "Page", "parameters": {"title": "Root"}, "how": "root"}}
     ]})",
         hooks);
     EXPECT_THAT(played.failures,
-        ElementsAre("step 5 (tab 3): the tab bar has 3 buttons (" + folder() + "/01-step-5-failed.png)",
-            "step 7 (tab 0): no tab bar on screen (" + folder() + "/01-step-7-failed.png)",
-            "step 10 (login nobody): no such member (" + folder() + "/01-step-10-failed.png)"));
+        ElementsAre("step 3 (tab 3): the tab bar has 3 buttons (" + folder() + "/01-step-3-failed.png)",
+            "step 4 (open Page): no screen to present over (" + folder() + "/01-step-4-failed.png)",
+            "step 6 (login nobody): no such member (" + folder() + "/01-step-6-failed.png)"));
     EXPECT_EQ(selected, (std::vector<size_t>{2}));
-    auto third = std::dynamic_pointer_cast<ui::NavigationController>(pages[2]);
-    EXPECT_EQ(third->viewControllers().size(), 1u);
-    EXPECT_FALSE(tabs->presentedViewController());
     EXPECT_THAT(logins, ElementsAre("20001", "nobody"));
-    EXPECT_EQ(given, (base::Json{{"title", "Root"}}));
-    auto root = std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController());
-    ASSERT_TRUE(root);
-    EXPECT_EQ(root->viewControllers().front()->title(), "Root");
+    // The hook is asked with the step's name, parameters and how, over the top screen.
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].parameters, (base::Json{{"title", "Pushed"}}));
+    EXPECT_EQ(asked[0].how, ui::TourStep::How::Push);
+    EXPECT_EQ(asked[0].from, tabs);
+    EXPECT_EQ(asked[1].how, ui::TourStep::How::Present);
+    EXPECT_EQ(asked[2].name, "Page");
+    EXPECT_EQ(asked[2].parameters, (base::Json{{"title", "Root"}}));
+    EXPECT_EQ(asked[2].how, ui::TourStep::How::Root);
 }
 
 } // namespace

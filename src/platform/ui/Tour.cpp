@@ -703,42 +703,9 @@ std::string TourPlayer::tab(size_t index)
 
 std::string TourPlayer::open(const TourStep& step)
 {
-    auto screen = Factories::shared().instantiateController(step.text, step.parameters);
-    if (!screen)
-        return "no screen registered as “" + printable(step.text) + "”";
-    auto window = Application::shared().keyWindow();
-    if (!window)
-        return "no window on screen";
-    // Presented and root screens come in a navigation controller, as the client opens them.
-    auto contained = [&]() -> std::shared_ptr<ViewController> {
-        if (std::dynamic_pointer_cast<NavigationController>(screen)
-            || std::dynamic_pointer_cast<TabBarController>(screen))
-            return screen;
-        if (options_.hooks.navigationController)
-            return options_.hooks.navigationController(screen);
-        return std::make_shared<NavigationController>(screen);
-    };
-    switch (step.how) {
-    case TourStep::How::Push: {
-        auto navigation = topNavigation(window->topViewController());
-        if (!navigation)
-            return "no navigation controller on screen";
-        if (std::dynamic_pointer_cast<NavigationController>(screen))
-            return "“" + printable(step.text)
-                + "” is a navigation controller: present it or make it the root";
-        navigation->pushViewController(screen, true);
-        return {};
-    }
-    case TourStep::How::Present:
-        if (!window->topViewController())
-            return "no screen to present over";
-        window->topViewController()->presentViewController(contained(), true);
-        return {};
-    case TourStep::How::Root:
-        window->setRootViewController(contained());
-        return {};
-    }
-    return {};
+    if (!options_.hooks.open)
+        return "this build opens no screens by name";
+    return options_.hooks.open(step.text, step.parameters, step.how, topController());
 }
 
 std::string TourPlayer::picture(size_t number, const std::string& name)

@@ -32,8 +32,8 @@ class ViewController;
 //                                     root of its stack is dismissed)
 //   {"tab": 0}                        taps the tab bar's i-th button from the left
 //   {"open": {"name": "...", "parameters": {...}, "how": "push" | "present" | "root"}}
-//                                     a screen registered in Factories under that name, pushed on
-//                                     the top navigation controller (the default), presented over
+//                                     a screen opened by name through the application's hook: pushed
+//                                     on the top navigation controller (the default), presented over
 //                                     the top screen or made the key window's root
 //   {"login": "member"}               logs in as a sample member (id or phone)
 //   {"screenshot": "name"}            writes NN-name.png, NN counting the tour's screenshots from 01,
@@ -99,10 +99,12 @@ public:
         // Logs in as the member given by id or phone; calls `done` with "" or what went wrong. Without
         // it, login steps fail.
         std::function<void(const std::string& member, Done done)> login;
-        // The navigation controller a screen opened by name is presented in, or becomes the root in
-        // (a plain one when empty).
-        std::function<std::shared_ptr<NavigationController>(std::shared_ptr<ViewController> screen)>
-            navigationController;
+        // Opens the screen registered as `name` with `parameters`, `how` over `from` (the top screen,
+        // null when none); calls nothing back: returns "" or what went wrong. Without it, open steps
+        // fail.
+        std::function<std::string(const std::string& name, const base::Json& parameters, TourStep::How how,
+            std::shared_ptr<ViewController> from)>
+            open;
     };
     struct Options {
         // Where the pictures go (created when missing).

@@ -1,0 +1,16 @@
+#include "messaging/MessagingScreens.h"
+
+#include "messaging/TRMSenseNewsViewController.h"
+#include "uikit/ScreenRouter.h"
+
+#include <memory>
+
+namespace messaging {
+
+void registerScreens()
+{
+    ScreenRouter::shared().registerRoute(TRMSenseNewsViewController::kIdentifier,
+        [](const base::Json&) { return std::make_shared<TRMSenseNewsViewController>(); });
+}
+
+} // namespace messaging

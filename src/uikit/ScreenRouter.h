@@ -1,0 +1,35 @@
+#pragma once
+
+#include "base/Json.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace ui {
+class ViewController;
+}
+
+// Screens open each other by registered name, so a feature never includes another's screen. The
+// routes live in ui::Factories: a route is also what "instantiate by identifier" makes.
+class ScreenRouter {
+public:
+    using Factory = std::function<std::shared_ptr<ui::ViewController>(const base::Json& parameters)>;
+    enum class How { Push, Present, Root };
+
+    struct Opened {
+        std::shared_ptr<ui::ViewController> screen; // null when nothing opened
+        std::string error; // what went wrong, when nothing opened
+        explicit operator bool() const { return screen != nullptr; }
+    };
+
+    static ScreenRouter& shared();
+
+    void registerRoute(const std::string& name, Factory factory);
+    // Makes the screen with `parameters` (an object) and pushes it on `from`'s navigation controller
+    // (the selected tab's, when `from` is a tab bar), presents it over `from`, or makes it the key
+    // window's root. Presented and root screens come in a navigation controller. Nothing opens (and a
+    // warning is logged) for an unknown name or when there is nowhere to open it.
+    Opened open(const std::string& name, const base::Json& parameters,
+        const std::shared_ptr<ui::ViewController>& from, How how = How::Push);
+};

@@ -1,0 +1,109 @@
+#include "uikit/ScreenRouter.h"
+
+#include "base/JsonValue.h"
+#include "support/UIDriver.h"
+#include "ui/Application.h"
+#include "ui/NavigationController.h"
+#include "ui/TabBarController.h"
+#include "ui/Window.h"
+#include "uikit/HNPNavigationController.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using velmora::test::UITest;
+
+// A tab bar of two navigation stacks in the key window, and a "Page" route titled by its parameters.
+class ScreenRouterTest : public UITest {
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        for (const char* title : {"One", "Two"}) {
+            auto page = std::make_shared<ui::ViewController>();
+            page->setTitle(title);
+            stacks.push_back(std::make_shared<ui::NavigationController>(page));
+        }
+        tabs->setViewControllers({stacks[0], stacks[1]});
+        tabs->setSelectedIndex(1);
+        window->setRootViewController(tabs);
+        window->makeKeyAndVisible();
+        ScreenRouter::shared().registerRoute("Page", [this](const base::Json& parameters) {
+            given.push_back(parameters);
+            auto page = std::make_shared<ui::ViewController>();
+            page->setTitle(base::stringValue(parameters, "title"));
+            return page;
+        });
+    }
+
+    std::shared_ptr<ui::TabBarController> tabs = std::make_shared<ui::TabBarController>();
+    std::vector<std::shared_ptr<ui::NavigationController>> stacks;
+    std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>();
+    std::vector<base::Json> given;
+};
+
+TEST_F(ScreenRouterTest, PushesOnTheNavigationOfTheScreenItOpensFrom)
+{
+    auto& router = ScreenRouter::shared();
+    // From a screen in a stack, and from the tab bar (its selected stack).
+    auto first = router.open("Page", {{"title", "A"}}, stacks[0]->topViewController());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(stacks[0]->topViewController(), first.screen);
+    EXPECT_EQ(first.screen->title(), "A");
+    auto second = router.open("Page", {{"title", "B"}}, tabs, ScreenRouter::How::Push);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(stacks[1]->topViewController(), second.screen);
+    EXPECT_EQ(given, (std::vector<base::Json>{{{"title", "A"}}, {{"title", "B"}}}));
+
+    // A screen outside any stack has nowhere to be pushed.
+    auto loose = std::make_shared<ui::ViewController>();
+    auto none = router.open("Page", {{"title", "C"}}, loose, ScreenRouter::How::Push);
+    EXPECT_FALSE(none);
+    EXPECT_EQ(none.error, "no navigation controller on screen");
+}
+
+TEST_F(ScreenRouterTest, PresentsInANavigationControllerOrBecomesTheRoot)
+{
+    auto& router = ScreenRouter::shared();
+    auto presented = router.open("Page", {{"title", "Over"}}, tabs, ScreenRouter::How::Present);
+    ASSERT_TRUE(presented);
+    auto shown = std::dynamic_pointer_cast<HNPNavigationController>(tabs->presentedViewController());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->viewControllers().front(), presented.screen);
+    EXPECT_EQ(presented.screen->title(), "Over");
+    EXPECT_FALSE(router.open("Page", {}, nullptr, ScreenRouter::How::Present));
+
+    auto root = router.open("Page", {{"title", "Root"}}, nullptr, ScreenRouter::How::Root);
+    ASSERT_TRUE(root);
+    auto stack = std::dynamic_pointer_cast<HNPNavigationController>(window->rootViewController());
+    ASSERT_TRUE(stack);
+    EXPECT_EQ(stack->viewControllers().front()->title(), "Root");
+
+    // A navigation controller is made the root as it is, and is never pushed.
+    router.registerRoute("Stack", [](const base::Json&) {
+        return std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
+    });
+    auto own = router.open("Stack", {}, nullptr, ScreenRouter::How::Root);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(window->rootViewController(), own.screen);
+    EXPECT_FALSE(router.open("Stack", {}, own.screen, ScreenRouter::How::Push));
+}
+
+TEST_F(ScreenRouterTest, AnUnknownNameOpensNothing)
+{
+    auto before = stacks[1]->viewControllers();
+    auto opened = ScreenRouter::shared().open("Missing", {}, tabs, ScreenRouter::How::Push);
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(opened.screen);
+    EXPECT_EQ(opened.error, "no screen registered as “Missing”");
+    EXPECT_EQ(stacks[1]->viewControllers(), before);
+    EXPECT_FALSE(tabs->presentedViewController());
+    EXPECT_EQ(window->rootViewController(), tabs);
+}
+
+} // namespace
