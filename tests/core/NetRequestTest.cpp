@@ -282,10 +282,9 @@ TEST_F(NetRequestTest, FailedRegistrationIsReportedToTheCrashReporter)
 
 TEST_F(NetRequestTest, OneBlockFormGetsAFailureWithoutRet)
 {
-    // Wide margins: the quick reply must beat the time-out even on a loaded machine.
     NetRequest::setTimeoutForTesting(1.0);
     Reply slow = Reply::json({{"ret", 1}});
-    slow.delay = 4.0;
+    slow.delay = 60; // only the time-out ends it
     server().enqueue("lbbs/bbs_info", slow);
     server().enqueue("lbbs/post_info2", Reply::json({{"ret", "1"}, {"msg", "ok"}}));
 
@@ -295,6 +294,8 @@ TEST_F(NetRequestTest, OneBlockFormGetsAFailureWithoutRet)
         "lbbs/bbs_info", base::Json(), [&](const base::Json& value) { received.push_back(value); });
     request.urlStr(
         "lbbs/post_info2", base::Json(), [&](const base::Json& value) { received.push_back(value); });
+    ASSERT_TRUE(pumpUntil([&] { return received.size() == 1; }));
+    advance(1.5);
     ASSERT_TRUE(pumpUntil([&] { return received.size() == 2; }));
 
     // The reply comes first; the time-out hands over the failure's user info.
