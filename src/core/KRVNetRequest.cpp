@@ -9,14 +9,14 @@
 
 namespace {
 
-void post(const std::string& url, const base::Json& parameters, KRVNetRequest::Success success,
+net::HttpTask post(const std::string& url, const base::Json& parameters, KRVNetRequest::Success success,
     KRVNetRequest::Fail fail)
 {
     net::HttpRequest request = net::HttpRequest::postForm(url, NetRequestCommon::toParams(parameters));
     request.timeout = KRVNetRequest::kTimeout;
     request.acceptableContentTypes
         = {"application/json", "text/html", "text/json", "text/javascript", "text/plain"};
-    NetRequestCommon::send(std::move(request), std::move(success), std::move(fail));
+    return NetRequestCommon::send(std::move(request), std::move(success), std::move(fail));
 }
 
 } // namespace
@@ -34,10 +34,10 @@ base::Json KRVNetRequest::commonParameters(const base::Json& parameters)
     return merged;
 }
 
-void KRVNetRequest::postJSONWithBaseUrl(const std::string& baseUrl, const std::string& urlStr,
+net::HttpTask KRVNetRequest::postJSONWithBaseUrl(const std::string& baseUrl, const std::string& urlStr,
     const base::Json& parameters, Success success, Fail fail)
 {
-    post(baseUrl + urlStr, commonParameters(parameters), std::move(success), std::move(fail));
+    return post(baseUrl + urlStr, commonParameters(parameters), std::move(success), std::move(fail));
 }
 
 KRVNetRequest::KRVNetRequest(std::string baseUrl, base::Json prepareDict)
@@ -46,10 +46,10 @@ KRVNetRequest::KRVNetRequest(std::string baseUrl, base::Json prepareDict)
 {
 }
 
-void KRVNetRequest::postJSONWithUrlStr(
+net::HttpTask KRVNetRequest::postJSONWithUrlStr(
     const std::string& urlStr, const base::Json& parameters, Success success, Fail fail) const
 {
     base::Json merged = prepareDict_;
     NetRequestCommon::merge(merged, parameters);
-    post(baseUrl_ + urlStr, merged, std::move(success), std::move(fail));
+    return post(baseUrl_ + urlStr, merged, std::move(success), std::move(fail));
 }

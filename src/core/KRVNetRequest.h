@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Json.h"
+#include "net/HttpClient.h"
 #include "net/HttpResponse.h"
 
 #include <functional>
@@ -8,7 +9,8 @@
 
 // Form POSTs to any base plus a path: the wallet, SMS-code and push-token services, the statistics
 // reports, full action addresses of the API, and every request with an encrypted field. The names say
-// JSON because the reply is JSON; the body is always a form. No session check happens here.
+// JSON because the reply is JSON; the body is always a form. No session check happens here. The
+// returned task goes into the screen's request scope, as with NetRequest.
 class KRVNetRequest {
 public:
     using Success = std::function<void(const base::Json& reply)>;
@@ -17,7 +19,7 @@ public:
     static constexpr double kTimeout = 60;
 
     // POST to base + path ("%@%@") with the common POST parameters, the caller's winning.
-    static void postJSONWithBaseUrl(const std::string& baseUrl, const std::string& urlStr,
+    static net::HttpTask postJSONWithBaseUrl(const std::string& baseUrl, const std::string& urlStr,
         const base::Json& parameters, Success success, Fail fail);
     // The common POST parameters merged with the caller's.
     static base::Json commonParameters(const base::Json& parameters);
@@ -25,7 +27,7 @@ public:
     // A request object that sends `prepareDict` in place of the common parameters.
     KRVNetRequest(std::string baseUrl, base::Json prepareDict);
     // POST to baseUrl + path with prepareDict and the caller's parameters (the caller's winning).
-    void postJSONWithUrlStr(
+    net::HttpTask postJSONWithUrlStr(
         const std::string& urlStr, const base::Json& parameters, Success success, Fail fail) const;
 
     const std::string& baseUrl() const { return baseUrl_; }

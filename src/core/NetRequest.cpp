@@ -48,7 +48,7 @@ void checkSession(const base::Json& reply)
         NetRequest::requestUdidInfo();
 }
 
-void send(const std::string& action, const base::Json& parameters, NetRequest::Success success,
+net::HttpTask send(const std::string& action, const base::Json& parameters, NetRequest::Success success,
     NetRequest::Failure failure)
 {
     net::HttpRequest request = net::HttpRequest::get(
@@ -57,7 +57,7 @@ void send(const std::string& action, const base::Json& parameters, NetRequest::S
     request.acceptableContentTypes = {"application/json", "text/json", "text/javascript", "text/html"};
     // The identity requests' own replies are not checked: a "session_error" there would start the
     // same request again, without end.
-    NetRequestCommon::send(std::move(request), std::move(success), std::move(failure),
+    return NetRequestCommon::send(std::move(request), std::move(success), std::move(failure),
         isIdentityAction(action) ? nullptr : checkSession);
 }
 
@@ -118,15 +118,16 @@ base::Json NetRequest::commonParameters(const std::string& action, const base::J
     return merged;
 }
 
-void NetRequest::urlStr(
+net::HttpTask NetRequest::urlStr(
     const std::string& action, const base::Json& parameters, Success success, Failure failure)
 {
-    send(action, parameters, std::move(success), std::move(failure));
+    return send(action, parameters, std::move(success), std::move(failure));
 }
 
-void NetRequest::urlStr(const std::string& action, const base::Json& parameters, PassBlock passBlock)
+net::HttpTask NetRequest::urlStr(
+    const std::string& action, const base::Json& parameters, PassBlock passBlock)
 {
-    send(
+    return send(
         action, parameters,
         [passBlock](const base::Json& reply) {
             if (passBlock)
@@ -217,7 +218,7 @@ void NetRequest::requestUdidSession()
     requestUdidSessionCompletion(nullptr);
 }
 
-void NetRequest::requestAddrWithLat(float latitude, float longitude, PassBlock passBlock)
+net::HttpTask NetRequest::requestAddrWithLat(float latitude, float longitude, PassBlock passBlock)
 {
     auto& bundle = base::Bundle::main();
     char location[64];
@@ -230,7 +231,7 @@ void NetRequest::requestAddrWithLat(float latitude, float longitude, PassBlock p
     net::HttpRequest request = net::HttpRequest::get("http://" + base + "/geocoder", std::move(params));
     request.acceptableContentTypes = {"text/javascript"};
     request.parseJson = true;
-    net::HttpClient::shared().send(std::move(request), [passBlock](const net::HttpResponse& response) {
+    return net::HttpClient::shared().send(std::move(request), [passBlock](const net::HttpResponse& response) {
         if (!response.ok() || !response.json || base::stringValue(*response.json, "status") != "OK")
             return;
         if (passBlock)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Json.h"
+#include "net/HttpClient.h"
 #include "net/HttpResponse.h"
 
 #include <functional>
@@ -9,7 +10,9 @@
 // The GET layer of the community's API: every call goes to the API base with the common parameters
 // and its "action"; every parsed reply is checked for an expired session, which is healed in the
 // background by renewing the session or registering the device. Also registers the device, renews
-// its session, and asks the map service's reverse geocoder. Blocks run on the main loop.
+// its session, and asks the map service's reverse geocoder. Blocks run on the main loop. A screen
+// keeps the returned task in its request scope (requestScope().add(...)), so its completion runs
+// only while the screen lives.
 class NetRequest {
 public:
     using Success = std::function<void(const base::Json& reply)>;
@@ -22,10 +25,10 @@ public:
 
     // GET `action` with `parameters` (a dictionary or null); the caller's keys win over the common
     // ones. `success` gets every parsed reply, whatever its "ret"; `failure` every transport failure.
-    static void urlStr(
+    static net::HttpTask urlStr(
         const std::string& action, const base::Json& parameters, Success success, Failure failure);
     // The same with one block.
-    void urlStr(const std::string& action, const base::Json& parameters, PassBlock passBlock);
+    net::HttpTask urlStr(const std::string& action, const base::Json& parameters, PassBlock passBlock);
 
     // Makes sure the device has an identity and a session; the block (may be empty) says whether it
     // has. Sends nothing when both are stored.
@@ -37,7 +40,7 @@ public:
 
     // Reverse geocoding through the map service; the block runs only for a reply whose "status" is
     // "OK".
-    static void requestAddrWithLat(float latitude, float longitude, PassBlock passBlock);
+    static net::HttpTask requestAddrWithLat(float latitude, float longitude, PassBlock passBlock);
 
     // The common parameters of a GET of `action`, merged with the caller's.
     static base::Json commonParameters(const std::string& action, const base::Json& parameters);

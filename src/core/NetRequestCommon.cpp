@@ -40,11 +40,11 @@ SessionFields sessionFields()
     return {storedText(*session, "session_id", ""), storedText(*session, "phone_uid", "0")};
 }
 
-void send(net::HttpRequest request, Success success, Failure failure,
+net::HttpTask send(net::HttpRequest request, Success success, Failure failure,
     std::function<void(const base::Json& reply)> check)
 {
     request.parseJson = true;
-    net::HttpClient::shared().send(std::move(request),
+    return net::HttpClient::shared().send(std::move(request),
         [check = std::move(check), success = std::move(success), failure = std::move(failure)](
             const net::HttpResponse& response) {
             if (response.ok() && response.json) {

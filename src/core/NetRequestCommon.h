@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Json.h"
+#include "net/HttpClient.h"
 #include "net/HttpRequest.h"
 #include "net/HttpResponse.h"
 
@@ -28,8 +29,8 @@ struct SessionFields {
 SessionFields sessionFields();
 
 // Sends with the client's JSON reply handling: a parsed reply goes to `success` (after `check`, when
-// given), anything else to `failure` (a reply that is not JSON as NotJson).
-void send(net::HttpRequest request, Success success, Failure failure,
+// given), anything else to `failure` (a reply that is not JSON as NotJson). Returns the request.
+net::HttpTask send(net::HttpRequest request, Success success, Failure failure,
     std::function<void(const base::Json& reply)> check = nullptr);
 
 } // namespace NetRequestCommon

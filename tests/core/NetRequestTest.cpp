@@ -8,6 +8,7 @@
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
+#include "ui/ViewController.h"
 
 #include <map>
 
@@ -281,10 +282,9 @@ TEST_F(NetRequestTest, FailedRegistrationIsReportedToTheCrashReporter)
 
 TEST_F(NetRequestTest, OneBlockFormGetsAFailureWithoutRet)
 {
-    // Wide margins: the quick reply must beat the time-out even on a loaded machine.
     NetRequest::setTimeoutForTesting(1.0);
     Reply slow = Reply::json({{"ret", 1}});
-    slow.delay = 4.0;
+    slow.delay = 60; // only the time-out ends it
     server().enqueue("lbbs/bbs_info", slow);
     server().enqueue("lbbs/post_info2", Reply::json({{"ret", "1"}, {"msg", "ok"}}));
 
@@ -294,6 +294,8 @@ TEST_F(NetRequestTest, OneBlockFormGetsAFailureWithoutRet)
         "lbbs/bbs_info", base::Json(), [&](const base::Json& value) { received.push_back(value); });
     request.urlStr(
         "lbbs/post_info2", base::Json(), [&](const base::Json& value) { received.push_back(value); });
+    ASSERT_TRUE(pumpUntil([&] { return received.size() == 1; }));
+    advance(1.5);
     ASSERT_TRUE(pumpUntil([&] { return received.size() == 2; }));
 
     // The reply comes first; the time-out hands over the failure's user info.
@@ -375,6 +377,49 @@ TEST_F(NetRequestTest, ReverseGeocodingAnswersOnlyOk)
     EXPECT_EQ(sent.param("output"), "json");
     EXPECT_EQ(sent.param("key"), base::Bundle::main().infoString("baiduMap_key"));
     EXPECT_FALSE(sent.hasParam("s_id"));
+}
+
+TEST_F(NetRequestTest, ClosedScreenCancelsItsRequestsAndDropsTheirCompletions)
+{
+    store({{"phone_uid", "20001"}, {"session_id", "sess-1"}});
+    struct Case {
+        const char* name;
+        const char* route;
+        std::function<net::HttpTask(NetRequest::Success, NetRequest::Failure)> send;
+    } cases[] = {
+        {"get", "lbbs/bbs_info",
+            [](NetRequest::Success success, NetRequest::Failure failure) {
+                return NetRequest::urlStr("lbbs/bbs_info", base::Json(), std::move(success), std::move(failure));
+            }},
+        {"post", "/wallet/user/account_list",
+            [](NetRequest::Success success, NetRequest::Failure failure) {
+                return KRVNetRequest::postJSONWithBaseUrl(ApiUrl::getQMBaseUrl(), ApiUrl::getQMAccountList(),
+                    base::Json(), std::move(success), std::move(failure));
+            }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().clearRequests();
+        // Long enough never to come within the test: only the cancel can end the request.
+        Reply slow = Reply::json({{"ret", 1}});
+        slow.delay = 60;
+        server().enqueue(c.route, slow);
+
+        auto screen = std::make_shared<ui::ViewController>();
+        int completions = 0;
+        auto count = [&completions](const auto&) { ++completions; };
+        net::HttpTask task = screen->requestScope().add(c.send(count, count));
+        auto later = screen->requestScope().guard([&completions] { ++completions; });
+        ASSERT_TRUE(pumpUntil([&] { return !server().requests(c.route).empty(); }));
+        ASSERT_TRUE(task.isActive());
+
+        screen.reset();
+        EXPECT_FALSE(task.isActive());
+        EXPECT_EQ(net::HttpClient::shared().activeCount(), 0u);
+        later();
+        waitUntilIdle();
+        EXPECT_EQ(completions, 0);
+    }
 }
 
 } // namespace

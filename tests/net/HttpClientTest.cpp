@@ -169,10 +169,7 @@ TEST_F(HttpClientTest, FailuresCarryTheirCodeAndNeverRet)
 {
     const std::set<std::string> apiTypes
         = {"application/json", "text/json", "text/javascript", "text/html", "text/plain"};
-    standin::Reply slow = standin::Reply::json({{"ret", 1}});
-    slow.delay = 2;
     const FailureCase cases[] = {
-        {"timeout", slow, 0.5, {}, false, HttpErrorCode::TimedOut, 0},
         {"type", standin::Reply::text("<x/>", "application/xml"), 10, apiTypes, false,
             HttpErrorCode::UnacceptableContentType, 200},
         {"notjson", standin::Reply::text("<html>oops</html>", "text/html"), 10, apiTypes, true,
@@ -190,9 +187,7 @@ TEST_F(HttpClientTest, FailuresCarryTheirCodeAndNeverRet)
         request.acceptableContentTypes = c.accepted;
         request.parseJson = c.parseJson;
 
-        auto begin = std::chrono::steady_clock::now();
         HttpResponse response = perform(request);
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 
         ASSERT_TRUE(response.error);
         EXPECT_EQ(response.error->code, c.code) << net::toString(response.error->code);
@@ -203,14 +198,33 @@ TEST_F(HttpClientTest, FailuresCarryTheirCodeAndNeverRet)
         EXPECT_FALSE(info.contains("ret"));
         EXPECT_EQ(info.value("NSLocalizedDescription", ""), response.error->message);
         EXPECT_FALSE(response.error->message.empty());
-        if (c.code == HttpErrorCode::TimedOut) {
-            EXPECT_LT(seconds, 1.5);
-        }
         if (c.code == HttpErrorCode::HttpStatus) {
             EXPECT_EQ(response.body, c.reply.body);
             EXPECT_EQ(info.value("status", 0), 500);
         }
     }
+}
+
+TEST_F(HttpClientTest, SilentServerTimesOutOnTheLoopsClock)
+{
+    standin::Reply silent = standin::Reply::json({{"ret", 1}});
+    silent.delay = 60; // longer than the test: only the time-out can end the request
+    server().enqueue("/slow", silent);
+    HttpRequest request = HttpRequest::get(url("/slow"));
+    request.timeout = 30;
+
+    std::optional<HttpResponse> result;
+    start(std::move(request), result);
+    ASSERT_TRUE(pumpUntil([&] { return !server().requests("/slow").empty(); }));
+    advance(29);
+    EXPECT_FALSE(result);
+
+    advance(2);
+    ASSERT_TRUE(pumpUntil([&] { return result.has_value(); }));
+    ASSERT_TRUE(result->error);
+    EXPECT_EQ(result->error->code, HttpErrorCode::TimedOut) << net::toString(result->error->code);
+    EXPECT_EQ(result->error->userInfo.value("code", 0), -1001);
+    EXPECT_EQ(HttpClient::shared().activeCount(), 0u);
 }
 
 TEST_F(HttpClientTest, RefusedConnectionFailsWithCannotConnect)
@@ -308,8 +322,15 @@ TEST_F(HttpClientTest, PausedAndResumedDownloadIsByteIdentical)
         task = start(request, result);
 
         if (pauseWhenFinished) {
-            // Without a progress callback the only thing the worker posts is the completion.
+            // Without a progress callback the worker posts news of activity while it writes, then the
+            // completion: once the whole file is written, the next thing posted is the completion.
             auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            auto written = [&] {
+                std::error_code ignored;
+                return std::filesystem::file_size(path, ignored) == served.size();
+            };
+            while (!written() && std::chrono::steady_clock::now() < deadline)
+                loop().runOnce();
             while (loop().nextDueIn() != 0 && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::yield();
             EXPECT_TRUE(task.pause());

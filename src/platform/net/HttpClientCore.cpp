@@ -95,9 +95,11 @@ HttpTask HttpClientCore::send(HttpRequest request, HttpClient::Completion comple
     command.reportDownload = static_cast<bool>(pending.onDownload);
     if (!request.downloadPath.empty())
         pending.request = request;
+    pending.timeout = request.timeout > 0 ? request.timeout : 60.0;
     command.request = std::move(request);
     pending_.emplace(id, std::move(pending));
     push(std::move(command));
+    armIdleTimer(id);
     return HttpTask(weak_from_this(), id);
 }
 
@@ -123,6 +125,7 @@ bool HttpClientCore::pause(uint64_t id)
     if (it == pending_.end() || it->second.request.downloadPath.empty() || !it->second.shared->liveAttempt)
         return false;
     it->second.shared->liveAttempt = 0;
+    it->second.idleTimer.invalidate();
     Command command;
     command.kind = Command::Kind::Pause;
     command.id = id;
@@ -147,6 +150,7 @@ bool HttpClientCore::resume(uint64_t id)
     command.reportDownload = static_cast<bool>(pending.onDownload);
     pending.shared->liveAttempt = command.attempt;
     push(std::move(command));
+    armIdleTimer(id);
     return true;
 }
 
@@ -182,6 +186,41 @@ void HttpClientCore::push(Command command)
     }
     hasCommands_.store(true, std::memory_order_release);
     curl_multi_wakeup(multi_);
+}
+
+void HttpClientCore::armIdleTimer(uint64_t id)
+{
+    auto it = pending_.find(id);
+    if (it == pending_.end())
+        return;
+    it->second.idleTimer
+        = base::RunLoop::main().schedule(it->second.timeout, false, [weak = weak_from_this(), id] {
+              if (auto core = weak.lock())
+                  core->expire(id);
+          });
+}
+
+void HttpClientCore::deliverActivity(uint64_t id)
+{
+    auto it = pending_.find(id);
+    if (it == pending_.end())
+        return;
+    it->second.shared->activityQueued = false;
+    if (it->second.shared->liveAttempt)
+        armIdleTimer(id);
+}
+
+void HttpClientCore::expire(uint64_t id)
+{
+    auto it = pending_.find(id);
+    if (it == pending_.end() || !it->second.shared->liveAttempt)
+        return;
+    // The worker fails the transfer as if curl had timed out; a completion already on its way wins.
+    Command command;
+    command.kind = Command::Kind::Expire;
+    command.id = id;
+    command.attempt = it->second.shared->liveAttempt;
+    push(std::move(command));
 }
 
 bool HttpClientCore::reportProgress(uint64_t id)

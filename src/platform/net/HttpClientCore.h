@@ -7,6 +7,8 @@
 
 #include "net/HttpClient.h"
 
+#include "base/RunLoop.h"
+
 #include <curl/curl.h>
 
 #include <atomic>
@@ -38,10 +40,13 @@ struct TaskShared {
     std::atomic<int64_t> writeTotal{-1};
     // A progress report is on its way to the main loop; later changes ride along with it.
     std::atomic<bool> progressQueued{false};
+    // The same for news of activity, which restarts the inactivity time-out on the main loop.
+    std::atomic<bool> activityQueued{false};
 };
 
 struct Command {
-    enum class Kind { Start, Pause, Cancel };
+    // Expire: fails the transfer with the time-out error.
+    enum class Kind { Start, Pause, Cancel, Expire };
     Kind kind = Kind::Start;
     uint64_t id = 0;
     uint64_t attempt = 0;
@@ -82,7 +87,6 @@ struct Transfer {
     int64_t written = 0;
     bool writeFailed = false;
 
-    SteadyClock::time_point lastActivity;
     curl_off_t lastDown = -1;
     curl_off_t lastUp = -1;
     std::weak_ptr<HttpClientCore> core;
@@ -124,6 +128,9 @@ private:
         int64_t lastWritten = 0;
         int64_t lastWriteTotal = -1;
         uint64_t attempts = 1;
+        // The inactivity time-out, on the run loop's clock; stopped while paused.
+        base::Timer idleTimer;
+        double timeout = 60;
     };
 
     // Main thread.
@@ -132,6 +139,9 @@ private:
     // Reports what changed since the last report; false when the task went away meanwhile.
     bool reportProgress(uint64_t id);
     void push(Command command);
+    void armIdleTimer(uint64_t id);
+    void deliverActivity(uint64_t id);
+    void expire(uint64_t id);
 
     // Worker.
     void run();
@@ -141,11 +151,11 @@ private:
     void finish(Transfer& transfer, CURLcode code);
     void dispose(Transfer& transfer);
     void complete(const Transfer& transfer, HttpResponse response);
-    long expireIdle();
     CURL* acquireEasy();
     void releaseEasy(CURL* easy);
     static void chooseSink(Transfer& transfer);
     static void publishProgress(Transfer& transfer);
+    static void noteActivity(Transfer& transfer);
     static size_t onWrite(char* data, size_t size, size_t count, void* user);
     static size_t onHeader(char* data, size_t size, size_t count, void* user);
     static int onTransferInfo(

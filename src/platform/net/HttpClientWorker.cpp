@@ -64,7 +64,6 @@ void HttpClientCore::run()
                 lastFinish = SteadyClock::now();
             }
         }
-        long waitMs = expireIdle();
         if (transfers_.empty()) {
             auto spinUntil = lastFinish + kIdleSpin;
             while (!hasCommands_.load(std::memory_order_acquire) && SteadyClock::now() < spinUntil)
@@ -72,7 +71,7 @@ void HttpClientCore::run()
         }
         // Commands first; the wake-up they left makes a later poll return at once, which is harmless.
         if (!hasCommands_.load(std::memory_order_acquire))
-            curl_multi_poll(multi_, nullptr, 0, static_cast<int>(waitMs), nullptr);
+            curl_multi_poll(multi_, nullptr, 0, static_cast<int>(kMaxPollMs), nullptr);
     }
     for (auto& entry : transfers_)
         dispose(*entry.second);
@@ -86,6 +85,11 @@ void HttpClientCore::handle(Command& command)
         return;
     }
     auto it = transfers_.find(command.id);
+    if (command.kind == Command::Kind::Expire) {
+        if (it != transfers_.end() && it->second->attempt == command.attempt)
+            finish(*it->second, CURLE_OPERATION_TIMEDOUT);
+        return;
+    }
     if (it != transfers_.end()) {
         dispose(*it->second);
         transfers_.erase(it);
@@ -113,7 +117,6 @@ void HttpClientCore::start(Command& command)
     transfer->reportDownload = command.reportDownload;
     transfer->core = self_;
     transfer->easy = acquireEasy();
-    transfer->lastActivity = SteadyClock::now();
 
     std::string problem;
     if (!transfer->easy || !setup(*transfer, problem)) {
@@ -163,26 +166,14 @@ void HttpClientCore::dispose(Transfer& t)
     t.headerList = nullptr;
 }
 
-long HttpClientCore::expireIdle()
+void HttpClientCore::noteActivity(Transfer& t)
 {
-    auto now = SteadyClock::now();
-    long waitMs = kMaxPollMs;
-    std::vector<Transfer*> expired;
-    for (auto& entry : transfers_) {
-        Transfer& t = *entry.second;
-        double timeout = t.request.timeout > 0 ? t.request.timeout : 60.0;
-        auto limit = t.lastActivity
-            + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(timeout));
-        if (limit <= now) {
-            expired.push_back(&t);
-        } else {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - now).count() + 1;
-            waitMs = std::min<long>(waitMs, static_cast<long>(left));
-        }
-    }
-    for (Transfer* t : expired)
-        finish(*t, CURLE_OPERATION_TIMEDOUT);
-    return waitMs;
+    if (t.shared->activityQueued.exchange(true))
+        return;
+    base::RunLoop::main().post([weak = t.core, id = t.id] {
+        if (auto core = weak.lock())
+            core->deliverActivity(id);
+    });
 }
 
 CURL* HttpClientCore::acquireEasy()
@@ -240,7 +231,7 @@ size_t HttpClientCore::onWrite(char* data, size_t size, size_t count, void* user
 {
     auto& t = *static_cast<Transfer*>(user);
     size_t length = size * count;
-    t.lastActivity = SteadyClock::now();
+    noteActivity(t);
     if (t.isStopped())
         return 0;
     if (!t.sinkChosen)
@@ -266,7 +257,7 @@ size_t HttpClientCore::onHeader(char* data, size_t size, size_t count, void* use
 {
     auto& t = *static_cast<Transfer*>(user);
     size_t length = size * count;
-    t.lastActivity = SteadyClock::now();
+    noteActivity(t);
     std::string_view line(data, length);
     if (line.substr(0, 5) == "HTTP/") {
         // A new response (after a redirect or an interim reply) replaces the headers so far.
@@ -285,7 +276,7 @@ int HttpClientCore::onTransferInfo(
         return 1;
     if (downNow == t.lastDown && upNow == t.lastUp)
         return 0;
-    t.lastActivity = SteadyClock::now();
+    noteActivity(t);
     bool uploaded = upNow != t.lastUp;
     t.lastDown = downNow;
     t.lastUp = upNow;

@@ -5,6 +5,8 @@
 #include "ui/TabBarItem.h"
 #include "ui/View.h"
 
+#include "net/RequestScope.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +46,8 @@ public:
     virtual void viewDidLayoutSubviews() { }
     // Runs when the controller is destroyed.
     std::function<void()> deallocHook;
+    // The screen's requests: cancelled, their completions dropped, when the screen goes.
+    net::RequestScope& requestScope() { return requestScope_; }
 
     const std::string& title() const { return title_; }
     // Also the navigation item's and tab bar item's title.
@@ -103,6 +107,7 @@ private:
     Appearance appearance_ = Appearance::Disappeared;
     bool lastAnimated_ = false;
     bool loading_ = false;
+    net::RequestScope requestScope_;
 };
 
 } // namespace ui
