@@ -2,6 +2,7 @@
 
 # GCC 12 reports false -Wrestrict positives inside std::string at -O2 and above.
 set(VELMORA_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers
+    $<$<CXX_COMPILER_ID:GNU>:-Woverloaded-virtual -Wsuggest-override>
     $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 
 if(VELMORA_SANITIZE)
