@@ -3,12 +3,12 @@
 #include "DemoScreens.h"
 #include "SampleLogin.h"
 #include "base/Log.h"
-#include "core/NetRequest.h"
+#include "core/net/NetRequest.h"
 #include "kits/PushClient.h"
 #include "shell/AppDelegate.h"
 #include "ui/Application.h"
-#include "uikit/ScreenRouter.h"
-#include "uikit/ScrollViewTouch.h"
+#include "uikit/controls/ScrollViewTouch.h"
+#include "uikit/screens/ScreenRouter.h"
 
 void ClientStart::prepare()
 {

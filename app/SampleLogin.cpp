@@ -3,8 +3,8 @@
 #include "base/Bundle.h"
 #include "base/Files.h"
 #include "base/JsonValue.h"
-#include "core/NetRequest.h"
-#include "core/SQLDataBase.h"
+#include "core/net/NetRequest.h"
+#include "core/store/SQLDataBase.h"
 #include "messaging/NotifyCenter.h"
 
 namespace {

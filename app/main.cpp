@@ -8,7 +8,7 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
-#include "core/NetRequest.h"
+#include "core/net/NetRequest.h"
 #include "shell/AppDelegate.h"
 #include "shell/HNPTabBarController.h"
 #include "ui/Application.h"

@@ -1,8 +1,8 @@
 // One GET of an action through NetRequest (common parameters read from the session store each time)
 // against the platform HTTP client's GET of the same loopback endpoint with the same parameters.
-#include "core/ApiUrl.h"
-#include "core/NetRequest.h"
-#include "core/SQLDataBase.h"
+#include "core/net/ApiUrl.h"
+#include "core/net/NetRequest.h"
+#include "core/store/SQLDataBase.h"
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"

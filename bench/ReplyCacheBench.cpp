@@ -1,7 +1,7 @@
 // The reply cache's insert and query of a 100 KB list reply, against the same two statements on a
 // raw prepared sqlite3 connection opened the same way. Both sides turn the reply into JSON text
 // and back, which any cache of replies must do, so the ratio shows what the store adds.
-#include "core/KRVUrlCacher.h"
+#include "core/net/KRVUrlCacher.h"
 
 #include "base/Json.h"
 

@@ -1,7 +1,7 @@
 // The list cells' text measure against the gfx measure it stands on, over the same warm cache: the
 // category must add nothing to a row's cost.
 #include "gfx/TextMeasure.h"
-#include "uikit/XNFontSize.h"
+#include "uikit/text/XNFontSize.h"
 
 #include "Pair.h"
 

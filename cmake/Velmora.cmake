@@ -25,10 +25,11 @@ function(velmora_batches name)
     endif()
 endfunction()
 
-# velmora_library(<name> [DEPS ...]): a static library of every source in the calling folder.
+# velmora_library(<name> [DEPS ...]): a static library of every source in the calling folder and
+# its sub-folders.
 function(velmora_library name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/src/platform)
     target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})
@@ -36,28 +37,31 @@ function(velmora_library name)
     velmora_batches(${name})
 endfunction()
 
-# The client's subsystems call each other freely (screens of one open screens of another), so
-# every client library links every other one; static libraries may form such cycles.
-set(VELMORA_CLIENT_FOLDERS shell uikit account richtext posts postpage channels composer audio messaging
+# The client's floors above core, lowest first: the widgets and screen bases, then the features
+# (which reach each other only through public faces and the screen router), then the shell.
+set(VELMORA_FEATURE_FOLDERS account richtext posts postpage channels composer audio messaging
     social wallet channeladmin discover me)
 
-# velmora_client_library(<folder>): the library velmora_<folder> of one client subsystem.
-function(velmora_client_library folder)
-    set(others "")
-    foreach(other ${VELMORA_CLIENT_FOLDERS})
-        if(NOT other STREQUAL folder AND EXISTS ${PROJECT_SOURCE_DIR}/src/${other}/CMakeLists.txt)
-            list(APPEND others velmora_${other})
-        endif()
-    endforeach()
-    velmora_library(velmora_${folder} DEPS ${others} velmora_core velmora_media velmora_kits velmora_ui
-        velmora_gfx velmora_net velmora_base)
-    set_target_properties(velmora_${folder} PROPERTIES LINK_INTERFACE_MULTIPLICITY 3)
+# velmora_uikit_library(): the widgets, screen bases, navigation and the screen router, over core.
+function(velmora_uikit_library)
+    velmora_library(velmora_uikit DEPS velmora_core)
 endfunction()
 
-# Every client library, for executables that need the whole client.
-function(velmora_client_libraries out)
+# velmora_feature_library(<folder> [DEPS <feature> ...]): the library velmora_<folder> of one
+# feature, over uikit; DEPS names the features whose public faces it includes.
+function(velmora_feature_library folder)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    set(features "")
+    foreach(feature ${ARG_DEPS})
+        list(APPEND features velmora_${feature})
+    endforeach()
+    velmora_library(velmora_${folder} DEPS ${features} velmora_uikit velmora_media)
+endfunction()
+
+# Every feature library that exists, for the shell and for executables that need the whole client.
+function(velmora_feature_libraries out)
     set(libs "")
-    foreach(folder ${VELMORA_CLIENT_FOLDERS})
+    foreach(folder ${VELMORA_FEATURE_FOLDERS})
         if(EXISTS ${PROJECT_SOURCE_DIR}/src/${folder}/CMakeLists.txt)
             list(APPEND libs velmora_${folder})
         endif()

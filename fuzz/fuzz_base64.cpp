@@ -1,5 +1,5 @@
 // Base64::decodeString over any bytes: never crashes, never decodes more than the text can hold.
-#include "core/Base64.h"
+#include "core/crypto/Base64.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Colours from any text: never out of range, never a crash.
-#include "core/html.h"
+#include "core/util/html.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // DES decryption of any bytes: never crashes; whatever decrypts encrypts back to the same bytes.
-#include "core/DesEcb.h"
-#include "core/HNPUseDes.h"
-#include "core/krmsg.h"
+#include "core/crypto/DesEcb.h"
+#include "core/crypto/HNPUseDes.h"
+#include "core/crypto/krmsg.h"
 
 #include "base/Bundle.h"
 

@@ -1,6 +1,6 @@
 // Friendly times and short counts of any number, as the service may send any.
-#include "core/KRNumberUtil.h"
-#include "core/TimeUtil.h"
+#include "core/util/KRNumberUtil.h"
+#include "core/util/TimeUtil.h"
 
 #include "base/Dates.h"
 

@@ -1,5 +1,5 @@
 // removeIMG of any text answers a piece of it.
-#include "core/HNPExtension.h"
+#include "core/util/HNPExtension.h"
 
 #include <cstddef>
 #include <cstdint>

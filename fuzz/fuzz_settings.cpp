@@ -1,6 +1,6 @@
 // Settings documents through every reader: the bytes as a whole document, and as the text of each
 // structured setting inside an otherwise valid one.
-#include "core/KRAppSetting.h"
+#include "core/app/KRAppSetting.h"
 
 #include "base/Bundle.h"
 #include "base/Json.h"

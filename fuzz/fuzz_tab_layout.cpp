@@ -1,7 +1,7 @@
 // Tab layout, earlier tab and advertisement texts from the settings.
-#include "core/KRAd.h"
-#include "core/KRTab.h"
-#include "core/VuoTabsModel.h"
+#include "core/app/KRAd.h"
+#include "core/app/KRTab.h"
+#include "core/app/VuoTabsModel.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The member-permission reply and the colour swatch texts from any bytes: as a whole reply, and each
 // string found in it as a swatch colour.
-#include "uikit/ColorTagButton.h"
-#include "uikit/KrvUserPm.h"
+#include "uikit/controls/ColorTagButton.h"
+#include "uikit/controls/KrvUserPm.h"
 
 #include "base/Json.h"
 

@@ -2,7 +2,7 @@
 
 #include "channels/HNPCircleViewController.h"
 #include "channels/PindaoIndexViewController.h"
-#include "uikit/ScreenRouter.h"
+#include "uikit/screens/ScreenRouter.h"
 
 #include "base/JsonValue.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uikit/KRViewController.h"
+#include "uikit/screens/KRViewController.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "channels/KRWaterfallVC.h"
 
-#include "uikit/FirstScreen.h"
-#include "uikit/KRViewController.h"
+#include "uikit/screens/FirstScreen.h"
+#include "uikit/screens/KRViewController.h"
 
 #include <memory>
 

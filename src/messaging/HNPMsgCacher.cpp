@@ -4,8 +4,8 @@
 #include "base/JsonValue.h"
 #include "base/KeyedArchive.h"
 #include "base/NotificationCenter.h"
-#include "core/BrintUtil.h"
-#include "core/QuilTools.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QuilTools.h"
 #include "messaging/NotifyCenter.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "messaging/HNPMsgLeftTopBtn.h"
 
 #include "base/Log.h"
-#include "core/BrintUtil.h"
+#include "core/util/BrintUtil.h"
 #include "messaging/HNPMsgCacher.h"
 #include "messaging/NotifyCenter.h"
 #include "ui/BarButtonItem.h"

@@ -1,7 +1,7 @@
 #include "messaging/MessagingScreens.h"
 
 #include "messaging/TRMSenseNewsViewController.h"
-#include "uikit/ScreenRouter.h"
+#include "uikit/screens/ScreenRouter.h"
 
 #include <memory>
 

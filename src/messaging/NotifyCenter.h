@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Json.h"
-#include "core/NotifyNames.h"
+#include "core/app/NotifyNames.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uikit/KRTableViewController.h"
+#include "uikit/screens/KRTableViewController.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "postpage/PostViewController.h"
 
 #include "ui/NavigationController.h"
-#include "uikit/FirstScreen.h"
-#include "uikit/KRViewController.h"
+#include "uikit/screens/FirstScreen.h"
+#include "uikit/screens/KRViewController.h"
 
 #include <memory>
 

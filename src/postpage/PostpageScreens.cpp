@@ -1,10 +1,10 @@
 #include "postpage/PostpageScreens.h"
 
 #include "postpage/PostViewController.h"
-#include "uikit/ScreenRouter.h"
+#include "uikit/screens/ScreenRouter.h"
 
 #include "base/JsonValue.h"
-#include "core/QLLocalizable.h"
+#include "core/util/QLLocalizable.h"
 
 #include <memory>
 

@@ -2,14 +2,14 @@
 #include "shell/AppDelegate.h"
 
 #include "shell/HNPTabBarController.h"
-#include "uikit/ScreenRouter.h"
+#include "uikit/screens/ScreenRouter.h"
 
 #include "account/NewLoginContoller.h"
-#include "core/ApiUrl.h"
-#include "core/BrintUtil.h"
-#include "core/KRAppSetting.h"
-#include "core/KRVNetRequest.h"
-#include "core/QuilTools.h"
+#include "core/app/KRAppSetting.h"
+#include "core/net/ApiUrl.h"
+#include "core/net/KRVNetRequest.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QuilTools.h"
 #include "messaging/TRMSenseNewsViewController.h"
 
 #include "base/JsonValue.h"

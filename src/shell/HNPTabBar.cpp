@@ -1,6 +1,6 @@
 #include "shell/HNPTabBar.h"
 
-#include "core/QLLocalizable.h"
+#include "core/util/QLLocalizable.h"
 
 #include "base/Json.h"
 #include "kits/Analytics.h"

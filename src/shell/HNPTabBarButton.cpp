@@ -1,6 +1,6 @@
 #include "shell/HNPTabBarButton.h"
 
-#include "uikit/Tint.h"
+#include "uikit/support/Tint.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
-#include "core/VuoTabsModel.h"
+#include "core/app/VuoTabsModel.h"
 #include "gfx/Image.h"
 #include "ui/TabBarController.h"
 

@@ -1,9 +1,9 @@
 #include "shell/KRAdView.h"
 
 #include "base/JsonValue.h"
-#include "core/ApiUrl.h"
-#include "core/KRAppSetting.h"
-#include "core/QLLocalizable.h"
+#include "core/app/KRAppSetting.h"
+#include "core/net/ApiUrl.h"
+#include "core/util/QLLocalizable.h"
 #include "kits/ImageCache.h"
 
 namespace {

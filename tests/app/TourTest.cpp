@@ -3,7 +3,7 @@
 #include "base/Bundle.h"
 #include "base/Files.h"
 #include "base/NotificationCenter.h"
-#include "core/BrintUtil.h"
+#include "core/util/BrintUtil.h"
 #include "messaging/NotifyCenter.h"
 #include "support/ServiceTest.h"
 

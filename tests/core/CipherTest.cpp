@@ -1,8 +1,8 @@
-#include "core/Base64.h"
-#include "core/DesJsonField.h"
-#include "core/HNPUseDes.h"
-#include "core/MyMD5.h"
-#include "core/krmsg.h"
+#include "core/crypto/Base64.h"
+#include "core/crypto/DesJsonField.h"
+#include "core/crypto/HNPUseDes.h"
+#include "core/crypto/MyMD5.h"
+#include "core/crypto/krmsg.h"
 
 #include "CoreTest.h"
 

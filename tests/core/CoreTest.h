@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/NetRequest.h"
-#include "core/QLLocalizable.h"
-#include "core/SQLDataBase.h"
+#include "core/net/NetRequest.h"
+#include "core/store/SQLDataBase.h"
+#include "core/util/QLLocalizable.h"
 
 #include "base/UserDefaults.h"
 #include "kits/CrashReporter.h"

@@ -1,6 +1,6 @@
-#include "core/AttachmentType.h"
-#include "core/KRAPPObject.h"
-#include "core/MyMD5.h"
+#include "core/app/AttachmentType.h"
+#include "core/app/KRAPPObject.h"
+#include "core/crypto/MyMD5.h"
 
 #include "CoreTest.h"
 

@@ -1,8 +1,8 @@
-#include "core/HNPExtension.h"
-#include "core/KRNumberUtil.h"
-#include "core/TimeUtil.h"
-#include "core/html.h"
-#include "core/json.h"
+#include "core/util/HNPExtension.h"
+#include "core/util/KRNumberUtil.h"
+#include "core/util/TimeUtil.h"
+#include "core/util/html.h"
+#include "core/util/json.h"
 
 #include "CoreTest.h"
 

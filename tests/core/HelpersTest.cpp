@@ -1,13 +1,13 @@
-#include "core/ApiUrl.h"
-#include "core/BrintUtil.h"
-#include "core/ExtensionConfig.h"
-#include "core/QuilTools.h"
+#include "core/net/ApiUrl.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/ExtensionConfig.h"
+#include "core/util/QuilTools.h"
 
 #include "CoreTest.h"
 
 #include "base/Bundle.h"
 #include "base/Files.h"
-#include "core/QLLocalizable.h"
+#include "core/util/QLLocalizable.h"
 #include "ui/AlertView.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"

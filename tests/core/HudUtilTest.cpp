@@ -1,4 +1,4 @@
-#include "core/HudUtil.h"
+#include "core/util/HudUtil.h"
 
 #include "support/VelmoraTest.h"
 

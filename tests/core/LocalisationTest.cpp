@@ -1,5 +1,5 @@
-#include "core/QLLocalizable.h"
-#include "core/QuilTools.h"
+#include "core/util/QLLocalizable.h"
+#include "core/util/QuilTools.h"
 
 #include "CoreTest.h"
 

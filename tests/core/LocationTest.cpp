@@ -1,6 +1,6 @@
-#include "core/Base64.h"
-#include "core/KRAppSetting.h"
-#include "core/XNLocationManager.h"
+#include "core/app/KRAppSetting.h"
+#include "core/crypto/Base64.h"
+#include "core/location/XNLocationManager.h"
 
 #include "CoreTest.h"
 

@@ -1,8 +1,8 @@
-#include "core/NetRequest.h"
-#include "core/ApiUrl.h"
-#include "core/BrintUtil.h"
-#include "core/KRVNetRequest.h"
-#include "core/SQLDataBase.h"
+#include "core/net/NetRequest.h"
+#include "core/net/ApiUrl.h"
+#include "core/net/KRVNetRequest.h"
+#include "core/store/SQLDataBase.h"
+#include "core/util/BrintUtil.h"
 
 #include "CoreTest.h"
 
@@ -389,7 +389,8 @@ TEST_F(NetRequestTest, ClosedScreenCancelsItsRequestsAndDropsTheirCompletions)
     } cases[] = {
         {"get", "lbbs/bbs_info",
             [](NetRequest::Success success, NetRequest::Failure failure) {
-                return NetRequest::urlStr("lbbs/bbs_info", base::Json(), std::move(success), std::move(failure));
+                return NetRequest::urlStr(
+                    "lbbs/bbs_info", base::Json(), std::move(success), std::move(failure));
             }},
         {"post", "/wallet/user/account_list",
             [](NetRequest::Success success, NetRequest::Failure failure) {

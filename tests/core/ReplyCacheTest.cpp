@@ -1,8 +1,8 @@
-#include "core/ArchiverAndUnarchiver.h"
-#include "core/HNPShareCacher.h"
-#include "core/HNPShequPindaoKindCacher.h"
-#include "core/KRVUrlCacher.h"
-#include "core/PostLockedSQL.h"
+#include "core/net/KRVUrlCacher.h"
+#include "core/store/ArchiverAndUnarchiver.h"
+#include "core/store/HNPShareCacher.h"
+#include "core/store/HNPShequPindaoKindCacher.h"
+#include "core/store/PostLockedSQL.h"
 
 #include "CoreTest.h"
 

@@ -1,8 +1,8 @@
-#include "core/BrintUtil.h"
-#include "core/KRVNetRequest.h"
-#include "core/NetRequest.h"
-#include "core/QuilTools.h"
-#include "core/SQLDataBase.h"
+#include "core/net/KRVNetRequest.h"
+#include "core/net/NetRequest.h"
+#include "core/store/SQLDataBase.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QuilTools.h"
 
 #include "CoreTest.h"
 

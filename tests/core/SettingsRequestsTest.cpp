@@ -1,8 +1,8 @@
-#include "core/KRAppSetting.h"
-#include "core/NetRequestAll.h"
-#include "core/QLLocalizable.h"
-#include "core/SQLDataBase.h"
-#include "core/VersionedArchive.h"
+#include "core/app/KRAppSetting.h"
+#include "core/net/NetRequestAll.h"
+#include "core/store/SQLDataBase.h"
+#include "core/store/VersionedArchive.h"
+#include "core/util/QLLocalizable.h"
 
 #include "CoreTest.h"
 

@@ -1,7 +1,7 @@
-#include "core/KRAppSetting.h"
-#include "core/QLLocalizable.h"
-#include "core/QuilTools.h"
-#include "core/VersionedArchive.h"
+#include "core/app/KRAppSetting.h"
+#include "core/store/VersionedArchive.h"
+#include "core/util/QLLocalizable.h"
+#include "core/util/QuilTools.h"
 
 #include "CoreTest.h"
 

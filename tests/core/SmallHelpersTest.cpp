@@ -1,6 +1,6 @@
-#include "core/Category.h"
-#include "core/Extension.h"
-#include "core/LOG.h"
+#include "core/util/Category.h"
+#include "core/util/Extension.h"
+#include "core/util/LOG.h"
 
 #include "CoreTest.h"
 

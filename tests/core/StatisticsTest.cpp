@@ -1,8 +1,8 @@
-#include "core/DataStatisticsTool.h"
-#include "core/HNPStatisticsCacheTool.h"
-#include "core/VLCollocInfoTool.h"
-#include "core/VLUpInfoTool.h"
-#include "core/getDeviceInfo.h"
+#include "core/stats/DataStatisticsTool.h"
+#include "core/stats/HNPStatisticsCacheTool.h"
+#include "core/stats/VLCollocInfoTool.h"
+#include "core/stats/VLUpInfoTool.h"
+#include "core/stats/getDeviceInfo.h"
 
 #include "CoreTest.h"
 

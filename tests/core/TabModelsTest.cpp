@@ -1,6 +1,6 @@
-#include "core/KRAppSetting.h"
-#include "core/KRVUrlCacher.h"
-#include "core/SQLDataBase.h"
+#include "core/app/KRAppSetting.h"
+#include "core/net/KRVUrlCacher.h"
+#include "core/store/SQLDataBase.h"
 
 #include "CoreTest.h"
 #include "support/UIDriver.h"

@@ -1,4 +1,4 @@
-#include "core/UploadImage.h"
+#include "core/net/UploadImage.h"
 
 #include "CoreTest.h"
 

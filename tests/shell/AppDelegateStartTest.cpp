@@ -1,7 +1,7 @@
 #include "AppDelegateTest.h"
 
 #include "account/NewLoginContoller.h"
-#include "core/BrintUtil.h"
+#include "core/util/BrintUtil.h"
 #include "messaging/TRMSenseNewsViewController.h"
 #include "postpage/PostViewController.h"
 #include "shell/KRAdVC.h"

@@ -3,8 +3,8 @@
 #include "DemoScreens.h"
 #include "kits/RefreshControl.h"
 #include "ui/Application.h"
-#include "uikit/HNPNavigationController.h"
-#include "uikit/TBTopic.h"
+#include "uikit/controls/TBTopic.h"
+#include "uikit/screens/HNPNavigationController.h"
 
 using namespace velmora::test;
 

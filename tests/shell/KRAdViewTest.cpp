@@ -1,5 +1,5 @@
-#include "core/KRAppSetting.h"
-#include "core/QLLocalizable.h"
+#include "core/app/KRAppSetting.h"
+#include "core/util/QLLocalizable.h"
 #include "shell/KRAdVC.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"

@@ -5,10 +5,10 @@
 #include "ui/TabBarController.h"
 #include "ui/TextField.h"
 #include "ui/Window.h"
-#include "uikit/HNPNavigationController.h"
-#include "uikit/KRTableViewController.h"
-#include "uikit/KRUINavigationController.h"
-#include "uikit/KRViewController.h"
+#include "uikit/screens/HNPNavigationController.h"
+#include "uikit/screens/KRTableViewController.h"
+#include "uikit/screens/KRUINavigationController.h"
+#include "uikit/screens/KRViewController.h"
 
 using namespace velmora::test;
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/VLCollocInfoTool.h"
+#include "core/stats/VLCollocInfoTool.h"
 #include "kits/Analytics.h"
 #include "support/UIDriver.h"
-#include "uikit/HNPTopWindowViewController.h"
+#include "uikit/screens/HNPTopWindowViewController.h"
 
 namespace velmora::test {
 

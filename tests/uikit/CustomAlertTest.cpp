@@ -1,5 +1,5 @@
-#include "uikit/CustomBouncedView.h"
-#include "uikit/CustomWindow.h"
+#include "uikit/feedback/CustomBouncedView.h"
+#include "uikit/screens/CustomWindow.h"
 
 #include "base/Bundle.h"
 #include "support/UIDriver.h"

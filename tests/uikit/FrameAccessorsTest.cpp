@@ -1,6 +1,6 @@
-#include "uikit/AdjustFrame.h"
-#include "uikit/HNPExtension.h"
-#include "uikit/TRMCopyrightRefresh.h"
+#include "uikit/refresh/TRMCopyrightRefresh.h"
+#include "uikit/support/AdjustFrame.h"
+#include "uikit/support/HNPExtension.h"
 
 #include "support/VelmoraTest.h"
 

@@ -1,4 +1,4 @@
-#include "uikit/HFLabel.h"
+#include "uikit/text/HFLabel.h"
 #include "support/UIDriver.h"
 #include "ui/Window.h"
 

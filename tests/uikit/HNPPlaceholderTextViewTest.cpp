@@ -1,4 +1,4 @@
-#include "uikit/HNPPlaceholderTextView.h"
+#include "uikit/text/HNPPlaceholderTextView.h"
 
 #include "support/UIDriver.h"
 #include "ui/ViewRenderer.h"

@@ -1,8 +1,8 @@
-#include "uikit/HNPExtension.h"
+#include "uikit/support/HNPExtension.h"
 
 #include "base/Bundle.h"
 #include "base/Files.h"
-#include "core/ApiUrl.h"
+#include "core/net/ApiUrl.h"
 #include "kits/ImageCache.h"
 #include "support/ServiceTest.h"
 

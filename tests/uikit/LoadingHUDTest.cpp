@@ -1,7 +1,7 @@
-#include "uikit/KRVLoadingView.h"
-#include "uikit/KRVProgressHUD.h"
+#include "uikit/feedback/KRVLoadingView.h"
+#include "uikit/feedback/KRVProgressHUD.h"
 
-#include "core/QLLocalizable.h"
+#include "core/util/QLLocalizable.h"
 #include "support/VelmoraTest.h"
 
 #include <gtest/gtest.h>

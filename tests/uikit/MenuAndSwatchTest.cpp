@@ -1,5 +1,5 @@
-#include "uikit/ColorTagButton.h"
-#include "uikit/TabPostManagerView.h"
+#include "uikit/controls/ColorTagButton.h"
+#include "uikit/controls/TabPostManagerView.h"
 
 #include "support/UIDriver.h"
 #include "ui/Window.h"

@@ -1,15 +1,9 @@
-#include "uikit/PXSlideSegmentController.h"
-#include "account/NewLoginContoller.h"
+#include "uikit/screens/PXSlideSegmentController.h"
 #include "base/NotificationCenter.h"
-#include "core/SQLDataBase.h"
-#include "messaging/HNPMsgCacher.h"
-#include "messaging/HNPMsgLeftTopBtn.h"
-#include "messaging/NotifyCenter.h"
-#include "messaging/TRMSenseNewsViewController.h"
-#include "shell/AppDelegate.h"
+#include "core/app/NotifyNames.h"
 #include "support/UIDriver.h"
 #include "ui/Window.h"
-#include "uikit/HNPNavigationController.h"
+#include "uikit/screens/HNPNavigationController.h"
 
 using namespace velmora::test;
 
@@ -31,19 +25,12 @@ public:
 
 class SlideSegmentTest : public UITest {
 protected:
-    void show(bool msgButton = false, int pages = 2)
+    void show(int pages = 2)
     {
         std::vector<std::shared_ptr<ui::ViewController>> children;
         for (int i = 0; i < pages; ++i)
             children.push_back(std::make_shared<Page>(std::string(1, char('A' + i))));
         segment = std::make_shared<PXSlideSegmentController>(children);
-        if (msgButton) {
-            segment->didLoadHook = [](PXSlideSegmentController& screen) {
-                HNPMsgLeftTopBtn::installOn(screen, &NewLoginContoller::tologinWithVC);
-            };
-            segment->willAppearHook
-                = [](PXSlideSegmentController& screen) { HNPMsgLeftTopBtn::screenWillAppear(screen); };
-        }
         segment->setIndicatorInsets({0, 8, 0, 8});
         hooks = std::make_shared<Hooks>();
         segment->delegate = hooks;
@@ -58,7 +45,6 @@ protected:
     {
         return title(i)->titleLabel()->textColor() == PXSlideSegmentController::highlightColor();
     }
-    void login() { ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "30001"}, {"phone", "13800000000"}})); }
 
     std::shared_ptr<PXSlideSegmentController> segment;
     std::shared_ptr<HNPNavigationController> nav;
@@ -127,49 +113,11 @@ TEST_F(SlideSegmentTest, PagingSelectsAtOnceAndMovesTheHighlightWhenItStops)
     EXPECT_FALSE(highlighted(0));
 }
 
-TEST_F(SlideSegmentTest, MessageButtonAsksAVisitorToLogIn)
-{
-    show(true);
-    auto button = HNPMsgLeftTopBtn::of(*segment);
-    ASSERT_NE(button, nullptr);
-    EXPECT_TRUE(button->redLabel()->isHidden());
-    button->sendActionsForControlEvents(ui::TouchUpInside);
-    ui.settle();
-    auto presented = std::dynamic_pointer_cast<ui::NavigationController>(window->topViewController());
-    ASSERT_NE(presented, nullptr);
-    EXPECT_TRUE(presented->isNavigationBarHidden());
-    EXPECT_NE(std::dynamic_pointer_cast<NewLoginContoller>(presented->topViewController()), nullptr);
-    EXPECT_TRUE(button->isEnabled());
-}
-
-TEST_F(SlideSegmentTest, MessageButtonOpensTheMessageCentreAndComesBackEnabled)
-{
-    login();
-    HNPMsgCacher::updateMsgWithDic({{"ret", 1}, {"reply_cnt", 2}});
-    AppDelegate::registerScreens();
-    show(true);
-    auto button = HNPMsgLeftTopBtn::of(*segment);
-    EXPECT_FALSE(button->redLabel()->isHidden());
-    button->sendActionsForControlEvents(ui::TouchUpInside);
-    ui.settle();
-    ASSERT_EQ(nav->viewControllers().size(), 2u);
-    auto centre = std::dynamic_pointer_cast<TRMSenseNewsViewController>(nav->topViewController());
-    ASSERT_NE(centre, nullptr);
-    EXPECT_EQ(centre->tableView()->style(), ui::TableViewStyle::Grouped);
-    EXPECT_FALSE(button->isEnabled()) << "against a double tap";
-
-    HNPMsgCacher::archiveListWithDic({{"reply_cnt", 0}});
-    nav->back();
-    ui.settle();
-    EXPECT_TRUE(button->isEnabled());
-    EXPECT_TRUE(button->redLabel()->isHidden());
-}
-
 TEST_F(SlideSegmentTest, FriendRequestDotShowsOnTheSecondTitleWhenNextConfigured)
 {
-    show(false, 3);
+    show(3);
     segment->uniqueID = true;
-    base::NotificationCenter::defaultCenter().post(NotifyCenter::userNotifyKey(), {}, {{"freq_cnt", "3"}});
+    base::NotificationCenter::defaultCenter().post(NotifyNames::kUserNews, {}, {{"freq_cnt", "3"}});
     EXPECT_EQ(segment->catCount, 3);
     EXPECT_TRUE(title(1)->redLabel()->isHidden()) << "not at once";
     segment->segmentBar()->reloadData();
@@ -177,7 +125,7 @@ TEST_F(SlideSegmentTest, FriendRequestDotShowsOnTheSecondTitleWhenNextConfigured
     EXPECT_FALSE(title(1)->redLabel()->isHidden());
     EXPECT_TRUE(title(0)->redLabel()->isHidden());
     EXPECT_TRUE(title(2)->redLabel()->isHidden());
-    base::NotificationCenter::defaultCenter().post(NotifyCenter::userNotifyKey(), {}, base::Json::object());
+    base::NotificationCenter::defaultCenter().post(NotifyNames::kUserNews, {}, base::Json::object());
     EXPECT_EQ(segment->catCount, 0);
 }
 

@@ -1,4 +1,4 @@
-#include "uikit/NQPlaceholderTextView.h"
+#include "uikit/text/NQPlaceholderTextView.h"
 
 #include "support/UIDriver.h"
 #include "ui/Window.h"

@@ -1,4 +1,4 @@
-#include "uikit/RWTableViewCell.h"
+#include "uikit/controls/RWTableViewCell.h"
 #include "support/UIDriver.h"
 #include "ui/Application.h"
 #include "ui/TableView.h"

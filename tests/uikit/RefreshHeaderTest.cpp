@@ -1,6 +1,6 @@
 #include "base/Dates.h"
 #include "base/UserDefaults.h"
-#include "core/KRAppSetting.h"
+#include "core/app/KRAppSetting.h"
 #include "kits/RefreshControl.h"
 #include "support/UIDriver.h"
 #include "ui/Application.h"
@@ -8,9 +8,9 @@
 #include "ui/CollectionViewFlowLayout.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
-#include "uikit/QVRefreshStateHeader.h"
-#include "uikit/TRMCopyrightRefresh.h"
-#include "uikit/TRMCopyrightRefreshHeader.h"
+#include "uikit/refresh/QVRefreshStateHeader.h"
+#include "uikit/refresh/TRMCopyrightRefresh.h"
+#include "uikit/refresh/TRMCopyrightRefreshHeader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "uikit/ScreenRouter.h"
+#include "uikit/screens/ScreenRouter.h"
 
 #include "base/JsonValue.h"
 #include "support/UIDriver.h"
@@ -6,7 +6,7 @@
 #include "ui/NavigationController.h"
 #include "ui/TabBarController.h"
 #include "ui/Window.h"
-#include "uikit/HNPNavigationController.h"
+#include "uikit/screens/HNPNavigationController.h"
 
 #include <gtest/gtest.h>
 

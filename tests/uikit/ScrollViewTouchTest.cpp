@@ -1,4 +1,4 @@
-#include "uikit/ScrollViewTouch.h"
+#include "uikit/controls/ScrollViewTouch.h"
 
 #include "support/UIDriver.h"
 #include "ui/Application.h"

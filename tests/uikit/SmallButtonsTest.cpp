@@ -1,7 +1,6 @@
-#include "me/ManagementCell.h"
-#include "uikit/KRVOpproveButton.h"
-#include "uikit/NaviButton.h"
-#include "uikit/PostButton.h"
+#include "uikit/controls/KRVOpproveButton.h"
+#include "uikit/controls/NaviButton.h"
+#include "uikit/controls/PostButton.h"
 
 #include "support/UIDriver.h"
 #include "ui/Application.h"
@@ -54,15 +53,6 @@ TEST_F(SmallButtonsTest, CertificationTagNeverLooksPressed)
     app.touchEnded({50, 220});
     // Still a button.
     EXPECT_EQ(taps, 2);
-}
-
-TEST_F(SmallButtonsTest, ManagementRowKeepsItsPlaceWhateverRowItIsGiven)
-{
-    auto cell = std::make_shared<ManagementCell>("management");
-    for (const ui::Rect given : {ui::Rect{0, 88, 320, 44}, ui::Rect{10, 0, 300, 50}}) {
-        cell->setFrame(given);
-        EXPECT_EQ(cell->frame(), (ui::Rect{given.x(), 158, given.width(), given.height()}));
-    }
 }
 
 TEST_F(SmallButtonsTest, NaviButtonShowsItsTitleOnlyInTheInsetLabel)

@@ -1,7 +1,7 @@
-#include "uikit/IndicatorView.h"
-#include "uikit/KRPvTabButton.h"
-#include "uikit/LineView.h"
-#include "uikit/VLSlider.h"
+#include "uikit/controls/KRPvTabButton.h"
+#include "uikit/controls/LineView.h"
+#include "uikit/controls/VLSlider.h"
+#include "uikit/feedback/IndicatorView.h"
 
 #include "support/UIDriver.h"
 #include "ui/Application.h"

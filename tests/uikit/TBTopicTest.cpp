@@ -1,11 +1,11 @@
-#include "uikit/TBTopic.h"
+#include "uikit/controls/TBTopic.h"
 #include "base/Files.h"
 #include "kits/ImageCache.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 #include "ui/ImageView.h"
 #include "ui/Window.h"
-#include "uikit/ScrollViewTouch.h"
+#include "uikit/controls/ScrollViewTouch.h"
 
 using namespace velmora::test;
 

@@ -1,5 +1,5 @@
-#include "uikit/LabelSize.h"
-#include "uikit/XNFontSize.h"
+#include "uikit/text/LabelSize.h"
+#include "uikit/text/XNFontSize.h"
 
 #include "support/VelmoraTest.h"
 

@@ -1,5 +1,5 @@
-#include "uikit/Praise.h"
-#include "uikit/TRMTipLabel.h"
+#include "uikit/controls/Praise.h"
+#include "uikit/feedback/TRMTipLabel.h"
 
 #include "kits/ProgressHUD.h"
 #include "support/UIDriver.h"

@@ -1,4 +1,4 @@
-#include "uikit/KRVStaticUtil.h"
+#include "uikit/support/KRVStaticUtil.h"
 
 #include "base/UserDefaults.h"
 #include "support/ServiceTest.h"

@@ -1,5 +1,5 @@
-#include "uikit/TableSeparator.h"
-#include "uikit/UIKitExtension.h"
+#include "uikit/controls/TableSeparator.h"
+#include "uikit/support/UIKitExtension.h"
 
 #include "base/Bundle.h"
 #include "base/Files.h"

@@ -1,4 +1,4 @@
-#include "uikit/KRWebProgressView.h"
+#include "uikit/controls/KRWebProgressView.h"
 
 #include "support/VelmoraTest.h"
 

@@ -1,8 +1,0 @@
-#include "core/ExtensionConfig.h"
-
-#include "ui/Screen.h"
-
-float ExtensionConfig::getPostWidth()
-{
-    return static_cast<float>(ui::Screen::main().size().width - 30);
-}

@@ -1,0 +1,118 @@
+#include "core/app/AttachmentType.h"
+
+#include "base/Dates.h"
+#include "base/Files.h"
+#include "base/Text.h"
+
+#include <array>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+struct Row {
+    const char* extension;
+    const char* type;
+    const char* imagename;
+};
+
+// Tested in this order: ".xlsx" before ".xls", ".docx" before ".doc", ".txt" before ".pdf".
+constexpr std::array<Row, 17> kKinds{{
+    {".xlsx", "文档", "xls.png"},
+    {".xls", "文档", "xls.png"},
+    {".docx", "文档", "DOC-.png"},
+    {".doc", "文档", "DOC-.png"},
+    {".txt", "文档", "txt.png"},
+    {".pdf", "文档", "PDF-.png"},
+    {".ppt", "文档", "ppt.png"},
+    {".mp3", "音乐", "music-.png"},
+    {".mp4", "视频", "mp4.png"},
+    {".png", "图片", "photo.png"},
+    {".jpg", "图片", "photo.png"},
+    {".rar", "压缩文件", "rar.png"},
+    {".zip", "压缩文件", "rar.png"},
+    {".apk", "安装包", "apk.png"},
+    {".rm", "视频", "rm.png"},
+    {".vsd", "文档", "vsd.png"},
+    {".wma", "音乐", "wma.png"},
+}};
+
+std::string folderInCaches(const char* name)
+{
+    std::string path = base::cachesFolder() + "/" + name;
+    base::createFolder(path);
+    return path;
+}
+
+// Whether `path` names an entry strictly inside `folder`. The entry itself is not resolved, so a
+// symbolic link inside the folder counts as inside (removing it removes the link only).
+bool isInside(const std::filesystem::path& path, const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path normal = path.lexically_normal();
+    if (normal.has_filename() == false)
+        normal = normal.parent_path();
+    const fs::path name = normal.filename();
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    const fs::path parent = fs::weakly_canonical(normal.parent_path(), error);
+    if (error)
+        return false;
+    const fs::path root = fs::weakly_canonical(folder, error);
+    if (error)
+        return false;
+    const fs::path relative = parent.lexically_relative(root);
+    if (relative.empty())
+        return false;
+    for (const auto& part : relative)
+        if (part == "..")
+            return false;
+    return true;
+}
+
+} // namespace
+
+AttachmentType::Kind AttachmentType::AttachmentTypeWithAttachmentName(std::string_view name)
+{
+    const std::string lower = base::toLower(name);
+    for (const Row& row : kKinds) {
+        if (lower.find(row.extension) != std::string::npos)
+            return {row.extension, row.type, row.imagename};
+    }
+    return {"", "其它", "未知文件.png"};
+}
+
+std::string AttachmentType::GetDownloadPath()
+{
+    return folderInCaches("download");
+}
+
+std::string AttachmentType::GetMusicCachePath()
+{
+    return folderInCaches("MusicCache");
+}
+
+std::string AttachmentType::downloadPathForName(std::string_view name)
+{
+    return GetDownloadPath() + "/" + base::safeFileName(name);
+}
+
+std::string AttachmentType::musicCachePathForName(std::string_view name)
+{
+    return GetMusicCachePath() + "/" + base::safeFileName(name);
+}
+
+std::string AttachmentType::TimeWithFormat(std::string_view format, std::optional<double> date)
+{
+    return date ? base::formatDate(*date, format) : std::string();
+}
+
+AttachmentType::RemoveResult AttachmentType::RemoveAttachmentAtPath(const std::string& path)
+{
+    if (path.empty() || !(isInside(path, GetDownloadPath()) || isInside(path, GetMusicCachePath())))
+        return {false, "not an attachment file: " + path};
+    if (!base::removeItem(path))
+        return {false, "could not remove " + path};
+    return {true, ""};
+}

@@ -1,0 +1,72 @@
+#include "core/net/UploadImage.h"
+
+#include "core/net/ApiUrl.h"
+#include "core/util/QuilTools.h"
+
+#include "base/JsonValue.h"
+#include "base/RunLoop.h"
+#include "net/HttpClient.h"
+
+namespace {
+
+net::HttpError failure(std::string message)
+{
+    net::HttpError error;
+    error.code = net::HttpErrorCode::Other;
+    error.message = message;
+    error.userInfo = {{"NSLocalizedDescription", std::move(message)}};
+    return error;
+}
+
+} // namespace
+
+void UploadImage::uploadWithImage(const gfx::Image& image, Progress progress, Completed completed)
+{
+    std::optional<std::string> jpeg = image.jpegData(kJpegQuality);
+    if (!jpeg) {
+        base::post([completed = std::move(completed)] {
+            if (completed)
+                completed(std::nullopt, failure("the image cannot be encoded"));
+        });
+        return;
+    }
+    net::MultipartFile file;
+    file.name = "0_test.jpg";
+    file.fileName = "0_test.jpg";
+    file.contentType = "image/jpg";
+    file.data = std::move(*jpeg);
+    net::HttpRequest request = net::HttpRequest::postMultipart(
+        ApiUrl::v1UploadImage(), {{"app_kind", QuilTools::getApp_kind()}}, {std::move(file)});
+    request.acceptableContentTypes = {"text/html"};
+    request.parseJson = true;
+    if (progress)
+        request.onUploadProgress = std::move(progress);
+    net::HttpClient::shared().send(
+        std::move(request), [completed = std::move(completed)](const net::HttpResponse& response) {
+            if (!completed)
+                return;
+            if (!response.ok() || !response.json) {
+                completed(std::nullopt, response.error.value_or(net::HttpError{net::HttpErrorCode::NotJson}));
+                return;
+            }
+            const base::Json& reply = *response.json;
+            // A refused upload has no image: a tag of id 0 would publish a dead picture.
+            if (base::intValue(reply, "ret") == 0) {
+                std::string msg = base::has(reply, "msg") ? base::stringValue(reply, "msg")
+                                                          : "the image was not accepted";
+                completed(std::nullopt, failure(std::move(msg)));
+                return;
+            }
+            completed("[img:" + std::to_string(base::longLongValue(reply, "img_id")) + "]", std::nullopt);
+        });
+}
+
+void UploadImage::uploadWithImage(const gfx::Image& image, Completed completed)
+{
+    uploadWithImage(image, nullptr, std::move(completed));
+}
+
+void UploadImage::uploadWithImage(const gfx::Image& image)
+{
+    uploadWithImage(image, nullptr, nullptr);
+}

@@ -1,5 +1,0 @@
-#include "uikit/KRVOpproveButton.h"
-
-void KRVOpproveButton::setHighlighted(bool)
-{
-}

@@ -1,0 +1,5 @@
+#include "uikit/controls/KRVOpproveButton.h"
+
+void KRVOpproveButton::setHighlighted(bool)
+{
+}

@@ -1,0 +1,36 @@
+#include "uikit/controls/KrvUserPm.h"
+
+#include "base/JsonValue.h"
+
+namespace {
+
+std::string textField(const base::Json& reply, const char* key)
+{
+    auto it = reply.find(key);
+    if (it == reply.end() || it->is_null())
+        return {};
+    return base::stringValue(*it);
+}
+
+} // namespace
+
+KrvUserPm KrvUserPm::fromJson(const base::Json& reply)
+{
+    KrvUserPm model;
+    if (!reply.is_object())
+        return model;
+    model.ret = base::boolValue(reply, "ret") ? 1 : 0;
+    model.msg = textField(reply, "msg");
+    model.uid = textField(reply, "uid");
+    model.pm = textField(reply, "pm");
+    if (auto it = reply.find("kind_ids"); it != reply.end() && it->is_array())
+        for (const auto& record : *it)
+            if (record.is_object())
+                model.kind_ids.push_back(record);
+    return model;
+}
+
+int KrvUserPm::pmValue() const
+{
+    return base::intValue(base::Json(pm));
+}

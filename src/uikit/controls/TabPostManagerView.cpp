@@ -1,0 +1,109 @@
+#include "uikit/controls/TabPostManagerView.h"
+
+#include "base/JsonValue.h"
+#include "base/RunLoop.h"
+#include "ui/Application.h"
+#include "ui/Screen.h"
+#include "ui/Window.h"
+
+namespace {
+
+constexpr double kRowWidth = 150;
+constexpr double kRowHeight = 44;
+
+} // namespace
+
+TabPostManagerView::TabPostManagerView(base::Json titles, std::weak_ptr<TabPostManagerViewDelegate> delegate)
+    : titles_(titles.is_array() ? std::move(titles) : base::Json::array())
+    , delegate_(std::move(delegate))
+{
+    setBackgroundColor(ui::Color::white(1));
+    view_ = std::make_shared<ui::View>();
+    const size_t count = titles_.size();
+    for (size_t i = 0; i < count; ++i) {
+        const base::Json& entry = titles_[i];
+        auto button = ui::Button::make(ui::ButtonType::Custom, {0, kRowHeight * i, kRowWidth, kRowHeight});
+        const std::string image = base::stringValue(entry, "image");
+        if (auto normal = gfx::Image::named(image + ".png"))
+            button->setImage(*normal);
+        if (auto high = gfx::Image::named(image + "_h.png"))
+            button->setImage(*high, ui::StateHighlighted);
+        button->setImageEdgeInsets({0, 15, 0, 0});
+        button->setTitle(
+            entry.is_object() && entry.contains("title") ? base::stringValue(entry, "title") : "");
+        button->titleLabel()->setFont(gfx::Font::systemFont(15));
+        button->setTitleColor(ui::Color::white(0.5));
+        button->setTitleColor(ui::Color::black(), ui::StateHighlighted);
+        button->setTitleEdgeInsets({0, 25, 0, 0});
+        button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
+        if (auto bg = gfx::Image::named("矩形白.jpg"))
+            button->setBackgroundImage(*bg);
+        if (auto bg = gfx::Image::named("矩形灰.jpg"))
+            button->setBackgroundImage(*bg, ui::StateHighlighted);
+        button->addTarget(
+            ui::TouchUpInside, [this](ui::Control& c) { clickedButton(static_cast<ui::Button&>(c)); });
+        view_->addSubview(button);
+        if (i + 1 < count) {
+            auto line = std::make_shared<ui::View>(ui::Rect{0, 43, kRowWidth, 0.5});
+            line->setBackgroundColor(ui::Color::rgb(217, 217, 217));
+            button->addSubview(line);
+        }
+    }
+    view_->setBounds({0, 0, kRowWidth, kRowHeight * count});
+    view_->setCornerRadius(5);
+    view_->setClipsToBounds(true);
+    viewFrame = {0, 0, kRowWidth, kRowHeight * count};
+}
+
+void TabPostManagerView::show()
+{
+    auto window = ui::Application::shared().keyWindow();
+    if (!window)
+        return;
+    bgButton_ = ui::Button::make(ui::ButtonType::Custom, ui::Screen::main().bounds());
+    bgButton_->setBackgroundColor(ui::Color::black().withAlpha(0.3));
+    bgButton_->addTarget(ui::TouchUpInside, [this](ui::Control&) { clickedBtn(); });
+    setFrame({});
+    bgView_ = std::make_shared<ui::View>(viewFrame);
+    bgView_->setClipsToBounds(true);
+    window->addSubview(sharedView());
+    window->addSubview(bgButton_);
+    window->addSubview(bgView_);
+    const double h = view_->bounds().size.height;
+    view_->setFrame({0, -h, kRowWidth, h});
+    bgView_->addSubview(view_);
+    ui::View::animate(0.3, [this, h] { view_->setFrame({0, 0, kRowWidth, h}); });
+}
+
+void TabPostManagerView::clickedButton(ui::Button& button)
+{
+    auto delegate = delegate_.lock();
+    if (!delegate || !delegate->respondsToSelectedButtonTitle())
+        return;
+    delegate->tabPostManagerView(*this, button.titleForState(ui::StateNormal));
+    removeLater();
+}
+
+void TabPostManagerView::clickedBtn()
+{
+    removeLater();
+}
+
+void TabPostManagerView::removeLater()
+{
+    std::weak_ptr<ui::View> weak = sharedView();
+    base::after(0.2, [weak] {
+        if (auto self = std::static_pointer_cast<TabPostManagerView>(weak.lock()))
+            self->removeSelf();
+    });
+}
+
+void TabPostManagerView::removeSelf()
+{
+    auto keep = sharedView();
+    if (bgButton_)
+        bgButton_->removeFromSuperview();
+    if (bgView_)
+        bgView_->removeFromSuperview();
+    removeFromSuperview();
+}

@@ -1,0 +1,37 @@
+#include "uikit/screens/FirstScreen.h"
+
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/ViewController.h"
+#include "uikit/screens/KRViewController.h"
+
+#include <memory>
+#include <typeinfo>
+
+namespace FirstScreen {
+
+void showTitle(ui::ViewController& screen)
+{
+    auto view = screen.view();
+    auto label = std::make_shared<ui::Label>(view->bounds());
+    label->setText(screen.title().empty() ? KRViewController::pageNameOf(typeid(screen)) : screen.title());
+    label->setTextAlignment(gfx::TextAlignment::Center);
+    label->setTextColor(ui::Color::rgb(50, 50, 50));
+    label->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    view->addSubview(label);
+}
+
+void leave(ui::ViewController& screen)
+{
+    auto nav = screen.navigationController();
+    if (nav && nav->viewControllers().size() > 1 && nav->topViewController().get() == &screen) {
+        nav->popViewController(true);
+        return;
+    }
+    if (nav)
+        nav->dismissViewController(true);
+    else
+        screen.dismissViewController(true);
+}
+
+} // namespace FirstScreen

@@ -1,0 +1,93 @@
+#include "uikit/screens/ScreenRouter.h"
+
+#include "base/Log.h"
+#include "base/Singleton.h"
+#include "ui/Application.h"
+#include "ui/Factories.h"
+#include "ui/NavigationController.h"
+#include "ui/TabBarController.h"
+#include "ui/Window.h"
+#include "uikit/screens/HNPNavigationController.h"
+
+namespace {
+
+std::shared_ptr<ui::NavigationController> navigationOf(std::shared_ptr<ui::ViewController> controller)
+{
+    while (controller) {
+        if (auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(controller))
+            return navigation;
+        if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(controller)) {
+            controller = tabs->selectedViewController();
+            continue;
+        }
+        return controller->navigationController();
+    }
+    return nullptr;
+}
+
+// Presented and root screens come in a navigation controller, as the client opens them.
+std::shared_ptr<ui::ViewController> contained(std::shared_ptr<ui::ViewController> screen)
+{
+    if (std::dynamic_pointer_cast<ui::NavigationController>(screen)
+        || std::dynamic_pointer_cast<ui::TabBarController>(screen))
+        return screen;
+    return std::make_shared<HNPNavigationController>(std::move(screen));
+}
+
+std::string place(const std::string& name, const std::shared_ptr<ui::ViewController>& screen,
+    const std::shared_ptr<ui::ViewController>& from, ScreenRouter::How how)
+{
+    switch (how) {
+    case ScreenRouter::How::Push: {
+        auto navigation = navigationOf(from);
+        if (!navigation)
+            return "no navigation controller on screen";
+        if (std::dynamic_pointer_cast<ui::NavigationController>(screen))
+            return "“" + name + "” is a navigation controller: present it or make it the root";
+        navigation->pushViewController(screen, true);
+        return {};
+    }
+    case ScreenRouter::How::Present:
+        if (!from)
+            return "no screen to present over";
+        from->presentViewController(contained(screen), true);
+        return {};
+    case ScreenRouter::How::Root: {
+        auto window = ui::Application::shared().keyWindow();
+        if (!window)
+            return "no window on screen";
+        window->setRootViewController(contained(screen));
+        return {};
+    }
+    }
+    return {};
+}
+
+} // namespace
+
+ScreenRouter& ScreenRouter::shared()
+{
+    return base::Singleton<ScreenRouter>::instance();
+}
+
+void ScreenRouter::registerRoute(const std::string& name, Factory factory)
+{
+    ui::Factories::shared().registerController(
+        name, ui::Factories::ParameterizedControllerFactory(std::move(factory)));
+}
+
+ScreenRouter::Opened ScreenRouter::open(const std::string& name, const base::Json& parameters,
+    const std::shared_ptr<ui::ViewController>& from, How how)
+{
+    Opened opened;
+    auto screen = ui::Factories::shared().instantiateController(name, parameters);
+    if (!screen)
+        opened.error = "no screen registered as “" + name + "”";
+    else
+        opened.error = place(name, screen, from, how);
+    if (opened.error.empty())
+        opened.screen = std::move(screen);
+    else
+        base::log(base::LogLevel::Warning, "cannot open ", name, ": ", opened.error);
+    return opened;
+}

@@ -1,0 +1,80 @@
+#include "messaging/HNPMsgCacher.h"
+#include "base/NotificationCenter.h"
+#include "core/store/SQLDataBase.h"
+#include "messaging/HNPMsgLeftTopBtn.h"
+#include "messaging/NotifyCenter.h"
+#include "support/VelmoraTest.h"
+
+using namespace velmora::test;
+
+namespace {
+
+class HNPMsgCacherTest : public VelmoraTest {
+protected:
+    void login(const std::string& uid)
+    {
+        ASSERT_TRUE(SQLDataBase().save({{"phone_uid", uid}, {"phone", "13800000000"}}));
+    }
+};
+
+TEST_F(HNPMsgCacherTest, MergeAddsMessagesAndReplacesRequestsAndSystemCount)
+{
+    login("30001");
+    int changes = 0;
+    auto token = base::NotificationCenter::defaultCenter().addObserver(
+        NotifyCenter::userMsgStatusKey(), [&](const base::Notification&) { ++changes; });
+    HNPMsgCacher::archiveListWithDic(
+        {{"umsg_cnt", 1}, {"reply_cnt", 0}, {"praise_cnt", 2}, {"count", 5}, {"freq_cnt", 3}});
+    HNPMsgCacher::updateMsgWithDic({{"ret", 1}, {"umsg_cnt", "2"}});
+    EXPECT_EQ(*HNPMsgCacher::unarchiveList(),
+        (base::Json{{"umsg_cnt", 3}, {"reply_cnt", 0}, {"praise_cnt", 2}, {"count", 5}, {"freq_cnt", 0}}));
+    HNPMsgCacher::updateMsgWithDic({{"count", 0}, {"freq_cnt", -1}});
+    EXPECT_EQ((*HNPMsgCacher::unarchiveList())["count"], 0);
+    EXPECT_EQ((*HNPMsgCacher::unarchiveList())["freq_cnt"], 0);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(HNPMsgCacherTest, RedDotCountsMessagesOfALoggedInMemberOnly)
+{
+    struct Case {
+        base::Json record;
+        bool shown;
+    };
+    const std::vector<Case> cases{
+        {{{"umsg_cnt", -2}}, false},
+        {{{"umsg_cnt", -2}, {"reply_cnt", 1}}, true},
+        {{{"freq_cnt", 4}}, false},
+        {{{"count", 1}}, true},
+    };
+    EXPECT_FALSE(HNPMsgCacher::isShowRedLabel()) << "no record";
+    login("30001");
+    for (const auto& c : cases) {
+        HNPMsgCacher::archiveListWithDic(c.record);
+        EXPECT_EQ(HNPMsgCacher::isShowRedLabel(), c.shown) << c.record.dump();
+    }
+    // A visitor's counts in the device's file light nothing.
+    ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "device-1"}}));
+    HNPMsgCacher::archiveListWithDic({{"reply_cnt", 5}});
+    EXPECT_FALSE(HNPMsgCacher::isShowRedLabel());
+}
+
+TEST_F(HNPMsgCacherTest, ButtonHasAHiddenDotAndLoginStatusIsAnnounced)
+{
+    auto button = HNPMsgLeftTopBtn::make();
+    ASSERT_NE(button->redLabel(), nullptr);
+    EXPECT_EQ(button->redLabel()->frame(), ui::Rect(14, 0, 6, 6));
+    EXPECT_TRUE(button->redLabel()->isHidden());
+    EXPECT_EQ(button->contentEdgeInsets(), (ui::EdgeInsets{0, 0, 0, 10}));
+
+    std::vector<base::Json> posted;
+    auto token
+        = base::NotificationCenter::defaultCenter().addObserver("NotifyCenter-userLoginStatusNotifyKey",
+            [&](const base::Notification& n) { posted.push_back(n.userInfo); });
+    NotifyCenter::sendLoginStatus();
+    NotifyCenter::sendLoginStatus({{"ret", 1}});
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_TRUE(posted[0].is_null());
+    EXPECT_EQ(posted[1]["ret"], 1);
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+#include "messaging/HNPMsgLeftTopBtn.h"
+#include "account/NewLoginContoller.h"
+#include "core/store/SQLDataBase.h"
+#include "messaging/HNPMsgCacher.h"
+#include "messaging/MessagingScreens.h"
+#include "messaging/TRMSenseNewsViewController.h"
+#include "support/UIDriver.h"
+#include "ui/Window.h"
+#include "uikit/screens/HNPNavigationController.h"
+#include "uikit/screens/PXSlideSegmentController.h"
+
+using namespace velmora::test;
+
+namespace {
+
+class Page : public ui::ViewController {
+public:
+    explicit Page(std::string title) { setTitle(std::move(title)); }
+};
+
+// A first screen as the tabs build it: two pages under a slide segment wearing the message button.
+class MessageButtonTest : public UITest {
+protected:
+    void show()
+    {
+        segment = std::make_shared<PXSlideSegmentController>(std::vector<std::shared_ptr<ui::ViewController>>{
+            std::make_shared<Page>("A"), std::make_shared<Page>("B")});
+        segment->didLoadHook = [](PXSlideSegmentController& screen) {
+            HNPMsgLeftTopBtn::installOn(screen, &NewLoginContoller::tologinWithVC);
+        };
+        segment->willAppearHook
+            = [](PXSlideSegmentController& screen) { HNPMsgLeftTopBtn::screenWillAppear(screen); };
+        nav = std::make_shared<HNPNavigationController>(segment);
+        window = std::make_shared<ui::Window>();
+        window->setRootViewController(nav);
+        window->makeKeyAndVisible();
+        ui.settle();
+    }
+    void login() { ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "30001"}, {"phone", "13800000000"}})); }
+
+    std::shared_ptr<PXSlideSegmentController> segment;
+    std::shared_ptr<HNPNavigationController> nav;
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(MessageButtonTest, MessageButtonAsksAVisitorToLogIn)
+{
+    show();
+    auto button = HNPMsgLeftTopBtn::of(*segment);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->redLabel()->isHidden());
+    button->sendActionsForControlEvents(ui::TouchUpInside);
+    ui.settle();
+    auto presented = std::dynamic_pointer_cast<ui::NavigationController>(window->topViewController());
+    ASSERT_NE(presented, nullptr);
+    EXPECT_TRUE(presented->isNavigationBarHidden());
+    EXPECT_NE(std::dynamic_pointer_cast<NewLoginContoller>(presented->topViewController()), nullptr);
+    EXPECT_TRUE(button->isEnabled());
+}
+
+TEST_F(MessageButtonTest, MessageButtonOpensTheMessageCentreAndComesBackEnabled)
+{
+    login();
+    HNPMsgCacher::updateMsgWithDic({{"ret", 1}, {"reply_cnt", 2}});
+    messaging::registerScreens();
+    show();
+    auto button = HNPMsgLeftTopBtn::of(*segment);
+    EXPECT_FALSE(button->redLabel()->isHidden());
+    button->sendActionsForControlEvents(ui::TouchUpInside);
+    ui.settle();
+    ASSERT_EQ(nav->viewControllers().size(), 2u);
+    auto centre = std::dynamic_pointer_cast<TRMSenseNewsViewController>(nav->topViewController());
+    ASSERT_NE(centre, nullptr);
+    EXPECT_EQ(centre->tableView()->style(), ui::TableViewStyle::Grouped);
+    EXPECT_FALSE(button->isEnabled()) << "against a double tap";
+
+    HNPMsgCacher::archiveListWithDic({{"reply_cnt", 0}});
+    nav->back();
+    ui.settle();
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(button->redLabel()->isHidden());
+}
+
+} // namespace
