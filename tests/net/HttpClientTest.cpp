@@ -322,15 +322,16 @@ TEST_F(HttpClientTest, PausedAndResumedDownloadIsByteIdentical)
         task = start(request, result);
 
         if (pauseWhenFinished) {
-            // Without a progress callback the worker posts news of activity while it writes, then the
-            // completion: once the whole file is written, the next thing posted is the completion.
+            // The main loop does not turn until the pause, so the completion cannot be delivered
+            // first: the worker writes the whole file, then posts its completion behind the news of
+            // activity it posted while writing.
             auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
             auto written = [&] {
                 std::error_code ignored;
                 return std::filesystem::file_size(path, ignored) == served.size();
             };
             while (!written() && std::chrono::steady_clock::now() < deadline)
-                loop().runOnce();
+                std::this_thread::yield();
             while (loop().nextDueIn() != 0 && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::yield();
             EXPECT_TRUE(task.pause());
