@@ -21,7 +21,13 @@ std::optional<base::Json> sampleMember(const std::string& member)
         if (record.is_object()
             && (base::stringValue(record, "phone_uid") == member
                 || base::stringValue(record, "phone") == member))
-            return record;
+        {
+            // What the service's login reply holds: never the member's password or permission.
+            base::Json stored = record;
+            stored.erase("password");
+            stored.erase("pm");
+            return stored;
+        }
     }
     return std::nullopt;
 }

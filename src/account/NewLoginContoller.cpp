@@ -1,17 +1,343 @@
 #include "account/NewLoginContoller.h"
 
+#include "account/AccountFlow.h"
+#include "account/QuilRegisterController.h"
+#include "base/JsonValue.h"
+#include "base/RunLoop.h"
+#include "base/UserDefaults.h"
+#include "base/Utf16.h"
+#include "core/app/KRAppSetting.h"
+#include "core/net/ApiUrl.h"
+#include "core/net/KRVNetRequest.h"
+#include "core/util/QuilTools.h"
+#include "kits/Analytics.h"
+#include "ui/Application.h"
+#include "ui/Factories.h"
+#include "ui/ImageView.h"
 #include "ui/NavigationController.h"
+#include "ui/Screen.h"
+#include "ui/Window.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "uikit/support/KRVStaticUtil.h"
+#include "uikit/support/Tint.h"
+
+namespace {
+
+const ui::Color kPageGrey = ui::Color::rgb(242, 242, 242);
+const ui::Color kLinkGrey = ui::Color::rgb(183, 183, 183);
+constexpr const char* kRestTitle = "登录账号";
+constexpr const char* kRetrieveScene = "KRRetrievePassword";
+constexpr const char* kMessageCentre = "TRMSenseNewsViewController";
+// Only small screens move the page up for the keyboard.
+constexpr double kSmallScreenHeight = 600;
+
+std::shared_ptr<ui::Button> linkButton(const std::string& title, ui::Point centre)
+{
+    auto button = ui::Button::make(ui::ButtonType::Custom, {centre.x - 30, centre.y - 15, 60, 30});
+    button->setTitle(title);
+    button->titleLabel()->setFont(gfx::Font::systemFont(12));
+    button->setTitleColor(kLinkGrey);
+    return button;
+}
+
+} // namespace
 
 void NewLoginContoller::tologinWithVC(const std::shared_ptr<ui::ViewController>& controller)
 {
-    if (!controller)
-        return;
-    auto navigation = std::make_shared<ui::NavigationController>(std::make_shared<NewLoginContoller>());
-    navigation->setNavigationBarHidden(true);
-    controller->presentViewController(navigation, true);
+    tologinWithVC(controller, true);
+}
+
+void NewLoginContoller::tologinWithVC(const std::shared_ptr<ui::ViewController>& controller, bool animated)
+{
+    if (controller)
+        controller->presentViewController(loginFlow(), animated);
+}
+
+std::shared_ptr<ui::NavigationController> NewLoginContoller::loginFlow()
+{
+    auto page = std::make_shared<NewLoginContoller>();
+    page->hidesBottomBarWhenPushed = true;
+    auto navigation = std::make_shared<ui::NavigationController>(page);
+    navigation->setNavigationBarHidden(true, true);
+    return navigation;
 }
 
 void NewLoginContoller::viewDidLoad()
 {
-    view()->setBackgroundColor(ui::Color::rgb(255, 255, 255));
+    allowLoginWithWeb_ = KRAppSetting::isAllowLoginWithWeb();
+    buildPage();
+}
+
+void NewLoginContoller::buildPage()
+{
+    const auto self = std::static_pointer_cast<NewLoginContoller>(sharedController());
+    const std::weak_ptr<NewLoginContoller> weak = self;
+    const gfx::Size screen = ui::Screen::main().size();
+    const double W = screen.width;
+    const double H = screen.height;
+    auto page = view();
+    page->setBackgroundColor(kPageGrey);
+
+    auto strip = std::make_shared<ui::View>(ui::Rect{0, 0, W, 20});
+    strip->setBackgroundColor(kPageGrey);
+    page->addSubview(strip);
+
+    auto close = ui::Button::make(ui::ButtonType::Custom, {15, 30, 36, 36});
+    close->setImage(AccountFlow::image("login_close_button"));
+    close->setImageEdgeInsets({0, 0, 22, 22});
+    close->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
+        if (auto page = weak.lock())
+            page->closePageBtn();
+    });
+    page->addSubview(close);
+
+    auto icon = std::make_shared<ui::ImageView>(AccountFlow::image("AppIcon60x60@2x.png"));
+    icon->setFrame({W / 2 - 45, 139 - 45, 90, 90});
+    icon->setCornerRadius(45);
+    icon->setClipsToBounds(true);
+    page->addSubview(icon);
+
+    auto box = std::make_shared<ui::View>(ui::Rect{37.5, icon->frame().maxY() + 38, W - 75, 100});
+    box->setBackgroundColor(ui::Color::clear());
+    auto boxImage = std::make_shared<ui::ImageView>(AccountFlow::image("Login_box.png"));
+    boxImage->setFrame({0, 2, W - 75, 100});
+    boxImage->setUserInteractionEnabled(true);
+    box->addSubview(boxImage);
+    page->addSubview(box);
+    containerView_ = box;
+
+    loginViewCell_ = std::make_shared<LoginViewCell>(ui::Rect{-37.5, 0, W, 50});
+    loginViewCell_->setHeadImage(AccountFlow::image("login_change_name_ico"));
+    loginViewCell_->setPlaceHodler("UID/手机");
+    box->addSubview(loginViewCell_);
+
+    passViewCell_ = std::make_shared<LoginViewCell>(ui::Rect{-37.5, 50, W, 50});
+    passViewCell_->setHeadImage(AccountFlow::image("login_pass.png"));
+    passViewCell_->setPlaceHodler("6位以上密码");
+    passViewCell_->setIsPwd(true);
+    box->addSubview(passViewCell_);
+    loginViewCell_->inputTextField()->setDelegate(self);
+    passViewCell_->inputTextField()->setDelegate(self);
+
+    auto login = ui::Button::make(ui::ButtonType::Custom, {37.5, box->frame().maxY() + 25, W - 75, 40});
+    login->setCornerRadius(4);
+    login->setTitle(kRestTitle);
+    login->titleLabel()->setFont(gfx::Font::systemFont(15));
+    login->setTitleColor(ui::Color::rgb(255, 255, 255));
+    login->setBackgroundColor(Tint::themeColorOrDefault());
+    login->addTarget(ui::TouchUpInside, [weak](ui::Control& sender) {
+        if (auto page = weak.lock())
+            page->clickLoginBtn(std::static_pointer_cast<ui::Button>(sender.shared_from_this()));
+    });
+    page->addSubview(login);
+    loginBtn_ = login;
+
+    auto forgot = ui::Button::make(ui::ButtonType::Custom, {W - 127.5, login->frame().maxY() + 5, 90, 30});
+    forgot->setTitle("忘记密码?");
+    forgot->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Right);
+    forgot->setTitleEdgeInsets({0, 35, 0, 0});
+    forgot->titleLabel()->setFont(gfx::Font::systemFont(12));
+    forgot->setTitleColor(ui::Color::rgb(121, 176, 227));
+    forgot->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
+        if (auto page = weak.lock())
+            page->clickForgitPwd();
+    });
+    page->addSubview(forgot);
+
+    if (allowLoginWithWeb_) {
+        auto web = linkButton("网站账号", {W / 2 - 30, H - 20});
+        web->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
+            if (auto page = weak.lock())
+                page->webLoginBtnClick();
+        });
+        page->addSubview(web);
+        webLoginBtn_ = web;
+        auto divider = std::make_shared<ui::View>(ui::Rect{W / 2 - 0.5, H - 22 - 7.5, 1, 15});
+        divider->setBackgroundColor(ui::Color::rgb(204, 204, 204));
+        page->addSubview(divider);
+    }
+    auto enrol = linkButton("注册账号", {allowLoginWithWeb_ ? W / 2 + 30 : W / 2, H - 20});
+    enrol->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
+        if (auto page = weak.lock())
+            page->clickToGegister();
+    });
+    page->addSubview(enrol);
+    registerBtn_ = enrol;
+}
+
+bool NewLoginContoller::isOkInput()
+{
+    if (loginViewCell_->inputTextField()->text().empty()) {
+        AccountFlow::showNotice("账号不能为空！");
+        return false;
+    }
+    if (base::utf16Length(passViewCell_->inputTextField()->text()) <= 5) {
+        AccountFlow::showNotice("请输入6位以上的密码！");
+        return false;
+    }
+    return true;
+}
+
+void NewLoginContoller::clickLoginBtn(const std::shared_ptr<ui::Button>& button)
+{
+    if (!isOkInput())
+        return;
+    const std::string user = loginViewCell_->inputTextField()->text();
+    const std::string password = passViewCell_->inputTextField()->text();
+    button->setTitle("登录账号中...");
+
+    std::string action;
+    base::Json parameters;
+    if (currentLoginWithWeb_) {
+        action = ApiUrl::loginWEBUrlStr();
+        parameters = AccountFlow::webLoginParameters(user, password);
+    } else {
+        auto enciphered
+            = AccountFlow::encipheredOrRefuse(AccountFlow::appLoginRecord(user, password), "登录失败");
+        if (!enciphered) {
+            button->setTitle(kRestTitle);
+            return;
+        }
+        action = ApiUrl::newLoginAPPUrlStr();
+        parameters = std::move(*enciphered);
+    }
+    const bool appAccount = !currentLoginWithWeb_;
+    const std::weak_ptr<NewLoginContoller> weak
+        = std::static_pointer_cast<NewLoginContoller>(sharedController());
+    requestScope().add(AccountFlow::send(
+        action, parameters, [weak, appAccount, parameters, button](const base::Json& reply) {
+            if (appAccount && AccountFlow::isTransportFailure(reply))
+                AccountFlow::reportTransportFailure(11585, "Login", parameters, reply);
+            if (auto page = weak.lock())
+                page->loginDone(reply, appAccount, button);
+        }));
+}
+
+void NewLoginContoller::loginDone(
+    const base::Json& reply, bool appAccount, const std::shared_ptr<ui::Button>& button)
+{
+    if (!AccountFlow::succeeded(reply)) {
+        AccountFlow::showFailure("登录失败", reply);
+        button->setTitle(kRestTitle);
+        return;
+    }
+    AccountFlow::storeLogin(reply);
+    if (auto navigation = navigationController())
+        navigation->dismissViewController(true);
+    if (appAccount) {
+        if (!KRAppSetting::standardSetting().launchOptions.is_null()) {
+            if (auto window = ui::Application::shared().keyWindow())
+                ScreenRouter::shared().open(kMessageCentre, base::Json::object(),
+                    window->rootViewController(), ScreenRouter::How::Present);
+        }
+        uploadPushToken();
+    }
+    button->setTitle("登录账号成功");
+    if (appAccount)
+        getUserPm();
+}
+
+void NewLoginContoller::uploadPushToken()
+{
+    const std::string token = base::UserDefaults::standard().stringForKey("pushToken").value_or("");
+    const base::Json parameters
+        = {{"app_kind", QuilTools::getApp_kind()}, {"token", token}, {"uid", QuilTools::getUidStr()}};
+    // The login stands whatever the push service answers.
+    KRVNetRequest::postJSONWithBaseUrl(
+        ApiUrl::baseIMUrlStr(), ApiUrl::getDeviceTokenUrlStr(), parameters, [](const base::Json&) {},
+        [](const net::HttpError&) {});
+}
+
+void NewLoginContoller::getUserPm()
+{
+    KRVStaticUtil::getUserPmWithComplete(
+        [](const std::shared_ptr<KrvUserPm>& pm) { KRVStaticUtil::setStoredUserPm(pm->pmValue()); });
+}
+
+void NewLoginContoller::webLoginBtnClick()
+{
+    if (auto box = containerView()) {
+        // The box turns edge-on about its vertical axis and back.
+        ui::View::animateKeyframes(0.5, 0, 0, [box] {
+            ui::View::addKeyframe(0, 0.5, [box] { box->setTransform(gfx::AffineTransform::scaling(0, 1)); });
+            ui::View::addKeyframe(0.5, 0.5, [box] { box->setTransform(gfx::AffineTransform::identity()); });
+        });
+    }
+    currentLoginWithWeb_ = !currentLoginWithWeb_;
+    const std::weak_ptr<NewLoginContoller> weak
+        = std::static_pointer_cast<NewLoginContoller>(sharedController());
+    base::RunLoop::main().after(0.25, [weak] {
+        if (auto page = weak.lock())
+            page->applyModeTexts();
+    });
+}
+
+void NewLoginContoller::applyModeTexts()
+{
+    const bool web = currentLoginWithWeb_;
+    loginViewCell_->setPlaceHodler(web ? "用户名" : "UID/手机");
+    passViewCell_->setPlaceHodler(web ? "请输入密码" : "6位以上密码");
+    if (auto button = webLoginBtn())
+        button->setTitle(web ? "APP账号" : "网站账号");
+}
+
+void NewLoginContoller::clickToGegister()
+{
+    view()->endEditing(true);
+    kits::Analytics::shared().event("click_event", {{"name", "TO_LOGIN"}});
+    QuilRegisterController::toRegisterWithVC(sharedController());
+}
+
+void NewLoginContoller::clickForgitPwd()
+{
+    view()->endEditing(true);
+    auto reset = ui::Factories::shared().instantiateController(kRetrieveScene);
+    auto navigation = navigationController();
+    if (!reset || !navigation)
+        return;
+    navigation->setNavigationBarHidden(false, true);
+    navigation->pushViewController(reset, true);
+}
+
+void NewLoginContoller::closePageBtn()
+{
+    view()->endEditing(true);
+    dismissViewController(true);
+}
+
+void NewLoginContoller::back()
+{
+    if (auto navigation = navigationController())
+        navigation->dismissViewController(true);
+}
+
+void NewLoginContoller::moveViewTo(double y)
+{
+    AccountFlow::moveView(view(), y);
+}
+
+bool NewLoginContoller::textFieldShouldBeginEditing(ui::TextField&)
+{
+    if (ui::Screen::main().size().height < kSmallScreenHeight)
+        moveViewTo(-130);
+    return true;
+}
+
+void NewLoginContoller::textFieldDidBeginEditing(ui::TextField&)
+{
+    if (ui::Screen::main().size().height < kSmallScreenHeight)
+        moveViewTo(-130);
+}
+
+void NewLoginContoller::textFieldDidEndEditing(ui::TextField&)
+{
+    if (ui::Screen::main().size().height < kSmallScreenHeight)
+        moveViewTo(0);
+}
+
+void NewLoginContoller::touchesBegan(const ui::Touch&)
+{
+    view()->endEditing(true);
+    if (ui::Screen::main().size().height < kSmallScreenHeight)
+        moveViewTo(0);
 }

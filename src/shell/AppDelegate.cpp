@@ -5,6 +5,7 @@
 #include "uikit/screens/HNPTopWindowViewController.h"
 #include "uikit/screens/ScreenRouter.h"
 
+#include "account/AccountScreens.h"
 #include "account/NewLoginContoller.h"
 #include "audio/BackgroundPlayTool.h"
 #include "audio/EWAudioStreamer.h"
@@ -106,6 +107,7 @@ std::shared_ptr<AppDelegate> AppDelegate::shared()
 
 void AppDelegate::registerScreens()
 {
+    account::registerScreens();
     channels::registerScreens();
     messaging::registerScreens();
     postpage::registerScreens();

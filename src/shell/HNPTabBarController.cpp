@@ -392,7 +392,8 @@ std::shared_ptr<ui::ViewController> HNPTabBarController::squarePager()
     auto pager = std::make_shared<PXSlideSegmentController>(
         std::vector<std::shared_ptr<ui::ViewController>>{latest, hot, photos});
     pager->didLoadHook = [](PXSlideSegmentController& screen) {
-        HNPMsgLeftTopBtn::installOn(screen, &NewLoginContoller::tologinWithVC);
+        HNPMsgLeftTopBtn::installOn(
+            screen, [](const auto& from) { NewLoginContoller::tologinWithVC(from); });
     };
     pager->willAppearHook
         = [](PXSlideSegmentController& screen) { HNPMsgLeftTopBtn::screenWillAppear(screen); };

@@ -35,6 +35,7 @@ TEST_F(LogTest, RedactsSecretValuesInEveryForm)
         {"GET /api?s_id=abc123&page=2", "GET /api?s_id=<redacted>&page=2"},
         {"pwd=p1 new_pwd=p2&old_pwd=p3", "pwd=<redacted> new_pwd=<redacted>&old_pwd=<redacted>"},
         {"body: password=hunter2", "body: password=<redacted>"},
+        {"phone=138&sms_code=123456&code=654321", "phone=138&sms_code=<redacted>&code=<redacted>"},
         {"key=abc", "key=<redacted>"},
         {"KEY=abc", "KEY=<redacted>"},
         {R"({"token":"abc","name":"bob"})", R"({"token":"<redacted>","name":"bob"})"},

@@ -131,7 +131,7 @@ TEST_F(HelpersTest, ServiceAddresses)
     EXPECT_EQ(ApiUrl::getQMTestBaseUrl(), ApiUrl::getQMBaseUrl());
     EXPECT_EQ(ApiUrl::getSMSBaseUrl() + ApiUrl::getBangdingCodeStr(),
         "http://127.0.0.1:9000/sms/code/drawal_sms.jsp");
-    EXPECT_EQ(ApiUrl::baseIMUrlStr(), "http://127.0.0.1:8098/");
+    EXPECT_EQ(ApiUrl::baseIMUrlStr(), "http://127.0.0.1:9000/im_token/");
 
     const std::string image = base + "?action=comm/comm_img" + key;
     EXPECT_EQ(ApiUrl::getImageUrlStrFromID(5), image + "&id=5&w=2000&h=2000&is_watermark=2");

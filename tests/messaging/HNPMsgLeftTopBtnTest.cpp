@@ -26,7 +26,8 @@ protected:
         segment = std::make_shared<PXSlideSegmentController>(std::vector<std::shared_ptr<ui::ViewController>>{
             std::make_shared<Page>("A"), std::make_shared<Page>("B")});
         segment->didLoadHook = [](PXSlideSegmentController& screen) {
-            HNPMsgLeftTopBtn::installOn(screen, &NewLoginContoller::tologinWithVC);
+            HNPMsgLeftTopBtn::installOn(
+            screen, [](const auto& from) { NewLoginContoller::tologinWithVC(from); });
         };
         segment->willAppearHook
             = [](PXSlideSegmentController& screen) { HNPMsgLeftTopBtn::screenWillAppear(screen); };

@@ -188,13 +188,8 @@ SampleCommunity::SampleCommunity(std::string folder, std::function<std::string()
 {
     auto text = readFile(fs::path(folder_) / "members.json");
     auto members = text ? base::parseJson(*text) : std::nullopt;
-    const base::Json* list = members ? base::find(*members, "members") : nullptr;
-    if (!list || !list->is_array())
-        return;
-    for (const auto& member : *list) {
-        if (base::has(member, "phone_uid"))
-            users_.insert(base::stringValue(member, "phone_uid"));
-    }
+    if (members)
+        loadMembers(*members);
 }
 
 std::optional<Reply> SampleCommunity::answer(const Request& request)
@@ -207,10 +202,14 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
             return renewSession(request);
         if (action == kImage)
             return pictureReply(folder_, request);
+        if (auto reply = accountAnswer(request))
+            return reply;
         if (auto reply = fixtureReply("actions", action))
             return reply;
         return std::nullopt;
     }
+    if (auto reply = accountAnswer(request))
+        return reply;
     if (auto reply = fixtureReply("paths", request.path))
         return reply;
     return file(request);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace standin {
 
@@ -16,9 +17,13 @@ namespace standin {
 //   paths/<path, "/" written "__">.json      reply body of another service's path ("wallet__user__info.json")
 //   files/<path>                             bytes served at that path, with ranges ("files/img/a.jpg")
 //   members.json                             {"members": [...]}, each the record a login stores (no
-//                                            session): their ids may renew sessions like devices'
+//                                            session) with its "password" and permission "pm";
+//                                            "web_accounts": [{"user", "password", "phone_uid"}]
+//                                            for the web-site login. Their ids renew sessions
+//                                            like devices'.
 // A reply the service sends as text/html (JSON text all the same) is a ".html" file in place of ".json".
-// Device registration and session renewal keep state, so they are answered here; their fixtures, when
+// Device registration, session renewal and the accounts (login, registration, SMS codes, password
+// and profile changes) keep state, so they are answered here; their fixtures, when
 // present, give the other fields of the reply.
 class SampleCommunity {
 public:
@@ -32,6 +37,17 @@ public:
     std::string sessionUser(const Request& request) const;
 
 private:
+    struct Member {
+        base::Json record; // what a login stores, without the session
+        std::string passwordMd5;
+        long long pm = -1;
+    };
+    struct WebAccount {
+        std::string user;
+        std::string password;
+        std::string phoneUid;
+    };
+
     Reply registerDevice(const Request& request);
     Reply renewSession(const Request& request);
     std::optional<base::Json> fixture(const std::string& subfolder, const std::string& route) const;
@@ -39,6 +55,20 @@ private:
     std::optional<Reply> file(const Request& request) const;
     // Issues a fresh session for `phoneUid`, ending its previous one. Caller holds mutex_.
     std::string issueSession(const std::string& phoneUid);
+
+    // Accounts (SampleAccounts.cpp); nullopt for a route that is not an account's.
+    std::optional<Reply> accountAnswer(const Request& request);
+    void loadMembers(const base::Json& sample);
+    // Caller holds mutex_.
+    Member* memberByAccount(const std::string& account);
+    Reply loginReply(Member& member);
+    Reply registration(const base::Json& form);
+    bool codeMatches(const std::string& phone, const std::string& code) const;
+    std::string newCode(const std::string& phone);
+
+    std::vector<Member> members_;
+    std::vector<WebAccount> webAccounts_;
+    std::map<std::string, std::string> codeByPhone_;
 
     // A fixture's text with "{{host}}" filled in.
     std::optional<std::string> readFixture(const std::string& subfolder, const std::string& file) const;

@@ -52,7 +52,7 @@ std::string ApiUrl::getSMSBaseUrl()
 
 std::string ApiUrl::baseIMUrlStr()
 {
-    return "http://" + service("im_server") + ":8098/";
+    return "http://" + service("im_token_host") + "/";
 }
 
 std::string ApiUrl::baseURLIMStr()

@@ -15,7 +15,7 @@ public:
     static std::string getQMTestBaseUrl();
     // "http://<SMS-code host>/"
     static std::string getSMSBaseUrl();
-    // "http://<instant-messaging server>:8098/", the push-token service.
+    // "http://<push-token service>/", the instant-messaging server's token registry.
     static std::string baseIMUrlStr();
     // "<instant-messaging API host>/", no scheme.
     static std::string baseURLIMStr();
@@ -115,6 +115,7 @@ public:
     static std::string smsRetrievePassword() { return "c/reback_user_pwd"; }
     static std::string getNewRegistStr() { return "c/regist_auto_new"; }
     static std::string getQMVerificationPwd() { return "c/verification_pwd"; }
+    static std::string getCFVerificationPwd() { return getQMVerificationPwd(); }
     static std::string getUserPm() { return "c/user_pm"; }
     static std::string getUserInfoUrlStr() { return "c/get_user_info"; }
     static std::string getSharePostMsgPointExpStr() { return "c/share_post"; }

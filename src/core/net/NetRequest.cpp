@@ -128,8 +128,13 @@ net::HttpTask NetRequest::urlStr(const std::string& action, const base::Json& pa
                 passBlock(reply);
         },
         [passBlock](const net::HttpError& error) {
-            if (passBlock)
-                passBlock(error.userInfo);
+            if (!passBlock)
+                return;
+            // Callers of the one block tell a transport failure by this key.
+            base::Json info = error.userInfo;
+            if (!info.contains("NSUnderlyingError"))
+                info["NSUnderlyingError"] = {{"code", static_cast<int>(error.code)}, {"message", error.message}};
+            passBlock(info);
         });
 }
 

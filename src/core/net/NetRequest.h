@@ -17,7 +17,8 @@ class NetRequest {
 public:
     using Success = std::function<void(const base::Json& reply)>;
     using Failure = std::function<void(const net::HttpError& error)>;
-    // The reply, or on a transport failure the failure's user info (which has no "ret").
+    // The reply, or on a transport failure the failure's user info (which has no "ret" and holds
+    // "NSUnderlyingError").
     using PassBlock = std::function<void(const base::Json& replyOrUserInfo)>;
     using Completion = std::function<void(bool success)>;
 

@@ -1,0 +1,154 @@
+#include "account/AccountFlow.h"
+
+#include "base/Bundle.h"
+#include "base/JsonValue.h"
+#include "base/NotificationCenter.h"
+#include "core/app/NotifyNames.h"
+#include "core/crypto/DesJsonField.h"
+#include "core/crypto/MyMD5.h"
+#include "core/net/NetRequest.h"
+#include "core/store/SQLDataBase.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
+#include "core/util/QuilTools.h"
+#include "kits/CrashReporter.h"
+#include "ui/Button.h"
+#include "ui/View.h"
+
+#include <cstdlib>
+
+namespace AccountFlow {
+
+bool isTransportFailure(const base::Json& replyOrInfo)
+{
+    return base::has(replyOrInfo, "NSUnderlyingError");
+}
+
+bool succeeded(const base::Json& reply)
+{
+    return base::has(reply, "ret") && base::longLongValue(reply, "ret") != 0;
+}
+
+bool retIsOne(const base::Json& reply)
+{
+    return base::has(reply, "ret") && base::longLongValue(reply, "ret") == 1;
+}
+
+gfx::Image image(std::string_view name)
+{
+    return gfx::Image::named(name).value_or(gfx::Image());
+}
+
+void moveView(const std::shared_ptr<ui::View>& view, double y)
+{
+    ui::View::animate(0.3, [view, y] {
+        ui::Rect frame = view->frame();
+        frame.origin.y = y;
+        view->setFrame(frame);
+    });
+}
+
+void storeLogin(const base::Json& reply)
+{
+    SQLDataBase().save(reply);
+    base::NotificationCenter::defaultCenter().post(NotifyNames::kUserLoginStatus, {}, reply);
+}
+
+std::string reasonOf(const base::Json& reply)
+{
+    const base::Json* msg = base::find(reply, "msg");
+    if (!msg || msg->is_null())
+        return QLLocalizable::localizedString("请检查网络连接");
+    return msg->is_string() ? msg->get<std::string>() : base::toJsonString(*msg);
+}
+
+void showFailure(const std::string& title, const base::Json& reply)
+{
+    BrintUtil::showMsg(QLLocalizable::localizedString("原因") + ":" + reasonOf(reply), title);
+}
+
+void showNotice(const std::string& message)
+{
+    BrintUtil::showMsg(message, "");
+}
+
+void reportTransportFailure(
+    long tag, const std::string& name, const base::Json& parameters, const base::Json& failureInfo)
+{
+    auto& reporter = kits::CrashReporter::shared();
+    reporter.setTag(tag);
+    reporter.log(kits::CrashReporter::Info, "", "请求参数params = " + base::toJsonString(parameters));
+    reporter.log(kits::CrashReporter::Info, "", "错误信息request = " + base::toJsonString(failureInfo));
+    reporter.reportException(name, "BadRequest");
+}
+
+base::Json appLoginRecord(const std::string& user, const std::string& password)
+{
+    return {{"user", user}, {"pwd", MyMD5::md5(password)}, {"app_kind", QuilTools::getApp_kind()},
+        {"imei", QuilTools::getApp_Imei()}};
+}
+
+base::Json webLoginParameters(const std::string& user, const std::string& password)
+{
+    return {{"user", user}, {"pwd", password}, {"app_kind", QuilTools::getApp_kind()},
+        {"imei", QuilTools::getApp_Imei()}};
+}
+
+base::Json registrationRecord(const RegistrationForm& form)
+{
+    base::Json record = {{"phone", form.phone}, {"name", form.name}, {"pwd", form.password},
+        {"imei", QuilTools::getApp_Imei()}, {"app_kind", QuilTools::getApp_kind()},
+        {"tvx_ver", base::Bundle::main().infoString("app_ver")}};
+    if (form.smsCode)
+        record["sms_code"] = *form.smsCode;
+    return record;
+}
+
+std::optional<base::Json> encipheredOrRefuse(const base::Json& record, const std::string& failureTitle)
+{
+    auto parameters = DesJsonField::parameters(record, DesJsonField::kKey);
+    if (!parameters)
+        showFailure(failureTitle, {{"msg", QLLocalizable::localizedString("输入内容过长")}});
+    return parameters;
+}
+
+net::HttpTask send(const std::string& action, const base::Json& parameters, PassBlock block)
+{
+    return NetRequest().urlStr(action, parameters, std::move(block));
+}
+
+void SmsCountdown::start(const std::shared_ptr<ui::Button>& button)
+{
+    timer_.invalidate();
+    button_ = button;
+    if (!button)
+        return;
+    if (disablesButton_)
+        button->setEnabled(false);
+    button->setTitle(std::to_string(kSeconds));
+    timer_ = base::RunLoop::main().schedule(1, true, [this] { tick(); });
+}
+
+void SmsCountdown::stop()
+{
+    timer_.invalidate();
+}
+
+void SmsCountdown::tick()
+{
+    auto button = button_.lock();
+    if (!button) {
+        timer_.invalidate();
+        return;
+    }
+    const long left = std::strtol(button->titleForState(ui::StateNormal).c_str(), nullptr, 10);
+    if (left != 0) {
+        button->setTitle(std::to_string(left - 1));
+        return;
+    }
+    button->setTitle("发送");
+    button->setEnabled(true);
+    timer_.invalidate();
+}
+
+} // namespace AccountFlow

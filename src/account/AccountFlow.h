@@ -1,0 +1,99 @@
+#pragma once
+
+#include "base/Json.h"
+#include "base/RunLoop.h"
+#include "gfx/Image.h"
+#include "net/HttpClient.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ui {
+class Button;
+class View;
+} // namespace ui
+
+// What every account page does the same way: storing a login, telling a refusal, reporting a
+// transport failure, building and sending the login and registration forms, counting down an SMS
+// button.
+namespace AccountFlow {
+
+// The request layer hands back the failure's information (with "NSUnderlyingError") on a transport
+// failure.
+bool isTransportFailure(const base::Json& replyOrInfo);
+// "ret" read as an integer: non-zero, or exactly 1.
+bool succeeded(const base::Json& reply);
+bool retIsOne(const base::Json& reply);
+
+// A picture of the bundle, or an empty one when it has none.
+gfx::Image image(std::string_view name);
+
+// Moves a page's view to `y` in 0.3 s, out of the keyboard's way or back.
+void moveView(const std::shared_ptr<ui::View>& view, double y);
+
+// Replaces the whole session store with a login reply and announces the login with it.
+void storeLogin(const base::Json& reply);
+
+// The reason of a refusal: the reply's "msg" as text, the localised "请检查网络连接" when it is missing
+// or null (a transport failure has none).
+std::string reasonOf(const base::Json& reply);
+// The alert of a refused request: `title`, message "原因:<reason>", one "确定".
+void showFailure(const std::string& title, const base::Json& reply);
+// An alert without title and with one "确定".
+void showNotice(const std::string& message);
+
+// Tells the crash-reporting client about a transport failure: the tag, the request's parameters and
+// the failure at level 3 (through the redacting logger), and an exception `name` / "BadRequest".
+void reportTransportFailure(
+    long tag, const std::string& name, const base::Json& parameters, const base::Json& failureInfo);
+
+// The app-account login record: the account as typed and the password's MD5, never the password.
+base::Json appLoginRecord(const std::string& user, const std::string& password);
+// The web-site-account login parameters: the password as typed, in the clear.
+base::Json webLoginParameters(const std::string& user, const std::string& password);
+
+// The registration record, keys in the service's order; the code only when given.
+struct RegistrationForm {
+    std::string phone;
+    std::string name;
+    std::string password;
+    std::optional<std::string> smsCode;
+};
+base::Json registrationRecord(const RegistrationForm& form);
+
+// The enciphered form of a record as the single parameter "key". When the record does not fit the
+// cipher nothing may be sent: the failure alert under `failureTitle` says "输入内容过长".
+std::optional<base::Json> encipheredOrRefuse(const base::Json& record, const std::string& failureTitle);
+
+using PassBlock = std::function<void(const base::Json& replyOrInfo)>;
+// GET of an account action on the community's API.
+net::HttpTask send(const std::string& action, const base::Json& parameters, PassBlock block);
+
+// The resend countdown of an SMS-code button: "60" down to "0" once a second, then "发送". The
+// disabling kind keeps the button disabled for those 61 seconds. A further start restarts it, so one
+// button never counts twice.
+class SmsCountdown {
+public:
+    static constexpr int kSeconds = 60;
+
+    explicit SmsCountdown(bool disablesButton)
+        : disablesButton_(disablesButton)
+    {
+    }
+    void start(const std::shared_ptr<ui::Button>& button);
+    // Stops where it stands.
+    void stop();
+    bool isRunning() const { return timer_.isValid(); }
+
+private:
+    void tick();
+
+    bool disablesButton_;
+    std::weak_ptr<ui::Button> button_;
+    base::Timer timer_;
+};
+
+} // namespace AccountFlow

@@ -1,0 +1,334 @@
+#include "account/QuilRegisterController.h"
+
+#include "account/NewLoginContoller.h"
+#include "base/JsonValue.h"
+#include "base/NotificationCenter.h"
+#include "base/Utf16.h"
+#include "core/app/KRAppSetting.h"
+#include "core/app/NotifyNames.h"
+#include "core/net/ApiUrl.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QuilTools.h"
+#include "kits/Analytics.h"
+#include "ui/ImageView.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "uikit/support/Tint.h"
+
+namespace {
+
+const ui::Color kRegisterPageGrey = ui::Color::rgb(242, 242, 242);
+constexpr const char* kRegisterRestTitle = "注册账号";
+
+std::shared_ptr<LoginViewCell> row(double y, const std::string& placeholder)
+{
+    auto cell = std::make_shared<LoginViewCell>(ui::Rect{0, y, ui::Screen::main().size().width, 40});
+    cell->inputTextField()->setPlaceholder(placeholder);
+    return cell;
+}
+
+void recordRegisterEvent(const char* status)
+{
+    kits::Analytics::shared().event("register_event", {{"status", status}});
+}
+
+} // namespace
+
+void QuilRegisterController::toRegisterWithVC(const std::shared_ptr<ui::ViewController>& controller)
+{
+    auto navigation = controller ? controller->navigationController() : nullptr;
+    if (!navigation)
+        return;
+    auto page = std::make_shared<QuilRegisterController>();
+    page->hidesBottomBarWhenPushed = true;
+    navigation->setNavigationBarHidden(true, true);
+    navigation->pushViewController(page, true);
+}
+
+std::weak_ptr<QuilRegisterController> QuilRegisterController::weakSelf()
+{
+    return std::static_pointer_cast<QuilRegisterController>(sharedController());
+}
+
+void QuilRegisterController::viewDidLoad()
+{
+    openSMS_ = KRAppSetting::standardSetting().isOpenValidateCode;
+    buildPage();
+}
+
+void QuilRegisterController::buildPage()
+{
+    const auto self = std::static_pointer_cast<QuilRegisterController>(sharedController());
+    const auto weak = weakSelf();
+    const gfx::Size screen = ui::Screen::main().size();
+    const double W = screen.width;
+    const double H = screen.height;
+    auto page = view();
+    page->setBackgroundColor(kRegisterPageGrey);
+
+    auto strip = std::make_shared<ui::View>(ui::Rect{0, 0, W, 20});
+    strip->setBackgroundColor(kRegisterPageGrey);
+    page->addSubview(strip);
+
+    auto close = ui::Button::make(ui::ButtonType::Custom, {15, 30, 36, 36});
+    close->setImage(AccountFlow::image("3.0-返回副本@2x.png"));
+    close->setImageEdgeInsets({0, 0, 22, 22});
+    close->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
+        if (auto page = weak.lock())
+            page->closePageBtn();
+    });
+    page->addSubview(close);
+
+    auto icon = std::make_shared<ui::ImageView>(AccountFlow::image("AppIcon60x60@2x.png"));
+    icon->setFrame({W / 2 - 40, 95 - 40, 80, 80});
+    icon->setCornerRadius(40);
+    icon->setClipsToBounds(true);
+    page->addSubview(icon);
+
+    const double top = icon->frame().maxY() + 40;
+    auto box = std::make_shared<ui::ImageView>(AccountFlow::image("Sign_Box.png"));
+    box->setFrame({37.5, top, W - 75, openSMS_ ? 200.0 : 150.0});
+    box->setUserInteractionEnabled(true);
+    page->addSubview(box);
+    box_ = box;
+
+    phoneViewCell_ = row(top, "");
+    phoneViewCell_->setPlaceHodler("请输入您的手机号码");
+    phoneViewCell_->inputTextField()->keyboardType = ui::KeyboardType::NumberPad;
+    codeBtn_ = ui::Button::make(ui::ButtonType::Custom, {W - 119.5, 13, 57, 25});
+    codeBtn_->setCornerRadius(2);
+    codeBtn_->setTitle("验证码");
+    codeBtn_->titleLabel()->setFont(gfx::Font::systemFont(12));
+    codeBtn_->setTitleColor(ui::Color::rgb(255, 255, 255));
+    codeBtn_->setBackgroundColor(Tint::themeColorOrDefault());
+    codeBtn_->setHidden(!openSMS_);
+    codeBtn_->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
+        if (auto page = weak.lock())
+            page->clickCodeBtn();
+    });
+    phoneViewCell_->addSubview(codeBtn_);
+    page->addSubview(phoneViewCell_);
+
+    double previousBottom = phoneViewCell_->frame().maxY();
+    if (openSMS_) {
+        codeViewCell_ = row(previousBottom + 8, "请输入验证码");
+        codeViewCell_->inputTextField()->keyboardType = ui::KeyboardType::NumberPad;
+        page->addSubview(codeViewCell_);
+        previousBottom = codeViewCell_->frame().maxY();
+    }
+    nickNameViewCell_ = row(previousBottom + 8, "请设置您的个性昵称");
+    page->addSubview(nickNameViewCell_);
+    passViewCell_ = row(nickNameViewCell_->frame().maxY() + 8, "请设置6位以上的密码");
+    passViewCell_->setIsPwd(true);
+    page->addSubview(passViewCell_);
+    for (const auto& cell : {phoneViewCell_, codeViewCell_, nickNameViewCell_, passViewCell_}) {
+        if (cell)
+            cell->inputTextField()->setDelegate(self);
+    }
+
+    auto enrol
+        = ui::Button::make(ui::ButtonType::Custom, {37.5, passViewCell_->frame().maxY() + 33, W - 75, 40});
+    enrol->setCornerRadius(4);
+    enrol->setTitle(kRegisterRestTitle);
+    enrol->titleLabel()->setFont(gfx::Font::systemFont(15));
+    enrol->setTitleColor(ui::Color::rgb(255, 255, 255));
+    enrol->setBackgroundColor(Tint::themeColorOrDefault());
+    enrol->addTarget(ui::TouchUpInside, [weak](ui::Control& sender) {
+        if (auto page = weak.lock())
+            page->clickRegsBtn(std::static_pointer_cast<ui::Button>(sender.shared_from_this()));
+    });
+    page->addSubview(enrol);
+    registerBtn_ = enrol;
+
+    auto toLogin = ui::Button::make(ui::ButtonType::Custom, {W / 2 - 100, H - 20 - 15, 200, 30});
+    toLogin->setTitle("已有账号？马上登录>>");
+    toLogin->titleLabel()->setFont(gfx::Font::systemFont(12));
+    toLogin->setTitleColor(ui::Color::rgb(183, 183, 183));
+    toLogin->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
+        if (auto page = weak.lock())
+            page->back();
+    });
+    page->addSubview(toLogin);
+}
+
+void QuilRegisterController::viewWillDisappear(bool)
+{
+    authTimer_.stop();
+}
+
+void QuilRegisterController::clickCodeBtn()
+{
+    const std::string phone = phoneViewCell_->inputTextField()->text();
+    if (base::utf16Length(phone) <= 10) {
+        BrintUtil::showMsg("请输入手机号！", "提示");
+        return;
+    }
+    auto alert = BrintUtil::Showtitle(
+        "", "我们将发送 验证码 短信到这个号码：+86 " + phone, "确定", "取消", weakSelf(), 0);
+    alert->show();
+}
+
+void QuilRegisterController::clickedButtonAtIndex(ui::AlertView&, long buttonIndex)
+{
+    if (buttonIndex == 0)
+        requestAuthCode();
+    else
+        recordRegisterEvent("CANCEL");
+}
+
+void QuilRegisterController::requestAuthCode()
+{
+    const base::Json parameters = {{"phone", phoneViewCell_->inputTextField()->text()},
+        {"app_kind", QuilTools::getApp_kind()}, {"type", "code"}};
+    const auto weak = weakSelf();
+    requestScope().add(
+        AccountFlow::send(ApiUrl::sendClientSms(), parameters, [weak](const base::Json& reply) {
+            auto page = weak.lock();
+            if (!page)
+                return;
+            if (AccountFlow::retIsOne(reply))
+                page->authTimer_.start(page->codeBtn_);
+            else
+                BrintUtil::showMsg(base::has(reply, "msg") ? AccountFlow::reasonOf(reply) : "", "发送失败");
+        }));
+}
+
+bool QuilRegisterController::isOkInput()
+{
+    const std::string phone = phoneViewCell_->inputTextField()->text();
+    if (base::utf16Length(phone) != 11 || phone.front() != '1') {
+        AccountFlow::showNotice("请输入正确的手机号码！");
+        return false;
+    }
+    if (openSMS_ && base::utf16Length(codeViewCell_->inputTextField()->text()) < 6) {
+        AccountFlow::showNotice("请输入正确的验证码！");
+        return false;
+    }
+    if (nickNameViewCell_->inputTextField()->text().empty()) {
+        AccountFlow::showNotice("请输入昵称！");
+        return false;
+    }
+    if (base::utf16Length(passViewCell_->inputTextField()->text()) <= 5) {
+        AccountFlow::showNotice("请设置6位以上的密码！");
+        return false;
+    }
+    return true;
+}
+
+void QuilRegisterController::clickRegsBtn(const std::shared_ptr<ui::Button>& button)
+{
+    if (!isOkInput())
+        return;
+    button->setTitle("注册账号中...");
+    AccountFlow::RegistrationForm form{phoneViewCell_->inputTextField()->text(),
+        nickNameViewCell_->inputTextField()->text(), passViewCell_->inputTextField()->text(), std::nullopt};
+    if (openSMS_)
+        form.smsCode = codeViewCell_->inputTextField()->text();
+    auto parameters = AccountFlow::encipheredOrRefuse(AccountFlow::registrationRecord(form), "注册失败");
+    if (!parameters) {
+        button->setTitle(kRegisterRestTitle);
+        return;
+    }
+    const auto weak = weakSelf();
+    requestScope().add(AccountFlow::send(ApiUrl::getNewRegistStr(), *parameters,
+        [weak, button, parameters = *parameters](const base::Json& reply) {
+            if (AccountFlow::isTransportFailure(reply))
+                AccountFlow::reportTransportFailure(11586, "Register", parameters, reply);
+            if (auto page = weak.lock())
+                page->registered(reply, button);
+        }));
+}
+
+void QuilRegisterController::registered(const base::Json& reply, const std::shared_ptr<ui::Button>& button)
+{
+    if (!AccountFlow::succeeded(reply)) {
+        AccountFlow::showFailure("注册失败", reply);
+        button->setTitle(kRegisterRestTitle);
+        recordRegisterEvent("FAIL");
+        return;
+    }
+    base::NotificationCenter::defaultCenter().post(NotifyNames::kUserLoginStatus, {}, reply);
+    view()->endEditing(true);
+    login();
+    button->setTitle("注册账号成功");
+    authTimer_.stop();
+    recordRegisterEvent("SUCCESS");
+}
+
+void QuilRegisterController::login()
+{
+    view()->endEditing(true);
+    auto parameters = AccountFlow::encipheredOrRefuse(
+        AccountFlow::appLoginRecord(
+            phoneViewCell_->inputTextField()->text(), passViewCell_->inputTextField()->text()),
+        "登录失败");
+    if (!parameters)
+        return;
+    const auto weak = weakSelf();
+    requestScope().add(AccountFlow::send(
+        ApiUrl::newLoginAPPUrlStr(), *parameters, [weak, parameters = *parameters](const base::Json& reply) {
+            if (AccountFlow::isTransportFailure(reply))
+                AccountFlow::reportTransportFailure(11585, "Login", parameters, reply);
+            auto page = weak.lock();
+            if (!page || !AccountFlow::retIsOne(reply))
+                return;
+            AccountFlow::storeLogin(reply);
+            ScreenRouter::shared().open(kFollowGuide, base::Json::object(), page, ScreenRouter::How::Push);
+        }));
+}
+
+void QuilRegisterController::closePageBtn()
+{
+    if (auto navigation = navigationController())
+        navigation->popViewController(true);
+    else
+        dismissViewController(true);
+}
+
+void QuilRegisterController::back()
+{
+    if (auto navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+void QuilRegisterController::toLoginPage()
+{
+    kits::Analytics::shared().event("click_event", {{"name", "TO_REGISTER"}});
+    NewLoginContoller::tologinWithVC(sharedController());
+}
+
+std::optional<double> QuilRegisterController::keyboardOffset() const
+{
+    const bool small = ui::Screen::main().size().height < 600;
+    if (openSMS_)
+        return small ? -50.0 : -150.0;
+    if (small)
+        return -100.0;
+    return std::nullopt;
+}
+
+bool QuilRegisterController::textFieldShouldBeginEditing(ui::TextField&)
+{
+    if (auto y = keyboardOffset())
+        AccountFlow::moveView(view(), *y);
+    return true;
+}
+
+void QuilRegisterController::textFieldDidBeginEditing(ui::TextField&)
+{
+    if (auto y = keyboardOffset())
+        AccountFlow::moveView(view(), *y);
+}
+
+bool QuilRegisterController::textFieldShouldEndEditing(ui::TextField&)
+{
+    AccountFlow::moveView(view(), 0);
+    return true;
+}
+
+void QuilRegisterController::touchesBegan(const ui::Touch&)
+{
+    AccountFlow::moveView(view(), 0);
+    view()->endEditing(true);
+}

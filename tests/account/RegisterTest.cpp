@@ -1,0 +1,193 @@
+#include "AccountTestSupport.h"
+
+#include "account/NewLoginContoller.h"
+#include "account/QuilRegisterController.h"
+#include "core/app/KRAppSetting.h"
+#include "core/crypto/MyMD5.h"
+#include "kits/Analytics.h"
+#include "kits/CrashReporter.h"
+#include "ui/NavigationController.h"
+#include "uikit/screens/ScreenRouter.h"
+
+using namespace velmora::test;
+
+namespace {
+
+constexpr const char* kPhone = "13712345678";
+
+class RegisterTest : public AccountTest {
+protected:
+    void show(bool sms)
+    {
+        KRAppSetting::standardSetting().isOpenValidateCode = sms;
+        ScreenRouter::shared().registerRoute(QuilRegisterController::kFollowGuide, [this](const base::Json&) {
+            ++guides;
+            return std::make_shared<ui::ViewController>();
+        });
+        NewLoginContoller::tologinWithVC(root, false);
+        ui.settle();
+        navigation = std::dynamic_pointer_cast<ui::NavigationController>(root->presentedViewController());
+        ASSERT_TRUE(navigation);
+        std::static_pointer_cast<NewLoginContoller>(navigation->topViewController())->clickToGegister();
+        ui.settle();
+        page = std::dynamic_pointer_cast<QuilRegisterController>(navigation->topViewController());
+        ASSERT_TRUE(page);
+    }
+    void fillForm(const std::string& phone, const std::string& code, const std::string& name,
+        const std::string& password)
+    {
+        fill(page->phoneViewCell()->inputTextField(), phone);
+        if (page->codeViewCell())
+            fill(page->codeViewCell()->inputTextField(), code);
+        fill(page->nickNameViewCell()->inputTextField(), name);
+        fill(page->passViewCell()->inputTextField(), password);
+    }
+    std::string title() const { return page->registerBtn()->currentTitle(); }
+    std::vector<std::string> registerEvents() const
+    {
+        std::vector<std::string> statuses;
+        for (const auto& record : kits::Analytics::shared().records()) {
+            if (record.name == "register_event")
+                statuses.push_back(record.attributes.value("status", ""));
+        }
+        return statuses;
+    }
+
+    std::shared_ptr<ui::NavigationController> navigation;
+    std::shared_ptr<QuilRegisterController> page;
+    int guides = 0;
+};
+
+TEST_F(RegisterTest, ChecksTheFormInOrderBeforeSending)
+{
+    show(true);
+    struct Case {
+        std::string phone, code, name, password, alert;
+    };
+    const Case cases[] = {
+        {"1371234567", "", "", "", ":请输入正确的手机号码！"},
+        {"23712345678", "123456", "名", "123456", ":请输入正确的手机号码！"},
+        {kPhone, "12345", "", "", ":请输入正确的验证码！"},
+        {kPhone, "123456", "", "12345", ":请输入昵称！"},
+        {kPhone, "123456", "名", "12345", ":请设置6位以上的密码！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alert);
+        fillForm(c.phone, c.code, c.name, c.password);
+        page->clickRegsBtn(page->registerBtn());
+        EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{c.alert});
+        EXPECT_EQ(title(), "注册账号");
+        dismissAlerts();
+    }
+    waitUntilIdle();
+    EXPECT_TRUE(sent("c/regist_auto_new").empty());
+}
+
+TEST_F(RegisterTest, AcceptedSmsRequestCountsDownWithTheButtonDisabled)
+{
+    show(true);
+    fill(page->phoneViewCell()->inputTextField(), kPhone);
+    page->clickCodeBtn();
+    EXPECT_EQ(
+        alertsOnScreen(), std::vector<std::string>{":我们将发送 验证码 短信到这个号码：+86 13712345678"});
+    ASSERT_TRUE(ui.tap("确定"));
+    ui.settle();
+    ASSERT_TRUE(pumpUntil([&] { return page->codeBtn()->currentTitle() == "60"; }));
+    auto requests = sent("sms/send_c_sms");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].param("phone"), kPhone);
+    EXPECT_EQ(requests[0].param("type"), "code");
+    EXPECT_FALSE(page->codeBtn()->isEnabled());
+    advance(60);
+    EXPECT_EQ(page->codeBtn()->currentTitle(), "0");
+    EXPECT_FALSE(page->codeBtn()->isEnabled());
+    advance(1);
+    EXPECT_EQ(page->codeBtn()->currentTitle(), "发送");
+    EXPECT_TRUE(page->codeBtn()->isEnabled());
+}
+
+TEST_F(RegisterTest, SmsRefusalsAndCancellingLeaveTheButtonAlone)
+{
+    show(true);
+    fill(page->phoneViewCell()->inputTextField(), "1371234567");
+    page->clickCodeBtn();
+    EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{"提示:请输入手机号！"});
+    dismissAlerts();
+
+    fill(page->phoneViewCell()->inputTextField(), kPhone);
+    page->clickCodeBtn();
+    ASSERT_TRUE(ui.tap("取消"));
+    ui.settle();
+    EXPECT_EQ(registerEvents(), std::vector<std::string>{"CANCEL"});
+
+    server().enqueue("sms/send_c_sms", standin::Reply::json({{"ret", 2}, {"msg", "太频繁"}}));
+    page->requestAuthCode();
+    ASSERT_TRUE(waitForAlertOr(nullptr));
+    EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{"发送失败:太频繁"});
+    EXPECT_EQ(page->codeBtn()->currentTitle(), "验证码");
+    EXPECT_TRUE(page->codeBtn()->isEnabled());
+}
+
+TEST_F(RegisterTest, RegistersWithoutSmsStepThenLogsInAndShowsTheFollowGuide)
+{
+    show(false);
+    EXPECT_EQ(page->box()->frame().size.height, 150);
+    EXPECT_FALSE(page->codeViewCell());
+    EXPECT_TRUE(page->codeBtn()->isHidden());
+    fillForm(kPhone, "", "新来的", "secret1");
+    page->clickRegsBtn(page->registerBtn());
+    EXPECT_EQ(title(), "注册账号中...");
+    ASSERT_TRUE(pumpUntil([&] { return guides == 1; }));
+    EXPECT_EQ(title(), "注册账号成功");
+
+    const base::Json form = decipher(sent("c/regist_auto_new").at(0).param("key"));
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : form.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"phone", "name", "pwd", "imei", "app_kind", "tvx_ver"}));
+    EXPECT_EQ(form["pwd"], "secret1") << "registration carries the password as typed";
+    const base::Json login = decipher(sent("c/login_app_comm2").at(0).param("key"));
+    EXPECT_EQ(login["user"], kPhone);
+    EXPECT_EQ(login["pwd"], MyMD5::md5("secret1"));
+
+    // First the registration reply, then the login's.
+    ASSERT_EQ(loginNotices.size(), 2u);
+    EXPECT_EQ(loginNotices[0].value("msg", ""), "注册成功");
+    EXPECT_EQ(storedSession().value("phone", ""), kPhone);
+    EXPECT_FALSE(storedSession().value("session_id", "").empty());
+    EXPECT_EQ(registerEvents(), std::vector<std::string>{"SUCCESS"});
+}
+
+TEST_F(RegisterTest, AnAutomaticLoginOtherThanRetOneChangesNothing)
+{
+    storeSession({{"phone_uid", "100001"}});
+    server().enqueue("c/regist_auto_new", standin::Reply::json({{"ret", 2}, {"msg", "注册成功"}}));
+    server().enqueue("c/login_app_comm2", standin::Reply::json({{"ret", 2}, {"phone_uid", "9"}}));
+    show(true);
+    fillForm(kPhone, "123456", "新来的", "secret1");
+    page->clickRegsBtn(page->registerBtn());
+    ASSERT_TRUE(pumpUntil([&] { return sent("c/login_app_comm2").size() == 1; }));
+    waitUntilIdle();
+    EXPECT_EQ(decipher(sent("c/regist_auto_new").at(0).param("key")).value("sms_code", ""), "123456");
+    EXPECT_EQ(title(), "注册账号成功");
+    EXPECT_EQ(storedSession().value("phone_uid", ""), "100001");
+    EXPECT_EQ(loginNotices.size(), 1u);
+    EXPECT_EQ(guides, 0);
+}
+
+TEST_F(RegisterTest, TransportFailureIsReportedAsRegister)
+{
+    server().enqueue("c/regist_auto_new", standin::Reply::dropped());
+    show(false);
+    fillForm(kPhone, "", "新来的", "secret1");
+    page->clickRegsBtn(page->registerBtn());
+    ASSERT_TRUE(waitForAlertOr(nullptr));
+    EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{"注册失败:原因:请检查网络连接"});
+    EXPECT_EQ(title(), "注册账号");
+    EXPECT_EQ(kits::CrashReporter::shared().tag(), 11586);
+    ASSERT_EQ(kits::CrashReporter::shared().exceptions().size(), 1u);
+    EXPECT_EQ(kits::CrashReporter::shared().exceptions()[0].name, "Register");
+    EXPECT_EQ(registerEvents(), std::vector<std::string>{"FAIL"});
+}
+
+} // namespace
