@@ -2,6 +2,7 @@
 
 #include "DemoScreens.h"
 #include "SampleLogin.h"
+#include "WidgetGallery.h"
 #include "base/Log.h"
 #include "core/net/NetRequest.h"
 #include "kits/PushClient.h"
@@ -14,6 +15,7 @@ void ClientStart::prepare()
 {
     ScrollViewTouch::install();
     DemoScreens::registerScreens();
+    WidgetGallery::registerScreens();
 }
 
 void ClientStart::startClient(const std::string& pushFile)

@@ -30,7 +30,10 @@ TEST_F(DemoDriverTest, WalksThroughTheDemoScreens)
     ASSERT_TRUE(ui.tap(DemoScreens::kDetailRow));
     EXPECT_EQ(nav->viewControllers().size(), 2u);
     EXPECT_TRUE(ui.findText("This is the screen of “Detail screen”."));
-    ASSERT_TRUE(ui.tap("‹ Velmora"));
+    // The back arrow is the bundle's picture.
+    auto back = nav->viewControllers().back()->navigationItem().leftBarButtonItem();
+    ASSERT_TRUE(back && back->customView);
+    ASSERT_TRUE(ui.tap(back->customView));
     EXPECT_EQ(nav->viewControllers().size(), 1u);
 
     // The alert comes up over the list and goes with its answer.

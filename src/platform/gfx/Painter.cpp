@@ -103,26 +103,35 @@ void Painter::applyBlend()
     cairo_set_operator(cairo_, detail::operatorFor(state_.blend));
 }
 
-void Painter::appendPath(const Path& path)
+namespace {
+
+void appendPathTo(cairo_t* cairo, const Path& path)
 {
-    cairo_new_path(cairo_);
+    cairo_new_path(cairo);
     for (const Path::Element& element : path.elements()) {
         const Point* p = element.points;
         switch (element.verb) {
         case Path::Verb::Move:
-            cairo_move_to(cairo_, p[0].x, p[0].y);
+            cairo_move_to(cairo, p[0].x, p[0].y);
             break;
         case Path::Verb::Line:
-            cairo_line_to(cairo_, p[0].x, p[0].y);
+            cairo_line_to(cairo, p[0].x, p[0].y);
             break;
         case Path::Verb::Curve:
-            cairo_curve_to(cairo_, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
+            cairo_curve_to(cairo, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
             break;
         case Path::Verb::Close:
-            cairo_close_path(cairo_);
+            cairo_close_path(cairo);
             break;
         }
     }
+}
+
+} // namespace
+
+void Painter::appendPath(const Path& path)
+{
+    appendPathTo(cairo_, path);
 }
 
 // Fills the current path with the current source and blend mode. Modes that would also change the
@@ -183,8 +192,117 @@ void Painter::strokeEllipse(const Rect& rect)
     strokePath(Path::ellipse(rect));
 }
 
+void Painter::setShadow(Point offset, double blur, const Color& color)
+{
+    state_.shadowOffset = offset;
+    state_.shadowBlur = std::max(0.0, blur);
+    state_.shadowColor = color;
+}
+
+namespace {
+
+// One box blur of `width` samples (odd) along a line of `count` bytes `stride` apart; the edges read
+// as empty. `line` is scratch of `count` bytes.
+void boxBlurLine(uint8_t* data, int count, int stride, int width, std::vector<uint8_t>& line)
+{
+    const int half = width / 2;
+    for (int i = 0; i < count; ++i)
+        line[i] = data[i * stride];
+    int sum = 0;
+    for (int i = 0; i <= half && i < count; ++i)
+        sum += line[i];
+    for (int i = 0; i < count; ++i) {
+        data[i * stride] = static_cast<uint8_t>((sum + width / 2) / width);
+        if (int in = i + half + 1; in < count)
+            sum += line[in];
+        if (int out = i - half; out >= 0)
+            sum -= line[out];
+    }
+}
+
+// Three passes of a box blur approximate a Gaussian of standard deviation `sigma` (pixels).
+void blurAlpha(cairo_surface_t* surface, double sigma)
+{
+    int width = static_cast<int>(std::floor(sigma * 3 * std::sqrt(2 * M_PI) / 4 + 0.5));
+    if (width < 2)
+        return;
+    width |= 1;
+    cairo_surface_flush(surface);
+    uint8_t* data = cairo_image_surface_get_data(surface);
+    const int w = cairo_image_surface_get_width(surface);
+    const int h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::vector<uint8_t> line(static_cast<size_t>(std::max(w, h)));
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < h; ++y)
+            boxBlurLine(data + static_cast<ptrdiff_t>(y) * stride, w, 1, width, line);
+        for (int x = 0; x < w; ++x)
+            boxBlurLine(data + x, h, stride, width, line);
+    }
+    cairo_surface_mark_dirty(surface);
+}
+
+} // namespace
+
+// The shadow is made in device pixels: the part of the shape that can land inside the clip is filled
+// into an alpha mask, blurred, and painted through it at the offset.
+void Painter::drawShadow(const Path& path, FillRule rule)
+{
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cairo_, &ctm);
+    const double scale = std::sqrt(std::fabs(ctm.xx * ctm.yy - ctm.xy * ctm.yx));
+    const double dx = state_.shadowOffset.x * scale;
+    const double dy = state_.shadowOffset.y * scale;
+    const double sigma = state_.shadowBlur * scale / 2;
+    const int margin = static_cast<int>(std::ceil(sigma * 3)) + 1;
+
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cairo_, &x0, &y0, &x1, &y1);
+    double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        cairo_user_to_device(cairo_, &xs[i], &ys[i]);
+        minX = std::min(minX, xs[i]), maxX = std::max(maxX, xs[i]);
+        minY = std::min(minY, ys[i]), maxY = std::max(maxY, ys[i]);
+    }
+    if (!(maxX > minX && maxY > minY) || maxX - minX > 16384 || maxY - minY > 16384)
+        return;
+    // Mask pixel (0, 0) sits at device (left, top) before the offset is applied.
+    const int left = static_cast<int>(std::floor(minX - dx)) - margin;
+    const int top = static_cast<int>(std::floor(minY - dy)) - margin;
+    const int width = static_cast<int>(std::ceil(maxX - dx)) + margin - left;
+    const int height = static_cast<int>(std::ceil(maxY - dy)) + margin - top;
+
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(mask);
+        return;
+    }
+    cairo_t* cr = cairo_create(mask);
+    cairo_matrix_t shifted = ctm;
+    shifted.x0 -= left;
+    shifted.y0 -= top;
+    cairo_set_matrix(cr, &shifted);
+    appendPathTo(cr, path);
+    cairo_set_fill_rule(cr, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    blurAlpha(mask, sigma);
+
+    cairo_save(cairo_);
+    cairo_identity_matrix(cairo_);
+    setSource(state_.shadowColor);
+    applyBlend();
+    cairo_mask_surface(cairo_, mask, left + dx, top + dy);
+    cairo_restore(cairo_);
+    cairo_surface_destroy(mask);
+}
+
 void Painter::fillPath(const Path& path, FillRule rule)
 {
+    if (state_.shadowColor.alpha > 0)
+        drawShadow(path, rule);
     appendPath(path);
     cairo_set_fill_rule(
         cairo_, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);

@@ -52,6 +52,10 @@ public:
     void setBlendMode(BlendMode mode) { state_.blend = mode; }
     // Multiplies everything drawn (fills, strokes, images, text).
     void setAlpha(double alpha) { state_.alpha = alpha; }
+    // Fills drawn after this cast a shadow under them, within the clip: the shape's coverage blurred by
+    // `blur` points (three box blurs, close to a Gaussian), moved by `offset` points and painted in
+    // `color`. Offset and blur follow the transform's scale, not its rotation. A clear colour ends it.
+    void setShadow(Point offset, double blur, const Color& color);
     const Color& fillColor() const { return state_.fill; }
     const Color& strokeColor() const { return state_.stroke; }
 
@@ -99,7 +103,11 @@ private:
         Color stroke = Color::black();
         BlendMode blend = BlendMode::Normal;
         double alpha = 1;
+        Point shadowOffset;
+        double shadowBlur = 0;
+        Color shadowColor = Color::clear();
     };
+    void drawShadow(const Path& path, FillRule rule);
     void setSource(const Color& color);
     void applyBlend();
     void appendPath(const Path& path);

@@ -27,7 +27,7 @@ public:
 
     void touchesMoved(const Touch& touch) override
     {
-        if (state() == GestureState::Possible && !mayTakeOver(touch)) {
+        if (state() == GestureState::Possible && (!mayTakeOver(touch) || leavesToOuter(touch))) {
             fail();
             return;
         }
@@ -35,6 +35,30 @@ public:
     }
 
 private:
+    // A scroll view inside another one leaves a drag that it cannot follow (mostly across an axis its
+    // content does not scroll on) to the outer one: a picture inside a row of pages lets the pages turn.
+    bool leavesToOuter(const Touch& touch) const
+    {
+        auto* scroll = dynamic_cast<ScrollView*>(view().get());
+        if (!scroll)
+            return false;
+        Point moved = touch.location - touch.startLocation;
+        if (std::hypot(moved.x, moved.y) < kHysteresis)
+            return false;
+        bool nested = false;
+        for (View* up = scroll->superviewPointer(); up && !nested; up = up->superviewPointer())
+            nested = dynamic_cast<ScrollView*>(up) != nullptr;
+        if (!nested)
+            return false;
+        Point a = scroll->convertPointFrom(touch.startLocation, nullptr);
+        Point b = scroll->convertPointFrom(touch.location, nullptr);
+        Size content = scroll->contentSize();
+        Size size = scroll->bounds().size;
+        bool horizontal = std::fabs(b.x - a.x) >= std::fabs(b.y - a.y);
+        return horizontal ? !(content.width > size.width || scroll->alwaysBounceHorizontal)
+                          : !(content.height > size.height || scroll->alwaysBounceVertical);
+    }
+
     bool mayTakeOver(const Touch& touch) const
     {
         Point moved = touch.location - touch.startLocation;

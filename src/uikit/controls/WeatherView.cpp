@@ -1,0 +1,163 @@
+#include "uikit/controls/WeatherView.h"
+
+#include "base/Files.h"
+#include "base/JsonValue.h"
+#include "base/KeyedArchive.h"
+#include "core/app/KRAppSetting.h"
+#include "core/net/ApiUrl.h"
+#include "core/net/NetRequest.h"
+#include "core/store/ArchiverAndUnarchiver.h"
+#include "core/util/QuilTools.h"
+#include "gfx/TextMeasure.h"
+
+#include <climits>
+#include <unordered_map>
+
+namespace {
+
+const std::unordered_map<std::string, std::string>& iconTable()
+{
+    static const auto* table = new std::unordered_map<std::string, std::string>{{"晴", "weather01"},
+        {"多云", "weather02"}, {"阴", "weather03"}, {"阵雨", "weather04"}, {"雷阵雨", "weather05"},
+        {"雷阵雨并伴有冰雹", "weather06"}, {"雨加雪", "weather07"}, {"小雨", "weather08"},
+        {"中雨", "weather09"}, {"大雨", "weather10"}, {"暴雨", "weather11"}, {"大暴雨", "weather12"},
+        {"特大暴雨", "weather13"}, {"阵雪", "weather14"}, {"小雪", "weather15"}, {"中雪", "weather16"},
+        {"大雪", "weather17"}, {"暴雪", "weather18"}, {"雾", "weather19"}, {"冻雨", "weather20"},
+        {"沙尘暴", "weather21"}, {"小雨-中雨", "weather22"}, {"中雨-大雨", "weather23"},
+        {"大雨-暴雨", "weather24"}, {"暴雨-大暴雨", "weather25"}, {"大暴雨-特大暴雨", "weather26"},
+        {"小雪-中雪", "weather27"}, {"中雪-大雪", "weather28"}, {"大雪-暴雪", "weather29"},
+        {"浮尘", "weather30"}, {"扬沙", "weather31"}, {"强沙尘暴", "weather32"}, {"多云转阴", "weather02"},
+        {"阴转多云", "weather02"}, {"晴转小雨", "weather08"}, {"多云转晴", "weather02"},
+        {"多云转阵雨", "weather04"}, {"晴转多云", "weather01"}, {"阴转小雨", "weather03"}};
+    return *table;
+}
+
+const base::Json* forecastOf(const base::Json& reply)
+{
+    const base::Json* info = base::find(reply, "weatherinfo");
+    return info && info->is_object() ? info : nullptr;
+}
+
+// A forecast object whose temperatures are numbers or texts and whose words, when present, a text.
+bool isUsableReply(const base::Json& reply)
+{
+    if (!reply.is_object() || base::intValue(reply, "ret") != 1)
+        return false;
+    const base::Json* info = forecastOf(reply);
+    if (!info)
+        return false;
+    for (const char* key : {"temp1", "temp2"}) {
+        const base::Json* value = base::find(*info, key);
+        if (!value || !(value->is_number() || value->is_string()))
+            return false;
+    }
+    const base::Json* words = base::find(*info, "weather");
+    return !words || words->is_string();
+}
+
+} // namespace
+
+std::shared_ptr<WeatherView> WeatherView::make(ui::Rect frame)
+{
+    auto view = std::make_shared<WeatherView>(frame);
+    view->initUI();
+    return view;
+}
+
+WeatherView::WeatherView(ui::Rect frame)
+    : ui::Button(ui::ButtonType::Custom, frame)
+{
+}
+
+std::string WeatherView::archivePath()
+{
+    return base::documentsFolder() + "/weaher.txt";
+}
+
+std::string WeatherView::iconForWeather(const std::string& words)
+{
+    auto found = iconTable().find(words);
+    return found == iconTable().end() ? "weather02" : found->second;
+}
+
+std::string WeatherView::temperatureText(const base::Json& reply)
+{
+    const base::Json* info = forecastOf(reply);
+    if (!info)
+        return {};
+    // In 64 bits, so two extreme readings cannot overflow the sum.
+    const long long sum
+        = static_cast<long long>(base::intValue(*info, "temp1")) + base::intValue(*info, "temp2");
+    return std::to_string(sum / 2);
+}
+
+void WeatherView::initUI()
+{
+    weatherImageView_ = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 24, 20});
+    weatherImageView_->setContentMode(ui::ContentMode::ScaleAspectFit);
+    weatherImageView_->setClipsToBounds(true);
+    addSubview(weatherImageView_);
+    weather_ = std::make_shared<ui::Label>(ui::Rect{25, 0, 22, 20});
+    weather_->setFont(gfx::Font::systemFont(20));
+    weather_->setTextColor(ui::Color::white(1));
+    addSubview(weather_);
+    weatherC_ = std::make_shared<ui::Label>(ui::Rect{0, 12, 20, 8});
+    weatherC_->setFont(gfx::Font::systemFont(8));
+    weatherC_->setTextColor(ui::Color::white(1));
+    addSubview(weatherC_);
+
+    std::weak_ptr<ui::View> weak = sharedView();
+    addTarget(ui::TouchUpInside, [weak](ui::Control&) {
+        if (auto view = std::static_pointer_cast<WeatherView>(weak.lock()))
+            view->weatherHandleSingleFingerEvent();
+    });
+    weatherHandleSingleFingerEvent();
+    second_
+        = base::RunLoop::main().schedule(kSecondRefresh, false, [this] { weatherHandleSingleFingerEvent(); });
+}
+
+void WeatherView::weatherHandleSingleFingerEvent()
+{
+    const KRAppSetting& setting = KRAppSetting::standardSetting();
+    base::Json parameters = {{"app_kind", QuilTools::getApp_kind()}, {"gps_lng", setting.longitudeStr()},
+        {"gps_lat", setting.latitudeStr()}, {"addr", setting.address}};
+    std::weak_ptr<ui::View> weak = sharedView();
+    requests_.add(NetRequest().urlStr(ApiUrl::weaherUrlStr(), parameters, [weak](const base::Json& reply) {
+        auto view = std::static_pointer_cast<WeatherView>(weak.lock());
+        if (!view || !isUsableReply(reply))
+            return;
+        ArchiverAndUnarchiver().archiverPath(archivePath(), reply, kArchiveKey);
+        view->weatherShowSetup();
+    }));
+    weatherShowSetup();
+    layoutSubviews();
+}
+
+void WeatherView::weatherShowSetup()
+{
+    const auto stored = base::KeyedArchive::unarchiveObjectWithFile(archivePath(), kArchiveKey);
+    // Nothing stored yet (or a damaged file): an empty widget.
+    if (!stored || !stored->is_object()) {
+        weather_->setText({});
+        weatherImageView_->setImage({});
+        weatherC_->setText({});
+        return;
+    }
+    weather_->setText(temperatureText(*stored));
+    const base::Json* info = forecastOf(*stored);
+    const std::string words = info ? base::stringValue(*info, "weather") : std::string();
+    weatherImageView_->setImage(gfx::Image::named(iconForWeather(words)).value_or(gfx::Image()));
+    weatherC_->setText("℃");
+    layoutSubviews();
+}
+
+void WeatherView::layoutSubviews()
+{
+    ui::Button::layoutSubviews();
+    if (!weather_ || !weatherC_)
+        return;
+    const double textWidth = gfx::measureText(weather_->text(), weather_->font(), {200, 0}).width;
+    ui::Rect unit = weatherC_->frame();
+    unit.origin.x = weather_->frame().minX() + textWidth + 1;
+    weatherC_->setFrame(unit);
+}

@@ -1,0 +1,315 @@
+#include "uikit/feedback/TRMProgressView.h"
+
+#include "core/util/html.h"
+#include "gfx/BitmapCanvas.h"
+#include "gfx/TextMeasure.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+const gfx::Color kDefaultColor{0.07, 0.56, 1.0, 1};
+const gfx::Color kDefaultBackground{0.51, 0.51, 0.51, 1};
+
+} // namespace
+
+TRMProgressView::TRMProgressView(ui::Rect frame)
+    : ui::View(frame)
+{
+    setBackgroundColor(ui::Color::clear());
+}
+
+base::Timer TRMProgressView::makeTimer(double interval, void (TRMProgressView::*step)())
+{
+    // The timer belongs to the bar: it never keeps the bar alive and dies with it.
+    std::weak_ptr<ui::Responder> weak = weak_from_this();
+    return base::RunLoop::main().schedule(interval, true, [weak, this, step] {
+        if (weak.lock())
+            (this->*step)();
+    });
+}
+
+void TRMProgressView::setAnimate(bool animate)
+{
+    animate_ = animate;
+    if (animate)
+        timer_ = makeTimer(kStripeInterval, &TRMProgressView::incrementOffset);
+    else
+        timer_.invalidate();
+}
+
+gfx::Color TRMProgressView::color() const
+{
+    return color_.value_or(kDefaultColor);
+}
+
+void TRMProgressView::setColor(const gfx::Color& color)
+{
+    color_ = color;
+    gradientProgress_ = {};
+    setNeedsDisplay();
+}
+
+void TRMProgressView::setProgress(float progress)
+{
+    progressToAnimateTo_ = progress;
+    if (animate()) {
+        animationTimer_ = makeTimer(kProgressInterval, &TRMProgressView::incrementAnimatingProgress);
+    } else {
+        progress_ = progress;
+        setNeedsDisplay();
+    }
+}
+
+gfx::Color TRMProgressView::background() const
+{
+    return background_.value_or(kDefaultBackground);
+}
+
+void TRMProgressView::setBackground(const gfx::Color& color)
+{
+    background_ = color;
+    setNeedsDisplay();
+}
+
+void TRMProgressView::setFlat(bool flat)
+{
+    flat_ = flat;
+    setNeedsDisplay();
+}
+
+void TRMProgressView::setShowStroke(bool show)
+{
+    showStroke_ = show;
+    setNeedsDisplay();
+}
+
+void TRMProgressView::setShowText(bool show)
+{
+    showText_ = show;
+    setNeedsDisplay();
+}
+
+void TRMProgressView::setShowBackground(bool show)
+{
+    showBackground_ = show;
+    setNeedsDisplay();
+}
+
+void TRMProgressView::setShowBackgroundInnerShadow(bool show)
+{
+    showBackgroundInnerShadow_ = show;
+    setNeedsDisplay();
+}
+
+void TRMProgressView::setOuterStrokeWidth(std::optional<double> width)
+{
+    outerStrokeWidth_ = width;
+    setNeedsDisplay();
+}
+
+void TRMProgressView::setProgressInset(std::optional<double> inset)
+{
+    progressInset_ = inset;
+    setNeedsDisplay();
+}
+
+double TRMProgressView::borderRadius() const
+{
+    return borderRadius_.value_or(frame().height() / 2);
+}
+
+void TRMProgressView::setBorderRadius(std::optional<double> radius)
+{
+    borderRadius_ = radius;
+    setNeedsDisplay();
+}
+
+void TRMProgressView::setType(int32_t type)
+{
+    type_ = type;
+    setNeedsDisplay();
+}
+
+float TRMProgressView::stripeWidth()
+{
+    stripeWidth_ = type_ == 1 ? 15 : 50;
+    return stripeWidth_;
+}
+
+const gfx::Image& TRMProgressView::gradientProgress()
+{
+    if (gradientProgress_.isNull() && stripeSize_.width > 0 && stripeSize_.height > 0) {
+        gfx::BitmapCanvas canvas(stripeSize_, 2);
+        const double middle = stripeSize_.height / 2;
+        canvas.painter().drawLinearGradient(
+            {{0, gfx::Color::clear()}, {0.5, html::darkerColor(html::darkerColor(color())).withAlpha(0.3)},
+                {1, gfx::Color::clear()}},
+            {0, middle}, {stripeSize_.width, middle});
+        gradientProgress_ = canvas.image();
+    }
+    return gradientProgress_;
+}
+
+void TRMProgressView::overrideProgressText(std::optional<std::string> text)
+{
+    progressTextOverride_ = std::move(text);
+    setNeedsDisplay();
+}
+
+void TRMProgressView::incrementOffset()
+{
+    offset_ = offset_ >= 0 ? -stripeWidth() : offset_ + 1;
+    setNeedsDisplay();
+}
+
+void TRMProgressView::incrementAnimatingProgress()
+{
+    if (std::fabs(progress_ - progressToAnimateTo_) <= 0.01f + 1e-6f) {
+        progress_ = progressToAnimateTo_;
+        animationTimer_.invalidate();
+    } else {
+        progress_ += progress_ < progressToAnimateTo_ ? 0.01f : -0.01f;
+    }
+    setNeedsDisplay();
+}
+
+void TRMProgressView::drawRect(gfx::Painter& painter, const ui::Rect&)
+{
+    const ui::Rect rect = bounds();
+    painter.save();
+    if (showBackground())
+        drawBackground(painter, rect);
+    if (outerStrokeWidth_) {
+        const double half = *outerStrokeWidth_ / 2;
+        painter.setStrokeColor(color());
+        painter.setLineWidth(*outerStrokeWidth_);
+        painter.strokeRoundedRect(rect.insetBy(half, half), borderRadius());
+    }
+    if (progress_ > 0) {
+        const double inset = progressInset_.value_or(0);
+        drawProgress(painter, rect.insetBy(inset, inset));
+    }
+    painter.restore();
+}
+
+void TRMProgressView::drawBackground(gfx::Painter& painter, const ui::Rect& rect)
+{
+    const gfx::Path rounded = gfx::Path::roundedRect(rect, borderRadius());
+    painter.setFillColor(background());
+    painter.fillPath(rounded);
+    painter.clip(rounded);
+    if (showBackgroundInnerShadow()) {
+        // The area around the bar, moved out of sight, casts its shadow back onto the bar's edge.
+        const double width = std::round(rect.width());
+        gfx::Path around;
+        around.addRect({-10, -10, rect.width() + 10, rect.height() + 10});
+        around.addRoundedRect(rect, borderRadius());
+        painter.save();
+        painter.translate(-width, 0);
+        painter.setShadow({0.5 + width + 0.1, 1.1}, 5, gfx::Color{0, 0, 0, 0.7});
+        painter.setFillColor(gfx::Color::white(0.5));
+        painter.fillPath(around, gfx::FillRule::EvenOdd);
+        painter.restore();
+    }
+}
+
+void TRMProgressView::drawProgress(gfx::Painter& painter, const ui::Rect& frame)
+{
+    const double p = progress_;
+    ui::Rect bar{frame.minX(), frame.minY(), frame.width() * p, frame.height()};
+    if (showText())
+        bar = bar.insetBy(p <= 0.03 ? -0.5 : 0.5, 0.5);
+    const gfx::Path path = gfx::Path::roundedRect(bar, borderRadius());
+    if (flat()) {
+        painter.setFillColor(color());
+        painter.fillPath(path);
+    } else {
+        painter.save();
+        painter.clip(path);
+        painter.drawLinearGradient({{0, html::lighterColor(color())}, {1, html::darkerColor(color())}},
+            {bar.width() / 2, 0}, {bar.width() / 2, bar.height()});
+        painter.restore();
+    }
+    if (progress_ != 1.0f) {
+        if (type_ == 0)
+            drawStripes(painter, path, bar);
+        else if (type_ == 1)
+            drawGradientBands(painter, path, bar);
+    }
+    if (showStroke()) {
+        painter.setStrokeColor(html::darkerColor(html::darkerColor(color())));
+        painter.strokePath(path);
+    }
+    if (showText())
+        drawLabel(painter, bar);
+}
+
+void TRMProgressView::drawStripes(gfx::Painter& painter, const gfx::Path& barPath, const ui::Rect& bar)
+{
+    const double width = stripeWidth();
+    const double bottom = bar.minY() + bar.height();
+    painter.save();
+    painter.clip(barPath);
+    painter.setFillColor(gfx::Color::white(1, 0.2));
+    gfx::Path stripes;
+    for (double x = offset_; x < bar.width(); x += width) {
+        stripes.moveTo({x, bottom});
+        stripes.lineTo({x + 0.25 * width, 0});
+        stripes.lineTo({x + 0.75 * width, 0});
+        stripes.lineTo({x + 0.5 * width, bottom});
+        stripes.close();
+    }
+    painter.fillPath(stripes);
+    painter.restore();
+}
+
+void TRMProgressView::drawGradientBands(gfx::Painter& painter, const gfx::Path& barPath, const ui::Rect& bar)
+{
+    const double width = stripeWidth();
+    const gfx::Size size{width, bar.height()};
+    if (!(size == stripeSize_)) {
+        stripeSize_ = size;
+        gradientProgress_ = {};
+    }
+    const gfx::Image& band = gradientProgress();
+    if (band.isNull())
+        return;
+    painter.save();
+    painter.clip(barPath);
+    for (double x = offset_; x < bar.width(); x += width)
+        painter.drawImage(band, gfx::Point{x, 0});
+    painter.restore();
+}
+
+void TRMProgressView::drawLabel(gfx::Painter& painter, const ui::Rect& bar)
+{
+    if (bar.width() <= 40)
+        return;
+    std::string text;
+    if (progressTextOverride_) {
+        text = *progressTextOverride_;
+    } else {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.0f%%", static_cast<double>(progress_) * 100);
+        text = buffer;
+    }
+    const ui::Rect box{bar.minX() + 6, bar.minY(), bar.width() - 12, bar.height()};
+    double size = 10 - 1.75 * progressInset_.value_or(0);
+    if (size <= 0 || box.width() <= 0)
+        return;
+    gfx::Font font = gfx::Font::boldSystemFont(size);
+    // Shrinks to fit the width.
+    if (double width = gfx::textWidth(text, font); width > box.width()) {
+        size = std::max(1.0, size * box.width() / width);
+        font = gfx::Font::boldSystemFont(size);
+    }
+    const gfx::Size measured = gfx::measureText(text, font, {0, 0}, {});
+    const gfx::Color ink = html::isLighterColor(color()) ? gfx::Color::black() : gfx::Color::white(1);
+    painter.setFillColor(ink.withAlpha(0.6));
+    // Right-aligned in the box, centred on the bar's middle line.
+    const double width = std::min(measured.width, box.width());
+    painter.drawText(
+        text, {box.maxX() - width, box.midY() - measured.height / 2, width, measured.height}, font);
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "base/RunLoop.h"
+#include "gfx/Image.h"
+#include "ui/View.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// A drawn bar with rounded ends: an animated fill, moving diagonal stripes (or gradient bands) and an
+// optional percentage. Switches left unset answer their defaults. The bar owns its two timers: they
+// end with it, and a second setAnimate(true) replaces the running stripe timer.
+class TRMProgressView : public ui::View {
+public:
+    static constexpr double kStripeInterval = 0.02;
+    static constexpr double kProgressInterval = 0.008;
+
+    explicit TRMProgressView(ui::Rect frame = {});
+
+    bool animate() const { return animate_.value_or(true); }
+    // true starts the stripe timer (replacing a running one), false stops it.
+    void setAnimate(bool animate);
+    gfx::Color color() const;
+    // Also drops the cached gradient band.
+    void setColor(const gfx::Color& color);
+    float progress() const { return progress_; }
+    // The target; an animated bar moves there by 0.01 per progress tick, another jumps.
+    void setProgress(float progress);
+    float progressToAnimateTo() const { return progressToAnimateTo_; }
+    float labelProgress = 0;
+    gfx::Color background() const;
+    void setBackground(const gfx::Color& color);
+    bool flat() const { return flat_.value_or(false); }
+    void setFlat(bool flat);
+    bool showStroke() const { return showStroke_.value_or(true); }
+    void setShowStroke(bool show);
+    bool showText() const { return showText_.value_or(true); }
+    void setShowText(bool show);
+    bool showBackground() const { return showBackground_.value_or(true); }
+    void setShowBackground(bool show);
+    bool showBackgroundInnerShadow() const { return showBackgroundInnerShadow_.value_or(true); }
+    void setShowBackgroundInnerShadow(bool show);
+    std::optional<double> outerStrokeWidth() const { return outerStrokeWidth_; }
+    void setOuterStrokeWidth(std::optional<double> width);
+    std::optional<double> progressInset() const { return progressInset_; }
+    void setProgressInset(std::optional<double> inset);
+    // Half the frame's height unless set.
+    double borderRadius() const;
+    void setBorderRadius(std::optional<double> radius);
+    // 0 stripes, 1 gradient bands, anything else neither.
+    int32_t type() const { return type_; }
+    void setType(int32_t type);
+    float offset() const { return offset_; }
+    void setOffset(float offset) { offset_ = offset; }
+    // Always 15 for gradient bands and 50 otherwise, whatever was set.
+    float stripeWidth();
+    void setStripeWidth(float width) { stripeWidth_ = width; }
+    gfx::Size stripeSize() const { return stripeSize_; }
+    // One gradient band, built on first use.
+    const gfx::Image& gradientProgress();
+    void overrideProgressText(std::optional<std::string> text);
+
+    // One step of each timer.
+    void incrementOffset();
+    void incrementAnimatingProgress();
+    bool isStriping() const { return timer_.isValid(); }
+    bool isAnimatingProgress() const { return animationTimer_.isValid(); }
+
+    void drawRect(gfx::Painter& painter, const ui::Rect& rect) override;
+
+private:
+    void drawBackground(gfx::Painter& painter, const ui::Rect& rect);
+    void drawProgress(gfx::Painter& painter, const ui::Rect& frame);
+    void drawStripes(gfx::Painter& painter, const gfx::Path& bar, const ui::Rect& rect);
+    void drawGradientBands(gfx::Painter& painter, const gfx::Path& bar, const ui::Rect& rect);
+    void drawLabel(gfx::Painter& painter, const ui::Rect& bar);
+    base::Timer makeTimer(double interval, void (TRMProgressView::*step)());
+
+    std::optional<bool> animate_;
+    std::optional<gfx::Color> color_;
+    float progress_ = 0;
+    std::optional<gfx::Color> background_;
+    std::optional<bool> flat_;
+    std::optional<bool> showStroke_;
+    std::optional<bool> showText_;
+    std::optional<bool> showBackground_;
+    std::optional<bool> showBackgroundInnerShadow_;
+    std::optional<double> outerStrokeWidth_;
+    std::optional<double> progressInset_;
+    std::optional<double> borderRadius_;
+    int32_t type_ = 0;
+    float offset_ = 0;
+    base::Timer timer_;
+    float stripeWidth_ = 0;
+    gfx::Image gradientProgress_;
+    std::optional<std::string> progressTextOverride_;
+    base::Timer animationTimer_;
+    float progressToAnimateTo_ = 0;
+    gfx::Size stripeSize_;
+};

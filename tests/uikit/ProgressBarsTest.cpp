@@ -1,0 +1,214 @@
+#include "uikit/feedback/ProgressOfValue.h"
+#include "uikit/feedback/ProgressView.h"
+#include "uikit/feedback/TRMProgressView.h"
+
+#include "core/util/QLLocalizable.h"
+#include "support/VelmoraTest.h"
+#include "ui/ViewRenderer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ProgressBarsTest : public velmora::test::VelmoraTest {
+protected:
+    // A plain bar: no stroke, no inner shadow, flat, not animated.
+    static std::shared_ptr<TRMProgressView> plainBar(double width, gfx::Color color = {0.1, 0.2, 0.6, 1})
+    {
+        auto bar = std::make_shared<TRMProgressView>(ui::Rect{0, 0, width, 20});
+        bar->setAnimate(false);
+        bar->setFlat(true);
+        bar->setShowStroke(false);
+        bar->setShowBackgroundInnerShadow(false);
+        bar->setColor(color);
+        return bar;
+    }
+    static double lightness(const gfx::Color& c) { return (c.red + c.green + c.blue) / 3; }
+    // The lightest and darkest pixels of a region.
+    static std::pair<double, double> range(const gfx::Image& image, int x0, int y0, int x1, int y1)
+    {
+        double low = 1, high = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const double l = lightness(image.pixel(x, y));
+                low = std::min(low, l);
+                high = std::max(high, l);
+            }
+        return {low, high};
+    }
+    static bool samePixels(const gfx::Image& a, const gfx::Image& b)
+    {
+        if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight())
+            return false;
+        for (int y = 0; y < a.pixelHeight(); ++y)
+            for (int x = 0; x < a.pixelWidth(); ++x)
+                if (!(a.pixel(x, y) == b.pixel(x, y)))
+                    return false;
+        return true;
+    }
+};
+
+TEST_F(ProgressBarsTest, AnimatedProgressReachesTheTargetExactlyAndStopsItsTimer)
+{
+    auto bar = std::make_shared<TRMProgressView>(ui::Rect{0, 0, 200, 10});
+    bar->setProgress(0.5f);
+    EXPECT_EQ(bar->progress(), 0);
+    EXPECT_TRUE(bar->isAnimatingProgress());
+    advance(TRMProgressView::kProgressInterval * 45);
+    EXPECT_LT(bar->progress(), 0.5f);
+    EXPECT_TRUE(bar->isAnimatingProgress());
+    advance(TRMProgressView::kProgressInterval * 6);
+    EXPECT_EQ(bar->progress(), 0.5f);
+    EXPECT_FALSE(bar->isAnimatingProgress());
+
+    // Back down, and a new target while moving replaces the old one.
+    bar->setProgress(0.2f);
+    advance(TRMProgressView::kProgressInterval * 10);
+    bar->setProgress(0.45f);
+    advance(TRMProgressView::kProgressInterval * 40);
+    EXPECT_EQ(bar->progress(), 0.45f);
+    EXPECT_FALSE(bar->isAnimatingProgress());
+
+    bar->setAnimate(false);
+    bar->setProgress(0.8f);
+    EXPECT_EQ(bar->progress(), 0.8f);
+}
+
+TEST_F(ProgressBarsTest, StripesMoveOnePointPerTickAndWrapAtTheStripeWidth)
+{
+    auto bar = std::make_shared<TRMProgressView>(ui::Rect{0, 0, 200, 10});
+    bar->setAnimate(true);
+    // A second YES replaces the running timer instead of doubling the speed.
+    bar->setAnimate(true);
+    advance(TRMProgressView::kStripeInterval * 10 + 0.001);
+    EXPECT_EQ(bar->offset(), -50 + 9);
+
+    bar->setOffset(-1);
+    bar->incrementOffset();
+    EXPECT_EQ(bar->offset(), 0);
+    bar->incrementOffset();
+    EXPECT_EQ(bar->offset(), -50);
+
+    bar->setAnimate(false);
+    EXPECT_FALSE(bar->isStriping());
+    advance(1);
+    EXPECT_EQ(bar->offset(), -50);
+}
+
+TEST_F(ProgressBarsTest, StripeWidthFollowsTheTypeWhateverIsSet)
+{
+    TRMProgressView bar;
+    for (int type : {0, 1, 2, -1}) {
+        bar.setType(type);
+        bar.setStripeWidth(7);
+        EXPECT_EQ(bar.stripeWidth(), type == 1 ? 15 : 50) << type;
+    }
+}
+
+TEST_F(ProgressBarsTest, DefaultsOfUnsetSwitches)
+{
+    TRMProgressView bar({0, 0, 100, 12});
+    EXPECT_TRUE(bar.animate());
+    EXPECT_TRUE(bar.showStroke());
+    EXPECT_TRUE(bar.showText());
+    EXPECT_FALSE(bar.flat());
+    EXPECT_EQ(bar.borderRadius(), 6);
+    EXPECT_FALSE(bar.outerStrokeWidth());
+    EXPECT_EQ(bar.backgroundColor(), ui::Color::clear());
+}
+
+TEST_F(ProgressBarsTest, TimersEndWithTheBar)
+{
+    std::weak_ptr<TRMProgressView> weak;
+    {
+        auto bar = std::make_shared<TRMProgressView>(ui::Rect{0, 0, 200, 10});
+        bar->setAnimate(true);
+        bar->setProgress(0.7f);
+        weak = bar;
+        advance(0.1);
+    }
+    EXPECT_TRUE(weak.expired());
+    EXPECT_LT(loop().nextDueIn(), 0);
+}
+
+TEST_F(ProgressBarsTest, RenderedBarShowsStripesAndItsPercentage)
+{
+    auto bar = plainBar(200);
+    bar->setProgress(0.9f);
+    const gfx::Image image = ui::ViewRenderer::image(*bar, 1);
+    // The first stripe crosses the middle line from x 6.25 to 31.25; the next starts at 56.25.
+    const double stripe = lightness(image.pixel(18, 10));
+    const double fill = lightness(image.pixel(45, 10));
+    EXPECT_GT(stripe, fill + 0.1);
+    // "90%" in white at the right end of the dark fill.
+    EXPECT_GT(range(image, 150, 4, 174, 16).second, 0.6);
+    // Nothing right of the fill but the background.
+    EXPECT_NEAR(lightness(image.pixel(190, 10)), 0.51, 0.02);
+}
+
+TEST_F(ProgressBarsTest, TextColourFollowsTheFillsLightness)
+{
+    const struct {
+        gfx::Color color;
+        bool darkText;
+    } cases[] = {{{0.1, 0.2, 0.6, 1}, false}, {{1, 1, 0.6, 1}, true}};
+    for (const auto& c : cases) {
+        auto bar = plainBar(200, c.color);
+        bar->setType(2);
+        bar->setProgress(0.9f);
+        auto [low, high] = range(ui::ViewRenderer::image(*bar, 1), 150, 4, 174, 16);
+        if (c.darkText)
+            EXPECT_LT(low, 0.5);
+        else
+            EXPECT_GT(high, 0.6);
+    }
+}
+
+TEST_F(ProgressBarsTest, NoTextOnNarrowBarsAndNoStripesWhenFull)
+{
+    // The percentage is drawn only on a fill wider than 40 points: an empty override looks the same.
+    for (double width : {40.0, 41.0, 120.0}) {
+        auto bar = plainBar(width);
+        bar->setProgress(1.0f);
+        const gfx::Image withText = ui::ViewRenderer::image(*bar, 1);
+        bar->overrideProgressText("");
+        const bool same = samePixels(withText, ui::ViewRenderer::image(*bar, 1));
+        // A 41-point bar is 40 wide once inset for the text.
+        EXPECT_EQ(same, width <= 41) << width;
+    }
+    for (float progress : {1.0f, 0.99f}) {
+        auto bar = plainBar(200);
+        bar->setShowText(false);
+        bar->setProgress(progress);
+        const gfx::Image striped = ui::ViewRenderer::image(*bar, 1);
+        bar->setType(2);
+        EXPECT_EQ(samePixels(striped, ui::ViewRenderer::image(*bar, 1)), progress == 1.0f) << progress;
+    }
+}
+
+TEST_F(ProgressBarsTest, InnerShadowDarkensTheTopEdgeOnly)
+{
+    auto bar = plainBar(200);
+    bar->setShowBackgroundInnerShadow(true);
+    const gfx::Image image = ui::ViewRenderer::image(*bar, 2);
+    EXPECT_LT(lightness(image.pixel(200, 3)), 0.45);
+    EXPECT_NEAR(lightness(image.pixel(200, 36)), 0.51, 0.03);
+}
+
+TEST_F(ProgressBarsTest, UploadCaptionAndValueBar)
+{
+    ProgressView upload({0, 0, 100, 100});
+    upload.Setprograss(0.376f);
+    EXPECT_EQ(upload.PercentageLab()->text(), QLLocalizable::localizedString("上传中...") + " 38%");
+    EXPECT_EQ(upload.PercentageLab()->frame(), (ui::Rect{0, 0, 375 - 30, 30}));
+
+    auto value = std::make_shared<ProgressOfValue>(ui::Rect{0, 0, 300, 20});
+    value->SetProgressWidthValue(120, "40%");
+    value->SetProgressWidthValue(0, "41%");
+    value->layoutIfNeeded();
+    EXPECT_EQ(value->ProgressView()->frame(), (ui::Rect{0, 8.1, 120, 3.8}));
+    EXPECT_EQ(value->ProgressLab()->text(), "41%");
+    EXPECT_EQ(value->ProgressLab()->frame(), (ui::Rect{220, 0, 80, 20}));
+}
+
+} // namespace
