@@ -10,7 +10,7 @@
 #include "core/net/KRVNetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QuilTools.h"
-#include "messaging/TRMSenseNewsViewController.h"
+#include "messaging/MessagingScreens.h"
 
 #include "base/JsonValue.h"
 #include "base/Log.h"
@@ -57,8 +57,7 @@ void jumpToMsgBox()
     auto root = window ? window->rootViewController() : nullptr;
     if (!root)
         return;
-    ScreenRouter::shared().open(
-        TRMSenseNewsViewController::kIdentifier, {}, root, ScreenRouter::How::Present);
+    ScreenRouter::shared().open(messaging::kMessageCentreRoute, {}, root, ScreenRouter::How::Present);
 }
 
 } // namespace
@@ -159,7 +158,7 @@ std::shared_ptr<ui::ViewController> AppDelegate::firstTabTopViewController() con
 
 bool AppDelegate::firstTabShowsMessageCentre(const std::shared_ptr<ui::ViewController>& firstTabTop) const
 {
-    return dynamic_cast<TRMSenseNewsViewController*>(firstTabTop.get()) != nullptr;
+    return ScreenRouter::isScreen(firstTabTop, messaging::kMessageCentreRoute);
 }
 
 void AppDelegate::didReceiveRemoteNotification(
