@@ -37,8 +37,7 @@ constexpr std::array<std::string_view, 9> kMessageActions = {"reply", "sub_reply
 
 std::string actionOf(const base::Json& payload)
 {
-    const base::Json* action = base::find(payload, "action");
-    return action && action->is_string() ? action->get<std::string>() : std::string();
+    return base::stringOr(payload, "action", "");
 }
 
 // The post page, in its own navigation controller, over `over`.
