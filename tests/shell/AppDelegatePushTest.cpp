@@ -26,7 +26,7 @@ protected:
             logIn();
         else
             logOut();
-        archiveSettings(settings({}));
+        archiveSettings(settingsDocument({}));
         AppDelegate::setLaunchCounter(0);
         auto app = relaunch();
         EXPECT_TRUE(rootInstalled(*app));
