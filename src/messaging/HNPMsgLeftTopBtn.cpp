@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "core/util/BrintUtil.h"
 #include "messaging/HNPMsgCacher.h"
+#include "messaging/MessagingScreens.h"
 #include "messaging/NotifyCenter.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Factories.h"
@@ -78,7 +79,7 @@ void HNPMsgLeftTopBtn::tapped(const std::shared_ptr<ui::ViewController>& screen)
             toLogin_(screen);
         return;
     }
-    auto centre = ui::Factories::shared().instantiateController("TRMSenseNewsViewController");
+    auto centre = ui::Factories::shared().instantiateController(messaging::kMessageCentreRoute);
     if (!centre) {
         base::log(base::LogLevel::Warning, "message button: no message centre registered");
         return;

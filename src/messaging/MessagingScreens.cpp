@@ -9,7 +9,7 @@ namespace messaging {
 
 void registerScreens()
 {
-    ScreenRouter::shared().registerRoute(TRMSenseNewsViewController::kIdentifier,
+    ScreenRouter::shared().registerRoute(kMessageCentreRoute,
         [](const base::Json&) { return std::make_shared<TRMSenseNewsViewController>(); });
 }
 

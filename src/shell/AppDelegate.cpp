@@ -48,8 +48,7 @@ constexpr const char* kAgentVersion = "2.8.19";
 // Build constants of the outside clients (resources/Info.json).
 std::string clientConstant(const char* key)
 {
-    const base::Json* value = base::find(base::Bundle::main().infoValue("VelmoraClients"), key);
-    return value && value->is_string() ? value->get<std::string>() : std::string();
+    return base::stringOr(base::Bundle::main().infoValue("VelmoraClients"), key, "");
 }
 
 std::string launchCounterPath()
@@ -273,8 +272,7 @@ AppDelegate::SharingIds AppDelegate::sharingIds(
     auto fallback = [&](const std::optional<std::string>& fromSettings, const char* defaultKey) {
         if (fromSettings && !fromSettings->empty())
             return *fromSettings;
-        const base::Json* value = base::find(defaults, defaultKey);
-        return value && value->is_string() ? value->get<std::string>() : std::string();
+        return base::stringOr(defaults, defaultKey, "");
     };
     auto withoutSina = [](std::string text) {
         return text.size() >= 5 && startsWith(text, "sina") ? text.substr(4) : text;

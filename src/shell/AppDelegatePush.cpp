@@ -10,7 +10,7 @@
 #include "core/net/KRVNetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QuilTools.h"
-#include "messaging/TRMSenseNewsViewController.h"
+#include "messaging/MessagingScreens.h"
 
 #include "base/JsonValue.h"
 #include "base/Log.h"
@@ -37,8 +37,7 @@ constexpr std::array<std::string_view, 9> kMessageActions = {"reply", "sub_reply
 
 std::string actionOf(const base::Json& payload)
 {
-    const base::Json* action = base::find(payload, "action");
-    return action && action->is_string() ? action->get<std::string>() : std::string();
+    return base::stringOr(payload, "action", "");
 }
 
 // The post page, in its own navigation controller, over `over`.
@@ -57,8 +56,7 @@ void jumpToMsgBox()
     auto root = window ? window->rootViewController() : nullptr;
     if (!root)
         return;
-    ScreenRouter::shared().open(
-        TRMSenseNewsViewController::kIdentifier, {}, root, ScreenRouter::How::Present);
+    ScreenRouter::shared().open(messaging::kMessageCentreRoute, {}, root, ScreenRouter::How::Present);
 }
 
 } // namespace
@@ -159,7 +157,7 @@ std::shared_ptr<ui::ViewController> AppDelegate::firstTabTopViewController() con
 
 bool AppDelegate::firstTabShowsMessageCentre(const std::shared_ptr<ui::ViewController>& firstTabTop) const
 {
-    return dynamic_cast<TRMSenseNewsViewController*>(firstTabTop.get()) != nullptr;
+    return ScreenRouter::isScreen(firstTabTop, messaging::kMessageCentreRoute);
 }
 
 void AppDelegate::didReceiveRemoteNotification(

@@ -211,11 +211,8 @@ void HNPTabBarController::addChannelTab(const std::string& pindaoID)
     const KRAppSetting& settings = KRAppSetting::standardSetting();
     base::Json parameters{{"uid", BrintUtil::getUdidStr()}, {"id", pindaoID},
         {"gps_lng", settings.longitudeStr()}, {"gps_lat", settings.latitudeStr()}};
-    std::weak_ptr<ui::Responder> weak = weak_from_this();
-    NetRequest().urlStr(
-        ApiUrl::channelUrlStr(), parameters, [this, weak, key, pindaoID, slot](const base::Json& reply) {
-            if (!weak.lock())
-                return;
+    requestScope().add(NetRequest().urlStr(
+        ApiUrl::channelUrlStr(), parameters, [this, key, pindaoID, slot](const base::Json& reply) {
             if (base::intValue(reply, "ret") != 0) {
                 KRVUrlCacher().insertUrlStr(key, reply);
                 setUpXtabWithDic(reply, pindaoID, slot);
@@ -226,7 +223,7 @@ void HNPTabBarController::addChannelTab(const std::string& pindaoID)
             }
             if (pendingChannels_ > 0 && --pendingChannels_ == 0)
                 createButtons();
-        });
+        }));
 }
 
 void HNPTabBarController::setUpXtabWithDic(

@@ -141,6 +141,25 @@ TEST_F(JsonValueTest, KeysOfSomethingThatIsNotADictionaryReadAsMissing)
     }
 }
 
+TEST_F(JsonValueTest, StringOrReadsTextOnlyWhereAValueIs)
+{
+    const Json dict = {{"text", "abc"}, {"empty", ""}, {"number", 42}, {"flag", true}, {"null", nullptr}};
+    struct Case {
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"text", "abc"},
+        {"empty", ""}, // an empty text is a value, not an absence
+        {"number", "42"},
+        {"flag", "1"},
+        {"null", "fallback"},
+        {"missing", "fallback"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(base::stringOr(dict, c.key, "fallback"), c.expected) << c.key;
+    EXPECT_EQ(base::stringOr(Json::array({1}), "text", "fallback"), "fallback");
+}
+
 TEST_F(JsonValueTest, ParseJsonAcceptsOnlyWholeDocuments)
 {
     auto parsed = base::parseJson(" {\"b\":1,\"a\":[true,null,\"中\"]} \n");

@@ -116,7 +116,7 @@ TEST_F(FileIndexTest, ARescanFindsDownloadsByDigestNewestFirst)
     download("early.pdf", "same bytes", 100);
     bool called = false;
     KRAPPObject::updateFileModelArrayComplete([&] { called = true; });
-    loop().runUntil([] { return false; }, 0.1);
+    waitUntilIdle();
     EXPECT_FALSE(called);
     EXPECT_TRUE(index().fileModelArrM().empty());
 

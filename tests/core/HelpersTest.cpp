@@ -132,6 +132,8 @@ TEST_F(HelpersTest, ServiceAddresses)
     EXPECT_EQ(ApiUrl::getSMSBaseUrl() + ApiUrl::getBangdingCodeStr(),
         "http://127.0.0.1:9000/sms/code/drawal_sms.jsp");
     EXPECT_EQ(ApiUrl::baseIMUrlStr(), "http://127.0.0.1:9000/im_token/");
+    EXPECT_EQ(ApiUrl::serviceUrl("wallet_host"), "http://127.0.0.1:9000/wallet");
+    EXPECT_EQ(ApiUrl::service("no_such_host"), "");
 
     const std::string image = base + "?action=comm/comm_img" + key;
     EXPECT_EQ(ApiUrl::getImageUrlStrFromID(5), image + "&id=5&w=2000&h=2000&is_watermark=2");

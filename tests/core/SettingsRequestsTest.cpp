@@ -5,6 +5,7 @@
 #include "core/util/QLLocalizable.h"
 
 #include "CoreTest.h"
+#include "support/SettingsDocument.h"
 
 #include "base/Files.h"
 #include "base/JsonValue.h"
@@ -14,14 +15,6 @@ namespace velmora::test {
 namespace {
 
 using standin::Reply;
-
-base::Json document(std::initializer_list<std::pair<const char*, base::Json>> entries)
-{
-    base::Json list = base::Json::array();
-    for (const auto& [key, setting] : entries)
-        list.push_back({{"key", key}, {"setting", setting}});
-    return {{"ret", 1}, {"list", list}};
-}
 
 class SettingsRequestsTest : public CoreServiceTest {
 protected:
@@ -47,13 +40,13 @@ TEST_F(SettingsRequestsTest, ARefreshAppliesOnlyTheRunTimeSubsetUntilTheNextLaun
 {
     QLLocalizable::initUserLanguageToChinese();
     ASSERT_TRUE(VersionedArchive::write("AppSetting",
-        document({{"themecolor", R"({"color":"#112233"})"}, {"isOpenLifePindao", "1"}, {"style", "0"},
+        settingsDocument({{"themecolor", R"({"color":"#112233"})"}, {"isOpenLifePindao", "1"}, {"style", "0"},
             {"isOpenPay", "1"}, {"navigation", "[1]"}, {"tabs", R"({"tabs":[{"id":1}]})"}})));
     setting().updateData();
     const auto launchCaption = setting().pindaoName;
 
     server().enqueue("app/get_app_settings",
-        Reply::json(document({{"themecolor", R"({"color":"#445566"})"}, {"isOpenLifePindao", "0"},
+        Reply::json(settingsDocument({{"themecolor", R"({"color":"#445566"})"}, {"isOpenLifePindao", "0"},
             {"style", "1"}, {"isOpenPay", "0"}, {"navigation", "[2]"}, {"tabs", R"({"tabs":[]})"},
             {"language", "zh-Hans|en"}, {"app_start_ad", R"({"img_id":9})"},
             {"vuo_tabs", R"({"list":[{"name":"Only","page":{"isShow":1}}]})"}})));
@@ -88,7 +81,7 @@ TEST_F(SettingsRequestsTest, ARefreshAppliesOnlyTheRunTimeSubsetUntilTheNextLaun
 
 TEST_F(SettingsRequestsTest, AFailedRefreshKeepsTheDocument)
 {
-    ASSERT_TRUE(VersionedArchive::write("AppSetting", document({{"style", "1"}})));
+    ASSERT_TRUE(VersionedArchive::write("AppSetting", settingsDocument({{"style", "1"}})));
     setting().updateData();
     server().enqueue("app/get_app_settings", Reply::json({{"ret", 0}, {"list", base::Json::array()}}));
     EXPECT_EQ(refresh(), false);
@@ -100,9 +93,9 @@ TEST_F(SettingsRequestsTest, AFailedRefreshKeepsTheDocument)
 
 TEST_F(SettingsRequestsTest, RequestJsonAlsoRefreshesTheRunData)
 {
-    ASSERT_TRUE(VersionedArchive::write("AppSetting", document({{"isOpenLifePindao", "1"}})));
+    ASSERT_TRUE(VersionedArchive::write("AppSetting", settingsDocument({{"isOpenLifePindao", "1"}})));
     setting().updateData();
-    server().enqueue("app/get_app_settings", Reply::json(document({{"isOpenLifePindao", "0"}})));
+    server().enqueue("app/get_app_settings", Reply::json(settingsDocument({{"isOpenLifePindao", "0"}})));
     KRAppSetting::requestJson();
     ASSERT_TRUE(pumpUntil([] { return KRAppSetting::standardSetting().isOpenLifePindao; }));
 }

@@ -4,6 +4,7 @@
 #include "core/util/QuilTools.h"
 
 #include "CoreTest.h"
+#include "support/SettingsDocument.h"
 
 #include "base/Bundle.h"
 #include "base/Files.h"
@@ -13,15 +14,6 @@
 
 namespace velmora::test {
 namespace {
-
-// A settings document of entries {"key", "setting"}.
-base::Json document(std::initializer_list<std::pair<const char*, base::Json>> entries)
-{
-    base::Json list = base::Json::array();
-    for (const auto& [key, setting] : entries)
-        list.push_back({{"key", key}, {"setting", setting}});
-    return {{"list", list}};
-}
 
 class SettingsTest : public CoreTest {
 protected:
@@ -67,12 +59,13 @@ TEST_F(SettingsTest, EverySwitchKeepsItsOwnPolarity)
         ASSERT_EQ(s.expected.size(), values.size()) << s.key;
         for (size_t i = 0; i < values.size(); ++i) {
             SCOPED_TRACE(std::string(s.key) + " / " + values[i].first);
-            base::Json json = values[i].second ? document({{s.key, *values[i].second}}) : document({});
+            base::Json json
+                = values[i].second ? settingsDocument({{s.key, *values[i].second}}) : settingsDocument({});
             EXPECT_EQ(s.read(json), s.expected[i]);
         }
     }
     // The same rules hold for the stored document and the parsed instance.
-    store(document({{"isOpenValidateCode", 0}, {"isOpenPay", 0}}));
+    store(settingsDocument({{"isOpenValidateCode", 0}, {"isOpenPay", 0}}));
     setting().updateData();
     EXPECT_TRUE(setting().isOpenValidateCode);
     EXPECT_FALSE(setting().isOpenPay);
@@ -90,7 +83,7 @@ TEST_F(SettingsTest, CreationLimitAndCopyrightReadTheirOwnPlaces)
     EXPECT_TRUE(KRAppSetting::isCreatePindaoLimitWithJSON({{"app_status", "1"}}));
     EXPECT_FALSE(KRAppSetting::isCreatePindaoLimitWithJSON({{"app_status", 2}}));
     // "app_status" inside "list" is not the top-level one.
-    EXPECT_FALSE(KRAppSetting::isCreatePindaoLimitWithJSON(document({{"app_status", 1}})));
+    EXPECT_FALSE(KRAppSetting::isCreatePindaoLimitWithJSON(settingsDocument({{"app_status", 1}})));
 
     struct Case {
         const char* name;
@@ -108,7 +101,8 @@ TEST_F(SettingsTest, CreationLimitAndCopyrightReadTheirOwnPlaces)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         base::Bundle::main().setInfoValue("APP_OPEN_COPYRIGHT", c.bundle);
-        base::Json json = c.setting ? document({{"isOpenCopyright", *c.setting}}) : document({});
+        base::Json json
+            = c.setting ? settingsDocument({{"isOpenCopyright", *c.setting}}) : settingsDocument({});
         EXPECT_EQ(KRAppSetting::isOpenCopyright(json), c.expected);
     }
 }
@@ -133,14 +127,15 @@ TEST_F(SettingsTest, ThemeColourTakesOnlyAHashAndSixHexDigits)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(KRAppSetting::themeColorWithJSON(document({{"themecolor", c.setting}})), c.expected);
+        EXPECT_EQ(
+            KRAppSetting::themeColorWithJSON(settingsDocument({{"themecolor", c.setting}})), c.expected);
     }
-    EXPECT_EQ(KRAppSetting::themeColorWithJSON(document({})), std::nullopt);
+    EXPECT_EQ(KRAppSetting::themeColorWithJSON(settingsDocument({})), std::nullopt);
 }
 
 TEST_F(SettingsTest, BrokenJsonInsideOneSettingKeepsTheDefaultOfThatSettingOnly)
 {
-    store(document({
+    store(settingsDocument({
         {"themecolor", "{\"color\":"},
         {"vuo_tabs", "{\"list\":[{"},
         {"app_start_ad", "{img_id:3}"},
@@ -195,7 +190,7 @@ TEST_F(SettingsTest, TheLanguageSettingImposesItsLastCodeAtLaunch)
         SCOPED_TRACE(c.name);
         base::Singleton<KRAppSetting>::reset();
         QLLocalizable::setUserlanguage("untouched");
-        store(document({{"language", c.setting}}));
+        store(settingsDocument({{"language", c.setting}}));
         setting().updateData();
         EXPECT_EQ(setting().languages, c.languages);
         EXPECT_EQ(QLLocalizable::userLanguage(), c.language);
@@ -212,7 +207,7 @@ TEST_F(SettingsTest, EachApplicationVersionStartsFromTheBundle)
     EXPECT_TRUE(KRAppSetting::isAppSettingFileExist());
     EXPECT_TRUE(base::fileExists(base::documentsFolder() + "/AppSetting1.0.02.8.192.8.19.1"));
 
-    store(document({{"style", "0"}, {"isOpenPay", "0"}}));
+    store(settingsDocument({{"style", "0"}, {"isOpenPay", "0"}}));
     EXPECT_EQ(KRAppSetting::sd_naviCellStyle(), 0);
 
     // An update: the reply archived by the earlier version is not read.
@@ -252,7 +247,7 @@ TEST_F(SettingsTest, WithoutADocumentTheParseKeepsEveryValue)
 TEST_F(SettingsTest, CaptionsComeFromTheLanguageAtLaunchAndFromTheDocumentForReaders)
 {
     QLLocalizable::initUserLanguageToChinese();
-    store(document({{"app_focus_btn_name", "加入"}, {"app_unfocus_btn_name", "已加入"},
+    store(settingsDocument({{"app_focus_btn_name", "加入"}, {"app_unfocus_btn_name", "已加入"},
         {"app_pindao_name", "圈子"}, {"qq_appid", 1105}, {"weibo_redirecturl", "http://x/cb"}}));
     setting().updateData();
     EXPECT_EQ(setting().unfocusName, QLLocalizable::localizedString("关注"));

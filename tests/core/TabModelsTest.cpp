@@ -3,6 +3,7 @@
 #include "core/store/SQLDataBase.h"
 
 #include "CoreTest.h"
+#include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
 
 #include "ui/AlertView.h"
@@ -19,14 +20,6 @@ namespace velmora::test {
 namespace {
 
 using standin::Reply;
-
-base::Json document(std::initializer_list<std::pair<const char*, base::Json>> entries)
-{
-    base::Json list = base::Json::array();
-    for (const auto& [key, setting] : entries)
-        list.push_back({{"key", key}, {"setting", setting}});
-    return {{"list", list}};
-}
 
 std::vector<std::string> names(const std::vector<VuoTabsModel>& tabs)
 {
@@ -61,11 +54,11 @@ TEST_F(TabModelsTest, TheBuiltInListStandsInForAMissingOrMalformedLayout)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        base::Json json = c.setting ? document({{"vuo_tabs", *c.setting}}) : document({});
+        base::Json json = c.setting ? settingsDocument({{"vuo_tabs", *c.setting}}) : settingsDocument({});
         EXPECT_EQ(names(KRAppSetting::vuoTabsWithJSON(json)), c.expected);
     }
 
-    auto tabs = KRAppSetting::vuoTabsWithJSON(document({}));
+    auto tabs = KRAppSetting::vuoTabsWithJSON(settingsDocument({}));
     std::vector<long> ids;
     for (const auto& tab : tabs) {
         ids.push_back(tab.tab_id);
@@ -102,7 +95,7 @@ TEST_F(TabModelsTest, AnEntryReadsItsFlagsAsTruthValues)
 
 TEST_F(TabModelsTest, EarlierTabsAndTheAdvertisementNeedTheirJsonShape)
 {
-    auto tabs = KRAppSetting::tabsWithJSON(document({{"tabs",
+    auto tabs = KRAppSetting::tabsWithJSON(settingsDocument({{"tabs",
         R"({"tabs":[{"id":"2","name":"首页","img":"a","img_s":"b","page":{"url":"u"}},"skip",{"id":3}]})"}}));
     ASSERT_TRUE(tabs.has_value());
     ASSERT_EQ(tabs->size(), 2u);
@@ -112,7 +105,7 @@ TEST_F(TabModelsTest, EarlierTabsAndTheAdvertisementNeedTheirJsonShape)
     EXPECT_EQ((*tabs)[1].name, "");
     for (const base::Json& setting :
         {base::Json(R"({"tabs":{}})"), base::Json("[]"), base::Json("{"), base::Json(5)})
-        EXPECT_FALSE(KRAppSetting::tabsWithJSON(document({{"tabs", setting}})).has_value())
+        EXPECT_FALSE(KRAppSetting::tabsWithJSON(settingsDocument({{"tabs", setting}})).has_value())
             << base::toJsonString(setting);
 
     struct Case {
@@ -132,8 +125,8 @@ TEST_F(TabModelsTest, EarlierTabsAndTheAdvertisementNeedTheirJsonShape)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto ad
-            = KRAppSetting::adWithJSON(c.setting ? document({{"app_start_ad", *c.setting}}) : document({}));
+        auto ad = KRAppSetting::adWithJSON(
+            c.setting ? settingsDocument({{"app_start_ad", *c.setting}}) : settingsDocument({}));
         ASSERT_EQ(ad.has_value(), c.imageID.has_value());
         if (ad) {
             EXPECT_EQ(ad->imageID, *c.imageID);
@@ -155,7 +148,7 @@ protected:
         base::Json list = base::Json::array();
         for (const auto& [url, shown] : tabs)
             list.push_back({{"tab_id", 4}, {"name", url}, {"page", {{"url", url}, {"isShow", shown}}}});
-        return document({{"vuo_tabs", base::toJsonString({{"list", list}})}});
+        return settingsDocument({{"vuo_tabs", base::toJsonString({{"list", list}})}});
     }
 
     // "title:message" of every alert on screen.

@@ -200,7 +200,7 @@ TEST_F(ImageCacheTest, LoadsOfOneAddressShareOneTransferAndCancelOnlyTheirOwnInt
     EXPECT_EQ(cache().activeTransfers(), 1u);
     tokenB.cancel();
     EXPECT_EQ(cache().activeTransfers(), 0u);
-    loop().runUntil([] { return false; }, 0.4);
+    waitUntilIdle();
     EXPECT_FALSE(a.done);
     EXPECT_FALSE(b.done);
     EXPECT_FALSE(cache().hasCached(url("/pic/dropped-by-all.png")));

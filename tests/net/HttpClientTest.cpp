@@ -6,11 +6,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -52,6 +55,93 @@ int closedPort()
     ::close(fd);
     return ntohs(address.sin_port);
 }
+
+// Answers one request with a body in chunks, each sent only when the test releases it, so the reply
+// trickles in on the test's schedule.
+class TricklingServer {
+public:
+    explicit TricklingServer(std::vector<std::string> chunks)
+        : chunks_(std::move(chunks))
+    {
+        listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listen_, 4);
+        socklen_t length = sizeof address;
+        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~TricklingServer()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            if (connection_ >= 0)
+                ::shutdown(connection_, SHUT_RDWR);
+        }
+        released_.notify_all();
+        ::shutdown(listen_, SHUT_RDWR);
+        thread_.join();
+        ::close(listen_);
+    }
+
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/trickle"; }
+    void release()
+    {
+        std::lock_guard lock(mutex_);
+        ++releasedCount_;
+        released_.notify_all();
+    }
+
+private:
+    void serve()
+    {
+        int fd = ::accept(listen_, nullptr, nullptr);
+        if (fd < 0)
+            return;
+        {
+            std::lock_guard lock(mutex_);
+            connection_ = fd;
+        }
+        std::string head;
+        char buffer[1024];
+        while (head.find("\r\n\r\n") == std::string::npos) {
+            ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                break;
+            head.append(buffer, static_cast<size_t>(got));
+        }
+        size_t total = 0;
+        for (const auto& chunk : chunks_)
+            total += chunk.size();
+        std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: "
+            + std::to_string(total) + "\r\nConnection: close\r\n\r\n";
+        ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+        for (size_t i = 0; i < chunks_.size(); ++i) {
+            std::unique_lock lock(mutex_);
+            released_.wait(lock, [&] { return stopping_ || releasedCount_ > i; });
+            if (stopping_)
+                break;
+            ::send(fd, chunks_[i].data(), chunks_[i].size(), MSG_NOSIGNAL);
+        }
+        std::lock_guard lock(mutex_);
+        connection_ = -1;
+        ::close(fd);
+    }
+
+    std::vector<std::string> chunks_;
+    int listen_ = -1;
+    int port_ = 0;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    size_t releasedCount_ = 0;
+    bool stopping_ = false;
+    int connection_ = -1;
+    std::thread thread_;
+};
 
 class HttpClientTest : public velmora::test::ServiceTest {
 protected:
@@ -227,6 +317,57 @@ TEST_F(HttpClientTest, SilentServerTimesOutOnTheLoopsClock)
     EXPECT_EQ(HttpClient::shared().activeCount(), 0u);
 }
 
+TEST_F(HttpClientTest, ActivityRestartsTheTimeOut)
+{
+    // The time-out is one of inactivity: a reply that takes longer than it in all, in gaps shorter
+    // than it, arrives; one gap longer than it fails the transfer.
+    struct Case {
+        const char* name;
+        std::vector<double> gaps; // virtual seconds before each chunk after the first
+        bool timesOut;
+    } cases[] = {
+        {"short gaps", {20, 20, 20}, false},
+        {"one long gap", {20, 31}, true},
+    };
+    const std::vector<std::string> chunks = {"alpha-", "beta-", "gamma-", "delta"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TricklingServer trickling(chunks);
+        const std::string path = home() + "/" + std::to_string(&c - cases) + ".bin";
+        HttpRequest request = HttpRequest::download(trickling.url(), path);
+        request.timeout = 30;
+        int64_t arrived = 0;
+        request.onDownloadProgress = [&](int64_t written, int64_t) { arrived = written; };
+        std::optional<HttpResponse> result;
+        net::HttpTask task = start(std::move(request), result);
+
+        // Each chunk in, and the news of it delivered (nothing left posted), before the clock moves.
+        size_t expected = 0;
+        auto deliver = [&](size_t i) {
+            trickling.release();
+            expected += chunks[i].size();
+            return pumpUntil([&] {
+                return (arrived == static_cast<int64_t>(expected) && loop().nextDueIn() != 0) || result;
+            });
+        };
+        ASSERT_TRUE(deliver(0));
+        for (size_t i = 0; i < c.gaps.size(); ++i) {
+            advance(c.gaps[i]);
+            if (c.gaps[i] >= 30)
+                break;
+            ASSERT_TRUE(deliver(i + 1));
+        }
+        ASSERT_TRUE(pumpUntil([&] { return result.has_value(); }));
+        if (c.timesOut) {
+            ASSERT_TRUE(result->error);
+            EXPECT_EQ(result->error->code, HttpErrorCode::TimedOut) << net::toString(result->error->code);
+        } else {
+            ASSERT_TRUE(result->ok()) << result->error->message;
+            EXPECT_EQ(readFile(path), "alpha-beta-gamma-delta");
+        }
+    }
+}
+
 TEST_F(HttpClientTest, RefusedConnectionFailsWithCannotConnect)
 {
     HttpResponse response
@@ -322,18 +463,13 @@ TEST_F(HttpClientTest, PausedAndResumedDownloadIsByteIdentical)
         task = start(request, result);
 
         if (pauseWhenFinished) {
-            // The main loop does not turn until the pause, so the completion cannot be delivered
-            // first: the worker writes the whole file, then posts its completion behind the news of
-            // activity it posted while writing.
-            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            // The loop stands still while the worker writes the whole file and posts its completion
+            // (or is about to): the pause comes before the main loop delivers anything.
             auto written = [&] {
                 std::error_code ignored;
                 return std::filesystem::file_size(path, ignored) == served.size();
             };
-            while (!written() && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::yield();
-            while (loop().nextDueIn() != 0 && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::yield();
+            ASSERT_TRUE(holdUntil([&] { return written() && loop().nextDueIn() == 0; }));
             EXPECT_TRUE(task.pause());
         } else {
             pumpUntil([&] { return !reports.empty(); });

@@ -251,9 +251,7 @@ TEST_F(TcpSocketTest, DestroyedSocketNeverCallsBack)
         doomed.connect("127.0.0.1", server.port(), 5);
         doomed.write("ping", 5, 1);
         // Let its first event reach the main loop's queue before it goes.
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (loop().nextDueIn() != 0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
+        ASSERT_TRUE(holdUntil([&] { return loop().nextDueIn() == 0; }));
     }
     net::TcpSocket socket;
     Recorder record(socket);

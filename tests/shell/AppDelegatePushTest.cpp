@@ -1,11 +1,13 @@
 #include "AppDelegateTest.h"
 
 #include "account/NewLoginContoller.h"
+#include "messaging/MessagingScreens.h"
 #include "messaging/TRMSenseNewsViewController.h"
 #include "postpage/PostViewController.h"
 #include "shell/KRAdVC.h"
 
 #include "ui/AlertController.h"
+#include "ui/Factories.h"
 #include "ui/NavigationController.h"
 
 #include <gmock/gmock.h>
@@ -24,7 +26,7 @@ protected:
             logIn();
         else
             logOut();
-        archiveSettings(settings({}));
+        archiveSettings(settingsDocument({}));
         AppDelegate::setLaunchCounter(0);
         auto app = relaunch();
         EXPECT_TRUE(rootInstalled(*app));
@@ -59,7 +61,9 @@ protected:
         auto navigation
             = std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers().front());
         ASSERT_TRUE(navigation);
-        navigation->pushViewController(std::make_shared<TRMSenseNewsViewController>(), false);
+        auto centre = ui::Factories::shared().instantiateController(messaging::kMessageCentreRoute);
+        ASSERT_TRUE(std::dynamic_pointer_cast<TRMSenseNewsViewController>(centre));
+        navigation->pushViewController(centre, false);
     }
     // What is on show over the tab bar: "post:<id>", "centre", "login", "notice" or "none".
     static std::string shown(const AppDelegate& app)

@@ -105,7 +105,7 @@ protected:
 
 TEST_F(AppDelegateStartTest, WithASettingsArchiveTheTabBarIsUpBeforeTheLaunchReturnsAndTheClientsFollow)
 {
-    archiveSettings(settings({{"themecolor", R"({"color":"#112233"})"}}));
+    archiveSettings(settingsDocument({{"themecolor", R"({"color":"#112233"})"}}));
     auto app = launchRecording();
 
     // Nothing of the loop has run: the whole start happened inside the launch.
@@ -159,7 +159,7 @@ TEST_F(AppDelegateStartTest, WithASettingsArchiveTheTabBarIsUpBeforeTheLaunchRet
 TEST_F(AppDelegateStartTest, WithoutAnArchiveTheDeviceIsRegisteredAndTheSettingsFetchedBeforeTheStartWindow)
 {
     server().enqueue(
-        "app/get_app_settings", Reply::json(settings({{"themecolor", R"({"color":"#445566"})"}})));
+        "app/get_app_settings", Reply::json(settingsDocument({{"themecolor", R"({"color":"#445566"})"}})));
     auto app = launchRecording();
 
     EXPECT_FALSE(app->window()) << "no start window before the settings answered";
@@ -199,7 +199,7 @@ TEST_F(AppDelegateStartTest, WithNoNetworkOnANewVersionTheTabBarComesFromTheBund
 
 TEST_F(AppDelegateStartTest, LoggedOutLaunchesOfferTheLoginPageEveryFifthTimeAndLoggedInOnesAreNotCounted)
 {
-    archiveSettings(settings({}));
+    archiveSettings(settingsDocument({}));
     std::vector<int> offered;
     auto app = launch();
     for (int n = 1; n <= 12; ++n) {
@@ -245,7 +245,7 @@ TEST_F(AppDelegateStartTest, TheLaunchCounterFileIsReadLeniently)
         {"not a number", std::string("abc"), "", 1, false},
         {"damaged file", std::nullopt, "VKAR garbage", 1, false},
     };
-    archiveSettings(settings({}));
+    archiveSettings(settingsDocument({}));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         base::removeItem(launchCounterPath());
@@ -317,7 +317,7 @@ TEST_F(AppDelegateStartTest, SharingIdsComeFromTheUrlSchemesThenTheSettingsThenT
 
 TEST_F(AppDelegateStartTest, TheBundleSchemesConnectEveryServiceInOrder)
 {
-    archiveSettings(settings({}));
+    archiveSettings(settingsDocument({}));
     launch();
     const auto& connected = kits::Sharing::shared().connectedServices();
     ASSERT_EQ(connected.size(), 5u);
@@ -416,7 +416,7 @@ TEST_F(AppDelegateStartTest, ATapOnAnAdvertisementThatOpensNothingKeepsTheTimer)
 TEST_F(AppDelegateStartTest,
     TheLifecycleKeepsOneBackgroundTaskAndHandsRemoteControlToTheStreamerOnlyWhileItPlays)
 {
-    archiveSettings(settings({}));
+    archiveSettings(settingsDocument({}));
     auto app = launch();
     auto& application = ui::Application::shared();
     application.applicationIconBadgeNumber = 5;

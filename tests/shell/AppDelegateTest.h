@@ -23,6 +23,7 @@
 #include "kits/Sharing.h"
 #include "net/HttpClient.h"
 #include "support/ServiceTest.h"
+#include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
@@ -58,19 +59,12 @@ protected:
         std::lock_guard lock(servedMutex_);
         served_ = document;
     }
-    static base::Json settings(std::initializer_list<std::pair<const char*, base::Json>> entries)
-    {
-        base::Json list = base::Json::array();
-        for (const auto& [key, setting] : entries)
-            list.push_back({{"key", key}, {"setting", setting}});
-        return {{"ret", 1}, {"list", list}};
-    }
     static base::Json adSetting(long long imageId, const std::string& url = {})
     {
         base::Json ad = {{"img_id", imageId}};
         if (!url.empty())
             ad["url"] = url;
-        return settings({{"app_start_ad", ad.dump()}});
+        return settingsDocument({{"app_start_ad", ad.dump()}});
     }
 
     template <typename Delegate = AppDelegate>
@@ -130,7 +124,7 @@ protected:
 
 private:
     std::mutex servedMutex_;
-    base::Json served_ = settings({});
+    base::Json served_ = settingsDocument({});
 };
 
 } // namespace velmora::test

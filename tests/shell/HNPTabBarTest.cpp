@@ -386,6 +386,29 @@ TEST_F(TabBarTest, ChannelRecordFromTheNetworkKeepsItsPlace)
     EXPECT_TRUE(alerts().empty());
 }
 
+TEST_F(TabBarTest, ClosedTabBarCancelsItsChannelRequest)
+{
+    Reply held = Reply::json({{"ret", 1}, {"k_status", 2}});
+    held.delay = 24 * 3600; // only the cancel can end it
+    server().enqueue("lbbs/bbs_info", held);
+    installChannelTab("42");
+    ASSERT_TRUE(pumpUntil([&] { return server().requests("lbbs/bbs_info").size() == 1; }));
+    EXPECT_EQ(net::HttpClient::shared().activeCount(), 1u);
+
+    std::weak_ptr<HNPTabBarController> closed = root;
+    window.reset();
+    root.reset();
+    base::Singleton<ui::Application>::reset();
+    ASSERT_TRUE(closed.expired());
+
+    ASSERT_TRUE(pumpUntil([&] { return server().closedByClient().size() == 1; }));
+    waitUntilIdle();
+    EXPECT_EQ(net::HttpClient::shared().activeCount(), 0u);
+    // The completion never ran: no failure shown, nothing stored.
+    EXPECT_TRUE(alerts().empty());
+    EXPECT_FALSE(KRVUrlCacher().queryByUrlStr(HNPTabBarController::channelRecordKey("42")).has_value());
+}
+
 TEST_F(TabBarTest, FailedChannelRecordStillGivesAFullBar)
 {
     struct Case {

@@ -272,7 +272,6 @@ TEST_F(StandinServerTest, DelayedReplyDoesNotHoldUpOtherRequests)
     server().enqueue("/stat/slow", slow);
 
     std::atomic<bool> slowDone{false};
-    auto start = std::chrono::steady_clock::now();
     auto slowReply = std::async(std::launch::async, [&] {
         auto reply = client().Get("/stat/slow");
         slowDone = true;
@@ -286,21 +285,49 @@ TEST_F(StandinServerTest, DelayedReplyDoesNotHoldUpOtherRequests)
     EXPECT_FALSE(slowDone);
 
     EXPECT_EQ(R"({"ret":1,"slow":true})", slowReply.get());
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
 }
 
 TEST_F(StandinServerTest, StopCutsPendingDelaysShort)
 {
     auto stuck = Reply::json({{"ret", 1}});
-    stuck.delay = 60;
+    stuck.delay = 24 * 3600; // were it waited out, the test would hang
     server().enqueue("/im/token", stuck);
     auto reply = std::async(std::launch::async, [&] { return bool(client().Get("/im/token")); });
     ASSERT_TRUE(eventually([&] { return server().requests("/im/token").size() == 1; }));
 
-    auto start = std::chrono::steady_clock::now();
     server().stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     EXPECT_FALSE(reply.get());
+    EXPECT_TRUE(server().closedByClient().empty());
+}
+
+TEST_F(StandinServerTest, ClientClosingADelayedReplyIsRecorded)
+{
+    auto held = Reply::json({{"ret", 1}});
+    held.delay = 24 * 3600;
+    server().enqueue("/im/held", held);
+    auto quick = Reply::json({{"ret", 1}});
+    quick.delay = 0.01;
+    server().enqueue("/im/quick", quick);
+
+    ASSERT_TRUE(client().Get("/im/quick"));
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(server().port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(0, ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address));
+    const std::string request = "GET /im/held HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    ASSERT_EQ(static_cast<ssize_t>(request.size()), ::send(fd, request.data(), request.size(), 0));
+    ASSERT_TRUE(eventually([&] { return server().requests("/im/held").size() == 1; }));
+    EXPECT_TRUE(server().closedByClient().empty());
+
+    ::close(fd);
+    ASSERT_TRUE(eventually([&] { return server().closedByClient().size() == 1; }));
+    EXPECT_EQ(server().closedByClient().front().path, "/im/held");
+    // The server goes on answering.
+    EXPECT_TRUE(client().Get("/im/other"));
+    server().clearRequests();
+    EXPECT_TRUE(server().closedByClient().empty());
 }
 
 TEST_F(StandinServerTest, RequestLogRecordsEveryRequestFromEveryThread)

@@ -2,7 +2,6 @@
 
 #include "base/Bundle.h"
 #include "base/RunLoop.h"
-#include "net/HttpClient.h"
 
 namespace velmora::test {
 
@@ -31,11 +30,6 @@ void ServiceTest::restartProcess()
     VelmoraTest::restartProcess();
     if (server_)
         base::Bundle::main().setServiceHost(server_->hostPort());
-}
-
-void ServiceTest::waitUntilIdle()
-{
-    pumpUntil([this] { return net::HttpClient::shared().activeCount() == 0 && loop().nextDueIn() != 0; });
 }
 
 std::string ServiceTest::baseUrl() const

@@ -19,9 +19,6 @@ protected:
     void restartProcess() override;
 
     standin::Server& server() { return *server_; }
-    // Turns the loop until the client is idle: no transfer active and nothing posted to the loop. A
-    // test that asserts nothing more was sent waits for this, not for a span of real time.
-    void waitUntilIdle();
     // "http://127.0.0.1:<port>"
     std::string baseUrl() const;
 

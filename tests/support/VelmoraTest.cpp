@@ -1,10 +1,15 @@
 #include "support/VelmoraTest.h"
 
+#include "base/BackgroundQueue.h"
 #include "base/Dates.h"
 #include "base/Singleton.h"
+#include "net/HttpClient.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 namespace velmora::test {
@@ -46,6 +51,38 @@ void VelmoraTest::restartProcess()
 bool VelmoraTest::pumpUntil(const std::function<bool()>& done, double timeout)
 {
     bool ok = loop().runUntil(done, timeout);
+    EXPECT_TRUE(ok) << "condition not reached within " << timeout << " s";
+    return ok;
+}
+
+void VelmoraTest::waitUntilIdle()
+{
+    pumpUntil([this] {
+        // The queue's completions are posted once it is idle; the next turns run them.
+        base::BackgroundQueue::shared().waitUntilIdle();
+        return net::HttpClient::shared().activeCount() == 0 && loop().nextDueIn() != 0;
+    });
+}
+
+bool VelmoraTest::holdUntil(const std::function<bool()>& done, double timeout)
+{
+    struct Signal {
+        std::mutex mutex;
+        std::condition_variable posted;
+    };
+    auto signal = std::make_shared<Signal>();
+    loop().setWakeup([signal] {
+        std::lock_guard lock(signal->mutex);
+        signal->posted.notify_all();
+    });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
+    bool ok = false;
+    {
+        std::unique_lock lock(signal->mutex);
+        while (!(ok = done()) && std::chrono::steady_clock::now() < until)
+            signal->posted.wait_for(lock, std::chrono::milliseconds(2));
+    }
+    loop().setWakeup(nullptr);
     EXPECT_TRUE(ok) << "condition not reached within " << timeout << " s";
     return ok;
 }

@@ -23,6 +23,14 @@ protected:
     void advance(double seconds) { loop().advance(seconds); }
     // Turns the main loop (real time) until `done` holds; fails the test on time-out.
     bool pumpUntil(const std::function<bool()>& done, double timeout = 5.0);
+    // Turns the loop until the client is idle: no background work waiting or running, no transfer
+    // active and nothing posted to the loop. A test that asserts nothing more happened waits for
+    // this, not for a span of real time.
+    void waitUntilIdle();
+    // Blocks without turning the loop (what is posted meanwhile stays queued) until `done` holds,
+    // looking again at every post and every few milliseconds; fails the test on time-out. For tests
+    // that must act between a worker's news and its delivery.
+    bool holdUntil(const std::function<bool()>& done, double timeout = 5.0);
     // The client starts again as a new process would, over the same files: every shared instance is
     // forgotten. The home folder, the main loop and its clock stay.
     virtual void restartProcess();

@@ -94,6 +94,22 @@ TEST_F(ScreenRouterTest, PresentsInANavigationControllerOrBecomesTheRoot)
     EXPECT_FALSE(router.open("Stack", {}, own.screen, ScreenRouter::How::Push));
 }
 
+TEST_F(ScreenRouterTest, ScreensAnswerByTheRouteTheyWereMadeUnder)
+{
+    auto& router = ScreenRouter::shared();
+    router.registerRoute("Other", [](const base::Json&) { return std::make_shared<ui::ViewController>(); });
+    auto page = router.open("Page", {{"title", "A"}}, tabs).screen;
+    auto other = router.open("Other", {}, tabs).screen;
+    ASSERT_TRUE(page && other);
+    EXPECT_TRUE(ScreenRouter::isScreen(page, "Page"));
+    EXPECT_FALSE(ScreenRouter::isScreen(page, "Other"));
+    EXPECT_TRUE(ScreenRouter::isScreen(other, "Other"));
+    // Same class, but not made by the router; and no screen at all.
+    EXPECT_FALSE(ScreenRouter::isScreen(std::make_shared<ui::ViewController>(), "Other"));
+    EXPECT_FALSE(ScreenRouter::isScreen(std::make_shared<ui::ViewController>(), ""));
+    EXPECT_FALSE(ScreenRouter::isScreen(nullptr, "Page"));
+}
+
 TEST_F(ScreenRouterTest, AnUnknownNameOpensNothing)
 {
     auto before = stacks[1]->viewControllers();

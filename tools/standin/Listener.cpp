@@ -280,6 +280,22 @@ bool Listener::process_and_close_socket(socket_t sock)
     return ok;
 }
 
+bool Listener::clientClosed(int ms)
+{
+    Exchange* exchange = tExchange;
+    if (!exchange)
+        return false;
+    // The whole request has been read, so anything readable now is the end of the stream.
+    pollfd watched{exchange->fd, POLLIN | POLLRDHUP, 0};
+    if (::poll(&watched, 1, ms) <= 0)
+        return false;
+    if (watched.revents & (POLLRDHUP | POLLHUP | POLLERR))
+        return true;
+    char byte = 0;
+    ssize_t peeked = ::recv(exchange->fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return peeked == 0 || (peeked < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
 void Listener::dispatch(const httplib::Request& head, httplib::Response& response)
 {
     Exchange* exchange = tExchange;

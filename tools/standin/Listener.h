@@ -27,6 +27,9 @@ public:
     int bind(const std::string& host, int port);
     // Stops accepting and ends every open connection; listen_after_bind() then returns.
     void shutdown();
+    // On the thread answering a request: waits up to `ms` for the client to close that request's
+    // connection; true once it has.
+    static bool clientClosed(int ms);
 
 private:
     bool process_and_close_socket(socket_t sock) override;

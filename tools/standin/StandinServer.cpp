@@ -13,7 +13,6 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <thread>
@@ -130,15 +129,16 @@ struct Server::Impl {
     std::map<std::string, File> files;
     std::shared_ptr<SampleCommunity> sample;
     std::vector<Request> log;
+    std::vector<Request> closedLog;
 
-    std::mutex waitMutex;
-    std::condition_variable waitChange;
-    bool stopping = false;
+    std::atomic<bool> stopping{false};
 
     bool respond(Request& request, httplib::Response& response);
     Reply resolve(const Request& request);
-    // Sleeps on this worker thread; false when the server stops meanwhile.
-    bool wait(double seconds);
+    enum class Waited { Elapsed, Stopping, ClientClosed };
+    // Sleeps on this worker thread until `seconds` pass, the server stops or the client closes the
+    // connection.
+    Waited wait(double seconds);
 };
 
 bool Server::Impl::respond(Request& request, httplib::Response& response)
@@ -149,8 +149,15 @@ bool Server::Impl::respond(Request& request, httplib::Response& response)
     base::log(base::LogLevel::Debug, request.method, " ", route, " ",
         reply.drop ? std::string("dropped") : std::to_string(reply.status));
 
-    if (reply.delay > 0 && !wait(reply.delay))
-        return false;
+    if (reply.delay > 0) {
+        Waited waited = wait(reply.delay);
+        if (waited == Waited::ClientClosed) {
+            std::lock_guard<std::mutex> lock(mutex);
+            closedLog.push_back(request);
+        }
+        if (waited != Waited::Elapsed)
+            return false;
+    }
     if (reply.drop)
         return false;
     response.status = reply.status;
@@ -206,11 +213,25 @@ Reply Server::Impl::resolve(const Request& request)
     return Reply::json(notFound, 404);
 }
 
-bool Server::Impl::wait(double seconds)
+Server::Impl::Waited Server::Impl::wait(double seconds)
 {
-    std::unique_lock<std::mutex> lock(waitMutex);
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    return !waitChange.wait_until(lock, until, [&] { return stopping; });
+    using Clock = std::chrono::steady_clock;
+    // Watches the connection in short slices, so a stop is noticed soon as well.
+    constexpr auto kSlice = std::chrono::milliseconds(10);
+    const auto until
+        = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    for (;;) {
+        if (stopping)
+            return Waited::Stopping;
+        const auto left = until - Clock::now();
+        if (left <= Clock::duration::zero())
+            return Waited::Elapsed;
+        const auto slice = std::min<Clock::duration>(left, kSlice);
+        const int ms = static_cast<int>(
+            std::max<long long>(1, std::chrono::ceil<std::chrono::milliseconds>(slice).count()));
+        if (Listener::clientClosed(ms))
+            return stopping ? Waited::Stopping : Waited::ClientClosed;
+    }
 }
 
 Server::Server()
@@ -233,10 +254,7 @@ bool Server::start(const std::string& host, int port)
         return false;
     }
     impl_->apiPath = apiPathOfBundle();
-    {
-        std::lock_guard<std::mutex> lock(impl_->waitMutex);
-        impl_->stopping = false;
-    }
+    impl_->stopping = false;
 
     Impl* impl = impl_.get();
     auto listener = std::make_unique<Listener>(
@@ -268,11 +286,7 @@ void Server::stop()
 {
     if (!impl_->listener)
         return;
-    {
-        std::lock_guard<std::mutex> lock(impl_->waitMutex);
-        impl_->stopping = true;
-    }
-    impl_->waitChange.notify_all();
+    impl_->stopping = true;
     impl_->listener->shutdown();
     if (impl_->thread.joinable())
         impl_->thread.join();
@@ -340,10 +354,17 @@ std::vector<Request> Server::requests(const std::string& route) const
     return matching;
 }
 
+std::vector<Request> Server::closedByClient() const
+{
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->closedLog;
+}
+
 void Server::clearRequests()
 {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->log.clear();
+    impl_->closedLog.clear();
 }
 
 } // namespace standin

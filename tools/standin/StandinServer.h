@@ -17,7 +17,8 @@ struct Reply {
     int status = 200;
     std::string body;
     std::string contentType = "application/json";
-    // Seconds the server waits before answering (real time: the client's transfer runs on a worker).
+    // Seconds the server waits before answering (real time: the client's transfer runs on a worker);
+    // it gives up early when the client closes the connection.
     double delay = 0;
     // Close the connection without answering.
     bool drop = false;
@@ -88,6 +89,10 @@ public:
 
     std::vector<Request> requests() const;
     std::vector<Request> requests(const std::string& route) const;
+    // The requests whose client closed the connection while their reply was still held back (a
+    // delayed reply): a cancelled request shows here.
+    std::vector<Request> closedByClient() const;
+    // Also forgets the closed ones.
     void clearRequests();
 
 private:

@@ -512,8 +512,7 @@ long KRAppSetting::getGiftRate()
 
 std::string KRAppSetting::communitySiteBase()
 {
-    const base::Json* host = base::find(base::Bundle::main().infoValue("VelmoraServices"), "site_host");
-    return "http://" + (host && host->is_string() ? host->get<std::string>() : std::string()) + "/";
+    return ApiUrl::serviceUrl("site_host") + "/";
 }
 
 void KRAppSetting::prefetchChannelOfTabUrl(const std::string& url)

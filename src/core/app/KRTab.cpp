@@ -2,22 +2,13 @@
 
 #include "base/JsonValue.h"
 
-namespace {
-
-std::string text(const base::Json& dic, std::string_view key)
-{
-    return base::has(dic, key) ? base::stringValue(dic, key) : std::string();
-}
-
-} // namespace
-
 KRTab KRTab::tabWithDic(const base::Json& dic)
 {
     KRTab tab;
     tab.ID = static_cast<long>(base::longLongValue(dic, "id"));
-    tab.name = text(dic, "name");
-    tab.imgName = text(dic, "img");
-    tab.imgNameSelected = text(dic, "img_s");
+    tab.name = base::stringOr(dic, "name", "");
+    tab.imgName = base::stringOr(dic, "img", "");
+    tab.imgNameSelected = base::stringOr(dic, "img_s", "");
     if (const base::Json* page = base::find(dic, "page"))
         tab.page = *page;
     return tab;

@@ -4,11 +4,6 @@
 
 namespace {
 
-std::string text(const base::Json& dic, std::string_view key)
-{
-    return base::has(dic, key) ? base::stringValue(dic, key) : std::string();
-}
-
 // The hidden third entry is one community's event page; it is never shown.
 constexpr const char* kBuiltInList = R"({"list":[
 {"tab_id":0,"imgID":"app_0","name":"推荐","page":{"url":"","isFistPage":false,"isShow":true}},
@@ -24,12 +19,12 @@ VuoTabsModel VuoTabsModel::modelWithDic(const base::Json& dic)
 {
     VuoTabsModel model;
     model.tab_id = static_cast<long>(base::longLongValue(dic, "tab_id"));
-    model.imgID = text(dic, "imgID");
-    model.name = text(dic, "name");
+    model.imgID = base::stringOr(dic, "imgID", "");
+    model.name = base::stringOr(dic, "name", "");
     static const base::Json none;
     const base::Json* page = base::find(dic, "page");
     const base::Json& p = page ? *page : none;
-    model.url = text(p, "url");
+    model.url = base::stringOr(p, "url", "");
     model.fistPage = base::boolValue(p, "isFistPage");
     model.show = base::boolValue(p, "isShow");
     model.showNewPage = base::boolValue(p, "isShowNewPage");

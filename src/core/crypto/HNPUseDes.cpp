@@ -15,8 +15,7 @@ constexpr std::size_t kBufferSize = 10240;
 
 std::string HNPUseDes::storedKey()
 {
-    const base::Json* key = base::find(base::Bundle::main().infoValue("VelmoraCipher"), "HNPUseDes");
-    return key && key->is_string() ? key->get<std::string>() : std::string();
+    return base::stringOr(base::Bundle::main().infoValue("VelmoraCipher"), "HNPUseDes", "");
 }
 
 std::string HNPUseDes::encryptStrUseDES(std::string_view plainText)

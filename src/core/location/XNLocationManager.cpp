@@ -1,6 +1,7 @@
 #include "core/location/XNLocationManager.h"
 
 #include "core/crypto/Base64.h"
+#include "core/net/ApiUrl.h"
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
@@ -14,8 +15,7 @@ namespace {
 // "http://<map host>/<path>"
 std::string mapUrl(const std::string& path)
 {
-    const base::Json* host = base::find(base::Bundle::main().infoValue("VelmoraServices"), "map_host");
-    return "http://" + (host && host->is_string() ? host->get<std::string>() : std::string()) + "/" + path;
+    return ApiUrl::serviceUrl("map_host") + "/" + path;
 }
 
 std::string decimal(double value)

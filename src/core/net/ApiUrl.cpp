@@ -8,13 +8,6 @@ namespace {
 
 constexpr std::size_t kAppKindPrefixLength = 7;
 
-// A "host:port/prefix" entry of the bundle's "VelmoraServices"; "" when missing.
-std::string service(std::string_view name)
-{
-    const base::Json* value = base::find(base::Bundle::main().infoValue("VelmoraServices"), name);
-    return value && value->is_string() ? value->get<std::string>() : std::string();
-}
-
 std::string secretKey()
 {
     return base::Bundle::main().infoString("secret_key");
@@ -27,17 +20,27 @@ std::string actionAddress(const std::string& action)
 
 } // namespace
 
+std::string ApiUrl::service(std::string_view name)
+{
+    return base::stringOr(base::Bundle::main().infoValue("VelmoraServices"), name, "");
+}
+
+std::string ApiUrl::serviceUrl(std::string_view name)
+{
+    return "http://" + service(name);
+}
+
 std::string ApiUrl::baseUrlStr()
 {
     std::string kind = base::Bundle::main().infoString("app_kind");
     std::string appId
         = kind.size() > kAppKindPrefixLength ? kind.substr(kAppKindPrefixLength) : std::string();
-    return "http://" + service("api_host") + "/" + appId;
+    return serviceUrl("api_host") + "/" + appId;
 }
 
 std::string ApiUrl::getQMBaseUrl()
 {
-    return "http://" + service("wallet_host") + "/";
+    return serviceUrl("wallet_host") + "/";
 }
 
 std::string ApiUrl::getQMTestBaseUrl()
@@ -47,12 +50,12 @@ std::string ApiUrl::getQMTestBaseUrl()
 
 std::string ApiUrl::getSMSBaseUrl()
 {
-    return "http://" + service("sms_host") + "/";
+    return serviceUrl("sms_host") + "/";
 }
 
 std::string ApiUrl::baseIMUrlStr()
 {
-    return "http://" + service("im_token_host") + "/";
+    return serviceUrl("im_token_host") + "/";
 }
 
 std::string ApiUrl::baseURLIMStr()

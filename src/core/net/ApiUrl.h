@@ -2,12 +2,18 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Every server address of the client: the services' bases, the builders of full action addresses,
 // image and audio addresses, and one accessor per action path. Bases and builders read the bundle
 // ("VelmoraServices", `app_kind`, `secret_key`) on every call; paths are constants.
 class ApiUrl {
 public:
+    // The "host:port/prefix" entry `name` of the bundle's "VelmoraServices"; "" when missing.
+    static std::string service(std::string_view name);
+    // "http://" and that entry.
+    static std::string serviceUrl(std::string_view name);
+
     // "http://<api host>/<app id>", the app id being `app_kind` without its "tolvex_" prefix.
     static std::string baseUrlStr();
     // "http://<wallet host>/" (both accessors give the same text).

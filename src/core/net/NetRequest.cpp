@@ -225,9 +225,8 @@ net::HttpTask NetRequest::requestAddrWithLat(float latitude, float longitude, Pa
         location, sizeof location, "%f,%f", static_cast<double>(latitude), static_cast<double>(longitude));
     net::HttpParams params{{"key", bundle.infoString("baiduMap_key")}, {"output", "json"},
         {"location", location}, {"s_client", QuilTools::getApp_ClientVer()}};
-    const base::Json* host = base::find(bundle.infoValue("VelmoraServices"), "map_host");
-    std::string base = host && host->is_string() ? host->get<std::string>() : std::string();
-    net::HttpRequest request = net::HttpRequest::get("http://" + base + "/geocoder", std::move(params));
+    net::HttpRequest request
+        = net::HttpRequest::get(ApiUrl::serviceUrl("map_host") + "/geocoder", std::move(params));
     request.acceptableContentTypes = {"text/javascript"};
     request.parseJson = true;
     return net::HttpClient::shared().send(std::move(request), [passBlock](const net::HttpResponse& response) {

@@ -7,16 +7,6 @@
 
 namespace NetRequestCommon {
 
-namespace {
-
-std::string storedText(const base::Json& session, const char* key, const char* absent)
-{
-    const base::Json* value = base::find(session, key);
-    return value && value->is_string() ? value->get<std::string>() : absent;
-}
-
-} // namespace
-
 net::HttpParams toParams(const base::Json& dictionary)
 {
     net::HttpParams params;
@@ -37,7 +27,7 @@ void merge(base::Json& into, const base::Json& parameters)
 SessionFields sessionFields()
 {
     std::shared_ptr<const base::Json> session = SQLDataBase::session();
-    return {storedText(*session, "session_id", ""), storedText(*session, "phone_uid", "0")};
+    return {base::stringOr(*session, "session_id", ""), base::stringOr(*session, "phone_uid", "0")};
 }
 
 net::HttpTask send(net::HttpRequest request, Success success, Failure failure,

@@ -52,9 +52,7 @@ void UploadImage::uploadWithImage(const gfx::Image& image, Progress progress, Co
             const base::Json& reply = *response.json;
             // A refused upload has no image: a tag of id 0 would publish a dead picture.
             if (base::intValue(reply, "ret") == 0) {
-                std::string msg = base::has(reply, "msg") ? base::stringValue(reply, "msg")
-                                                          : "the image was not accepted";
-                completed(std::nullopt, failure(std::move(msg)));
+                completed(std::nullopt, failure(base::stringOr(reply, "msg", "the image was not accepted")));
                 return;
             }
             completed("[img:" + std::to_string(base::longLongValue(reply, "img_id")) + "]", std::nullopt);

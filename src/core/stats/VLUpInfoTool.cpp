@@ -1,5 +1,6 @@
 #include "core/stats/VLUpInfoTool.h"
 
+#include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"
 #include "core/net/NetRequestCommon.h"
 #include "core/stats/HNPStatisticsCacheTool.h"
@@ -7,7 +8,6 @@
 #include "core/util/QuilTools.h"
 #include "core/util/json.h"
 
-#include "base/Bundle.h"
 #include "base/Dates.h"
 #include "base/JsonValue.h"
 #include "base/Singleton.h"
@@ -110,8 +110,7 @@ void continueQueue(const std::string& path)
 
 std::string VLUpInfoTool::statBaseUrl()
 {
-    const base::Json* host = base::find(base::Bundle::main().infoValue("VelmoraServices"), "stat_host");
-    return "http://" + (host && host->is_string() ? host->get<std::string>() : std::string());
+    return ApiUrl::serviceUrl("stat_host");
 }
 
 bool VLUpInfoTool::shouldUploadEvents(const base::Json& queue)

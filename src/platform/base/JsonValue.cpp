@@ -342,4 +342,10 @@ std::string stringValue(const Json& dict, std::string_view key)
     return readString(find(dict, key));
 }
 
+std::string stringOr(const Json& dict, std::string_view key, std::string_view fallback)
+{
+    const Json* value = find(dict, key);
+    return value && !value->is_null() ? readString(value) : std::string(fallback);
+}
+
 } // namespace base

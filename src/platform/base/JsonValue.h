@@ -33,6 +33,8 @@ double doubleValue(const Json& dict, std::string_view key);
 float floatValue(const Json& dict, std::string_view key);
 bool boolValue(const Json& dict, std::string_view key);
 std::string stringValue(const Json& dict, std::string_view key);
+// The value under `key` read as text, or `fallback` when the key is missing or null.
+std::string stringOr(const Json& dict, std::string_view key, std::string_view fallback);
 
 // The value under `key`, or nullptr when `dict` is not an object or has no such key.
 const Json* find(const Json& dict, std::string_view key);

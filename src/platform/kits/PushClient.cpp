@@ -1,6 +1,7 @@
 #include "kits/PushClient.h"
 
 #include "base/Files.h"
+#include "base/JsonValue.h"
 #include "base/Log.h"
 #include "base/Singleton.h"
 #include "ui/Application.h"
@@ -53,12 +54,7 @@ void PushClient::registerDeviceToken(const std::string& deviceToken)
 
 void PushClient::handleRemoteNotification(const base::Json& userInfo)
 {
-    std::string action;
-    if (userInfo.is_object()) {
-        auto it = userInfo.find("action");
-        if (it != userInfo.end() && it->is_string())
-            action = it->get<std::string>();
-    }
+    const std::string action = base::stringOr(userInfo, "action", "");
     record("handleRemoteNotification", base::Json::array({userInfo}), "action \"" + action + "\"");
 }
 

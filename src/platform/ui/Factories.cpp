@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/Singleton.h"
+#include "ui/ViewController.h"
 
 namespace ui {
 
@@ -37,7 +38,10 @@ std::shared_ptr<ViewController> Factories::instantiateController(
         base::log(base::LogLevel::Error, "no screen registered as \"", identifier, "\"");
         return nullptr;
     }
-    return it->second(parameters);
+    auto controller = it->second(parameters);
+    if (controller)
+        controller->setIdentifier(identifier);
+    return controller;
 }
 
 std::shared_ptr<View> Factories::instantiateView(const std::string& identifier) const

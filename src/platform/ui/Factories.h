@@ -26,7 +26,7 @@ public:
     void registerController(const std::string& identifier, ParameterizedControllerFactory factory);
     void registerView(const std::string& identifier, ViewFactory factory);
     // Null when nothing is registered under the identifier. A screen registered without parameters
-    // ignores them.
+    // ignores them. The screen keeps the identifier it was made under.
     std::shared_ptr<ViewController> instantiateController(
         const std::string& identifier, const base::Json& parameters = base::Json::object()) const;
     std::shared_ptr<View> instantiateView(const std::string& identifier) const;

@@ -48,6 +48,10 @@ public:
     std::function<void()> deallocHook;
     // The screen's requests: cancelled, their completions dropped, when the screen goes.
     net::RequestScope& requestScope() { return requestScope_; }
+    // The identifier the screen was made under by Factories (a route name); empty for a screen made
+    // directly.
+    const std::string& identifier() const { return identifier_; }
+    void setIdentifier(std::string identifier) { identifier_ = std::move(identifier); }
 
     const std::string& title() const { return title_; }
     // Also the navigation item's and tab bar item's title.
@@ -97,6 +101,7 @@ private:
 
     std::shared_ptr<View> view_;
     std::string title_;
+    std::string identifier_;
     NavigationItem navigationItem_;
     TabBarItem tabBarItem_;
     // Not owning: the parent clears it before it goes, so containers can adopt children while built.

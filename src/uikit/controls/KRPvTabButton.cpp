@@ -53,7 +53,7 @@ void KRPvTabButton::build(ui::View* view, bool hidden)
             button->setImage(*image);
         if (auto image = namedImage(entry, "img_h"))
             button->setImage(*image, ui::StateHighlighted);
-        button->setTitle(base::has(entry, "title") ? base::stringValue(entry, "title") : "");
+        button->setTitle(base::stringOr(entry, "title", ""));
         button->setTitleColor(ui::Color::white(1));
         button->setBackgroundColor(ui::Color::black().withAlpha(0.5));
         button->setHidden(hidden);

@@ -29,8 +29,7 @@ TabPostManagerView::TabPostManagerView(base::Json titles, std::weak_ptr<TabPostM
         if (auto high = gfx::Image::named(image + "_h.png"))
             button->setImage(*high, ui::StateHighlighted);
         button->setImageEdgeInsets({0, 15, 0, 0});
-        button->setTitle(
-            entry.is_object() && entry.contains("title") ? base::stringValue(entry, "title") : "");
+        button->setTitle(base::stringOr(entry, "title", ""));
         button->titleLabel()->setFont(gfx::Font::systemFont(15));
         button->setTitleColor(ui::Color::white(0.5));
         button->setTitleColor(ui::Color::black(), ui::StateHighlighted);

@@ -91,3 +91,8 @@ ScreenRouter::Opened ScreenRouter::open(const std::string& name, const base::Jso
         base::log(base::LogLevel::Warning, "cannot open ", name, ": ", opened.error);
     return opened;
 }
+
+bool ScreenRouter::isScreen(const std::shared_ptr<ui::ViewController>& screen, const std::string& name)
+{
+    return screen && !name.empty() && screen->identifier() == name;
+}

@@ -32,4 +32,7 @@ public:
     // warning is logged) for an unknown name or when there is nowhere to open it.
     Opened open(const std::string& name, const base::Json& parameters,
         const std::shared_ptr<ui::ViewController>& from, How how = How::Push);
+    // Whether `screen` was made under the route `name`, so a caller can ask what is on show without
+    // knowing its class.
+    static bool isScreen(const std::shared_ptr<ui::ViewController>& screen, const std::string& name);
 };
