@@ -32,4 +32,7 @@ public:
     // warning is logged) for an unknown name or when there is nowhere to open it.
     Opened open(const std::string& name, const base::Json& parameters,
         const std::shared_ptr<ui::ViewController>& from, How how = How::Push);
+    // Makes the screen without placing it (a tab's screen, or one its opener frames itself); null,
+    // and a warning logged, for an unknown name.
+    std::shared_ptr<ui::ViewController> make(const std::string& name, const base::Json& parameters);
 };

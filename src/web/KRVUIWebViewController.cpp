@@ -1,4 +1,4 @@
-#include "shell/KRVUIWebViewController.h"
+#include "web/KRVUIWebViewController.h"
 
 #include "ui/Label.h"
 

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace account {
+
+// Registers the routes of this feature's screens.
+void registerScreens();
+
+} // namespace account
