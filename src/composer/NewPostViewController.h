@@ -4,7 +4,8 @@
 
 #include <string>
 
-// The new-topic composer; a preset title and content may come with it. A first version: a titled page with what its openers set.
+// The new-topic composer; a preset title and content may come with it. A first version: a titled page with
+// what its openers set.
 class NewPostViewController : public KRViewController {
 public:
     const std::string& subTitle() const { return subTitle_; }

@@ -18,9 +18,10 @@ void registerScreens()
     router.registerRoute(routes::kPersonalPage, [](const base::Json& parameters) {
         return std::make_shared<PersonageSlideVC>(base::stringValue(parameters, "user_id"));
     });
-    router.registerRoute(routes::kFriends, [](const base::Json&) { return std::make_shared<FriendViewController>(); });
     router.registerRoute(
-        routes::kNearbyUsers, [](const base::Json&) { return std::make_shared<NearbyUsersViewController>(); });
+        routes::kFriends, [](const base::Json&) { return std::make_shared<FriendViewController>(); });
+    router.registerRoute(routes::kNearbyUsers,
+        [](const base::Json&) { return std::make_shared<NearbyUsersViewController>(); });
 }
 
 } // namespace social

@@ -36,7 +36,8 @@ const std::optional<QMAccountInfo>& WalletLinks::currentAccount()
     return base::Singleton<Current>::instance().account;
 }
 
-void WalletLinks::toIntegraDetail(const Screen& vc, const std::string& currencyId, const std::string& currencyType)
+void WalletLinks::toIntegraDetail(
+    const Screen& vc, const std::string& currencyId, const std::string& currencyType)
 {
     // Neither text goes through the language bundle.
     push(vc, currencyId, currencyType, "积分", "我的积分");
@@ -47,7 +48,8 @@ void WalletLinks::toQMDetail(const std::string& currencyId, const std::string& c
     if (!vc)
         return;
     std::weak_ptr<ui::ViewController> weak = vc;
-    vc->requestScope().add(KRVNetRequest::postJSONWithBaseUrl(ApiUrl::getQMBaseUrl(), ApiUrl::getQMAccountInfo(),
+    vc->requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
+        ApiUrl::getQMBaseUrl(), ApiUrl::getQMAccountInfo(),
         {{"currency_id", currencyId}, {"currency_type", currencyType}},
         [weak, currencyId, currencyType](const base::Json& reply) {
             if (base::intValue(reply, "ret") < 1) {
@@ -56,7 +58,8 @@ void WalletLinks::toQMDetail(const std::string& currencyId, const std::string& c
             }
             QMAccountInfo account = QMAccountInfo::modelWithDic(reply);
             base::Singleton<Current>::instance().account = account;
-            push(weak.lock(), currencyId, currencyType, account.currency_name, "我的" + account.currency_name);
+            push(
+                weak.lock(), currencyId, currencyType, account.currency_name, "我的" + account.currency_name);
         },
         [](const net::HttpError&) {}));
 }

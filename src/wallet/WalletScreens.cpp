@@ -1,10 +1,10 @@
 #include "wallet/WalletScreens.h"
 
+#include "uikit/screens/ScreenRouter.h"
 #include "wallet/HNPTradeDetailViewController.h"
 #include "wallet/MyIntegralViewController.h"
 #include "wallet/TRMDepositDetailViewController.h"
 #include "wallet/WalletLinks.h"
-#include "uikit/screens/ScreenRouter.h"
 #include "web/LinkHandlers.h"
 #include "web/Routes.h"
 
