@@ -16,11 +16,6 @@ using namespace velmora::test;
 
 namespace {
 
-std::string site()
-{
-    return KRAppSetting::communitySiteBase();
-}
-
 struct RouteCase {
     std::string url;
     bool handled;

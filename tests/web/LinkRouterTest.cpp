@@ -1,5 +1,6 @@
 #include "LinkRouterTest.h"
 
+#include "core/app/KRAppSetting.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -45,6 +46,11 @@ void LinkRouterTest::TearDown()
 void LinkRouterTest::logIn()
 {
     ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}}));
+}
+
+std::string LinkRouterTest::site()
+{
+    return KRAppSetting::communitySiteBase();
 }
 
 std::shared_ptr<ui::ViewController> LinkRouterTest::presented() const

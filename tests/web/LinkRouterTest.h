@@ -27,6 +27,8 @@ protected:
     void TearDown() override;
 
     static void logIn();
+    // The community site's base, "http://<host>/".
+    static std::string site();
     // The screen `asking` presents: the root of its navigation controller when it comes in one.
     std::shared_ptr<ui::ViewController> presented() const;
     // The recorded route of what `asking` presents; nullopt when it presents nothing routed.

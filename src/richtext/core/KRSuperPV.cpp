@@ -88,6 +88,8 @@ net::HttpTask KRSuperPV::startRequestSuperPV(const base::Json& parameters, Token
         {{"uid", uid}, {"s_id", text(parameters, "s_id")}, {"gps", text(parameters, "gps")},
             {"app_kind", bundle.infoString("app_kind")}, {"secret_key", bundle.infoString("secret_key")},
             {"pvret", "json"}});
+    request.acceptableContentTypes = {"application/json"};
+    request.parseJson = true;
     return net::HttpClient::shared().send(
         std::move(request), [uid, block = std::move(block)](const net::HttpResponse& response) {
             if (!response.ok() || !response.json) {
