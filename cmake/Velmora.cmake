@@ -48,14 +48,14 @@ function(velmora_uikit_library)
 endfunction()
 
 # velmora_feature_library(<folder> [DEPS <feature> ...]): the library velmora_<folder> of one
-# feature, over uikit; DEPS names the features whose public faces it includes.
+# feature, over the web floor (and so uikit); DEPS names the features whose public faces it includes.
 function(velmora_feature_library folder)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     set(features "")
     foreach(feature ${ARG_DEPS})
         list(APPEND features velmora_${feature})
     endforeach()
-    velmora_library(velmora_${folder} DEPS ${features} velmora_uikit velmora_media)
+    velmora_library(velmora_${folder} DEPS ${features} velmora_web velmora_uikit velmora_media)
 endfunction()
 
 # Every feature library that exists, for the shell and for executables that need the whole client.

@@ -3,8 +3,7 @@
 #include "account/HNPNoLoginView.h"
 #include "account/NewLoginContoller.h"
 #include "uikit/screens/ScreenRouter.h"
-
-#include <memory>
+#include "web/Routes.h"
 
 namespace account {
 
@@ -12,7 +11,7 @@ void registerScreens()
 {
     // The gate's own form: presented, in its navigation controller with the bar hidden.
     ScreenRouter::shared().registerRoute(
-        NewLoginContoller::kIdentifier, [](const base::Json&) { return NewLoginContoller::loginFlow(); });
+        routes::kLogin, [](const base::Json&) { return NewLoginContoller::loginFlow(); });
     HNPNoLoginView::registerView();
 }
 

@@ -20,6 +20,7 @@
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/KRVStaticUtil.h"
 #include "uikit/support/Tint.h"
+#include "web/KRHtmlToApp.h"
 
 namespace {
 
@@ -27,7 +28,6 @@ const ui::Color kPageGrey = ui::Color::rgb(242, 242, 242);
 const ui::Color kLinkGrey = ui::Color::rgb(183, 183, 183);
 constexpr const char* kRestTitle = "登录账号";
 constexpr const char* kRetrieveScene = "KRRetrievePassword";
-constexpr const char* kMessageCentre = "TRMSenseNewsViewController";
 // Only small screens move the page up for the keyboard.
 constexpr double kSmallScreenHeight = 600;
 
@@ -226,9 +226,7 @@ void NewLoginContoller::loginDone(
         navigation->dismissViewController(true);
     if (appAccount) {
         if (!KRAppSetting::standardSetting().launchOptions.is_null()) {
-            if (auto window = ui::Application::shared().keyWindow())
-                ScreenRouter::shared().open(kMessageCentre, base::Json::object(),
-                    window->rootViewController(), ScreenRouter::How::Present);
+            KRHtmlToApp::jumpToMsgBox();
         }
         uploadPushToken();
     }

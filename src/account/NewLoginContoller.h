@@ -15,7 +15,6 @@
 // registration and password reset.
 class NewLoginContoller : public ui::ViewController, public ui::TextFieldDelegate {
 public:
-    static constexpr const char* kIdentifier = "NewLoginContoller";
 
     // Presents a new login page over `controller`, animated, in its own navigation controller with a
     // hidden bar, and returns at once.

@@ -1,8 +1,16 @@
 #include "channels/ChannelsScreens.h"
 
 #include "channels/HNPCircleViewController.h"
+#include "channels/HNPTempViewController.h"
+#include "channels/KRWaterfallVC.h"
+#include "channels/MusicListCollectionController.h"
+#include "channels/NearHotPindaoTableVC.h"
 #include "channels/PindaoIndexViewController.h"
+#include "channels/ShequPindaoKindVC.h"
+#include "channels/ShequPindaoTableVC.h"
 #include "uikit/screens/ScreenRouter.h"
+#include "web/LinkHandlers.h"
+#include "web/Routes.h"
 
 #include "base/JsonValue.h"
 
@@ -10,17 +18,64 @@
 
 namespace channels {
 
+namespace {
+
+// "kind_id" as text; a number is written out.
+std::string kindId(const base::Json& parameters)
+{
+    const base::Json* value = base::find(parameters, "kind_id");
+    if (value && value->is_string())
+        return value->get<std::string>();
+    return std::to_string(base::longLongValue(parameters, "kind_id"));
+}
+
+} // namespace
+
+// The channel homes take "kind_id" and "show_left_msg_btn" (as a tab); the circle also the paid-reading
+// kinds "buy_money_post" and "buy_gift_post".
 void registerScreens()
 {
-    ScreenRouter::shared().registerRoute(PindaoIndexViewController::kIdentifier,
-        [](const base::Json&) { return std::make_shared<PindaoIndexViewController>(); });
-    // "kind_id": the channel shown. Opened by name from outside the channel lists (an advertisement).
-    ScreenRouter::shared().registerRoute("HNPCircleViewController", [](const base::Json& parameters) {
+    auto& router = ScreenRouter::shared();
+    router.registerRoute(PindaoIndexViewController::kIdentifier, [](const base::Json& parameters) {
+        auto channel = std::make_shared<PindaoIndexViewController>();
+        channel->setKind_id(kindId(parameters));
+        channel->setShowLeftMsgBtn(base::boolValue(parameters, "show_left_msg_btn"));
+        return channel;
+    });
+    router.registerRoute("HNPCircleViewController", [](const base::Json& parameters) {
         auto channel = std::make_shared<HNPCircleViewController>();
-        channel->setKind_id(std::to_string(base::longLongValue(parameters, "kind_id")));
+        channel->setShowLeftMsgBtn(base::boolValue(parameters, "show_left_msg_btn"));
+        channel->setBuyMoneyPostChannel(base::boolValue(parameters, "buy_money_post"));
+        channel->setBuyGiftPostChannel(base::boolValue(parameters, "buy_gift_post"));
+        channel->setKind_id(kindId(parameters));
         channel->hidesBottomBarWhenPushed = true;
         return channel;
     });
+    router.registerRoute("KRWaterfallVC", [](const base::Json& parameters) {
+        auto channel = std::make_shared<KRWaterfallVC>();
+        channel->setPindaoId(kindId(parameters));
+        channel->setShowLeftMsgBtn(base::boolValue(parameters, "show_left_msg_btn"));
+        return channel;
+    });
+    router.registerRoute("MusicListCollectionController", [](const base::Json& parameters) {
+        const std::string id = kindId(parameters);
+        if (auto& streamer = web::LinkHandlers::shared().musicChannel)
+            streamer(id);
+        auto channel = std::make_shared<MusicListCollectionController>();
+        channel->setKind_id(id);
+        return channel;
+    });
+    router.registerRoute(routes::kChannelLoader, [](const base::Json& parameters) {
+        auto loader = std::make_shared<HNPTempViewController>();
+        loader->setKind_id(kindId(parameters));
+        return loader;
+    });
+    router.registerRoute(
+        routes::kChannelKinds, [](const base::Json&) { return std::make_shared<ShequPindaoKindVC>(); });
+    router.registerRoute(
+        routes::kChannelList, [](const base::Json&) { return std::make_shared<ShequPindaoTableVC>(); });
+    router.registerRoute(
+        routes::kNearHotChannels, [](const base::Json&) { return std::make_shared<NearHotPindaoTableVC>(); });
 }
 
 } // namespace channels

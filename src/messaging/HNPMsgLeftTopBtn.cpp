@@ -9,6 +9,7 @@
 #include "ui/Factories.h"
 #include "ui/NavigationController.h"
 #include "ui/ViewController.h"
+#include "web/Routes.h"
 
 HNPMsgLeftTopBtn::HNPMsgLeftTopBtn()
     : ui::Button(ui::ButtonType::Custom)
@@ -79,7 +80,7 @@ void HNPMsgLeftTopBtn::tapped(const std::shared_ptr<ui::ViewController>& screen)
             toLogin_(screen);
         return;
     }
-    auto centre = ui::Factories::shared().instantiateController(messaging::kMessageCentreRoute);
+    auto centre = ui::Factories::shared().instantiateController(routes::kMessageCentre);
     if (!centre) {
         base::log(base::LogLevel::Warning, "message button: no message centre registered");
         return;

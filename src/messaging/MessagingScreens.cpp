@@ -1,6 +1,11 @@
 #include "messaging/MessagingScreens.h"
 
+#include "messaging/MyMsgTableVC.h"
+#include "messaging/MyMsgViewController.h"
 #include "messaging/TRMSenseNewsViewController.h"
+#include "web/Routes.h"
+
+#include "base/JsonValue.h"
 #include "uikit/screens/ScreenRouter.h"
 
 #include <memory>
@@ -9,8 +14,16 @@ namespace messaging {
 
 void registerScreens()
 {
-    ScreenRouter::shared().registerRoute(kMessageCentreRoute,
+    ScreenRouter::shared().registerRoute(routes::kMessageCentre,
         [](const base::Json&) { return std::make_shared<TRMSenseNewsViewController>(); });
+    ScreenRouter::shared().registerRoute(routes::kChat, [](const base::Json& parameters) {
+        auto chat = std::make_shared<MyMsgViewController>();
+        chat->setTo_uid(base::stringValue(parameters, "to_uid"));
+        chat->setTo_name(base::stringValue(parameters, "to_name"));
+        return chat;
+    });
+    ScreenRouter::shared().registerRoute(
+        routes::kChatList, [](const base::Json&) { return std::make_shared<MyMsgTableVC>(); });
 }
 
 } // namespace messaging

@@ -4,7 +4,7 @@
 
 #include <string>
 
-// The message centre, opened by its route (kMessageCentreRoute). A first version: a titled page with
+// The message centre, opened by its route (routes::kMessageCentre). A first version: a titled page with
 // what its openers set.
 class TRMSenseNewsViewController : public KRTableViewController {
 public:

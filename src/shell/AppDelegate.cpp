@@ -1,15 +1,18 @@
 #include "shell/AppDelegate.h"
 
 #include "shell/HNPTabBarController.h"
-#include "shell/KRVUIWebViewController.h"
 #include "uikit/screens/HNPTopWindowViewController.h"
 #include "uikit/screens/ScreenRouter.h"
+#include "web/KRVUIWebViewController.h"
 
 #include "account/AccountScreens.h"
 #include "account/NewLoginContoller.h"
+#include "audio/AudioScreens.h"
 #include "audio/BackgroundPlayTool.h"
 #include "audio/EWAudioStreamer.h"
+#include "channeladmin/ChanneladminScreens.h"
 #include "channels/ChannelsScreens.h"
+#include "composer/ComposerScreens.h"
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
@@ -18,8 +21,13 @@
 #include "core/stats/getDeviceInfo.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
+#include "discover/DiscoverScreens.h"
+#include "me/MeScreens.h"
 #include "messaging/MessagingScreens.h"
 #include "postpage/PostpageScreens.h"
+#include "posts/KRPostJumpTool.h"
+#include "social/SocialScreens.h"
+#include "wallet/WalletScreens.h"
 
 #include "base/Bundle.h"
 #include "base/Files.h"
@@ -61,42 +69,6 @@ bool startsWith(const std::string& text, const std::string& prefix)
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
-// The rest of `url` after `prefix` when it is at least two characters long.
-std::optional<std::string> idAfter(const std::string& url, const std::string& prefix)
-{
-    if (!startsWith(url, prefix) || url.size() - prefix.size() < 2)
-        return std::nullopt;
-    return url.substr(prefix.size());
-}
-
-// The advertised page over `over`: a community-site channel or post, or any web address in the in-app
-// browser. False when the address opens nothing.
-bool intoAdPage(const std::string& url, ui::ViewController& over)
-{
-    std::string bbs
-        = KRAppSetting::communitySiteBase() + "bbs/" + base::Bundle::main().infoString("app_kind");
-    auto from = std::static_pointer_cast<ui::ViewController>(over.shared_from_this());
-    if (auto id = idAfter(url, bbs + "/channel/")) {
-        ScreenRouter::shared().open("HNPCircleViewController",
-            {{"kind_id", base::longLongValue(base::Json(*id))}}, from, ScreenRouter::How::Present);
-        return true;
-    }
-    if (auto id = idAfter(url, bbs + "/post/")) {
-        ScreenRouter::shared().open("PostViewController", {{"post_id", base::longLongValue(base::Json(*id))}},
-            from, ScreenRouter::How::Present);
-        return true;
-    }
-    if (startsWith(url, "http")) {
-        auto browser = std::make_shared<KRVUIWebViewController>();
-        browser->setIsShowBall(true);
-        browser->setIsShowTitle(true);
-        browser->setWebViewUrl(url);
-        over.presentViewController(browser, true);
-        return true;
-    }
-    return false;
-}
-
 } // namespace
 
 std::shared_ptr<AppDelegate> AppDelegate::shared()
@@ -107,9 +79,16 @@ std::shared_ptr<AppDelegate> AppDelegate::shared()
 void AppDelegate::registerScreens()
 {
     account::registerScreens();
+    audio::registerScreens();
+    channeladmin::registerScreens();
     channels::registerScreens();
+    composer::registerScreens();
+    discover::registerScreens();
+    me::registerScreens();
     messaging::registerScreens();
     postpage::registerScreens();
+    social::registerScreens();
+    wallet::registerScreens();
 }
 
 bool AppDelegate::didFinishLaunchingWithOptions(const base::Json& launchOptions)
@@ -436,7 +415,9 @@ void AppDelegate::adVCClickedAd(KRAdVC& adVC)
 {
     const auto& ad = KRAppSetting::standardSetting().ad;
     // Only a page that really opened holds the splash; otherwise its timer still ends it.
-    if (ad && ad->urlStr && intoAdPage(*ad->urlStr, adVC))
+    if (ad && ad->urlStr
+        && KRPostJumpTool::intoAdPageWithUrlStr(
+            *ad->urlStr, std::static_pointer_cast<ui::ViewController>(adVC.shared_from_this())))
         adVC.isOpenedAd = true;
 }
 

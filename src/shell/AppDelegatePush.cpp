@@ -22,6 +22,8 @@
 #include "kits/Sharing.h"
 #include "kits/UrlParts.h"
 #include "ui/AlertController.h"
+#include "web/KRHtmlToApp.h"
+#include "web/Routes.h"
 
 #include <algorithm>
 #include <array>
@@ -47,16 +49,6 @@ void toPostVCWithPostId(long long postId, const std::shared_ptr<ui::ViewControll
         return;
     ScreenRouter::shared().open(
         "PostViewController", {{"post_id", postId}}, over, ScreenRouter::How::Present);
-}
-
-// The message centre over the key window's root.
-void jumpToMsgBox()
-{
-    auto window = ui::Application::shared().keyWindow();
-    auto root = window ? window->rootViewController() : nullptr;
-    if (!root)
-        return;
-    ScreenRouter::shared().open(messaging::kMessageCentreRoute, {}, root, ScreenRouter::How::Present);
 }
 
 } // namespace
@@ -157,7 +149,7 @@ std::shared_ptr<ui::ViewController> AppDelegate::firstTabTopViewController() con
 
 bool AppDelegate::firstTabShowsMessageCentre(const std::shared_ptr<ui::ViewController>& firstTabTop) const
 {
-    return ScreenRouter::isScreen(firstTabTop, messaging::kMessageCentreRoute);
+    return ScreenRouter::isScreen(firstTabTop, routes::kMessageCentre);
 }
 
 void AppDelegate::didReceiveRemoteNotification(
@@ -203,7 +195,7 @@ void AppDelegate::openPushScreen(PushScreen screen, const base::Json& payload)
         toPostVCWithPostId(base::longLongValue(payload, "post_id"), rootViewController_);
         break;
     case PushScreen::MessageCentre:
-        jumpToMsgBox();
+        KRHtmlToApp::jumpToMsgBox();
         break;
     case PushScreen::LoginPage:
         if (window_)

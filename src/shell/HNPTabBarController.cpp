@@ -1,18 +1,13 @@
 #include "shell/HNPTabBarController.h"
 
 #include "shell/HNPTempTabBar.h"
-#include "shell/KRVUIWebViewController.h"
 #include "uikit/screens/HNPNavigationController.h"
+#include "web/KRVUIWebViewController.h"
 
 #include "account/NewLoginContoller.h"
-#include "audio/EWAudioStreamer.h"
-#include "channeladmin/KRVOpprovePindaoTableVc.h"
 #include "channels/HNPChannelViewController.h"
-#include "channels/HNPCircleViewController.h"
 #include "channels/HotPhotoPindaoTableVC.h"
-#include "channels/KRWaterfallVC.h"
-#include "channels/MusicListCollectionController.h"
-#include "channels/PindaoIndexViewController.h"
+#include "core/app/ChannelKind.h"
 #include "core/app/KRAPPObject.h"
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"
@@ -29,6 +24,7 @@
 #include "postpage/HotDotPindaoTableVC.h"
 #include "posts/HotNewInteractionTableVC.h"
 #include "uikit/screens/PXSlideSegmentController.h"
+#include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/HNPExtension.h"
 #include "uikit/support/Tint.h"
 
@@ -269,50 +265,12 @@ void HNPTabBarController::createButtons()
 std::shared_ptr<ui::ViewController> HNPTabBarController::channelHomeForKind(
     long kStatus, const std::string& pindaoID)
 {
-    long bit = 0;
-    for (long candidate = 1; candidate <= 128; candidate <<= 1) {
-        if (kStatus & candidate) {
-            bit = candidate;
-            break;
-        }
-    }
-    switch (bit) {
-    case 2: {
-        auto screen = std::make_shared<KRWaterfallVC>();
-        screen->setPindaoId(pindaoID);
-        screen->setShowLeftMsgBtn(true);
-        return screen;
-    }
-    case 4: {
-        EWAudioStreamer::shareManager().setKind_id(pindaoID);
-        auto screen = std::make_shared<MusicListCollectionController>();
-        screen->setKind_id(pindaoID);
-        return screen;
-    }
-    case 8: {
-        auto screen = std::dynamic_pointer_cast<PindaoIndexViewController>(
-            ui::Factories::shared().instantiateController(PindaoIndexViewController::kIdentifier));
-        if (!screen)
-            screen = std::make_shared<PindaoIndexViewController>();
-        screen->setKind_id(pindaoID);
-        screen->setShowLeftMsgBtn(true);
-        return screen;
-    }
-    case 128: {
-        auto screen = std::make_shared<KRVOpprovePindaoTableVc>();
-        screen->setKind_id(pindaoID);
-        return screen;
-    }
-    default: {
-        // 1, 16, the paid-reading kinds and a record without kind bits.
-        auto screen = std::make_shared<HNPCircleViewController>();
-        screen->setShowLeftMsgBtn(true);
-        screen->setBuyMoneyPostChannel(bit == 32);
-        screen->setBuyGiftPostChannel(bit == 64);
-        screen->setKind_id(pindaoID);
-        return screen;
-    }
-    }
+    const ChannelHome home = ::channelHomeForKind(kStatus);
+    base::Json parameters = home.parameters(pindaoID);
+    // As a tab the channel home has the message button where the back button would be.
+    if (home.bit != 4 && home.bit != 128)
+        parameters["show_left_msg_btn"] = true;
+    return ScreenRouter::shared().make(home.screen, parameters);
 }
 
 std::optional<HNPTabBarController::TabIcons> HNPTabBarController::iconsForTab(const VuoTabsModel& tab)

@@ -9,6 +9,7 @@
 #include "ui/AlertController.h"
 #include "ui/Factories.h"
 #include "ui/NavigationController.h"
+#include "web/Routes.h"
 
 #include <gmock/gmock.h>
 
@@ -61,7 +62,7 @@ protected:
         auto navigation
             = std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers().front());
         ASSERT_TRUE(navigation);
-        auto centre = ui::Factories::shared().instantiateController(messaging::kMessageCentreRoute);
+        auto centre = ui::Factories::shared().instantiateController(routes::kMessageCentre);
         ASSERT_TRUE(std::dynamic_pointer_cast<TRMSenseNewsViewController>(centre));
         navigation->pushViewController(centre, false);
     }

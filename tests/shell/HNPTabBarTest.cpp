@@ -15,10 +15,11 @@
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "messaging/HNPMsgLeftTopBtn.h"
+#include "shell/AppDelegate.h"
 #include "shell/HNPTabBarController.h"
-#include "shell/KRVUIWebViewController.h"
 #include "uikit/screens/KRViewController.h"
 #include "uikit/screens/PXSlideSegmentController.h"
+#include "web/KRVUIWebViewController.h"
 
 #include "base/Files.h"
 #include "base/JsonValue.h"
@@ -62,6 +63,8 @@ protected:
     {
         ServiceTest::SetUp();
         QLLocalizable::initUserLanguageToChinese();
+        // Channel tabs get their homes through the screen router.
+        AppDelegate::registerScreens();
     }
     void TearDown() override
     {

@@ -76,6 +76,14 @@ void ScreenRouter::registerRoute(const std::string& name, Factory factory)
         name, ui::Factories::ParameterizedControllerFactory(std::move(factory)));
 }
 
+std::shared_ptr<ui::ViewController> ScreenRouter::make(const std::string& name, const base::Json& parameters)
+{
+    auto screen = ui::Factories::shared().instantiateController(name, parameters);
+    if (!screen)
+        base::log(base::LogLevel::Warning, "cannot make ", name, ": no screen registered under that name");
+    return screen;
+}
+
 ScreenRouter::Opened ScreenRouter::open(const std::string& name, const base::Json& parameters,
     const std::shared_ptr<ui::ViewController>& from, How how)
 {

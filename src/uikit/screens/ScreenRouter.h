@@ -35,4 +35,7 @@ public:
     // Whether `screen` was made under the route `name`, so a caller can ask what is on show without
     // knowing its class.
     static bool isScreen(const std::shared_ptr<ui::ViewController>& screen, const std::string& name);
+    // Makes the screen without placing it (a tab's screen, or one its opener frames itself); null,
+    // and a warning logged, for an unknown name.
+    std::shared_ptr<ui::ViewController> make(const std::string& name, const base::Json& parameters);
 };

@@ -1,0 +1,15 @@
+#include "audio/AudioScreens.h"
+
+#include "audio/EWAudioStreamer.h"
+#include "web/LinkHandlers.h"
+
+namespace audio {
+
+void registerScreens()
+{
+    // The FM channel home's route tells the streamer its channel.
+    web::LinkHandlers::shared().musicChannel
+        = [](const std::string& kindId) { EWAudioStreamer::shareManager().setKind_id(kindId); };
+}
+
+} // namespace audio

@@ -1,0 +1,26 @@
+#include "channeladmin/ChanneladminScreens.h"
+
+#include "channeladmin/CreatePindaoTableVC.h"
+#include "channeladmin/KRVOpprovePindaoTableVc.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+
+#include "base/JsonValue.h"
+
+#include <memory>
+
+namespace channeladmin {
+
+void registerScreens()
+{
+    auto& router = ScreenRouter::shared();
+    router.registerRoute("KRVOpprovePindaoTableVc", [](const base::Json& parameters) {
+        auto channel = std::make_shared<KRVOpprovePindaoTableVc>();
+        channel->setKind_id(base::stringValue(parameters, "kind_id"));
+        return channel;
+    });
+    router.registerRoute(
+        routes::kCreateChannel, [](const base::Json&) { return std::make_shared<CreatePindaoTableVC>(); });
+}
+
+} // namespace channeladmin

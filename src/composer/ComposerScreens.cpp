@@ -1,0 +1,24 @@
+#include "composer/ComposerScreens.h"
+
+#include "composer/NewPostViewController.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+
+#include "base/JsonValue.h"
+
+#include <memory>
+
+namespace composer {
+
+void registerScreens()
+{
+    ScreenRouter::shared().registerRoute(routes::kNewPost, [](const base::Json& parameters) {
+        auto composer = std::make_shared<NewPostViewController>();
+        composer->setSubTitle(base::stringValue(parameters, "sub_title"));
+        composer->setSubContent(base::stringValue(parameters, "sub_content"));
+        composer->setSuperPVJump(base::boolValue(parameters, "super_pv_jump"));
+        return composer;
+    });
+}
+
+} // namespace composer

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace composer {
+
+// Registers the routes of this feature's screens.
+void registerScreens();
+
+} // namespace composer

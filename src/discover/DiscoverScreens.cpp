@@ -1,0 +1,22 @@
+#include "discover/DiscoverScreens.h"
+
+#include "discover/KRVMyFeedTableVC.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+
+#include "base/JsonValue.h"
+
+#include <memory>
+
+namespace discover {
+
+void registerScreens()
+{
+    ScreenRouter::shared().registerRoute(routes::kFeed, [](const base::Json& parameters) {
+        auto feed = std::make_shared<KRVMyFeedTableVC>();
+        feed->setAnyFeedStr(base::stringValue(parameters, "any_feed_str"));
+        return feed;
+    });
+}
+
+} // namespace discover

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace discover {
+
+// Registers the routes of this feature's screens.
+void registerScreens();
+
+} // namespace discover

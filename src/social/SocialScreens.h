@@ -1,0 +1,8 @@
+#pragma once
+
+namespace social {
+
+// Registers the routes of this feature's screens.
+void registerScreens();
+
+} // namespace social

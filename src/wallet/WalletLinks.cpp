@@ -1,0 +1,65 @@
+#include "wallet/WalletLinks.h"
+
+#include "wallet/MyIntegralViewController.h"
+
+#include "core/net/ApiUrl.h"
+#include "core/net/KRVNetRequest.h"
+#include "core/util/BrintUtil.h"
+
+#include "base/JsonValue.h"
+#include "base/Singleton.h"
+#include "ui/NavigationController.h"
+
+namespace {
+
+struct Current {
+    std::optional<QMAccountInfo> account;
+};
+
+void push(const WalletLinks::Screen& vc, const std::string& currencyId, const std::string& currencyType,
+    const std::string& currencyName, const std::string& title)
+{
+    auto navigation = vc ? vc->navigationController() : nullptr;
+    if (!navigation)
+        return;
+    auto page = std::make_shared<MyIntegralViewController>(
+        currencyId, MyIntegralViewController::getAccountId(), currencyType, currencyName);
+    page->setTitle(title);
+    page->hidesBottomBarWhenPushed = false;
+    navigation->pushViewController(page, true);
+}
+
+} // namespace
+
+const std::optional<QMAccountInfo>& WalletLinks::currentAccount()
+{
+    return base::Singleton<Current>::instance().account;
+}
+
+void WalletLinks::toIntegraDetail(
+    const Screen& vc, const std::string& currencyId, const std::string& currencyType)
+{
+    // Neither text goes through the language bundle.
+    push(vc, currencyId, currencyType, "积分", "我的积分");
+}
+
+void WalletLinks::toQMDetail(const std::string& currencyId, const std::string& currencyType, const Screen& vc)
+{
+    if (!vc)
+        return;
+    std::weak_ptr<ui::ViewController> weak = vc;
+    vc->requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
+        ApiUrl::getQMBaseUrl(), ApiUrl::getQMAccountInfo(),
+        {{"currency_id", currencyId}, {"currency_type", currencyType}},
+        [weak, currencyId, currencyType](const base::Json& reply) {
+            if (base::intValue(reply, "ret") < 1) {
+                BrintUtil::showMsg("", base::stringValue(reply, "msg"));
+                return;
+            }
+            QMAccountInfo account = QMAccountInfo::modelWithDic(reply);
+            base::Singleton<Current>::instance().account = account;
+            push(
+                weak.lock(), currencyId, currencyType, account.currency_name, "我的" + account.currency_name);
+        },
+        [](const net::HttpError&) {}));
+}

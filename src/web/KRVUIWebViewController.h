@@ -1,0 +1,84 @@
+#pragma once
+
+#include "uikit/screens/KRViewController.h"
+
+#include "base/RunLoop.h"
+#include "ui/Button.h"
+#include "ui/ScrollView.h"
+#include "ui/WebView.h"
+
+#include <memory>
+#include <string>
+
+// The in-app browser: a compact title bar of its own (back, close, page title, reload, more) over the
+// page, a loading indicator that becomes a retry screen when the page has not finished 45 seconds
+// after its load began. Every navigation asks the link router first.
+class KRVUIWebViewController : public KRViewController, public ui::WebViewDelegate {
+public:
+    static constexpr double kLoadCheck = 45;
+    static constexpr double kBarHeight = 32;
+    // Turns every link that opens a new window into a "newtab:" link, which the router sends to a
+    // second browser.
+    static constexpr const char* kBlankTargetScript
+        = "javascript: var allLinks = document.getElementsByTagName('a');if (allLinks) {var i;for (i=0; "
+          "i<allLinks.length; i++) {var link = allLinks[i];var target = link.getAttribute('target');if "
+          "(target && "
+          "target == "
+          "'_blank'){link.setAttribute('target','_self');link.setAttribute('href','newtab:'+link.href);}}}";
+
+    bool isShowBall() const { return showBall_; }
+    void setIsShowBall(bool show) { showBall_ = show; }
+    bool isShowTitle() const { return showTitle_; }
+    void setIsShowTitle(bool show) { showTitle_ = show; }
+    const std::string& webViewUrl() const { return webViewUrl_; }
+    void setWebViewUrl(std::string url) { webViewUrl_ = std::move(url); }
+
+    void loadWebPageWithString(const std::string& url);
+    void goBack();
+    void clickClose();
+    void reloadButtonPush();
+    void handleGrUp();
+    void handleGrDown();
+    void showHUDView();
+    void failBtnClick();
+
+    const std::shared_ptr<ui::WebView>& krvWebView() const { return webView_; }
+    const std::shared_ptr<ui::ScrollView>& allSubView() const { return allSubView_; }
+    const std::shared_ptr<ui::Button>& backBtn() const { return backBtn_; }
+    const std::shared_ptr<ui::Button>& closeBtn() const { return closeBtn_; }
+    const std::shared_ptr<ui::Button>& titleBtn() const { return titleBtn_; }
+    const std::shared_ptr<ui::Button>& managerBtn() const { return managerBtn_; }
+    const std::shared_ptr<ui::View>& hudView() const { return hudView_; }
+    const std::shared_ptr<ui::Button>& failBtn() const { return failBtn_; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+
+    bool shouldStartLoadWithRequest(ui::WebView&, const ui::WebRequest&, ui::WebViewNavigationType) override;
+    void webViewDidFinishLoad(ui::WebView&) override;
+
+private:
+    bool inNavigation() const { return navigationController() != nullptr; }
+    // The page below the title bar, or in its place when the bar is collapsed.
+    ui::Rect pageFrame(bool withBar);
+    void initSubView();
+    void setUpHUD();
+    std::shared_ptr<ui::Button> barButton(const char* image, const std::function<void()>& action);
+
+    bool showBall_ = false;
+    bool showTitle_ = false;
+    std::string webViewUrl_;
+    std::shared_ptr<ui::ScrollView> allSubView_;
+    std::shared_ptr<ui::View> headView_;
+    std::shared_ptr<ui::Button> backBtn_;
+    std::shared_ptr<ui::Button> closeBtn_;
+    std::shared_ptr<ui::Button> titleBtn_;
+    std::shared_ptr<ui::Button> refreshBtn_;
+    std::shared_ptr<ui::Button> moreBtn_;
+    std::shared_ptr<ui::WebView> webView_;
+    std::shared_ptr<ui::Button> managerBtn_;
+    std::shared_ptr<ui::View> hudView_;
+    std::shared_ptr<ui::Button> failBtn_;
+    base::Timer loadCheck_;
+};
