@@ -213,4 +213,21 @@ TEST_F(WebEngineTest, DrawsThePageAndTakesClicksAndTypedText)
     EXPECT_EQ(run("document.getElementById('f').value"), "héllo 你");
 }
 
+// Run in a fresh process of its own: GTK starts once per process.
+TEST(WebEngineWithoutDisplay, LogsItAndKeepsShowingPagesAsText)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            setWebEngineFactory(gtkWebEngineFactory({}));
+            auto web = std::make_shared<WebView>();
+            web->loadHTMLString("<title>Text</title>");
+            base::RunLoop::main().runUntil([&] { return !web->title().empty(); });
+            std::exit(web->title() == "Text" && !gtkWebEngineStarted() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "no display");
+}
+
 } // namespace

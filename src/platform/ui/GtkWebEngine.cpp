@@ -49,6 +49,8 @@ bool startGtk()
     setenv("NO_AT_BRIDGE", "1", 0);
     // Overlay scrollbars repaint at idle, which would keep redrawing a still page.
     setenv("GTK_OVERLAY_SCROLLING", "0", 0);
+    // The client formats numbers and dates itself: GTK must not switch the process's locale.
+    gtk_disable_setlocale();
     if (!gtk_init_check(nullptr, nullptr)) {
         p.state = Process::State::Failed;
         base::log(base::LogLevel::Warning, "web view: no display, pages are shown as text");
