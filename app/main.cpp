@@ -12,6 +12,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/HNPTabBarController.h"
 #include "ui/Application.h"
+#include "ui/GtkWebEngine.h"
 #include "ui/Screen.h"
 #include "ui/Tour.h"
 #include "ui/UIDriver.h"
@@ -148,6 +149,9 @@ int main(int argc, char** argv)
     DesktopWindow::Options window;
     ui::Screen::main().setSize(window.size);
     ui::Screen::main().setScale(window.scale);
+    // Pages run in the real engine, started by the first web view; its data stays in our home.
+    ui::setWebEngineFactory(
+        ui::gtkWebEngineFactory({base::homeFolder() + "/Library/WebKit", base::cachesFolder() + "/WebKit"}));
 
     ClientStart::prepare();
     if (options.demo)

@@ -1,4 +1,5 @@
 #include "ui/WebView.h"
+#include "base/Singleton.h"
 #include "support/UIDriver.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,44 @@ TEST_F(WebViewTest, AnswersTitleAndAgentAndRecordsOtherScripts)
     EXPECT_EQ(web->evaluateJavaScript("callback('{\"ok\":1}')"), "");
     EXPECT_EQ(web->evaluateJavaScript("window.done()"), "");
     EXPECT_EQ(web->evaluatedScripts(), (std::vector<std::string>{"callback('{\"ok\":1}')", "window.done()"}));
+
+    // Answers also come to a completion, later, and never to a view that is gone.
+    std::vector<std::string> answers;
+    auto record = [&answers](const std::string& result, const std::string& error) {
+        answers.push_back(result + "|" + error);
+    };
+    web->evaluateJavaScript("document.title", record);
+    web->evaluateJavaScript("window.done()", record);
+    EXPECT_TRUE(answers.empty());
+    ui.settle();
+    EXPECT_EQ(answers, (std::vector<std::string>{"Pay|", "|"}));
+    web->evaluateJavaScript("document.title", record);
+    web.reset();
+    ui.settle();
+    EXPECT_EQ(answers.size(), 2u);
+}
+
+TEST_F(WebViewTest, MakesItsEngineAtTheFirstPageNotForTheAgent)
+{
+    int made = 0;
+    // A factory that cannot make its engine leaves the view on the recording one.
+    setWebEngineFactory([&made](WebView&) -> std::unique_ptr<WebEngine> {
+        ++made;
+        return nullptr;
+    });
+    auto web = std::make_shared<WebView>();
+    EXPECT_EQ(web->evaluateJavaScript("navigator.userAgent"), WebView::kUserAgent);
+    EXPECT_EQ(web->title(), "");
+    EXPECT_FALSE(web->canGoBack());
+    EXPECT_EQ(made, 0);
+    web->loadHTMLString("<title>Here</title>");
+    ui.settle();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(web->title(), "Here");
+
+    base::resetProcessState();
+    std::make_shared<WebView>()->loadHTMLString("x");
+    EXPECT_EQ(made, 1);
 }
 
 TEST_F(WebViewTest, ReadsTitleAndTextFromAnyBytes)

@@ -254,8 +254,41 @@ bool RunLoop::fireDueTimers(double upTo, bool onlyOne)
     return ran;
 }
 
+std::shared_ptr<void> RunLoop::addPump(std::function<void()> pump, double maxWait)
+{
+    assertOwnThread("RunLoop::addPump");
+    auto entry = std::make_shared<Pump>(Pump{std::move(pump), maxWait});
+    pumps_.push_back(entry);
+    return entry;
+}
+
+void RunLoop::runPumps()
+{
+    // A pump's handlers may turn this loop again (a nested wait): the outer pump is still running.
+    if (pumping_ || pumps_.empty())
+        return;
+    pumping_ = true;
+    std::erase_if(pumps_, [](const auto& weak) { return weak.expired(); });
+    for (size_t i = 0; i < pumps_.size(); ++i) {
+        if (auto pump = pumps_[i].lock())
+            pump->pump();
+    }
+    pumping_ = false;
+}
+
+double RunLoop::pumpWait() const
+{
+    double wait = -1;
+    for (const auto& weak : pumps_) {
+        if (auto pump = weak.lock())
+            wait = wait < 0 ? pump->maxWait : std::min(wait, pump->maxWait);
+    }
+    return wait;
+}
+
 bool RunLoop::runOnce(double maxWait)
 {
+    runPumps();
     bool ran = runPosted();
     ran = fireDueTimers(now(), false) || ran;
     if (ran || maxWait <= 0)
@@ -265,11 +298,14 @@ bool RunLoop::runOnce(double maxWait)
     double due = nextDueIn();
     if (due >= 0 && !clock_->isVirtual())
         wait = std::min(wait, due);
+    if (double cap = pumpWait(); cap >= 0)
+        wait = std::min(wait, cap);
     {
         std::unique_lock lock(mutex_);
         if (posted_.empty() && !stopped_ && wait > 0)
             cv_.wait_for(lock, std::chrono::duration<double>(wait));
     }
+    runPumps();
     ran = runPosted();
     return fireDueTimers(now(), false) || ran;
 }
@@ -336,9 +372,11 @@ double RunLoop::nextDueIn() const
         if (!posted_.empty())
             return 0;
     }
+    double cap = clock_->isVirtual() ? -1 : pumpWait();
     if (timers_.empty())
-        return -1;
-    return std::max(0.0, timers_.begin()->first.first - now());
+        return cap;
+    double due = std::max(0.0, timers_.begin()->first.first - now());
+    return cap < 0 ? due : std::min(due, cap);
 }
 
 void RunLoop::setWakeup(std::function<void()> wakeup)

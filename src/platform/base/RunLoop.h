@@ -89,10 +89,16 @@ public:
     // time order (timers added while firing included), with posted tasks run between firings.
     void advance(double seconds);
 
-    // Seconds until the next timer is due (0 when work is pending; negative when nothing waits).
+    // Seconds until the next timer is due (0 when work is pending; negative when nothing waits), on a
+    // real clock at most a pump's wait.
     double nextDueIn() const;
     // Called from `post` on the posting thread, so an outer event loop (the window) can wake up.
     void setWakeup(std::function<void()> wakeup);
+
+    // Serves another event source from this loop (a toolkit's own main context): while the returned
+    // token lives, `pump` runs at the start of every turn and no wait for work lasts longer than
+    // `maxWait` real seconds (nextDueIn says so too on a real clock). Loop's thread only.
+    [[nodiscard]] std::shared_ptr<void> addPump(std::function<void()> pump, double maxWait);
 
     std::thread::id threadId() const { return thread_; }
 
@@ -101,6 +107,8 @@ private:
     void assertOwnThread(const char* what) const;
     void addTimer(const std::shared_ptr<detail::TimerState>& state);
     bool runPosted();
+    void runPumps();
+    double pumpWait() const;
     bool fireDueTimers(double upTo, bool onlyOne);
     std::shared_ptr<detail::TimerState> popDue(double upTo);
 
@@ -114,6 +122,12 @@ private:
     std::multimap<std::pair<double, uint64_t>, std::shared_ptr<detail::TimerState>> timers_;
     uint64_t sequence_ = 0;
     bool stopped_ = false;
+    struct Pump {
+        std::function<void()> pump;
+        double maxWait;
+    };
+    std::vector<std::weak_ptr<Pump>> pumps_;
+    bool pumping_ = false;
 };
 
 namespace detail {

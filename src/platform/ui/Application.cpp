@@ -11,6 +11,7 @@
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
 #include "ui/ViewRenderer.h"
+#include "ui/WebView.h"
 #include "ui/Window.h"
 
 #include <algorithm>
@@ -248,6 +249,11 @@ void Application::scroll(gfx::Point point, double dx, double dy)
         if (!hit)
             continue;
         for (auto v = hit; v; v = v->superview()) {
+            if (auto web = std::dynamic_pointer_cast<WebView>(v)) {
+                web->scrollByWheel(
+                    list[i]->convertPointTo(point - list[i]->frame().origin, web.get()), dx, dy);
+                return;
+            }
             auto scrollView = std::dynamic_pointer_cast<ScrollView>(v);
             if (scrollView && scrollView->scrollByWheel(dx, dy))
                 return;

@@ -1,8 +1,7 @@
 #include "ui/WebView.h"
 
 #include "base/RunLoop.h"
-#include "gfx/TextMeasure.h"
-#include "net/HttpClient.h"
+#include "ui/Touch.h"
 
 #include <algorithm>
 #include <cctype>
@@ -39,17 +38,23 @@ std::string collapse(const std::string& text)
     return out;
 }
 
-bool isWebAddress(const std::string& url)
-{
-    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-}
-
 } // namespace
 
 WebView::WebView(Rect frame)
     : View(frame)
 {
     setBackgroundColor(Color::white(1));
+}
+
+WebView::~WebView() = default;
+
+WebEngine& WebView::engine()
+{
+    if (!engine_) {
+        engine_ = makeWebEngine(*this);
+        engine_->resize(bounds().size);
+    }
+    return *engine_;
 }
 
 std::string WebView::titleOfPage(const std::string& html)
@@ -98,132 +103,177 @@ std::string WebView::textOfPage(const std::string& html)
 
 std::optional<WebRequest> WebView::request() const
 {
-    if (history_.empty())
-        return std::nullopt;
-    return history_[index_].request;
+    return engine_ ? engine_->request() : std::nullopt;
 }
 
 void WebView::loadRequest(const WebRequest& request)
 {
-    navigate({request, std::nullopt}, WebViewNavigationType::Other, std::nullopt);
+    engine().load(request);
 }
 
 void WebView::loadHTMLString(const std::string& html, const std::string& baseURL)
 {
-    navigate({{baseURL.empty() ? std::string("about:blank") : baseURL, "GET"}, html},
-        WebViewNavigationType::Other, std::nullopt);
+    engine().loadHTML(html, baseURL);
 }
 
 void WebView::followLink(const std::string& url)
 {
-    navigate({{url, "GET"}, std::nullopt}, WebViewNavigationType::LinkClicked, std::nullopt);
+    engine().followLink(url);
 }
 
 void WebView::reload()
 {
-    if (!history_.empty())
-        navigate(history_[index_], WebViewNavigationType::Reload, index_);
+    if (engine_)
+        engine_->reload();
 }
 
 void WebView::goBack()
 {
-    if (canGoBack())
-        navigate(history_[index_ - 1], WebViewNavigationType::BackForward, index_ - 1);
+    if (engine_)
+        engine_->goBack();
 }
 
 void WebView::goForward()
 {
-    if (canGoForward())
-        navigate(history_[index_ + 1], WebViewNavigationType::BackForward, index_ + 1);
+    if (engine_)
+        engine_->goForward();
 }
 
 void WebView::stopLoading()
 {
-    ++generation_;
-    loading_ = false;
+    if (engine_)
+        engine_->stop();
 }
 
-bool WebView::navigate(Entry entry, WebViewNavigationType type, std::optional<size_t> historyIndex)
+bool WebView::canGoBack() const
 {
-    auto d = delegate_.lock();
-    if (d && !d->shouldStartLoadWithRequest(*this, entry.request, type))
-        return false;
-    if (historyIndex) {
-        index_ = *historyIndex;
-    } else {
-        if (!history_.empty())
-            history_.resize(index_ + 1);
-        history_.push_back(entry);
-        index_ = history_.size() - 1;
-    }
-    loading_ = true;
-    unsigned generation = ++generation_;
+    return engine_ && engine_->canGoBack();
+}
+
+bool WebView::canGoForward() const
+{
+    return engine_ && engine_->canGoForward();
+}
+
+bool WebView::isLoading() const
+{
+    return engine_ && engine_->isLoading();
+}
+
+const std::string& WebView::title() const
+{
+    static const std::string none;
+    return engine_ ? engine_->title() : none;
+}
+
+const std::string& WebView::pageText() const
+{
+    static const std::string none;
+    return engine_ ? engine_->pageText() : none;
+}
+
+const std::vector<std::string>& WebView::evaluatedScripts() const
+{
+    static const std::vector<std::string> none;
+    return engine_ ? engine_->evaluatedScripts() : none;
+}
+
+std::string WebView::evaluateJavaScript(const std::string& script, ScriptCompletion completion)
+{
     std::weak_ptr<Responder> weak = weak_from_this();
-    auto finish = [this, weak, generation](bool ok, const std::string& html, const std::string& error) {
-        if (!weak.lock() || generation != generation_)
-            return;
-        loading_ = false;
-        auto del = delegate_.lock();
-        if (!ok) {
-            if (del)
-                del->didFailLoadWithError(*this, error);
-            return;
-        }
-        show(html);
-        if (del)
-            del->webViewDidFinishLoad(*this);
-    };
-    base::RunLoop::main().post([this, weak, generation, entry, finish] {
-        if (!weak.lock() || generation != generation_)
-            return;
-        if (auto del = delegate_.lock())
-            del->webViewDidStartLoad(*this);
-        if (generation != generation_)
-            return;
-        if (entry.html) {
-            finish(true, *entry.html, {});
-        } else if (isWebAddress(entry.request.url)) {
-            net::HttpClient::shared().send(
-                net::HttpRequest::get(entry.request.url), [finish](const net::HttpResponse& r) {
-                    finish(r.ok(), r.body, r.ok() ? std::string() : r.error->message);
-                });
-        } else {
-            finish(true, {}, {});
-        }
-    });
-    return true;
-}
-
-void WebView::show(const std::string& html)
-{
-    title_ = titleOfPage(html);
-    text_ = textOfPage(html);
-    setNeedsDisplay();
-}
-
-std::string WebView::evaluateJavaScript(const std::string& script)
-{
+    ScriptCompletion guarded;
+    if (completion) {
+        guarded = [weak, completion = std::move(completion)](
+                      const std::string& result, const std::string& error) {
+            if (auto keep = weak.lock())
+                completion(result, error);
+        };
+    }
     std::string trimmed = collapse(script);
     while (!trimmed.empty() && trimmed.back() == ';')
         trimmed.pop_back();
+    std::optional<std::string> answer;
     if (trimmed == "document.title")
-        return title_;
-    if (trimmed == "navigator.userAgent")
-        return kUserAgent;
-    scripts_.push_back(script);
-    return {};
+        answer = title();
+    else if (trimmed == "navigator.userAgent")
+        answer = engine_ ? engine_->userAgent() : std::string(kUserAgent);
+    if (!answer) {
+        engine().evaluate(script, std::move(guarded));
+        return {};
+    }
+    if (guarded)
+        base::RunLoop::main().post([guarded, value = *answer] { guarded(value, {}); });
+    return *answer;
 }
 
 void WebView::drawRect(gfx::Painter& painter, const Rect& rect)
 {
-    Rect box = rect.insetBy(8, 8);
-    if (!title_.empty()) {
-        painter.setFillColor(Color::black());
-        painter.drawText(title_, box, gfx::Font::boldSystemFont(17), {gfx::LineBreakMode::TruncateTail, 1});
-        box = box.inset({26, 0, 0, 0});
-    }
-    painter.setFillColor(Color::rgb(60, 60, 60));
-    painter.drawText(text_, box, gfx::Font::systemFont(14));
+    if (engine_)
+        engine_->draw(painter, rect);
+}
+
+void WebView::boundsSizeChanged(Size oldSize)
+{
+    View::boundsSizeChanged(oldSize);
+    if (engine_)
+        engine_->resize(bounds().size);
+}
+
+bool WebView::canBecomeFirstResponder() const
+{
+    return engine_ && engine_->takesInput();
+}
+
+void WebView::touchesBegan(const Touch& touch)
+{
+    if (!engine_ || !engine_->takesInput())
+        return View::touchesBegan(touch);
+    becomeFirstResponder();
+    engine_->mouse(MouseAction::Down, touch.locationIn(this));
+}
+
+void WebView::touchesMoved(const Touch& touch)
+{
+    if (!engine_ || !engine_->takesInput())
+        return View::touchesMoved(touch);
+    engine_->mouse(MouseAction::Move, touch.locationIn(this));
+}
+
+void WebView::touchesEnded(const Touch& touch)
+{
+    if (!engine_ || !engine_->takesInput())
+        return View::touchesEnded(touch);
+    engine_->mouse(MouseAction::Up, touch.locationIn(this));
+}
+
+void WebView::touchesCancelled(const Touch& touch)
+{
+    if (!engine_ || !engine_->takesInput())
+        return View::touchesCancelled(touch);
+    engine_->mouse(MouseAction::Up, touch.locationIn(this));
+}
+
+void WebView::scrollByWheel(Point at, double dx, double dy)
+{
+    if (engine_)
+        engine_->scroll(at, dx, dy);
+}
+
+void WebView::insertText(const std::string& text)
+{
+    if (engine_)
+        engine_->insertText(text);
+}
+
+void WebView::deleteBackward()
+{
+    keyPressed(Key::Backspace);
+}
+
+void WebView::keyPressed(Key key)
+{
+    if (engine_)
+        engine_->key(key);
 }
 
 } // namespace ui

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ui/TextInput.h"
 #include "ui/View.h"
+#include "ui/WebEngine.h"
 
 #include <memory>
 #include <optional>
@@ -31,17 +33,20 @@ public:
     virtual void didFailLoadWithError(WebView&, const std::string& /*error*/) { }
 };
 
-// A web view without an engine: it keeps the navigation (the delegate is asked before every one, then
-// told of the start and the end), fetches web addresses through the HTTP client as text and shows the
-// page's title and text. Scripts are not run: "document.title" and "navigator.userAgent" are answered,
-// every other script is recorded so a test can read what a page was told.
-class WebView : public View {
+// A view showing web pages. Its engine (ui/WebEngine.h) is made at the first call that needs one: the
+// recording engine (navigation kept, pages fetched as text, scripts recorded) unless the app installed
+// the real one. The delegate is asked before every navigation, then told of the start and the end.
+class WebView : public View, public TextInput {
 public:
-    static constexpr const char* kUserAgent = "Mozilla/5.0 (Linux) Velmora";
+    // The engine's own default agent; start-up reads it without making an engine.
+    static constexpr const char* kUserAgent = "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15 (KHTML, "
+                                              "like Gecko) Version/60.5 Safari/605.1.15";
 
     explicit WebView(Rect frame = {});
+    ~WebView() override;
 
     void setDelegate(std::weak_ptr<WebViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    std::shared_ptr<WebViewDelegate> delegate() const { return delegate_.lock(); }
     void loadRequest(const WebRequest& request);
     void loadHTMLString(const std::string& html, const std::string& baseURL = {});
     // A link on the page is followed (as a tap on it would).
@@ -50,40 +55,44 @@ public:
     void stopLoading();
     void goBack();
     void goForward();
-    bool canGoBack() const { return index_ > 0; }
-    bool canGoForward() const { return index_ + 1 < history_.size(); }
-    bool isLoading() const { return loading_; }
+    bool canGoBack() const;
+    bool canGoForward() const;
+    bool isLoading() const;
     // The request on show (or loading); empty when nothing was loaded.
     std::optional<WebRequest> request() const;
 
-    std::string evaluateJavaScript(const std::string& script);
-    const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
-    const std::string& title() const { return title_; }
-    const std::string& pageText() const { return text_; }
+    // "document.title" and "navigator.userAgent" are answered at once (and to `completion`); any other
+    // script runs in the page and answers only to `completion`, later on the main loop, never after
+    // the view is gone.
+    std::string evaluateJavaScript(const std::string& script, ScriptCompletion completion = {});
+    const std::vector<std::string>& evaluatedScripts() const;
+    const std::string& title() const;
+    const std::string& pageText() const;
     bool scalesPageToFit = false;
 
     void drawRect(gfx::Painter& painter, const Rect& rect) override;
+    void boundsSizeChanged(Size oldSize) override;
+
+    // Input for the page: touches are the mouse, the wheel scrolls it, typed text goes to its focus.
+    void touchesBegan(const Touch& touch) override;
+    void touchesMoved(const Touch& touch) override;
+    void touchesEnded(const Touch& touch) override;
+    void touchesCancelled(const Touch& touch) override;
+    bool canBecomeFirstResponder() const override;
+    void scrollByWheel(Point at, double dx, double dy);
+    void insertText(const std::string& text) override;
+    void deleteBackward() override;
+    void keyPressed(Key key) override;
 
     // The title of an HTML page and its text without tags; any bytes are accepted.
     static std::string titleOfPage(const std::string& html);
     static std::string textOfPage(const std::string& html);
 
 private:
-    struct Entry {
-        WebRequest request;
-        std::optional<std::string> html;
-    };
-    bool navigate(Entry entry, WebViewNavigationType type, std::optional<size_t> historyIndex);
-    void show(const std::string& html);
+    WebEngine& engine();
 
     std::weak_ptr<WebViewDelegate> delegate_;
-    std::vector<Entry> history_;
-    size_t index_ = 0;
-    bool loading_ = false;
-    unsigned generation_ = 0;
-    std::string title_;
-    std::string text_;
-    std::vector<std::string> scripts_;
+    std::unique_ptr<WebEngine> engine_;
 };
 
 } // namespace ui

@@ -1,0 +1,233 @@
+// The web view on the real engine. Needs a display (./test starts one); skipped without.
+#include "support/VelmoraTest.h"
+
+#include "base/UserDefaults.h"
+#include "gfx/BitmapCanvas.h"
+#include "ui/GtkWebEngine.h"
+#include "ui/Touch.h"
+#include "ui/WebView.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace ui;
+using T = WebViewNavigationType;
+
+class Hook : public WebViewDelegate {
+public:
+    std::vector<std::pair<std::string, T>> asked;
+    std::vector<std::string> events;
+    std::string block;
+    bool shouldStartLoadWithRequest(WebView&, const WebRequest& r, T type) override
+    {
+        // Only the page's own file name: the folder differs per test.
+        asked.emplace_back(r.url.substr(r.url.rfind('/') + 1), type);
+        return block.empty() || r.url.find(block) == std::string::npos;
+    }
+    void webViewDidStartLoad(WebView&) override { events.push_back("start"); }
+    void webViewDidFinishLoad(WebView& w) override { events.push_back("finish " + w.title()); }
+    void didFailLoadWithError(WebView&, const std::string&) override { events.push_back("fail"); }
+};
+
+class WebEngineTest : public velmora::test::VelmoraTest {
+protected:
+    void SetUp() override
+    {
+        auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+        if (!set("DISPLAY") && !set("WAYLAND_DISPLAY"))
+            GTEST_SKIP() << "no display";
+        VelmoraTest::SetUp();
+        setWebEngineFactory(gtkWebEngineFactory({}));
+        web = std::make_shared<WebView>(Rect(0, 0, 320, 240));
+        web->setDelegate(hook);
+    }
+
+    void TearDown() override
+    {
+        web.reset();
+        VelmoraTest::TearDown();
+    }
+
+    // A page in the home folder, by its file:// address.
+    std::string page(const std::string& name, const std::string& html)
+    {
+        std::ofstream(home() + "/" + name) << html;
+        return "file://" + home() + "/" + name;
+    }
+
+    bool finishes(size_t count)
+    {
+        return waitFor([&] { return finishedLoads() >= count; });
+    }
+    size_t finishedLoads() const
+    {
+        size_t n = 0;
+        for (const auto& e : hook->events)
+            n += e.rfind("finish", 0) == 0;
+        return n;
+    }
+    bool waitFor(const std::function<bool()>& done) { return pumpUntil(done, 10); }
+
+    // The script's answer, or "error: …".
+    std::string run(const std::string& script)
+    {
+        std::optional<std::string> out;
+        web->evaluateJavaScript(script, [&out](const std::string& result, const std::string& error) {
+            out = error.empty() ? result : "error: " + error;
+        });
+        waitFor([&] { return out.has_value(); });
+        return out.value_or("(no answer)");
+    }
+
+    Color pixelAt(double x, double y)
+    {
+        gfx::BitmapCanvas canvas(web->bounds().size, 2);
+        web->drawRect(canvas.painter(), web->bounds());
+        return canvas.image().pixel(static_cast<int>(x * 2), static_cast<int>(y * 2));
+    }
+
+    void tap(Point at)
+    {
+        Touch touch;
+        touch.location = at;
+        web->touchesBegan(touch);
+        touch.phase = Touch::Phase::Ended;
+        web->touchesEnded(touch);
+    }
+
+    std::shared_ptr<Hook> hook = std::make_shared<Hook>();
+    std::shared_ptr<WebView> web;
+};
+
+TEST_F(WebEngineTest, TheHookSeesEveryPageNavigationAndIgnoringKeepsThePage)
+{
+    std::string two = page("two.html", "<title>Two</title><a id=n target=_blank href='new.html'>new</a>");
+    page("new.html", "<title>New</title>");
+    page("three.html", "<title>Three</title>");
+    std::string one = page("one.html", "<title>One</title><a href='two.html'>two</a>");
+
+    web->loadRequest({one});
+    ASSERT_TRUE(finishes(1));
+    web->followLink(two);
+    ASSERT_TRUE(finishes(2));
+    hook->block = "three.html";
+    run("location.href = 'three.html'");
+    // An answer after the refused navigation would have come: give the engine a moment more.
+    run("1");
+    EXPECT_EQ(web->title(), "Two");
+    EXPECT_EQ(web->request()->url, two);
+    // A link to a new window loads in this view.
+    run("document.getElementById('n').click()");
+    ASSERT_TRUE(finishes(3));
+    web->goBack();
+    ASSERT_TRUE(finishes(4));
+    web->reload();
+    ASSERT_TRUE(finishes(5));
+
+    EXPECT_EQ(hook->asked,
+        (std::vector<std::pair<std::string, T>>{{"one.html", T::Other}, {"two.html", T::LinkClicked},
+            {"three.html", T::Other}, {"new.html", T::LinkClicked}, {"two.html", T::BackForward},
+            {"two.html", T::Reload}}));
+    EXPECT_EQ(hook->events,
+        (std::vector<std::string>{"start", "finish One", "start", "finish Two", "start", "finish New",
+            "start", "finish Two", "start", "finish Two"}));
+    EXPECT_TRUE(web->canGoForward());
+}
+
+TEST_F(WebEngineTest, AnAddressTheEngineCannotShowFailsAndKeepsThePage)
+{
+    web->loadHTMLString("<title>Kept</title>", "file:///");
+    ASSERT_TRUE(finishes(1));
+    web->loadRequest({"vaz://open?x=1"});
+    ASSERT_TRUE(waitFor([&] { return hook->events.back() == "fail"; }));
+    run("1");
+    EXPECT_EQ(web->title(), "Kept");
+    EXPECT_EQ(run("document.body ? document.body.innerText : ''"), "");
+}
+
+TEST_F(WebEngineTest, ScriptsAnswerAndReachThePage)
+{
+    web->loadHTMLString("<title>Page</title><script>function answer(x) { document.title = 'got ' + x;"
+                        " return 'ok ' + x; }</script>",
+        "file:///");
+    ASSERT_TRUE(finishes(1));
+    EXPECT_EQ(run("answer(42)"), "ok 42");
+    EXPECT_TRUE(waitFor([&] { return web->title() == "got 42"; }));
+    EXPECT_EQ(web->evaluateJavaScript("document.title"), "got 42");
+    EXPECT_EQ(run("undefined"), "");
+    EXPECT_EQ(run("throw new Error('bad')").rfind("error: ", 0), 0u);
+
+    // An answer for a view that is gone is dropped (another view keeps the engine turning).
+    auto other = std::make_shared<WebView>(Rect(0, 0, 100, 100));
+    other->loadHTMLString("<title>Other</title>", "file:///");
+    bool called = false;
+    web->evaluateJavaScript(
+        "answer(1)", [&called](const std::string&, const std::string&) { called = true; });
+    web = other;
+    run("1");
+    EXPECT_FALSE(called);
+}
+
+TEST_F(WebEngineTest, TheEngineAgentIsTheOneStartUpReadsAndTheStoredOneIsSent)
+{
+    web->loadHTMLString("<title>A</title>", "file:///");
+    ASSERT_TRUE(finishes(1));
+    EXPECT_EQ(run("navigator.userAgent + ''"), WebView::kUserAgent);
+
+    base::UserDefaults::standard().setString("UserAgent", "Mozilla/5.0 Test Velmora/1");
+    auto second = std::make_shared<WebView>(Rect(0, 0, 100, 100));
+    second->loadHTMLString("<title>B</title>", "file:///");
+    std::optional<std::string> agent;
+    second->evaluateJavaScript("navigator.userAgent + ''",
+        [&agent](const std::string& result, const std::string&) { agent = result; });
+    ASSERT_TRUE(waitFor([&] { return agent.has_value(); }));
+    EXPECT_EQ(*agent, "Mozilla/5.0 Test Velmora/1");
+}
+
+TEST_F(WebEngineTest, DrawsThePageAndTakesClicksAndTypedText)
+{
+    web->loadHTMLString("<title>In</title><style>body{margin:0;background:#ff0000}"
+                        "button{position:absolute;left:0;top:100px;width:100px;height:40px}</style>"
+                        "<input id=f style='position:absolute;left:0;top:0;width:200px;height:30px'>"
+                        "<button onclick=\"document.title='clicked'\">b</button>",
+        "file:///");
+    ASSERT_TRUE(finishes(1));
+    EXPECT_TRUE(waitFor([&] { return pixelAt(300, 200) == Color::rgb(255, 0, 0); }));
+
+    tap({50, 120});
+    EXPECT_TRUE(waitFor([&] { return web->title() == "clicked"; }));
+
+    // Input reaches the page in order but after scripts sent later: wait for the focus to move.
+    tap({100, 15});
+    EXPECT_TRUE(waitFor([&] { return run("document.activeElement.id") == "f"; }));
+    web->insertText("héllo 你好");
+    web->deleteBackward();
+    EXPECT_EQ(run("document.getElementById('f').value"), "héllo 你");
+}
+
+// Run in a fresh process of its own: GTK starts once per process.
+TEST(WebEngineWithoutDisplay, LogsItAndKeepsShowingPagesAsText)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            setWebEngineFactory(gtkWebEngineFactory({}));
+            auto web = std::make_shared<WebView>();
+            web->loadHTMLString("<title>Text</title>");
+            base::RunLoop::main().runUntil([&] { return !web->title().empty(); });
+            std::exit(web->title() == "Text" && !gtkWebEngineStarted() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "no display");
+}
+
+} // namespace
