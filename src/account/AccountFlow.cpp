@@ -3,6 +3,7 @@
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
 #include "base/NotificationCenter.h"
+#include "base/Utf16.h"
 #include "core/app/NotifyNames.h"
 #include "core/crypto/DesJsonField.h"
 #include "core/crypto/MyMD5.h"
@@ -12,8 +13,11 @@
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "kits/CrashReporter.h"
+#include "ui/AlertView.h"
 #include "ui/Button.h"
+#include "ui/NavigationController.h"
 #include "ui/View.h"
+#include "ui/ViewController.h"
 
 #include <cstdlib>
 
@@ -48,6 +52,21 @@ void moveView(const std::shared_ptr<ui::View>& view, double y)
     });
 }
 
+void leave(const std::shared_ptr<ui::ViewController>& page)
+{
+    if (!page)
+        return;
+    if (auto navigation = page->navigationController())
+        navigation->popViewController(true);
+    else
+        page->dismissViewController(true);
+}
+
+std::string stored(const std::string& key)
+{
+    return base::stringValue(*SQLDataBase::session(), key);
+}
+
 void storeLogin(const base::Json& reply)
 {
     SQLDataBase().save(reply);
@@ -80,6 +99,21 @@ void reportTransportFailure(
     reporter.log(kits::CrashReporter::Info, "", "请求参数params = " + base::toJsonString(parameters));
     reporter.log(kits::CrashReporter::Info, "", "错误信息request = " + base::toJsonString(failureInfo));
     reporter.reportException(name, "BadRequest");
+}
+
+bool phoneLongEnough(const std::string& phone)
+{
+    if (base::utf16Length(phone) > 10)
+        return true;
+    BrintUtil::showMsg("请输入手机号！", "提示");
+    return false;
+}
+
+void confirmSendingCode(const std::string& phone, std::weak_ptr<ui::AlertViewDelegate> delegate)
+{
+    BrintUtil::Showtitle(
+        "", "我们将发送 验证码 短信到这个号码：+86 " + phone, "确定", "取消", std::move(delegate), 0)
+        ->show();
 }
 
 base::Json appLoginRecord(const std::string& user, const std::string& password)

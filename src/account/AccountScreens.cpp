@@ -1,6 +1,7 @@
 #include "account/AccountScreens.h"
 
 #include "account/HNPNoLoginView.h"
+#include "account/KRRetrievePassword.h"
 #include "account/NewLoginContoller.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
@@ -13,6 +14,7 @@ void registerScreens()
     ScreenRouter::shared().registerRoute(
         routes::kLogin, [](const base::Json&) { return NewLoginContoller::loginFlow(); });
     HNPNoLoginView::registerView();
+    KRRetrievePassword::registerScene();
 }
 
 } // namespace account
