@@ -43,6 +43,11 @@ gfx::Image image(std::string_view name)
     return gfx::Image::named(name).value_or(gfx::Image());
 }
 
+gfx::Image backImage()
+{
+    return image("3.0-返回副本.png").tinted(gfx::Color::rgb(50, 50, 50));
+}
+
 void moveView(const std::shared_ptr<ui::View>& view, double y)
 {
     ui::View::animate(0.3, [view, y] {

@@ -33,6 +33,9 @@ bool retIsOne(const base::Json& reply);
 // A picture of the bundle, or an empty one when it has none.
 gfx::Image image(std::string_view name);
 
+// The back arrow of the account pages' bars, dark on the light bar.
+gfx::Image backImage();
+
 // Moves a page's view to `y` in 0.3 s, out of the keyboard's way or back.
 void moveView(const std::shared_ptr<ui::View>& view, double y);
 

@@ -24,8 +24,8 @@ template <typename Page> std::shared_ptr<Page> withSaveBar(std::shared_ptr<Page>
     page->navigationItem().setTitle(QLLocalizable::localizedString(title));
     page->hidesBottomBarWhenPushed = true;
     const std::weak_ptr<Page> weak = page;
-    page->navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(
-        AccountFlow::image("3.0-返回副本.png"), [weak](ui::BarButtonItem&) {
+    page->navigationItem().setLeftBarButtonItem(
+        std::make_shared<ui::BarButtonItem>(AccountFlow::backImage(), [weak](ui::BarButtonItem&) {
             if (auto page = weak.lock())
                 page->back();
         }));

@@ -44,6 +44,7 @@ void HNPChangePhoneNumberVc::viewDidLoad()
     field->setBackgroundColor(ui::Color::rgb(255, 255, 255));
     field->setFont(gfx::Font::systemFont(15));
     field->setLeftView(std::make_shared<ui::View>(ui::Rect{0, 0, 10, 44}));
+    field->leftViewMode = ui::TextFieldViewMode::Always;
     if (verifyPassword_) {
         field->secureTextEntry = true;
         field->setPlaceholder("请输入你的登录密码");
@@ -75,6 +76,13 @@ void HNPChangePhoneNumberVc::viewDidAppear(bool animated)
     ui::ViewController::viewDidAppear(animated);
     if (auto field = inputTextField())
         field->becomeFirstResponder();
+}
+
+void HNPChangePhoneNumberVc::viewWillDisappear(bool animated)
+{
+    ui::ViewController::viewWillDisappear(animated);
+    // The keyboard does not outlive the page.
+    view()->endEditing(true);
 }
 
 void HNPChangePhoneNumberVc::submitClick()

@@ -23,6 +23,7 @@ public:
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void submitClick();
     void touchesBegan(const ui::Touch& touch) override;
 

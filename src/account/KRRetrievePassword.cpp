@@ -6,6 +6,7 @@
 #include "core/net/ApiUrl.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QuilTools.h"
+#include "ui/BarButtonItem.h"
 #include "ui/Factories.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
@@ -25,6 +26,7 @@ std::shared_ptr<ui::TextField> field(double y, double width, const std::string& 
     text->setFont(gfx::Font::systemFont(15));
     text->setBackgroundColor(ui::Color::rgb(255, 255, 255));
     text->setLeftView(std::make_shared<ui::View>(ui::Rect{0, 0, 10, 44}));
+    text->leftViewMode = ui::TextFieldViewMode::Always;
     return text;
 }
 
@@ -54,6 +56,13 @@ std::weak_ptr<KRRetrievePassword> KRRetrievePassword::weakSelf()
 void KRRetrievePassword::viewDidLoad()
 {
     navigationItem().setTitleView(QuilTools::getNavTitleView("找回密码", 1));
+    // Both openers give the page this button: it leaves through back(), which knows where to.
+    const auto weak = weakSelf();
+    navigationItem().setLeftBarButtonItem(
+        std::make_shared<ui::BarButtonItem>(AccountFlow::backImage(), [weak](ui::BarButtonItem&) {
+            if (auto page = weak.lock())
+                page->back();
+        }));
     buildPage();
 }
 

@@ -22,6 +22,7 @@ std::shared_ptr<ui::TextField> formField(double y, double width, const std::stri
     field->setFont(gfx::Font::systemFont(15));
     field->setBackgroundColor(ui::Color::rgb(255, 255, 255));
     field->setLeftView(std::make_shared<ui::View>(ui::Rect{0, 0, 10, 40}));
+    field->leftViewMode = ui::TextFieldViewMode::Always;
     return field;
 }
 

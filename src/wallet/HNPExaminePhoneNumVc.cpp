@@ -24,6 +24,7 @@ std::shared_ptr<ui::TextField> field(ui::Rect frame, const std::string& placehol
     text->setFont(gfx::Font::systemFont(15));
     text->setBackgroundColor(ui::Color::rgb(255, 255, 255));
     text->setLeftView(std::make_shared<ui::View>(ui::Rect{0, 0, 10, frame.height()}));
+    text->leftViewMode = ui::TextFieldViewMode::Always;
     text->keyboardType = ui::KeyboardType::NumberPad;
     return text;
 }
