@@ -16,6 +16,7 @@
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
+#include "ui/TextField.h"
 #include "ui/View.h"
 #include "ui/ViewController.h"
 
@@ -46,6 +47,20 @@ gfx::Image image(std::string_view name)
 gfx::Image backImage()
 {
     return image("3.0-返回副本.png").tinted(gfx::Color::rgb(50, 50, 50));
+}
+
+void toggleSecureEntry(ui::Button& button, ui::TextField& field)
+{
+    if (button.tag() == 0) {
+        button.setBackgroundImage(image("noSecure_ico.png"));
+        field.secureTextEntry = false;
+        button.setTag(1);
+    } else if (button.tag() == 1) {
+        button.setBackgroundImage(image("secure_ico.png"));
+        field.secureTextEntry = true;
+        button.setTag(0);
+    }
+    field.setNeedsDisplay();
 }
 
 void moveView(const std::shared_ptr<ui::View>& view, double y)

@@ -14,6 +14,7 @@
 namespace ui {
 class AlertViewDelegate;
 class Button;
+class TextField;
 class View;
 class ViewController;
 } // namespace ui
@@ -35,6 +36,10 @@ gfx::Image image(std::string_view name);
 
 // The back arrow of the account pages' bars, dark on the light bar.
 gfx::Image backImage();
+
+// The show-password button, its state in its tag: 0 shows the password (tag 1), 1 hides it (tag 0);
+// another tag changes nothing.
+void toggleSecureEntry(ui::Button& button, ui::TextField& field);
 
 // Moves a page's view to `y` in 0.3 s, out of the keyboard's way or back.
 void moveView(const std::shared_ptr<ui::View>& view, double y);

@@ -1,9 +1,11 @@
 #include "account/AccountScreens.h"
 
 #include "account/AccountFlow.h"
+#include "account/FindPwdViewController.h"
 #include "account/HNPNoLoginView.h"
 #include "account/HNPSelectChangePhoneVc.h"
 #include "account/KRRetrievePassword.h"
+#include "account/LoginViewController.h"
 #include "account/ModifyViewController.h"
 #include "account/NewLoginContoller.h"
 #include "account/UpdateNameTableViewController.h"
@@ -61,6 +63,11 @@ void registerScreens()
         page->hidesBottomBarWhenPushed = true;
         return page;
     });
+    // The older pages: reached by no page of the client.
+    router.registerRoute(LoginViewController::kScene,
+        [](const base::Json&) { return std::make_shared<LoginViewController>(); });
+    router.registerRoute(
+        "FindPwdViewController", [](const base::Json&) { return std::make_shared<FindPwdViewController>(); });
     router.registerRoute(routes::kModifyView, [](const base::Json&) {
         auto page = std::make_shared<ModifyViewController>();
         page->hidesBottomBarWhenPushed = true;

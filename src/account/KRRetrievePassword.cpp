@@ -218,16 +218,7 @@ void KRRetrievePassword::passwordReset(const base::Json& reply)
 
 void KRRetrievePassword::clickDisplayPwdBtn(const std::shared_ptr<ui::Button>& button)
 {
-    if (button->tag() == 0) {
-        button->setBackgroundImage(AccountFlow::image("noSecure_ico.png"));
-        password_->secureTextEntry = false;
-        button->setTag(1);
-    } else if (button->tag() == 1) {
-        button->setBackgroundImage(AccountFlow::image("secure_ico.png"));
-        password_->secureTextEntry = true;
-        button->setTag(0);
-    }
-    password_->setNeedsDisplay();
+    AccountFlow::toggleSecureEntry(*button, *password_);
 }
 
 void KRRetrievePassword::back()
