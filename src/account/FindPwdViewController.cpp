@@ -5,8 +5,8 @@
 #include "core/util/QLLocalizable.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Screen.h"
+#include "uikit/controls/ThemedButton.h"
 #include "uikit/screens/ScreenRouter.h"
-#include "uikit/support/Tint.h"
 
 namespace {
 
@@ -42,11 +42,7 @@ void FindPwdViewController::viewDidLoad()
     pwdText_->setPlaceholder(text("新密码(6位以上)"));
 
     for (auto* button : {&msgFindPwd_, &simFindPwdBtn_}) {
-        *button = ui::Button::make(ui::ButtonType::Custom, {20, y + 20, W - 40, 44});
-        (*button)->setCornerRadius(4);
-        (*button)->setClipsToBounds(true);
-        (*button)->setTitleColor(ui::Color::rgb(255, 255, 255));
-        (*button)->setBackgroundColor(Tint::themeColorOrDefault());
+        *button = themedButton({20, y + 20, W - 40, 44}, "");
         page->addSubview(*button);
         y += 54;
     }

@@ -9,24 +9,9 @@
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
+#include "uikit/controls/ThemedButton.h"
 #include "uikit/screens/ScreenRouter.h"
-#include "uikit/support/Tint.h"
 #include "web/Routes.h"
-
-namespace {
-
-std::shared_ptr<ui::Button> pageButton(ui::Rect frame, const std::string& title)
-{
-    auto button = ui::Button::make(ui::ButtonType::Custom, frame);
-    button->setTitle(title);
-    button->setTitleColor(ui::Color::rgb(255, 255, 255));
-    button->setBackgroundColor(Tint::themeColorOrDefault());
-    button->setCornerRadius(4);
-    button->setClipsToBounds(true);
-    return button;
-}
-
-} // namespace
 
 void HNPSelectChangePhoneVc::viewDidLoad()
 {
@@ -60,7 +45,7 @@ void HNPSelectChangePhoneVc::viewDidLoad()
     page->addSubview(tip);
     verityTipLabel_ = tip;
 
-    auto change = pageButton({30, 260, W - 60, 44}, "更换手机号码");
+    auto change = themedButton({30, 260, W - 60, 44}, "更换手机号码");
     change->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
         if (auto page = weak.lock())
             page->changePhoneBtnClick();
@@ -68,7 +53,7 @@ void HNPSelectChangePhoneVc::viewDidLoad()
     page->addSubview(change);
     changePhoneNumBtn_ = change;
 
-    auto verify = pageButton({30, 320, W - 60, 44}, "验证手机号码");
+    auto verify = themedButton({30, 320, W - 60, 44}, "验证手机号码");
     verify->setHidden(!KRAppSetting::standardSetting().isOpenValidateCode);
     verify->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
         if (auto page = weak.lock())

@@ -10,7 +10,7 @@
 #include "ui/Factories.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
-#include "uikit/support/Tint.h"
+#include "uikit/controls/ThemedButton.h"
 #include "wallet/public/HNPTradeWindow.h"
 
 namespace {
@@ -28,17 +28,6 @@ std::shared_ptr<ui::TextField> field(double y, double width, const std::string& 
     text->setLeftView(std::make_shared<ui::View>(ui::Rect{0, 0, 10, 44}));
     text->leftViewMode = ui::TextFieldViewMode::Always;
     return text;
-}
-
-std::shared_ptr<ui::Button> themedButton(ui::Rect frame, const std::string& title)
-{
-    auto button = ui::Button::make(ui::ButtonType::Custom, frame);
-    button->setBackgroundColor(Tint::themeColorOrDefault());
-    button->setCornerRadius(3);
-    button->setClipsToBounds(true);
-    button->setTitle(title);
-    button->setTitleColor(ui::Color::rgb(255, 255, 255));
-    return button;
 }
 
 } // namespace
@@ -84,7 +73,7 @@ void KRRetrievePassword::buildPage()
         page->addSubview(text);
     }
 
-    authCodeBtn_ = themedButton({W - 20 - 80, smsPassword_->frame().y() + 4, 80, 36}, "发送");
+    authCodeBtn_ = themedButton({W - 20 - 80, smsPassword_->frame().y() + 4, 80, 36}, "发送", 3);
     authCodeBtn_->titleLabel()->setFont(gfx::Font::systemFont(14));
     authCodeBtn_->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
         if (auto page = weak.lock())
@@ -100,7 +89,7 @@ void KRRetrievePassword::buildPage()
     });
     page->addSubview(displayPwdBtn_);
 
-    sendBtn_ = themedButton({20, password_->frame().maxY() + 30, W - 40, 44}, kRestTitle);
+    sendBtn_ = themedButton({20, password_->frame().maxY() + 30, W - 40, 44}, kRestTitle, 3);
     sendBtn_->setTitleColor(ui::Color::rgb(0, 0, 0), ui::StateHighlighted);
     sendBtn_->addTarget(ui::TouchUpInside, [weak](ui::Control& sender) {
         if (auto page = weak.lock())

@@ -11,8 +11,8 @@
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "uikit/controls/Praise.h"
+#include "uikit/controls/ThemedButton.h"
 #include "uikit/screens/ScreenRouter.h"
-#include "uikit/support/Tint.h"
 #include "web/Routes.h"
 
 namespace {
@@ -27,17 +27,6 @@ std::shared_ptr<ui::TextField> field(ui::Rect frame, const std::string& placehol
     text->leftViewMode = ui::TextFieldViewMode::Always;
     text->keyboardType = ui::KeyboardType::NumberPad;
     return text;
-}
-
-std::shared_ptr<ui::Button> themed(ui::Rect frame, const std::string& title)
-{
-    auto button = ui::Button::make(ui::ButtonType::Custom, frame);
-    button->setTitle(title);
-    button->setTitleColor(ui::Color::rgb(255, 255, 255));
-    button->setBackgroundColor(Tint::themeColorOrDefault());
-    button->setCornerRadius(4);
-    button->setClipsToBounds(true);
-    return button;
 }
 
 } // namespace
@@ -57,13 +46,13 @@ void HNPExaminePhoneNumVc::viewDidLoad()
         phoneField_->setEnabled(false);
     }
     codeField_ = field({20, 138, W - 40 - 100, 44}, "请输入验证码");
-    codeButton_ = themed({W - 20 - 90, 142, 90, 36}, "获取验证码");
+    codeButton_ = themedButton({W - 20 - 90, 142, 90, 36}, "获取验证码");
     codeButton_->titleLabel()->setFont(gfx::Font::systemFont(14));
     codeButton_->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
         if (auto page = weak.lock())
             page->getCodeClick();
     });
-    commitButton_ = themed({20, 212, W - 40, 44}, "提交");
+    commitButton_ = themedButton({20, 212, W - 40, 44}, "提交");
     commitButton_->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
         if (auto page = weak.lock())
             page->commitClick();
