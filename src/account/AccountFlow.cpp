@@ -3,6 +3,7 @@
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
 #include "base/NotificationCenter.h"
+#include "base/Utf16.h"
 #include "core/app/NotifyNames.h"
 #include "core/crypto/DesJsonField.h"
 #include "core/crypto/MyMD5.h"
@@ -12,8 +13,12 @@
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "kits/CrashReporter.h"
+#include "ui/AlertView.h"
 #include "ui/Button.h"
+#include "ui/NavigationController.h"
+#include "ui/TextField.h"
 #include "ui/View.h"
+#include "ui/ViewController.h"
 
 #include <cstdlib>
 
@@ -39,6 +44,25 @@ gfx::Image image(std::string_view name)
     return gfx::Image::named(name).value_or(gfx::Image());
 }
 
+gfx::Image backImage()
+{
+    return image("3.0-返回副本.png").tinted(gfx::Color::rgb(50, 50, 50));
+}
+
+void toggleSecureEntry(ui::Button& button, ui::TextField& field)
+{
+    if (button.tag() == 0) {
+        button.setBackgroundImage(image("noSecure_ico.png"));
+        field.secureTextEntry = false;
+        button.setTag(1);
+    } else if (button.tag() == 1) {
+        button.setBackgroundImage(image("secure_ico.png"));
+        field.secureTextEntry = true;
+        button.setTag(0);
+    }
+    field.setNeedsDisplay();
+}
+
 void moveView(const std::shared_ptr<ui::View>& view, double y)
 {
     ui::View::animate(0.3, [view, y] {
@@ -46,6 +70,21 @@ void moveView(const std::shared_ptr<ui::View>& view, double y)
         frame.origin.y = y;
         view->setFrame(frame);
     });
+}
+
+void leave(const std::shared_ptr<ui::ViewController>& page)
+{
+    if (!page)
+        return;
+    if (auto navigation = page->navigationController())
+        navigation->popViewController(true);
+    else
+        page->dismissViewController(true);
+}
+
+std::string stored(const std::string& key)
+{
+    return base::stringValue(*SQLDataBase::session(), key);
 }
 
 void storeLogin(const base::Json& reply)
@@ -80,6 +119,21 @@ void reportTransportFailure(
     reporter.log(kits::CrashReporter::Info, "", "请求参数params = " + base::toJsonString(parameters));
     reporter.log(kits::CrashReporter::Info, "", "错误信息request = " + base::toJsonString(failureInfo));
     reporter.reportException(name, "BadRequest");
+}
+
+bool phoneLongEnough(const std::string& phone)
+{
+    if (base::utf16Length(phone) > 10)
+        return true;
+    BrintUtil::showMsg("请输入手机号！", "提示");
+    return false;
+}
+
+void confirmSendingCode(const std::string& phone, std::weak_ptr<ui::AlertViewDelegate> delegate)
+{
+    BrintUtil::Showtitle(
+        "", "我们将发送 验证码 短信到这个号码：+86 " + phone, "确定", "取消", std::move(delegate), 0)
+        ->show();
 }
 
 base::Json appLoginRecord(const std::string& user, const std::string& password)

@@ -12,8 +12,11 @@
 #include <string_view>
 
 namespace ui {
+class AlertViewDelegate;
 class Button;
+class TextField;
 class View;
+class ViewController;
 } // namespace ui
 
 // What every account page does the same way: storing a login, telling a refusal, reporting a
@@ -31,8 +34,21 @@ bool retIsOne(const base::Json& reply);
 // A picture of the bundle, or an empty one when it has none.
 gfx::Image image(std::string_view name);
 
+// The back arrow of the account pages' bars, dark on the light bar.
+gfx::Image backImage();
+
+// The show-password button, its state in its tag: 0 shows the password (tag 1), 1 hides it (tag 0);
+// another tag changes nothing.
+void toggleSecureEntry(ui::Button& button, ui::TextField& field);
+
 // Moves a page's view to `y` in 0.3 s, out of the keyboard's way or back.
 void moveView(const std::shared_ptr<ui::View>& view, double y);
+
+// Pops `page` off its navigation controller, animated, or dismisses it when it has none.
+void leave(const std::shared_ptr<ui::ViewController>& page);
+
+// A value of the session store as text ("" when absent).
+std::string stored(const std::string& key);
 
 // Replaces the whole session store with a login reply and announces the login with it.
 void storeLogin(const base::Json& reply);
@@ -49,6 +65,12 @@ void showNotice(const std::string& message);
 // the failure at level 3 (through the redacting logger), and an exception `name` / "BadRequest".
 void reportTransportFailure(
     long tag, const std::string& name, const base::Json& parameters, const base::Json& failureInfo);
+
+// The phone check before an SMS code is asked for: more than 10 characters, else the alert "提示" /
+// "请输入手机号！".
+bool phoneLongEnough(const std::string& phone);
+// Asks before an SMS code goes to `phone`: "确定" (button 0) and "取消", answered to `delegate`.
+void confirmSendingCode(const std::string& phone, std::weak_ptr<ui::AlertViewDelegate> delegate);
 
 // The app-account login record: the account as typed and the password's MD5, never the password.
 base::Json appLoginRecord(const std::string& user, const std::string& password);

@@ -1,18 +1,78 @@
 #include "account/AccountScreens.h"
 
+#include "account/AccountFlow.h"
+#include "account/FindPwdViewController.h"
 #include "account/HNPNoLoginView.h"
+#include "account/HNPSelectChangePhoneVc.h"
+#include "account/KRRetrievePassword.h"
+#include "account/LoginViewController.h"
+#include "account/ModifyViewController.h"
 #include "account/NewLoginContoller.h"
+#include "account/UpdateNameTableViewController.h"
+#include "account/UpdatePwdTableViewController.h"
+#include "base/JsonValue.h"
+#include "core/util/QLLocalizable.h"
+#include "ui/BarButtonItem.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
 namespace account {
 
+namespace {
+
+// The name and password pages come with a back button and "保存" on the bar.
+template <typename Page> std::shared_ptr<Page> withSaveBar(std::shared_ptr<Page> page, const char* title)
+{
+    page->navigationItem().setTitle(QLLocalizable::localizedString(title));
+    page->hidesBottomBarWhenPushed = true;
+    const std::weak_ptr<Page> weak = page;
+    page->navigationItem().setLeftBarButtonItem(
+        std::make_shared<ui::BarButtonItem>(AccountFlow::backImage(), [weak](ui::BarButtonItem&) {
+            if (auto page = weak.lock())
+                page->back();
+        }));
+    page->navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(
+        QLLocalizable::localizedString("保存"), [weak](ui::BarButtonItem&) {
+            if (auto page = weak.lock())
+                page->clickSave();
+        }));
+    return page;
+}
+
+} // namespace
+
 void registerScreens()
 {
+    auto& router = ScreenRouter::shared();
     // The gate's own form: presented, in its navigation controller with the bar hidden.
-    ScreenRouter::shared().registerRoute(
-        routes::kLogin, [](const base::Json&) { return NewLoginContoller::loginFlow(); });
+    router.registerRoute(routes::kLogin, [](const base::Json&) { return NewLoginContoller::loginFlow(); });
     HNPNoLoginView::registerView();
+    KRRetrievePassword::registerScene();
+
+    router.registerRoute(routes::kUpdateName, [](const base::Json& parameters) {
+        auto page = withSaveBar(std::make_shared<UpdateNameTableViewController>(), "修改用户名");
+        page->userName = base::stringValue(parameters, "userName");
+        return page;
+    });
+    router.registerRoute(routes::kUpdatePwd, [](const base::Json&) {
+        return withSaveBar(std::make_shared<UpdatePwdTableViewController>(), "修改密码");
+    });
+    router.registerRoute(routes::kSelectChangePhone, [](const base::Json& parameters) {
+        auto page = std::make_shared<HNPSelectChangePhoneVc>();
+        page->phoneNumber = base::stringValue(parameters, "phoneNumber");
+        page->hidesBottomBarWhenPushed = true;
+        return page;
+    });
+    // The older pages: reached by no page of the client.
+    router.registerRoute(LoginViewController::kScene,
+        [](const base::Json&) { return std::make_shared<LoginViewController>(); });
+    router.registerRoute(
+        "FindPwdViewController", [](const base::Json&) { return std::make_shared<FindPwdViewController>(); });
+    router.registerRoute(routes::kModifyView, [](const base::Json&) {
+        auto page = std::make_shared<ModifyViewController>();
+        page->hidesBottomBarWhenPushed = true;
+        return page;
+    });
 }
 
 } // namespace account

@@ -15,7 +15,6 @@
 // registration and password reset.
 class NewLoginContoller : public ui::ViewController, public ui::TextFieldDelegate {
 public:
-
     // Presents a new login page over `controller`, animated, in its own navigation controller with a
     // hidden bar, and returns at once.
     static void tologinWithVC(const std::shared_ptr<ui::ViewController>& controller);

@@ -160,13 +160,8 @@ void QuilRegisterController::viewWillDisappear(bool)
 void QuilRegisterController::clickCodeBtn()
 {
     const std::string phone = phoneViewCell_->inputTextField()->text();
-    if (base::utf16Length(phone) <= 10) {
-        BrintUtil::showMsg("请输入手机号！", "提示");
-        return;
-    }
-    auto alert = BrintUtil::Showtitle(
-        "", "我们将发送 验证码 短信到这个号码：+86 " + phone, "确定", "取消", weakSelf(), 0);
-    alert->show();
+    if (AccountFlow::phoneLongEnough(phone))
+        AccountFlow::confirmSendingCode(phone, weakSelf());
 }
 
 void QuilRegisterController::clickedButtonAtIndex(ui::AlertView&, long buttonIndex)
@@ -280,10 +275,7 @@ void QuilRegisterController::login()
 
 void QuilRegisterController::closePageBtn()
 {
-    if (auto navigation = navigationController())
-        navigation->popViewController(true);
-    else
-        dismissViewController(true);
+    AccountFlow::leave(sharedController());
 }
 
 void QuilRegisterController::back()

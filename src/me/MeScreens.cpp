@@ -1,6 +1,7 @@
 #include "me/MeScreens.h"
 
 #include "me/AboutViewController.h"
+#include "me/MyProfileTableViewController.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -12,6 +13,11 @@ void registerScreens()
 {
     ScreenRouter::shared().registerRoute(
         routes::kAbout, [](const base::Json&) { return std::make_shared<AboutViewController>(); });
+    ScreenRouter::shared().registerRoute(routes::kMyProfile, [](const base::Json&) {
+        auto screen = std::make_shared<MyProfileTableViewController>();
+        screen->hidesBottomBarWhenPushed = true;
+        return screen;
+    });
 }
 
 } // namespace me

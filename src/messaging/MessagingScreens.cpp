@@ -1,5 +1,6 @@
 #include "messaging/MessagingScreens.h"
 
+#include "messaging/MsgSendViewController.h"
 #include "messaging/MyMsgTableVC.h"
 #include "messaging/MyMsgViewController.h"
 #include "messaging/TRMSenseNewsViewController.h"
@@ -21,6 +22,14 @@ void registerScreens()
         chat->setTo_uid(base::stringValue(parameters, "to_uid"));
         chat->setTo_name(base::stringValue(parameters, "to_name"));
         return chat;
+    });
+    // "uid", "name" and "msg": the recipient, the name shown and a prepared text.
+    ScreenRouter::shared().registerRoute(MsgSendRootViewController::kScene, [](const base::Json& parameters) {
+        auto root = std::make_shared<MsgSendRootViewController>();
+        root->uid = base::stringValue(parameters, "uid");
+        root->name = base::stringValue(parameters, "name");
+        root->msg = base::stringValue(parameters, "msg");
+        return root;
     });
     ScreenRouter::shared().registerRoute(
         routes::kChatList, [](const base::Json&) { return std::make_shared<MyMsgTableVC>(); });

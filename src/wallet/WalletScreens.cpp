@@ -1,6 +1,7 @@
 #include "wallet/WalletScreens.h"
 
 #include "uikit/screens/ScreenRouter.h"
+#include "wallet/HNPExaminePhoneNumVc.h"
 #include "wallet/HNPTradeDetailViewController.h"
 #include "wallet/MyIntegralViewController.h"
 #include "wallet/TRMDepositDetailViewController.h"
@@ -25,6 +26,14 @@ void registerScreens()
     router.registerRoute(routes::kWithdrawDetail, [](const base::Json& parameters) {
         auto screen = std::make_shared<TRMDepositDetailViewController>();
         screen->setWithdraw_id(base::stringValue(parameters, "withdraw_id"));
+        return screen;
+    });
+    router.registerRoute(routes::kExaminePhone, [](const base::Json& parameters) {
+        auto screen = std::make_shared<HNPExaminePhoneNumVc>();
+        screen->verityPhoneNumber = base::stringValue(parameters, "verityPhoneNumber");
+        screen->verityPhoneNumberJump = base::boolValue(parameters, "verityPhoneNumberJump");
+        screen->otherJump = base::boolValue(parameters, "otherJump");
+        screen->hidesBottomBarWhenPushed = true;
         return screen;
     });
     auto& handlers = web::LinkHandlers::shared();

@@ -1,7 +1,8 @@
 #pragma once
 
-// The registered names of the screens that links open. Each feature registers its own under these
-// names; the link router opens them by name. Parameters are listed beside each name.
+// The registered names of the screens that links and other features open. Each feature registers its
+// own under these names; the link router and the other features open them by name. Parameters are
+// listed beside each name.
 namespace routes {
 
 inline constexpr const char* kLogin = "NewLoginContoller"; // none; comes in its own navigation
@@ -23,5 +24,13 @@ inline constexpr const char* kNearHotChannels = "NearHotPindaoTableVC";
 inline constexpr const char* kCreateChannel = "CreatePindaoTableVC";
 inline constexpr const char* kWithdrawDetail = "TRMDepositDetailViewController"; // "withdraw_id"
 inline constexpr const char* kTradeDetail = "HNPTradeDetailViewController"; // "order_sn"
+// The account's change pages and the pages around them.
+inline constexpr const char* kMyProfile = "MyProfileTableViewController";
+inline constexpr const char* kUpdateName = "UpdateNameTableViewController"; // "userName"
+inline constexpr const char* kUpdatePwd = "UpdatePwdTableViewController";
+inline constexpr const char* kSelectChangePhone = "HNPSelectChangePhoneVc"; // "phoneNumber"
+inline constexpr const char* kModifyView = "ModifyView";
+// "verityPhoneNumber", "verityPhoneNumberJump" and "otherJump" (flags)
+inline constexpr const char* kExaminePhone = "HNPExaminePhoneNumVc";
 
 } // namespace routes

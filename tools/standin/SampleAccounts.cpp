@@ -241,6 +241,17 @@ std::optional<Reply> SampleCommunity::accountAnswer(const Request& request)
             return Reply::json(refusal("密码错误"));
         return Reply::json(done("ok"));
     }
+    if (route == "c/user_phone_verified") {
+        Member* member = memberByAccount(request.param("phone_uid"));
+        if (!member)
+            return Reply::json(refusal("请先登录"));
+        if (!codeMatches(request.param("phone"), request.param("code")))
+            return Reply::json(refusal("验证码错误"));
+        codeByPhone_.erase(request.param("phone"));
+        member->record["phone"] = request.param("phone");
+        member->record["verified"] = "1";
+        return Reply::json(done("验证成功"));
+    }
     if (route == "c/user_phone_mod") {
         Member* member = memberByAccount(request.param("uid"));
         auto form = decipheredKey(request);

@@ -294,7 +294,7 @@ std::shared_ptr<ui::Button> QuilTools::getFourTabBarButton()
     return getTabBarButtonWithTitle("我的");
 }
 
-std::shared_ptr<ui::View> QuilTools::getNavTitleView(const std::string& title)
+std::shared_ptr<ui::View> QuilTools::getNavTitleView(const std::string& title, double lineHeight)
 {
     const double screenWidth = ui::Screen::main().size().width;
     const double width = 200;
@@ -308,7 +308,8 @@ std::shared_ptr<ui::View> QuilTools::getNavTitleView(const std::string& title)
     label->setTextColor(gfx::Color::rgb(50, 50, 50));
     view->addSubview(label);
 
-    const double lineHeight = 0.5;
+    if (lineHeight <= 0)
+        return view;
     auto line
         = std::make_shared<ui::View>(gfx::Rect{-200, height - lineHeight, screenWidth + 200, lineHeight});
     line->setBackgroundColor(gfx::Color::rgb(230, 230, 230));

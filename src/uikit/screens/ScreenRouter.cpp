@@ -100,6 +100,21 @@ ScreenRouter::Opened ScreenRouter::open(const std::string& name, const base::Jso
     return opened;
 }
 
+bool ScreenRouter::popToScreen(
+    const std::shared_ptr<ui::NavigationController>& navigation, const std::string& name)
+{
+    if (!navigation)
+        return false;
+    const auto& stack = navigation->viewControllers();
+    for (auto screen = stack.rbegin(); screen != stack.rend(); ++screen) {
+        if (isScreen(*screen, name)) {
+            navigation->popToViewController(*screen, true);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool ScreenRouter::isScreen(const std::shared_ptr<ui::ViewController>& screen, const std::string& name)
 {
     return screen && !name.empty() && screen->identifier() == name;

@@ -7,8 +7,9 @@
 #include <string>
 
 namespace ui {
+class NavigationController;
 class ViewController;
-}
+} // namespace ui
 
 // Screens open each other by registered name, so a feature never includes another's screen. The
 // routes live in ui::Factories: a route is also what "instantiate by identifier" makes.
@@ -35,6 +36,10 @@ public:
     // Whether `screen` was made under the route `name`, so a caller can ask what is on show without
     // knowing its class.
     static bool isScreen(const std::shared_ptr<ui::ViewController>& screen, const std::string& name);
+    // Pops `navigation` back to the topmost screen made under `name`, animated; false (and nothing
+    // popped) when the stack holds none.
+    static bool popToScreen(
+        const std::shared_ptr<ui::NavigationController>& navigation, const std::string& name);
     // Makes the screen without placing it (a tab's screen, or one its opener frames itself); null,
     // and a warning logged, for an unknown name.
     std::shared_ptr<ui::ViewController> make(const std::string& name, const base::Json& parameters);

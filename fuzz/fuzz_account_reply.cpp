@@ -1,0 +1,53 @@
+// Login and registration replies of any JSON through the account's reply handling: success and the
+// refusal's reason, and, for a reply that counts as a success, the whole session store replaced with
+// it and read back by every session getter the requests use.
+#include "account/AccountFlow.h"
+#include "core/store/SQLDataBase.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QuilTools.h"
+
+#include "base/Json.h"
+#include "base/JsonValue.h"
+#include "base/Log.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+volatile size_t sink;
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static bool ready = [] {
+        base::setMinimumLogLevel(base::LogLevel::Error);
+        // The session store goes to a folder of its own, never the user's.
+        char folder[] = "/tmp/velmora-fuzz-account-XXXXXX";
+        if (!std::getenv("VELMORA_HOME") && mkdtemp(folder))
+            setenv("VELMORA_HOME", folder, 1);
+        return true;
+    }();
+    (void)ready;
+
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const auto parsed = base::parseJson(text);
+    if (!parsed)
+        return 0;
+    const base::Json& reply = *parsed;
+    size_t n = AccountFlow::isTransportFailure(reply) + AccountFlow::succeeded(reply)
+        + AccountFlow::retIsOne(reply);
+    n += AccountFlow::reasonOf(reply).size();
+    if (AccountFlow::succeeded(reply)) {
+        AccountFlow::storeLogin(reply);
+        const auto session = SQLDataBase::session();
+        n += session->size() + QuilTools::getUidStr().size() + BrintUtil::getUdidStr().size();
+        n += BrintUtil::getSessionIdStr().size() + BrintUtil::getPhoneStr().size() + BrintUtil::isLogined();
+        n += AccountFlow::stored("user_name").size() + base::boolValue(*session, "verified");
+    }
+    sink = n;
+    return 0;
+}

@@ -1,0 +1,166 @@
+#include "account/HNPChangePhoneNumberVc.h"
+
+#include "account/AccountFlow.h"
+#include "base/JsonValue.h"
+#include "base/RunLoop.h"
+#include "base/Utf16.h"
+#include "core/app/KRAppSetting.h"
+#include "core/net/ApiUrl.h"
+#include "core/net/KRVNetRequest.h"
+#include "core/store/SQLDataBase.h"
+#include "core/util/QuilTools.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+#include "uikit/controls/Praise.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "uikit/support/Tint.h"
+#include "web/Routes.h"
+
+namespace {
+
+std::weak_ptr<HNPChangePhoneNumberVc> weakOf(HNPChangePhoneNumberVc& page)
+{
+    return std::static_pointer_cast<HNPChangePhoneNumberVc>(page.sharedController());
+}
+
+} // namespace
+
+void HNPChangePhoneNumberVc::viewDidLoad()
+{
+    navigationItem().setTitleView(
+        QuilTools::getNavTitleView(verifyPassword_ ? "验证登录密码" : "更换手机号码", 0));
+    const double W = ui::Screen::main().size().width;
+    auto page = view();
+    page->setBackgroundColor(ui::Color::rgb(242, 242, 242));
+
+    auto current = std::make_shared<ui::Label>(ui::Rect{20, 84, W - 40, 30});
+    current->setFont(gfx::Font::systemFont(14));
+    current->setTextColor(ui::Color::rgb(120, 120, 120));
+    current->setText("当前手机号：" + phoneNumber);
+    page->addSubview(current);
+    phoneNumLabel_ = current;
+
+    auto field = std::make_shared<ui::TextField>(ui::Rect{20, 124, W - 40, 44});
+    field->setBackgroundColor(ui::Color::rgb(255, 255, 255));
+    field->setFont(gfx::Font::systemFont(15));
+    field->setLeftView(std::make_shared<ui::View>(ui::Rect{0, 0, 10, 44}));
+    field->leftViewMode = ui::TextFieldViewMode::Always;
+    if (verifyPassword_) {
+        field->secureTextEntry = true;
+        field->setPlaceholder("请输入你的登录密码");
+    } else {
+        field->keyboardType = ui::KeyboardType::NumberPad;
+        field->setPlaceholder("请输入新的手机号码");
+    }
+    page->addSubview(field);
+    inputTextField_ = field;
+
+    auto submit = ui::Button::make(ui::ButtonType::Custom, {20, 198, W - 40, 44});
+    submit->setCornerRadius(4);
+    submit->setClipsToBounds(true);
+    submit->titleLabel()->setFont(gfx::Font::systemFont(16));
+    submit->setTitle(verifyPassword_ ? "下一步" : "确定");
+    submit->setTitleColor(ui::Color::rgb(255, 255, 255));
+    submit->setBackgroundColor(Tint::themeColorOrDefault());
+    const auto weak = weakOf(*this);
+    submit->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
+        if (auto page = weak.lock())
+            page->submitClick();
+    });
+    page->addSubview(submit);
+    submint_ = submit;
+}
+
+void HNPChangePhoneNumberVc::viewDidAppear(bool animated)
+{
+    ui::ViewController::viewDidAppear(animated);
+    if (auto field = inputTextField())
+        field->becomeFirstResponder();
+}
+
+void HNPChangePhoneNumberVc::viewWillDisappear(bool animated)
+{
+    ui::ViewController::viewWillDisappear(animated);
+    // The keyboard does not outlive the page.
+    view()->endEditing(true);
+}
+
+void HNPChangePhoneNumberVc::submitClick()
+{
+    auto field = inputTextField();
+    const std::string typed = field ? field->text() : "";
+    if (base::utf16Length(typed) < kMinInput) {
+        AccountFlow::showNotice("输入不正确");
+        return;
+    }
+    if (verifyPassword_)
+        checkPassword(typed);
+    else
+        changePhone(typed);
+}
+
+void HNPChangePhoneNumberVc::checkPassword(const std::string& password)
+{
+    const auto weak = weakOf(*this);
+    // The service checks the password as typed; the request layer keeps it out of the logs.
+    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
+        ApiUrl::v1BaseWithAction(ApiUrl::getCFVerificationPwd()), "",
+        {{"user", QuilTools::getUidStr()}, {"pwd", password}},
+        [weak](const base::Json& reply) {
+            auto page = weak.lock();
+            if (!page)
+                return;
+            if (base::longLongValue(reply, "ret") < 1) {
+                AccountFlow::showNotice(base::stringValue(reply, "msg"));
+                return;
+            }
+            if (KRAppSetting::standardSetting().isOpenValidateCode
+                || base::boolValue(*SQLDataBase::session(), "verified")) {
+                ScreenRouter::shared().open(routes::kExaminePhone, {{"otherJump", true}}, page);
+                return;
+            }
+            auto next = std::make_shared<HNPChangePhoneNumberVc>();
+            next->phoneNumber = page->phoneNumber;
+            if (auto navigation = page->navigationController())
+                navigation->pushViewController(next, true);
+        },
+        // A transport failure of the check shows nothing.
+        [](const net::HttpError&) {}));
+}
+
+void HNPChangePhoneNumberVc::changePhone(const std::string& phone)
+{
+    const base::Json record = {{"phone", phone}, {"app_kind", QuilTools::getApp_kind()}};
+    auto key = AccountFlow::encipheredOrRefuse(record, "");
+    if (!key)
+        return;
+    base::Json parameters = {{"uid", QuilTools::getUidStr()}};
+    parameters.update(*key);
+    const auto weak = weakOf(*this);
+    requestScope().add(
+        AccountFlow::send(ApiUrl::changePhoneNumberStr(), parameters, [weak, phone](const base::Json& reply) {
+            auto page = weak.lock();
+            if (!page)
+                return;
+            if (!AccountFlow::succeeded(reply)) {
+                AccountFlow::showNotice(base::stringValue(reply, "msg"));
+                return;
+            }
+            SQLDataBase().updateValue(phone, "phone");
+            Praise::hudShowTextOnly("手机号码修改成功", page->sharedController());
+            base::after(kReturnDelay, page->requestScope().guard([weak] {
+                if (auto page = weak.lock())
+                    page->returnToProfile();
+            }));
+        }));
+}
+
+void HNPChangePhoneNumberVc::returnToProfile()
+{
+    ScreenRouter::popToScreen(navigationController(), routes::kMyProfile);
+}
+
+void HNPChangePhoneNumberVc::touchesBegan(const ui::Touch&)
+{
+    view()->endEditing(true);
+}

@@ -1,0 +1,115 @@
+#include "account/UpdatePhoneTableViewController.h"
+
+#include "account/AccountFlow.h"
+#include "account/UpdatePwdTableViewCell.h"
+#include "base/JsonValue.h"
+#include "core/app/KRAppSetting.h"
+#include "core/net/ApiUrl.h"
+#include "core/store/SQLDataBase.h"
+#include "core/util/QLLocalizable.h"
+#include "core/util/QuilTools.h"
+
+namespace {
+
+std::weak_ptr<UpdatePhoneTableViewController> weakOf(UpdatePhoneTableViewController& page)
+{
+    return std::static_pointer_cast<UpdatePhoneTableViewController>(page.sharedController());
+}
+
+} // namespace
+
+void UpdatePhoneTableViewController::viewDidLoad()
+{
+    auto table = tableView();
+    table->registerClass<UpdatePwdTableViewCell>(UpdatePwdTableViewCell::kReuseIdentifier);
+    table->registerClass<UpdateValidTableViewCell>(UpdateValidTableViewCell::kReuseIdentifier);
+    isOpenValidateCode = KRAppSetting::standardSetting().isOpenValidateCode;
+}
+
+std::shared_ptr<ui::TableViewCell> UpdatePhoneTableViewController::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    if (indexPath.row == 0) {
+        auto cell = std::static_pointer_cast<UpdatePwdTableViewCell>(
+            tableView.dequeueReusableCell(UpdatePwdTableViewCell::kReuseIdentifier, indexPath));
+        cell->initUpdatePwdCell("change_phone_ico.png", phone);
+        return cell;
+    }
+    auto cell = std::static_pointer_cast<UpdateValidTableViewCell>(
+        tableView.dequeueReusableCell(UpdateValidTableViewCell::kReuseIdentifier, indexPath));
+    cell->delegate = weakOf(*this);
+    cell->setHidden(!isOpenValidateCode);
+    return cell;
+}
+
+std::shared_ptr<ui::TextField> UpdatePhoneTableViewController::phoneField()
+{
+    return UpdatePwdTableViewCell::fieldAt(*tableView(), {0, 0});
+}
+
+std::shared_ptr<ui::TextField> UpdatePhoneTableViewController::codeField()
+{
+    return UpdatePwdTableViewCell::fieldAt(*tableView(), {0, 1}, UpdateValidTableViewCell::kFieldTag);
+}
+
+void UpdatePhoneTableViewController::getValidateCode()
+{
+    auto field = phoneField();
+    const std::string typed = field ? field->text() : "";
+    if (typed.empty()) {
+        AccountFlow::showNotice(QLLocalizable::localizedString("请输入正确的手机号码"));
+        return;
+    }
+    requestAuthCode(typed);
+}
+
+void UpdatePhoneTableViewController::requestAuthCode(const std::string& typed)
+{
+    const base::Json parameters
+        = {{"phone", typed}, {"app_kind", QuilTools::getApp_kind()}, {"type", "code"}};
+    const auto weak = weakOf(*this);
+    requestScope().add(
+        AccountFlow::send(ApiUrl::sendClientSms(), parameters, [weak](const base::Json& reply) {
+            if (!weak.lock())
+                return;
+            AccountFlow::showNotice(AccountFlow::succeeded(reply)
+                    ? QLLocalizable::localizedString("短信请求已发出请注意查收")
+                    : base::stringValue(reply, "msg"));
+        }));
+}
+
+void UpdatePhoneTableViewController::clickSave()
+{
+    auto phoneText = phoneField();
+    auto codeText = codeField();
+    // The code goes even from a hidden row: empty, then.
+    updatePhone(phoneText ? phoneText->text() : "", codeText ? codeText->text() : "");
+}
+
+void UpdatePhoneTableViewController::updatePhone(const std::string& typed, const std::string& validaCode)
+{
+    const base::Json parameters = {{"phone", typed}, {"app_kind", QuilTools::getApp_kind()},
+        {"phone_uid", AccountFlow::stored("phone_uid")}, {"code", validaCode},
+        {"name", AccountFlow::stored("user_name")}};
+    const auto weak = weakOf(*this);
+    requestScope().add(
+        AccountFlow::send(ApiUrl::changeUserInfo(), parameters, [weak, typed](const base::Json& reply) {
+            auto page = weak.lock();
+            if (!page)
+                return;
+            if (!AccountFlow::succeeded(reply)) {
+                AccountFlow::showNotice(base::stringValue(reply, "msg"));
+                return;
+            }
+            SQLDataBase().updateValue(typed, "phone");
+            page->phone = typed;
+            page->back();
+            if (auto table = page->mtableView.lock())
+                table->reloadData();
+        }));
+}
+
+void UpdatePhoneTableViewController::back()
+{
+    AccountFlow::leave(sharedController());
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "account/UpdateValidTableViewCell.h"
+#include "ui/TableViewController.h"
+
+#include <memory>
+#include <string>
+
+// Changes the bound phone with an SMS code (the code row hidden where the community asks for none).
+// Reached by no page of the client.
+class UpdatePhoneTableViewController : public ui::TableViewController, public UpdatePhoneDelegate {
+public:
+    bool isOpenValidateCode = false;
+    std::string phone;
+    std::weak_ptr<ui::TableView> mtableView;
+
+    void viewDidLoad() override;
+    void getValidateCode() override;
+    void requestAuthCode(const std::string& phone);
+    void clickSave();
+    void updatePhone(const std::string& phone, const std::string& validaCode);
+    void back();
+
+    std::shared_ptr<ui::TextField> phoneField();
+    std::shared_ptr<ui::TextField> codeField();
+
+    long numberOfRowsInSection(ui::TableView&, long) override { return 2; }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    double heightForHeaderInSection(ui::TableView&, long) override { return 5; }
+};

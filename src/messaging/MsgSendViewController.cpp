@@ -1,0 +1,108 @@
+#include "messaging/MsgSendViewController.h"
+
+#include "base/JsonValue.h"
+#include "core/app/KRAppSetting.h"
+#include "core/net/ApiUrl.h"
+#include "core/net/NetRequest.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Screen.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+
+void MsgSendViewController::viewDidLoad()
+{
+    const std::weak_ptr<MsgSendViewController> weak
+        = std::static_pointer_cast<MsgSendViewController>(sharedController());
+    navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(
+        QLLocalizable::localizedString("取消"), [weak](ui::BarButtonItem&) {
+            if (auto page = weak.lock())
+                page->cancel();
+        }));
+    navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(
+        QLLocalizable::localizedString("发送"), [weak](ui::BarButtonItem&) {
+            if (auto page = weak.lock())
+                page->send();
+        }));
+    const double W = ui::Screen::main().size().width;
+    view()->setBackgroundColor(ui::Color::rgb(255, 255, 255));
+    textView_ = std::make_shared<ui::TextView>(ui::Rect{10, 74, W - 20, 200});
+    textView_->setFont(gfx::Font::systemFont(16));
+    view()->addSubview(textView_);
+    showRecipient();
+}
+
+void MsgSendViewController::showRecipient()
+{
+    navigationItem().setTitle(QLLocalizable::localizedString("私信") + name);
+    if (textView_)
+        textView_->setText(msg);
+}
+
+void MsgSendViewController::close()
+{
+    view()->endEditing(true);
+    if (auto navigation = navigationController())
+        navigation->dismissViewController(true);
+    else
+        dismissViewController(true);
+}
+
+void MsgSendViewController::viewDidAppear(bool animated)
+{
+    ui::ViewController::viewDidAppear(animated);
+    if (!BrintUtil::isLogined())
+        ScreenRouter::shared().open(
+            routes::kLogin, base::Json::object(), sharedController(), ScreenRouter::How::Present);
+}
+
+void MsgSendViewController::cancel()
+{
+    close();
+}
+
+void MsgSendViewController::send()
+{
+    const std::string text = textView_->text();
+    const auto& setting = KRAppSetting::standardSetting();
+    const base::Json parameters = {{"uid", BrintUtil::getUdidStr()}, {"to_uid", uid}, {"msg", text},
+        {"xid", ""}, {"xkind", ""}, {"xlen", ""}, {"gps_lng", setting.longitudeStr()},
+        {"gps_lat", setting.latitudeStr()}, {"addr", setting.address}};
+    const std::weak_ptr<MsgSendViewController> weak
+        = std::static_pointer_cast<MsgSendViewController>(sharedController());
+    requestScope().add(
+        NetRequest().urlStr(ApiUrl::sendMsgUrlStr(), parameters, [weak, text](const base::Json& reply) {
+            auto page = weak.lock();
+            if (!page)
+                return;
+            if (base::longLongValue(reply, "ret") == 0) {
+                BrintUtil::showMsg(QLLocalizable::localizedString("原因") + ":"
+                        + base::stringOr(reply, "msg", QLLocalizable::localizedString("请检查网络连接")),
+                    "发送私信失败");
+                return;
+            }
+            if (auto answerer = page->delegate.lock())
+                answerer->sendMsgSuccess(base::stringValue(reply, "msg_id"), text);
+            page->close();
+        }));
+}
+
+MsgSendRootViewController::MsgSendRootViewController()
+    : ui::NavigationController(std::make_shared<MsgSendViewController>())
+{
+}
+
+void MsgSendRootViewController::viewDidLoad()
+{
+    ui::NavigationController::viewDidLoad();
+    if (viewControllers().empty())
+        return;
+    if (auto first = std::dynamic_pointer_cast<MsgSendViewController>(viewControllers().front())) {
+        first->uid = uid;
+        first->name = name;
+        first->msg = msg;
+        // The page may have loaded before its frame did.
+        first->showRecipient();
+    }
+}
