@@ -24,8 +24,8 @@ protected:
 
 TEST_F(PhotoAlbumTest, SavesPicturesAsFilesInTheHomeInTheOrderSaved)
 {
-    auto red = gfx::Image::solidColor(gfx::Color(1, 0, 0), {4, 3}, 2);
-    auto blue = gfx::Image::solidColor(gfx::Color(0, 0, 1), {2, 2}, 1);
+    auto red = gfx::Image::solidColor(gfx::Color{1, 0, 0}, {4, 3}, 2);
+    auto blue = gfx::Image::solidColor(gfx::Color{0, 0, 1}, {2, 2}, 1);
     EXPECT_EQ(save(red), "");
     EXPECT_EQ(save(blue), "");
     auto files = kits::PhotoAlbum::shared().savedFiles();
@@ -42,7 +42,7 @@ TEST_F(PhotoAlbumTest, FailuresReportAnErrorAndLeaveTheAlbumUntouched)
 {
     EXPECT_NE(save(gfx::Image()), "");
     kits::PhotoAlbum::shared().setFailure("denied");
-    EXPECT_EQ(save(gfx::Image::solidColor(gfx::Color(0, 1, 0), {1, 1})), "denied");
+    EXPECT_EQ(save(gfx::Image::solidColor(gfx::Color{0, 1, 0}, {1, 1})), "denied");
     EXPECT_TRUE(kits::PhotoAlbum::shared().savedFiles().empty());
 }
 
@@ -50,7 +50,7 @@ TEST_F(PhotoAlbumTest, NoCompletionAfterTheAlbumIsReset)
 {
     bool called = false;
     kits::PhotoAlbum::shared().saveImage(
-        gfx::Image::solidColor(gfx::Color(0, 1, 0), {1, 1}), [&](const std::string&) { called = true; });
+        gfx::Image::solidColor(gfx::Color{0, 1, 0}, {1, 1}), [&](const std::string&) { called = true; });
     restartProcess();
     loop().runOnce(0);
     EXPECT_FALSE(called);

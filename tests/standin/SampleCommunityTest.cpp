@@ -2,9 +2,11 @@
 
 #include "base/Bundle.h"
 #include "base/Json.h"
+#include "gfx/Image.h"
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace velmora::test {
 namespace {
@@ -131,6 +133,66 @@ TEST_F(SampleCommunityTest, FixturesOfAFolderAnswerActionsPathsAndFilesWithinIt)
     EXPECT_EQ(206, image->status);
     EXPECT_EQ("PNG", image->body);
     EXPECT_EQ("image/png", image->get_header_value("Content-Type"));
+}
+
+} // namespace
+} // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+TEST_F(SampleCommunityTest, GradePageShowsTheAddressValuesAndTheGradeTheyReach)
+{
+    server().loadSample(base::Bundle::main().folder() + "/sample");
+    struct Case {
+        const char* target;
+        int status;
+        std::vector<const char*> shown;
+    };
+    const Case cases[] = {
+        {"/site/app/10001/level/100812/Lin%20Qiao/1001/330", 200,
+            {"<title>Lin Qiao · LV7</title>", "会员 100812", "头像 1001", "当前经验 330", "距 LV8 还差 170"}},
+        // An encoded "/" stays inside the name; markup in a name is shown as text.
+        {"/site/app/10001/level/812/a%2Fb%E6%9E%97/77/30", 200, {"<title>a/b林 · LV2</title>", "会员 812"}},
+        {"/site/app/10001/level/812/%3Cb%3E/77/0", 200, {"<title>&lt;b&gt; · LV1</title>"}},
+        {"/site/app/10001/level/812/A/77/99999", 200, {"LV10", "已是最高等级"}},
+        {"/site/app/10001/level/812/A/77/x", 404, {}},
+        {"/site/app/10001/level/812/A/77", 404, {}},
+        {"/site/app/10001/level/812/A/77/30/more", 404, {}},
+    };
+    auto c = client();
+    for (const Case& test : cases) {
+        auto reply = c.Get(test.target);
+        ASSERT_TRUE(reply) << test.target;
+        EXPECT_EQ(test.status, reply->status) << test.target;
+        for (const char* text : test.shown)
+            EXPECT_NE(std::string::npos, reply->body.find(text)) << test.target << " lacks " << text;
+    }
+}
+
+TEST_F(SampleCommunityTest, ViewerPicturesDecodeAtTheirSizesAndTheMissingOneIsNotFound)
+{
+    server().loadSample(base::Bundle::main().folder() + "/sample");
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+    };
+    const Case cases[] = {{"large.jpg", 2048, 1536}, {"small1.jpg", 640, 480}, {"small2.jpg", 480, 640}};
+    auto c = client();
+    for (const Case& test : cases) {
+        auto reply = c.Get(std::string("/img/viewer/") + test.name);
+        ASSERT_TRUE(reply) << test.name;
+        EXPECT_EQ(200, reply->status) << test.name;
+        EXPECT_EQ("image/jpeg", reply->get_header_value("Content-Type")) << test.name;
+        auto image = gfx::Image::decode(reply->body);
+        ASSERT_TRUE(image) << test.name;
+        EXPECT_EQ(test.width, image->pixelWidth()) << test.name;
+        EXPECT_EQ(test.height, image->pixelHeight()) << test.name;
+    }
+    auto missing = c.Get("/img/viewer/missing.jpg");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(404, missing->status);
 }
 
 } // namespace

@@ -287,6 +287,29 @@ TEST_F(StandinServerTest, DelayedReplyDoesNotHoldUpOtherRequests)
     EXPECT_EQ(R"({"ret":1,"slow":true})", slowReply.get());
 }
 
+TEST_F(StandinServerTest, PacedReplyArrivesWholeInSlices)
+{
+    std::string bytes;
+    for (int i = 0; i < 10007; ++i)
+        bytes += static_cast<char>(i * 7 % 251);
+    auto paced = Reply::text(bytes, "application/octet-stream");
+    paced.pace = 0.1;
+    server().enqueue("/img/paced", paced);
+
+    std::string received;
+    int pieces = 0;
+    auto reply = client().Get("/img/paced", [&](const char* data, size_t length) {
+        received.append(data, length);
+        ++pieces;
+        return true;
+    });
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(200, reply->status);
+    EXPECT_EQ(std::to_string(bytes.size()), reply->get_header_value("Content-Length"));
+    EXPECT_EQ(bytes, received);
+    EXPECT_GT(pieces, 1);
+}
+
 TEST_F(StandinServerTest, StopCutsPendingDelaysShort)
 {
     auto stuck = Reply::json({{"ret", 1}});

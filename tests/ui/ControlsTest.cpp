@@ -1,5 +1,6 @@
 #include "support/UIDriver.h"
 #include "ui/ActivityIndicatorView.h"
+#include "ui/Label.h"
 #include "ui/PageControl.h"
 #include "ui/ProgressView.h"
 #include "ui/SegmentedControl.h"
@@ -152,6 +153,27 @@ TEST_F(ControlsTest, PageControlShowsNothingForOnePageWhenAsked)
     Rect dot = pages->rectForPage(0);
     EXPECT_EQ(shot.pixel(static_cast<int>(dot.midX() * 2), static_cast<int>((100 + dot.midY()) * 2)),
         Color::rgb(255, 0, 0));
+}
+
+TEST_F(ControlsTest, LabelLowerThanItsLineShowsTheLineCutAtItsEdges)
+{
+    window->setBackgroundColor(Color::black());
+    auto label = std::make_shared<Label>(Rect(20, 100, 30, 14));
+    label->setFont(gfx::Font::systemFont(20));
+    label->setTextColor(Color::white(1));
+    label->setText("88");
+    window->addSubview(label);
+    auto shot = ui.snapshot();
+    const auto brightest = [&](int top, int bottom) {
+        double most = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 40; x < 100; ++x)
+                most = std::max(most, shot.pixel(x, y).red);
+        return most;
+    };
+    EXPECT_GT(brightest(200, 228), 0.9) << "the digits show inside the label";
+    EXPECT_EQ(brightest(180, 200), 0) << "nothing above the label";
+    EXPECT_EQ(brightest(228, 248), 0) << "nothing below the label";
 }
 
 TEST_F(ControlsTest, ActivityIndicatorTurnsOnTheClockAndHidesWhenStopped)

@@ -100,6 +100,32 @@ TEST_F(ScrollViewTest, ZoomIsClampedAndReported)
     }
 }
 
+TEST_F(ScrollViewTest, ZoomKeepsThePointInTheMiddleWhereTheContentReaches)
+{
+    scroll->minimumZoomScale = 1;
+    scroll->maximumZoomScale = 5;
+    calls->zooming = std::make_shared<View>(Rect(0, 0, 300, 200));
+    scroll->addSubview(calls->zooming);
+    struct Case {
+        double scale;
+        Point offsetBefore; // set before zooming, when given
+        Point offset;
+    };
+    const Case cases[] = {
+        {2, {}, {150, 100}}, // the middle (150, 100) of the view stays the middle
+        {4, {300, 200}, {750, 500}}, // the middle was at three quarters both ways
+        {2, {900, 600}, {300, 200}}, // from the far corner: the content reaches no further
+        {1, {}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        if (c.offsetBefore != Point{})
+            scroll->setContentOffset(c.offsetBefore);
+        scroll->setZoomScale(c.scale);
+        EXPECT_EQ(scroll->contentOffset(), c.offset);
+    }
+}
+
 TEST_F(ScrollViewTest, ObserversHearEveryOffsetAndSizeChangeWhateverMadeIt)
 {
     using Change = ScrollView::Change;

@@ -186,6 +186,21 @@ TEST_F(ProgressBarsTest, NoTextOnNarrowBarsAndNoStripesWhenFull)
     }
 }
 
+TEST_F(ProgressBarsTest, ProgressFarAboveOneDrawsAsAnyOverfullBar)
+{
+    // Experience far beyond the next grade: the bar shows full, its stripes do not run on for ever.
+    auto overfull = plainBar(200);
+    overfull->setProgress(5);
+    auto huge = plainBar(200);
+    huge->setProgress(1e9f);
+    const gfx::Image a = ui::ViewRenderer::image(*overfull, 1), b = ui::ViewRenderer::image(*huge, 1);
+    int differing = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 200; ++x)
+            differing += !(a.pixel(x, y) == b.pixel(x, y));
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(ProgressBarsTest, InnerShadowDarkensTheTopEdgeOnly)
 {
     auto bar = plainBar(200);

@@ -76,6 +76,7 @@ TEST_F(WeatherViewTest, GoodReplyIsStoredAndShownWithTheUnitAfterTheDigits)
     EXPECT_FALSE(view->weatherImageView()->image().isNull());
     const double twoDigits = view->weatherC()->frame().minX();
     EXPECT_GT(twoDigits, 25 + 1);
+    EXPECT_GE(view->weather()->frame().width(), twoDigits - 1 - 25) << "the digits fit their label";
 
     server().enqueue(kAction, Reply::json(forecast(8, 1, "小雨")));
     view->sendActionsForControlEvents(ui::TouchUpInside);

@@ -306,6 +306,7 @@ void Listener::dispatch(const httplib::Request& head, httplib::Response& respons
     Request request;
     request.method = head.method;
     request.path = head.path;
+    request.target = head.target;
     for (const auto& [name, value] : exchange->headers)
         request.headers.emplace(name, value);
     request.body = head.body;

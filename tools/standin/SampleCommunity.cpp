@@ -3,6 +3,7 @@
 #include "base/JsonValue.h"
 #include "base/Log.h"
 #include "standin/HttpMessage.h"
+#include "standin/SampleSite.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -211,6 +212,10 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
     if (auto reply = accountAnswer(request))
         return reply;
     if (auto reply = fixtureReply("paths", request.path))
+        return reply;
+    if (auto reply = gradePage(request))
+        return reply;
+    if (auto reply = viewerPicture(request))
         return reply;
     return file(request);
 }

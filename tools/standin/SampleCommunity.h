@@ -22,6 +22,7 @@ namespace standin {
 //                                            for the web-site login. Their ids renew sessions
 //                                            like devices'.
 // A reply the service sends as text/html (JSON text all the same) is a ".html" file in place of ".json".
+// The site's grade pages and the picture viewer's samples are made, not read (SampleSite.h).
 // Device registration, session renewal and the accounts (login, registration, SMS codes, password
 // and profile changes) keep state, so they are answered here; their fixtures, when
 // present, give the other fields of the reply.

@@ -163,7 +163,18 @@ bool Server::Impl::respond(Request& request, httplib::Response& response)
     response.status = reply.status;
     for (const auto& [name, value] : reply.headers)
         response.set_header(name, value);
-    if (reply.contentType.empty())
+    if (reply.pace > 0 && !reply.body.empty()) {
+        auto body = std::make_shared<const std::string>(std::move(reply.body));
+        constexpr size_t kSlices = 50;
+        const size_t slice = (body->size() + kSlices - 1) / kSlices;
+        const double pause = reply.pace / kSlices;
+        response.set_content_provider(body->size(), reply.contentType,
+            [this, body, slice, pause](size_t offset, size_t length, httplib::DataSink& sink) {
+                if (wait(pause) != Waited::Elapsed)
+                    return false;
+                return sink.write(body->data() + offset, std::min(slice, length));
+            });
+    } else if (reply.contentType.empty())
         response.body = std::move(reply.body);
     else
         response.set_content(reply.body, reply.contentType);

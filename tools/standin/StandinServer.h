@@ -20,6 +20,9 @@ struct Reply {
     // Seconds the server waits before answering (real time: the client's transfer runs on a worker);
     // it gives up early when the client closes the connection.
     double delay = 0;
+    // Seconds over which the body goes out, in small slices after one another (a slow transfer whose
+    // progress the client sees); it stops when the client closes the connection.
+    double pace = 0;
     // Close the connection without answering.
     bool drop = false;
     std::map<std::string, std::string> headers;
@@ -40,6 +43,8 @@ struct Part {
 struct Request {
     std::string method;
     std::string path;
+    // The request target as sent, before decoding ("/a%2Fb?x=1").
+    std::string target;
     // Query and form fields in the order sent, values decoded.
     std::vector<std::pair<std::string, std::string>> query;
     std::vector<std::pair<std::string, std::string>> form;

@@ -117,14 +117,23 @@ void Label::drawRect(gfx::Painter& painter, const Rect& rect)
         return;
     Size s = measure(rect.width());
     double height = std::min(s.height, rect.height());
+    // A label lower than its first line still shows that line, centred and cut at its edges, as a
+    // phone's label does.
+    const double firstLine = attributed_ ? height : std::min(s.height, fittedFont().lineHeight());
+    const bool overflows = firstLine > height;
+    height = std::max(height, firstLine);
     Rect box(rect.x(), rect.y() + (rect.height() - height) / 2, rect.width(), std::ceil(height) + 1);
+    painter.save();
+    if (overflows)
+        painter.clipToRect(rect);
     if (attributed_) {
         painter.setFillColor(textColor_);
         painter.drawAttributedText(*attributed_, box);
-        return;
+    } else {
+        painter.setFillColor(highlighted && highlightedTextColor ? *highlightedTextColor : textColor_);
+        painter.drawText(text_, box, fittedFont(), options());
     }
-    painter.setFillColor(highlighted && highlightedTextColor ? *highlightedTextColor : textColor_);
-    painter.drawText(text_, box, fittedFont(), options());
+    painter.restore();
 }
 
 } // namespace ui

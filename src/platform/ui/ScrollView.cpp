@@ -235,11 +235,24 @@ void ScrollView::setZoomScale(double scale, bool)
     if (!view)
         return;
     scale = std::clamp(scale, minimumZoomScale, std::max(minimumZoomScale, maximumZoomScale));
+    // The point of the zoomed view in the middle of the scroll view stays there, as far as the content
+    // reaches.
+    const Size box = bounds().size;
+    const Rect before = view->frame();
+    const auto along = [](double middle, double origin, double length) {
+        return length > 0 ? std::clamp((middle - origin) / length, 0.0, 1.0) : 0.5;
+    };
+    const double fx = along(contentOffset().x + box.width / 2, before.x(), before.width());
+    const double fy = along(contentOffset().y + box.height / 2, before.y(), before.height());
     zoomScale_ = scale;
     Size size = view->bounds().size;
     view->setTransform(AffineTransform::scaling(scale, scale));
     view->setCenter({size.width * scale / 2, size.height * scale / 2});
     setContentSize({size.width * scale, size.height * scale});
+    const Point offset
+        = clamped({fx * size.width * scale - box.width / 2, fy * size.height * scale - box.height / 2});
+    if (offset != contentOffset())
+        setContentOffset(offset);
     d->scrollViewDidZoom(*this);
 }
 

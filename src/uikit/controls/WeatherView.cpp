@@ -10,7 +10,9 @@
 #include "core/util/QuilTools.h"
 #include "gfx/TextMeasure.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <unordered_map>
 
 namespace {
@@ -97,7 +99,7 @@ void WeatherView::initUI()
     weatherImageView_->setContentMode(ui::ContentMode::ScaleAspectFit);
     weatherImageView_->setClipsToBounds(true);
     addSubview(weatherImageView_);
-    weather_ = std::make_shared<ui::Label>(ui::Rect{25, 0, 22, 20});
+    weather_ = std::make_shared<ui::Label>(ui::Rect{25, 0, kTemperatureWidth, 20});
     weather_->setFont(gfx::Font::systemFont(20));
     weather_->setTextColor(ui::Color::white(1));
     addSubview(weather_);
@@ -157,6 +159,10 @@ void WeatherView::layoutSubviews()
     if (!weather_ || !weatherC_)
         return;
     const double textWidth = gfx::measureText(weather_->text(), weather_->font(), {200, 0}).width;
+    // The digits never end in "…": a wider reading (or a wider font) widens the label.
+    ui::Rect digits = weather_->frame();
+    digits.size.width = std::max(kTemperatureWidth, std::ceil(textWidth));
+    weather_->setFrame(digits);
     ui::Rect unit = weatherC_->frame();
     unit.origin.x = weather_->frame().minX() + textWidth + 1;
     weatherC_->setFrame(unit);

@@ -17,6 +17,8 @@ class WeatherView : public ui::Button {
 public:
     static constexpr double kSecondRefresh = 5;
     static constexpr const char* kArchiveKey = "weaher";
+    // The temperature label's width at least.
+    static constexpr double kTemperatureWidth = 22;
 
     static std::shared_ptr<WeatherView> make(ui::Rect frame);
     explicit WeatherView(ui::Rect frame);

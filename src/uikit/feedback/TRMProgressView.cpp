@@ -4,6 +4,7 @@
 #include "gfx/BitmapCanvas.h"
 #include "gfx/TextMeasure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -217,7 +218,9 @@ void TRMProgressView::drawBackground(gfx::Painter& painter, const ui::Rect& rect
 
 void TRMProgressView::drawProgress(gfx::Painter& painter, const ui::Rect& frame)
 {
-    const double p = progress_;
+    // Past twice the width the fill's round end is out of sight anyway; further out, the numbers
+    // would leave what the painter can draw and the fill would vanish.
+    const double p = std::min(static_cast<double>(progress_), 2.0);
     ui::Rect bar{frame.minX(), frame.minY(), frame.width() * p, frame.height()};
     if (showText())
         bar = bar.insetBy(p <= 0.03 ? -0.5 : 0.5, 0.5);
