@@ -28,10 +28,7 @@ KRVPostManagerView::KRVPostManagerView(
             button->setImage(*icon);
         button->setTitle(base::stringOr(entry, "title", ""));
         button->setTitleColor(ui::Color::white(0.5));
-        if (auto bg = gfx::Image::named("矩形白.jpg"))
-            button->setBackgroundImage(*bg);
-        if (auto bg = gfx::Image::named("矩形灰.jpg"))
-            button->setBackgroundImage(*bg, ui::StateHighlighted);
+        setRowBackground(*button);
         button->addTarget(
             ui::TouchUpInside, [this](ui::Control& c) { selectButton(static_cast<ui::Button&>(c)); });
         view_->addSubview(button);

@@ -51,3 +51,11 @@ void PopUpMenu::removeSelf()
         bgView_->removeFromSuperview();
     removeFromSuperview();
 }
+
+void PopUpMenu::setRowBackground(ui::Button& row)
+{
+    if (auto bg = gfx::Image::named("矩形白.jpg"))
+        row.setBackgroundImage(*bg);
+    if (auto bg = gfx::Image::named("矩形灰.jpg"))
+        row.setBackgroundImage(*bg, ui::StateHighlighted);
+}

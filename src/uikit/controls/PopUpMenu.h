@@ -22,6 +22,8 @@ protected:
     // above in 0.3 seconds.
     void present(const ui::Rect& container, double dimAlpha, bool slide);
     void removeLater();
+    // The rows' white background, grey while pressed.
+    static void setRowBackground(ui::Button& row);
     // The dimming layer was tapped.
     virtual void dimmingTapped() { removeLater(); }
 

@@ -66,10 +66,7 @@ void PostManagerView::initSubviews()
         button->titleLabel()->setFont(gfx::Font::systemFont(15));
         button->setTitleColor(ui::Color::rgb(35, 35, 35));
         button->setTitleColor(ui::Color::black(), ui::StateHighlighted);
-        if (auto bg = gfx::Image::named("矩形白.jpg"))
-            button->setBackgroundImage(*bg);
-        if (auto bg = gfx::Image::named("矩形灰.jpg"))
-            button->setBackgroundImage(*bg, ui::StateHighlighted);
+        setRowBackground(*button);
         switch (form_) {
         case Form::LongClick:
             if (i == 0)

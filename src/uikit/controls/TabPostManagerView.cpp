@@ -30,10 +30,7 @@ TabPostManagerView::TabPostManagerView(base::Json titles, std::weak_ptr<TabPostM
         button->setTitleColor(ui::Color::black(), ui::StateHighlighted);
         button->setTitleEdgeInsets({0, 25, 0, 0});
         button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
-        if (auto bg = gfx::Image::named("矩形白.jpg"))
-            button->setBackgroundImage(*bg);
-        if (auto bg = gfx::Image::named("矩形灰.jpg"))
-            button->setBackgroundImage(*bg, ui::StateHighlighted);
+        setRowBackground(*button);
         button->addTarget(
             ui::TouchUpInside, [this](ui::Control& c) { clickedButton(static_cast<ui::Button&>(c)); });
         view_->addSubview(button);
