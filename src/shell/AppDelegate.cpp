@@ -28,6 +28,7 @@
 #include "posts/KRPostJumpTool.h"
 #include "social/SocialScreens.h"
 #include "wallet/WalletScreens.h"
+#include "web/WebScreens.h"
 
 #include "base/Bundle.h"
 #include "base/Files.h"
@@ -89,6 +90,7 @@ void AppDelegate::registerScreens()
     postpage::registerScreens();
     social::registerScreens();
     wallet::registerScreens();
+    web::registerScreens();
 }
 
 bool AppDelegate::didFinishLaunchingWithOptions(const base::Json& launchOptions)

@@ -160,11 +160,18 @@ std::string KRHtmlToApp::servicePrefix()
 bool KRHtmlToApp::isSupPVRuleWithUrlStr(const std::string& url, const Screen& vc, const WebViewRef& webView)
 {
     sharedKRHtmlToApp().setVc(vc);
-    return isGotoAppWithUrlStr(url, vc) || isNewWebOpenWithUrlStr(url, vc) || isSupPVWithUrlStr(url, webView)
+    // Every navigation asks: the site's base is looked up once for all the rules.
+    const std::string siteBase = KRAppSetting::communitySiteBase();
+    return gotoApp(url, vc, siteBase) || isNewWebOpenWithUrlStr(url, vc) || supPV(url, webView, siteBase)
         || isJsWithUrlStr(url, vc, webView);
 }
 
 bool KRHtmlToApp::isGotoAppWithUrlStr(const std::string& url, const Screen& vc)
+{
+    return gotoApp(url, vc, KRAppSetting::communitySiteBase());
+}
+
+bool KRHtmlToApp::gotoApp(const std::string& url, const Screen& vc, const std::string& siteBase)
 {
     // Only the text between the first and the second "http:" is judged.
     size_t first = url.find("http:");
@@ -175,12 +182,11 @@ bool KRHtmlToApp::isGotoAppWithUrlStr(const std::string& url, const Screen& vc)
     const std::string examined
         = "http:" + url.substr(start, second == std::string::npos ? std::string::npos : second - start);
 
-    const std::string base = KRAppSetting::communitySiteBase();
     const std::string kind = servicePrefix();
     std::string rest;
     bool found = false;
-    for (const std::string& pattern : {base + "bbs/" + kind, base + "app/" + kind,
-             base + "bbs/tolvex_" + kind, base + "app/tolvex_" + kind}) {
+    for (const std::string& pattern : {siteBase + "bbs/" + kind, siteBase + "app/" + kind,
+             siteBase + "bbs/tolvex_" + kind, siteBase + "app/tolvex_" + kind}) {
         size_t at = examined.find(pattern);
         if (at != std::string::npos) {
             rest = examined.substr(at + pattern.size());
@@ -270,7 +276,12 @@ bool KRHtmlToApp::isNewWebOpenWithUrlStr(const std::string& url, const Screen& v
 
 bool KRHtmlToApp::isSupPVWithUrlStr(const std::string& url, const WebViewRef& webView)
 {
-    if (!base::startsWith(url, KRAppSetting::communitySiteBase())
+    return supPV(url, webView, KRAppSetting::communitySiteBase());
+}
+
+bool KRHtmlToApp::supPV(const std::string& url, const WebViewRef& webView, const std::string& siteBase)
+{
+    if (!base::startsWith(url, siteBase)
         || KRCoreTextRegularMatch::coreTextKindFromString(url) != KRCoreTextRegularMatch::ShortLink)
         return false;
 

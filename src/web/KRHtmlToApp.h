@@ -70,6 +70,10 @@ public:
         const std::string& currencyId, const std::string& currencyType, const Screen& vc);
 
 private:
+    // The rules with the community site's base at hand.
+    static bool gotoApp(const std::string& url, const Screen& vc, const std::string& siteBase);
+    static bool supPV(const std::string& url, const WebViewRef& webView, const std::string& siteBase);
+
     std::string urlStr_;
     std::weak_ptr<ui::ViewController> vc_;
     std::weak_ptr<ui::WebView> webView_;

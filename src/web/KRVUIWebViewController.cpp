@@ -1,13 +1,23 @@
 #include "web/KRVUIWebViewController.h"
 
 #include "web/KRHtmlToApp.h"
+#include "web/KRVSuperPVWebVC.h"
 
 #include "uikit/support/Tint.h"
 
+#include "core/util/HudUtil.h"
+#include "core/util/QLLocalizable.h"
+
+#include "base/Files.h"
 #include "base/Singleton.h"
+#include "kits/PhotoAlbum.h"
+#include "ui/Application.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/Pasteboard.h"
+#include "ui/Screen.h"
 #include "ui/SwipeGestureRecognizer.h"
+#include "ui/ViewRenderer.h"
 
 namespace {
 
@@ -15,6 +25,10 @@ namespace {
 // out: that one moves its page up into the bar's place once.
 struct FirstLayout {
     bool pending = false;
+};
+
+struct ScreenshotWrites {
+    std::vector<base::BackgroundTask> tasks;
 };
 
 bool& firstLayoutPending()
@@ -31,7 +45,29 @@ gfx::Image image(const std::string& name)
 constexpr double kStatusBar = 20;
 constexpr double kTabAndNavigation = 67;
 
+std::string localizedText(std::string_view key)
+{
+    return QLLocalizable::localizedString(key);
+}
+
+base::Json menuItems(std::initializer_list<std::pair<const char*, const char*>> items)
+{
+    base::Json list = base::Json::array();
+    for (const auto& [title, image] : items)
+        list.push_back(base::Json{{"title", localizedText(title)}, {"image", image}});
+    return list;
+}
+
 } // namespace
+
+std::function<void()> KRVUIWebViewController::call(void (KRVUIWebViewController::*method)())
+{
+    std::weak_ptr<ui::Responder> weak = weak_from_this();
+    return [weak, method] {
+        if (auto self = std::dynamic_pointer_cast<KRVUIWebViewController>(weak.lock()))
+            (self.get()->*method)();
+    };
+}
 
 std::shared_ptr<ui::Button> KRVUIWebViewController::barButton(
     const char* name, const std::function<void()>& action)
@@ -56,13 +92,6 @@ ui::Rect KRVUIWebViewController::pageFrame(bool withBar)
 void KRVUIWebViewController::initSubView()
 {
     const double w = view()->bounds().width();
-    std::weak_ptr<ui::Responder> weak = weak_from_this();
-    auto call = [weak](void (KRVUIWebViewController::*method)()) {
-        return [weak, method] {
-            if (auto self = std::dynamic_pointer_cast<KRVUIWebViewController>(weak.lock()))
-                (self.get()->*method)();
-        };
-    };
 
     allSubView_ = std::make_shared<ui::ScrollView>(ui::Rect{0, kStatusBar, w, kBarHeight});
     allSubView_->setClipsToBounds(true);
@@ -80,10 +109,11 @@ void KRVUIWebViewController::initSubView()
     titleBtn_->setTitleColor(ui::Color::white(1));
     refreshBtn_ = barButton("hyper_link_title_refresh_ico", call(&KRVUIWebViewController::reloadButtonPush));
     refreshBtn_->setFrame({w - 2 * kBarHeight, 0, kBarHeight, kBarHeight});
-    moreBtn_ = barButton("hyper_link_title_more_ico", [] {});
+    moreBtn_ = barButton("hyper_link_title_more_ico", call(&KRVUIWebViewController::clickMore));
     moreBtn_->setFrame({w - kBarHeight, 0, kBarHeight, kBarHeight});
     for (const auto& button : {backBtn_, closeBtn_, titleBtn_, refreshBtn_, moreBtn_})
         headView_->addSubview(button);
+    initInputView();
     view()->addSubview(allSubView_);
 
     webView_ = std::make_shared<ui::WebView>(pageFrame(true));
@@ -95,7 +125,41 @@ void KRVUIWebViewController::initSubView()
         = ui::Button::make(ui::ButtonType::Custom, ui::Rect{15, view()->bounds().height() - 110, 44, 44});
     managerBtn_->setImage(image("tab_pv_更多操作.png"));
     managerBtn_->setHidden(!showBall_);
+    managerBtn_->addTarget(ui::TouchUpInside,
+        [action = call(&KRVUIWebViewController::clickedKrvManagerBtn)](ui::Control&) { action(); });
     view()->addSubview(managerBtn_);
+}
+
+void KRVUIWebViewController::initInputView()
+{
+    const double w = view()->bounds().width();
+    inputView_ = std::make_shared<ui::View>(ui::Rect{8, 0, w - 64, kBarHeight});
+    inputView_->setBackgroundColor(ui::Color::clear());
+    inputView_->setCornerRadius(5);
+    inputView_->setClipsToBounds(true);
+    inputView_->setHidden(true);
+    urlField_ = std::make_shared<ui::TextField>(ui::Rect{8, 3, w - 104, 26});
+    urlField_->setPlaceholder(localizedText("输入网址"));
+    urlField_->textColor = ui::Color::rgb(255, 0, 0);
+    inputView_->addSubview(urlField_);
+    clearBtn_ = ui::Button::make(
+        ui::ButtonType::Custom, ui::Rect{urlField_->frame().maxX(), 0, kBarHeight, kBarHeight});
+    clearBtn_->setBackgroundImage(image("停止.png"));
+    clearBtn_->setBackgroundImage(image("停止-点击.png"), ui::StateHighlighted);
+    clearBtn_->addTarget(ui::TouchUpInside,
+        [action = call(&KRVUIWebViewController::clearInputField)](ui::Control&) { action(); });
+    inputView_->addSubview(clearBtn_);
+    allSubView_->addSubview(inputView_);
+
+    cancelBtn_
+        = ui::Button::make(ui::ButtonType::Custom, ui::Rect{inputView_->frame().maxX(), 0, 64, kBarHeight});
+    cancelBtn_->setTitle(localizedText("取消"));
+    cancelBtn_->titleLabel()->setFont(gfx::Font::systemFont(18));
+    cancelBtn_->setTitleColor(ui::Color::white(0.5));
+    cancelBtn_->setHidden(true);
+    cancelBtn_->addTarget(ui::TouchUpInside,
+        [action = call(&KRVUIWebViewController::toNormalModel)](ui::Control&) { action(); });
+    allSubView_->addSubview(cancelBtn_);
 }
 
 void KRVUIWebViewController::setUpHUD()
@@ -126,11 +190,8 @@ void KRVUIWebViewController::setUpHUD()
     failLabel->setTextColor(ui::Color::rgb(50, 55, 62));
     failBtn_->addSubview(failIcon);
     failBtn_->addSubview(failLabel);
-    std::weak_ptr<ui::Responder> weak = weak_from_this();
-    failBtn_->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
-        if (auto self = std::dynamic_pointer_cast<KRVUIWebViewController>(weak.lock()))
-            self->failBtnClick();
-    });
+    failBtn_->addTarget(ui::TouchUpInside,
+        [action = call(&KRVUIWebViewController::failBtnClick)](ui::Control&) { action(); });
     view()->addSubview(failBtn_);
 }
 
@@ -266,4 +327,177 @@ void KRVUIWebViewController::failBtnClick()
         if (auto self = std::dynamic_pointer_cast<KRVUIWebViewController>(weak.lock()))
             self->showHUDView();
     });
+}
+
+void KRVUIWebViewController::toInputModel()
+{
+    const auto request = webView_->request();
+    urlField_->setText(request ? request->url : std::string());
+    ui::View::animate(1, [this] {
+        headView_->setHidden(true);
+        inputView_->setHidden(false);
+        cancelBtn_->setHidden(false);
+    });
+}
+
+void KRVUIWebViewController::toNormalModel()
+{
+    ui::View::animate(1, [this] {
+        headView_->setHidden(false);
+        inputView_->setHidden(true);
+        cancelBtn_->setHidden(true);
+    });
+}
+
+void KRVUIWebViewController::clearInputField()
+{
+    urlField_->setText("");
+}
+
+void KRVUIWebViewController::clickMore()
+{
+    auto menu
+        = std::make_shared<KRVPostManagerView>(menuItems({{"分享", "分享"}, {"复制链接", "复制链接"},
+                                                   {"浏览器打开", "在浏览器打开"}, {"截图分享", "截图"}}),
+            35, std::dynamic_pointer_cast<KRVPostManagerViewDelegate>(shared_from_this()));
+    menu->show();
+}
+
+void KRVUIWebViewController::clickedKrvManagerBtn()
+{
+    auto menu = std::make_shared<TabPostManagerView>(
+        menuItems({{"分享", "分享"}, {"截图分享", "截图"}, {"后退", "tab_pv_后退"}, {"刷新", "tab_pv_刷新"},
+            {"复制网址", "tab_pv_复制链接"}, {"浏览器打开", "tab_pv_浏览器打开"}}),
+        std::dynamic_pointer_cast<TabPostManagerViewDelegate>(shared_from_this()));
+    const ui::Rect button = managerBtn_->frame();
+    const ui::Size size = menu->viewFrame.size;
+    menu->viewFrame = {button.x(), button.y() - 10 - size.height, size.width, size.height};
+    menu->show();
+}
+
+void KRVUIWebViewController::krvPostManagerView(KRVPostManagerView&, const std::string& selectedButtonTitle)
+{
+    menuSelected(selectedButtonTitle);
+}
+
+void KRVUIWebViewController::tabPostManagerView(TabPostManagerView&, const std::string& selectedButtonTitle)
+{
+    menuSelected(selectedButtonTitle);
+}
+
+std::string KRVUIWebViewController::tokenFreeAddress() const
+{
+    const auto request = webView_->request();
+    return KRVSuperPVWebVC::stringRemoveToken(request ? request->url : std::string());
+}
+
+void KRVUIWebViewController::menuSelected(const std::string& title)
+{
+    if (title == localizedText("分享")) {
+        const std::string address = tokenFreeAddress();
+        shareWithUrl(address, titleBtn_->currentTitle(), address, {}, webView_);
+    } else if (title == localizedText("截图分享")) {
+        shareScreenshot();
+    } else if (title == localizedText("浏览器打开")) {
+        ui::Application::shared().openURL(tokenFreeAddress());
+    } else if (title == localizedText("复制链接") || title == localizedText("复制网址")) {
+        ui::Pasteboard::general().setString(tokenFreeAddress());
+        HudUtil::showTextDialog(localizedText("复制网址成功!"), webView_, 1);
+    } else if (title == localizedText("后退")) {
+        webView_->goBack();
+    } else if (title == localizedText("刷新")) {
+        webView_->reload();
+    }
+}
+
+void KRVUIWebViewController::shareScreenshot()
+{
+    gfx::Image shot = imageWithscreenShot();
+    std::weak_ptr<ui::View> page = webView_;
+    // Encoding a whole screen is too slow for the main loop.
+    encoding_ = base::BackgroundQueue::shared().run(
+        [shot] {
+            std::optional<std::string> data = shot.pngData();
+            if (!data || data->empty())
+                data = shot.jpegData(1.0);
+            return data.value_or(std::string());
+        },
+        [page](std::string data) {
+            if (auto view = page.lock())
+                shareWithUrl({}, {}, {}, data, view, kits::ShareContent::MediaType::Image);
+        });
+}
+
+gfx::Image KRVUIWebViewController::imageWithscreenShot()
+{
+    const double scale = ui::Screen::main().scale();
+    gfx::Image shot = ui::ViewRenderer::image(*view(), scale);
+    kits::PhotoAlbum::shared().saveImage(shot, nullptr);
+    const std::string path = base::documentsFolder() + "/screenShow.png";
+    // Written off the main loop, kept past the browser's life; a later screenshot replaces it.
+    auto& writes = base::Singleton<ScreenshotWrites>::instance().tasks;
+    std::erase_if(writes, [](const base::BackgroundTask& task) { return !task.isActive(); });
+    writes.push_back(base::BackgroundQueue::shared().run(
+        [shot, path] {
+            if (auto png = shot.pngData())
+                base::writeFileAtomically(path, *png);
+        },
+        [] {}));
+    return shot;
+}
+
+void KRVUIWebViewController::shareWithUrl(const std::string& url, const std::string& title,
+    const std::string& content, const std::string& imageData, const std::shared_ptr<ui::View>& view,
+    kits::ShareContent::MediaType type)
+{
+    kits::ShareContent share;
+    if (!imageData.empty()) {
+        share.imageData = imageData;
+        share.imageName = "share.jpg";
+        share.imageType = "jpg";
+    }
+    share.content = content.empty() ? std::string("描述") : "描述//" + content;
+    share.title = title;
+    share.url = url;
+    share.mediaType = type;
+
+    kits::ShareOptions options;
+    options.title = localizedText("分享话题");
+    options.authViewStyle = 2;
+    options.qqButtonHidden = true;
+    options.wxSessionButtonHidden = true;
+    options.wxTimelineButtonHidden = true;
+    options.autoEditorKeyboard = false;
+
+    using Service = kits::Sharing::Service;
+    std::weak_ptr<ui::View> anchor = view;
+    kits::ShareSheet::shared().show(view,
+        {Service::WeChatSession, Service::WeChatTimeline, Service::QQ, Service::QZone, Service::SinaWeibo},
+        std::move(share), std::move(options),
+        [anchor](Service, kits::ShareSheet::State state, const std::string& error) {
+            // The toast shows on the page that shared, while it is still there.
+            auto page = anchor.lock();
+            if (state == kits::ShareSheet::State::Success)
+                HudUtil::showTextDialog(localizedText("分享成功"), page, 1);
+            else if (state == kits::ShareSheet::State::Fail)
+                HudUtil::showTextDialog(localizedText("分享失败") + ":" + error, page, 1);
+        });
+}
+
+void KRVUIWebViewController::viewOnWillDisplay(ui::ViewController& editScreen, kits::Sharing::Service)
+{
+    auto titleView = std::make_shared<ui::View>(ui::Rect{0, 0, 100, 40});
+    titleView->setBackgroundColor(ui::Color::rgb(247, 247, 248));
+    auto label = std::make_shared<ui::Label>(titleView->bounds());
+    label->setText(localizedText("分享话题"));
+    label->setFont(gfx::Font::systemFont(17));
+    label->setTextColor(ui::Color::rgb(87, 95, 103));
+    label->setTextAlignment(gfx::TextAlignment::Center);
+    titleView->addSubview(label);
+    auto& item = editScreen.navigationItem();
+    item.setTitleView(titleView);
+    for (const auto& button : {item.leftBarButtonItem(), item.rightBarButtonItem()}) {
+        if (button && button->customView)
+            button->customView->setTintColor(ui::Color::rgb(87, 95, 103));
+    }
 }

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "uikit/controls/KRVPostManagerView.h"
+#include "uikit/controls/TabPostManagerView.h"
 #include "uikit/screens/KRViewController.h"
 
+#include "base/BackgroundQueue.h"
 #include "base/RunLoop.h"
+#include "gfx/Image.h"
+#include "kits/ShareSheet.h"
 #include "ui/Button.h"
 #include "ui/ScrollView.h"
+#include "ui/TextField.h"
 #include "ui/WebView.h"
 
 #include <memory>
@@ -12,8 +18,13 @@
 
 // The in-app browser: a compact title bar of its own (back, close, page title, reload, more) over the
 // page, a loading indicator that becomes a retry screen when the page has not finished 45 seconds
-// after its load began. Every navigation asks the link router first.
-class KRVUIWebViewController : public KRViewController, public ui::WebViewDelegate {
+// after its load began. Every navigation asks the link router first. Its menus share the page,
+// copy its address, open it in the system browser and share a screenshot; the access token never
+// leaves the client with the address.
+class KRVUIWebViewController : public KRViewController,
+                               public ui::WebViewDelegate,
+                               public KRVPostManagerViewDelegate,
+                               public TabPostManagerViewDelegate {
 public:
     static constexpr double kLoadCheck = 45;
     static constexpr double kBarHeight = 32;
@@ -41,6 +52,27 @@ public:
     void handleGrDown();
     void showHUDView();
     void failBtnClick();
+    void clickMore();
+    void clickedKrvManagerBtn();
+    void toInputModel();
+    void toNormalModel();
+    void clearInputField();
+
+    // Shares through the sharing client's sheet over the screen holding `view`; the result shows as a
+    // toast on `view`. Link shares carry the address as link and content, picture shares only the image.
+    static void shareWithUrl(const std::string& url, const std::string& title, const std::string& content,
+        const std::string& imageData, const std::shared_ptr<ui::View>& view,
+        kits::ShareContent::MediaType type = kits::ShareContent::MediaType::Link);
+    // Styles a service's share edit screen.
+    static void viewOnWillDisplay(ui::ViewController& editScreen, kits::Sharing::Service shareType);
+    // The browser as the member sees it; also saved into the photo album and as "screenShow.png" in
+    // the documents folder.
+    gfx::Image imageWithscreenShot();
+    // The page's address without the sign-on parameters.
+    std::string tokenFreeAddress() const;
+
+    void krvPostManagerView(KRVPostManagerView& view, const std::string& selectedButtonTitle) override;
+    void tabPostManagerView(TabPostManagerView& view, const std::string& selectedButtonTitle) override;
 
     const std::shared_ptr<ui::WebView>& krvWebView() const { return webView_; }
     const std::shared_ptr<ui::ScrollView>& allSubView() const { return allSubView_; }
@@ -50,6 +82,10 @@ public:
     const std::shared_ptr<ui::Button>& managerBtn() const { return managerBtn_; }
     const std::shared_ptr<ui::View>& hudView() const { return hudView_; }
     const std::shared_ptr<ui::Button>& failBtn() const { return failBtn_; }
+    const std::shared_ptr<ui::Button>& moreBtn() const { return moreBtn_; }
+    const std::shared_ptr<ui::View>& inputView() const { return inputView_; }
+    const std::shared_ptr<ui::TextField>& urlField() const { return urlField_; }
+    const std::shared_ptr<ui::Button>& cancelBtn() const { return cancelBtn_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -65,6 +101,11 @@ private:
     void initSubView();
     void setUpHUD();
     std::shared_ptr<ui::Button> barButton(const char* image, const std::function<void()>& action);
+    std::function<void()> call(void (KRVUIWebViewController::*method)());
+    void initInputView();
+    // Both menus answer here with the chosen (localized) title.
+    void menuSelected(const std::string& title);
+    void shareScreenshot();
 
     bool showBall_ = false;
     bool showTitle_ = false;
@@ -76,9 +117,14 @@ private:
     std::shared_ptr<ui::Button> titleBtn_;
     std::shared_ptr<ui::Button> refreshBtn_;
     std::shared_ptr<ui::Button> moreBtn_;
+    std::shared_ptr<ui::View> inputView_;
+    std::shared_ptr<ui::TextField> urlField_;
+    std::shared_ptr<ui::Button> clearBtn_;
+    std::shared_ptr<ui::Button> cancelBtn_;
     std::shared_ptr<ui::WebView> webView_;
     std::shared_ptr<ui::Button> managerBtn_;
     std::shared_ptr<ui::View> hudView_;
     std::shared_ptr<ui::Button> failBtn_;
     base::Timer loadCheck_;
+    base::BackgroundTask encoding_;
 };

@@ -24,6 +24,8 @@ inline constexpr const char* kNearHotChannels = "NearHotPindaoTableVC";
 inline constexpr const char* kCreateChannel = "CreatePindaoTableVC";
 inline constexpr const char* kWithdrawDetail = "TRMDepositDetailViewController"; // "withdraw_id"
 inline constexpr const char* kTradeDetail = "HNPTradeDetailViewController"; // "order_sn"
+// "url": an address, or a page of the community site when it has no scheme
+inline constexpr const char* kBrowser = "KRVUIWebViewController";
 // The account's change pages and the pages around them.
 inline constexpr const char* kMyProfile = "MyProfileTableViewController";
 inline constexpr const char* kUpdateName = "UpdateNameTableViewController"; // "userName"

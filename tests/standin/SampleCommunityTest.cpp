@@ -95,6 +95,8 @@ TEST_F(SampleCommunityTest, FixturesOfAFolderAnswerActionsPathsAndFilesWithinIt)
     write("actions/up__img.html", R"({"ret":1,"img_id":7})");
     write("paths/wallet__user__info.json", R"({"ret":1,"money":"1.00"})");
     write("files/img/a.png", std::string("\x89PNG\r\n\x1a\n", 8));
+    write("files/site/p.html", "<a href='http://{{host}}/site/q.html'>q</a>");
+    write("files/site/p.txt", "{{host}}");
     write("secret.json", R"({"secret":true})");
     server().loadSample(folder.string());
 
@@ -127,6 +129,12 @@ TEST_F(SampleCommunityTest, FixturesOfAFolderAnswerActionsPathsAndFilesWithinIt)
     ASSERT_TRUE(html);
     EXPECT_EQ(R"({"ret":1,"img_id":7})", html->body);
     EXPECT_EQ("text/html", html->get_header_value("Content-Type")) << "a .html fixture keeps its type";
+
+    // Pages name the stand-in's own address; other files go out as they are.
+    auto page = c.Get("/site/p.html");
+    ASSERT_TRUE(page);
+    EXPECT_EQ("<a href='http://" + server().hostPort() + "/site/q.html'>q</a>", page->body);
+    EXPECT_EQ("{{host}}", c.Get("/site/p.txt")->body);
 
     auto image = c.Get("/img/a.png", {{"Range", "bytes=1-3"}});
     ASSERT_TRUE(image);

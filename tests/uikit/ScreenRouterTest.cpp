@@ -92,6 +92,18 @@ TEST_F(ScreenRouterTest, PresentsInANavigationControllerOrBecomesTheRoot)
     ASSERT_TRUE(own);
     EXPECT_EQ(window->rootViewController(), own.screen);
     EXPECT_FALSE(router.open("Stack", {}, own.screen, ScreenRouter::How::Push));
+
+    // A bare route is presented as it is; registering it again framed frames it again.
+    auto page = [](const base::Json&) { return std::make_shared<ui::ViewController>(); };
+    router.registerRoute("Bare", page, ScreenRouter::Framing::Bare);
+    auto bare = router.open("Bare", {}, own.screen, ScreenRouter::How::Present);
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(own.screen->presentedViewController(), bare.screen);
+    own.screen->dismissViewController(false);
+    router.registerRoute("Bare", page);
+    auto framed = router.open("Bare", {}, own.screen, ScreenRouter::How::Present);
+    ASSERT_TRUE(framed);
+    EXPECT_TRUE(std::dynamic_pointer_cast<HNPNavigationController>(own.screen->presentedViewController()));
 }
 
 TEST_F(ScreenRouterTest, ScreensAnswerByTheRouteTheyWereMadeUnder)

@@ -2,8 +2,16 @@
 
 #include "web/KRVUIWebViewController.h"
 
+#include "core/util/HudUtil.h"
+
+#include "base/Files.h"
+#include "kits/PhotoAlbum.h"
+#include "kits/ShareSheet.h"
+#include "ui/Application.h"
 #include "ui/NavigationController.h"
+#include "ui/Pasteboard.h"
 #include "ui/Screen.h"
+#include "ui/Window.h"
 
 using namespace velmora::test;
 
@@ -11,12 +19,13 @@ namespace {
 
 class BrowserTest : public LinkRouterTest {
 protected:
-    std::shared_ptr<KRVUIWebViewController> open(bool inNavigation, bool showTitle = true)
+    std::shared_ptr<KRVUIWebViewController> open(
+        bool inNavigation, bool showTitle = true, const std::string& page = "event.html")
     {
         auto browser = std::make_shared<KRVUIWebViewController>();
         browser->setIsShowBall(true);
         browser->setIsShowTitle(showTitle);
-        browser->setWebViewUrl(site() + "event.html");
+        browser->setWebViewUrl(site() + page);
         if (inNavigation)
             asking->presentViewController(std::make_shared<ui::NavigationController>(browser), false);
         else
@@ -126,6 +135,147 @@ TEST_F(BrowserTest, SwipesMoveTheTitleBarOnlyWhenItIsShown)
     bare->handleGrUp();
     settle();
     EXPECT_EQ(bare->krvWebView()->frame(), page);
+}
+
+class BrowserMenuTest : public BrowserTest {
+protected:
+    void SetUp() override
+    {
+        BrowserTest::SetUp();
+        server().on("/site/event.html", [](const standin::Request&) {
+            return standin::Reply::text("<title>活动</title><p>春季活动</p>", "text/html");
+        });
+        server().on("/site/event2.html", [](const standin::Request&) {
+            return standin::Reply::text("<title>第二页</title>", "text/html");
+        });
+        // Signed the way the sign-on answers: the token rides in the query.
+        browser = open(false, true, "event.html?id=3&vl_uid=7&vl_token=secret");
+        ASSERT_TRUE(pumpUntil([&] { return browser->titleBtn()->currentTitle() == "活动"; }));
+        settle();
+    }
+    // Picks `title` from the browser's more menu or its floating menu.
+    void choose(bool floating, const std::string& title)
+    {
+        floating ? browser->clickedKrvManagerBtn() : browser->clickMore();
+        settle();
+        ASSERT_TRUE(ui.tap(title)) << title;
+        advance(0.25);
+        settle();
+    }
+    std::string tokenFree() const { return site() + "event.html?id=3"; }
+
+    std::shared_ptr<KRVUIWebViewController> browser;
+};
+
+TEST_F(BrowserMenuTest, AddressLeavesTheClientWithoutTheToken)
+{
+    struct Case {
+        bool floating;
+        const char* title;
+    };
+    for (const Case& c : {Case{false, "复制链接"}, Case{true, "复制网址"}}) {
+        SCOPED_TRACE(c.title);
+        ui::Pasteboard::general().setString("");
+        choose(c.floating, c.title);
+        EXPECT_EQ(ui::Pasteboard::general().string(), tokenFree());
+        auto notice = HudUtil::currentNotice();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->detailsLabelText(), "复制网址成功!");
+    }
+    for (bool floating : {false, true}) {
+        choose(floating, "浏览器打开");
+        EXPECT_EQ(ui::Application::shared().openedURLs().back(), tokenFree());
+    }
+    EXPECT_EQ(ui::Application::shared().openedURLs().size(), 2u);
+}
+
+TEST_F(BrowserMenuTest, ShareSendsTheTokenFreeLinkAndToastsTheResultOnTheBrowser)
+{
+    choose(false, "分享");
+    auto sheet = kits::ShareSheet::shared().sheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->title(), "分享话题");
+    sheet->tapAction(0);
+    settle();
+    const auto& shared = kits::ShareSheet::shared().lastShared();
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->url, tokenFree());
+    EXPECT_EQ(shared->content, "描述//" + tokenFree());
+    EXPECT_EQ(shared->title, "活动");
+    EXPECT_EQ(shared->mediaType, kits::ShareContent::MediaType::Link);
+    EXPECT_TRUE(shared->imageData.empty());
+    auto notice = HudUtil::currentNotice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->detailsLabelText(), "分享成功");
+    EXPECT_EQ(notice->superview(), browser->krvWebView());
+
+    kits::ShareSheet::shared().scriptResult(kits::ShareSheet::State::Fail, "未安装客户端");
+    choose(true, "分享");
+    kits::ShareSheet::shared().sheet()->tapAction(2);
+    settle();
+    EXPECT_EQ(HudUtil::currentNotice()->detailsLabelText(), "分享失败:未安装客户端");
+}
+
+TEST_F(BrowserMenuTest, ScreenshotShareKeepsThePictureInTheAlbumAndDocuments)
+{
+    const std::string saved = base::documentsFolder() + "/screenShow.png";
+    choose(true, "截图分享");
+    ASSERT_TRUE(pumpUntil([] { return kits::ShareSheet::shared().sheet() != nullptr; }));
+    kits::ShareSheet::shared().sheet()->tapAction(0);
+    settle();
+    const auto& shared = kits::ShareSheet::shared().lastShared();
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->mediaType, kits::ShareContent::MediaType::Image);
+    EXPECT_EQ(shared->imageName, "share.jpg");
+    EXPECT_EQ(shared->url, "");
+    auto picture = gfx::Image::decode(shared->imageData);
+    ASSERT_TRUE(picture);
+    const ui::Size screen = ui::Screen::main().size();
+    EXPECT_EQ(picture->pixelWidth(), screen.width * ui::Screen::main().scale());
+
+    ASSERT_TRUE(pumpUntil([&] { return !kits::PhotoAlbum::shared().savedFiles().empty(); }));
+    ASSERT_TRUE(pumpUntil([&] { return base::fileExists(saved); }));
+    auto written = gfx::Image::fromFile(saved);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->pixelHeight(), picture->pixelHeight());
+}
+
+TEST_F(BrowserMenuTest, FloatingMenuSitsAboveItsButtonAndGoesBackAndReloads)
+{
+    browser->clickedKrvManagerBtn();
+    settle();
+    auto menus = ui::Application::shared().keyWindow()->subviews();
+    std::shared_ptr<TabPostManagerView> menu;
+    for (const auto& view : menus)
+        if (auto found = std::dynamic_pointer_cast<TabPostManagerView>(view))
+            menu = found;
+    ASSERT_NE(menu, nullptr);
+    const ui::Rect button = browser->managerBtn()->frame();
+    EXPECT_EQ(menu->bgView()->frame().x(), button.x());
+    EXPECT_EQ(menu->bgView()->frame().maxY(), button.y() - 10);
+    EXPECT_EQ(menu->bgView()->frame().height(), 6 * 44);
+    menu->removeSelf();
+
+    browser->krvWebView()->followLink(site() + "event2.html");
+    ASSERT_TRUE(pumpUntil([&] { return browser->krvWebView()->canGoBack(); }));
+    choose(true, "后退");
+    ASSERT_TRUE(pumpUntil([&] { return browser->titleBtn()->currentTitle() == "活动"; }));
+    EXPECT_FALSE(browser->krvWebView()->canGoBack());
+}
+
+TEST_F(BrowserMenuTest, AddressEntryShowsTheFullAddressAndComesBack)
+{
+    browser->toInputModel();
+    settle();
+    EXPECT_FALSE(browser->inputView()->isHidden());
+    EXPECT_FALSE(browser->cancelBtn()->isHidden());
+    EXPECT_EQ(browser->urlField()->text(), site() + "event.html?id=3&vl_uid=7&vl_token=secret");
+    browser->clearInputField();
+    EXPECT_EQ(browser->urlField()->text(), "");
+    ASSERT_TRUE(ui.tap("取消"));
+    settle();
+    EXPECT_TRUE(browser->inputView()->isHidden());
+    EXPECT_TRUE(browser->cancelBtn()->isHidden());
 }
 
 } // namespace

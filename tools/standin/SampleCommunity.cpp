@@ -327,13 +327,19 @@ std::optional<std::string> SampleCommunity::readFixture(
     const std::string& subfolder, const std::string& file) const
 {
     auto text = readFile(fs::path(folder_) / subfolder / file);
-    if (!text || !hostPort_)
-        return text;
+    if (text)
+        fillHost(*text);
+    return text;
+}
+
+void SampleCommunity::fillHost(std::string& text) const
+{
+    if (!hostPort_)
+        return;
     static const std::string kHost = "{{host}}";
     const std::string host = hostPort_();
-    for (size_t at = text->find(kHost); at != std::string::npos; at = text->find(kHost, at + host.size()))
-        text->replace(at, kHost.size(), host);
-    return text;
+    for (size_t at = text.find(kHost); at != std::string::npos; at = text.find(kHost, at + host.size()))
+        text.replace(at, kHost.size(), host);
 }
 
 std::optional<Reply> SampleCommunity::file(const Request& request) const
@@ -358,6 +364,9 @@ std::optional<Reply> SampleCommunity::file(const Request& request) const
     auto bytes = readFile(path);
     if (!bytes)
         return std::nullopt;
+    // Pages link to the stand-in's own address.
+    if (path.extension() == ".html")
+        fillHost(*bytes);
     return bytesReply(*bytes, contentTypeFor(path), request.header("Range"));
 }
 

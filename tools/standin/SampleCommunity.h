@@ -15,7 +15,8 @@ namespace standin {
 // The sample community that `./run` talks to. A folder of fixtures:
 //   actions/<action, "/" written "__">.json  reply body of an API action ("comm__get_udid_info.json")
 //   paths/<path, "/" written "__">.json      reply body of another service's path ("wallet__user__info.json")
-//   files/<path>                             bytes served at that path, with ranges ("files/img/a.jpg")
+//   files/<path>                             bytes served at that path, with ranges ("files/img/a.jpg");
+//                                            ".html" pages get "{{host}}" filled in like fixtures
 //   members.json                             {"members": [...]}, each the record a login stores (no
 //                                            session) with its "password" and permission "pm";
 //                                            "web_accounts": [{"user", "password", "phone_uid"}]
@@ -73,6 +74,7 @@ private:
 
     // A fixture's text with "{{host}}" filled in.
     std::optional<std::string> readFixture(const std::string& subfolder, const std::string& file) const;
+    void fillHost(std::string& text) const;
 
     std::string folder_;
     std::function<std::string()> hostPort_;

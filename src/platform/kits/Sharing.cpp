@@ -7,9 +7,7 @@
 
 namespace kits {
 
-namespace {
-
-const char* serviceName(Sharing::Service service)
+const char* Sharing::serviceName(Service service)
 {
     switch (service) {
     case Sharing::Service::SinaWeibo:
@@ -25,6 +23,8 @@ const char* serviceName(Sharing::Service service)
     }
     return "";
 }
+
+namespace {
 
 // Keys and secrets are never written out, only whether they are there.
 std::string shown(const std::string& secret)

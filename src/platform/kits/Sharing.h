@@ -31,6 +31,8 @@ public:
     };
 
     static Sharing& shared();
+    // The service's name in the call log and the console ("WeChatSession").
+    static const char* serviceName(Service service);
 
     void registerApp(const std::string& appKey);
     bool isRegistered() const { return !appKey_.empty(); }

@@ -1,10 +1,6 @@
 #include "uikit/controls/TabPostManagerView.h"
 
 #include "base/JsonValue.h"
-#include "base/RunLoop.h"
-#include "ui/Application.h"
-#include "ui/Screen.h"
-#include "ui/Window.h"
 
 namespace {
 
@@ -18,7 +14,6 @@ TabPostManagerView::TabPostManagerView(base::Json titles, std::weak_ptr<TabPostM
     , delegate_(std::move(delegate))
 {
     setBackgroundColor(ui::Color::white(1));
-    view_ = std::make_shared<ui::View>();
     const size_t count = titles_.size();
     for (size_t i = 0; i < count; ++i) {
         const base::Json& entry = titles_[i];
@@ -35,10 +30,7 @@ TabPostManagerView::TabPostManagerView(base::Json titles, std::weak_ptr<TabPostM
         button->setTitleColor(ui::Color::black(), ui::StateHighlighted);
         button->setTitleEdgeInsets({0, 25, 0, 0});
         button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
-        if (auto bg = gfx::Image::named("矩形白.jpg"))
-            button->setBackgroundImage(*bg);
-        if (auto bg = gfx::Image::named("矩形灰.jpg"))
-            button->setBackgroundImage(*bg, ui::StateHighlighted);
+        setRowBackground(*button);
         button->addTarget(
             ui::TouchUpInside, [this](ui::Control& c) { clickedButton(static_cast<ui::Button&>(c)); });
         view_->addSubview(button);
@@ -56,22 +48,7 @@ TabPostManagerView::TabPostManagerView(base::Json titles, std::weak_ptr<TabPostM
 
 void TabPostManagerView::show()
 {
-    auto window = ui::Application::shared().keyWindow();
-    if (!window)
-        return;
-    bgButton_ = ui::Button::make(ui::ButtonType::Custom, ui::Screen::main().bounds());
-    bgButton_->setBackgroundColor(ui::Color::black().withAlpha(0.3));
-    bgButton_->addTarget(ui::TouchUpInside, [this](ui::Control&) { clickedBtn(); });
-    setFrame({});
-    bgView_ = std::make_shared<ui::View>(viewFrame);
-    bgView_->setClipsToBounds(true);
-    window->addSubview(sharedView());
-    window->addSubview(bgButton_);
-    window->addSubview(bgView_);
-    const double h = view_->bounds().size.height;
-    view_->setFrame({0, -h, kRowWidth, h});
-    bgView_->addSubview(view_);
-    ui::View::animate(0.3, [this, h] { view_->setFrame({0, 0, kRowWidth, h}); });
+    present(viewFrame, 0.3, true);
 }
 
 void TabPostManagerView::clickedButton(ui::Button& button)
@@ -81,28 +58,4 @@ void TabPostManagerView::clickedButton(ui::Button& button)
         return;
     delegate->tabPostManagerView(*this, button.titleForState(ui::StateNormal));
     removeLater();
-}
-
-void TabPostManagerView::clickedBtn()
-{
-    removeLater();
-}
-
-void TabPostManagerView::removeLater()
-{
-    std::weak_ptr<ui::View> weak = sharedView();
-    base::after(0.2, [weak] {
-        if (auto self = std::static_pointer_cast<TabPostManagerView>(weak.lock()))
-            self->removeSelf();
-    });
-}
-
-void TabPostManagerView::removeSelf()
-{
-    auto keep = sharedView();
-    if (bgButton_)
-        bgButton_->removeFromSuperview();
-    if (bgView_)
-        bgView_->removeFromSuperview();
-    removeFromSuperview();
 }

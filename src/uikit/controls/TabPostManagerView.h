@@ -1,8 +1,8 @@
 #pragma once
 
+#include "uikit/controls/PopUpMenu.h"
+
 #include "base/Json.h"
-#include "ui/Button.h"
-#include "ui/View.h"
 
 #include <memory>
 #include <string>
@@ -18,7 +18,7 @@ public:
 };
 
 // A drop-down menu of icon rows that slides out of its rectangle over a dimmed screen.
-class TabPostManagerView : public ui::View {
+class TabPostManagerView : public PopUpMenu {
 public:
     // Entries: objects with "title" (caption) and "image" (icon base name).
     TabPostManagerView(base::Json titles, std::weak_ptr<TabPostManagerViewDelegate> delegate);
@@ -26,20 +26,10 @@ public:
     // Where the menu shows on the screen; the opener moves it before show().
     ui::Rect viewFrame;
     void show();
-    void removeSelf();
     void clickedButton(ui::Button& button);
-    void clickedBtn();
-
-    const std::shared_ptr<ui::View>& panel() const { return view_; }
-    const std::shared_ptr<ui::View>& bgView() const { return bgView_; }
-    const std::shared_ptr<ui::Button>& bgButton() const { return bgButton_; }
+    void clickedBtn() { removeLater(); }
 
 private:
-    void removeLater();
-
     base::Json titles_;
     std::weak_ptr<TabPostManagerViewDelegate> delegate_;
-    std::shared_ptr<ui::View> view_;
-    std::shared_ptr<ui::View> bgView_;
-    std::shared_ptr<ui::Button> bgButton_;
 };

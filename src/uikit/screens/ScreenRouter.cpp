@@ -35,8 +35,9 @@ std::shared_ptr<ui::ViewController> contained(std::shared_ptr<ui::ViewController
 }
 
 std::string place(const std::string& name, const std::shared_ptr<ui::ViewController>& screen,
-    const std::shared_ptr<ui::ViewController>& from, ScreenRouter::How how)
+    const std::shared_ptr<ui::ViewController>& from, ScreenRouter::How how, bool bare)
 {
+    auto framed = [&] { return bare ? screen : contained(screen); };
     switch (how) {
     case ScreenRouter::How::Push: {
         auto navigation = navigationOf(from);
@@ -50,13 +51,13 @@ std::string place(const std::string& name, const std::shared_ptr<ui::ViewControl
     case ScreenRouter::How::Present:
         if (!from)
             return "no screen to present over";
-        from->presentViewController(contained(screen), true);
+        from->presentViewController(framed(), true);
         return {};
     case ScreenRouter::How::Root: {
         auto window = ui::Application::shared().keyWindow();
         if (!window)
             return "no window on screen";
-        window->setRootViewController(contained(screen));
+        window->setRootViewController(framed());
         return {};
     }
     }
@@ -70,8 +71,12 @@ ScreenRouter& ScreenRouter::shared()
     return base::Singleton<ScreenRouter>::instance();
 }
 
-void ScreenRouter::registerRoute(const std::string& name, Factory factory)
+void ScreenRouter::registerRoute(const std::string& name, Factory factory, Framing framing)
 {
+    if (framing == Framing::Bare)
+        bare_.insert(name);
+    else
+        bare_.erase(name);
     ui::Factories::shared().registerController(
         name, ui::Factories::ParameterizedControllerFactory(std::move(factory)));
 }
@@ -92,7 +97,7 @@ ScreenRouter::Opened ScreenRouter::open(const std::string& name, const base::Jso
     if (!screen)
         opened.error = "no screen registered as “" + name + "”";
     else
-        opened.error = place(name, screen, from, how);
+        opened.error = place(name, screen, from, how, bare_.count(name) > 0);
     if (opened.error.empty())
         opened.screen = std::move(screen);
     else

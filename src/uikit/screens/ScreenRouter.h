@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace ui {
@@ -17,6 +18,9 @@ class ScreenRouter {
 public:
     using Factory = std::function<std::shared_ptr<ui::ViewController>(const base::Json& parameters)>;
     enum class How { Push, Present, Root };
+    // How a presented or root screen is framed: in a navigation controller, or as it is (a screen
+    // with a bar of its own, like the in-app browser).
+    enum class Framing { Navigation, Bare };
 
     struct Opened {
         std::shared_ptr<ui::ViewController> screen; // null when nothing opened
@@ -26,10 +30,11 @@ public:
 
     static ScreenRouter& shared();
 
-    void registerRoute(const std::string& name, Factory factory);
+    void registerRoute(const std::string& name, Factory factory, Framing framing = Framing::Navigation);
     // Makes the screen with `parameters` (an object) and pushes it on `from`'s navigation controller
     // (the selected tab's, when `from` is a tab bar), presents it over `from`, or makes it the key
-    // window's root. Presented and root screens come in a navigation controller. Nothing opens (and a
+    // window's root. Presented and root screens come in a navigation controller unless their route is
+    // bare. Nothing opens (and a
     // warning is logged) for an unknown name or when there is nowhere to open it.
     Opened open(const std::string& name, const base::Json& parameters,
         const std::shared_ptr<ui::ViewController>& from, How how = How::Push);
@@ -43,4 +48,7 @@ public:
     // Makes the screen without placing it (a tab's screen, or one its opener frames itself); null,
     // and a warning logged, for an unknown name.
     std::shared_ptr<ui::ViewController> make(const std::string& name, const base::Json& parameters);
+
+private:
+    std::set<std::string> bare_;
 };

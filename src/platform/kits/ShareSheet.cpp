@@ -1,0 +1,88 @@
+#include "kits/ShareSheet.h"
+
+#include "base/RunLoop.h"
+#include "base/Singleton.h"
+#include "ui/Window.h"
+
+namespace kits {
+
+namespace {
+
+std::shared_ptr<ui::ViewController> topScreen(const std::shared_ptr<ui::View>& anchor)
+{
+    auto window = anchor ? anchor->window() : nullptr;
+    auto screen = window ? window->rootViewController() : nullptr;
+    while (screen && screen->presentedViewController())
+        screen = screen->presentedViewController();
+    return screen;
+}
+
+} // namespace
+
+ShareSheet& ShareSheet::shared()
+{
+    return base::Singleton<ShareSheet>::instance();
+}
+
+std::string ShareSheet::caption(Sharing::Service service)
+{
+    switch (service) {
+    case Sharing::Service::WeChatSession:
+        return "微信好友";
+    case Sharing::Service::WeChatTimeline:
+        return "微信朋友圈";
+    case Sharing::Service::QQ:
+        return "QQ";
+    case Sharing::Service::QZone:
+        return "QQ空间";
+    case Sharing::Service::SinaWeibo:
+        return "新浪微博";
+    }
+    return {};
+}
+
+void ShareSheet::show(const std::shared_ptr<ui::View>& anchor, std::vector<Sharing::Service> services,
+    ShareContent content, ShareOptions options, Result result)
+{
+    auto screen = topScreen(anchor);
+    if (!screen || services.empty()) {
+        base::post([result] {
+            if (result)
+                result(Sharing::Service::WeChatSession, State::Fail, "nothing to share on");
+        });
+        return;
+    }
+    auto sheet = ui::AlertController::make(options.title, "", ui::AlertControllerStyle::ActionSheet);
+    for (Sharing::Service service : services) {
+        sheet->addAction(ui::AlertAction::make(caption(service), ui::AlertActionStyle::Default,
+            [this, service, content, options, result](
+                const ui::AlertAction&) { picked(service, content, options, result); }));
+    }
+    sheet->addAction(
+        ui::AlertAction::make("取消", ui::AlertActionStyle::Cancel, [this, result](const ui::AlertAction&) {
+            sheet_.reset();
+            if (result)
+                result(Sharing::Service::WeChatSession, State::Cancel, "");
+        }));
+    sheet_ = sheet;
+    screen->presentViewController(sheet, true);
+}
+
+void ShareSheet::picked(
+    Sharing::Service service, const ShareContent& content, const ShareOptions& options, const Result& result)
+{
+    sheet_.reset();
+    Scripted answer = scripted_.value_or(Scripted{});
+    scripted_.reset();
+    lastShared_ = content;
+    lastOptions_ = options;
+    base::Json arguments = base::Json::array({Sharing::serviceName(service), content.title, content.url,
+        content.content, static_cast<int>(content.mediaType), content.imageData.size()});
+    // The address may carry whatever the caller left in it: the console gets the service only.
+    CallLog::record({"ShareSheet", "share", std::move(arguments)},
+        std::string("share to ") + Sharing::serviceName(service));
+    if (result)
+        result(service, answer.state, answer.error);
+}
+
+} // namespace kits

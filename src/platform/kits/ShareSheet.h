@@ -1,0 +1,87 @@
+#pragma once
+
+#include "kits/KitCalls.h"
+#include "kits/Sharing.h"
+
+#include "ui/AlertController.h"
+#include "ui/View.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kits {
+
+// What one share carries to a service.
+struct ShareContent {
+    enum class MediaType { Image = 1, Link = 2 };
+    std::string content;
+    std::string defaultContent;
+    // The picture attachment's bytes, empty for none, with its file name and type ("share.jpg", "jpg").
+    std::string imageData;
+    std::string imageName;
+    std::string imageType;
+    std::string title;
+    std::string url;
+    std::string description;
+    MediaType mediaType = MediaType::Link;
+};
+
+struct ShareOptions {
+    std::string title;
+    bool autoAuth = true;
+    bool allowCallback = true;
+    int authViewStyle = 0;
+    // Empty: the client's default one-key list.
+    std::vector<Sharing::Service> oneKeyShareList;
+    bool qqButtonHidden = false;
+    bool wxSessionButtonHidden = false;
+    bool wxTimelineButtonHidden = false;
+    bool autoEditorKeyboard = true;
+};
+
+// The sharing client's share sheet: the member picks one of the services and the content goes there.
+// Here the sheet is our own action sheet; a picked service gets the share (kept in the call log)
+// and answers with the scripted result, success when none is scripted.
+class ShareSheet {
+public:
+    enum class State { Begin = 0, Success = 1, Fail = 2, Cancel = 3 };
+    using Result = std::function<void(Sharing::Service service, State state, const std::string& error)>;
+
+    static ShareSheet& shared();
+
+    // Shows the sheet over the screen that holds `anchor`; nothing shows (and the result says Fail)
+    // when the anchor is on no window. The result comes once, on the main loop.
+    void show(const std::shared_ptr<ui::View>& anchor, std::vector<Sharing::Service> services,
+        ShareContent content, ShareOptions options, Result result);
+
+    // Tests and the tour: the answer of the next picked service.
+    void scriptResult(State state, std::string error = {}) { scripted_ = {state, std::move(error)}; }
+    // The sheet on show, else null.
+    std::shared_ptr<ui::AlertController> sheet() const { return sheet_.lock(); }
+    // The content and options of the last share that reached a service.
+    const std::optional<ShareContent>& lastShared() const { return lastShared_; }
+    const std::optional<ShareOptions>& lastOptions() const { return lastOptions_; }
+
+    std::vector<Call> calls() const { return CallLog::of("ShareSheet"); }
+
+    // The services' captions on the sheet.
+    static std::string caption(Sharing::Service service);
+
+private:
+    void picked(Sharing::Service service, const ShareContent& content, const ShareOptions& options,
+        const Result& result);
+
+    struct Scripted {
+        State state = State::Success;
+        std::string error;
+    };
+    std::optional<Scripted> scripted_;
+    std::weak_ptr<ui::AlertController> sheet_;
+    std::optional<ShareContent> lastShared_;
+    std::optional<ShareOptions> lastOptions_;
+};
+
+} // namespace kits

@@ -1,0 +1,130 @@
+#include "uikit/controls/PostManagerView.h"
+
+#include "core/util/QLLocalizable.h"
+
+#include "base/JsonValue.h"
+#include "ui/Screen.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kMenuWidth = 150;
+constexpr double kRowHeight = 44;
+constexpr double kLongRowHeight = 47.5;
+
+} // namespace
+
+PostManagerView::PostManagerView(
+    base::Json titles, std::weak_ptr<PostManagerViewDelegate> delegate, Form form)
+    : titles_(titles.is_array() ? std::move(titles) : base::Json::array())
+    , delegate_(std::move(delegate))
+    , form_(form)
+{
+    setBackgroundColor(ui::Color::white(1));
+    initSubviews();
+}
+
+PostManagerView::~PostManagerView()
+{
+    if (form_ != Form::LongClick)
+        return;
+    if (auto delegate = delegate_.lock())
+        delegate->setLongClickGesture();
+}
+
+void PostManagerView::initSubviews()
+{
+    const ui::Size screen = ui::Screen::main().size();
+    const bool longClick = form_ == Form::LongClick;
+    const double width = longClick ? screen.width - 48 : kMenuWidth;
+    const size_t count = titles_.size();
+    const double fullHeight = longClick ? kLongRowHeight * count - 4 : kRowHeight * count;
+    const double height = std::min(fullHeight, screen.height * 0.6);
+
+    view_->setBackgroundColor(ui::Color::white(1));
+    view_->setCornerRadius(5);
+    view_->setClipsToBounds(true);
+    view_->setBounds({0, 0, width, height});
+    scView_ = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, width, height});
+    scView_->setContentSize({width, fullHeight});
+    view_->addSubview(scView_);
+
+    const std::string deleteTitle = QLLocalizable::localizedString("删除");
+    for (size_t i = 0; i < count; ++i) {
+        const base::Json& entry = titles_[i];
+        const ui::Rect frame = longClick ? ui::Rect{0, kLongRowHeight * i - 3.5, width, kLongRowHeight}
+                                         : ui::Rect{0, kRowHeight * i, kMenuWidth, 44.75};
+        auto button = ui::Button::make(ui::ButtonType::Custom, frame);
+        const std::string image = base::stringValue(entry, "image");
+        if (auto normal = gfx::Image::named(image + ".png"))
+            button->setImage(*normal);
+        if (auto high = gfx::Image::named(image + "_h.png"))
+            button->setImage(*high, ui::StateHighlighted);
+        const std::string title = base::stringOr(entry, "title", "");
+        button->setTitle(title);
+        button->titleLabel()->setFont(gfx::Font::systemFont(15));
+        button->setTitleColor(ui::Color::rgb(35, 35, 35));
+        button->setTitleColor(ui::Color::black(), ui::StateHighlighted);
+        setRowBackground(*button);
+        switch (form_) {
+        case Form::LongClick:
+            if (i == 0)
+                button->setContentEdgeInsets({5, 0, 0, 0});
+            button->setImageEdgeInsets({0, 0, 0, 10});
+            button->setTitleEdgeInsets({0, 12, 0, 0});
+            button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
+            if (title == deleteTitle)
+                deleteBtn_ = button;
+            break;
+        case Form::SeePost:
+            button->setImageEdgeInsets({0, 8, 0, 0});
+            button->setTitleEdgeInsets({0, 17, 0, 0});
+            button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
+            break;
+        case Form::Plain:
+            button->setImageEdgeInsets({0, 0, 0, 10});
+            break;
+        }
+        button->addTarget(
+            ui::TouchUpInside, [this](ui::Control& c) { clickedButton(static_cast<ui::Button&>(c)); });
+        scView_->addSubview(button);
+        if (i + 1 < count) {
+            const double line = longClick ? 0.5 : 1;
+            auto separator
+                = std::make_shared<ui::View>(ui::Rect{0, frame.height() - line, frame.width(), line});
+            separator->setBackgroundColor(
+                longClick ? ui::Color::rgb(230, 230, 230) : ui::Color::rgb(217, 217, 217));
+            button->addSubview(separator);
+        }
+    }
+}
+
+void PostManagerView::show()
+{
+    const ui::Size screen = ui::Screen::main().size();
+    const ui::Size panel = view_->bounds().size;
+    if (form_ == Form::LongClick) {
+        present({(screen.width - panel.width) / 2, screen.height / 2 - 50 - panel.height / 2, panel.width,
+                    panel.height},
+            0.45, false);
+    } else {
+        present({screen.width - kMenuWidth, 64, kMenuWidth, panel.height}, 0.45, true);
+    }
+}
+
+void PostManagerView::clickedButton(ui::Button& button)
+{
+    auto delegate = delegate_.lock();
+    if (!delegate || !delegate->respondsToSelectedButtonTitle())
+        return;
+    delegate->postManagerView(*this, button.titleForState(ui::StateNormal));
+    removeLater();
+}
+
+void PostManagerView::clickedBtn()
+{
+    if (auto delegate = delegate_.lock())
+        delegate->BgBtnClick();
+    removeLater();
+}

@@ -1,0 +1,91 @@
+#include "kits/ShareSheet.h"
+
+#include "support/UIDriver.h"
+#include "ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using kits::ShareSheet;
+using kits::Sharing;
+
+struct ShareOutcome {
+    Sharing::Service service;
+    ShareSheet::State state;
+    std::string error;
+};
+
+class ShareSheetTest : public velmora::test::UITest {
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        window = std::make_shared<ui::Window>();
+        window->setRootViewController(std::make_shared<ui::ViewController>());
+        window->makeKeyAndVisible();
+        ui.settle();
+    }
+    void share(const std::shared_ptr<ui::View>& anchor)
+    {
+        kits::ShareContent content;
+        content.title = "活动";
+        content.url = "http://127.0.0.1/site/event.html";
+        ShareSheet::shared().show(anchor, {Sharing::Service::WeChatSession, Sharing::Service::SinaWeibo},
+            content, {}, [this](Sharing::Service service, ShareSheet::State state, const std::string& error) {
+                outcomes.push_back({service, state, error});
+            });
+        ui.settle();
+    }
+    std::shared_ptr<ui::View> anchor() { return window->rootViewController()->view(); }
+
+    std::shared_ptr<ui::Window> window;
+    std::vector<ShareOutcome> outcomes;
+};
+
+TEST_F(ShareSheetTest, PickedServiceGetsTheContentAndAnswersOnce)
+{
+    share(anchor());
+    auto sheet = ShareSheet::shared().sheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->actions().size(), 3u);
+    EXPECT_EQ(sheet->actions()[0]->title, "微信好友");
+    EXPECT_EQ(sheet->actions()[1]->title, "新浪微博");
+    EXPECT_EQ(sheet->actions()[2]->style, ui::AlertActionStyle::Cancel);
+
+    sheet->tapAction(1);
+    ui.settle();
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].service, Sharing::Service::SinaWeibo);
+    EXPECT_EQ(outcomes[0].state, ShareSheet::State::Success);
+    ASSERT_TRUE(ShareSheet::shared().lastShared());
+    EXPECT_EQ(ShareSheet::shared().lastShared()->url, "http://127.0.0.1/site/event.html");
+    ASSERT_EQ(ShareSheet::shared().calls().size(), 1u);
+    EXPECT_EQ(ShareSheet::shared().calls()[0].arguments[0], "SinaWeibo");
+    EXPECT_EQ(ShareSheet::shared().sheet(), nullptr);
+}
+
+TEST_F(ShareSheetTest, ScriptedFailureCancelAndNoWindowAnswerWithoutSharing)
+{
+    ShareSheet::shared().scriptResult(ShareSheet::State::Fail, "网络错误");
+    share(anchor());
+    ShareSheet::shared().sheet()->tapAction(0);
+    ui.settle();
+    // The script is used once.
+    share(anchor());
+    ShareSheet::shared().sheet()->tapAction(2);
+    ui.settle();
+    share(std::make_shared<ui::View>());
+    ui.settle();
+    ASSERT_EQ(outcomes.size(), 3u);
+    EXPECT_EQ(outcomes[0].state, ShareSheet::State::Fail);
+    EXPECT_EQ(outcomes[0].error, "网络错误");
+    EXPECT_EQ(outcomes[1].state, ShareSheet::State::Cancel);
+    EXPECT_EQ(outcomes[2].state, ShareSheet::State::Fail);
+    EXPECT_FALSE(outcomes[2].error.empty());
+    EXPECT_EQ(ShareSheet::shared().calls().size(), 1u);
+}
+
+} // namespace
