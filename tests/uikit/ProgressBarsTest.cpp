@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 class ProgressBarsTest : public velmora::test::VelmoraTest {
@@ -72,6 +74,18 @@ TEST_F(ProgressBarsTest, AnimatedProgressReachesTheTargetExactlyAndStopsItsTimer
     bar->setAnimate(false);
     bar->setProgress(0.8f);
     EXPECT_EQ(bar->progress(), 0.8f);
+}
+
+TEST_F(ProgressBarsTest, FarOrUnusableTargetsStillEndTheAnimation)
+{
+    auto bar = std::make_shared<TRMProgressView>(ui::Rect{0, 0, 200, 10});
+    for (float target : {2e9f, -5.0f, 0.3f, std::nanf("")}) {
+        SCOPED_TRACE(target);
+        bar->setProgress(target);
+        advance(TRMProgressView::kProgressInterval * 210);
+        EXPECT_FALSE(bar->isAnimatingProgress());
+        EXPECT_EQ(bar->progress(), std::isnan(target) ? 0.0f : target);
+    }
 }
 
 TEST_F(ProgressBarsTest, StripesMoveOnePointPerTickAndWrapAtTheStripeWidth)

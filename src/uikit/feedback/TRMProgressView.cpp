@@ -54,6 +54,8 @@ void TRMProgressView::setColor(const gfx::Color& color)
 
 void TRMProgressView::setProgress(float progress)
 {
+    if (!std::isfinite(progress))
+        progress = 0;
     progressToAnimateTo_ = progress;
     if (animate()) {
         animationTimer_ = makeTimer(kProgressInterval, &TRMProgressView::incrementAnimatingProgress);
@@ -167,11 +169,15 @@ void TRMProgressView::incrementOffset()
 
 void TRMProgressView::incrementAnimatingProgress()
 {
-    if (std::fabs(progress_ - progressToAnimateTo_) <= 0.01f + 1e-6f) {
+    // Beyond empty and twice full the bar looks the same, so the steps stay within that range and the
+    // end jumps to the exact value: a far target still arrives in about 200 ticks.
+    const float from = std::clamp(progress_, 0.0f, 2.0f);
+    const float to = std::clamp(progressToAnimateTo_, 0.0f, 2.0f);
+    if (std::fabs(from - to) <= 0.01f + 1e-6f) {
         progress_ = progressToAnimateTo_;
         animationTimer_.invalidate();
     } else {
-        progress_ += progress_ < progressToAnimateTo_ ? 0.01f : -0.01f;
+        progress_ = from + (from < to ? 0.01f : -0.01f);
     }
     setNeedsDisplay();
 }
