@@ -171,6 +171,17 @@ net::HttpTask send(const std::string& action, const base::Json& parameters, Pass
     return NetRequest().urlStr(action, parameters, std::move(block));
 }
 
+net::HttpTask sendChange(const std::string& action, const base::Json& parameters, PassBlock accepted)
+{
+    return send(action, parameters, [accepted = std::move(accepted)](const base::Json& reply) {
+        if (!succeeded(reply)) {
+            showNotice(base::stringValue(reply, "msg"));
+            return;
+        }
+        accepted(reply);
+    });
+}
+
 void SmsCountdown::start(const std::shared_ptr<ui::Button>& button)
 {
     timer_.invalidate();

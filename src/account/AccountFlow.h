@@ -93,6 +93,9 @@ std::optional<base::Json> encipheredOrRefuse(const base::Json& record, const std
 using PassBlock = std::function<void(const base::Json& replyOrInfo)>;
 // GET of an account action on the community's API.
 net::HttpTask send(const std::string& action, const base::Json& parameters, PassBlock block);
+// A change of the member's own data: a refusal shows the reply's "msg" as a notice; `accepted` gets
+// only a reply that succeeded.
+net::HttpTask sendChange(const std::string& action, const base::Json& parameters, PassBlock accepted);
 
 // The resend countdown of an SMS-code button: "60" down to "0" once a second, then "发送". The
 // disabling kind keeps the button disabled for those 61 seconds. A further start restarts it, so one

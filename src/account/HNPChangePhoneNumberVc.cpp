@@ -138,14 +138,10 @@ void HNPChangePhoneNumberVc::changePhone(const std::string& phone)
     parameters.update(*key);
     const auto weak = weakOf(*this);
     requestScope().add(
-        AccountFlow::send(ApiUrl::changePhoneNumberStr(), parameters, [weak, phone](const base::Json& reply) {
+        AccountFlow::sendChange(ApiUrl::changePhoneNumberStr(), parameters, [weak, phone](const base::Json&) {
             auto page = weak.lock();
             if (!page)
                 return;
-            if (!AccountFlow::succeeded(reply)) {
-                AccountFlow::showNotice(base::stringValue(reply, "msg"));
-                return;
-            }
             SQLDataBase().updateValue(phone, "phone");
             Praise::hudShowTextOnly("手机号码修改成功", page->sharedController());
             base::after(kReturnDelay, page->requestScope().guard([weak] {

@@ -93,14 +93,10 @@ void UpdatePhoneTableViewController::updatePhone(const std::string& typed, const
         {"name", AccountFlow::stored("user_name")}};
     const auto weak = weakOf(*this);
     requestScope().add(
-        AccountFlow::send(ApiUrl::changeUserInfo(), parameters, [weak, typed](const base::Json& reply) {
+        AccountFlow::sendChange(ApiUrl::changeUserInfo(), parameters, [weak, typed](const base::Json&) {
             auto page = weak.lock();
             if (!page)
                 return;
-            if (!AccountFlow::succeeded(reply)) {
-                AccountFlow::showNotice(base::stringValue(reply, "msg"));
-                return;
-            }
             SQLDataBase().updateValue(typed, "phone");
             page->phone = typed;
             page->back();

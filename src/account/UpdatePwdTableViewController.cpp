@@ -75,14 +75,10 @@ void UpdatePwdTableViewController::updatePassWold(const std::string& newDigest, 
     const std::weak_ptr<UpdatePwdTableViewController> weak
         = std::static_pointer_cast<UpdatePwdTableViewController>(sharedController());
     requestScope().add(
-        AccountFlow::send(ApiUrl::modifyPasswordUrlStr(), parameters, [weak](const base::Json& reply) {
+        AccountFlow::sendChange(ApiUrl::modifyPasswordUrlStr(), parameters, [weak](const base::Json&) {
             auto page = weak.lock();
             if (!page)
                 return;
-            if (!AccountFlow::succeeded(reply)) {
-                AccountFlow::showNotice(base::stringValue(reply, "msg"));
-                return;
-            }
             AccountFlow::showNotice(QLLocalizable::localizedString("密码修改成功"));
             page->back();
         }));
