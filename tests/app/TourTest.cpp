@@ -6,11 +6,13 @@
 #include "core/util/BrintUtil.h"
 #include "messaging/NotifyCenter.h"
 #include "support/ServiceTest.h"
+#include "ui/GtkWebEngine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace velmora::test {
@@ -47,8 +49,13 @@ protected:
     std::string folder() const { return home() + "/screenshots"; }
 };
 
+// On the real web engine, as the client runs: the tour taps links inside the pages.
 TEST_F(TourTest, TheDefaultTourPlaysEveryStepAndWritesEveryPicture)
 {
+    auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY"))
+        GTEST_SKIP() << "no display";
+    ui::setWebEngineFactory(ui::gtkWebEngineFactory({}));
     std::string error;
     auto tour = ui::Tour::read(base::Bundle::main().folder() + "/tour/default.json", error);
     ASSERT_TRUE(tour) << error;
