@@ -7,15 +7,19 @@
 #include "core/app/NotifyNames.h"
 #include "core/crypto/DesJsonField.h"
 #include "core/crypto/MyMD5.h"
+#include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
+#include "kits/Analytics.h"
 #include "kits/CrashReporter.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/NavigationController.h"
+#include "ui/Screen.h"
 #include "ui/TextField.h"
 #include "ui/View.h"
 #include "ui/ViewController.h"
@@ -76,10 +80,46 @@ void leave(const std::shared_ptr<ui::ViewController>& page)
 {
     if (!page)
         return;
-    if (auto navigation = page->navigationController())
+    auto navigation = page->navigationController();
+    if (!navigation)
+        page->dismissViewController(true);
+    else if (navigation->viewControllers().size() > 1)
         navigation->popViewController(true);
     else
-        page->dismissViewController(true);
+        navigation->dismissViewController(true);
+}
+
+std::shared_ptr<ui::TextField> formField(gfx::Rect frame, const std::string& placeholder)
+{
+    auto field = std::make_shared<ui::TextField>(frame);
+    field->setPlaceholder(placeholder);
+    field->setFont(gfx::Font::systemFont(15));
+    field->setBackgroundColor(ui::Color::rgb(255, 255, 255));
+    field->setLeftView(std::make_shared<ui::View>(ui::Rect{0, 0, 10, frame.height()}));
+    field->leftViewMode = ui::TextFieldViewMode::Always;
+    return field;
+}
+
+std::shared_ptr<ui::ImageView> addPageHead(ui::View& page, const PageHead& head, std::function<void()> close)
+{
+    const double W = ui::Screen::main().size().width;
+    auto strip = std::make_shared<ui::View>(ui::Rect{0, 0, W, 20});
+    strip->setBackgroundColor(ui::Color::rgb(242, 242, 242));
+    page.addSubview(strip);
+
+    auto closeButton = ui::Button::make(ui::ButtonType::Custom, head.closeFrame);
+    closeButton->setImage(image(head.closeImage));
+    closeButton->setImageEdgeInsets(head.closeInsets);
+    closeButton->addTarget(ui::TouchUpInside, [close = std::move(close)](ui::Control&) { close(); });
+    page.addSubview(closeButton);
+
+    auto icon = std::make_shared<ui::ImageView>(image("AppIcon60x60@2x.png"));
+    const double size = head.iconSize;
+    icon->setFrame({W / 2 - size / 2, head.iconCentreY - size / 2, size, size});
+    icon->setCornerRadius(size / 2);
+    icon->setClipsToBounds(true);
+    page.addSubview(icon);
+    return icon;
 }
 
 std::string stored(const std::string& key)
@@ -127,6 +167,37 @@ bool phoneLongEnough(const std::string& phone)
         return true;
     BrintUtil::showMsg("请输入手机号！", "提示");
     return false;
+}
+
+net::HttpTask checkRegistration(const std::string& phone, bool wantRegistered, std::function<void()> proceed)
+{
+    const base::Json parameters = {{"phone", phone}, {"app_kind", QuilTools::getApp_kind()}};
+    return send(ApiUrl::isRegisted(), parameters,
+        [wantRegistered, proceed = std::move(proceed)](const base::Json& reply) {
+            const bool free = base::has(reply, "ret") && base::longLongValue(reply, "ret") == 0;
+            if (wantRegistered ? retIsOne(reply) : free)
+                proceed();
+            else
+                BrintUtil::showMsg(base::stringValue(reply, "msg"), "提示");
+        });
+}
+
+net::HttpTask requestClientSms(const std::string& phone, std::function<void()> accepted)
+{
+    const base::Json parameters
+        = {{"phone", phone}, {"app_kind", QuilTools::getApp_kind()}, {"type", "code"}};
+    return send(
+        ApiUrl::sendClientSms(), parameters, [accepted = std::move(accepted)](const base::Json& reply) {
+            if (retIsOne(reply))
+                accepted();
+            else
+                BrintUtil::showMsg(base::has(reply, "msg") ? reasonOf(reply) : "", "发送失败");
+        });
+}
+
+void recordRegisterEvent(const char* status)
+{
+    kits::Analytics::shared().event("register_event", {{"status", status}});
 }
 
 void confirmSendingCode(const std::string& phone, std::weak_ptr<ui::AlertViewDelegate> delegate)

@@ -2,6 +2,7 @@
 
 #include "base/Json.h"
 #include "base/RunLoop.h"
+#include "gfx/Geometry.h"
 #include "gfx/Image.h"
 #include "net/HttpClient.h"
 
@@ -14,6 +15,7 @@
 namespace ui {
 class AlertViewDelegate;
 class Button;
+class ImageView;
 class TextField;
 class View;
 class ViewController;
@@ -44,8 +46,23 @@ void toggleSecureEntry(ui::Button& button, ui::TextField& field);
 // Moves a page's view to `y` in 0.3 s, out of the keyboard's way or back.
 void moveView(const std::shared_ptr<ui::View>& view, double y);
 
-// Pops `page` off its navigation controller, animated, or dismisses it when it has none.
+// Pops `page` off its navigation controller, animated, or dismisses it when it has none. A page at the
+// root of its stack has nothing to pop back to: its navigation controller is dismissed.
 void leave(const std::shared_ptr<ui::ViewController>& page);
+
+// A white text field of the older account pages, its text inset by 10 points.
+std::shared_ptr<ui::TextField> formField(gfx::Rect frame, const std::string& placeholder);
+
+// The head of the full-screen login and registration pages: the grey status strip, a close button and
+// the round application icon, whose bottom the form starts from.
+struct PageHead {
+    gfx::Rect closeFrame;
+    std::string closeImage;
+    gfx::EdgeInsets closeInsets;
+    double iconCentreY = 0;
+    double iconSize = 0;
+};
+std::shared_ptr<ui::ImageView> addPageHead(ui::View& page, const PageHead& head, std::function<void()> close);
 
 // A value of the session store as text ("" when absent).
 std::string stored(const std::string& key);
@@ -69,6 +86,16 @@ void reportTransportFailure(
 // The phone check before an SMS code is asked for: more than 10 characters, else the alert "提示" /
 // "请输入手机号！".
 bool phoneLongEnough(const std::string& phone);
+// Asks "c/is_registed" about `phone`. `proceed` runs when the phone is registered ("ret" exactly 1)
+// or, with `wantRegistered` false, still free ("ret" present and 0); any other answer shows its "msg"
+// under "提示".
+net::HttpTask checkRegistration(const std::string& phone, bool wantRegistered, std::function<void()> proceed);
+// Asks "sms/send_c_sms" for a code to `phone`; `accepted` runs when "ret" is exactly 1, any other
+// answer shows its "msg" under "发送失败".
+net::HttpTask requestClientSms(const std::string& phone, std::function<void()> accepted);
+// The analytics event of the registration pages: "SUCCESS", "FAIL" or "CANCEL".
+void recordRegisterEvent(const char* status);
+
 // Asks before an SMS code goes to `phone`: "确定" (button 0) and "取消", answered to `delegate`.
 void confirmSendingCode(const std::string& phone, std::weak_ptr<ui::AlertViewDelegate> delegate);
 

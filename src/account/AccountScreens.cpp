@@ -5,9 +5,13 @@
 #include "account/HNPNoLoginView.h"
 #include "account/HNPSelectChangePhoneVc.h"
 #include "account/KRRetrievePassword.h"
+#include "account/KRSmsRegisterVC.h"
 #include "account/LoginViewController.h"
 #include "account/ModifyViewController.h"
 #include "account/NewLoginContoller.h"
+#include "account/NewNoSmsRegisterController.h"
+#include "account/NewRegisterController.h"
+#include "account/RegisterViewController.h"
 #include "account/UpdateNameTableViewController.h"
 #include "account/UpdatePwdTableViewController.h"
 #include "base/JsonValue.h"
@@ -68,6 +72,14 @@ void registerScreens()
         [](const base::Json&) { return std::make_shared<LoginViewController>(); });
     router.registerRoute(
         "FindPwdViewController", [](const base::Json&) { return std::make_shared<FindPwdViewController>(); });
+    router.registerRoute(
+        KRSmsRegisterVC::kScene, [](const base::Json&) { return std::make_shared<KRSmsRegisterVC>(); });
+    router.registerRoute(RegisterViewController::kScene,
+        [](const base::Json&) { return std::make_shared<RegisterViewController>(); });
+    router.registerRoute(
+        "NewRegisterController", [](const base::Json&) { return NewRegisterController::registerFlow(); });
+    router.registerRoute("NewNoSmsRegisterController",
+        [](const base::Json&) { return NewNoSmsRegisterController::registerFlow(); });
     router.registerRoute(routes::kModifyView, [](const base::Json&) {
         auto page = std::make_shared<ModifyViewController>();
         page->hidesBottomBarWhenPushed = true;

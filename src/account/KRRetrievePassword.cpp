@@ -19,17 +19,6 @@ constexpr const char* kRestTitle = "确定";
 // How long "找回密码成功" shows before the page leaves.
 constexpr double kLeaveDelay = 1.5;
 
-std::shared_ptr<ui::TextField> field(double y, double width, const std::string& placeholder)
-{
-    auto text = std::make_shared<ui::TextField>(ui::Rect{20, y, width, 44});
-    text->setPlaceholder(placeholder);
-    text->setFont(gfx::Font::systemFont(15));
-    text->setBackgroundColor(ui::Color::rgb(255, 255, 255));
-    text->setLeftView(std::make_shared<ui::View>(ui::Rect{0, 0, 10, 44}));
-    text->leftViewMode = ui::TextFieldViewMode::Always;
-    return text;
-}
-
 } // namespace
 
 void KRRetrievePassword::registerScene()
@@ -62,11 +51,11 @@ void KRRetrievePassword::buildPage()
     auto page = view();
     page->setBackgroundColor(ui::Color::rgb(242, 242, 242));
 
-    phoneNumber_ = field(84, W - 40, "手机号码");
+    phoneNumber_ = AccountFlow::formField({20, 84, W - 40, 44}, "手机号码");
     phoneNumber_->keyboardType = ui::KeyboardType::NumberPad;
-    smsPassword_ = field(phoneNumber_->frame().maxY() + 10, W - 40 - 90, "验证码");
+    smsPassword_ = AccountFlow::formField({20, phoneNumber_->frame().maxY() + 10, W - 40 - 90, 44}, "验证码");
     smsPassword_->keyboardType = ui::KeyboardType::NumberPad;
-    password_ = field(smsPassword_->frame().maxY() + 10, W - 40, "密码(6位以上)");
+    password_ = AccountFlow::formField({20, smsPassword_->frame().maxY() + 10, W - 40, 44}, "密码(6位以上)");
     password_->secureTextEntry = true;
     for (const auto& text : {phoneNumber_, smsPassword_, password_}) {
         text->setDelegate(weakSelf());
@@ -109,15 +98,9 @@ void KRRetrievePassword::clickedAuthCodeBtn()
     if (!AccountFlow::phoneLongEnough(phone))
         return;
     const auto weak = weakSelf();
-    const base::Json parameters = {{"phone", phone}, {"app_kind", QuilTools::getApp_kind()}};
-    requestScope().add(AccountFlow::send(ApiUrl::isRegisted(), parameters, [weak](const base::Json& reply) {
-        auto page = weak.lock();
-        if (!page)
-            return;
-        if (AccountFlow::retIsOne(reply))
+    requestScope().add(AccountFlow::checkRegistration(phone, true, [weak] {
+        if (auto page = weak.lock())
             page->sendAuthCode();
-        else
-            BrintUtil::showMsg(base::stringValue(reply, "msg"), "提示");
     }));
 }
 

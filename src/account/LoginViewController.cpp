@@ -17,16 +17,6 @@ std::string text(const char* key)
     return QLLocalizable::localizedString(key);
 }
 
-std::shared_ptr<ui::TextField> field(double y, double width)
-{
-    auto input = std::make_shared<ui::TextField>(ui::Rect{20, y, width - 40, 44});
-    input->setFont(gfx::Font::systemFont(15));
-    input->setBackgroundColor(ui::Color::rgb(255, 255, 255));
-    input->setLeftView(std::make_shared<ui::View>(ui::Rect{0, 0, 10, 44}));
-    input->leftViewMode = ui::TextFieldViewMode::Always;
-    return input;
-}
-
 } // namespace
 
 void LoginViewController::tologinWithVC(const std::shared_ptr<ui::ViewController>& controller, bool animated)
@@ -69,10 +59,8 @@ void LoginViewController::initSubviews()
     page->addSubview(backdrop);
     backgroundView_ = backdrop;
 
-    userName_ = field(94, W);
-    userName_->setPlaceholder(text("UID/手机/用户名"));
-    password_ = field(148, W);
-    password_->setPlaceholder(text("6位以上密码"));
+    userName_ = AccountFlow::formField({20, 94, W - 40, 44}, text("UID/手机/用户名"));
+    password_ = AccountFlow::formField({20, 148, W - 40, 44}, text("6位以上密码"));
     password_->secureTextEntry = true;
     page->addSubview(userName_);
     page->addSubview(password_);

@@ -28,11 +28,6 @@ std::shared_ptr<LoginViewCell> row(double y, const std::string& placeholder)
     return cell;
 }
 
-void recordRegisterEvent(const char* status)
-{
-    kits::Analytics::shared().event("register_event", {{"status", status}});
-}
-
 } // namespace
 
 void QuilRegisterController::toRegisterWithVC(const std::shared_ptr<ui::ViewController>& controller)
@@ -169,24 +164,16 @@ void QuilRegisterController::clickedButtonAtIndex(ui::AlertView&, long buttonInd
     if (buttonIndex == 0)
         requestAuthCode();
     else
-        recordRegisterEvent("CANCEL");
+        AccountFlow::recordRegisterEvent("CANCEL");
 }
 
 void QuilRegisterController::requestAuthCode()
 {
-    const base::Json parameters = {{"phone", phoneViewCell_->inputTextField()->text()},
-        {"app_kind", QuilTools::getApp_kind()}, {"type", "code"}};
     const auto weak = weakSelf();
-    requestScope().add(
-        AccountFlow::send(ApiUrl::sendClientSms(), parameters, [weak](const base::Json& reply) {
-            auto page = weak.lock();
-            if (!page)
-                return;
-            if (AccountFlow::retIsOne(reply))
-                page->authTimer_.start(page->codeBtn_);
-            else
-                BrintUtil::showMsg(base::has(reply, "msg") ? AccountFlow::reasonOf(reply) : "", "发送失败");
-        }));
+    requestScope().add(AccountFlow::requestClientSms(phoneViewCell_->inputTextField()->text(), [weak] {
+        if (auto page = weak.lock())
+            page->authTimer_.start(page->codeBtn_);
+    }));
 }
 
 bool QuilRegisterController::isOkInput()
@@ -240,7 +227,7 @@ void QuilRegisterController::registered(const base::Json& reply, const std::shar
     if (!AccountFlow::succeeded(reply)) {
         AccountFlow::showFailure("注册失败", reply);
         button->setTitle(kRegisterRestTitle);
-        recordRegisterEvent("FAIL");
+        AccountFlow::recordRegisterEvent("FAIL");
         return;
     }
     base::NotificationCenter::defaultCenter().post(NotifyNames::kUserLoginStatus, {}, reply);
@@ -248,7 +235,7 @@ void QuilRegisterController::registered(const base::Json& reply, const std::shar
     login();
     button->setTitle("注册账号成功");
     authTimer_.stop();
-    recordRegisterEvent("SUCCESS");
+    AccountFlow::recordRegisterEvent("SUCCESS");
 }
 
 void QuilRegisterController::login()

@@ -1,0 +1,59 @@
+#include "account/KRSmsRegisterVC.h"
+
+#include "uikit/controls/ThemedButton.h"
+
+void KRSmsRegisterVC::viewDidLoad()
+{
+    buildScene({{&phoneField_, "手机号码"}, {&codeField_, "验证码"}, {&nameField_, "昵称"},
+                   {&passwordField_, "密码(6位以上)"}},
+        "注册帐号");
+    ui::Rect code = codeField_->frame();
+    code.size.width -= 90;
+    codeField_->setFrame(code);
+    phoneField_->keyboardType = ui::KeyboardType::NumberPad;
+    codeField_->keyboardType = ui::KeyboardType::NumberPad;
+
+    codeButton_ = themedButton({code.maxX() + 10, code.y() + 4, 80, 36}, "发送", 2);
+    codeButton_->titleLabel()->setFont(gfx::Font::systemFont(14));
+    const auto weak = weakAs<KRSmsRegisterVC>();
+    codeButton_->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
+        if (auto page = weak.lock())
+            page->clickedAuthCodeBtn();
+    });
+    view()->addSubview(codeButton_);
+}
+
+bool KRSmsRegisterVC::isOkInput()
+{
+    return allHold(
+        {{longerThan(phoneField_, 10), "请出入手机号！"}, {longerThan(codeField_, 5), "请输入验证码！"},
+            {!nameField_->text().empty(), "请输入昵称！"}, {longerThan(passwordField_, 5), "请输入密码！"}});
+}
+
+void KRSmsRegisterVC::clickedAuthCodeBtn()
+{
+    if (!phoneLongEnough())
+        return;
+    const auto weak = weakAs<KRSmsRegisterVC>();
+    requestScope().add(AccountFlow::checkRegistration(phoneField_->text(), false, [weak] {
+        if (auto page = weak.lock())
+            page->sendAuthCode();
+    }));
+}
+
+void KRSmsRegisterVC::sendAuthCode()
+{
+    if (phoneLongEnough())
+        AccountFlow::confirmSendingCode(phoneField_->text(), weakAs<KRSmsRegisterVC>());
+}
+
+bool KRSmsRegisterVC::textFieldShouldReturn(ui::TextField& field)
+{
+    if (&field == codeField_.get())
+        nameField_->becomeFirstResponder();
+    else if (&field == nameField_.get())
+        passwordField_->becomeFirstResponder();
+    else if (&field == passwordField_.get())
+        passwordField_->resignFirstResponder();
+    return true;
+}

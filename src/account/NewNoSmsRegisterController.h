@@ -1,0 +1,20 @@
+#pragma once
+
+#include "account/CodeBuiltRegisterPage.h"
+
+// The older code-built registration page without SMS code: phone, nickname and password.
+class NewNoSmsRegisterController : public CodeBuiltRegisterPage {
+public:
+    NewNoSmsRegisterController()
+        : CodeBuiltRegisterPage(false)
+    {
+    }
+
+    // Pushes a new page on `controller`'s navigation controller, hiding its bar. `animated` is not
+    // used: both moves are animated.
+    static void torRegisterWithVC(const std::shared_ptr<ui::ViewController>& controller, bool animated);
+    // The page in a navigation controller without bar, for its route.
+    static std::shared_ptr<ui::ViewController> registerFlow();
+
+    bool isOkInput() override;
+};
