@@ -23,7 +23,11 @@ constexpr double kLeaveDelay = 1.5;
 
 void KRRetrievePassword::registerScene()
 {
-    ui::Factories::shared().registerController(kScene, [] { return std::make_shared<KRRetrievePassword>(); });
+    ui::Factories::shared().registerController(kScene, [](const base::Json& parameters) {
+        auto page = std::make_shared<KRRetrievePassword>();
+        page->setKeyWindow(base::boolValue(parameters, "keyWindow"));
+        return page;
+    });
 }
 
 std::weak_ptr<KRRetrievePassword> KRRetrievePassword::weakSelf()

@@ -16,7 +16,7 @@ class KRRetrievePassword : public ui::ViewController,
                            public ui::AlertViewDelegate {
 public:
     static constexpr const char* kScene = "KRRetrievePassword";
-    // The scene under "Main".
+    // The scene under "Main"; {"keyWindow": true} makes the page opened over the payment sheet.
     static void registerScene();
 
     void setKeyWindow(bool keyWindow) { keyWindow_ = keyWindow; }

@@ -219,9 +219,9 @@ TEST_F(RetrievePasswordTest, FromThePaymentSheetItReturnsToTheSheet)
     EXPECT_TRUE(sheet->view()->isHidden());
 
     page = std::dynamic_pointer_cast<KRRetrievePassword>(
-        ui::Factories::shared().instantiateController(KRRetrievePassword::kScene));
+        ui::Factories::shared().instantiateController(KRRetrievePassword::kScene, {{"keyWindow", true}}));
     ASSERT_TRUE(page);
-    page->setKeyWindow(true);
+    EXPECT_TRUE(page->isKeyWindow());
     HNPTradeWindow::presentFullScreenWithVc(std::make_shared<ui::NavigationController>(page));
     ui.settle();
     ASSERT_TRUE(root->presentedViewController());
