@@ -78,24 +78,11 @@ void NewLoginContoller::buildPage()
     auto page = view();
     page->setBackgroundColor(kPageGrey);
 
-    auto strip = std::make_shared<ui::View>(ui::Rect{0, 0, W, 20});
-    strip->setBackgroundColor(kPageGrey);
-    page->addSubview(strip);
-
-    auto close = ui::Button::make(ui::ButtonType::Custom, {15, 30, 36, 36});
-    close->setImage(AccountFlow::image("login_close_button"));
-    close->setImageEdgeInsets({0, 0, 22, 22});
-    close->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
-        if (auto page = weak.lock())
-            page->closePageBtn();
-    });
-    page->addSubview(close);
-
-    auto icon = std::make_shared<ui::ImageView>(AccountFlow::image("AppIcon60x60@2x.png"));
-    icon->setFrame({W / 2 - 45, 139 - 45, 90, 90});
-    icon->setCornerRadius(45);
-    icon->setClipsToBounds(true);
-    page->addSubview(icon);
+    auto icon = AccountFlow::addPageHead(
+        *page, {{15, 30, 36, 36}, "login_close_button", {0, 0, 22, 22}, 139, 90}, [weak] {
+            if (auto page = weak.lock())
+                page->closePageBtn();
+        });
 
     auto box = std::make_shared<ui::View>(ui::Rect{37.5, icon->frame().maxY() + 38, W - 75, 100});
     box->setBackgroundColor(ui::Color::clear());

@@ -62,24 +62,11 @@ void QuilRegisterController::buildPage()
     auto page = view();
     page->setBackgroundColor(kRegisterPageGrey);
 
-    auto strip = std::make_shared<ui::View>(ui::Rect{0, 0, W, 20});
-    strip->setBackgroundColor(kRegisterPageGrey);
-    page->addSubview(strip);
-
-    auto close = ui::Button::make(ui::ButtonType::Custom, {15, 30, 36, 36});
-    close->setImage(AccountFlow::image("3.0-返回副本@2x.png"));
-    close->setImageEdgeInsets({0, 0, 22, 22});
-    close->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
-        if (auto page = weak.lock())
-            page->closePageBtn();
-    });
-    page->addSubview(close);
-
-    auto icon = std::make_shared<ui::ImageView>(AccountFlow::image("AppIcon60x60@2x.png"));
-    icon->setFrame({W / 2 - 40, 95 - 40, 80, 80});
-    icon->setCornerRadius(40);
-    icon->setClipsToBounds(true);
-    page->addSubview(icon);
+    auto icon = AccountFlow::addPageHead(
+        *page, {{15, 30, 36, 36}, "3.0-返回副本@2x.png", {0, 0, 22, 22}, 95, 80}, [weak] {
+            if (auto page = weak.lock())
+                page->closePageBtn();
+        });
 
     const double top = icon->frame().maxY() + 40;
     auto box = std::make_shared<ui::ImageView>(AccountFlow::image("Sign_Box.png"));
