@@ -5,6 +5,7 @@
 #include "base/JsonValue.h"
 #include "base/Utf16.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -114,13 +115,9 @@ TEST_F(SplitterTest, NilAndNullGiveNoArrayAndOnlyTextsAreSplit)
 
 TEST_F(SplitterTest, KindTestTakesOnlyAWholeTag)
 {
-    const std::string host = site.substr(7, site.size() - 8);
-    // The same host with its dots replaced: a look-alike of the site.
-    std::string lookAlike = host;
-    for (char& c : lookAlike) {
-        if (c == '.')
-            c = 'x';
-    }
+    // The site host with its dots replaced: a look-alike of the site.
+    std::string lookAlike = site.substr(7, site.size() - 8);
+    std::replace(lookAlike.begin(), lookAlike.end(), '.', 'x');
     struct Case {
         std::string text;
         int kind;

@@ -14,7 +14,7 @@ namespace Extention {
 // Each face code's room: a 15-point square sitting 1 point below the baseline.
 inline const gfx::Rect kFaceBounds{0, -1, 15, 15};
 
-// The text with each face piece as an inline picture.
+// The text with each face piece as an inline picture. Main thread only, as the bundle's pictures are.
 gfx::AttributedString stringWithText(std::string_view text);
 // Appends the text's pieces in order: plain text, and code pieces from "[f" to the first "]" after it.
 void getFaceRange(std::string_view text, std::vector<std::string>& msgArray);
