@@ -48,8 +48,6 @@ TEST_F(ResolveRequestTest, PostsTheFormToTheLinkAndPassesAnAcceptedReply)
 
 TEST_F(ResolveRequestTest, RefusedOrUnreadableRepliesPassNothing)
 {
-    Reply slow = Reply::json({{"ret", 1}});
-    slow.delay = 2;
     const std::pair<const char*, Reply> replies[] = {
         {"ret 0", Reply::json({{"ret", 0}, {"preview", "img"}})},
         {"ret text", Reply::json({{"ret", "1"}})},

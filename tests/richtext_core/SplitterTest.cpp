@@ -93,10 +93,17 @@ TEST_F(SplitterTest, CountsPositionsInUtf16PastEmojiAndOtherScripts)
     std::vector<Piece> expected{
         {0, "😀帖"}, {1, "[img:5]"}, {0, "😀😀"}, {2, "[yy:1:2]"}, {0, "é\n"}, {3, site + "x"}, {0, "😀"}};
     EXPECT_EQ(pieces(array), expected);
-    std::string joined;
-    for (const auto& element : array)
-        joined += element->string;
-    EXPECT_EQ(joined, text);
+
+    // Elements give back the text byte for byte: a link code with a Kelvin sign (which matches "k"
+    // without case, three bytes for one unit), bytes that are not UTF-8.
+    for (const std::string& other :
+        {text, site + "a\u212Ab[img:1]x", std::string("\xff[img:1]\xc3[yy:1:2]\xe2\x82")}) {
+        std::string joined;
+        for (const auto& element : Match::arrayFromString(other))
+            joined += element->string;
+        EXPECT_EQ(joined, other);
+    }
+    EXPECT_EQ(Match::arrayFromString(site + "a\u212Ab[img:1]x").front()->string, site + "a\u212Ab");
 }
 
 TEST_F(SplitterTest, NilAndNullGiveNoArrayAndOnlyTextsAreSplit)
