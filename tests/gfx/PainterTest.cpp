@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -161,6 +162,23 @@ TEST_F(PainterTest, TextIsDrawnInsideItsLinesOnly)
         for (int y = 0; y < lineBottom && !sawBlue; ++y)
             sawBlue = image.pixel(x, y) == kBlue;
     EXPECT_TRUE(sawBlue);
+}
+
+TEST_F(PainterTest, CharactersTheSystemFontLeavesBlankAreDrawnByAFallbackFont)
+{
+    // The system font maps these to glyphs with an advance and no outline (U+212B: the angstrom sign).
+    const char* const blanks[]
+        = {"℃", "℉", "ǎ", "ǐ", "ǒ", "ǔ", "ǘ", "ǚ", "ǜ", "ˊ", "ˋ", "\u212B", "Ⅴ", "Ⅹ", "∼"};
+    for (bool bold : {false, true}) {
+        const Font font = bold ? Font::boldSystemFont(20) : Font::systemFont(20);
+        for (const char* text : blanks) {
+            SCOPED_TRACE(std::string(text) + (bold ? " bold" : ""));
+            BitmapCanvas canvas({40, 40});
+            canvas.painter().setFillColor(kBlue);
+            canvas.painter().drawText(text, Point(4, 4), font);
+            EXPECT_GT(inked(canvas.image(), 0, 0, 40, 40), 5);
+        }
+    }
 }
 
 TEST_F(PainterTest, AttributedTextDrawsColoursAndAttachments)

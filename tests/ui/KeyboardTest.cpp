@@ -1,10 +1,13 @@
 #include "ui/Keyboard.h"
 #include "base/NotificationCenter.h"
 #include "support/UIDriver.h"
+#include "ui/NavigationController.h"
 #include "ui/TextField.h"
 #include "ui/Window.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -84,6 +87,63 @@ TEST_F(KeyboardTest, TypingAsksTheDelegateWithUtf16RangesAndEndEditingResigns)
     EXPECT_EQ(changed, 3);
     EXPECT_TRUE(window->endEditing(false));
     EXPECT_FALSE(first->isFirstResponder());
+}
+
+TEST_F(KeyboardTest, RemovingAnUnrelatedViewKeepsTheFieldEditingAndTheKeyboardUp)
+{
+    ui.tap(first);
+    ASSERT_TRUE(Keyboard::shared().isVisible());
+    second->removeFromSuperview();
+    auto holder = std::make_shared<View>(Rect(0, 0, 10, 10));
+    holder->addSubview(second);
+    ui.settle();
+    EXPECT_TRUE(first->isFirstResponder());
+    EXPECT_TRUE(Keyboard::shared().isVisible());
+}
+
+TEST_F(KeyboardTest, AFieldLeavingTheWindowStopsEditingAndHidesTheKeyboard)
+{
+    // Refusing to end editing does not keep a field that is off screen as first responder.
+    struct Refuses : TextFieldDelegate {
+        bool textFieldShouldEndEditing(TextField&) override { return false; }
+    };
+    auto refuses = std::make_shared<Refuses>();
+    auto offWindow = std::make_shared<View>();
+    struct Case {
+        const char* name;
+        std::function<void(NavigationController&, const std::shared_ptr<View>&)> leave;
+    };
+    const Case cases[] = {
+        {"popped", [](NavigationController& nav, const auto&) { nav.popViewController(true); }},
+        {"its view moved under a view off the window",
+            [&](NavigationController&, const std::shared_ptr<View>& field) {
+                offWindow->addSubview(field->superview());
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = std::make_shared<ViewController>();
+        auto field = std::make_shared<TextField>(Rect(20, 100, 300, 40));
+        auto box = std::make_shared<View>(Rect(0, 0, 375, 300));
+        box->addSubview(field);
+        screen->view()->addSubview(box);
+        field->setDelegate(refuses);
+        int ended = 0;
+        field->addTarget(EditingDidEnd, [&](Control&) { ++ended; });
+        auto nav = std::make_shared<NavigationController>(std::make_shared<ViewController>());
+        window->setRootViewController(nav);
+        nav->pushViewController(screen, false);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        ASSERT_TRUE(Keyboard::shared().isVisible());
+
+        c.leave(*nav, field);
+        ui.settle();
+        EXPECT_FALSE(field->isFirstResponder());
+        EXPECT_EQ(Responder::currentFirstResponder(), nullptr);
+        EXPECT_FALSE(Keyboard::shared().isVisible());
+        EXPECT_EQ(ended, 1);
+        EXPECT_EQ(posted.back(), Keyboard::kDidHide);
+    }
 }
 
 } // namespace

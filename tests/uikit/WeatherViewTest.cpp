@@ -3,6 +3,7 @@
 #include "base/KeyedArchive.h"
 #include "core/net/NetRequest.h"
 #include "support/ServiceTest.h"
+#include "ui/ViewRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,13 @@ TEST_F(WeatherViewTest, GoodReplyIsStoredAndShownWithTheUnitAfterTheDigits)
     auto view = widgetAfter(Reply::json(forecast(30, 21, "晴")));
     EXPECT_EQ(view->weather()->text(), "25");
     EXPECT_EQ(view->weatherC()->text(), "℃");
+    // The unit has ink, not only an advance.
+    const gfx::Image unit = ui::ViewRenderer::image(*view->weatherC(), 2);
+    int inked = 0;
+    for (int y = 0; y < unit.pixelHeight(); ++y)
+        for (int x = 0; x < unit.pixelWidth(); ++x)
+            inked += unit.pixel(x, y).alpha > 0.5 ? 1 : 0;
+    EXPECT_GT(inked, 10);
     EXPECT_FALSE(view->weatherImageView()->image().isNull());
     const double twoDigits = view->weatherC()->frame().minX();
     EXPECT_GT(twoDigits, 25 + 1);

@@ -44,7 +44,8 @@ FcConfig* loadFontConfig()
     base::log(base::LogLevel::Error, "gfx: cannot load ", path, "; using the font folders directly");
     FcConfigDestroy(config);
     config = FcConfigCreate();
-    for (const char* folder : {"/usr/share/fonts/truetype/wqy", "/usr/share/fonts/truetype/tibetan-machine"})
+    for (const char* folder : {"/usr/share/fonts/truetype/wqy", "/usr/share/fonts/truetype/tibetan-machine",
+             "/usr/share/fonts/truetype/dejavu"})
         FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(folder));
     FcConfigBuildFonts(config);
     return config;

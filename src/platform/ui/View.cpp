@@ -225,6 +225,8 @@ void View::attach(const std::shared_ptr<View>& view, size_t index)
         if (from < index && index > 0)
             --index;
     } else {
+        if (oldWindow && window() != oldWindow)
+            view->endEditing(true);
         view->willMoveToSuperview(this);
         if (View* old = view->parent_)
             old->detachChild(view.get());
@@ -301,6 +303,9 @@ void View::removeFromSuperview()
         return;
     auto keep = weak_from_this().lock();
     bool hadWindow = window() != nullptr;
+    // A text input leaving the window stops editing, and its keyboard goes with it.
+    if (hadWindow)
+        endEditing(true);
     willMoveToSuperview(nullptr);
     parent->detachChild(this);
     didMoveToSuperview();
