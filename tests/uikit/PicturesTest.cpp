@@ -206,43 +206,6 @@ TEST_F(PicturesTest, DoubleTapZoomsToFiveAndBack)
     EXPECT_EQ(p->containerView()->frame(), (ui::Rect{0, 0, 1500, 1000}));
 }
 
-TEST_F(PicturesTest, DoubleTapZoomsAtTheTappedPoint)
-{
-    // Where the tapped point of the picture ends on screen: under the finger, unless the content would
-    // leave black above or beside it.
-    const struct {
-        const char* name;
-        ui::Size picture;
-        double startScale;
-        ui::Point tap, expected;
-    } cases[] = {
-        {"middle", {640, 960}, 1, {150, 250}, {150, 250}},
-        {"near the right edge", {640, 960}, 1, {312, 30}, {312, 30}},
-        {"near the bottom left corner", {640, 960}, 1, {4, 476}, {4, 476}},
-        {"after a pinch", {640, 960}, 2.5, {100, 120}, {100, 120}},
-        {"wide picture, middle", {1000, 500}, 1, {200, 250}, {200, 250}},
-        // The picture's top is 5 points below the tap: at 5x it reaches the page's top, not the finger.
-        {"wide picture, near its top", {1000, 500}, 1, {20, 165}, {20, 25}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto p = page();
-        p->setImageViewWithImg(picture(c.picture.width, c.picture.height));
-        p->scrollView()->setZoomScale(c.startScale);
-        const ui::Point inPicture = p->containerView()->convertPointFrom(c.tap, nullptr);
-        ui.tapAt(c.tap);
-        ui.tapAt(c.tap);
-        ui.settle();
-        ASSERT_EQ(p->scrollView()->zoomScale(), 5);
-        const ui::Point onScreen = p->containerView()->convertPointTo(inPicture, nullptr);
-        EXPECT_NEAR(onScreen.x, c.expected.x, 1);
-        EXPECT_NEAR(onScreen.y, c.expected.y, 1);
-        const ui::Rect shown = p->containerView()->convertRectTo(p->containerView()->bounds(), nullptr);
-        EXPECT_TRUE(shown.contains(ui::Rect{0, 0, 320, 480})) << "no black around the zoomed picture";
-        p->removeFromSuperview();
-    }
-}
-
 TEST_F(PicturesTest, TurnsAddUpAndTheNextPictureStandsUpright)
 {
     auto p = page();

@@ -187,23 +187,9 @@ void DV_ImageZoomView::TapsAction(ui::TapGestureRecognizer& tap)
     }
     const double scale = scrollView_->zoomScale();
     if (scale >= scrollView_->minimumZoomScale && scale < scrollView_->maximumZoomScale)
-        zoomInAt(tap.locationInView(containerView_.get()), tap.locationInView(scrollView_.get()));
+        scrollView_->setZoomScale(scrollView_->maximumZoomScale, true);
     else
         scrollView_->setZoomScale(scrollView_->minimumZoomScale, true);
-}
-
-void DV_ImageZoomView::zoomInAt(ui::Point pointInPicture, ui::Point finger)
-{
-    const ui::Point fingerInBox
-        = {finger.x - scrollView_->contentOffset().x, finger.y - scrollView_->contentOffset().y};
-    scrollView_->setZoomScale(scrollView_->maximumZoomScale, true);
-    // The tapped point of the picture stays under the finger, as far as the content reaches.
-    const ui::Rect zoomed = containerView_->frame();
-    const double factor = scrollView_->zoomScale();
-    const ui::Point least = scrollView_->minimumContentOffset(), most = scrollView_->maximumContentOffset();
-    scrollView_->setContentOffset(
-        {std::clamp(zoomed.x() + pointInPicture.x * factor - fingerInBox.x, least.x, most.x),
-            std::clamp(zoomed.y() + pointInPicture.y * factor - fingerInBox.y, least.y, most.y)});
 }
 
 void DV_ImageZoomView::rotationAngle(int degrees)

@@ -64,9 +64,6 @@ public:
 private:
     void build();
     void centerContainer();
-    // Zooms to the maximum keeping `pointInPicture` (the container's own coordinates) under `finger`
-    // (the scroll view's coordinates).
-    void zoomInAt(ui::Point pointInPicture, ui::Point finger);
 
     std::string downImgUrl_;
     std::shared_ptr<ui::ScrollView> scrollView_;
