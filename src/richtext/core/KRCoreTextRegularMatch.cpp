@@ -3,13 +3,22 @@
 #include "core/app/KRAppSetting.h"
 
 #include "base/Regex.h"
+#include "base/Utf16.h"
 
-#include <optional>
+#include <mutex>
 #include <string>
 
 namespace {
 
-// The host of the community site, as the base names it: "http://<host>/".
+constexpr std::string_view kPicture = "\\[img:[0-9]{1,15}\\]";
+constexpr std::string_view kVoice = "\\[yy:[0-9]{1,15}:[0-9]{1,15}\\]";
+// "[0-9.-Ee]" is the digits, the range "." to "E" and "e", as the writers' readers have always taken it.
+constexpr std::string_view kFile = "\\[file:[0-9]{1,15}:[0-9.-Ee]{1,25}\\]";
+constexpr std::string_view kLinkCode = "/[a-zA-Z0-9]{1,15}";
+
+constexpr base::RegexOptions kOptions{.caseInsensitive = true};
+
+// The host of the community site, as its base names it: "http://<host>/".
 std::string siteHost()
 {
     std::string base = KRAppSetting::communitySiteBase();
@@ -20,7 +29,8 @@ std::string siteHost()
     return base;
 }
 
-// The host is matched as it stands: a dot in it is a dot, not any character.
+// The host is matched as it stands: a dot in it is a dot, not any character, so a look-alike host is
+// never taken for the community site (its links are posted the member's session).
 std::string literal(const std::string& text)
 {
     std::string out = "\\Q";
@@ -30,41 +40,122 @@ std::string literal(const std::string& text)
     return out + text.substr(from) + "\\E";
 }
 
-const base::Regex* shortLinkPattern()
+std::optional<base::Regex> anchored(std::string_view pattern)
 {
-    // The bundle (and with it the host) is replaced between tests, so the pattern follows it.
-    static std::string host;
-    static std::optional<base::Regex> pattern;
-    std::string current = siteHost();
-    if (!pattern || current != host) {
-        host = current;
-        pattern = base::Regex::compile(
-            "^http://" + literal(host) + "/[a-zA-Z0-9]{1,15}\\z", {.caseInsensitive = true});
+    // \z, not $: a text with a line feed after the tag is not that tag.
+    return base::Regex::compile("^" + std::string(pattern) + "\\z", kOptions);
+}
+
+// The patterns that name the site host, compiled once per host (tests replace the bundle, and with it
+// the host, between cases).
+struct HostPatterns {
+    std::string host;
+    std::optional<base::Regex> split;
+    std::optional<base::Regex> shortLink;
+};
+
+std::shared_ptr<const HostPatterns> hostPatterns()
+{
+    static std::mutex mutex;
+    static std::shared_ptr<const HostPatterns> current;
+    std::string host = siteHost();
+    std::lock_guard lock(mutex);
+    if (!current || current->host != host) {
+        auto patterns = std::make_shared<HostPatterns>();
+        std::string link = "http://" + literal(host) + std::string(kLinkCode);
+        // The group number of each alternative is its kind.
+        patterns->split = base::Regex::compile("(" + std::string(kPicture) + ")|(" + std::string(kVoice)
+                + ")|(" + link + ")|(" + std::string(kFile) + ")",
+            kOptions);
+        patterns->shortLink = anchored(link);
+        patterns->host = std::move(host);
+        current = std::move(patterns);
     }
-    return pattern ? &*pattern : nullptr;
+    return current;
 }
 
 const base::Regex* fixedPattern(int kind)
 {
-    static const std::optional<base::Regex> patterns[] = {
-        base::Regex::compile("^\\[img:[0-9]{1,15}\\]\\z", {.caseInsensitive = true}),
-        base::Regex::compile("^\\[yy:[0-9]{1,15}:[0-9]{1,15}\\]\\z", {.caseInsensitive = true}),
-        base::Regex::compile("^\\[file:[0-9]{1,15}:[0-9.-Ee]{1,25}\\]\\z", {.caseInsensitive = true}),
-    };
+    static const std::optional<base::Regex> patterns[]
+        = {anchored(kPicture), anchored(kVoice), anchored(kFile)};
     const auto& pattern = patterns[kind == KRCoreTextRegularMatch::File ? 2 : kind - 1];
     return pattern ? &*pattern : nullptr;
 }
 
+std::shared_ptr<KRCoreText> element(std::string string, int kind, int tag)
+{
+    auto text = std::make_shared<KRCoreText>();
+    text->string = std::move(string);
+    text->kind = kind;
+    text->tag = tag;
+    return text;
+}
+
 } // namespace
+
+KRCoreTextArray KRCoreTextRegularMatch::arrayFromString(std::string_view text)
+{
+    KRCoreTextArray array;
+    std::shared_ptr<const HostPatterns> patterns = hostPatterns();
+    if (!patterns->split)
+        return array;
+    size_t cursor = 0; // UTF-16
+    size_t cursorByte = 0;
+    int tag = 0;
+    for (const base::RegexMatch& match : patterns->split->allMatches(text)) {
+        const base::Utf16Range whole = match.range();
+        const size_t startByte
+            = cursorByte + base::utf8OffsetForUtf16(text.substr(cursorByte), whole.location - cursor);
+        // Not always ASCII: without case, a link code's "k" also matches the Kelvin sign.
+        const size_t endByte = startByte + base::utf8OffsetForUtf16(text.substr(startByte), whole.length);
+        if (whole.location != cursor)
+            array.push_back(
+                element(std::string(text.substr(cursorByte, startByte - cursorByte)), Text, tag++));
+        int kind = Text;
+        for (size_t group = 1; group <= 4; ++group) {
+            if (match.range(group).location != base::kNotFound) {
+                kind = static_cast<int>(group);
+                break;
+            }
+        }
+        array.push_back(element(std::string(text.substr(startByte, endByte - startByte)), kind, tag++));
+        cursor = whole.end();
+        cursorByte = endByte;
+    }
+    if (cursorByte < text.size())
+        array.push_back(element(std::string(text.substr(cursorByte)), Text, tag));
+    return array;
+}
+
+std::optional<KRCoreTextArray> KRCoreTextRegularMatch::arrayFromString(const base::Json* text)
+{
+    if (!text || !text->is_string())
+        return std::nullopt;
+    return arrayFromString(std::string_view(text->get_ref<const std::string&>()));
+}
 
 int KRCoreTextRegularMatch::coreTextKindFromString(std::string_view text)
 {
     if (text.empty())
         return Text;
+    std::shared_ptr<const HostPatterns> patterns;
     for (int kind : {Picture, Voice, ShortLink, File}) {
-        const base::Regex* pattern = kind == ShortLink ? shortLinkPattern() : fixedPattern(kind);
+        const base::Regex* pattern = nullptr;
+        if (kind == ShortLink) {
+            patterns = hostPatterns();
+            pattern = patterns->shortLink ? &*patterns->shortLink : nullptr;
+        } else {
+            pattern = fixedPattern(kind);
+        }
         if (pattern && pattern->firstMatch(text))
             return kind;
     }
     return Text;
+}
+
+bool KRCoreTextRegularMatch::isExistRegularMatchFromString(
+    std::string_view text, std::string_view regularString)
+{
+    std::optional<base::Regex> pattern = base::Regex::compile(regularString, kOptions);
+    return pattern && pattern->firstMatch(text).has_value();
 }

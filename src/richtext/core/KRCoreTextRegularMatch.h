@@ -1,13 +1,28 @@
 #pragma once
 
+#include "richtext/core/KRCoreText.h"
+
+#include "base/Json.h"
+
+#include <optional>
 #include <string_view>
 
-// The tags of post text. The kind of a whole text: 1 picture "[img:id]", 2 voice clip "[yy:id:len]",
-// 3 community-site short link (the site's base, then 1 to 15 letters or digits), 4 file
-// "[file:id:size]", 0 anything else.
+// The tags of post text and their splitter. A tag is a picture "[img:id]", a voice clip
+// "[yy:id:length]", a community-site short link ("http://" + the site host + "/" + 1 to 15 letters or
+// digits) or a file "[file:id:size]"; any case. Face codes stay inside text elements. Positions count
+// UTF-16 units. Safe on any thread.
 class KRCoreTextRegularMatch {
 public:
     enum Kind { Text = 0, Picture = 1, Voice = 2, ShortLink = 3, File = 4 };
 
+    // The text cut into text and tag elements, in order, tagged 0, 1, 2 …; no empty text element.
+    static KRCoreTextArray arrayFromString(std::string_view text);
+    // A value read from a record (base::find): nullopt for anything but a text (missing, the null object).
+    static std::optional<KRCoreTextArray> arrayFromString(const base::Json* text);
+
+    // The kind of a whole text: the tag it is exactly, else Text.
     static int coreTextKindFromString(std::string_view text);
+
+    // Whether `pattern` (case-insensitive) matches somewhere in the text; false when it does not compile.
+    static bool isExistRegularMatchFromString(std::string_view text, std::string_view regularString);
 };

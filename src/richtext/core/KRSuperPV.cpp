@@ -50,7 +50,7 @@ base::Json KRSuperPV::parameterWithpv(
 std::string KRSuperPV::getTokenSuperPV(const std::string& url, const std::string& uid,
     const std::string& appKind, const std::optional<std::string>& token, const std::string& tokenMsg)
 {
-    std::string address = url + (url.find('?') != std::string::npos ? "&" : "?");
+    std::string address = url + (string(url, "?") ? "&" : "?");
     address += "vl_uid=" + uid + "&vl_app_kind=" + appKind;
     address += token ? "&vl_token=" + *token : "&vl_token_msg=" + tokenMsg;
     return address;
@@ -79,25 +79,43 @@ std::optional<base::Json> KRSuperPV::routerAnswer(const base::Json& reply, const
     return base::Json{{"pv", address}, {"linkName", text(reply, "link_name")}};
 }
 
-net::HttpTask KRSuperPV::startRequestSuperPV(const base::Json& parameters, TokenBlock block)
+bool KRSuperPV::string(std::string_view text, std::string_view character)
 {
-    const std::string link = text(parameters, "pv");
-    const std::string uid = text(parameters, "uid");
-    const base::Bundle& bundle = base::Bundle::main();
-    net::HttpRequest request = net::HttpRequest::postForm(link,
-        {{"uid", uid}, {"s_id", text(parameters, "s_id")}, {"gps", text(parameters, "gps")},
-            {"app_kind", bundle.infoString("app_kind")}, {"secret_key", bundle.infoString("secret_key")},
-            {"pvret", "json"}});
+    return !text.empty() && !character.empty() && text.find(character) != std::string_view::npos;
+}
+
+net::HttpTask KRSuperPV::netRequestSuperPV(const std::string& address, net::HttpParams form, PassBlock block)
+{
+    net::HttpRequest request = net::HttpRequest::postForm(address, std::move(form));
     request.acceptableContentTypes = {"application/json"};
     request.parseJson = true;
     return net::HttpClient::shared().send(
-        std::move(request), [uid, block = std::move(block)](const net::HttpResponse& response) {
+        std::move(request), [block = std::move(block)](const net::HttpResponse& response) {
             if (!response.ok() || !response.json) {
                 base::log(base::LogLevel::Warning, "short link: no reply: ",
                     response.error ? response.error->message : std::string("not JSON"));
                 block(std::nullopt);
                 return;
             }
-            block(routerAnswer(*response.json, uid));
+            block(accepted(*response.json) ? std::optional<base::Json>(*response.json) : std::nullopt);
+        });
+}
+
+net::HttpTask KRSuperPV::startRequestSuperPV(const base::Json& parameters, TokenBlock block)
+{
+    const base::Bundle& bundle = base::Bundle::main();
+    net::HttpParams form;
+    if (parameters.is_object()) {
+        for (const auto& [key, value] : parameters.items()) {
+            if (key != "pv")
+                form.emplace_back(key, base::stringValue(value));
+        }
+    }
+    form.emplace_back("app_kind", bundle.infoString("app_kind"));
+    form.emplace_back("secret_key", bundle.infoString("secret_key"));
+    form.emplace_back("pvret", "json");
+    return netRequestSuperPV(text(parameters, "pv"), std::move(form),
+        [uid = text(parameters, "uid"), block = std::move(block)](const std::optional<base::Json>& reply) {
+            block(reply ? routerAnswer(*reply, uid) : std::nullopt);
         });
 }

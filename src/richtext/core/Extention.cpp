@@ -1,0 +1,76 @@
+#include "richtext/core/Extention.h"
+
+#include "gfx/Image.h"
+
+namespace Extention {
+
+namespace {
+
+constexpr int kFaceCount = 107;
+
+} // namespace
+
+gfx::AttributedString stringWithText(std::string_view text)
+{
+    std::vector<std::string> pieces;
+    getFaceRange(text, pieces);
+    return textAndImage(pieces);
+}
+
+void getFaceRange(std::string_view text, std::vector<std::string>& msgArray)
+{
+    while (!text.empty()) {
+        size_t open = text.find("[f");
+        size_t close = open == std::string_view::npos ? open : text.find(']', open);
+        if (close == std::string_view::npos) {
+            msgArray.emplace_back(text);
+            return;
+        }
+        if (open > 0)
+            msgArray.emplace_back(text.substr(0, open));
+        msgArray.emplace_back(text.substr(open, close - open + 1));
+        text.remove_prefix(close + 1);
+    }
+}
+
+bool isFacePiece(std::string_view piece)
+{
+    // Only a cut code piece, not a text piece that happens to hold a "]" before a lone "[f" (such
+    // text must stay readable).
+    return piece.size() >= 3 && piece.starts_with("[f") && piece.ends_with(']');
+}
+
+std::optional<std::string> faceImageName(std::string_view piece)
+{
+    if (piece.size() != 6 || !isFacePiece(piece))
+        return std::nullopt;
+    int number = 0;
+    for (char c : piece.substr(2, 3)) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        number = number * 10 + (c - '0');
+    }
+    if (number >= kFaceCount)
+        return std::nullopt;
+    return std::string(piece.substr(1, 4));
+}
+
+gfx::AttributedString textAndImage(const std::vector<std::string>& pieces)
+{
+    gfx::AttributedString text;
+    for (const std::string& piece : pieces) {
+        if (!isFacePiece(piece)) {
+            text.append(piece);
+            continue;
+        }
+        gfx::TextAttachment attachment{{}, kFaceBounds};
+        if (std::optional<std::string> name = faceImageName(piece)) {
+            if (std::optional<gfx::Image> image = gfx::Image::named(*name))
+                attachment.image = *image;
+        }
+        text.append(gfx::AttributedString::withAttachment(std::move(attachment)));
+    }
+    return text;
+}
+
+} // namespace Extention
