@@ -1,7 +1,10 @@
 #include "richtext/public/KRRichTextView.h"
 
 #include "gfx/ParagraphStyle.h"
+#include "richtext/core/Extention.h"
 #include "ui/Screen.h"
+
+#include <cmath>
 
 KRRichTextView::KRRichTextView(ui::Rect frame)
     : ui::View(frame)
@@ -65,6 +68,57 @@ KRRichTextRun::Runs KRRichTextView::createTextRunsWithAttString(
     if (runTypeList & RunTypeTelephone)
         add(KRRichTextRunTelephone::runsForAttributedString(text));
     return runs;
+}
+
+gfx::Rect KRRichTextView::boundingRectWithSize(
+    gfx::Size size, const gfx::Font&, const gfx::AttributedString& attString)
+{
+    if (!(size.width > 0) || !(size.height > 0))
+        return {};
+    gfx::AttributedString text = attString;
+    createTextRunsWithAttString(text, RunTypeURL | RunTypeEmoji | RunTypeTelephone);
+    const auto& style = text.attributesAt(0).paragraphStyle;
+    double lineSpace = style ? style->lineSpacing : 0;
+
+    // An infinite side is no limit.
+    auto limit = [](double side) { return std::isinf(side) ? 0.0 : side; };
+    gfx::TextLayout layout(text, {limit(size.width), limit(size.height)});
+    const std::vector<gfx::TextLine>& lines = layout.lines();
+    if (lines.empty())
+        return {};
+    if (lines.size() == 1) {
+        const gfx::TextLine& line = lines.front();
+        return {0, 0, line.width, line.ascent + line.descent + line.leading + lineSpace};
+    }
+    // The lines' ascent + descent with the spacing between them, read where the layout put them, so
+    // the spacing is the one drawn (the engine rounds it to its own units).
+    return {0, 0, size.width, lines.back().bottom() - lines.front().top()};
+}
+
+gfx::Rect KRRichTextView::boundingRectWithSize(
+    gfx::Size size, const gfx::Font& font, const std::string& string, double lineSpace)
+{
+    std::vector<std::string> pieces;
+    Extention::getFaceRange(string, pieces);
+    size_t faces = 0;
+    for (const std::string& piece : pieces)
+        faces += Extention::isFacePiece(piece) ? 1 : 0;
+    bool endsInFace = !pieces.empty() && Extention::isFacePiece(pieces.back());
+
+    // About as many faces as fit one line of the screen.
+    double screenWidth = ui::Screen::main().size().width;
+    size_t perLine = screenWidth > 400 ? 19 : screenWidth == 375 ? 18 : 14;
+
+    std::string measured = string;
+    gfx::Font measuredFont = font;
+    if (faces >= 2 && endsInFace && faces <= perLine) {
+        measured += " ";
+    } else if (faces > perLine) {
+        measured += " ";
+        measuredFont = gfx::Font::systemFont(font.pointSize() + 0.3 * static_cast<double>(faces / perLine));
+    }
+    return boundingRectWithSize(
+        size, measuredFont, createAttributedStringWithText(measured, measuredFont, lineSpace));
 }
 
 void KRRichTextView::drawRect(gfx::Painter& painter, const ui::Rect&)

@@ -76,6 +76,17 @@ public:
     // numbers; faces replace their codes.
     static KRRichTextRun::Runs createTextRunsWithAttString(gfx::AttributedString& text, uint32_t runTypeList);
 
+    // The bounding rectangle of the text laid out with its runs in `size`, as the view draws it: the
+    // lines' ascent + descent with the first character's line spacing between them; one line as
+    // wide as itself, with its leading and one line spacing below. No room (a side ≤ 0 or not a
+    // number) lays out nothing.
+    static gfx::Rect boundingRectWithSize(
+        gfx::Size size, const gfx::Font& font, const gfx::AttributedString& attString);
+    // The same for a text with face codes: a text ending in two or more faces is measured with one
+    // blank after them, and one with more faces than fit a line with a slightly larger font.
+    static gfx::Rect boundingRectWithSize(
+        gfx::Size size, const gfx::Font& font, const std::string& string, double lineSpace);
+
     void drawRect(gfx::Painter& painter, const ui::Rect& rect) override;
     void touchesBegan(const ui::Touch& touch) override;
     void touchesEnded(const ui::Touch& touch) override;
