@@ -60,6 +60,32 @@ TEST_F(TextMeasureTest, MeasuredHeightIsTheDrawnHeight)
     EXPECT_NEAR(single.height(), singleAreas[0].first.maxY() + font.leading() + kLineSpace, 1e-6);
 }
 
+TEST_F(TextMeasureTest, FacesAndLinksWrapInsideTheColumn)
+{
+    std::string text = "一二三四五六七八九十一二三四五六七八九";
+    // As many faces as the measure takes without a larger font.
+    for (int i = 0; i < 18; ++i)
+        text += "[f0" + std::to_string(10 + i) + "]";
+    text += " http://www.example.com/a/very/long/address/that/wraps/over/the/line/end?x=1";
+    gfx::Rect measured = measure(text);
+    auto areas = drawn(text, measured.size);
+    size_t faces = 0, linkPieces = 0;
+    for (const auto& [rect, run] : areas)
+        (run->isDrawSelf() ? faces : linkPieces) += 1;
+    EXPECT_EQ(faces, 18u);
+    ASSERT_GE(linkPieces, 2u);
+    for (const auto& [rect, run] : areas)
+        EXPECT_LE(rect.maxX(), kWidth + 1e-6) << run->text << " at " << rect.y();
+    EXPECT_NEAR(areas.back().first.maxY(), measured.height(), 1e-6);
+
+    // A link broken between characters takes no hyphen: its pieces are as wide as the whole.
+    const std::string link = "http://www.example.com/a/very/long/address/that/wraps/over/the/line/end?x=1";
+    double pieces = 0;
+    for (const auto& [rect, run] : areas)
+        pieces += run->text == link ? rect.width() : 0;
+    EXPECT_NEAR(pieces, drawn(link, {2000, 40})[0].first.width(), 0.01);
+}
+
 TEST_F(TextMeasureTest, TrailingFacesAddABlankAndManyFacesALargerFont)
 {
     auto faces = [](int n) {
