@@ -44,6 +44,12 @@ gfx::Rect KRRichTextRun::coveredRect(const gfx::Rect& rect) const
     return rect;
 }
 
+void KRRichTextRun::decorateInColor(gfx::AttributedString& text, gfx::Range range, const gfx::Color& color)
+{
+    KRRichTextRun::decorateToAttributedString(text, range);
+    text.addForegroundColor(color, range);
+}
+
 std::shared_ptr<KRRichTextRun> KRRichTextRun::runIn(const gfx::TextAttributes& attributes)
 {
     auto run = attributes.custom_cast<std::shared_ptr<KRRichTextRun>>(kKRRichTextRunSelfAttributedName);
@@ -51,8 +57,10 @@ std::shared_ptr<KRRichTextRun> KRRichTextRun::runIn(const gfx::TextAttributes& a
 }
 
 template <typename Run>
-KRRichTextRun::Runs KRRichTextRun::runsForMatches(gfx::AttributedString& text, const base::Regex& regex)
+KRRichTextRun::Runs KRRichTextRun::runsForMatches(gfx::AttributedString& text, const char* pattern)
 {
+    // One compiled pattern per kind of run.
+    static const base::Regex regex = compiled(pattern);
     Runs runs;
     for (const base::RegexMatch& match : regex.allMatches(text.string())) {
         auto run = std::make_shared<Run>();
@@ -89,26 +97,22 @@ double KRRichTextRunDelegate::richTextRunGetWidth() const
 
 KRRichTextRun::Runs KRRichTextRunURL::runsForAttributedString(gfx::AttributedString& text)
 {
-    static const base::Regex link = compiled(kLinkPattern);
-    return runsForMatches<KRRichTextRunURL>(text, link);
+    return runsForMatches<KRRichTextRunURL>(text, kLinkPattern);
 }
 
 void KRRichTextRunURL::decorateToAttributedString(gfx::AttributedString& text, gfx::Range range)
 {
-    KRRichTextRun::decorateToAttributedString(text, range);
-    text.addForegroundColor(gfx::Color::rgb(0, 0, 255), range);
+    decorateInColor(text, range, gfx::Color::rgb(0, 0, 255));
 }
 
 KRRichTextRun::Runs KRRichTextRunTelephone::runsForAttributedString(gfx::AttributedString& text)
 {
-    static const base::Regex telephone = compiled(kTelephonePattern);
-    return runsForMatches<KRRichTextRunTelephone>(text, telephone);
+    return runsForMatches<KRRichTextRunTelephone>(text, kTelephonePattern);
 }
 
 void KRRichTextRunTelephone::decorateToAttributedString(gfx::AttributedString& text, gfx::Range range)
 {
-    KRRichTextRun::decorateToAttributedString(text, range);
-    text.addForegroundColor(gfx::Color::rgb(61, 115, 227), range);
+    decorateInColor(text, range, gfx::Color::rgb(61, 115, 227));
 }
 
 KRRichTextRun::Runs KRRichTextRunEmoji::runsForAttributedString(gfx::AttributedString& text)

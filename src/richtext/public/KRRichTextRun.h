@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Regex.h"
 #include "gfx/AttributedString.h"
+#include "gfx/Color.h"
 #include "gfx/Font.h"
 #include "gfx/Geometry.h"
 #include "gfx/Painter.h"
@@ -43,9 +43,11 @@ public:
     static std::shared_ptr<KRRichTextRun> runIn(const gfx::TextAttributes& attributes);
 
 protected:
-    // Every match of `pattern` becomes a run of kind `Run`, decorated in place, in text order.
-    template <typename Run>
-    static Runs runsForMatches(gfx::AttributedString& text, const base::Regex& pattern);
+    // Every match of `pattern` (case-insensitive) becomes a run of kind `Run`, decorated in place,
+    // in text order.
+    template <typename Run> static Runs runsForMatches(gfx::AttributedString& text, const char* pattern);
+    // The base decoration and the text colour over the range.
+    void decorateInColor(gfx::AttributedString& text, gfx::Range range, const gfx::Color& color);
 };
 
 // A run whose characters become one inline box, one line of its font high and as wide.
