@@ -2,6 +2,8 @@
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
+#include "base/Utf16.h"
+#include "richtext/public/KRRichTextView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
@@ -155,6 +157,22 @@ void WidgetGallery::viewDidLoad()
     tip->setTip("恭喜你升到 LV8");
     scroll->addSubview(tip);
     y += 212;
+
+    scroll->addSubview(caption(y, width, "Rich text"));
+    const std::string notice
+        = "版主公告：周末读书会的报名和路线见 http://www.example.com/event/2026?from=app "
+          "[f001][f014] 报名电话 0755-26681234 或 13812345678，名额有限，欢迎大家参加[f023]"
+          "[f107]";
+    const gfx::Font font = gfx::Font::systemFont(14);
+    const double textWidth = width - 30;
+    gfx::Rect measured = KRRichTextView::boundingRectWithSize(
+        {textWidth, 500 + 14 * static_cast<double>(base::utf16Length(notice))}, font, notice, 5.2);
+    auto richText = std::make_shared<KRRichTextView>(ui::Rect{15, y + 22, textWidth, measured.height()});
+    richText->setFont(font);
+    richText->setLineSpace(5.2);
+    richText->setText(notice);
+    scroll->addSubview(richText);
+    y += 22 + measured.height() + 12;
 
     scroll->setContentSize({width, y + 20});
 }

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-// A page of the UI kit's widgets that no screen of the client shows yet: the progress bars, the grade
-// views, the weather button, and buttons that open the grade page, the picture viewer and the scan
-// frame. Opened by name from the tour.
+// A page of the widgets that no screen of the client shows yet: the progress bars, the grade views,
+// the weather button, a rich text with a link, telephone numbers and faces, and buttons that open
+// the grade page, the picture viewer and the scan frame. Opened by name from the tour.
 class WidgetGallery : public ui::ViewController {
 public:
     static constexpr const char* kScreenName = "WidgetGallery";

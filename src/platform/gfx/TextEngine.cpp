@@ -164,6 +164,14 @@ void applyParagraphStyle(PangoLayout* layout, Size box, const ParagraphStyle& st
         style.alignment == TextAlignment::Center      ? PANGO_ALIGN_CENTER
             : style.alignment == TextAlignment::Right ? PANGO_ALIGN_RIGHT
                                                       : PANGO_ALIGN_LEFT);
+    if (style.lineBreakMode == LineBreakMode::CharWrap) {
+        // Breaking between characters adds no hyphen.
+        PangoAttrList* set = pango_layout_get_attributes(layout);
+        PangoAttrList* list = set ? pango_attr_list_copy(set) : pango_attr_list_new();
+        pango_attr_list_insert(list, pango_attr_insert_hyphens_new(FALSE));
+        pango_layout_set_attributes(layout, list);
+        pango_attr_list_unref(list);
+    }
 }
 
 std::vector<LineBox> layoutLines(PangoLayout* layout, double maxHeight, int lineLimit, bool* clipped)

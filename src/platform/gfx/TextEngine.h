@@ -55,7 +55,8 @@ private:
     std::unordered_map<uint64_t, FontMetrics> metrics_;
 };
 
-// Sets wrapping, width, ellipsizing, spacing and alignment for a box (side ≤ 0: unlimited).
+// Sets wrapping, width, ellipsizing, spacing and alignment for a box (side ≤ 0: unlimited), and no
+// hyphens where lines break between characters: call it after setting the layout's attributes.
 void applyParagraphStyle(PangoLayout* layout, Size box, const ParagraphStyle& style, int lineLimit);
 
 // One line of a layout, in points, y from the layout's top.

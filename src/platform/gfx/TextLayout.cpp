@@ -112,7 +112,6 @@ TextLayout::TextLayout(const AttributedString& text, Size box, int lineLimit)
 
     impl->layout = pango_layout_new(engine.context());
     pango_layout_set_font_description(impl->layout, engine.description(Font::systemFont(12)));
-    detail::applyParagraphStyle(impl->layout, box, style, lineLimit);
     pango_layout_set_text(impl->layout, string.data(), static_cast<int>(string.size()));
     PangoAttrList* list = pango_attr_list_new();
     std::vector<size_t> boundaries; // byte offsets where our runs start
@@ -125,6 +124,7 @@ TextLayout::TextLayout(const AttributedString& text, Size box, int lineLimit)
     }
     pango_layout_set_attributes(impl->layout, list);
     pango_attr_list_unref(list);
+    detail::applyParagraphStyle(impl->layout, box, style, lineLimit);
 
     bool clipped = false;
     auto boxes = detail::layoutLines(impl->layout, box.height, lineLimit, &clipped);

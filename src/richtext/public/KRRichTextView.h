@@ -1,0 +1,112 @@
+#pragma once
+
+#include "gfx/AttributedString.h"
+#include "gfx/Color.h"
+#include "gfx/Font.h"
+#include "gfx/TextLayout.h"
+#include "richtext/public/KRRichTextRun.h"
+#include "ui/View.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class KRRichTextView;
+
+// The owner of a rich-text view; every operation is optional: a view sends only those the delegate
+// says it answers.
+class KRRichTextViewDelegate {
+public:
+    virtual ~KRRichTextViewDelegate() = default;
+    virtual void richTextViewTouchBeginRun(KRRichTextView&, const std::shared_ptr<KRRichTextRun>&) { }
+    virtual void richTextViewTouchEndRun(KRRichTextView&, const std::shared_ptr<KRRichTextRun>&) { }
+    virtual void richTextViewTouchCanceledRun(KRRichTextView&, const std::shared_ptr<KRRichTextRun>&) { }
+    // May change the text before its runs are found.
+    virtual void richTextViewModifyAttributedText(KRRichTextView&, gfx::AttributedString&) { }
+
+    virtual bool respondsToTouchBeginRun() const { return false; }
+    virtual bool respondsToTouchEndRun() const { return false; }
+    virtual bool respondsToTouchCanceledRun() const { return false; }
+    virtual bool respondsToModifyAttributedText() const { return false; }
+};
+
+// One short text drawn with links and telephone numbers coloured and face codes as images; touches
+// on those runs go to the delegate. Runs and touch areas are rebuilt on every drawing.
+class KRRichTextView : public ui::View {
+public:
+    // The run kinds of runTypeList.
+    enum RunType : uint32_t { RunTypeURL = 1, RunTypeEmoji = 2, RunTypeTelephone = 4 };
+    using TouchArea = std::pair<gfx::Rect, std::shared_ptr<KRRichTextRun>>;
+
+    explicit KRRichTextView(ui::Rect frame = {});
+
+    std::shared_ptr<KRRichTextViewDelegate> delegage() const { return delegage_.lock(); }
+    void setDelegage(std::weak_ptr<KRRichTextViewDelegate> delegage) { delegage_ = std::move(delegage); }
+
+    // Without a text nothing is drawn.
+    const std::optional<std::string>& text() const { return text_; }
+    void setText(std::optional<std::string> text);
+    // Drawn instead of a text built from `text` (which must still be set), as it stands.
+    const std::optional<gfx::AttributedString>& attributedText() const { return attributedText_; }
+    void setAttributedText(std::optional<gfx::AttributedString> attributedText);
+    const gfx::Font& font() const { return font_; }
+    void setFont(const gfx::Font& font);
+    // None draws in RGB (50, 50, 50).
+    const std::optional<gfx::Color>& textColor() const { return textColor_; }
+    void setTextColor(std::optional<gfx::Color> textColor);
+    uint32_t runTypeList() const { return runTypeList_; }
+    void setRunTypeList(uint32_t runTypeList) { runTypeList_ = runTypeList; }
+    double lineSpace() const { return lineSpace_; }
+    void setLineSpace(double lineSpace);
+
+    // What the last drawing found: the runs, the areas that answer touches (view coordinates, each
+    // covering its run's glyphs or face image) and the run last touched.
+    const KRRichTextRun::Runs& runs() const { return runs_; }
+    const std::vector<TouchArea>& runRectDictionary() const { return runRectDictionary_; }
+    const std::shared_ptr<KRRichTextRun>& touchRun() const { return touchRun_; }
+
+    // The text over its whole length in the font, with the line spacing and breaks between any two
+    // characters. Drawing and measuring both start here.
+    static gfx::AttributedString createAttributedStringWithText(
+        const std::string& text, const gfx::Font& font, double lineSpace);
+    // Finds (and decorates) the runs of the kinds asked for: links, then faces, then telephone
+    // numbers; faces replace their codes.
+    static KRRichTextRun::Runs createTextRunsWithAttString(gfx::AttributedString& text, uint32_t runTypeList);
+
+    // The bounding rectangle of the text laid out with its runs in `size`, as the view draws it: the
+    // lines' ascent + descent with the first character's line spacing between them; one line as
+    // wide as itself, with its leading and one line spacing below. No room (a side ≤ 0 or not a
+    // number) lays out nothing.
+    static gfx::Rect boundingRectWithSize(
+        gfx::Size size, const gfx::Font& font, const gfx::AttributedString& attString);
+    // The same for a text with face codes: a text ending in two or more faces is measured with one
+    // blank after them, and one with more faces than fit a line with a slightly larger font.
+    static gfx::Rect boundingRectWithSize(
+        gfx::Size size, const gfx::Font& font, const std::string& string, double lineSpace);
+
+    void drawRect(gfx::Painter& painter, const ui::Rect& rect) override;
+    void touchesBegan(const ui::Touch& touch) override;
+    void touchesEnded(const ui::Touch& touch) override;
+    void touchesCancelled(const ui::Touch& touch) override;
+    // The run last touched, so a touch on the text is never handed on to the views around it.
+    std::shared_ptr<ui::Responder> nextResponder() const override;
+
+private:
+    using Event = void (KRRichTextViewDelegate::*)(KRRichTextView&, const std::shared_ptr<KRRichTextRun>&);
+    using Answers = bool (KRRichTextViewDelegate::*)() const;
+    void report(const ui::Touch& touch, Answers answers, Event event);
+
+    std::weak_ptr<KRRichTextViewDelegate> delegage_;
+    std::optional<std::string> text_;
+    std::optional<gfx::AttributedString> attributedText_;
+    gfx::Font font_;
+    std::optional<gfx::Color> textColor_ = gfx::Color::black();
+    uint32_t runTypeList_ = RunTypeURL | RunTypeEmoji | RunTypeTelephone;
+    double lineSpace_ = 2;
+    KRRichTextRun::Runs runs_;
+    std::vector<TouchArea> runRectDictionary_;
+    std::shared_ptr<KRRichTextRun> touchRun_;
+};

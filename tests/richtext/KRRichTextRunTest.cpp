@@ -1,0 +1,134 @@
+#include "richtext/public/KRRichTextRun.h"
+#include "richtext/public/KRRichTextView.h"
+#include "support/VelmoraTest.h"
+
+#include <typeinfo>
+
+using namespace velmora::test;
+
+namespace {
+
+using Runs = KRRichTextRun::Runs;
+
+std::string kindOf(const KRRichTextRun& run)
+{
+    if (dynamic_cast<const KRRichTextRunURL*>(&run))
+        return "link";
+    if (dynamic_cast<const KRRichTextRunEmoji*>(&run))
+        return "face";
+    if (dynamic_cast<const KRRichTextRunTelephone*>(&run))
+        return "tel";
+    return typeid(run).name();
+}
+
+// "kind text@location+length" of every run, in the order found.
+std::vector<std::string> describe(const Runs& runs)
+{
+    std::vector<std::string> out;
+    for (const auto& run : runs)
+        out.push_back(kindOf(*run) + " " + run->text + "@" + std::to_string(run->range.location) + "+"
+            + std::to_string(run->range.length));
+    return out;
+}
+
+class KRRichTextRunTest : public VelmoraTest {
+protected:
+    gfx::Font font = gfx::Font::systemFont(14);
+    gfx::AttributedString make(const std::string& text)
+    {
+        return KRRichTextView::createAttributedStringWithText(text, font, 2);
+    }
+};
+
+TEST_F(KRRichTextRunTest, FindsLinksFacesAndTelephoneNumbersInTheirOrder)
+{
+    struct Case {
+        const char* text;
+        uint32_t kinds;
+        const char* shown; // the characters left for layout, "#" for a face's character
+        std::vector<std::string> runs;
+    };
+    const Case cases[] = {
+        // Faces become one character each: a later telephone number is found in the shortened text, while
+        // a link (found first) keeps its place in the text as written.
+        {"[f001]a[F002] see http://a.com/p?x=1 or 010-12345678", 7,
+            "#a# see http://a.com/p?x=1 or 010-12345678",
+            {"link http://a.com/p?x=1@18+18", "face [f001]@0+1", "face [F002]@2+1",
+                "tel 010-12345678@30+12"}},
+        {"[f001][f002]13812345678", 7, "##13812345678",
+            {"face [f001]@0+1", "face [f002]@1+1", "tel 13812345678@2+11"}},
+        // No kinds asked: the codes stay as text.
+        {"[f001] http://a.com 13812345678", 0, "[f001] http://a.com 13812345678", {}},
+        {"[f001] www.a.com 13812345678", 2, "# www.a.com 13812345678", {"face [f001]@0+1"}},
+        // Codes of 200 and above, or without three digits, are not faces.
+        {"[f200][f01][f1999]", 7, "[f200][f01][f1999]", {}},
+        {"[f199]", 2, "#", {"face [f199]@0+1"}},
+        // Telephone numbers: 3+8 and 4+7/8 with a hyphen, 11-digit mobiles; never cut before a digit.
+        {"0755-1234567 0755-123456789 138123456789", 4, "0755-1234567 0755-123456789 138123456789",
+            {"tel 0755-1234567@0+12"}},
+        {"113812345678 12812345678 15912345678", 4, "113812345678 12812345678 15912345678",
+            {"tel 13812345678@1+11", "tel 15912345678@25+11"}},
+        {"FTP://Files.Example.org:21/a ftp://x.y www.b.cn", 1,
+            "FTP://Files.Example.org:21/a ftp://x.y www.b.cn",
+            {"link FTP://Files.Example.org:21/a@0+28", "link www.b.cn@39+8"}},
+        // Positions count UTF-16 units: an emoji before a face is two.
+        {"😀[f003]😀", 2, "😀#😀", {"face [f003]@2+1"}},
+        {"", 7, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        gfx::AttributedString text = make(c.text);
+        Runs runs = KRRichTextView::createTextRunsWithAttString(text, c.kinds);
+        EXPECT_EQ(describe(runs), c.runs);
+        std::string shown = text.string();
+        for (size_t at; (at = shown.find("\xEF\xBF\xBC")) != std::string::npos;)
+            shown.replace(at, 3, "#");
+        EXPECT_EQ(shown, c.shown);
+        // Every run marks its characters (faces their one blank) with itself.
+        for (const auto& run : runs) {
+            if (dynamic_cast<KRRichTextRunEmoji*>(run.get())) {
+                EXPECT_EQ(KRRichTextRun::runIn(text.attributesAt(run->range.location)), run);
+            }
+        }
+    }
+}
+
+TEST_F(KRRichTextRunTest, DecoratesEachKind)
+{
+    gfx::AttributedString text = make("[f001] http://a.com 13812345678 plain");
+    text.addForegroundColor(gfx::Color::black(), {0, text.length()});
+    Runs runs = KRRichTextView::createTextRunsWithAttString(text, 7);
+    ASSERT_EQ(runs.size(), 3u);
+    // After the face's code shrank to one blank the link starts at 2, the number at 15.
+    const auto& link = text.attributesAt(2);
+    EXPECT_EQ(link.foregroundColor, gfx::Color::rgb(0, 0, 255));
+    EXPECT_EQ(KRRichTextRun::runIn(link), runs[0]);
+    EXPECT_EQ(text.attributesAt(15).foregroundColor, gfx::Color::rgb(61, 115, 227));
+    EXPECT_EQ(KRRichTextRun::runIn(text.attributesAt(15)), runs[2]);
+    EXPECT_EQ(text.attributesAt(28).foregroundColor, gfx::Color::black());
+    EXPECT_EQ(KRRichTextRun::runIn(text.attributesAt(28)), nullptr);
+
+    // The face: an invisible blank carrying a box one line of its font high and as wide.
+    const auto& face = text.attributesAt(0);
+    ASSERT_TRUE(face.inlineBox);
+    EXPECT_EQ(face.foregroundColor, gfx::Color::clear());
+    EXPECT_DOUBLE_EQ(face.inlineBox->width, font.ascender() - font.descender());
+    EXPECT_DOUBLE_EQ(face.inlineBox->ascent, font.ascender());
+    EXPECT_DOUBLE_EQ(face.inlineBox->descent, -font.descender());
+    EXPECT_TRUE(runs[1]->isDrawSelf());
+    EXPECT_FALSE(runs[0]->isDrawSelf());
+    EXPECT_EQ(runs[1]->font, font);
+}
+
+TEST_F(KRRichTextRunTest, FaceImagesSinkByAQuarterAndTheAuthorMarkIsTwentyByTen)
+{
+    gfx::AttributedString text = make("[f001][f107]");
+    Runs runs = KRRichTextRunEmoji::runsForAttributedString(text);
+    ASSERT_EQ(runs.size(), 2u);
+    // A glyph run at x 5 of width 20 on a baseline at y 30 (y grows downwards).
+    gfx::Rect glyphs(5, 30, 20, 22);
+    EXPECT_EQ(runs[0]->coveredRect(glyphs), gfx::Rect(5, 30 + 5 - 20, 20, 20));
+    EXPECT_EQ(runs[1]->coveredRect(glyphs), gfx::Rect(5, 30 + 1.2 - 10, 20, 10));
+}
+
+} // namespace
