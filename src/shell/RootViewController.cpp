@@ -202,7 +202,10 @@ void RootViewController::addButtonWithImage(
 {
     if (index >= kMaxSlots || numOfBtns == 0)
         return;
+    // At most five slots wide, but centred over its own tab's slot, which with six tabs is narrower:
+    // counted as one of five it would cover the next tab's item.
     const double slots = static_cast<double>(std::min(numOfBtns, kMaxSlots));
+    const double tabs = static_cast<double>(numOfBtns);
     // The bar at its own size first: the button's flexible margins would spread a later resize.
     view()->setNeedsLayout();
     view()->layoutIfNeeded();
@@ -223,7 +226,7 @@ void RootViewController::addButtonWithImage(
     });
     const double raise = std::max(0.0, imageHeight - barHeight) / 2;
     button->setCenter(
-        {width / (2 * slots) + static_cast<double>(index) * width / slots, barHeight / 2 - raise});
+        {width / (2 * tabs) + static_cast<double>(index) * width / tabs, barHeight / 2 - raise});
     bar->addSubview(button);
     btn = button;
 }

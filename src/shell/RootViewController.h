@@ -37,7 +37,8 @@ public:
     void viewDidAppear(bool animated) override;
 
     void initSubviews();
-    // Only for an index below 5: a button a slot wide, over slot `index` of min(numOfBtns, 5).
+    // Only for an index below 5: a button a fifth of the width or wider (min(numOfBtns, 5) slots),
+    // centred over tab `index` of `numOfBtns`.
     void addButtonWithImage(
         const gfx::Image& image, const gfx::Image& highlightImage, size_t numOfBtns, size_t index);
     void clickBtn();

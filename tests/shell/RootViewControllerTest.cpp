@@ -198,7 +198,7 @@ TEST_F(RootViewControllerTest, TabScreensAreSetFromTheirPages)
     EXPECT_FALSE(web->isShowBall());
 }
 
-TEST_F(RootViewControllerTest, CentreButtonSitsOverTheComposerSlotAtAFifthOfTheWidth)
+TEST_F(RootViewControllerTest, CentreButtonSitsOverTheComposerTabAtAFifthOfTheWidth)
 {
     install(sixTabs());
     ASSERT_TRUE(root->btn);
@@ -206,7 +206,7 @@ TEST_F(RootViewControllerTest, CentreButtonSitsOverTheComposerSlotAtAFifthOfTheW
     const auto bar = root->tabBar();
     EXPECT_EQ(root->btn->superview().get(), bar.get());
     EXPECT_DOUBLE_EQ(root->btn->frame().width(), width / 5) << "at most five slots count";
-    EXPECT_DOUBLE_EQ(root->btn->center().x, width / 10 + 3 * width / 5);
+    EXPECT_DOUBLE_EQ(root->btn->center().x, width / 12 + 3 * width / 6) << "over its own, fourth tab";
     // The 60-point image stands 11 points above the 49-point bar: raised by half of that.
     EXPECT_DOUBLE_EQ(root->btn->frame().height(), 60);
     EXPECT_DOUBLE_EQ(root->btn->center().y, bar->bounds().height() / 2 - (60 - bar->bounds().height()) / 2);
