@@ -28,7 +28,6 @@
 #include "ui/WebView.h"
 
 #include <algorithm>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,12 +53,16 @@ std::shared_ptr<ui::NavigationController> plainNavigation(std::shared_ptr<ui::Vi
 }
 
 // Presents `screen` in a plain navigation controller over `from`, with the back image as its left
-// button running `back`.
-void presentWithBack(ui::ViewController& from, const std::shared_ptr<ui::ViewController>& screen,
-    std::function<void()> back, bool animated)
+// button, which runs the screen's own back().
+template <typename Screen>
+void presentWithBack(ui::ViewController& from, const std::shared_ptr<Screen>& screen, bool animated)
 {
-    screen->navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(
-        bundleImage("3.0-返回副本.png"), [back = std::move(back)](ui::BarButtonItem&) { back(); }));
+    std::weak_ptr<Screen> weak = screen;
+    screen->navigationItem().setLeftBarButtonItem(
+        std::make_shared<ui::BarButtonItem>(bundleImage("3.0-返回副本.png"), [weak](ui::BarButtonItem&) {
+            if (auto shown = weak.lock())
+                shown->back();
+        }));
     from.presentViewController(plainNavigation(screen), animated);
 }
 
@@ -241,14 +244,7 @@ void RootViewController::clickBtn()
     auto composer = std::make_shared<NewPostViewController>();
     composer->setTitle(localized("发帖"));
     composer->hidesBottomBarWhenPushed = true;
-    std::weak_ptr<NewPostViewController> weak = composer;
-    presentWithBack(
-        *this, composer,
-        [weak] {
-            if (auto screen = weak.lock())
-                screen->back();
-        },
-        false);
+    presentWithBack(*this, composer, false);
 }
 
 void RootViewController::viewDidAppear(bool animated)
@@ -274,15 +270,7 @@ void RootViewController::viewDidAppear(bool animated)
 
 void RootViewController::updateSoftwareDidClickedUpdateBtn()
 {
-    auto about = std::make_shared<AboutViewController>();
-    std::weak_ptr<AboutViewController> weak = about;
-    presentWithBack(
-        *this, about,
-        [weak] {
-            if (auto screen = weak.lock())
-                screen->back();
-        },
-        true);
+    presentWithBack(*this, std::make_shared<AboutViewController>(), true);
 }
 
 void RootViewController::tabBarControllerDidSelectViewController(size_t index)
