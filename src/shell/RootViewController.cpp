@@ -280,7 +280,8 @@ void RootViewController::tabBarControllerDidSelectViewController(size_t index)
     } else if (auto navigation
         = std::dynamic_pointer_cast<ui::NavigationController>(selectedViewController())) {
         auto top = navigation->topViewController();
-        if (top && KRViewController::pageNameOf(typeid(*top)) == kWebTabScene)
+        const ui::ViewController* shown = top.get();
+        if (shown && KRViewController::pageNameOf(typeid(*shown)) == kWebTabScene)
             if (auto web = findWebView(top->view()))
                 web->reload();
     }
