@@ -11,12 +11,14 @@
 #include "core/net/NetRequest.h"
 #include "shell/AppDelegate.h"
 #include "shell/HNPTabBarController.h"
+#include "shell/RootViewController.h"
 #include "ui/Application.h"
 #include "ui/GtkWebEngine.h"
 #include "ui/Screen.h"
 #include "ui/Tour.h"
 #include "ui/UIDriver.h"
 #include "ui/Window.h"
+#include "uikit/screens/ScreenRouter.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -42,6 +44,8 @@ struct Options {
     bool demo = false;
     // Headless: stop at the first frame of the tab bar (the launch benchmark).
     bool firstFrame = false;
+    // The older tab bar as the window's root once the client has installed its own.
+    bool olderTabs = false;
 };
 
 Options parseOptions(int argc, char** argv)
@@ -62,6 +66,8 @@ Options parseOptions(int argc, char** argv)
             options.screenshots = value();
         else if (arg == "--headless")
             options.headless = true;
+        else if (arg == "--older-tabs")
+            options.olderTabs = true;
         else if (arg == "--first-frame")
             options.firstFrame = options.headless = true;
         else if (arg == "--demo")
@@ -72,9 +78,10 @@ Options parseOptions(int argc, char** argv)
             options.tour = value();
         else if (arg == "--help" || arg == "-h") {
             std::cout << "usage: velmora [--service HOST:PORT] [--headless] [--tour FILE] [--screenshots DIR]"
-                         " [--push FILE.json] [--demo] [--first-frame]\n"
+                         " [--push FILE.json] [--demo] [--first-frame] [--older-tabs]\n"
                          "Headless, a tour (the bundle's tour/default.json unless --tour says) writes"
-                         " NN-name.png per screen to DIR; in the window --tour plays it slowly.\n";
+                         " NN-name.png per screen to DIR; in the window --tour plays it slowly."
+                         " --older-tabs shows the older tab bar in place of the root tab bar.\n";
             std::exit(0);
         } else {
             std::cerr << "velmora: unknown option " << arg << "\n";
@@ -158,6 +165,12 @@ int main(int argc, char** argv)
         ClientStart::startDemo();
     else
         ClientStart::startClient(options.push);
+
+    if (options.olderTabs) {
+        base::RunLoop::main().runUntil([] { return tabBarShown(); }, NetRequest::kTimeout);
+        ScreenRouter::shared().open(
+            RootViewController::kScene, base::Json::object(), nullptr, ScreenRouter::How::Root);
+    }
 
     if (headless) {
         if (options.firstFrame)

@@ -1,6 +1,7 @@
 #include "shell/AppDelegate.h"
 
 #include "shell/HNPTabBarController.h"
+#include "shell/RootViewController.h"
 #include "uikit/screens/HNPTopWindowViewController.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/KRVUIWebViewController.h"
@@ -91,6 +92,7 @@ void AppDelegate::registerScreens()
     social::registerScreens();
     wallet::registerScreens();
     web::registerScreens();
+    RootViewController::registerScene();
 }
 
 bool AppDelegate::didFinishLaunchingWithOptions(const base::Json& launchOptions)

@@ -77,14 +77,9 @@ void HNPTabBarController::viewDidLoad()
     setupChildVcs();
 
     std::weak_ptr<ui::Responder> weak = weak_from_this();
-    auto& centre = base::NotificationCenter::defaultCenter();
-    enterFullscreen_ = centre.addObserver(kMovieEnterFullscreen, [this, weak](const base::Notification&) {
+    movieWatch_ = watchMovieFullscreen([this, weak](bool fullscreen) {
         if (weak.lock())
-            isAutorotate = true;
-    });
-    exitFullscreen_ = centre.addObserver(kMovieExitFullscreen, [this, weak](const base::Notification&) {
-        if (weak.lock())
-            isAutorotate = false;
+            isAutorotate = fullscreen;
     });
 
     // A new layout takes effect at the next launch; this refresh only keeps the settings current.
@@ -382,14 +377,26 @@ std::shared_ptr<ui::View> HNPTabBarController::pagerTitleView(const std::string&
     return titleView;
 }
 
-unsigned HNPTabBarController::supportedInterfaceOrientations() const
+unsigned HNPTabBarController::orientationsFor(bool isAutorotate)
 {
     return isAutorotate ? (MaskPortrait | MaskLandscapeLeft | MaskLandscapeRight) : MaskPortrait;
 }
 
-bool HNPTabBarController::shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) const
+bool HNPTabBarController::shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation)
 {
     return orientation != InterfaceOrientation::LandscapeLeft;
+}
+
+HNPTabBarController::MovieWatch HNPTabBarController::watchMovieFullscreen(
+    std::function<void(bool fullscreen)> fullscreen)
+{
+    auto& centre = base::NotificationCenter::defaultCenter();
+    MovieWatch watch;
+    watch.enter = centre.addObserver(
+        kMovieEnterFullscreen, [fullscreen](const base::Notification&) { fullscreen(true); });
+    watch.exit = centre.addObserver(
+        kMovieExitFullscreen, [fullscreen](const base::Notification&) { fullscreen(false); });
+    return watch;
 }
 
 std::shared_ptr<ui::Button> HNPTabBarController::tabBarButtonWithTitle(const std::string& title)

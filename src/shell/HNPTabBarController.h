@@ -9,6 +9,7 @@
 #include "ui/TabBarController.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,8 +76,19 @@ public:
     std::shared_ptr<HNPTabBar> customTabBar() const { return bar_; }
 
     bool shouldAutorotate() const { return isAutorotate; }
-    unsigned supportedInterfaceOrientations() const;
-    bool shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) const;
+    unsigned supportedInterfaceOrientations() const { return orientationsFor(isAutorotate); }
+    static bool shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation);
+
+    // The rotation answers of a tab bar root, shared with the older tab bar: portrait, and both
+    // landscapes while a movie plays in full screen.
+    static unsigned orientationsFor(bool isAutorotate);
+    struct MovieWatch {
+        base::ObserverToken enter;
+        base::ObserverToken exit;
+    };
+    // Calls `fullscreen` with true when a movie enters full screen and with false when it leaves,
+    // while the returned tokens live.
+    static MovieWatch watchMovieFullscreen(std::function<void(bool fullscreen)> fullscreen);
 
     // The channel home for the first set bit of `kStatus` (1, 2, 4, 8, 16, 32, 64, 128 in that order);
     // the circle channel home when none is set.
@@ -107,6 +119,5 @@ private:
     size_t firstPage_ = 0;
     size_t pendingChannels_ = 0;
     bool building_ = false;
-    base::ObserverToken enterFullscreen_;
-    base::ObserverToken exitFullscreen_;
+    MovieWatch movieWatch_;
 };

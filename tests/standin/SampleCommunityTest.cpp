@@ -94,6 +94,7 @@ TEST_F(SampleCommunityTest, FixturesOfAFolderAnswerActionsPathsAndFilesWithinIt)
     write("actions/post__broken.json", "{not json");
     write("actions/up__img.html", R"({"ret":1,"img_id":7})");
     write("paths/wallet__user__info.json", R"({"ret":1,"money":"1.00"})");
+    write("paths/store__lookup.js", R"({"resultCount":0})");
     write("files/img/a.png", std::string("\x89PNG\r\n\x1a\n", 8));
     write("files/site/p.html", "<a href='http://{{host}}/site/q.html'>q</a>");
     write("files/site/p.txt", "{{host}}");
@@ -129,6 +130,10 @@ TEST_F(SampleCommunityTest, FixturesOfAFolderAnswerActionsPathsAndFilesWithinIt)
     ASSERT_TRUE(html);
     EXPECT_EQ(R"({"ret":1,"img_id":7})", html->body);
     EXPECT_EQ("text/html", html->get_header_value("Content-Type")) << "a .html fixture keeps its type";
+    auto script = c.Get("/store/lookup");
+    ASSERT_TRUE(script);
+    EXPECT_EQ(R"({"resultCount":0})", script->body);
+    EXPECT_EQ("text/javascript", script->get_header_value("Content-Type")) << "a .js fixture is script";
 
     // Pages name the stand-in's own address; other files go out as they are.
     auto page = c.Get("/site/p.html");

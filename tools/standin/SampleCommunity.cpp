@@ -320,6 +320,9 @@ std::optional<Reply> SampleCommunity::fixtureReply(
         return std::nullopt;
     if (auto text = readFixture(subfolder, *name + ".html"))
         return Reply::text(*text, "text/html");
+    // A JSON reply its service sends as script (the App Store lookup).
+    if (auto text = readFixture(subfolder, *name + ".js"))
+        return Reply::text(*text, "text/javascript");
     return std::nullopt;
 }
 

@@ -436,6 +436,23 @@ void KRAppSetting::requestJson()
     });
 }
 
+net::HttpTask KRAppSetting::requestPindaoKinds()
+{
+    const std::string action = ApiUrl::getPindaoKinds();
+    auto cached = KRVUrlCacher().queryByUrlStr(action);
+    standardSetting().openPindaoKind = cached && base::intValue(*cached, "ret") != 0;
+    base::Json parameters{{"app_kind", base::Bundle::main().infoString("app_kind")}, {"op", "class_list"}};
+    return NetRequest::urlStr(
+        action, parameters,
+        [action](const base::Json& reply) {
+            if (!base::has(reply, "ret"))
+                return;
+            KRVUrlCacher().insertUrlStr(action, reply);
+            standardSetting().openPindaoKind = base::intValue(reply, "ret") != 0;
+        },
+        [](const net::HttpError&) {});
+}
+
 // ---- Device id -------------------------------------------------------------------------------
 
 bool KRAppSetting::isImeiFileExist()

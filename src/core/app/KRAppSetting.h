@@ -8,6 +8,7 @@
 #include "base/Json.h"
 #include "base/Singleton.h"
 #include "gfx/Color.h"
+#include "net/HttpClient.h"
 
 #include <functional>
 #include <memory>
@@ -146,6 +147,11 @@ public:
     static void requestJsonCompletion(Completion completion);
     // The refresh, then updateRunData on success.
     static void requestJson();
+
+    // The channel-category switch: set from the category reply in the reply cache (on when its "ret"
+    // is not 0), then from a fresh "lbbs/class_api" "class_list" reply, which is cached when it has a
+    // "ret". A failure or a reply without "ret" changes nothing. Keep the task in a request scope.
+    static net::HttpTask requestPindaoKinds();
 
     // The device id file "imeiFile".
     static bool isImeiFileExist();

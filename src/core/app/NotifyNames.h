@@ -6,4 +6,6 @@ namespace NotifyNames {
 inline constexpr const char* kUserNews = "NotifyCenter-userNewsNotifyKey";
 inline constexpr const char* kUserLoginStatus = "NotifyCenter-userLoginStatusNotifyKey";
 inline constexpr const char* kUserMsgStatus = "NotifyCenter-userMsgStatusLeftTopBtnNotifyKey";
+// Posted by the status poll for a reply without "ret" that carries "app_ver".
+inline constexpr const char* kUpdateAppVer = "updateAppVer";
 } // namespace NotifyNames

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace net {
 
@@ -46,6 +47,12 @@ private:
     std::weak_ptr<detail::HttpClientCore> core_;
     uint64_t id_ = 0;
 };
+
+// How the client judges a reply that arrived whole (`mediaType` as mediaType() gives it): a status of
+// 400 or more, a content type `request` does not accept, or a body that is not the JSON it asked for
+// sets `response.error`; asked-for JSON goes to `response.json`. Lets a reply's reader be tried on any
+// bytes exactly as the client would deliver them.
+void judgeReply(const HttpRequest& request, std::string_view mediaType, HttpResponse& response);
 
 // The HTTP session of the app. Transfers run on one worker thread that keeps connections alive
 // between requests; every progress report and completion is delivered on the main loop.

@@ -118,6 +118,35 @@ HttpError makeError(HttpErrorCode code, int urlCode, std::string message, const 
     return error;
 }
 
+} // namespace detail
+
+void judgeReply(const HttpRequest& request, std::string_view mediaType, HttpResponse& response)
+{
+    using detail::makeError;
+    const std::string type(mediaType);
+    if (response.status >= 400) {
+        if (request.parseJson)
+            response.json = base::parseJson(response.body);
+        response.error = makeError(HttpErrorCode::HttpStatus, -1011,
+            "Request failed: " + std::string(detail::statusReason(response.status)) + " ("
+                + std::to_string(response.status) + ")",
+            response.url, response.status);
+    } else if (!request.acceptableContentTypes.empty() && !(type.empty() && response.body.empty())
+        && !request.acceptableContentTypes.count(type)) {
+        response.error = makeError(HttpErrorCode::UnacceptableContentType, -1016,
+            "Request failed: unacceptable content-type: " + type, response.url, response.status);
+    } else if (request.parseJson && request.downloadPath.empty()) {
+        response.json = base::parseJson(response.body);
+        if (!response.json) {
+            response.error = makeError(HttpErrorCode::NotJson, 3840,
+                "The data couldn't be read because it isn't in the correct format.", response.url,
+                response.status);
+        }
+    }
+}
+
+namespace detail {
+
 void HttpClientCore::finish(Transfer& t, CURLcode code)
 {
     if (t.isStopped()) {
@@ -169,27 +198,10 @@ void HttpClientCore::finish(Transfer& t, CURLcode code)
         t.shared->writeTotal = t.offset;
     }
 
-    if (code != CURLE_OK) {
+    if (code != CURLE_OK)
         response.error = transportError(code, response.url, t.errorBuffer);
-    } else if (response.status >= 400) {
-        if (t.request.parseJson)
-            response.json = base::parseJson(response.body);
-        response.error = makeError(HttpErrorCode::HttpStatus, -1011,
-            "Request failed: " + std::string(statusReason(response.status)) + " ("
-                + std::to_string(response.status) + ")",
-            response.url, response.status);
-    } else if (!t.request.acceptableContentTypes.empty() && !(type.empty() && response.body.empty())
-        && !t.request.acceptableContentTypes.count(type)) {
-        response.error = makeError(HttpErrorCode::UnacceptableContentType, -1016,
-            "Request failed: unacceptable content-type: " + type, response.url, response.status);
-    } else if (t.request.parseJson && !t.isDownload()) {
-        response.json = base::parseJson(response.body);
-        if (!response.json) {
-            response.error = makeError(HttpErrorCode::NotJson, 3840,
-                "The data couldn't be read because it isn't in the correct format.", response.url,
-                response.status);
-        }
-    }
+    else
+        judgeReply(t.request, type, response);
     if (t.isDownload() && !response.error) {
         response.filePath = t.request.downloadPath;
     } else if (t.isDownload() && t.shared->ownsFile) {
