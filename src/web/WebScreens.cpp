@@ -1,7 +1,9 @@
 #include "web/WebScreens.h"
 
+#include "web/KRSuperPVTabJumpVC.h"
 #include "web/KRSuperPVTabVC.h"
 #include "web/KRVUIWebViewController.h"
+#include "web/KRVUserAgreementVC.h"
 #include "web/Routes.h"
 
 #include "uikit/screens/ScreenRouter.h"
@@ -48,6 +50,23 @@ void registerScreens()
         tab->setIsShowTitle(true);
         tab->setIsShowBall(true);
         return tab;
+    });
+    router.registerRoute(KRVUserAgreementVC::kIdentifier,
+        [](const base::Json&) { return std::make_shared<KRVUserAgreementVC>(); });
+
+    router.registerRoute(routes::kSiteLinkPage, [](const base::Json& parameters) {
+        auto page = std::make_shared<KRVSuperPVWebVC>();
+        page->setPostId(base::stringValue(parameters, "post_id"));
+        page->setTitle(base::stringValue(parameters, "title"));
+        page->setUrlStr(addressParameter(parameters));
+        page->hidesBottomBarWhenPushed = true;
+        return page;
+    });
+    router.registerRoute(routes::kSiteListPage, [](const base::Json& parameters) {
+        auto page = std::make_shared<KRSuperPVTabJumpVC>();
+        page->setUrlStr(addressParameter(parameters));
+        page->hidesBottomBarWhenPushed = true;
+        return page;
     });
 }
 
