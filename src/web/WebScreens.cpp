@@ -19,7 +19,7 @@ namespace {
 // The "url" parameter; an address without a scheme is a page of the community site.
 std::string addressParameter(const base::Json& parameters)
 {
-    std::string url = base::stringValue(parameters, "url");
+    std::string url = base::stringOr(parameters, "url", "");
     if (url.find("://") == std::string::npos)
         url = KRAppSetting::communitySiteBase() + url;
     return url;
@@ -56,8 +56,8 @@ void registerScreens()
 
     router.registerRoute(routes::kSiteLinkPage, [](const base::Json& parameters) {
         auto page = std::make_shared<KRVSuperPVWebVC>();
-        page->setPostId(base::stringValue(parameters, "post_id"));
-        page->setTitle(base::stringValue(parameters, "title"));
+        page->setPostId(base::stringOr(parameters, "post_id", ""));
+        page->setTitle(base::stringOr(parameters, "title", ""));
         page->setUrlStr(addressParameter(parameters));
         page->hidesBottomBarWhenPushed = true;
         return page;
