@@ -36,7 +36,6 @@ bool& firstLayoutPending()
 
 constexpr double kTabAndNavigation = 67;
 
-
 } // namespace
 
 std::function<void()> KRVUIWebViewController::call(void (KRVUIWebViewController::*method)())
@@ -74,7 +73,8 @@ void KRVUIWebViewController::initSubView()
 
     allSubView_ = std::make_shared<ui::ScrollView>(ui::Rect{0, web::kStatusBarHeight, w, kBarHeight});
     allSubView_->setClipsToBounds(true);
-    headView_ = std::make_shared<ui::View>(ui::Rect{0, inNavigation() ? -web::kStatusBarHeight : 0, w, kBarHeight});
+    headView_
+        = std::make_shared<ui::View>(ui::Rect{0, inNavigation() ? -web::kStatusBarHeight : 0, w, kBarHeight});
     allSubView_->addSubview(headView_);
 
     backBtn_ = barButton("hyper_link_title_back_ico", call(&KRVUIWebViewController::goBack));
@@ -426,8 +426,8 @@ void KRVUIWebViewController::shareWithUrl(const std::string& url, const std::str
     showShareSheet(view, std::move(share), localizedText("分享话题"), true);
 }
 
-void KRVUIWebViewController::showShareSheet(
-    const std::shared_ptr<ui::View>& view, kits::ShareContent share, const std::string& title, bool allowCallback)
+void KRVUIWebViewController::showShareSheet(const std::shared_ptr<ui::View>& view, kits::ShareContent share,
+    const std::string& title, bool allowCallback)
 {
     kits::ShareOptions options;
     options.title = title;
