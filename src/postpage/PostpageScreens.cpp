@@ -1,7 +1,9 @@
 #include "postpage/PostpageScreens.h"
 
+#include "postpage/KRVSuperPVReplyView.h"
 #include "postpage/PostViewController.h"
 #include "uikit/screens/ScreenRouter.h"
+#include "web/LinkHandlers.h"
 
 #include "base/JsonValue.h"
 #include "core/util/QLLocalizable.h"
@@ -20,6 +22,16 @@ void registerScreens()
         post->hidesBottomBarWhenPushed = true;
         return post;
     });
+
+    // The comment box over a screenshot of a site page opened from a post.
+    web::LinkHandlers::shared().showReplyView
+        = [](const web::LinkHandlers::Screen& vc, const std::string& postId, const gfx::Image& screenshot) {
+              auto box = std::make_shared<KRVSuperPVReplyView>();
+              box->setDelegate(vc);
+              box->setPostId(postId);
+              box->setImage(screenshot);
+              box->show();
+          };
 }
 
 } // namespace postpage

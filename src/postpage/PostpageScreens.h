@@ -2,7 +2,8 @@
 
 namespace postpage {
 
-// Registers the post page with the screen router; AppDelegate runs it at start-up.
+// Registers the post page with the screen router and the screenshot comment box with the web pages;
+// AppDelegate runs it at start-up.
 void registerScreens();
 
 } // namespace postpage

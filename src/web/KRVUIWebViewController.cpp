@@ -2,24 +2,26 @@
 
 #include "web/KRHtmlToApp.h"
 #include "web/KRVSuperPVWebVC.h"
+#include "web/Screenshot.h"
+#include "web/WebPageParts.h"
 
 #include "uikit/support/Tint.h"
 
 #include "core/util/HudUtil.h"
 #include "core/util/QLLocalizable.h"
 
-#include "base/Files.h"
 #include "base/Singleton.h"
-#include "kits/PhotoAlbum.h"
 #include "ui/Application.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/Pasteboard.h"
-#include "ui/Screen.h"
 #include "ui/SwipeGestureRecognizer.h"
-#include "ui/ViewRenderer.h"
 
 namespace {
+
+using web::imageNamed;
+using web::localizedText;
+using web::menuItems;
 
 // Set when a browser loads its page, cleared the first time a browser without title bar lays itself
 // out: that one moves its page up into the bar's place once.
@@ -27,36 +29,12 @@ struct FirstLayout {
     bool pending = false;
 };
 
-struct ScreenshotWrites {
-    std::vector<base::BackgroundTask> tasks;
-};
-
 bool& firstLayoutPending()
 {
     return base::Singleton<FirstLayout>::instance().pending;
 }
 
-gfx::Image image(const std::string& name)
-{
-    auto found = gfx::Image::named(name);
-    return found ? *found : gfx::Image();
-}
-
-constexpr double kStatusBar = 20;
 constexpr double kTabAndNavigation = 67;
-
-std::string localizedText(std::string_view key)
-{
-    return QLLocalizable::localizedString(key);
-}
-
-base::Json menuItems(std::initializer_list<std::pair<const char*, const char*>> items)
-{
-    base::Json list = base::Json::array();
-    for (const auto& [title, image] : items)
-        list.push_back(base::Json{{"title", localizedText(title)}, {"image", image}});
-    return list;
-}
 
 } // namespace
 
@@ -74,8 +52,8 @@ std::shared_ptr<ui::Button> KRVUIWebViewController::barButton(
 {
     auto button = ui::Button::make(ui::ButtonType::Custom, ui::Rect{0, 0, kBarHeight, kBarHeight});
     const std::string base = name;
-    button->setBackgroundImage(image(base + ".png"));
-    button->setBackgroundImage(image(base + "_.png"), ui::StateHighlighted);
+    button->setBackgroundImage(imageNamed(base + ".png"));
+    button->setBackgroundImage(imageNamed(base + "_.png"), ui::StateHighlighted);
     button->addTarget(ui::TouchUpInside, [action](ui::Control&) { action(); });
     return button;
 }
@@ -83,19 +61,20 @@ std::shared_ptr<ui::Button> KRVUIWebViewController::barButton(
 ui::Rect KRVUIWebViewController::pageFrame(bool withBar)
 {
     const ui::Rect bounds = view()->bounds();
-    const double below = inNavigation() ? kTabAndNavigation : kStatusBar;
+    const double below = inNavigation() ? kTabAndNavigation : web::kStatusBarHeight;
     if (withBar)
-        return {0, kStatusBar + kBarHeight, bounds.width(), bounds.height() - kBarHeight - below};
-    return {0, kStatusBar, bounds.width(), bounds.height() - below};
+        return {0, web::kStatusBarHeight + kBarHeight, bounds.width(), bounds.height() - kBarHeight - below};
+    return {0, web::kStatusBarHeight, bounds.width(), bounds.height() - below};
 }
 
 void KRVUIWebViewController::initSubView()
 {
     const double w = view()->bounds().width();
 
-    allSubView_ = std::make_shared<ui::ScrollView>(ui::Rect{0, kStatusBar, w, kBarHeight});
+    allSubView_ = std::make_shared<ui::ScrollView>(ui::Rect{0, web::kStatusBarHeight, w, kBarHeight});
     allSubView_->setClipsToBounds(true);
-    headView_ = std::make_shared<ui::View>(ui::Rect{0, inNavigation() ? -kStatusBar : 0, w, kBarHeight});
+    headView_
+        = std::make_shared<ui::View>(ui::Rect{0, inNavigation() ? -web::kStatusBarHeight : 0, w, kBarHeight});
     allSubView_->addSubview(headView_);
 
     backBtn_ = barButton("hyper_link_title_back_ico", call(&KRVUIWebViewController::goBack));
@@ -121,9 +100,7 @@ void KRVUIWebViewController::initSubView()
     webView_->setDelegate(std::dynamic_pointer_cast<ui::WebViewDelegate>(shared_from_this()));
     view()->addSubview(webView_);
 
-    managerBtn_
-        = ui::Button::make(ui::ButtonType::Custom, ui::Rect{15, view()->bounds().height() - 110, 44, 44});
-    managerBtn_->setImage(image("tab_pv_更多操作.png"));
+    managerBtn_ = web::floatingMenuButton({15, view()->bounds().height() - 110, 44, 44});
     managerBtn_->setHidden(!showBall_);
     managerBtn_->addTarget(ui::TouchUpInside,
         [action = call(&KRVUIWebViewController::clickedKrvManagerBtn)](ui::Control&) { action(); });
@@ -144,8 +121,8 @@ void KRVUIWebViewController::initInputView()
     inputView_->addSubview(urlField_);
     clearBtn_ = ui::Button::make(
         ui::ButtonType::Custom, ui::Rect{urlField_->frame().maxX(), 0, kBarHeight, kBarHeight});
-    clearBtn_->setBackgroundImage(image("停止.png"));
-    clearBtn_->setBackgroundImage(image("停止-点击.png"), ui::StateHighlighted);
+    clearBtn_->setBackgroundImage(imageNamed("停止.png"));
+    clearBtn_->setBackgroundImage(imageNamed("停止-点击.png"), ui::StateHighlighted);
     clearBtn_->addTarget(ui::TouchUpInside,
         [action = call(&KRVUIWebViewController::clearInputField)](ui::Control&) { action(); });
     inputView_->addSubview(clearBtn_);
@@ -168,7 +145,7 @@ void KRVUIWebViewController::setUpHUD()
     hudView_ = std::make_shared<ui::View>(ui::Rect{0, 0, 100, 16});
     hudView_->setCenter({bounds.width() / 2, bounds.height() / 2});
     auto icon = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 16, 16});
-    icon->setImage(image("加载中-ICO.png"));
+    icon->setImage(imageNamed("加载中-ICO.png"));
     auto label = std::make_shared<ui::Label>(ui::Rect{24, 0, 76, 16});
     label->setText("正加载中...");
     label->setFont(gfx::Font::systemFont(13));
@@ -182,7 +159,7 @@ void KRVUIWebViewController::setUpHUD()
     failBtn_->setBackgroundColor(ui::Color::white(1));
     auto failIcon
         = std::make_shared<ui::ImageView>(ui::Rect{bounds.width() / 2 - 30, bounds.height() * 0.4, 60, 40});
-    failIcon->setImage(image("网络部正常-ICO.png"));
+    failIcon->setImage(imageNamed("网络部正常-ICO.png"));
     auto failLabel = std::make_shared<ui::Label>(
         ui::Rect{bounds.width() / 2 - 35, failIcon->frame().maxY() + 15, 72, 16});
     failLabel->setText("轻点屏幕重试");
@@ -250,9 +227,7 @@ void KRVUIWebViewController::loadWebPageWithString(const std::string& url)
 bool KRVUIWebViewController::shouldStartLoadWithRequest(
     ui::WebView& page, const ui::WebRequest& request, ui::WebViewNavigationType)
 {
-    auto self = std::static_pointer_cast<ui::ViewController>(shared_from_this());
-    auto web = std::static_pointer_cast<ui::WebView>(page.shared_from_this());
-    return !KRHtmlToApp::isSupPVRuleWithUrlStr(request.url, self, web);
+    return !web::routerHandles(request.url, *this, page);
 }
 
 void KRVUIWebViewController::webViewDidFinishLoad(ui::WebView& page)
@@ -304,7 +279,7 @@ void KRVUIWebViewController::handleGrDown()
     if (!showTitle_)
         return;
     ui::View::animate(0.5, [this] {
-        allSubView_->setFrame({0, kStatusBar, view()->bounds().width(), kBarHeight});
+        allSubView_->setFrame({0, web::kStatusBarHeight, view()->bounds().width(), kBarHeight});
         webView_->setFrame(pageFrame(true));
     });
 }
@@ -430,20 +405,7 @@ void KRVUIWebViewController::shareScreenshot()
 
 gfx::Image KRVUIWebViewController::imageWithscreenShot()
 {
-    const double scale = ui::Screen::main().scale();
-    gfx::Image shot = ui::ViewRenderer::image(*view(), scale);
-    kits::PhotoAlbum::shared().saveImage(shot, nullptr);
-    const std::string path = base::documentsFolder() + "/screenShow.png";
-    // Written off the main loop, kept past the browser's life; a later screenshot replaces it.
-    auto& writes = base::Singleton<ScreenshotWrites>::instance().tasks;
-    std::erase_if(writes, [](const base::BackgroundTask& task) { return !task.isActive(); });
-    writes.push_back(base::BackgroundQueue::shared().run(
-        [shot, path] {
-            if (auto png = shot.pngData())
-                base::writeFileAtomically(path, *png);
-        },
-        [] {}));
-    return shot;
+    return web::saveScreenshot(*view());
 }
 
 void KRVUIWebViewController::shareWithUrl(const std::string& url, const std::string& title,
@@ -461,8 +423,15 @@ void KRVUIWebViewController::shareWithUrl(const std::string& url, const std::str
     share.url = url;
     share.mediaType = type;
 
+    showShareSheet(view, std::move(share), localizedText("分享话题"), true);
+}
+
+void KRVUIWebViewController::showShareSheet(const std::shared_ptr<ui::View>& view, kits::ShareContent share,
+    const std::string& title, bool allowCallback)
+{
     kits::ShareOptions options;
-    options.title = localizedText("分享话题");
+    options.title = title;
+    options.allowCallback = allowCallback;
     options.authViewStyle = 2;
     options.qqButtonHidden = true;
     options.wxSessionButtonHidden = true;

@@ -63,6 +63,10 @@ public:
     static void shareWithUrl(const std::string& url, const std::string& title, const std::string& content,
         const std::string& imageData, const std::shared_ptr<ui::View>& view,
         kits::ShareContent::MediaType type = kits::ShareContent::MediaType::Link);
+    // The sharing client's sheet over the screen holding `view`, offering the services of the web
+    // pages; the result shows as a toast on `view`.
+    static void showShareSheet(const std::shared_ptr<ui::View>& view, kits::ShareContent share,
+        const std::string& title, bool allowCallback);
     // Styles a service's share edit screen.
     static void viewOnWillDisplay(ui::ViewController& editScreen, kits::Sharing::Service shareType);
     // The browser as the member sees it; also saved into the photo album and as "screenShow.png" in

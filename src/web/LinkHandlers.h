@@ -4,6 +4,9 @@
 #include <memory>
 #include <string>
 
+namespace gfx {
+class Image;
+}
 namespace ui {
 class ViewController;
 }
@@ -24,6 +27,10 @@ struct LinkHandlers {
         toIntegraDetail;
     // The music streamer: the FM channel whose list it plays, set before that channel's home opens.
     std::function<void(const std::string& kindId)> musicChannel;
+    // The post page: the one-line comment box over a screenshot of a community-site page opened from
+    // a post; its toasts show on `vc`.
+    std::function<void(const Screen& vc, const std::string& postId, const gfx::Image& screenshot)>
+        showReplyView;
 
     static LinkHandlers& shared();
 };

@@ -26,6 +26,10 @@ inline constexpr const char* kWithdrawDetail = "TRMDepositDetailViewController";
 inline constexpr const char* kTradeDetail = "HNPTradeDetailViewController"; // "order_sn"
 // "url": an address, or a page of the community site when it has no scheme
 inline constexpr const char* kBrowser = "KRVUIWebViewController";
+// The community-site link page: "url", "post_id" and "title" (a post's site link card); the list
+// entries' variant takes only "url". Addresses without a scheme are pages of the community site.
+inline constexpr const char* kSiteLinkPage = "KRVSuperPVWebVC";
+inline constexpr const char* kSiteListPage = "KRSuperPVTabJumpVC";
 // The account's change pages and the pages around them.
 inline constexpr const char* kMyProfile = "MyProfileTableViewController";
 inline constexpr const char* kUpdateName = "UpdateNameTableViewController"; // "userName"

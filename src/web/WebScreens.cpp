@@ -1,6 +1,9 @@
 #include "web/WebScreens.h"
 
+#include "web/KRSuperPVTabJumpVC.h"
+#include "web/KRSuperPVTabVC.h"
 #include "web/KRVUIWebViewController.h"
+#include "web/KRVUserAgreementVC.h"
 #include "web/Routes.h"
 
 #include "uikit/screens/ScreenRouter.h"
@@ -11,15 +14,26 @@
 
 namespace web {
 
+namespace {
+
+// The "url" parameter; an address without a scheme is a page of the community site.
+std::string addressParameter(const base::Json& parameters)
+{
+    std::string url = base::stringOr(parameters, "url", "");
+    if (url.find("://") == std::string::npos)
+        url = KRAppSetting::communitySiteBase() + url;
+    return url;
+}
+
+} // namespace
+
 void registerScreens()
 {
-    ScreenRouter::shared().registerRoute(
+    auto& router = ScreenRouter::shared();
+    router.registerRoute(
         routes::kBrowser,
         [](const base::Json& parameters) {
-            std::string url = base::stringValue(parameters, "url");
-            // An address without a scheme is a page of the community site.
-            if (url.find("://") == std::string::npos)
-                url = KRAppSetting::communitySiteBase() + url;
+            const std::string url = addressParameter(parameters);
             auto browser = std::make_shared<KRVUIWebViewController>();
             browser->setIsShowBall(true);
             browser->setIsShowTitle(true);
@@ -27,6 +41,33 @@ void registerScreens()
             return browser;
         },
         ScreenRouter::Framing::Bare);
+
+    // The web tab, as its "Main" scene sets it up: the community site's home with the navigation bar
+    // and the floating menu button.
+    router.registerRoute(KRSuperPVTabVC::kIdentifier, [](const base::Json&) {
+        auto tab = std::make_shared<KRSuperPVTabVC>();
+        tab->setUrlStr(KRAppSetting::communitySiteBase());
+        tab->setIsShowTitle(true);
+        tab->setIsShowBall(true);
+        return tab;
+    });
+    router.registerRoute(KRVUserAgreementVC::kIdentifier,
+        [](const base::Json&) { return std::make_shared<KRVUserAgreementVC>(); });
+
+    router.registerRoute(routes::kSiteLinkPage, [](const base::Json& parameters) {
+        auto page = std::make_shared<KRVSuperPVWebVC>();
+        page->setPostId(base::stringOr(parameters, "post_id", ""));
+        page->setTitle(base::stringOr(parameters, "title", ""));
+        page->setUrlStr(addressParameter(parameters));
+        page->hidesBottomBarWhenPushed = true;
+        return page;
+    });
+    router.registerRoute(routes::kSiteListPage, [](const base::Json& parameters) {
+        auto page = std::make_shared<KRSuperPVTabJumpVC>();
+        page->setUrlStr(addressParameter(parameters));
+        page->hidesBottomBarWhenPushed = true;
+        return page;
+    });
 }
 
 } // namespace web

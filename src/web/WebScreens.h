@@ -2,7 +2,7 @@
 
 namespace web {
 
-// The in-app browser's route (routes::kBrowser).
+// The in-app browser's route (routes::kBrowser) and the web pages' "Main" scenes.
 void registerScreens();
 
 } // namespace web

@@ -98,6 +98,7 @@ TEST_F(SampleCommunityTest, FixturesOfAFolderAnswerActionsPathsAndFilesWithinIt)
     write("files/img/a.png", std::string("\x89PNG\r\n\x1a\n", 8));
     write("files/site/p.html", "<a href='http://{{host}}/site/q.html'>q</a>");
     write("files/site/p.txt", "{{host}}");
+    write("files/site/index.html", "home");
     write("secret.json", R"({"secret":true})");
     server().loadSample(folder.string());
 
@@ -117,6 +118,9 @@ TEST_F(SampleCommunityTest, FixturesOfAFolderAnswerActionsPathsAndFilesWithinIt)
         {"/img/%2E%2E/%2E%2E/secret.json", 404, nullptr},
         {"/img//a.png", 404, nullptr},
         {"/img/missing.png", 404, nullptr},
+        {"/site/", 200, "home"},
+        {"/img/", 404, nullptr},
+        {"/site//", 404, nullptr},
     };
     for (const Case& test : cases) {
         auto reply = c.Get(test.target);

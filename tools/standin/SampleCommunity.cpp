@@ -353,6 +353,12 @@ std::optional<Reply> SampleCommunity::file(const Request& request) const
     if (rest.empty() || rest.front() != '/')
         return std::nullopt;
     rest.remove_prefix(1);
+    // A folder's address ("/site/") serves its index page.
+    std::string withIndex;
+    if (!rest.empty() && rest.back() == '/') {
+        withIndex = std::string(rest) + "index.html";
+        rest = withIndex;
+    }
     while (true) {
         std::size_t slash = rest.find('/');
         std::string_view segment = rest.substr(0, slash);

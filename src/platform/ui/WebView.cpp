@@ -257,6 +257,17 @@ void WebView::scrollByWheel(Point at, double dx, double dy)
 {
     if (engine_)
         engine_->scroll(at, dx, dy);
+    auto moved = [this](Point to) {
+        if (to == offset_)
+            return;
+        offset_ = to;
+        if (auto d = delegate())
+            d->webViewDidScroll(*this);
+    };
+    const Point to{std::max(0.0, offset_.x + dx), offset_.y + dy};
+    moved(bounces ? to : Point{to.x, std::max(0.0, to.y)});
+    if (offset_.y < 0)
+        moved({offset_.x, 0});
 }
 
 void WebView::insertText(const std::string& text)

@@ -31,6 +31,8 @@ public:
     virtual void webViewDidStartLoad(WebView&) { }
     virtual void webViewDidFinishLoad(WebView&) { }
     virtual void didFailLoadWithError(WebView&, const std::string& /*error*/) { }
+    // The page moved under the view's scroll input: contentOffset() changed.
+    virtual void webViewDidScroll(WebView&) { }
 };
 
 // A view showing web pages. Its engine (ui/WebEngine.h) is made at the first call that needs one: the
@@ -80,6 +82,11 @@ public:
     void touchesCancelled(const Touch& touch) override;
     bool canBecomeFirstResponder() const override;
     void scrollByWheel(Point at, double dx, double dy);
+    // How far the page is scrolled from its top, as the view's scroll input moved it (the engine keeps
+    // the page's own position). A page that bounces is pulled past its top for a moment and springs
+    // back; one that does not stops at the top.
+    Point contentOffset() const { return offset_; }
+    bool bounces = true;
     void insertText(const std::string& text) override;
     void deleteBackward() override;
     void keyPressed(Key key) override;
@@ -93,6 +100,7 @@ private:
 
     std::weak_ptr<WebViewDelegate> delegate_;
     std::unique_ptr<WebEngine> engine_;
+    Point offset_;
 };
 
 } // namespace ui

@@ -1,0 +1,17 @@
+#include "web/KRSuperPVTabJumpVC.h"
+
+#include "web/WebPageParts.h"
+
+#include "ui/NavigationController.h"
+
+base::Json KRSuperPVTabJumpVC::menuStr() const
+{
+    return web::menuItems({{"截图分享", ""}, {"复制网址", ""}});
+}
+
+void KRSuperPVTabJumpVC::viewWillAppear(bool animated)
+{
+    KRVSuperPVWebVC::viewWillAppear(animated);
+    if (auto navigation = navigationController())
+        navigation->setNavigationBarHidden(false);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "uikit/controls/KRWebProgressView.h"
+
+#include "ui/ViewController.h"
+#include "ui/WebView.h"
+
+#include <memory>
+#include <string>
+
+// The plain web page: one address in a full-screen page, a thin progress bar under the bar and the
+// page's own title when the opener gave none. Every navigation asks the link router first.
+class KRVWebVC : public ui::ViewController, public ui::WebViewDelegate {
+public:
+    const std::string& urlStr() const { return urlStr_; }
+    // Set before the page is shown.
+    void setUrlStr(std::string url) { urlStr_ = std::move(url); }
+
+    const std::shared_ptr<ui::WebView>& webView() const { return webView_; }
+    const std::shared_ptr<KRWebProgressView>& progressView() const { return progressView_; }
+
+    void viewDidLoad() override;
+
+    bool shouldStartLoadWithRequest(ui::WebView&, const ui::WebRequest&, ui::WebViewNavigationType) override;
+    void webViewDidStartLoad(ui::WebView&) override;
+    void webViewDidFinishLoad(ui::WebView&) override;
+    void didFailLoadWithError(ui::WebView&, const std::string& error) override;
+
+private:
+    std::string urlStr_;
+    std::shared_ptr<ui::WebView> webView_;
+    std::shared_ptr<KRWebProgressView> progressView_;
+};
