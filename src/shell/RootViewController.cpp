@@ -16,6 +16,7 @@
 #include "uikit/screens/KRViewController.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/Tint.h"
+#include "web/KRSuperPVTabVC.h"
 #include "web/KRVUIWebViewController.h"
 
 #include "account/NewLoginContoller.h"
@@ -64,17 +65,6 @@ void presentWithBack(ui::ViewController& from, const std::shared_ptr<Screen>& sc
                 shown->back();
         }));
     from.presentViewController(plainNavigation(screen), animated);
-}
-
-// The first web view in the view tree, depth first.
-std::shared_ptr<ui::WebView> findWebView(const std::shared_ptr<ui::View>& view)
-{
-    if (auto web = std::dynamic_pointer_cast<ui::WebView>(view))
-        return web;
-    for (const auto& child : view->subviews())
-        if (auto web = findWebView(child))
-            return web;
-    return nullptr;
 }
 
 } // namespace
@@ -279,11 +269,9 @@ void RootViewController::tabBarControllerDidSelectViewController(size_t index)
         oldIndex = index;
     } else if (auto navigation
         = std::dynamic_pointer_cast<ui::NavigationController>(selectedViewController())) {
-        auto top = navigation->topViewController();
-        const ui::ViewController* shown = top.get();
-        if (shown && KRViewController::pageNameOf(typeid(*shown)) == kWebTabScene)
-            if (auto web = findWebView(top->view()))
-                web->reload();
+        if (auto tab = std::dynamic_pointer_cast<KRSuperPVTabVC>(navigation->topViewController()))
+            if (tab->webView())
+                tab->webView()->reload();
     }
     if (auto selected = selectedViewController())
         selected->tabBarItem().setBadgeValue("");

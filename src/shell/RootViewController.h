@@ -19,7 +19,6 @@ class RootViewController : public ui::TabBarController, public UpdateSoftwareDel
 public:
     static constexpr const char* kScene = "RootViewController";
     // The web tab's scene: a reselected tab whose top screen is exactly one is reloaded.
-    static constexpr const char* kWebTabScene = "KRSuperPVTabVC";
     static constexpr size_t kMaxSlots = 5;
     static constexpr long kComposerTabId = 3;
 

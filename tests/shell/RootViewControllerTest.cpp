@@ -25,6 +25,7 @@
 #include "ui/NavigationController.h"
 #include "ui/TabBarItem.h"
 #include "ui/WebView.h"
+#include "web/KRSuperPVTabVC.h"
 #include "ui/Window.h"
 
 #include <memory>
@@ -32,26 +33,6 @@
 #include <string>
 #include <vector>
 
-// A screen of the web tab's class name, as the reselect rule knows it: a page in a web view.
-namespace webtab {
-class KRSuperPVTabVC : public KRViewController {
-public:
-    explicit KRSuperPVTabVC(std::string url)
-        : url_(std::move(url))
-    {
-    }
-    void viewDidLoad() override
-    {
-        KRViewController::viewDidLoad();
-        auto web = std::make_shared<ui::WebView>(view()->bounds());
-        view()->addSubview(web);
-        web->loadRequest({url_});
-    }
-
-private:
-    std::string url_;
-};
-} // namespace webtab
 
 using namespace velmora::test;
 using standin::Reply;
@@ -319,7 +300,9 @@ TEST_F(RootViewControllerTest, SelectionClearsTheBadgeAndReloadsOnlyAReselectedW
 {
     install(sixTabs());
     auto channels = std::dynamic_pointer_cast<ui::NavigationController>(root->viewControllers()[1]);
-    channels->pushViewController(std::make_shared<webtab::KRSuperPVTabVC>(pageUrl()), false);
+    auto webTab = std::make_shared<KRSuperPVTabVC>();
+    webTab->setUrlStr(pageUrl());
+    channels->pushViewController(webTab, false);
     ui.settle();
     root->selectIndexByUser(1);
     ASSERT_TRUE(pumpUntil([&] { return pageLoads() == 1; }));

@@ -145,6 +145,9 @@ void Bundle::setServiceHost(const std::string& hostPort)
             value = pointAt(value.get<std::string>(), hostPort);
     }
     setInfoValue("VelmoraServices", std::move(services));
+    // The agreement page lives on the community site, so it moves with the services.
+    if (const Json page = infoValue("userPrivacy_url"); page.is_string())
+        setInfoValue("userPrivacy_url", pointAt(page.get<std::string>(), hostPort));
 }
 
 } // namespace base
