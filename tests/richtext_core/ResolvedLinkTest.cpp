@@ -57,6 +57,7 @@ TEST_F(ResolvedLinkTest, PicturePreviewScalesToTheScreenAndFallsBackToASquare)
         {"w not a number", R"({"img_id":"7","w":"wide","h":320})", 375, 7},
         {"w infinite", R"({"img_id":"7","w":"1e999","h":320})", 375, 7},
         {"id past int", R"({"img_id":"99999999999","w":10,"h":10})", 375, 0},
+        {"ratio past a double", R"({"img_id":"7","w":1e-300,"h":1e300})", 375, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

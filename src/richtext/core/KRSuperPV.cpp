@@ -189,9 +189,11 @@ void KRSuperPV::readReply(const base::Json& reply, const std::string& replyUid)
             double width = base::doubleValue(picture, "w");
             double height = base::doubleValue(picture, "h");
             // Never divide by a width of 0 or take a size that is not a positive finite number.
-            if (!(width > 0 && std::isfinite(width) && height > 0 && std::isfinite(height)))
-                width = height = kFallbackPictureSide;
-            size = {screenWidth, height * screenWidth / width};
+            double scaled = height * screenWidth / width;
+            if (!(width > 0 && height > 0 && std::isfinite(width) && std::isfinite(height)
+                    && std::isfinite(scaled)))
+                scaled = kFallbackPictureSide * screenWidth / kFallbackPictureSide;
+            size = {screenWidth, scaled};
             auto button = ui::Button::make();
             long long tag = 0;
             std::from_chars(imageId.data(), imageId.data() + imageId.size(), tag);
