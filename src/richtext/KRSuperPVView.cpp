@@ -91,6 +91,8 @@ void KRSuperPVView::getSuperPVHeight()
 
 void KRSuperPVView::showReply(const std::shared_ptr<KRSuperPV>& pv)
 {
+    if (!coreText)
+        return;
     gfx::Rect& rect = coreText->rect;
     if (std::dynamic_pointer_cast<ui::Button>(pv->view) && delegate.lock()) {
         coreText->kindData = pv;
