@@ -239,7 +239,8 @@ TEST_F(LinkCardTest, HostileRepliesLeaveTheCardLoading)
         const std::string link = site() + "Bad" + std::to_string(++code);
         server().enqueue(path("Bad" + std::to_string(code)), reply);
         auto view = card(link);
-        ASSERT_TRUE(pumpUntil([&] { return !server().requests(path("Bad" + std::to_string(code))).empty(); }));
+        ASSERT_TRUE(
+            pumpUntil([&] { return !server().requests(path("Bad" + std::to_string(code))).empty(); }));
         advance(120);
         waitUntilIdle();
         EXPECT_EQ(view->coreText->state, KRSuperPVView::Requested);
