@@ -64,7 +64,7 @@ TEST_F(ResolvedLinkTest, PicturePreviewScalesToTheScreenAndFallsBackToASquare)
         owner->buttonTag.reset();
         auto pv = read({{"preview", "img"}, {"prevalue", c.prevalue}});
         ASSERT_TRUE(std::dynamic_pointer_cast<ui::Button>(pv->view));
-        EXPECT_EQ(pv->size, gfx::Size(375, c.height));
+        EXPECT_EQ(pv->size, (gfx::Size{375, c.height}));
         EXPECT_EQ(owner->buttonTag, c.tag);
         EXPECT_EQ(pv->view->tag(), c.tag);
     }
@@ -122,7 +122,7 @@ TEST_F(ResolvedLinkTest, WebPreviewStartsFortyHighAndIsPlacedWiderThanItsCard)
     auto pv = read({{"link_name", "指南"}, {"preview", "html"}, {"prevalue", R"({"url":"http://s/p"})"}});
     auto web = std::dynamic_pointer_cast<ui::WebView>(pv->view);
     ASSERT_TRUE(web);
-    EXPECT_EQ(pv->size, gfx::Size(375, 40));
+    EXPECT_EQ(pv->size, (gfx::Size{375, 40}));
     EXPECT_EQ(web->frame(), gfx::Rect(0, 0, 375, 40));
     EXPECT_EQ(pv->name, "指南");
     pv->setViewFrame({0, 5, 345, 60});
