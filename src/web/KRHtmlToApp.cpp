@@ -8,11 +8,9 @@
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVUrlCacher.h"
-#include "core/store/SQLDataBase.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
-#include "core/util/json.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 #include "richtext/core/KRSuperPV.h"
 #include "uikit/controls/Praise.h"
@@ -285,13 +283,7 @@ bool KRHtmlToApp::supPV(const std::string& url, const WebViewRef& webView, const
         || KRCoreTextRegularMatch::coreTextKindFromString(url) != KRCoreTextRegularMatch::ShortLink)
         return false;
 
-    const base::Json* session = base::find(*SQLDataBase::session(), "session_id");
-    const std::string sessionId = session && session->is_string() ? session->get<std::string>() : "";
-    const KRAppSetting& settings = KRAppSetting::standardSetting();
-    const std::string gps
-        = json::JsonString({{"gps_lng", settings.longitudeStr()}, {"gps_lat", settings.latitudeStr()}})
-              .value_or("");
-    base::Json parameters = KRSuperPV::parameterWithpv(url, BrintUtil::getUdidStr(), sessionId, gps);
+    base::Json parameters = KRSuperPV::parametersForLink(url);
     // The web view is held until the answer has been used.
     KRSuperPV::startRequestSuperPV(parameters, [webView](const std::optional<base::Json>& answer) {
         if (!answer || !webView)

@@ -9,6 +9,7 @@
 #include "base/Bundle.h"
 #include "base/Files.h"
 #include "base/Singleton.h"
+#include "ui/ViewController.h"
 
 #include <functional>
 
@@ -273,7 +274,7 @@ TEST_F(SettingsTest, RunTimeValuesStartEmpty)
     EXPECT_EQ(setting().latitudeStr(), "39.908700");
     EXPECT_EQ(setting().longitudeStr(), "116.397500");
 
-    auto page = std::make_shared<int>(1);
+    auto page = std::make_shared<ui::ViewController>();
     setting().postController = page;
     EXPECT_FALSE(setting().postController.expired());
     page.reset();

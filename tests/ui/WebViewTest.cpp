@@ -81,6 +81,29 @@ TEST_F(WebViewTest, AnswersTitleAndAgentAndRecordsOtherScripts)
     EXPECT_EQ(answers.size(), 2u);
 }
 
+TEST_F(WebViewTest, AnswersThePageHeightWithTheHeightOfItsTextAtTheViewsWidth)
+{
+    const char* script
+        = "javascript: Math.max(document.body.scrollHeight,document.documentElement.scrollHeight);";
+    auto heightOf = [&](const std::string& html, double width) {
+        auto web = std::make_shared<WebView>(Rect(0, 0, width, 40));
+        web->loadHTMLString(html);
+        ui.settle();
+        std::string answer = "none";
+        web->evaluateJavaScript(
+            script, [&](const std::string& result, const std::string&) { answer = result; });
+        ui.settle();
+        return std::stod(answer);
+    };
+    const std::string page
+        = "<title>T</title><p>" + std::string(40, 'x') + " " + std::string(40, 'y') + "</p>";
+    const double wide = heightOf(page, 375);
+    EXPECT_GT(wide, 26 + 16); // the title, the margins and a line
+    EXPECT_GT(heightOf(page, 120), wide); // narrower, more lines
+    EXPECT_LT(heightOf("<p>x</p>", 375), wide);
+    EXPECT_EQ(heightOf("", 375), 16); // the margins alone
+}
+
 TEST_F(WebViewTest, MakesItsEngineAtTheFirstPageNotForTheAgent)
 {
     int made = 0;

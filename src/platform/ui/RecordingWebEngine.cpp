@@ -5,6 +5,9 @@
 #include "gfx/TextMeasure.h"
 #include "net/HttpClient.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace ui {
 
 namespace {
@@ -157,20 +160,40 @@ void RecordingWebEngine::show(const std::string& html)
     view_.setNeedsDisplay();
 }
 
+namespace {
+
+constexpr double kMargin = 8;
+constexpr double kTitleHeight = 26;
+
+} // namespace
+
 void RecordingWebEngine::evaluate(const std::string& script, ScriptCompletion completion)
 {
     scripts_.push_back(script);
-    if (completion)
-        base::RunLoop::main().post([completion = std::move(completion)] { completion({}, {}); });
+    if (!completion)
+        return;
+    // A page's height (asked by views that size themselves to their page) is that of the text shown.
+    std::string answer;
+    if (script.find("document.body.scrollHeight") != std::string::npos)
+        answer = std::to_string(static_cast<long long>(contentHeight(view_.bounds().size.width)));
+    base::RunLoop::main().post([completion = std::move(completion), answer] { completion(answer, {}); });
+}
+
+double RecordingWebEngine::contentHeight(double width) const
+{
+    double height = 2 * kMargin + (title_.empty() ? 0 : kTitleHeight);
+    const gfx::Size text
+        = gfx::measureText(text_, gfx::Font::systemFont(14), {std::max(width - 2 * kMargin, 1.0), 0});
+    return std::ceil(height + text.height);
 }
 
 void RecordingWebEngine::draw(gfx::Painter& painter, const gfx::Rect& rect)
 {
-    gfx::Rect box = rect.insetBy(8, 8);
+    gfx::Rect box = rect.insetBy(kMargin, kMargin);
     if (!title_.empty()) {
         painter.setFillColor(Color::black());
         painter.drawText(title_, box, gfx::Font::boldSystemFont(17), {gfx::LineBreakMode::TruncateTail, 1});
-        box = box.inset({26, 0, 0, 0});
+        box = box.inset({kTitleHeight, 0, 0, 0});
     }
     painter.setFillColor(Color::rgb(60, 60, 60));
     painter.drawText(text_, box, gfx::Font::systemFont(14));

@@ -7,7 +7,8 @@ namespace ui {
 
 // The engine without pages: it keeps the navigation (the delegate is asked before every one, then
 // told of the start and the end), fetches web addresses through the HTTP client as text and shows the
-// page's title and text. Scripts are not run but recorded, so a test can read what a page was told.
+// page's title and text. Scripts are not run but recorded, so a test can read what a page was told;
+// only the page-height script is answered, with the height of the text shown.
 class RecordingWebEngine : public WebEngine {
 public:
     explicit RecordingWebEngine(WebView& view)
@@ -41,6 +42,8 @@ private:
     };
     bool navigate(Entry entry, WebViewNavigationType type, std::optional<size_t> historyIndex);
     void show(const std::string& html);
+    // The height of the title and text as drawn at `width`.
+    double contentHeight(double width) const;
 
     WebView& view_;
     std::vector<Entry> history_;

@@ -1,8 +1,20 @@
 #include "richtext/core/KRSuperPV.h"
 
+#include "core/app/KRAppSetting.h"
+#include "core/store/SQLDataBase.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/json.h"
+
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
 #include "base/Log.h"
+#include "ui/Button.h"
+#include "ui/Screen.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -39,6 +51,36 @@ std::optional<std::string> urlOfJsonText(const base::Json* value)
     return url->get<std::string>();
 }
 
+// The signed target page of a value holding {"url"}; nullopt when it has no url.
+std::optional<std::string> signedTarget(
+    const base::Json& reply, const base::Json* value, const std::string& uid, const std::string& appKind)
+{
+    std::optional<std::string> url = urlOfJsonText(value);
+    if (!url)
+        return std::nullopt;
+    const base::Json* token = base::find(reply, "vl_token");
+    std::optional<std::string> tokenText;
+    if (token && token->is_string())
+        tokenText = token->get<std::string>();
+    return KRSuperPV::getTokenSuperPV(*url, uid, appKind, tokenText, text(reply, "vl_token_msg"));
+}
+
+net::HttpParams resolveForm(const base::Json& parameters)
+{
+    const base::Bundle& bundle = base::Bundle::main();
+    net::HttpParams form;
+    if (parameters.is_object()) {
+        for (const auto& [key, value] : parameters.items()) {
+            if (key != "pv")
+                form.emplace_back(key, base::stringValue(value));
+        }
+    }
+    form.emplace_back("app_kind", bundle.infoString("app_kind"));
+    form.emplace_back("secret_key", bundle.infoString("secret_key"));
+    form.emplace_back("pvret", "json");
+    return form;
+}
+
 } // namespace
 
 base::Json KRSuperPV::parameterWithpv(
@@ -61,21 +103,14 @@ std::optional<base::Json> KRSuperPV::routerAnswer(const base::Json& reply, const
     if (!reply.is_object() || !accepted(reply))
         return std::nullopt;
     const std::string preview = text(reply, "preview");
-    std::optional<std::string> url;
-    if (preview == "img")
-        url = urlOfJsonText(base::find(reply, "nextvalue"));
-    else if (preview == "html")
-        url = urlOfJsonText(base::find(reply, "prevalue"));
 
-    std::string address;
-    if (url) {
-        const base::Json* token = base::find(reply, "vl_token");
-        std::optional<std::string> tokenText;
-        if (token && token->is_string())
-            tokenText = token->get<std::string>();
-        address = getTokenSuperPV(
-            *url, uid, base::Bundle::main().infoString("app_kind"), tokenText, text(reply, "vl_token_msg"));
-    }
+    const base::Json* value = nullptr;
+    if (preview == "img")
+        value = base::find(reply, "nextvalue");
+    else if (preview == "html")
+        value = base::find(reply, "prevalue");
+    const std::string address
+        = signedTarget(reply, value, uid, base::Bundle::main().infoString("app_kind")).value_or("");
     return base::Json{{"pv", address}, {"linkName", text(reply, "link_name")}};
 }
 
@@ -103,19 +138,157 @@ net::HttpTask KRSuperPV::netRequestSuperPV(const std::string& address, net::Http
 
 net::HttpTask KRSuperPV::startRequestSuperPV(const base::Json& parameters, TokenBlock block)
 {
-    const base::Bundle& bundle = base::Bundle::main();
-    net::HttpParams form;
-    if (parameters.is_object()) {
-        for (const auto& [key, value] : parameters.items()) {
-            if (key != "pv")
-                form.emplace_back(key, base::stringValue(value));
-        }
-    }
-    form.emplace_back("app_kind", bundle.infoString("app_kind"));
-    form.emplace_back("secret_key", bundle.infoString("secret_key"));
-    form.emplace_back("pvret", "json");
-    return netRequestSuperPV(text(parameters, "pv"), std::move(form),
+    return netRequestSuperPV(text(parameters, "pv"), resolveForm(parameters),
         [uid = text(parameters, "uid"), block = std::move(block)](const std::optional<base::Json>& reply) {
             block(reply ? routerAnswer(*reply, uid) : std::nullopt);
         });
+}
+
+base::Json KRSuperPV::parametersForLink(const std::string& link)
+{
+    const base::Json* session = base::find(*SQLDataBase::session(), "session_id");
+    const std::string sessionId = session && session->is_string() ? session->get<std::string>() : "";
+    const KRAppSetting& settings = KRAppSetting::standardSetting();
+    const std::string gps
+        = json::JsonString({{"gps_lng", settings.longitudeStr()}, {"gps_lat", settings.latitudeStr()}})
+              .value_or("");
+    return parameterWithpv(link, BrintUtil::getUdidStr(), sessionId, gps);
+}
+
+net::HttpTask KRSuperPV::startRequestSuperPV(const base::Json& parameters, CardBlock block)
+{
+    return netRequestSuperPV(text(parameters, "pv"), resolveForm(parameters),
+        [self = shared_from_this(), uid = text(parameters, "uid"), block = std::move(block)](
+            const std::optional<base::Json>& reply) {
+            if (!reply) {
+                block(nullptr);
+                return;
+            }
+            self->readReply(*reply, uid);
+            block(self);
+        });
+}
+
+void KRSuperPV::readReply(const base::Json& reply, const std::string& replyUid)
+{
+    const std::string appKind = base::Bundle::main().infoString("app_kind");
+    const double screenWidth = ui::Screen::main().size().width;
+    const std::string preview = text(reply, "preview");
+    const base::Json* target = nullptr;
+    size = {};
+    view.reset();
+    if (preview == "img") {
+        // A prevalue that is no JSON object names no picture: no preview.
+        const base::Json* prevalue = base::find(reply, "prevalue");
+        base::Json picture = prevalue && prevalue->is_string()
+            ? base::Json::parse(prevalue->get<std::string>(), nullptr, false)
+            : base::Json();
+        if (picture.is_object()) {
+            const base::Json* idValue = base::find(picture, "img_id");
+            const std::string imageId = idValue ? base::stringValue(*idValue) : std::string();
+            double width = base::doubleValue(picture, "w");
+            double height = base::doubleValue(picture, "h");
+            // Never divide by a width of 0 or take a size that is not a positive finite number.
+            double scaled = height * screenWidth / width;
+            if (!(width > 0 && height > 0 && std::isfinite(width) && std::isfinite(height)
+                    && std::isfinite(scaled)))
+                scaled = kFallbackPictureSide * screenWidth / kFallbackPictureSide;
+            size = {screenWidth, scaled};
+            auto button = ui::Button::make();
+            long long tag = 0;
+            std::from_chars(imageId.data(), imageId.data() + imageId.size(), tag);
+            if (tag > std::numeric_limits<int>::max() || tag < std::numeric_limits<int>::min())
+                tag = 0;
+            button->setTag(static_cast<int>(tag));
+            if (auto owner = delegate.lock())
+                owner->superPVDisplayPhotoPVWithButton(*this, *button, imageId);
+            std::weak_ptr<KRSuperPV> weak = weak_from_this();
+            button->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
+                if (auto self = weak.lock())
+                    self->clickedImage();
+            });
+            view = std::move(button);
+        }
+        target = base::find(reply, "nextvalue");
+    } else if (preview == "html") {
+        auto webView = std::make_shared<ui::WebView>(gfx::Rect(0, 0, screenWidth, kWebPreviewHeight));
+        webView->setDelegate(weak_from_this());
+        view = std::move(webView);
+        size = {screenWidth, kWebPreviewHeight};
+        target = base::find(reply, "prevalue");
+    }
+
+    std::optional<std::string> address;
+    if (target && !target->is_null()) {
+        token = text(reply, "vl_token");
+        app_kind = appKind;
+        uid = replyUid;
+        token_msg = text(reply, "vl_token_msg");
+        address = signedTarget(reply, target, uid, app_kind);
+    }
+    urlStr = address.value_or("");
+    name = text(reply, "link_name");
+}
+
+void KRSuperPV::clickedImage()
+{
+    if (name.empty() || urlStr.empty())
+        return;
+    if (auto owner = delegate.lock())
+        owner->superPVClickedImageWithInfo(*this, {{"link_name", name}, {"short_url", urlStr}});
+}
+
+void KRSuperPV::loadRequest()
+{
+    if (auto webView = std::dynamic_pointer_cast<ui::WebView>(view))
+        webView->loadRequest({urlStr});
+}
+
+void KRSuperPV::setViewFrame(const gfx::Rect& rect)
+{
+    if (!view)
+        return;
+    if (std::dynamic_pointer_cast<ui::WebView>(view))
+        view->setFrame({rect.origin.x - 10, rect.origin.y, rect.size.width + 20, rect.size.height});
+    else
+        view->setFrame(rect);
+}
+
+bool KRSuperPV::shouldStartLoadWithRequest(
+    ui::WebView& webView, const ui::WebRequest& request, ui::WebViewNavigationType type)
+{
+    auto owner = delegate.lock();
+    return owner ? owner->superPVWebShouldStartLoad(*this, webView, request, type) : true;
+}
+
+void KRSuperPV::webViewDidFinishLoad(ui::WebView& webView)
+{
+    std::weak_ptr<KRSuperPV> weak = weak_from_this();
+    std::weak_ptr<ui::View> weakView = webView.sharedView();
+    webView.evaluateJavaScript(
+        kPageHeightScript, [weak, weakView](const std::string& answer, const std::string&) {
+            auto self = weak.lock();
+            auto page = std::dynamic_pointer_cast<ui::WebView>(weakView.lock());
+            if (!self || !page)
+                return;
+            self->size = {0, pageHeightFromAnswer(answer)};
+            if (auto owner = self->delegate.lock())
+                owner->superPVWebDidFinishLoad(*self, *page);
+        });
+}
+
+double KRSuperPV::pageHeightFromAnswer(const std::string& answer)
+{
+    double value = 0;
+    const char* end = answer.data() + answer.size();
+    auto [at, error] = std::from_chars(answer.data(), end, value);
+    if (error != std::errc() || at != end || !std::isfinite(value))
+        return 0;
+    return wholeLength(value);
+}
+
+double KRSuperPV::wholeLength(double value)
+{
+    constexpr double kLimit = 1e6;
+    return value > 0 ? std::floor(std::min(value, kLimit)) : 0;
 }

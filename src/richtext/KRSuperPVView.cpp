@@ -1,0 +1,168 @@
+#include "richtext/public/KRSuperPVView.h"
+
+#include "core/app/KRAppSetting.h"
+#include "core/net/ApiUrl.h"
+#include "core/util/QLLocalizable.h"
+#include "web/KRHtmlToApp.h"
+
+#include "gfx/Image.h"
+#include "kits/ImageCache.h"
+#include "ui/Button.h"
+#include "ui/Screen.h"
+#include "ui/TapGestureRecognizer.h"
+#include "ui/ViewController.h"
+
+#include <charconv>
+
+KRSuperPVView::KRSuperPVView(ui::Rect frame)
+    : ui::Label(frame)
+{
+    setText(QLLocalizable::localizedString("加载中..."));
+    setFont(gfx::Font::systemFont(ui::Screen::main().size().width > 400 ? 13 : 12));
+    setTextColor(ui::Color::rgb(120, 120, 120));
+    setTextAlignment(gfx::TextAlignment::Center);
+    setUserInteractionEnabled(true);
+}
+
+std::shared_ptr<KRSuperPVView> KRSuperPVView::make(ui::Rect frame)
+{
+    return std::make_shared<KRSuperPVView>(frame);
+}
+
+std::shared_ptr<ui::WebView> KRSuperPVView::webView()
+{
+    if (!webView_) {
+        webView_ = std::make_shared<ui::WebView>();
+        webView_->setDelegate(std::static_pointer_cast<KRSuperPVView>(shared_from_this()));
+        addSubview(webView_);
+    }
+    return webView_;
+}
+
+std::shared_ptr<ui::ImageView> KRSuperPVView::imageView()
+{
+    if (!imageView_) {
+        imageView_ = std::make_shared<ui::ImageView>();
+        imageView_->setUserInteractionEnabled(true);
+        std::weak_ptr<Responder> weak = weak_from_this();
+        imageView_->addGestureRecognizer(
+            std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
+                if (auto self = std::static_pointer_cast<KRSuperPVView>(weak.lock()))
+                    self->imageViewClicked();
+            }));
+        addSubview(imageView_);
+    }
+    return imageView_;
+}
+
+void KRSuperPVView::layoutSubviews()
+{
+    ui::Label::layoutSubviews();
+    if (!coreText)
+        return;
+    if (coreText->state == NotRequested) {
+        getSuperPVHeight();
+        return;
+    }
+    if (!coreText->kindData)
+        return;
+    const gfx::Rect& rect = coreText->rect;
+    if (coreText->state == PictureReady)
+        imageView()->setFrame({0, 4, rect.size.width, rect.size.height - 8});
+    else if (coreText->state == WebReady)
+        webView()->setFrame({5, 0, rect.size.width - 10, rect.size.height});
+}
+
+void KRSuperPVView::getSuperPVHeight()
+{
+    if (!coreText)
+        return;
+    coreText->state = Requested;
+    auto pv = KRSuperPV::make();
+    auto self = std::static_pointer_cast<KRSuperPVView>(shared_from_this());
+    pv->delegate = std::static_pointer_cast<KRSuperPVDelegate>(self);
+    // The card lives until its element has its answer, as a card scrolled away must still record it.
+    pv->startRequestSuperPV(
+        KRSuperPV::parametersForLink(coreText->string), [self](const std::shared_ptr<KRSuperPV>& answer) {
+            if (answer)
+                self->showReply(answer);
+        });
+}
+
+void KRSuperPVView::showReply(const std::shared_ptr<KRSuperPV>& pv)
+{
+    if (!coreText)
+        return;
+    gfx::Rect& rect = coreText->rect;
+    if (std::dynamic_pointer_cast<ui::Button>(pv->view) && delegate.lock()) {
+        coreText->kindData = pv;
+        const double ratio = pv->size.width > 0 ? pv->size.height / pv->size.width : 0;
+        rect.size.height = KRSuperPV::wholeLength(KRSuperPV::wholeLength(rect.size.width) * ratio);
+        coreText->state = PictureReady;
+        long long id = 0;
+        std::from_chars(imageID.data(), imageID.data() + imageID.size(), id);
+        kits::setImage(*imageView(), ApiUrl::getImageUrlStrFromID(id, kPictureWidth),
+            gfx::Image::named(kPlaceholderImage).value_or(gfx::Image()));
+        refresh();
+    } else if (std::dynamic_pointer_cast<ui::WebView>(pv->view)) {
+        coreText->kindData = pv;
+        auto page = webView();
+        page->setFrame({5, 0, rect.size.width - 10, rect.size.height});
+        // A reply without a page leaves the card loading instead of loading nothing.
+        if (!page->isLoading() && !pv->urlStr.empty())
+            page->loadRequest({pv->urlStr});
+    }
+}
+
+void KRSuperPVView::refresh()
+{
+    if (auto owner = delegate.lock())
+        owner->supPVViewShouldRefresh(*this);
+}
+
+void KRSuperPVView::superPVDisplayPhotoPVWithButton(KRSuperPV&, ui::Button&, const std::string& imageId)
+{
+    imageID = imageId;
+}
+
+void KRSuperPVView::webViewDidFinishLoad(ui::WebView& page)
+{
+    page.evaluateJavaScript(kTextSizeScript);
+    page.evaluateJavaScript(kLinkScript);
+    std::weak_ptr<Responder> weak = weak_from_this();
+    page.evaluateJavaScript(
+        KRSuperPV::kPageHeightScript, [weak](const std::string& answer, const std::string&) {
+            auto self = std::static_pointer_cast<KRSuperPVView>(weak.lock());
+            if (!self)
+                return;
+            if (self->coreText && self->coreText->kindData) {
+                gfx::Rect& rect = self->coreText->rect;
+                rect.size.height = KRSuperPV::pageHeightFromAnswer(answer);
+                // A card at the column's edge reaches past the page's own margins.
+                if (rect.origin.x == 0) {
+                    rect.origin.x = -10;
+                    rect.size.width += 20;
+                }
+                self->coreText->state = WebReady;
+            }
+            self->refresh();
+        });
+}
+
+bool KRSuperPVView::shouldStartLoadWithRequest(
+    ui::WebView& page, const ui::WebRequest& request, ui::WebViewNavigationType)
+{
+    auto postPage = KRAppSetting::standardSetting().postController.lock();
+    if (!postPage)
+        return true;
+    return !KRHtmlToApp::isSupPVRuleWithUrlStr(
+        request.url, postPage, std::static_pointer_cast<ui::WebView>(page.sharedView()));
+}
+
+void KRSuperPVView::imageViewClicked()
+{
+    if (!coreText || !coreText->kindData)
+        return;
+    KRHtmlToApp::toWebVCWithUrlStr(
+        coreText->kindData->urlStr, KRAppSetting::standardSetting().postController.lock());
+}
