@@ -13,7 +13,7 @@
 #include "ui/Screen.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/Tint.h"
-#include "web/Routes.h"
+#include "web/KRVUserAgreementVC.h"
 
 namespace {
 
@@ -200,10 +200,10 @@ void OlderRegisterPage::addAgreementLine(double y)
     agreementBtn_->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
     agreementBtn_->setHidden(!shown);
     const std::weak_ptr<ui::ViewController> weak = sharedController();
-    agreementBtn_->addTarget(ui::TouchUpInside, [weak, address](ui::Control&) {
+    agreementBtn_->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
         if (auto page = weak.lock())
-            ScreenRouter::shared().open(
-                routes::kBrowser, {{"url", address}}, page, ScreenRouter::How::Present);
+            ScreenRouter::shared().open(KRVUserAgreementVC::kIdentifier, {}, page,
+                page->navigationController() ? ScreenRouter::How::Push : ScreenRouter::How::Present);
     });
     view()->addSubview(agreementBtn_);
 }

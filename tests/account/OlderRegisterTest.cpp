@@ -10,6 +10,8 @@
 #include "kits/CrashReporter.h"
 #include "ui/NavigationController.h"
 #include "uikit/screens/ScreenRouter.h"
+#include "web/KRVUserAgreementVC.h"
+#include "web/WebScreens.h"
 
 #include <set>
 
@@ -33,6 +35,7 @@ protected:
     {
         AccountTest::SetUp();
         account::registerScreens();
+        web::registerScreens();
     }
 
     // The page as the older login flow shows it: pushed in a presented navigation controller.
@@ -363,6 +366,14 @@ TEST_F(OlderRegisterTest, AgreementLineShowsOnlyForAnHttpAddress)
     EXPECT_EQ(page->agreementBtn()->currentTitle(),
         "《" + base::Bundle::main().infoString("app_name") + "用户协议》");
     EXPECT_EQ(page->agreementLab()->text(), "我已阅读并同意");
+
+    // The button opens the agreement page over the registration page.
+    base::Bundle::main().setInfoValue("userPrivacy_url", "http://127.0.0.1:8790/site/user_agreement");
+    show(Kind::Scene);
+    ui.tap(page->agreementBtn());
+    auto navigation = page->navigationController();
+    ASSERT_TRUE(navigation);
+    EXPECT_TRUE(std::dynamic_pointer_cast<KRVUserAgreementVC>(navigation->topViewController()));
 }
 
 TEST_F(OlderRegisterTest, SceneShowPasswordSwitchesBothPasswords)
