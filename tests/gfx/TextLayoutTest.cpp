@@ -1,6 +1,9 @@
 #include "gfx/TextLayout.h"
 #include "GfxPrinters.h"
 #include "gfx/AttributedString.h"
+#include "gfx/BitmapCanvas.h"
+#include "gfx/Image.h"
+#include "gfx/Painter.h"
 #include "gfx/TextMeasure.h"
 #include "support/VelmoraTest.h"
 
@@ -60,6 +63,36 @@ TEST_F(TextLayoutTest, TallInlineBoxMakesTheLineTaller)
     ASSERT_EQ(layout.lines().size(), 1u);
     EXPECT_NEAR(layout.lines()[0].ascent, 40, 1e-3);
     EXPECT_NEAR(layout.lines()[0].descent, 10, 1e-3);
+}
+
+TEST_F(TextLayoutTest, BlanksCarryingBoxesWrapLikeCharacters)
+{
+    // A row of faces: blanks with a box each, nothing else. White space may hang past a line's end;
+    // these must not, or the row runs out of the box as one line.
+    Font font = Font::systemFont(14);
+    for (LineBreakMode mode : {LineBreakMode::CharWrap, LineBreakMode::WordWrap}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        TextAttributes attributes;
+        attributes.font = font;
+        ParagraphStyle style;
+        style.lineBreakMode = mode;
+        attributes.paragraphStyle = style;
+        AttributedString text(std::string(30, ' ') + "end", attributes);
+        text.addInlineBox(InlineBox{20, font.ascender(), -font.descender()}, Range{0, 30});
+        TextLayout layout(text, {100, 0});
+        ASSERT_EQ(layout.lines().size(), 7u);
+        for (const TextLine& line : layout.lines())
+            EXPECT_LE(line.width, 100 + 1e-6);
+        EXPECT_EQ(layout.lines()[0].range, (Range{0, 5}));
+        // The text keeps its blanks, and the boxes draw nothing of the characters laid out for them.
+        EXPECT_EQ(layout.text().string().substr(0, 30), std::string(30, ' '));
+        BitmapCanvas canvas({100, 100});
+        canvas.painter().drawTextLayout(layout, {0, 0});
+        Image drawn = canvas.image();
+        for (int y = 0; y < static_cast<int>(layout.lines()[5].bottom()); ++y)
+            for (int x = 0; x < 100; ++x)
+                ASSERT_EQ(drawn.pixel(x, y).alpha, 0) << x << "," << y;
+    }
 }
 
 TEST_F(TextLayoutTest, IndexAndOffsetRoundTripOnMixedText)

@@ -1,5 +1,7 @@
 #include "base/JsonValue.h"
 
+#include "base/Truncate.h"
+
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -118,20 +120,6 @@ double leadingDouble(std::string_view s)
     return negative ? -value : value;
 }
 
-// Truncates toward zero, saturating; NaN reads 0.
-template <typename Int> Int truncateDouble(double d)
-{
-    if (std::isnan(d))
-        return 0;
-    constexpr double kMax = static_cast<double>(std::numeric_limits<Int>::max());
-    constexpr double kMin = static_cast<double>(std::numeric_limits<Int>::min());
-    if (d >= kMax)
-        return std::numeric_limits<Int>::max();
-    if (d <= kMin)
-        return std::numeric_limits<Int>::min();
-    return static_cast<Int>(d);
-}
-
 long long readLongLong(const Json* value)
 {
     if (!value)
@@ -144,7 +132,7 @@ long long readLongLong(const Json* value)
         return u > static_cast<unsigned long long>(LLONG_MAX) ? LLONG_MAX : static_cast<long long>(u);
     }
     case Json::value_t::number_float:
-        return truncateDouble<long long>(value->get_ref<const Json::number_float_t&>());
+        return truncateToInt<long long>(value->get_ref<const Json::number_float_t&>());
     case Json::value_t::boolean:
         return value->get_ref<const Json::boolean_t&>() ? 1 : 0;
     case Json::value_t::string:
@@ -157,7 +145,7 @@ long long readLongLong(const Json* value)
 int readInt(const Json* value)
 {
     if (value && value->is_number_float())
-        return truncateDouble<int>(value->get_ref<const Json::number_float_t&>());
+        return truncateToInt<int>(value->get_ref<const Json::number_float_t&>());
     long long v = readLongLong(value);
     return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
 }

@@ -112,16 +112,30 @@ TextLayout::TextLayout(const AttributedString& text, Size box, int lineLimit)
 
     impl->layout = pango_layout_new(engine.context());
     pango_layout_set_font_description(impl->layout, engine.description(Font::systemFont(12)));
-    pango_layout_set_text(impl->layout, string.data(), static_cast<int>(string.size()));
     PangoAttrList* list = pango_attr_list_new();
     std::vector<size_t> boundaries; // byte offsets where our runs start
+    // A blank that carries an inline box stands for an object: pango would let it hang past the
+    // line's end like white space, so a row of boxes never wrapped. It is laid out as a character
+    // that is not white space (of the same length; the box replaces its glyph).
+    std::string laidOut;
     for (const AttributedString::Run& run : text.runs()) {
         guint start = static_cast<guint>(impl->toByte(run.range.location));
         guint end = static_cast<guint>(impl->toByte(run.range.end()));
         boundaries.push_back(start);
         if (start < end)
             applyAttributes(list, *run.attributes, start, end);
+        if (run.attributes->inlineBox) {
+            for (guint byte = start; byte < end; ++byte) {
+                if (string[byte] == ' ') {
+                    if (laidOut.empty())
+                        laidOut = string;
+                    laidOut[byte] = '*';
+                }
+            }
+        }
     }
+    const std::string& pangoText = laidOut.empty() ? string : laidOut;
+    pango_layout_set_text(impl->layout, pangoText.data(), static_cast<int>(pangoText.size()));
     pango_layout_set_attributes(impl->layout, list);
     pango_attr_list_unref(list);
     detail::applyParagraphStyle(impl->layout, box, style, lineLimit);
@@ -161,7 +175,7 @@ TextLayout::TextLayout(const AttributedString& text, Size box, int lineLimit)
                     cuts.push_back(static_cast<int>(boundary));
             }
             cuts.push_back(item->offset + item->length);
-            const char* itemText = string.data() + item->offset;
+            const char* itemText = pango_layout_get_text(impl->layout) + item->offset;
             auto offsetOf = [&](int byte) {
                 if (byte == item->offset)
                     return item->analysis.level % 2 ? runWidth : 0.0;

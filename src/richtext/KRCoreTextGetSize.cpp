@@ -1,0 +1,111 @@
+#include "richtext/public/KRCoreTextGetSize.h"
+
+#include "richtext/core/KRCoreTextRegularMatch.h"
+#include "richtext/public/KRRichTextView.h"
+
+#include "core/util/ExtensionConfig.h"
+
+#include "base/JsonValue.h"
+#include "base/Truncate.h"
+#include "base/Utf16.h"
+#include "ui/Screen.h"
+
+#include <algorithm>
+
+namespace {
+
+// Sizes are float, cut to whole points; a NaN, an infinity or a value beyond an int reads as a whole
+// number instead of being undefined.
+float whole(double value)
+{
+    return static_cast<float>(base::truncateToInt<int>(value));
+}
+
+float nonNegative(double value)
+{
+    return value > 0 ? static_cast<float>(value) : 0.f;
+}
+
+// A picture the column wide, as high as its stored size scaled to its width in the column (a picture
+// narrower than the column keeps its own height) and at most three times that width.
+float pictureHeight(gfx::Size stored, float width)
+{
+    float w = nonNegative(stored.width);
+    float h = nonNegative(stored.height);
+    if (w == 0)
+        return 0;
+    float ratio = h / w;
+    float shown = std::max(0.f, whole(w > width ? width : w));
+    return std::min(whole(ratio * shown), 3 * shown);
+}
+
+} // namespace
+
+const KRCoreTextArray& KRCoreTextGetSize::regularMatchArrayHadHeightFromRegularMatchArray(
+    const KRCoreTextArray& array, const std::optional<ImageWHs>& imageWHs)
+{
+    gfx::Font font = gfx::Font::systemFont(ui::Screen::main().size().width > 400 ? 15 : 14);
+    return regularMatchArrayHadHeightFromRegularMatchArray(
+        array, imageWHs, font, 5.2f, ExtensionConfig::getPostWidth());
+}
+
+const KRCoreTextArray& KRCoreTextGetSize::regularMatchArrayHadHeightFromRegularMatchArray(
+    const KRCoreTextArray& array, const std::optional<ImageWHs>& imageWHs, const gfx::Font& font,
+    float lineSpace, float width)
+{
+    for (const auto& coreText : array) {
+        if (coreText)
+            coreText->rect = {{0, 0}, coreTextSizeFromCoreText(*coreText, imageWHs, font, lineSpace, width)};
+    }
+    return array;
+}
+
+gfx::Size KRCoreTextGetSize::coreTextSizeFromCoreText(const KRCoreText& coreText,
+    const std::optional<ImageWHs>& imageWHs, const gfx::Font& font, float lineSpace, float width)
+{
+    switch (coreText.kind) {
+    case KRCoreTextRegularMatch::Text: {
+        const std::string& text = coreText.string;
+        gfx::Size limit{width, 500 + 14 * static_cast<double>(base::utf16Length(text))};
+        gfx::Rect measured = KRRichTextView::boundingRectWithSize(limit, font, text, lineSpace);
+        return {whole(measured.width()) + 1.f, whole(measured.height()) + 1.f};
+    }
+    case KRCoreTextRegularMatch::Picture: {
+        // "[img:" id "]"
+        const std::string& tag = coreText.string;
+        std::string id = tag.size() > 6 ? tag.substr(5, tag.size() - 6) : std::string();
+        if (imageWHs) {
+            if (auto found = imageWHs->find(id); found != imageWHs->end())
+                return {width, pictureHeight(found->second, width)};
+        }
+        return {width, 60};
+    }
+    case KRCoreTextRegularMatch::Voice:
+    case KRCoreTextRegularMatch::File:
+        return {width, 44};
+    case KRCoreTextRegularMatch::ShortLink:
+        // Until its card has loaded.
+        return {width, 60};
+    default:
+        return {width, 0};
+    }
+}
+
+std::optional<KRCoreTextGetSize::ImageWHs> KRCoreTextGetSize::coreTextImageHWsFromServerImageWHs(
+    const base::Json& serverImageWHs)
+{
+    if (!serverImageWHs.is_object())
+        return std::nullopt;
+    std::optional<ImageWHs> sizes;
+    for (const auto& [key, value] : serverImageWHs.items()) {
+        if (key.size() < 3 || key[0] != 'h')
+            continue;
+        std::string id = key.substr(1);
+        int height = base::intValue(value);
+        int width = base::intValue(serverImageWHs, "w" + id);
+        if (!sizes)
+            sizes.emplace();
+        (*sizes)[id] = {static_cast<double>(width), static_cast<double>(height)};
+    }
+    return sizes;
+}
