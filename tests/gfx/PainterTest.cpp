@@ -175,7 +175,7 @@ TEST_F(PainterTest, CharactersTheSystemFontLeavesBlankAreDrawnByAFallbackFont)
             SCOPED_TRACE(std::string(text) + (bold ? " bold" : ""));
             BitmapCanvas canvas({40, 40});
             canvas.painter().setFillColor(kBlue);
-            canvas.painter().drawText(text, Point(4, 4), font);
+            canvas.painter().drawText(text, Point{4, 4}, font);
             EXPECT_GT(inked(canvas.image(), 0, 0, 40, 40), 5);
         }
     }
