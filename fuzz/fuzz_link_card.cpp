@@ -1,4 +1,5 @@
 // A link card's resolve reply (any JSON) to its preview control, natural size and target address.
+#include "FuzzQuiet.h"
 #include "richtext/core/KRSuperPV.h"
 
 #include "base/Json.h"
@@ -14,11 +15,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool ready = [] {
-        base::setMinimumLogLevel(base::LogLevel::Error);
-        return true;
-    }();
-    (void)ready;
+    fuzz::quietLogs();
     const std::string text(reinterpret_cast<const char*>(data), size);
     auto reply = base::parseJson(text);
     if (!reply)

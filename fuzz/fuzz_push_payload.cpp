@@ -2,6 +2,7 @@
 // JSON, as a text payload), in every application state, logged in or not, with or without the message
 // centre on the first tab; then through a delegate without windows, as a payload that arrives before
 // the start window would be.
+#include "FuzzQuiet.h"
 #include "shell/AppDelegate.h"
 
 #include "base/Json.h"
@@ -20,11 +21,7 @@ volatile int sink;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool quiet = [] {
-        base::setMinimumLogLevel(base::LogLevel::Error);
-        return true;
-    }();
-    (void)quiet;
+    fuzz::quietLogs();
 
     std::string bytes(reinterpret_cast<const char*>(data), size);
     base::Json payload = base::parseJson(bytes).value_or(base::Json(bytes));

@@ -1,4 +1,5 @@
 // A short link's sign-on reply, as the router reads it, to the address a browser would load.
+#include "FuzzQuiet.h"
 #include "web/KRHtmlToApp.h"
 
 #include "richtext/core/KRSuperPV.h"
@@ -13,11 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool ready = [] {
-        base::setMinimumLogLevel(base::LogLevel::Error);
-        return true;
-    }();
-    (void)ready;
+    fuzz::quietLogs();
     const std::string text(reinterpret_cast<const char*>(data), size);
     auto reply = base::parseJson(text);
     if (!reply)

@@ -1,6 +1,7 @@
 // Any JSON as a post's picture sizes, column width and body, through the picture-size dictionary and
 // the element sizing: every element sits at the origin with a finite height that is never negative,
 // and a picture is never more than three times as high as the column is wide.
+#include "FuzzQuiet.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 #include "richtext/public/KRCoreTextGetSize.h"
 
@@ -16,11 +17,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool ready = [] {
-        base::setMinimumLogLevel(base::LogLevel::Error);
-        return true;
-    }();
-    (void)ready;
+    fuzz::quietLogs();
     auto json = base::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!json)
         return 0;
