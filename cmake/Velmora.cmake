@@ -15,6 +15,13 @@ if(VELMORA_FUZZ)
     add_link_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# lld links our large test and fuzz executables about four times faster than the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld VELMORA_HAVE_LLD)
+if(VELMORA_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+
 # Sources compile in batches of eight per target: most of a source's time goes to the shared headers,
 # so this takes about a third of the CPU. A source whose file-local names clash with a neighbour's is
 # marked in its folder with SKIP_UNITY_BUILD_INCLUSION.
@@ -84,8 +91,20 @@ function(velmora_test name)
     target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})
     target_link_libraries(${name} PRIVATE velmora_testsupport ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     velmora_batches(${name})
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "VELMORA_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
+    set(environment "VELMORA_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
+    if(VELMORA_TEST_SHARDS GREATER 0)
+        # A process per test costs a second or more under the sanitizers (loading and the leak scan
+        # at exit); a few shards per executable keep the cores busy without paying that every test.
+        math(EXPR last "${VELMORA_TEST_SHARDS} - 1")
+        foreach(shard RANGE ${last})
+            add_test(NAME ${name}/${shard} COMMAND ${name} --gtest_brief=1)
+            set_tests_properties(${name}/${shard} PROPERTIES ENVIRONMENT
+                "${environment};GTEST_TOTAL_SHARDS=${VELMORA_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+        endforeach()
+    else()
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+            PROPERTIES ENVIRONMENT "${environment}")
+    endif()
 endfunction()
 
 # velmora_fuzz(<name> <source> DEPS ...): one libFuzzer target.

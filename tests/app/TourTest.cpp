@@ -43,7 +43,8 @@ protected:
         options.report = [](const std::string&) {};
         auto player = ui::TourPlayer::make(std::move(tour), std::move(options));
         player->start();
-        EXPECT_TRUE(loop().runUntil([&player] { return player->isFinished(); }, 60));
+        // Only a guard against a hang: under the sanitizers on a busy machine the tour takes minutes.
+        EXPECT_TRUE(loop().runUntil([&player] { return player->isFinished(); }, 600));
         return player;
     }
     std::string folder() const { return home() + "/screenshots"; }

@@ -85,7 +85,7 @@ TEST_F(BackgroundQueueTest, ACompletionGoesBackToTheLoopOfTheThreadThatAsked)
                 deliveredOn = std::this_thread::get_id();
                 done = true;
             });
-        own.runUntil([&] { return done; }, 5.0);
+        own.runUntil([&] { return done; }, 60.0);
     });
     asker.join();
     EXPECT_EQ(deliveredOn, askerThread);

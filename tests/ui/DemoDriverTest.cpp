@@ -75,13 +75,13 @@ TEST_F(DemoDriverTest, GesturesTakeTheirTimeOnTheRealClockWithoutHoldingTheLoop)
     ui.swipe({5, 300}, {250, 300}, 6, 0.06, [&swiped] { swiped = true; });
     EXPECT_FALSE(swiped);
     EXPECT_EQ(nav->viewControllers().size(), 2u);
-    ASSERT_TRUE(loop().runUntil([&swiped] { return swiped; }));
+    ASSERT_TRUE(loop().runUntil([&swiped] { return swiped; }, 60));
     EXPECT_EQ(nav->viewControllers().size(), 1u);
 
     bool lifted = false;
     ui.longPress(gfx::Point{100, 300}, 0.05, [&lifted] { lifted = true; });
     EXPECT_TRUE(ui::Application::shared().touchDispatcher().isTracking());
-    ASSERT_TRUE(loop().runUntil([&lifted] { return lifted; }));
+    ASSERT_TRUE(loop().runUntil([&lifted] { return lifted; }, 60));
     EXPECT_FALSE(ui::Application::shared().touchDispatcher().isTracking());
 }
 

@@ -74,7 +74,7 @@ protected:
             n += e.rfind("finish", 0) == 0;
         return n;
     }
-    bool waitFor(const std::function<bool()>& done) { return pumpUntil(done, 10); }
+    bool waitFor(const std::function<bool()>& done) { return pumpUntil(done, 60); }
 
     // The script's answer, or "error: …".
     std::string run(const std::string& script)
@@ -224,7 +224,7 @@ TEST(WebEngineWithoutDisplay, LogsItAndKeepsShowingPagesAsText)
             setWebEngineFactory(gtkWebEngineFactory({}));
             auto web = std::make_shared<WebView>();
             web->loadHTMLString("<title>Text</title>");
-            base::RunLoop::main().runUntil([&] { return !web->title().empty(); });
+            base::RunLoop::main().runUntil([&] { return !web->title().empty(); }, 60);
             std::exit(web->title() == "Text" && !gtkWebEngineStarted() ? 0 : 1);
         },
         testing::ExitedWithCode(0), "no display");
