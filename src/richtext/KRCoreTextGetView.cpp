@@ -5,13 +5,13 @@
 #include "core/app/KRAPPObject.h"
 #include "core/net/ApiUrl.h"
 #include "core/util/QLLocalizable.h"
+#include "richtext/public/KRCoreTextGetSize.h"
 
 #include "base/JsonValue.h"
 #include "base/Truncate.h"
 #include "gfx/Image.h"
 #include "kits/ImageCache.h"
 #include "ui/Label.h"
-#include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
 
 #include <algorithm>
@@ -51,8 +51,7 @@ std::shared_ptr<KRRichTextView> KRCoreTextGetView::createTextViewFromCoreText(
 
 std::shared_ptr<KRRichTextView> KRCoreTextGetView::createTextViewFromCoreText(const KRCoreText& coreText)
 {
-    return createTextViewFromCoreText(
-        coreText, gfx::Font::systemFont(ui::Screen::main().size().width > 400 ? 15 : 14), 4);
+    return createTextViewFromCoreText(coreText, KRCoreTextGetSize::postFont(), 4);
 }
 
 long long KRCoreTextGetView::pictureIDFromCoreText(const KRCoreText& coreText)
