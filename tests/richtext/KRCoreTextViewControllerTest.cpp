@@ -1,9 +1,7 @@
 #include "richtext/KRCoreTextViewController.h"
 
-#include "core/store/SQLDataBase.h"
-#include "core/util/QLLocalizable.h"
+#include "SampleSiteTest.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
-#include "support/ServiceTest.h"
 
 #include "base/Bundle.h"
 #include "ui/Screen.h"
@@ -15,14 +13,11 @@ using namespace velmora::test;
 
 namespace {
 
-class SamplePageTest : public ServiceTest {
+class SamplePageTest : public SampleSiteTest {
 protected:
     void SetUp() override
     {
-        ServiceTest::SetUp();
-        QLLocalizable::initUserLanguageToChinese();
-        server().loadSample(base::Bundle::main().folder() + "/sample");
-        ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "20001"}, {"session_id", "s1"}}));
+        SampleSiteTest::SetUp();
         page = std::make_shared<KRCoreTextViewController>();
         window = std::make_shared<ui::Window>();
         window->setRootViewController(page);
@@ -33,7 +28,7 @@ protected:
     {
         window.reset();
         page.reset();
-        ServiceTest::TearDown();
+        SampleSiteTest::TearDown();
     }
     std::shared_ptr<KRCoreTextViewController> page;
     std::shared_ptr<ui::Window> window;

@@ -1,5 +1,6 @@
 #include "richtext/public/KRCoreTextView.h"
 
+#include "SampleSiteTest.h"
 #include "audio/public/KRAudioPlayView.h"
 #include "core/app/KRAPPObject.h"
 #include "core/app/KRAppSetting.h"
@@ -7,12 +8,12 @@
 #include "core/util/QLLocalizable.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 #include "richtext/public/KRCoreTextGetSize.h"
-#include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
 #include "base/Bundle.h"
 #include "ui/Window.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,15 +65,11 @@ public:
     void touchesEnded(const ui::Touch&) override { ++touches; }
 };
 
-class KRCoreTextViewTest : public ServiceTest {
+class KRCoreTextViewTest : public SampleSiteTest {
 protected:
     void SetUp() override
     {
-        ServiceTest::SetUp();
-        QLLocalizable::initUserLanguageToChinese();
-        server().loadSample(base::Bundle::main().folder() + "/sample");
-        ASSERT_TRUE(
-            SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}}));
+        SampleSiteTest::SetUp();
         window = std::make_shared<ui::Window>();
         row = std::make_shared<HostRow>(ui::Rect(0, 0, 375, 2000));
         window->addSubview(row);
@@ -88,7 +85,7 @@ protected:
         view.reset();
         row.reset();
         window.reset();
-        ServiceTest::TearDown();
+        SampleSiteTest::TearDown();
     }
 
     // Splits and sizes `text` for a 345-point column, with picture 513227 stored at 640 × 320.
@@ -191,10 +188,10 @@ TEST_F(KRCoreTextViewTest, StacksOneChildPerElementByKind)
 
     // The picture is asked for at 1.2 times its frame, with the watermark.
     ASSERT_TRUE(pumpUntil([&] { return server().requests("comm/comm_img").size() >= 2; }));
-    auto requested = server().requests("comm/comm_img");
-    EXPECT_EQ(requested[0].param("id"), "513227");
-    EXPECT_EQ(requested[0].param("w"), "414");
-    EXPECT_EQ(requested[0].param("h"), "206");
+    std::map<std::string, std::string> sizes;
+    for (const auto& request : server().requests("comm/comm_img"))
+        sizes[request.param("id")] = request.param("w") + "x" + request.param("h");
+    EXPECT_EQ(sizes, (std::map<std::string, std::string> {{"513227", "414x206"}, {"99", "414x72"}}));
 }
 
 TEST_F(KRCoreTextViewTest, TagsGiveTheirNumbersOrZero)
