@@ -50,7 +50,7 @@ TEST_F(SamplePageTest, ShowsEveryElementKindInAStackAsHighAsItsElements)
     const double width = ui::Screen::main().size().width;
     const double height = KRCoreTextView::heightFromRegularMatchArray(page->rmArray);
     EXPECT_EQ(page->coreTextView->frame(), ui::Rect(0, 0, width, height));
-    EXPECT_EQ(page->sv->contentSize(), ui::Size(width, height));
+    EXPECT_EQ(page->sv->contentSize(), (ui::Size {width, height}));
     EXPECT_EQ(page->coreTextView->subviews().size(), page->rmArray.size());
 }
 
