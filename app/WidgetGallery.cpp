@@ -3,6 +3,7 @@
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
 #include "base/Utf16.h"
+#include "richtext/RichTextScreens.h"
 #include "richtext/public/KRRichTextView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -173,6 +174,7 @@ void WidgetGallery::viewDidLoad()
     richText->setText(notice);
     scroll->addSubview(richText);
     y += 22 + measured.height() + 12;
+    opener("Rich text page", richtext::kSamplePageRoute, base::Json::object(), ScreenRouter::How::Push);
 
     scroll->setContentSize({width, y + 20});
 }

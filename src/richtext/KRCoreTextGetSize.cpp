@@ -44,9 +44,13 @@ float pictureHeight(gfx::Size stored, float width)
 const KRCoreTextArray& KRCoreTextGetSize::regularMatchArrayHadHeightFromRegularMatchArray(
     const KRCoreTextArray& array, const std::optional<ImageWHs>& imageWHs)
 {
-    gfx::Font font = gfx::Font::systemFont(ui::Screen::main().size().width > 400 ? 15 : 14);
     return regularMatchArrayHadHeightFromRegularMatchArray(
-        array, imageWHs, font, 5.2f, ExtensionConfig::getPostWidth());
+        array, imageWHs, postFont(), kPostLineSpace, ExtensionConfig::getPostWidth());
+}
+
+gfx::Font KRCoreTextGetSize::postFont()
+{
+    return gfx::Font::systemFont(ui::Screen::main().size().width > 400 ? 15 : 14);
 }
 
 const KRCoreTextArray& KRCoreTextGetSize::regularMatchArrayHadHeightFromRegularMatchArray(

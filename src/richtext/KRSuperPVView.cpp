@@ -33,6 +33,7 @@ std::shared_ptr<ui::WebView> KRSuperPVView::webView()
 {
     if (!webView_) {
         webView_ = std::make_shared<ui::WebView>();
+        webView_->scrollEnabled = false;
         webView_->setDelegate(std::static_pointer_cast<KRSuperPVView>(shared_from_this()));
         addSubview(webView_);
     }

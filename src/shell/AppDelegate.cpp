@@ -26,6 +26,7 @@
 #include "me/MeScreens.h"
 #include "messaging/MessagingScreens.h"
 #include "postpage/PostpageScreens.h"
+#include "richtext/RichTextScreens.h"
 #include "posts/KRPostJumpTool.h"
 #include "social/SocialScreens.h"
 #include "wallet/WalletScreens.h"
@@ -89,6 +90,7 @@ void AppDelegate::registerScreens()
     me::registerScreens();
     messaging::registerScreens();
     postpage::registerScreens();
+    richtext::registerScreens();
     social::registerScreens();
     wallet::registerScreens();
     web::registerScreens();

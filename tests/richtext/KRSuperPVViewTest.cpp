@@ -1,9 +1,9 @@
 #include "richtext/public/KRSuperPVView.h"
+#include "SampleSiteTest.h"
 #include "core/app/KRAppSetting.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
-#include "support/ServiceTest.h"
 #include "uikit/screens/KRViewController.h"
 #include "web/KRVUIWebViewController.h"
 
@@ -32,15 +32,11 @@ public:
     int count = 0;
 };
 
-class LinkCardTest : public ServiceTest {
+class LinkCardTest : public SampleSiteTest {
 protected:
     void SetUp() override
     {
-        ServiceTest::SetUp();
-        QLLocalizable::initUserLanguageToChinese();
-        server().loadSample(base::Bundle::main().folder() + "/sample");
-        ASSERT_TRUE(
-            SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}}));
+        SampleSiteTest::SetUp();
         page = std::make_shared<KRViewController>();
         window = std::make_shared<ui::Window>();
         window->setRootViewController(page);
@@ -51,7 +47,7 @@ protected:
         cards.clear();
         window.reset();
         page.reset();
-        ServiceTest::TearDown();
+        SampleSiteTest::TearDown();
     }
 
     static std::string site() { return KRAppSetting::communitySiteBase(); }

@@ -1,4 +1,6 @@
 #include "ui/WebView.h"
+#include "ui/ScrollView.h"
+#include "ui/Window.h"
 #include "base/Singleton.h"
 #include "support/UIDriver.h"
 
@@ -144,6 +146,32 @@ TEST_F(WebViewTest, ReadsTitleAndTextFromAnyBytes)
         EXPECT_EQ(WebView::titleOfPage(c.html), c.title);
         EXPECT_EQ(WebView::textOfPage(c.html), c.text);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WebViewTest, WithScrollingOffTheWheelMovesTheListAroundIt)
+{
+    auto window = std::make_shared<ui::Window>();
+    auto list = std::make_shared<ui::ScrollView>(ui::Rect(0, 0, 375, 667));
+    list->setContentSize({375, 2000});
+    auto web = std::make_shared<ui::WebView>(ui::Rect(0, 100, 375, 200));
+    web->loadHTMLString("<html><body>card</body></html>", "app://card");
+    list->addSubview(web);
+    window->addSubview(list);
+    window->makeKeyAndVisible();
+    ui.settle();
+
+    ui.scroll({100, 200}, 0, 50);
+    EXPECT_EQ(web->contentOffset().y, 50);
+    EXPECT_EQ(list->contentOffset().y, 0);
+
+    web->scrollEnabled = false;
+    ui.scroll({100, 200}, 0, 80);
+    EXPECT_EQ(web->contentOffset().y, 50);
+    EXPECT_EQ(list->contentOffset().y, 80);
 }
 
 } // namespace

@@ -249,7 +249,7 @@ void Application::scroll(gfx::Point point, double dx, double dy)
         if (!hit)
             continue;
         for (auto v = hit; v; v = v->superview()) {
-            if (auto web = std::dynamic_pointer_cast<WebView>(v)) {
+            if (auto web = std::dynamic_pointer_cast<WebView>(v); web && web->scrollEnabled) {
                 web->scrollByWheel(
                     list[i]->convertPointTo(point - list[i]->frame().origin, web.get()), dx, dy);
                 return;

@@ -255,6 +255,8 @@ void WebView::touchesCancelled(const Touch& touch)
 
 void WebView::scrollByWheel(Point at, double dx, double dy)
 {
+    if (!scrollEnabled)
+        return;
     if (engine_)
         engine_->scroll(at, dx, dy);
     auto moved = [this](Point to) {

@@ -87,6 +87,9 @@ public:
     // back; one that does not stops at the top.
     Point contentOffset() const { return offset_; }
     bool bounces = true;
+    // Off: the wheel never moves the page and goes on to the views around it (a page shown whole
+    // inside a scrolling list).
+    bool scrollEnabled = true;
     void insertText(const std::string& text) override;
     void deleteBackward() override;
     void keyPressed(Key key) override;

@@ -18,6 +18,10 @@ public:
     // Picture id (the digits of a picture tag) → the picture's stored width and height in pixels.
     using ImageWHs = std::unordered_map<std::string, gfx::Size>;
 
+    // The font and line spacing of post text: 14 points, 15 on screens wider than 400 points.
+    static gfx::Font postFont();
+    static constexpr float kPostLineSpace = 5.2f;
+
     // Sizes every element with the post font (14, 15 on screens wider than 400 points), line spacing
     // 5.2 and the post column's width. Writes each element's rect (origin 0, 0) and answers the array.
     static const KRCoreTextArray& regularMatchArrayHadHeightFromRegularMatchArray(

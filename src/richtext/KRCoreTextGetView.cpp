@@ -1,0 +1,223 @@
+#include "richtext/public/KRCoreTextGetView.h"
+
+#include "audio/public/KRAudioPlayView.h"
+#include "core/app/AttachmentType.h"
+#include "core/app/KRAPPObject.h"
+#include "core/net/ApiUrl.h"
+#include "core/util/QLLocalizable.h"
+#include "richtext/public/KRCoreTextGetSize.h"
+
+#include "base/JsonValue.h"
+#include "base/Truncate.h"
+#include "gfx/Image.h"
+#include "kits/ImageCache.h"
+#include "ui/Label.h"
+#include "ui/TapGestureRecognizer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr const char* kPictureOpen = "[img:";
+
+ui::Color grey(int value)
+{
+    return ui::Color::rgb(value, value, value);
+}
+
+} // namespace
+
+std::shared_ptr<KRRichTextView> KRCoreTextGetView::createTextViewFromCoreText(const KRCoreText& coreText,
+    const gfx::Font& font, double lineSpace, const std::optional<gfx::Color>& fontColor)
+{
+    auto view = std::make_shared<KRRichTextView>(coreText.rect);
+    view->setBackgroundColor(ui::Color::clear());
+    view->setTextColor(fontColor);
+    view->setText(coreText.string);
+    view->setLineSpace(lineSpace);
+    view->setFont(font);
+    view->setDelegage(std::static_pointer_cast<KRRichTextViewDelegate>(shared_from_this()));
+    return view;
+}
+
+std::shared_ptr<KRRichTextView> KRCoreTextGetView::createTextViewFromCoreText(
+    const KRCoreText& coreText, const gfx::Font& font, double lineSpace)
+{
+    return createTextViewFromCoreText(coreText, font, lineSpace, grey(50));
+}
+
+std::shared_ptr<KRRichTextView> KRCoreTextGetView::createTextViewFromCoreText(const KRCoreText& coreText)
+{
+    return createTextViewFromCoreText(coreText, KRCoreTextGetSize::postFont(), 4);
+}
+
+long long KRCoreTextGetView::pictureIDFromCoreText(const KRCoreText& coreText)
+{
+    const std::string& tag = coreText.string;
+    const size_t open = tag.find(kPictureOpen);
+    if (open == std::string::npos)
+        return 0;
+    const size_t from = open + std::char_traits<char>::length(kPictureOpen);
+    if (from >= tag.size() || tag[from] < '0' || tag[from] > '9')
+        return 0;
+    const size_t close = tag.find(']', from);
+    long long id = 0;
+    std::from_chars(tag.data() + from, tag.data() + (close == std::string::npos ? tag.size() : close), id);
+    return id;
+}
+
+std::pair<int32_t, int32_t> KRCoreTextGetView::voiceFromCoreText(const KRCoreText& coreText)
+{
+    std::vector<std::string_view> parts;
+    std::string_view rest = coreText.string;
+    for (size_t colon; (colon = rest.find(':')) != std::string_view::npos; rest.remove_prefix(colon + 1))
+        parts.push_back(rest.substr(0, colon));
+    parts.push_back(rest);
+    if (parts.size() < 3)
+        return {0, 0};
+    // The length's leading digits: the closing bracket is not part of the number.
+    return {
+        base::intValue(base::Json(std::string(parts[1]))), base::intValue(base::Json(std::string(parts[2])))};
+}
+
+std::shared_ptr<ui::View> KRCoreTextGetView::createImageViewFromCoreText(const KRCoreText& coreText)
+{
+    auto container = std::make_shared<ui::View>(coreText.rect);
+    const long long imageID = pictureIDFromCoreText(coreText);
+    const gfx::Size size = coreText.rect.size;
+    const std::string url = ApiUrl::getImageUrlStrFromID(imageID,
+        base::truncateToInt<int32_t>(static_cast<double>(size.width) * 1.2),
+        base::truncateToInt<int32_t>(static_cast<double>(size.height) * 1.2), 1);
+
+    auto imageView = std::make_shared<ui::ImageView>(ui::Rect{0, 4, size.width, size.height - 8});
+    imageView->setContentMode(ui::ContentMode::ScaleAspectFit);
+    imageView->setClipsToBounds(true);
+    imageView->setUserInteractionEnabled(true);
+    imageView->setTag(static_cast<int>(imageID));
+    std::weak_ptr<KRCoreTextGetView> weak = weak_from_this();
+    imageView->addGestureRecognizer(
+        std::make_shared<ui::TapGestureRecognizer>([weak, imageID](ui::GestureRecognizer& tap) {
+            auto self = weak.lock();
+            auto tapped = std::dynamic_pointer_cast<ui::ImageView>(tap.view());
+            if (self && tapped)
+                self->imageViewClicked(*tapped, imageID);
+        }));
+    container->addSubview(imageView);
+    kits::setImage(*imageView, url, gfx::Image::named(kPlaceholderImage).value_or(gfx::Image()));
+    return container;
+}
+
+std::shared_ptr<ui::View> KRCoreTextGetView::createVoiceViewFromCoreText(const KRCoreText& coreText)
+{
+    const auto [audioID, audioLen] = voiceFromCoreText(coreText);
+    auto view = KRAudioPlayView::make(coreText.rect);
+    view->setAudioID(audioID);
+    view->setAudioLen(audioLen);
+    return view;
+}
+
+std::shared_ptr<KRSuperPVView> KRCoreTextGetView::createSuperPVViewFromCoreText(
+    const std::shared_ptr<KRCoreText>& coreText)
+{
+    auto view = KRSuperPVView::make(coreText->rect);
+    view->coreText = coreText;
+    view->delegate = std::static_pointer_cast<KRSuperPVViewDelegate>(shared_from_this());
+    return view;
+}
+
+std::shared_ptr<ui::View> KRCoreTextGetView::createFileViewFromCoreText(const KRCoreText& coreText)
+{
+    auto container = std::make_shared<ui::View>(coreText.rect);
+    const ui::Size size = coreText.rect.size;
+
+    const std::string iconName
+        = AttachmentType::AttachmentTypeWithAttachmentName(coreText.fileName).imagename;
+    auto icon = std::make_shared<ui::ImageView>(gfx::Image::named(iconName).value_or(gfx::Image()));
+    icon->setFrame({0, (size.height - 20) / 2, 20, 20});
+    icon->setCornerRadius(1);
+    icon->setClipsToBounds(true);
+    icon->setBackgroundColor(ui::Color::clear());
+    container->addSubview(icon);
+
+    auto name = std::make_shared<ui::Label>();
+    name->setFont(gfx::Font::systemFont(12));
+    name->setTextColor(grey(50));
+    name->setTextAlignment(gfx::TextAlignment::Left);
+    name->setText(coreText.fileName);
+    name->setLineBreakMode(gfx::LineBreakMode::TruncateMiddle);
+    name->sizeToFit();
+    const double nameX = icon->frame().maxX() + 7;
+    const double nameWidth = std::min(name->frame().width(), size.width - 90 - nameX);
+    name->setFrame({nameX, (size.height - name->frame().height()) / 2, nameWidth, name->frame().height()});
+    container->addSubview(name);
+
+    auto fileSize = std::make_shared<ui::Label>();
+    fileSize->setFont(gfx::Font::systemFont(10));
+    fileSize->setTextColor(grey(170));
+    fileSize->setText(" (" + coreText.fileSize + ")");
+    fileSize->setTextAlignment(gfx::TextAlignment::Left);
+    fileSize->setLineBreakMode(gfx::LineBreakMode::TruncateMiddle);
+    fileSize->sizeToFit();
+    const double sizeHeight = fileSize->frame().height();
+    fileSize->setFrame(
+        {name->frame().maxX(), name->frame().maxY() - sizeHeight, fileSize->frame().width(), sizeHeight});
+    container->addSubview(fileSize);
+
+    auto button = ui::Button::make(ui::ButtonType::Custom, {size.width - 40, (size.height - 20) / 2, 40, 20});
+    const bool downloaded = KRAPPObject::shareObject().haveFileWithMD5(coreText.fileMD5) != nullptr;
+    button->setTitle(QLLocalizable::localizedString(downloaded ? "查看" : "下载"), ui::StateNormal);
+    button->setTitle(coreText.string + ":" + coreText.fileSize + ":" + coreText.fileName, ui::StateSelected);
+    button->setTitle(coreText.fileMD5, ui::StateDisabled);
+    button->setTitleColor(grey(35), ui::StateNormal);
+    button->titleLabel()->setFont(gfx::Font::systemFont(12));
+    button->setCornerRadius(3);
+    button->setBorderWidth(1);
+    button->setBorderColor(grey(220));
+    std::weak_ptr<KRCoreTextGetView> weak = weak_from_this();
+    button->addTarget(ui::TouchUpInside, [weak](ui::Control& control) {
+        if (auto self = weak.lock())
+            self->downloadBtnClick(static_cast<ui::Button&>(control));
+    });
+    container->addSubview(button);
+    return container;
+}
+
+void KRCoreTextGetView::imageViewClicked(ui::ImageView& imageView, long long imageID)
+{
+    if (auto owner = delegate.lock())
+        owner->coreTextGetViewClickedImageView(*this, imageView, std::to_string(imageID));
+}
+
+void KRCoreTextGetView::downloadBtnClick(ui::Button& button)
+{
+    if (auto owner = delegate.lock())
+        owner->coreTextGetViewClickedDownloadBtn(*this, button, button.titleForState(ui::StateSelected));
+}
+
+void KRCoreTextGetView::richTextViewTouchBeginRun(KRRichTextView&, const std::shared_ptr<KRRichTextRun>& run)
+{
+    if (auto owner = delegate.lock(); owner && owner->respondsToTextTouchBeginRun())
+        owner->coreTextGetViewTextTouchBeginRun(*this, run);
+}
+
+void KRCoreTextGetView::richTextViewTouchEndRun(KRRichTextView&, const std::shared_ptr<KRRichTextRun>& run)
+{
+    if (auto owner = delegate.lock(); owner && owner->respondsToTextTouchEndRun())
+        owner->coreTextGetViewTextTouchEndRun(*this, run);
+}
+
+void KRCoreTextGetView::richTextViewTouchCanceledRun(
+    KRRichTextView&, const std::shared_ptr<KRRichTextRun>& run)
+{
+    if (auto owner = delegate.lock(); owner && owner->respondsToTextTouchCanceledRun())
+        owner->coreTextGetViewTextTouchCanceledRun(*this, run);
+}
+
+void KRCoreTextGetView::supPVViewShouldRefresh(KRSuperPVView&)
+{
+    if (auto owner = delegate.lock())
+        owner->coreTextGetViewShouldRefresh(*this);
+}

@@ -1,0 +1,69 @@
+#include "richtext/KRCoreTextViewController.h"
+
+#include "core/app/KRAppSetting.h"
+#include "richtext/core/KRCoreTextRegularMatch.h"
+
+#include "ui/Screen.h"
+
+std::string KRCoreTextViewController::sampleText()
+{
+    const std::string site = KRAppSetting::communitySiteBase();
+    return "周末去山里走了一圈[f001][f014]，照片和路线都放在下面，想一起去的打 0755-26681234 或 13812345678 "
+           "找我。\n"
+           "山顶的风景：\n"
+        + site + "Hills5102" + "\n第一次去的朋友先看看这份指南[f023]：\n" + site + "Guide2024"
+        + "\n路上录了一段溪水声：\n[yy:3001:12345]\n"
+          "路线和装备清单：[file:7701:2]"
+          "更多照片在 http://www.example.com/album/2026?from=app 慢慢看[f107]\n"
+          "[img:513227][img:513228]"
+          "山脚的小花[img:513100][img:513101]最后祝大家周末愉快[f045][f046]";
+}
+
+KRCoreTextGetSize::ImageWHs KRCoreTextViewController::sampleImageWHs()
+{
+    return {{"513227", {640, 1136}}, {"513228", {640, 1136}}, {"513100", {70, 100}}, {"513101", {80, 100}}};
+}
+
+void KRCoreTextViewController::viewDidLoad()
+{
+    KRViewController::viewDidLoad();
+    rmArray = KRCoreTextRegularMatch::arrayFromString(sampleText());
+    for (const auto& element : rmArray)
+        if (element->kind == KRCoreTextRegularMatch::File) {
+            element->fileName = "山间徒步路线与装备清单.pdf";
+            element->fileType = "pdf";
+            element->fileSize = "2M";
+            element->fileMD5 = "5d41402abc4b2a76b9719d911017c592";
+        }
+    KRCoreTextGetSize::regularMatchArrayHadHeightFromRegularMatchArray(rmArray, sampleImageWHs());
+
+    const ui::Size size = view()->bounds().size;
+    sv = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, size.width, size.height});
+    sv->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    view()->addSubview(sv);
+
+    coreTextView = std::make_shared<KRCoreTextView>();
+    // The text drawn as the default sizing measured it.
+    coreTextView->setFontSize(static_cast<float>(KRCoreTextGetSize::postFont().pointSize()));
+    coreTextView->setLightSpace(KRCoreTextGetSize::kPostLineSpace);
+    coreTextView->setBackgroundColor(ui::Color::rgb(255, 165, 0));
+    coreTextView->setDelegate(std::static_pointer_cast<KRCoreTextViewController>(shared_from_this()));
+    coreTextView->setRegularMatchArray(rmArray);
+    sv->addSubview(coreTextView);
+    fitStack();
+}
+
+void KRCoreTextViewController::fitStack()
+{
+    const double width = ui::Screen::main().size().width;
+    const double height = KRCoreTextView::heightFromRegularMatchArray(rmArray);
+    coreTextView->setFrame({0, 0, width, height});
+    sv->setContentSize({width, height});
+}
+
+void KRCoreTextViewController::coreTextViewShouldRefresh(KRCoreTextView&)
+{
+    fitStack();
+    coreTextView->setNeedsLayout();
+    coreTextView->layoutIfNeeded();
+}

@@ -1,0 +1,131 @@
+#include "audio/public/KRAudioPlayView.h"
+#include "audio/EWAudioStreamer.h"
+#include "audio/public/KRAudioPlayerManger.h"
+#include "support/UIDriver.h"
+
+#include "ui/Window.h"
+
+#include <vector>
+
+using namespace velmora::test;
+
+namespace {
+
+class VoiceViewTest : public UITest {
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        window = std::make_shared<ui::Window>();
+        window->makeKeyAndVisible();
+    }
+    std::shared_ptr<KRAudioPlayView> voice(int32_t audioID, double y = 0)
+    {
+        auto view = KRAudioPlayView::make({0, y, 345, 44});
+        view->setAudioID(audioID);
+        view->setAudioLen(12345);
+        window->addSubview(view);
+        window->layoutIfNeeded();
+        return view;
+    }
+    static void progress(int32_t audioID, double currentTime, double duration, bool finished = false)
+    {
+        base::NotificationCenter::defaultCenter().post(KRAudioPlayerManger::kPlayProcessNotification, {},
+            base::Json::object({{"audioID", audioID}, {"currentTime", currentTime}, {"duration", duration},
+                {"finished", finished}}));
+    }
+    KRAudioPlayerManger& player() { return KRAudioPlayerManger::sharedKRAudioPlayerManger(); }
+
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(VoiceViewTest, ShowsWholeSecondsOfTheLength)
+{
+    struct Case {
+        int32_t milliseconds;
+        const char* text;
+    };
+    for (const Case& c :
+        std::vector<Case>{{0, "0”"}, {999, "0”"}, {1999, "1”"}, {12345, "12”"}, {60000, "60”"}}) {
+        auto view = KRAudioPlayView::make({0, 0, 345, 44});
+        view->setAudioLen(c.milliseconds);
+        EXPECT_EQ(view->timeLabel()->text(), c.text) << c.milliseconds;
+        EXPECT_EQ(view->audioLen(), c.milliseconds);
+    }
+}
+
+TEST_F(VoiceViewTest, LaysOutButtonLabelAndBarInTheColumn)
+{
+    auto view = voice(7);
+    EXPECT_EQ(view->playBtn()->frame(), (ui::Rect{0, 0, 44, 44}));
+    EXPECT_EQ(view->timeLabel()->frame(), (ui::Rect{44, 0, 60, 44}));
+    EXPECT_EQ(view->progressView()->frame(), (ui::Rect{0, 36, 345, 2}));
+}
+
+TEST_F(VoiceViewTest, TapPlaysThroughThePlayerAndPausesTheMusic)
+{
+    EWAudioStreamer::shareManager().play();
+    auto view = voice(7);
+    ASSERT_TRUE(ui.tap(view->playBtn()));
+    EXPECT_TRUE(view->playBtn()->isSelected());
+    EXPECT_EQ(player().playRequests(), std::vector<int32_t>{7});
+    EXPECT_EQ(player().playingAudioID(), 7);
+    EXPECT_TRUE(EWAudioStreamer::shareManager().isPause());
+
+    // A second tap stops the clip and resets only that view.
+    ASSERT_TRUE(ui.tap(view->playBtn()));
+    EXPECT_FALSE(view->playBtn()->isSelected());
+    EXPECT_FALSE(player().playingAudioID());
+    EXPECT_EQ(player().playRequests().size(), 1u);
+}
+
+TEST_F(VoiceViewTest, TappingAnotherClipResetsThePlayingView)
+{
+    auto a = voice(7, 0);
+    auto b = voice(8, 50);
+    ASSERT_TRUE(ui.tap(a->playBtn()));
+    progress(7, 5, 10);
+    EXPECT_DOUBLE_EQ(a->progressView()->progress(), 0.5);
+
+    ASSERT_TRUE(ui.tap(b->playBtn()));
+    EXPECT_FALSE(a->playBtn()->isSelected());
+    EXPECT_EQ(a->progressView()->progress(), 0);
+    EXPECT_TRUE(b->playBtn()->isSelected());
+    EXPECT_EQ(player().playRequests(), (std::vector<int32_t>{7, 8}));
+}
+
+TEST_F(VoiceViewTest, FollowsOnlyItsOwnClipAndAnyFinish)
+{
+    auto a = voice(7, 0);
+    auto same = voice(7, 50);
+    auto other = voice(9, 100);
+    ASSERT_TRUE(ui.tap(a->playBtn()));
+
+    progress(7, 3, 4);
+    EXPECT_DOUBLE_EQ(a->progressView()->progress(), 0.75);
+    EXPECT_DOUBLE_EQ(same->progressView()->progress(), 0.75);
+    EXPECT_FALSE(same->playBtn()->isSelected());
+    EXPECT_EQ(other->progressView()->progress(), 0);
+
+    // A duration of 0 leaves the bar where it was.
+    progress(7, 3, 0);
+    EXPECT_DOUBLE_EQ(a->progressView()->progress(), 0.75);
+
+    // Any clip's end resets every view.
+    progress(9, 0, 0, true);
+    EXPECT_FALSE(a->playBtn()->isSelected());
+    EXPECT_EQ(a->progressView()->progress(), 0);
+    EXPECT_EQ(same->progressView()->progress(), 0);
+}
+
+TEST_F(VoiceViewTest, StopsObservingWhenReleased)
+{
+    auto view = voice(7);
+    std::weak_ptr<KRAudioPlayView> weak = view;
+    view->removeFromSuperview();
+    view.reset();
+    EXPECT_TRUE(weak.expired());
+    progress(7, 1, 2, true);
+}
+
+} // namespace
