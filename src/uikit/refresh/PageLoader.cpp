@@ -53,8 +53,6 @@ bool PageLoader::loadCache()
         return false;
     rows_.clear();
     takeList(*list);
-    if (auto table = table_.lock())
-        table->reloadData();
     return true;
 }
 

@@ -46,7 +46,8 @@ public:
     void attach(const std::shared_ptr<ui::TableView>& table);
     // Starts the header refreshing, which asks for the first page.
     void start();
-    // Fills the rows from the cached first page; false (rows untouched) when there is none usable.
+    // Fills the rows from the cached first page; false (rows untouched) when there is none usable. The
+    // table is not reloaded: the owner may be answering its row count.
     bool loadCache();
 
     // What the header and footer call.
