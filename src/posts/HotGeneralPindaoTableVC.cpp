@@ -7,9 +7,9 @@
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"
 
-bool HotGeneralPindaoTableVC::postBarRows()
+bool HotGeneralPindaoTableVC::postBarRows() const
 {
-    return KRAppSetting::standardSetting().naviCellStyle == 1;
+    return cellStyle.value_or(KRAppSetting::standardSetting().naviCellStyle) == 1;
 }
 
 std::string HotGeneralPindaoTableVC::urlCacherStr() const
@@ -31,6 +31,8 @@ base::Json HotGeneralPindaoTableVC::parameters(long begin) const
 
 void HotGeneralPindaoTableVC::registerCells(ui::TableView& tableView)
 {
+    if (!cellStyle)
+        cellStyle = KRAppSetting::standardSetting().naviCellStyle;
     KRPostListCell::registerIn<KRTiebaPostCell>(tableView, KRTiebaPostCell::kReuseIdentifier);
     KRPostListCell::registerIn<PindaoHomeNewsCell>(tableView, PindaoHomeNewsCell::kReuseIdentifier);
 }

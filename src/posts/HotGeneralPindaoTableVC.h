@@ -2,6 +2,7 @@
 
 #include "posts/HotPostListTableVC.h"
 
+#include <optional>
 #include <string>
 
 // The newest posts of one channel: post-bar rows when the app's navigation cell style is 1, else
@@ -15,6 +16,8 @@ public:
 
     // Set by the creator before the page loads.
     std::string pindaoId;
+    // The app's navigation cell style (1: post-bar rows), read when the page loads unless set before.
+    std::optional<long> cellStyle;
 
     std::string urlCacherStr() const override;
 
@@ -28,5 +31,5 @@ protected:
     void openPost(const std::shared_ptr<Post>& post, long row) override;
 
 private:
-    static bool postBarRows();
+    bool postBarRows() const;
 };
