@@ -67,6 +67,13 @@ void PageLoader::loadMore()
     send(Trigger::Footer);
 }
 
+void PageLoader::handleReplyForTesting(const base::Json& reply, bool firstPage)
+{
+    pullDown_ = firstPage;
+    loading_ = firstPage ? Trigger::Header : Trigger::Footer;
+    handle(reply, loading_, generation_);
+}
+
 void PageLoader::send(Trigger trigger)
 {
     // One request at a time: a newer one drops the older, whose control stops turning.

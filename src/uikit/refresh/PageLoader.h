@@ -53,6 +53,8 @@ public:
     // What the header and footer call.
     void refresh();
     void loadMore();
+    // Handles `reply` as the network's answer to a first-page or a next-page request (fuzzing).
+    void handleReplyForTesting(const base::Json& reply, bool firstPage);
 
     // The running or next request asks for the first page: set by a refresh, cleared only by a
     // successful reply, so after a failed first page either control asks for it again.
