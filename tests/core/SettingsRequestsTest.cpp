@@ -182,7 +182,7 @@ TEST_F(SettingsRequestsTest, TheSampleCommunityCarriesItsLookAndCurrency)
     std::vector<std::string> tabs;
     for (const auto& tab : setting().tabsModelArray)
         tabs.push_back(tab.name);
-    EXPECT_EQ(tabs, (std::vector<std::string>{"推荐", "频道", "活动", "发现", "我的"}));
+    EXPECT_EQ(tabs, (std::vector<std::string>{"推荐", "频道", "广场", "发现", "我的"}));
     EXPECT_TRUE(setting().tabsModelArray[0].isFistPage());
     EXPECT_EQ(setting().themeColor, gfx::Color::rgb(0x2B, 0xA8, 0x4A));
     ASSERT_TRUE(setting().ad.has_value());
