@@ -1,6 +1,6 @@
 #include "audio/public/KRAudioPlayView.h"
 
-#include "audio/EWAudioStreamer.h"
+#include "audio/public/EWAudioStreamer.h"
 #include "audio/public/KRAudioPlayerManger.h"
 #include "uikit/support/Tint.h"
 

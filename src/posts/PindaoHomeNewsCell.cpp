@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kTitleFontSize = 14;
+constexpr double kNewsTitleFontSize = 14;
 constexpr double kInfoFontSize = 12;
 constexpr double kPictureShare = 0.3333;
 constexpr double kPictureAspect = 0.64349;
@@ -22,7 +22,7 @@ constexpr float kBottomBand = 38;
 
 gfx::Font titleFont()
 {
-    return gfx::Font::systemFont(kTitleFontSize);
+    return gfx::Font::systemFont(kNewsTitleFontSize);
 }
 
 float titleHeightWithin(const Post& post, double width)

@@ -1,5 +1,5 @@
 #include "audio/public/KRAudioPlayView.h"
-#include "audio/EWAudioStreamer.h"
+#include "audio/public/EWAudioStreamer.h"
 #include "audio/public/KRAudioPlayerManger.h"
 #include "support/UIDriver.h"
 
