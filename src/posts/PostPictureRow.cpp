@@ -33,6 +33,8 @@ const std::array<std::shared_ptr<ui::Button>, PostPictureRow::kMaxPictures>& Pos
         for (auto& button : imgs_) {
             button = ui::Button::make(ui::ButtonType::Custom);
             button->imageView()->setContentMode(ui::ContentMode::ScaleAspectFill);
+            // A filled picture must not spill over its neighbours.
+            button->setClipsToBounds(true);
             button->setUserInteractionEnabled(false);
         }
     }
