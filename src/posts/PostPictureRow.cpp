@@ -33,7 +33,7 @@ const std::array<std::shared_ptr<ui::Button>, PostPictureRow::kMaxPictures>& Pos
         for (auto& button : imgs_) {
             button = ui::Button::make(ui::ButtonType::Custom);
             button->imageView()->setContentMode(ui::ContentMode::ScaleAspectFill);
-            // A filled picture must not spill over its neighbours.
+            // A picture larger than its tile fills it without spilling over the row.
             button->setClipsToBounds(true);
             button->setUserInteractionEnabled(false);
         }
