@@ -12,6 +12,19 @@
 #include <vector>
 
 namespace bench {
+
+const std::string& temporaryHome()
+{
+    static const std::string folder = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            return std::string();
+        setenv("VELMORA_HOME", pattern.c_str(), 1);
+        return pattern;
+    }();
+    return folder;
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -32,6 +32,10 @@ struct PairOptions {
 // Registers the benchmark "BM_<name>" (each '-' of the name as '_'). It reports the counters
 // "ratio" (the median over the rounds of ours' time per unit ÷ the anchor's), "ours_us" and
 // "anchor_us" (median time of one unit).
+// A temporary home folder ($VELMORA_HOME) for the pairs that write files, made once per process and
+// shared by them; empty when it cannot be made.
+const std::string& temporaryHome();
+
 class Pair {
 public:
     Pair(const std::string& name, std::function<Sides()> setUp, PairOptions options = {});

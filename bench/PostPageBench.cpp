@@ -16,8 +16,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,20 +23,6 @@
 namespace {
 
 constexpr int kPosts = 15;
-
-const std::string& home()
-{
-    static const std::string folder = [] {
-        if (const char* set = std::getenv("VELMORA_HOME"))
-            return std::string(set);
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            return std::string();
-        setenv("VELMORA_HOME", pattern.c_str(), 1);
-        return pattern;
-    }();
-    return folder;
-}
 
 // A page as "lbbs/new_posts_action2" sends it: titles of one to three lines, zero to five pictures
 // (some too small to show), counts as numbers and as texts.
@@ -143,7 +127,7 @@ private:
 };
 
 const bench::Pair kPostPage("post-page", [] {
-    if (home().empty())
+    if (bench::temporaryHome().empty())
         return bench::Sides{{}, {}, "no home folder"};
     base::resetProcessState();
     ui::Screen::main().setSize({375, 667});

@@ -10,8 +10,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,18 +17,6 @@
 namespace {
 
 constexpr const char* kKey = "lbbs/new_bbs_posts2#id:7";
-
-const std::string& home()
-{
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            return std::string();
-        setenv("VELMORA_HOME", pattern.c_str(), 1);
-        return pattern;
-    }();
-    return folder;
-}
 
 // A list reply of about 100 KB, shaped like a channel's post list.
 const base::Json& listReply()
@@ -97,9 +83,9 @@ private:
 };
 
 const bench::Pair kReplyCache("reply-cache", [] {
-    if (home().empty())
+    if (bench::temporaryHome().empty())
         return bench::Sides{{}, {}, "no home folder"};
-    auto anchor = std::make_shared<AnchorStore>(home() + "/anchor.db");
+    auto anchor = std::make_shared<AnchorStore>(bench::temporaryHome() + "/anchor.db");
     return bench::Sides{[] {
                             const base::Json& reply = listReply();
                             bool ok = KRVUrlCacher().insertUrlStr(kKey, reply);

@@ -69,6 +69,7 @@ void HNPTiebaPostCell::initSubviews()
     postTitleLab_->setTextColor(ui::Color::rgb(50, 50, 50));
     postTitleLab_->setFont(gfx::Font::systemFont(wideScreen() ? 17 : 16));
     postTitleLab_->setNumberOfLines(0);
+    postTitleLab_->setLineBreakMode(gfx::LineBreakMode::WordWrap);
     content->addSubview(postTitleLab_);
     // The hot badge shares the elite badge's background.
     setTopBtn_ = makeBadge("置顶", ui::Color::rgb(252, 82, 50), "置顶.png");

@@ -69,6 +69,7 @@ void KRTiebaPostCell::initSubviews()
     postTitleLab_ = std::make_shared<ui::Label>();
     postTitleLab_->setTextColor(ui::Color::rgb(50, 50, 50));
     postTitleLab_->setNumberOfLines(0);
+    postTitleLab_->setLineBreakMode(gfx::LineBreakMode::WordWrap);
     addSubview(postTitleLab_);
     lineImgView_ = std::make_shared<ui::ImageView>(
         UIImageColor::imageWithColor(ui::Color::rgb(239, 239, 239), {2, 2}));

@@ -182,6 +182,19 @@ TEST_F(PostBarCellsTest, CountsShowShortTextsAndTheWordsOfZero)
     EXPECT_DOUBLE_EQ(cell.praiseBtn()->frame().maxX(), reply.x() - 11);
 }
 
+TEST_F(PostBarCellsTest, LongTitlesWrapWithinTheirLabels)
+{
+    const auto post = makePost(kLongTitle);
+    auto tieba = tiebaCell();
+    place(*tieba, post, KRTiebaPostCell::getCellHeightByPost(*post));
+    auto recommend = std::make_shared<HNPTiebaPostCell>();
+    place(*recommend, post, HNPTiebaPostCell::getCellHeightByPost(*post));
+    for (const auto& label : {tieba->postTitleLab(), recommend->postTitleLab()}) {
+        const double width = label->frame().width();
+        EXPECT_GT(label->sizeThatFits({width, 0}).height, 2 * label->font().lineHeight());
+    }
+}
+
 TEST_F(PostBarCellsTest, CellsLeaveABandBetweenRowsAndPlaceTheCountsAtTheBottom)
 {
     const auto post = makePost("山顶", 2);
