@@ -336,4 +336,12 @@ std::string stringOr(const Json& dict, std::string_view key, std::string_view fa
     return value && !value->is_null() ? readString(value) : std::string(fallback);
 }
 
+std::optional<std::string> optionalString(const Json& dict, std::string_view key)
+{
+    const Json* value = find(dict, key);
+    if (!value || value->is_null())
+        return std::nullopt;
+    return readString(value);
+}
+
 } // namespace base

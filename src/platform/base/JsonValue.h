@@ -2,6 +2,7 @@
 
 #include "base/Json.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,8 @@ bool boolValue(const Json& dict, std::string_view key);
 std::string stringValue(const Json& dict, std::string_view key);
 // The value under `key` read as text, or `fallback` when the key is missing or null.
 std::string stringOr(const Json& dict, std::string_view key, std::string_view fallback);
+// The value under `key` read as text, or no value when the key is missing or null.
+std::optional<std::string> optionalString(const Json& dict, std::string_view key);
 
 // The value under `key`, or nullptr when `dict` is not an object or has no such key.
 const Json* find(const Json& dict, std::string_view key);

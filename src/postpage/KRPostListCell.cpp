@@ -1,0 +1,6 @@
+#include "postpage/public/KRPostListCell.h"
+
+float KRPostListCell::getCellHeightByPost(const Post&)
+{
+    return 44;
+}
