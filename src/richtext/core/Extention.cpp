@@ -12,6 +12,24 @@ namespace {
 
 constexpr int kFaceCount = 107;
 
+// Appends the plain runs and the tags from `opening` to the first "]" after it; an opening without a
+// later "]" leaves the rest as one plain piece.
+void cutTags(std::string_view text, std::string_view opening, std::vector<std::string>& msgArray)
+{
+    while (!text.empty()) {
+        size_t open = text.find(opening);
+        size_t close = open == std::string_view::npos ? open : text.find(']', open);
+        if (close == std::string_view::npos) {
+            msgArray.emplace_back(text);
+            return;
+        }
+        if (open > 0)
+            msgArray.emplace_back(text.substr(0, open));
+        msgArray.emplace_back(text.substr(open, close - open + 1));
+        text.remove_prefix(close + 1);
+    }
+}
+
 } // namespace
 
 gfx::AttributedString stringWithText(std::string_view text)
@@ -23,18 +41,7 @@ gfx::AttributedString stringWithText(std::string_view text)
 
 void getFaceRange(std::string_view text, std::vector<std::string>& msgArray)
 {
-    while (!text.empty()) {
-        size_t open = text.find("[f");
-        size_t close = open == std::string_view::npos ? open : text.find(']', open);
-        if (close == std::string_view::npos) {
-            msgArray.emplace_back(text);
-            return;
-        }
-        if (open > 0)
-            msgArray.emplace_back(text.substr(0, open));
-        msgArray.emplace_back(text.substr(open, close - open + 1));
-        text.remove_prefix(close + 1);
-    }
+    cutTags(text, "[f", msgArray);
 }
 
 bool isFacePiece(std::string_view piece)
@@ -61,18 +68,7 @@ std::optional<std::string> faceImageName(std::string_view piece)
 
 void getVoiceRange(std::string_view text, std::vector<std::string>& msgArray)
 {
-    while (!text.empty()) {
-        size_t open = text.find("[yy:");
-        size_t close = open == std::string_view::npos ? open : text.find(']', open);
-        if (close == std::string_view::npos) {
-            msgArray.emplace_back(text);
-            return;
-        }
-        if (open > 0)
-            msgArray.emplace_back(text.substr(0, open));
-        msgArray.emplace_back(text.substr(open, close - open + 1));
-        text.remove_prefix(close + 1);
-    }
+    cutTags(text, "[yy:", msgArray);
 }
 
 bool isVoicePiece(std::string_view piece)
