@@ -1,6 +1,6 @@
 #include "audio/AudioScreens.h"
 
-#include "audio/EWAudioStreamer.h"
+#include "audio/public/EWAudioStreamer.h"
 #include "web/LinkHandlers.h"
 
 namespace audio {

@@ -1,6 +1,6 @@
 #include "audio/BackgroundPlayTool.h"
 
-#include "audio/EWAudioStreamer.h"
+#include "audio/public/EWAudioStreamer.h"
 
 void BackgroundPlayTool::BackgroundPlayRemoteControlReceivedWithEvent(const ui::RemoteControlEvent& event)
 {

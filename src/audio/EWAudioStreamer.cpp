@@ -1,4 +1,4 @@
-#include "audio/EWAudioStreamer.h"
+#include "audio/public/EWAudioStreamer.h"
 
 #include "base/Singleton.h"
 

@@ -4,6 +4,7 @@
 #include "postpage/PostViewController.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/LinkHandlers.h"
+#include "web/Routes.h"
 
 #include "base/JsonValue.h"
 #include "core/util/QLLocalizable.h"
@@ -14,10 +15,14 @@ namespace postpage {
 
 void registerScreens()
 {
-    // "post_id": the post shown. Opened by name from outside a list (a push, an advertisement).
-    ScreenRouter::shared().registerRoute("PostViewController", [](const base::Json& parameters) {
+    ScreenRouter::shared().registerRoute(routes::kPost, [](const base::Json& parameters) {
         auto post = std::make_shared<PostViewController>();
         post->setPostID(std::to_string(base::longLongValue(parameters, "post_id")));
+        post->index = base::longLongValue(parameters, "index");
+        post->kindId = base::stringOr(parameters, "kind_id", "");
+        post->buyMoneyPostChannel = base::boolValue(parameters, "buy_money_post");
+        post->buyGiftPostChannel = base::boolValue(parameters, "buy_gift_post");
+        post->fmChannel = base::boolValue(parameters, "fm_post");
         post->setTitle(QLLocalizable::localizedString("查看话题"));
         post->hidesBottomBarWhenPushed = true;
         return post;
@@ -32,6 +37,16 @@ void registerScreens()
               box->setImage(screenshot);
               box->show();
           };
+}
+
+bool setPostPageDelegate(
+    const std::shared_ptr<ui::ViewController>& page, std::weak_ptr<PostViewControllerDelegate> delegate)
+{
+    auto post = std::dynamic_pointer_cast<PostViewController>(page);
+    if (!post)
+        return false;
+    post->delegate = std::move(delegate);
+    return true;
 }
 
 } // namespace postpage

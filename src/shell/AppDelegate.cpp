@@ -10,7 +10,7 @@
 #include "account/NewLoginContoller.h"
 #include "audio/AudioScreens.h"
 #include "audio/BackgroundPlayTool.h"
-#include "audio/EWAudioStreamer.h"
+#include "audio/public/EWAudioStreamer.h"
 #include "channeladmin/ChanneladminScreens.h"
 #include "channels/ChannelsScreens.h"
 #include "composer/ComposerScreens.h"

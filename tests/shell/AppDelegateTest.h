@@ -4,7 +4,7 @@
 #include "shell/HNPTabBarController.h"
 #include "uikit/screens/HNPTopWindowViewController.h"
 
-#include "audio/EWAudioStreamer.h"
+#include "audio/public/EWAudioStreamer.h"
 #include "core/app/KRAppSetting.h"
 #include "core/net/NetRequest.h"
 #include "core/stats/VLCollocInfoTool.h"

@@ -1,7 +1,7 @@
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
-#include "audio/EWAudioStreamer.h"
+#include "audio/public/EWAudioStreamer.h"
 #include "channeladmin/KRVOpprovePindaoTableVc.h"
 #include "channels/HNPCircleViewController.h"
 #include "channels/KRWaterfallVC.h"

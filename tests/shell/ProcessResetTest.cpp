@@ -1,6 +1,6 @@
 #include "uikit/screens/HNPTopWindowViewController.h"
 
-#include "audio/EWAudioStreamer.h"
+#include "audio/public/EWAudioStreamer.h"
 #include "core/app/KRAPPObject.h"
 #include "core/app/KRAppSetting.h"
 #include "core/stats/VLCollocInfoTool.h"

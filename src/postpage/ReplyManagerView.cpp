@@ -1,0 +1,46 @@
+#include "postpage/public/ReplyManagerView.h"
+
+#include "gfx/Font.h"
+#include "gfx/Image.h"
+
+ReplyManagerView::ReplyManagerView(
+    std::vector<std::string> titles, std::weak_ptr<ReplyManagerViewDelegate> delegate, ui::Point origin)
+    : titles_(std::move(titles))
+    , delegate_(std::move(delegate))
+    , origin_(origin)
+{
+    view_->setFrame({0, 0, kButtonWidth * static_cast<double>(titles_.size()), kButtonHeight});
+    view_->setBackgroundColor(ui::Color::white(1));
+    double x = 0;
+    for (const auto& title : titles_) {
+        auto button = ui::Button::make(ui::ButtonType::Custom, {x, 0, kButtonWidth, kButtonHeight});
+        auto image = gfx::Image::named(title + "评论_查看话题.png");
+        if (image) {
+            button->setImage(*image);
+            if (auto pressed = gfx::Image::named(title + "评论_查看话题_h.png"))
+                button->setImage(*pressed, ui::StateHighlighted);
+        } else {
+            // Without the drawn caption the title itself is the caption.
+            button->setTitle(title);
+            button->setTitleColor(ui::Color::rgb(42, 49, 55));
+            button->titleLabel()->setFont(gfx::Font::systemFont(13));
+        }
+        button->addTarget(ui::TouchUpInside, [this, title](ui::Control&) { clicked(title); });
+        view_->addSubview(button);
+        buttons_.push_back(std::move(button));
+        x += kButtonWidth;
+    }
+}
+
+void ReplyManagerView::show()
+{
+    const ui::Size size = view_->bounds().size;
+    present({origin_.x, origin_.y, size.width, size.height}, 0, false);
+}
+
+void ReplyManagerView::clicked(const std::string& title)
+{
+    if (auto delegate = delegate_.lock())
+        delegate->replyManagerView(*this, title);
+    removeLater();
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "postpage/public/KRActRequest.h"
+
+#include <string>
+
+// Collecting a post (kind 1) or a reply (kind 2); only a logged-in member can.
+class KRCollection {
+public:
+    // "lbbs/bbs_act_add" with "op" "0".
+    static net::HttpTask collectionWithKindId(const std::string& kindId, const std::string& getCollectionUid,
+        const std::string& collectionUid, int collectionKind, KRActCompleted completed = {});
+    static net::HttpTask collectionWithParameters(const base::Json& parameters, KRActCompleted completed);
+};

@@ -1,0 +1,172 @@
+#include "uikit/refresh/PageLoader.h"
+
+#include "core/net/KRVUrlCacher.h"
+#include "core/net/NetRequest.h"
+#include "core/util/QLLocalizable.h"
+#include "uikit/feedback/NoNetPlaceHoderView.h"
+#include "uikit/refresh/QVRefreshStateHeader.h"
+
+#include "base/JsonValue.h"
+
+PageLoader::PageLoader(
+    std::string action, std::function<base::Json(long begin)> parameters, std::string cacheKey, Rows rows)
+    : action_(std::move(action))
+    , parameters_(std::move(parameters))
+    , cacheKey_(std::move(cacheKey))
+    , rows_(std::move(rows))
+{
+}
+
+PageLoader::~PageLoader()
+{
+    if (placeholder_)
+        placeholder_->removeFromSuperview();
+}
+
+void PageLoader::attach(const std::shared_ptr<ui::TableView>& table)
+{
+    table_ = table;
+    if (!table)
+        return;
+    // The blocks run from the loop a turn later; the scope keeps them from outliving the loader.
+    header_ = QVRefreshStateHeader::headerWithRefreshingBlock(scope_.guard([this] { refresh(); }));
+    footer_ = kits::RefreshAutoFooter::footerWithRefreshingBlock(scope_.guard([this] { loadMore(); }));
+    kits::setRefreshHeader(*table, header_);
+    kits::setRefreshFooter(*table, footer_);
+}
+
+void PageLoader::start()
+{
+    if (header_)
+        header_->beginRefreshing();
+    else
+        refresh();
+}
+
+bool PageLoader::loadCache()
+{
+    if (cacheKey_.empty())
+        return false;
+    auto cached = KRVUrlCacher().queryByUrlStr(cacheKey_);
+    const base::Json* list = cached ? usableList(*cached) : nullptr;
+    if (!list || list->empty())
+        return false;
+    rows_.clear();
+    takeList(*list);
+    if (auto table = table_.lock())
+        table->reloadData();
+    return true;
+}
+
+void PageLoader::refresh()
+{
+    pullDown_ = true;
+    send(Trigger::Header);
+}
+
+void PageLoader::loadMore()
+{
+    send(Trigger::Footer);
+}
+
+void PageLoader::send(Trigger trigger)
+{
+    // One request at a time: a newer one drops the older, whose control stops turning.
+    scope_.cancelAll();
+    if (loading_ != Trigger::None && loading_ != trigger)
+        end(loading_);
+    loading_ = trigger;
+    const uint64_t generation = ++generation_;
+    const long begin = pullDown_ ? 0 : rows_.count();
+    scope_.add(NetRequest().urlStr(action_, parameters_(begin),
+        scope_.guard(
+            [this, trigger, generation](const base::Json& reply) { handle(reply, trigger, generation); })));
+}
+
+void PageLoader::end(Trigger trigger)
+{
+    if (trigger == Trigger::Header && header_)
+        header_->endRefreshing();
+    if (trigger == Trigger::Footer && footer_)
+        footer_->endRefreshing();
+}
+
+const base::Json* PageLoader::usableList(const base::Json& reply)
+{
+    static const base::Json kEmpty = base::Json::array();
+    const base::Json* list = base::find(reply, "list");
+    if (!list || list->is_null())
+        return &kEmpty;
+    if (!list->is_array())
+        return nullptr;
+    if (list->empty())
+        return list;
+    for (const auto& item : *list)
+        if (item.is_object())
+            return list;
+    return nullptr;
+}
+
+void PageLoader::takeList(const base::Json& list)
+{
+    for (const auto& item : list)
+        if (item.is_object())
+            rows_.append(item);
+}
+
+void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t generation)
+{
+    if (generation != generation_)
+        return;
+    loading_ = Trigger::None;
+    const base::Json* list = base::longLongValue(reply, "ret") != 0 ? usableList(reply) : nullptr;
+    if (list) {
+        end(trigger);
+        if (pullDown_) {
+            rows_.clear();
+            if (!list->empty() && !cacheKey_.empty())
+                KRVUrlCacher().insertUrlStr(cacheKey_, reply);
+            if (footer_)
+                footer_->resetNoMoreData();
+        }
+        pullDown_ = false;
+        if (footer_)
+            footer_->setTitle(QLLocalizable::localizedString("点击或上拉加载更多"), kits::RefreshState::Idle);
+        takeList(*list);
+        if (auto table = table_.lock())
+            table->reloadData();
+        end(trigger);
+    } else if (base::intValue(reply, "not_have") == 1) {
+        if (trigger == Trigger::Footer && showsNoMoreData && footer_)
+            footer_->endRefreshingWithNoMoreData();
+        else
+            end(trigger);
+    } else {
+        if (trigger == Trigger::Footer && footer_)
+            footer_->setTitle(QLLocalizable::localizedString(kFailureCaption), kits::RefreshState::Idle);
+        end(trigger);
+    }
+    updatePlaceholder();
+}
+
+void PageLoader::updatePlaceholder()
+{
+    auto table = table_.lock();
+    if (!table)
+        return;
+    if (rows_.count() > 0) {
+        if (placeholder_)
+            placeholder_->removeFromSuperview();
+        return;
+    }
+    if (!placeholder_) {
+        placeholder_ = std::make_shared<NoNetPlaceHoderView>();
+        placeholder_->setNoNetPlaceHolderViewBlock(scope_.guard([this] {
+            placeholder_->removeFromSuperview();
+            start();
+        }));
+    }
+    placeholder_->setFrame(table->bounds());
+    if (!placeholder_->superview())
+        table->addSubview(placeholder_);
+}

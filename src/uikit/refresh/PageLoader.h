@@ -1,0 +1,93 @@
+#pragma once
+
+#include "base/Json.h"
+#include "kits/RefreshControl.h"
+#include "net/RequestScope.h"
+#include "ui/TableView.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class NoNetPlaceHoderView;
+
+// Pages a list screen's rows from the community's API: a pull-down header asks for the first page
+// (begin 0) and replaces the rows, a pull-up footer asks for the next from the number of rows held
+// and appends. The last first page is kept in the reply cache and shown before the network answers.
+// A member of its screen: its requests die with it, and a refresh drops a load-more still on its
+// way (each request has a generation; only the newest counts). The rows themselves stay the owner's.
+//
+// A reply succeeds when its "ret" reads as a non-zero integer and its "list" is an array (missing
+// counts as empty) that is empty or holds an object; the objects of "list" become rows in order.
+// Anything else fails: the rows and the cache stay as they were, the footer's caption says so.
+class PageLoader {
+public:
+    static constexpr long kPageLength = 15;
+    static constexpr const char* kFailureCaption = "加载失败,请检查网络";
+
+    struct Rows {
+        // How many rows the owner holds (the next page's begin).
+        std::function<long()> count;
+        // A first page arrived: drop every row.
+        std::function<void()> clear;
+        // One object of "list", in order.
+        std::function<void(const base::Json& item)> append;
+    };
+
+    // `parameters` gives the request's parameters for a begin; `cacheKey` "" keeps no cache.
+    PageLoader(std::string action, std::function<base::Json(long begin)> parameters, std::string cacheKey,
+        Rows rows);
+    PageLoader(const PageLoader&) = delete;
+    PageLoader& operator=(const PageLoader&) = delete;
+    ~PageLoader();
+
+    // Installs the header and footer on the table, which reloads after every page.
+    void attach(const std::shared_ptr<ui::TableView>& table);
+    // Starts the header refreshing, which asks for the first page.
+    void start();
+    // Fills the rows from the cached first page; false (rows untouched) when there is none usable.
+    bool loadCache();
+
+    // What the header and footer call.
+    void refresh();
+    void loadMore();
+
+    // The running or next request asks for the first page: set by a refresh, cleared only by a
+    // successful reply, so after a failed first page either control asks for it again.
+    bool isPullDownRefreshing() const { return pullDown_; }
+    bool isLoading() const { return loading_ != Trigger::None; }
+    // "not_have" 1 leaves the footer saying all is loaded (until the next refresh); off, it stays
+    // ready for another pull.
+    bool showsNoMoreData = false;
+
+    const std::shared_ptr<kits::RefreshHeader>& header() const { return header_; }
+    const std::shared_ptr<kits::RefreshFooter>& footer() const { return footer_; }
+    // Shown over the list while it has no rows after a load; a touch refreshes.
+    std::shared_ptr<NoNetPlaceHoderView> placeholder() const { return placeholder_; }
+    const std::string& cacheKey() const { return cacheKey_; }
+
+private:
+    enum class Trigger { None, Header, Footer };
+
+    void send(Trigger trigger);
+    void handle(const base::Json& reply, Trigger trigger, uint64_t generation);
+    void end(Trigger trigger);
+    // The objects of a usable "list" (nullptr when the reply's list is not one).
+    static const base::Json* usableList(const base::Json& reply);
+    void takeList(const base::Json& list);
+    void updatePlaceholder();
+
+    std::string action_;
+    std::function<base::Json(long begin)> parameters_;
+    std::string cacheKey_;
+    Rows rows_;
+    std::weak_ptr<ui::TableView> table_;
+    std::shared_ptr<kits::RefreshHeader> header_;
+    std::shared_ptr<kits::RefreshFooter> footer_;
+    std::shared_ptr<NoNetPlaceHoderView> placeholder_;
+    bool pullDown_ = false;
+    Trigger loading_ = Trigger::None;
+    uint64_t generation_ = 0;
+    net::RequestScope scope_;
+};

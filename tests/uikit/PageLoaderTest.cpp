@@ -1,0 +1,260 @@
+#include "support/ServiceTest.h"
+
+#include "uikit/feedback/NoNetPlaceHoderView.h"
+#include "uikit/refresh/PageLoader.h"
+
+#include "core/net/KRVUrlCacher.h"
+#include "core/net/NetRequest.h"
+#include "core/util/QLLocalizable.h"
+
+#include "base/JsonValue.h"
+#include "ui/Window.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace velmora::test;
+
+namespace {
+
+constexpr const char* kAction = "lbbs/new_posts_action2";
+constexpr const char* kKey = "lbbs/new_posts_action2#app_kind:test";
+
+// A page of `count` items named from `first` on.
+base::Json page(int first, int count)
+{
+    base::Json list = base::Json::array();
+    for (int i = first; i < first + count; ++i)
+        list.push_back({{"post_id", i}});
+    return {{"ret", 1}, {"list", list}};
+}
+
+class PageLoaderTest : public ServiceTest {
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
+        table = std::make_shared<ui::TableView>(ui::Rect{0, 0, 375, 600});
+        // The header refreshes only on screen.
+        window = std::make_shared<ui::Window>();
+        window->addSubview(table);
+        window->makeKeyAndVisible();
+        loader = makeLoader();
+        loader->attach(table);
+    }
+
+    std::unique_ptr<PageLoader> makeLoader()
+    {
+        return std::make_unique<PageLoader>(
+            kAction,
+            [](long begin) {
+                return base::Json{{"begin", std::to_string(begin)}, {"plen", "15"}};
+            },
+            kKey,
+            PageLoader::Rows{[this] { return static_cast<long>(rows.size()); }, [this] { rows.clear(); },
+                [this](const base::Json& item) { rows.push_back(base::longLongValue(item, "post_id")); }});
+    }
+
+    // Sends through `act` and waits for the reply to be handled.
+    void load(void (PageLoader::*act)(), standin::Reply reply)
+    {
+        server().enqueue(kAction, std::move(reply));
+        const size_t before = server().requests(kAction).size();
+        (loader.get()->*act)();
+        ASSERT_TRUE(
+            pumpUntil([&] { return server().requests(kAction).size() > before && !loader->isLoading(); }));
+        waitUntilIdle();
+    }
+
+    std::string lastBegin() { return server().requests(kAction).back().param("begin"); }
+    std::vector<long long> ids(int first, int count)
+    {
+        std::vector<long long> out;
+        for (int i = first; i < first + count; ++i)
+            out.push_back(i);
+        return out;
+    }
+
+    std::vector<long long> rows;
+    std::shared_ptr<ui::TableView> table;
+    std::shared_ptr<ui::Window> window;
+    std::unique_ptr<PageLoader> loader;
+};
+
+TEST_F(PageLoaderTest, TheCachedFirstPageShowsUntilTheNetworkReplacesIt)
+{
+    ASSERT_TRUE(KRVUrlCacher().insertUrlStr(kKey, page(100, 2)));
+    EXPECT_TRUE(loader->loadCache());
+    EXPECT_EQ(rows, ids(100, 2));
+
+    load(&PageLoader::refresh, standin::Reply::json(page(1, 15)));
+    EXPECT_EQ(lastBegin(), "0");
+    EXPECT_EQ(rows, ids(1, 15));
+    // The new first page is what the next start shows.
+    auto stored = KRVUrlCacher().queryByUrlStr(kKey);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ((*stored)["list"].size(), 15u);
+}
+
+TEST_F(PageLoaderTest, PullUpAsksFromTheRowsHeldAndPullDownFromZero)
+{
+    load(&PageLoader::refresh, standin::Reply::json(page(1, 15)));
+    load(&PageLoader::loadMore, standin::Reply::json(page(16, 15)));
+    EXPECT_EQ(lastBegin(), "15");
+    load(&PageLoader::loadMore, standin::Reply::json(page(31, 15)));
+    ASSERT_EQ(rows.size(), 45u);
+
+    load(&PageLoader::loadMore, standin::Reply::json(page(46, 3)));
+    EXPECT_EQ(lastBegin(), "45");
+    EXPECT_EQ(rows.size(), 48u);
+    load(&PageLoader::refresh, standin::Reply::json(page(1, 15)));
+    EXPECT_EQ(lastBegin(), "0");
+    EXPECT_EQ(rows, ids(1, 15));
+}
+
+TEST_F(PageLoaderTest, AfterAFailedFirstPageAPullUpAsksForTheFirstPageAgain)
+{
+    load(&PageLoader::refresh, standin::Reply::json(page(1, 15)));
+    load(&PageLoader::loadMore, standin::Reply::json(page(16, 15)));
+    load(&PageLoader::refresh, standin::Reply::json({{"ret", 0}, {"msg", "busy"}}));
+    EXPECT_EQ(rows.size(), 30u);
+    EXPECT_TRUE(loader->isPullDownRefreshing());
+
+    load(&PageLoader::loadMore, standin::Reply::json(page(200, 15)));
+    EXPECT_EQ(lastBegin(), "0");
+    EXPECT_EQ(rows, ids(200, 15));
+    EXPECT_FALSE(loader->isPullDownRefreshing());
+}
+
+TEST_F(PageLoaderTest, AnEmptyFirstPageEmptiesTheRowsAndKeepsTheStoredOne)
+{
+    load(&PageLoader::refresh, standin::Reply::json(page(1, 5)));
+    load(&PageLoader::refresh, standin::Reply::json({{"ret", "1"}, {"list", base::Json::array()}}));
+    EXPECT_TRUE(rows.empty());
+    auto stored = KRVUrlCacher().queryByUrlStr(kKey);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ((*stored)["list"].size(), 5u);
+    // Nothing to show: the placeholder stands over the list, and a touch on it tries again.
+    auto placeholder = loader->placeholder();
+    ASSERT_TRUE(placeholder);
+    EXPECT_EQ(placeholder->superview(), table);
+    server().enqueue(kAction, standin::Reply::json(page(1, 2)));
+    placeholder->touchesBegan(ui::Touch{});
+    ASSERT_TRUE(pumpUntil([&] { return rows.size() == 2; }));
+    EXPECT_EQ(placeholder->superview(), nullptr);
+}
+
+TEST_F(PageLoaderTest, NotHaveEndsTheFooterReadyForAnotherPullUnlessAskedToSayNoMore)
+{
+    load(&PageLoader::refresh, standin::Reply::json(page(1, 15)));
+    load(&PageLoader::loadMore, standin::Reply::json({{"ret", 0}, {"not_have", "1"}}));
+    EXPECT_EQ(rows.size(), 15u);
+    EXPECT_EQ(loader->footer()->state(), kits::RefreshState::Idle);
+    EXPECT_NE(loader->footer()->titleForState(kits::RefreshState::Idle), PageLoader::kFailureCaption);
+
+    loader->showsNoMoreData = true;
+    load(&PageLoader::loadMore, standin::Reply::json({{"ret", 0}, {"not_have", 1}}));
+    EXPECT_EQ(loader->footer()->state(), kits::RefreshState::NoMoreData);
+    // A refresh makes the footer ready again.
+    load(&PageLoader::refresh, standin::Reply::json(page(1, 15)));
+    EXPECT_EQ(loader->footer()->state(), kits::RefreshState::Idle);
+}
+
+TEST_F(PageLoaderTest, HostileRepliesKeepRowsAndCacheAndCaptionTheFooter)
+{
+    NetRequest::setTimeoutForTesting(3);
+    struct Case {
+        const char* name;
+        standin::Reply reply;
+        bool timesOut = false;
+    };
+    std::vector<Case> cases = {
+        {"list not an array", standin::Reply::json({{"ret", 1}, {"list", {{"post_id", 9}}}})},
+        {"list of text", standin::Reply::json({{"ret", 1}, {"list", "9,10"}})},
+        {"items not objects", standin::Reply::json({{"ret", 1}, {"list", {9, "10", nullptr}}})},
+        {"ret 0", standin::Reply::json({{"ret", 0}, {"list", page(9, 2)["list"]}})},
+        {"ret as text 0", standin::Reply::json({{"ret", "0"}, {"list", page(9, 2)["list"]}})},
+        {"session error", standin::Reply::json({{"ret", 0}, {"msg", "session_error"}})},
+        {"not json", standin::Reply::text("<html>", "text/html")},
+        {"dropped", standin::Reply::dropped()},
+        {"time-out",
+            [] {
+                auto slow = standin::Reply::json(page(9, 2));
+                slow.delay = 30;
+                return slow;
+            }(),
+            true},
+    };
+    load(&PageLoader::refresh, standin::Reply::json(page(1, 15)));
+    const auto stored = KRVUrlCacher().queryByUrlStr(kKey);
+    for (auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        for (auto act : {&PageLoader::refresh, &PageLoader::loadMore}) {
+            SCOPED_TRACE(
+                std::string(test.name) + (act == &PageLoader::refresh ? " on refresh" : " on load-more"));
+            loader->footer()->setTitle("点击或上拉加载更多", kits::RefreshState::Idle);
+            server().enqueue(kAction, test.reply);
+            const size_t sent = server().requests(kAction).size();
+            (loader.get()->*act)();
+            if (test.timesOut) {
+                ASSERT_TRUE(pumpUntil([&] { return server().requests(kAction).size() > sent; }));
+                advance(4);
+            }
+            ASSERT_TRUE(pumpUntil([&] { return !loader->isLoading(); }));
+            EXPECT_EQ(rows, ids(1, 15));
+            EXPECT_EQ(KRVUrlCacher().queryByUrlStr(kKey), stored);
+            if (act == &PageLoader::loadMore) {
+                EXPECT_EQ(
+                    loader->footer()->titleForState(kits::RefreshState::Idle), PageLoader::kFailureCaption);
+            }
+            EXPECT_EQ(loader->placeholder(), nullptr);
+        }
+        // A successful first page clears the pending first-page state before the next case.
+        load(&PageLoader::refresh, standin::Reply::json(page(1, 15)));
+    }
+}
+
+TEST_F(PageLoaderTest, ARefreshDropsALoadMoreStillOnItsWay)
+{
+    load(&PageLoader::refresh, standin::Reply::json(page(1, 15)));
+    auto slow = standin::Reply::json(page(500, 15));
+    slow.delay = 0.5;
+    server().enqueue(kAction, slow);
+    loader->loadMore();
+    ASSERT_TRUE(pumpUntil([&] { return server().requests(kAction).size() == 2; }));
+    load(&PageLoader::refresh, standin::Reply::json(page(1, 3)));
+    ASSERT_TRUE(pumpUntil([&] { return server().closedByClient().size() == 1; }));
+    waitUntilIdle();
+    EXPECT_EQ(rows, ids(1, 3));
+    EXPECT_FALSE(loader->isPullDownRefreshing());
+}
+
+TEST_F(PageLoaderTest, ACachedReplyIsReadAsWarilyAsALiveOne)
+{
+    for (const auto& bad : {base::Json{{"ret", 1}, {"list", "x"}}, base::Json{{"ret", 1}, {"list", {1, 2}}},
+             base::Json{{"ret", 1}}}) {
+        ASSERT_TRUE(KRVUrlCacher().insertUrlStr(kKey, bad));
+        rows = {7};
+        EXPECT_FALSE(loader->loadCache());
+        EXPECT_EQ(rows, std::vector<long long>{7});
+    }
+    ASSERT_TRUE(KRVUrlCacher().insertUrlStr(kKey, {{"list", {1, {{"post_id", 4}}, "z"}}}));
+    EXPECT_TRUE(loader->loadCache());
+    EXPECT_EQ(rows, std::vector<long long>{4});
+}
+
+TEST_F(PageLoaderTest, AReplyAfterTheLoaderIsGoneDoesNothing)
+{
+    auto slow = standin::Reply::json(page(1, 15));
+    slow.delay = 0.3;
+    server().enqueue(kAction, slow);
+    loader->refresh();
+    ASSERT_TRUE(pumpUntil([&] { return server().requests(kAction).size() == 1; }));
+    loader.reset();
+    waitUntilIdle();
+    EXPECT_TRUE(rows.empty());
+}
+
+} // namespace
