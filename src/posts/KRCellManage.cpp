@@ -1,0 +1,8 @@
+#include "posts/KRCellManage.h"
+
+#include "posts/KRTiebaPostCell.h"
+
+float KRCellManage::cellHightWithPost(const Post& post, long /*vcStyle*/)
+{
+    return KRTiebaPostCell::getCellHeightByPost(post);
+}

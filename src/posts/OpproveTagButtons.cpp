@@ -1,0 +1,97 @@
+#include "posts/OpproveTagButtons.h"
+
+#include "core/util/html.h"
+
+#include "base/JsonValue.h"
+#include "gfx/Font.h"
+
+namespace {
+
+constexpr double kTagHeight = 13;
+constexpr double kGap = 5;
+// A wrapped row sits this far below the name's centre.
+constexpr double kSecondRowDrop = 15;
+
+double right(const ui::Rect& r)
+{
+    return r.x() + r.width();
+}
+double centerY(const ui::Rect& r)
+{
+    return r.y() + r.height() / 2;
+}
+
+} // namespace
+
+OpproveTagButtons::OpproveTagButtons(double extraWidth)
+    : extraWidth_(extraWidth)
+{
+}
+
+void OpproveTagButtons::setOpproveArray(const std::vector<KRVMineOpproveTagModel>& records, ui::View& host)
+{
+    for (const auto& button : tagBtnArrM_)
+        button->removeFromSuperview();
+    tagBtnArrM_.clear();
+    for (const auto& record : records) {
+        auto button = std::make_shared<KRVOpproveButton>();
+        tagBtnArrM_.push_back(button);
+        host.addSubview(button);
+        button->titleLabel()->setFont(gfx::Font::systemFont(10));
+        button->setTag(base::intValue(base::Json(record.kind_id)));
+        if (!record.label_color.empty()) {
+            button->setBackgroundColor(html::colorWithHexString(record.label_color));
+            button->setTitleColor(ui::Color::white(1));
+        } else {
+            button->setBackgroundColor(html::colorWithHexString("e2e2e2"));
+            button->setTitleColor(ui::Color::black());
+        }
+        button->setTitle(record.group_name);
+        button->sizeToFit();
+        ui::Rect frame = button->frame();
+        button->setFrame({frame.x(), frame.y(), frame.width() + extraWidth_, kTagHeight});
+        button->setCornerRadius(2);
+        button->setClipsToBounds(true);
+        // The button is owned by this piece's owner; the action must not keep it alive.
+        std::weak_ptr<KRVOpproveButton> weak = button;
+        button->addTarget(ui::TouchUpInside, [this, weak](ui::Control&) {
+            auto tapped = weak.lock();
+            if (tapped && tapAction_)
+                tapAction_(tapped->tag(), tapped->currentTitle());
+        });
+    }
+}
+
+void OpproveTagButtons::layout(const Anchors& a)
+{
+    if (tagBtnArrM_.empty()) {
+        nextTagBtnX_ = 0;
+        nextTagBtnCenterY_ = 0;
+        return;
+    }
+    const double startX = right(a.hasAuthority ? a.authority : a.grade) + kGap;
+    const float wrapX = static_cast<float>(right(a.name) + kGap);
+    const float wrapCenterY = static_cast<float>(centerY(a.name) + kSecondRowDrop);
+    for (size_t i = 0; i < tagBtnArrM_.size(); ++i) {
+        auto& button = *tagBtnArrM_[i];
+        const ui::Rect fitted = button.frame();
+        const double x = i == 0 ? startX : nextTagBtnX_;
+        const double cy = i == 0 ? centerY(a.grade) : nextTagBtnCenterY_;
+        button.setFrame({x, cy - fitted.height() / 2, fitted.width(), fitted.height()});
+        const ui::Rect placed = button.frame();
+        nextTagBtnX_ = static_cast<float>(right(placed) + kGap);
+        nextTagBtnCenterY_ = static_cast<float>(centerY(placed));
+        // The test decides where the following tag goes; this one stays where it was due.
+        bool overflows;
+        if (i == 0)
+            overflows = a.screenWidth - right(placed) < 0;
+        else if (a.hasAuthority)
+            overflows = a.screenWidth - placed.width() - nextTagBtnX_ - a.authority.width() < 0;
+        else
+            overflows = a.screenWidth - placed.width() - nextTagBtnX_ < 0;
+        if (overflows) {
+            nextTagBtnX_ = wrapX;
+            nextTagBtnCenterY_ = wrapCenterY;
+        }
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "channeladmin/public/KRVMineOpproveTagModel.h"
+#include "uikit/controls/KRVOpproveButton.h"
+
+#include "ui/View.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A member's certification tags beside the name in a post row: the buttons, and where the next one
+// goes. Tags that run past the screen's right edge continue on a second row right of the name.
+// The post-bar and circle-channel cells share it; each decides what a tap does.
+class OpproveTagButtons {
+public:
+    // A tapped tag: its certification channel's id (0 when the record had no usable one) and its
+    // title.
+    using TapAction = std::function<void(long kindId, const std::string& title)>;
+
+    // `extraWidth` widens every tag past its fitted size.
+    explicit OpproveTagButtons(double extraWidth = 0);
+
+    // Removes the previous tags from their superview and adds one per record to `host`, in order.
+    void setOpproveArray(const std::vector<KRVMineOpproveTagModel>& records, ui::View& host);
+    // Unset: a tap does nothing.
+    void setTapAction(TapAction action) { tapAction_ = std::move(action); }
+
+    const std::vector<std::shared_ptr<KRVOpproveButton>>& tagBtnArrM() const { return tagBtnArrM_; }
+    bool empty() const { return tagBtnArrM_.empty(); }
+
+    // What the layout places the tags after.
+    struct Anchors {
+        ui::Rect name;
+        ui::Rect grade;
+        ui::Rect authority;
+        // The authority badge shows (its authority is not -1).
+        bool hasAuthority = false;
+        double screenWidth = 0;
+    };
+    // Places the tags; without tags both positions become 0.
+    void layout(const Anchors& anchors);
+
+    // Left edge and centre line for the next tag; the last tag's centre line is where the rows below
+    // the tags start from. 0 until tags are laid out.
+    float nextTagBtnX() const { return nextTagBtnX_; }
+    float nextTagBtnCenterY() const { return nextTagBtnCenterY_; }
+
+private:
+    double extraWidth_;
+    std::vector<std::shared_ptr<KRVOpproveButton>> tagBtnArrM_;
+    float nextTagBtnX_ = 0;
+    float nextTagBtnCenterY_ = 0;
+    TapAction tapAction_;
+};

@@ -1,0 +1,62 @@
+#include "posts/PostPictureRow.h"
+
+#include "core/net/ApiUrl.h"
+
+#include "base/JsonValue.h"
+#include "gfx/Image.h"
+#include "kits/ImageCache.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kMargin = 10;
+constexpr double kSpacing = 5;
+constexpr double kThird = 0.3333;
+
+} // namespace
+
+double PostPictureRow::pictureWidth(double screenWidth)
+{
+    // The screen width is a 32-bit float, the product a double.
+    return (static_cast<float>(screenWidth) - 2 * kMargin - 2 * kSpacing) * kThird;
+}
+
+double PostPictureRow::pictureHeight(double screenWidth)
+{
+    return pictureWidth(screenWidth) * kAspect;
+}
+
+const std::array<std::shared_ptr<ui::Button>, PostPictureRow::kMaxPictures>& PostPictureRow::imgs()
+{
+    if (!imgs_[0]) {
+        for (auto& button : imgs_) {
+            button = ui::Button::make(ui::ButtonType::Custom);
+            button->imageView()->setContentMode(ui::ContentMode::ScaleAspectFill);
+            button->setUserInteractionEnabled(false);
+        }
+    }
+    return imgs_;
+}
+
+void PostPictureRow::layout(
+    ui::View& host, const std::vector<std::string>& imageIds, double y, double screenWidth)
+{
+    const auto& buttons = imgs();
+    for (const auto& button : buttons)
+        button->removeFromSuperview();
+    const double side = pictureWidth(screenWidth);
+    const auto width = static_cast<float>(side);
+    const auto height = static_cast<float>(side * kAspect);
+    const auto requestWidth = static_cast<int32_t>(2 * side);
+    const gfx::Image placeholder = gfx::Image::named("default_bg_open.png").value_or(gfx::Image());
+    const size_t shown = std::min(kMaxPictures, imageIds.size());
+    for (size_t i = 0; i < shown; ++i) {
+        auto& button = *buttons[i];
+        button.setFrame({static_cast<float>(static_cast<double>(i) * (side + kSpacing) + kMargin),
+            static_cast<float>(y), width, height});
+        host.addSubview(buttons[i]);
+        const int64_t id = base::longLongValue(base::Json(imageIds[i]));
+        kits::setImage(button, ApiUrl::getImageUrlStrFromID(id, requestWidth), ui::StateNormal, placeholder);
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "posts/public/KRPostListButton.h"
+
+#include "gfx/Image.h"
+#include "ui/View.h"
+
+#include <memory>
+#include <string>
+
+// What the post-bar cells share beyond the metrics: the band between rows and the count buttons.
+namespace PostRowParts {
+
+// The table's background shows this high between two rows.
+constexpr double kRowGap = 8;
+
+// The frame a cell keeps of the row the table gives it.
+ui::Rect rowFrame(const ui::Rect& frame);
+// A grey count button in the system font of 10 that takes no touches.
+std::shared_ptr<KRPostListButton> makeCountButton();
+// An image of the bundle, or none.
+gfx::Image image(const std::string& name);
+
+} // namespace PostRowParts
