@@ -27,6 +27,7 @@
 #include "messaging/MessagingScreens.h"
 #include "postpage/PostpageScreens.h"
 #include "posts/KRPostJumpTool.h"
+#include "posts/PostsScreens.h"
 #include "social/SocialScreens.h"
 #include "wallet/WalletScreens.h"
 #include "web/WebScreens.h"
@@ -89,6 +90,7 @@ void AppDelegate::registerScreens()
     me::registerScreens();
     messaging::registerScreens();
     postpage::registerScreens();
+    posts::registerScreens();
     social::registerScreens();
     wallet::registerScreens();
     web::registerScreens();
