@@ -1,6 +1,7 @@
 #include "posts/PostCellsGallery.h"
 
 #include "posts/HNPCircleContentCell.h"
+#include "posts/KRVPriseCell.h"
 #include "posts/LKDCommentListCell.h"
 #include "posts/LNVCollectionViewWaterfallCell.h"
 #include "posts/PVHistoryViewCell.h"
@@ -171,6 +172,8 @@ void PostCellsGallery::addComments()
         section.rows.push_back({cell, model.cellHeight()});
     }
     sections_.push_back(std::move(section));
+    // The praise row as the sample message list shows it, 100 high.
+    sections_.push_back({"收到的赞", {{std::make_shared<KRVPriseCell>(), 100}}});
 }
 
 void PostCellsGallery::addHistory()
