@@ -1,6 +1,7 @@
 #include "ClientStart.h"
 
 #include "DemoScreens.h"
+#include "PostListGallery.h"
 #include "SampleLogin.h"
 #include "WidgetGallery.h"
 #include "base/Log.h"
@@ -16,6 +17,7 @@ void ClientStart::prepare()
     ScrollViewTouch::install();
     DemoScreens::registerScreens();
     WidgetGallery::registerScreens();
+    PostListGallery::registerScreens();
 }
 
 void ClientStart::startClient(const std::string& pushFile)

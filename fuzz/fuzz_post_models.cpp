@@ -1,5 +1,7 @@
 // Posts, replies and sub-replies from any JSON: the value itself and each object item of a "list",
-// read as a list row (width 60), as the post page's post and as replies placed in one flat list.
+// read as a list row (width 60) with its channel-home row height, as the post page's post and as
+// replies placed in one flat list.
+#include "posts/PindaoHomeNewsCell.h"
 #include "posts/public/KRReply.h"
 #include "posts/public/Post.h"
 
@@ -10,6 +12,7 @@
 #include "base/Json.h"
 #include "base/JsonValue.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,6 +33,10 @@ size_t readPost(const base::Json& json)
         n += Post::imageNameByPostFlag(post->flag).size() + Post::NSStringByPostFlag(post->flag).size()
             + static_cast<size_t>(post->pmValue() + 1);
     }
+    float height = PindaoHomeNewsCell::getCellHeightByPost(*Post::getPostByJson(json, 60));
+    if (!std::isfinite(height) || height < 48)
+        __builtin_trap();
+    n += static_cast<size_t>(height);
     return n;
 }
 

@@ -1,44 +1,124 @@
 #include "posts/KRPostJumpTool.h"
 
 #include "core/app/KRAppSetting.h"
+#include "uikit/screens/ScreenRouter.h"
 #include "web/KRHtmlToApp.h"
+#include "web/Routes.h"
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
 #include "base/Text.h"
-
-#include <optional>
+#include "ui/NavigationController.h"
+#include "ui/ViewController.h"
 
 namespace {
 
-// The rest of `url` after `prefix` when it is at least two characters long.
-std::optional<std::string> idAfter(const std::string& url, const std::string& prefix)
+base::Json postParameters(const std::string& postId, long index)
 {
-    if (!base::startsWith(url, prefix) || url.size() - prefix.size() < 2)
-        return std::nullopt;
-    return url.substr(prefix.size());
+    return {{"post_id", postId}, {"index", index}};
 }
 
 } // namespace
 
-bool KRPostJumpTool::intoAdPageWithUrlStr(
-    const std::string& url, const std::shared_ptr<ui::ViewController>& vc)
+bool KRPostJumpTool::isWebAddress(const std::string& url)
+{
+    return base::startsWith(url, "http");
+}
+
+void KRPostJumpTool::openPostPage(base::Json parameters, Delegate delegate, const Screen& vc)
+{
+    auto navigation = vc ? vc->navigationController() : nullptr;
+    if (!navigation)
+        return;
+    auto page = ScreenRouter::shared().make(routes::kPost, parameters);
+    if (!page)
+        return;
+    postpage::setPostPageDelegate(page, std::move(delegate));
+    navigation->pushViewController(page, true);
+}
+
+void KRPostJumpTool::intoPostPage(const std::string& postId, long index, Delegate delegate, const Screen& vc)
+{
+    openPostPage(postParameters(postId, index), std::move(delegate), vc);
+}
+
+void KRPostJumpTool::intoPostPage(
+    const std::string& postId, const std::string& kindId, long index, Delegate delegate, const Screen& vc)
+{
+    auto parameters = postParameters(postId, index);
+    parameters["kind_id"] = kindId;
+    openPostPage(std::move(parameters), std::move(delegate), vc);
+}
+
+void KRPostJumpTool::intoWebPage(const std::string& url, const Screen& vc)
+{
+    ScreenRouter::shared().open(routes::kSiteListPage, {{"url", url}}, vc);
+}
+
+void KRPostJumpTool::intoPage(
+    const std::string& postId, long index, Delegate delegate, const Screen& vc, const std::string& urlStr)
+{
+    if (isWebAddress(urlStr))
+        intoWebPage(urlStr, vc);
+    else
+        intoPostPage(postId, index, std::move(delegate), vc);
+}
+
+void KRPostJumpTool::intoPage(const std::string& postId, const std::string& kindId, long index,
+    Delegate delegate, const Screen& vc, const std::string& urlStr)
+{
+    if (isWebAddress(urlStr))
+        intoWebPage(urlStr, vc);
+    else
+        intoPostPage(postId, kindId, index, std::move(delegate), vc);
+}
+
+void KRPostJumpTool::intoPage(const std::string& postId, const std::string& kindId, long index,
+    Delegate delegate, const Screen& vc, const std::string& urlStr, bool buyMoneyPost, bool buyGiftPost)
+{
+    if (isWebAddress(urlStr))
+        return intoWebPage(urlStr, vc);
+    auto parameters = postParameters(postId, index);
+    parameters["kind_id"] = kindId;
+    parameters["buy_money_post"] = buyMoneyPost;
+    parameters["buy_gift_post"] = buyGiftPost;
+    openPostPage(std::move(parameters), std::move(delegate), vc);
+}
+
+void KRPostJumpTool::intoPageFMPost(const std::string& postId, const std::string& kindId, long index,
+    Delegate delegate, const Screen& vc, const std::string& urlStr, bool FMPost)
+{
+    if (isWebAddress(urlStr))
+        return intoWebPage(urlStr, vc);
+    auto parameters = postParameters(postId, index);
+    parameters["kind_id"] = kindId;
+    parameters["fm_post"] = FMPost;
+    openPostPage(std::move(parameters), std::move(delegate), vc);
+}
+
+bool KRPostJumpTool::intoAdPageWithUrlStr(const std::string& url, const Screen& vc)
 {
     if (!vc)
         return false;
     const std::string bbs
         = KRAppSetting::communitySiteBase() + "bbs/" + base::Bundle::main().infoString("app_kind");
-    if (auto id = idAfter(url, bbs + "/channel/")) {
-        KRHtmlToApp::toPindaoVCWithPindaoId(base::longLongValue(base::Json(*id)), vc);
+    // An address of a site channel or post names its id after the prefix; a short one names nothing.
+    for (const bool channel : {true, false}) {
+        const std::string prefix = bbs + (channel ? "/channel/" : "/post/");
+        if (!base::startsWith(url, prefix))
+            continue;
+        const std::string rest = url.substr(prefix.size());
+        if (rest.size() < 2)
+            return false;
+        const long long id = base::longLongValue(base::Json(rest));
+        if (channel)
+            KRHtmlToApp::toPindaoVCWithPindaoId(id, vc);
+        else
+            KRHtmlToApp::toPostVCWithPostId(id, vc);
         return true;
     }
-    if (auto id = idAfter(url, bbs + "/post/")) {
-        KRHtmlToApp::toPostVCWithPostId(base::longLongValue(base::Json(*id)), vc);
-        return true;
-    }
-    if (base::startsWith(url, "http")) {
-        KRHtmlToApp::toWebVCWithUrlStr(url, vc);
-        return true;
-    }
-    return false;
+    if (!isWebAddress(url))
+        return false;
+    KRHtmlToApp::toWebVCWithUrlStr(url, vc);
+    return true;
 }

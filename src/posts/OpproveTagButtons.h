@@ -21,6 +21,9 @@ public:
 
     // `extraWidth` widens every tag past its fitted size.
     explicit OpproveTagButtons(double extraWidth = 0);
+    // The buttons' actions refer to this object: it stays where its owner made it.
+    OpproveTagButtons(const OpproveTagButtons&) = delete;
+    OpproveTagButtons& operator=(const OpproveTagButtons&) = delete;
 
     // Removes the previous tags from their superview and adds one per record to `host`, in order.
     void setOpproveArray(const std::vector<KRVMineOpproveTagModel>& records, ui::View& host);

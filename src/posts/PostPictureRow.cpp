@@ -33,6 +33,8 @@ const std::array<std::shared_ptr<ui::Button>, PostPictureRow::kMaxPictures>& Pos
         for (auto& button : imgs_) {
             button = ui::Button::make(ui::ButtonType::Custom);
             button->imageView()->setContentMode(ui::ContentMode::ScaleAspectFill);
+            // A picture larger than its tile fills it without spilling over the row.
+            button->setClipsToBounds(true);
             button->setUserInteractionEnabled(false);
         }
     }

@@ -3,6 +3,7 @@
 #include "core/store/PostLockedSQL.h"
 #include "core/util/QLLocalizable.h"
 
+#include "support/ServiceTest.h"
 #include "support/VelmoraTest.h"
 
 #include "base/Json.h"
@@ -10,6 +11,7 @@
 #include "ui/Screen.h"
 
 #include <cmath>
+#include <set>
 #include <string>
 
 using namespace velmora::test;
@@ -153,6 +155,33 @@ TEST_F(PindaoHomeNewsCellTest, SelectingARowMarksItReadAndAReloadKeepsItGrey)
     auto other = laidOut(Post::getListPostByJson(base::parseJson(R"({"post_id":32})").value(), 60), 80);
     other->setSelected(false);
     EXPECT_FALSE(PostLockedSQL().isExistingByPostId("32"));
+}
+
+using PindaoHomeNewsPicturesTest = ServiceTest;
+
+TEST_F(PindaoHomeNewsPicturesTest, PicturesAreAskedAtTwiceTheirWidth)
+{
+    ui::Screen::main().setSize({320, 568});
+    auto shown = Post::getPostByJson(
+        base::parseJson(R"({"post_id":8,"subject":"图","img_list":["501","00502","503","504"],
+        "img_wh":{"w501":800,"w00502":800,"w503":800,"w504":800}})")
+            .value(),
+        60);
+    auto cell = KRPostListCell::make<PindaoHomeNewsCell>();
+    cell->setFrame({0, 0, 320, PindaoHomeNewsCell::getCellHeightByPost(*shown)});
+    cell->setPost(shown);
+    cell->layoutSubviews();
+
+    ASSERT_TRUE(pumpUntil([&] { return server().requests("comm/comm_img").size() >= 3; }));
+    waitUntilIdle();
+    // The transfers run side by side, so they may arrive in any order.
+    std::multiset<std::string> ids, sizes;
+    for (const auto& request : server().requests("comm/comm_img")) {
+        ids.insert(request.param("id"));
+        sizes.insert(request.param("w") + "x" + request.param("h"));
+    }
+    EXPECT_EQ(ids, (std::multiset<std::string>{"501", "502", "503"}));
+    EXPECT_EQ(sizes, (std::multiset<std::string>{"195x390", "195x390", "195x390"}));
 }
 
 } // namespace

@@ -194,9 +194,9 @@ TEST_F(PostModelTest, PictureDisplaySizeIsHalfTheStoredPixels)
 {
     auto post
         = Post::getPostByJson(record(R"({"img_list":["9","10"],"img_wh":{"w9":"641","h9":480,"w10":300}})"));
-    EXPECT_EQ(post->getImageWidthAndHeightByImageId("9"), gfx::Size(320.5, 240));
-    EXPECT_EQ(post->getImageWidthAndHeightByImageId("10"), gfx::Size(150, 0));
-    EXPECT_EQ(Post::getImageWidthAndHeightByImageId("11", *post), gfx::Size(0, 0));
+    EXPECT_EQ(post->getImageWidthAndHeightByImageId("9"), (gfx::Size{320.5, 240}));
+    EXPECT_EQ(post->getImageWidthAndHeightByImageId("10"), (gfx::Size{150, 0}));
+    EXPECT_EQ(Post::getImageWidthAndHeightByImageId("11", *post), (gfx::Size{0, 0}));
 }
 
 TEST_F(PostModelTest, BadgeAndFlagTextFollowTheBitPrecedence)

@@ -133,6 +133,20 @@ TEST_F(RefreshTest, CopyrightHeaderNeverRefreshesOnRelease)
     EXPECT_EQ(table->contentInset().top, 0);
 }
 
+TEST_F(RefreshTest, ARefreshStartedFromCodeScrollsBackWhenItEnds)
+{
+    auto header = kits::RefreshHeader::headerWithRefreshingBlock([] { });
+    kits::setRefreshHeader(*table, header);
+    ui.settle();
+    header->beginRefreshing();
+    ui.settle();
+    EXPECT_EQ(table->contentOffset().y, -54);
+    header->endRefreshing();
+    ui.settle();
+    EXPECT_EQ(table->contentInset().top, 0);
+    EXPECT_EQ(table->contentOffset().y, 0);
+}
+
 TEST_F(RefreshTest, BeginRefreshingOffScreenWaitsForTheFirstDrawing)
 {
     int refreshes = 0;

@@ -24,6 +24,9 @@ namespace standin {
 //                                            like devices'.
 // A reply the service sends as text/html (JSON text all the same) is a ".html" file in place of ".json".
 // The site's grade pages and the picture viewer's samples are made, not read (SampleSite.h).
+// The newest-post lists ("lbbs/new_posts_action2", and "lbbs/new_bbs_posts2" for one channel "id")
+// page through the whole list of actions/lbbs__new_posts_action2.json by "begin" and "plen"; a
+// begin past the end answers "not_have" 1. Praise and collect/report ("op" 1) answer success.
 // Device registration, session renewal and the accounts (login, registration, SMS codes, password
 // and profile changes) keep state, so they are answered here; their fixtures, when
 // present, give the other fields of the reply.
@@ -57,6 +60,9 @@ private:
     std::optional<Reply> file(const Request& request) const;
     // Issues a fresh session for `phoneUid`, ending its previous one. Caller holds mutex_.
     std::string issueSession(const std::string& phoneUid);
+
+    // Post lists and the acts on posts (SamplePosts.cpp); nullopt for another route.
+    std::optional<Reply> postAnswer(const Request& request) const;
 
     // Accounts (SampleAccounts.cpp); nullopt for a route that is not an account's.
     std::optional<Reply> accountAnswer(const Request& request);

@@ -2,9 +2,9 @@
 
 #include <string>
 
-// The posts the member has bought (also read as the posts the member has read): table POST(id,
-// post_id, time) in "PostLockedSqlite.db" in the documents folder. Marks older than 60 days are
-// purged by removeCacher.
+// The read-posts store: the posts the member has opened from a list on this device, each with the
+// time it was first opened; table POST(id, post_id, time) in "PostLockedSqlite.db" in the documents
+// folder. Marks older than 60 days are purged by removeCacher.
 class PostLockedSQL {
 public:
     static constexpr const char* kFileName = "PostLockedSqlite.db";

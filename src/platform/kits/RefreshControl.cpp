@@ -324,6 +324,9 @@ void RefreshHeader::setState(RefreshState state)
                     ui::EdgeInsets inset = list->contentInset();
                     inset.top += insetTDelta_;
                     list->setContentInset(inset);
+                    // The list scrolls back over the room the header gave up, as the phone's does.
+                    if (list->contentOffset().y < -inset.top)
+                        list->setContentOffset({list->contentOffset().x, -inset.top});
                 }
                 if (isAutomaticallyChangeAlpha())
                     setAlpha(0);

@@ -53,8 +53,6 @@ bool PageLoader::loadCache()
         return false;
     rows_.clear();
     takeList(*list);
-    if (auto table = table_.lock())
-        table->reloadData();
     return true;
 }
 
@@ -67,6 +65,13 @@ void PageLoader::refresh()
 void PageLoader::loadMore()
 {
     send(Trigger::Footer);
+}
+
+void PageLoader::handleReplyForTesting(const base::Json& reply, bool firstPage)
+{
+    pullDown_ = firstPage;
+    loading_ = firstPage ? Trigger::Header : Trigger::Footer;
+    handle(reply, loading_, generation_);
 }
 
 void PageLoader::send(Trigger trigger)

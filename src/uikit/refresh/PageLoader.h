@@ -46,12 +46,15 @@ public:
     void attach(const std::shared_ptr<ui::TableView>& table);
     // Starts the header refreshing, which asks for the first page.
     void start();
-    // Fills the rows from the cached first page; false (rows untouched) when there is none usable.
+    // Fills the rows from the cached first page; false (rows untouched) when there is none usable. The
+    // table is not reloaded: the owner may be answering its row count.
     bool loadCache();
 
     // What the header and footer call.
     void refresh();
     void loadMore();
+    // Handles `reply` as the network's answer to a first-page or a next-page request (fuzzing).
+    void handleReplyForTesting(const base::Json& reply, bool firstPage);
 
     // The running or next request asks for the first page: set by a refresh, cleared only by a
     // successful reply, so after a failed first page either control asks for it again.
