@@ -44,10 +44,15 @@ const std::array<std::shared_ptr<ui::Button>, PostPictureRow::kMaxPictures>& Pos
 void PostPictureRow::layout(
     ui::View& host, const std::vector<std::string>& imageIds, double y, double screenWidth)
 {
+    layoutWithSide(host, imageIds, y, pictureWidth(screenWidth));
+}
+
+void PostPictureRow::layoutWithSide(
+    ui::View& host, const std::vector<std::string>& imageIds, double y, double side)
+{
     const auto& buttons = imgs();
     for (const auto& button : buttons)
         button->removeFromSuperview();
-    const double side = pictureWidth(screenWidth);
     const auto width = static_cast<float>(side);
     const auto height = static_cast<float>(side * kAspect);
     const auto requestWidth = static_cast<int32_t>(2 * side);

@@ -27,6 +27,8 @@ public:
     // Takes every picture off the cell, then adds the first three of `imageIds` to `host` at `y` and
     // loads them at twice their width.
     void layout(ui::View& host, const std::vector<std::string>& imageIds, double y, double screenWidth);
+    // The same with pictures `side` points wide, for rows whose margins differ.
+    void layoutWithSide(ui::View& host, const std::vector<std::string>& imageIds, double y, double side);
 
 private:
     std::array<std::shared_ptr<ui::Button>, kMaxPictures> imgs_;

@@ -26,8 +26,9 @@
 #include "me/MeScreens.h"
 #include "messaging/MessagingScreens.h"
 #include "postpage/PostpageScreens.h"
-#include "richtext/RichTextScreens.h"
 #include "posts/KRPostJumpTool.h"
+#include "posts/PostsScreens.h"
+#include "richtext/RichTextScreens.h"
 #include "social/SocialScreens.h"
 #include "wallet/WalletScreens.h"
 #include "web/WebScreens.h"
@@ -90,6 +91,7 @@ void AppDelegate::registerScreens()
     me::registerScreens();
     messaging::registerScreens();
     postpage::registerScreens();
+    posts::registerScreens();
     richtext::registerScreens();
     social::registerScreens();
     wallet::registerScreens();

@@ -1,12 +1,34 @@
 #include "richtext/core/Extention.h"
 
+#include "base/JsonValue.h"
 #include "gfx/Image.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace Extention {
 
 namespace {
 
 constexpr int kFaceCount = 107;
+
+// Appends the plain runs and the tags from `opening` to the first "]" after it; an opening without a
+// later "]" leaves the rest as one plain piece.
+void cutTags(std::string_view text, std::string_view opening, std::vector<std::string>& msgArray)
+{
+    while (!text.empty()) {
+        size_t open = text.find(opening);
+        size_t close = open == std::string_view::npos ? open : text.find(']', open);
+        if (close == std::string_view::npos) {
+            msgArray.emplace_back(text);
+            return;
+        }
+        if (open > 0)
+            msgArray.emplace_back(text.substr(0, open));
+        msgArray.emplace_back(text.substr(open, close - open + 1));
+        text.remove_prefix(close + 1);
+    }
+}
 
 } // namespace
 
@@ -19,18 +41,7 @@ gfx::AttributedString stringWithText(std::string_view text)
 
 void getFaceRange(std::string_view text, std::vector<std::string>& msgArray)
 {
-    while (!text.empty()) {
-        size_t open = text.find("[f");
-        size_t close = open == std::string_view::npos ? open : text.find(']', open);
-        if (close == std::string_view::npos) {
-            msgArray.emplace_back(text);
-            return;
-        }
-        if (open > 0)
-            msgArray.emplace_back(text.substr(0, open));
-        msgArray.emplace_back(text.substr(open, close - open + 1));
-        text.remove_prefix(close + 1);
-    }
+    cutTags(text, "[f", msgArray);
 }
 
 bool isFacePiece(std::string_view piece)
@@ -53,6 +64,29 @@ std::optional<std::string> faceImageName(std::string_view piece)
     if (number >= kFaceCount)
         return std::nullopt;
     return std::string(piece.substr(1, 4));
+}
+
+void getVoiceRange(std::string_view text, std::vector<std::string>& msgArray)
+{
+    cutTags(text, "[yy:", msgArray);
+}
+
+bool isVoicePiece(std::string_view piece)
+{
+    size_t open = piece.find("[yy:");
+    return open != std::string_view::npos && piece.find(']', open) != std::string_view::npos;
+}
+
+int32_t voicePieceSeconds(std::string_view piece)
+{
+    size_t colon = piece.rfind(':');
+    size_t close = piece.find(']');
+    if (colon == std::string_view::npos || close == std::string_view::npos || close < colon)
+        return 0;
+    const long long milliseconds
+        = base::longLongValue(base::Json(std::string(piece.substr(colon + 1, close - colon - 1))));
+    return static_cast<int32_t>(std::clamp<long long>(
+        milliseconds / 1000, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 gfx::AttributedString textAndImage(const std::vector<std::string>& pieces)

@@ -2,6 +2,7 @@
 
 #include "gfx/AttributedString.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,5 +28,14 @@ bool isFacePiece(std::string_view piece);
 // The picture name of a face of the table, "[f000]" … "[f106]" → "f000" … "f106"; nullopt for any
 // other piece (the post-author mark "[f107]" included).
 std::optional<std::string> faceImageName(std::string_view piece);
+
+// Appends the text's pieces in order: plain text, and voice tags from "[yy:" to the first "]" after it.
+// A "[yy:" without a later "]" leaves the rest as one plain piece.
+void getVoiceRange(std::string_view text, std::vector<std::string>& msgArray);
+// A piece holding "[yy:" with a "]" after it.
+bool isVoicePiece(std::string_view piece);
+// A voice tag's length in whole seconds: the milliseconds between its last ":" and its first "]",
+// read leniently (no number gives 0) and cut toward zero.
+int32_t voicePieceSeconds(std::string_view piece);
 
 } // namespace Extention

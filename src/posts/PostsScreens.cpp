@@ -1,0 +1,25 @@
+#include "posts/PostsScreens.h"
+
+#include "posts/KRVPriseCell.h"
+#include "posts/LKDCommentListCell.h"
+#include "posts/PostCellsGallery.h"
+
+#include "uikit/screens/ScreenRouter.h"
+
+#include "ui/Factories.h"
+
+#include <memory>
+
+namespace posts {
+
+void registerScreens()
+{
+    // The rows once loaded from interface files, by their file names.
+    ui::Factories::shared().registerView(
+        "LKDCommentListCell", [] { return std::make_shared<LKDCommentListCell>(); });
+    ui::Factories::shared().registerView("KRVPriseCell", [] { return std::make_shared<KRVPriseCell>(); });
+    ScreenRouter::shared().registerRoute(PostCellsGallery::kScreenName,
+        [](const base::Json&) { return std::make_shared<PostCellsGallery>(); });
+}
+
+} // namespace posts

@@ -1,0 +1,320 @@
+#include "posts/HNPCircleContentCell.h"
+#include "support/ServiceTest.h"
+
+#include "core/app/KRAppSetting.h"
+#include "core/store/PostLockedSQL.h"
+#include "core/util/QLLocalizable.h"
+
+#include "base/Json.h"
+#include "gfx/TextMeasure.h"
+#include "ui/Screen.h"
+#include "ui/UIDriver.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace velmora::test;
+
+namespace {
+
+std::shared_ptr<Post> circlePost(const std::string& json)
+{
+    auto record = base::parseJson(json);
+    EXPECT_TRUE(record) << json;
+    return Post::getPostByJson(record ? *record : base::Json::object(), 60);
+}
+
+enum class Channel { Plain, Money, Points };
+
+class CircleContentCellTest : public ServiceTest {
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
+    }
+
+    // A row as the list makes it: flags, post, tags, then laid out at its row height.
+    std::shared_ptr<HNPCircleContentCell> row(const std::shared_ptr<Post>& shown,
+        Channel channel = Channel::Plain, const std::vector<KRVMineOpproveTagModel>& tags = {})
+    {
+        auto cell = std::make_shared<HNPCircleContentCell>();
+        fill(*cell, shown, channel, tags);
+        return cell;
+    }
+
+    static void fill(HNPCircleContentCell& cell, const std::shared_ptr<Post>& shown, Channel channel,
+        const std::vector<KRVMineOpproveTagModel>& tags = {})
+    {
+        cell.setBuyMoneyPostChannel(channel == Channel::Money);
+        cell.setBuyGiftPostChannel(channel == Channel::Points);
+        cell.setPost(shown);
+        cell.setOpproveArray(tags);
+        const double width = ui::Screen::main().size().width;
+        cell.setFrame(
+            {0, 0, width, HNPCircleContentCell::getCellHeightByPost(*shown, channel != Channel::Plain) + 1});
+        cell.layoutIfNeeded();
+    }
+
+    static double titleHeight(const std::string& title)
+    {
+        const double width = ui::Screen::main().size().width;
+        return gfx::measureText(title, gfx::Font::systemFont(width > 400 ? 17 : 16), {width - 20, 0}).height;
+    }
+
+    static double previewHeight(const std::string& text)
+    {
+        const double width = ui::Screen::main().size().width;
+        return gfx::measureText(text, gfx::Font::systemFont(width > 400 ? 15 : 14), {width - 20, 0}).height;
+    }
+};
+
+const char* const kLongPreview
+    = "从北门进山，沿着溪谷一路向上，大约三个小时能到山顶。路上有两处补水点，记得带够水和干粮。"
+      "下山走南坡，坡度缓一些，但是碎石多，要穿防滑的鞋。天黑之前一定要下山。";
+
+TEST_F(CircleContentCellTest, RowHeightsFollowTheScreenWidth)
+{
+    for (double width : {320.0, 375.0, 414.0}) {
+        ui::Screen::main().setSize({width, 667});
+        const double t = titleHeight("周末去爬山");
+        const double picture = (width - 24 - 2) * 0.3333 * 0.64349;
+        const double oneLine = previewHeight("一行的高度");
+        struct Case {
+            const char* what;
+            std::string json;
+            bool buyChannel;
+            double expected;
+        };
+        const Case cases[] = {
+            {"plain", R"({"subject": " 周末去爬山\n"})", false, t + 83},
+            {"short preview", R"({"subject": "周末去爬山", "content": "短短一句"})", false,
+                t + 83 + previewHeight("短短一句")},
+            {"preview cut at its picture", R"({"subject": "周末去爬山", "content": "短短一句[img:5]后面"})",
+                false, t + 83 + previewHeight("短短一句")},
+            {"two-line cap",
+                R"({"subject": "周末去爬山", "content": ")" + std::string(kLongPreview) + R"("})", false,
+                t + 83 + 2 * oneLine + 0.5},
+            {"pictures", R"({"subject": "周末去爬山", "content": "不算", "img_list": ["5102"],
+                "img_wh": {"w5102": 640, "h5102": 320}})",
+                false, t + 93 + picture},
+            {"paid channel, free preview",
+                R"({"subject": "周末去爬山", "content": ")" + std::string(kLongPreview)
+                    + R"(", "content_simple": "短短一句"})",
+                true, t + 83 + previewHeight("短短一句")},
+            {"paid channel, empty free preview keeps the content's height",
+                R"({"subject": "周末去爬山", "content": "短短一句", "content_simple": ""})", true,
+                t + 83 + previewHeight("短短一句")},
+            {"no title", R"({"subject": "   "})", false, 83},
+        };
+        for (const Case& c : cases)
+            EXPECT_NEAR(HNPCircleContentCell::getCellHeightByPost(*circlePost(c.json), c.buyChannel),
+                c.expected, 0.01)
+                << width << " " << c.what;
+    }
+}
+
+TEST_F(CircleContentCellTest, PlainRowPlacesTitleTimeAndCounts)
+{
+    auto cell = row(circlePost(R"({"subject": "周末去爬山", "create_time": 1765650000, "praise_num": 12345,
+        "reply_num": 3, "user_name": "阿青"})"));
+    EXPECT_EQ(cell->postTitleLab()->frame().minY(), 43);
+    EXPECT_EQ(cell->timeLabel()->frame(), (ui::Rect{375 - 187.5 - 10, 28, 187.5, 22}));
+    EXPECT_FALSE(cell->timeLabel()->isHidden());
+    EXPECT_TRUE(cell->buyPriceLabel()->isHidden());
+    EXPECT_TRUE(cell->buyPriceImageV()->isHidden());
+    EXPECT_EQ(cell->praiseBtn()->currentTitle(), "1.2万赞");
+    EXPECT_EQ(cell->replyBtn()->currentTitle(), "3评论");
+    // Neither badge: the counts start at the left margin, the comments right after the praises.
+    EXPECT_EQ(cell->praiseBtn()->frame().minX(), 10);
+    EXPECT_EQ(cell->replyBtn()->frame().minX(), cell->praiseBtn()->frame().maxX());
+    EXPECT_EQ(cell->praiseBtn()->frame().minY(), cell->bounds().height() - 24);
+}
+
+TEST_F(CircleContentCellTest, BadgesShowOneFlagTopFirst)
+{
+    struct Case {
+        int flag;
+        bool top;
+        bool elite;
+        double countsAt;
+    };
+    const Case cases[]
+        = {{0, false, false, 10}, {1, true, false, 36}, {2, false, true, 40}, {3, true, false, 36}};
+    for (const Case& c : cases) {
+        auto cell = row(circlePost(R"({"subject": "标题", "post_flag": )" + std::to_string(c.flag) + "}"));
+        EXPECT_EQ(!cell->setTopBtn()->isHidden(), c.top) << c.flag;
+        EXPECT_EQ(!cell->eliteBtn()->isHidden(), c.elite) << c.flag;
+        EXPECT_EQ(cell->praiseBtn()->frame().minX(), c.countsAt) << c.flag;
+    }
+}
+
+TEST_F(CircleContentCellTest, PaidChannelsShowPriceCountAndTimeByKind)
+{
+    const std::string paid
+        = R"({"subject": "付费路书", "content": "完整的内容", "content_simple": "", "pay_value": )";
+    auto money = row(circlePost(paid + R"(1.5, "pay_num": 23})"), Channel::Money);
+    EXPECT_EQ(money->buyPriceLabel()->text(), "¥ 1.50");
+    EXPECT_FALSE(money->buyPriceLabel()->isHidden());
+    EXPECT_EQ(money->buyCountLabel()->text(), "23购买");
+    EXPECT_FALSE(money->buyCountLabel()->isHidden());
+    EXPECT_TRUE(money->timeLabel()->isHidden());
+    EXPECT_TRUE(money->buyPriceImageV()->isHidden());
+    EXPECT_EQ(money->buyPriceLabel()->frame().maxX(), 375 - 10);
+    EXPECT_EQ(money->buyPriceLabel()->frame().minY(), 15);
+    EXPECT_EQ(money->buyCountLabel()->frame().minX(), money->replyBtn()->frame().maxX() + 5);
+    // The free preview is empty: nothing shown, yet the row keeps the content's preview height.
+    EXPECT_EQ(money->postContentLabel()->text(), "");
+    EXPECT_EQ(money->postContentLabel()->frame().height(), previewHeight("完整的内容"));
+
+    auto points = row(circlePost(paid + R"(30, "pay_num": 0})"), Channel::Points);
+    EXPECT_EQ(points->buyPriceLabel()->text(), "30");
+    EXPECT_FALSE(points->buyPriceImageV()->isHidden());
+    EXPECT_EQ(points->buyPriceImageV()->frame().maxX(), points->buyPriceLabel()->frame().minX() - 5);
+    EXPECT_EQ(points->buyPriceImageV()->center().y, points->buyPriceLabel()->center().y);
+    EXPECT_TRUE(points->buyCountLabel()->isHidden());
+    EXPECT_TRUE(points->timeLabel()->isHidden());
+}
+
+TEST_F(CircleContentCellTest, TradingSwitchTakesPriceAndCountAwayForTheCellsLife)
+{
+    KRAppSetting::standardSetting().openPostTradingAuth = true;
+    auto cell = row(
+        circlePost(R"({"subject": "付费路书", "pay_value": 1.5, "pay_num": 23, "create_time": 1765650000})"),
+        Channel::Money);
+    EXPECT_EQ(cell->buyPriceLabel()->superview(), nullptr);
+    EXPECT_EQ(cell->buyCountLabel()->superview(), nullptr);
+    EXPECT_FALSE(cell->timeLabel()->isHidden());
+    EXPECT_EQ(cell->timeLabel()->frame(), (ui::Rect{375 - 187.5 - 10, 15, 187.5, 22}));
+
+    KRAppSetting::standardSetting().openPostTradingAuth = false;
+    fill(*cell, circlePost(R"({"subject": "另一篇", "pay_value": 2, "pay_num": 5})"), Channel::Money);
+    EXPECT_EQ(cell->buyPriceLabel()->superview(), nullptr);
+    EXPECT_EQ(cell->buyCountLabel()->superview(), nullptr);
+}
+
+TEST_F(CircleContentCellTest, PicturesReplaceThePreviewAndAreAskedAtTwiceTheirWidth)
+{
+    ui::Screen::main().setSize({320, 568});
+    auto cell = row(
+        circlePost(R"({"subject": "山顶日出", "content": "不显示", "img_list": ["11", "12", "13", "14", "15"],
+        "img_wh": {"w11": 640, "h11": 320, "w12": 640, "h12": 320, "w13": 640, "h13": 320, "w14": 640,
+        "h14": 320, "w15": 640, "h15": 320}})"));
+    EXPECT_TRUE(cell->postContentLabel()->isHidden());
+    std::vector<ui::Rect> shown;
+    for (const auto& picture : cell->imgs())
+        if (picture->superview())
+            shown.push_back(picture->frame());
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_NEAR(shown[0].width(), 97.99, 0.005);
+    EXPECT_NEAR(shown[0].height(), 63.06, 0.005);
+    EXPECT_NEAR(shown[1].minX(), 10 + 97.99 + 5, 0.01);
+    EXPECT_EQ(shown[0].minY(), cell->postContentLabel()->frame().maxY() + 8);
+
+    auto pictureRequests = [this] {
+        std::vector<standin::Request> pictures;
+        for (const auto& request : server().requests("comm/comm_img"))
+            if (request.param("id") != "0")
+                pictures.push_back(request);
+        return pictures;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return pictureRequests().size() >= 3; }));
+    for (const auto& request : pictureRequests())
+        EXPECT_EQ(request.param("w"), "195") << request.param("id");
+
+    // The same cell reused for a post without pictures shows none of the former ones.
+    fill(*cell, circlePost(R"({"subject": "没有图"})"), Channel::Plain);
+    for (const auto& picture : cell->imgs())
+        EXPECT_EQ(picture->superview(), nullptr);
+    EXPECT_FALSE(cell->postContentLabel()->isHidden());
+}
+
+TEST_F(CircleContentCellTest, SelectingARowMarksItsPostRead)
+{
+    auto shown = circlePost(R"({"post_id": 9101, "subject": "周末去爬山"})");
+    auto cell = row(shown);
+    EXPECT_EQ(cell->postTitleLab()->textColor(), gfx::Color::rgb(42, 49, 55));
+    cell->setSelected(true);
+    EXPECT_TRUE(shown->isLocked);
+    EXPECT_EQ(cell->postTitleLab()->textColor(), gfx::Color::rgb(137, 137, 137));
+    EXPECT_TRUE(PostLockedSQL().isExistingByPostId("9101"));
+    // A row made for the read post again starts grey.
+    EXPECT_EQ(row(shown)->postTitleLab()->textColor(), gfx::Color::rgb(137, 137, 137));
+}
+
+std::vector<KRVMineOpproveTagModel> circleTags(std::initializer_list<const char*> names)
+{
+    std::vector<KRVMineOpproveTagModel> records;
+    int kind = 3201;
+    for (const char* name : names)
+        records.push_back({name, "#2ba84a", name, std::to_string(kind++)});
+    return records;
+}
+
+TEST_F(CircleContentCellTest, TagsWrappingToASecondRowMoveTheTitle)
+{
+    ui::Screen::main().setSize({320, 568});
+    auto shown = circlePost(R"({"subject": "装备清单", "user_name": "老马", "user_level": 9, "pm": 1})");
+    auto cell
+        = row(shown, Channel::Plain, circleTags({"装备顾问", "资深领队", "户外救援志愿者", "摄影达人"}));
+    const auto& buttons = cell->tagBtnArrM();
+    ASSERT_EQ(buttons.size(), 4u);
+    // Each tag 5 points wider than its text.
+    EXPECT_EQ(buttons[0]->frame().height(), 13);
+    EXPECT_GT(buttons[0]->frame().width(), buttons[0]->sizeThatFits({0, 0}).width + 4.9);
+    const ui::Rect name = cell->nameLab()->frame();
+    EXPECT_EQ(buttons[0]->center().y, cell->gradeLabel()->center().y);
+    EXPECT_EQ(cell->nextTagBtnCenterY(), buttons.back()->center().y);
+    EXPECT_EQ(buttons.back()->center().y, name.midY() + 15);
+    EXPECT_EQ(cell->postTitleLab()->frame().minY(), cell->nextTagBtnCenterY() + 16);
+
+    // The same row reused for a post without tags puts the title back under the avatar.
+    fill(*cell, circlePost(R"({"subject": "没有认证"})"), Channel::Plain, {});
+    EXPECT_TRUE(cell->tagBtnArrM().empty());
+    EXPECT_EQ(cell->nextTagBtnCenterY(), 0);
+    EXPECT_EQ(cell->postTitleLab()->frame().minY(), 43);
+}
+
+class TagListener : public HNPCircleContentCellDelegate {
+public:
+    void circleContentCellClickOpprove(const std::string& kindId, const std::string& name) override
+    {
+        taps.push_back(kindId + ":" + name);
+    }
+    std::vector<std::string> taps;
+};
+
+TEST_F(CircleContentCellTest, TagTapsReportTheChannelOrSayItIsMissing)
+{
+    auto page = std::make_shared<ui::ViewController>();
+    auto window = std::make_shared<ui::Window>();
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    auto records = circleTags({"认证向导"});
+    records.push_back({"旧", "", "未找到的认证", "0"});
+    auto cell = row(circlePost(R"({"subject": "周末去爬山", "user_name": "阿青"})"), Channel::Plain, records);
+    page->view()->addSubview(cell);
+    auto listener = std::make_shared<TagListener>();
+    cell->delegate = listener;
+    ui::UIDriver ui;
+    ui.settle();
+
+    ASSERT_TRUE(ui.tap(cell->tagBtnArrM()[0]));
+    EXPECT_EQ(listener->taps, std::vector<std::string>{"3201:认证向导"});
+    ASSERT_TRUE(ui.tap(cell->tagBtnArrM()[1]));
+    EXPECT_EQ(listener->taps.size(), 1u);
+    EXPECT_NE(ui.findText("未找到该认证"), nullptr);
+}
+
+TEST_F(CircleContentCellTest, RowsAreOnePointShorterThanTheirSlot)
+{
+    HNPCircleContentCell cell;
+    cell.setFrame({0, 50, 375, 120});
+    EXPECT_EQ(cell.frame(), (ui::Rect{0, 50, 375, 119}));
+}
+
+} // namespace
