@@ -368,9 +368,8 @@ TEST_F(PostPageRowsTest, ShareWaitsForTheLogoOffTheMainLoopThenReports)
         const auto before = HNPShareCacher::unarchiveListWithFileName(HNPShareCacher::kFileName);
         const long countedBefore = before ? base::longLongValue(*before, "wx_share") : 0;
 
-        window->addSubview(cell);
-        cell->layoutIfNeeded();
-        ASSERT_TRUE(ui.tap(cell->weChatBtn()));
+        // Called directly: a tap would turn the loop, which may bring the logo in already.
+        cell->weChatClick();
         EXPECT_TRUE(shared.empty()) << "the tap returned before the logo was read";
         // The share texts as tapped, even if the page changes them meanwhile.
         cell->shareTitle = "另一个";
@@ -398,13 +397,18 @@ TEST_F(PostPageRowsTest, ShareWithoutLogoOrClientStillEnds)
     auto cell = PostShareTableViewCell::make();
     cell->setDelegate(owner);
     std::optional<PostShareTableViewCell::ShareContent> sent;
-    cell->setSharer([&](long, const PostShareTableViewCell::ShareContent& content,
+    long sentType = 0;
+    cell->setSharer([&](long type, const PostShareTableViewCell::ShareContent& content,
                         PostShareTableViewCell::ShareResult result) {
         sent = content;
+        sentType = type;
         result(1, "");
     });
-    cell->friendsClick();
+    window->addSubview(cell);
+    ui.settle();
+    ASSERT_TRUE(ui.tap(cell->FriendsBtn()));
     ASSERT_TRUE(pumpUntil([&] { return sent.has_value(); }));
+    EXPECT_EQ(sentType, PostShareTableViewCell::kWeChatTimeline);
     EXPECT_FALSE(sent->image);
     EXPECT_EQ(owner->events, (std::vector<std::string>{"hud yes"}));
 
