@@ -104,10 +104,13 @@ std::string PostShareTableViewCell::contentText(const std::string& shareDesc, co
 
 void PostShareTableViewCell::shareWithType(long serviceType)
 {
-    ShareContent content;
-    content.text = contentText(shareDesc, shareURL);
+    kits::ShareContent content;
+    content.content = contentText(shareDesc, shareURL);
+    content.imageName = "test22.jpg";
+    content.imageType = "jpg";
     content.title = shareTitle;
     content.url = shareURL;
+    content.mediaType = kits::ShareContent::MediaType::Link;
 
     const int logoId = base::intValue(base::Bundle::main().infoValue("app_logo"));
     // The row may be reused or gone when the logo arrives: the share goes on with what was tapped.
@@ -117,7 +120,8 @@ void PostShareTableViewCell::shareWithType(long serviceType)
         [serviceType, content = std::move(content), delegate, sharer](
             const std::optional<gfx::Image>& image, const std::optional<kits::ImageError>&, bool) mutable {
             // Without the logo the share still goes, as a news item with no picture.
-            content.image = image;
+            if (image)
+                content.imageData = image->pngData().value_or(std::string());
             if (!sharer) {
                 finishShare(serviceType, 2, delegate);
                 return;

@@ -359,12 +359,12 @@ TEST_F(PostPageRowsTest, ShareWaitsForTheLogoOffTheMainLoopThenReports)
         cell->shareTitle = "标题";
         cell->shareURL = "http://127.0.0.1/p/9";
         cell->shareDesc = "描述";
-        std::vector<std::pair<long, PostShareTableViewCell::ShareContent>> shared;
-        cell->setSharer([&](long type, const PostShareTableViewCell::ShareContent& content,
-                            PostShareTableViewCell::ShareResult result) {
-            shared.emplace_back(type, content);
-            result(c.state, c.state == 2 ? "refused" : "");
-        });
+        std::vector<std::pair<long, kits::ShareContent>> shared;
+        cell->setSharer(
+            [&](long type, const kits::ShareContent& content, PostShareTableViewCell::ShareResult result) {
+                shared.emplace_back(type, content);
+                result(c.state, c.state == 2 ? "refused" : "");
+            });
         const auto before = HNPShareCacher::unarchiveListWithFileName(HNPShareCacher::kFileName);
         const long countedBefore = before ? base::longLongValue(*before, "wx_share") : 0;
 
@@ -379,11 +379,13 @@ TEST_F(PostPageRowsTest, ShareWaitsForTheLogoOffTheMainLoopThenReports)
         const auto& content = shared[0].second;
         EXPECT_EQ(content.title, "标题");
         EXPECT_EQ(content.url, "http://127.0.0.1/p/9");
-        EXPECT_EQ(content.text, "描述");
-        EXPECT_EQ(content.defaultText, "");
-        EXPECT_EQ(content.mediaType, 2);
-        ASSERT_TRUE(content.image);
-        EXPECT_EQ(content.image->size(), (gfx::Size{16, 16}));
+        EXPECT_EQ(content.content, "描述");
+        EXPECT_EQ(content.defaultContent, "");
+        EXPECT_EQ(content.mediaType, kits::ShareContent::MediaType::Link);
+        EXPECT_EQ(content.imageName, "test22.jpg");
+        const auto image = gfx::Image::decode(content.imageData);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->size(), (gfx::Size{16, 16}));
         EXPECT_EQ(owner->events, c.events);
         const auto after = HNPShareCacher::unarchiveListWithFileName(HNPShareCacher::kFileName);
         EXPECT_EQ((after ? base::longLongValue(*after, "wx_share") : 0) - countedBefore, c.counted);
@@ -396,20 +398,20 @@ TEST_F(PostPageRowsTest, ShareWithoutLogoOrClientStillEnds)
     base::Bundle::main().setInfoValue("app_logo", "not a number");
     auto cell = PostShareTableViewCell::make();
     cell->setDelegate(owner);
-    std::optional<PostShareTableViewCell::ShareContent> sent;
+    std::optional<kits::ShareContent> sent;
     long sentType = 0;
-    cell->setSharer([&](long type, const PostShareTableViewCell::ShareContent& content,
-                        PostShareTableViewCell::ShareResult result) {
-        sent = content;
-        sentType = type;
-        result(1, "");
-    });
+    cell->setSharer(
+        [&](long type, const kits::ShareContent& content, PostShareTableViewCell::ShareResult result) {
+            sent = content;
+            sentType = type;
+            result(1, "");
+        });
     window->addSubview(cell);
     ui.settle();
     ASSERT_TRUE(ui.tap(cell->FriendsBtn()));
     ASSERT_TRUE(pumpUntil([&] { return sent.has_value(); }));
     EXPECT_EQ(sentType, PostShareTableViewCell::kWeChatTimeline);
-    EXPECT_FALSE(sent->image);
+    EXPECT_TRUE(sent->imageData.empty());
     EXPECT_EQ(owner->events, (std::vector<std::string>{"hud yes"}));
 
     // Without a sharing client the page hears of a failure.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gfx/Image.h"
+#include "kits/ShareSheet.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
@@ -32,27 +32,13 @@ public:
     static constexpr long kWeChatSession = 22;
     static constexpr long kWeChatTimeline = 23;
     static constexpr long kQQ = 24;
-    // The sharing client's media type of a news item.
-    static constexpr int kMediaTypeNews = 2;
     // Longer descriptions are cut to this many characters and followed by the address.
     static constexpr size_t kDescriptionLimit = 80;
 
-    // What goes to the sharing client for one share.
-    struct ShareContent {
-        std::string text;
-        std::string defaultText;
-        std::optional<gfx::Image> image;
-        std::string imageFileName = "test22.jpg";
-        std::string imageType = "jpg";
-        std::string title;
-        std::string url;
-        std::optional<std::string> description;
-        int mediaType = kMediaTypeNews;
-        bool statusBarTips = true;
-    };
     // The sharing client's state: 1 success, 2 failure; others (begun, cancelled) change nothing.
     using ShareResult = std::function<void(int state, const std::string& error)>;
-    using Sharer = std::function<void(long serviceType, const ShareContent& content, ShareResult result)>;
+    using Sharer
+        = std::function<void(long serviceType, const kits::ShareContent& content, ShareResult result)>;
 
     explicit PostShareTableViewCell(
         ui::TableViewCellStyle style = ui::TableViewCellStyle::Default, std::string reuseIdentifier = {});
