@@ -85,7 +85,7 @@ public:
     void coreTextViewShouldRefresh(KRCoreTextView& view) override;
     void coreTextViewClickedImageView(
         KRCoreTextView& view, ui::ImageView& imageView, const std::string& imageID) override;
-    // Reply text shows no file rows worth a download here: the page handles files in the header.
+    // The reply rows report no file taps to the page.
     void coreTextViewClickedDownloadBtn(KRCoreTextView&, ui::Button&, const std::string&) override { }
     void coreTextViewTextTouchBeginRun(KRCoreTextView&, const std::shared_ptr<KRRichTextRun>& run) override;
     void coreTextViewTextTouchEndRun(KRCoreTextView&, const std::shared_ptr<KRRichTextRun>& run) override;
