@@ -144,6 +144,7 @@ void PreviewController::reloadData()
     if (!dataSource || currentIndex_ < 0 || currentIndex_ >= dataSource->numberOfPreviewItems(*this))
         return;
     path_ = dataSource->previewItemAt(*this, currentIndex_);
+    navigationItem().setTitle(std::filesystem::path(path_).filename().string());
     reading_ = base::BackgroundQueue::shared().run(
         [path = path_] { return read(path); }, [this](Content content) { show(std::move(content)); });
 }

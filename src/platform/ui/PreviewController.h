@@ -31,8 +31,8 @@ enum class PreviewKind {
     File, // anything else: the file's name and size
 };
 
-// Shows one local file of its data source at a time, filling its view. The file is read and decoded
-// off the main loop; the view shows it when that is done.
+// Shows one local file of its data source at a time, filling its view, titled with the file's name. The file
+// is read and decoded off the main loop; the view shows it when that is done.
 class PreviewController : public ViewController {
 public:
     // A text file shows at most this many bytes.
