@@ -1,7 +1,11 @@
 #include "support/UIDriver.h"
 
+#include "postpage/PostpageScreens.h"
 #include "postpage/public/PostZanAndReplyView.h"
 #include "postpage/public/PreviewVC.h"
+
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
 
 #include "core/util/QLLocalizable.h"
 
@@ -193,10 +197,17 @@ TEST_F(PreviewTest, PicturesTextAndOtherFilesEachShowTheirWay)
     }
 }
 
-TEST_F(PreviewTest, SwipeBackIsOffOnlyWhileThePreviewShows)
+TEST_F(PreviewTest, OpensByRouteAndSwipeBackIsOffOnlyWhileItShows)
 {
+    postpage::registerScreens();
     auto swipe = nav->interactivePopGestureRecognizer();
-    auto preview = open(write("a.txt", "hello"));
+    ScreenRouter::shared().open(routes::kFilePreview, {{"url", write("a.txt", "hello")}}, page);
+    ui.settle();
+    waitUntilIdle();
+    ui.settle();
+    auto preview = std::dynamic_pointer_cast<PreviewVC>(nav->topViewController());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->shownKind(), ui::PreviewKind::Text);
     EXPECT_EQ(preview->shownPath(), home() + "/a.txt");
     EXPECT_EQ(preview->navigationItem().title(), "a.txt");
     EXPECT_FALSE(swipe->enabled);
