@@ -1,5 +1,6 @@
 #include "postpage/public/KRActRequest.h"
 
+#include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
@@ -41,6 +42,23 @@ net::HttpTask sendLoggedIn(const std::string& action, const base::Json& paramete
         return {};
     }
     return send(action, parameters, decidingKey, failureText, std::move(completed));
+}
+
+base::Json questionParameters(const std::string& kindId, const std::string& uid, int kind)
+{
+    return {{"post_id", kindId}, {"uid", uid}, {"act_kind", std::to_string(kind)}};
+}
+
+net::HttpTask ask(const base::Json& parameters, const std::string& decidingKey, KRActCompleted completed)
+{
+    return send(
+        ApiUrl::checkUserPostManagerUrlStr(), parameters, decidingKey, "查询失败！", std::move(completed));
+}
+
+std::string failureText(const std::string& msg)
+{
+    return QLLocalizable::localizedString("原因") + ":"
+        + (msg.empty() ? QLLocalizable::localizedString("请检查网络连接") : msg);
 }
 
 } // namespace KRActRequest

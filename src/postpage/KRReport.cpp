@@ -10,8 +10,20 @@ net::HttpTask KRReport::reportWithKindId(const std::string& kindId, const std::s
     return reportWithParameters(parameters, std::move(completed));
 }
 
+net::HttpTask KRReport::isReportWithKindId(
+    const std::string& kindId, const std::string& reportUid, int reportKind, KRActCompleted completed)
+{
+    return isReportWithParameters(
+        KRActRequest::questionParameters(kindId, reportUid, reportKind), std::move(completed));
+}
+
 net::HttpTask KRReport::reportWithParameters(const base::Json& parameters, KRActCompleted completed)
 {
     return KRActRequest::sendLoggedIn(ApiUrl::collectionAndReportPostUrlStr(), parameters, "ret",
         "举报失败！", "请登录后再举报！", std::move(completed));
+}
+
+net::HttpTask KRReport::isReportWithParameters(const base::Json& parameters, KRActCompleted completed)
+{
+    return KRActRequest::ask(parameters, "isReport", std::move(completed));
 }

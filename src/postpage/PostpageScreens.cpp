@@ -2,6 +2,7 @@
 
 #include "postpage/KRVSuperPVReplyView.h"
 #include "postpage/PostViewController.h"
+#include "postpage/public/PreviewVC.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/LinkHandlers.h"
 #include "web/Routes.h"
@@ -26,6 +27,12 @@ void registerScreens()
         post->setTitle(QLLocalizable::localizedString("查看话题"));
         post->hidesBottomBarWhenPushed = true;
         return post;
+    });
+
+    ScreenRouter::shared().registerRoute(routes::kFilePreview, [](const base::Json& parameters) {
+        auto preview = std::make_shared<PreviewVC>();
+        preview->url = base::stringOr(parameters, "url", "");
+        return preview;
     });
 
     // The comment box over a screenshot of a site page opened from a post.

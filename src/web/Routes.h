@@ -9,6 +9,7 @@ inline constexpr const char* kLogin = "NewLoginContoller"; // none; comes in its
 // "post_id"; from lists also "index" (the row), "kind_id" (the channel), "buy_money_post",
 // "buy_gift_post" and "fm_post" (the channel sells posts or plays audio)
 inline constexpr const char* kPost = "PostViewController";
+inline constexpr const char* kFilePreview = "PreviewVC"; // "url": the local path of a downloaded file
 inline constexpr const char* kNewPost
     = "NewPostViewController"; // "super_pv_jump", "sub_title", "sub_content"
 inline constexpr const char* kChat = "MyMsgViewController"; // "to_uid", "to_name"

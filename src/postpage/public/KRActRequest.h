@@ -38,4 +38,13 @@ net::HttpTask sendLoggedIn(const std::string& action, const base::Json& paramete
     const std::string& decidingKey, const std::string& failureText, const std::string& loginText,
     KRActCompleted completed);
 
+// The three questions ("was it praised / collected / reported by this member"): "lbbs/get_user_acts"
+// with "post_id", "uid" and "act_kind", decided by `decidingKey`, "查询失败！" on a transport failure.
+base::Json questionParameters(const std::string& kindId, const std::string& uid, int kind);
+net::HttpTask ask(const base::Json& parameters, const std::string& decidingKey, KRActCompleted completed);
+
+// The failure line callers show for a refused act: the localised "原因" and the reason joined by ":",
+// the reason being `msg`, or the localised "请检查网络连接" when the reply carried none.
+std::string failureText(const std::string& msg);
+
 } // namespace KRActRequest

@@ -11,5 +11,10 @@ public:
     static net::HttpTask reportWithKindId(const std::string& kindId, const std::string& getReportUid,
         const std::string& reportUid, int reportKind, const std::string& reason,
         KRActCompleted completed = {});
+    // Whether the member reported it: "lbbs/get_user_acts", decided by "isReport"; no login check.
+    static net::HttpTask isReportWithKindId(
+        const std::string& kindId, const std::string& reportUid, int reportKind, KRActCompleted completed);
+
     static net::HttpTask reportWithParameters(const base::Json& parameters, KRActCompleted completed);
+    static net::HttpTask isReportWithParameters(const base::Json& parameters, KRActCompleted completed);
 };

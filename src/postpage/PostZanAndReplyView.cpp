@@ -1,0 +1,128 @@
+#include "postpage/public/PostZanAndReplyView.h"
+
+#include "core/util/QLLocalizable.h"
+
+#include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Screen.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr double kIconSide = 20;
+
+} // namespace
+
+PostZanAndReplyView::PostZanAndReplyView(ui::Rect frame)
+    : ui::View(frame)
+{
+    initSubviews();
+}
+
+void PostZanAndReplyView::initSubviews()
+{
+    setBackgroundColor(ui::Color::white(1));
+    const double screenWidth = ui::Screen::main().size().width;
+    const double height = bounds().size.height;
+
+    auto line = std::make_shared<ui::ImageView>(ui::Rect{0, 0, bounds().size.width, 0.5});
+    if (auto image = gfx::Image::named("赞和评论_barLine_查看话题"))
+        line->setImage(*image);
+    line->setBackgroundColor(ui::Color::rgb(226, 226, 226));
+    addSubview(line);
+
+    auto iconButton = [&](double right, const char* image, int tag) {
+        auto button = ui::Button::make(
+            ui::ButtonType::Custom, {right - kIconSide, height / 2 - kIconSide / 2, kIconSide, kIconSide});
+        if (auto drawn = gfx::Image::named(image))
+            button->setImage(*drawn);
+        button->setTag(tag);
+        button->addTarget(
+            ui::TouchUpInside, [this](ui::Control& sender) { clicked(static_cast<ui::Button&>(sender)); });
+        addSubview(button);
+        return button;
+    };
+    shareBtn_ = iconButton(screenWidth - 15, "3.0内容系统share.png", kShareTag);
+    colloctBtn_ = iconButton(shareBtn_->frame().origin.x - 20, "3.0内容系统collect.png", kCollectTag);
+    if (auto collected = gfx::Image::named("已收藏.png"))
+        colloctBtn_->setImage(*collected, ui::StateSelected);
+    replyCountBtn_ = iconButton(colloctBtn_->frame().origin.x - 20, "3.0内容系统reply.png", kReplyCountTag);
+
+    // The badge hangs over the icon's top right corner.
+    replyNumlabel_ = std::make_shared<ui::Label>(ui::Rect{13, -5, 15, 12});
+    replyNumlabel_->setBackgroundColor(ui::Color::rgb(255, 0, 0));
+    replyNumlabel_->setTextColor(ui::Color::white(1));
+    replyNumlabel_->setFont(gfx::Font::systemFont(10));
+    replyNumlabel_->setTextAlignment(gfx::TextAlignment::Center);
+    replyNumlabel_->setCornerRadius(6);
+    replyNumlabel_->setClipsToBounds(true);
+    replyNumlabel_->setHidden(true);
+    replyCountBtn_->addSubview(replyNumlabel_);
+
+    replyBtn_ = ui::Button::make(
+        ui::ButtonType::Custom, {15, 8, replyCountBtn_->frame().origin.x - 30, height - 16});
+    replyBtn_->setTitle(QLLocalizable::localizedString("我也来说一句..."));
+    replyBtn_->titleLabel()->setFont(gfx::Font::systemFont(13));
+    replyBtn_->setTitleColor(ui::Color::rgb(170, 170, 170));
+    replyBtn_->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
+    replyBtn_->setTitleEdgeInsets({0, 10, 0, 0});
+    replyBtn_->setBackgroundColor(ui::Color::rgb(247, 248, 248));
+    replyBtn_->setBorderWidth(0.5);
+    replyBtn_->setBorderColor(ui::Color::rgb(230, 230, 230));
+    replyBtn_->setCornerRadius(3);
+    replyBtn_->setClipsToBounds(true);
+    replyBtn_->adjustsImageWhenHighlighted = false;
+    replyBtn_->setTag(kReplyTag);
+    replyBtn_->addTarget(
+        ui::TouchUpInside, [this](ui::Control& sender) { clicked(static_cast<ui::Button&>(sender)); });
+    addSubview(replyBtn_);
+}
+
+void PostZanAndReplyView::setReplyNum(int n)
+{
+    replyNum_ = n;
+    std::string text = std::to_string(n);
+    ui::Rect frame = replyNumlabel_->frame();
+    if (n <= 9) {
+        frame.size.width = 15;
+    } else if (n <= 99) {
+        frame.size.width = 20;
+    } else if (n <= 999) {
+        frame.size.width = 25;
+    } else if (n <= 9999) {
+        frame.size.width = 25;
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.2f万", n * 0.0001);
+        text = buffer;
+    }
+    // From ten thousand on the badge keeps its width and the plain number.
+    replyNumlabel_->setFrame(frame);
+    replyNumlabel_->setText(text);
+    replyNumlabel_->setHidden(n < 1);
+}
+
+std::optional<std::string> PostZanAndReplyView::titleForButton(const ui::Button& sender)
+{
+    switch (sender.tag()) {
+    case kZanTag:
+        return "zan";
+    case kReplyTag:
+        return "reply";
+    case kShareTag:
+        return QLLocalizable::localizedString("分享");
+    case kCollectTag:
+        return QLLocalizable::localizedString(sender.isSelected() ? "已收藏" : "收藏");
+    case kReplyCountTag:
+        return QLLocalizable::localizedString("评论数");
+    default:
+        return std::nullopt;
+    }
+}
+
+void PostZanAndReplyView::clicked(ui::Button& sender)
+{
+    if (auto delegate = delegate_.lock())
+        delegate->postZanAndReplyView(*this, titleForButton(sender), sender);
+}
