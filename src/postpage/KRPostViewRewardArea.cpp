@@ -99,6 +99,9 @@ void KRPostView::initRewardUI()
     prompt.addFont(gfx::Font::systemFont(12), {0, prompt.length()});
     prompt.addForegroundColor(ui::Color::rgb(120, 120, 120), {0, prompt.length()});
     prompt.addForegroundColor(ui::Color::rgb(60, 190, 36), {4, 2});
+    gfx::ParagraphStyle centred;
+    centred.alignment = gfx::TextAlignment::Center;
+    prompt.addParagraphStyle(centred, {0, prompt.length()});
     coverLabel2_->setAttributedText(prompt);
     coverLabel2_->setFrame(
         {0, middle + kCoverLineOffset - kCoverLineHeight / 2, coverWidth, kCoverLineHeight});
