@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posts/OpproveTagButtons.h"
+#include "posts/public/OpproveTagButtons.h"
 #include "posts/PostPictureRow.h"
 #include "posts/public/KRPostListButton.h"
 #include "posts/public/Post.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "postpage/public/KRPostListCell.h"
-#include "posts/OpproveTagButtons.h"
+#include "posts/public/OpproveTagButtons.h"
 #include "posts/Post.h"
 #include "posts/PostPictureRow.h"
 #include "posts/public/KRPostListButton.h"

@@ -1,4 +1,4 @@
-#include "posts/OpproveTagButtons.h"
+#include "posts/public/OpproveTagButtons.h"
 
 #include "core/util/html.h"
 
@@ -70,8 +70,10 @@ void OpproveTagButtons::layout(const Anchors& a)
         return;
     }
     const double startX = right(a.hasAuthority ? a.authority : a.grade) + kGap;
+    const ui::Rect& rowAnchor = a.role.value_or(a.name);
     const float wrapX = static_cast<float>(right(a.name) + kGap);
-    const float wrapCenterY = static_cast<float>(centerY(a.name) + kSecondRowDrop);
+    const float firstWrapX = static_cast<float>(right(rowAnchor) + kGap);
+    const float wrapCenterY = static_cast<float>(centerY(rowAnchor) + kSecondRowDrop);
     for (size_t i = 0; i < tagBtnArrM_.size(); ++i) {
         auto& button = *tagBtnArrM_[i];
         const ui::Rect fitted = button.frame();
@@ -90,7 +92,7 @@ void OpproveTagButtons::layout(const Anchors& a)
         else
             overflows = a.screenWidth - placed.width() - nextTagBtnX_ < 0;
         if (overflows) {
-            nextTagBtnX_ = wrapX;
+            nextTagBtnX_ = i == 0 ? firstWrapX : wrapX;
             nextTagBtnCenterY_ = wrapCenterY;
         }
     }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
         // The authority badge shows (its authority is not -1).
         bool hasAuthority = false;
         double screenWidth = 0;
+        // The post header flows its tags after the thread-starter mark: a wrap after the first tag
+        // starts right of it, and the second row hangs below its centre line. Unset: the name.
+        std::optional<ui::Rect> role;
     };
     // Places the tags; without tags both positions become 0.
     void layout(const Anchors& anchors);

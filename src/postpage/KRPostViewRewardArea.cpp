@@ -1,0 +1,286 @@
+// The area under the post header's body: the reward button with the rewarding members, or the
+// purchase cover of a paid post. It decides the header's height.
+#include "postpage/public/KRPostView.h"
+
+#include "audio/public/EWAudioStreamer.h"
+#include "posts/public/PostCellMetrics.h"
+
+#include "core/app/KRAppSetting.h"
+#include "core/net/ApiUrl.h"
+#include "core/util/QLLocalizable.h"
+
+#include "gfx/AttributedString.h"
+#include "gfx/Font.h"
+#include "kits/ImageCache.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+constexpr size_t kMaxRewarders = 18;
+constexpr size_t kRewardersPerRow = 6;
+constexpr double kRewarderSize = 32;
+constexpr double kRewarderPitch = 40;
+// Six heads 40 apart, the last one 32 wide.
+constexpr double kRewarderRowWidth = 232;
+constexpr double kPrizeBtnSize = 55;
+constexpr double kBuyBtnSize = 68;
+constexpr double kCoverHeight = 60;
+constexpr double kCoverLineHeight = 22;
+constexpr double kCoverLineOffset = 9;
+
+[[gnu::format(printf, 1, 2)]] std::string format(const char* pattern, ...)
+{
+    char buffer[256];
+    va_list args;
+    va_start(args, pattern);
+    std::vsnprintf(buffer, sizeof buffer, pattern, args);
+    va_end(args);
+    return buffer;
+}
+
+ui::Label& styleCoverLine(ui::Label& label)
+{
+    label.setTextAlignment(gfx::TextAlignment::Center);
+    label.setFont(gfx::Font::systemFont(12));
+    label.setTextColor(ui::Color::rgb(120, 120, 120));
+    return label;
+}
+
+bool tradingSwitchedOn()
+{
+    return KRAppSetting::standardSetting().isOpenPostTradingAuth();
+}
+
+} // namespace
+
+void KRPostView::initRewardUI()
+{
+    const double sw = PostCellMetrics::screenWidth();
+    const std::weak_ptr<KRPostView> weakSelf = std::static_pointer_cast<KRPostView>(sharedView());
+
+    prizeBtn_ = ui::Button::make();
+    prizeBtn_->titleLabel()->setFont(gfx::Font::systemFont(14));
+    prizeBtn_->setBackgroundImage(bundleImage("打赏按钮.png"));
+    prizeBtn_->setTitle(QLLocalizable::localizedString("打赏"));
+    prizeBtn_->addTarget(ui::TouchUpInside, [weakSelf](ui::Control&) {
+        if (auto self = weakSelf.lock())
+            self->prizeBtnClick();
+    });
+    addSubview(prizeBtn_);
+    prizeUserLabel_ = std::make_shared<ui::Label>();
+    prizeUserLabel_->setText(QLLocalizable::localizedString("觉得我说得好，请随意打赏。"));
+    prizeUserLabel_->setTextAlignment(gfx::TextAlignment::Center);
+    prizeUserLabel_->setFont(gfx::Font::systemFont(12));
+    prizeUserLabel_->setTextColor(ui::Color::rgb(170, 170, 170));
+    addSubview(prizeUserLabel_);
+    bottomLine_ = std::make_shared<ui::ImageView>();
+    bottomLine_->setBackgroundColor(ui::Color::rgb(230, 230, 230));
+    addSubview(bottomLine_);
+
+    buyView_ = std::make_shared<ui::View>();
+    addSubview(buyView_);
+    const double coverWidth = sw - 30;
+    coverView_ = std::make_shared<ui::View>(ui::Rect{0, 0, coverWidth, kCoverHeight});
+    auto coverImage = std::make_shared<ui::ImageView>(bundleImage("3.0_photo.png"));
+    coverImage->setFrame({0, 0, coverWidth, kCoverHeight});
+    coverView_->addSubview(coverImage);
+    const double middle = kCoverHeight / 2;
+    coverLabel1_ = std::make_shared<ui::Label>();
+    styleCoverLine(*coverLabel1_);
+    coverLabel1_->setFrame(
+        {0, middle - kCoverLineOffset - kCoverLineHeight / 2, coverWidth, kCoverLineHeight});
+    coverView_->addSubview(coverLabel1_);
+    coverLabel2_ = std::make_shared<ui::Label>();
+    styleCoverLine(*coverLabel2_);
+    gfx::AttributedString prompt("您需要 购买 才能查看");
+    prompt.addFont(gfx::Font::systemFont(12), {0, prompt.length()});
+    prompt.addForegroundColor(ui::Color::rgb(120, 120, 120), {0, prompt.length()});
+    prompt.addForegroundColor(ui::Color::rgb(60, 190, 36), {4, 2});
+    gfx::ParagraphStyle centred;
+    centred.alignment = gfx::TextAlignment::Center;
+    prompt.addParagraphStyle(centred, {0, prompt.length()});
+    coverLabel2_->setAttributedText(prompt);
+    coverLabel2_->setFrame(
+        {0, middle + kCoverLineOffset - kCoverLineHeight / 2, coverWidth, kCoverLineHeight});
+    coverView_->addSubview(coverLabel2_);
+    buyView_->addSubview(coverView_);
+
+    buyPostBtn_ = ui::Button::make();
+    buyPostBtn_->setBackgroundImage(bundleImage("3.0_purchase.png"));
+    buyPostBtn_->titleLabel()->setFont(gfx::Font::systemFont(17));
+    buyPostBtn_->setTitle(QLLocalizable::localizedString("购买"));
+    buyPostBtn_->addTarget(ui::TouchUpInside, [weakSelf](ui::Control& control) {
+        if (auto self = weakSelf.lock())
+            self->buyPostBtnClick(static_cast<ui::Button&>(control));
+    });
+    buyView_->addSubview(buyPostBtn_);
+    buyCountLabel_ = std::make_shared<ui::Label>();
+    buyCountLabel_->setTextColor(ui::Color::rgb(170, 170, 170));
+    buyCountLabel_->setFont(gfx::Font::systemFont(sw > 400 ? 13 : 12));
+    buyCountLabel_->setTextAlignment(gfx::TextAlignment::Center);
+    buyView_->addSubview(buyCountLabel_);
+}
+
+void KRPostView::updateBuyTexts()
+{
+    const Post& p = *post;
+    const double price = p.buyPrice;
+    const long buyers = p.buyCount;
+    if (buyPostViewFlag == 2) {
+        buyCountLabel_->setText(
+            buyers < 1 ? format("¥%.02lf ", price) : format("¥%.02lf  %ld人购买", price, buyers));
+    } else if (buyPostViewFlag == 1) {
+        const std::string currency = KRAppSetting::getCurrencyInfo();
+        buyCountLabel_->setText(buyers < 1 ? format("%.0lf%s", price, currency.c_str())
+                                           : format("%.0lf%s  %ld人购买", price, currency.c_str(), buyers));
+    }
+
+    const long words = p.contentTextCount;
+    const long pictures = p.contentImageCount;
+    const long files = p.fileCount;
+    std::string hidden;
+    if (pictures > 0 && files > 0)
+        hidden = format("此处隐藏%ld字, %ld图, %ld文件", words, pictures, files);
+    else if (pictures > 0)
+        hidden = format("此处隐藏%ld字, %ld图,", words, pictures);
+    else if (files > 0)
+        hidden = format("此处隐藏%ld字, %ld文件", words, files);
+    else
+        hidden = format("此处隐藏%ld字,", words);
+    coverLabel1_->setText(hidden);
+}
+
+void KRPostView::addUserIconBtn()
+{
+    if (tradingSwitchedOn())
+        return;
+    for (const auto& button : prizeListArrM_)
+        button->removeFromSuperview();
+    prizeListArrM_.clear();
+    const std::weak_ptr<KRPostView> weakSelf = std::static_pointer_cast<KRPostView>(sharedView());
+    for (size_t i = 0; i < std::min(list.size(), kMaxRewarders); ++i) {
+        auto button = prizeUserBtn::make();
+        button->addTarget(ui::TouchUpInside, [weakSelf](ui::Control& control) {
+            auto self = weakSelf.lock();
+            if (!self)
+                return;
+            if (auto owner = self->delegate.lock())
+                owner->postViewClickedPrizeUserIcon(*self, static_cast<prizeUserBtn&>(control).uid());
+        });
+        prizeListArrM_.push_back(button);
+        addSubview(button);
+        if (const auto& rewarder = list[i]) {
+            button->setUid(rewarder->uid);
+            kits::setBackgroundImage(*button, ApiUrl::getImageUrlStrFromID(rewarder->userImageId, 60),
+                ui::StateNormal, bundleImage("nm.png"));
+        }
+    }
+    prizeUserLabel_->setText(std::to_string(list.size()) + QLLocalizable::localizedString("人打赏"));
+    setNeedsLayout();
+}
+
+void KRPostView::setupBuyView()
+{
+    const double sw = PostCellMetrics::screenWidth();
+    double d = 30;
+    if (haveBuyPost_)
+        d = -50;
+    coverView_->setHidden(haveBuyPost_);
+    buyView_->setHidden(false);
+    buyView_->setFrame({0, contentTextView_->frame().maxY() + 20, sw, d + 140});
+    const ui::Rect cover = coverView_->frame();
+    coverView_->setFrame({sw / 2 - cover.width() / 2, 0, cover.width(), cover.height()});
+    buyPostBtn_->setFrame({sw / 2 - kBuyBtnSize / 2, d + 55, kBuyBtnSize, kBuyBtnSize});
+    const ui::Rect area = buyView_->frame();
+    buyCountLabel_->setFrame(
+        {area.midX() - area.width() / 2, buyPostBtn_->frame().maxY() + 15, area.width(), 12});
+    bottomLine_->setFrame({0, area.maxY() + 30, sw, 0.5});
+    prizeBtn_->setFrame({});
+    prizeUserLabel_->setFrame({});
+    buyPostBtn_->setBackgroundImage(bundleImage(haveBuyPost_ ? "3.0_Purchased.png" : "3.0_purchase.png"));
+    buyPostBtn_->setUserInteractionEnabled(!haveBuyPost_);
+}
+
+void KRPostView::layoutRewardArea(double bodyBottom)
+{
+    const double w = bounds().width();
+    const double sw = PostCellMetrics::screenWidth();
+    const bool unpaidUnderTrading = tradingSwitchedOn() && buyPostViewFlag == 0;
+    double height = 0;
+    if (buyPostViewFlag == 1 || buyPostViewFlag == 2) {
+        if (openTradingAuth_) {
+            for (ui::View* view : {static_cast<ui::View*>(prizeBtn_.get()),
+                     static_cast<ui::View*>(prizeUserLabel_.get()), static_cast<ui::View*>(buyPostBtn_.get()),
+                     static_cast<ui::View*>(buyCountLabel_.get()), coverView_.get()})
+                view->setFrame({});
+            bottomLine_->setFrame({0, contentTextView_->frame().maxY() + 20, sw, 0.5});
+        } else {
+            setupBuyView();
+        }
+        height = bottomLine_->frame().maxY();
+    } else {
+        buyView_->setHidden(true);
+        coverView_->setHidden(true);
+        prizeBtn_->setHidden(false);
+        // Under post trading an unpaid post has no reward button: the header closes up under the body.
+        const double y0 = bodyBottom + 20 - (unpaidUnderTrading ? 110 : 0);
+        const auto placePrize = [&](double y) {
+            prizeBtn_->setFrame({(w - kPrizeBtnSize) / 2, y, kPrizeBtnSize, kPrizeBtnSize});
+            prizeBtn_->setCornerRadius(kPrizeBtnSize / 2);
+            prizeUserLabel_->setFrame({0, prizeBtn_->frame().maxY() + 5, w, 28});
+        };
+        placePrize(y0 + 21);
+        if (prizeListArrM_.empty()) {
+            const auto& streamer = EWAudioStreamer::shareManager();
+            if (streamer.isJumpFromHomePage() && streamer.isVoiceChannel()) {
+                height = prizeUserLabel_->frame().maxY() - 80;
+                placePrize((fmView_ ? fmView_->frame().maxY() : 0) - 80);
+            } else {
+                height = prizeUserLabel_->frame().maxY() + 10;
+            }
+            bottomLine_->setFrame({0, height, w, 0.5});
+        } else {
+            const double left = (w - kRewarderRowWidth) / 2;
+            const double top = prizeUserLabel_->frame().maxY() + 5;
+            for (size_t i = 0; i < prizeListArrM_.size() && i < kMaxRewarders; ++i) {
+                auto& button = *prizeListArrM_[i];
+                const double column = static_cast<double>(i % kRewardersPerRow);
+                const double row = static_cast<double>(i / kRewardersPerRow);
+                button.setFrame({left + kRewarderPitch * column, top + kRewarderPitch * row, kRewarderSize,
+                    kRewarderSize});
+                button.setCornerRadius(kRewarderSize / 2);
+                button.setClipsToBounds(true);
+                bottomLine_->setFrame({0, button.frame().maxY() + 10, w, 0.5});
+            }
+            height = bottomLine_->frame().maxY();
+        }
+    }
+
+    bottomLine_->setHidden(true);
+    if (unpaidUnderTrading) {
+        prizeBtn_->setFrame({});
+        prizeBtn_->setHidden(true);
+        prizeUserLabel_->setFrame({});
+        buyCountLabel_->setFrame({});
+    }
+    const ui::Rect f = frame();
+    if (f.height() != height)
+        setFrame({f.x(), f.y(), f.width(), height});
+}
+
+void KRPostView::prizeBtnClick()
+{
+    auto owner = delegate.lock();
+    if (owner && post)
+        owner->postViewClickedPrizeBtn(
+            *this, post->userName.value_or(""), static_cast<int32_t>(post->userImageId), post->uid);
+}
+
+void KRPostView::buyPostBtnClick(ui::Button& button)
+{
+    if (auto owner = delegate.lock())
+        owner->postViewClickedBuyBtn(*this, button);
+}

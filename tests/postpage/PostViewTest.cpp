@@ -1,0 +1,478 @@
+#include "postpage/public/KRPostView.h"
+
+#include "audio/public/EWAudioStreamer.h"
+#include "support/VelmoraTest.h"
+
+#include "core/app/KRAppSetting.h"
+#include "core/util/QLLocalizable.h"
+
+#include "kits/ProgressHUD.h"
+#include "ui/Screen.h"
+#include "ui/TableView.h"
+#include "ui/ViewController.h"
+
+#include <functional>
+
+using namespace velmora::test;
+
+namespace {
+
+constexpr double kScreenWidth = 375;
+constexpr double kBodyHeight = 40;
+
+// The page as the header sees it: every call written down.
+class RecordingOwner : public ui::ViewController, public KRPostViewDelegate {
+public:
+    void postViewShouldRefresh(KRPostView&) override { calls.push_back("refresh"); }
+    void postViewClickedImageView(KRPostView&, ui::ImageView&, const std::string& imageID) override
+    {
+        calls.push_back("image " + imageID);
+    }
+    void postViewClickedHeadPortrait(KRPostView&, const std::string& uid, int32_t imageID) override
+    {
+        calls.push_back("head " + uid + " " + std::to_string(imageID));
+    }
+    void postViewClickedPindaoName(KRPostView&, const std::string& name, const std::string& id) override
+    {
+        calls.push_back("channel " + name + " " + id);
+    }
+    void postViewClickedDownloadBtn(KRPostView&, ui::Button&, const std::string& fileStr) override
+    {
+        calls.push_back("download " + fileStr);
+    }
+    void postViewClickedPrizeBtn(
+        KRPostView&, const std::string& userName, int32_t imageID, const std::string& uid) override
+    {
+        calls.push_back("prize " + userName + " " + std::to_string(imageID) + " " + uid);
+    }
+    void postViewClickedPrizeUserIcon(KRPostView&, const std::string& uid) override
+    {
+        calls.push_back("rewarder " + uid);
+    }
+    void postViewClickedBuyBtn(KRPostView&, ui::Button&) override { calls.push_back("buy"); }
+    void postViewClickedReview() override { calls.push_back("review"); }
+    void postViewClickOpprove(const std::string& kindId, const std::string& title) override
+    {
+        calls.push_back("opprove " + kindId + " " + title);
+    }
+    void SwitchToTheOnA() override { calls.push_back("previous audio"); }
+    void SwitchToTheOnNext() override { calls.push_back("next audio"); }
+
+    std::vector<std::string> calls;
+};
+
+class PostViewTest : public VelmoraTest {
+protected:
+    void SetUp() override
+    {
+        VelmoraTest::SetUp();
+        ui::Screen::main().setSize({kScreenWidth, 667});
+        owner = std::make_shared<RecordingOwner>();
+        table = std::make_shared<ui::TableView>();
+    }
+
+    static std::shared_ptr<Post> makePost()
+    {
+        auto post = std::make_shared<Post>();
+        post->title = "A title";
+        post->userName = "Lin";
+        post->uid = "77";
+        post->userImageId = 5000000123LL;
+        post->createTime = "2026-12-01 10:00";
+        post->pindaoName = "Tea";
+        post->pindaoID = 31;
+        post->readNum = 12;
+        return post;
+    }
+
+    // One text element of a known height, as the sizing leaves it.
+    static KRCoreTextArray body()
+    {
+        auto text = std::make_shared<KRCoreText>();
+        text->string = "The body";
+        text->rect = {0, 0, kScreenWidth - 30, kBodyHeight};
+        return {text};
+    }
+
+    std::shared_ptr<KRPostView> show(
+        const std::shared_ptr<Post>& post, const std::function<void(KRPostView&)>& configure = {})
+    {
+        auto header = KRPostView::make();
+        header->delegate = owner;
+        header->tableView = table;
+        header->post = post;
+        header->regularMatchArray = body();
+        if (configure)
+            configure(*header);
+        header->setFrame({0, 0, kScreenWidth, 0});
+        header->updateData();
+        header->layoutIfNeeded();
+        return header;
+    }
+
+    static double bodyTop(const Post& post)
+    {
+        return static_cast<int>(KRPostView::getPostTitleHeightByPost(post)) + 110;
+    }
+
+    std::shared_ptr<RecordingOwner> owner;
+    std::shared_ptr<ui::TableView> table;
+};
+
+TEST_F(PostViewTest, PlainPostStacksItsRowsAndEndsBelowTheRewardArea)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Post&)> change;
+        bool location;
+    };
+    const Case cases[] = {
+        {"titled, no address", [](Post&) {}, false},
+        {"no title", [](Post& p) { p.title.reset(); }, false},
+        {"blank title", [](Post& p) { p.title = "  \n "; }, false},
+        {"unknown address", [](Post& p) { p.address = "未知地址"; }, false},
+        {"empty address", [](Post& p) { p.address = ""; }, false},
+        {"with address", [](Post& p) { p.address = "Hangzhou"; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto post = makePost();
+        c.change(*post);
+        auto header = show(post);
+        const double top = bodyTop(*post);
+        if (!post->title || post->title->find_first_not_of(" \n") == std::string::npos) {
+            EXPECT_EQ(top, 110);
+        }
+        EXPECT_EQ(header->contentTextView()->frame(), ui::Rect(15, top, kScreenWidth - 30, kBodyHeight));
+        EXPECT_FALSE(header->contentTextView()->isHidden());
+        EXPECT_TRUE(header->richTextWebView()->isHidden());
+        const double bodyBottom = top + kBodyHeight;
+        EXPECT_EQ(header->loctionAddr()->isHidden(), !c.location);
+        if (c.location) {
+            EXPECT_EQ(header->loctionAddr()->frame(), ui::Rect(24, bodyBottom + 5, 280, 11));
+        }
+        // Reward button, prompt and margin under an empty reward list.
+        EXPECT_EQ(header->frame().height(), bodyBottom + 139);
+        EXPECT_EQ(header->prizeBtn()->frame(), ui::Rect((kScreenWidth - 55) / 2, bodyBottom + 41, 55, 55));
+        EXPECT_TRUE(header->buyView()->isHidden());
+        EXPECT_EQ(KRPostView::heightFromRegularMatchArray(header->regularMatchArray, *post),
+            static_cast<float>(
+                kBodyHeight + KRPostView::getPostTitleHeightByPost(*post) + 115 + (c.location ? 25 : 0)));
+        EXPECT_EQ(table->tableHeaderView(), header);
+    }
+}
+
+TEST_F(PostViewTest, SubjectCountsAtMostTwoLinesButTheLabelShowsMore)
+{
+    auto post = makePost();
+    post->title = std::string(400, 'w') + " " + std::string(400, 'x');
+    const float oneLine = gfx::Font::systemFont(16).lineHeight();
+    EXPECT_EQ(KRPostView::getPostTitleHeightByPost(*post), 2 * oneLine);
+    auto header = show(post);
+    EXPECT_EQ(header->subjectLabel()->numberOfLines(), 5);
+    EXPECT_EQ(header->subjectLabel()->frame().x(), 15);
+    EXPECT_EQ(header->subjectLabel()->frame().y(), 100);
+}
+
+TEST_F(PostViewTest, BadgesFollowTheNameAndAnAnonymousPostShowsOnlyTheStarterMark)
+{
+    auto post = makePost();
+    post->post_pm = base::Json(1);
+    auto header = show(post);
+    const ui::Rect name = header->nameLabel()->frame();
+    EXPECT_EQ(name.x(), 62);
+    EXPECT_EQ(header->gradeLabel()->frame(), ui::Rect(name.maxX() + 5, 53, 28, 14));
+    EXPECT_EQ(header->roleLabel()->frame().x(), header->gradeLabel()->frame().maxX() + 5);
+    EXPECT_EQ(header->authorLabel()->frame().x(), header->roleLabel()->frame().maxX() + 5);
+    EXPECT_EQ(header->authorLabel()->authority(), 1);
+
+    auto anonymous = makePost();
+    anonymous->nm = true;
+    auto hidden = show(anonymous);
+    EXPECT_TRUE(hidden->gradeLabel()->isHidden());
+    EXPECT_TRUE(hidden->authorLabel()->isHidden());
+    EXPECT_EQ(hidden->authorLabel()->authority(), -1);
+    EXPECT_EQ(hidden->roleLabel()->frame().x(), hidden->nameLabel()->frame().maxX() + 5);
+
+    // A name too long for the row keeps the row's width.
+    auto longName = makePost();
+    longName->userName = std::string(200, 'n');
+    EXPECT_EQ(show(longName)->nameLabel()->frame(), ui::Rect(62, 53, kScreenWidth - 180, 16));
+}
+
+TEST_F(PostViewTest, CertificationTagsFlowAfterTheBadgesAndMoveTheCountsDown)
+{
+    auto post = makePost();
+    auto bare = show(post);
+    EXPECT_EQ(bare->nextTagBtnCenterY(), 0);
+    EXPECT_EQ(bare->browseBtn()->frame(), ui::Rect(kScreenWidth - 100, 70, 90, 16));
+    EXPECT_EQ(bare->timeLabel()->frame(), ui::Rect(62, 75, 100, 12));
+    EXPECT_EQ(bare->timeLabel()->text(), "2026-12-01 10:00");
+
+    auto tagged = show(post, [](KRPostView& h) {
+        h.setOpproveTagArray({{"", "ff0000", "Tea master", "12"}, {"", "", std::string(60, 'T'), "13"},
+            {"", "", "Third", "14"}});
+    });
+    const auto& tags = tagged->tagBtnArrM();
+    ASSERT_EQ(tags.size(), 3u);
+    const ui::Rect role = tagged->roleLabel()->frame();
+    EXPECT_EQ(tags[0]->frame().x(), role.maxX() + 5);
+    EXPECT_EQ(tags[0]->frame().midY(), role.midY());
+    EXPECT_EQ(tags[0]->frame().height(), 13);
+    // The long second tag does not fit: the third goes to the second row, right of the name.
+    EXPECT_EQ(tags[2]->frame().x(), tagged->nameLabel()->frame().maxX() + 5);
+    EXPECT_EQ(tags[2]->frame().midY(), role.midY() + 15);
+    const double rowCenter = tagged->nextTagBtnCenterY();
+    EXPECT_EQ(rowCenter, static_cast<float>(tags[2]->frame().midY()));
+    EXPECT_EQ(tagged->browseBtn()->frame().midY(), rowCenter + 13);
+    EXPECT_EQ(tagged->timeLabel()->frame().midY(), rowCenter + 16);
+
+    // A first tag that overflows sends the next one after the starter mark on the second row.
+    auto wide = show(post, [](KRPostView& h) {
+        h.setOpproveTagArray({{"", "", std::string(90, 'W'), "1"}, {"", "", "Next", "2"}});
+    });
+    const ui::Rect wideRole = wide->roleLabel()->frame();
+    EXPECT_EQ(wide->tagBtnArrM()[1]->frame().x(), wideRole.maxX() + 5);
+    EXPECT_EQ(wide->tagBtnArrM()[1]->frame().midY(), wideRole.midY() + 15);
+
+    // Replaced, not added to.
+    const auto firstTag = tags[0];
+    tagged->setOpproveTagArray({{"", "", "Only", "9"}});
+    EXPECT_EQ(tagged->tagBtnArrM().size(), 1u);
+    EXPECT_EQ(firstTag->superview(), nullptr);
+}
+
+TEST_F(PostViewTest, LinkPostShowsItsPageAtTheHeightThePageReports)
+{
+    auto post = makePost();
+    auto header = show(post, [](KRPostView& h) {
+        h.setRichText(true);
+        h.showContent = "<p>Linked page with a paragraph of text</p>";
+    });
+    ASSERT_TRUE(header->actionView());
+    EXPECT_TRUE(header->actionView()->isAnimating());
+    EXPECT_TRUE(header->contentTextView()->isHidden());
+    EXPECT_FALSE(header->richTextWebView()->isHidden());
+
+    ASSERT_TRUE(pumpUntil([&] { return !header->actionView()->isAnimating(); }));
+    EXPECT_NE(header->richTextWebView()->pageText().find("Linked page"), std::string::npos);
+    const ui::Rect page = header->richTextWebView()->frame();
+    EXPECT_EQ(page.y(), bodyTop(*post));
+    EXPECT_EQ(page.width(), kScreenWidth - 30);
+    // The wrapper's script is not answered here: the document's scroll height stands in.
+    EXPECT_GT(page.height(), 0);
+    EXPECT_EQ(header->contentTextView()->frame(), page);
+    EXPECT_EQ(header->frame().height(), page.maxY() + 139);
+    const auto& scripts = header->richTextWebView()->evaluatedScripts();
+    ASSERT_EQ(scripts.size(), 3u);
+    EXPECT_NE(scripts[2].find("webview_content_wrapper"), std::string::npos);
+}
+
+TEST_F(PostViewTest, LinkPostSendsOutsideLinksToTheBrowserAndLoadsTheRest)
+{
+    auto header = show(makePost(), [](KRPostView& h) { h.setRichText(true); });
+    auto& web = *header->richTextWebView();
+    const auto link = ui::WebViewNavigationType::LinkClicked;
+    EXPECT_FALSE(header->shouldStartLoadWithRequest(web, {"http://example.org/a"}, link));
+    EXPECT_TRUE(header->shouldStartLoadWithRequest(web, {"http://tel:10086"}, link));
+    EXPECT_TRUE(header->shouldStartLoadWithRequest(web, {"https://example.org/a"}, link));
+    EXPECT_TRUE(
+        header->shouldStartLoadWithRequest(web, {"http://example.org/a"}, ui::WebViewNavigationType::Other));
+}
+
+TEST_F(PostViewTest, MusicPostShowsThePlayerBarAndPassesItsSteps)
+{
+    EWAudioStreamer::shareManager().setVoiceChannel(false);
+    EXPECT_FALSE(show(makePost())->fmView());
+
+    EWAudioStreamer::shareManager().setVoiceChannel(true);
+    auto post = makePost();
+    auto header = show(post, [](KRPostView& h) { h.setFMChannel(true); });
+    ASSERT_TRUE(header->fmView());
+    EXPECT_FALSE(header->fmView()->isHidden());
+    EXPECT_TRUE(header->contentTextView()->isHidden());
+    EXPECT_TRUE(header->richTextWebView()->isHidden());
+    EXPECT_EQ(header->fmView()->frame(), ui::Rect(0, bodyTop(*post), kScreenWidth, kScreenWidth + 50));
+    header->fmView()->lastBtn()->sendActionsForControlEvents(ui::TouchUpInside);
+    header->fmView()->nextBtn()->sendActionsForControlEvents(ui::TouchUpInside);
+    EXPECT_EQ(owner->calls, (std::vector<std::string>{"previous audio", "next audio"}));
+
+    // In an audio channel but not a music post: the text shows.
+    auto plain = show(makePost());
+    EXPECT_TRUE(plain->fmView()->isHidden());
+    EXPECT_FALSE(plain->contentTextView()->isHidden());
+    EWAudioStreamer::shareManager().setVoiceChannel(false);
+}
+
+TEST_F(PostViewTest, PaidPostShowsThePurchaseAreaUntilBoughtAndNoneUnderTrading)
+{
+    struct Case {
+        const char* name;
+        int flag;
+        bool bought;
+        bool tradingAuth;
+        int32_t buyers;
+        const char* price;
+        double areaHeight; // 0: no purchase area
+    };
+    const std::string points = KRAppSetting::getCurrencyInfo();
+    const Case cases[] = {
+        {"money, no buyers", 2, false, false, 0, "¥12.50 ", 170},
+        {"money, bought", 2, true, false, 3, "¥12.50  3人购买", 90},
+        {"points, no buyers", 1, false, false, 0, "12", 170},
+        {"points, buyers", 1, false, false, 2, "12  2人购买", 170},
+        {"money under post trading", 2, false, true, 0, "¥12.50 ", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto post = makePost();
+        post->buyPrice = 12.5f;
+        post->buyCount = c.buyers;
+        auto header = show(post, [&](KRPostView& h) {
+            h.buyPostViewFlag = c.flag;
+            h.setHaveBuyPost(c.bought);
+            h.setOpenTradingAuth(c.tradingAuth);
+        });
+        std::string price = c.price;
+        if (c.flag == 1)
+            price.insert(2, points);
+        EXPECT_EQ(header->buyCountLabel()->text(), price);
+        const double bodyBottom = bodyTop(*post) + kBodyHeight;
+        EXPECT_EQ(header->prizeBtn()->frame(), ui::Rect());
+        if (c.areaHeight == 0) {
+            EXPECT_EQ(header->frame().height(), bodyBottom + 20.5);
+            EXPECT_EQ(header->buyPostBtn()->frame(), ui::Rect());
+            continue;
+        }
+        const ui::Rect area = header->buyView()->frame();
+        EXPECT_EQ(area, ui::Rect(0, bodyBottom + 20, kScreenWidth, c.areaHeight));
+        EXPECT_EQ(header->coverView()->isHidden(), c.bought);
+        EXPECT_EQ(header->buyPostBtn()->frame(), ui::Rect(kScreenWidth / 2 - 34, c.bought ? 5 : 85, 68, 68));
+        EXPECT_EQ(header->buyPostBtn()->isUserInteractionEnabled(), !c.bought);
+        EXPECT_EQ(header->buyCountLabel()->frame().y(), header->buyPostBtn()->frame().maxY() + 15);
+        EXPECT_EQ(header->frame().height(), area.maxY() + 30.5);
+    }
+}
+
+TEST_F(PostViewTest, CoverTellsWhatIsHidden)
+{
+    struct Case {
+        int32_t pictures;
+        int32_t files;
+        const char* text;
+    };
+    const Case cases[] = {
+        {2, 1, "此处隐藏300字, 2图, 1文件"},
+        {2, 0, "此处隐藏300字, 2图,"},
+        {0, 4, "此处隐藏300字, 4文件"},
+        {0, 0, "此处隐藏300字,"},
+    };
+    for (const auto& c : cases) {
+        auto post = makePost();
+        post->contentTextCount = 300;
+        post->contentImageCount = c.pictures;
+        post->fileCount = c.files;
+        auto header = show(post, [](KRPostView& h) { h.buyPostViewFlag = 2; });
+        EXPECT_EQ(header->coverLabel1()->text(), c.text);
+    }
+}
+
+TEST_F(PostViewTest, RewardersFillRowsOfSixUpToEighteen)
+{
+    struct Case {
+        size_t rewarders;
+        size_t buttons;
+        size_t rows;
+    };
+    const Case cases[] = {{1, 1, 1}, {6, 6, 1}, {7, 7, 2}, {19, 18, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rewarders);
+        auto post = makePost();
+        auto header = show(post, [&](KRPostView& h) {
+            for (size_t i = 0; i < c.rewarders; ++i) {
+                auto rewarder = std::make_shared<Post>();
+                rewarder->uid = std::to_string(100 + i);
+                h.list.push_back(rewarder);
+            }
+        });
+        header->addUserIconBtn();
+        header->layoutIfNeeded();
+        const auto& buttons = header->prizeListArrM();
+        ASSERT_EQ(buttons.size(), c.buttons);
+        EXPECT_EQ(header->prizeUserLabel()->text(),
+            std::to_string(c.rewarders) + QLLocalizable::localizedString("人打赏"));
+        const double top = header->prizeUserLabel()->frame().maxY() + 5;
+        EXPECT_EQ(buttons[0]->frame(), ui::Rect((kScreenWidth - 232) / 2, top, 32, 32));
+        const ui::Rect last = buttons.back()->frame();
+        EXPECT_EQ(last.y(), top + 40 * (c.rows - 1));
+        EXPECT_EQ(last.x(), (kScreenWidth - 232) / 2 + 40 * ((c.buttons - 1) % 6));
+        EXPECT_EQ(header->frame().height(), last.maxY() + 10.5);
+        EXPECT_TRUE(header->bottomLine()->isHidden());
+    }
+}
+
+TEST_F(PostViewTest, RewardListIsRebuiltAndSkippedUnderPostTrading)
+{
+    auto post = makePost();
+    auto header = show(post);
+    header->list = {std::make_shared<Post>(), std::make_shared<Post>()};
+    header->addUserIconBtn();
+    const auto first = header->prizeListArrM()[0];
+    header->list.pop_back();
+    header->addUserIconBtn();
+    EXPECT_EQ(header->prizeListArrM().size(), 1u);
+    EXPECT_EQ(first->superview(), nullptr);
+
+    KRAppSetting::standardSetting().openPostTradingAuth = true;
+    auto trading = show(post, [](KRPostView& h) { h.list = {std::make_shared<Post>()}; });
+    trading->addUserIconBtn();
+    trading->layoutIfNeeded();
+    EXPECT_TRUE(trading->prizeListArrM().empty());
+    EXPECT_TRUE(trading->prizeBtn()->isHidden());
+    EXPECT_EQ(trading->prizeUserLabel()->frame(), ui::Rect());
+    EXPECT_EQ(trading->frame().height(), bodyTop(*post) + kBodyHeight + 29);
+    KRAppSetting::standardSetting().openPostTradingAuth = false;
+}
+
+TEST_F(PostViewTest, TapsReachTheOwner)
+{
+    auto post = makePost();
+    auto header = show(post, [](KRPostView& h) {
+        h.setOpproveTagArray({{"", "", "Tea master", "12"}, {"", "", "Lost", "0"}});
+        auto rewarder = std::make_shared<Post>();
+        rewarder->uid = "501";
+        h.list = {rewarder};
+        h.addUserIconBtn();
+    });
+    header->txView()->sendActionsForControlEvents(ui::TouchUpInside);
+    header->fromPindaoName()->sendActionsForControlEvents(ui::TouchUpInside);
+    header->tagBtnArrM()[0]->sendActionsForControlEvents(ui::TouchUpInside);
+    header->prizeBtn()->sendActionsForControlEvents(ui::TouchUpInside);
+    header->prizeListArrM()[0]->sendActionsForControlEvents(ui::TouchUpInside);
+    header->buyPostBtn()->sendActionsForControlEvents(ui::TouchUpInside);
+    EXPECT_EQ(owner->calls,
+        (std::vector<std::string>{"head 77 " + std::to_string(static_cast<int32_t>(5000000123LL)),
+            "channel Tea 31", "opprove 12 Tea master",
+            "prize Lin " + std::to_string(static_cast<int32_t>(5000000123LL)) + " 77", "rewarder 501",
+            "buy"}));
+
+    // A tag without a certification channel and a post without a channel only toast.
+    owner->calls.clear();
+    header->tagBtnArrM()[1]->sendActionsForControlEvents(ui::TouchUpInside);
+    bool toasted = false;
+    for (const auto& child : header->subviews())
+        toasted = toasted || std::dynamic_pointer_cast<kits::ProgressHUD>(child) != nullptr;
+    EXPECT_TRUE(toasted);
+    post->pindaoID = 0;
+    header->fromPindaoName()->sendActionsForControlEvents(ui::TouchUpInside);
+    EXPECT_TRUE(owner->calls.empty());
+}
+
+TEST_F(PostViewTest, BodyHeightChangeAsksThePageToRelayout)
+{
+    auto header = show(makePost());
+    header->coreTextViewShouldRefresh(*header->contentTextView());
+    EXPECT_EQ(owner->calls, (std::vector<std::string>{"refresh"}));
+}
+
+} // namespace
