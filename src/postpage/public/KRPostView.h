@@ -1,7 +1,7 @@
 #pragma once
 
 #include "channeladmin/public/KRVMineOpproveTagModel.h"
-#include "postpage/public/TopicMusicPlayerView.h"
+#include "audio/public/TopicMusicPlayerView.h"
 #include "posts/public/KRPostListButton.h"
 #include "posts/public/OpproveTagButtons.h"
 #include "posts/public/Post.h"

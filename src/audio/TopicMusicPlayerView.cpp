@@ -1,4 +1,4 @@
-#include "postpage/public/TopicMusicPlayerView.h"
+#include "audio/public/TopicMusicPlayerView.h"
 
 #include "gfx/Font.h"
 
