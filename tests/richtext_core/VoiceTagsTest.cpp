@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(VoicePiecesTest, CutsTagsFromTheFirstOpeningToTheNextClosingBracket)
+TEST(VoiceTagsTest, CutsTagsFromTheFirstOpeningToTheNextClosingBracket)
 {
     struct Case {
         std::string text;
@@ -35,7 +35,7 @@ TEST(VoicePiecesTest, CutsTagsFromTheFirstOpeningToTheNextClosingBracket)
     }
 }
 
-TEST(VoicePiecesTest, ReadsWholeSecondsAfterTheLastColon)
+TEST(VoiceTagsTest, ReadsWholeSecondsAfterTheLastColon)
 {
     struct Case {
         const char* piece;
