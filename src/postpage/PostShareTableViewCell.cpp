@@ -11,6 +11,7 @@
 #include "base/Utf16.h"
 #include "gfx/Font.h"
 #include "kits/ImageCache.h"
+#include "kits/ShareSheet.h"
 
 namespace {
 
@@ -32,7 +33,23 @@ std::shared_ptr<ui::Button> makeShareButton(const char* title)
 
 PostShareTableViewCell::PostShareTableViewCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
     : ui::TableViewCell(style, std::move(reuseIdentifier))
+    , sharer_(platformSharer())
 {
+}
+
+PostShareTableViewCell::Sharer PostShareTableViewCell::platformSharer()
+{
+    return [](long serviceType, const kits::ShareContent& content, ShareResult result) {
+        const auto service = kits::Sharing::serviceFromType(serviceType);
+        if (!service) {
+            result(2, "unknown service");
+            return;
+        }
+        kits::ShareSheet::shared().shareContent(*service, content,
+            [result](kits::Sharing::Service, kits::ShareSheet::State state, const std::string& error) {
+                result(static_cast<int>(state), error);
+            });
+    };
 }
 
 std::shared_ptr<PostShareTableViewCell> PostShareTableViewCell::make(const std::string& reuseIdentifier)

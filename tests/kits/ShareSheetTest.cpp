@@ -88,4 +88,29 @@ TEST_F(ShareSheetTest, ScriptedFailureCancelAndNoWindowAnswerWithoutSharing)
     EXPECT_EQ(ShareSheet::shared().calls().size(), 1u);
 }
 
+TEST_F(ShareSheetTest, DirectShareAnswersLaterAndKeepsAShowingSheet)
+{
+    share(anchor());
+    ASSERT_NE(ShareSheet::shared().sheet(), nullptr);
+    kits::ShareContent content;
+    content.url = "http://127.0.0.1/p/1";
+    ShareSheet::shared().shareContent(Sharing::Service::QQ, content,
+        [this](Sharing::Service service, ShareSheet::State state, const std::string& error) {
+            outcomes.push_back({service, state, error});
+        });
+    EXPECT_TRUE(outcomes.empty()) << "a service answers later, never inside the call";
+    ui.settle();
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].service, Sharing::Service::QQ);
+    EXPECT_EQ(outcomes[0].state, ShareSheet::State::Success);
+    EXPECT_EQ(ShareSheet::shared().calls().back().arguments[0], "QQ");
+    EXPECT_NE(ShareSheet::shared().sheet(), nullptr) << "the sheet on show stays";
+
+    const std::vector<std::pair<long, std::optional<Sharing::Service>>> types{{1, Sharing::Service::SinaWeibo},
+        {6, Sharing::Service::QZone}, {22, Sharing::Service::WeChatSession},
+        {23, Sharing::Service::WeChatTimeline}, {24, Sharing::Service::QQ}, {0, std::nullopt}, {7, std::nullopt}};
+    for (const auto& [type, service] : types)
+        EXPECT_EQ(Sharing::serviceFromType(type), service) << type;
+}
+
 } // namespace

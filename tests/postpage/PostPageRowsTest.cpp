@@ -18,6 +18,7 @@
 #include "base/JsonValue.h"
 #include "base/Utf16.h"
 #include "kits/ImageCache.h"
+#include "kits/ShareSheet.h"
 #include "ui/Window.h"
 
 #include <memory>
@@ -414,11 +415,22 @@ TEST_F(PostPageRowsTest, ShareWithoutLogoOrClientStillEnds)
     EXPECT_TRUE(sent->imageData.empty());
     EXPECT_EQ(owner->events, (std::vector<std::string>{"hud yes"}));
 
-    // Without a sharing client the page hears of a failure.
+    // The platform's client by default: the service refuses, the page hears of a failure.
     auto lone = PostShareTableViewCell::make();
     lone->setDelegate(owner);
     owner->events.clear();
+    kits::ShareSheet::shared().scriptResult(kits::ShareSheet::State::Fail, "refused");
     lone->moreClick();
+    ASSERT_TRUE(pumpUntil([&] { return !owner->events.empty(); }));
+    EXPECT_EQ(owner->events, (std::vector<std::string>{"hud no"}));
+    const auto calls = kits::ShareSheet::shared().calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().arguments[0], "QQ");
+
+    // Without a client at all, a failure too.
+    lone->setSharer(nullptr);
+    owner->events.clear();
+    lone->weChatClick();
     ASSERT_TRUE(pumpUntil([&] { return !owner->events.empty(); }));
     EXPECT_EQ(owner->events, (std::vector<std::string>{"hud no"}));
 

@@ -56,7 +56,10 @@ void ShareSheet::show(const std::shared_ptr<ui::View>& anchor, std::vector<Shari
     for (Sharing::Service service : services) {
         sheet->addAction(ui::AlertAction::make(caption(service), ui::AlertActionStyle::Default,
             [this, service, content, options, result](
-                const ui::AlertAction&) { picked(service, content, options, result); }));
+                const ui::AlertAction&) {
+                sheet_.reset();
+                picked(service, content, options, result);
+            }));
     }
     sheet->addAction(
         ui::AlertAction::make("取消", ui::AlertActionStyle::Cancel, [this, result](const ui::AlertAction&) {
@@ -71,7 +74,6 @@ void ShareSheet::show(const std::shared_ptr<ui::View>& anchor, std::vector<Shari
 void ShareSheet::picked(
     Sharing::Service service, const ShareContent& content, const ShareOptions& options, const Result& result)
 {
-    sheet_.reset();
     Scripted answer = scripted_.value_or(Scripted{});
     scripted_.reset();
     lastShared_ = content;
@@ -83,6 +85,13 @@ void ShareSheet::picked(
         std::string("share to ") + Sharing::serviceName(service));
     if (result)
         result(service, answer.state, answer.error);
+}
+
+void ShareSheet::shareContent(Sharing::Service service, ShareContent content, Result result)
+{
+    base::post([service, content = std::move(content), result = std::move(result)] {
+        shared().picked(service, content, ShareOptions{}, result);
+    });
 }
 
 } // namespace kits

@@ -57,6 +57,10 @@ public:
     void show(const std::shared_ptr<ui::View>& anchor, std::vector<Sharing::Service> services,
         ShareContent content, ShareOptions options, Result result);
 
+    // Shares straight to one service, without the sheet (the one-tap share buttons). The result
+    // comes once, on the main loop, like a service's answer.
+    void shareContent(Sharing::Service service, ShareContent content, Result result);
+
     // Tests and the tour: the answer of the next picked service.
     void scriptResult(State state, std::string error = {}) { scripted_ = {state, std::move(error)}; }
     // The sheet on show, else null.

@@ -7,6 +7,24 @@
 
 namespace kits {
 
+std::optional<Sharing::Service> Sharing::serviceFromType(long type)
+{
+    switch (type) {
+    case 1:
+        return Service::SinaWeibo;
+    case 6:
+        return Service::QZone;
+    case 22:
+        return Service::WeChatSession;
+    case 23:
+        return Service::WeChatTimeline;
+    case 24:
+        return Service::QQ;
+    default:
+        return std::nullopt;
+    }
+}
+
 const char* Sharing::serviceName(Service service)
 {
     switch (service) {

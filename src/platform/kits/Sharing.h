@@ -4,6 +4,7 @@
 #include "kits/KitCalls.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
     static Sharing& shared();
     // The service's name in the call log and the console ("WeChatSession").
     static const char* serviceName(Service service);
+    // The client's numeric service types (1 Weibo, 6 QZone, 22 WeChat chat, 23 WeChat moments,
+    // 24 QQ); none for any other number.
+    static std::optional<Service> serviceFromType(long type);
 
     void registerApp(const std::string& appKey);
     bool isRegistered() const { return !appKey_.empty(); }

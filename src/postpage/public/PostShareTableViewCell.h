@@ -55,8 +55,9 @@ public:
     {
         delegate_ = std::move(delegate);
     }
-    // The page hands the sharing client in; without one every share fails.
+    // The platform's sharing client unless replaced; without any every share fails.
     void setSharer(Sharer sharer) { sharer_ = std::move(sharer); }
+    static Sharer platformSharer();
 
     std::string shareTitle;
     std::string shareURL;
