@@ -1,0 +1,64 @@
+#pragma once
+
+#include "base/Json.h"
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The two kinds of amount the service deals in: money counted in fen (hundredths of a yuan) and
+// points counted whole.
+enum class AmountUnit { Fen, Point };
+
+// An exact amount: prices, rewards and balances. It holds a whole count of its unit and is never a
+// binary float, so 0.1 + 0.2 is 0.30 and a balance compares to a price without rounding. Money and
+// points are distinct types: mixing them does not compile.
+//
+// Read strictly: a plain decimal text ("12", "12.5", "0.10", "-3.00"), or a JSON number, whose value
+// the unit holds exactly (at most two fraction digits for money, none but zeros for points). Anything
+// else (blanks, signs other than a leading '-', exponents, "1,000", more digits than the unit
+// holds, values beyond 64 bits) is refused rather than rounded.
+template <AmountUnit Unit> class Amount {
+public:
+    constexpr Amount() = default;
+    // From a count of the unit: fen for money, points for points.
+    static constexpr Amount fromUnits(int64_t units) { return Amount(units); }
+
+    static std::optional<Amount> parse(std::string_view text);
+    // A text or a number as the service sends it; nullopt for anything else (null, bools, objects).
+    static std::optional<Amount> fromJson(const base::Json& value);
+    // The value under key of a reply object, read as fromJson does.
+    static std::optional<Amount> fromJson(const base::Json& dict, std::string_view key);
+
+    constexpr int64_t units() const { return units_; }
+    constexpr bool isZero() const { return units_ == 0; }
+    constexpr bool isNegative() const { return units_ < 0; }
+
+    // As the service reads it back: "12.50" for money, "12" for points.
+    std::string text() const;
+    // The value as a JSON text for records that carry amounts as texts.
+    base::Json json() const { return text(); }
+
+    // nullopt on overflow.
+    std::optional<Amount> plus(Amount other) const;
+    std::optional<Amount> minus(Amount other) const;
+    std::optional<Amount> times(int64_t count) const;
+
+    friend constexpr auto operator<=>(Amount, Amount) = default;
+    friend constexpr bool operator==(Amount, Amount) = default;
+
+private:
+    constexpr explicit Amount(int64_t units)
+        : units_(units)
+    {
+    }
+    int64_t units_ = 0;
+};
+
+using Money = Amount<AmountUnit::Fen>;
+using Points = Amount<AmountUnit::Point>;
+
+extern template class Amount<AmountUnit::Fen>;
+extern template class Amount<AmountUnit::Point>;
