@@ -1,6 +1,7 @@
 #include "kits/ShareSheet.h"
 
 #include "support/UIDriver.h"
+#include "ui/TextView.h"
 #include "ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,78 @@ TEST_F(ShareSheetTest, DirectShareAnswersLaterAndKeepsAShowingSheet)
         {23, Sharing::Service::WeChatTimeline}, {24, Sharing::Service::QQ}, {0, std::nullopt}, {7, std::nullopt}};
     for (const auto& [type, service] : types)
         EXPECT_EQ(Sharing::serviceFromType(type), service) << type;
+}
+
+TEST_F(ShareSheetTest, EditorIsStyledBeforeItShowsAndSendsTheEditedText)
+{
+    struct Case {
+        const char* name;
+        std::optional<ShareSheet::State> scripted;
+        const char* button;
+        ShareSheet::State state;
+        bool shared;
+    } cases[] = {
+        {"send", std::nullopt, "发送", ShareSheet::State::Success, true},
+        {"service refuses", ShareSheet::State::Fail, "发送", ShareSheet::State::Fail, true},
+        {"cancel", std::nullopt, "取消", ShareSheet::State::Cancel, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        outcomes.clear();
+        const size_t callsBefore = ShareSheet::shared().calls().size();
+        if (c.scripted)
+            ShareSheet::shared().scriptResult(*c.scripted, "拒绝");
+        kits::ShareContent content;
+        content.content = "原文";
+        kits::ShareOptions options;
+        options.title = "分享话题";
+        std::vector<std::string> styled;
+        options.viewOnWillDisplay = [&](ui::ViewController& editor, Sharing::Service service) {
+            // Styled while not yet on screen, with its bar buttons in place to tint.
+            EXPECT_FALSE(editor.view()->window());
+            EXPECT_NE(editor.navigationItem().rightBarButtonItem(), nullptr);
+            styled.push_back(Sharing::serviceName(service));
+        };
+        ShareSheet::shared().showShareView(Sharing::Service::QZone, content, options,
+            [this](Sharing::Service service, ShareSheet::State state, const std::string& error) {
+                outcomes.push_back({service, state, error});
+            });
+        ui.settle();
+        EXPECT_EQ(styled, std::vector<std::string>{"QZone"});
+        auto editor = ShareSheet::shared().editor();
+        ASSERT_NE(editor, nullptr);
+        auto text = ui.findText("原文");
+        ASSERT_NE(text, nullptr);
+        std::static_pointer_cast<ui::TextView>(text)->setText("改过的话");
+        EXPECT_TRUE(outcomes.empty()) << "nothing is shared before the member sends";
+
+        ASSERT_TRUE(ui.tap(c.button));
+        ui.settle();
+        ASSERT_EQ(outcomes.size(), 1u);
+        EXPECT_EQ(outcomes[0].service, Sharing::Service::QZone);
+        EXPECT_EQ(outcomes[0].state, c.state);
+        EXPECT_EQ(ShareSheet::shared().calls().size() - callsBefore, c.shared ? 1u : 0u);
+        if (c.shared) {
+            EXPECT_EQ(ShareSheet::shared().lastShared()->content, "改过的话");
+        }
+        EXPECT_EQ(ShareSheet::shared().editor(), nullptr);
+        EXPECT_EQ(ui.findText("改过的话"), nullptr) << "the editor is gone";
+    }
+}
+
+TEST_F(ShareSheetTest, EditorWithoutAWindowFailsLater)
+{
+    window->setVisible(false);
+    ui.settle();
+    ShareSheet::shared().showShareView(Sharing::Service::QQ, {}, {},
+        [this](Sharing::Service service, ShareSheet::State state, const std::string& error) {
+            outcomes.push_back({service, state, error});
+        });
+    EXPECT_TRUE(outcomes.empty());
+    ui.settle();
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].state, ShareSheet::State::Fail);
+    EXPECT_EQ(ShareSheet::shared().editor(), nullptr);
 }
 
 } // namespace

@@ -2,20 +2,53 @@
 
 #include "base/RunLoop.h"
 #include "base/Singleton.h"
+#include "ui/Application.h"
+#include "ui/BarButtonItem.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+#include "ui/TextView.h"
 #include "ui/Window.h"
 
 namespace kits {
 
 namespace {
 
-std::shared_ptr<ui::ViewController> topScreen(const std::shared_ptr<ui::View>& anchor)
+std::shared_ptr<ui::ViewController> topScreenOf(const std::shared_ptr<ui::Window>& window)
 {
-    auto window = anchor ? anchor->window() : nullptr;
     auto screen = window ? window->rootViewController() : nullptr;
     while (screen && screen->presentedViewController())
         screen = screen->presentedViewController();
     return screen;
 }
+
+std::shared_ptr<ui::ViewController> topScreen(const std::shared_ptr<ui::View>& anchor)
+{
+    return topScreenOf(anchor ? anchor->window() : nullptr);
+}
+
+// The editor of one share: the text the member may change under the service's navigation bar.
+class ShareEditor : public ui::ViewController {
+public:
+    explicit ShareEditor(std::string text)
+        : text_(std::move(text))
+    {
+    }
+
+    void viewDidLoad() override
+    {
+        view()->setBackgroundColor(ui::Color::white(1));
+        textView_ = std::make_shared<ui::TextView>();
+        textView_->setText(text_);
+        textView_->setFrame({10, 74, ui::Screen::main().size().width - 20, 180});
+        view()->addSubview(textView_);
+    }
+
+    std::string text() const { return textView_ ? textView_->text() : text_; }
+
+private:
+    std::string text_;
+    std::shared_ptr<ui::TextView> textView_;
+};
 
 } // namespace
 
@@ -85,6 +118,44 @@ void ShareSheet::picked(
         std::string("share to ") + Sharing::serviceName(service));
     if (result)
         result(service, answer.state, answer.error);
+}
+
+void ShareSheet::showShareView(
+    Sharing::Service service, ShareContent content, ShareOptions options, Result result)
+{
+    auto screen = topScreenOf(ui::Application::shared().keyWindow());
+    if (!screen) {
+        base::post([service, result] {
+            if (result)
+                result(service, State::Fail, "nothing to share on");
+        });
+        return;
+    }
+    auto editor = std::make_shared<ShareEditor>(content.content);
+    editor->setTitle(options.title);
+    std::weak_ptr<ShareEditor> weak = editor;
+    auto finish = [weak, service, content, options, result](bool send) {
+        auto shown = weak.lock();
+        if (!shown)
+            return;
+        ShareContent edited = content;
+        edited.content = shown->text();
+        shared().editor_.reset();
+        if (auto frame = shown->navigationController())
+            frame->dismissViewController(true);
+        if (send)
+            shared().picked(service, edited, options, result);
+        else if (result)
+            result(service, State::Cancel, "");
+    };
+    editor->navigationItem().setLeftBarButtonItem(
+        std::make_shared<ui::BarButtonItem>("取消", [finish](ui::BarButtonItem&) { finish(false); }));
+    editor->navigationItem().setRightBarButtonItem(
+        std::make_shared<ui::BarButtonItem>("发送", [finish](ui::BarButtonItem&) { finish(true); }));
+    if (options.viewOnWillDisplay)
+        options.viewOnWillDisplay(*editor, service);
+    editor_ = editor;
+    screen->presentViewController(std::make_shared<ui::NavigationController>(editor), true);
 }
 
 void ShareSheet::shareContent(Sharing::Service service, ShareContent content, Result result)

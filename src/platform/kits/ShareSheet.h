@@ -5,6 +5,7 @@
 
 #include "ui/AlertController.h"
 #include "ui/View.h"
+#include "ui/ViewController.h"
 
 #include <functional>
 #include <memory>
@@ -40,6 +41,8 @@ struct ShareOptions {
     bool wxSessionButtonHidden = false;
     bool wxTimelineButtonHidden = false;
     bool autoEditorKeyboard = true;
+    // The share view's delegate: styles the editor (its navigation item) before it shows.
+    std::function<void(ui::ViewController& editor, Sharing::Service service)> viewOnWillDisplay;
 };
 
 // The sharing client's share sheet: the member picks one of the services and the content goes there.
@@ -60,6 +63,13 @@ public:
     // Shares straight to one service, without the sheet (the one-tap share buttons). The result
     // comes once, on the main loop, like a service's answer.
     void shareContent(Sharing::Service service, ShareContent content, Result result);
+
+    // The editor of one service: the member reads (and may change) the text, then sends or cancels.
+    // Shown over the key window's top screen; without one the result says Fail. The result comes
+    // once, on the main loop.
+    void showShareView(Sharing::Service service, ShareContent content, ShareOptions options, Result result);
+    // The editor on show, else null.
+    std::shared_ptr<ui::ViewController> editor() const { return editor_.lock(); }
 
     // Tests and the tour: the answer of the next picked service.
     void scriptResult(State state, std::string error = {}) { scripted_ = {state, std::move(error)}; }
@@ -84,6 +94,7 @@ private:
     };
     std::optional<Scripted> scripted_;
     std::weak_ptr<ui::AlertController> sheet_;
+    std::weak_ptr<ui::ViewController> editor_;
     std::optional<ShareContent> lastShared_;
     std::optional<ShareOptions> lastOptions_;
 };

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "gfx/Color.h"
 #include "gfx/Image.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -36,6 +38,8 @@ public:
     std::shared_ptr<View> customView;
     Action action;
     int tag = 0;
+    // The button's colour; the bar's tint when unset.
+    std::optional<gfx::Color> tintColor;
     bool enabled = true;
     double width = 0; // 0: sized to fit
 };

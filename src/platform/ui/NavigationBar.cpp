@@ -41,7 +41,7 @@ std::shared_ptr<View> NavigationBar::viewFor(const std::shared_ptr<BarButtonItem
     if (item->customView)
         return item->customView;
     auto button = Button::make(ButtonType::System);
-    button->setTintColor(appearance().tintColor);
+    button->setTintColor(item->tintColor.value_or(appearance().tintColor));
     if (item->image)
         button->setImage(item->image);
     if (!item->title.empty())
