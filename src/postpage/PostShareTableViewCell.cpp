@@ -1,16 +1,14 @@
 #include "postpage/public/PostShareTableViewCell.h"
 
 #include "postpage/RowImage.h"
+#include "postpage/ShareContent.h"
 #include "posts/public/PostCellMetrics.h"
 
-#include "core/net/ApiUrl.h"
 #include "core/store/HNPShareCacher.h"
 
 #include "base/Bundle.h"
-#include "base/JsonValue.h"
 #include "base/Utf16.h"
 #include "gfx/Font.h"
-#include "kits/ImageCache.h"
 #include "kits/ShareSheet.h"
 
 namespace {
@@ -129,16 +127,12 @@ void PostShareTableViewCell::shareWithType(long serviceType)
     content.url = shareURL;
     content.mediaType = kits::ShareContent::MediaType::Link;
 
-    const int logoId = base::intValue(base::Bundle::main().infoValue("app_logo"));
     // The row may be reused or gone when the logo arrives: the share goes on with what was tapped.
     std::weak_ptr<PostShareTableViewCellDelegate> delegate = delegate_;
     Sharer sharer = sharer_;
-    kits::ImageCache::shared().load(ApiUrl::getImageUrlStrFromID(logoId),
-        [serviceType, content = std::move(content), delegate, sharer](
-            const std::optional<gfx::Image>& image, const std::optional<kits::ImageError>&, bool) mutable {
-            // Without the logo the share still goes, as a news item with no picture.
-            if (image)
-                content.imageData = image->pngData().value_or(std::string());
+    postpage::loadShareImage(base::Bundle::main().infoValue("app_logo"),
+        [serviceType, content = std::move(content), delegate, sharer](std::string imageData) mutable {
+            content.imageData = std::move(imageData);
             if (!sharer) {
                 finishShare(serviceType, 2, delegate);
                 return;
