@@ -168,6 +168,7 @@ TEST_F(ReviewPanelsTest, MuteDurationFollowsTheChosenButton)
 
 TEST_F(ReviewPanelsTest, MuteChoiceIsSharedAndOutlivesItsDialog)
 {
+    EXPECT_EQ(std::make_shared<ProhibitTalkView>()->getMinuteBySelectTag(), 1440) << "nothing chosen yet";
     auto first = ProhibitTalkView::initPTView();
     window->addSubview(first);
     ui.settle();
