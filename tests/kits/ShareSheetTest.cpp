@@ -157,9 +157,13 @@ TEST_F(ShareSheetTest, EditorIsStyledBeforeItShowsAndSendsTheEditedText)
         std::static_pointer_cast<ui::TextView>(text)->setText("改过的话");
         EXPECT_TRUE(outcomes.empty()) << "nothing is shared before the member sends";
 
+        auto& bar = editor->navigationItem();
+        auto item = std::string(c.button) == "发送" ? bar.rightBarButtonItem() : bar.leftBarButtonItem();
         ASSERT_TRUE(ui.tap(c.button));
+        // A second tap while the editor slides away.
+        item->action(*item);
         ui.settle();
-        ASSERT_EQ(outcomes.size(), 1u);
+        ASSERT_EQ(outcomes.size(), 1u) << "one answer, however often the member taps";
         EXPECT_EQ(outcomes[0].service, Sharing::Service::QZone);
         EXPECT_EQ(outcomes[0].state, c.state);
         EXPECT_EQ(ShareSheet::shared().calls().size() - callsBefore, c.shared ? 1u : 0u);

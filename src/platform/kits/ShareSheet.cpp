@@ -136,7 +136,8 @@ void ShareSheet::showShareView(
     std::weak_ptr<ShareEditor> weak = editor;
     auto finish = [weak, service, content, options, result](bool send) {
         auto shown = weak.lock();
-        if (!shown)
+        // A second tap while the editor slides away changes nothing.
+        if (!shown || shared().editor_.lock() != shown)
             return;
         ShareContent edited = content;
         edited.content = shown->text();
