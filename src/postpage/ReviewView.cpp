@@ -142,12 +142,15 @@ void ReviewView::applyChoice()
 
 void ReviewView::clickYes()
 {
+    // The owner may drop the panel from its answer.
+    auto keep = sharedView();
     if (auto target = delegate.lock())
         target->clickYES(*this);
 }
 
 void ReviewView::clickNo()
 {
+    auto keep = sharedView();
     if (auto target = delegate.lock())
         target->clickNO(*this);
 }

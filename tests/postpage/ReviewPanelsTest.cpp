@@ -19,8 +19,14 @@ namespace {
 class Reviewer : public ReviewViewDelegate {
 public:
     std::vector<std::string> heard;
+    bool removes = false;
     void clickYES(ui::View& sender) override { heard.push_back("yes " + UIDriver::className(sender)); }
-    void clickNO(ui::View& sender) override { heard.push_back("no " + UIDriver::className(sender)); }
+    void clickNO(ui::View& sender) override
+    {
+        heard.push_back("no " + UIDriver::className(sender));
+        if (removes)
+            sender.removeFromSuperview();
+    }
 };
 
 class Muter : public ProhibitTalkViewDelegate {
@@ -95,6 +101,18 @@ TEST_F(ReviewPanelsTest, ReviewChoiceIsOneSwitch)
     ASSERT_TRUE(ui.tap("确认"));
     ASSERT_TRUE(ui.tap("取消"));
     EXPECT_EQ(reviewer->heard, (std::vector<std::string>{"yes ReviewView", "no ReviewView"}));
+
+    // The owner drops the panel from its answer: the panel lives to the end of the tap.
+    reviewer->removes = true;
+    std::weak_ptr<ReviewView> weak = panel;
+    panel.reset();
+    ASSERT_TRUE(ui.tap("取消"));
+    EXPECT_EQ(weak.lock(), nullptr);
+    EXPECT_EQ(reviewer->heard.size(), 3u);
+
+    auto orphan = ReviewView::make({30, 200, 315, 250});
+    orphan->delegate = reviewer;
+    window->addSubview(orphan);
     reviewer.reset();
     EXPECT_TRUE(ui.tap("确认")) << "a panel whose owner is gone stays quiet";
 }
