@@ -34,8 +34,9 @@ ReplyManagerView::ReplyManagerView(
 
 void ReplyManagerView::show()
 {
+    // The anchor is the bar's top right corner: it opens leftwards from the tapped button.
     const ui::Size size = view_->bounds().size;
-    present({origin_.x, origin_.y, size.width, size.height}, 0, false);
+    present({origin_.x - size.width, origin_.y, size.width, size.height}, 0, false);
 }
 
 void ReplyManagerView::clicked(const std::string& title)

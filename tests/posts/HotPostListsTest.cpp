@@ -250,6 +250,12 @@ TEST_F(HotPostListsTest, TheRowMenuPraisesCollectsAndReportsTheChosenPost)
     ui.settle();
     auto menu = ui.findClass<ReplyManagerView>();
     ASSERT_TRUE(menu);
+    // The bar opens leftwards from the button: its right edge 10 points past the button's centre.
+    ASSERT_TRUE(menu->bgView());
+    const ui::Rect bar = menu->bgView()->frame();
+    const ui::Point centre = list->tableView()->convertPointTo(button->center(), nullptr);
+    EXPECT_DOUBLE_EQ(bar.maxX(), centre.x + 10);
+    EXPECT_DOUBLE_EQ(bar.width(), 3 * ReplyManagerView::kButtonWidth);
 
     server().enqueue("lbbs/bbs_praise_add", standin::Reply::json({{"ret", 1}, {"msg", "点赞成功"}}));
     list->replyManagerView(*menu, "赞");
