@@ -8,8 +8,11 @@ void PostViewController::postZanAndReplyView(
 {
 }
 
-void PostViewController::toolBarBtnClicked(long)
+void PostViewController::toolBarBtnClicked(long tag)
 {
+    // The order switch lives with the reply list; shares come with the reply actions.
+    if (tag == 1)
+        switchReplyOrder();
 }
 
 void PostViewController::showReplyPopView()
