@@ -3,6 +3,7 @@
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/KRAudioPlayerManger.h"
 #include "audio/public/MusicManager.h"
+#include "channels/public/HNPCircleJumpTool.h"
 #include "me/public/PVHistory.h"
 #include "postpage/public/KRPraise.h"
 #include "posts/public/Post.h"
@@ -380,7 +381,9 @@ void PostViewController::handlePostInfoReply(const base::Json& reply)
     loaded_ = true;
 
     showShareView();
-    showMubanBtn = true;
+    // Channels of kinds 4 and 2 offer no template item; a channel not cached yet does.
+    const long cachedKind = HNPCircleJumpTool::channelWithId(std::to_string(post->pindaoID));
+    showMubanBtn = cachedKind != 4 && cachedKind != 2;
     postView()->updateData();
     if (k_status == 128)
         setupReviewBtnForStatus();
