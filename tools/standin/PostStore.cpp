@@ -28,6 +28,8 @@ const char* const kChannelLatest = "lbbs/new_bbs_posts2";
 // Kind bits of a channel that sells its posts.
 constexpr long long kPaidInPoints = 64;
 constexpr long long kPaidInMoney = 32;
+// The longest reply page asked for (a long page is what the benches read).
+constexpr long kMostReplies = 200;
 // A post closed to replies.
 constexpr long long kRepliesClosed = 64;
 
@@ -497,7 +499,7 @@ base::Json PostStore::replyPage(const Request& request, const Viewer& viewer, bo
         return refusal("该话题不存在或已被删除");
     makeReplies(*found);
     const long begin = field(request, "begin", 0);
-    const long length = std::clamp(field(request, "len", 10), 1L, 100L);
+    const long length = std::clamp(field(request, "len", 10), 1L, kMostReplies);
     if (static_cast<size_t>(begin) >= found->replies.size())
         return {{"ret", 0}, {"not_have", 1}, {"msg", "没有更多了"}};
     return {{"ret", 1}, {"msg", "ok"}, {"list", pageOf(*found, begin, length, newestFirst, viewer)}};
@@ -544,7 +546,7 @@ base::Json PostStore::postInfo(const Request& request, const Viewer& viewer)
     body["user_group"] = groups && groups->is_array() ? *groups : base::Json::array();
 
     const long begin = field(request, "begin", 0);
-    const long length = std::clamp(field(request, "len", 10), 1L, 100L);
+    const long length = std::clamp(field(request, "len", 10), 1L, kMostReplies);
     body["list"] = pageOf(post, begin, length, false, viewer);
     body["reply_num"] = static_cast<long long>(post.replies.size());
     body["slide_post"] = base::intValue(post.page, "slide_post");
