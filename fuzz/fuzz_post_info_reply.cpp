@@ -6,6 +6,7 @@
 #include "posts/public/Post.h"
 
 #include "FuzzQuiet.h"
+#include "FuzzReplyRows.h"
 
 #include "base/Json.h"
 #include "base/JsonValue.h"
@@ -22,21 +23,6 @@ bool endsWith(const std::string& text, std::string_view tail)
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-void checkRows(const PostViewController::ReplyList& rows)
-{
-    size_t expected = 0;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const auto& range = rows[i]->range;
-        if (range.length == 0) {
-            if (range.location != expected)
-                __builtin_trap();
-            ++expected;
-        } else if (i == 0 || range.location + 1 != expected || range.length != rows[i - 1]->range.length + 1) {
-            __builtin_trap();
-        }
-    }
-}
-
 void check(const base::Json& reply, bool gift, bool money)
 {
     const auto info = PostViewController::readPostInfo(reply, gift, money);
@@ -47,8 +33,15 @@ void check(const base::Json& reply, bool gift, bool money)
     }
     if (!info || !info->post)
         __builtin_trap();
-    checkRows(info->replies);
-    if (info->buyGiftPostChannel && info->buyMoneyPostChannel && (info->k_status == 64 || info->k_status == 32))
+    fuzz::checkReplyRows(info->replies);
+    // A fresh page numbers each reply's sub-replies 1, 2, 3, ...
+    for (size_t i = 1; i < info->replies.size(); ++i) {
+        const auto& range = info->replies[i]->range;
+        if (range.length != 0 && range.length != info->replies[i - 1]->range.length + 1)
+            __builtin_trap();
+    }
+    if (info->buyGiftPostChannel && info->buyMoneyPostChannel
+        && (info->k_status == 64 || info->k_status == 32))
         __builtin_trap();
     const std::string whole = info->post->content.value_or("");
     if (info->text != whole && info->text != info->post->content_simple.value_or(""))

@@ -5,6 +5,7 @@
 #include "postpage/PostViewController.h"
 
 #include "FuzzQuiet.h"
+#include "FuzzReplyRows.h"
 
 #include "base/Json.h"
 
@@ -14,23 +15,6 @@
 #include <string_view>
 
 namespace {
-
-void checkRows(const PostViewController::ReplyList& rows)
-{
-    size_t next = 0;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const auto& range = rows[i]->range;
-        if (range.length == 0) {
-            if (range.location != next)
-                __builtin_trap();
-            ++next;
-        } else if (i == 0 || range.location + 1 != next) {
-            __builtin_trap();
-        }
-    }
-    if (PostViewController::nextBegin(rows) != std::to_string(next))
-        __builtin_trap();
-}
 
 long indexFrom(uint8_t byte, size_t size)
 {
@@ -51,20 +35,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PostViewController::ReplyList rows;
     PostViewController::appendReplyPage(rows, *json);
     PostViewController::appendReplyPage(rows, *json);
-    checkRows(rows);
+    fuzz::checkReplyRows(rows);
 
     PostViewController::removeReply(rows, indexFrom(data[0], rows.size()));
-    checkRows(rows);
+    fuzz::checkReplyRows(rows);
 
     const base::Json record
         = json->is_array() && !json->empty() ? (*json)[static_cast<size_t>(data[1]) % json->size()] : *json;
     const size_t before = rows.size();
     PostViewController::insertSubReply(rows, record, indexFrom(data[2], rows.size()));
-    checkRows(rows);
+    fuzz::checkReplyRows(rows);
     if (rows.size() != before && rows.size() != before + 1)
         __builtin_trap();
 
     PostViewController::removeReply(rows, indexFrom(data[3], rows.size()));
-    checkRows(rows);
+    fuzz::checkReplyRows(rows);
     return 0;
 }
