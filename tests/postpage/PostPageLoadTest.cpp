@@ -565,6 +565,7 @@ TEST_F(PostReplyListTest, RemovingAReplyTakesItsSubRepliesAndClosesTheGap)
         {"last", 7, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {4, 0}}},
         {"past the end", 8, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {4, 0}, {5, 0}}},
         {"negative", -1, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {4, 0}, {5, 0}}},
+        {"a sub-reply's row", 4, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {4, 0}, {5, 0}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
