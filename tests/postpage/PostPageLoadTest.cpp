@@ -541,7 +541,7 @@ TEST_F(PostReplyListTest, PagesNumberRepliesAndTheirSubRepliesAndSkipWhatIsNoRep
 
 TEST_F(PostReplyListTest, RowsAreSizedForTheirText)
 {
-    auto list = listOf(base::Json::array({reply(0, {sub(1)})}));
+    auto list = listOf(base::Json::array({reply(0, base::Json::array({sub(1)}))}));
     const auto& first = static_cast<const KRReply&>(*list[0]);
     EXPECT_GT(first.rect.height(), 0);
     EXPECT_FALSE(first.regularMatchArray.empty());
@@ -587,11 +587,11 @@ TEST_F(PostReplyListTest, ASentSubReplyGoesAfterItsRepliesRows)
         Ranges expected;
         long newestAt; // -1: nothing added
     };
-    const base::Json items = {reply(0, {sub(1)}), reply(1)};
+    const base::Json items = {reply(0, base::Json::array({sub(1)})), reply(1)};
     const base::Json fetched = reply(0, {sub(1), sub(2), sub(9)});
     const std::vector<Case> cases = {
         {"to an earlier reply", 0, fetched, {{0, 0}, {0, 1}, {0, 3}, {1, 0}}, 2},
-        {"to the last reply", 2, reply(1, {sub(9)}), {{0, 0}, {0, 1}, {1, 0}, {1, 1}}, 3},
+        {"to the last reply", 2, reply(1, base::Json::array({sub(9)})), {{0, 0}, {0, 1}, {1, 0}, {1, 1}}, 3},
         {"no sub-replies in the record", 0, reply(0), {{0, 0}, {0, 1}, {1, 0}}, -1},
         {"a sub-reply's row", 1, fetched, {{0, 0}, {0, 1}, {1, 0}}, -1},
         {"past the end", 3, fetched, {{0, 0}, {0, 1}, {1, 0}}, -1},
@@ -643,7 +643,8 @@ TEST_F(PostPageLoadTest, TheFooterAsksTheNextPageAndKeepsTheListOnFailure)
     const std::vector<Case> cases = {
         {"a page",
             [] {
-                return standin::Reply::json({{"ret", 1}, {"list", {reply(10, {sub(1)}), reply(11)}}});
+                return standin::Reply::json(
+                    {{"ret", 1}, {"list", {reply(10, base::Json::array({sub(1)})), reply(11)}}});
             },
             13},
         {"no more",
