@@ -6,6 +6,7 @@
 #include "composer/public/AttachmentTool.h"
 #include "posts/public/KRReply.h"
 #include "posts/public/Post.h"
+#include "richtext/public/KRRichTextRun.h"
 #include "uikit/controls/KrvUserPm.h"
 #include "uikit/pictures/LookPictureVC.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -26,6 +27,8 @@
 #include "core/net/ApiUrl.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
+#include "ui/AlertView.h"
+#include "ui/Application.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 
@@ -209,6 +212,32 @@ TEST_F(PostPageTapsTest, RowTapAndLongPressOnASubReplyActOnTheReplyAbove)
     EXPECT_EQ(menu->tag(), PostViewController::kLongPressMenuTag);
     ASSERT_TRUE(menu->deleteBtn());
     EXPECT_FALSE(menu->deleteBtn()->isUserInteractionEnabled());
+}
+
+TEST_F(PostPageTapsTest, LinksOpenAndTelephoneNumbersAskFirstWhereverTheyAreTapped)
+{
+    auto page = openPage();
+    auto link = std::make_shared<KRRichTextRunURL>();
+    link->text = "http://127.0.0.1/a";
+    page->postViewTextTouchEndRun(*page->postView(), link);
+    EXPECT_EQ(ui::Application::shared().openedURLs(), std::vector<std::string>{"http://127.0.0.1/a"});
+
+    auto phone = std::make_shared<KRRichTextRunTelephone>();
+    phone->text = "010-88886666";
+    auto subRow = KRPostSubReplyCell::make();
+    page->postSubReplyCellTouchEndRun(*subRow, phone);
+    ui.settle();
+    EXPECT_EQ(page->telephoneNumberStr, "010-88886666");
+    EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{"拨打电话:010-88886666:确定是否拨打该电话?"});
+    auto alert = ui.findClass<ui::AlertView>();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->tag(), PostViewController::kTelephoneAlertTag);
+
+    // Other runs do nothing.
+    page->postSubReplyCellTouchEndRun(*subRow, std::make_shared<KRRichTextRunEmoji>());
+    ui.settle();
+    EXPECT_EQ(alertsOnScreen().size(), 1u);
+    EXPECT_EQ(ui::Application::shared().openedURLs().size(), 1u);
 }
 
 class PostPageDownloadTest : public PostPageTapsTest {
