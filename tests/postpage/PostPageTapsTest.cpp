@@ -39,7 +39,7 @@ using namespace velmora::test;
 namespace {
 
 // A post with two pictures and a reply list: a reply with one sub-reply, then a reply with a picture.
-base::Json postInfo()
+base::Json picturePostInfo()
 {
     return base::parseJson(R"({"ret":1,"post_id":"9","title":"图文","content":"看 [img:11] 和 [img:12]",
         "content_simple":"试读 [img:31]","uid":"5","user_name":"楼主","kind_id":"7","reply_num":2,
@@ -63,7 +63,7 @@ protected:
 
     std::shared_ptr<PostViewController> openPage()
     {
-        server().enqueue(ApiUrl::seeTopicUrlStr(), standin::Reply::json(postInfo()));
+        server().enqueue(ApiUrl::seeTopicUrlStr(), standin::Reply::json(picturePostInfo()));
         auto page = std::make_shared<PostViewController>();
         page->setPostID("9");
         nav = std::make_shared<ui::NavigationController>(page);
@@ -161,7 +161,7 @@ TEST_F(PostPageTapsTest, PaidPostNotBoughtShowsOnlyThePreviewsPictures)
 TEST_F(PostPageTapsTest, OnlyThePageTappedShowsTheViewerAndPaidPicturesCannotBeSaved)
 {
     auto page = openPage();
-    server().enqueue(ApiUrl::seeTopicUrlStr(), standin::Reply::json(postInfo()));
+    server().enqueue(ApiUrl::seeTopicUrlStr(), standin::Reply::json(picturePostInfo()));
     auto other = std::make_shared<PostViewController>();
     other->setPostID("9");
     other->view();
