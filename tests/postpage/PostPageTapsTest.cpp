@@ -240,6 +240,59 @@ TEST_F(PostPageTapsTest, LinksOpenAndTelephoneNumbersAskFirstWhereverTheyAreTapp
     EXPECT_EQ(ui::Application::shared().openedURLs().size(), 1u);
 }
 
+TEST_F(PostPageTapsTest, HeadsChannelsAndLinkCardsPushTheirScreens)
+{
+    std::vector<std::pair<std::string, base::Json>> opened;
+    for (const char* route : {routes::kPersonalPage, routes::kSiteLinkPage, routes::kChannelLoader}) {
+        ScreenRouter::shared().registerRoute(route, [&opened, route](const base::Json& parameters) {
+            opened.emplace_back(route, parameters);
+            return std::make_shared<ui::ViewController>();
+        });
+    }
+    auto page = openPage();
+    auto header = page->postView();
+    auto replyRow = KRPostReplyCell::make();
+    struct Case {
+        const char* name;
+        std::function<void()> tap;
+        std::optional<std::pair<std::string, base::Json>> screen;
+    };
+    const Case cases[] = {
+        {"reply head", [&] { page->postReplyCellClickedHeadPortrait(*replyRow, 12345, 0); },
+            std::pair<std::string, base::Json>{routes::kPersonalPage, {{"user_id", "12345"}}}},
+        {"post head", [&] { page->postViewClickedHeadPortrait(*header, "5", 0); },
+            std::pair<std::string, base::Json>{routes::kPersonalPage, {{"user_id", "5"}}}},
+        {"rewarder", [&] { page->postViewClickedPrizeUserIcon(*header, "8"); },
+            std::pair<std::string, base::Json>{routes::kPersonalPage, {{"user_id", "8"}}}},
+        {"channel", [&] { page->postViewClickedPindaoName(*header, "频道", "7"); },
+            std::pair<std::string, base::Json>{routes::kChannelLoader, {{"kind_id", "7"}}}},
+        {"no channel", [&] { page->postViewClickedPindaoName(*header, "频道", ""); }, std::nullopt},
+        {"link card",
+            [&] {
+                base::NotificationCenter::defaultCenter().post("clickedPostSuperCSImage", {},
+                    {{"link_name", "站点"}, {"short_url", "http://127.0.0.1/s/1"}});
+            },
+            std::pair<std::string, base::Json>{routes::kSiteLinkPage,
+                {{"post_id", "9"}, {"title", "站点"}, {"url", "http://127.0.0.1/s/1"}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        c.tap();
+        ui.settle();
+        if (!c.screen) {
+            EXPECT_TRUE(opened.empty());
+            EXPECT_EQ(nav->viewControllers().size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0], *c.screen);
+        ASSERT_EQ(nav->viewControllers().size(), 2u);
+        nav->popViewController(false);
+        ui.settle();
+    }
+}
+
 class PostPageDownloadTest : public PostPageTapsTest {
 protected:
     void SetUp() override
