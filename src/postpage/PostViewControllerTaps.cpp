@@ -85,10 +85,8 @@ void PostViewController::postViewShouldRefresh(KRPostView& view)
         return;
     const double height = KRPostView::heightFromRegularMatchArray(view.regularMatchArray, *view.post);
     view.setFrame({0, 0, this->view()->bounds().width(), height});
+    // Its layout sets it as the table's header again, which is how the table learns the new height.
     view.setNeedsLayout();
-    // The table takes a header's height when it is set.
-    if (tableView_ && tableView_->tableHeaderView().get() == &view)
-        tableView_->setTableHeaderView(view.sharedView());
 }
 
 void PostViewController::postViewClickedImageView(
