@@ -345,7 +345,10 @@ TEST_F(PostPageDownloadTest, LoggedOutOpensTheLoginAndAsksNothing)
 TEST_F(PostPageDownloadTest, KeyRequestCarriesTheEncryptedIdAndARefusalShowsTheMessage)
 {
     logIn();
-    answerKey({{"ret", 0}, {"msg", "积分不足"}});
+    // Answered late, so the button can be seen refusing touches while the key is asked.
+    standin::Reply refusal = standin::Reply::json({{"ret", 0}, {"msg", "积分不足"}});
+    refusal.delay = 0.3;
+    server().enqueue("upload/get_signa", refusal);
     tap();
     EXPECT_FALSE(button->isUserInteractionEnabled());
     ASSERT_TRUE(pumpUntil([&] { return button->isUserInteractionEnabled(); }));
