@@ -43,7 +43,9 @@ gfx::Font replyFont()
 
 bool isReplyRow(const std::shared_ptr<KRPost>& row)
 {
-    return row && typeid(*row) == typeid(KRReply);
+    // Through the raw pointer: typeid of a dereferenced smart pointer warns of side effects.
+    const KRPost* item = row.get();
+    return item && typeid(*item) == typeid(KRReply);
 }
 
 } // namespace
