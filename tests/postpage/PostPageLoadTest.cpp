@@ -11,15 +11,18 @@
 
 #include "base/JsonValue.h"
 #include "core/app/KRAppSetting.h"
+#include "core/net/KRVUrlCacher.h"
 #include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
+#include "kits/RefreshControl.h"
 #include "ui/NavigationController.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -273,6 +276,21 @@ TEST_F(PostPageLoadTest, EachReplyFieldSetsItsPartOfThePageState)
         ASSERT_NE(page->post, nullptr);
         EXPECT_EQ(page->maskView()->superview(), nullptr);
         c.check(*page);
+    }
+}
+
+TEST_F(PostPageLoadTest, TheTemplateItemFollowsTheCachedChannelKind)
+{
+    const std::vector<std::pair<std::optional<int>, bool>> cases
+        = {{std::nullopt, true}, {4, false}, {2, false}, {32, true}};
+    for (const auto& [kind, offered] : cases) {
+        SCOPED_TRACE(kind.value_or(-1));
+        if (kind) {
+            ASSERT_TRUE(KRVUrlCacher().insertUrlStr(
+                "lbbs/bbs_info#uid:" + BrintUtil::getUdidStr() + "#id:7", {{"ret", 1}, {"k_status", *kind}}));
+        }
+        auto page = open(standin::Reply::json(postInfo()));
+        EXPECT_EQ(page->showMubanBtn, offered);
     }
 }
 
@@ -654,6 +672,16 @@ TEST_F(PostPageLoadTest, TheFooterAsksTheNextPageAndKeepsTheListOnFailure)
     EXPECT_EQ(sent.back().param("len"), "10");
     // Without a footer a failed page says so.
     EXPECT_TRUE(toastShows("加载失败,请检查网络"));
+
+    // The pull-up footer says it in its title instead, and is ready for the next pull.
+    auto footer = kits::refreshFooter(*page->tableView());
+    ASSERT_NE(footer, nullptr);
+    server().enqueue(kReplies, standin::Reply::json({{"ret", 0}, {"msg", "x"}}));
+    footer->beginRefreshing();
+    settleRequests(kReplies, ++asked);
+    EXPECT_EQ(footer->titleForState(kits::RefreshState::WillRefresh), "加载失败,请检查网络");
+    EXPECT_FALSE(footer->isRefreshing());
+    EXPECT_EQ(page->replyList().size(), 13u);
 }
 
 TEST_F(PostPageLoadTest, SwitchingTheOrderRestartsTheListNewestFirst)
