@@ -31,6 +31,7 @@
 #include <vector>
 
 class KRPost;
+class KrvUserPm;
 class KRReply;
 class KRSubReply;
 class Post;
@@ -318,6 +319,18 @@ public:
     void showMsg();
     void showErrorMsg(const std::string& error);
     void showHUD(bool success) override;
+    // The ids of a text's "[img:<id>]" tags (any case), in text order.
+    static std::vector<std::string> pictureTagIds(const std::string& text);
+    // A download button's file string: "[file", the attachment id, the tagged size with its "]", the
+    // display size, the file name, joined by ":". Null when it has fewer than five pieces.
+    struct DownloadFile {
+        std::string attachmentId;
+        std::string displaySize;
+        std::string fileName;
+    };
+    static std::optional<DownloadFile> downloadFileFromString(const std::string& fileStr);
+    // The last permission reply of the member, shared by every post page; null until one is fetched.
+    static std::shared_ptr<KrvUserPm>& sharedUserPm();
 
     // ---- Reply box and reply actions ----
     void postZanAndReplyView(
@@ -404,6 +417,14 @@ private:
     unsigned listSerial_ = 0;
     // The first post-info reply arrived: later failures keep the page.
     bool loaded_ = false;
+
+    // ---- Taps, pictures and downloads ----
+    // Pushes a routed screen with the bottom bar hidden.
+    void pushRoute(const char* route, const base::Json& parameters);
+    // The download-key request and the transfer for a button reading "下载".
+    void requestDownload(const std::shared_ptr<ui::Button>& button, const DownloadFile& file);
+    // A preview of the file with that MD5, or the attachment pages; true when a preview was pushed.
+    bool openDownloadedFile(const std::string& md5);
 
     // ---- Reply box (the reply actions' own) ----
     std::shared_ptr<PostViewVcReplyBoxView> boxView_;

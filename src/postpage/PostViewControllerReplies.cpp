@@ -43,10 +43,9 @@ gfx::Font replyFont()
 
 bool isReplyRow(const std::shared_ptr<KRPost>& row)
 {
-    if (!row)
-        return false;
-    const KRPost& model = *row;
-    return typeid(model) == typeid(KRReply);
+    // Through the raw pointer: typeid of a dereferenced smart pointer warns of side effects.
+    const KRPost* item = row.get();
+    return item && typeid(*item) == typeid(KRReply);
 }
 
 } // namespace
@@ -199,10 +198,7 @@ void PostViewController::measureSubReply(KRSubReply& subReply)
 
 void PostViewController::removeReply(ReplyList& list, long index)
 {
-    // Only a reply's own row: from a sub-reply's row the reply above would keep its ordinal while the
-    // rows after it took the same one.
-    if (index < 0 || static_cast<size_t>(index) >= list.size()
-        || list[static_cast<size_t>(index)]->range.length != 0)
+    if (index < 0 || static_cast<size_t>(index) >= list.size())
         return;
     const size_t ordinal = list[static_cast<size_t>(index)]->range.location;
     ReplyList kept(list.begin(), list.begin() + index);

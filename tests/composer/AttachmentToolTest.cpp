@@ -1,5 +1,6 @@
 #include "composer/public/AttachmentTool.h"
 
+#include "standin/HttpMessage.h"
 #include "support/ServiceTest.h"
 
 #include "base/Files.h"
@@ -117,7 +118,12 @@ TEST_F(AttachmentToolTest, TakenNamesGetTheProcessCounterAndOutsideNamesStayInTh
 TEST_F(AttachmentToolTest, PausedDownloadResumesToTheSameBytes)
 {
     const std::string served = someBytes(4 * 1024 * 1024);
-    server().serveFile("/files/big.zip", served, "application/zip");
+    // Paced, so the pause comes while bytes are still on their way; ranged, so the rest can follow.
+    server().on("/files/big.zip", [&served](const standin::Request& request) {
+        standin::Reply reply = standin::bytesReply(served, "application/zip", request.header("Range"));
+        reply.pace = 1;
+        return reply;
+    });
 
     Outcome outcome;
     AttachmentTool::Operation operation;
@@ -147,6 +153,9 @@ TEST_F(AttachmentToolTest, PausedDownloadResumesToTheSameBytes)
     ASSERT_TRUE(outcome.response) << (outcome.error ? outcome.error->message : "");
     EXPECT_EQ(reportsWhilePaused, 0);
     EXPECT_EQ(base::readFile(folder + "/big.zip"), served);
+    auto fetches = server().requests("/files/big.zip");
+    ASSERT_EQ(fetches.size(), 2u);
+    EXPECT_NE(fetches[1].header("Range"), "");
 }
 
 TEST_F(AttachmentToolTest, FailedDownloadReachesOnlyTheFailureHandler)
