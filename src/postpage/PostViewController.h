@@ -1,38 +1,370 @@
 #pragma once
 
+#include "postpage/public/KRPostReplyCell.h"
+#include "postpage/public/KRPostSubReplyCell.h"
+#include "postpage/public/KRPostView.h"
+#include "postpage/public/PostShareTableViewCell.h"
 #include "postpage/public/PostViewControllerDelegate.h"
+#include "postpage/public/PostZanAndReplyView.h"
+#include "postpage/public/ReplyManagerView.h"
+#include "uikit/controls/PostManagerView.h"
 #include "uikit/screens/KRViewController.h"
 
-#include <memory>
-#include <string>
+#include "base/Json.h"
+#include "base/NotificationCenter.h"
+#include "net/HttpClient.h"
+#include "net/HttpResponse.h"
+#include "ui/ActivityIndicatorView.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/GestureRecognizer.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
+#include "ui/TableViewDataSource.h"
+#include "ui/TableViewDelegate.h"
+#include "ui/View.h"
 
-// The post page. A first version: a titled page with what its openers set.
-class PostViewController : public KRViewController {
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class KRPost;
+class KRReply;
+class KRSubReply;
+class Post;
+class PostViewVcReplyBoxView;
+class ReportPost;
+class ReviewView;
+class GZOpproveView;
+class GZOpproveView2;
+class PostMoreBtnView;
+class applyModel;
+namespace kits {
+class RefreshFooter;
+}
+namespace ui {
+class LongPressGestureRecognizer;
+}
+
+// The post page: the post as the table's header, the share row, the flat list of replies and their
+// sub-replies, and the bottom praise and reply bar. One class in several files by theme:
+// PostViewController.cpp loading and state, PostViewControllerReplies.cpp the reply list and its
+// paging, PostViewControllerTaps.cpp taps, pictures and downloads, PostViewControllerReplyActions.cpp
+// the reply box and the reply rows' actions, PostViewControllerHooks.cpp what later work fills in.
+class PostViewController : public KRViewController,
+                           public ui::TableViewDataSource,
+                           public ui::TableViewDelegate,
+                           public PostManagerViewDelegate,
+                           public PostZanAndReplyViewDelegate,
+                           public ReplyManagerViewDelegate,
+                           public KRPostViewDelegate,
+                           public KRPostReplyCellDelegate,
+                           public KRPostSubReplyCellDelegate,
+                           public PostShareTableViewCellDelegate,
+                           public ui::GestureRecognizerDelegate,
+                           public ui::AlertViewDelegate {
 public:
+    // The flat list of table section 1: each reply's row, then its sub-replies' rows.
+    using ReplyList = std::vector<std::shared_ptr<KRPost>>;
+
+    // Alert tags the alert handler tells apart.
+    static constexpr long kTelephoneAlertTag = 120;
+    static constexpr long kDeleteReplyAlertTag = 2;
+    // The long-press menu of a reply row.
+    static constexpr long kLongPressMenuTag = 1542999;
+    static constexpr double kBottomBarHeight = 50;
+
+    PostViewController();
+    ~PostViewController() override;
+
+    // ---- Set by the opener ----
+    // "-1" once a request was made without an id.
     const std::string& postID() const { return postID_; }
     void setPostID(std::string value) { postID_ = std::move(value); }
     bool isHideShare() const { return hideShare_; }
     void setHideShare(bool value) { hideShare_ = value; }
+    // The page sits on a composer's presented stack: its back button dismisses the whole stack.
+    bool isShowShareView() const { return showShareViewFlag_; }
+    void setShowShareView(bool value) { showShareViewFlag_ = value; }
+    bool isBuyGiftPostChannel() const { return buyGiftPostChannel; }
+    bool isBuyMoneyPostChannel() const { return buyMoneyPostChannel; }
+    bool isFMChannel() const { return fmChannel; }
 
     // From lists: whom to hand the post's changes back to, and the row it came from.
     std::weak_ptr<PostViewControllerDelegate> delegate;
     long index = 0;
     // The channel the list showed.
     std::string kindId;
-    // The channel sells posts for currency, for points, or is an audio channel.
-    bool buyMoneyPostChannel = false;
+    // The channel sells posts for points, for money, or is an audio channel.
     bool buyGiftPostChannel = false;
+    bool buyMoneyPostChannel = false;
     bool fmChannel = false;
+    // Opened from a certification channel's list: the application, or a channel notice.
+    bool opproveChannel = false;
+    bool affiche = false;
+    std::shared_ptr<applyModel> opproveModel;
 
+    // ---- State ----
+    bool pullOrder = false;
+    bool pullOrderShowHud = false;
+    bool sortNow = false;
+    int32_t pm = 0;
+    bool isHlink() const { return hlink; }
+    bool hlink = false;
+    bool isClicked() const { return clicked; }
+    bool clicked = false;
+    bool newReplyView = false;
+    bool stopReply = false;
+    bool slidePicture = false;
+    bool showMubanBtn = false;
+    int32_t currentRow = 0;
+    std::optional<std::string> praiseUsers;
+    int32_t praiseNum = 0;
+    std::vector<std::shared_ptr<Post>> praiseList;
+    std::string telephoneNumberStr;
+    std::shared_ptr<Post> post;
+    std::string shareUrl;
+    int32_t niminUser = 0;
+    // Replies the member added on this page.
+    int32_t replyNum = 0;
+    // The post's reply count at load.
+    int32_t totalReply = 0;
+    std::vector<std::string> flagArray;
+    base::Json responseObject;
+    std::string hlinkShareDesc;
+    base::Json pindaoArrM = base::Json::array();
+    int32_t k_status = 0;
+    int32_t auth_status = 0;
+    float offY = 0;
+    std::vector<KRVMineOpproveTagModel> opproveArr;
+    std::string UpPostId;
+    std::string DownPostId;
+    ui::Point currentPoint;
+
+    // ---- Views ----
+    const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+    // Made on first read: a zero frame, the page as delegate, the page's table.
+    const std::shared_ptr<KRPostView>& postView();
+    const std::shared_ptr<ui::View>& maskView() const { return maskView_; }
+    const std::shared_ptr<ui::ActivityIndicatorView>& activityInd() const { return activityInd_; }
+    const std::shared_ptr<PostZanAndReplyView>& zanView() const { return zanView_; }
+    const std::shared_ptr<PostViewVcReplyBoxView>& boxView() const { return boxView_; }
+    // The section footer of the reply list, made on first read.
+    const std::shared_ptr<ui::View>& emptyView();
+    std::shared_ptr<ui::Button> emptyBtn() const { return emptyBtn_.lock(); }
+    std::shared_ptr<ui::Button> bgBtn() const { return bgBtn_.lock(); }
+    std::shared_ptr<ui::Label> prizeCountLabel;
+    std::shared_ptr<ui::Button> prizeCountBtn;
+    std::shared_ptr<PostShareTableViewCell> ShareCell() const { return shareCell_.lock(); }
+    std::shared_ptr<KRPostReplyCell> replyCell() const { return replyCell_.lock(); }
+    std::shared_ptr<ReportPost> report;
+    std::shared_ptr<ui::View> coverView;
+    std::shared_ptr<ReviewView> reviewView;
+    std::shared_ptr<GZOpproveView> opproveView;
+    std::shared_ptr<GZOpproveView2> opproveView2;
+    std::weak_ptr<PostMoreBtnView> postMoreBtnView;
+
+    // The flat list of reply and sub-reply rows.
+    ReplyList& replyList() { return replyList_; }
+    const ReplyList& replyList() const { return replyList_; }
+
+    // ---- Loading and state ----
+    void viewDidLoad() override;
+    void setupNav();
+    void initUI();
+    void requestPostInfo();
+    // Starts the pull-down header, whose action reloads the post.
+    void updateData();
+    void registeNotification();
+    void dismissBack();
+    // The music bar's previous / next: load the music list's current post.
+    void SwitchToTheOnA() override;
+    void SwitchToTheOnNext() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
     // Hides the share row when the hide-share flag is set; nothing otherwise.
     void hideShareCell();
     bool isShareCellHidden() const { return shareCellHidden_; }
-    // Pops this page, or closes it when it is the root of what was presented.
+    // Pops this page, or dismisses the stack it is the root of.
     void back();
-    void viewDidLoad() override;
+
+    // The post-info request's parameters, in the order they are sent.
+    base::Json postInfoParameters();
+    // Applies one post-info reply (or a transport failure's user info) to the page.
+    void handlePostInfoReply(const base::Json& reply);
+    void handlePostInfoFailure(const net::HttpError& error);
+
+    // Voice-clip records carry the clip apart from the text: put it into the text as a voice tag.
+    static void rewriteVoiceTag(base::Json& record);
+    // The reply with its own record and every item of "list" rewritten.
+    static base::Json rewriteVoiceTags(const base::Json& reply);
+    // "%.2lfKB" up to 1 MB, "%.2lfMB" up to 999 MB, "%.2lfGB" above.
+    static std::string fileSizeText(float bytes);
+
+    // ---- Reply list and paging ----
+    void setUpRefresh();
+    // Asks for the next page of replies; `footer` ends refreshing when the page arrives.
+    void requestReplys(const std::shared_ptr<kits::RefreshFooter>& footer);
+    void handleRepliesReply(const base::Json& reply, const std::shared_ptr<kits::RefreshFooter>& footer);
+    void addListToReplyList(const base::Json& list);
+    void removeReplyToReplyListWithIndex(long index);
+    void insertSubReplyToReplyList(const base::Json& record, long index);
+    void gotoRow(long row, long section, bool bottom = false, bool animated = true);
+    void reverseBtnClick();
+    // The list operations alone, for the page and for whoever holds such a list.
+    static void appendReplyPage(ReplyList& list, const base::Json& items);
+    static void removeReply(ReplyList& list, long index);
+    static void insertSubReply(ReplyList& list, const base::Json& record, long index);
+    // "begin" of the next page.
+    static std::string nextBegin(const ReplyList& list);
+    // A sub-reply's display line and size.
+    static void measureSubReply(KRSubReply& subReply);
+    // The height of section 1's footer for these rows.
+    static double replyFooterHeight(const ReplyList& list);
+
+    long numberOfSectionsInTableView(ui::TableView&) override;
+    long numberOfRowsInSection(ui::TableView& tableView, long section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) override;
+    double heightForHeaderInSection(ui::TableView&, long section) override;
+    double heightForFooterInSection(ui::TableView&, long section) override;
+    std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView&, long section) override;
+    std::shared_ptr<ui::View> viewForFooterInSection(ui::TableView&, long section) override;
+
+    // ---- Taps, pictures and downloads ----
+    void postViewShouldRefresh(KRPostView& view) override;
+    void postViewClickedImageView(
+        KRPostView& view, ui::ImageView& imageView, const std::string& imageID) override;
+    void postViewClickedHeadPortrait(KRPostView& view, const std::string& uid, int32_t imageID) override;
+    void postViewClickedPindaoName(
+        KRPostView& view, const std::string& pindaoName, const std::string& pindaoID) override;
+    void postViewClickedDownloadBtn(
+        KRPostView& view, ui::Button& button, const std::string& fileStr) override;
+    void postViewClickedPrizeUserIcon(KRPostView& view, const std::string& uid) override;
+    void postViewTextTouchEndRun(KRPostView&, const std::shared_ptr<KRRichTextRun>& run) override;
+    bool respondsToTextTouchEndRun() const override { return true; }
+
+    void postReplyCellShouldRefresh(KRPostReplyCell& cell) override;
+    void postReplyCellClickedImageView(
+        KRPostReplyCell& cell, ui::ImageView& imageView, const std::string& imageID) override;
+    void postReplyCellClickedReplyManagerButton(KRPostReplyCell& cell, ui::Button& button, int row) override;
+    void postReplyCellClickedPraiseButton(KRPostReplyCell& cell, ui::Button& button, int row) override;
+    void postReplyCellClickedHeadPortrait(KRPostReplyCell& cell, long uid, long imageID) override;
+    void postReplyCellTextTouchEndRun(KRPostReplyCell&, const std::shared_ptr<KRRichTextRun>& run) override;
+
+    void postSubReplyCellTouchEndRun(KRPostSubReplyCell&, const std::shared_ptr<KRRichTextRun>& run) override;
+    bool respondsToTouchEndRun() const override { return true; }
+
+    // Links open, telephone numbers ask first; other runs do nothing.
+    void textTouchEndRun(const std::shared_ptr<KRRichTextRun>& run);
+    void clickedheadPortraitWithUid(const std::string& uid);
+    void clickedPindaoNameWithPindaoID(const std::string& pindaoID);
+    void clickedImageWithText(const std::string& text, const std::string& imageID);
+    void clickedImageWithText(const std::string& text, const std::string& imageID, const Post* post);
+    // Observers of "clickedPostImage" and "clickedPostSuperCSImage".
+    void clickedImage(const base::Json& userInfo);
+    void clickedSuperCSImage(const base::Json& userInfo);
+    void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void gestureLongPress(ui::GestureRecognizer& recognizer);
+    // The empty list's prompt: a reply to the post.
+    void replyBtnClick();
+    // Share results.
+    void showMsg();
+    void showErrorMsg(const std::string& error);
+    void showHUD(bool success) override;
+
+    // ---- Reply box and reply actions ----
+    void postZanAndReplyView(
+        PostZanAndReplyView& view, const std::optional<std::string>& title, ui::Button& sender) override;
+    // Tag 1 switches the reply order; 2 shares the post; others open the share actions.
+    void toolBarBtnClicked(long tag);
+    void showReplyPopView();
+    void showReplyBoxViewIsTwoReply(bool twoReply, const std::optional<std::string>& replyID,
+        const std::optional<std::string>& placeHoder);
+    void toPostReplyViewControllerByReplyId(const std::string& replyId, long index, const std::string& name);
+    void layerClicked(ui::Button& button, long row);
+    void praiseBtnClicked(ui::Button& button, long row);
+    void replyManagerView(ReplyManagerView& view, const std::string& selectedButtonTitle) override;
+    void postManagerView(PostManagerView& view, const std::string& selectedButtonTitle) override;
+    void setLongClickGesture() override;
+    void clickedButtonAtIndex(ui::AlertView& alertView, long buttonIndex) override;
+    void delReply();
+    // The reply box's results.
+    void finishedReplyWithPostViewVcReplyBoxView(
+        PostViewVcReplyBoxView& box, const std::string& msg, long point, long exp);
+    void failedReplyWithPostViewVcReplyBoxView(PostViewVcReplyBoxView& box, const std::string& msg);
+    void subReplySuccessPostViewVcReplyBoxView(PostViewVcReplyBoxView& box, const std::string& content);
+    void subReplySuccessWithIndex(long index, const std::string& content);
+    void endReplyEditing();
+    void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
+
+    // ---- Hooks that later work fills in ----
+    void requstUserPm();
+    void getShareUrl();
+    void cachePindaoKind();
+    // Refreshes the share row with the share data.
+    void showShareView();
+    void requestPraise();
+    void requestReward();
+    void managerBtnClicked();
+    // The header's reward button dressed for review: for an application, then by the review state.
+    void setupReviewBtnForApplication();
+    void setupReviewBtnForStatus();
+    void keyboardWasShown(const base::Json& userInfo);
+    void keyboardWillBeHidden(const base::Json& userInfo);
+    void postViewClickedPrizeBtn(
+        KRPostView& view, const std::string& userName, int32_t imageID, const std::string& uid) override;
+    void postViewClickedBuyBtn(KRPostView& view, ui::Button& button) override;
+    void postViewClickedReview() override;
+    void postViewClickOpprove(const std::string& kindId, const std::string& channelName) override;
+    void ClickThinkGoodBtn(ui::Button& button, ui::Label& prizeCountLabel) override;
+    bool respondsToClickThinkGoodBtn() const override { return true; }
+    void delPost();
+    // The report sheet's outcome: marks the shown post as reported.
+    void setupReport(bool success);
+    void postMoreBtnViewSelectedChannelId(PostMoreBtnView& view, const std::string& selectedChannelId);
+    void postMoreBtnViewSelectedBtnArray(
+        PostMoreBtnView& view, const std::vector<std::string>& selectedBtnArray);
 
 private:
+    std::shared_ptr<PostViewController> self();
+    // The delayed close after a failed first load.
+    void closeAfterFailure();
+    void showToast(const std::string& text);
+    // The file elements of `array` get their names, kinds and sizes from "file_info".
+    void applyFileDetails(KRCoreTextArray& array, const base::Json& reply);
+
     std::string postID_;
     bool hideShare_ = false;
     bool shareCellHidden_ = false;
+    bool showShareViewFlag_ = false;
+
+    std::shared_ptr<ui::TableView> tableView_;
+    std::shared_ptr<KRPostView> postView_;
+    std::shared_ptr<ui::View> maskView_;
+    std::shared_ptr<ui::ActivityIndicatorView> activityInd_;
+    std::shared_ptr<PostZanAndReplyView> zanView_;
+    std::shared_ptr<ui::View> emptyView_;
+    std::weak_ptr<ui::Button> emptyBtn_;
+    std::weak_ptr<ui::Button> bgBtn_;
+    std::weak_ptr<PostShareTableViewCell> shareCell_;
+    std::weak_ptr<KRPostReplyCell> replyCell_;
+    std::shared_ptr<ui::LongPressGestureRecognizer> longPress_;
+    std::shared_ptr<kits::RefreshFooter> footer_;
+    ReplyList replyList_;
+    std::vector<base::ObserverToken> observers_;
+    // Replies to requests overtaken by a newer one are dropped: each post-info request and each
+    // replacement of the list counts up.
+    unsigned postInfoSerial_ = 0;
+    unsigned listSerial_ = 0;
+    // The first post-info reply arrived: later failures keep the page.
+    bool loaded_ = false;
+
+    // ---- Reply box (the reply actions' own) ----
+    std::shared_ptr<PostViewVcReplyBoxView> boxView_;
 };
