@@ -1,13 +1,87 @@
 #include "postpage/PostViewController.h"
 
-#include "ui/NavigationController.h"
+#include "audio/public/EWAudioStreamer.h"
+#include "audio/public/KRAudioPlayerManger.h"
+#include "audio/public/MusicManager.h"
+#include "me/public/PVHistory.h"
+#include "postpage/public/KRPraise.h"
+#include "posts/public/Post.h"
+#include "richtext/core/KRCoreTextRegularMatch.h"
+#include "richtext/public/KRCoreTextGetSize.h"
+#include "uikit/controls/Praise.h"
+#include "uikit/controls/TableSeparator.h"
 #include "uikit/screens/FirstScreen.h"
 
+#include "base/JsonValue.h"
+#include "base/RunLoop.h"
+#include "core/app/KRAppSetting.h"
+#include "core/app/NotifyNames.h"
+#include "core/net/ApiUrl.h"
+#include "core/net/NetRequest.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/HNPExtension.h"
+#include "core/util/QLLocalizable.h"
+#include "core/util/QuilTools.h"
+#include "kits/RefreshControl.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Keyboard.h"
+#include "ui/LongPressGestureRecognizer.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+#include "ui/ScreenEdgePanGestureRecognizer.h"
+
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string localized(const char* key)
+{
+    return QLLocalizable::localizedString(key);
+}
+
+// The voice-clip fields of a record, when they name a clip.
+bool isVoiceRecord(const base::Json& record, long long& xid, long long& xlen)
+{
+    xid = base::longLongValue(record, "xid");
+    xlen = base::longLongValue(record, "xlen");
+    return xid >= 1 && xlen >= 1 && base::stringValue(record, "xkind") == "audio";
+}
+
+std::string textOf(const base::Json& record, std::string_view key)
+{
+    const base::Json* value = base::find(record, key);
+    if (!value || value->is_null())
+        return {};
+    return base::stringValue(*value);
+}
+
+std::vector<std::string> splitAt(const std::string& text, char separator)
+{
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find(separator, start);
+        pieces.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return pieces;
+        start = end + 1;
+    }
+}
+
+} // namespace
 
 PostViewController::PostViewController() = default;
 
-PostViewController::~PostViewController() = default;
+PostViewController::~PostViewController()
+{
+    if (activityInd_)
+        activityInd_->stopAnimating();
+    if (maskView_)
+        maskView_->removeFromSuperview();
+}
 
 std::shared_ptr<PostViewController> PostViewController::self()
 {
@@ -27,55 +101,456 @@ const std::shared_ptr<KRPostView>& PostViewController::postView()
 void PostViewController::viewDidLoad()
 {
     KRViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(1));
-    FirstScreen::showTitle(*this);
-}
+    setupNav();
+    initUI();
 
-void PostViewController::setupNav()
-{
+    longPress_ = std::make_shared<ui::LongPressGestureRecognizer>();
+    longPress_->minimumPressDuration = 1;
+    longPress_->setDelegate(std::static_pointer_cast<ui::GestureRecognizerDelegate>(self()));
+    std::weak_ptr<PostViewController> weak = self();
+    longPress_->addTarget([weak](ui::GestureRecognizer& recognizer) {
+        if (auto page = weak.lock())
+            page->gestureLongPress(recognizer);
+    });
+    tableView_->addGestureRecognizer(longPress_);
+    clicked = true;
+
+    postView()->buyPostViewFlag = buyGiftPostChannel ? 1 : (buyMoneyPostChannel ? 2 : 0);
+
+    const gfx::Size screen = ui::Screen::main().size();
+    zanView_ = std::make_shared<PostZanAndReplyView>(
+        ui::Rect{0, screen.height - kBottomBarHeight, screen.width, kBottomBarHeight});
+    zanView_->setDelegate(std::static_pointer_cast<PostZanAndReplyViewDelegate>(self()));
+    view()->addSubview(zanView_);
+    ui::EdgeInsets inset = tableView_->contentInset();
+    inset.bottom = kBottomBarHeight;
+    tableView_->setContentInset(inset);
+
+    registeNotification();
+    setUpRefresh();
+
+    requstUserPm();
+    requestPostInfo();
+    getShareUrl();
+
+    PostShareTableViewCell::registerIn(*tableView_);
+    KRPostReplyCell::registerIn(*tableView_);
+    KRPostSubReplyCell::registerIn(*tableView_);
 }
 
 void PostViewController::initUI()
 {
+    tableView_ = std::make_shared<ui::TableView>(view()->bounds(), ui::TableViewStyle::Grouped);
+    tableView_->setBackgroundColor(ui::Color::white(1));
+    tableView_->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    tableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self()));
+    tableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self()));
+    postView()->tableView = tableView_;
+    tableView_->setTableHeaderView(postView());
+    view()->addSubview(tableView_);
+    separator::bottomSeparatorHidden(*tableView_);
+
+    maskView_ = std::make_shared<ui::View>(view()->frame());
+    maskView_->setBackgroundColor(ui::Color::white(1));
+    activityInd_ = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::Gray);
+    activityInd_->setCenter(ui::Point{maskView_->bounds().width() / 2, maskView_->bounds().height() / 2});
+    activityInd_->startAnimating();
+    maskView_->addSubview(activityInd_);
+    view()->addSubview(maskView_);
+
+    if (opproveModel && !affiche) {
+        setupReviewBtnForApplication();
+    } else if (const auto& prize = postView()->prizeBtn()) {
+        if (auto image = gfx::Image::named("打赏按钮.png"))
+            prize->setBackgroundImage(*image);
+        prize->setTitle("打赏");
+    }
 }
 
-void PostViewController::requestPostInfo()
+void PostViewController::setupNav()
 {
-}
+    auto backButton = [] {
+        auto button = ui::Button::make(ui::ButtonType::Custom, {0, 0, 8.5, 16});
+        if (auto image = gfx::Image::named("3.0-返回.png"))
+            button->setImage(*image);
+        return button;
+    };
+    navigationItem().setBackBarButtonItem(std::make_shared<ui::BarButtonItem>(backButton()));
 
-void PostViewController::updateData()
-{
-}
+    if (showShareViewFlag_) {
+        if (auto navigation = navigationController())
+            if (auto swipe = navigation->interactivePopGestureRecognizer())
+                swipe->enabled = false;
+        auto button = backButton();
+        std::weak_ptr<PostViewController> weak = self();
+        button->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
+            if (auto page = weak.lock())
+                page->dismissBack();
+        });
+        navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(button));
+    }
 
-void PostViewController::registeNotification()
-{
+    std::weak_ptr<PostViewController> weak = self();
+    auto more = std::make_shared<ui::BarButtonItem>(
+        gfx::Image::named("更多操作_帖子_查看话题.png").value_or(gfx::Image()), [weak](ui::BarButtonItem&) {
+            if (auto page = weak.lock())
+                page->managerBtnClicked();
+        });
+    navigationItem().setRightBarButtonItem(more);
+
+    auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, 200, 44});
+    label->setTextAlignment(gfx::TextAlignment::Center);
+    label->setTextColor(ui::Color::rgb(50, 50, 50));
+    label->setFont(gfx::Font::systemFont(ui::Screen::main().size().width > 400 ? 18 : 17));
+    label->setUserInteractionEnabled(true);
+    if (opproveChannel)
+        label->setText(localized(affiche ? "公告详情" : "认证详情"));
+    else if (!fmChannel)
+        label->setText(localized("查看话题"));
+    navigationItem().setTitleView(label);
 }
 
 void PostViewController::dismissBack()
 {
+    if (auto navigation = navigationController())
+        navigation->dismissViewController(true);
+}
+
+base::Json PostViewController::postInfoParameters()
+{
+    if (postID_.empty())
+        postID_ = "-1";
+    const KRAppSetting& setting = KRAppSetting::standardSetting();
+    return base::Json{{"post_id", postID_}, {"uid", BrintUtil::getUdidStr()}, {"need_pm", "true"},
+        {"gps_lng", setting.longitudeStr()}, {"gps_lat", setting.latitudeStr()}, {"addr", setting.address},
+        {"begin", "0"}, {"len", "10"}, {"need_flag", "true"}, {"need_imgs", "yes"}, {"post_view", "hlink"},
+        {"need_file", "yes"}};
+}
+
+void PostViewController::requestPostInfo()
+{
+    const base::Json parameters = postInfoParameters();
+    const unsigned serial = ++postInfoSerial_;
+    std::weak_ptr<PostViewController> weak = self();
+    requestScope().add(NetRequest::urlStr(
+        ApiUrl::seeTopicUrlStr(), parameters,
+        [weak, serial](const base::Json& reply) {
+            auto page = weak.lock();
+            // A reply overtaken by a newer one that already arrived changes nothing.
+            if (!page || serial < page->appliedPostInfoSerial_)
+                return;
+            page->appliedPostInfoSerial_ = serial;
+            page->handlePostInfoReply(reply);
+        },
+        [weak, serial](const net::HttpError& error) {
+            auto page = weak.lock();
+            if (!page || serial < page->appliedPostInfoSerial_)
+                return;
+            page->handlePostInfoFailure(error);
+        }));
+}
+
+void PostViewController::updateData()
+{
+    if (!tableView_)
+        return;
+    if (auto header = kits::refreshHeader(*tableView_))
+        header->beginRefreshing();
+}
+
+void PostViewController::handlePostInfoReply(const base::Json& reply)
+{
+    if (tableView_)
+        if (auto header = kits::refreshHeader(*tableView_))
+            header->endRefreshing();
+
+    // A failed reply leaves every flag, tag and count as it was.
+    if (!reply.is_object() || base::intValue(reply, "ret") == 0) {
+        const base::Json* msg = base::find(reply, "msg");
+        std::string text;
+        if (msg && msg->is_string() && msg->get<std::string>() == "session_error")
+            text = localized("会话超时！请重试.");
+        else if (msg && !msg->is_null())
+            text = localized("原因") + ":" + base::stringValue(*msg);
+        else
+            text = localized("请求超时！请重试。");
+        showToast(text);
+        closeAfterFailure();
+        return;
+    }
+
+    niminUser = base::intValue(reply, "is_nm");
+    k_status = base::intValue(reply, "k_status");
+    auth_status = base::intValue(reply, "auth_status");
+    const bool voiceChannel = base::boolValue(reply, "voice_channel");
+    EWAudioStreamer::shareManager().setVoiceChannel(voiceChannel);
+    postView()->setFMChannel(voiceChannel);
+    UpPostId = textOf(reply, "up_post_id");
+    DownPostId = textOf(reply, "down_post_id");
+
+    const base::Json* userGroup = base::find(reply, "user_group");
+    opproveArr = userGroup ? KRVMineOpproveTagModel::modelsWithArray(*userGroup)
+                           : std::vector<KRVMineOpproveTagModel>{};
+    postView()->setOpproveTagArray(opproveArr);
+
+    base::Json copy = rewriteVoiceTags(reply);
+    totalReply = base::intValue(copy, "reply_num");
+
+    if (k_status == 64) {
+        buyGiftPostChannel = true;
+        buyMoneyPostChannel = false;
+    } else if (k_status == 32) {
+        buyMoneyPostChannel = true;
+        buyGiftPostChannel = false;
+    } else if (k_status == 4) {
+        copy["post_view"] = "text";
+    }
+
+    dropReplyList();
+    if (const base::Json* list = base::find(copy, "list"))
+        addListToReplyList(*list);
+
+    post = Post::getPostByJson(copy);
+    flagArray = QuilTools::getFlagArrayWithFlag(post->flag);
+    slidePicture = base::boolValue(copy, "slide_post");
+    pm = base::intValue(copy, "pm");
+    const std::string users = textOf(copy, "praise_users");
+    praiseUsers = (!base::has(copy, "praise_users") || users == "null") ? std::nullopt
+                                                                        : std::optional<std::string>(users);
+
+    cachePindaoKind();
+
+    const bool paidChannel = buyGiftPostChannel || buyMoneyPostChannel;
+    const bool hasPurchase = base::has(copy, "is_purchase");
+    const bool bought = base::intValue(copy, "is_purchase") >= 1;
+    std::string text = post->content.value_or("");
+    if (hasPurchase) {
+        if (buyGiftPostChannel)
+            postView()->buyPostViewFlag = 1;
+        else if (buyMoneyPostChannel)
+            postView()->buyPostViewFlag = 2;
+        postView()->setHaveBuyPost(bought);
+        if (!bought)
+            text = post->content_simple.value_or("");
+    }
+
+    if (KRAppSetting::standardSetting().isOpenPostTradingAuth() && buyMoneyPostChannel)
+        postView()->setOpenTradingAuth(true);
+
+    requestPraise();
+    if (!paidChannel)
+        requestReward();
+    tableView_->reloadData();
+
+    PVHistory::addPVLog(PVHistory::getPostLog(std::atoll(post->postId.c_str()), post->title.value_or("")));
+
+    if (base::stringValue(copy, "post_view") == "hlink" && post->pindaoID != 2) {
+        hlink = true;
+        hlinkShareDesc = HNPExtension::removeIMG(post->content_simple.value_or(""));
+        if (!paidChannel || bought) {
+            postView()->setRichText(true);
+            postView()->showContent = text;
+        }
+    }
+
+    KRCoreTextArray elements = KRCoreTextRegularMatch::arrayFromString(text);
+    applyFileDetails(elements, copy);
+    KRCoreTextGetSize::regularMatchArrayHadHeightFromRegularMatchArray(
+        elements, KRCoreTextGetSize::coreTextImageHWsFromServerImageWHs(post->imageWHs));
+
+    postView()->setFrame(ui::Rect{0, 0, view()->bounds().width(), 100});
+    postView()->regularMatchArray = elements;
+    postView()->post = post;
+    postView()->updateData();
+
+    zanView_->setReplyNum(post->replyNum);
+    zanView_->zanNum = post->zan;
+    zanView_->colloctBtn()->setSelected(post->isCollect());
+
+    std::weak_ptr<PostViewController> weak = self();
+    requestScope().add(KRPraise::isPraiseWithKindId(
+        postID_, BrintUtil::getUdidStr(), 1, [weak](bool praised, const std::string&, const auto&) {
+            auto page = weak.lock();
+            if (page && praised && page->zanView_ && page->zanView_->zanBtn)
+                page->zanView_->zanBtn->setSelected(true);
+        }));
+
+    activityInd_->stopAnimating();
+    maskView_->removeFromSuperview();
+    loaded_ = true;
+
+    showShareView();
+    showMubanBtn = true;
+    postView()->updateData();
+    if (k_status == 128)
+        setupReviewBtnForStatus();
+}
+
+void PostViewController::handlePostInfoFailure(const net::HttpError& error)
+{
+    if (tableView_)
+        if (auto header = kits::refreshHeader(*tableView_))
+            header->endRefreshing();
+    showToast(
+        localized(error.code == net::HttpErrorCode::NoConnection ? "请检查网络！" : "请求超时！请重试。"));
+    closeAfterFailure();
+}
+
+void PostViewController::closeAfterFailure()
+{
+    // Only a page that never showed its post goes; a failed reload keeps what is on screen.
+    if (loaded_ || !navigationController())
+        return;
+    auto page = self();
+    base::after(1.5, [page] {
+        auto navigation = page->navigationController();
+        if (!navigation)
+            return;
+        if (navigation->viewControllers().size() < 2)
+            navigation->dismissViewController(true);
+        else
+            navigation->popViewController(true);
+    });
+}
+
+void PostViewController::showToast(const std::string& text)
+{
+    Praise::hudShowTextOnly(text, std::static_pointer_cast<ui::ViewController>(self()));
+}
+
+void PostViewController::rewriteVoiceTag(base::Json& record)
+{
+    long long xid = 0;
+    long long xlen = 0;
+    if (!record.is_object() || !isVoiceRecord(record, xid, xlen))
+        return;
+    record["content"]
+        = textOf(record, "content") + "\n[yy:" + std::to_string(xid) + ":" + std::to_string(xlen) + "]\n";
+    record["xkind"] = "";
+    record.erase("xid");
+    record.erase("xlen");
+}
+
+base::Json PostViewController::rewriteVoiceTags(const base::Json& reply)
+{
+    base::Json copy = reply;
+    rewriteVoiceTag(copy);
+    if (copy.is_object()) {
+        auto list = copy.find("list");
+        if (list != copy.end() && list->is_array())
+            for (auto& item : *list)
+                rewriteVoiceTag(item);
+    }
+    return copy;
+}
+
+std::string PostViewController::fileSizeText(float bytes)
+{
+    char text[64];
+    if (bytes <= 1048576.0f) {
+        std::snprintf(text, sizeof text, "%.2lfKB", static_cast<double>(bytes) / 1024);
+    } else {
+        const double megabytes = static_cast<double>(bytes) / 1048576;
+        if (megabytes > 999)
+            std::snprintf(text, sizeof text, "%.2lfGB", megabytes / 1024);
+        else
+            std::snprintf(text, sizeof text, "%.2lfMB", megabytes);
+    }
+    return text;
+}
+
+void PostViewController::applyFileDetails(KRCoreTextArray& array, const base::Json& reply)
+{
+    static const base::Json kNone = base::Json::object();
+    const base::Json* found = base::find(reply, "file_info");
+    const base::Json& info = found && found->is_object() ? *found : kNone;
+    for (const auto& element : array) {
+        if (!element || element->kind != 4)
+            continue;
+        const auto pieces = splitAt(element->string, ':');
+        if (pieces.size() < 3)
+            continue;
+        const std::string& id = pieces[1];
+        element->fileName = textOf(info, "file_name_" + id);
+        element->fileType = textOf(info, "file_type_" + id);
+        element->fileMD5 = textOf(info, "file_md5_" + id);
+        element->fileSize = fileSizeText(base::floatValue(info, "file_size_" + id));
+        if (post) {
+            if (!post->AttachmentParameterDic.is_object())
+                post->AttachmentParameterDic = base::Json::object();
+            post->AttachmentParameterDic["file_name_" + id] = element->fileName;
+        }
+    }
 }
 
 void PostViewController::SwitchToTheOnA()
 {
+    if (!postView()->isFMChannel())
+        return;
+    MusicManager& music = MusicManager::shareManager();
+    if (auto track = music.modelAtModel(music.currentIndex)) {
+        postID_ = track->postId;
+        requestPostInfo();
+    }
 }
 
 void PostViewController::SwitchToTheOnNext()
 {
+    SwitchToTheOnA();
+}
+
+void PostViewController::registeNotification()
+{
+    std::weak_ptr<PostViewController> weak = self();
+    auto& center = base::NotificationCenter::defaultCenter();
+    auto on = [&](const char* name, void (PostViewController::*act)(const base::Json&)) {
+        observers_.push_back(center.addObserver(name, [weak, act](const base::Notification& note) {
+            if (auto page = weak.lock())
+                ((*page).*act)(note.userInfo);
+        }));
+    };
+    auto reload = [&](const char* name) {
+        observers_.push_back(center.addObserver(name, [weak](const base::Notification&) {
+            if (auto page = weak.lock())
+                page->updateData();
+        }));
+    };
+    on("clickedPostImage", &PostViewController::clickedImage);
+    on("clickedPostSuperCSImage", &PostViewController::clickedSuperCSImage);
+    reload("HNPPaySuccessVCNotification");
+    reload(NotifyNames::kUserLoginStatus);
+    on(ui::Keyboard::kWillShow, &PostViewController::keyboardWasShown);
+    on(ui::Keyboard::kWillHide, &PostViewController::keyboardWillBeHidden);
 }
 
 void PostViewController::viewWillAppear(bool animated)
 {
     KRViewController::viewWillAppear(animated);
+    KRAppSetting::standardSetting().postController = sharedController();
+    if (tableView_)
+        tableView_->reloadData();
 }
 
 void PostViewController::viewDidAppear(bool animated)
 {
     KRViewController::viewDidAppear(animated);
+    showShareView();
 }
 
 void PostViewController::viewWillDisappear(bool animated)
 {
     KRViewController::viewWillDisappear(animated);
+    // Counters of a post that never loaded would zero the opener's row: only a loaded post reports.
+    if (auto opener = delegate.lock(); opener && post && zanView_) {
+        Post counters;
+        counters.readNum = post->readNum;
+        counters.zan = zanView_->zanNum;
+        counters.replyNum = zanView_->replyNum();
+        opener->postViewController(*this, index, counters);
+    }
+    if (coverView)
+        coverView->removeFromSuperview();
+    KRAudioPlayerManger::sharedKRAudioPlayerManger().stopPlay();
 }
 
 void PostViewController::viewDidDisappear(bool animated)
@@ -92,43 +567,4 @@ void PostViewController::hideShareCell()
 void PostViewController::back()
 {
     FirstScreen::leave(*this);
-}
-
-base::Json PostViewController::postInfoParameters()
-{
-    return base::Json::object();
-}
-
-void PostViewController::handlePostInfoReply(const base::Json&)
-{
-}
-
-void PostViewController::handlePostInfoFailure(const net::HttpError&)
-{
-}
-
-void PostViewController::rewriteVoiceTag(base::Json&)
-{
-}
-
-base::Json PostViewController::rewriteVoiceTags(const base::Json& reply)
-{
-    return reply;
-}
-
-std::string PostViewController::fileSizeText(float)
-{
-    return {};
-}
-
-void PostViewController::closeAfterFailure()
-{
-}
-
-void PostViewController::showToast(const std::string&)
-{
-}
-
-void PostViewController::applyFileDetails(KRCoreTextArray&, const base::Json&)
-{
 }

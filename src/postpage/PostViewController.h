@@ -212,6 +212,10 @@ public:
     void requestReplys(const std::shared_ptr<kits::RefreshFooter>& footer);
     void handleRepliesReply(const base::Json& reply, const std::shared_ptr<kits::RefreshFooter>& footer);
     void addListToReplyList(const base::Json& list);
+    // Empties the list for a new first page: pages asked for the old list are dropped on arrival.
+    void dropReplyList();
+    // Flips the order and asks the first page of the other order.
+    void switchReplyOrder();
     void removeReplyToReplyListWithIndex(long index);
     void insertSubReplyToReplyList(const base::Json& record, long index);
     void gotoRow(long row, long section, bool bottom = false, bool animated = true);
@@ -363,6 +367,7 @@ private:
     // Replies to requests overtaken by a newer one are dropped: each post-info request and each
     // replacement of the list counts up.
     unsigned postInfoSerial_ = 0;
+    unsigned appliedPostInfoSerial_ = 0;
     unsigned listSerial_ = 0;
     // The first post-info reply arrived: later failures keep the page.
     bool loaded_ = false;

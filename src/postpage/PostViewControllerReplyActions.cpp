@@ -71,14 +71,9 @@ void PostViewController::postZanAndReplyView(
 
 void PostViewController::toolBarBtnClicked(long tag)
 {
-    if (tag != 1)
-        return;
-    pullOrder = !pullOrder;
-    pullOrderShowHud = pullOrder;
-    replyList_.clear();
-    ++listSerial_;
-    sortNow = true;
-    requestReplys(nullptr);
+    // Shares come with the share sheet.
+    if (tag == 1)
+        switchReplyOrder();
 }
 
 void PostViewController::showReplyBoxViewIsTwoReply(
@@ -165,8 +160,7 @@ void PostViewController::finishedReplyWithPostViewVcReplyBoxView(
     if (zanView_)
         zanView_->setReplyNum(replyNum + (post ? post->replyNum : totalReply));
     if (pullOrder) {
-        replyList_.clear();
-        ++listSerial_;
+        dropReplyList();
         sortNow = true;
     }
     requestReplys(nullptr);
