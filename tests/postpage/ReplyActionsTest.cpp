@@ -195,8 +195,10 @@ TEST_F(ReplyActionsTest, ARefusedReplyKeepsItsBoxAndASentOneGetsANewBox)
 {
     open();
     server().enqueue("lbbs/new_reply_plus", standin::Reply::json({{"ret", 0}, {"msg", "禁言中"}}));
-    page->showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
+    // The bottom bar's reply button.
+    page->postZanAndReplyView(*page->zanView(), "reply", *page->zanView()->replyBtn());
     ui.settle();
+    ASSERT_TRUE(page->boxView());
     auto first = page->boxView();
     ui.type("你好");
     first->sendMessage();
@@ -306,6 +308,33 @@ TEST_F(ReplyActionsTest, DeletingAReplyTakesItsSubRepliesAndRenumbersTheRest)
     EXPECT_EQ(rows(page->replyList()), (std::vector<std::string>{"0.0:701", "1.0:702"}));
     EXPECT_NE(ui.findText("删除评论成功"), nullptr);
     EXPECT_EQ(PostViewController::nextBegin(page->replyList()), "2");
+}
+
+TEST_F(ReplyActionsTest, AnyFailedDeletionSaysWhyAndKeepsTheList)
+{
+    struct Case {
+        const char* name;
+        standin::Reply reply;
+        const char* alert;
+    };
+    const std::vector<Case> cases = {
+        {"no reason", standin::Reply::json({{"ret", 0}}), "原因:请检查网络连接:删除评论失败"},
+        {"wrong types", standin::Reply::json({{"ret", "no"}, {"msg", 5}}), "原因:5:删除评论失败"},
+        {"html", standin::Reply::text("<html>502</html>", "text/html"), "原因:请检查网络连接:删除评论失败"},
+        {"dropped", standin::Reply::dropped(), "原因:请检查网络连接:删除评论失败"},
+    };
+    open();
+    page->currentRow = 4;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().enqueue("lbbs/del_reply", c.reply);
+        page->delReply();
+        ASSERT_TRUE(
+            pumpUntil([&] { return !alertsOnScreen().empty() && alertsOnScreen().back() == c.alert; }));
+        EXPECT_EQ(page->replyList().size(), 5U);
+        ui.findClass<ui::AlertView>()->dismissWithClickedButtonIndex(0, false);
+        ui.settle();
+    }
 }
 
 TEST_F(ReplyActionsTest, TheLongPressMenuCopiesAndTheTelephoneAlertDials)
