@@ -11,6 +11,7 @@
 
 #include "base/JsonValue.h"
 #include "core/app/KRAppSetting.h"
+#include "core/net/KRVUrlCacher.h"
 #include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
@@ -20,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -273,6 +275,21 @@ TEST_F(PostPageLoadTest, EachReplyFieldSetsItsPartOfThePageState)
         ASSERT_NE(page->post, nullptr);
         EXPECT_EQ(page->maskView()->superview(), nullptr);
         c.check(*page);
+    }
+}
+
+TEST_F(PostPageLoadTest, TheTemplateItemFollowsTheCachedChannelKind)
+{
+    const std::vector<std::pair<std::optional<int>, bool>> cases
+        = {{std::nullopt, true}, {4, false}, {2, false}, {32, true}};
+    for (const auto& [kind, offered] : cases) {
+        SCOPED_TRACE(kind.value_or(-1));
+        if (kind) {
+            ASSERT_TRUE(KRVUrlCacher().insertUrlStr(
+                "lbbs/bbs_info#uid:" + BrintUtil::getUdidStr() + "#id:7", {{"ret", 1}, {"k_status", *kind}}));
+        }
+        auto page = open(standin::Reply::json(postInfo()));
+        EXPECT_EQ(page->showMubanBtn, offered);
     }
 }
 

@@ -62,12 +62,5 @@ TEST_F(SamplePostsTest, AChannelListsOnlyItsOwnPosts)
     EXPECT_TRUE(none["list"].empty());
 }
 
-TEST_F(SamplePostsTest, PraiseCollectAndReportAnswer)
-{
-    EXPECT_EQ(base::stringValue(call("lbbs/bbs_praise_add", "support_id=1"), "msg"), "点赞成功");
-    EXPECT_EQ(base::stringValue(call("lbbs/bbs_act_add", "post_id=1&op=0"), "msg"), "收藏成功");
-    EXPECT_EQ(base::stringValue(call("lbbs/bbs_act_add", "post_id=1&op=1"), "msg"), "举报成功");
-}
-
 } // namespace
 } // namespace velmora::test

@@ -42,19 +42,6 @@ std::optional<std::string> fixtureName(std::string_view route)
     return name;
 }
 
-std::optional<std::string> readFile(const fs::path& path)
-{
-    std::error_code error;
-    if (!fs::is_regular_file(path, error))
-        return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 std::string contentTypeFor(const fs::path& path)
 {
     static const std::map<std::string, std::string> types = {{".json", "application/json"},
@@ -183,6 +170,19 @@ Reply pictureReply(const std::string& folder, const Request& request)
 }
 } // namespace
 
+std::optional<std::string> readFile(const fs::path& path)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(path, error))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
 SampleCommunity::SampleCommunity(std::string folder, std::function<std::string()> hostPort)
     : folder_(std::move(folder))
     , hostPort_(std::move(hostPort))
@@ -191,6 +191,11 @@ SampleCommunity::SampleCommunity(std::string folder, std::function<std::string()
     auto members = text ? base::parseJson(*text) : std::nullopt;
     if (members)
         loadMembers(*members);
+    std::map<std::string, long long> pmByMember;
+    for (const auto& member : members_)
+        pmByMember[base::stringValue(member.record, "phone_uid")] = member.pm;
+    posts_ = std::make_unique<PostStore>(
+        folder_, [this](std::string& text) { fillHost(text); }, std::move(pmByMember));
 }
 
 std::optional<Reply> SampleCommunity::answer(const Request& request)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "standin/PostStore.h"
 #include "standin/StandinServer.h"
 
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -11,6 +14,9 @@
 #include <vector>
 
 namespace standin {
+
+// The bytes of a sample file; nullopt when it is not a readable regular file.
+std::optional<std::string> readFile(const std::filesystem::path& path);
 
 // The sample community that `./run` talks to. A folder of fixtures:
 //   actions/<action, "/" written "__">.json  reply body of an API action ("comm__get_udid_info.json")
@@ -24,9 +30,9 @@ namespace standin {
 //                                            like devices'.
 // A reply the service sends as text/html (JSON text all the same) is a ".html" file in place of ".json".
 // The site's grade pages and the picture viewer's samples are made, not read (SampleSite.h).
-// The newest-post lists ("lbbs/new_posts_action2", and "lbbs/new_bbs_posts2" for one channel "id")
-// page through the whole list of actions/lbbs__new_posts_action2.json by "begin" and "plen"; a
-// begin past the end answers "not_have" 1. Praise and collect/report ("op" 1) answer success.
+// Posts, their replies and the acts on them come from the post store (PostStore.h): the newest-post
+// lists ("lbbs/new_posts_action2", and "lbbs/new_bbs_posts2" for one channel "id") page through it by
+// "begin" and "plen"; a begin past the end answers "not_have" 1.
 // Device registration, session renewal and the accounts (login, registration, SMS codes, password
 // and profile changes) keep state, so they are answered here; their fixtures, when
 // present, give the other fields of the reply.
@@ -61,8 +67,10 @@ private:
     // Issues a fresh session for `phoneUid`, ending its previous one. Caller holds mutex_.
     std::string issueSession(const std::string& phoneUid);
 
-    // Post lists and the acts on posts (SamplePosts.cpp); nullopt for another route.
-    std::optional<Reply> postAnswer(const Request& request) const;
+    // Post lists, the post page and the acts on posts and replies; nullopt for another route.
+    std::optional<Reply> postAnswer(const Request& request);
+    // The member or device of the request's "s_id".
+    Viewer viewerOf(const Request& request) const;
 
     // Accounts (SampleAccounts.cpp); nullopt for a route that is not an account's.
     std::optional<Reply> accountAnswer(const Request& request);
@@ -90,6 +98,7 @@ private:
     std::map<std::string, std::string> sessionByUser_;
     std::map<std::string, std::string> userBySession_;
     long long nextUser_ = 100001;
+    std::unique_ptr<PostStore> posts_;
 };
 
 } // namespace standin

@@ -1,0 +1,439 @@
+#include "StandinTestSupport.h"
+
+#include "base/Bundle.h"
+#include "base/Json.h"
+#include "base/JsonValue.h"
+#include "core/crypto/DesJsonField.h"
+#include "core/crypto/MyMD5.h"
+#include "standin/SampleCommunity.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace velmora::test {
+namespace {
+
+// The sample's posts as the client meets them: the post page, its reply pages and the acts on them.
+class PostStoreTest : public StandinTest {
+protected:
+    static constexpr const char* kRich = "900001"; // by member 20001, with pictures, voice and two files
+    static constexpr const char* kLong = "900002"; // 230 replies, made from its id
+
+    void SetUp() override
+    {
+        StandinTest::SetUp();
+        server().loadSample(folder());
+    }
+
+    static std::string folder() { return base::Bundle::main().folder() + "/sample"; }
+
+    base::Json call(const std::string& action, httplib::Params params, const std::string& session = "")
+    {
+        if (!session.empty())
+            params.emplace("s_id", session);
+        auto reply = client().Post("/10001?action=" + action, params);
+        if (!reply)
+            return nullptr;
+        return base::parseJson(reply->body).value_or(base::Json());
+    }
+
+    // A fresh session of a sample member ("20001" manages the channels, "20002" does not).
+    std::string sessionOf(const std::string& member)
+    {
+        return base::stringValue(call("comm/get_udid_session", {{"udid", member}}), "session_id");
+    }
+    // The session of a registered device: nobody logged in.
+    std::string deviceSession()
+    {
+        return base::stringValue(call("comm/get_udid_info", {{"imei", "device-under-test"}}), "session_id");
+    }
+
+    // Every reply of a post, page by page in one order, until "not_have".
+    std::vector<base::Json> allReplies(
+        const std::string& post, bool newestFirst, const std::string& session = "")
+    {
+        std::vector<base::Json> replies;
+        for (int begin = 0;; begin += 25) {
+            base::Json page = call(newestFirst ? "lbbs/post_last_replys" : "lbbs/post_replys",
+                {{"post_id", post}, {"begin", std::to_string(begin)}, {"len", "25"}, {"need_imgs", "yes"}},
+                session);
+            if (base::intValue(page, "not_have") == 1) {
+                EXPECT_EQ(base::intValue(page, "ret"), 0);
+                return replies;
+            }
+            EXPECT_EQ(base::intValue(page, "ret"), 1) << page.dump();
+            if (!page["list"].is_array() || page["list"].empty() || begin > 10000)
+                return replies;
+            for (const auto& reply : page["list"])
+                replies.push_back(reply);
+        }
+    }
+
+    static std::vector<std::string> ids(const std::vector<base::Json>& replies)
+    {
+        std::vector<std::string> out;
+        for (const auto& reply : replies)
+            out.push_back(base::stringValue(reply, "reply_id"));
+        return out;
+    }
+
+    base::Json postInfo(const std::string& post, const std::string& session = "")
+    {
+        return call("lbbs/post_info2",
+            {{"post_id", post}, {"uid", "0"}, {"need_pm", "true"}, {"begin", "0"}, {"len", "10"},
+                {"need_flag", "true"}, {"need_imgs", "yes"}, {"post_view", "hlink"}, {"need_file", "yes"}},
+            session);
+    }
+};
+
+TEST_F(PostStoreTest, RepliesPageInBothOrdersAndTheFirstPageComesWithThePost)
+{
+    base::Json info = postInfo(kLong);
+    ASSERT_EQ(base::intValue(info, "ret"), 1);
+    EXPECT_EQ(base::intValue(info, "reply_num"), 230);
+
+    const auto oldest = allReplies(kLong, false);
+    const auto newest = allReplies(kLong, true);
+    ASSERT_EQ(oldest.size(), 230u);
+    std::vector<std::string> reversed = ids(newest);
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_EQ(ids(oldest), reversed);
+    EXPECT_EQ(std::set<std::string>(reversed.begin(), reversed.end()).size(), 230u);
+
+    // Floors count up in the oldest-first order; the post's first page is that order's first page.
+    for (size_t i = 0; i < oldest.size(); ++i)
+        ASSERT_EQ(base::longLongValue(oldest[i], "layer"), static_cast<long long>(i + 1));
+    ASSERT_EQ(info["list"].size(), 10u);
+    for (size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(info["list"][i], oldest[i]);
+
+    // Some replies are answered, some carry pictures with their sizes; the same post always gets the
+    // same replies.
+    size_t answered = 0;
+    size_t pictured = 0;
+    for (const auto& reply : oldest) {
+        answered += reply["sub_list"].empty() ? 0 : 1;
+        if (base::stringValue(reply, "content").find("[img:") != std::string::npos) {
+            ++pictured;
+            EXPECT_FALSE(reply["img_wh"].empty()) << reply.dump();
+        }
+    }
+    EXPECT_GT(answered, 40u);
+    EXPECT_GT(pictured, 10u);
+    standin::SampleCommunity again(folder(), [this] { return server().hostPort(); });
+    standin::Request request;
+    request.api = true;
+    request.query = {{"action", "lbbs/post_replys"}, {"post_id", kLong}, {"begin", "0"}, {"len", "25"}};
+    auto page = again.answer(request);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(base::parseJson(page->body).value_or(base::Json())["list"][3], oldest[3]);
+
+    // Past the end, and a post that does not exist.
+    EXPECT_EQ(base::intValue(call("lbbs/post_replys", {{"post_id", kLong}, {"begin", "230"}, {"len", "10"}}),
+                  "not_have"),
+        1);
+    EXPECT_EQ(base::intValue(postInfo("123"), "ret"), 0);
+    EXPECT_EQ(base::intValue(call("lbbs/post_replys", {{"post_id", "-1"}, {"begin", "0"}}), "ret"), 0);
+}
+
+TEST_F(PostStoreTest, PostInfoAnswersThePageFieldsOfEachSamplePost)
+{
+    const std::string owner = sessionOf("20001");
+    const std::string other = sessionOf("20002");
+    struct Case {
+        const char* post;
+        const std::string* session;
+        int kind;
+        const char* view;
+        int voiceChannel;
+        int anonymous;
+        int purchase; // -1: no "is_purchase"
+        size_t groups;
+    };
+    const Case cases[] = {
+        {kRich, &owner, 1, "text", 0, 0, -1, 0},
+        {"900003", &other, 1, "hlink", 0, 0, -1, 0},
+        {"900004", &owner, 32, "text", 0, 0, 0, 0}, // money, not bought
+        {"900004", &other, 32, "text", 0, 0, 1, 0}, // bought
+        {"900005", &owner, 64, "text", 0, 0, 1, 0}, // points, its author
+        {"900005", &other, 64, "text", 0, 0, 0, 0},
+        {"900006", &other, 4, "text", 1, 0, -1, 0},
+        {"900007", &owner, 128, "text", 0, 0, -1, 2},
+        {"900007", &other, 128, "text", 0, 0, -1, 1},
+        {"900008", &other, 1, "text", 0, 1, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.post) + " as " + (c.session == &owner ? "20001" : "20002"));
+        base::Json info = postInfo(c.post, *c.session);
+        ASSERT_EQ(base::intValue(info, "ret"), 1) << info.dump();
+        EXPECT_EQ(base::intValue(info, "k_status"), c.kind);
+        EXPECT_EQ(base::stringValue(info, "post_view"), c.view);
+        EXPECT_EQ(base::intValue(info, "voice_channel"), c.voiceChannel);
+        EXPECT_EQ(base::intValue(info, "is_nm"), c.anonymous);
+        EXPECT_EQ(base::has(info, "is_purchase") ? base::intValue(info, "is_purchase") : -1, c.purchase);
+        EXPECT_EQ(info["user_group"].size(), c.groups);
+        EXPECT_EQ(base::intValue(info, "pm"), c.session == &owner ? 1 : -1);
+        // Who has not bought a paid post gets its free preview only.
+        if (c.purchase == 0) {
+            EXPECT_EQ(base::stringValue(info, "content"), base::stringValue(info, "content_simple"));
+        } else if (c.purchase == 1) {
+            EXPECT_NE(base::stringValue(info, "content"), base::stringValue(info, "content_simple"));
+        }
+    }
+
+    // Without a session: no rights, no certification tags, nothing bought.
+    base::Json anonymous = postInfo("900004");
+    EXPECT_EQ(base::intValue(anonymous, "pm"), -1);
+    EXPECT_EQ(base::intValue(anonymous, "is_purchase"), 0);
+    // The voice clip of the radio programme comes as the record's fields; the neighbours are its
+    // channel's.
+    base::Json radio = postInfo("900006");
+    EXPECT_EQ(base::stringValue(radio, "xkind"), "audio");
+    EXPECT_EQ(base::stringValue(radio, "xid"), "3101");
+    base::Json rich = postInfo(kRich);
+    EXPECT_EQ(base::stringValue(rich, "up_post_id"), "880100");
+    EXPECT_EQ(base::stringValue(rich, "down_post_id"), kLong);
+    EXPECT_EQ(base::stringValue(postInfo(kLong), "up_post_id"), kRich);
+    // The post's pictures come with their sizes in pixels.
+    EXPECT_EQ(base::intValue(rich["img_wh"], "w6001"), 300);
+    EXPECT_EQ(base::intValue(rich["img_wh"], "h6001"), 225);
+}
+
+TEST_F(PostStoreTest, TheDownloadKeyNamesAnAddressServedWithRanges)
+{
+    const std::string member = sessionOf("20002");
+    base::Json files = postInfo(kRich)["file_info"];
+    EXPECT_EQ(base::stringValue(files, "file_name_7701"), "西山环线轨迹.gpx");
+    EXPECT_EQ(base::stringValue(files, "file_type_7702"), "txt");
+
+    auto key = [&](const std::string& id, const std::string& session) {
+        auto data = DesJsonField::text({{"file_id", id}});
+        EXPECT_TRUE(data);
+        return call("upload/get_signa", {{"data", data.value_or("")}}, session);
+    };
+    base::Json answer = key("7701", member);
+    ASSERT_EQ(base::intValue(answer, "ret"), 1) << answer.dump();
+    const std::string address = base::stringValue(answer, "download_url");
+    const std::string prefix = "http://" + server().hostPort();
+    ASSERT_EQ(address.rfind(prefix, 0), 0u) << address;
+    const std::string path = address.substr(prefix.size());
+
+    auto whole = client().Get(path);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->status, 200);
+    EXPECT_EQ(static_cast<long long>(whole->body.size()), base::longLongValue(files, "file_size_7701"));
+    EXPECT_EQ(MyMD5::md5OfBytes(whole->body), base::stringValue(files, "file_md5_7701"));
+
+    // A paused download resumes where it stopped.
+    auto rest = client().Get(path, {{"Range", "bytes=1000-"}});
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(rest->status, 206);
+    EXPECT_EQ(rest->body, whole->body.substr(1000));
+    EXPECT_EQ(rest->get_header_value("Content-Range"),
+        "bytes 1000-" + std::to_string(whole->body.size() - 1) + "/" + std::to_string(whole->body.size()));
+    auto past = client().Get(path, {{"Range", "bytes=" + std::to_string(whole->body.size()) + "-"}});
+    ASSERT_TRUE(past);
+    EXPECT_EQ(past->status, 416);
+
+    // What is refused: an unknown file, a field that does not decipher, no member, no session.
+    EXPECT_EQ(base::intValue(key("9999", member), "ret"), 0);
+    EXPECT_EQ(base::stringValue(call("upload/get_signa", {{"data", "bm90IGNpcGhlcg=="}}, member), "msg"),
+        "参数错误");
+    EXPECT_EQ(base::stringValue(key("7701", deviceSession()), "msg"), "请先登录");
+    EXPECT_EQ(base::stringValue(key("7701", ""), "msg"), "session_error");
+}
+
+TEST_F(PostStoreTest, RepliesAndSubRepliesJoinThePostForEveryone)
+{
+    const std::string writer = sessionOf("20002");
+    const size_t before = allReplies(kRich, false).size();
+    // The writer is the session's member, whatever "uid" the request names.
+    base::Json sent = call("lbbs/new_reply_plus",
+        {{"post_id", kRich}, {"content", "我也报名[f001]"}, {"uid", "20001"}, {"xid", ""}, {"xkind", ""},
+            {"xlen", ""}},
+        writer);
+    ASSERT_EQ(base::intValue(sent, "ret"), 1) << sent.dump();
+    auto replies = allReplies(kRich, false);
+    ASSERT_EQ(replies.size(), before + 1);
+    EXPECT_EQ(base::stringValue(replies.back(), "uid"), "20002");
+    EXPECT_EQ(base::stringValue(replies.back(), "content"), "我也报名[f001]");
+    EXPECT_EQ(base::longLongValue(replies.back(), "layer"), static_cast<long long>(before + 1));
+    EXPECT_EQ(ids(allReplies(kRich, true)).front(), base::stringValue(replies.back(), "reply_id"));
+    EXPECT_EQ(base::intValue(postInfo(kRich), "reply_num"), static_cast<int>(before + 1));
+
+    // A voice-only reply, and one with nothing.
+    EXPECT_EQ(base::intValue(call("lbbs/new_reply_plus",
+                                 {{"post_id", kRich}, {"content", ""}, {"xid", "905"}, {"xkind", "audio"},
+                                     {"xlen", "32"}},
+                                 writer),
+                  "ret"),
+        1);
+    EXPECT_EQ(base::stringValue(allReplies(kRich, true).front(), "xid"), "905");
+    EXPECT_EQ(
+        base::intValue(call("lbbs/new_reply_plus", {{"post_id", kRich}, {"content", ""}}, writer), "ret"), 0);
+
+    // A sub-reply goes after the reply's others.
+    const std::string first = base::stringValue(replies.front(), "reply_id");
+    const size_t subs = replies.front()["sub_list"].size();
+    ASSERT_EQ(base::intValue(
+                  call("lbbs/post_sub_reply", {{"reply_id", first}, {"content", "同去"}}, writer), "ret"),
+        1);
+    base::Json refreshed = call("lbbs/post_replys", {{"post_id", kRich}, {"begin", "0"}, {"len", "1"}});
+    ASSERT_EQ(refreshed["list"][0]["sub_list"].size(), subs + 1);
+    EXPECT_EQ(base::stringValue(refreshed["list"][0]["sub_list"].back(), "content"), "同去");
+    EXPECT_EQ(base::stringValue(refreshed["list"][0]["sub_list"].back(), "uid"), "20002");
+
+    // Refused: an unknown reply, a device without a member, no session at all.
+    EXPECT_EQ(
+        base::intValue(call("lbbs/post_sub_reply", {{"reply_id", "77"}, {"content", "x"}}, writer), "ret"),
+        0);
+    EXPECT_EQ(
+        base::stringValue(
+            call("lbbs/new_reply_plus", {{"post_id", kRich}, {"content", "x"}}, deviceSession()), "msg"),
+        "请先登录");
+    EXPECT_EQ(base::stringValue(call("lbbs/new_reply_plus", {{"post_id", kRich}, {"content", "x"}}), "msg"),
+        "session_error");
+    EXPECT_EQ(allReplies(kRich, false).size(), before + 2);
+}
+
+TEST_F(PostStoreTest, OnlyThePostsAuthorTheRepliesWriterOrAManagerDeletes)
+{
+    const std::string manager = sessionOf("20001"); // also the author of the rich post
+    const std::string member = sessionOf("20002"); // no rights in the channels
+    // A post of 20002's own, with replies by others.
+    const std::string ownPost = "879911";
+    ASSERT_EQ(base::stringValue(postInfo(ownPost), "uid"), "20002");
+
+    call("lbbs/new_reply_plus", {{"post_id", kRich}, {"content", "我的回复"}}, member);
+    const std::string mine = ids(allReplies(kRich, true)).front();
+    const auto rich = allReplies(kRich, false);
+    const std::string others = base::stringValue(rich[0], "reply_id"); // by 20005
+    const auto own = allReplies(ownPost, false);
+    std::vector<std::string> byOthers;
+    for (const auto& reply : own)
+        if (base::stringValue(reply, "uid") != "20002")
+            byOthers.push_back(base::stringValue(reply, "reply_id"));
+    ASSERT_GE(byOthers.size(), 2u);
+
+    struct Case {
+        const char* name;
+        std::string session;
+        std::string reply;
+        int ret;
+    };
+    const Case cases[] = {
+        // Naming the writer in "uid" gives no right.
+        {"another's reply on another's post", member, others, 0},
+        {"the writer's own reply", member, mine, 1},
+        {"a reply on the deleter's own post", member, byOthers[0], 1},
+        {"a manager, on a post not theirs", manager, byOthers[1], 1},
+        {"a reply already gone", manager, mine, 0},
+        {"a device nobody logged in on", deviceSession(), others, 0},
+    };
+    for (const auto& c : cases) {
+        base::Json answer = call("lbbs/del_reply", {{"reply_id", c.reply}, {"uid", "20005"}}, c.session);
+        EXPECT_EQ(base::intValue(answer, "ret"), c.ret) << c.name << ": " << answer.dump();
+    }
+
+    // The gap closes: later replies move up one ordinal, and the counts follow.
+    const auto after = allReplies(ownPost, false);
+    ASSERT_EQ(after.size(), own.size() - 2);
+    for (const auto& reply : after)
+        EXPECT_TRUE(base::stringValue(reply, "reply_id") != byOthers[0]
+            && base::stringValue(reply, "reply_id") != byOthers[1]);
+    EXPECT_EQ(base::intValue(postInfo(ownPost), "reply_num"), static_cast<int>(own.size() - 2));
+    EXPECT_EQ(allReplies(kRich, false).size(), rich.size() - 1);
+}
+
+TEST_F(PostStoreTest, PraiseCollectAndReportKeepEachMembersState)
+{
+    const std::string member = sessionOf("20002");
+    const std::string device = deviceSession();
+    auto acts = [&](const std::string& id, const std::string& kind, const std::string& session) {
+        return call("lbbs/get_user_acts", {{"post_id", id}, {"uid", "20002"}, {"act_kind", kind}}, session);
+    };
+    auto praise = [&](const std::string& action, const std::string& id, const std::string& kind,
+                      const std::string& session) {
+        return base::intValue(call(action, {{"support_id", id}, {"praise_kind", kind}}, session), "ret");
+    };
+
+    const int praises = base::intValue(postInfo(kRich), "praise_num");
+    EXPECT_EQ(praise("lbbs/bbs_praise_add", kRich, "1", member), 1);
+    EXPECT_EQ(praise("lbbs/bbs_praise_add", kRich, "1", member), 0); // once only
+    EXPECT_EQ(praise("lbbs/bbs_praise_add", kRich, "1", device), 1); // praise needs no login
+    base::Json info = postInfo(kRich, member);
+    EXPECT_EQ(base::intValue(info, "praise_num"), praises + 2);
+    EXPECT_NE(base::stringValue(info, "praise_users").find("20002:山间旅人:3"), std::string::npos);
+    EXPECT_EQ(base::intValue(acts(kRich, "1", member), "isSupport"), 1);
+    EXPECT_EQ(base::intValue(acts(kRich, "1", sessionOf("20001")), "isSupport"), 0);
+    EXPECT_EQ(praise("lbbs/bbs_praise_del", kRich, "1", member), 1);
+    EXPECT_EQ(base::intValue(acts(kRich, "1", member), "isSupport"), 0);
+
+    // A reply's praise shows in its record for that member.
+    base::Json first = allReplies(kRich, false, member).front();
+    const std::string reply = base::stringValue(first, "reply_id");
+    EXPECT_EQ(praise("lbbs/bbs_praise_add", reply, "2", member), 1);
+    base::Json praised = allReplies(kRich, false, member).front();
+    EXPECT_EQ(base::intValue(praised, "isPraise"), 1);
+    EXPECT_EQ(base::intValue(praised, "praise_num"), base::intValue(first, "praise_num") + 1);
+    EXPECT_EQ(base::intValue(allReplies(kRich, false).front(), "isPraise"), 0);
+
+    // Collect and report: members only; a report needs its reason.
+    auto act = [&](const std::string& action, httplib::Params params, const std::string& session) {
+        return call(action, std::move(params), session);
+    };
+    EXPECT_EQ(
+        base::intValue(
+            act("lbbs/bbs_act_add", {{"post_id", kRich}, {"op", "0"}, {"act_kind", "1"}}, member), "ret"),
+        1);
+    EXPECT_EQ(base::intValue(acts(kRich, "1", member), "isCollect"), 1);
+    EXPECT_EQ(base::intValue(postInfo(kRich, member), "isCollect"), 1);
+    EXPECT_EQ(
+        base::intValue(
+            act("lbbs/bbs_act_del", {{"post_id", kRich}, {"op", "0"}, {"act_kind", "1"}}, member), "ret"),
+        1);
+    EXPECT_EQ(base::intValue(acts(kRich, "1", member), "isCollect"), 0);
+    EXPECT_EQ(
+        base::intValue(
+            act("lbbs/bbs_act_add", {{"post_id", reply}, {"op", "0"}, {"act_kind", "2"}}, member), "ret"),
+        1);
+    EXPECT_EQ(base::intValue(acts(reply, "2", member), "isCollect"), 1);
+    EXPECT_EQ(
+        base::intValue(act("lbbs/bbs_act_add",
+                           {{"post_id", kRich}, {"op", "1"}, {"act_kind", "1"}, {"reason", ""}}, member),
+            "ret"),
+        0);
+    EXPECT_EQ(base::stringValue(
+                  act("lbbs/bbs_act_add",
+                      {{"post_id", kRich}, {"op", "1"}, {"act_kind", "1"}, {"reason", "广告"}}, member),
+                  "msg"),
+        "举报成功");
+    EXPECT_EQ(base::intValue(acts(kRich, "1", member), "isReport"), 1);
+    EXPECT_EQ(
+        base::stringValue(
+            act("lbbs/bbs_act_add", {{"post_id", kRich}, {"op", "0"}, {"act_kind", "1"}}, device), "msg"),
+        "请先登录");
+    EXPECT_EQ(
+        base::stringValue(call("lbbs/bbs_praise_add", {{"support_id", kRich}, {"praise_kind", "1"}}), "msg"),
+        "session_error");
+}
+
+TEST_F(PostStoreTest, ListsShowTheStoresPostsAndCounts)
+{
+    auto first = call("lbbs/new_posts_action2", {{"begin", "0"}, {"plen", "15"}});
+    ASSERT_EQ(base::intValue(first, "ret"), 1);
+    // The sample posts come by time; a list carries the preview, not the whole text.
+    EXPECT_EQ(base::stringValue(first["list"][0], "post_id"), "880100");
+    EXPECT_EQ(base::stringValue(first["list"][1], "post_id"), kRich);
+    EXPECT_FALSE(base::has(first["list"][1], "content"));
+    EXPECT_EQ(base::intValue(first["list"][2], "reply_num"), 230);
+
+    call("lbbs/new_reply_plus", {{"post_id", kRich}, {"content", "顶"}}, sessionOf("20002"));
+    auto channel = call("lbbs/new_bbs_posts2", {{"id", "101"}, {"begin", "0"}, {"plen", "15"}});
+    EXPECT_EQ(base::stringValue(channel["list"][1], "post_id"), kRich);
+    EXPECT_EQ(base::intValue(channel["list"][1], "reply_num"), base::intValue(postInfo(kRich), "reply_num"));
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,757 @@
+#include "standin/PostStore.h"
+
+#include "standin/SampleCommunity.h"
+
+#include "base/JsonValue.h"
+#include "base/Log.h"
+#include "core/crypto/Base64.h"
+#include "core/crypto/MyMD5.h"
+#include "core/crypto/krmsg.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace standin {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kLatest = "lbbs/new_posts_action2";
+const char* const kChannelLatest = "lbbs/new_bbs_posts2";
+
+// Kind bits of a channel that sells its posts.
+constexpr long long kPaidInPoints = 64;
+constexpr long long kPaidInMoney = 32;
+// The longest reply page asked for (a long page is what the benches read).
+constexpr long kMostReplies = 200;
+// A post closed to replies.
+constexpr long long kRepliesClosed = 64;
+
+// A whole number from a request field; `fallback` for anything else.
+long field(const Request& request, const std::string& key, long fallback)
+{
+    const std::string text = request.param(key);
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return fallback;
+    return std::stol(text);
+}
+
+// An id field: nullopt unless it is a whole number.
+std::optional<long long> idField(const Request& request, const std::string& key)
+{
+    const std::string text = request.param(key);
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoll(text);
+}
+
+// A member id as the service writes it: a number.
+base::Json uidJson(const std::string& uid)
+{
+    if (!uid.empty() && uid.size() < 18 && uid.find_first_not_of("0123456789") == std::string::npos)
+        return std::stoll(uid);
+    return uid;
+}
+
+base::Json refusal(const std::string& message)
+{
+    return {{"ret", 0}, {"msg", message}};
+}
+
+base::Json done(const std::string& message)
+{
+    return {{"ret", 1}, {"msg", message}};
+}
+
+long long now()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// Width and height of a PNG from its header; nullopt for anything else.
+std::optional<std::pair<int, int>> pngSize(const std::string& bytes)
+{
+    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0
+        || bytes.compare(12, 4, "IHDR") != 0)
+        return std::nullopt;
+    auto number = [&](size_t at) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < 4; ++i)
+            value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return static_cast<int>(value);
+    };
+    return std::make_pair(number(16), number(20));
+}
+
+// ---- Made replies: the same post id always gives the same replies ----
+
+uint64_t mix(uint64_t value)
+{
+    value += 0x9e3779b97f4a7c15ull;
+    value = (value ^ (value >> 30)) * 0xbf58476d1ce4e5b9ull;
+    value = (value ^ (value >> 27)) * 0x94d049bb133111ebull;
+    return value ^ (value >> 31);
+}
+
+const std::array<const char*, 24> kSayings = {
+    "沙发！",
+    "写得真好，收藏了[f014]",
+    "同去过，风景确实不错。",
+    "楼主辛苦了[f001][f001]",
+    "请问这条线适合新手吗？平时只爬过小区后面的小山。",
+    "上周末刚走完，路上碰到一群骑车的，山顶风特别大，记得带件外套[f023]",
+    "照片拍得太美了，用的什么镜头？",
+    "马住，下个月约上朋友一起去[f045]",
+    "路况怎么样？下过雨之后会不会很滑，我鞋底比较平。",
+    "这个季节去正好，再晚一点叶子就掉光了。",
+    "有没有一起拼车的？从市区出发，周六早上七点，电话 13812345678 ，找我就行。",
+    "路线和补给点都写得很清楚，比攻略网站上靠谱多了，强烈推荐给第一次去的朋友[f046][f046]",
+    "哈哈哈哈[f005]",
+    "我去的那天人特别多，建议工作日去，停车场八点就满了。",
+    "顶一下，好帖要让更多人看到。",
+    "楼主说的那家农家乐我也吃过，炖鸡确实香，就是上菜有点慢[f031]",
+    "看完立刻想出门了[f010]",
+    "第一次来这个频道，大家好！",
+    "门票现在要提前一天在公众号预约，现场不卖了，别白跑一趟。",
+    "附一张我拍的：",
+    "整理了一份装备清单，放在这里了：http://{{host}}/site/guide.html 需要的自取。",
+    "官方的路线说明在这：http://{{host}}/site/Guide2024",
+    "每次看到这种帖子都很羡慕，上班族只能周末出去走走[f062]",
+    "赞同楼上，安全第一，别走野路。",
+};
+
+const std::array<const char*, 10> kAnswers = {
+    "谢谢分享！",
+    "同问",
+    "适合的，慢慢走四个小时左右。",
+    "有的，山腰有个小卖部。",
+    "哈哈，同感[f001]",
+    "下雨天千万别去，台阶很滑。",
+    "手机拍的，没修图。",
+    "我也想去，带我一个[f014]",
+    "收到，多谢提醒！",
+    "早上七点前到就有车位。",
+};
+
+const std::array<const char*, 12> kPictures
+    = {"6001", "6002", "6003", "6004", "6005", "6006", "6007", "6008", "6009", "6010", "6011", "6012"};
+
+} // namespace
+
+PostStore::PostStore(
+    std::string folder, std::function<void(std::string&)> fill, std::map<std::string, long long> pmByMember)
+    : folder_(std::move(folder))
+    , fill_(std::move(fill))
+    , pmByMember_(std::move(pmByMember))
+{
+}
+
+long long PostStore::pmOf(const std::string& uid) const
+{
+    auto found = pmByMember_.find(uid);
+    return found == pmByMember_.end() ? -1 : found->second;
+}
+
+void PostStore::load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    std::error_code error;
+    for (fs::directory_iterator it(fs::path(folder_) / "images", error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->path().extension() != ".png")
+            continue;
+        if (auto bytes = readFile(it->path()))
+            if (auto size = pngSize(*bytes))
+                pictureSizes_[it->path().stem().string()] = *size;
+    }
+
+    auto readJson = [&](const fs::path& path) -> std::optional<base::Json> {
+        auto text = readFile(path);
+        if (!text)
+            return std::nullopt;
+        if (fill_)
+            fill_(*text);
+        auto json = base::parseJson(*text);
+        if (!json)
+            base::log(base::LogLevel::Warning, "standin: ", path.string(), " is not JSON");
+        return json;
+    };
+
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(fs::path(folder_) / "posts", error), end; !error && it != end;
+         it.increment(error))
+        if (it->path().extension() == ".json")
+            files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const auto& path : files)
+        if (auto data = readJson(path); data && data->is_object() && base::find(*data, "post"))
+            addPost((*data)["post"], *data, true);
+
+    if (auto older = readJson(fs::path(folder_) / "actions" / "lbbs__new_posts_action2.json"))
+        if (const base::Json* list = base::find(*older, "list"); list && list->is_array())
+            for (const auto& record : *list)
+                if (record.is_object())
+                    addPost(record, base::Json::object(), false);
+
+    std::stable_sort(posts_.begin(), posts_.end(), [](const StoredPost& a, const StoredPost& b) {
+        return base::longLongValue(a.record, "create_time") > base::longLongValue(b.record, "create_time");
+    });
+
+    // The made replies are written by the sample's named authors.
+    std::set<std::string> seen;
+    for (const auto& post : posts_) {
+        const std::string uid = base::stringValue(post.record, "uid");
+        if (base::intValue(post.record, "is_nm") > 0 || !seen.insert(uid).second)
+            continue;
+        authors_.push_back({uid, base::stringValue(post.record, "user_name"),
+            base::longLongValue(post.record, "tx_id"), base::intValue(post.record, "user_level")});
+    }
+    std::sort(
+        authors_.begin(), authors_.end(), [](const Author& a, const Author& b) { return a.uid < b.uid; });
+    for (const auto& author : authors_)
+        people_[author.uid] = author;
+}
+
+void PostStore::addPost(base::Json record, const base::Json& data, bool wholeText)
+{
+    if (!record.is_object() || base::stringValue(record, "post_id").empty())
+        return;
+    StoredPost post;
+    post.wholeText = wholeText;
+    // Picture sizes come from the pictures themselves when the data leaves them out.
+    if (const base::Json* pictures = base::find(record, "img_list");
+        pictures && pictures->is_array() && !base::has(record, "img_wh")) {
+        base::Json sizes = base::Json::object();
+        for (const auto& id : *pictures)
+            if (auto size = pictureSizes_.find(base::stringValue(id)); size != pictureSizes_.end()) {
+                sizes["w" + size->first] = size->second.first;
+                sizes["h" + size->first] = size->second.second;
+            }
+        record["img_wh"] = sizes;
+    }
+    post.page = base::find(data, "page") && data["page"].is_object() ? data["page"] : base::Json::object();
+    if (const base::Json* list = base::find(data, "attachments"); list && list->is_array())
+        for (const auto& item : *list)
+            post.attachments.push_back({base::stringOr(item, "id", ""), base::stringOr(item, "path", ""),
+                base::stringOr(item, "name", "")});
+    for (const char* key : {"buyers", "praisers"})
+        if (const base::Json* list = base::find(data, key); list && list->is_array())
+            for (const auto& uid : *list)
+                (std::string(key) == "buyers" ? post.buyers : post.praisers).insert(base::stringValue(uid));
+    post.praiseBase = std::max(
+        0LL, base::longLongValue(record, "praise_num") - static_cast<long long>(post.praisers.size()));
+    post.viewerGroups = base::find(data, "viewer_groups") ? data["viewer_groups"] : base::Json::object();
+
+    if (const base::Json* replies = base::find(data, "replies"); replies && replies->is_array()) {
+        const long long postId = base::longLongValue(record, "post_id");
+        long long at = 0;
+        for (const auto& item : *replies) {
+            if (!item.is_object())
+                continue;
+            StoredReply reply;
+            reply.id = postId * 100000 + ++at;
+            reply.uid = base::stringOr(item, "uid", "");
+            reply.name = base::stringOr(item, "user_name", "");
+            reply.txId = base::longLongValue(item, "tx_id");
+            reply.level = base::intValue(item, "user_level");
+            reply.pm = pmOf(reply.uid);
+            reply.content = base::stringOr(item, "content", "");
+            reply.time = base::longLongValue(item, "reply_time");
+            reply.layer = post.nextLayer++;
+            reply.imageSizes = sizesOf(reply.content);
+            reply.voiceId = base::stringOr(item, "xid", "");
+            reply.voiceLength = base::stringOr(item, "xlen", "");
+            reply.praiseBase = base::longLongValue(item, "praise_num");
+            if (const base::Json* subs = base::find(item, "sub_list"); subs && subs->is_array())
+                for (const auto& sub : *subs)
+                    reply.subs.push_back({reply.id * 100 + static_cast<long long>(reply.subs.size()) + 1,
+                        base::stringOr(sub, "uid", ""), base::stringOr(sub, "user_name", ""),
+                        base::longLongValue(sub, "tx_id"), base::stringOr(sub, "content", ""),
+                        base::longLongValue(sub, "reply_time")});
+            post.replies.push_back(std::move(reply));
+        }
+        post.repliesMade = true;
+    }
+    post.record = std::move(record);
+    posts_.push_back(std::move(post));
+}
+
+void PostStore::makeReplies(StoredPost& post)
+{
+    if (post.repliesMade)
+        return;
+    post.repliesMade = true;
+    if (authors_.empty())
+        return;
+    const long long postId = base::longLongValue(post.record, "post_id");
+    const long long count = std::max(0LL, base::longLongValue(post.record, "reply_num"));
+    const long long start = base::longLongValue(post.record, "create_time");
+    // Within the two hours after the post, so the newest sample posts' replies are not yet to come.
+    const double step = std::min(97.0, 7200.0 / static_cast<double>(std::max(1LL, count)));
+    post.replies.reserve(static_cast<size_t>(count));
+    for (long long i = 0; i < count; ++i) {
+        const uint64_t seed = mix(static_cast<uint64_t>(postId) * 1000003u + static_cast<uint64_t>(i));
+        const Author& author = authors_[seed % authors_.size()];
+        StoredReply reply;
+        reply.id = postId * 100000 + i + 1;
+        reply.uid = author.uid;
+        reply.name = author.name;
+        reply.txId = author.txId;
+        reply.level = author.level;
+        reply.pm = pmOf(author.uid);
+        reply.time = start + 60 + static_cast<long long>(static_cast<double>(i) * step)
+            + static_cast<long long>(seed % 30);
+        reply.layer = post.nextLayer++;
+        reply.praiseBase
+            = static_cast<long long>((seed >> 8) % 5 == 0 ? (seed >> 12) % 40 : (seed >> 12) % 3);
+        // One sentence or two, now and then a picture or a voice clip: rows of different heights.
+        reply.content = kSayings[(seed >> 16) % kSayings.size()];
+        if ((seed >> 24) % 3 == 0)
+            reply.content += kSayings[(seed >> 28) % kSayings.size()];
+        if ((seed >> 32) % 6 == 0) {
+            reply.content += std::string("[img:") + kPictures[(seed >> 36) % kPictures.size()] + "]";
+            reply.imageSizes = sizesOf(reply.content);
+        } else if ((seed >> 32) % 17 == 1) {
+            reply.voiceId = std::to_string(3000 + (seed >> 40) % 50);
+            reply.voiceLength = std::to_string(2 + (seed >> 44) % 40);
+        }
+        // A third of the replies are answered, by one to three others.
+        if ((seed >> 48) % 3 == 0) {
+            const int answers = 1 + static_cast<int>((seed >> 52) % 3);
+            for (int j = 0; j < answers; ++j) {
+                const uint64_t subSeed = mix(seed + static_cast<uint64_t>(j) + 1);
+                const Author& writer = authors_[subSeed % authors_.size()];
+                reply.subs.push_back({reply.id * 100 + j + 1, writer.uid, writer.name, writer.txId,
+                    kAnswers[(subSeed >> 16) % kAnswers.size()], reply.time + 20 * (j + 1)});
+            }
+        }
+        post.replies.push_back(std::move(reply));
+    }
+}
+
+base::Json PostStore::sizesOf(const std::string& content) const
+{
+    base::Json sizes = base::Json::object();
+    static const std::string kTag = "[img:";
+    for (size_t at = content.find(kTag); at != std::string::npos; at = content.find(kTag, at + 1)) {
+        const size_t end = content.find(']', at);
+        if (end == std::string::npos)
+            break;
+        const std::string id = content.substr(at + kTag.size(), end - at - kTag.size());
+        if (auto size = pictureSizes_.find(id); size != pictureSizes_.end()) {
+            sizes["w" + id] = size->second.first;
+            sizes["h" + id] = size->second.second;
+        }
+    }
+    return sizes;
+}
+
+PostStore::StoredPost* PostStore::post(const std::string& id)
+{
+    for (auto& post : posts_)
+        if (base::stringValue(post.record, "post_id") == id)
+            return &post;
+    return nullptr;
+}
+
+std::pair<PostStore::StoredPost*, size_t> PostStore::replyById(long long id)
+{
+    // Made reply ids carry their post's id; replies added in this run are searched for.
+    for (auto& post : posts_) {
+        if (!post.repliesMade && id / 100000 != base::longLongValue(post.record, "post_id"))
+            continue;
+        makeReplies(post);
+        for (size_t i = 0; i < post.replies.size(); ++i)
+            if (post.replies[i].id == id)
+                return {&post, i};
+    }
+    return {nullptr, 0};
+}
+
+std::optional<Reply> PostStore::answer(const Request& request, const Viewer& viewer)
+{
+    const std::string action = request.route();
+    static const std::set<std::string> kActions = {kLatest, kChannelLatest, "lbbs/post_info2",
+        "lbbs/post_replys", "lbbs/post_last_replys", "lbbs/new_reply_plus", "lbbs/post_sub_reply",
+        "lbbs/del_reply", "lbbs/bbs_praise_add", "lbbs/bbs_praise_del", "lbbs/bbs_act_add",
+        "lbbs/bbs_act_del", "lbbs/get_user_acts", "upload/get_signa"};
+    if (!kActions.count(action))
+        return std::nullopt;
+
+    std::lock_guard<std::mutex> lock(mutex_);
+    load();
+    if (action == kLatest || action == kChannelLatest)
+        return Reply::json(list(request));
+    if (action == "lbbs/post_info2")
+        return Reply::json(postInfo(request, viewer));
+    if (action == "lbbs/post_replys" || action == "lbbs/post_last_replys")
+        return Reply::json(replyPage(request, viewer, action == "lbbs/post_last_replys"));
+    if (action == "lbbs/get_user_acts")
+        return Reply::json(userActs(request, viewer));
+
+    // Acting needs a session we issued; replying, deleting, collecting, reporting and downloading
+    // need a member's.
+    if (viewer.uid.empty())
+        return Reply::json(refusal("session_error"));
+    // Praisers are listed under the name they acted with.
+    if (viewer.member)
+        people_[viewer.uid] = {viewer.uid, viewer.name, viewer.txId, 0};
+    if (action == "lbbs/bbs_praise_add" || action == "lbbs/bbs_praise_del")
+        return Reply::json(praise(request, viewer, action == "lbbs/bbs_praise_add"));
+    if (!viewer.member)
+        return Reply::json(refusal("请先登录"));
+    if (action == "lbbs/new_reply_plus")
+        return Reply::json(addReply(request, viewer));
+    if (action == "lbbs/post_sub_reply")
+        return Reply::json(addSubReply(request, viewer));
+    if (action == "lbbs/del_reply")
+        return Reply::json(deleteReply(request, viewer));
+    if (action == "lbbs/bbs_act_add" || action == "lbbs/bbs_act_del")
+        return Reply::json(act(request, viewer, action == "lbbs/bbs_act_add"));
+    return Reply::json(downloadKey(request, viewer));
+}
+
+// ---- Lists ----
+
+base::Json PostStore::listRecord(const StoredPost& post) const
+{
+    base::Json record = post.record;
+    // Lists carry the preview: without "content" the post reader takes "simple" up to its first tag.
+    if (post.wholeText)
+        record.erase("content");
+    record.erase("content_simple");
+    record["reply_num"] = static_cast<long long>(post.repliesMade
+            ? post.replies.size()
+            : std::max(0LL, base::longLongValue(post.record, "reply_num")));
+    record["praise_num"] = post.praiseBase + static_cast<long long>(post.praisers.size());
+    return record;
+}
+
+base::Json PostStore::list(const Request& request) const
+{
+    std::vector<const StoredPost*> posts;
+    const bool oneChannel = request.route() == kChannelLatest;
+    const std::string channel = request.param("id");
+    for (const auto& post : posts_)
+        if (!oneChannel || base::stringValue(post.record, "kind_id") == channel)
+            posts.push_back(&post);
+
+    const long begin = field(request, "begin", 0);
+    const long length = std::clamp(field(request, "plen", 15), 1L, 100L);
+    if (begin > 0 && static_cast<size_t>(begin) >= posts.size())
+        return {{"ret", 0}, {"not_have", 1}, {"msg", "没有更多了"}};
+    base::Json page = base::Json::array();
+    for (size_t i = static_cast<size_t>(begin); i < posts.size() && i < static_cast<size_t>(begin + length);
+         ++i)
+        page.push_back(listRecord(*posts[i]));
+    return {{"ret", 1}, {"msg", "ok"}, {"list", page}};
+}
+
+// ---- The post page ----
+
+base::Json PostStore::replyJson(const StoredPost& post, const StoredReply& reply, const Viewer& viewer) const
+{
+    (void)post;
+    base::Json subs = base::Json::array();
+    for (const auto& sub : reply.subs)
+        subs.push_back({{"sub_id", sub.id}, {"content", sub.content}, {"reply_time", sub.time},
+            {"tx_id", sub.txId}, {"uid", uidJson(sub.uid)}, {"user_name", sub.name}});
+    base::Json json = {{"reply_id", reply.id}, {"content", reply.content}, {"reply_time", reply.time},
+        {"tx_id", reply.txId}, {"uid", uidJson(reply.uid)}, {"user_name", reply.name},
+        {"isPraise", !viewer.uid.empty() && reply.praisers.count(viewer.uid) ? 1 : 0},
+        {"praise_num", reply.praiseBase + static_cast<long long>(reply.praisers.size())},
+        {"layer", reply.layer},
+        {"img_wh", reply.imageSizes.is_object() ? reply.imageSizes : base::Json::object()},
+        {"sub_list", subs}, {"user_level", reply.level}, {"pm", reply.pm}};
+    if (!reply.voiceId.empty()) {
+        json["xkind"] = "audio";
+        json["xid"] = reply.voiceId;
+        json["xlen"] = reply.voiceLength;
+    }
+    return json;
+}
+
+base::Json PostStore::pageOf(
+    StoredPost& post, long begin, long length, bool newestFirst, const Viewer& viewer)
+{
+    makeReplies(post);
+    base::Json list = base::Json::array();
+    const size_t count = post.replies.size();
+    for (size_t i = static_cast<size_t>(begin); i < count && i < static_cast<size_t>(begin + length); ++i)
+        list.push_back(replyJson(post, post.replies[newestFirst ? count - 1 - i : i], viewer));
+    return list;
+}
+
+base::Json PostStore::replyPage(const Request& request, const Viewer& viewer, bool newestFirst)
+{
+    StoredPost* found = post(request.param("post_id"));
+    if (!found)
+        return refusal("该话题不存在或已被删除");
+    makeReplies(*found);
+    const long begin = field(request, "begin", 0);
+    const long length = std::clamp(field(request, "len", 10), 1L, kMostReplies);
+    if (static_cast<size_t>(begin) >= found->replies.size())
+        return {{"ret", 0}, {"not_have", 1}, {"msg", "没有更多了"}};
+    return {{"ret", 1}, {"msg", "ok"}, {"list", pageOf(*found, begin, length, newestFirst, viewer)}};
+}
+
+base::Json PostStore::postInfo(const Request& request, const Viewer& viewer)
+{
+    StoredPost* found = post(request.param("post_id"));
+    if (!found)
+        return refusal("该话题不存在或已被删除");
+    StoredPost& post = *found;
+    makeReplies(post);
+
+    base::Json body = post.record;
+    body["ret"] = 1;
+    body["msg"] = "ok";
+    const long long kind = base::longLongValue(post.page, "k_status");
+    body["is_nm"] = base::intValue(post.record, "is_nm");
+    body["k_status"] = kind;
+    body["auth_status"] = base::has(post.page, "auth_status") ? base::intValue(post.page, "auth_status") : 1;
+    body["voice_channel"] = base::intValue(post.page, "voice_channel");
+
+    // The neighbours in the post's channel, newer above.
+    std::string up;
+    std::string down;
+    const std::string channel = base::stringValue(post.record, "kind_id");
+    bool passed = false;
+    for (const auto& other : posts_) {
+        if (&other == &post) {
+            passed = true;
+            continue;
+        }
+        if (base::stringValue(other.record, "kind_id") != channel)
+            continue;
+        if (!passed)
+            up = base::stringValue(other.record, "post_id");
+        else if (down.empty())
+            down = base::stringValue(other.record, "post_id");
+    }
+    body["up_post_id"] = up;
+    body["down_post_id"] = down;
+
+    const base::Json* groups = viewer.uid.empty() ? nullptr : base::find(post.viewerGroups, viewer.uid);
+    body["user_group"] = groups && groups->is_array() ? *groups : base::Json::array();
+
+    const long begin = field(request, "begin", 0);
+    const long length = std::clamp(field(request, "len", 10), 1L, kMostReplies);
+    body["list"] = pageOf(post, begin, length, false, viewer);
+    body["reply_num"] = static_cast<long long>(post.replies.size());
+    body["slide_post"] = base::intValue(post.page, "slide_post");
+    body["pm"] = viewer.uid.empty() ? -1 : viewer.pm;
+
+    // "uid:name:picture" of each praiser, ";" between.
+    std::string praisers;
+    for (const auto& uid : post.praisers) {
+        auto person = people_.find(uid);
+        if (person == people_.end())
+            continue;
+        praisers += (praisers.empty() ? "" : ";") + uid + ":" + person->second.name + ":"
+            + std::to_string(person->second.txId);
+    }
+    body["praise_users"] = praisers.empty() ? base::Json() : base::Json(praisers);
+    body["praise_num"] = post.praiseBase + static_cast<long long>(post.praisers.size());
+    body["isCollect"] = post.collectors.count(viewer.uid) ? 1 : 0;
+    body["isReport"] = post.reporters.count(viewer.uid) ? 1 : 0;
+
+    if (kind & (kPaidInPoints | kPaidInMoney)) {
+        const bool bought = !viewer.uid.empty()
+            && (post.buyers.count(viewer.uid) || viewer.uid == base::stringValue(post.record, "uid"));
+        body["is_purchase"] = bought ? 1 : 0;
+        // What was not bought stays on the service.
+        if (!bought)
+            body["content"] = base::stringValue(post.record, "content_simple");
+    }
+    body["post_view"] = base::stringOr(post.page, "post_view", "text");
+
+    base::Json files = base::Json::object();
+    for (const auto& attachment : post.attachments) {
+        const fs::path path = fs::path(folder_) / "files" / attachment.path;
+        auto bytes = readFile(path);
+        if (!bytes)
+            continue;
+        files["file_name_" + attachment.id] = attachment.name;
+        files["file_type_" + attachment.id] = fs::path(attachment.name).extension().string().substr(1);
+        files["file_md5_" + attachment.id] = MyMD5::md5OfBytes(*bytes);
+        files["file_size_" + attachment.id] = static_cast<long long>(bytes->size());
+    }
+    body["file_info"] = files;
+    return body;
+}
+
+// ---- Replies ----
+
+base::Json PostStore::addReply(const Request& request, const Viewer& viewer)
+{
+    StoredPost* found = post(request.param("post_id"));
+    if (!found)
+        return refusal("该话题不存在或已被删除");
+    if (base::longLongValue(found->record, "post_flag") & kRepliesClosed)
+        return refusal("当前话题不允许评论");
+    const bool voice
+        = request.param("xkind") == "audio" && idField(request, "xid") && idField(request, "xlen");
+    if (request.param("content").empty() && !voice)
+        return refusal("内容不能为空");
+    makeReplies(*found);
+    StoredReply reply;
+    reply.id = nextId_++;
+    reply.uid = viewer.uid;
+    reply.name = viewer.name;
+    reply.txId = viewer.txId;
+    reply.pm = viewer.pm;
+    reply.content = request.param("content");
+    reply.time = now();
+    reply.layer = found->nextLayer++;
+    reply.imageSizes = sizesOf(reply.content);
+    if (voice) {
+        reply.voiceId = request.param("xid");
+        reply.voiceLength = request.param("xlen");
+    }
+    found->replies.push_back(std::move(reply));
+    base::Json body = done("回复成功");
+    body["point"] = "2";
+    body["exp"] = "5";
+    return body;
+}
+
+base::Json PostStore::addSubReply(const Request& request, const Viewer& viewer)
+{
+    auto id = idField(request, "reply_id");
+    auto [found, index] = id ? replyById(*id) : std::make_pair(nullptr, size_t{0});
+    if (!found)
+        return refusal("该评论不存在或已被删除");
+    if (base::longLongValue(found->record, "post_flag") & kRepliesClosed)
+        return refusal("当前话题不允许评论");
+    if (request.param("content").empty())
+        return refusal("内容不能为空");
+    StoredReply& reply = found->replies[index];
+    reply.subs.push_back({nextId_++, viewer.uid, viewer.name, viewer.txId, request.param("content"), now()});
+    return done("回复成功");
+}
+
+base::Json PostStore::deleteReply(const Request& request, const Viewer& viewer)
+{
+    auto id = idField(request, "reply_id");
+    auto [found, index] = id ? replyById(*id) : std::make_pair(nullptr, size_t{0});
+    if (!found)
+        return refusal("该评论不存在或已被删除");
+    // The post's author, the reply's writer or a manager; never what the request says it is.
+    const bool allowed = viewer.pm >= 0 || viewer.uid == base::stringValue(found->record, "uid")
+        || viewer.uid == found->replies[index].uid;
+    if (!allowed)
+        return refusal("没有权限删除该评论");
+    found->replies.erase(found->replies.begin() + static_cast<std::ptrdiff_t>(index));
+    return done("删除成功");
+}
+
+// ---- Praise, collect, report ----
+
+base::Json PostStore::praise(const Request& request, const Viewer& viewer, bool add)
+{
+    auto id = idField(request, "support_id");
+    std::set<std::string>* praisers = nullptr;
+    if (id && request.param("praise_kind") == "2") {
+        if (auto [found, index] = replyById(*id); found)
+            praisers = &found->replies[index].praisers;
+    } else if (id) {
+        if (StoredPost* found = post(std::to_string(*id)))
+            praisers = &found->praisers;
+    }
+    if (!praisers)
+        return refusal("内容不存在或已被删除");
+    if (add)
+        return praisers->insert(viewer.uid).second ? done("点赞成功") : refusal("已经赞过了");
+    return praisers->erase(viewer.uid) ? done("取消成功") : refusal("还没有赞过");
+}
+
+base::Json PostStore::act(const Request& request, const Viewer& viewer, bool add)
+{
+    auto id = idField(request, "post_id");
+    const bool report = add && request.param("op") == "1";
+    std::set<std::string>* members = nullptr;
+    if (id && request.param("act_kind") == "2") {
+        // A reply is collected, never reported here.
+        if (auto [found, index] = replyById(*id); found && !report)
+            members = &found->replies[index].collectors;
+    } else if (id) {
+        if (StoredPost* found = post(std::to_string(*id)))
+            members = report ? &found->reporters : &found->collectors;
+    }
+    if (!members)
+        return refusal("内容不存在或已被删除");
+    if (report) {
+        if (request.param("reason").empty())
+            return refusal("请填写举报原因");
+        return members->insert(viewer.uid).second ? done("举报成功") : refusal("已经举报过了");
+    }
+    if (add)
+        return members->insert(viewer.uid).second ? done("收藏成功") : refusal("已经收藏过了");
+    return members->erase(viewer.uid) ? done("取消收藏成功") : refusal("还没有收藏");
+}
+
+base::Json PostStore::userActs(const Request& request, const Viewer& viewer)
+{
+    auto id = idField(request, "post_id");
+    const std::set<std::string>* praisers = nullptr;
+    const std::set<std::string>* collectors = nullptr;
+    const std::set<std::string>* reporters = nullptr;
+    if (id && request.param("act_kind") == "2") {
+        if (auto [found, index] = replyById(*id); found) {
+            praisers = &found->replies[index].praisers;
+            collectors = &found->replies[index].collectors;
+        }
+    } else if (id) {
+        if (StoredPost* found = post(std::to_string(*id))) {
+            praisers = &found->praisers;
+            collectors = &found->collectors;
+            reporters = &found->reporters;
+        }
+    }
+    if (!praisers)
+        return refusal("内容不存在或已被删除");
+    auto has = [&](const std::set<std::string>* set) {
+        return set && !viewer.uid.empty() && set->count(viewer.uid) ? 1 : 0;
+    };
+    base::Json body = done("ok");
+    body["isSupport"] = has(praisers);
+    body["isCollect"] = has(collectors);
+    body["isReport"] = has(reporters);
+    return body;
+}
+
+// ---- Attachments ----
+
+base::Json PostStore::downloadKey(const Request& request, const Viewer&)
+{
+    const std::string cipher = Base64::decodeString(request.param("data"));
+    auto text = cipher.empty() ? std::nullopt : krmsg().decryptUseDES(cipher);
+    auto form = text ? base::parseJson(*text) : std::nullopt;
+    if (!form || !form->is_object())
+        return refusal("参数错误");
+    const std::string id = base::stringValue(*form, "file_id");
+    for (const auto& post : posts_)
+        for (const auto& attachment : post.attachments)
+            if (!id.empty() && attachment.id == id) {
+                std::string address = "http://{{host}}/" + attachment.path;
+                if (fill_)
+                    fill_(address);
+                base::Json body = done("ok");
+                body["download_url"] = address;
+                return body;
+            }
+    return refusal("附件不存在或已被删除");
+}
+
+} // namespace standin

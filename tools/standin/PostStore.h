@@ -1,0 +1,136 @@
+#pragma once
+
+#include "base/Json.h"
+#include "standin/StandinServer.h"
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+// Who asks: the member (or registered device) whose session the request carries in "s_id".
+struct Viewer {
+    std::string uid; // "" without a session we issued
+    bool member = false; // logged in as one of the community's members
+    long long pm = -1; // authority in the channels: 0 creator, 1 super manager, 2 manager
+    std::string name;
+    long long txId = 0;
+};
+
+// The sample community's posts, their replies and sub-replies, kept for the life of the stand-in.
+//   actions/lbbs__new_posts_action2.json  the older posts, as the newest-post list carries them
+//   posts/<post id>.json                  one post each: {"post": the record, "page": the post page's
+//                                         fields ("k_status", "auth_status", "voice_channel",
+//                                         "slide_post", "post_view"), "replies": [...] (else made from
+//                                         the record's "reply_num"), "attachments": [{"id", "path"
+//                                         under files/, "name"}], "buyers", "praisers": [uid],
+//                                         "viewer_groups": {uid: [certification tags]}}
+// Both lists and the post page read the same posts, so counts agree everywhere. Replies without data
+// are made from the post id: the same post always gets the same replies.
+class PostStore {
+public:
+    // `folder` is the sample folder; `fill` puts the stand-in's address for "{{host}}" (known only once
+    // the server listens, so the posts are read on first use). `pmOf` gives a member's authority.
+    PostStore(std::string folder, std::function<void(std::string&)> fill,
+        std::map<std::string, long long> pmByMember);
+
+    // The answer to a post action, or nullopt for another route.
+    std::optional<Reply> answer(const Request& request, const Viewer& viewer);
+
+private:
+    struct SubReply {
+        long long id = 0;
+        std::string uid;
+        std::string name;
+        long long txId = 0;
+        std::string content;
+        long long time = 0;
+    };
+    struct StoredReply {
+        long long id = 0;
+        std::string uid;
+        std::string name;
+        long long txId = 0;
+        int level = 0;
+        long long pm = -1;
+        std::string content;
+        long long time = 0;
+        long long layer = 0;
+        base::Json imageSizes; // "img_wh"
+        std::string voiceId; // "xid", with "xlen", when a voice clip goes with the reply
+        std::string voiceLength;
+        long long praiseBase = 0;
+        std::set<std::string> praisers;
+        std::set<std::string> collectors;
+        std::vector<SubReply> subs;
+    };
+    struct Attachment {
+        std::string id;
+        std::string path; // under files/
+        std::string name;
+    };
+    struct StoredPost {
+        base::Json record;
+        bool wholeText = false;
+        base::Json page;
+        std::vector<StoredReply> replies; // oldest first
+        bool repliesMade = false;
+        long long nextLayer = 1;
+        std::vector<Attachment> attachments;
+        std::set<std::string> buyers;
+        std::set<std::string> praisers;
+        long long praiseBase = 0;
+        std::set<std::string> collectors;
+        std::set<std::string> reporters;
+        base::Json viewerGroups;
+    };
+    struct Author {
+        std::string uid;
+        std::string name;
+        long long txId = 0;
+        int level = 0;
+    };
+
+    void load();
+    // `wholeText`: the record's "content" is the post's whole text, which lists leave out.
+    void addPost(base::Json record, const base::Json& data, bool wholeText);
+    StoredPost* post(const std::string& id);
+    // The post holding a reply, and the reply's index in it.
+    std::pair<StoredPost*, size_t> replyById(long long id);
+    void makeReplies(StoredPost& post);
+    long long pmOf(const std::string& uid) const;
+    // "img_wh" of the sample pictures a text's "[img:id]" tags name.
+    base::Json sizesOf(const std::string& content) const;
+
+    base::Json list(const Request& request) const;
+    base::Json postInfo(const Request& request, const Viewer& viewer);
+    base::Json replyPage(const Request& request, const Viewer& viewer, bool newestFirst);
+    base::Json replyJson(const StoredPost& post, const StoredReply& reply, const Viewer& viewer) const;
+    base::Json pageOf(StoredPost& post, long begin, long length, bool newestFirst, const Viewer& viewer);
+    base::Json listRecord(const StoredPost& post) const;
+    base::Json addReply(const Request& request, const Viewer& viewer);
+    base::Json addSubReply(const Request& request, const Viewer& viewer);
+    base::Json deleteReply(const Request& request, const Viewer& viewer);
+    base::Json praise(const Request& request, const Viewer& viewer, bool add);
+    base::Json act(const Request& request, const Viewer& viewer, bool add);
+    base::Json userActs(const Request& request, const Viewer& viewer);
+    base::Json downloadKey(const Request& request, const Viewer& viewer);
+
+    std::string folder_;
+    std::function<void(std::string&)> fill_;
+    std::map<std::string, long long> pmByMember_;
+    std::mutex mutex_;
+    bool loaded_ = false;
+    std::vector<StoredPost> posts_; // newest first
+    std::vector<Author> authors_; // who writes the made replies
+    std::map<std::string, Author> people_; // names of the members who acted, by uid
+    std::map<std::string, std::pair<int, int>> pictureSizes_; // sample picture id → pixels
+    long long nextId_ = 1000000000000000; // above every made reply and sub-reply id
+};
+
+} // namespace standin
