@@ -118,9 +118,11 @@ void PostViewController::viewDidLoad()
 
     postView()->buyPostViewFlag = buyGiftPostChannel ? 1 : (buyMoneyPostChannel ? 2 : 0);
 
-    const gfx::Size screen = ui::Screen::main().size();
+    // On the page's own bottom edge: the page starts under the navigation bar, not at the screen's top.
+    const ui::Rect bounds = view()->bounds();
     zanView_ = std::make_shared<PostZanAndReplyView>(
-        ui::Rect{0, screen.height - kBottomBarHeight, screen.width, kBottomBarHeight});
+        ui::Rect{0, bounds.height() - kBottomBarHeight, bounds.width(), kBottomBarHeight});
+    zanView_->setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleWidth);
     zanView_->setDelegate(std::static_pointer_cast<PostZanAndReplyViewDelegate>(self()));
     view()->addSubview(zanView_);
     ui::EdgeInsets inset = tableView_->contentInset();
@@ -147,12 +149,14 @@ void PostViewController::initUI()
     tableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self()));
     tableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self()));
     postView()->tableView = tableView_;
+    tableView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     tableView_->setTableHeaderView(postView());
     view()->addSubview(tableView_);
     separator::bottomSeparatorHidden(*tableView_);
 
-    maskView_ = std::make_shared<ui::View>(view()->frame());
+    maskView_ = std::make_shared<ui::View>(view()->bounds());
     maskView_->setBackgroundColor(ui::Color::white(1));
+    maskView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     activityInd_ = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::Gray);
     activityInd_->setCenter(ui::Point{maskView_->bounds().width() / 2, maskView_->bounds().height() / 2});
     activityInd_->startAnimating();

@@ -15,6 +15,7 @@
 #include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
+#include "kits/RefreshControl.h"
 #include "ui/NavigationController.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -354,6 +355,7 @@ TEST_F(PostPageLoadTest, AFailedFirstLoadTellsWhyAndClosesThePageLater)
         EXPECT_TRUE(toastShows(c.toast));
         EXPECT_EQ(page->post, nullptr);
         EXPECT_EQ(page->k_status, 0);
+        EXPECT_TRUE(PVHistory::list().empty());
         EXPECT_NE(page->maskView()->superview(), nullptr);
         EXPECT_EQ(navigation->viewControllers().size(), 2u);
         advance(1.4);
@@ -431,6 +433,7 @@ TEST_F(PostPageLoadTest, AFailedReloadKeepsThePageAndWhatItShows)
         EXPECT_EQ(page->replyList().size(), 3u);
         EXPECT_EQ(page->totalReply, 3);
         EXPECT_FALSE(page->isBuyGiftPostChannel());
+        EXPECT_EQ(PVHistory::list().size(), 1u);
         server().clearRequests();
     }
 }
@@ -671,6 +674,16 @@ TEST_F(PostPageLoadTest, TheFooterAsksTheNextPageAndKeepsTheListOnFailure)
     EXPECT_EQ(sent.back().param("len"), "10");
     // Without a footer a failed page says so.
     EXPECT_TRUE(toastShows("加载失败,请检查网络"));
+
+    // The pull-up footer says it in its title instead, and is ready for the next pull.
+    auto footer = kits::refreshFooter(*page->tableView());
+    ASSERT_NE(footer, nullptr);
+    server().enqueue(kReplies, standin::Reply::json({{"ret", 0}, {"msg", "x"}}));
+    footer->beginRefreshing();
+    settleRequests(kReplies, ++asked);
+    EXPECT_EQ(footer->titleForState(kits::RefreshState::WillRefresh), "加载失败,请检查网络");
+    EXPECT_FALSE(footer->isRefreshing());
+    EXPECT_EQ(page->replyList().size(), 13u);
 }
 
 TEST_F(PostPageLoadTest, SwitchingTheOrderRestartsTheListNewestFirst)
