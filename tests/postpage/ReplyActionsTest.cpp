@@ -337,6 +337,23 @@ TEST_F(ReplyActionsTest, AnyFailedDeletionSaysWhyAndKeepsTheList)
     }
 }
 
+TEST_F(ReplyActionsTest, CollectingAReplyTellsTheServiceAnswer)
+{
+    open();
+    page->currentRow = 4;
+    server().enqueue("lbbs/bbs_act_add", standin::Reply::json({{"ret", 0}, {"msg", "已收藏过"}}));
+    page->replyManagerView(*std::make_shared<ReplyManagerView>(std::vector<std::string>{},
+                               std::weak_ptr<ReplyManagerViewDelegate>{}, ui::Point{}),
+        "收藏");
+    ASSERT_TRUE(pumpUntil([&] { return ui.findText("已收藏过") != nullptr; }));
+    const auto sent = server().requests("lbbs/bbs_act_add");
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].param("post_id"), "702");
+    EXPECT_EQ(sent[0].param("owner_uid"), "402");
+    EXPECT_EQ(sent[0].param("uid"), "20001");
+    EXPECT_EQ(sent[0].param("act_kind"), "2");
+}
+
 TEST_F(ReplyActionsTest, TheLongPressMenuCopiesAndTheTelephoneAlertDials)
 {
     open();
