@@ -112,7 +112,9 @@ void KRPostReplyCell::updateUI()
         return;
     const KRReply& reply = *reply_;
 
+    // Both states: a praise sets the selected title, which a reused row must not carry over.
     praiseBtn_->setTitle(std::to_string(reply.praiseNumber));
+    praiseBtn_->setTitle(std::to_string(reply.praiseNumber), ui::StateSelected);
     praiseBtn_->setImageEdgeInsets({0, -3, 0, 0});
     praiseBtn_->setSelected(reply.isPraised);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "composer/public/PostViewVcReplyBoxView.h"
 #include "postpage/public/KRPostReplyCell.h"
 #include "postpage/public/KRPostSubReplyCell.h"
 #include "postpage/public/KRPostView.h"
@@ -35,7 +36,6 @@ class KrvUserPm;
 class KRReply;
 class KRSubReply;
 class Post;
-class PostViewVcReplyBoxView;
 class ReportPost;
 class ReviewView;
 class GZOpproveView;
@@ -65,7 +65,8 @@ class PostViewController : public KRViewController,
                            public KRPostSubReplyCellDelegate,
                            public PostShareTableViewCellDelegate,
                            public ui::GestureRecognizerDelegate,
-                           public ui::AlertViewDelegate {
+                           public ui::AlertViewDelegate,
+                           public PostViewVcReplyBoxViewDelegate {
 public:
     // The flat list of table section 1: each reply's row, then its sub-replies' rows.
     using ReplyList = std::vector<std::shared_ptr<KRPost>>;
@@ -349,10 +350,11 @@ public:
     void clickedButtonAtIndex(ui::AlertView& alertView, long buttonIndex) override;
     void delReply();
     // The reply box's results.
-    void finishedReplyWithPostViewVcReplyBoxView(
-        PostViewVcReplyBoxView& box, const std::string& msg, long point, long exp);
-    void failedReplyWithPostViewVcReplyBoxView(PostViewVcReplyBoxView& box, const std::string& msg);
-    void subReplySuccessPostViewVcReplyBoxView(PostViewVcReplyBoxView& box, const std::string& content);
+    void finishedReplyWithPostViewVcReplyBoxView(PostViewVcReplyBoxView& box, const std::string& msg,
+        const std::string& point, const std::string& exp) override;
+    void failedReplyWithPostViewVcReplyBoxView(PostViewVcReplyBoxView& box, const std::string& msg) override;
+    void subReplySuccessPostViewVcReplyBoxView(
+        PostViewVcReplyBoxView& box, const std::string& content) override;
     void subReplySuccessWithIndex(long index, const std::string& content);
     void endReplyEditing();
     void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
@@ -426,6 +428,12 @@ private:
     // A preview of the file with that MD5, or the attachment pages; true when a preview was pushed.
     bool openDownloadedFile(const std::string& md5);
 
-    // ---- Reply box (the reply actions' own) ----
+    // ---- Reply box and reply actions ----
     std::shared_ptr<PostViewVcReplyBoxView> boxView_;
+    // The reply row at `row`, or null for a sub-reply row or a row out of the list.
+    std::shared_ptr<KRReply> replyAtRow(long row) const;
+    // Where `reply` is now, or -1 when it left the list.
+    long rowOfReply(const std::shared_ptr<KRReply>& reply) const;
+    // Whether `button` still shows `reply` (its reply row may have been reused meanwhile).
+    static bool buttonShowsReply(const ui::View& button, const std::shared_ptr<KRReply>& reply);
 };

@@ -1,82 +1,388 @@
 #include "postpage/PostViewController.h"
 
+#include "composer/public/PostViewVcReplyBoxView.h"
+#include "postpage/public/KRActRequest.h"
+#include "postpage/public/KRCollection.h"
+#include "postpage/public/KRPraise.h"
+#include "postpage/public/KRSubReply.h"
+#include "posts/public/KRReply.h"
+#include "posts/public/Post.h"
+
+#include "core/net/ApiUrl.h"
+#include "core/net/NetRequest.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
+#include "uikit/controls/Praise.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+
+#include "base/JsonValue.h"
+#include "ui/Application.h"
+#include "ui/NavigationController.h"
+#include "ui/Pasteboard.h"
+#include "ui/Screen.h"
+#include "ui/ScreenEdgePanGestureRecognizer.h"
+
+#include <algorithm>
 #include <optional>
 #include <string>
 
-void PostViewController::postZanAndReplyView(
-    PostZanAndReplyView&, const std::optional<std::string>&, ui::Button&)
+namespace {
+
+std::string localized(std::string_view key)
 {
+    return QLLocalizable::localizedString(key);
+}
+
+// "%@:%@" of a caption and the service's reason; a reply without one names the network.
+std::string withReason(const std::string& caption, const std::string& msg)
+{
+    return localized(caption) + ":" + (msg.empty() ? localized("请检查网络连接") : msg);
+}
+
+void setPopGestureEnabled(ui::ViewController& page, bool enabled)
+{
+    if (auto navigation = page.navigationController())
+        if (auto gesture = navigation->interactivePopGestureRecognizer())
+            gesture->enabled = enabled;
+}
+
+} // namespace
+
+std::shared_ptr<KRReply> PostViewController::replyAtRow(long row) const
+{
+    if (row < 0 || static_cast<size_t>(row) >= replyList_.size())
+        return nullptr;
+    return std::dynamic_pointer_cast<KRReply>(replyList_[static_cast<size_t>(row)]);
+}
+
+long PostViewController::rowOfReply(const std::shared_ptr<KRReply>& reply) const
+{
+    const auto found = std::find(replyList_.begin(), replyList_.end(), reply);
+    return found == replyList_.end() ? -1 : static_cast<long>(found - replyList_.begin());
+}
+
+void PostViewController::postZanAndReplyView(
+    PostZanAndReplyView&, const std::optional<std::string>& title, ui::Button&)
+{
+    if (title == "reply")
+        showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
 }
 
 void PostViewController::toolBarBtnClicked(long tag)
 {
-    // The order switch lives with the reply list; shares come with the reply actions.
+    // Shares come with the share sheet.
     if (tag == 1)
         switchReplyOrder();
 }
 
-void PostViewController::showReplyPopView()
-{
-}
-
 void PostViewController::showReplyBoxViewIsTwoReply(
-    bool, const std::optional<std::string>&, const std::optional<std::string>&)
+    bool twoReply, const std::optional<std::string>& replyID, const std::optional<std::string>& placeHoder)
 {
-}
+    if (!BrintUtil::isLogined()) {
+        ScreenRouter::shared().open(routes::kLogin, base::Json::object(), self(), ScreenRouter::How::Present);
+        return;
+    }
+    if (stopReply) {
+        Praise::hudShowTextOnly(localized("当前话题不允许评论"), view());
+        return;
+    }
+    auto navigation = navigationController();
+    if (!navigation)
+        return;
+    const ui::Rect bounds = view()->bounds();
+    // A refused reply keeps its box and text for the next opening; a sent one starts afresh.
+    if (!boxView_ || newReplyView)
+        boxView_ = std::make_shared<PostViewVcReplyBoxView>(
+            ui::Rect{0, bounds.size.height - 44, bounds.size.width, 44});
 
-void PostViewController::toPostReplyViewControllerByReplyId(const std::string&, long, const std::string&)
-{
-}
+    auto backdrop = ui::Button::make(ui::ButtonType::Custom, ui::Screen::main().bounds());
+    backdrop->setBackgroundColor(ui::Color::rgb(0, 0, 0, 100.0 / 255));
+    const std::weak_ptr<PostViewController> weak = self();
+    backdrop->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
+        if (auto page = weak.lock())
+            page->endReplyEditing();
+    });
+    navigation->view()->addSubview(backdrop);
+    bgBtn_ = backdrop;
+    setPopGestureEnabled(*this, false);
 
-void PostViewController::layerClicked(ui::Button&, long)
-{
-}
-
-void PostViewController::praiseBtnClicked(ui::Button&, long)
-{
-}
-
-void PostViewController::replyManagerView(ReplyManagerView&, const std::string&)
-{
-}
-
-void PostViewController::postManagerView(PostManagerView&, const std::string&)
-{
-}
-
-void PostViewController::setLongClickGesture()
-{
-}
-
-void PostViewController::clickedButtonAtIndex(ui::AlertView&, long)
-{
-}
-
-void PostViewController::delReply()
-{
-}
-
-void PostViewController::finishedReplyWithPostViewVcReplyBoxView(
-    PostViewVcReplyBoxView&, const std::string&, long, long)
-{
-}
-
-void PostViewController::failedReplyWithPostViewVcReplyBoxView(PostViewVcReplyBoxView&, const std::string&)
-{
-}
-
-void PostViewController::subReplySuccessPostViewVcReplyBoxView(PostViewVcReplyBoxView&, const std::string&)
-{
-}
-
-void PostViewController::subReplySuccessWithIndex(long, const std::string&)
-{
+    if (twoReply) {
+        boxView_->setReplyId(replyID.value_or(""));
+        boxView_->setPlaceHolderStr(localized("回复") + " " + placeHoder.value_or("") + ":");
+    } else {
+        boxView_->setPostId(postID());
+        boxView_->setPlaceHolderStr(localized("我也来说一句..."));
+    }
+    boxView_->setTwoReply(twoReply);
+    boxView_->delegate = self();
+    boxView_->replyDelegate = std::static_pointer_cast<PostViewVcReplyBoxViewDelegate>(self());
+    boxView_->setBackgroundColor(ui::Color::rgb(241, 241, 241));
+    backdrop->addSubview(boxView_);
+    boxView_->inputTV()->becomeFirstResponder();
 }
 
 void PostViewController::endReplyEditing()
 {
+    auto box = boxView_;
+    if (box)
+        box->endEditing(true);
+    auto backdrop = bgBtn_.lock();
+    const std::weak_ptr<PostViewController> weak = self();
+    const std::weak_ptr<ui::View> weakBox = box;
+    const std::weak_ptr<ui::View> weakBackdrop = backdrop;
+    ui::View::animate(
+        0.25,
+        [backdrop] {
+            if (backdrop)
+                backdrop->setAlpha(0);
+        },
+        [weak, weakBox, weakBackdrop](bool) {
+            if (auto shown = weakBackdrop.lock())
+                shown->removeFromSuperview();
+            if (auto shown = weakBox.lock())
+                shown->removeFromSuperview();
+            if (auto page = weak.lock(); page && !page->isShowShareView())
+                setPopGestureEnabled(*page, true);
+        });
 }
 
 void PostViewController::scrollViewWillBeginDragging(ui::ScrollView&)
 {
+    if (boxView_)
+        boxView_->inputTV()->resignFirstResponder();
+}
+
+void PostViewController::finishedReplyWithPostViewVcReplyBoxView(
+    PostViewVcReplyBoxView&, const std::string& msg, const std::string& point, const std::string& exp)
+{
+    ++replyNum;
+    if (zanView_)
+        zanView_->setReplyNum(replyNum + (post ? post->replyNum : totalReply));
+    if (pullOrder) {
+        dropReplyList();
+        sortNow = true;
+    }
+    requestReplys(nullptr);
+    if (auto navigation = navigationController())
+        Praise::hudShowMessege(msg, point, exp, navigation->view());
+    newReplyView = true;
+    endReplyEditing();
+}
+
+void PostViewController::failedReplyWithPostViewVcReplyBoxView(
+    PostViewVcReplyBoxView&, const std::string& msg)
+{
+    Praise::hudShowTextOnly(withReason("回复失败", msg), view());
+    endReplyEditing();
+}
+
+void PostViewController::subReplySuccessPostViewVcReplyBoxView(
+    PostViewVcReplyBoxView&, const std::string& content)
+{
+    subReplySuccessWithIndex(currentRow, content);
+}
+
+void PostViewController::subReplySuccessWithIndex(long index, const std::string&)
+{
+    newReplyView = true;
+    endReplyEditing();
+    auto reply = replyAtRow(index);
+    if (!reply)
+        return;
+    const base::Json parameters = {{"post_id", postID()}, {"begin", std::to_string(reply->range.location)},
+        {"len", "1"}, {"need_imgs", "yes"}};
+    const std::string action = pullOrder ? ApiUrl::postLastReplysUrlStr() : ApiUrl::postReplysUrlStr();
+    const std::weak_ptr<PostViewController> weak = self();
+    requestScope().add(NetRequest().urlStr(action, parameters, [weak, reply](const base::Json& answer) {
+        auto page = weak.lock();
+        if (!page)
+            return;
+        const bool wasSorting = page->sortNow;
+        page->sortNow = false;
+        if (base::longLongValue(answer, "ret") == 0 && base::has(answer, "not_have")
+            && base::longLongValue(answer, "not_have") == 1)
+            return;
+        Praise::hudShowTextOnly(localized("回复成功"), page->view());
+        // The list may have changed meanwhile: the reply is found again, and a reply no longer
+        // listed gets nothing.
+        const long row = page->rowOfReply(reply);
+        const base::Json* list = base::find(answer, "list");
+        if (row >= 0 && list && list->is_array() && !list->empty())
+            page->insertSubReplyToReplyList(list->front(), row);
+        if (page->tableView())
+            page->tableView()->reloadData();
+        if (wasSorting && row >= 0)
+            page->gotoRow(row, 1);
+    }));
+}
+
+void PostViewController::praiseBtnClicked(ui::Button& button, long row)
+{
+    auto reply = replyAtRow(row);
+    if (!reply)
+        return;
+    const bool praised = button.isSelected();
+    const std::string replyId = std::to_string(reply->ID);
+    const std::string writer = std::to_string(reply->uid);
+    const auto shown = std::static_pointer_cast<ui::Button>(button.sharedView());
+    const std::weak_ptr<ui::Button> weakButton = shown;
+    const std::weak_ptr<PostViewController> weak = self();
+    auto done = [weak, weakButton, reply, praised](
+                    bool success, const std::string& msg, const std::optional<KRActError>&) {
+        auto page = weak.lock();
+        if (!page)
+            return;
+        if (!success) {
+            Praise::hudShowTextOnly(msg.empty() ? localized("请检查网络连接") : msg, page->view());
+            return;
+        }
+        auto button = weakButton.lock();
+        // The count the button showed, one up or down; a row reused meanwhile keeps its own.
+        long count = reply->praiseNumber + (praised ? -1 : 1);
+        if (button && page->buttonShowsReply(*button, reply)) {
+            if (!praised) {
+                count = base::longLongValue(base::Json(button->titleForState(ui::StateNormal))) + 1;
+                button->setSelected(true);
+                button->setTitle(std::to_string(count), ui::StateSelected);
+            } else {
+                count = base::longLongValue(base::Json(button->titleForState(ui::StateSelected))) - 1;
+                button->setSelected(false);
+                button->setTitle(std::to_string(count), ui::StateNormal);
+            }
+        }
+        reply->isPraised = !praised;
+        reply->praiseNumber = count;
+    };
+    auto task = praised
+        ? KRPraise::cancelPraiseWithKindId(replyId, writer, BrintUtil::getUdidStr(), 2, std::move(done))
+        : KRPraise::praiseWithKindId(replyId, writer, BrintUtil::getUdidStr(), 2, std::move(done));
+    requestScope().add(task);
+}
+
+bool PostViewController::buttonShowsReply(const ui::View& button, const std::shared_ptr<KRReply>& reply)
+{
+    for (const ui::View* view = &button; view; view = view->superviewPointer())
+        if (const auto* cell = dynamic_cast<const KRPostReplyCell*>(view))
+            return cell->reply() == reply;
+    // A button outside a reply row speaks for the row it was given.
+    return true;
+}
+
+void PostViewController::layerClicked(ui::Button& button, long row)
+{
+    currentRow = static_cast<int32_t>(row);
+    auto reply = replyAtRow(row);
+    if (!reply)
+        return;
+    const std::string reader = BrintUtil::getUdidStr();
+    const bool mayDelete = (post && post->uid == reader) || std::to_string(reply->uid) == reader || pm >= 0;
+    std::vector<std::string> titles;
+    if (mayDelete)
+        titles.push_back(localized("删除"));
+    titles.push_back(localized("收藏"));
+    titles.push_back(localized("评论"));
+    const ui::Point p = button.convertPointFrom(button.center(), view().get());
+    const ui::Point anchor{ui::Screen::main().size().width - p.x + 10, 30 - p.y};
+    auto bar = std::make_shared<ReplyManagerView>(
+        std::move(titles), std::static_pointer_cast<ReplyManagerViewDelegate>(self()), anchor);
+    bar->show();
+}
+
+void PostViewController::replyManagerView(ReplyManagerView&, const std::string& selectedButtonTitle)
+{
+    auto reply = replyAtRow(currentRow);
+    if (!reply)
+        return;
+    if (selectedButtonTitle == localized("删除")) {
+        auto alert = ui::AlertView::make(localized("确定删除该评论?"), "",
+            std::static_pointer_cast<ui::AlertViewDelegate>(self()), localized("取消"), {localized("确定")});
+        alert->setTag(kDeleteReplyAlertTag);
+        alert->show();
+    } else if (selectedButtonTitle == localized("收藏")) {
+        const std::weak_ptr<PostViewController> weak = self();
+        requestScope().add(KRCollection::collectionWithKindId(std::to_string(reply->ID),
+            std::to_string(reply->uid), BrintUtil::getUdidStr(), 2,
+            [weak](bool, const std::string& msg, const std::optional<KRActError>&) {
+                if (auto page = weak.lock())
+                    Praise::hudShowTextOnly(msg, page->view());
+            }));
+    } else if (selectedButtonTitle == localized("评论")) {
+        showReplyPopView();
+    }
+}
+
+void PostViewController::showReplyPopView()
+{
+    if (auto reply = replyAtRow(currentRow))
+        toPostReplyViewControllerByReplyId(
+            std::to_string(reply->ID), currentRow, reply->userName.value_or(""));
+}
+
+void PostViewController::toPostReplyViewControllerByReplyId(
+    const std::string& replyId, long, const std::string& name)
+{
+    if (!BrintUtil::isLogined()) {
+        ScreenRouter::shared().open(routes::kLogin, base::Json::object(), self(), ScreenRouter::How::Present);
+        return;
+    }
+    const long long id = base::longLongValue(base::Json(replyId));
+    if (id != 0)
+        showReplyBoxViewIsTwoReply(true, std::to_string(id), name);
+}
+
+void PostViewController::delReply()
+{
+    auto reply = replyAtRow(currentRow);
+    if (!reply)
+        return;
+    const base::Json parameters = {{"reply_id", std::to_string(reply->ID)}, {"uid", reply->uid}};
+    const std::weak_ptr<PostViewController> weak = self();
+    requestScope().add(
+        NetRequest().urlStr(ApiUrl::deleReply1UrlStr(), parameters, [weak, reply](const base::Json& answer) {
+            auto page = weak.lock();
+            if (!page)
+                return;
+            if (base::longLongValue(answer, "ret") == 0) {
+                BrintUtil::showMsg(
+                    localized("删除评论失败"), withReason("原因", base::stringOr(answer, "msg", "")));
+                return;
+            }
+            // Rows may have moved while the request ran: the reply is found again.
+            if (const long row = page->rowOfReply(reply); row >= 0)
+                page->removeReplyToReplyListWithIndex(row);
+            if (page->tableView())
+                page->tableView()->reloadData();
+            Praise::hudShowTextOnly(localized("删除评论成功"), page->view());
+        }));
+}
+
+void PostViewController::postManagerView(PostManagerView& menu, const std::string& selectedButtonTitle)
+{
+    if (menu.tag() != kLongPressMenuTag)
+        return;
+    if (selectedButtonTitle == localized("复制")) {
+        auto reply = replyAtRow(currentRow);
+        if (!reply)
+            return;
+        ui::Pasteboard::general().setString(reply->content.value_or(""));
+        Praise::hudShowTextOnly(localized("已复制到剪切板"), view());
+    } else if (selectedButtonTitle == localized("删除")) {
+        delReply();
+    }
+}
+
+void PostViewController::setLongClickGesture()
+{
+    clicked = true;
+}
+
+void PostViewController::clickedButtonAtIndex(ui::AlertView& alertView, long buttonIndex)
+{
+    if (buttonIndex != 1)
+        return;
+    if (alertView.tag() == kTelephoneAlertTag)
+        ui::Application::shared().openURL("tel:" + telephoneNumberStr);
+    else if (alertView.tag() == kDeleteReplyAlertTag)
+        delReply();
 }
