@@ -17,6 +17,7 @@ void registerScreens()
     router.registerRoute("KRVOpprovePindaoTableVc", [](const base::Json& parameters) {
         auto channel = std::make_shared<KRVOpprovePindaoTableVc>();
         channel->setKind_id(base::stringValue(parameters, "kind_id"));
+        channel->setChannelName(base::stringValue(parameters, "channel_name"));
         return channel;
     });
     router.registerRoute(

@@ -14,9 +14,12 @@ public:
 
     const std::string& kind_id() const { return kindId_; }
     void setKind_id(std::string value) { kindId_ = std::move(value); }
+    const std::string& channelName() const { return channelName_; }
+    void setChannelName(std::string value) { channelName_ = std::move(value); }
 
     void viewDidLoad() override;
 
 private:
     std::string kindId_;
+    std::string channelName_;
 };

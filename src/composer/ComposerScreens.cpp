@@ -1,5 +1,7 @@
 #include "composer/ComposerScreens.h"
 
+#include "composer/AttachmentViewController.h"
+
 #include "composer/NewPostViewController.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
@@ -18,6 +20,10 @@ void registerScreens()
         composer->setSubContent(base::stringValue(parameters, "sub_content"));
         composer->setSuperPVJump(base::boolValue(parameters, "super_pv_jump"));
         return composer;
+    });
+    ScreenRouter::shared().registerRoute(routes::kAttachments, [](const base::Json& parameters) {
+        return AttachmentViewController::makeWithFilePages(
+            base::boolValue(parameters, "push_from_my_tab_vc"));
     });
 }
 

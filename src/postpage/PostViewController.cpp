@@ -3,6 +3,7 @@
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/KRAudioPlayerManger.h"
 #include "audio/public/MusicManager.h"
+#include "channels/public/HNPCircleJumpTool.h"
 #include "me/public/PVHistory.h"
 #include "postpage/public/KRPraise.h"
 #include "posts/public/Post.h"
@@ -117,9 +118,11 @@ void PostViewController::viewDidLoad()
 
     postView()->buyPostViewFlag = buyGiftPostChannel ? 1 : (buyMoneyPostChannel ? 2 : 0);
 
-    const gfx::Size screen = ui::Screen::main().size();
+    // On the page's own bottom edge: the page starts under the navigation bar, not at the screen's top.
+    const ui::Rect bounds = view()->bounds();
     zanView_ = std::make_shared<PostZanAndReplyView>(
-        ui::Rect{0, screen.height - kBottomBarHeight, screen.width, kBottomBarHeight});
+        ui::Rect{0, bounds.height() - kBottomBarHeight, bounds.width(), kBottomBarHeight});
+    zanView_->setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleWidth);
     zanView_->setDelegate(std::static_pointer_cast<PostZanAndReplyViewDelegate>(self()));
     view()->addSubview(zanView_);
     ui::EdgeInsets inset = tableView_->contentInset();
@@ -146,12 +149,14 @@ void PostViewController::initUI()
     tableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self()));
     tableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self()));
     postView()->tableView = tableView_;
+    tableView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     tableView_->setTableHeaderView(postView());
     view()->addSubview(tableView_);
     separator::bottomSeparatorHidden(*tableView_);
 
-    maskView_ = std::make_shared<ui::View>(view()->frame());
+    maskView_ = std::make_shared<ui::View>(view()->bounds());
     maskView_->setBackgroundColor(ui::Color::white(1));
+    maskView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     activityInd_ = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::Gray);
     activityInd_->setCenter(ui::Point{maskView_->bounds().width() / 2, maskView_->bounds().height() / 2});
     activityInd_->startAnimating();
@@ -258,108 +263,149 @@ void PostViewController::updateData()
         header->beginRefreshing();
 }
 
+std::string PostViewController::postInfoFailureText(const base::Json& reply)
+{
+    const base::Json* msg = base::find(reply, "msg");
+    if (msg && msg->is_string() && msg->get<std::string>() == "session_error")
+        return localized("会话超时！请重试.");
+    if (msg && !msg->is_null())
+        return localized("原因") + ":" + base::stringValue(*msg);
+    // No reason given: say what a failed transfer says rather than "(null)".
+    return localized("请求超时！请重试。");
+}
+
+std::optional<PostViewController::PostInfo> PostViewController::readPostInfo(
+    const base::Json& reply, bool buyGiftPostChannel, bool buyMoneyPostChannel)
+{
+    // A failed reply leaves every flag, tag and count as it was.
+    if (!reply.is_object() || base::intValue(reply, "ret") == 0)
+        return std::nullopt;
+
+    PostInfo info;
+    info.niminUser = base::intValue(reply, "is_nm");
+    info.k_status = base::intValue(reply, "k_status");
+    info.auth_status = base::intValue(reply, "auth_status");
+    info.voiceChannel = base::boolValue(reply, "voice_channel");
+    info.UpPostId = textOf(reply, "up_post_id");
+    info.DownPostId = textOf(reply, "down_post_id");
+    if (const base::Json* userGroup = base::find(reply, "user_group"))
+        info.opproveArr = KRVMineOpproveTagModel::modelsWithArray(*userGroup);
+
+    base::Json copy = rewriteVoiceTags(reply);
+    info.totalReply = base::intValue(copy, "reply_num");
+
+    if (info.k_status == 64) {
+        buyGiftPostChannel = true;
+        buyMoneyPostChannel = false;
+    } else if (info.k_status == 32) {
+        buyMoneyPostChannel = true;
+        buyGiftPostChannel = false;
+    } else if (info.k_status == 4) {
+        copy["post_view"] = "text";
+    }
+    info.buyGiftPostChannel = buyGiftPostChannel;
+    info.buyMoneyPostChannel = buyMoneyPostChannel;
+
+    if (const base::Json* list = base::find(copy, "list"))
+        appendReplyPage(info.replies, *list);
+
+    info.post = Post::getPostByJson(copy);
+    info.flagArray = QuilTools::getFlagArrayWithFlag(info.post->flag);
+    info.slidePicture = base::boolValue(copy, "slide_post");
+    info.pm = base::intValue(copy, "pm");
+    const std::string users = textOf(copy, "praise_users");
+    if (base::has(copy, "praise_users") && users != "null")
+        info.praiseUsers = users;
+
+    const bool paidChannel = buyGiftPostChannel || buyMoneyPostChannel;
+    const bool bought = base::intValue(copy, "is_purchase") >= 1;
+    info.text = info.post->content.value_or("");
+    if (base::has(copy, "is_purchase")) {
+        if (buyGiftPostChannel)
+            info.buyPostViewFlag = 1;
+        else if (buyMoneyPostChannel)
+            info.buyPostViewFlag = 2;
+        info.haveBuyPost = bought;
+        if (!bought)
+            info.text = info.post->content_simple.value_or("");
+    }
+
+    if (base::stringValue(copy, "post_view") == "hlink" && info.post->pindaoID != 2) {
+        info.hlink = true;
+        info.hlinkShareDesc = HNPExtension::removeIMG(info.post->content_simple.value_or(""));
+        info.richText = !paidChannel || bought;
+    }
+
+    info.elements = KRCoreTextRegularMatch::arrayFromString(info.text);
+    applyFileDetails(info.elements, copy, *info.post);
+    KRCoreTextGetSize::regularMatchArrayHadHeightFromRegularMatchArray(
+        info.elements, KRCoreTextGetSize::coreTextImageHWsFromServerImageWHs(info.post->imageWHs));
+    return info;
+}
+
 void PostViewController::handlePostInfoReply(const base::Json& reply)
 {
     if (tableView_)
         if (auto header = kits::refreshHeader(*tableView_))
             header->endRefreshing();
 
-    // A failed reply leaves every flag, tag and count as it was.
-    if (!reply.is_object() || base::intValue(reply, "ret") == 0) {
-        const base::Json* msg = base::find(reply, "msg");
-        std::string text;
-        if (msg && msg->is_string() && msg->get<std::string>() == "session_error")
-            text = localized("会话超时！请重试.");
-        else if (msg && !msg->is_null())
-            text = localized("原因") + ":" + base::stringValue(*msg);
-        else
-            text = localized("请求超时！请重试。");
-        showToast(text);
+    std::optional<PostInfo> read = readPostInfo(reply, buyGiftPostChannel, buyMoneyPostChannel);
+    if (!read) {
+        showToast(postInfoFailureText(reply));
         closeAfterFailure();
         return;
     }
+    PostInfo& info = *read;
 
-    niminUser = base::intValue(reply, "is_nm");
-    k_status = base::intValue(reply, "k_status");
-    auth_status = base::intValue(reply, "auth_status");
-    const bool voiceChannel = base::boolValue(reply, "voice_channel");
-    EWAudioStreamer::shareManager().setVoiceChannel(voiceChannel);
-    postView()->setFMChannel(voiceChannel);
-    UpPostId = textOf(reply, "up_post_id");
-    DownPostId = textOf(reply, "down_post_id");
-
-    const base::Json* userGroup = base::find(reply, "user_group");
-    opproveArr = userGroup ? KRVMineOpproveTagModel::modelsWithArray(*userGroup)
-                           : std::vector<KRVMineOpproveTagModel>{};
+    niminUser = info.niminUser;
+    k_status = info.k_status;
+    auth_status = info.auth_status;
+    EWAudioStreamer::shareManager().setVoiceChannel(info.voiceChannel);
+    postView()->setFMChannel(info.voiceChannel);
+    UpPostId = info.UpPostId;
+    DownPostId = info.DownPostId;
+    opproveArr = std::move(info.opproveArr);
     postView()->setOpproveTagArray(opproveArr);
-
-    base::Json copy = rewriteVoiceTags(reply);
-    totalReply = base::intValue(copy, "reply_num");
-
-    if (k_status == 64) {
-        buyGiftPostChannel = true;
-        buyMoneyPostChannel = false;
-    } else if (k_status == 32) {
-        buyMoneyPostChannel = true;
-        buyGiftPostChannel = false;
-    } else if (k_status == 4) {
-        copy["post_view"] = "text";
-    }
+    totalReply = info.totalReply;
+    buyGiftPostChannel = info.buyGiftPostChannel;
+    buyMoneyPostChannel = info.buyMoneyPostChannel;
 
     dropReplyList();
-    if (const base::Json* list = base::find(copy, "list"))
-        addListToReplyList(*list);
+    replyList_ = std::move(info.replies);
 
-    post = Post::getPostByJson(copy);
-    flagArray = QuilTools::getFlagArrayWithFlag(post->flag);
-    slidePicture = base::boolValue(copy, "slide_post");
-    pm = base::intValue(copy, "pm");
-    const std::string users = textOf(copy, "praise_users");
-    praiseUsers = (!base::has(copy, "praise_users") || users == "null") ? std::nullopt
-                                                                        : std::optional<std::string>(users);
+    post = info.post;
+    flagArray = std::move(info.flagArray);
+    slidePicture = info.slidePicture;
+    pm = info.pm;
+    praiseUsers = std::move(info.praiseUsers);
 
     cachePindaoKind();
 
-    const bool paidChannel = buyGiftPostChannel || buyMoneyPostChannel;
-    const bool hasPurchase = base::has(copy, "is_purchase");
-    const bool bought = base::intValue(copy, "is_purchase") >= 1;
-    std::string text = post->content.value_or("");
-    if (hasPurchase) {
-        if (buyGiftPostChannel)
-            postView()->buyPostViewFlag = 1;
-        else if (buyMoneyPostChannel)
-            postView()->buyPostViewFlag = 2;
-        postView()->setHaveBuyPost(bought);
-        if (!bought)
-            text = post->content_simple.value_or("");
-    }
-
+    if (info.buyPostViewFlag)
+        postView()->buyPostViewFlag = *info.buyPostViewFlag;
+    if (info.haveBuyPost)
+        postView()->setHaveBuyPost(*info.haveBuyPost);
     if (KRAppSetting::standardSetting().isOpenPostTradingAuth() && buyMoneyPostChannel)
         postView()->setOpenTradingAuth(true);
 
     requestPraise();
-    if (!paidChannel)
+    if (!buyGiftPostChannel && !buyMoneyPostChannel)
         requestReward();
     tableView_->reloadData();
 
     PVHistory::addPVLog(PVHistory::getPostLog(std::atoll(post->postId.c_str()), post->title.value_or("")));
 
-    if (base::stringValue(copy, "post_view") == "hlink" && post->pindaoID != 2) {
+    if (info.hlink) {
         hlink = true;
-        hlinkShareDesc = HNPExtension::removeIMG(post->content_simple.value_or(""));
-        if (!paidChannel || bought) {
+        hlinkShareDesc = info.hlinkShareDesc;
+        if (info.richText) {
             postView()->setRichText(true);
-            postView()->showContent = text;
+            postView()->showContent = info.text;
         }
     }
 
-    KRCoreTextArray elements = KRCoreTextRegularMatch::arrayFromString(text);
-    applyFileDetails(elements, copy);
-    KRCoreTextGetSize::regularMatchArrayHadHeightFromRegularMatchArray(
-        elements, KRCoreTextGetSize::coreTextImageHWsFromServerImageWHs(post->imageWHs));
-
     postView()->setFrame(ui::Rect{0, 0, view()->bounds().width(), 100});
-    postView()->regularMatchArray = elements;
+    postView()->regularMatchArray = std::move(info.elements);
     postView()->post = post;
     postView()->updateData();
 
@@ -380,7 +426,9 @@ void PostViewController::handlePostInfoReply(const base::Json& reply)
     loaded_ = true;
 
     showShareView();
-    showMubanBtn = true;
+    // Channels of kinds 4 and 2 offer no template item; a channel not cached yet does.
+    const long cachedKind = HNPCircleJumpTool::channelWithId(std::to_string(post->pindaoID));
+    showMubanBtn = cachedKind != 4 && cachedKind != 2;
     postView()->updateData();
     if (k_status == 128)
         setupReviewBtnForStatus();
@@ -459,7 +507,7 @@ std::string PostViewController::fileSizeText(float bytes)
     return text;
 }
 
-void PostViewController::applyFileDetails(KRCoreTextArray& array, const base::Json& reply)
+void PostViewController::applyFileDetails(KRCoreTextArray& array, const base::Json& reply, Post& post)
 {
     static const base::Json kNone = base::Json::object();
     const base::Json* found = base::find(reply, "file_info");
@@ -475,11 +523,9 @@ void PostViewController::applyFileDetails(KRCoreTextArray& array, const base::Js
         element->fileType = textOf(info, "file_type_" + id);
         element->fileMD5 = textOf(info, "file_md5_" + id);
         element->fileSize = fileSizeText(base::floatValue(info, "file_size_" + id));
-        if (post) {
-            if (!post->AttachmentParameterDic.is_object())
-                post->AttachmentParameterDic = base::Json::object();
-            post->AttachmentParameterDic["file_name_" + id] = element->fileName;
-        }
+        if (!post.AttachmentParameterDic.is_object())
+            post.AttachmentParameterDic = base::Json::object();
+        post.AttachmentParameterDic["file_name_" + id] = element->fileName;
     }
 }
 

@@ -194,7 +194,41 @@ public:
 
     // The post-info request's parameters, in the order they are sent.
     base::Json postInfoParameters();
-    // Applies one post-info reply (or a transport failure's user info) to the page.
+    // What a post-info reply gives the page, read apart from the page.
+    struct PostInfo {
+        int32_t niminUser = 0;
+        int32_t k_status = 0;
+        int32_t auth_status = 0;
+        bool voiceChannel = false;
+        std::string UpPostId;
+        std::string DownPostId;
+        std::vector<KRVMineOpproveTagModel> opproveArr;
+        int32_t totalReply = 0;
+        bool buyGiftPostChannel = false;
+        bool buyMoneyPostChannel = false;
+        ReplyList replies;
+        std::shared_ptr<Post> post;
+        std::vector<std::string> flagArray;
+        bool slidePicture = false;
+        int32_t pm = 0;
+        std::optional<std::string> praiseUsers;
+        // Set only by a reply that says whether the viewer bought the post.
+        std::optional<int> buyPostViewFlag;
+        std::optional<bool> haveBuyPost;
+        // The text the header shows: the whole post, or the free preview of a paid one not bought.
+        std::string text;
+        bool hlink = false;
+        std::string hlinkShareDesc;
+        // The header shows the web page of `text`.
+        bool richText = false;
+        // `text` split and sized, files with their details.
+        KRCoreTextArray elements;
+    };
+    // Nullopt for a failed reply; the channel flags are the page's before the reply.
+    static std::optional<PostInfo> readPostInfo(
+        const base::Json& reply, bool buyGiftPostChannel, bool buyMoneyPostChannel);
+    static std::string postInfoFailureText(const base::Json& reply);
+    // Applies one post-info reply to the page.
     void handlePostInfoReply(const base::Json& reply);
     void handlePostInfoFailure(const net::HttpError& error);
 
@@ -204,6 +238,9 @@ public:
     static base::Json rewriteVoiceTags(const base::Json& reply);
     // "%.2lfKB" up to 1 MB, "%.2lfMB" up to 999 MB, "%.2lfGB" above.
     static std::string fileSizeText(float bytes);
+    // The file elements of `array` get their names, kinds and sizes from the reply's "file_info"; the
+    // post keeps the names.
+    static void applyFileDetails(KRCoreTextArray& array, const base::Json& reply, Post& post);
 
     // ---- Reply list and paging ----
     void setUpRefresh();
@@ -340,8 +377,6 @@ private:
     // The delayed close after a failed first load.
     void closeAfterFailure();
     void showToast(const std::string& text);
-    // The file elements of `array` get their names, kinds and sizes from "file_info".
-    void applyFileDetails(KRCoreTextArray& array, const base::Json& reply);
 
     std::string postID_;
     bool hideShare_ = false;

@@ -402,8 +402,7 @@ std::shared_ptr<ui::View> PostViewController::viewForHeaderInSection(ui::TableVi
     if (auto image = gfx::Image::named("3.0内容系统Sequence.png")) {
         order->setImage(*image);
         const auto theme = KRAppSetting::standardSetting().themeColor;
-        order->setImage(
-            image->tinted(theme.value_or(ui::Color::rgb(255, 102, 0))), ui::StateSelected);
+        order->setImage(image->tinted(theme.value_or(ui::Color::rgb(255, 102, 0))), ui::StateSelected);
     }
     order->setCenter(ui::Point{order->center().x, label->center().y});
     order->setSelected(pullOrder);

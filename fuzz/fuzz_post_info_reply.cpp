@@ -1,0 +1,77 @@
+// Any JSON as the post page's post-info reply, read as from a plain, a points and a money channel:
+// a failed reply gives nothing; otherwise the reply rows are numbered without gaps, every voice clip
+// became a tag, every file element got a size text and the header's text is the post's whole text or
+// its preview.
+#include "postpage/PostViewController.h"
+#include "posts/public/Post.h"
+
+#include "FuzzQuiet.h"
+#include "FuzzReplyRows.h"
+
+#include "base/Json.h"
+#include "base/JsonValue.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace {
+
+bool endsWith(const std::string& text, std::string_view tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+void check(const base::Json& reply, bool gift, bool money)
+{
+    const auto info = PostViewController::readPostInfo(reply, gift, money);
+    if (!reply.is_object() || base::intValue(reply, "ret") == 0) {
+        if (info)
+            __builtin_trap();
+        return;
+    }
+    if (!info || !info->post)
+        __builtin_trap();
+    fuzz::checkReplyRows(info->replies);
+    // A fresh page numbers each reply's sub-replies 1, 2, 3, ...
+    for (size_t i = 1; i < info->replies.size(); ++i) {
+        const auto& range = info->replies[i]->range;
+        if (range.length != 0 && range.length != info->replies[i - 1]->range.length + 1)
+            __builtin_trap();
+    }
+    if (info->buyGiftPostChannel && info->buyMoneyPostChannel
+        && (info->k_status == 64 || info->k_status == 32))
+        __builtin_trap();
+    const std::string whole = info->post->content.value_or("");
+    if (info->text != whole && info->text != info->post->content_simple.value_or(""))
+        __builtin_trap();
+    for (const auto& element : info->elements)
+        if (element->kind == 4 && !element->fileSize.empty() && !endsWith(element->fileSize, "KB")
+            && !endsWith(element->fileSize, "MB") && !endsWith(element->fileSize, "GB"))
+            __builtin_trap();
+    if (info->hlink && info->post->pindaoID == 2)
+        __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::quietLogs();
+    auto json = base::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!json)
+        return 0;
+    check(*json, false, false);
+    check(*json, true, false);
+    check(*json, false, true);
+    // The rewrite leaves no clip fields behind and never touches a record twice.
+    base::Json copy = PostViewController::rewriteVoiceTags(*json);
+    if (copy.is_object() && base::stringValue(copy, "xkind").empty() && base::has(copy, "xid")
+        && base::has(*json, "xid") && base::stringValue(*json, "xkind") == "audio"
+        && base::longLongValue(*json, "xid") >= 1 && base::longLongValue(*json, "xlen") >= 1)
+        __builtin_trap();
+    if (PostViewController::rewriteVoiceTags(copy) != copy)
+        __builtin_trap();
+    return 0;
+}

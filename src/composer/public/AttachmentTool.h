@@ -1,0 +1,86 @@
+#pragma once
+
+#include "net/HttpClient.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+// One attachment download: the HTTP client's streaming transfer of one address into one file. The
+// bytes travel on the client's worker; every report arrives on the main loop.
+class AttachmentDownloadOperation {
+public:
+    // Transferring: started, neither paused nor ended.
+    bool isExecuting() const;
+    bool isPaused() const;
+    bool isFinished() const;
+    // Pause keeps the partial file; resume asks for the rest of it.
+    void pause();
+    void resume();
+    void cancel();
+
+    // The file the bytes go to, and its name in the folder.
+    const std::string& filePath() const { return path_; }
+    const std::string& fileName() const { return name_; }
+
+private:
+    friend class AttachmentTool;
+    net::HttpTask task_;
+    std::string path_;
+    std::string name_;
+    // Bytes in the file at the last report, so each report can tell what it added.
+    int64_t reported_ = 0;
+    bool ended_ = false;
+};
+
+// The one registry of attachment downloads, shared by the download tool, the post page and the
+// attachment pages. Main thread only. Its entries by kind of key: file name → the running operation;
+// file name followed by its path → the expected size in MiB; full path → the progress fraction;
+// file MD5 → the last progress text.
+class AttachmentDownloadDic {
+public:
+    using Value = std::variant<std::shared_ptr<AttachmentDownloadOperation>, double, std::string>;
+
+    static AttachmentDownloadDic& shared();
+
+    std::shared_ptr<AttachmentDownloadOperation> operation(const std::string& key) const;
+    std::optional<double> number(const std::string& key) const;
+    std::optional<std::string> text(const std::string& key) const;
+    void setObject(const std::string& key, Value value);
+    void removeObjectForKey(const std::string& key);
+
+private:
+    friend class base::Singleton<AttachmentDownloadDic>;
+    friend class AttachmentTool;
+    AttachmentDownloadDic() = default;
+
+    std::map<std::string, Value> entries_;
+    // Numbers the names of files that would replace one already in the folder; the first gets 2.
+    int nameCounter_ = 1;
+};
+
+class AttachmentTool {
+public:
+    using Operation = std::shared_ptr<AttachmentDownloadOperation>;
+    using DownloadSuccess = std::function<void(AttachmentDownloadOperation&, const net::HttpResponse&)>;
+    using DownloadFailure = std::function<void(AttachmentDownloadOperation&, const net::HttpError&)>;
+    // Bytes this report added, bytes so far, bytes expected (-1 when the service does not say).
+    using DownloadProgress = std::function<void(uint64_t bytes, int64_t totalRead, int64_t totalExpected)>;
+
+    // Streams `urlStr` into `downloadPath`/`fileName` and starts at once; the folder is created when
+    // missing. The name is made safe for the folder first; a name already taken gets the process's
+    // next number before its extension ("report2.pdf", then "report23.pdf" if that is taken too), so
+    // no file is overwritten. The operation is registered under the name it is stored under. A
+    // failed transfer leaves its partial file.
+    static Operation downloadFileURLStr(const std::string& urlStr, const std::string& downloadPath,
+        const std::string& fileName, DownloadSuccess downloadSuccess, DownloadFailure downloadFailure,
+        DownloadProgress progress = nullptr);
+
+    // The name a clash gives `fileName` with counter `number`: the number goes before the last
+    // extension ("a.b.txt" → "a.b2.txt"), or in front of a name without a dot ("README" → "2.README").
+    static std::string numberedName(const std::string& fileName, int number);
+};

@@ -1,0 +1,773 @@
+#include "support/ServiceTest.h"
+#include "support/UIDriver.h"
+
+#include "postpage/PostViewController.h"
+#include "posts/public/KRReply.h"
+#include "posts/public/Post.h"
+
+#include "audio/public/EWAudioStreamer.h"
+#include "audio/public/MusicManager.h"
+#include "me/public/PVHistory.h"
+
+#include "base/JsonValue.h"
+#include "core/app/KRAppSetting.h"
+#include "core/net/KRVUrlCacher.h"
+#include "core/net/NetRequest.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
+#include "kits/RefreshControl.h"
+#include "ui/NavigationController.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace velmora::test;
+
+namespace {
+
+constexpr const char* kPostInfo = "lbbs/post_info2";
+constexpr const char* kReplies = "lbbs/post_replys";
+constexpr const char* kLastReplies = "lbbs/post_last_replys";
+
+base::Json reply(long id, base::Json subs = nullptr, base::Json extra = base::Json::object())
+{
+    base::Json item = {{"reply_id", id}, {"uid", 300 + id}, {"user_name", "读者" + std::to_string(id)},
+        {"content", "回复" + std::to_string(id)}, {"reply_time", 1767225600}, {"layer", id + 1}};
+    if (!subs.is_null())
+        item["sub_list"] = std::move(subs);
+    for (auto& [key, value] : extra.items())
+        item[key] = value;
+    return item;
+}
+
+base::Json sub(long id, long uid = 400)
+{
+    return {{"sub_id", id}, {"uid", uid}, {"user_name", "路人"}, {"content", "附和" + std::to_string(id)},
+        {"reply_time", 1767225600}};
+}
+
+base::Json replies(long first, long count)
+{
+    base::Json list = base::Json::array();
+    for (long i = first; i < first + count; ++i)
+        list.push_back(reply(i));
+    return list;
+}
+
+// A post-info reply of post 51 by member 20001 in channel 7.
+base::Json postInfo(base::Json extra = base::Json::object())
+{
+    base::Json info = {{"ret", 1}, {"post_id", 51}, {"uid", 20001}, {"subject", "山里的早晨"},
+        {"content", "全文"}, {"content_simple", "预览"}, {"kind_id", 7}, {"read_num", 12}, {"praise_num", 7},
+        {"reply_num", 3}, {"list", replies(0, 3)}};
+    for (auto& [key, value] : extra.items())
+        info[key] = value;
+    return info;
+}
+
+std::string joined(const KRCoreTextArray& elements)
+{
+    std::string text;
+    for (const auto& element : elements)
+        text += element->string;
+    return text;
+}
+
+std::vector<std::pair<size_t, size_t>> ranges(const PostViewController::ReplyList& list)
+{
+    std::vector<std::pair<size_t, size_t>> out;
+    for (const auto& row : list)
+        out.emplace_back(row->range.location, row->range.length);
+    return out;
+}
+
+class Opener : public PostViewControllerDelegate {
+public:
+    void postViewController(ui::ViewController&, long index, const Post& post) override
+    {
+        calls.push_back({index, post.readNum, post.zan, post.replyNum});
+    }
+    struct Call {
+        long index;
+        int readNum;
+        int zan;
+        int replyNum;
+        bool operator==(const Call&) const = default;
+    };
+    std::vector<Call> calls;
+};
+
+class PostPageLoadTest : public ServiceTest {
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
+        window = std::make_shared<ui::Window>();
+        window->makeKeyAndVisible();
+    }
+
+    // Pushes a post page over a plain list screen and waits until its post-info reply is handled.
+    std::shared_ptr<PostViewController> open(
+        standin::Reply first, const std::function<void(PostViewController&)>& prepare = {})
+    {
+        server().enqueue(kPostInfo, std::move(first));
+        auto page = std::make_shared<PostViewController>();
+        page->setPostID("51");
+        if (prepare)
+            prepare(*page);
+        navigation = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
+        window->setRootViewController(navigation);
+        navigation->pushViewController(page, false);
+        ui.settle();
+        settleRequests(kPostInfo, 1);
+        return page;
+    }
+
+    void settleRequests(const char* route, size_t count)
+    {
+        EXPECT_TRUE(pumpUntil([&] { return server().requests(route).size() >= count; }));
+        waitUntilIdle();
+        ui.settle();
+    }
+
+    bool toastShows(const std::string& text) { return ui.findText(text) != nullptr; }
+
+    UIDriver ui;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::NavigationController> navigation;
+};
+
+TEST_F(PostPageLoadTest, PostInfoAsksItsParametersInOrderAndMinusOneWithoutAnId)
+{
+    KRAppSetting::standardSetting().address = "杭州";
+    auto page = open(standin::Reply::json(postInfo()), [](PostViewController& p) { p.setPostID(""); });
+    EXPECT_EQ(page->postID(), "-1");
+
+    const auto sent = server().requests(kPostInfo).front();
+    const std::vector<std::pair<std::string, std::string>> expected
+        = {{"post_id", "-1"}, {"uid", BrintUtil::getUdidStr()}, {"need_pm", "true"},
+            {"gps_lng", KRAppSetting::standardSetting().longitudeStr()},
+            {"gps_lat", KRAppSetting::standardSetting().latitudeStr()}, {"addr", "杭州"}, {"begin", "0"},
+            {"len", "10"}, {"need_flag", "true"}, {"need_imgs", "yes"}, {"post_view", "hlink"},
+            {"need_file", "yes"}};
+    std::vector<std::pair<std::string, std::string>> ours;
+    for (const auto& pair : sent.query)
+        for (const auto& [key, value] : expected)
+            if (pair.first == key)
+                ours.push_back(pair);
+    EXPECT_EQ(ours, expected);
+}
+
+struct StateCase {
+    const char* name;
+    base::Json extra;
+    std::function<void(PostViewController&)> prepare;
+    std::function<void(PostViewController&)> check;
+};
+
+TEST_F(PostPageLoadTest, EachReplyFieldSetsItsPartOfThePageState)
+{
+    const std::vector<StateCase> cases = {
+        {"points channel, not bought", {{"k_status", 64}, {"is_purchase", 0}}, {},
+            [](PostViewController& p) {
+                EXPECT_TRUE(p.isBuyGiftPostChannel());
+                EXPECT_FALSE(p.isBuyMoneyPostChannel());
+                EXPECT_EQ(p.postView()->buyPostViewFlag, 1);
+                EXPECT_FALSE(p.postView()->isHaveBuyPost());
+                EXPECT_EQ(joined(p.postView()->regularMatchArray), "预览");
+            }},
+        {"money channel opened as points, bought", {{"k_status", 32}, {"is_purchase", 1}},
+            [](PostViewController& p) { p.buyGiftPostChannel = true; },
+            [](PostViewController& p) {
+                EXPECT_TRUE(p.isBuyMoneyPostChannel());
+                EXPECT_FALSE(p.isBuyGiftPostChannel());
+                EXPECT_EQ(p.postView()->buyPostViewFlag, 2);
+                EXPECT_TRUE(p.postView()->isHaveBuyPost());
+                EXPECT_EQ(joined(p.postView()->regularMatchArray), "全文");
+            }},
+        {"paid post without a purchase mark shows the whole text", {{"k_status", 32}}, {},
+            [](PostViewController& p) { EXPECT_EQ(joined(p.postView()->regularMatchArray), "全文"); }},
+        {"FM channel is never a web page", {{"k_status", 4}, {"post_view", "hlink"}}, {},
+            [](PostViewController& p) {
+                EXPECT_FALSE(p.isHlink());
+                EXPECT_FALSE(p.postView()->isRichText());
+            }},
+        {"web page form", {{"post_view", "hlink"}, {"content_simple", "简介[img:123456]"}}, {},
+            [](PostViewController& p) {
+                EXPECT_TRUE(p.isHlink());
+                EXPECT_EQ(p.hlinkShareDesc, "简介");
+                EXPECT_TRUE(p.postView()->isRichText());
+                EXPECT_EQ(p.postView()->showContent, "全文");
+            }},
+        {"channel 2 is never a web page", {{"post_view", "hlink"}, {"kind_id", 2}}, {},
+            [](PostViewController& p) {
+                EXPECT_FALSE(p.isHlink());
+                EXPECT_EQ(p.hlinkShareDesc, "");
+            }},
+        {"web page of an unbought paid post keeps the element stack",
+            {{"post_view", "hlink"}, {"k_status", 64}, {"is_purchase", 0}}, {},
+            [](PostViewController& p) {
+                EXPECT_TRUE(p.isHlink());
+                EXPECT_FALSE(p.postView()->isRichText());
+            }},
+        {"voice clip of the post and of a reply",
+            {{"xkind", "audio"}, {"xid", 55}, {"xlen", "3000"},
+                {"list", {reply(0, nullptr, {{"xkind", "audio"}, {"xid", "9"}, {"xlen", 1200}})}}},
+            {},
+            [](PostViewController& p) {
+                EXPECT_EQ(p.post->content.value_or(""), "全文\n[yy:55:3000]\n");
+                const auto first = std::static_pointer_cast<KRReply>(p.replyList().at(0));
+                EXPECT_EQ(first->content.value_or(""), "回复0\n[yy:9:1200]\n");
+            }},
+        {"malformed voice fields add no tag", {{"xkind", "audio"}, {"xid", "abc"}, {"xlen", 3000}}, {},
+            [](PostViewController& p) { EXPECT_EQ(p.post->content.value_or(""), "全文"); }},
+        {"file sizes",
+            {{"content", "[file:11:a][file:12:b][file:13:c]"},
+                {"file_info",
+                    {{"file_name_11", "a.pdf"}, {"file_size_11", 1048576}, {"file_type_11", "pdf"},
+                        {"file_md5_11", "m11"}, {"file_size_12", "2097152"}, {"file_size_13", 1073741824}}}},
+            {},
+            [](PostViewController& p) {
+                std::vector<std::string> sizes;
+                for (const auto& e : p.postView()->regularMatchArray)
+                    if (e->kind == 4)
+                        sizes.push_back(e->fileSize);
+                EXPECT_EQ(sizes, (std::vector<std::string>{"1024.00KB", "2.00MB", "1.00GB"}));
+                const auto& first = p.postView()->regularMatchArray.at(0);
+                EXPECT_EQ(first->fileName, "a.pdf");
+                EXPECT_EQ(first->fileType, "pdf");
+                EXPECT_EQ(first->fileMD5, "m11");
+                EXPECT_EQ(p.post->AttachmentParameterDic.value("file_name_11", ""), "a.pdf");
+            }},
+        {"certification tags", {{"user_group", {{{"title", "认证"}, {"kind_id", 8}}, 5}}}, {},
+            [](PostViewController& p) { EXPECT_EQ(p.opproveArr.size(), 1u); }},
+        {"no certification tags", base::Json::object(), {},
+            [](PostViewController& p) { EXPECT_TRUE(p.opproveArr.empty()); }},
+        {"null praisers", {{"praise_users", nullptr}}, {},
+            [](PostViewController& p) { EXPECT_FALSE(p.praiseUsers.has_value()); }},
+        {"\"null\" praisers", {{"praise_users", "null"}}, {},
+            [](PostViewController& p) { EXPECT_FALSE(p.praiseUsers.has_value()); }},
+        {"praisers and counts",
+            {{"praise_users", "甲,乙"}, {"reply_num", 230}, {"pm", 2}, {"is_nm", 1}, {"up_post_id", 50},
+                {"k_status", 128}, {"auth_status", 2}, {"voice_channel", 1}},
+            {},
+            [](PostViewController& p) {
+                EXPECT_EQ(p.praiseUsers.value_or(""), "甲,乙");
+                EXPECT_EQ(p.totalReply, 230);
+                EXPECT_EQ(p.pm, 2);
+                EXPECT_EQ(p.niminUser, 1);
+                EXPECT_EQ(p.UpPostId, "50");
+                EXPECT_EQ(p.k_status, 128);
+                EXPECT_EQ(p.auth_status, 2);
+                EXPECT_TRUE(EWAudioStreamer::shareManager().isVoiceChannel());
+                EXPECT_TRUE(p.postView()->isFMChannel());
+            }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EWAudioStreamer::shareManager().setVoiceChannel(false);
+        auto page = open(standin::Reply::json(postInfo(c.extra)), c.prepare);
+        ASSERT_NE(page->post, nullptr);
+        EXPECT_EQ(page->maskView()->superview(), nullptr);
+        c.check(*page);
+    }
+}
+
+TEST_F(PostPageLoadTest, TheTemplateItemFollowsTheCachedChannelKind)
+{
+    const std::vector<std::pair<std::optional<int>, bool>> cases
+        = {{std::nullopt, true}, {4, false}, {2, false}, {32, true}};
+    for (const auto& [kind, offered] : cases) {
+        SCOPED_TRACE(kind.value_or(-1));
+        if (kind) {
+            ASSERT_TRUE(KRVUrlCacher().insertUrlStr(
+                "lbbs/bbs_info#uid:" + BrintUtil::getUdidStr() + "#id:7", {{"ret", 1}, {"k_status", *kind}}));
+        }
+        auto page = open(standin::Reply::json(postInfo()));
+        EXPECT_EQ(page->showMubanBtn, offered);
+    }
+}
+
+TEST_F(PostPageLoadTest, ALoadedPostShowsItsCountsAndGoesIntoTheHistory)
+{
+    auto page = open(standin::Reply::json(postInfo({{"isCollect", 1}})));
+    EXPECT_EQ(page->zanView()->replyNum(), 3);
+    EXPECT_EQ(page->zanView()->zanNum, 7);
+    EXPECT_TRUE(page->zanView()->colloctBtn()->isSelected());
+    ASSERT_EQ(page->replyList().size(), 3u);
+    const base::Json history = PVHistory::list();
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(base::stringValue(history[0], "id"), "51");
+    EXPECT_EQ(base::stringValue(history[0], "title"), "山里的早晨");
+    EXPECT_NE(ui.findText("山里的早晨"), nullptr);
+}
+
+struct Hostile {
+    const char* name;
+    std::function<standin::Reply()> reply;
+    const char* toast;
+};
+
+TEST_F(PostPageLoadTest, AFailedFirstLoadTellsWhyAndClosesThePageLater)
+{
+    const std::vector<Hostile> cases = {
+        {"ret 0",
+            [] {
+                return standin::Reply::json({{"ret", 0}, {"msg", "帖子已删除"}});
+            },
+            "原因:帖子已删除"},
+        {"session error",
+            [] {
+                return standin::Reply::json({{"ret", 0}, {"msg", "session_error"}});
+            },
+            "会话超时！请重试."},
+        {"no ret, no msg",
+            [] {
+                return standin::Reply::json({{"list", replies(0, 2)}});
+            },
+            "请求超时！请重试。"},
+        {"an array",
+            [] {
+                return standin::Reply::json(base::Json::array({1, 2}));
+            },
+            "请求超时！请重试。"},
+        {"HTML", [] { return standin::Reply::text("<html><body>502</body></html>", "text/html"); },
+            "请求超时！请重试。"},
+        {"truncated JSON",
+            [] { return standin::Reply::text(R"({"ret":1,"list":[{"reply_id":)", "application/json"); },
+            "请求超时！请重试。"},
+        {"server error",
+            [] {
+                return standin::Reply::json({{"ret", 1}}, 500);
+            },
+            "请求超时！请重试。"},
+        {"dropped", [] { return standin::Reply::dropped(); }, "请检查网络！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = open(c.reply());
+        EXPECT_TRUE(toastShows(c.toast));
+        EXPECT_EQ(page->post, nullptr);
+        EXPECT_EQ(page->k_status, 0);
+        EXPECT_NE(page->maskView()->superview(), nullptr);
+        EXPECT_EQ(navigation->viewControllers().size(), 2u);
+        advance(1.4);
+        ui.settle();
+        EXPECT_EQ(navigation->viewControllers().size(), 2u);
+        advance(0.2);
+        ui.settle();
+        EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    }
+}
+
+TEST_F(PostPageLoadTest, ATimedOutFirstLoadSaysSo)
+{
+    NetRequest::setTimeoutForTesting(1);
+    auto late = standin::Reply::json(postInfo());
+    late.delay = 30;
+    server().enqueue(kPostInfo, late);
+    auto page = std::make_shared<PostViewController>();
+    navigation = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
+    window->setRootViewController(navigation);
+    navigation->pushViewController(page, false);
+    ui.settle();
+    ASSERT_TRUE(pumpUntil([&] { return server().requests(kPostInfo).size() == 1; }));
+    advance(1.1);
+    waitUntilIdle();
+    ui.settle();
+    EXPECT_TRUE(toastShows("请求超时！请重试。"));
+    EXPECT_EQ(page->post, nullptr);
+    advance(1.5);
+    ui.settle();
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+TEST_F(PostPageLoadTest, APageThatIsTheWholeStackIsDismissedOnFailure)
+{
+    server().enqueue(kPostInfo, standin::Reply::json({{"ret", 0}, {"msg", "x"}}));
+    auto root = std::make_shared<ui::ViewController>();
+    window->setRootViewController(root);
+    auto page = std::make_shared<PostViewController>();
+    page->setPostID("51");
+    auto presented = std::make_shared<ui::NavigationController>(page);
+    root->presentViewController(presented, false);
+    ui.settle();
+    settleRequests(kPostInfo, 1);
+    EXPECT_EQ(root->presentedViewController(), presented);
+    advance(2);
+    ui.settle();
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+TEST_F(PostPageLoadTest, AFailedReloadKeepsThePageAndWhatItShows)
+{
+    const std::vector<Hostile> cases = {
+        {"ret 0",
+            [] {
+                return standin::Reply::json({{"ret", 0}, {"msg", "忙"}, {"k_status", 64}, {"reply_num", 0}});
+            },
+            "原因:忙"},
+        {"wrong types", [] { return standin::Reply::text("[1,2", "application/json"); },
+            "请求超时！请重试。"},
+        {"dropped", [] { return standin::Reply::dropped(); }, "请检查网络！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = open(standin::Reply::json(postInfo()));
+        const auto shown = page->post;
+        server().enqueue(kPostInfo, c.reply());
+        page->requestPostInfo();
+        settleRequests(kPostInfo, 2);
+        EXPECT_TRUE(toastShows(c.toast));
+        advance(2);
+        ui.settle();
+        EXPECT_EQ(navigation->viewControllers().size(), 2u);
+        EXPECT_EQ(page->post, shown);
+        EXPECT_EQ(page->replyList().size(), 3u);
+        EXPECT_EQ(page->totalReply, 3);
+        EXPECT_FALSE(page->isBuyGiftPostChannel());
+        server().clearRequests();
+    }
+}
+
+TEST_F(PostPageLoadTest, RepliesOfWrongTypesLoadWithoutHarm)
+{
+    auto page = open(
+        standin::Reply::json(postInfo({{"list", {1, "x", nullptr, reply(5, "bad"), reply(6, {sub(1), 3})}},
+            {"user_group", "x"}, {"file_info", {1}}, {"content", "[file:1:2]"}, {"k_status", "abc"},
+            {"praise_users", 7}, {"reply_num", {{"a", 1}}}, {"xkind", 3}, {"post_view", {1}}})));
+    ASSERT_NE(page->post, nullptr);
+    EXPECT_EQ(ranges(page->replyList()), (std::vector<std::pair<size_t, size_t>>{{0, 0}, {1, 0}, {1, 1}}));
+    EXPECT_EQ(page->praiseUsers.value_or(""), "7");
+    EXPECT_EQ(page->totalReply, 0);
+    EXPECT_FALSE(page->isHlink());
+}
+
+TEST_F(PostPageLoadTest, AnOlderPostInfoReplyNeverReplacesANewerOne)
+{
+    auto page = open(standin::Reply::json(postInfo()));
+    auto slow = standin::Reply::json(postInfo({{"subject", "旧"}}));
+    slow.delay = 0.5;
+    server().enqueue(kPostInfo, slow);
+    page->requestPostInfo();
+    ASSERT_TRUE(pumpUntil([&] { return server().requests(kPostInfo).size() == 2; }));
+    server().enqueue(kPostInfo, standin::Reply::json(postInfo({{"subject", "新"}})));
+    page->requestPostInfo();
+    settleRequests(kPostInfo, 3);
+    ASSERT_TRUE(pumpUntil([&] { return page->post->title == "新"; }));
+    // The slow one is answered last.
+    waitUntilIdle();
+    EXPECT_EQ(page->post->title.value_or(""), "新");
+}
+
+TEST_F(PostPageLoadTest, TheMusicBarLoadsTheCurrentTrackInAnFMPost)
+{
+    auto track = std::make_shared<MusicInfo>();
+    track->postId = "77";
+    MusicManager::shareManager().setModels({std::make_shared<MusicInfo>(), track});
+    MusicManager::shareManager().currentIndex = 1;
+    auto page = open(standin::Reply::json(postInfo({{"voice_channel", 1}})));
+    server().enqueue(kPostInfo, standin::Reply::json(postInfo({{"post_id", 77}, {"voice_channel", 1}})));
+    page->SwitchToTheOnNext();
+    settleRequests(kPostInfo, 2);
+    EXPECT_EQ(page->postID(), "77");
+    EXPECT_EQ(server().requests(kPostInfo).back().param("post_id"), "77");
+}
+
+TEST_F(PostPageLoadTest, TheCountersGoBackToTheOpenerWhenThePageGoes)
+{
+    auto opener = std::make_shared<Opener>();
+    auto page = open(standin::Reply::json(postInfo()), [&](PostViewController& p) {
+        p.delegate = opener;
+        p.index = 4;
+    });
+    page->zanView()->zanNum = 8;
+    page->zanView()->setReplyNum(5);
+    navigation->popViewController(false);
+    ui.settle();
+    EXPECT_EQ(opener->calls, (std::vector<Opener::Call>{{4, 12, 8, 5}}));
+}
+
+TEST_F(PostPageLoadTest, APostThatNeverLoadedReportsNoCounters)
+{
+    auto opener = std::make_shared<Opener>();
+    open(standin::Reply::json({{"ret", 0}, {"msg", "x"}}),
+        [&](PostViewController& p) { p.delegate = opener; });
+    advance(2);
+    ui.settle();
+    EXPECT_TRUE(opener->calls.empty());
+}
+
+// ---- The flat reply list ----
+
+class PostReplyListTest : public VelmoraTest { };
+
+PostViewController::ReplyList listOf(const base::Json& items)
+{
+    PostViewController::ReplyList list;
+    PostViewController::appendReplyPage(list, items);
+    return list;
+}
+
+using Ranges = std::vector<std::pair<size_t, size_t>>;
+
+TEST_F(PostReplyListTest, PagesNumberRepliesAndTheirSubRepliesAndSkipWhatIsNoReply)
+{
+    auto list = listOf(replies(0, 10));
+    EXPECT_EQ(PostViewController::nextBegin(list), "10");
+    PostViewController::appendReplyPage(list, {reply(10, {sub(1), sub(2)}), "x", 5, reply(11)});
+    const Ranges all = ranges(list);
+    const Ranges tail(all.begin() + 10, all.end());
+    EXPECT_EQ(tail, (Ranges{{10, 0}, {10, 1}, {10, 2}, {11, 0}}));
+    EXPECT_EQ(PostViewController::nextBegin(list), "12");
+    PostViewController::appendReplyPage(list, "not a list");
+    EXPECT_EQ(list.size(), 14u);
+    EXPECT_EQ(PostViewController::nextBegin({}), "0");
+
+    // A list ending in the third sub-reply of reply 7 asks from 8.
+    auto short_ = listOf({reply(0), reply(1, {sub(1), sub(2), sub(3)})});
+    for (auto& row : short_)
+        row->range.location += 6;
+    EXPECT_EQ(PostViewController::nextBegin(short_), "8");
+}
+
+TEST_F(PostReplyListTest, RowsAreSizedForTheirText)
+{
+    auto list = listOf(base::Json::array({reply(0, {sub(1)})}));
+    const auto& first = static_cast<const KRReply&>(*list[0]);
+    EXPECT_GT(first.rect.height(), 0);
+    EXPECT_FALSE(first.regularMatchArray.empty());
+    const auto& second = static_cast<const KRSubReply&>(*list[1]);
+    EXPECT_GT(second.rect.width(), 3);
+    EXPECT_GT(second.rect.height(), 3);
+    EXPECT_EQ(second.rect.width(), std::trunc(second.rect.width()));
+}
+
+TEST_F(PostReplyListTest, RemovingAReplyTakesItsSubRepliesAndClosesTheGap)
+{
+    struct Case {
+        const char* name;
+        long index;
+        Ranges expected;
+    };
+    const base::Json items = {reply(0), reply(1), reply(2), reply(3, {sub(1), sub(2)}), reply(4), reply(5)};
+    const std::vector<Case> cases = {
+        {"middle reply with sub-replies", 3, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}},
+        {"first", 0, {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {3, 0}, {4, 0}}},
+        {"last", 7, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {4, 0}}},
+        {"past the end", 8, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {4, 0}, {5, 0}}},
+        {"negative", -1, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {4, 0}, {5, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = listOf(items);
+        PostViewController::removeReply(list, c.index);
+        EXPECT_EQ(ranges(list), c.expected);
+    }
+    PostViewController::ReplyList empty;
+    PostViewController::removeReply(empty, 0);
+    EXPECT_TRUE(empty.empty());
+}
+
+TEST_F(PostReplyListTest, ASentSubReplyGoesAfterItsRepliesRows)
+{
+    struct Case {
+        const char* name;
+        long index;
+        base::Json record;
+        Ranges expected;
+        long newestAt; // -1: nothing added
+    };
+    const base::Json items = {reply(0, {sub(1)}), reply(1)};
+    const base::Json fetched = reply(0, {sub(1), sub(2), sub(9)});
+    const std::vector<Case> cases = {
+        {"to an earlier reply", 0, fetched, {{0, 0}, {0, 1}, {0, 3}, {1, 0}}, 2},
+        {"to the last reply", 2, reply(1, {sub(9)}), {{0, 0}, {0, 1}, {1, 0}, {1, 1}}, 3},
+        {"no sub-replies in the record", 0, reply(0), {{0, 0}, {0, 1}, {1, 0}}, -1},
+        {"a sub-reply's row", 1, fetched, {{0, 0}, {0, 1}, {1, 0}}, -1},
+        {"past the end", 3, fetched, {{0, 0}, {0, 1}, {1, 0}}, -1},
+        {"not a record", 0, "x", {{0, 0}, {0, 1}, {1, 0}}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = listOf(items);
+        PostViewController::insertSubReply(list, c.record, c.index);
+        EXPECT_EQ(ranges(list), c.expected);
+        if (c.newestAt >= 0) {
+            const auto& added = static_cast<const KRSubReply&>(*list.at(static_cast<size_t>(c.newestAt)));
+            EXPECT_EQ(added.ID, 9);
+            EXPECT_GT(added.rect.height(), 0);
+        }
+    }
+}
+
+TEST_F(PostReplyListTest, TheFooterMakesRoomForThePromptOnlyUnderAShortList)
+{
+    EXPECT_EQ(PostViewController::replyFooterHeight({}), 100);
+    const auto one = listOf(base::Json::array({reply(0)}));
+    const double rowHeight = KRPostReplyCell::heightFromReply(static_cast<const KRReply&>(*one[0]));
+    EXPECT_DOUBLE_EQ(PostViewController::replyFooterHeight(one), 100 - rowHeight);
+    const auto tall = listOf(base::Json::array({reply(0, nullptr, {{"content", std::string(2000, 'x')}})}));
+    EXPECT_DOUBLE_EQ(PostViewController::replyFooterHeight(tall), 0.01);
+    EXPECT_DOUBLE_EQ(PostViewController::replyFooterHeight(listOf(replies(0, 2))), 0.01);
+}
+
+TEST_F(PostReplyListTest, FileSizesReadInTheirUnit)
+{
+    EXPECT_EQ(PostViewController::fileSizeText(0), "0.00KB");
+    EXPECT_EQ(PostViewController::fileSizeText(1048576), "1024.00KB");
+    EXPECT_EQ(PostViewController::fileSizeText(2097152), "2.00MB");
+    EXPECT_EQ(PostViewController::fileSizeText(999.0f * 1048576), "999.00MB");
+    EXPECT_EQ(PostViewController::fileSizeText(1073741824.0f), "1.00GB");
+}
+
+// ---- Paging on the page ----
+
+TEST_F(PostPageLoadTest, TheFooterAsksTheNextPageAndKeepsTheListOnFailure)
+{
+    auto page = open(standin::Reply::json(postInfo({{"list", replies(0, 10)}})));
+    struct Case {
+        const char* name;
+        std::function<standin::Reply()> reply;
+        size_t rows;
+    };
+    const std::vector<Case> cases = {
+        {"a page",
+            [] {
+                return standin::Reply::json({{"ret", 1}, {"list", {reply(10, {sub(1)}), reply(11)}}});
+            },
+            13},
+        {"no more",
+            [] {
+                return standin::Reply::json({{"ret", 0}, {"not_have", 1}});
+            },
+            13},
+        {"failure",
+            [] {
+                return standin::Reply::json({{"ret", 0}, {"msg", "x"}});
+            },
+            13},
+        {"HTML", [] { return standin::Reply::text("<html>", "text/html"); }, 13},
+        {"dropped", [] { return standin::Reply::dropped(); }, 13},
+    };
+    size_t asked = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().enqueue(kReplies, c.reply());
+        page->requestReplys(nullptr);
+        settleRequests(kReplies, ++asked);
+        EXPECT_EQ(page->replyList().size(), c.rows);
+    }
+    const auto sent = server().requests(kReplies);
+    EXPECT_EQ(sent.front().param("begin"), "10");
+    EXPECT_EQ(sent.back().param("begin"), "12");
+    for (const char* key : {"post_id", "begin", "len", "need_imgs"})
+        EXPECT_TRUE(sent.back().hasParam(key)) << key;
+    EXPECT_EQ(sent.back().param("len"), "10");
+    // Without a footer a failed page says so.
+    EXPECT_TRUE(toastShows("加载失败,请检查网络"));
+
+    // The pull-up footer says it in its title instead, and is ready for the next pull.
+    auto footer = kits::refreshFooter(*page->tableView());
+    ASSERT_NE(footer, nullptr);
+    server().enqueue(kReplies, standin::Reply::json({{"ret", 0}, {"msg", "x"}}));
+    footer->beginRefreshing();
+    settleRequests(kReplies, ++asked);
+    EXPECT_EQ(footer->titleForState(kits::RefreshState::WillRefresh), "加载失败,请检查网络");
+    EXPECT_FALSE(footer->isRefreshing());
+    EXPECT_EQ(page->replyList().size(), 13u);
+}
+
+TEST_F(PostPageLoadTest, SwitchingTheOrderRestartsTheListNewestFirst)
+{
+    auto page = open(standin::Reply::json(postInfo({{"list", replies(0, 10)}})));
+    server().enqueue(kLastReplies, standin::Reply::json({{"ret", 1}, {"list", replies(100, 4)}}));
+    page->reverseBtnClick();
+    settleRequests(kLastReplies, 1);
+    EXPECT_TRUE(page->pullOrder);
+    EXPECT_EQ(server().requests(kLastReplies).front().param("begin"), "0");
+    EXPECT_EQ(page->replyList().size(), 4u);
+    EXPECT_TRUE(toastShows("切换倒序成功"));
+    EXPECT_FALSE(page->pullOrderShowHud);
+    EXPECT_FALSE(page->sortNow);
+    auto selected = page->tableView()->indexPathForSelectedRow();
+    ASSERT_TRUE(selected.has_value());
+    EXPECT_EQ(selected->section, 1);
+    EXPECT_EQ(selected->row, 0);
+
+    advance(3);
+    server().enqueue(kReplies, standin::Reply::json({{"ret", 1}, {"list", replies(0, 2)}}));
+    page->reverseBtnClick();
+    settleRequests(kReplies, 1);
+    EXPECT_FALSE(page->pullOrder);
+    EXPECT_EQ(page->replyList().size(), 2u);
+    EXPECT_FALSE(toastShows("切换倒序成功"));
+}
+
+TEST_F(PostPageLoadTest, APageAskedForAReplacedListIsDropped)
+{
+    auto page = open(standin::Reply::json(postInfo()));
+    auto slow = standin::Reply::json({{"ret", 1}, {"list", replies(3, 10)}});
+    slow.delay = 0.5;
+    server().enqueue(kReplies, slow);
+    page->requestReplys(nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return server().requests(kReplies).size() == 1; }));
+    server().enqueue(kPostInfo, standin::Reply::json(postInfo({{"list", replies(0, 2)}})));
+    page->requestPostInfo();
+    settleRequests(kPostInfo, 2);
+    waitUntilIdle();
+    EXPECT_EQ(ranges(page->replyList()), (Ranges{{0, 0}, {1, 0}}));
+}
+
+TEST_F(PostPageLoadTest, RowsMarkThePostsAuthorAndFloorNewReplies)
+{
+    base::Json mine = reply(3);
+    mine.erase("layer");
+    // Two replies sent from this page before the list came again.
+    auto page = open(standin::Reply::json(
+                         postInfo({{"reply_num", 40}, {"list", {reply(0, {sub(1, 20001), sub(2)}), mine}}})),
+        [](PostViewController& p) { p.replyNum = 2; });
+    auto& table = *page->tableView();
+    for (int pass = 0; pass < 2; ++pass) {
+        table.reloadData();
+        ui.settle();
+        for (long row = 0; row < 4; ++row)
+            page->cellForRowAtIndexPath(table, ui::IndexPath::forRow(row, 1));
+    }
+    const auto& author = static_cast<const KRSubReply&>(*page->replyList()[1]);
+    EXPECT_EQ(author.userName.value_or(""), "路人[f107] ");
+    EXPECT_EQ(author.combinationContent.rfind("路人[f107]  : 附和1  ", 0), 0u) << author.combinationContent;
+    const auto& other = static_cast<const KRSubReply&>(*page->replyList()[2]);
+    EXPECT_EQ(other.userName.value_or(""), "路人");
+    EXPECT_EQ(static_cast<const KRReply&>(*page->replyList()[3]).layerNumber, 42);
+    EXPECT_EQ(static_cast<const KRReply&>(*page->replyList()[0]).layerNumber, 1);
+}
+
+TEST_F(PostPageLoadTest, TheListsSectionsHaveTheirHeights)
+{
+    auto page = open(standin::Reply::json(postInfo({{"list", base::Json::array()}})));
+    auto& table = *page->tableView();
+    EXPECT_EQ(page->numberOfSectionsInTableView(table), 2);
+    EXPECT_EQ(page->numberOfRowsInSection(table, 0), 1);
+    EXPECT_EQ(page->numberOfRowsInSection(table, 1), 0);
+    EXPECT_EQ(page->heightForRowAtIndexPath(table, ui::IndexPath::forRow(0, 0)), 50);
+    EXPECT_EQ(page->heightForHeaderInSection(table, 1), 35);
+    EXPECT_EQ(page->heightForFooterInSection(table, 1), 100);
+    page->viewForFooterInSection(table, 1);
+    ASSERT_NE(page->emptyBtn(), nullptr);
+    EXPECT_FALSE(page->emptyBtn()->isHidden());
+    const std::string prompt = ui::UIDriver::textOf(*page->emptyBtn());
+    EXPECT_TRUE(prompt == "hummmm，说点什么呢... " || prompt == "抢沙发，升级更快哦"
+        || prompt == "空空如也~ 写点什么吧")
+        << prompt;
+    page->setHideShare(true);
+    EXPECT_DOUBLE_EQ(page->heightForRowAtIndexPath(table, ui::IndexPath::forRow(0, 0)), 0.1);
+}
+
+} // namespace
