@@ -43,7 +43,10 @@ gfx::Font replyFont()
 
 bool isReplyRow(const std::shared_ptr<KRPost>& row)
 {
-    return row && typeid(*row) == typeid(KRReply);
+    if (!row)
+        return false;
+    const KRPost& model = *row;
+    return typeid(model) == typeid(KRReply);
 }
 
 } // namespace

@@ -355,6 +355,7 @@ TEST_F(PostPageLoadTest, AFailedFirstLoadTellsWhyAndClosesThePageLater)
         EXPECT_TRUE(toastShows(c.toast));
         EXPECT_EQ(page->post, nullptr);
         EXPECT_EQ(page->k_status, 0);
+        EXPECT_TRUE(PVHistory::list().empty());
         EXPECT_NE(page->maskView()->superview(), nullptr);
         EXPECT_EQ(navigation->viewControllers().size(), 2u);
         advance(1.4);
@@ -432,6 +433,7 @@ TEST_F(PostPageLoadTest, AFailedReloadKeepsThePageAndWhatItShows)
         EXPECT_EQ(page->replyList().size(), 3u);
         EXPECT_EQ(page->totalReply, 3);
         EXPECT_FALSE(page->isBuyGiftPostChannel());
+        EXPECT_EQ(PVHistory::list().size(), 1u);
         server().clearRequests();
     }
 }

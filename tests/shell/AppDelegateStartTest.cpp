@@ -381,6 +381,9 @@ TEST_F(AppDelegateStartTest, ATappedAdvertisementHoldsTheTabBarBackUntilTheMembe
 {
     std::string post = KRAppSetting::communitySiteBase() + "bbs/tolvex_10001/post/12345";
     archiveSettings(adSetting(1001, post));
+    // The post exists: a post page that cannot load its post closes itself.
+    server().enqueue(
+        "lbbs/post_info2", standin::Reply::json({{"ret", 1}, {"post_id", 12345}, {"subject", "广告"}}));
     auto app = launch();
     auto page = splash(*app);
     ASSERT_TRUE(page);
