@@ -207,11 +207,14 @@ void PostStore::load()
         return base::longLongValue(a.record, "create_time") > base::longLongValue(b.record, "create_time");
     });
 
-    // The made replies are written by the sample's named authors.
+    // The made replies are written by the sample's named authors (not who posts anonymously).
     std::set<std::string> seen;
+    for (const auto& post : posts_)
+        if (base::intValue(post.record, "is_nm") > 0)
+            seen.insert(base::stringValue(post.record, "uid"));
     for (const auto& post : posts_) {
         const std::string uid = base::stringValue(post.record, "uid");
-        if (base::intValue(post.record, "is_nm") > 0 || !seen.insert(uid).second)
+        if (!seen.insert(uid).second)
             continue;
         authors_.push_back({uid, base::stringValue(post.record, "user_name"),
             base::longLongValue(post.record, "tx_id"), base::intValue(post.record, "user_level")});
@@ -224,7 +227,7 @@ void PostStore::load()
 
 void PostStore::addPost(base::Json record, const base::Json& data, bool wholeText)
 {
-    if (!record.is_object() || base::stringValue(record, "post_id").empty())
+    if (!record.is_object() || !base::has(record, "post_id"))
         return;
     StoredPost post;
     post.wholeText = wholeText;
