@@ -70,6 +70,8 @@ class PostViewController : public KRViewController,
 public:
     // The flat list of table section 1: each reply's row, then its sub-replies' rows.
     using ReplyList = std::vector<std::shared_ptr<KRPost>>;
+    // A reply's own row (exactly a reply), not one of its sub-replies.
+    static bool isReplyRow(const std::shared_ptr<KRPost>& row);
 
     // Alert tags the alert handler tells apart.
     static constexpr long kTelephoneAlertTag = 120;

@@ -41,14 +41,14 @@ gfx::Font replyFont()
     return gfx::Font::systemFont(screenWidth() > 400 ? 15 : 14);
 }
 
-bool isReplyRow(const std::shared_ptr<KRPost>& row)
+} // namespace
+
+bool PostViewController::isReplyRow(const std::shared_ptr<KRPost>& row)
 {
     // Through the raw pointer: typeid of a dereferenced smart pointer warns of side effects.
     const KRPost* item = row.get();
     return item && typeid(*item) == typeid(KRReply);
 }
-
-} // namespace
 
 void PostViewController::setUpRefresh()
 {
@@ -198,7 +198,10 @@ void PostViewController::measureSubReply(KRSubReply& subReply)
 
 void PostViewController::removeReply(ReplyList& list, long index)
 {
-    if (index < 0 || static_cast<size_t>(index) >= list.size())
+    // Only a reply's own row: from a sub-reply's row the reply above would keep its ordinal while the
+    // rows after it took the same one.
+    if (index < 0 || static_cast<size_t>(index) >= list.size()
+        || list[static_cast<size_t>(index)]->range.length != 0)
         return;
     const size_t ordinal = list[static_cast<size_t>(index)]->range.location;
     ReplyList kept(list.begin(), list.begin() + index);

@@ -53,8 +53,7 @@ std::string pictureSender(const PostViewController& page)
 long replyRowAtOrAbove(const PostViewController::ReplyList& list, long row)
 {
     for (long index = std::min<long>(row, static_cast<long>(list.size()) - 1); index >= 0; --index) {
-        const KRPost* item = list[static_cast<size_t>(index)].get();
-        if (item && typeid(*item) == typeid(KRReply))
+        if (PostViewController::isReplyRow(list[static_cast<size_t>(index)]))
             return index;
     }
     return -1;
