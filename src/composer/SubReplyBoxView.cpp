@@ -4,6 +4,8 @@
 #include "ui/Keyboard.h"
 #include "ui/Screen.h"
 
+#include <algorithm>
+
 namespace {
 
 gfx::Image named(const char* name)
@@ -66,6 +68,13 @@ void SubReplyBoxView::inputToInputTV(const std::string& text)
     contentTV_->setSelectedRange({caret + base::utf16Length(text), 0});
 }
 
+double SubReplyBoxView::topOverKeyboard(const ui::View& host, const ui::Rect& keyboard) const
+{
+    // The keyboard's frame is in screen coordinates; a host under a navigation bar does not start at
+    // the top of the screen.
+    return host.convertPointFrom({0, keyboard.y()}, nullptr).y - frame().height();
+}
+
 void SubReplyBoxView::keyboardWillShow(const base::Notification& notification)
 {
     auto host = superview();
@@ -77,7 +86,7 @@ void SubReplyBoxView::keyboardWillShow(const base::Notification& notification)
     const double duration = base::doubleValue(notification.userInfo, ui::Keyboard::kDurationKey);
     const unsigned curve
         = static_cast<unsigned>(base::longLongValue(notification.userInfo, ui::Keyboard::kCurveKey));
-    const double top = host->frame().height() - keyboard.height() - frame().height();
+    const double top = topOverKeyboard(*host, keyboard);
     const std::weak_ptr<ui::View> weak = sharedView();
     ui::View::animate(duration, 0, curve << 16, [weak, top] {
         if (auto bar = weak.lock()) {
@@ -88,9 +97,28 @@ void SubReplyBoxView::keyboardWillShow(const base::Notification& notification)
     });
 }
 
+void SubReplyBoxView::didMoveToWindow()
+{
+    KRKeyboardToolView::didMoveToWindow();
+    // A host that opens the keyboard before it is on screen: the bar moved in the host's own
+    // coordinates then, so it is put on the keyboard again now that the host has its place.
+    auto host = superview();
+    if (!host || !window() || !contentTV_ || !contentTV_->isFirstResponder()
+        || !ui::Keyboard::shared().isVisible())
+        return;
+    ui::Rect moved = frame();
+    moved.origin.y = topOverKeyboard(*host, ui::Keyboard::shared().frame());
+    setFrame(moved);
+}
+
 void SubReplyBoxView::keyboardWillHide(const base::Notification&)
 {
+    auto host = superview();
+    if (!host)
+        return;
+    // Down to the bottom of the screen, or of the host when that ends above it.
+    const double screenBottom = host->convertPointFrom({0, ui::Screen::main().size().height}, nullptr).y;
     ui::Rect moved = frame();
-    moved.origin.y = ui::Screen::main().size().height - moved.height();
+    moved.origin.y = std::min(screenBottom, host->bounds().height()) - moved.height();
     setFrame(moved);
 }

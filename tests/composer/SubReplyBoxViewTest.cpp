@@ -20,17 +20,19 @@ protected:
         UITest::SetUp();
         window = std::make_shared<ui::Window>();
         window->makeKeyAndVisible();
-        host = std::make_shared<ui::View>(ui::Rect{0, 0, 375, 667});
+        // As a screen under a navigation bar.
+        host = std::make_shared<ui::View>(ui::Rect{0, 64, 375, 603});
         window->addSubview(host);
         text = std::make_shared<ui::TextView>(ui::Rect{10, 69, 355, 200});
         host->addSubview(text);
-        bar = SubReplyBoxView::make({0, 667 - 40, 375, 40});
+        bar = SubReplyBoxView::make({0, 603 - 40, 375, 40});
         bar->setContentTV(text);
         host->addSubview(bar);
         ui.settle();
     }
 
-    double barTop() const { return bar->frame().y(); }
+    // On screen.
+    double barTop() const { return ui.frameOf(*bar).y(); }
 
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::View> host;
@@ -42,7 +44,7 @@ TEST_F(SubReplyBoxViewTest, RidesOnTheKeyboardAndDropsWhenItCloses)
 {
     EXPECT_EQ(bar->keyboardBtn->frame(), (ui::Rect{375 - 50, 4, 50, 32}));
     // Something laid over the bar: the keyboard brings the bar back to the front.
-    host->addSubview(std::make_shared<ui::View>(ui::Rect{0, 0, 375, 667}));
+    host->addSubview(std::make_shared<ui::View>(ui::Rect{0, 0, 375, 603}));
 
     text->becomeFirstResponder();
     advance(1);

@@ -36,9 +36,11 @@ public:
 
     void keyboardWillShow(const base::Notification& notification) override;
     void keyboardWillHide(const base::Notification& notification) override;
+    void didMoveToWindow() override;
 
 private:
     void initSubviews();
+    double topOverKeyboard(const ui::View& host, const ui::Rect& keyboard) const;
 
     std::weak_ptr<ui::ViewController> delegate_;
     std::shared_ptr<ui::TextView> contentTV_;
