@@ -57,8 +57,12 @@ net::HttpTask ask(const base::Json& parameters, const std::string& decidingKey, 
 
 std::string failureText(const std::string& msg)
 {
-    return QLLocalizable::localizedString("原因") + ":"
-        + (msg.empty() ? QLLocalizable::localizedString("请检查网络连接") : msg);
+    return failureText(QLLocalizable::localizedString("原因"), msg);
+}
+
+std::string failureText(const std::string& title, const std::string& msg)
+{
+    return title + ":" + (msg.empty() ? QLLocalizable::localizedString("请检查网络连接") : msg);
 }
 
 } // namespace KRActRequest

@@ -46,5 +46,7 @@ net::HttpTask ask(const base::Json& parameters, const std::string& decidingKey, 
 // The failure line callers show for a refused act: the localised "原因" and the reason joined by ":",
 // the reason being `msg`, or the localised "请检查网络连接" when the reply carried none.
 std::string failureText(const std::string& msg);
+// The same line under another (localised) title in place of "原因".
+std::string failureText(const std::string& title, const std::string& msg);
 
 } // namespace KRActRequest

@@ -1,0 +1,139 @@
+#include "composer/public/KRVFaceImage.h"
+
+#include "base/Bundle.h"
+#include "base/Files.h"
+#include "base/Json.h"
+#include "base/Log.h"
+#include "base/Regex.h"
+#include "base/Singleton.h"
+#include "base/Utf16.h"
+
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+// The "emotion" table, read once: lookups run once per typed face word, over texts of any length.
+class FaceTable {
+public:
+    // Several codes under one word: the last code in key order answers, as a walk of the table would.
+    const std::string* codeOfWord(std::string_view word) const
+    {
+        auto found = codeByWord_.find(std::string(word));
+        return found == codeByWord_.end() ? nullptr : &found->second;
+    }
+
+private:
+    friend class base::Singleton<FaceTable>;
+    FaceTable()
+    {
+        const std::string path = base::Bundle::main().pathForResource("emotion", "json");
+        std::optional<base::Json> table;
+        if (auto text = base::readFile(path))
+            table = base::parseJson(*text);
+        if (!table || !table->is_object()) {
+            base::log(base::LogLevel::Warning, "face table \"emotion\" missing or unreadable");
+            return;
+        }
+        std::map<std::string, std::string> sorted;
+        for (const auto& [code, word] : table->items()) {
+            if (word.is_string())
+                sorted[code] = word.get<std::string>();
+        }
+        for (const auto& [code, word] : sorted)
+            codeByWord_[word] = code;
+    }
+
+    std::unordered_map<std::string, std::string> codeByWord_;
+};
+
+const FaceTable& faceTable()
+{
+    return base::Singleton<FaceTable>::instance();
+}
+
+// A "[", 1 to 8 non-white-space characters (as few as possible), then "]".
+const base::Regex& faceWordPattern()
+{
+    static const base::Regex pattern = *base::Regex::compile("(\\[\\S{1,8}?\\])", {.caseInsensitive = true});
+    return pattern;
+}
+
+bool isEmoji(std::u16string_view sequence)
+{
+    const char16_t u0 = sequence[0];
+    const bool highSurrogate = u0 >= 0xD800 && u0 <= 0xDBFF;
+    if (sequence.size() >= 2) {
+        const char16_t u1 = sequence[1];
+        if (!highSurrogate)
+            return u1 == 0x20E3;
+        const char32_t codePoint = ((u0 - 0xD800) * 0x400) + (u1 - 0xDC00) + 0x10000;
+        return codePoint >= 0x1D000 && codePoint <= 0x1F77F;
+    }
+    if (highSurrogate)
+        return false;
+    return (u0 >= 0x2100 && u0 <= 0x27FF) || (u0 >= 0x2B05 && u0 <= 0x2B07) || (u0 >= 0x2934 && u0 <= 0x2935)
+        || (u0 >= 0x3297 && u0 <= 0x3299) || u0 == 0x00A9 || u0 == 0x00AE || u0 == 0x303D || u0 == 0x3030
+        || u0 == 0x2B55 || u0 == 0x2B1C || u0 == 0x2B1B || u0 == 0x2B50;
+}
+
+} // namespace
+
+std::string KRVFaceImage::wordToFace(std::string_view text)
+{
+    std::vector<std::string> thrownAway;
+    return wordToFace(text, thrownAway);
+}
+
+std::string KRVFaceImage::wordToFace(std::string_view text, std::vector<std::string>& runsArray)
+{
+    const FaceTable& table = faceTable();
+    // Every occurrence of a matched face word is replaced, also one that sits inside a longer
+    // bracketed text; the other matches stay as typed.
+    std::unordered_set<std::string_view> words;
+    for (const base::RegexMatch& match : faceWordPattern().allMatches(text)) {
+        const std::string word = match.text(text);
+        if (const std::string* code = table.codeOfWord(word)) {
+            runsArray.push_back(*code);
+            const size_t at = base::utf8OffsetForUtf16(text, match.range().location);
+            words.insert(text.substr(at, word.size()));
+        }
+    }
+    if (words.empty())
+        return std::string(text);
+
+    // A face word cannot hold "[" or "]" inside (the table's words are plain), so occurrences never
+    // overlap and one pass from each "[" to the next "]" finds them all.
+    std::string out;
+    out.reserve(text.size());
+    size_t copied = 0;
+    for (size_t open = text.find('['); open != std::string_view::npos; open = text.find('[', open + 1)) {
+        const size_t close = text.find(']', open + 1);
+        if (close == std::string_view::npos)
+            break;
+        const std::string_view candidate = text.substr(open, close - open + 1);
+        if (!words.contains(candidate))
+            continue;
+        out.append(text.substr(copied, open - copied));
+        out.append(*table.codeOfWord(candidate));
+        copied = close + 1;
+        open = close;
+    }
+    out.append(text.substr(copied));
+    return out;
+}
+
+std::string KRVFaceImage::stringContainsEmoji(std::string_view text)
+{
+    const std::u16string units = base::toUtf16(text);
+    std::u16string kept;
+    kept.reserve(units.size());
+    for (const base::Utf16Range& range : base::composedCharacterRanges(text)) {
+        const std::u16string_view sequence = std::u16string_view(units).substr(range.location, range.length);
+        if (!sequence.empty() && !isEmoji(sequence))
+            kept.append(sequence);
+    }
+    return base::fromUtf16(kept);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Faces in typed text. An editor shows a face as its word ("[微笑]"); the service gets its code
+// ("[f000]", which rich text draws as a picture). The words live in the bundle's "emotion" table,
+// keyed by the same codes the face pictures are named after.
+class KRVFaceImage {
+public:
+    // The text with every face word replaced by its face code. A bracketed text that is no face word
+    // stays as typed.
+    static std::string wordToFace(std::string_view text);
+    // The same, appending the code of every replaced match to `runsArray`, one per match, in order.
+    static std::string wordToFace(std::string_view text, std::vector<std::string>& runsArray);
+
+    // Despite its name: the text without system emoji, judged per user-perceived character.
+    static std::string stringContainsEmoji(std::string_view text);
+};

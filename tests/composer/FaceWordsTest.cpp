@@ -1,0 +1,104 @@
+#include "support/VelmoraTest.h"
+
+#include "composer/public/KRVFaceImage.h"
+
+#include "base/Bundle.h"
+#include "base/Files.h"
+#include "base/Json.h"
+#include "base/Regex.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace velmora::test;
+
+namespace {
+
+using FaceWordsTest = VelmoraTest;
+
+TEST_F(FaceWordsTest, FaceWordsBecomeTheirCodes)
+{
+    // "[微笑]" is face 0, "[撇嘴]" face 1, "[OK]" face 89.
+    struct Case {
+        const char* text;
+        const char* sent;
+        std::vector<std::string> runs;
+    } cases[] = {
+        {"", "", {}},
+        {"没有表情", "没有表情", {}},
+        {"[微笑]", "[f000]", {"[f000]"}},
+        {"好[微笑]呀[撇嘴][微笑]", "好[f000]呀[f001][f000]", {"[f000]", "[f001]", "[f000]"}},
+        // Characters of two UTF-16 units before the word.
+        {"表情😀[撇嘴]x", "表情😀[f001]x", {"[f001]"}},
+        {"[OK]", "[f089]", {"[f089]"}},
+        // Words are compared exactly, though the pattern ignores case.
+        {"[ok]", "[ok]", {}},
+        {"[不是表情]", "[不是表情]", {}},
+        {"[微笑", "[微笑", {}},
+        {"[f000] stays a code", "[f000] stays a code", {}},
+        // The pattern starts at the first "[": the word inside is never matched on its own…
+        {"[[微笑]", "[[微笑]", {}},
+        // …unless a match elsewhere names it: then every occurrence goes.
+        {"[[微笑] [微笑]", "[[f000] [f000]", {"[f000]"}},
+        // More than eight characters to the "]" is no match; the word after the inner "[" is.
+        {"[abcdefgh[微笑]", "[abcdefgh[f000]", {"[f000]"}},
+        {"[微 笑]", "[微 笑]", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> runs{"before"};
+        EXPECT_EQ(KRVFaceImage::wordToFace(c.text, runs), c.sent);
+        runs.erase(runs.begin());
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(KRVFaceImage::wordToFace(c.text), c.sent);
+    }
+}
+
+TEST_F(FaceWordsTest, EveryFaceOfTheTableCanBeTypedAndHasItsPicture)
+{
+    const auto& bundle = base::Bundle::main();
+    const auto text = base::readFile(bundle.pathForResource("emotion", "json"));
+    ASSERT_TRUE(text);
+    const auto table = base::parseJson(*text);
+    ASSERT_TRUE(table && table->is_object());
+    std::set<std::string> words;
+    for (int face = 0; face <= 106; ++face) {
+        char code[16];
+        std::snprintf(code, sizeof code, "[f%03d]", face);
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(table->contains(code));
+        const std::string word = (*table)[code].get<std::string>();
+        EXPECT_TRUE(words.insert(word).second) << "two faces share " << word;
+        EXPECT_EQ(KRVFaceImage::wordToFace("x" + word + "y"), std::string("x") + code + "y");
+        EXPECT_FALSE(bundle.pathForResource(std::string(code + 1, 4), "png").empty());
+    }
+    EXPECT_EQ(table->size(), words.size());
+}
+
+TEST_F(FaceWordsTest, SystemEmojiAreRemoved)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* kept;
+    } cases[] = {
+        {"plain", "Hello, world 123", "Hello, world 123"},
+        {"Chinese", "回复评论", "回复评论"},
+        {"Tibetan", "བོད་སྐད་", "བོད་སྐད་"},
+        {"copyright and registered", "a©b®c", "abc"},
+        {"heart alone", "我\u2764你", "我你"},
+        {"grinning face", "笑😀了", "笑了"},
+        {"keycap", "1\u20E3号", "号"},
+        {"family sequence as one character", "家👨\u200D👩\u200D👧人", "家人"},
+        {"heart with variation selector", "\u2764\uFE0F", "\u2764\uFE0F"},
+        {"thinking face lies above the range", "🤔", "🤔"},
+        {"only emoji", "😀😁\u2764", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(KRVFaceImage::stringContainsEmoji(c.text), c.kept);
+    }
+}
+
+} // namespace
