@@ -7,6 +7,7 @@
 #include "ui/Screen.h"
 #include "ui/Window.h"
 
+#include <map>
 #include <set>
 
 using namespace velmora::test;
@@ -57,6 +58,9 @@ TEST_F(SamplePageTest, ShowsEveryElementKindInAStackAsHighAsItsElements)
 TEST_F(SamplePageTest, ResolvedCardsGrowTheStackAndTheScrolledContent)
 {
     const double before = page->sv->contentSize().height;
+    std::map<const KRCoreText*, double> heightsBefore;
+    for (const auto& element : page->rmArray)
+        heightsBefore[element.get()] = element->rect.size.height;
     std::shared_ptr<KRCoreText> picture;
     for (const auto& element : page->rmArray)
         if (element->kind == KRCoreTextRegularMatch::ShortLink && !picture)
@@ -64,7 +68,13 @@ TEST_F(SamplePageTest, ResolvedCardsGrowTheStackAndTheScrolledContent)
     ASSERT_TRUE(pumpUntil([&] { return picture->state == 2; }));
     window->layoutIfNeeded();
     // The picture card: 60 while loading, 172 once its 640 × 320 preview is known.
-    EXPECT_EQ(page->sv->contentSize().height, before - 60 + 172);
+    EXPECT_EQ(heightsBefore[picture.get()], 60);
+    EXPECT_EQ(picture->rect.size.height, 172);
+    // The web card may have resolved meanwhile too: the stack grows by what each card grew.
+    double grown = 0;
+    for (const auto& element : page->rmArray)
+        grown += element->rect.size.height - heightsBefore[element.get()];
+    EXPECT_EQ(page->sv->contentSize().height, before + grown);
     EXPECT_EQ(page->coreTextView->frame().height(), page->sv->contentSize().height);
 }
 
