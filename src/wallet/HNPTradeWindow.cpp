@@ -1,7 +1,12 @@
 #include "wallet/public/HNPTradeWindow.h"
 
+#include "core/util/QLLocalizable.h"
+
+#include "base/RunLoop.h"
 #include "base/Singleton.h"
+#include "ui/AlertView.h"
 #include "ui/Application.h"
+#include "ui/NavigationController.h"
 #include "ui/Screen.h"
 
 namespace {
@@ -24,6 +29,44 @@ HNPTradeWindow::HNPTradeWindow()
     background_->setBackgroundColor(ui::Color::rgb(0, 0, 0));
     background_->setAlpha(0);
     addSubview(background_);
+}
+
+double HNPTradeWindow::getWindowHeight()
+{
+    return ui::Screen::main().bounds().height() * 0.67;
+}
+
+void HNPTradeWindow::showWithVc(const std::shared_ptr<ui::ViewController>& sheet)
+{
+    if (!sheet) {
+        ui::AlertView::make("", "请设置要显示的控制器", {}, QLLocalizable::localizedString("确定"))->show();
+        return;
+    }
+    sheet->hidesBottomBarWhenPushed = true;
+    auto navigation = std::make_shared<ui::NavigationController>(sheet);
+    navigation->setNavigationBarHidden(true);
+    auto window = shareWindow();
+    if (auto previous = window->noDellocVc())
+        previous->view()->removeFromSuperview();
+    navigation->view()->setFrame({0, 0, window->bounds().width(), getWindowHeight()});
+    window->setNoDellocVc(navigation);
+    window->showNoDellocVc();
+}
+
+void HNPTradeWindow::hide()
+{
+    auto window = shareWindow();
+    auto sheet = window->noDellocVc();
+    window->hideNoDellocVc();
+    if (!sheet)
+        return;
+    base::after(kSlide, [sheet] {
+        auto window = shareWindow();
+        if (window->noDellocVc() != sheet)
+            return; // another payment has begun
+        sheet->view()->removeFromSuperview();
+        window->setNoDellocVc(nullptr);
+    });
 }
 
 void HNPTradeWindow::setNoDellocVc(std::shared_ptr<ui::ViewController> sheet)

@@ -3,11 +3,11 @@
 
 #include "standin/SampleCommunity.h"
 
+#include "standin/EncipheredField.h"
+
 #include "base/JsonValue.h"
 #include "base/Log.h"
-#include "core/crypto/Base64.h"
 #include "core/crypto/MyMD5.h"
-#include "core/crypto/krmsg.h"
 
 #include <random>
 
@@ -28,16 +28,7 @@ base::Json done(const std::string& message)
 // The enciphered "key" parameter as the record it carries; nullopt when it does not decipher.
 std::optional<base::Json> decipheredKey(const Request& request)
 {
-    const std::string bytes = Base64::decodeString(request.param("key"));
-    if (bytes.empty())
-        return std::nullopt;
-    auto text = krmsg().decryptUseDES(bytes);
-    if (!text)
-        return std::nullopt;
-    auto record = base::parseJson(*text);
-    if (!record || !record->is_object())
-        return std::nullopt;
-    return record;
+    return decipheredField(request, "key");
 }
 
 bool endsWith(const std::string& text, const std::string& tail)
@@ -57,6 +48,7 @@ void SampleCommunity::loadMembers(const base::Json& sample)
             member.record = entry;
             member.record.erase("password");
             member.record.erase("pm");
+            member.record.erase("wallet");
             member.passwordMd5 = MyMD5::md5(base::stringValue(entry, "password"));
             member.pm = base::has(entry, "pm") ? base::longLongValue(entry, "pm") : -1;
             users_.insert(base::stringValue(entry, "phone_uid"));

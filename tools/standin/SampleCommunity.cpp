@@ -189,8 +189,10 @@ SampleCommunity::SampleCommunity(std::string folder, std::function<std::string()
 {
     auto text = readFile(fs::path(folder_) / "members.json");
     auto members = text ? base::parseJson(*text) : std::nullopt;
-    if (members)
+    if (members) {
         loadMembers(*members);
+        wallet_.load(*members);
+    }
     std::map<std::string, long long> pmByMember;
     for (const auto& member : members_)
         pmByMember[base::stringValue(member.record, "phone_uid")] = member.pm;
@@ -217,6 +219,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         return std::nullopt;
     }
     if (auto reply = accountAnswer(request))
+        return reply;
+    if (auto reply = wallet_.answer(request, sessionUser(request)))
         return reply;
     if (auto reply = fixtureReply("paths", request.path))
         return reply;

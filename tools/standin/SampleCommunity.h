@@ -1,6 +1,7 @@
 #pragma once
 
 #include "standin/PostStore.h"
+#include "standin/SampleWallet.h"
 #include "standin/StandinServer.h"
 
 #include <filesystem>
@@ -46,6 +47,8 @@ public:
     std::optional<Reply> answer(const Request& request);
     // The phone_uid whose current session the request carries in "s_id"; "" for none we issued.
     std::string sessionUser(const Request& request) const;
+    // The wallet's balances, orders, purchases and rewards.
+    const SampleWallet& wallet() const { return wallet_; }
 
 private:
     struct Member {
@@ -90,6 +93,7 @@ private:
     std::optional<std::string> readFixture(const std::string& subfolder, const std::string& file) const;
     void fillHost(std::string& text) const;
 
+    SampleWallet wallet_;
     std::string folder_;
     std::function<std::string()> hostPort_;
     mutable std::mutex mutex_;

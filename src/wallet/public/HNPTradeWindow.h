@@ -13,6 +13,14 @@ public:
 
     HNPTradeWindow();
 
+    // The height of a sheet: the lower two-thirds of the screen.
+    static double getWindowHeight();
+    // Shows `sheet` (in a navigation controller of its own, so it can push pages) over the dimmed
+    // screen; with no sheet an alert says so and nothing changes.
+    static void showWithVc(const std::shared_ptr<ui::ViewController>& sheet);
+    // Ends a payment: the sheet slides away and is let go.
+    static void hide();
+
     // The kept sheet.
     void setNoDellocVc(std::shared_ptr<ui::ViewController> sheet);
     const std::shared_ptr<ui::ViewController>& noDellocVc() const { return sheet_; }

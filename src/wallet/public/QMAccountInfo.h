@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/util/Amount.h"
+
 #include "base/Json.h"
 
 #include <string>
@@ -9,7 +11,8 @@ struct QMAccountInfo {
     std::string currency_id;
     std::string currency_name;
     std::string currency_type; // "1" points, "2" money
-    std::string sum; // the balance as text; readers take its decimal value
+    // The balance, a decimal text or number; zero when the reply has none that reads.
+    Money sum;
     long long history = 0;
     bool ret_signIn = false;
     std::string pv;

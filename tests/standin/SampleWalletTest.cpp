@@ -1,0 +1,201 @@
+#include "StandinTestSupport.h"
+
+#include "standin/SampleWallet.h"
+
+#include "core/crypto/DesJsonField.h"
+
+#include "base/Bundle.h"
+#include "base/JsonValue.h"
+
+namespace velmora::test {
+namespace {
+
+using standin::Request;
+
+Request walletRequest(const std::string& path, std::vector<std::pair<std::string, std::string>> form)
+{
+    Request request;
+    request.method = "POST";
+    request.path = "/wallet/" + path;
+    request.form = std::move(form);
+    return request;
+}
+
+// An order record as the client enciphers it.
+Request enciphered(const std::string& path, const base::Json& record)
+{
+    auto fields = DesJsonField::parameters(record);
+    return walletRequest(path, {{"data", fields ? base::stringValue(*fields, "data") : ""}});
+}
+
+base::Json order(const std::string& action, const std::string& currency, const std::string& money,
+    const std::string& toUid = "20002", const std::string& postId = "501")
+{
+    return {{"to_uid", toUid}, {"currency_type", currency}, {"money", money}, {"post_id", postId},
+        {"kind_id", ""}, {"action", action}};
+}
+
+class SampleWalletTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        wallet.load(base::parseJson(R"({"members": [
+            {"phone_uid": "20001", "user_name": "林小溪", "img_id": "2",
+             "wallet": {"points": 100, "money": "36.50"}},
+            {"phone_uid": "20002", "user_name": "山间旅人", "img_id": "3"},
+            {"phone_uid": "20003", "user_name": "海边", "wallet": {"points": 40}}]})")
+                        .value());
+    }
+
+    base::Json ask(const Request& request, const std::string& uid)
+    {
+        auto reply = wallet.answer(request, uid);
+        return reply ? base::parseJson(reply->body).value_or(base::Json()) : base::Json();
+    }
+    std::string balance(const std::string& uid, const std::string& currency = "1")
+    {
+        return base::stringValue(
+            ask(walletRequest("user/account_info", {{"currency_type", currency}}), uid), "sum");
+    }
+    base::Json create(const base::Json& record, const std::string& uid = "20001")
+    {
+        return ask(enciphered("transaction/create_order", record), uid);
+    }
+    base::Json pay(const base::Json& created, const std::string& uid = "20001", std::string money = {},
+        const std::string& action = "post_pay")
+    {
+        if (money.empty())
+            money = base::stringValue(created, "pay_money");
+        return ask(enciphered("transaction/payment",
+                       {{"order_sn", base::stringValue(created, "order_sn")}, {"money", money},
+                           {"source", "0"}, {"action", action}}),
+            uid);
+    }
+
+    standin::SampleWallet wallet;
+};
+
+TEST_F(SampleWalletTest, ABuyMovesTheBalanceAndMarksThePostBought)
+{
+    EXPECT_EQ(balance("20001"), "100");
+    EXPECT_EQ(balance("20001", "2"), "36.50");
+    const base::Json created = create(order("post_pay", "1", "30"));
+    ASSERT_EQ(base::intValue(created, "ret"), 1);
+    EXPECT_EQ(base::stringValue(created, "pay_money"), "30");
+    EXPECT_EQ(base::stringValue(created, "currency_money"), "100");
+    EXPECT_FALSE(wallet.hasBought("20001", "501")) << "created is not paid";
+
+    EXPECT_EQ(base::intValue(pay(created), "ret"), 1);
+    EXPECT_TRUE(wallet.hasBought("20001", "501"));
+    EXPECT_FALSE(wallet.hasBought("20002", "501"));
+    EXPECT_EQ(balance("20001"), "70");
+    EXPECT_EQ(balance("20002"), "30");
+
+    EXPECT_EQ(base::stringValue(pay(created), "msg"), "订单已支付");
+    EXPECT_EQ(base::stringValue(create(order("post_pay", "1", "30")), "msg"), "您已购买过该帖子");
+    EXPECT_EQ(balance("20001"), "70");
+
+    // Money is counted in fen.
+    const base::Json money = create(order("post_pay", "2", "12.25", "20002", "502"));
+    ASSERT_EQ(base::intValue(money, "ret"), 1);
+    EXPECT_EQ(base::intValue(pay(money), "ret"), 1);
+    EXPECT_EQ(balance("20001", "2"), "24.25");
+}
+
+TEST_F(SampleWalletTest, ShortBalancesAndBadOrdersAreRefused)
+{
+    const base::Json shortOne = create(order("post_pay", "1", "101"));
+    EXPECT_EQ(base::intValue(shortOne, "ret"), 0);
+    EXPECT_EQ(base::intValue(shortOne, "not_money"), 1);
+    EXPECT_EQ(base::stringValue(shortOne, "currency_type"), "1");
+    EXPECT_EQ(base::stringValue(shortOne, "currency_money"), "100");
+    EXPECT_EQ(base::stringValue(shortOne, "msg"), "积分不足");
+
+    struct Case {
+        const char* name;
+        base::Json record;
+        const char* msg;
+    };
+    const Case cases[] = {
+        {"unknown action", order("post_steal", "1", "5"), "订单信息有误"},
+        {"unknown currency", order("post_pay", "3", "5"), "订单信息有误"},
+        {"zero", order("post_pay", "1", "0"), "订单信息有误"},
+        {"negative", order("post_reward", "1", "-5"), "订单信息有误"},
+        {"not a number", order("post_pay", "2", "5元"), "订单信息有误"},
+        {"fraction of a point", order("post_pay", "1", "5.5"), "订单信息有误"},
+        {"no post", order("post_pay", "1", "5", "20002", ""), "订单信息有误"},
+        {"oneself", order("post_reward", "1", "5", "20001"), "不能与自己交易"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const base::Json reply = create(test.record);
+        EXPECT_EQ(base::intValue(reply, "ret"), 0);
+        EXPECT_EQ(base::stringValue(reply, "msg"), test.msg);
+    }
+    EXPECT_EQ(base::stringValue(
+                  ask(walletRequest("transaction/create_order", {{"data", "bm90IGRlcw=="}}), "20001"), "msg"),
+        "参数错误");
+    EXPECT_EQ(base::stringValue(create(order("post_pay", "1", "5"), ""), "msg"), "请先登录");
+    EXPECT_EQ(balance("20001"), "100");
+    EXPECT_FALSE(wallet.answer(walletRequest("user/other", {}), "20001"));
+}
+
+TEST_F(SampleWalletTest, APaymentMustMatchItsOrder)
+{
+    const base::Json created = create(order("post_pay", "1", "30"));
+    EXPECT_EQ(base::stringValue(pay(created, "20003"), "msg"), "订单不存在") << "another member's order";
+    EXPECT_EQ(base::stringValue(pay(created, "20001", "1"), "msg"), "订单信息有误");
+    EXPECT_EQ(base::stringValue(pay(created, "20001", "30", "post_reward"), "msg"), "订单信息有误");
+
+    // The balance spent on another order between creating and paying.
+    const base::Json other = create(order("post_pay", "1", "80", "20002", "777"));
+    EXPECT_EQ(base::intValue(pay(other), "ret"), 1);
+    EXPECT_EQ(base::stringValue(pay(created), "msg"), "积分不足");
+    EXPECT_EQ(balance("20001"), "20");
+    EXPECT_EQ(balance("20002"), "80");
+    EXPECT_FALSE(wallet.hasBought("20001", "501"));
+}
+
+TEST_F(SampleWalletTest, RewardersAreListedNewestFirstAndCounted)
+{
+    for (const char* payer : {"20001", "20003", "20001"}) {
+        const base::Json created = create(order("post_reward", "1", "10"), payer);
+        ASSERT_EQ(base::intValue(pay(created, payer, "", "post_reward"), "ret"), 1) << payer;
+    }
+    const base::Json list
+        = ask(walletRequest("reward/reward_list", {{"post_id", "501"}, {"uid", "20002"}}), "");
+    EXPECT_EQ(base::intValue(list, "ret"), 1);
+    EXPECT_EQ(base::intValue(list, "count"), 3);
+    ASSERT_EQ(list["list"].size(), 2u);
+    EXPECT_EQ(base::stringValue(list["list"][0], "user_name"), "林小溪");
+    EXPECT_EQ(base::stringValue(list["list"][0], "img_id"), "2");
+    EXPECT_EQ(base::stringValue(list["list"][1], "uid"), "20003");
+    EXPECT_FALSE(wallet.hasBought("20001", "501")) << "a reward buys nothing";
+    EXPECT_EQ(balance("20002"), "30");
+
+    const base::Json none = ask(walletRequest("reward/reward_list", {{"post_id", "9"}}), "");
+    EXPECT_EQ(base::intValue(none, "count"), 0);
+    EXPECT_TRUE(none["list"].empty());
+}
+
+class SampleWalletServiceTest : public StandinTest { };
+
+TEST_F(SampleWalletServiceTest, TheMemberIsTheOneOfTheSession)
+{
+    server().loadSample(base::Bundle::main().folder() + "/sample");
+    auto ask = [&](const std::string& form) {
+        auto reply = client().Post("/wallet/user/account_info", form, "application/x-www-form-urlencoded");
+        return reply ? base::parseJson(reply->body).value_or(base::Json()) : base::Json();
+    };
+    EXPECT_EQ(base::stringValue(ask("currency_type=1"), "msg"), "请先登录");
+    auto registered = client().Post(
+        "/10001?action=comm/get_udid_info", "udid=device-A", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(registered);
+    const std::string session = base::stringValue(base::parseJson(registered->body).value(), "session_id");
+    const base::Json account = ask("currency_type=1&s_id=" + session);
+    EXPECT_EQ(base::intValue(account, "ret"), 1);
+    EXPECT_EQ(base::stringValue(account, "sum"), "0") << "a new device has no balance";
+}
+
+} // namespace
+} // namespace velmora::test

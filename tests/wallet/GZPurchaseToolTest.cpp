@@ -1,0 +1,383 @@
+#include "wallet/public/GZPurchaseTool.h"
+#include "wallet/public/GZPurchaseToolPage.h"
+#include "wallet/public/HNPNoEnoughGifeVc.h"
+#include "wallet/public/HNPTradeWindow.h"
+
+#include "support/ServiceTest.h"
+#include "support/UIDriver.h"
+
+#include "core/app/KRAppSetting.h"
+#include "core/crypto/Base64.h"
+#include "core/crypto/krmsg.h"
+#include "core/util/QLLocalizable.h"
+
+#include "base/JsonValue.h"
+#include "base/Text.h"
+#include "ui/AlertView.h"
+#include "ui/NavigationController.h"
+#include "ui/Window.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmora::test;
+
+namespace {
+
+const char* const kCreate = "/wallet/transaction/create_order";
+const char* const kPayment = "/wallet/transaction/payment";
+
+class PostPage : public ui::ViewController, public GZPurchaseToolPage {
+public:
+    void beginPullDownRefresh() override { ++refreshed; }
+    void postViewControllerUpdatePrizeUser() override { ++prizeUsers; }
+    int refreshed = 0;
+    int prizeUsers = 0;
+};
+
+// The record a wallet request carries enciphered in "data"; null when it does not decipher.
+base::Json record(const standin::Request& request)
+{
+    auto text = krmsg().decryptUseDES(Base64::decodeString(request.param("data")));
+    return text ? base::parseJson(*text).value_or(base::Json()) : base::Json();
+}
+
+std::vector<std::string> keys(const base::Json& object)
+{
+    std::vector<std::string> names;
+    for (const auto& [key, value] : object.items())
+        names.push_back(key);
+    return names;
+}
+
+// The post page's order for a post of a channel that sells it.
+base::Json buyOrder(bool points, const base::Json& price, const std::string& kindId)
+{
+    return {{"postId", "501"}, {"to_uid", "20002"}, {"userName", "山间旅人"}, {"buyPrice", price},
+        {"title", "山中\"小记\"\\"}, {"kindId", kindId},
+        {"PostChannelType", points ? GZPurchaseTool::kBuyGiftPost : GZPurchaseTool::kBuyMoneyPost},
+        {"currency_type", points ? 1 : 2}, {"action", "post_pay"}, {"pingdao_id", 105}};
+}
+
+base::Json rewardOrder(const std::string& amount)
+{
+    return {{"postId", "501"}, {"to_uid", "20002"}, {"userName", "山间旅人"}, {"buyPrice", amount},
+        {"title", "山中小记"}, {"kindId", "105"}, {"PostChannelType", GZPurchaseTool::kNorGiftPost},
+        {"currency_type", 1}, {"action", "post_reward"}};
+}
+
+class GZPurchaseToolTest : public ServiceTest {
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
+        KRAppSetting::standardSetting().GiftName = "金币";
+        page = std::make_shared<PostPage>();
+        window = std::make_shared<ui::Window>();
+        window->setRootViewController(std::make_shared<ui::NavigationController>(page));
+        window->makeKeyAndVisible();
+        ui.settle();
+        tool = GZPurchaseTool::defaultManager();
+        tool->setVc(page);
+    }
+
+    // Starts a trade whose order the service creates as "S1" for `pay`.
+    void createdOrder(const base::Json& order, const std::string& pay)
+    {
+        server().enqueue(kCreate,
+            standin::Reply::json({{"ret", 1}, {"msg", "ok"}, {"order_sn", "S1"}, {"pay_money", pay}}));
+        tool->createOrderWithParamters(order);
+        ASSERT_TRUE(pumpUntil([&] { return !alertsOnScreen().empty(); }));
+    }
+
+    void answerAlert(const std::string& button)
+    {
+        ASSERT_TRUE(ui.tap(button));
+        ui.settle();
+    }
+
+    bool shows(const std::string& text) { return ui.findText(text) != nullptr; }
+
+    UIDriver ui;
+    std::shared_ptr<PostPage> page;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<GZPurchaseTool> tool;
+};
+
+TEST_F(GZPurchaseToolTest, TheOrderRecordCarriesTheTradeInTheServicesOrder)
+{
+    struct Case {
+        const char* name;
+        base::Json order;
+        const char* money;
+        const char* currency;
+        const char* kind;
+        const char* mine;
+        const char* theirs;
+    };
+    const Case cases[] = {
+        {"points post, cut to whole", buyOrder(true, 9.9, "105"), "9", "1", "105", "购买消费9金币",
+            "售卖获得9金币"},
+        {"money post", buyOrder(false, 12.5, "105"), "12", "2", "105", "购买消费12元", "售卖获得12元"},
+        {"no channel", buyOrder(true, 30, ""), "30", "1", "", "购买消费30金币", "售卖获得30金币"},
+        {"reward", rewardOrder("50.00"), "50", "1", "105", "打赏消费50金币", "被打赏获得50金币"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        server().clearRequests();
+        server().enqueue(kCreate, standin::Reply::json({{"ret", 0}, {"msg", "x"}}));
+        tool->createOrderWithParamters(test.order);
+        ASSERT_TRUE(pumpUntil([&] { return !server().requests(kCreate).empty(); }));
+        const base::Json sent = record(server().requests(kCreate).front());
+        ASSERT_TRUE(sent.is_object());
+        EXPECT_EQ(keys(sent),
+            (std::vector<std::string>{"to_uid", "app_kind", "order_name", "seller_order_name",
+                "currency_type", "money", "detail_url", "callback_url", "payment_person",
+                "transaction_person", "source", "post_id", "post_subject", "kind_id", "action",
+                "user_meg_title", "user_meg_content", "to_user_meg_title", "to_user_meg_content"}));
+        for (const auto& [key, value] : sent.items())
+            EXPECT_TRUE(value.is_string()) << key;
+        EXPECT_EQ(sent["money"], test.money);
+        EXPECT_EQ(sent["currency_type"], test.currency);
+        EXPECT_EQ(sent["kind_id"], test.kind);
+        EXPECT_EQ(sent["to_uid"], "20002");
+        EXPECT_EQ(sent["order_name"], "话题支出");
+        EXPECT_EQ(sent["seller_order_name"], "话题收入");
+        EXPECT_EQ(sent["source"], "0");
+        EXPECT_EQ(sent["callback_url"], "");
+        EXPECT_EQ(sent["post_id"], "501");
+        EXPECT_EQ(sent["action"], test.order["action"]);
+        EXPECT_EQ(sent["user_meg_title"], "消费通知");
+        EXPECT_EQ(sent["to_user_meg_title"], "收入通知");
+        const std::string title = test.order["title"];
+        EXPECT_EQ(sent["post_subject"], title) << "quotes and backslashes survive the JSON text";
+        EXPECT_EQ(sent["user_meg_content"], "【" + title + "】话题," + test.mine);
+        EXPECT_EQ(sent["to_user_meg_content"], "【" + title + "】话题," + test.theirs);
+        EXPECT_TRUE(base::endsWith(sent["detail_url"].get<std::string>(), "/post/501"));
+        EXPECT_NE(sent["transaction_person"].get<std::string>().find("/chat/20002/"), std::string::npos);
+        ASSERT_TRUE(pumpUntil([&] { return shows("x"); }));
+    }
+}
+
+TEST_F(GZPurchaseToolTest, AnOrderWithoutAPriceIsNoTrade)
+{
+    for (const base::Json& price : {base::Json(), base::Json("abc"), base::Json(0.5), base::Json(-3)}) {
+        SCOPED_TRACE(price.dump());
+        tool->createOrderWithParamters(buyOrder(true, price, "105"));
+        waitUntilIdle();
+        ui.settle();
+        EXPECT_TRUE(shows("交易状态异常"));
+        advance(2);
+    }
+    EXPECT_TRUE(server().requests(kCreate).empty());
+}
+
+TEST_F(GZPurchaseToolTest, ABoughtPostIsPaidAfterTheConfirmationAndLoadsAgain)
+{
+    createdOrder(buyOrder(true, 9.9, "105"), "9");
+    EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{"提示:支付 9金币 购买帖子?"});
+    server().enqueue(kPayment, standin::Reply::json({{"ret", 1}, {"msg", "支付成功"}}));
+    answerAlert("确定");
+    ASSERT_TRUE(pumpUntil([&] { return page->refreshed == 1; }));
+    ui.settle();
+    EXPECT_TRUE(shows("购买成功"));
+    const base::Json paid = record(server().requests(kPayment).at(0));
+    EXPECT_EQ(paid.dump(), R"({"order_sn":"S1","money":"9","source":"0","action":"post_pay"})");
+    advance(5);
+    EXPECT_EQ(page->prizeUsers, 0);
+    EXPECT_EQ(page->refreshed, 1);
+}
+
+TEST_F(GZPurchaseToolTest, APaidRewardReloadsTheRewardersASecondLater)
+{
+    createdOrder(rewardOrder("20.00"), "20");
+    EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{"提示:支付 20金币 打赏帖子?"});
+    EXPECT_EQ(tool->PostChannelType, GZPurchaseTool::kRewardPost);
+    server().enqueue(kPayment, standin::Reply::json({{"ret", 1}}));
+    answerAlert("确定");
+    ASSERT_TRUE(pumpUntil([&] { return shows("打赏成功"); }));
+    EXPECT_EQ(record(server().requests(kPayment).at(0))["action"], "post_reward");
+    advance(0.9);
+    EXPECT_EQ(page->prizeUsers, 0);
+    advance(0.2);
+    EXPECT_EQ(page->prizeUsers, 1);
+    EXPECT_EQ(page->refreshed, 0);
+}
+
+TEST_F(GZPurchaseToolTest, CancellingTheConfirmationPaysNothing)
+{
+    for (const bool buying : {true, false}) {
+        SCOPED_TRACE(buying);
+        createdOrder(buying ? buyOrder(true, 10, "105") : rewardOrder("10.00"), "10");
+        answerAlert("取消");
+        EXPECT_TRUE(shows(buying ? "购买取消" : "打赏取消"));
+        advance(2);
+    }
+    // An alert of another kind changes nothing.
+    auto other = ui::AlertView::make("", "", {}, "取消");
+    other->setTag(1);
+    tool->clickedButtonAtIndex(*other, 1);
+    waitUntilIdle();
+    EXPECT_TRUE(server().requests(kPayment).empty());
+}
+
+TEST_F(GZPurchaseToolTest, RefusalsShowTheServicesMessage)
+{
+    struct Case {
+        const char* name;
+        base::Json order;
+        standin::Reply reply;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"points short", buyOrder(true, 500, "105"),
+            standin::Reply::json({{"ret", 0}, {"not_money", 1}, {"currency_type", "1"}, {"msg", "金币不足"}}),
+            "金币不足"},
+        {"money short", buyOrder(false, 50, "105"),
+            standin::Reply::json({{"ret", 0}, {"not_money", 1}, {"currency_type", "2"}, {"msg", "余额不足"}}),
+            "余额不足"},
+        {"money post created", buyOrder(false, 5, "105"),
+            standin::Reply::json({{"ret", 1}, {"order_sn", "S2"}, {"msg", "请在钱包中支付"}}),
+            "请在钱包中支付"},
+        {"refused", rewardOrder("10.00"), standin::Reply::json({{"ret", 2}, {"msg", "帖子已删除"}}),
+            "帖子已删除"},
+        {"transport", buyOrder(true, 5, "105"), standin::Reply::json({}, 500), "创建订单异常"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        server().enqueue(kCreate, test.reply);
+        tool->createOrderWithParamters(test.order);
+        ASSERT_TRUE(pumpUntil([&] { return shows(test.shown); }));
+        EXPECT_TRUE(alertsOnScreen().empty());
+        advance(2);
+    }
+    // A refused payment: the message, and the page stays as it was.
+    createdOrder(buyOrder(true, 10, "105"), "10");
+    server().enqueue(kPayment, standin::Reply::json({{"ret", 0}, {"msg", "金币不足"}}));
+    answerAlert("确定");
+    ASSERT_TRUE(pumpUntil([&] { return shows("金币不足"); }));
+    advance(2);
+    EXPECT_EQ(page->refreshed, 0);
+    EXPECT_EQ(page->prizeUsers, 0);
+}
+
+TEST_F(GZPurchaseToolTest, HostileRepliesLeaveThePageAsItWas)
+{
+    tool->PostChannelType = GZPurchaseTool::kBuyMoneyPost;
+    for (const char* text : {R"([1,2])", R"("ret")", "null", R"({"ret":"1","msg":7})", R"({"ret":{}})",
+             R"({"ret":1,"not_money":"x","msg":null})", R"({"ret":-1,"msg":["a"]})"}) {
+        SCOPED_TRACE(text);
+        const base::Json reply = base::parseJson(text).value_or(base::Json());
+        tool->createOrderReply(reply);
+        tool->PostChannelType = GZPurchaseTool::kBuyGiftPost;
+        tool->paymentReply(reply);
+        tool->PostChannelType = GZPurchaseTool::kBuyMoneyPost;
+    }
+    ui.settle();
+    EXPECT_TRUE(alertsOnScreen().empty());
+    // A payment "ret" that reads as non-zero ("1" as text, 1, -1) is a success.
+    EXPECT_EQ(page->refreshed, 3);
+
+    // A created order without a number cannot be paid.
+    tool->PostChannelType = GZPurchaseTool::kBuyGiftPost;
+    tool->createOrderReply({{"ret", 1}, {"pay_money", "9"}});
+    ui.settle();
+    answerAlert("确定");
+    EXPECT_TRUE(shows("交易状态异常"));
+    waitUntilIdle();
+    EXPECT_TRUE(server().requests(kPayment).empty());
+}
+
+class RewardSheetTest : public GZPurchaseToolTest {
+protected:
+    std::shared_ptr<HNPNoEnoughGifeVc> showSheet()
+    {
+        auto sheet = std::make_shared<HNPNoEnoughGifeVc>();
+        sheet->type = HNPNoEnoughGifeVc::kRewardType;
+        sheet->topTitle = "选择打赏金额";
+        sheet->yesBtnTitle = HNPNoEnoughGifeVc::kRewardTitle;
+        sheet->haveGift = Money::fromUnits(128049);
+        sheet->post_id = "501";
+        sheet->post_title = "山中小记";
+        sheet->kind_id = "105";
+        sheet->to_uid = "20002";
+        sheet->to_name = "山间旅人";
+        sheet->mycontroller = page;
+        HNPTradeWindow::showWithVc(sheet);
+        advance(0.5);
+        ui.settle();
+        return sheet;
+    }
+};
+
+TEST_F(RewardSheetTest, TheChosenAmountIsRewardedThroughTheTool)
+{
+    struct Case {
+        const char* typed;
+        const char* money;
+    };
+    for (const Case test : {Case{"", "50"}, Case{"120", "120"}}) {
+        SCOPED_TRACE(test.typed);
+        server().clearRequests();
+        auto sheet = showSheet();
+        EXPECT_TRUE(shows("选择打赏金额"));
+        EXPECT_TRUE(shows("账号金币：1280"));
+        EXPECT_TRUE(sheet->priceBtns()[2]->isSelected());
+        if (*test.typed) {
+            ASSERT_TRUE(ui.tap(sheet->amountField()));
+            for (const char* c = test.typed; *c; ++c)
+                ui.type(std::string(1, *c));
+            EXPECT_FALSE(sheet->priceBtns()[2]->isSelected());
+            sheet->view()->endEditing(true); // the keyboard goes down
+            ui.settle();
+        }
+        server().enqueue(kCreate, standin::Reply::json({{"ret", 0}, {"msg", "稍后再试"}}));
+        ASSERT_TRUE(ui.tap(HNPNoEnoughGifeVc::kRewardTitle));
+        ASSERT_TRUE(pumpUntil([&] { return !server().requests(kCreate).empty(); }));
+        const base::Json sent = record(server().requests(kCreate).front());
+        EXPECT_EQ(sent["money"], test.money);
+        EXPECT_EQ(sent["action"], "post_reward");
+        EXPECT_EQ(sent["post_subject"], "山中小记");
+        EXPECT_EQ(tool->Vc(), page);
+        advance(1);
+        ui.settle();
+        EXPECT_EQ(HNPTradeWindow::shareWindow()->noDellocVc(), nullptr) << "the sheet is let go";
+        EXPECT_FALSE(HNPTradeWindow::shareWindow()->isVisible());
+    }
+}
+
+TEST_F(RewardSheetTest, TypedAmountsAreWholeAndInRange)
+{
+    auto sheet = showSheet();
+    ASSERT_TRUE(ui.tap(sheet->amountField()));
+    for (char c : std::string("1a2.3456789"))
+        ui.type(std::string(1, c));
+    EXPECT_EQ(sheet->amountField()->text(), "12345") << "digits only, five at most";
+    EXPECT_FALSE(sheet->chosenAmount()) << "above 10000";
+    sheet->view()->endEditing(true);
+    ui.settle();
+    ASSERT_TRUE(ui.tap(HNPNoEnoughGifeVc::kRewardTitle));
+    EXPECT_TRUE(shows("数量必须为1~10000正整数"));
+    waitUntilIdle();
+    EXPECT_TRUE(server().requests(kCreate).empty());
+}
+
+TEST_F(RewardSheetTest, TheTradeWindowWantsASheet)
+{
+    HNPTradeWindow::showWithVc(nullptr);
+    ui.settle();
+    EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{":请设置要显示的控制器"});
+    EXPECT_FALSE(HNPTradeWindow::shareWindow()->isVisible());
+
+    auto first = showSheet();
+    auto navigation = HNPTradeWindow::shareWindow()->noDellocVc();
+    ASSERT_TRUE(navigation);
+    EXPECT_DOUBLE_EQ(navigation->view()->frame().height(), HNPTradeWindow::getWindowHeight());
+    EXPECT_EQ(ui.frameOf(*navigation->view()).maxY(), 667) << "the sheet ends at the screen's bottom";
+    HNPTradeWindow::hide();
+    advance(1);
+    showSheet();
+    EXPECT_NE(HNPTradeWindow::shareWindow()->noDellocVc(), navigation) << "a new frame for each sheet";
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+#include "standin/SampleWallet.h"
+
+#include "standin/EncipheredField.h"
+
+#include "base/JsonValue.h"
+
+#include <algorithm>
+
+namespace standin {
+
+namespace {
+
+const char* const kPrefix = "/wallet/";
+const char* const kPointsId = "3";
+const char* const kMoneyId = "4";
+constexpr long kRate = 10;
+
+base::Json refusal(const std::string& message)
+{
+    return {{"ret", 0}, {"msg", message}};
+}
+
+} // namespace
+
+void SampleWallet::load(const base::Json& members)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    const base::Json* list = base::find(members, "members");
+    if (!list || !list->is_array())
+        return;
+    for (const auto& member : *list) {
+        const std::string uid = base::stringValue(member, "phone_uid");
+        if (uid.empty())
+            continue;
+        faces_[uid] = {base::stringValue(member, "user_name"), base::stringValue(member, "img_id")};
+        if (const base::Json* wallet = base::find(member, "wallet")) {
+            Purse& purse = purses_[uid];
+            purse.points = Points::fromJson(*wallet, "points").value_or(Points());
+            purse.money = Money::fromJson(*wallet, "money").value_or(Money());
+        }
+    }
+}
+
+bool SampleWallet::hasBought(const std::string& uid, const std::string& postId) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return bought_.count({uid, postId}) > 0;
+}
+
+std::optional<Reply> SampleWallet::answer(const Request& request, const std::string& uid)
+{
+    if (request.api || request.path.rfind(kPrefix, 0) != 0)
+        return std::nullopt;
+    const std::string path = request.path.substr(std::string(kPrefix).size());
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (path == "reward/reward_list")
+        return rewardList(request);
+    const bool create = path == "transaction/create_order";
+    if (path != "user/account_info" && !create && path != "transaction/payment")
+        return std::nullopt;
+    if (uid.empty())
+        return Reply::json(refusal("请先登录"));
+    if (path == "user/account_info")
+        return accountInfo(request, uid);
+    auto record = decipheredField(request, "data");
+    if (!record)
+        return Reply::json(refusal("参数错误"));
+    return create ? createOrder(*record, uid) : payment(*record, uid);
+}
+
+base::Json SampleWallet::balanceText(const std::string& uid, bool points) const
+{
+    auto found = purses_.find(uid);
+    const Purse purse = found == purses_.end() ? Purse() : found->second;
+    return points ? purse.points.text() : purse.money.text();
+}
+
+Reply SampleWallet::accountInfo(const Request& request, const std::string& uid)
+{
+    const bool points = request.param("currency_type") != "2";
+    return Reply::json({{"ret", 1}, {"msg", "ok"}, {"currency_id", points ? kPointsId : kMoneyId},
+        {"currency_name", points ? "积分" : "元"}, {"currency_type", points ? "1" : "2"},
+        {"sum", balanceText(uid, points)}, {"history", 0}, {"ret_signIn", 0}});
+}
+
+Reply SampleWallet::createOrder(const base::Json& record, const std::string& uid)
+{
+    Order order;
+    order.payer = uid;
+    order.payee = base::stringValue(record, "to_uid");
+    order.postId = base::stringValue(record, "post_id");
+    order.action = base::stringValue(record, "action");
+    const std::string currency = base::stringValue(record, "currency_type");
+    order.points = currency == "1";
+    const std::string money = base::stringValue(record, "money");
+    bool amountReads = false;
+    if (order.points) {
+        auto amount = Points::parse(money);
+        amountReads = amount && !amount->isNegative() && !amount->isZero();
+        order.pointsAmount = amount.value_or(Points());
+    } else {
+        auto amount = Money::parse(money);
+        amountReads = amount && !amount->isNegative() && !amount->isZero();
+        order.moneyAmount = amount.value_or(Money());
+    }
+    if ((order.action != "post_pay" && order.action != "post_reward") || (currency != "1" && currency != "2")
+        || !amountReads || order.payee.empty() || order.postId.empty())
+        return Reply::json(refusal("订单信息有误"));
+    if (order.payee == uid)
+        return Reply::json(refusal("不能与自己交易"));
+    if (order.action == "post_pay" && bought_.count({uid, order.postId}))
+        return Reply::json(refusal("您已购买过该帖子"));
+
+    const Purse purse = purses_[uid];
+    const bool covered = order.points ? purse.points >= order.pointsAmount : purse.money >= order.moneyAmount;
+    const std::string amountText = order.points ? order.pointsAmount.text() : order.moneyAmount.text();
+    base::Json body = {{"currency_type", currency}, {"currency_id", order.points ? kPointsId : kMoneyId},
+        {"currency_money", balanceText(uid, order.points)}, {"pay_money", amountText}, {"rate", kRate}};
+    if (!covered) {
+        body["ret"] = 0;
+        body["not_money"] = 1;
+        body["msg"] = order.points ? "积分不足" : "余额不足";
+        return Reply::json(body);
+    }
+    const std::string orderSn = "SW" + std::to_string(nextOrder_++);
+    orders_[orderSn] = order;
+    body["ret"] = 1;
+    body["msg"] = "ok";
+    body["order_sn"] = orderSn;
+    return Reply::json(body);
+}
+
+Reply SampleWallet::payment(const base::Json& record, const std::string& uid)
+{
+    auto found = orders_.find(base::stringValue(record, "order_sn"));
+    if (found == orders_.end() || found->second.payer != uid)
+        return Reply::json(refusal("订单不存在"));
+    Order& order = found->second;
+    if (order.paid)
+        return Reply::json(refusal("订单已支付"));
+    const std::string money = base::stringValue(record, "money");
+    const bool amountMatches = order.points ? Points::parse(money) == order.pointsAmount
+                                            : Money::parse(money) == order.moneyAmount;
+    if (!amountMatches || base::stringValue(record, "action") != order.action)
+        return Reply::json(refusal("订单信息有误"));
+    if (order.action == "post_pay" && bought_.count({uid, order.postId}))
+        return Reply::json(refusal("您已购买过该帖子"));
+
+    Purse& payer = purses_[uid];
+    Purse& payee = purses_[order.payee];
+    if (order.points) {
+        auto left = payer.points.minus(order.pointsAmount);
+        auto gained = payee.points.plus(order.pointsAmount);
+        if (!left || left->isNegative() || !gained)
+            return Reply::json(refusal("积分不足"));
+        payer.points = *left;
+        payee.points = *gained;
+    } else {
+        auto left = payer.money.minus(order.moneyAmount);
+        auto gained = payee.money.plus(order.moneyAmount);
+        if (!left || left->isNegative() || !gained)
+            return Reply::json(refusal("余额不足"));
+        payer.money = *left;
+        payee.money = *gained;
+    }
+    order.paid = true;
+    if (order.action == "post_pay")
+        bought_.insert({uid, order.postId});
+    else
+        rewarders_[order.postId].push_back(uid);
+    return Reply::json({{"ret", 1}, {"msg", "支付成功"}});
+}
+
+Reply SampleWallet::rewardList(const Request& request) const
+{
+    base::Json list = base::Json::array();
+    long long count = 0;
+    if (auto found = rewarders_.find(request.param("post_id")); found != rewarders_.end()) {
+        count = static_cast<long long>(found->second.size());
+        std::vector<std::string> seen;
+        for (auto it = found->second.rbegin(); it != found->second.rend(); ++it) {
+            if (std::find(seen.begin(), seen.end(), *it) != seen.end())
+                continue;
+            seen.push_back(*it);
+            auto face = faces_.find(*it);
+            list.push_back({{"uid", *it}, {"user_name", face == faces_.end() ? *it : face->second.name},
+                {"img_id", face == faces_.end() ? "" : face->second.imgId}});
+        }
+    }
+    return Reply::json({{"ret", 1}, {"msg", "ok"}, {"count", count}, {"list", list}});
+}
+
+} // namespace standin

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "standin/StandinServer.h"
+
+#include "core/util/Amount.h"
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace standin {
+
+// The sample community's wallet service (paths under "/wallet/"): the members' points and money
+// balances, orders, post purchases and rewards, all kept for the life of the stand-in.
+//   "user/account_info"        the member's account of "currency_type" (1 points, 2 money)
+//   "transaction/create_order" the enciphered order record; refuses a short balance with "not_money" 1
+//   "transaction/payment"      pays a created order of the member: the balance moves to the other party
+//   "reward/reward_list"       who rewarded "post_id", newest first, and how often it was rewarded
+// The member is the one whose session the request carries; a request without one is refused.
+class SampleWallet {
+public:
+    // The members of members.json; a member's "wallet": {"points": 500, "money": "88.00"} is its
+    // starting balance (none: nothing).
+    void load(const base::Json& members);
+
+    std::optional<Reply> answer(const Request& request, const std::string& uid);
+
+    // Whether `uid` has paid for the post: the post store answers "is_purchase" by it.
+    bool hasBought(const std::string& uid, const std::string& postId) const;
+
+private:
+    struct Purse {
+        Points points;
+        Money money;
+    };
+    struct Order {
+        std::string payer;
+        std::string payee;
+        bool points = true;
+        Points pointsAmount;
+        Money moneyAmount;
+        std::string postId;
+        std::string action;
+        bool paid = false;
+    };
+    struct Face {
+        std::string name;
+        std::string imgId;
+    };
+
+    // Caller holds mutex_.
+    Reply accountInfo(const Request& request, const std::string& uid);
+    Reply createOrder(const base::Json& record, const std::string& uid);
+    Reply payment(const base::Json& record, const std::string& uid);
+    Reply rewardList(const Request& request) const;
+    base::Json balanceText(const std::string& uid, bool points) const;
+
+    mutable std::mutex mutex_;
+    std::map<std::string, Purse> purses_;
+    std::map<std::string, Face> faces_;
+    std::map<std::string, Order> orders_;
+    std::set<std::pair<std::string, std::string>> bought_;
+    std::map<std::string, std::vector<std::string>> rewarders_; // post id → payers, oldest first
+    long long nextOrder_ = 1;
+};
+
+} // namespace standin
