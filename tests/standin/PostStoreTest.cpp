@@ -435,5 +435,35 @@ TEST_F(PostStoreTest, ListsShowTheStoresPostsAndCounts)
     EXPECT_EQ(base::intValue(channel["list"][1], "reply_num"), base::intValue(postInfo(kRich), "reply_num"));
 }
 
+TEST_F(PostStoreTest, APostPaidThroughTheWalletComesWholeToItsBuyerOnly)
+{
+    const std::string buyer = sessionOf("20002");
+    const base::Json before = postInfo("900005", buyer);
+    ASSERT_EQ(base::intValue(before, "is_purchase"), 0);
+    auto wallet = [&](const std::string& path, const base::Json& record) {
+        auto fields = DesJsonField::parameters(record);
+        if (!fields)
+            return base::Json();
+        auto reply = client().Post(
+            "/wallet/" + path, httplib::Params{{"data", base::stringValue(*fields, "data")}, {"s_id", buyer}});
+        return reply ? base::parseJson(reply->body).value_or(base::Json()) : base::Json();
+    };
+    const base::Json created = wallet("transaction/create_order",
+        {{"to_uid", "20001"}, {"currency_type", "1"}, {"money", base::stringValue(before, "pay_value")},
+            {"post_id", "900005"}, {"kind_id", ""}, {"action", "post_pay"}});
+    ASSERT_EQ(base::intValue(created, "ret"), 1) << created.dump();
+    // An order alone buys nothing.
+    EXPECT_EQ(base::intValue(postInfo("900005", buyer), "is_purchase"), 0);
+    const base::Json paid = wallet("transaction/payment",
+        {{"order_sn", base::stringValue(created, "order_sn")}, {"money", base::stringValue(created, "pay_money")},
+            {"source", "0"}, {"action", "post_pay"}});
+    ASSERT_EQ(base::intValue(paid, "ret"), 1) << paid.dump();
+
+    const base::Json after = postInfo("900005", buyer);
+    EXPECT_EQ(base::intValue(after, "is_purchase"), 1);
+    EXPECT_NE(base::stringValue(after, "content"), base::stringValue(after, "content_simple"));
+    EXPECT_EQ(base::intValue(postInfo("900005", deviceSession()), "is_purchase"), 0);
+}
+
 } // namespace
 } // namespace velmora::test

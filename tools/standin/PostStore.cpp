@@ -146,11 +146,12 @@ const std::array<const char*, 12> kPictures
 
 } // namespace
 
-PostStore::PostStore(
-    std::string folder, std::function<void(std::string&)> fill, std::map<std::string, long long> pmByMember)
+PostStore::PostStore(std::string folder, std::function<void(std::string&)> fill,
+    std::map<std::string, long long> pmByMember, BoughtQuery bought)
     : folder_(std::move(folder))
     , fill_(std::move(fill))
     , pmByMember_(std::move(pmByMember))
+    , bought_(std::move(bought))
 {
 }
 
@@ -571,7 +572,8 @@ base::Json PostStore::postInfo(const Request& request, const Viewer& viewer)
 
     if (kind & (kPaidInPoints | kPaidInMoney)) {
         const bool bought = !viewer.uid.empty()
-            && (post.buyers.count(viewer.uid) || viewer.uid == base::stringValue(post.record, "uid"));
+            && (post.buyers.count(viewer.uid) || viewer.uid == base::stringValue(post.record, "uid")
+                || (bought_ && bought_(viewer.uid, base::stringValue(post.record, "post_id"))));
         body["is_purchase"] = bought ? 1 : 0;
         // What was not bought stays on the service.
         if (!bought)

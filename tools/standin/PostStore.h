@@ -36,8 +36,10 @@ class PostStore {
 public:
     // `folder` is the sample folder; `fill` puts the stand-in's address for "{{host}}" (known only once
     // the server listens, so the posts are read on first use). `pmOf` gives a member's authority.
+    // `bought` answers whether a member paid for a post through the wallet.
+    using BoughtQuery = std::function<bool(const std::string& uid, const std::string& postId)>;
     PostStore(std::string folder, std::function<void(std::string&)> fill,
-        std::map<std::string, long long> pmByMember);
+        std::map<std::string, long long> pmByMember, BoughtQuery bought = {});
 
     // The answer to a post action, or nullopt for another route.
     std::optional<Reply> answer(const Request& request, const Viewer& viewer);
@@ -124,6 +126,7 @@ private:
     std::string folder_;
     std::function<void(std::string&)> fill_;
     std::map<std::string, long long> pmByMember_;
+    BoughtQuery bought_;
     std::mutex mutex_;
     bool loaded_ = false;
     std::vector<StoredPost> posts_; // newest first

@@ -197,7 +197,8 @@ SampleCommunity::SampleCommunity(std::string folder, std::function<std::string()
     for (const auto& member : members_)
         pmByMember[base::stringValue(member.record, "phone_uid")] = member.pm;
     posts_ = std::make_unique<PostStore>(
-        folder_, [this](std::string& text) { fillHost(text); }, std::move(pmByMember));
+        folder_, [this](std::string& text) { fillHost(text); }, std::move(pmByMember),
+        [this](const std::string& uid, const std::string& postId) { return wallet_.hasBought(uid, postId); });
 }
 
 std::optional<Reply> SampleCommunity::answer(const Request& request)
