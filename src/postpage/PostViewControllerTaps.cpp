@@ -18,6 +18,7 @@
 #include "base/UserDefaults.h"
 #include "core/app/AttachmentType.h"
 #include "core/app/KRAPPObject.h"
+#include "core/app/NotifyNames.h"
 #include "core/crypto/DesJsonField.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"
@@ -65,8 +66,16 @@ void showAlert(
     ui::AlertView::make(title, message, std::move(page), "确定")->show();
 }
 
+// The permission belongs to the member who asked: a login or logout empties it, so the next menu
+// asks again.
 struct SharedUserPm {
+    SharedUserPm()
+        : loginChange(base::NotificationCenter::defaultCenter().addObserver(
+            NotifyNames::kUserLoginStatus, [this](const base::Notification&) { reply.reset(); }))
+    {
+    }
     std::shared_ptr<KrvUserPm> reply;
+    base::ObserverToken loginChange;
 };
 
 } // namespace

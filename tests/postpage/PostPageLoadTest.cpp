@@ -10,7 +10,9 @@
 #include "me/public/PVHistory.h"
 
 #include "base/JsonValue.h"
+#include "base/NotificationCenter.h"
 #include "core/app/KRAppSetting.h"
+#include "core/app/NotifyNames.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
@@ -19,6 +21,7 @@
 #include "ui/NavigationController.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
+#include "uikit/controls/KrvUserPm.h"
 
 #include <functional>
 #include <memory>
@@ -292,6 +295,33 @@ TEST_F(PostPageLoadTest, TheTemplateItemFollowsTheCachedChannelKind)
         auto page = open(standin::Reply::json(postInfo()));
         EXPECT_EQ(page->showMubanBtn, offered);
     }
+}
+
+TEST_F(PostPageLoadTest, ThePermissionIsAskedAtLoadAndBelongsToTheMemberWhoAsked)
+{
+    constexpr const char* kUserPm = "c/user_pm";
+    server().enqueue(kUserPm, standin::Reply::json({{"ret", 1}, {"pm", "2"}, {"uid", "9"}}));
+    auto page = open(standin::Reply::json(postInfo()));
+    settleRequests(kUserPm, 1);
+    ASSERT_EQ(server().requests(kUserPm).size(), 1u);
+    EXPECT_EQ(server().requests(kUserPm)[0].param("uid"), BrintUtil::getUdidStr());
+    ASSERT_TRUE(PostViewController::sharedUserPm());
+    EXPECT_EQ(PostViewController::sharedUserPm()->pmValue(), 2);
+
+    // A refusal or a page of HTML keeps what the slot holds.
+    for (auto reply : {standin::Reply::json({{"ret", 0}, {"msg", "x"}}),
+             standin::Reply::text("<html><body>502</body></html>", "text/html")}) {
+        const size_t asked = server().requests(kUserPm).size();
+        server().enqueue(kUserPm, reply);
+        page->requstUserPm();
+        settleRequests(kUserPm, asked + 1);
+        ASSERT_TRUE(PostViewController::sharedUserPm());
+        EXPECT_EQ(PostViewController::sharedUserPm()->pmValue(), 2);
+    }
+
+    // Logging in or out empties it, so the next menu asks again.
+    base::NotificationCenter::defaultCenter().post(NotifyNames::kUserLoginStatus);
+    EXPECT_FALSE(PostViewController::sharedUserPm());
 }
 
 TEST_F(PostPageLoadTest, ALoadedPostShowsItsCountsAndGoesIntoTheHistory)
