@@ -215,6 +215,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
             return reply;
         if (auto reply = postAnswer(request))
             return reply;
+        if (auto reply = sharingAnswer(request))
+            return reply;
         if (auto reply = fixtureReply("actions", action))
             return reply;
         return std::nullopt;
