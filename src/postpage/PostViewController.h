@@ -417,6 +417,8 @@ public:
     // Reports a share to the service and shows the points and experience it earned.
     void showMsgWithExpAndPoints();
     static void viewOnWillDisplay(ui::ViewController& editor, long shareType);
+    // Puts the last praisers' count and the reader's praise onto a new share row.
+    void applyPraisers();
 
 private:
     std::shared_ptr<PostViewController> self();
@@ -473,4 +475,7 @@ private:
     // A share tapped before the share address arrived waits for it; only the last tap's anchor.
     bool shareWaiting_ = false;
     std::weak_ptr<ui::View> shareAnchor_;
+    // Kept for share rows made after the praisers arrived.
+    std::optional<long> praiserCount_;
+    bool praisedByReader_ = false;
 };

@@ -181,8 +181,10 @@ void PostViewController::ClickThinkGoodBtn(ui::Button& button, ui::Label&)
             page->showToast(msg);
             return;
         }
-        if (auto tapped = weakButton.lock())
+        if (auto tapped = weakButton.lock()) {
             tapped->setSelected(!tapped->isSelected());
+            page->praisedByReader_ = tapped->isSelected();
+        }
     };
     const std::string reader = BrintUtil::getUdidStr();
     if (button.isSelected())
@@ -220,10 +222,22 @@ void PostViewController::handlePraisersReply(const base::Json& reply)
             if (!readerPraised && std::atoll(Post::getPostByJson(item)->uid.c_str()) == reader)
                 readerPraised = true;
         }
-    if (readerPraised && prizeCountBtn)
-        prizeCountBtn->setSelected(true);
+    praiserCount_ = count;
+    if (readerPraised) {
+        praisedByReader_ = true;
+        if (prizeCountBtn)
+            prizeCountBtn->setSelected(true);
+    }
     if (prizeCountLabel)
         prizeCountLabel->setText(std::to_string(count));
+}
+
+void PostViewController::applyPraisers()
+{
+    if (prizeCountLabel && praiserCount_)
+        prizeCountLabel->setText(std::to_string(*praiserCount_));
+    if (prizeCountBtn)
+        prizeCountBtn->setSelected(praisedByReader_);
 }
 
 // ---- Bottom bar -------------------------------------------------------------------------------

@@ -245,6 +245,17 @@ TEST_F(PostPageShareTest, PraisersCountTheListAndOnlySelectForTheReader)
         EXPECT_EQ(page->prizeCountBtn->isSelected(), c.selectedAfter);
         EXPECT_EQ(page->prizeCountLabel->text(), c.count);
     }
+
+    // A share row made later (scrolled in, reloaded) shows the last count and the reader's praise.
+    page->handlePraisersReply({{"ret", 1}, {"list", {{{"uid", 20001}}, {{"uid", 7}}, {{"uid", 8}}}}});
+    const auto shown = page->ShareCell();
+    auto fresh = std::dynamic_pointer_cast<PostShareTableViewCell>(
+        page->cellForRowAtIndexPath(*page->tableView(), ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(fresh);
+    ASSERT_NE(fresh, shown);
+    EXPECT_EQ(fresh->prizeCountLabel()->text(), "3");
+    EXPECT_TRUE(fresh->thinkGoodBtn()->isSelected());
+    EXPECT_EQ(fresh->shareTitle, "山里的早晨");
 }
 
 TEST_F(PostPageShareTest, ASampleWithTwentyFivePraisersShowsTen)
