@@ -468,9 +468,11 @@ TEST_F(PostPageShareTest, AFailedShareSaysWhyAndCountsNothing)
     EXPECT_EQ(counted("wx_share"), before);
     EXPECT_TRUE(server().requests(kShareReward).empty());
 
-    // A cancelled one says nothing.
+    // A cancelled one says nothing; the tool bar's share (tag 2) opens the same menu.
     kits::ShareSheet::shared().scriptResult(kits::ShareSheet::State::Cancel);
-    openShareMenu(*page)->tapAction(1);
+    page->toolBarBtnClicked(2);
+    ASSERT_TRUE(pumpUntil([] { return kits::ShareSheet::shared().sheet() != nullptr; }));
+    kits::ShareSheet::shared().sheet()->tapAction(1);
     settle();
     EXPECT_TRUE(server().requests(kShareReward).empty());
 }
