@@ -341,7 +341,8 @@ TEST_F(PostPageShareTest, TheCommentCountJumpsToTheRepliesAndTheSecondTapReturns
 TEST_F(PostPageShareTest, TheShareAddressIsAskedOncePerPageAlsoWhenAShareWaitsForIt)
 {
     auto slow = standin::Reply::json({{"ret", 1}, {"url", "http://127.0.0.1/p/51"}});
-    slow.delay = 1;
+    // Long enough for the post to load first, even under the sanitizers.
+    slow.delay = 3;
     server().enqueue(kShareUrl, slow);
     auto page = open(postInfo(), false);
     // The load's request has not answered: the share waits for it instead of asking again.
