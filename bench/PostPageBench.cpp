@@ -3,7 +3,7 @@
 // already cached as on a reload. The anchor parses the same bytes and makes the same 15 read-mark
 // lookups on a raw prepared sqlite3 statement of the same file.
 #include "core/store/PostLockedSQL.h"
-#include "posts/KRTiebaPostCell.h"
+#include "posts/public/KRTiebaPostCell.h"
 #include "posts/Post.h"
 
 #include "base/Json.h"
