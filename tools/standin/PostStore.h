@@ -43,6 +43,8 @@ public:
 
     // The answer to a post action, or nullopt for another route.
     std::optional<Reply> answer(const Request& request, const Viewer& viewer);
+    // The list records of the posts `ids` names, in that order; an id it does not hold is skipped.
+    base::Json listRecords(const std::vector<std::string>& ids);
 
 private:
     struct SubReply {
