@@ -3,8 +3,6 @@
 // already cached as on a reload. The anchor parses the same bytes and makes the same 15 read-mark
 // lookups on a raw prepared sqlite3 statement of the same file.
 #include "core/store/PostLockedSQL.h"
-#include "posts/KRTiebaPostCell.h"
-#include "posts/Post.h"
 
 #include "base/Json.h"
 #include "base/JsonValue.h"
@@ -12,9 +10,9 @@
 #include "ui/Screen.h"
 
 #include "Pair.h"
+#include "PostListPage.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -61,71 +59,6 @@ std::string postIdOf(int i)
     return std::to_string(880000 + i);
 }
 
-// Ours: the list's road from the reply to its rows.
-bool ours()
-{
-    auto reply = base::parseJson(replyBytes());
-    if (!reply)
-        return false;
-    const base::Json* list = base::find(*reply, "list");
-    if (!list || !list->is_array())
-        return false;
-    std::vector<std::shared_ptr<Post>> posts;
-    posts.reserve(list->size());
-    float heights = 0;
-    for (const base::Json& item : *list) {
-        auto post = Post::getListPostByJson(item, 60);
-        heights += KRTiebaPostCell::getCellHeightByPost(*post);
-        posts.push_back(std::move(post));
-    }
-    benchmark::DoNotOptimize(heights);
-    benchmark::DoNotOptimize(posts);
-    return posts.size() == kPosts;
-}
-
-// The anchor: the parse and the lookups alone.
-class AnchorLookups {
-public:
-    explicit AnchorLookups(const std::string& path)
-    {
-        sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db_, "pragma journal_mode=wal", nullptr, nullptr, nullptr);
-        sqlite3_exec(db_, "pragma synchronous=normal", nullptr, nullptr, nullptr);
-        sqlite3_prepare_v2(db_, "SELECT * FROM POST where post_id = ?", -1, &select_, nullptr);
-    }
-    ~AnchorLookups()
-    {
-        sqlite3_finalize(select_);
-        sqlite3_close(db_);
-    }
-    AnchorLookups(const AnchorLookups&) = delete;
-    AnchorLookups& operator=(const AnchorLookups&) = delete;
-
-    bool run()
-    {
-        auto reply = base::parseJson(replyBytes());
-        if (!reply || !select_)
-            return false;
-        const base::Json* list = base::find(*reply, "list");
-        if (!list || !list->is_array())
-            return false;
-        int read = 0;
-        for (const base::Json& item : *list) {
-            const std::string id = base::stringValue(item, "post_id");
-            sqlite3_bind_text(select_, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
-            read += sqlite3_step(select_) == SQLITE_ROW;
-            sqlite3_reset(select_);
-            sqlite3_clear_bindings(select_);
-        }
-        benchmark::DoNotOptimize(read);
-        return true;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* select_ = nullptr;
-};
-
 const bench::Pair kPostPage("post-page", [] {
     if (bench::temporaryHome().empty())
         return bench::Sides{{}, {}, "no home folder"};
@@ -136,10 +69,11 @@ const bench::Pair kPostPage("post-page", [] {
     for (int i = 0; i < kPosts; i += 3)
         store.insertPostId(postIdOf(i));
     // The first page fills the text-measure cache, as the first showing of the list did.
-    if (!ours())
+    if (!bench::buildPostListPage(replyBytes(), kPosts))
         return bench::Sides{{}, {}, "the reply did not become posts"};
-    auto anchor = std::make_shared<AnchorLookups>(store.sqlPath());
-    return bench::Sides{[] { return ours(); }, [anchor] { return anchor->run(); }};
+    auto anchor = std::make_shared<bench::ReadMarkLookups>(store.sqlPath());
+    return bench::Sides{[] { return bench::buildPostListPage(replyBytes(), kPosts); },
+        [anchor] { return anchor->run(replyBytes()); }};
 });
 
 } // namespace

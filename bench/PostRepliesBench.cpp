@@ -8,7 +8,6 @@
 #include "postpage/public/KRSubReply.h"
 #include "posts/public/KRReply.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
-#include "standin/SampleCommunity.h"
 #include "standin/StandinServer.h"
 
 #include "base/Bundle.h"
@@ -25,6 +24,7 @@
 #include "ui/Window.h"
 
 #include "Pair.h"
+#include "SampleAnswers.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -45,30 +45,12 @@ constexpr double kBarHeight = 64, kBottomBar = 50, kSectionHeader = 35;
 constexpr int kReplies = 200;
 const char* const kThread = "900002";
 
-std::string sampleFolder()
-{
-    return base::Bundle::main().folder() + "/sample";
-}
-
-// What the sample community answers for one request of the long thread.
-std::string sampleAnswer(standin::SampleCommunity& sample, const base::Json& fields)
-{
-    standin::Request request;
-    request.api = true;
-    for (const auto& [key, value] : fields.items())
-        request.query.emplace_back(key, base::stringValue(value));
-    auto reply = sample.answer(request);
-    return reply ? reply->body : std::string();
-}
-
 // The reply page's bytes. Its links name another host than the community site's, so they stay links
 // and load no cards.
 std::string pageBytes()
 {
-    standin::SampleCommunity sample(sampleFolder(), [] { return std::string("127.0.0.1:1"); });
-    return sampleAnswer(sample,
-        {{"action", "lbbs/post_replys"}, {"post_id", kThread}, {"begin", "0"},
-            {"len", std::to_string(kReplies)}, {"need_imgs", "yes"}});
+    return bench::sampleAnswer({{"action", "lbbs/post_replys"}, {"post_id", kThread}, {"begin", "0"},
+        {"len", std::to_string(kReplies)}, {"need_imgs", "yes"}});
 }
 
 // The frame offset of a steady scroll down the list and back up.
@@ -93,7 +75,7 @@ public:
             error = "the stand-in did not start";
             return false;
         }
-        server_->loadSample(sampleFolder());
+        server_->loadSample(bench::sampleFolder());
         base::Bundle::main().setServiceHost(server_->hostPort());
         bytes_ = pageBytes();
 
@@ -307,7 +289,7 @@ private:
         if (found != pictures_.end())
             return found->second;
         cairo_surface_t* surface
-            = cairo_image_surface_create_from_png((sampleFolder() + "/images/" + id + ".png").c_str());
+            = cairo_image_surface_create_from_png((bench::sampleFolder() + "/images/" + id + ".png").c_str());
         if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(surface);
             surface = nullptr;

@@ -3,9 +3,9 @@
 // every row height is finite and at least the row's fixed part, and the post-bar title never passes
 // two lines.
 #include "posts/HNPTiebaPostCell.h"
-#include "posts/KRTiebaPostCell.h"
 #include "posts/PindaoHomeNewsCell.h"
-#include "posts/PostPictureRow.h"
+#include "posts/public/KRTiebaPostCell.h"
+#include "posts/public/PostPictureRow.h"
 
 #include "FuzzQuiet.h"
 

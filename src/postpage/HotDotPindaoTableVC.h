@@ -1,16 +1,24 @@
 #pragma once
 
-#include "uikit/screens/KRTableViewController.h"
+#include "posts/public/HotPostListTableVC.h"
 
 #include <string>
 
-// The hot posts. A first version: a titled page with what its openers set.
-class HotDotPindaoTableVC : public KRTableViewController {
+// The hottest posts of the whole community, 15 to a page in post-bar rows. A page of the square
+// pager and of the discover pagers, which title it.
+class HotDotPindaoTableVC : public HotPostListTableVC {
 public:
     explicit HotDotPindaoTableVC(ui::TableViewStyle style = ui::TableViewStyle::Plain)
-        : KRTableViewController(style)
+        : HotPostListTableVC(style)
     {
     }
 
-    void viewDidLoad() override;
+    // Named after the hot-list action of old, not the one asked; only this screen uses it.
+    std::string urlCacherStr() const override;
+
+protected:
+    std::string action() const override;
+    base::Json parameters(long begin) const override;
+    bool showsNoMoreData() const override { return true; }
+    void openPost(const std::shared_ptr<Post>& post, long row) override;
 };

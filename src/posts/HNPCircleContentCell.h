@@ -1,9 +1,9 @@
 #pragma once
 
-#include "posts/public/OpproveTagButtons.h"
-#include "posts/PostPictureRow.h"
 #include "posts/public/KRPostListButton.h"
+#include "posts/public/OpproveTagButtons.h"
 #include "posts/public/Post.h"
+#include "posts/public/PostPictureRow.h"
 
 #include "channeladmin/public/KRVMineOpproveTagModel.h"
 #include "uikit/text/TRMAuthorityLabel.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "posts/Post.h"
-#include "posts/PostPictureRow.h"
 #include "posts/public/KRPostListButton.h"
+#include "posts/public/PostPictureRow.h"
 
 #include "ui/Button.h"
 #include "ui/ImageView.h"

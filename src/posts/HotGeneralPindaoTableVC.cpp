@@ -1,8 +1,8 @@
 #include "posts/HotGeneralPindaoTableVC.h"
 
-#include "posts/KRPostJumpTool.h"
-#include "posts/KRTiebaPostCell.h"
 #include "posts/PindaoHomeNewsCell.h"
+#include "posts/public/KRPostJumpTool.h"
+#include "posts/public/KRTiebaPostCell.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"

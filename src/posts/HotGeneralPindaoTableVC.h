@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posts/HotPostListTableVC.h"
+#include "posts/public/HotPostListTableVC.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,9 @@
-#include "posts/HotPostListTableVC.h"
+#include "posts/public/HotPostListTableVC.h"
 
+#include "audio/public/EWAudioStreamer.h"
 #include "postpage/public/KRCollection.h"
 #include "postpage/public/KRPraise.h"
+#include "posts/public/KRTiebaPostCell.h"
 
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
@@ -38,6 +40,7 @@ void HotPostListTableVC::ensureDataList()
             [this](const base::Json& item) {
                 dataList_.push_back(Post::getListPostByJson(item, kSmallPictureWidth));
             }});
+    loader_->showsNoMoreData = showsNoMoreData();
 }
 
 void HotPostListTableVC::viewDidLoad()
@@ -82,6 +85,36 @@ void HotPostListTableVC::didSelectRowAtIndexPath(ui::TableView&, const ui::Index
 {
     if (auto post = postAt(indexPath.row))
         openPost(post, indexPath.row);
+}
+
+void HotPostListTableVC::registerCells(ui::TableView& tableView)
+{
+    KRPostListCell::registerIn<KRTiebaPostCell>(tableView, KRTiebaPostCell::kReuseIdentifier);
+}
+
+double HotPostListTableVC::rowHeight(const Post& post) const
+{
+    return KRTiebaPostCell::getCellHeightByPost(post);
+}
+
+std::shared_ptr<ui::TableViewCell> HotPostListTableVC::cellForPost(
+    ui::TableView& tableView, const std::shared_ptr<Post>& post, long)
+{
+    auto cell = std::dynamic_pointer_cast<KRTiebaPostCell>(
+        tableView.dequeueReusableCell(KRTiebaPostCell::kReuseIdentifier, {}));
+    if (!cell)
+        return nullptr;
+    cell->setPost(post);
+    cell->lineImgView()->setHidden(true);
+    return cell;
+}
+
+void HotPostListTableVC::markStreamerFromList(const Post& post)
+{
+    auto& streamer = EWAudioStreamer::shareManager();
+    streamer.setJumpFromHomePage(true);
+    streamer.setPostId(post.postId);
+    streamer.setVoiceChannel(true);
 }
 
 std::shared_ptr<Post> HotPostListTableVC::postAt(long row) const

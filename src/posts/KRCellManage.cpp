@@ -1,6 +1,6 @@
 #include "posts/KRCellManage.h"
 
-#include "posts/KRTiebaPostCell.h"
+#include "posts/public/KRTiebaPostCell.h"
 
 float KRCellManage::cellHightWithPost(const Post& post, long /*vcStyle*/)
 {

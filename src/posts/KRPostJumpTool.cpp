@@ -1,4 +1,4 @@
-#include "posts/KRPostJumpTool.h"
+#include "posts/public/KRPostJumpTool.h"
 
 #include "core/app/KRAppSetting.h"
 #include "uikit/screens/ScreenRouter.h"

@@ -1,4 +1,4 @@
-#include "posts/KRTiebaPostCell.h"
+#include "posts/public/KRTiebaPostCell.h"
 
 #include "posts/PostRowParts.h"
 #include "posts/public/PostCellMetrics.h"

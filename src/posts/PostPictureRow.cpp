@@ -1,4 +1,4 @@
-#include "posts/PostPictureRow.h"
+#include "posts/public/PostPictureRow.h"
 
 #include "core/net/ApiUrl.h"
 
@@ -50,18 +50,22 @@ void PostPictureRow::layout(
 void PostPictureRow::layoutWithSide(
     ui::View& host, const std::vector<std::string>& imageIds, double y, double side)
 {
+    layoutTiles(host, imageIds, kMargin, y, side, side * kAspect);
+}
+
+void PostPictureRow::layoutTiles(
+    ui::View& host, const std::vector<std::string>& imageIds, double x, double y, double width, double height)
+{
     const auto& buttons = imgs();
     for (const auto& button : buttons)
         button->removeFromSuperview();
-    const auto width = static_cast<float>(side);
-    const auto height = static_cast<float>(side * kAspect);
-    const auto requestWidth = static_cast<int32_t>(2 * side);
+    const auto requestWidth = static_cast<int32_t>(2 * width);
     const gfx::Image placeholder = gfx::Image::named("default_bg_open.png").value_or(gfx::Image());
     const size_t shown = std::min(kMaxPictures, imageIds.size());
     for (size_t i = 0; i < shown; ++i) {
         auto& button = *buttons[i];
-        button.setFrame({static_cast<float>(static_cast<double>(i) * (side + kSpacing) + kMargin),
-            static_cast<float>(y), width, height});
+        button.setFrame({static_cast<float>(static_cast<double>(i) * (width + kSpacing) + x),
+            static_cast<float>(y), static_cast<float>(width), static_cast<float>(height)});
         host.addSubview(buttons[i]);
         const int64_t id = base::longLongValue(base::Json(imageIds[i]));
         kits::setImage(button, ApiUrl::getImageUrlStrFromID(id, requestWidth), ui::StateNormal, placeholder);

@@ -1,4 +1,4 @@
-#include "posts/ReportPost.h"
+#include "posts/public/ReportPost.h"
 
 #include "postpage/public/KRReport.h"
 

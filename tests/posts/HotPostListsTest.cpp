@@ -6,8 +6,8 @@
 #include "postpage/PostpageScreens.h"
 #include "posts/HotGeneralPindaoTableVC.h"
 #include "posts/HotNewInteractionTableVC.h"
-#include "posts/KRTiebaPostCell.h"
 #include "posts/PindaoHomeNewsCell.h"
+#include "posts/public/KRTiebaPostCell.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/net/KRVUrlCacher.h"

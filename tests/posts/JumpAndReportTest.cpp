@@ -3,8 +3,8 @@
 
 #include "postpage/PostViewController.h"
 #include "postpage/PostpageScreens.h"
-#include "posts/KRPostJumpTool.h"
-#include "posts/ReportPost.h"
+#include "posts/public/KRPostJumpTool.h"
+#include "posts/public/ReportPost.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/store/SQLDataBase.h"

@@ -1,6 +1,6 @@
 #include "posts/HNPTiebaPostCell.h"
-#include "posts/KRTiebaPostCell.h"
-#include "posts/PostPictureRow.h"
+#include "posts/public/KRTiebaPostCell.h"
+#include "posts/public/PostPictureRow.h"
 
 #include "channels/public/PindaoFocusSQL.h"
 #include "core/store/PostLockedSQL.h"

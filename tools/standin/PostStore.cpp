@@ -486,6 +486,17 @@ base::Json PostStore::listRecord(const StoredPost& post) const
     return record;
 }
 
+base::Json PostStore::listRecords(const std::vector<std::string>& ids)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    load();
+    base::Json records = base::Json::array();
+    for (const auto& id : ids)
+        if (const StoredPost* stored = post(id))
+            records.push_back(listRecord(*stored));
+    return records;
+}
+
 base::Json PostStore::list(const Request& request) const
 {
     std::vector<const StoredPost*> posts;

@@ -49,6 +49,8 @@ public:
     // A channel as its posts show it: "kind_id", "kind_name", "img_id", "k_status" and "theme_cnt";
     // nullopt when no post is in it.
     std::optional<base::Json> channel(const std::string& channelId);
+    // The list records of the posts `ids` names, in that order; an id it does not hold is skipped.
+    base::Json listRecords(const std::vector<std::string>& ids);
 
 private:
     struct SubReply {

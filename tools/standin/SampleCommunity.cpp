@@ -3,6 +3,7 @@
 #include "base/JsonValue.h"
 #include "base/Log.h"
 #include "standin/HttpMessage.h"
+#include "standin/SampleHotPosts.h"
 #include "standin/SampleSite.h"
 
 #include <algorithm>
@@ -212,6 +213,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         if (action == kImage)
             return pictureReply(folder_, request);
         if (auto reply = accountAnswer(request))
+            return reply;
+        if (auto reply = hotPostsAnswer(request, folder_, *posts_))
             return reply;
         if (auto reply = postAnswer(request))
             return reply;

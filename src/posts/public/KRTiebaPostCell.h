@@ -1,10 +1,10 @@
 #pragma once
 
 #include "postpage/public/KRPostListCell.h"
-#include "posts/public/OpproveTagButtons.h"
-#include "posts/Post.h"
-#include "posts/PostPictureRow.h"
 #include "posts/public/KRPostListButton.h"
+#include "posts/public/OpproveTagButtons.h"
+#include "posts/public/Post.h"
+#include "posts/public/PostPictureRow.h"
 #include "uikit/text/TRMAuthorityLabel.h"
 #include "uikit/text/TRMGradeLabel.h"
 

@@ -29,6 +29,9 @@ public:
     void layout(ui::View& host, const std::vector<std::string>& imageIds, double y, double screenWidth);
     // The same with pictures `side` points wide, for rows whose margins differ.
     void layoutWithSide(ui::View& host, const std::vector<std::string>& imageIds, double y, double side);
+    // The same with tiles `width` by `height` from `x`, for rows whose pictures have another shape.
+    void layoutTiles(ui::View& host, const std::vector<std::string>& imageIds, double x, double y,
+        double width, double height);
 
 private:
     std::array<std::shared_ptr<ui::Button>, kMaxPictures> imgs_;

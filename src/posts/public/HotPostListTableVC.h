@@ -2,8 +2,8 @@
 
 #include "postpage/public/PostViewControllerDelegate.h"
 #include "postpage/public/ReplyManagerView.h"
-#include "posts/Post.h"
-#include "posts/ReportPost.h"
+#include "posts/public/Post.h"
+#include "posts/public/ReportPost.h"
 #include "uikit/refresh/PageLoader.h"
 
 #include "base/Json.h"
@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
-// What the newest-post lists of the hot pager share: 15 posts a page through the page loader, the
-// last first page from the reply cache before the network answers, a row tap opening the post page
-// (which writes its counts back into the row), and the praise, collect and report menu of a row.
+// What the post lists of the hot pager share: 15 posts a page through the page loader, the last first
+// page from the reply cache before the network answers, a row tap opening the post page (which writes
+// its counts back into the row), and the praise, collect and report menu of a row. Rows are post-bar
+// cells without their top band unless a list says otherwise.
 class HotPostListTableVC : public ui::TableViewController,
                            public PostViewControllerDelegate,
                            public ReplyManagerViewDelegate,
@@ -52,13 +53,16 @@ protected:
     // The request of one page.
     virtual std::string action() const = 0;
     virtual base::Json parameters(long begin) const = 0;
-    virtual void registerCells(ui::TableView& tableView) = 0;
-    virtual double rowHeight(const Post& post) const = 0;
+    // "not_have" 1 leaves the footer saying all is loaded.
+    virtual bool showsNoMoreData() const { return false; }
+    virtual void registerCells(ui::TableView& tableView);
+    virtual double rowHeight(const Post& post) const;
     virtual std::shared_ptr<ui::TableViewCell> cellForPost(
-        ui::TableView& tableView, const std::shared_ptr<Post>& post, long row)
-        = 0;
+        ui::TableView& tableView, const std::shared_ptr<Post>& post, long row);
     // Opens the row's post.
     virtual void openPost(const std::shared_ptr<Post>& post, long row) = 0;
+    // The music streamer is told the post comes from a list, whatever its channel.
+    static void markStreamerFromList(const Post& post);
 
     std::shared_ptr<HotPostListTableVC> self();
     // The post of a row, or null outside the rows.

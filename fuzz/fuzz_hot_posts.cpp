@@ -1,0 +1,92 @@
+// Any bytes as the hot posts list's reply (a first page, then a next page) and as its stored copy in
+// the reply cache, through the screen itself: its rows, their heights and the post page's write-backs
+// by any index.
+#include "postpage/HotDotPindaoTableVC.h"
+
+#include "core/net/KRVUrlCacher.h"
+#include "core/store/SqliteFile.h"
+
+#include "FuzzQuiet.h"
+
+#include "base/Json.h"
+#include "ui/TableView.h"
+#include "ui/ViewController.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace {
+
+volatile double sink;
+
+// Stores the bytes as they are, JSON or not, where the list looks for its first page.
+void storeRaw(const std::string& key, std::string_view bytes)
+{
+    std::string path;
+    auto file = SqliteFile::named(KRVUrlCacher::kFileName,
+        "create table if not exists urlTable (id text PRIMARY KEY NOT NULL, content text)", path);
+    if (!file)
+        return;
+    std::lock_guard lock(file->mutex());
+    SqliteStep(*file, "replace into urlTable (id, content) values (?, ?)").bind(1, key).bind(2, bytes).run();
+}
+
+void checkRows(HotDotPindaoTableVC& list, ui::TableView& table)
+{
+    const long rows = list.numberOfRowsInSection(table, 0);
+    if (rows != static_cast<long>(list.dataList().size()))
+        __builtin_trap();
+    for (long row = 0; row < rows; ++row) {
+        if (list.dataList()[static_cast<size_t>(row)]->imageList.size() > 3)
+            __builtin_trap();
+        const double height = list.heightForRowAtIndexPath(table, {0, row});
+        if (!std::isfinite(height) || height < 0)
+            __builtin_trap();
+        sink = sink + height;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static bool ready = [] {
+        fuzz::quietLogs();
+        // The reply cache and the read marks go to a folder of their own, never the user's.
+        char folder[] = "/tmp/velmora-fuzz-hot-XXXXXX";
+        if (!std::getenv("VELMORA_HOME") && mkdtemp(folder))
+            setenv("VELMORA_HOME", folder, 1);
+        return true;
+    }();
+    (void)ready;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+    // The stored copy, read the first time the table asks for its rows.
+    auto cached = std::make_shared<HotDotPindaoTableVC>();
+    storeRaw(cached->urlCacherStr(), bytes);
+    ui::TableView table;
+    checkRows(*cached, table);
+
+    // The same bytes from the network.
+    if (auto reply = base::parseJson(bytes)) {
+        cached->loader()->handleReplyForTesting(*reply, true);
+        checkRows(*cached, table);
+        cached->loader()->handleReplyForTesting(*reply, false);
+        checkRows(*cached, table);
+    }
+
+    // Write-backs by an index taken from the bytes, inside the rows or not.
+    const long index = size > 0 ? static_cast<long>(static_cast<int8_t>(data[0])) : 0;
+    ui::ViewController page;
+    Post counts;
+    counts.readNum = static_cast<int32_t>(size);
+    cached->postViewController(page, index, counts);
+    cached->postViewControllerDeleteWithIndex(page, index);
+    checkRows(*cached, table);
+    return 0;
+}

@@ -1,0 +1,52 @@
+#include "standin/SampleHotPosts.h"
+
+#include "standin/SampleCommunity.h"
+
+#include "base/JsonValue.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+namespace standin {
+
+namespace {
+
+// A whole number of at most nine digits, else the fallback.
+long number(const std::string& text, long fallback)
+{
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return fallback;
+    return std::stol(text);
+}
+
+std::vector<std::string> hotIds(const std::string& folder)
+{
+    std::vector<std::string> ids;
+    auto text = readFile(std::filesystem::path(folder) / "hot_posts.json");
+    auto json = text ? base::parseJson(*text) : std::nullopt;
+    const base::Json* hot = json ? base::find(*json, "hot") : nullptr;
+    if (hot && hot->is_array())
+        for (const auto& id : *hot)
+            ids.push_back(base::stringValue(id));
+    return ids;
+}
+
+} // namespace
+
+std::optional<Reply> hotPostsAnswer(const Request& request, const std::string& folder, PostStore& posts)
+{
+    if (!request.api || request.route() != "lbbs/hot_posts2")
+        return std::nullopt;
+    const std::vector<std::string> ids = hotIds(folder);
+    const size_t index = static_cast<size_t>(number(request.param("index"), 0));
+    const size_t size = static_cast<size_t>(std::clamp(number(request.param("size"), 15), 1L, 100L));
+    if (index > 0 && index >= ids.size())
+        return Reply::json({{"ret", 0}, {"not_have", 1}, {"msg", "没有更多了"}});
+    const size_t end = std::min(ids.size(), index + size);
+    const std::vector<std::string> page(
+        ids.begin() + static_cast<long>(std::min(index, end)), ids.begin() + static_cast<long>(end));
+    return Reply::json({{"ret", 1}, {"msg", "ok"}, {"list", posts.listRecords(page)}});
+}
+
+} // namespace standin
