@@ -99,6 +99,7 @@ TEST_F(SampleVisitorsTest, ARewardJoinsTheSeededRewardersNewestFirst)
     base::Json before = rewardList();
     EXPECT_EQ(uids(before), std::vector<std::string>{"30001"});
     EXPECT_EQ(base::stringValue(before["list"][0], "user_name"), "早先");
+    EXPECT_EQ(base::stringValue(before["list"][0], "tx_id"), "7");
 
     trade("post_reward");
     base::Json after = rewardList();

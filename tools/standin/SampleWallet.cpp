@@ -220,8 +220,10 @@ Reply SampleWallet::rewardList(const Request& request) const
                 continue;
             seen.push_back(*it);
             auto face = faces_.find(*it);
+            const std::string imgId = face == faces_.end() ? "" : face->second.imgId;
+            // The client reads a member's picture from "tx_id", as in every post record.
             list.push_back({{"uid", *it}, {"user_name", face == faces_.end() ? *it : face->second.name},
-                {"img_id", face == faces_.end() ? "" : face->second.imgId}});
+                {"img_id", imgId}, {"tx_id", imgId}});
         }
     }
     return Reply::json({{"ret", 1}, {"msg", "ok"}, {"count", count}, {"list", list}});
