@@ -26,10 +26,6 @@ void PostViewController::requstUserPm()
         }));
 }
 
-void PostViewController::requestReward()
-{
-}
-
 void PostViewController::managerBtnClicked()
 {
 }
@@ -47,14 +43,6 @@ void PostViewController::keyboardWasShown(const base::Json&)
 }
 
 void PostViewController::keyboardWillBeHidden(const base::Json&)
-{
-}
-
-void PostViewController::postViewClickedPrizeBtn(KRPostView&, const std::string&, int32_t, const std::string&)
-{
-}
-
-void PostViewController::postViewClickedBuyBtn(KRPostView&, ui::Button&)
 {
 }
 
