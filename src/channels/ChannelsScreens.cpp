@@ -6,6 +6,7 @@
 #include "channels/MusicListCollectionController.h"
 #include "channels/NearHotPindaoTableVC.h"
 #include "channels/PindaoIndexViewController.h"
+#include "channels/RecentlyVisitTableVC.h"
 #include "channels/ShequPindaoKindVC.h"
 #include "channels/ShequPindaoTableVC.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -76,6 +77,16 @@ void registerScreens()
         routes::kChannelList, [](const base::Json&) { return std::make_shared<ShequPindaoTableVC>(); });
     router.registerRoute(
         routes::kNearHotChannels, [](const base::Json&) { return std::make_shared<NearHotPindaoTableVC>(); });
+    router.registerRoute(routes::kRecentlyVisit, [](const base::Json& parameters) {
+        auto list = std::make_shared<RecentlyVisitTableVC>();
+        list->post_id = base::optionalString(parameters, "post_id").value_or("");
+        list->pindao_id = base::optionalString(parameters, "pindao_id").value_or("");
+        list->type = base::intValue(parameters, "type");
+        if (const base::Json* title = base::find(parameters, "title"); title && title->is_string())
+            list->setTitle(title->get<std::string>());
+        list->hidesBottomBarWhenPushed = true;
+        return list;
+    });
 }
 
 } // namespace channels

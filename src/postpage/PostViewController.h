@@ -10,6 +10,7 @@
 #include "postpage/public/ReplyManagerView.h"
 #include "uikit/controls/PostManagerView.h"
 #include "uikit/screens/KRViewController.h"
+#include "wallet/public/GZPurchaseToolPage.h"
 
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
@@ -54,6 +55,7 @@ class LongPressGestureRecognizer;
 // PostViewController.cpp loading and state, PostViewControllerReplies.cpp the reply list and its
 // paging, PostViewControllerTaps.cpp taps, pictures and downloads, PostViewControllerReplyActions.cpp
 // the reply box and the reply rows' actions, PostViewControllerHooks.cpp what later work fills in.
+// PostViewControllerMoney.cpp the rewarders, the reward sheet, buying and the buyers and visitors.
 class PostViewController : public KRViewController,
                            public ui::TableViewDataSource,
                            public ui::TableViewDelegate,
@@ -66,7 +68,8 @@ class PostViewController : public KRViewController,
                            public PostShareTableViewCellDelegate,
                            public ui::GestureRecognizerDelegate,
                            public ui::AlertViewDelegate,
-                           public PostViewVcReplyBoxViewDelegate {
+                           public PostViewVcReplyBoxViewDelegate,
+                           public GZPurchaseToolPage {
 public:
     // The flat list of table section 1: each reply's row, then its sub-replies' rows.
     using ReplyList = std::vector<std::shared_ptr<KRPost>>;
@@ -388,6 +391,24 @@ public:
     void postMoreBtnViewSelectedChannelId(PostMoreBtnView& view, const std::string& selectedChannelId);
     void postMoreBtnViewSelectedBtnArray(
         PostMoreBtnView& view, const std::vector<std::string>& selectedBtnArray);
+
+    // ---- Rewards and buying ----
+    // The balance payment of a held order is confirmed by the alert of this tag.
+    static constexpr long kBuyGiftPostAlertTag = 188;
+    // The wallet's call-backs: a bought post loads again, the rewarders load again after a reward.
+    void beginPullDownRefresh() override;
+    void postViewControllerUpdatePrizeUser() override;
+    // The rewarders' reply: the header's list, count and label; a failed reply changes nothing.
+    void handleRewardListReply(const base::Json& reply);
+    // The account reply of a reward tap for that author: the reward sheet, or nothing for a refusal.
+    void handleAccountInfoReply(const base::Json& reply, const std::string& userName, const std::string& uid);
+    // The order the buy button hands to the purchase tool.
+    base::Json buyOrderParameters() const;
+    // Pays the order held in responseObject from the balance.
+    void buyGIftPostYes();
+    void handleBalancePaymentReply(const base::Json& reply);
+    // The post's buyers (type 1) or visitors (type 0), pushed.
+    void intoRecentlyVisitTableVCWithPostId(const std::string& postId, long type);
 
 private:
     std::shared_ptr<PostViewController> self();

@@ -42,10 +42,6 @@ void PostViewController::requestPraise()
 {
 }
 
-void PostViewController::requestReward()
-{
-}
-
 void PostViewController::managerBtnClicked()
 {
 }
@@ -63,14 +59,6 @@ void PostViewController::keyboardWasShown(const base::Json&)
 }
 
 void PostViewController::keyboardWillBeHidden(const base::Json&)
-{
-}
-
-void PostViewController::postViewClickedPrizeBtn(KRPostView&, const std::string&, int32_t, const std::string&)
-{
-}
-
-void PostViewController::postViewClickedBuyBtn(KRPostView&, ui::Button&)
 {
 }
 

@@ -385,4 +385,6 @@ void PostViewController::clickedButtonAtIndex(ui::AlertView& alertView, long but
         ui::Application::shared().openURL("tel:" + telephoneNumberStr);
     else if (alertView.tag() == kDeleteReplyAlertTag)
         delReply();
+    else if (alertView.tag() == kBuyGiftPostAlertTag)
+        buyGIftPostYes();
 }

@@ -27,6 +27,8 @@ inline constexpr const char* kChannelLoader = "HNPTempViewController"; // "kind_
 inline constexpr const char* kChannelKinds = "ShequPindaoKindVC";
 inline constexpr const char* kChannelList = "ShequPindaoTableVC";
 inline constexpr const char* kNearHotChannels = "NearHotPindaoTableVC";
+// A post's visitors or buyers: "post_id", "pindao_id", "type" (0 visitors, 1 buyers), "title"
+inline constexpr const char* kRecentlyVisit = "RecentlyVisitTableVC";
 inline constexpr const char* kCreateChannel = "CreatePindaoTableVC";
 inline constexpr const char* kWithdrawDetail = "TRMDepositDetailViewController"; // "withdraw_id"
 inline constexpr const char* kTradeDetail = "HNPTradeDetailViewController"; // "order_sn"

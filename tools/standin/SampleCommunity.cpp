@@ -193,6 +193,12 @@ SampleCommunity::SampleCommunity(std::string folder, std::function<std::string()
         loadMembers(*members);
         wallet_.load(*members);
     }
+    if (auto rewards = readFile(fs::path(folder_) / "rewards.json"))
+        if (auto sample = base::parseJson(*rewards))
+            wallet_.loadRewards(*sample);
+    if (auto visitors = readFile(fs::path(folder_) / "visitors.json"))
+        if (auto sample = base::parseJson(*visitors))
+            visitors_.load(*sample);
     std::map<std::string, long long> pmByMember;
     for (const auto& member : members_)
         pmByMember[base::stringValue(member.record, "phone_uid")] = member.pm;
@@ -214,6 +220,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         if (auto reply = accountAnswer(request))
             return reply;
         if (auto reply = postAnswer(request))
+            return reply;
+        if (auto reply = visitors_.answer(request, wallet_))
             return reply;
         if (auto reply = fixtureReply("actions", action))
             return reply;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "standin/PostStore.h"
+#include "standin/SampleVisitors.h"
 #include "standin/SampleWallet.h"
 #include "standin/StandinServer.h"
 
@@ -94,6 +95,7 @@ private:
     void fillHost(std::string& text) const;
 
     SampleWallet wallet_;
+    SampleVisitors visitors_;
     std::string folder_;
     std::function<std::string()> hostPort_;
     mutable std::mutex mutex_;

@@ -5,6 +5,7 @@
 #include "base/JsonValue.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace standin {
 
@@ -45,6 +46,39 @@ bool SampleWallet::hasBought(const std::string& uid, const std::string& postId) 
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return bought_.count({uid, postId}) > 0;
+}
+
+void SampleWallet::loadRewards(const base::Json& sample)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    const base::Json* rewards = base::find(sample, "rewards");
+    if (!rewards || !rewards->is_array())
+        return;
+    for (const auto& reward : *rewards) {
+        const std::string uid = base::optionalString(reward, "uid").value_or("");
+        const std::string postId = base::optionalString(reward, "post_id").value_or("");
+        if (uid.empty() || postId.empty())
+            continue;
+        if (!faces_.count(uid))
+            faces_[uid] = {base::optionalString(reward, "user_name").value_or(uid),
+                base::optionalString(reward, "img_id").value_or("")};
+        rewarders_[postId].push_back(uid);
+    }
+}
+
+std::vector<SampleWallet::Purchase> SampleWallet::purchasesOf(const std::string& postId) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<Purchase> out;
+    auto found = purchases_.find(postId);
+    if (found == purchases_.end())
+        return out;
+    for (auto it = found->second.rbegin(); it != found->second.rend(); ++it) {
+        auto face = faces_.find(it->first);
+        out.push_back({it->first, face == faces_.end() ? it->first : face->second.name,
+            face == faces_.end() ? "" : face->second.imgId, it->second});
+    }
+    return out;
 }
 
 std::optional<Reply> SampleWallet::answer(const Request& request, const std::string& uid)
@@ -164,9 +198,12 @@ Reply SampleWallet::payment(const base::Json& record, const std::string& uid)
         payee.money = *gained;
     }
     order.paid = true;
-    if (order.action == "post_pay")
+    if (order.action == "post_pay") {
         bought_.insert({uid, order.postId});
-    else
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        purchases_[order.postId].emplace_back(
+            uid, std::chrono::duration_cast<std::chrono::seconds>(now).count());
+    } else
         rewarders_[order.postId].push_back(uid);
     return Reply::json({{"ret", 1}, {"msg", "支付成功"}});
 }

@@ -32,6 +32,18 @@ public:
     // Whether `uid` has paid for the post: the post store answers "is_purchase" by it.
     bool hasBought(const std::string& uid, const std::string& postId) const;
 
+    // Rewards given before the stand-in started: {"rewards": [{"post_id", "uid", "user_name",
+    // "img_id"}]}, oldest first.
+    void loadRewards(const base::Json& sample);
+    // Who paid for a post, newest first: the member with the name and picture the wallet knows.
+    struct Purchase {
+        std::string uid;
+        std::string name;
+        std::string imgId;
+        long long time = 0;
+    };
+    std::vector<Purchase> purchasesOf(const std::string& postId) const;
+
 private:
     struct Purse {
         Points points;
@@ -65,6 +77,8 @@ private:
     std::map<std::string, Order> orders_;
     std::set<std::pair<std::string, std::string>> bought_;
     std::map<std::string, std::vector<std::string>> rewarders_; // post id → payers, oldest first
+    // post id → (payer, time), oldest first
+    std::map<std::string, std::vector<std::pair<std::string, long long>>> purchases_;
     long long nextOrder_ = 1;
 };
 

@@ -1,0 +1,74 @@
+// Any bytes as the replies of the post page's reward list, currency account and balance payment,
+// applied to one loaded page: the header counts exactly the rewarders it took, a refused account shows
+// no sheet and the reward button always takes touches again.
+#include "postpage/PostViewController.h"
+#include "posts/public/Post.h"
+#include "wallet/public/HNPTradeWindow.h"
+
+#include "FuzzQuiet.h"
+
+#include "core/util/QLLocalizable.h"
+
+#include "base/Json.h"
+#include "base/JsonValue.h"
+#include "ui/NavigationController.h"
+#include "ui/Window.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::shared_ptr<ui::Window> window;
+std::shared_ptr<PostViewController> page;
+
+void setUp()
+{
+    fuzz::quietLogs();
+    page = std::make_shared<PostViewController>();
+    page->setPostID("900001");
+    window = std::make_shared<ui::Window>();
+    window->setRootViewController(std::make_shared<ui::NavigationController>(page));
+    window->makeKeyAndVisible();
+    page->handlePostInfoReply(base::Json{{"ret", 1}, {"post_id", 900001}, {"uid", 20001},
+        {"user_name", "林小溪"}, {"subject", "西山环线"}, {"content", "全文 [img:6001]"}, {"kind_id", 101},
+        {"reply_num", 0}, {"list", base::Json::array()}});
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool ready = [] {
+        setUp();
+        return true;
+    }();
+    (void)ready;
+    const auto parsed = base::parseJson(std::string(reinterpret_cast<const char*>(data), size));
+    const base::Json reply = parsed.value_or(base::Json());
+
+    const auto& header = page->postView();
+    const std::string before = header->prizeUserLabel()->text();
+    const size_t rewardersBefore = header->list.size();
+    page->handleRewardListReply(reply);
+    const bool taken = reply.is_object() && base::intValue(reply, "ret") != 0;
+    if (taken
+        && header->prizeUserLabel()->text()
+            != std::to_string(header->list.size()) + QLLocalizable::localizedString("人打赏"))
+        std::abort();
+    if (!taken && (header->prizeUserLabel()->text() != before || header->list.size() != rewardersBefore))
+        std::abort();
+
+    HNPTradeWindow::shareWindow()->setNoDellocVc(nullptr);
+    page->handleAccountInfoReply(reply, "林小溪", "20001");
+    if (!taken && HNPTradeWindow::shareWindow()->noDellocVc())
+        std::abort();
+    if (!header->prizeBtn()->isUserInteractionEnabled())
+        std::abort();
+
+    page->handleBalancePaymentReply(reply);
+    return 0;
+}

@@ -1,0 +1,264 @@
+// Rewards and buying: the rewarders in the header, the reward sheet, the buy button's order, paying
+// a held order from the balance, and the post's buyers and visitors.
+#include "postpage/PostViewController.h"
+
+#include "channels/public/applyModel.h"
+#include "posts/public/Post.h"
+#include "uikit/controls/Praise.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "wallet/public/GZPurchaseTool.h"
+#include "wallet/public/HNPNoEnoughGifeVc.h"
+#include "wallet/public/HNPTradeWindow.h"
+#include "wallet/public/QMAccountInfo.h"
+#include "web/Routes.h"
+
+#include "base/JsonValue.h"
+#include "base/RunLoop.h"
+#include "core/app/KRAppSetting.h"
+#include "core/crypto/DesJsonField.h"
+#include "core/net/ApiUrl.h"
+#include "core/net/KRVNetRequest.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
+#include "core/util/QuilTools.h"
+#include "kits/Analytics.h"
+#include "kits/ProgressHUD.h"
+
+#include <charconv>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr double kBuyBtnRest = 1.5;
+constexpr double kBoughtPostReload = 1.0;
+const char* const kBadTradeText = "交易状态异常";
+
+// The post's price as the service wrote it: the shortest text that reads back as the same float
+// (9.9, not 9.899999618530273, which no wallet would take as an amount), whole prices as integers.
+base::Json servicePriceNumber(float price)
+{
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, price);
+    if (error != std::errc())
+        return 0;
+    if (auto number = base::parseJson(std::string_view(text, static_cast<size_t>(end - text))))
+        return *number;
+    return 0;
+}
+
+} // namespace
+
+// ---- Rewards ----
+
+void PostViewController::requestReward()
+{
+    if (!post)
+        return;
+    const base::Json body
+        = {{"uid", post->uid}, {"app_kind", QuilTools::getApp_kind()}, {"post_id", post->postId}};
+    std::weak_ptr<PostViewController> weak = self();
+    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
+        ApiUrl::getQMBaseUrl(), ApiUrl::getMyRewardList(), body,
+        [weak](const base::Json& reply) {
+            if (auto page = weak.lock())
+                page->handleRewardListReply(reply);
+        },
+        [](const net::HttpError&) {}));
+}
+
+void PostViewController::handleRewardListReply(const base::Json& reply)
+{
+    if (!reply.is_object() || base::intValue(reply, "ret") == 0)
+        return;
+    std::vector<std::shared_ptr<Post>> rewarders;
+    if (const base::Json* list = base::find(reply, "list"); list && list->is_array())
+        for (const auto& item : *list)
+            if (item.is_object())
+                rewarders.push_back(Post::getPostByJson(item));
+    const auto& header = postView();
+    header->list = std::move(rewarders);
+    header->count = base::intValue(reply, "count");
+    header->addUserIconBtn();
+    // An application's page names its reason where the rewarders would be counted.
+    if (opproveModel)
+        header->prizeUserLabel()->setText(opproveModel->reasonText());
+    else
+        header->prizeUserLabel()->setText(
+            std::to_string(header->list.size()) + QLLocalizable::localizedString("人打赏"));
+    if (tableView_)
+        tableView_->setTableHeaderView(header);
+}
+
+void PostViewController::postViewControllerUpdatePrizeUser()
+{
+    requestReward();
+}
+
+void PostViewController::beginPullDownRefresh()
+{
+    updateData();
+}
+
+void PostViewController::postViewClickedPrizeBtn(
+    KRPostView&, const std::string& userName, int32_t, const std::string& uid)
+{
+    if (!post)
+        return;
+    if (opproveChannel && !affiche && !post->pm.is_null()) {
+        postViewClickedReview();
+        return;
+    }
+    if (base::longLongValue(base::Json(uid)) == base::longLongValue(base::Json(BrintUtil::getUdidStr()))) {
+        Praise::hudShowTextOnly(QLLocalizable::localizedString("不能给自己打赏"), sharedController());
+        return;
+    }
+    if (niminUser == 1) {
+        Praise::hudShowTextOnly(QLLocalizable::localizedString("不可给匿名用户打赏"), sharedController());
+        return;
+    }
+    if (!BrintUtil::isLogined()) {
+        ScreenRouter::shared().open(routes::kLogin, base::Json::object(), self(), ScreenRouter::How::Present);
+        return;
+    }
+    kits::Analytics::shared().event("click_event", base::Json{{"name", "TO_REWARD"}});
+    std::weak_ptr<ui::Button> prize = postView()->prizeBtn();
+    if (auto button = prize.lock())
+        button->setUserInteractionEnabled(false);
+    const base::Json body = {{"app_kind", QuilTools::getApp_kind()}, {"currency_type", 1}};
+    std::weak_ptr<PostViewController> weak = self();
+    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
+        ApiUrl::getQMBaseUrl(), ApiUrl::getQMAccountInfo(), body,
+        [weak, userName, uid](const base::Json& reply) {
+            if (auto page = weak.lock())
+                page->handleAccountInfoReply(reply, userName, uid);
+        },
+        [prize](const net::HttpError&) {
+            if (auto button = prize.lock())
+                button->setUserInteractionEnabled(true);
+        }));
+}
+
+void PostViewController::handleAccountInfoReply(
+    const base::Json& reply, const std::string& userName, const std::string& uid)
+{
+    if (const auto& prize = postView()->prizeBtn())
+        prize->setUserInteractionEnabled(true);
+    // A refusal has no balance to offer: the reader may tap again.
+    if (!reply.is_object() || base::intValue(reply, "ret") == 0 || !post)
+        return;
+    kits::ProgressHUD::dismiss();
+    const QMAccountInfo account = QMAccountInfo::modelWithDic(reply);
+
+    auto sheet = std::make_shared<HNPNoEnoughGifeVc>();
+    sheet->rate = KRAppSetting::getGiftRate();
+    sheet->to_uid = uid;
+    sheet->kind_id = std::to_string(post->pindaoID);
+    sheet->to_name = userName;
+    sheet->post_id = postID_;
+    sheet->currency_id = account.currency_id;
+    sheet->type = HNPNoEnoughGifeVc::kRewardType;
+    sheet->order_name = post->title.value_or("");
+    sheet->yesBtnTitle = QLLocalizable::localizedString(HNPNoEnoughGifeVc::kRewardTitle);
+    sheet->fullScreen = false;
+    sheet->topTitle = QLLocalizable::localizedString("选择打赏金额");
+    sheet->haveGift = account.sum;
+    sheet->order_alipay_from = "3";
+    sheet->pay_order_alipay_from = "8";
+    const std::string title = post->title.value_or("");
+    sheet->post_title = title.empty() ? "标题" : title;
+    sheet->showOneLabel = true;
+    sheet->mycontroller = sharedController();
+    HNPTradeWindow::showWithVc(sheet);
+}
+
+// ---- Buying ----
+
+base::Json PostViewController::buyOrderParameters() const
+{
+    base::Json order = base::Json::object();
+    order["postId"] = post ? post->postId : std::string();
+    order["to_uid"] = post ? post->uid : std::string();
+    order["userName"] = post ? post->userName.value_or("") : std::string();
+    order["buyPrice"] = servicePriceNumber(post ? post->buyPrice : 0);
+    order["title"] = post ? post->title.value_or("") : std::string();
+    order["kindId"] = kindId;
+    order["PostChannelType"]
+        = buyMoneyPostChannel ? GZPurchaseTool::kBuyMoneyPost : GZPurchaseTool::kBuyGiftPost;
+    order["currency_type"] = buyGiftPostChannel ? 1 : 2;
+    order["action"] = "post_pay";
+    order["pingdao_id"] = post ? post->pindaoID : 0;
+    return order;
+}
+
+void PostViewController::postViewClickedBuyBtn(KRPostView&, ui::Button& button)
+{
+    if (!BrintUtil::isLogined()) {
+        ScreenRouter::shared().open(routes::kLogin, base::Json::object(), self(), ScreenRouter::How::Present);
+        return;
+    }
+    // One order per tap: the button rests, whatever the order comes to.
+    button.setUserInteractionEnabled(false);
+    std::weak_ptr<ui::View> locked = button.sharedView();
+    base::after(kBuyBtnRest, [locked] {
+        if (auto view = locked.lock())
+            view->setUserInteractionEnabled(true);
+    });
+    if ((!buyGiftPostChannel && !buyMoneyPostChannel) || !post) {
+        Praise::hudShowTextOnly(QLLocalizable::localizedString(kBadTradeText), view());
+        return;
+    }
+    auto tool = GZPurchaseTool::defaultManager();
+    tool->setVc(sharedController());
+    tool->createOrderWithParamters(buyOrderParameters());
+}
+
+void PostViewController::buyGIftPostYes()
+{
+    // The page holds an order only when one was handed to it; without a number there is nothing to pay.
+    const std::string orderSn = base::optionalString(responseObject, "order_sn").value_or("");
+    std::optional<base::Json> fields;
+    if (!orderSn.empty()) {
+        const base::Json record = {{"order_sn", orderSn},
+            {"money", base::optionalString(responseObject, "pay_money").value_or("")}, {"source", 0},
+            {"action", "post_pay"}};
+        fields = DesJsonField::parameters(record);
+    }
+    if (!fields) {
+        Praise::hudShowTextOnly(QLLocalizable::localizedString(kBadTradeText), view());
+        return;
+    }
+    std::weak_ptr<PostViewController> weak = self();
+    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
+        ApiUrl::getQMTestBaseUrl(), ApiUrl::getTransactionPaymentStr(), *fields,
+        [weak](const base::Json& reply) {
+            if (auto page = weak.lock())
+                page->handleBalancePaymentReply(reply);
+        },
+        [](const net::HttpError&) {}));
+}
+
+void PostViewController::handleBalancePaymentReply(const base::Json& reply)
+{
+    if (!reply.is_object() || base::intValue(reply, "ret") == 0) {
+        const std::string msg = base::optionalString(reply, "msg").value_or("");
+        if (!msg.empty())
+            Praise::hudShowTextOnly(msg, view());
+        return;
+    }
+    Praise::hudShowTextOnly(QLLocalizable::localizedString("购买成功"), view());
+    base::after(kBoughtPostReload, requestScope().guard([weak = std::weak_ptr<PostViewController>(self())] {
+        if (auto page = weak.lock())
+            page->updateData();
+    }));
+}
+
+void PostViewController::intoRecentlyVisitTableVCWithPostId(const std::string& postId, long type)
+{
+    base::Json parameters = {{"post_id", postId}, {"pindao_id", kindId}, {"type", type}};
+    if (type == 1)
+        parameters["title"] = QLLocalizable::localizedString("购买记录");
+    else if (type == 0)
+        parameters["title"] = QLLocalizable::localizedString("最近访客");
+    ScreenRouter::shared().open(routes::kRecentlyVisit, parameters, self(), ScreenRouter::How::Push);
+}

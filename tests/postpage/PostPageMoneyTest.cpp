@@ -1,0 +1,538 @@
+#include "support/ServiceTest.h"
+#include "support/UIDriver.h"
+
+#include "channels/ChannelsScreens.h"
+#include "channels/public/applyModel.h"
+#include "postpage/PostViewController.h"
+#include "posts/public/Post.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "wallet/public/GZPurchaseTool.h"
+#include "wallet/public/HNPNoEnoughGifeVc.h"
+#include "wallet/public/HNPTradeWindow.h"
+#include "web/Routes.h"
+
+#include "base/JsonValue.h"
+#include "core/app/KRAppSetting.h"
+#include "core/crypto/Base64.h"
+#include "core/crypto/krmsg.h"
+#include "core/store/SQLDataBase.h"
+#include "core/util/Amount.h"
+#include "core/util/QLLocalizable.h"
+#include "core/util/QuilTools.h"
+#include "kits/Analytics.h"
+#include "ui/AlertView.h"
+#include "ui/NavigationController.h"
+#include "ui/Window.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace velmora::test;
+
+namespace post_page_money {
+
+constexpr const char* kPostInfo = "lbbs/post_info2";
+constexpr const char* kRewardList = "/wallet/reward/reward_list";
+constexpr const char* kAccount = "/wallet/user/account_info";
+constexpr const char* kCreate = "/wallet/transaction/create_order";
+constexpr const char* kPayment = "/wallet/transaction/payment";
+constexpr const char* kIdleLabel = "觉得我说得好，请随意打赏。";
+
+// Post 51 by member 20001 in channel 7.
+base::Json postInfo(base::Json extra = base::Json::object())
+{
+    base::Json info = {{"ret", 1}, {"post_id", 51}, {"uid", 20001}, {"user_name", "林小溪"},
+        {"subject", "山里的早晨"}, {"content", "全文"}, {"content_simple", "预览"}, {"kind_id", 7},
+        {"reply_num", 0}, {"list", base::Json::array()}};
+    for (auto& [key, value] : extra.items())
+        info[key] = value;
+    return info;
+}
+
+base::Json rewarder(long uid)
+{
+    return {{"uid", uid}, {"user_name", "读者" + std::to_string(uid)}, {"img_id", uid + 1000}};
+}
+
+// The record a wallet request carries enciphered in "data"; null when it does not decipher.
+base::Json record(const standin::Request& request)
+{
+    auto text = krmsg().decryptUseDES(Base64::decodeString(request.param("data")));
+    return text ? base::parseJson(*text).value_or(base::Json()) : base::Json();
+}
+
+class PostPageMoneyTest : public ServiceTest {
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
+        window = std::make_shared<ui::Window>();
+        window->makeKeyAndVisible();
+    }
+
+    // The reader: member 20002, logged in unless `loggedIn` is false.
+    static void reader(bool loggedIn = true, const std::string& uid = "20002")
+    {
+        ASSERT_TRUE(SQLDataBase().save(
+            {{"phone_uid", uid}, {"session_id", "s1"}, {"phone", loggedIn ? "13800000000" : ""}}));
+    }
+
+    // Pushes a post page and waits for its post-info reply and, when it asks for one, the reward list.
+    std::shared_ptr<PostViewController> open(base::Json info, base::Json rewards = nullptr,
+        const std::function<void(PostViewController&)>& prepare = {})
+    {
+        server().enqueue(kPostInfo, standin::Reply::json(info));
+        if (!rewards.is_null())
+            server().enqueue(kRewardList, standin::Reply::json(rewards));
+        auto page = std::make_shared<PostViewController>();
+        page->setPostID("51");
+        if (prepare)
+            prepare(*page);
+        navigation = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
+        window->setRootViewController(navigation);
+        navigation->pushViewController(page, false);
+        ui.settle();
+        EXPECT_TRUE(pumpUntil([&] { return page->post != nullptr; }));
+        waitUntilIdle();
+        ui.settle();
+        return page;
+    }
+
+    // The reward sheet on show, or null.
+    static std::shared_ptr<HNPNoEnoughGifeVc> rewardSheet()
+    {
+        auto navigationOfSheet = std::dynamic_pointer_cast<ui::NavigationController>(
+            HNPTradeWindow::shareWindow()->noDellocVc());
+        if (!navigationOfSheet || navigationOfSheet->viewControllers().empty())
+            return nullptr;
+        return std::dynamic_pointer_cast<HNPNoEnoughGifeVc>(navigationOfSheet->viewControllers().front());
+    }
+
+    void tapPrize(PostViewController& page)
+    {
+        ASSERT_TRUE(ui.tap(page.postView()->prizeBtn()));
+        ui.settle();
+    }
+
+    bool shows(const std::string& text) { return ui.findText(text) != nullptr; }
+
+    // Counts the login pages the page opens.
+    int loginPages = 0;
+    void countLoginPages()
+    {
+        ScreenRouter::shared().registerRoute(routes::kLogin, [this](const base::Json&) {
+            ++loginPages;
+            return std::make_shared<ui::ViewController>();
+        });
+    }
+
+    UIDriver ui;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::NavigationController> navigation;
+};
+
+// ---- The rewarders ----
+
+TEST_F(PostPageMoneyTest, RewardListFillsTheHeadersRewardersCountAndLabel)
+{
+    reader();
+    auto page = open(postInfo(),
+        {{"ret", 1}, {"count", 12}, {"list", base::Json::array({rewarder(1), rewarder(2), rewarder(3)})}});
+
+    const auto sent = server().requests(kRewardList);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].param("uid"), "20001");
+    EXPECT_EQ(sent[0].param("post_id"), "51");
+    EXPECT_EQ(sent[0].param("app_kind"), QuilTools::getApp_kind());
+
+    const auto& header = page->postView();
+    ASSERT_EQ(header->list.size(), 3u);
+    EXPECT_EQ(header->list[1]->uid, "2");
+    EXPECT_EQ(header->count, 12);
+    EXPECT_EQ(header->prizeUserLabel()->text(), "3人打赏");
+    EXPECT_EQ(header->prizeListArrM().size(), 3u);
+}
+
+TEST_F(PostPageMoneyTest, AnApplicationsPageShowsItsReasonInsteadOfTheCount)
+{
+    reader();
+    auto page = open(postInfo(), {{"ret", 1}, {"count", 2}, {"list", base::Json::array({rewarder(1)})}},
+        [](PostViewController& p) {
+            p.opproveModel = applyModel::modelWithdict({{"reason", "资料齐全"}, {"auth_status", 0}});
+        });
+    EXPECT_EQ(page->postView()->prizeUserLabel()->text(), "资料齐全");
+    EXPECT_EQ(page->postView()->list.size(), 1u);
+}
+
+TEST_F(PostPageMoneyTest, PaidChannelsAskNoRewardList)
+{
+    reader();
+    open(postInfo({{"k_status", 64}, {"is_purchase", 0}, {"pay_value", 200}}));
+    EXPECT_TRUE(server().requests(kRewardList).empty());
+}
+
+TEST_F(PostPageMoneyTest, HostileRewardListRepliesLeaveTheHeaderAsItWas)
+{
+    reader();
+    auto page = open(postInfo(), {{"ret", 0}});
+    const auto& header = page->postView();
+    const std::vector<base::Json> replies = {
+        nullptr,
+        base::Json::array({1, 2}),
+        "ok",
+        {{"ret", 0}, {"count", 5}, {"list", base::Json::array({rewarder(1)})}},
+        {{"msg", "no ret"}, {"list", base::Json::array({rewarder(1)})}},
+    };
+    for (const auto& reply : replies) {
+        SCOPED_TRACE(reply.dump());
+        page->handleRewardListReply(reply);
+        EXPECT_TRUE(header->list.empty());
+        EXPECT_EQ(header->count, 0);
+        EXPECT_EQ(header->prizeUserLabel()->text(), kIdleLabel);
+    }
+    // Odd items and counts are read leniently, never trusted as they stand.
+    page->handleRewardListReply(
+        {{"ret", "1"}, {"count", "x"}, {"list", base::Json::array({7, nullptr, rewarder(4), "a"})}});
+    EXPECT_EQ(header->list.size(), 1u);
+    EXPECT_EQ(header->count, 0);
+    EXPECT_EQ(header->prizeUserLabel()->text(), "1人打赏");
+    page->handleRewardListReply({{"ret", 1}, {"list", "not a list"}});
+    EXPECT_TRUE(header->list.empty());
+    EXPECT_EQ(header->prizeUserLabel()->text(), "0人打赏");
+}
+
+TEST_F(PostPageMoneyTest, RewardTransportFailureChangesNothing)
+{
+    reader();
+    server().enqueue(kPostInfo, standin::Reply::json(postInfo()));
+    server().enqueue(kRewardList, standin::Reply::json({{"error", "x"}}, 500));
+    auto page = std::make_shared<PostViewController>();
+    page->setPostID("51");
+    navigation = std::make_shared<ui::NavigationController>(page);
+    window->setRootViewController(navigation);
+    ui.settle();
+    ASSERT_TRUE(pumpUntil([&] { return !server().requests(kRewardList).empty(); }));
+    waitUntilIdle();
+    ui.settle();
+    EXPECT_TRUE(page->postView()->list.empty());
+    EXPECT_EQ(page->postView()->prizeUserLabel()->text(), kIdleLabel);
+}
+
+// ---- The reward button ----
+
+TEST_F(PostPageMoneyTest, RewardButtonRefusesOwnAndAnonymousPostsAndAsksVisitorsToLogIn)
+{
+    struct Case {
+        const char* name;
+        bool loggedIn;
+        const char* readerUid;
+        base::Json extra;
+        const char* toast; // nullptr: none
+        int loginPages;
+    };
+    const Case cases[] = {
+        {"own post", true, "20001", base::Json::object(), "不能给自己打赏", 0},
+        {"anonymous post", true, "20002", {{"is_nm", 1}}, "不可给匿名用户打赏", 0},
+        {"anonymous post, logged out", false, "20002", {{"is_nm", 1}}, "不可给匿名用户打赏", 0},
+        {"logged out", false, "20002", base::Json::object(), nullptr, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        advance(2); // the toasts of the case before are gone
+        countLoginPages();
+        loginPages = 0;
+        server().clearRequests();
+        reader(c.loggedIn, c.readerUid);
+        auto page = open(postInfo(c.extra), {{"ret", 1}, {"list", base::Json::array()}});
+        tapPrize(*page);
+        waitUntilIdle();
+        if (c.toast) {
+            EXPECT_TRUE(shows(c.toast));
+        }
+        EXPECT_EQ(loginPages, c.loginPages);
+        EXPECT_TRUE(server().requests(kAccount).empty());
+        EXPECT_EQ(rewardSheet(), nullptr);
+    }
+}
+
+TEST_F(PostPageMoneyTest, ReviewablePostsOfCertificationChannelsAskNoAccount)
+{
+    reader();
+    auto page = open(postInfo({{"pm", 1}}), {{"ret", 1}, {"list", base::Json::array()}},
+        [](PostViewController& p) { p.opproveChannel = true; });
+    tapPrize(*page);
+    waitUntilIdle();
+    EXPECT_TRUE(server().requests(kAccount).empty());
+    EXPECT_EQ(rewardSheet(), nullptr);
+}
+
+TEST_F(PostPageMoneyTest, RewardButtonRestsDuringTheAccountRequestThenShowsTheSheet)
+{
+    reader();
+    KRAppSetting::standardSetting().GiftName = "金币";
+    auto page = open(postInfo(), {{"ret", 1}, {"list", base::Json::array()}});
+    standin::Reply account = standin::Reply::json(
+        {{"ret", 1}, {"currency_id", "3"}, {"currency_type", "1"}, {"sum", "1280.50"}});
+    account.delay = 0.3;
+    server().enqueue(kAccount, account);
+    tapPrize(*page);
+    ASSERT_TRUE(pumpUntil([&] { return !server().requests(kAccount).empty(); }));
+    const auto& prize = page->postView()->prizeBtn();
+    EXPECT_FALSE(prize->isUserInteractionEnabled());
+    EXPECT_EQ(kits::Analytics::shared().count(kits::Analytics::Kind::Event, "click_event"), 1u);
+
+    const auto sent = server().requests(kAccount).front();
+    EXPECT_EQ(sent.param("currency_type"), "1");
+    EXPECT_EQ(sent.param("app_kind"), QuilTools::getApp_kind());
+
+    ASSERT_TRUE(pumpUntil([&] { return rewardSheet() != nullptr; }));
+    ui.settle();
+    EXPECT_TRUE(prize->isUserInteractionEnabled());
+    auto sheet = rewardSheet();
+    EXPECT_EQ(sheet->rate, KRAppSetting::getGiftRate());
+    EXPECT_EQ(sheet->to_uid, "20001");
+    EXPECT_EQ(sheet->to_name, "林小溪");
+    EXPECT_EQ(sheet->kind_id, "7");
+    EXPECT_EQ(sheet->post_id, "51");
+    EXPECT_EQ(sheet->currency_id, "3");
+    EXPECT_EQ(sheet->type, 2);
+    EXPECT_EQ(sheet->order_name, "山里的早晨");
+    EXPECT_EQ(sheet->post_title, "山里的早晨");
+    EXPECT_EQ(sheet->yesBtnTitle, "确认打赏");
+    EXPECT_EQ(sheet->topTitle, "选择打赏金额");
+    EXPECT_EQ(sheet->haveGift, Money::fromUnits(128050));
+    EXPECT_EQ(sheet->order_alipay_from, "3");
+    EXPECT_EQ(sheet->pay_order_alipay_from, "8");
+    EXPECT_FALSE(sheet->fullScreen);
+    EXPECT_TRUE(sheet->showOneLabel);
+    EXPECT_EQ(sheet->mycontroller.lock(), page);
+    advance(0.5); // the sheet slides up
+    ui.settle();
+    EXPECT_TRUE(shows("选择打赏金额"));
+
+    const std::filesystem::path shots = VELMORA_SOURCE_DIR "/build/screenshots/tests";
+    std::filesystem::create_directories(shots);
+    EXPECT_TRUE(ui.snapshot((shots / "post-reward-sheet.png").string()));
+}
+
+TEST_F(PostPageMoneyTest, AFailedOrRefusedAccountRequestFreesTheButtonAndShowsNothing)
+{
+    reader();
+    const std::vector<standin::Reply> replies = {
+        standin::Reply::json({{"error", "x"}}, 500),
+        standin::Reply::dropped(),
+        standin::Reply::json({{"ret", 0}, {"msg", "请先登录"}}),
+        standin::Reply::text("[1,2", "application/json"),
+    };
+    auto page = open(postInfo(), {{"ret", 1}, {"list", base::Json::array()}});
+    for (size_t i = 0; i < replies.size(); ++i) {
+        SCOPED_TRACE(i);
+        server().enqueue(kAccount, replies[i]);
+        tapPrize(*page);
+        ASSERT_TRUE(pumpUntil([&] { return server().requests(kAccount).size() == i + 1; }));
+        waitUntilIdle();
+        ui.settle();
+        EXPECT_TRUE(page->postView()->prizeBtn()->isUserInteractionEnabled());
+        EXPECT_EQ(rewardSheet(), nullptr);
+    }
+}
+
+TEST_F(PostPageMoneyTest, AFinishedRewardLoadsTheRewardersAgain)
+{
+    reader();
+    auto page = open(postInfo(), {{"ret", 1}, {"list", base::Json::array()}});
+    server().enqueue(kRewardList,
+        standin::Reply::json({{"ret", 1}, {"count", 1}, {"list", base::Json::array({rewarder(20002)})}}));
+    page->postViewControllerUpdatePrizeUser();
+    ASSERT_TRUE(pumpUntil([&] { return page->postView()->list.size() == 1; }));
+    EXPECT_EQ(server().requests(kRewardList).size(), 2u);
+}
+
+// ---- Buying ----
+
+TEST_F(PostPageMoneyTest, TheOrderCarriesTheTenKeysOfThePost)
+{
+    reader();
+    struct Case {
+        const char* name;
+        base::Json extra;
+        std::string kindId;
+        const char* channelType;
+        int currency;
+        const char* price;
+    };
+    const Case cases[] = {
+        {"points post", {{"k_status", 64}, {"pay_value", 200}}, "7", "isBuyGiftPostChannel", 1, "200"},
+        {"money post, a price in tenths", {{"k_status", 32}, {"pay_value", "9.9"}}, "7",
+            "isBuyMoneyPostChannel", 2, "9.9"},
+        {"no channel from the opener", {{"k_status", 64}, {"pay_value", 12.5}}, "", "isBuyGiftPostChannel", 1,
+            "12.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = open(postInfo(c.extra), nullptr, [&](PostViewController& p) { p.kindId = c.kindId; });
+        const base::Json order = page->buyOrderParameters();
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : order.items())
+            keys.push_back(key);
+        EXPECT_EQ(keys,
+            (std::vector<std::string>{"postId", "to_uid", "userName", "buyPrice", "title", "kindId",
+                "PostChannelType", "currency_type", "action", "pingdao_id"}));
+        EXPECT_EQ(order["postId"], "51");
+        EXPECT_EQ(order["to_uid"], "20001");
+        EXPECT_EQ(order["userName"], "林小溪");
+        EXPECT_EQ(order["buyPrice"].dump(), c.price);
+        EXPECT_EQ(order["title"], "山里的早晨");
+        EXPECT_EQ(order["kindId"], c.kindId);
+        EXPECT_EQ(order["PostChannelType"], c.channelType);
+        EXPECT_EQ(order["currency_type"], c.currency);
+        EXPECT_EQ(order["action"], "post_pay");
+        EXPECT_EQ(order["pingdao_id"], 7);
+    }
+}
+
+TEST_F(PostPageMoneyTest, BuyTapOrdersOnceWithinTheRestAndAgainAfterIt)
+{
+    reader();
+    auto page = open(postInfo({{"k_status", 64}, {"is_purchase", 0}, {"pay_value", 9.9}}));
+    server().enqueue(kCreate, standin::Reply::json({{"ret", 0}, {"msg", "积分不足"}}));
+    auto buy = page->postView()->buyPostBtn();
+    ASSERT_TRUE(ui.tap(buy));
+    EXPECT_FALSE(buy->isUserInteractionEnabled());
+    ui.tap(buy);
+    ASSERT_TRUE(pumpUntil([&] { return !server().requests(kCreate).empty(); }));
+    waitUntilIdle();
+    ui.settle();
+    EXPECT_TRUE(shows("积分不足"));
+    EXPECT_EQ(server().requests(kCreate).size(), 1u);
+
+    const base::Json sent = record(server().requests(kCreate).front());
+    EXPECT_EQ(sent["post_id"], "51");
+    EXPECT_EQ(sent["to_uid"], "20001");
+    EXPECT_EQ(sent["money"], "9");
+    EXPECT_EQ(sent["kind_id"], "");
+    EXPECT_EQ(sent["action"], "post_pay");
+    EXPECT_EQ(GZPurchaseTool::defaultManager()->Vc(), page);
+
+    advance(1.4);
+    EXPECT_FALSE(buy->isUserInteractionEnabled());
+    advance(0.2);
+    EXPECT_TRUE(buy->isUserInteractionEnabled());
+}
+
+TEST_F(PostPageMoneyTest, BuyTapWithoutALoginOrAChannelThatSellsOrdersNothing)
+{
+    countLoginPages();
+    reader(false);
+    auto page = open(postInfo({{"k_status", 64}, {"is_purchase", 0}, {"pay_value", 200}}));
+    auto buy = page->postView()->buyPostBtn();
+    page->postViewClickedBuyBtn(*page->postView(), *buy);
+    EXPECT_EQ(loginPages, 1);
+    EXPECT_TRUE(buy->isUserInteractionEnabled());
+
+    reader();
+    page->buyGiftPostChannel = false;
+    page->buyMoneyPostChannel = false;
+    page->postViewClickedBuyBtn(*page->postView(), *buy);
+    ui.settle();
+    EXPECT_TRUE(shows("交易状态异常"));
+    EXPECT_FALSE(buy->isUserInteractionEnabled());
+    waitUntilIdle();
+    EXPECT_TRUE(server().requests(kCreate).empty());
+    advance(1.5);
+    EXPECT_TRUE(buy->isUserInteractionEnabled());
+}
+
+// ---- Paying a held order ----
+
+TEST_F(PostPageMoneyTest, HeldOrderIsPaidThroughTheConfirmationAndReloadsThePostASecondLater)
+{
+    reader();
+    auto page = open(postInfo({{"k_status", 64}, {"is_purchase", 0}, {"pay_value", 200}}));
+    page->responseObject = {{"order_sn", "SW7"}, {"pay_money", "200"}};
+    server().enqueue(kPayment, standin::Reply::json({{"ret", 1}, {"msg", "支付成功"}}));
+    server().enqueue(kPostInfo, standin::Reply::json(postInfo({{"k_status", 64}, {"is_purchase", 1}})));
+    auto alert = ui::AlertView::make("提示", "", page, "取消", {"确定"});
+    alert->setTag(PostViewController::kBuyGiftPostAlertTag);
+    page->clickedButtonAtIndex(*alert, 0);
+    waitUntilIdle();
+    EXPECT_TRUE(server().requests(kPayment).empty());
+
+    page->clickedButtonAtIndex(*alert, 1);
+    ASSERT_TRUE(pumpUntil([&] { return !server().requests(kPayment).empty(); }));
+    const base::Json sent = record(server().requests(kPayment).front());
+    EXPECT_EQ(
+        sent, (base::Json{{"order_sn", "SW7"}, {"money", "200"}, {"source", "0"}, {"action", "post_pay"}}));
+    ASSERT_TRUE(pumpUntil([&] { return shows("购买成功"); }));
+    const size_t loads = server().requests(kPostInfo).size();
+    advance(0.9);
+    waitUntilIdle();
+    EXPECT_EQ(server().requests(kPostInfo).size(), loads);
+    advance(0.2);
+    advance(0.5); // the pull-down header opens and asks
+    ASSERT_TRUE(pumpUntil([&] { return server().requests(kPostInfo).size() == loads + 1; }));
+}
+
+TEST_F(PostPageMoneyTest, BalancePaymentWithoutAnOrderOrRefusedShowsWhyAndReloadsNothing)
+{
+    reader();
+    auto page = open(postInfo({{"k_status", 64}, {"is_purchase", 0}, {"pay_value", 200}}));
+    for (const base::Json& held :
+        {base::Json(), base::Json{{"pay_money", "200"}}, base::Json{{"order_sn", ""}}}) {
+        SCOPED_TRACE(held.dump());
+        page->responseObject = held;
+        page->buyGIftPostYes();
+        ui.settle();
+        EXPECT_TRUE(shows("交易状态异常"));
+    }
+    waitUntilIdle();
+    EXPECT_TRUE(server().requests(kPayment).empty());
+
+    const size_t loads = server().requests(kPostInfo).size();
+    page->handleBalancePaymentReply({{"ret", 0}, {"msg", "余额不足"}});
+    ui.settle();
+    EXPECT_TRUE(shows("余额不足"));
+    for (const base::Json& hostile :
+        {base::Json(), base::Json("x"), base::Json{{"msg", 5}}, base::Json{{"ret", "0"}}})
+        page->handleBalancePaymentReply(hostile);
+    advance(2);
+    waitUntilIdle();
+    EXPECT_EQ(server().requests(kPostInfo).size(), loads);
+    EXPECT_FALSE(shows("购买成功"));
+}
+
+// ---- Buyers and visitors ----
+
+TEST_F(PostPageMoneyTest, BuyersAndVisitorsOpenTheListWithTheirTitles)
+{
+    reader();
+    channels::registerScreens();
+    auto page = open(postInfo(), {{"ret", 1}, {"list", base::Json::array()}},
+        [](PostViewController& p) { p.kindId = "7"; });
+    struct Case {
+        long type;
+        const char* title;
+    };
+    for (const Case& c : {Case{1, "购买记录"}, Case{0, "最近访客"}, Case{3, ""}}) {
+        SCOPED_TRACE(c.type);
+        page->intoRecentlyVisitTableVCWithPostId("51", c.type);
+        ui.settle();
+        auto top = navigation->topViewController();
+        ASSERT_TRUE(ScreenRouter::isScreen(top, routes::kRecentlyVisit));
+        EXPECT_EQ(top->title(), c.title);
+        navigation->popViewController(false);
+        ui.settle();
+    }
+    waitUntilIdle();
+    const auto buyers = server().requests("lbbs/post_pay_list");
+    ASSERT_EQ(buyers.size(), 1u);
+    EXPECT_EQ(buyers[0].param("post_id"), "51");
+    EXPECT_EQ(buyers[0].param("id"), "7");
+    EXPECT_EQ(server().requests("lbbs/post_visitors").size(), 2u);
+}
+
+} // namespace post_page_money
