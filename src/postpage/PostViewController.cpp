@@ -606,8 +606,15 @@ void PostViewController::viewDidDisappear(bool animated)
 
 void PostViewController::hideShareCell()
 {
-    if (hideShare_)
-        shareCellHidden_ = true;
+    if (!hideShare_)
+        return;
+    shareCellHidden_ = true;
+    if (!tableView_)
+        return;
+    std::vector<ui::IndexPath> rows{ui::IndexPath::forRow(0, 0)};
+    if (!replyList_.empty())
+        rows.push_back(ui::IndexPath::forRow(0, 1));
+    tableView_->reloadRows(rows, ui::TableViewRowAnimation::None);
 }
 
 void PostViewController::back()

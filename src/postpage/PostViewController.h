@@ -56,6 +56,7 @@ class LongPressGestureRecognizer;
 // paging, PostViewControllerTaps.cpp taps, pictures and downloads, PostViewControllerReplyActions.cpp
 // the reply box and the reply rows' actions, PostViewControllerHooks.cpp what later work fills in.
 // PostViewControllerMoney.cpp the rewarders, the reward sheet, buying and the buyers and visitors.
+// PostViewControllerShare.cpp sharing, praising and collecting the post.
 class PostViewController : public KRViewController,
                            public ui::TableViewDataSource,
                            public ui::TableViewDelegate,
@@ -409,6 +410,35 @@ public:
     void handleBalancePaymentReply(const base::Json& reply);
     // The post's buyers (type 1) or visitors (type 0), pushed.
     void intoRecentlyVisitTableVCWithPostId(const std::string& postId, long type);
+    // ---- Sharing, praise and collect ----
+    // The post's title, or "标题" for an untitled post.
+    std::string postTitle() const;
+    // A web-page post's share description, else the header's plain texts joined.
+    std::string desc() const;
+    // The share address: the service's, else the post's page on the community site.
+    std::string url() const;
+    // The post's page on the community site; the id goes in as one path segment.
+    static std::string fallbackShareUrl(const std::string& postId);
+    // The shared text: "描述//" and the description, cut after 80 characters and followed by the address.
+    static std::string shareText(const std::string& desc, const std::string& shareUrl);
+    // Replies, also a transport failure's user info (no "ret").
+    void handleShareUrlReply(const base::Json& reply);
+    void handlePraisersReply(const base::Json& reply);
+    void handleShareRewardReply(const base::Json& reply);
+    void handleChannelRecordReply(const base::Json& reply, const std::string& cacheKey);
+    // The bottom bar's titles after "reply": share, collect, cancel the collection, the comment jump.
+    void barTitleSelected(const std::string& title, ui::Button& sender);
+    // Shares once the share address is known (asking for it first when needed); the menu points at
+    // `anchor`.
+    void sharePost(const std::shared_ptr<ui::View>& anchor);
+    // Opens the share menu with the post's picture, text, title and address.
+    void shareBtnClicked(const std::shared_ptr<ui::View>& anchor);
+    void shareBMoreBtn(ui::View& sender) override;
+    // Reports a share to the service and shows the points and experience it earned.
+    void showMsgWithExpAndPoints();
+    static void viewOnWillDisplay(ui::ViewController& editor, long shareType);
+    // Puts the last praisers' count and the reader's praise onto a new share row.
+    void applyPraisers();
 
 private:
     std::shared_ptr<PostViewController> self();
@@ -459,4 +489,13 @@ private:
     long rowOfReply(const std::shared_ptr<KRReply>& reply) const;
     // Whether `button` still shows `reply` (its reply row may have been reused meanwhile).
     static bool buttonShowsReply(const ui::View& button, const std::shared_ptr<KRReply>& reply);
+
+    // ---- Sharing, praise and collect ----
+    bool shareUrlAsked_ = false;
+    // A share tapped before the share address arrived waits for it; only the last tap's anchor.
+    bool shareWaiting_ = false;
+    std::weak_ptr<ui::View> shareAnchor_;
+    // Kept for share rows made after the praisers arrived.
+    std::optional<long> praiserCount_;
+    bool praisedByReader_ = false;
 };

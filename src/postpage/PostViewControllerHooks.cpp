@@ -26,22 +26,6 @@ void PostViewController::requstUserPm()
         }));
 }
 
-void PostViewController::getShareUrl()
-{
-}
-
-void PostViewController::cachePindaoKind()
-{
-}
-
-void PostViewController::showShareView()
-{
-}
-
-void PostViewController::requestPraise()
-{
-}
-
 void PostViewController::managerBtnClicked()
 {
 }
@@ -70,10 +54,6 @@ void PostViewController::postViewClickOpprove(const std::string&, const std::str
 {
 }
 
-void PostViewController::ClickThinkGoodBtn(ui::Button&, ui::Label&)
-{
-}
-
 void PostViewController::delPost()
 {
 }
@@ -88,13 +68,4 @@ void PostViewController::postMoreBtnViewSelectedChannelId(PostMoreBtnView&, cons
 
 void PostViewController::postMoreBtnViewSelectedBtnArray(PostMoreBtnView&, const std::vector<std::string>&)
 {
-}
-
-// A share finished: the page says how it went.
-void PostViewController::showHUD(bool success)
-{
-    if (success)
-        showMsg();
-    else
-        showErrorMsg({});
 }

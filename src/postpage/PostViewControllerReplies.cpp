@@ -314,6 +314,8 @@ std::shared_ptr<ui::TableViewCell> PostViewController::cellForRowAtIndexPath(
         prizeCountLabel = cell->prizeCountLabel();
         prizeCountBtn = cell->thinkGoodBtn();
         shareCell_ = cell;
+        showShareView();
+        applyPraisers();
         return cell;
     }
 

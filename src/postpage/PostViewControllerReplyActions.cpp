@@ -63,17 +63,20 @@ long PostViewController::rowOfReply(const std::shared_ptr<KRReply>& reply) const
 }
 
 void PostViewController::postZanAndReplyView(
-    PostZanAndReplyView&, const std::optional<std::string>& title, ui::Button&)
+    PostZanAndReplyView&, const std::optional<std::string>& title, ui::Button& sender)
 {
     if (title == "reply")
         showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
+    else if (title)
+        barTitleSelected(*title, sender);
 }
 
 void PostViewController::toolBarBtnClicked(long tag)
 {
-    // Shares come with the share sheet.
     if (tag == 1)
         switchReplyOrder();
+    else if (tag == 2)
+        sharePost(view());
 }
 
 void PostViewController::showReplyBoxViewIsTwoReply(

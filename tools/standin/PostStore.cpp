@@ -425,6 +425,51 @@ std::optional<Reply> PostStore::answer(const Request& request, const Viewer& vie
     return Reply::json(downloadKey(request, viewer));
 }
 
+std::optional<base::Json> PostStore::praisers(const std::string& postId, size_t begin, size_t size)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    load();
+    const StoredPost* found = post(postId);
+    if (!found)
+        return std::nullopt;
+    base::Json list = base::Json::array();
+    size_t index = 0;
+    for (const auto& uid : found->praisers) {
+        if (index++ < begin)
+            continue;
+        if (list.size() >= size)
+            break;
+        base::Json record = {{"uid", uid}};
+        if (auto person = people_.find(uid); person != people_.end()) {
+            record["user_name"] = person->second.name;
+            record["tx_id"] = person->second.txId;
+        }
+        list.push_back(std::move(record));
+    }
+    return list;
+}
+
+std::optional<base::Json> PostStore::channel(const std::string& channelId)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    load();
+    std::optional<base::Json> record;
+    long long posts = 0;
+    for (const auto& stored : posts_) {
+        if (base::stringValue(stored.record, "kind_id") != channelId)
+            continue;
+        ++posts;
+        if (!record)
+            record = base::Json{{"kind_id", channelId},
+                {"kind_name", base::stringOr(stored.record, "bbs_kind", "")},
+                {"img_id", base::stringOr(stored.record, "kind_img_id", "")},
+                {"k_status", base::longLongValue(stored.page, "k_status")}};
+    }
+    if (record)
+        (*record)["theme_cnt"] = std::to_string(posts);
+    return record;
+}
+
 // ---- Lists ----
 
 base::Json PostStore::listRecord(const StoredPost& post) const

@@ -43,6 +43,12 @@ public:
 
     // The answer to a post action, or nullopt for another route.
     std::optional<Reply> answer(const Request& request, const Viewer& viewer);
+    // Who praised the post, as post records ("uid", with "user_name" and "tx_id" when known), in uid
+    // order from `begin`, at most `size`; nullopt for an unknown post.
+    std::optional<base::Json> praisers(const std::string& postId, size_t begin, size_t size);
+    // A channel as its posts show it: "kind_id", "kind_name", "img_id", "k_status" and "theme_cnt";
+    // nullopt when no post is in it.
+    std::optional<base::Json> channel(const std::string& channelId);
 
 private:
     struct SubReply {

@@ -223,6 +223,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
             return reply;
         if (auto reply = visitors_.answer(request, wallet_))
             return reply;
+        if (auto reply = sharingAnswer(request))
+            return reply;
         if (auto reply = fixtureReply("actions", action))
             return reply;
         return std::nullopt;

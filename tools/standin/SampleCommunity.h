@@ -76,6 +76,10 @@ private:
     // The member or device of the request's "s_id".
     Viewer viewerOf(const Request& request) const;
 
+    // Sharing a post, its praisers and its channel's record (SampleSharing.cpp); nullopt for another
+    // route.
+    std::optional<Reply> sharingAnswer(const Request& request);
+
     // Accounts (SampleAccounts.cpp); nullopt for a route that is not an account's.
     std::optional<Reply> accountAnswer(const Request& request);
     void loadMembers(const base::Json& sample);

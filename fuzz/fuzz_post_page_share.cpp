@@ -1,0 +1,118 @@
+// Any bytes as the replies of a loaded post page's praisers, share address and share reward
+// requests: the praise count is a number no larger than the list, a refusal leaves the share row as
+// it was, the praise button is never taken back, and the page always has a share address.
+#include "postpage/PostViewController.h"
+#include "uikit/feedback/TRMTipLabel.h"
+
+#include "FuzzQuiet.h"
+
+#include "base/Bundle.h"
+#include "base/Json.h"
+#include "base/JsonValue.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// A post like the sample's first: pictures, text, two replies.
+base::Json samplePost()
+{
+    base::Json replies = base::Json::array();
+    for (int i = 0; i < 2; ++i)
+        replies.push_back({{"reply_id", 800 + i}, {"uid", 20002 + i}, {"user_name", "山间旅人"},
+            {"content", "一起走过"}, {"reply_time", 1797226500}, {"layer", i + 1}});
+    return {{"ret", 1}, {"post_id", 900001}, {"uid", 20001}, {"subject", "西山环线全记录"},
+        {"content", "周末和频道的朋友们走了一趟西山环线，全程大约12公里。[img:6001]"}, {"img_list", {"6001"}},
+        {"kind_id", 101}, {"praise_num", 36}, {"reply_num", 2}, {"post_flag", 1}, {"list", replies}};
+}
+
+struct Loaded {
+    std::shared_ptr<ui::NavigationController> navigation;
+    std::shared_ptr<PostViewController> page;
+};
+
+Loaded& loaded()
+{
+    static Loaded made = [] {
+        // The page's own requests go to a closed loopback port; no answer is ever handled here.
+        base::Bundle::main().setServiceHost("127.0.0.1:9");
+        Loaded out;
+        out.page = std::make_shared<PostViewController>();
+        out.page->setPostID("900001");
+        out.navigation = std::make_shared<ui::NavigationController>(out.page);
+        out.navigation->view()->setFrame({0, 0, 375, 667});
+        out.page->view();
+        out.page->handlePostInfoReply(samplePost());
+        out.page->tableView()->layoutIfNeeded();
+        // Off a window the table may make no rows: the share row's praise controls stand alone then.
+        if (!out.page->prizeCountBtn)
+            out.page->prizeCountBtn = ui::Button::make(ui::ButtonType::Custom, {});
+        if (!out.page->prizeCountLabel)
+            out.page->prizeCountLabel = std::make_shared<ui::Label>();
+        return out;
+    }();
+    return made;
+}
+
+bool isCount(const std::string& text, size_t most)
+{
+    if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    return std::stoull(text) <= most;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::quietLogs();
+    auto parsed = base::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!parsed)
+        return 0;
+    const base::Json& reply = *parsed;
+    Loaded& state = loaded();
+    PostViewController& page = *state.page;
+
+    // Praisers.
+    page.prizeCountLabel->setText("-");
+    const bool wasSelected = page.prizeCountBtn->isSelected();
+    page.handlePraisersReply(reply);
+    const std::string count = page.prizeCountLabel->text();
+    const bool applies = reply.is_object() && base::has(reply, "ret") && base::intValue(reply, "ret") != 0;
+    if (!applies && (count != "-" || page.prizeCountBtn->isSelected() != wasSelected))
+        __builtin_trap();
+    if (applies) {
+        const base::Json* list = base::find(reply, "list");
+        const size_t most = list && list->is_array() ? list->size() : 0;
+        if (!isCount(count, most))
+            __builtin_trap();
+    }
+    if (wasSelected && !page.prizeCountBtn->isSelected())
+        __builtin_trap();
+    page.prizeCountBtn->setSelected(false);
+
+    // Share address.
+    page.shareUrl.clear();
+    page.handleShareUrlReply(reply);
+    const base::Json* url = base::find(reply, "url");
+    const bool given = url && url->is_string() && !url->get<std::string>().empty();
+    if (page.shareUrl.empty()
+        || page.shareUrl
+            != (given ? url->get<std::string>() : PostViewController::fallbackShareUrl("900001")))
+        __builtin_trap();
+
+    // Share reward: its badges do not pile up over millions of inputs.
+    page.handleShareRewardReply(reply);
+    const auto children = state.navigation->view()->subviews();
+    for (const auto& child : children)
+        if (dynamic_cast<TRMTipLabel*>(child.get()))
+            child->removeFromSuperview();
+    return 0;
+}
