@@ -72,7 +72,14 @@ std::shared_ptr<ui::TableViewCell> PraisePersonTableVC::cellForRowAtIndexPath(
     if (indexPath.row < 0 || indexPath.row >= static_cast<long>(dataList_.size()))
         return cell;
     const PraisePerson& person = dataList_[static_cast<size_t>(indexPath.row)];
-    cell->name()->setText(person.name);
+    // The row leaves the name's width to its list.
+    auto& name = *cell->name();
+    const ui::Rect slot = name.frame();
+    name.setText(person.name);
+    name.sizeToFit();
+    name.setFrame({slot.x(), slot.y(), name.frame().width(), slot.height()});
+    // A praise carries no grade.
+    cell->gradeLabel()->setHidden(true);
     cell->msgLabel()->setText(person.title);
     cell->timeLabel()->setText(TimeUtil::getFriendlySimpleTime(person.praiseTime));
     cell->timeLabel()->setTextColor(

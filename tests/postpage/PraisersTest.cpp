@@ -10,6 +10,7 @@
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
+#include "base/Bundle.h"
 #include "base/JsonValue.h"
 #include "kits/RefreshControl.h"
 #include "ui/NavigationController.h"
@@ -222,6 +223,20 @@ TEST_F(PraisersTest, HostileRepliesKeepTheRows)
     EXPECT_EQ(list->dataList()[2].name, "5");
     EXPECT_EQ(list->dataList()[2].uid, 0);
     ui.settle();
+}
+
+TEST_F(PraisersTest, RendersTheSamplePostsPraisers)
+{
+    server().loadSample(base::Bundle::main().folder() + "/sample");
+    auto opened = ScreenRouter::shared().open(
+        routes::kPraisers, {{"post_id", "900001"}}, navigation->topViewController());
+    auto list = std::dynamic_pointer_cast<PraisePersonTableVC>(opened.screen);
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(pumpUntil([&] { return list->dataList().size() == 4 && !list->loader().isLoading(); }));
+    advance(1);
+    ui.settle();
+    EXPECT_NE(ui.findText(list->dataList()[0].name), nullptr);
+    EXPECT_TRUE(ui.snapshot(home() + "/praisers.png"));
 }
 
 } // namespace
