@@ -1,8 +1,16 @@
 #include "postpage/KRVSuperPVReplyView.h"
 
+#include "uikit/controls/Praise.h"
 #include "uikit/support/Tint.h"
 
+#include "core/app/KRAppSetting.h"
+#include "core/net/ApiUrl.h"
+#include "core/net/NetRequest.h"
+#include "core/net/UploadImage.h"
+#include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
+
+#include "base/JsonValue.h"
 
 #include "ui/Application.h"
 #include "ui/Screen.h"
@@ -53,7 +61,6 @@ void KRVSuperPVReplyView::initSubviews()
         return made;
     };
     cancelBtn_ = button("取消", kBoxWidth - 90);
-    // Sending the reply comes with the post page's reply requests.
     replyBtn_ = button("回复", 10);
 }
 
@@ -74,6 +81,10 @@ void KRVSuperPVReplyView::show()
     };
     bgButton_->addTarget(ui::TouchDown, withSelf(&KRVSuperPVReplyView::clickedBgBtn));
     cancelBtn_->addTarget(ui::TouchUpInside, withSelf(&KRVSuperPVReplyView::clickedCancelBtn));
+    replyBtn_->addTarget(ui::TouchUpInside, [weak](ui::Control& sender) {
+        if (auto self = std::dynamic_pointer_cast<KRVSuperPVReplyView>(weak.lock()))
+            self->clickedReplyBtn(static_cast<ui::Button&>(sender));
+    });
     window->addSubview(std::static_pointer_cast<ui::View>(shared_from_this()));
     window->addSubview(bgButton_);
     iv_->setImage(image_);
@@ -99,4 +110,56 @@ bool KRVSuperPVReplyView::textFieldShouldReturn(ui::TextField& field)
 {
     field.endEditing(true);
     return true;
+}
+
+void KRVSuperPVReplyView::clickedReplyBtn(ui::Button& button)
+{
+    // A second tap while the upload runs would send the reply twice.
+    if (uploading_)
+        return;
+    uploading_ = true;
+    button.setTitle(QLLocalizable::localizedString("回复中..."));
+    auto self = std::static_pointer_cast<KRVSuperPVReplyView>(shared_from_this());
+    // The completion keeps the box alive: the upload's answer decides whether it closes.
+    UploadImage::uploadWithImage(image_, [self](const std::optional<std::string>& tag, const auto&) {
+        self->uploading_ = false;
+        if (!tag || *tag == "[img:0]") {
+            self->replyBtn_->setTitle(QLLocalizable::localizedString("回复"));
+            self->toast(QLLocalizable::localizedString("评论失败"));
+            return;
+        }
+        self->replyPost(self->tf_->text() + " " + *tag, self->postId_);
+        self->clickedCancelBtn();
+    });
+}
+
+void KRVSuperPVReplyView::replyPost(const std::string& content, const std::string& postId)
+{
+    if (content.empty()) {
+        BrintUtil::showMsg(QLLocalizable::localizedString("输入内容为空!"), "");
+        return;
+    }
+    const KRAppSetting& setting = KRAppSetting::standardSetting();
+    const base::Json parameters = {{"post_id", postId}, {"content", content},
+        {"uid", BrintUtil::getUdidStr()}, {"xid", ""}, {"xkind", ""}, {"xlen", ""},
+        {"gps_lng", setting.longitudeStr()}, {"gps_lat", setting.latitudeStr()}, {"addr", setting.address}};
+    std::weak_ptr<ui::ViewController> opener = delegate_;
+    auto done = [opener](const base::Json& reply) {
+        const bool ok = base::intValue(reply, "ret") != 0;
+        Praise::hudShowTextOnly(QLLocalizable::localizedString(ok ? "评论成功" : "评论失败"), opener.lock());
+    };
+    // The box is gone before the answer: the request lives as long as the page it was opened on.
+    auto task = NetRequest().urlStr(ApiUrl::replyPlusUrlStr(), parameters, done);
+    if (auto page = delegate_.lock())
+        page->requestScope().add(std::move(task));
+}
+
+void KRVSuperPVReplyView::toast(const std::string& text)
+{
+    // While the box stays it covers the page: its window shows the toast above it.
+    if (view_->superview()) {
+        Praise::hudShowTextOnly(text, view_->superview());
+        return;
+    }
+    Praise::hudShowTextOnly(text, delegate_.lock());
 }

@@ -26,18 +26,26 @@ public:
 
     // Puts the dimming button, then the box, on the key window.
     void show();
+    // Uploads the screenshot, then replies with the line and the picture's tag. A failed upload sends
+    // nothing: the box stays with its line and says so.
+    void clickedReplyBtn(ui::Button& button);
     void clickedCancelBtn();
     // A tap outside the box puts the keyboard away; the box stays.
     void clickedBgBtn();
     bool textFieldShouldReturn(ui::TextField& field) override;
+    // The reply request; an empty content asks for text instead.
+    void replyPost(const std::string& content, const std::string& postId);
 
     const std::shared_ptr<ui::View>& boxView() const { return view_; }
     const std::shared_ptr<ui::TextField>& tf() const { return tf_; }
     const std::shared_ptr<ui::ImageView>& iv() const { return iv_; }
     const std::shared_ptr<ui::Button>& bgButton() const { return bgButton_; }
+    const std::shared_ptr<ui::Button>& replyBtn() const { return replyBtn_; }
 
 private:
     void initSubviews();
+    // The result of a reply, on the opener (or the window while the box stays).
+    void toast(const std::string& text);
 
     std::weak_ptr<ui::ViewController> delegate_;
     std::string postId_;
@@ -48,4 +56,5 @@ private:
     std::shared_ptr<ui::ImageView> iv_;
     std::shared_ptr<ui::Button> cancelBtn_;
     std::shared_ptr<ui::Button> replyBtn_;
+    bool uploading_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "postpage/KRVSuperPVReplyView.h"
 #include "postpage/PostViewController.h"
+#include "postpage/PraisePersonTableVC.h"
 #include "postpage/public/PreviewVC.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/LinkHandlers.h"
@@ -33,6 +34,12 @@ void registerScreens()
         auto preview = std::make_shared<PreviewVC>();
         preview->url = base::stringOr(parameters, "url", "");
         return preview;
+    });
+
+    ScreenRouter::shared().registerRoute(routes::kPraisers, [](const base::Json& parameters) {
+        auto praisers = std::make_shared<PraisePersonTableVC>();
+        praisers->postId = base::stringOr(parameters, "post_id", "");
+        return praisers;
     });
 
     // The comment box over a screenshot of a site page opened from a post.

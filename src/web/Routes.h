@@ -10,6 +10,7 @@ inline constexpr const char* kLogin = "NewLoginContoller"; // none; comes in its
 // "buy_gift_post" and "fm_post" (the channel sells posts or plays audio)
 inline constexpr const char* kPost = "PostViewController";
 inline constexpr const char* kFilePreview = "PreviewVC"; // "url": the local path of a downloaded file
+inline constexpr const char* kPraisers = "PraisePersonTableVC"; // "post_id": the members who praised it
 // The downloaded, uploaded and local files; "push_from_my_tab_vc" (flag)
 inline constexpr const char* kAttachments = "AttachmentViewController";
 inline constexpr const char* kNewPost

@@ -49,6 +49,24 @@ TEST_F(SampleSharingTest, PraisersPageThroughThePostsPraisersBySize)
     EXPECT_EQ(base::intValue(call("lbbs/bbs_praise_topN", {{"support_id", "1"}, {"size", "10"}}), "ret"), 0);
 }
 
+TEST_F(SampleSharingTest, PraisersCarryNameHeadTitleAndTimeAndThePageAfterTheLastSaysSo)
+{
+    base::Json first
+        = call("lbbs/bbs_praise_topN", {{"support_id", "900001"}, {"index", "0"}, {"size", "15"}});
+    ASSERT_EQ(first["list"].size(), 4u);
+    for (const auto& item : first["list"]) {
+        SCOPED_TRACE(item.dump());
+        EXPECT_FALSE(base::stringOr(item, "name", "").empty());
+        EXPECT_NE(base::longLongValue(item, "img_id"), 0);
+        EXPECT_FALSE(base::stringOr(item, "title", "").empty());
+        EXPECT_GE(base::longLongValue(item, "praise_time"), 1797226500);
+    }
+    base::Json past
+        = call("lbbs/bbs_praise_topN", {{"support_id", "900001"}, {"index", "4"}, {"size", "15"}});
+    EXPECT_EQ(base::intValue(past, "ret"), 0);
+    EXPECT_EQ(base::intValue(past, "not_have"), 1);
+}
+
 TEST_F(SampleSharingTest, ShareAddressRewardAndChannelRecords)
 {
     base::Json share = call("post_wap/share_post", {{"app_kind", "tolvex_10001"}, {"post_id", "900001"}});

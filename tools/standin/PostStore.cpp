@@ -224,6 +224,13 @@ void PostStore::load()
         authors_.begin(), authors_.end(), [](const Author& a, const Author& b) { return a.uid < b.uid; });
     for (const auto& author : authors_)
         people_[author.uid] = author;
+    // Who wrote the sample's replies is known by name too (praisers are listed by name).
+    for (const auto& post : posts_)
+        for (const auto& reply : post.replies) {
+            people_.try_emplace(reply.uid, Author{reply.uid, reply.name, reply.txId, reply.level});
+            for (const auto& sub : reply.subs)
+                people_.try_emplace(sub.uid, Author{sub.uid, sub.name, sub.txId, 0});
+        }
 }
 
 void PostStore::addPost(base::Json record, const base::Json& data, bool wholeText)
@@ -439,10 +446,18 @@ std::optional<base::Json> PostStore::praisers(const std::string& postId, size_t 
             continue;
         if (list.size() >= size)
             break;
-        base::Json record = {{"uid", uid}};
+        // The praiser list reads "name", "img_id", "title" and "praise_time" too. The sample's own
+        // praises follow the post by ten minutes each.
+        const auto at = found->praiseTimes.find(uid);
+        const long long time = at != found->praiseTimes.end()
+            ? at->second
+            : base::longLongValue(found->record, "create_time") + 600 * static_cast<long long>(index);
+        base::Json record = {{"uid", uid}, {"title", "赞了这篇帖子"}, {"praise_time", time}};
         if (auto person = people_.find(uid); person != people_.end()) {
             record["user_name"] = person->second.name;
             record["tx_id"] = person->second.txId;
+            record["name"] = person->second.name;
+            record["img_id"] = person->second.txId;
         }
         list.push_back(std::move(record));
     }
@@ -723,17 +738,27 @@ base::Json PostStore::praise(const Request& request, const Viewer& viewer, bool 
 {
     auto id = idField(request, "support_id");
     std::set<std::string>* praisers = nullptr;
+    std::map<std::string, long long>* times = nullptr;
     if (id && request.param("praise_kind") == "2") {
         if (auto [found, index] = replyById(*id); found)
             praisers = &found->replies[index].praisers;
     } else if (id) {
-        if (StoredPost* found = post(std::to_string(*id)))
+        if (StoredPost* found = post(std::to_string(*id))) {
             praisers = &found->praisers;
+            times = &found->praiseTimes;
+        }
     }
     if (!praisers)
         return refusal("内容不存在或已被删除");
-    if (add)
-        return praisers->insert(viewer.uid).second ? done("点赞成功") : refusal("已经赞过了");
+    if (add) {
+        if (!praisers->insert(viewer.uid).second)
+            return refusal("已经赞过了");
+        if (times)
+            (*times)[viewer.uid] = now();
+        return done("点赞成功");
+    }
+    if (times)
+        times->erase(viewer.uid);
     return praisers->erase(viewer.uid) ? done("取消成功") : refusal("还没有赞过");
 }
 

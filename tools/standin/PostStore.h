@@ -94,6 +94,7 @@ private:
         std::vector<Attachment> attachments;
         std::set<std::string> buyers;
         std::set<std::string> praisers;
+        std::map<std::string, long long> praiseTimes; // when the praises of this run were made
         long long praiseBase = 0;
         std::set<std::string> collectors;
         std::set<std::string> reporters;

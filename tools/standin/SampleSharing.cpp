@@ -10,7 +10,8 @@
 // Sharing a post and what the post page shows beside it:
 //   "post_wap/share_post"   the post's share address, a page of the stand-in's own site
 //   "c/share_post"          the points and experience a share earns
-//   "lbbs/bbs_praise_topN"  who praised "support_id", from "index", at most "size" of them
+//   "lbbs/bbs_praise_topN"  who praised "support_id", from "index", at most "size" of them, with
+//                           when; "not_have" 1 past the last
 //   "lbbs/bbs_info"         the record of channel "id" as its posts show it, over the channel fixture;
 //                           a channel without posts gets the fixture alone
 
@@ -48,6 +49,9 @@ std::optional<Reply> SampleCommunity::sharingAnswer(const Request& request)
         auto list = posts_->praisers(request.param("support_id"), count(request.param("index"), 0), size);
         if (!list)
             return Reply::json({{"ret", 0}, {"msg", "帖子不存在"}});
+        // A page past the last praiser tells the list's footer it has them all.
+        if (list->empty() && count(request.param("index"), 0) > 0)
+            return Reply::json({{"ret", 0}, {"not_have", 1}, {"msg", "没有更多了"}});
         return Reply::json({{"ret", 1}, {"list", std::move(*list)}});
     }
     if (action == "lbbs/bbs_info") {

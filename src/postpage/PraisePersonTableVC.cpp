@@ -1,0 +1,104 @@
+#include "postpage/PraisePersonTableVC.h"
+
+#include "postpage/RowImage.h"
+#include "social/public/RecentlyVisitTableCell.h"
+#include "uikit/controls/TableSeparator.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+
+#include "core/net/ApiUrl.h"
+#include "core/util/TimeUtil.h"
+
+#include "base/JsonValue.h"
+#include "kits/ImageCache.h"
+#include "ui/BarButtonItem.h"
+#include "ui/NavigationController.h"
+
+PraisePerson PraisePerson::fromJson(const base::Json& item)
+{
+    PraisePerson person;
+    person.uid = base::longLongValue(item, "uid");
+    person.name = base::stringOr(item, "name", "");
+    person.title = base::stringOr(item, "title", "");
+    person.praiseTime = base::longLongValue(item, "praise_time");
+    person.imgId = base::longLongValue(item, "img_id");
+    return person;
+}
+
+PraisePersonTableVC::PraisePersonTableVC()
+    : loader_(
+        ApiUrl::praiseUserListUrlStr(),
+        [this](long begin) {
+            return base::Json{{"support_id", postId}, {"praise_kind", "1"}, {"index", std::to_string(begin)},
+                {"size", std::to_string(PageLoader::kPageLength)}};
+        },
+        "",
+        PageLoader::Rows{[this] { return static_cast<long>(dataList_.size()); },
+            [this] { dataList_.clear(); },
+            [this](const base::Json& item) { dataList_.push_back(PraisePerson::fromJson(item)); }})
+{
+    loader_.showsNoMoreData = true;
+}
+
+void PraisePersonTableVC::viewDidLoad()
+{
+    ui::TableViewController::viewDidLoad();
+    navigationItem().setBackBarButtonItem(std::make_shared<ui::BarButtonItem>("", nullptr));
+    auto table = tableView();
+    table->separatorInset = {0, 70, 0, 0};
+    separator::bottomSeparatorHidden(*table);
+    RecentlyVisitTableCell::registerIn(*table);
+    loader_.attach(table);
+    loader_.start();
+}
+
+long PraisePersonTableVC::numberOfRowsInSection(ui::TableView&, long)
+{
+    return static_cast<long>(dataList_.size());
+}
+
+double PraisePersonTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
+{
+    return kRowHeight;
+}
+
+std::shared_ptr<ui::TableViewCell> PraisePersonTableVC::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<RecentlyVisitTableCell>(
+        tableView.dequeueReusableCell(RecentlyVisitTableCell::kReuseIdentifier, indexPath));
+    if (!cell)
+        cell = RecentlyVisitTableCell::make();
+    if (indexPath.row < 0 || indexPath.row >= static_cast<long>(dataList_.size()))
+        return cell;
+    const PraisePerson& person = dataList_[static_cast<size_t>(indexPath.row)];
+    // The row leaves the name's width to its list.
+    auto& name = *cell->name();
+    const ui::Rect slot = name.frame();
+    name.setText(person.name);
+    name.sizeToFit();
+    name.setFrame({slot.x(), slot.y(), name.frame().width(), slot.height()});
+    // A praise carries no grade.
+    cell->gradeLabel()->setHidden(true);
+    cell->msgLabel()->setText(person.title);
+    cell->timeLabel()->setText(TimeUtil::getFriendlySimpleTime(person.praiseTime));
+    cell->timeLabel()->setTextColor(
+        TimeUtil::is24Inner(person.praiseTime) ? ui::Color::rgb(255, 0, 0) : ui::Color::white(1.0 / 3));
+    kits::setBackgroundImage(*cell->head(), ApiUrl::getImageUrlStrFromID(person.imgId, 100), ui::StateNormal,
+        postpage::rowImage("nm.png"));
+    return cell;
+}
+
+void PraisePersonTableVC::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    if (indexPath.row < 0 || indexPath.row >= static_cast<long>(dataList_.size()))
+        return;
+    const PraisePerson& person = dataList_[static_cast<size_t>(indexPath.row)];
+    auto navigation = navigationController();
+    auto page = ScreenRouter::shared().make(routes::kPersonalPage, {{"user_id", std::to_string(person.uid)}});
+    if (!navigation || !page)
+        return;
+    page->setTitle(person.name);
+    page->hidesBottomBarWhenPushed = true;
+    navigation->pushViewController(page, true);
+}
