@@ -38,11 +38,6 @@
 
 namespace {
 
-std::string localized(const char* key)
-{
-    return QLLocalizable::localizedString(key);
-}
-
 // The voice-clip fields of a record, when they name a clip.
 bool isVoiceRecord(const base::Json& record, long long& xid, long long& xlen)
 {

@@ -29,11 +29,6 @@
 
 namespace {
 
-std::string localized(std::string_view key)
-{
-    return QLLocalizable::localizedString(key);
-}
-
 // "%@:%@" of a caption and the service's reason; a reply without one names the network.
 std::string withReason(const std::string& caption, const std::string& msg)
 {

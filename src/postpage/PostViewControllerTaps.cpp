@@ -38,11 +38,6 @@
 
 namespace {
 
-std::string localized(const char* text)
-{
-    return QLLocalizable::localizedString(text);
-}
-
 // Identifies the page that posted a picture tap; the notification is delivered synchronously, so the
 // poster is alive while its observers compare.
 std::string pictureSender(const PostViewController& page)

@@ -38,11 +38,6 @@ namespace {
 // The start tasks run for the first instance of the process only.
 bool startTasksDone = false;
 
-std::string localized(const std::string& key)
-{
-    return QLLocalizable::localizedString(key);
-}
-
 gfx::Image bundleImage(const std::string& name)
 {
     return name.empty() ? gfx::Image() : gfx::Image::named(name).value_or(gfx::Image());

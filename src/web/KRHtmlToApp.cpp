@@ -37,11 +37,6 @@ namespace {
 
 using Screen = KRHtmlToApp::Screen;
 
-std::string localized(const std::string& key)
-{
-    return QLLocalizable::localizedString(key);
-}
-
 // A left bar button with the client's back image that closes the screen.
 void installBackButton(const Screen& screen)
 {

@@ -13,7 +13,6 @@
 #include "ui/NavigationController.h"
 #include "ui/Pasteboard.h"
 
-using web::localizedText;
 
 void KRSuperPVTabVC::viewDidLoad()
 {
@@ -159,15 +158,15 @@ void KRSuperPVTabVC::tabPostManagerView(TabPostManagerView&, const std::string& 
 
 void KRSuperPVTabVC::menuSelected(const std::string& title)
 {
-    if (title == localizedText("后退")) {
+    if (title == localized("后退")) {
         webView_->goBack();
-    } else if (title == localizedText("刷新")) {
+    } else if (title == localized("刷新")) {
         webView_->reload();
-    } else if (title == localizedText("复制网址")) {
+    } else if (title == localized("复制网址")) {
         // The tab's own address, wherever the member has gone in the page.
         ui::Pasteboard::general().setString(KRVSuperPVWebVC::stringRemoveToken(urlStr_));
-        Praise::hudShowTextOnly(localizedText("复制网址成功!"), sharedController());
-    } else if (title == localizedText("浏览器打开")) {
+        Praise::hudShowTextOnly(localized("复制网址成功!"), sharedController());
+    } else if (title == localized("浏览器打开")) {
         const auto request = webView_->request();
         ui::Application::shared().openURL(
             KRVSuperPVWebVC::stringRemoveToken(request ? request->url : std::string()));

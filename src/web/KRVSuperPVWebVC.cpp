@@ -18,7 +18,6 @@
 #include "ui/Pasteboard.h"
 #include "ui/Window.h"
 
-using web::localizedText;
 
 std::string KRVSuperPVWebVC::stringRemoveToken(const std::string& url)
 {
@@ -88,17 +87,17 @@ void KRVSuperPVWebVC::back()
 
 void KRVSuperPVWebVC::postManagerView(PostManagerView&, const std::string& selectedButtonTitle)
 {
-    if (selectedButtonTitle == localizedText("截图评论")) {
+    if (selectedButtonTitle == localized("截图评论")) {
         const gfx::Image shot = screenShot();
         if (const auto& show = web::LinkHandlers::shared().showReplyView)
             show(sharedController(), postId_, shot);
-    } else if (selectedButtonTitle == localizedText("截图分享")) {
+    } else if (selectedButtonTitle == localized("截图分享")) {
         screenShot();
         shareScreen();
-    } else if (selectedButtonTitle == localizedText("复制网址")) {
+    } else if (selectedButtonTitle == localized("复制网址")) {
         // The address the page was opened with, not the one it shows now.
         ui::Pasteboard::general().setString(stringRemoveToken(urlStr()));
-        Praise::hudShowTextOnly(localizedText("复制网址成功!"), sharedController());
+        Praise::hudShowTextOnly(localized("复制网址成功!"), sharedController());
     }
 }
 
@@ -136,7 +135,7 @@ void KRVSuperPVWebVC::shareScreen()
             if (!anchor)
                 return;
             share.imageData = std::move(png);
-            KRVUIWebViewController::showShareSheet(anchor, std::move(share), localizedText("分享"), false);
+            KRVUIWebViewController::showShareSheet(anchor, std::move(share), localized("分享"), false);
         });
 }
 

@@ -20,7 +20,6 @@
 namespace {
 
 using web::imageNamed;
-using web::localizedText;
 using web::menuItems;
 
 // Set when a browser loads its page, cleared the first time a browser without title bar lays itself
@@ -116,7 +115,7 @@ void KRVUIWebViewController::initInputView()
     inputView_->setClipsToBounds(true);
     inputView_->setHidden(true);
     urlField_ = std::make_shared<ui::TextField>(ui::Rect{8, 3, w - 104, 26});
-    urlField_->setPlaceholder(localizedText("输入网址"));
+    urlField_->setPlaceholder(localized("输入网址"));
     urlField_->textColor = ui::Color::rgb(255, 0, 0);
     inputView_->addSubview(urlField_);
     clearBtn_ = ui::Button::make(
@@ -130,7 +129,7 @@ void KRVUIWebViewController::initInputView()
 
     cancelBtn_
         = ui::Button::make(ui::ButtonType::Custom, ui::Rect{inputView_->frame().maxX(), 0, 64, kBarHeight});
-    cancelBtn_->setTitle(localizedText("取消"));
+    cancelBtn_->setTitle(localized("取消"));
     cancelBtn_->titleLabel()->setFont(gfx::Font::systemFont(18));
     cancelBtn_->setTitleColor(ui::Color::white(0.5));
     cancelBtn_->setHidden(true);
@@ -368,19 +367,19 @@ std::string KRVUIWebViewController::tokenFreeAddress() const
 
 void KRVUIWebViewController::menuSelected(const std::string& title)
 {
-    if (title == localizedText("分享")) {
+    if (title == localized("分享")) {
         const std::string address = tokenFreeAddress();
         shareWithUrl(address, titleBtn_->currentTitle(), address, {}, webView_);
-    } else if (title == localizedText("截图分享")) {
+    } else if (title == localized("截图分享")) {
         shareScreenshot();
-    } else if (title == localizedText("浏览器打开")) {
+    } else if (title == localized("浏览器打开")) {
         ui::Application::shared().openURL(tokenFreeAddress());
-    } else if (title == localizedText("复制链接") || title == localizedText("复制网址")) {
+    } else if (title == localized("复制链接") || title == localized("复制网址")) {
         ui::Pasteboard::general().setString(tokenFreeAddress());
-        HudUtil::showTextDialog(localizedText("复制网址成功!"), webView_, 1);
-    } else if (title == localizedText("后退")) {
+        HudUtil::showTextDialog(localized("复制网址成功!"), webView_, 1);
+    } else if (title == localized("后退")) {
         webView_->goBack();
-    } else if (title == localizedText("刷新")) {
+    } else if (title == localized("刷新")) {
         webView_->reload();
     }
 }
@@ -423,7 +422,7 @@ void KRVUIWebViewController::shareWithUrl(const std::string& url, const std::str
     share.url = url;
     share.mediaType = type;
 
-    showShareSheet(view, std::move(share), localizedText("分享话题"), true);
+    showShareSheet(view, std::move(share), localized("分享话题"), true);
 }
 
 void KRVUIWebViewController::showShareSheet(const std::shared_ptr<ui::View>& view, kits::ShareContent share,
@@ -447,9 +446,9 @@ void KRVUIWebViewController::showShareSheet(const std::shared_ptr<ui::View>& vie
             // The toast shows on the page that shared, while it is still there.
             auto page = anchor.lock();
             if (state == kits::ShareSheet::State::Success)
-                HudUtil::showTextDialog(localizedText("分享成功"), page, 1);
+                HudUtil::showTextDialog(localized("分享成功"), page, 1);
             else if (state == kits::ShareSheet::State::Fail)
-                HudUtil::showTextDialog(localizedText("分享失败") + ":" + error, page, 1);
+                HudUtil::showTextDialog(localized("分享失败") + ":" + error, page, 1);
         });
 }
 
@@ -458,7 +457,7 @@ void KRVUIWebViewController::viewOnWillDisplay(ui::ViewController& editScreen, k
     auto titleView = std::make_shared<ui::View>(ui::Rect{0, 0, 100, 40});
     titleView->setBackgroundColor(ui::Color::rgb(247, 247, 248));
     auto label = std::make_shared<ui::Label>(titleView->bounds());
-    label->setText(localizedText("分享话题"));
+    label->setText(localized("分享话题"));
     label->setFont(gfx::Font::systemFont(17));
     label->setTextColor(ui::Color::rgb(87, 95, 103));
     label->setTextAlignment(gfx::TextAlignment::Center);

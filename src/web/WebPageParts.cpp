@@ -15,11 +15,6 @@ bool routerHandles(const std::string& url, ui::ViewController& vc, ui::WebView& 
         url, vc.sharedController(), std::static_pointer_cast<ui::WebView>(page.shared_from_this()));
 }
 
-std::string localizedText(std::string_view key)
-{
-    return QLLocalizable::localizedString(key);
-}
-
 gfx::Image imageNamed(const std::string& name)
 {
     return gfx::Image::named(name).value_or(gfx::Image());
@@ -29,7 +24,7 @@ base::Json menuItems(std::initializer_list<std::pair<const char*, const char*>> 
 {
     base::Json list = base::Json::array();
     for (const auto& [title, image] : items)
-        list.push_back(base::Json{{"title", localizedText(title)}, {"image", image}});
+        list.push_back(base::Json{{"title", localized(title)}, {"image", image}});
     return list;
 }
 

@@ -26,7 +26,6 @@ bool routerHandles(const std::string& url, ui::ViewController& vc, ui::WebView& 
 // The status bar over the screens' views.
 inline constexpr double kStatusBarHeight = 20;
 
-std::string localizedText(std::string_view key);
 // The bundle image, or an empty one when the bundle has none.
 gfx::Image imageNamed(const std::string& name);
 // Menu items for the pop-up menus: {"title": the localized title, "image": the icon's name}.

@@ -41,3 +41,9 @@ public:
     // table lacks it, "" when there is no bundle.
     static std::string localizedString(std::string_view key);
 };
+
+// The current language's text for `key` (QLLocalizable::localizedString).
+inline std::string localized(std::string_view key)
+{
+    return QLLocalizable::localizedString(key);
+}
