@@ -65,9 +65,10 @@ void PostShareTableViewCell::registerIn(ui::TableView& tableView, const std::str
 void PostShareTableViewCell::awakeFromNib()
 {
     thinkGoodBtn_ = std::make_shared<ui::Button>();
-    thinkGoodBtn_->setImage(postpage::rowImage("瀑布流_赞.png"), ui::StateNormal);
-    thinkGoodBtn_->setImage(postpage::rowImage("瀑布流_赞_s.png"), ui::StateSelected);
-    thinkGoodBtn_->setImage(postpage::rowImage("点赞-已点击.png"), ui::StateHighlighted);
+    // The reply rows' hearts: the waterfall's white ones vanish on this white row.
+    thinkGoodBtn_->setImage(postpage::rowImage("点赞_查看话题.png"), ui::StateNormal);
+    thinkGoodBtn_->setImage(postpage::rowImage("已赞_查看话题.png"), ui::StateSelected);
+    thinkGoodBtn_->setImage(postpage::rowImage("点赞_查看话题_h.png"), ui::StateHighlighted);
     thinkGoodBtn_->addTarget(ui::TouchUpInside, [this](ui::Control&) { thinkGoodClick(); });
     contentView()->addSubview(thinkGoodBtn_);
 
