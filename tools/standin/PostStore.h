@@ -43,6 +43,10 @@ public:
 
     // The answer to a post action, or nullopt for another route.
     std::optional<Reply> answer(const Request& request, const Viewer& viewer);
+    // Runs `change` on a post's record and its post-page fields under the store's lock; false when
+    // there is no such post.
+    bool withPost(
+        const std::string& id, const std::function<void(base::Json& record, base::Json& page)>& change);
 
 private:
     struct SubReply {

@@ -213,6 +213,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
             return pictureReply(folder_, request);
         if (auto reply = accountAnswer(request))
             return reply;
+        if (auto reply = reviewAnswer(request))
+            return reply;
         if (auto reply = postAnswer(request))
             return reply;
         if (auto reply = fixtureReply("actions", action))

@@ -55,6 +55,7 @@ private:
         base::Json record; // what a login stores, without the session
         std::string passwordMd5;
         long long pm = -1;
+        std::vector<std::string> kindIds; // the channels the member manages
     };
     struct WebAccount {
         std::string user;
@@ -83,6 +84,10 @@ private:
     Reply loginReply(Member& member);
     Reply registration(const base::Json& form);
     bool codeMatches(const std::string& phone, const std::string& code) const;
+
+    // The member's permission and the review of certification posts (SampleReview.cpp); nullopt for
+    // another route.
+    std::optional<Reply> reviewAnswer(const Request& request);
     std::string newCode(const std::string& phone);
 
     std::vector<Member> members_;
