@@ -596,6 +596,8 @@ void PostViewController::viewWillDisappear(bool animated)
     }
     if (coverView)
         coverView->removeFromSuperview();
+    if (reviewView)
+        reviewView->removeFromSuperview();
     KRAudioPlayerManger::sharedKRAudioPlayerManger().stopPlay();
 }
 

@@ -50,35 +50,11 @@ void PostViewController::managerBtnClicked()
 {
 }
 
-void PostViewController::setupReviewBtnForApplication()
-{
-}
-
-void PostViewController::setupReviewBtnForStatus()
-{
-}
-
-void PostViewController::keyboardWasShown(const base::Json&)
-{
-}
-
-void PostViewController::keyboardWillBeHidden(const base::Json&)
-{
-}
-
 void PostViewController::postViewClickedPrizeBtn(KRPostView&, const std::string&, int32_t, const std::string&)
 {
 }
 
 void PostViewController::postViewClickedBuyBtn(KRPostView&, ui::Button&)
-{
-}
-
-void PostViewController::postViewClickedReview()
-{
-}
-
-void PostViewController::postViewClickOpprove(const std::string&, const std::string&)
 {
 }
 
