@@ -466,4 +466,6 @@ private:
     void requestReview(int32_t authStatus, const std::string& reason);
     // The review state shown on the header's reward button.
     void dressReviewBtn(bool passed, bool enabled, const char* title);
+    // Waiting and passed look the same whatever told the state; false for another state.
+    bool dressWaitingOrPassed(int status);
 };

@@ -51,6 +51,22 @@ void PostViewController::dressReviewBtn(bool passed, bool enabled, const char* t
     button->setUserInteractionEnabled(enabled);
 }
 
+bool PostViewController::dressWaitingOrPassed(int status)
+{
+    const bool reviewer = KRVStaticUtil::storedUserPm() >= 0;
+    if (status == 0) {
+        dressReviewBtn(false, reviewer, reviewer ? "审核" : "待审核");
+        if (!reviewer)
+            postView()->prizeUserLabel()->setHidden(true);
+        return true;
+    }
+    if (status == 1) {
+        dressReviewBtn(true, false, "通过");
+        return true;
+    }
+    return false;
+}
+
 void PostViewController::setupReviewBtnForApplication()
 {
     const auto& button = postView()->prizeBtn();
@@ -59,24 +75,12 @@ void PostViewController::setupReviewBtnForApplication()
         return;
     button->titleLabel()->setFont(gfx::Font::systemFont(14));
     label->setText("");
-    const bool reviewer = KRVStaticUtil::storedUserPm() >= 0;
-    switch (base::intValue(opproveModel->auth_status)) {
-    case 0:
-        dressReviewBtn(false, reviewer, reviewer ? "审核" : "待审核");
-        if (!reviewer)
-            label->setHidden(true);
-        break;
-    case 1:
-        dressReviewBtn(true, false, "通过");
-        break;
-    case 2:
-        dressReviewBtn(true, false, "不通过");
-        label->setHidden(false);
-        label->setText(kReasonPrefix + textOf(opproveModel->reason));
-        break;
-    default:
-        break;
-    }
+    const int status = base::intValue(opproveModel->auth_status);
+    if (dressWaitingOrPassed(status) || status != 2)
+        return;
+    dressReviewBtn(true, false, "不通过");
+    label->setHidden(false);
+    label->setText(kReasonPrefix + textOf(opproveModel->reason));
 }
 
 void PostViewController::setupReviewBtnForStatus()
@@ -91,30 +95,17 @@ void PostViewController::setupReviewBtnForStatus()
         button->setTitle("打赏");
         return;
     }
-    const bool reviewer = KRVStaticUtil::storedUserPm() >= 0;
+    if (dressWaitingOrPassed(auth_status) || auth_status != 2)
+        return;
+    dressReviewBtn(true, false, "不通过");
     const std::string reason = opproveModel ? textOf(opproveModel->reason) : std::string();
-    switch (auth_status) {
-    case 0:
-        dressReviewBtn(false, reviewer, reviewer ? "审核" : "待审核");
-        if (!reviewer)
-            label->setHidden(true);
-        break;
-    case 1:
-        dressReviewBtn(true, false, "通过");
-        break;
-    case 2:
-        dressReviewBtn(true, false, "不通过");
-        if (!reviewer) {
-            label->setText(reason);
-            break;
-        }
-        label->setText(opproveModel ? kReasonPrefix + reason : std::string());
-        if (label->text().empty() && post)
-            label->setText(textOf(post->auth_reason));
-        break;
-    default:
-        break;
+    if (KRVStaticUtil::storedUserPm() < 0) {
+        label->setText(reason);
+        return;
     }
+    label->setText(opproveModel ? kReasonPrefix + reason : std::string());
+    if (label->text().empty() && post)
+        label->setText(textOf(post->auth_reason));
 }
 
 void PostViewController::postViewClickedReview()
