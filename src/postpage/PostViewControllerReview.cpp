@@ -240,8 +240,11 @@ void PostViewController::postViewClickOpprove(const std::string& kindId, const s
 
 void PostViewController::keyboardWasShown(const base::Json& userInfo)
 {
-    if (!opproveView2)
+    // The reply box has a keyboard too: a sheet not on screen stays where the next opening puts it.
+    if (!opproveView2 || !opproveView2->superview()) {
+        offY = 0;
         return;
+    }
     const double keyboard = ui::Keyboard::frameFromUserInfo(userInfo, ui::Keyboard::kFrameEndKey).height();
     ui::Rect frame = opproveView2->frame();
     offY = static_cast<float>(keyboard + frame.maxY() - ui::Screen::main().size().height);

@@ -418,6 +418,16 @@ TEST_F(PostPageReviewTest, ReasonSheetMovesOnlyWhenTheKeyboardCoversIt)
         EXPECT_DOUBLE_EQ(page->opproveView2->frame().y(), top);
     }
 
+    // A keyboard of another input, shown while the sheet is away, does not move the next sheet.
+    page->hidView();
+    ui::Keyboard::shared().show(covering);
+    page->postViewClickedReview();
+    ui.settle();
+    ASSERT_TRUE(ui.tap("审核不通过"));
+    ui::Keyboard::shared().hide();
+    ui.settle();
+    EXPECT_DOUBLE_EQ(page->opproveView2->frame().y(), top);
+
     // A touch on the page ends the typing of the reason.
     ASSERT_TRUE(page->opproveView2->textView->becomeFirstResponder());
     page->touchesBegan(ui::Touch{});
