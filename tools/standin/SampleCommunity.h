@@ -25,7 +25,8 @@ std::optional<std::string> readFile(const std::filesystem::path& path);
 //   files/<path>                             bytes served at that path, with ranges ("files/img/a.jpg");
 //                                            ".html" pages get "{{host}}" filled in like fixtures
 //   members.json                             {"members": [...]}, each the record a login stores (no
-//                                            session) with its "password" and permission "pm";
+//                                            session) with its "password", permission "pm" and
+//                                            the "kind_ids" of the channels it manages;
 //                                            "web_accounts": [{"user", "password", "phone_uid"}]
 //                                            for the web-site login. Their ids renew sessions
 //                                            like devices'.
