@@ -591,6 +591,8 @@ void PostViewController::viewWillDisappear(bool animated)
     }
     if (coverView)
         coverView->removeFromSuperview();
+    if (reviewView)
+        reviewView->removeFromSuperview();
     KRAudioPlayerManger::sharedKRAudioPlayerManger().stopPlay();
 }
 

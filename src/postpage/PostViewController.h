@@ -1,6 +1,8 @@
 #pragma once
 
+#include "channeladmin/public/GZOpproveView.h"
 #include "composer/public/PostViewVcReplyBoxView.h"
+#include "postpage/ReviewView.h"
 #include "postpage/public/KRPostReplyCell.h"
 #include "postpage/public/KRPostSubReplyCell.h"
 #include "postpage/public/KRPostView.h"
@@ -8,6 +10,7 @@
 #include "postpage/public/PostViewControllerDelegate.h"
 #include "postpage/public/PostZanAndReplyView.h"
 #include "postpage/public/ReplyManagerView.h"
+#include "postpage/public/SubReplyDelegate.h"
 #include "uikit/controls/PostManagerView.h"
 #include "uikit/screens/KRViewController.h"
 #include "wallet/public/GZPurchaseToolPage.h"
@@ -57,6 +60,7 @@ class LongPressGestureRecognizer;
 // the reply box and the reply rows' actions, PostViewControllerHooks.cpp what later work fills in.
 // PostViewControllerShare.cpp sharing, praising and collecting the post.
 // PostViewControllerMoney.cpp the rewarders, the reward sheet, buying and the buyers and visitors.
+// PostViewControllerReview.cpp the review of certification posts and the review button's states.
 class PostViewController : public KRViewController,
                            public ui::TableViewDataSource,
                            public ui::TableViewDelegate,
@@ -70,7 +74,11 @@ class PostViewController : public KRViewController,
                            public ui::GestureRecognizerDelegate,
                            public ui::AlertViewDelegate,
                            public PostViewVcReplyBoxViewDelegate,
-                           public GZPurchaseToolPage {
+                           public GZPurchaseToolPage,
+                           public GZOpproveViewDelegate,
+                           public GZOpproveView2Delegate,
+                           public ReviewViewDelegate,
+                           public SubReplyDelegate {
 public:
     // The flat list of table section 1: each reply's row, then its sub-replies' rows.
     using ReplyList = std::vector<std::shared_ptr<KRPost>>;
@@ -361,7 +369,7 @@ public:
     void failedReplyWithPostViewVcReplyBoxView(PostViewVcReplyBoxView& box, const std::string& msg) override;
     void subReplySuccessPostViewVcReplyBoxView(
         PostViewVcReplyBoxView& box, const std::string& content) override;
-    void subReplySuccessWithIndex(long index, const std::string& content);
+    void subReplySuccessWithIndex(int32_t index, const std::string& content) override;
     void endReplyEditing();
     void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
 
@@ -439,6 +447,19 @@ public:
     void handleBalancePaymentReply(const base::Json& reply);
     // The post's buyers (type 1) or visitors (type 0), pushed.
     void intoRecentlyVisitTableVCWithPostId(const std::string& postId, long type);
+    // ---- Review of certification posts ----
+    // The pass / reject dialog, a review panel and the rejection dialog's reason sheet answer here.
+    void clickYES(ui::View& sender) override;
+    void clickNO(ui::View& sender) override;
+    void clickYesWithView(GZOpproveView2& view) override;
+    void clickNoWithView(GZOpproveView2& view) override;
+    // The cover was tapped: every review dialog goes.
+    void hidView();
+    // Applies a review reply: `authStatus` 1 passed, 2 rejected with `reason`.
+    void handleReviewReply(const base::Json& reply, int32_t authStatus, const std::string& reason);
+    void handleReviewFailure();
+    void touchesBegan(const ui::Touch& touch) override;
+    bool respondsToSubReplySuccessWithIndex() const override { return true; }
 
 private:
     std::shared_ptr<PostViewController> self();
@@ -498,4 +519,11 @@ private:
     // Kept for share rows made after the praisers arrived.
     std::optional<long> praiserCount_;
     bool praisedByReader_ = false;
+    // ---- Review of certification posts ----
+    // Sends the review; `authStatus` 1 passes, 2 rejects with `reason`.
+    void requestReview(int32_t authStatus, const std::string& reason);
+    // The review state shown on the header's reward button.
+    void dressReviewBtn(bool passed, bool enabled, const char* title);
+    // Waiting and passed look the same whatever told the state; false for another state.
+    bool dressWaitingOrPassed(int status);
 };

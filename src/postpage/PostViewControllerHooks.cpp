@@ -30,30 +30,6 @@ void PostViewController::managerBtnClicked()
 {
 }
 
-void PostViewController::setupReviewBtnForApplication()
-{
-}
-
-void PostViewController::setupReviewBtnForStatus()
-{
-}
-
-void PostViewController::keyboardWasShown(const base::Json&)
-{
-}
-
-void PostViewController::keyboardWillBeHidden(const base::Json&)
-{
-}
-
-void PostViewController::postViewClickedReview()
-{
-}
-
-void PostViewController::postViewClickOpprove(const std::string&, const std::string&)
-{
-}
-
 void PostViewController::delPost()
 {
 }

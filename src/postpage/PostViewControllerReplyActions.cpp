@@ -181,7 +181,7 @@ void PostViewController::subReplySuccessPostViewVcReplyBoxView(
     subReplySuccessWithIndex(currentRow, content);
 }
 
-void PostViewController::subReplySuccessWithIndex(long index, const std::string&)
+void PostViewController::subReplySuccessWithIndex(int32_t index, const std::string&)
 {
     newReplyView = true;
     endReplyEditing();

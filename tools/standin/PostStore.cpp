@@ -375,6 +375,18 @@ PostStore::StoredPost* PostStore::post(const std::string& id)
     return nullptr;
 }
 
+bool PostStore::withPost(
+    const std::string& id, const std::function<void(base::Json& record, base::Json& page)>& change)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    load();
+    StoredPost* found = post(id);
+    if (!found)
+        return false;
+    change(found->record, found->page);
+    return true;
+}
+
 std::pair<PostStore::StoredPost*, size_t> PostStore::replyById(long long id)
 {
     // Made reply ids carry their post's id; replies added in this run are searched for.

@@ -51,6 +51,10 @@ public:
     std::optional<base::Json> channel(const std::string& channelId);
     // The list records of the posts `ids` names, in that order; an id it does not hold is skipped.
     base::Json listRecords(const std::vector<std::string>& ids);
+    // Runs `change` on a post's record and its post-page fields under the store's lock; false when
+    // there is no such post.
+    bool withPost(
+        const std::string& id, const std::function<void(base::Json& record, base::Json& page)>& change);
 
 private:
     struct SubReply {

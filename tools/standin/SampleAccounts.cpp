@@ -49,6 +49,10 @@ void SampleCommunity::loadMembers(const base::Json& sample)
             member.record.erase("password");
             member.record.erase("pm");
             member.record.erase("wallet");
+            member.record.erase("kind_ids");
+            if (const base::Json* kinds = base::find(entry, "kind_ids"); kinds && kinds->is_array())
+                for (const auto& kind : *kinds)
+                    member.kindIds.push_back(base::stringValue(kind));
             member.passwordMd5 = MyMD5::md5(base::stringValue(entry, "password"));
             member.pm = base::has(entry, "pm") ? base::longLongValue(entry, "pm") : -1;
             users_.insert(base::stringValue(entry, "phone_uid"));
@@ -157,14 +161,6 @@ std::optional<Reply> SampleCommunity::accountAnswer(const Request& request)
         if (!member || member->passwordMd5 != MyMD5::md5(request.param("pwd")))
             return Reply::json(refusal("账号或密码错误"));
         return loginReply(*member);
-    }
-    if (route == "c/user_pm") {
-        Member* member = memberByAccount(request.param("uid"));
-        base::Json body = done("ok");
-        body["uid"] = request.param("uid");
-        body["pm"] = member ? member->pm : -1;
-        body["kind_ids"] = base::Json::array();
-        return Reply::json(body);
     }
     if (route == "sms/send_c_sms") {
         if (request.param("phone").size() < 11)

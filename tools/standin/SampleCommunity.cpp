@@ -222,6 +222,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
             return reply;
         if (auto reply = hotPostsAnswer(request, folder_, *posts_))
             return reply;
+        if (auto reply = reviewAnswer(request))
+            return reply;
         if (auto reply = postAnswer(request))
             return reply;
         if (auto reply = sharingAnswer(request))

@@ -26,7 +26,8 @@ std::optional<std::string> readFile(const std::filesystem::path& path);
 //   files/<path>                             bytes served at that path, with ranges ("files/img/a.jpg");
 //                                            ".html" pages get "{{host}}" filled in like fixtures
 //   members.json                             {"members": [...]}, each the record a login stores (no
-//                                            session) with its "password" and permission "pm";
+//                                            session) with its "password", permission "pm" and
+//                                            the "kind_ids" of the channels it manages;
 //                                            "web_accounts": [{"user", "password", "phone_uid"}]
 //                                            for the web-site login. Their ids renew sessions
 //                                            like devices'.
@@ -56,6 +57,7 @@ private:
         base::Json record; // what a login stores, without the session
         std::string passwordMd5;
         long long pm = -1;
+        std::vector<std::string> kindIds; // the channels the member manages
     };
     struct WebAccount {
         std::string user;
@@ -88,6 +90,10 @@ private:
     Reply loginReply(Member& member);
     Reply registration(const base::Json& form);
     bool codeMatches(const std::string& phone, const std::string& code) const;
+
+    // The member's permission and the review of certification posts (SampleReview.cpp); nullopt for
+    // another route.
+    std::optional<Reply> reviewAnswer(const Request& request);
     std::string newCode(const std::string& phone);
 
     std::vector<Member> members_;

@@ -1,0 +1,93 @@
+// Any bytes as the review request's reply, and as a permission reply, applied to a loaded post page of
+// a certification post: the dialogs always close, the review button changes only for a reply whose
+// "ret" is not 0, and a refused rejection keeps its reason.
+#include "postpage/PostViewController.h"
+
+#include "channels/public/applyModel.h"
+#include "uikit/controls/KrvUserPm.h"
+
+#include "FuzzQuiet.h"
+
+#include "base/Bundle.h"
+#include "base/Json.h"
+#include "base/JsonValue.h"
+#include "base/UserDefaults.h"
+#include "ui/NavigationController.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace {
+
+struct Loaded {
+    std::shared_ptr<PostViewController> page;
+    std::shared_ptr<ui::NavigationController> navigation;
+};
+
+Loaded& loaded()
+{
+    static Loaded state = [] {
+        // The page asks for its post at load: nothing may leave this machine, and nobody listens here.
+        base::Bundle::main().setServiceHost("127.0.0.1:9");
+        Loaded made;
+        made.page = std::make_shared<PostViewController>();
+        made.page->setPostID("900007");
+        made.page->opproveChannel = true;
+        made.navigation = std::make_shared<ui::NavigationController>(made.page);
+        made.page->view();
+        made.page->handlePostInfoReply(base::Json{{"ret", 1}, {"post_id", 900007}, {"subject", "申请认证"},
+            {"content", "三年带队经验"}, {"kind_id", 107}, {"k_status", 128}, {"auth_status", 0}});
+        return made;
+    }();
+    return state;
+}
+
+bool shown(const std::shared_ptr<ui::View>& view)
+{
+    return view && view->superview();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::quietLogs();
+    auto reply = base::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!reply)
+        return 0;
+    Loaded& state = loaded();
+    PostViewController& page = *state.page;
+    const auto& button = page.postView()->prizeBtn();
+    const bool accepted = base::intValue(*reply, "ret") != 0;
+
+    // The permission reply as the member's rights, then the buttons dressed by them.
+    const KrvUserPm rights = KrvUserPm::fromJson(*reply);
+    PostViewController::sharedUserPm() = std::make_shared<KrvUserPm>(rights);
+    // Kept in memory only: millions of inputs write no file.
+    base::UserDefaults::standard().setInteger("userPm", rights.pmValue());
+    page.opproveModel = applyModel::modelWithdict(*reply);
+    page.auth_status = base::intValue(*reply, "auth_status");
+    page.setupReviewBtnForApplication();
+    page.setupReviewBtnForStatus();
+
+    // The reply as the answer to a pass, then to a rejection.
+    button->setTitle("审核");
+    page.postViewClickedReview();
+    page.handleReviewReply(*reply, 1, "");
+    if (shown(page.coverView) || shown(page.opproveView) || (button->currentTitle() == "通过") != accepted)
+        __builtin_trap();
+
+    page.postViewClickedReview();
+    page.clickNO(*page.opproveView);
+    page.opproveView2->textView->setText("资料不全");
+    button->setTitle("审核");
+    page.handleReviewReply(*reply, 2, "资料不全");
+    if (shown(page.coverView) || shown(page.opproveView2) || (button->currentTitle() == "不通过") != accepted)
+        __builtin_trap();
+    if (page.opproveView2->textView->text() != (accepted ? "" : "资料不全"))
+        __builtin_trap();
+    return 0;
+}

@@ -1,0 +1,528 @@
+#include "support/ServiceTest.h"
+#include "support/UIDriver.h"
+
+#include "postpage/PostViewController.h"
+#include "postpage/ReviewView.h"
+#include "postpage/SubReplyViewController.h"
+
+#include "channeladmin/public/GZOpproveView.h"
+#include "channels/public/applyModel.h"
+#include "posts/public/KRReply.h"
+#include "uikit/controls/KrvUserPm.h"
+#include "uikit/support/KRVStaticUtil.h"
+
+#include "base/JsonValue.h"
+#include "core/net/NetRequest.h"
+#include "core/store/SQLDataBase.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
+#include "core/util/QuilTools.h"
+#include "kits/ProgressHUD.h"
+#include "ui/AlertView.h"
+#include "ui/Keyboard.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace velmora::test;
+
+// Named: the test files of a folder are compiled together.
+namespace review_page {
+
+constexpr const char* kPostInfo = "lbbs/post_info2";
+constexpr const char* kReview = "lbbs/auth_post";
+constexpr const char* kDefaultLabel = "觉得我说得好，请随意打赏。";
+
+// A post-info reply of application 51 in certification channel 107.
+base::Json postInfo(base::Json extra = base::Json::object())
+{
+    base::Json info = {{"ret", 1}, {"post_id", 51}, {"uid", 20007}, {"subject", "申请认证"},
+        {"content", "三年带队经验"}, {"kind_id", 107}, {"reply_num", 1},
+        {"list",
+            {{{"reply_id", 1}, {"uid", 301}, {"user_name", "读者"}, {"content", "加油"}, {"layer", 1}}}}};
+    for (auto& [key, value] : extra.items())
+        info[key] = value;
+    return info;
+}
+
+base::Json waitingApplication()
+{
+    return postInfo({{"k_status", 128}, {"auth_status", 0}});
+}
+
+// Which of the button's three pictures shows.
+std::string pictureOf(const ui::Button& button)
+{
+    const gfx::Image shown = button.currentBackgroundImage();
+    for (const char* name : {"3.0_purchase.png", "3.0_Purchased.png", "打赏按钮.png"})
+        if (auto image = gfx::Image::named(name); image && shown.sharesPixelsWith(*image))
+            return name;
+    return "other";
+}
+
+void expectFrame(const ui::Rect& frame, const ui::Rect& expected)
+{
+    EXPECT_NEAR(frame.x(), expected.x(), 1e-9);
+    EXPECT_NEAR(frame.y(), expected.y(), 1e-9);
+    EXPECT_NEAR(frame.width(), expected.width(), 1e-9);
+    EXPECT_NEAR(frame.height(), expected.height(), 1e-9);
+}
+
+bool onScreen(const std::shared_ptr<ui::View>& view)
+{
+    return view && view->superview() != nullptr;
+}
+
+class PostPageReviewTest : public ServiceTest {
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
+        window = std::make_shared<ui::Window>();
+        window->makeKeyAndVisible();
+    }
+
+    // Pushes a post page over a plain list screen; `reply` null lets the stand-in's sample answer.
+    std::shared_ptr<PostViewController> open(const std::optional<base::Json>& reply,
+        const std::function<void(PostViewController&)>& prepare = {}, const std::string& postId = "51")
+    {
+        const size_t before = server().requests(kPostInfo).size();
+        if (reply)
+            server().enqueue(kPostInfo, standin::Reply::json(*reply));
+        auto page = std::make_shared<PostViewController>();
+        page->setPostID(postId);
+        page->opproveChannel = true;
+        if (prepare)
+            prepare(*page);
+        navigation = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
+        window->setRootViewController(navigation);
+        navigation->pushViewController(page, false);
+        ui.settle();
+        EXPECT_TRUE(pumpUntil([&] { return server().requests(kPostInfo).size() > before; }));
+        waitUntilIdle();
+        ui.settle();
+        return page;
+    }
+
+    // The review requests sent so far, as the stand-in received them.
+    std::vector<standin::Request> reviews() { return server().requests(kReview); }
+
+    // Sends the review through the dialogs and waits for its answer. An empty reason passes.
+    void review(PostViewController& page, const std::string& reason = {})
+    {
+        const size_t before = reviews().size();
+        page.postViewClickedReview();
+        ui.settle();
+        if (reason.empty()) {
+            ASSERT_TRUE(ui.tap("审核通过"));
+        } else {
+            ASSERT_TRUE(ui.tap("审核不通过"));
+            page.opproveView2->textView->setText(reason);
+            ASSERT_TRUE(ui.tap("确定"));
+        }
+        ASSERT_TRUE(pumpUntil([&] { return reviews().size() > before; }));
+        waitUntilIdle();
+        ui.settle();
+    }
+
+    // A session of the sample community's member, as a login leaves it.
+    void logInAs(const std::string& uid, const std::string& phone)
+    {
+        ASSERT_TRUE(SQLDataBase().save({{"phone_uid", uid}, {"phone", phone}}));
+        std::optional<bool> renewed;
+        NetRequest::requestUdidSessionCompletion([&](bool ok) { renewed = ok; });
+        ASSERT_TRUE(pumpUntil([&] { return renewed.has_value(); }));
+        ASSERT_TRUE(*renewed);
+    }
+
+    UIDriver ui;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::NavigationController> navigation;
+};
+
+struct ButtonCase {
+    const char* name;
+    long long userPm;
+    base::Json reply;
+    std::optional<base::Json> application; // what the certification list handed over
+    bool affiche;
+    // Expected:
+    const char* picture;
+    const char* title;
+    const char* label;
+    bool labelHidden;
+    bool enabled;
+};
+
+TEST_F(PostPageReviewTest, ReviewButtonFollowsTheApplicationThenTheLoadedState)
+{
+    const base::Json plain = postInfo();
+    auto certification = [](int status, base::Json extra = base::Json::object()) {
+        extra["k_status"] = 128;
+        extra["auth_status"] = status;
+        return postInfo(extra);
+    };
+    const base::Json rejected = {{"auth_status", 2}, {"reason", "照片模糊"}};
+    const std::vector<ButtonCase> cases = {
+        // The application alone (a post outside certification channels).
+        {"application waiting, reviewer", 0, plain, base::Json{{"auth_status", 0}}, false, "3.0_purchase.png",
+            "审核", "", false, true},
+        {"application waiting, no rights", -1, plain, base::Json{{"auth_status", "0"}}, false,
+            "3.0_purchase.png", "待审核", "", true, false},
+        {"application passed", 1, plain, base::Json{{"auth_status", 1}}, false, "3.0_Purchased.png", "通过",
+            "", false, false},
+        {"application rejected", -1, plain, rejected, false, "3.0_Purchased.png", "不通过",
+            "不通过的原因：照片模糊", false, false},
+        {"application in another state", 1, plain, base::Json{{"auth_status", 9}}, false, "打赏按钮.png",
+            "打赏", "", false, true},
+        // After the post's own state arrives.
+        {"notice", -1, certification(0), base::Json{{"auth_status", 0}}, true, "打赏按钮.png", "打赏",
+            kDefaultLabel, false, true},
+        {"waiting, no rights", -1, certification(0), std::nullopt, false, "3.0_purchase.png", "待审核",
+            kDefaultLabel, true, false},
+        {"passed, no rights", -1, certification(1), std::nullopt, false, "3.0_Purchased.png", "通过",
+            kDefaultLabel, false, false},
+        {"rejected, no rights: the bare reason", -1, certification(2), rejected, false, "3.0_Purchased.png",
+            "不通过", "照片模糊", false, false},
+        {"waiting, reviewer", 2, certification(0), std::nullopt, false, "3.0_purchase.png", "审核",
+            kDefaultLabel, false, true},
+        {"passed, reviewer", 0, certification(1), std::nullopt, false, "3.0_Purchased.png", "通过",
+            kDefaultLabel, false, false},
+        {"rejected, reviewer, with the application", 1, certification(2, {{"auth_reason", "另有原因"}}),
+            rejected, false, "3.0_Purchased.png", "不通过", "不通过的原因：照片模糊", false, false},
+        {"rejected, reviewer, the post's own reason", 1, certification(2, {{"auth_reason", "证书过期"}}),
+            std::nullopt, false, "3.0_Purchased.png", "不通过", "证书过期", false, false},
+        {"rejected, reviewer, no reason anywhere", 1, certification(2), std::nullopt, false,
+            "3.0_Purchased.png", "不通过", "", false, false},
+        {"another state", 1, certification(5), std::nullopt, false, "打赏按钮.png", "打赏", kDefaultLabel,
+            false, true},
+    };
+    for (const ButtonCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        KRVStaticUtil::setStoredUserPm(c.userPm);
+        auto page = open(c.reply, [&](PostViewController& p) {
+            if (c.application)
+                p.opproveModel = applyModel::modelWithdict(*c.application);
+            p.affiche = c.affiche;
+        });
+        const auto& button = page->postView()->prizeBtn();
+        const auto& label = page->postView()->prizeUserLabel();
+        EXPECT_EQ(pictureOf(*button), c.picture);
+        EXPECT_EQ(button->currentTitle(), c.title);
+        EXPECT_EQ(label->text(), c.label);
+        EXPECT_EQ(label->isHidden(), c.labelHidden);
+        EXPECT_EQ(button->isUserInteractionEnabled(), c.enabled);
+    }
+}
+
+TEST_F(PostPageReviewTest, PassAndRejectSendTheirOwnKeysAndDressTheButton)
+{
+    KRVStaticUtil::setStoredUserPm(1);
+    auto page = open(waitingApplication());
+    const double width = page->view()->bounds().width();
+    const double third = ui::Screen::main().size().height / 3;
+
+    page->postViewClickedReview();
+    ui.settle();
+    const auto host = navigation->view();
+    ASSERT_TRUE(onScreen(page->coverView));
+    EXPECT_EQ(page->coverView->superview(), host);
+    EXPECT_EQ(page->coverView->frame(), host->bounds());
+    EXPECT_EQ(page->opproveView->superview(), host);
+    expectFrame(page->opproveView->frame(), {30, third, width - 60, width - 200});
+    EXPECT_TRUE(ui.snapshot(home() + "/review-pass-or-reject.png"));
+
+    ASSERT_TRUE(ui.tap("审核不通过"));
+    EXPECT_FALSE(onScreen(page->opproveView));
+    ASSERT_TRUE(onScreen(page->opproveView2));
+    EXPECT_EQ(page->opproveView2->superview(), host);
+    expectFrame(page->opproveView2->frame(), {30, third, width - 60, width - 120});
+    page->opproveView2->textView->setText("证书照片看不清");
+    ui.settle();
+    EXPECT_TRUE(ui.snapshot(home() + "/review-reason.png"));
+
+    server().enqueue(kReview, standin::Reply::json({{"ret", 1}, {"msg", "ok"}}));
+    ASSERT_TRUE(ui.tap("确定"));
+    ASSERT_TRUE(pumpUntil([&] { return reviews().size() == 1; }));
+    waitUntilIdle();
+    ui.settle();
+
+    const auto rejection = reviews().at(0);
+    EXPECT_EQ(rejection.method, "POST");
+    EXPECT_EQ(rejection.param("post_id"), "51");
+    EXPECT_EQ(rejection.param("app_kind"), QuilTools::getApp_kind());
+    EXPECT_EQ(rejection.param("uid"), BrintUtil::getUdidStr());
+    EXPECT_EQ(rejection.param("reason"), "证书照片看不清");
+    EXPECT_EQ(rejection.param("s_id"), BrintUtil::getSessionIdStr());
+    EXPECT_EQ(rejection.param("auth_status"), "2");
+    EXPECT_FALSE(rejection.hasParam("reson"));
+    EXPECT_FALSE(rejection.hasParam("app_king"));
+
+    const auto& button = page->postView()->prizeBtn();
+    EXPECT_EQ(button->currentTitle(), "不通过");
+    EXPECT_EQ(pictureOf(*button), "3.0_Purchased.png");
+    EXPECT_FALSE(button->isUserInteractionEnabled());
+    EXPECT_EQ(page->postView()->prizeUserLabel()->text(), "不通过的原因：证书照片看不清");
+    EXPECT_EQ(page->opproveView2->textView->text(), "") << "an accepted rejection forgets its reason";
+    EXPECT_FALSE(onScreen(page->coverView));
+    EXPECT_FALSE(onScreen(page->opproveView2));
+    EXPECT_FALSE(kits::ProgressHUD::isVisible());
+
+    // The pass of another application.
+    page = open(waitingApplication());
+    server().enqueue(kReview, standin::Reply::json({{"ret", 1}}));
+    review(*page);
+    const auto pass = reviews().at(1);
+    EXPECT_EQ(pass.param("app_king"), QuilTools::getApp_kind());
+    EXPECT_TRUE(pass.hasParam("reson"));
+    EXPECT_EQ(pass.param("reson"), "");
+    EXPECT_FALSE(pass.hasParam("reason"));
+    EXPECT_EQ(pass.param("auth_status"), "1");
+    EXPECT_EQ(page->postView()->prizeBtn()->currentTitle(), "通过");
+    EXPECT_FALSE(page->postView()->prizeBtn()->isUserInteractionEnabled());
+    EXPECT_EQ(page->postView()->prizeUserLabel()->text(), kDefaultLabel);
+    EXPECT_FALSE(onScreen(page->coverView));
+    EXPECT_FALSE(onScreen(page->opproveView));
+}
+
+struct OutcomeCase {
+    const char* name;
+    std::string reason; // empty: a pass
+    std::function<standin::Reply()> reply;
+    bool alert;
+    bool reasonKept;
+};
+
+TEST_F(PostPageReviewTest, RefusalsAndFailuresLeaveTheButtonAndKeepTheReason)
+{
+    KRVStaticUtil::setStoredUserPm(1);
+    const std::vector<OutcomeCase> cases = {
+        {"pass refused", "",
+            [] {
+                return standin::Reply::json({{"ret", 0}, {"msg", "无权审核"}});
+            },
+            false, false},
+        {"pass failed", "", [] { return standin::Reply::dropped(); }, true, false},
+        {"rejection refused", "资料不全",
+            [] {
+                return standin::Reply::json({{"ret", 0}});
+            },
+            false, true},
+        {"rejection failed", "资料不全", [] { return standin::Reply::dropped(); }, true, true},
+        {"rejection answered with no object", "资料不全",
+            [] { return standin::Reply::json(base::Json::array()); }, false, true},
+    };
+    for (const OutcomeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = open(waitingApplication());
+        server().enqueue(kReview, c.reply());
+        review(*page, c.reason);
+
+        const auto& button = page->postView()->prizeBtn();
+        EXPECT_EQ(button->currentTitle(), "审核");
+        EXPECT_TRUE(button->isUserInteractionEnabled());
+        EXPECT_EQ(page->postView()->prizeUserLabel()->text(), kDefaultLabel);
+        EXPECT_FALSE(onScreen(page->coverView));
+        EXPECT_FALSE(onScreen(page->opproveView));
+        EXPECT_FALSE(onScreen(page->opproveView2));
+        EXPECT_FALSE(kits::ProgressHUD::isVisible());
+        const auto alerts = alertsOnScreen();
+        EXPECT_EQ(
+            alerts, c.alert ? std::vector<std::string>{"审核失败,请重试:"} : std::vector<std::string>{});
+        if (!c.reason.empty()) {
+            EXPECT_EQ(page->opproveView2->textView->text(), c.reasonKept ? c.reason : "");
+            // The next opening shows the kept reason again.
+            page->postViewClickedReview();
+            ui.settle();
+            ASSERT_TRUE(ui.tap("审核不通过"));
+            EXPECT_EQ(page->opproveView2->textView->text(), c.reason);
+        }
+        for (const auto& view :
+            ui.findAll([](const ui::View& v) { return dynamic_cast<const ui::AlertView*>(&v); }))
+            std::static_pointer_cast<ui::AlertView>(view)->dismissWithClickedButtonIndex(0, false);
+        ui.settle();
+    }
+}
+
+TEST_F(PostPageReviewTest, EmptyReasonCancelAndCoverTap)
+{
+    KRVStaticUtil::setStoredUserPm(1);
+    auto page = open(waitingApplication());
+    page->postViewClickedReview();
+    ui.settle();
+    ASSERT_TRUE(ui.tap("审核不通过"));
+
+    ASSERT_TRUE(ui.tap("确定"));
+    waitUntilIdle();
+    EXPECT_TRUE(reviews().empty());
+    ASSERT_TRUE(kits::ProgressHUD::isVisible());
+    EXPECT_EQ(kits::ProgressHUD::sharedHUD()->labelText(), "请输入审核原因");
+    EXPECT_TRUE(onScreen(page->opproveView2)) << "the dialog waits for a reason";
+    EXPECT_TRUE(onScreen(page->coverView));
+    advance(5);
+
+    page->opproveView2->textView->setText("不想要了");
+    ASSERT_TRUE(ui.tap("取消"));
+    EXPECT_EQ(page->opproveView2->textView->text(), "");
+    EXPECT_FALSE(onScreen(page->opproveView2));
+    EXPECT_FALSE(onScreen(page->coverView));
+
+    // A tap on the dim cover closes whichever dialog shows.
+    for (bool rejecting : {false, true}) {
+        SCOPED_TRACE(rejecting);
+        page->postViewClickedReview();
+        ui.settle();
+        if (rejecting) {
+            ASSERT_TRUE(ui.tap("审核不通过"));
+        }
+        ui.tapAt({10, 100});
+        ui.settle();
+        EXPECT_FALSE(onScreen(page->coverView));
+        EXPECT_FALSE(onScreen(page->opproveView));
+        EXPECT_FALSE(onScreen(page->opproveView2));
+    }
+    EXPECT_TRUE(reviews().empty());
+}
+
+TEST_F(PostPageReviewTest, ReasonSheetMovesOnlyWhenTheKeyboardCoversIt)
+{
+    KRVStaticUtil::setStoredUserPm(1);
+    auto page = open(waitingApplication());
+    page->postViewClickedReview();
+    ui.settle();
+    ASSERT_TRUE(ui.tap("审核不通过"));
+    const double top = page->opproveView2->frame().y();
+    const double bottom = page->opproveView2->frame().maxY();
+    const double screen = ui::Screen::main().size().height;
+
+    struct Case {
+        double keyboard;
+        double shift;
+    };
+    const double covering = screen - bottom + 40;
+    for (const Case& c : {Case{covering, 40}, Case{screen - bottom - 1, 0}}) {
+        SCOPED_TRACE(c.keyboard);
+        ui::Keyboard::shared().show(c.keyboard);
+        ui.settle();
+        EXPECT_DOUBLE_EQ(page->opproveView2->frame().y(), top - c.shift);
+        ui::Keyboard::shared().hide();
+        ui.settle();
+        EXPECT_DOUBLE_EQ(page->opproveView2->frame().y(), top);
+    }
+
+    // A keyboard of another input, shown while the sheet is away, does not move the next sheet.
+    page->hidView();
+    ui::Keyboard::shared().show(covering);
+    page->postViewClickedReview();
+    ui.settle();
+    ASSERT_TRUE(ui.tap("审核不通过"));
+    ui::Keyboard::shared().hide();
+    ui.settle();
+    EXPECT_DOUBLE_EQ(page->opproveView2->frame().y(), top);
+
+    // A touch on the page ends the typing of the reason.
+    ASSERT_TRUE(page->opproveView2->textView->becomeFirstResponder());
+    page->touchesBegan(ui::Touch{});
+    EXPECT_FALSE(page->opproveView2->textView->isFirstResponder());
+}
+
+TEST_F(PostPageReviewTest, AReviewPanelReachesTheSamePageMethods)
+{
+    KRVStaticUtil::setStoredUserPm(1);
+    auto page = open(waitingApplication());
+    page->reviewView = ReviewView::make({30, 200, 315, 300});
+    page->reviewView->delegate = std::static_pointer_cast<ReviewViewDelegate>(page);
+    page->postViewClickedReview();
+    ui.settle();
+
+    page->reviewView->clickNo();
+    ui.settle();
+    EXPECT_TRUE(onScreen(page->opproveView2)) << "its cancel asks for a reason, as the dialog's reject does";
+
+    server().enqueue(kReview, standin::Reply::json({{"ret", 1}}));
+    page->reviewView->clickYes();
+    ASSERT_TRUE(pumpUntil([&] { return reviews().size() == 1; }));
+    EXPECT_EQ(reviews().at(0).param("auth_status"), "1");
+    EXPECT_TRUE(reviews().at(0).hasParam("app_king"));
+}
+
+TEST_F(PostPageReviewTest, ASubReplyPageTellsThePageWhichReplyToRefresh)
+{
+    ASSERT_TRUE(SQLDataBase::defaultManager().updateValue("13800000000", "phone"));
+    auto page = open(postInfo());
+    ASSERT_FALSE(page->replyList().empty());
+
+    auto writer = std::make_shared<SubReplyViewController>();
+    writer->replyId = 1;
+    writer->index = 0;
+    writer->delegate = std::static_pointer_cast<SubReplyDelegate>(page);
+    navigation->pushViewController(writer, false);
+    ui.settle();
+    ASSERT_TRUE(writer->contentTV);
+    writer->contentTV->setText("说得好");
+
+    server().enqueue("lbbs/post_sub_reply", standin::Reply::json({{"ret", 1}}));
+    const size_t before = server().requests("lbbs/post_replys").size();
+    writer->reply();
+    ASSERT_TRUE(pumpUntil([&] { return server().requests("lbbs/post_replys").size() > before; }));
+    const auto refresh = server().requests("lbbs/post_replys").back();
+    EXPECT_EQ(refresh.param("begin"), std::to_string(page->replyList().at(0)->range.location));
+    EXPECT_EQ(refresh.param("len"), "1");
+}
+
+// The sample community answers the permission and the review by the member of the session.
+TEST_F(PostPageReviewTest, SampleReviewerPassesTheWaitingApplicationForGood)
+{
+    server().loadSample(VELMORA_SOURCE_DIR "/resources/sample");
+    struct PmCase {
+        const char* uid;
+        const char* phone;
+        const char* pm;
+        std::vector<std::string> kinds;
+    };
+    // A device session, a member, a super manager and the channel's manager.
+    for (const PmCase& c : {PmCase{"", "", "-1", {}}, PmCase{"20002", "13900000002", "-1", {}},
+             PmCase{"20001", "13800000000", "1", {}}, PmCase{"20003", "13700000003", "2", {"107"}}}) {
+        SCOPED_TRACE(c.pm);
+        if (*c.uid)
+            logInAs(c.uid, c.phone);
+        PostViewController::sharedUserPm().reset();
+        auto page = open(std::nullopt, {}, "900007");
+        ASSERT_TRUE(pumpUntil([] { return PostViewController::sharedUserPm() != nullptr; }));
+        EXPECT_EQ(PostViewController::sharedUserPm()->pm, c.pm);
+        std::vector<std::string> kinds;
+        for (const auto& kind : PostViewController::sharedUserPm()->kind_ids)
+            kinds.push_back(base::stringValue(kind, "kind_id"));
+        EXPECT_EQ(kinds, c.kinds);
+    }
+
+    // A member without rights is refused, whatever the button showed.
+    logInAs("20002", "13900000002");
+    KRVStaticUtil::setStoredUserPm(0);
+    auto page = open(std::nullopt, {}, "900007");
+    ASSERT_EQ(page->postView()->prizeBtn()->currentTitle(), "审核");
+    review(*page);
+    EXPECT_EQ(page->postView()->prizeBtn()->currentTitle(), "审核");
+
+    logInAs("20003", "13700000003");
+    KRVStaticUtil::setStoredUserPm(2);
+    page = open(std::nullopt, {}, "900007");
+    review(*page, "证书过期");
+    EXPECT_EQ(page->postView()->prizeBtn()->currentTitle(), "不通过");
+
+    // The post remembers: a reload shows the rejection and its reason.
+    page = open(std::nullopt, {}, "900007");
+    EXPECT_EQ(page->postView()->prizeBtn()->currentTitle(), "不通过");
+    EXPECT_EQ(page->postView()->prizeUserLabel()->text(), "证书过期");
+    EXPECT_EQ(base::stringValue(page->post->auth_reason), "证书过期");
+}
+
+} // namespace review_page

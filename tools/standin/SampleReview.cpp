@@ -1,0 +1,84 @@
+// The member's permission and the review of certification applications. Both go by the member whose
+// session the request carries, never by the "uid" it names.
+
+#include "standin/SampleCommunity.h"
+
+#include "base/JsonValue.h"
+
+#include <algorithm>
+
+namespace standin {
+
+namespace {
+
+constexpr long long kCertificationChannel = 128;
+
+base::Json refusal(const std::string& message)
+{
+    return {{"ret", 0}, {"msg", message}};
+}
+
+} // namespace
+
+std::optional<Reply> SampleCommunity::reviewAnswer(const Request& request)
+{
+    const std::string route = request.route();
+    if (!request.api || (route != "c/user_pm" && route != "lbbs/auth_post"))
+        return std::nullopt;
+
+    const std::string user = sessionUser(request);
+    long long pm = -1;
+    std::vector<std::string> kindIds;
+    bool member = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const auto& candidate : members_) {
+            if (user.empty() || base::stringValue(candidate.record, "phone_uid") != user)
+                continue;
+            member = true;
+            pm = candidate.pm;
+            kindIds = candidate.kindIds;
+        }
+    }
+
+    if (route == "c/user_pm") {
+        base::Json kinds = base::Json::array();
+        for (const auto& kind : kindIds)
+            kinds.push_back({{"kind_id", kind}});
+        return Reply::json({{"ret", 1}, {"msg", "ok"}, {"uid", user}, {"pm", pm}, {"kind_ids", kinds}});
+    }
+
+    if (!member)
+        return Reply::json(refusal("请先登录"));
+    const int status = base::intValue(base::Json(request.param("auth_status")));
+    if (status != 1 && status != 2)
+        return Reply::json(refusal("参数错误"));
+    // The pass comes with the service's misspelt "reson", always empty; a rejection with its "reason".
+    const std::string reason = status == 2 ? request.param("reason") : std::string();
+    if (status == 2 && reason.empty())
+        return Reply::json(refusal("请输入审核原因"));
+
+    std::string refused;
+    const bool found = posts_->withPost(request.param("post_id"), [&](base::Json& record, base::Json& page) {
+        const std::string channel = base::stringValue(record, "kind_id");
+        const bool manages = pm == 1
+            || ((pm == 0 || pm == 2) && std::find(kindIds.begin(), kindIds.end(), channel) != kindIds.end());
+        if ((base::longLongValue(page, "k_status") & kCertificationChannel) == 0)
+            refused = "不是认证申请";
+        else if (!manages)
+            refused = "没有审核权限";
+        else if (!base::has(page, "auth_status") || base::intValue(page, "auth_status") != 0)
+            refused = "审核结果不可修改";
+        if (!refused.empty())
+            return;
+        page["auth_status"] = status;
+        record["auth_reason"] = reason;
+    });
+    if (!found)
+        return Reply::json(refusal("该话题不存在或已被删除"));
+    if (!refused.empty())
+        return Reply::json(refusal(refused));
+    return Reply::json({{"ret", 1}, {"msg", "审核成功"}});
+}
+
+} // namespace standin
