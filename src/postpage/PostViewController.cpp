@@ -425,7 +425,7 @@ void PostViewController::handlePostInfoReply(const base::Json& reply)
     const long cachedKind = HNPCircleJumpTool::channelWithId(std::to_string(post->pindaoID));
     showMubanBtn = cachedKind != 4 && cachedKind != 2;
     postView()->updateData();
-    if (k_status == 128)
+    if (k_status == kCertificationChannel)
         setupReviewBtnForStatus();
 }
 

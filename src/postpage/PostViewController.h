@@ -91,6 +91,8 @@ public:
     // The long-press menu of a reply row.
     static constexpr long kLongPressMenuTag = 1542999;
     static constexpr double kBottomBarHeight = 50;
+    // The post-info "k_status" of a certification channel, whose reward button reviews.
+    static constexpr int32_t kCertificationChannel = 128;
 
     PostViewController();
     ~PostViewController() override;

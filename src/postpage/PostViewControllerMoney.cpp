@@ -79,10 +79,16 @@ void PostViewController::handleRewardListReply(const base::Json& reply)
     const auto& header = postView();
     header->list = std::move(rewarders);
     header->count = base::intValue(reply, "count");
+    // A certification post's label tells its review (a rejection's reason), which the count that the
+    // header writes would hide.
+    const bool reviewLabel = !opproveModel && k_status == kCertificationChannel && !affiche;
+    const std::string review = header->prizeUserLabel()->text();
     header->addUserIconBtn();
     // An application's page names its reason where the rewarders would be counted.
     if (opproveModel)
         header->prizeUserLabel()->setText(opproveModel->reasonText());
+    else if (reviewLabel)
+        header->prizeUserLabel()->setText(review);
     else
         header->prizeUserLabel()->setText(
             std::to_string(header->list.size()) + QLLocalizable::localizedString("人打赏"));
@@ -165,8 +171,7 @@ void PostViewController::handleAccountInfoReply(
     sheet->haveGift = account.sum;
     sheet->order_alipay_from = "3";
     sheet->pay_order_alipay_from = "8";
-    const std::string title = post->title.value_or("");
-    sheet->post_title = title.empty() ? "标题" : title;
+    sheet->post_title = postTitle();
     sheet->showOneLabel = true;
     sheet->mycontroller = sharedController();
     HNPTradeWindow::showWithVc(sheet);

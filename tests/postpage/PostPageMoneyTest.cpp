@@ -5,6 +5,7 @@
 #include "channels/public/applyModel.h"
 #include "postpage/PostViewController.h"
 #include "posts/public/Post.h"
+#include "uikit/support/KRVStaticUtil.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "wallet/public/GZPurchaseTool.h"
 #include "wallet/public/HNPNoEnoughGifeVc.h"
@@ -166,6 +167,20 @@ TEST_F(PostPageMoneyTest, AnApplicationsPageShowsItsReasonInsteadOfTheCount)
         });
     EXPECT_EQ(page->postView()->prizeUserLabel()->text(), "资料齐全");
     EXPECT_EQ(page->postView()->list.size(), 1u);
+}
+
+// On a certification post the label under the reward button tells the review; a notice counts.
+TEST_F(PostPageMoneyTest, ACertificationPostsRewardersKeepTheReviewInTheLabel)
+{
+    reader();
+    KRVStaticUtil::setStoredUserPm(0);
+    const base::Json rewards = {{"ret", 1}, {"count", 1}, {"list", base::Json::array({rewarder(1)})}};
+    auto page = open(postInfo({{"k_status", 128}, {"auth_status", 2}, {"auth_reason", "证书过期"}}), rewards);
+    EXPECT_EQ(page->postView()->prizeUserLabel()->text(), "证书过期");
+    EXPECT_EQ(page->postView()->list.size(), 1u);
+
+    page = open(postInfo({{"k_status", 128}}), rewards, [](PostViewController& p) { p.affiche = true; });
+    EXPECT_EQ(page->postView()->prizeUserLabel()->text(), "1人打赏");
 }
 
 TEST_F(PostPageMoneyTest, PaidChannelsAskNoRewardList)
