@@ -329,6 +329,8 @@ void PostStore::makeReplies(StoredPost& post)
         reply.content = kSayings[(seed >> 16) % kSayings.size()];
         if ((seed >> 24) % 3 == 0)
             reply.content += kSayings[(seed >> 28) % kSayings.size()];
+        if (fill_)
+            fill_(reply.content);
         if ((seed >> 32) % 6 == 0) {
             reply.content += std::string("[img:") + kPictures[(seed >> 36) % kPictures.size()] + "]";
             reply.imageSizes = sizesOf(reply.content);
