@@ -1,4 +1,4 @@
-#include "support/ServiceTest.h"
+#include "PostPageFixture.h"
 #include "support/UIDriver.h"
 
 #include "postpage/PostViewController.h"
@@ -105,29 +105,14 @@ public:
     std::vector<Call> calls;
 };
 
-class PostPageLoadTest : public ServiceTest {
+class PostPageLoadTest : public PostPageFixture {
 protected:
-    void SetUp() override
-    {
-        ServiceTest::SetUp();
-        QLLocalizable::initUserLanguageToChinese();
-        window = std::make_shared<ui::Window>();
-        window->makeKeyAndVisible();
-    }
-
     // Pushes a post page over a plain list screen and waits until its post-info reply is handled.
     std::shared_ptr<PostViewController> open(
         standin::Reply first, const std::function<void(PostViewController&)>& prepare = {})
     {
         server().enqueue(kPostInfo, std::move(first));
-        auto page = std::make_shared<PostViewController>();
-        page->setPostID("51");
-        if (prepare)
-            prepare(*page);
-        navigation = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
-        window->setRootViewController(navigation);
-        navigation->pushViewController(page, false);
-        ui.settle();
+        auto page = pushPage("51", prepare);
         settleRequests(kPostInfo, 1);
         return page;
     }
@@ -141,9 +126,6 @@ protected:
 
     bool toastShows(const std::string& text) { return ui.findText(text) != nullptr; }
 
-    UIDriver ui;
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::NavigationController> navigation;
 };
 
 TEST_F(PostPageLoadTest, PostInfoAsksItsParametersInOrderAndMinusOneWithoutAnId)
@@ -403,11 +385,7 @@ TEST_F(PostPageLoadTest, ATimedOutFirstLoadSaysSo)
     auto late = standin::Reply::json(postInfo());
     late.delay = 30;
     server().enqueue(kPostInfo, late);
-    auto page = std::make_shared<PostViewController>();
-    navigation = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
-    window->setRootViewController(navigation);
-    navigation->pushViewController(page, false);
-    ui.settle();
+    auto page = pushPage("");
     ASSERT_TRUE(pumpUntil([&] { return server().requests(kPostInfo).size() == 1; }));
     advance(1.1);
     waitUntilIdle();

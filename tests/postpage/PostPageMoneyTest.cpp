@@ -1,4 +1,4 @@
-#include "support/ServiceTest.h"
+#include "PostPageFixture.h"
 #include "support/UIDriver.h"
 
 #include "channels/ChannelsScreens.h"
@@ -65,16 +65,8 @@ base::Json record(const standin::Request& request)
     return text ? base::parseJson(*text).value_or(base::Json()) : base::Json();
 }
 
-class PostPageMoneyTest : public ServiceTest {
+class PostPageMoneyTest : public PostPageFixture {
 protected:
-    void SetUp() override
-    {
-        ServiceTest::SetUp();
-        QLLocalizable::initUserLanguageToChinese();
-        window = std::make_shared<ui::Window>();
-        window->makeKeyAndVisible();
-    }
-
     // The reader: member 20002, logged in unless `loggedIn` is false.
     static void reader(bool loggedIn = true, const std::string& uid = "20002")
     {
@@ -89,14 +81,7 @@ protected:
         server().enqueue(kPostInfo, standin::Reply::json(info));
         if (!rewards.is_null())
             server().enqueue(kRewardList, standin::Reply::json(rewards));
-        auto page = std::make_shared<PostViewController>();
-        page->setPostID("51");
-        if (prepare)
-            prepare(*page);
-        navigation = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
-        window->setRootViewController(navigation);
-        navigation->pushViewController(page, false);
-        ui.settle();
+        auto page = pushPage("51", prepare);
         EXPECT_TRUE(pumpUntil([&] { return page->post != nullptr; }));
         waitUntilIdle();
         ui.settle();
@@ -131,9 +116,6 @@ protected:
         });
     }
 
-    UIDriver ui;
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::NavigationController> navigation;
 };
 
 // ---- The rewarders ----

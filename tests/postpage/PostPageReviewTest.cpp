@@ -1,4 +1,4 @@
-#include "support/ServiceTest.h"
+#include "PostPageFixture.h"
 #include "support/UIDriver.h"
 
 #include "postpage/PostViewController.h"
@@ -80,16 +80,8 @@ bool onScreen(const std::shared_ptr<ui::View>& view)
     return view && view->superview() != nullptr;
 }
 
-class PostPageReviewTest : public ServiceTest {
+class PostPageReviewTest : public PostPageFixture {
 protected:
-    void SetUp() override
-    {
-        ServiceTest::SetUp();
-        QLLocalizable::initUserLanguageToChinese();
-        window = std::make_shared<ui::Window>();
-        window->makeKeyAndVisible();
-    }
-
     // Pushes a post page over a plain list screen; `reply` null lets the stand-in's sample answer.
     std::shared_ptr<PostViewController> open(const std::optional<base::Json>& reply,
         const std::function<void(PostViewController&)>& prepare = {}, const std::string& postId = "51")
@@ -97,15 +89,11 @@ protected:
         const size_t before = server().requests(kPostInfo).size();
         if (reply)
             server().enqueue(kPostInfo, standin::Reply::json(*reply));
-        auto page = std::make_shared<PostViewController>();
-        page->setPostID(postId);
-        page->opproveChannel = true;
-        if (prepare)
-            prepare(*page);
-        navigation = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
-        window->setRootViewController(navigation);
-        navigation->pushViewController(page, false);
-        ui.settle();
+        auto page = pushPage(postId, [&](PostViewController& p) {
+            p.opproveChannel = true;
+            if (prepare)
+                prepare(p);
+        });
         EXPECT_TRUE(pumpUntil([&] { return server().requests(kPostInfo).size() > before; }));
         waitUntilIdle();
         ui.settle();
@@ -143,9 +131,6 @@ protected:
         ASSERT_TRUE(*renewed);
     }
 
-    UIDriver ui;
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::NavigationController> navigation;
 };
 
 struct ButtonCase {

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "support/ServiceTest.h"
+#include "support/UIDriver.h"
+
+#include "postpage/PostViewController.h"
+
+#include "core/util/QLLocalizable.h"
+#include "ui/NavigationController.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace velmora::test {
+
+// Post pages in a shown window, pushed over a plain list screen, against the fake service.
+class PostPageFixture : public ServiceTest {
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
+        window = std::make_shared<ui::Window>();
+        window->makeKeyAndVisible();
+    }
+
+    // Makes the page of `postId`, lets `prepare` set it up and pushes it on a fresh stack; the caller
+    // waits for the replies its test needs.
+    std::shared_ptr<PostViewController> pushPage(
+        const std::string& postId = "51", const std::function<void(PostViewController&)>& prepare = {})
+    {
+        auto page = std::make_shared<PostViewController>();
+        page->setPostID(postId);
+        if (prepare)
+            prepare(*page);
+        navigation = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
+        window->setRootViewController(navigation);
+        navigation->pushViewController(page, false);
+        ui.settle();
+        return page;
+    }
+
+    UIDriver ui;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::NavigationController> navigation;
+};
+
+} // namespace velmora::test
