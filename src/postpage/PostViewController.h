@@ -30,6 +30,7 @@
 #include "ui/View.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -462,6 +463,55 @@ public:
     void handleReviewFailure();
     void touchesBegan(const ui::Touch& touch) override;
     bool respondsToSubReplySuccessWithIndex() const override { return true; }
+
+    // ---- More menu, flags and recommendation ----
+    // The slide alert for a post without pictures: "编辑" opens the composer.
+    static constexpr long kSlideWithoutPicturesAlertTag = 189;
+    // What the more menu is chosen from, read off the page.
+    struct MenuState {
+        std::string viewerId;
+        std::string authorId;
+        // The channel the opener named; empty when it named none.
+        std::string kindId;
+        std::vector<std::string> flagArray;
+        bool stopReply = false;
+        bool slidePicture = false;
+        bool showMubanBtn = false;
+        bool hlink = false;
+        bool fmChannel = false;
+        bool buyGiftPostChannel = false;
+        bool buyMoneyPostChannel = false;
+        bool tjPost = false;
+        bool tjTop = false;
+        bool report = false;
+        long kStatus = 0;
+    };
+    struct MenuItems {
+        // Title keys, in the order shown (not yet localised).
+        std::vector<std::string> keys;
+        // The flag scan's verdict on comments: set once "禁止评论" is among the flags.
+        bool stopReply = false;
+    };
+    // The items the viewer with `userPm` gets for `state`.
+    static MenuItems menuItems(const KrvUserPm& userPm, const MenuState& state);
+    // The pop-up list's image base name for a title key; empty for an unknown key.
+    static std::string menuImage(const std::string& key);
+    MenuState menuState() const;
+    // Asks for the member's permission; a successful answer fills the shared slot, then `then` runs
+    // while the page lives.
+    void fetchUserPm(std::function<void(const KrvUserPm&)> then);
+    // Builds the list from the record and shows it.
+    void managerViewShow(const KrvUserPm& userPm);
+    // A chosen title of the more menu (the reply grid is told apart before).
+    void menuTitleSelected(const std::string& title);
+    // A refusal's title: the reply's "msg", or the localised network text when it has none.
+    static std::string replyMsg(const base::Json& reply);
+    void setPostTop(const std::string& postId, int32_t flag);
+    void cancelPostTop(const std::string& postId, int32_t flag);
+    void seHotCancel();
+    void setRecommendPostTopWithType(int32_t type);
+    void cannelRecommendPostTopWithType(int32_t type);
+    void handleHotPostTop(const std::string& postId, int32_t topFlag);
 
 private:
     std::shared_ptr<PostViewController> self();

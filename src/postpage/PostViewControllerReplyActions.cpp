@@ -358,7 +358,7 @@ void PostViewController::delReply()
 void PostViewController::postManagerView(PostManagerView& menu, const std::string& selectedButtonTitle)
 {
     if (menu.tag() != kLongPressMenuTag)
-        return;
+        return menuTitleSelected(selectedButtonTitle);
     if (selectedButtonTitle == localized("复制")) {
         auto reply = replyAtRow(currentRow);
         if (!reply)

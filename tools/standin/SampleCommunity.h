@@ -94,6 +94,16 @@ private:
     // The member's permission and the review of certification posts (SampleReview.cpp); nullopt for
     // another route.
     std::optional<Reply> reviewAnswer(const Request& request);
+    // The session's member, the member's permission value and managed channels.
+    struct Authority {
+        bool member = false;
+        long long pm = -1;
+        std::vector<std::string> kindIds;
+    };
+    Authority authorityOf(const std::string& user) const;
+    // A post's channel flags, its recommendation, slide and top place (SamplePostFlags.cpp); nullopt
+    // for another route.
+    std::optional<Reply> postFlagsAnswer(const Request& request);
     std::string newCode(const std::string& phone);
 
     std::vector<Member> members_;

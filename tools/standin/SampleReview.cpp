@@ -20,6 +20,18 @@ base::Json refusal(const std::string& message)
 
 } // namespace
 
+SampleCommunity::Authority SampleCommunity::authorityOf(const std::string& user) const
+{
+    Authority authority;
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& candidate : members_) {
+        if (user.empty() || base::stringValue(candidate.record, "phone_uid") != user)
+            continue;
+        authority = {true, candidate.pm, candidate.kindIds};
+    }
+    return authority;
+}
+
 std::optional<Reply> SampleCommunity::reviewAnswer(const Request& request)
 {
     const std::string route = request.route();
@@ -27,19 +39,10 @@ std::optional<Reply> SampleCommunity::reviewAnswer(const Request& request)
         return std::nullopt;
 
     const std::string user = sessionUser(request);
-    long long pm = -1;
-    std::vector<std::string> kindIds;
-    bool member = false;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (const auto& candidate : members_) {
-            if (user.empty() || base::stringValue(candidate.record, "phone_uid") != user)
-                continue;
-            member = true;
-            pm = candidate.pm;
-            kindIds = candidate.kindIds;
-        }
-    }
+    const Authority authority = authorityOf(user);
+    const bool member = authority.member;
+    const long long pm = authority.pm;
+    const std::vector<std::string>& kindIds = authority.kindIds;
 
     if (route == "c/user_pm") {
         base::Json kinds = base::Json::array();
