@@ -2,6 +2,7 @@
 
 #include "channeladmin/public/GZOpproveView.h"
 #include "composer/public/PostViewVcReplyBoxView.h"
+#include "postpage/PostMoreBtnView.h"
 #include "postpage/ReviewView.h"
 #include "postpage/public/KRPostReplyCell.h"
 #include "postpage/public/KRPostSubReplyCell.h"
@@ -44,7 +45,6 @@ class ReportPost;
 class ReviewView;
 class GZOpproveView;
 class GZOpproveView2;
-class PostMoreBtnView;
 class applyModel;
 namespace kits {
 class RefreshFooter;
@@ -78,7 +78,8 @@ class PostViewController : public KRViewController,
                            public GZOpproveViewDelegate,
                            public GZOpproveView2Delegate,
                            public ReviewViewDelegate,
-                           public SubReplyDelegate {
+                           public SubReplyDelegate,
+                           public PostMoreBtnViewDelegate {
 public:
     // The flat list of table section 1: each reply's row, then its sub-replies' rows.
     using ReplyList = std::vector<std::shared_ptr<KRPost>>;
@@ -396,12 +397,6 @@ public:
     void postViewClickOpprove(const std::string& kindId, const std::string& channelName) override;
     void ClickThinkGoodBtn(ui::Button& button, ui::Label& prizeCountLabel) override;
     bool respondsToClickThinkGoodBtn() const override { return true; }
-    void delPost();
-    // The report sheet's outcome: marks the shown post as reported.
-    void setupReport(bool success);
-    void postMoreBtnViewSelectedChannelId(PostMoreBtnView& view, const std::string& selectedChannelId);
-    void postMoreBtnViewSelectedBtnArray(
-        PostMoreBtnView& view, const std::vector<std::string>& selectedBtnArray);
 
     // ---- Sharing, praise and collect ----
     // The post's title, or "标题" for an untitled post.
@@ -462,6 +457,31 @@ public:
     void handleReviewFailure();
     void touchesBegan(const ui::Touch& touch) override;
     bool respondsToSubReplySuccessWithIndex() const override { return true; }
+
+    // ---- Deleting, moving, template, editing, reporting ----
+    static constexpr long kDeletePostAlertTag = 1;
+    // The slide request of a post without pictures offers to edit it first.
+    static constexpr long kEditForSlideAlertTag = 189;
+    // The reasons the report sheet offers, in order.
+    static const std::vector<std::string>& reportReasons();
+    // Asks to confirm the deletion of the post.
+    void delPostBtnClicked();
+    // Deletes the post; the opener drops its row and the page closes.
+    void delPost();
+    // Offers the channels of the post's kind to move it to.
+    void moveChannel();
+    // Makes the post its channel's posting template.
+    void setupDoDur();
+    // Opens the long-post composer on the post.
+    void EditingSubject(
+        const std::string& title, const std::string& content, const std::optional<std::string>& place);
+    // Opens the report-reason sheet.
+    void showReportSheet();
+    // The report sheet's outcome: marks the shown post as reported.
+    void setupReport(bool success);
+    void postMoreBtnViewSelectedChannelId(PostMoreBtnView& view, const std::string& selectedChannelId) override;
+    void postMoreBtnViewSelectedBtnArray(
+        PostMoreBtnView& view, const std::vector<std::string>& selectedBtnArray) override;
 
 private:
     std::shared_ptr<PostViewController> self();

@@ -29,19 +29,3 @@ void PostViewController::requstUserPm()
 void PostViewController::managerBtnClicked()
 {
 }
-
-void PostViewController::delPost()
-{
-}
-
-void PostViewController::setupReport(bool)
-{
-}
-
-void PostViewController::postMoreBtnViewSelectedChannelId(PostMoreBtnView&, const std::string&)
-{
-}
-
-void PostViewController::postMoreBtnViewSelectedBtnArray(PostMoreBtnView&, const std::vector<std::string>&)
-{
-}
