@@ -153,7 +153,8 @@ public:
     std::vector<std::string> flagArray;
     base::Json responseObject;
     std::string hlinkShareDesc;
-    base::Json pindaoArrM = base::Json::array();
+    // The channels the last move offered.
+    std::vector<std::shared_ptr<Pindao>> pindaoArrM;
     int32_t k_status = 0;
     int32_t auth_status = 0;
     float offY = 0;
@@ -464,12 +465,20 @@ public:
     static constexpr long kEditForSlideAlertTag = 189;
     // The reasons the report sheet offers, in order.
     static const std::vector<std::string>& reportReasons();
+    // "%@:%@" of a localised caption and the service's reason; a reply without one names the network.
+    static std::string withReason(const std::string& caption, const std::string& msg);
+    // The post was deleted here: the page sends no counters back.
+    bool postDeleted = false;
     // Asks to confirm the deletion of the post.
     void delPostBtnClicked();
     // Deletes the post; the opener drops its row and the page closes.
     void delPost();
     // Offers the channels of the post's kind to move it to.
     void moveChannel();
+    // The channels of a channel-kind reply, in order; none for a reply without a list.
+    static std::vector<std::shared_ptr<Pindao>> channelsOfKindReply(const base::Json& reply);
+    // Opens the move sheet with the reply's channels, or shows its message when there are none.
+    void handleChannelKindReply(const base::Json& reply);
     // Makes the post its channel's posting template.
     void setupDoDur();
     // Opens the long-post composer on the post.
