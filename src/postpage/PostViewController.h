@@ -2,6 +2,7 @@
 
 #include "channeladmin/public/GZOpproveView.h"
 #include "composer/public/PostViewVcReplyBoxView.h"
+#include "postpage/PostMoreBtnView.h"
 #include "postpage/ReviewView.h"
 #include "postpage/public/KRPostReplyCell.h"
 #include "postpage/public/KRPostSubReplyCell.h"
@@ -45,7 +46,6 @@ class ReportPost;
 class ReviewView;
 class GZOpproveView;
 class GZOpproveView2;
-class PostMoreBtnView;
 class applyModel;
 namespace kits {
 class RefreshFooter;
@@ -58,10 +58,13 @@ class LongPressGestureRecognizer;
 // sub-replies, and the bottom praise and reply bar. One class in several files by theme:
 // PostViewController.cpp loading and state, PostViewControllerReplies.cpp the reply list and its
 // paging, PostViewControllerTaps.cpp taps, pictures and downloads, PostViewControllerReplyActions.cpp
-// the reply box and the reply rows' actions, PostViewControllerHooks.cpp what later work fills in.
+// the reply box and the reply rows' actions.
 // PostViewControllerShare.cpp sharing, praising and collecting the post.
 // PostViewControllerMoney.cpp the rewarders, the reward sheet, buying and the buyers and visitors.
 // PostViewControllerReview.cpp the review of certification posts and the review button's states.
+// PostViewControllerModerate.cpp deleting, moving, the template, editing and reporting the post.
+// PostViewControllerMenu.cpp the more menu, the permission it reads, the post's flags and
+// recommendation.
 class PostViewController : public KRViewController,
                            public ui::TableViewDataSource,
                            public ui::TableViewDelegate,
@@ -79,7 +82,8 @@ class PostViewController : public KRViewController,
                            public GZOpproveViewDelegate,
                            public GZOpproveView2Delegate,
                            public ReviewViewDelegate,
-                           public SubReplyDelegate {
+                           public SubReplyDelegate,
+                           public PostMoreBtnViewDelegate {
 public:
     // The flat list of table section 1: each reply's row, then its sub-replies' rows.
     using ReplyList = std::vector<std::shared_ptr<KRPost>>;
@@ -153,7 +157,8 @@ public:
     std::vector<std::string> flagArray;
     base::Json responseObject;
     std::string hlinkShareDesc;
-    base::Json pindaoArrM = base::Json::array();
+    // The channels the last move offered.
+    std::vector<std::shared_ptr<Pindao>> pindaoArrM;
     int32_t k_status = 0;
     int32_t auth_status = 0;
     float offY = 0;
@@ -397,12 +402,6 @@ public:
     void postViewClickOpprove(const std::string& kindId, const std::string& channelName) override;
     void ClickThinkGoodBtn(ui::Button& button, ui::Label& prizeCountLabel) override;
     bool respondsToClickThinkGoodBtn() const override { return true; }
-    void delPost();
-    // The report sheet's outcome: marks the shown post as reported.
-    void setupReport(bool success);
-    void postMoreBtnViewSelectedChannelId(PostMoreBtnView& view, const std::string& selectedChannelId);
-    void postMoreBtnViewSelectedBtnArray(
-        PostMoreBtnView& view, const std::vector<std::string>& selectedBtnArray);
 
     // ---- Sharing, praise and collect ----
     // The post's title, or "标题" for an untitled post.
@@ -464,9 +463,40 @@ public:
     void touchesBegan(const ui::Touch& touch) override;
     bool respondsToSubReplySuccessWithIndex() const override { return true; }
 
+    // ---- Deleting, moving, template, editing, reporting ----
+    static constexpr long kDeletePostAlertTag = 1;
+    // The slide request of a post without pictures offers to edit it first.
+    static constexpr long kEditForSlideAlertTag = 189;
+    // The reasons the report sheet offers, in order.
+    static const std::vector<std::string>& reportReasons();
+    // "%@:%@" of a localised caption and the service's reason; a reply without one names the network.
+    static std::string withReason(const std::string& caption, const std::string& msg);
+    // The post was deleted here: the page sends no counters back.
+    bool postDeleted = false;
+    // Asks to confirm the deletion of the post.
+    void delPostBtnClicked();
+    // Deletes the post; the opener drops its row and the page closes.
+    void delPost();
+    // Offers the channels of the post's kind to move it to.
+    void moveChannel();
+    // The channels of a channel-kind reply, in order; none for a reply without a list.
+    static std::vector<std::shared_ptr<Pindao>> channelsOfKindReply(const base::Json& reply);
+    // Opens the move sheet with the reply's channels, or shows its message when there are none.
+    void handleChannelKindReply(const base::Json& reply);
+    // Makes the post its channel's posting template.
+    void setupDoDur();
+    // Opens the long-post composer on the post.
+    void EditingSubject(
+        const std::string& title, const std::string& content, const std::optional<std::string>& place);
+    // Opens the report-reason sheet.
+    void showReportSheet();
+    // The report sheet's outcome: marks the shown post as reported.
+    void setupReport(bool success);
+    void postMoreBtnViewSelectedChannelId(PostMoreBtnView& view, const std::string& selectedChannelId) override;
+    void postMoreBtnViewSelectedBtnArray(
+        PostMoreBtnView& view, const std::vector<std::string>& selectedBtnArray) override;
+
     // ---- More menu, flags and recommendation ----
-    // The slide alert for a post without pictures: "编辑" opens the composer.
-    static constexpr long kSlideWithoutPicturesAlertTag = 189;
     // What the more menu is chosen from, read off the page.
     struct MenuState {
         std::string viewerId;

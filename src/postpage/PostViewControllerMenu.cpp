@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -242,6 +243,8 @@ void PostViewController::menuTitleSelected(const std::string& title)
     } else if (is("编辑话题")) {
         if (opproveChannel)
             Praise::hudShowTextOnly("不可编辑", view());
+        else if (post)
+            EditingSubject(post->title.value_or(""), post->content.value_or(""), std::nullopt);
     } else if (is("推荐话题")) {
         setRecommendPostTopWithType(kRecommendation);
     } else if (is("取消推荐")) {
@@ -254,6 +257,14 @@ void PostViewController::menuTitleSelected(const std::string& title)
         setRecommendPostTopWithType(kSlideShow);
     } else if (is("取消幻灯片")) {
         cannelRecommendPostTopWithType(kSlideShow);
+    } else if (is("删除话题")) {
+        delPostBtnClicked();
+    } else if (is("移动话题")) {
+        moveChannel();
+    } else if (is("设置话题模板")) {
+        setupDoDur();
+    } else if (is("举报话题")) {
+        showReportSheet();
     } else if (is("购买记录")) {
         intoRecentlyVisitTableVCWithPostId(postID_, 1);
     } else if (is("最近访客")) {
@@ -347,7 +358,7 @@ void PostViewController::setRecommendPostTopWithType(int32_t type)
             BrintUtil::Showtitle(localized("提示"),
                 localized("该话题无图片，无法设置幻灯片。立即“编辑话题”插入图片?"), localized("取消"),
                 localized("编辑"), std::static_pointer_cast<ui::AlertViewDelegate>(self()),
-                kSlideWithoutPicturesAlertTag)
+                kEditForSlideAlertTag)
                 ->show();
         }
         return;

@@ -2,6 +2,7 @@
 #include "support/UIDriver.h"
 
 #include "channels/ChannelsScreens.h"
+#include "postpage/PostMoreBtnView.h"
 #include "postpage/PostViewController.h"
 #include "posts/public/Post.h"
 #include "uikit/controls/KrvUserPm.h"
@@ -453,10 +454,14 @@ TEST_F(PostPageMenuTest, ASlideNeedsPicturesAndSendsNothingWithout)
     EXPECT_EQ(shown.back(), "提示:该话题无图片，无法设置幻灯片。立即“编辑话题”插入图片?");
     auto alert = ui.findClass<ui::AlertView>();
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->tag(), PostViewController::kSlideWithoutPicturesAlertTag);
+    EXPECT_EQ(alert->tag(), PostViewController::kEditForSlideAlertTag);
     EXPECT_NE(ui.findText("编辑"), nullptr);
     EXPECT_NE(ui.findText("取消"), nullptr);
-    ASSERT_TRUE(ui.tap("取消"));
+    // "编辑" opens the post in the composer.
+    ASSERT_TRUE(ui.tap("编辑"));
+    ui.settle();
+    ASSERT_NE(navigation->presentedViewController(), nullptr);
+    navigation->dismissViewController(false);
     ui.settle();
 
     // A link post is edited on the management site: a text, no alert.
@@ -494,6 +499,30 @@ TEST_F(PostPageMenuTest, EveryOtherTitleReachesItsOperation)
 
     choose(*page, "已举报");
     EXPECT_NE(ui.findText("举报失败:已举报过"), nullptr);
+
+    // The moderation operations: delete asks first, move and template ask the service, report opens
+    // the reason sheet, edit the composer.
+    choose(*page, "删除话题");
+    auto confirm = ui.findClass<ui::AlertView>();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->tag(), PostViewController::kDeletePostAlertTag);
+    ASSERT_TRUE(ui.tap("取消"));
+    ui.settle();
+    EXPECT_TRUE(server().requests("lbbs/del_post").empty());
+    for (const char* route : {"pindao/get_kind_by_kstatus", "lbbs/bbs_kind_post_set_temp"})
+        server().enqueue(route, standin::Reply::json({{"ret", 0}, {"msg", "稍后再试"}}));
+    choose(*page, "移动话题");
+    EXPECT_EQ(server().requests("pindao/get_kind_by_kstatus").size(), 1u);
+    choose(*page, "设置话题模板");
+    EXPECT_EQ(server().requests("lbbs/bbs_kind_post_set_temp").size(), 1u);
+    choose(*page, "举报话题");
+    auto sheet = page->postMoreBtnView.lock();
+    ASSERT_NE(sheet, nullptr);
+    sheet->removeFromSuperview();
+    choose(*page, "编辑话题");
+    ASSERT_NE(navigation->presentedViewController(), nullptr);
+    navigation->dismissViewController(false);
+    ui.settle();
 
     // A certification channel's notice or application is not edited here.
     page->opproveChannel = true;

@@ -499,6 +499,37 @@ std::optional<base::Json> PostStore::channel(const std::string& channelId)
     return record;
 }
 
+std::vector<base::Json> PostStore::channels()
+{
+    std::vector<std::string> ids;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        load();
+        for (const auto& stored : posts_) {
+            const std::string id = base::stringValue(stored.record, "kind_id");
+            if (std::find(ids.begin(), ids.end(), id) == ids.end())
+                ids.push_back(id);
+        }
+    }
+    std::vector<base::Json> records;
+    for (const auto& id : ids)
+        if (auto record = channel(id))
+            records.push_back(std::move(*record));
+    return records;
+}
+
+bool PostStore::removePost(const std::string& id)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    load();
+    const auto found = std::find_if(posts_.begin(), posts_.end(),
+        [&](const StoredPost& stored) { return base::stringValue(stored.record, "post_id") == id; });
+    if (found == posts_.end())
+        return false;
+    posts_.erase(found);
+    return true;
+}
+
 // ---- Lists ----
 
 base::Json PostStore::listRecord(const StoredPost& post) const

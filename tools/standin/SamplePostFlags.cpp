@@ -33,7 +33,7 @@ std::optional<Reply> SampleCommunity::postFlagsAnswer(const Request& request)
     if (!request.api || !kActions.count(action))
         return std::nullopt;
 
-    const Authority authority = authorityOf(sessionUser(request));
+    const Rights authority = rightsOf(sessionUser(request));
     if (!authority.member)
         return Reply::json(refusal("请先登录"));
     // Community-wide standing (recommendation, slides, its top place) needs a manager of every channel.
