@@ -538,6 +538,8 @@ public:
     static std::string replyMsg(const base::Json& reply);
     void setPostTop(const std::string& postId, int32_t flag);
     void cancelPostTop(const std::string& postId, int32_t flag);
+    // Sets or clears one flag; on success the page's names and comments state follow.
+    void requestFlag(const std::string& postId, int32_t flag, bool set);
     void seHotCancel();
     void setRecommendPostTopWithType(int32_t type);
     void cannelRecommendPostTopWithType(int32_t type);

@@ -285,45 +285,39 @@ std::string PostViewController::replyMsg(const base::Json& reply)
 
 void PostViewController::setPostTop(const std::string& postId, int32_t flag)
 {
-    std::weak_ptr<PostViewController> weak = self();
-    const base::Json parameters{{"uid", BrintUtil::getUdidStr()}, {"post_id", postId}, {"flag", flag}};
-    requestScope().add(
-        NetRequest().urlStr(ApiUrl::getSetPostTop(), parameters, [weak, flag](const base::Json& reply) {
-            auto page = weak.lock();
-            if (!page)
-                return;
-            if (base::intValue(reply, "ret") < 1) {
-                BrintUtil::showMsg("", replyMsg(reply));
-                return;
-            }
-            for (auto& name : QuilTools::getFlagArrayWithFlag(flag))
-                page->flagArray.push_back(std::move(name));
-            if (flag == kFlagNoComments)
-                page->stopReply = true;
-            Praise::hudShowTextOnly(localized("设置成功"), page->view());
-        }));
+    requestFlag(postId, flag, true);
 }
 
 void PostViewController::cancelPostTop(const std::string& postId, int32_t flag)
 {
+    requestFlag(postId, flag, false);
+}
+
+void PostViewController::requestFlag(const std::string& postId, int32_t flag, bool set)
+{
     std::weak_ptr<PostViewController> weak = self();
     const base::Json parameters{{"uid", BrintUtil::getUdidStr()}, {"post_id", postId}, {"flag", flag}};
-    requestScope().add(
-        NetRequest().urlStr(ApiUrl::getCancelPostTop(), parameters, [weak, flag](const base::Json& reply) {
-            auto page = weak.lock();
-            if (!page)
-                return;
-            if (base::intValue(reply, "ret") < 1) {
-                BrintUtil::showMsg("", replyMsg(reply));
-                return;
-            }
-            auto& names = page->flagArray;
-            for (const auto& name : QuilTools::getFlagArrayWithFlag(flag))
+    const std::string action = set ? ApiUrl::getSetPostTop() : ApiUrl::getCancelPostTop();
+    requestScope().add(NetRequest().urlStr(action, parameters, [weak, flag, set](const base::Json& reply) {
+        auto page = weak.lock();
+        if (!page)
+            return;
+        if (base::intValue(reply, "ret") < 1) {
+            BrintUtil::showMsg("", replyMsg(reply));
+            return;
+        }
+        // Set appends the names even when present; clear removes every copy.
+        auto& names = page->flagArray;
+        for (auto& name : QuilTools::getFlagArrayWithFlag(flag)) {
+            if (set)
+                names.push_back(std::move(name));
+            else
                 names.erase(std::remove(names.begin(), names.end(), name), names.end());
-            if (flag == kFlagNoComments)
-                page->stopReply = false;
-            Praise::hudShowTextOnly(localized("取消成功"), page->view());
-        }));
+        }
+        if (flag == kFlagNoComments)
+            page->stopReply = set;
+        Praise::hudShowTextOnly(localized(set ? "设置成功" : "取消成功"), page->view());
+    }));
 }
 
 void PostViewController::seHotCancel()
