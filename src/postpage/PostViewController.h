@@ -492,7 +492,8 @@ public:
     void showReportSheet();
     // The report sheet's outcome: marks the shown post as reported.
     void setupReport(bool success);
-    void postMoreBtnViewSelectedChannelId(PostMoreBtnView& view, const std::string& selectedChannelId) override;
+    void postMoreBtnViewSelectedChannelId(
+        PostMoreBtnView& view, const std::string& selectedChannelId) override;
     void postMoreBtnViewSelectedBtnArray(
         PostMoreBtnView& view, const std::vector<std::string>& selectedBtnArray) override;
 

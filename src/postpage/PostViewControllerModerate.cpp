@@ -51,7 +51,8 @@ std::shared_ptr<PostMoreBtnView> sheetOf(PostMoreBtnView& view)
 
 const std::vector<std::string>& PostViewController::reportReasons()
 {
-    static const std::vector<std::string> reasons{"色情低俗", "垃圾广告", "诈骗", "侵权", "违反法律法规", "其他"};
+    static const std::vector<std::string> reasons{
+        "色情低俗", "垃圾广告", "诈骗", "侵权", "违反法律法规", "其他"};
     return reasons;
 }
 
@@ -94,8 +95,7 @@ void PostViewController::delPost()
             page->postDeleted = true;
             if (auto opener = page->delegate.lock())
                 opener->postViewControllerDeleteWithIndex(*page, page->index);
-            if (auto navigation = page->navigationController())
-                navigation->popViewController(true);
+            page->back();
         },
         [refused](const net::HttpError&) { refused(""); }));
 }
@@ -107,8 +107,9 @@ void PostViewController::moveChannel()
     if (!post)
         return;
     kits::ProgressHUD::show();
-    const base::Json parameters = {{"k_status", HNPCircleJumpTool::channelWithId(std::to_string(post->pindaoID))},
-        {"kind_id", post->pindaoID}};
+    const base::Json parameters
+        = {{"k_status", HNPCircleJumpTool::channelWithId(std::to_string(post->pindaoID))},
+            {"kind_id", post->pindaoID}};
     const std::weak_ptr<PostViewController> weak = self();
     requestScope().add(NetRequest::urlStr(
         ApiUrl::getChannelKindUrlStr(), parameters,
@@ -146,7 +147,8 @@ void PostViewController::handleChannelKindReply(const base::Json& reply)
     postMoreBtnView = sheet;
 }
 
-void PostViewController::postMoreBtnViewSelectedChannelId(PostMoreBtnView& view, const std::string& selectedChannelId)
+void PostViewController::postMoreBtnViewSelectedChannelId(
+    PostMoreBtnView& view, const std::string& selectedChannelId)
 {
     if (!post)
         return;
@@ -163,7 +165,8 @@ void PostViewController::postMoreBtnViewSelectedChannelId(PostMoreBtnView& view,
             const bool moved = base::intValue(reply, "ret") != 0;
             if (sheet)
                 Praise::hudShowTextOnly(
-                    moved ? localized("移动成功") : base::stringOr(reply, "msg", localized("移动失败")), sheet);
+                    moved ? localized("移动成功") : base::stringOr(reply, "msg", localized("移动失败")),
+                    sheet);
             // Moved or refused, the post is loaded again to show the channel it is in now.
             closeSheetLater(sheet, [weak] {
                 if (auto page = weak.lock())
@@ -215,9 +218,9 @@ void PostViewController::EditingSubject(
     composer->setEditingsubject(true);
     composer->setBuyGiftPostChannel(buyGiftPostChannel);
     composer->setBuyMoneyPostChannel(buyMoneyPostChannel);
-    auto from = navigationController();
+    std::shared_ptr<ui::ViewController> from = navigationController();
     if (!from)
-        return;
+        from = self();
     from->presentViewController(std::make_shared<HNPNavigationController>(composer), true,
         [composer, title, content, place, edited = post] {
             composer->TransmissEditingSubjectTitle(title, content, place, edited);

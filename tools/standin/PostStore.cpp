@@ -493,6 +493,9 @@ std::optional<base::Json> PostStore::channel(const std::string& channelId)
                 {"kind_name", base::stringOr(stored.record, "bbs_kind", "")},
                 {"img_id", base::stringOr(stored.record, "kind_img_id", "")},
                 {"k_status", base::longLongValue(stored.page, "k_status")}};
+        // Posts taken from the lists have no page fields: the channel's kind is the one a post names.
+        else if (base::longLongValue(*record, "k_status") == 0 && base::has(stored.page, "k_status"))
+            (*record)["k_status"] = base::longLongValue(stored.page, "k_status");
     }
     if (record)
         (*record)["theme_cnt"] = std::to_string(posts);
