@@ -3,6 +3,7 @@
 #include "composer/AttachmentViewController.h"
 
 #include "composer/NewPostViewController.h"
+#include "composer/public/PostingViewController.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -19,6 +20,13 @@ void registerScreens()
         composer->setSubTitle(base::stringValue(parameters, "sub_title"));
         composer->setSubContent(base::stringValue(parameters, "sub_content"));
         composer->setSuperPVJump(base::boolValue(parameters, "super_pv_jump"));
+        return composer;
+    });
+    ScreenRouter::shared().registerRoute(routes::kPosting, [](const base::Json& parameters) {
+        auto composer = std::make_shared<PostingViewController>();
+        composer->setEditingsubject(base::boolValue(parameters, "editingsubject"));
+        composer->setBuyGiftPostChannel(base::boolValue(parameters, "buy_gift_post_channel"));
+        composer->setBuyMoneyPostChannel(base::boolValue(parameters, "buy_money_post_channel"));
         return composer;
     });
     ScreenRouter::shared().registerRoute(routes::kAttachments, [](const base::Json& parameters) {

@@ -582,7 +582,7 @@ void PostViewController::viewWillDisappear(bool animated)
 {
     KRViewController::viewWillDisappear(animated);
     // Counters of a post that never loaded would zero the opener's row: only a loaded post reports.
-    if (auto opener = delegate.lock(); opener && post && zanView_) {
+    if (auto opener = delegate.lock(); opener && post && zanView_ && !postDeleted) {
         Post counters;
         counters.readNum = post->readNum;
         counters.zan = zanView_->zanNum;

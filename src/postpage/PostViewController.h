@@ -2,6 +2,7 @@
 
 #include "channeladmin/public/GZOpproveView.h"
 #include "composer/public/PostViewVcReplyBoxView.h"
+#include "postpage/PostMoreBtnView.h"
 #include "postpage/ReviewView.h"
 #include "postpage/public/KRPostReplyCell.h"
 #include "postpage/public/KRPostSubReplyCell.h"
@@ -30,6 +31,7 @@
 #include "ui/View.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,7 +46,6 @@ class ReportPost;
 class ReviewView;
 class GZOpproveView;
 class GZOpproveView2;
-class PostMoreBtnView;
 class applyModel;
 namespace kits {
 class RefreshFooter;
@@ -57,10 +58,13 @@ class LongPressGestureRecognizer;
 // sub-replies, and the bottom praise and reply bar. One class in several files by theme:
 // PostViewController.cpp loading and state, PostViewControllerReplies.cpp the reply list and its
 // paging, PostViewControllerTaps.cpp taps, pictures and downloads, PostViewControllerReplyActions.cpp
-// the reply box and the reply rows' actions, PostViewControllerHooks.cpp what later work fills in.
+// the reply box and the reply rows' actions.
 // PostViewControllerShare.cpp sharing, praising and collecting the post.
 // PostViewControllerMoney.cpp the rewarders, the reward sheet, buying and the buyers and visitors.
 // PostViewControllerReview.cpp the review of certification posts and the review button's states.
+// PostViewControllerModerate.cpp deleting, moving, the template, editing and reporting the post.
+// PostViewControllerMenu.cpp the more menu, the permission it reads, the post's flags and
+// recommendation.
 class PostViewController : public KRViewController,
                            public ui::TableViewDataSource,
                            public ui::TableViewDelegate,
@@ -78,7 +82,8 @@ class PostViewController : public KRViewController,
                            public GZOpproveViewDelegate,
                            public GZOpproveView2Delegate,
                            public ReviewViewDelegate,
-                           public SubReplyDelegate {
+                           public SubReplyDelegate,
+                           public PostMoreBtnViewDelegate {
 public:
     // The flat list of table section 1: each reply's row, then its sub-replies' rows.
     using ReplyList = std::vector<std::shared_ptr<KRPost>>;
@@ -152,7 +157,8 @@ public:
     std::vector<std::string> flagArray;
     base::Json responseObject;
     std::string hlinkShareDesc;
-    base::Json pindaoArrM = base::Json::array();
+    // The channels the last move offered.
+    std::vector<std::shared_ptr<Pindao>> pindaoArrM;
     int32_t k_status = 0;
     int32_t auth_status = 0;
     float offY = 0;
@@ -396,12 +402,6 @@ public:
     void postViewClickOpprove(const std::string& kindId, const std::string& channelName) override;
     void ClickThinkGoodBtn(ui::Button& button, ui::Label& prizeCountLabel) override;
     bool respondsToClickThinkGoodBtn() const override { return true; }
-    void delPost();
-    // The report sheet's outcome: marks the shown post as reported.
-    void setupReport(bool success);
-    void postMoreBtnViewSelectedChannelId(PostMoreBtnView& view, const std::string& selectedChannelId);
-    void postMoreBtnViewSelectedBtnArray(
-        PostMoreBtnView& view, const std::vector<std::string>& selectedBtnArray);
 
     // ---- Sharing, praise and collect ----
     // The post's title, or "标题" for an untitled post.
@@ -462,6 +462,89 @@ public:
     void handleReviewFailure();
     void touchesBegan(const ui::Touch& touch) override;
     bool respondsToSubReplySuccessWithIndex() const override { return true; }
+
+    // ---- Deleting, moving, template, editing, reporting ----
+    static constexpr long kDeletePostAlertTag = 1;
+    // The slide request of a post without pictures offers to edit it first.
+    static constexpr long kEditForSlideAlertTag = 189;
+    // The reasons the report sheet offers, in order.
+    static const std::vector<std::string>& reportReasons();
+    // "%@:%@" of a localised caption and the service's reason; a reply without one names the network.
+    static std::string withReason(const std::string& caption, const std::string& msg);
+    // The post was deleted here: the page sends no counters back.
+    bool postDeleted = false;
+    // Asks to confirm the deletion of the post.
+    void delPostBtnClicked();
+    // Deletes the post; the opener drops its row and the page closes.
+    void delPost();
+    // Offers the channels of the post's kind to move it to.
+    void moveChannel();
+    // The channels of a channel-kind reply, in order; none for a reply without a list.
+    static std::vector<std::shared_ptr<Pindao>> channelsOfKindReply(const base::Json& reply);
+    // Opens the move sheet with the reply's channels, or shows its message when there are none.
+    void handleChannelKindReply(const base::Json& reply);
+    // Makes the post its channel's posting template.
+    void setupDoDur();
+    // Opens the long-post composer on the post.
+    void EditingSubject(
+        const std::string& title, const std::string& content, const std::optional<std::string>& place);
+    // Opens the report-reason sheet.
+    void showReportSheet();
+    // The report sheet's outcome: marks the shown post as reported.
+    void setupReport(bool success);
+    void postMoreBtnViewSelectedChannelId(
+        PostMoreBtnView& view, const std::string& selectedChannelId) override;
+    void postMoreBtnViewSelectedBtnArray(
+        PostMoreBtnView& view, const std::vector<std::string>& selectedBtnArray) override;
+
+    // ---- More menu, flags and recommendation ----
+    // What the more menu is chosen from, read off the page.
+    struct MenuState {
+        std::string viewerId;
+        std::string authorId;
+        // The channel the opener named; empty when it named none.
+        std::string kindId;
+        std::vector<std::string> flagArray;
+        bool stopReply = false;
+        bool slidePicture = false;
+        bool showMubanBtn = false;
+        bool hlink = false;
+        bool fmChannel = false;
+        bool buyGiftPostChannel = false;
+        bool buyMoneyPostChannel = false;
+        bool tjPost = false;
+        bool tjTop = false;
+        bool report = false;
+        long kStatus = 0;
+    };
+    struct MenuItems {
+        // Title keys, in the order shown (not yet localised).
+        std::vector<std::string> keys;
+        // The flag scan's verdict on comments: set once "禁止评论" is among the flags.
+        bool stopReply = false;
+    };
+    // The items the viewer with `userPm` gets for `state`.
+    static MenuItems menuItems(const KrvUserPm& userPm, const MenuState& state);
+    // The pop-up list's image base name for a title key; empty for an unknown key.
+    static std::string menuImage(const std::string& key);
+    MenuState menuState() const;
+    // Asks for the member's permission; a successful answer fills the shared slot, then `then` runs
+    // while the page lives.
+    void fetchUserPm(std::function<void(const KrvUserPm&)> then);
+    // Builds the list from the record and shows it.
+    void managerViewShow(const KrvUserPm& userPm);
+    // A chosen title of the more menu (the reply grid is told apart before).
+    void menuTitleSelected(const std::string& title);
+    // A refusal's title: the reply's "msg", or the localised network text when it has none.
+    static std::string replyMsg(const base::Json& reply);
+    void setPostTop(const std::string& postId, int32_t flag);
+    void cancelPostTop(const std::string& postId, int32_t flag);
+    // Sets or clears one flag; on success the page's names and comments state follow.
+    void requestFlag(const std::string& postId, int32_t flag, bool set);
+    void seHotCancel();
+    void setRecommendPostTopWithType(int32_t type);
+    void cannelRecommendPostTopWithType(int32_t type);
+    void handleHotPostTop(const std::string& postId, int32_t topFlag);
 
 private:
     std::shared_ptr<PostViewController> self();

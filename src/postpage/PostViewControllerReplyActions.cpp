@@ -29,12 +29,6 @@
 
 namespace {
 
-// "%@:%@" of a caption and the service's reason; a reply without one names the network.
-std::string withReason(const std::string& caption, const std::string& msg)
-{
-    return localized(caption) + ":" + (msg.empty() ? localized("请检查网络连接") : msg);
-}
-
 void setPopGestureEnabled(ui::ViewController& page, bool enabled)
 {
     if (auto navigation = page.navigationController())
@@ -358,7 +352,7 @@ void PostViewController::delReply()
 void PostViewController::postManagerView(PostManagerView& menu, const std::string& selectedButtonTitle)
 {
     if (menu.tag() != kLongPressMenuTag)
-        return;
+        return menuTitleSelected(selectedButtonTitle);
     if (selectedButtonTitle == localized("复制")) {
         auto reply = replyAtRow(currentRow);
         if (!reply)
@@ -385,4 +379,8 @@ void PostViewController::clickedButtonAtIndex(ui::AlertView& alertView, long but
         delReply();
     else if (alertView.tag() == kBuyGiftPostAlertTag)
         buyGIftPostYes();
+    else if (alertView.tag() == kDeletePostAlertTag)
+        delPost();
+    else if (alertView.tag() == kEditForSlideAlertTag && post)
+        EditingSubject(post->title.value_or(""), post->content.value_or(""), std::nullopt);
 }

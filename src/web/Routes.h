@@ -15,6 +15,8 @@ inline constexpr const char* kPraisers = "PraisePersonTableVC"; // "post_id": th
 inline constexpr const char* kAttachments = "AttachmentViewController";
 inline constexpr const char* kNewPost
     = "NewPostViewController"; // "super_pv_jump", "sub_title", "sub_content"
+// The long-post composer; "editingsubject", "buy_gift_post_channel", "buy_money_post_channel" (flags)
+inline constexpr const char* kPosting = "PostingViewController";
 inline constexpr const char* kChat = "MyMsgViewController"; // "to_uid", "to_name"
 inline constexpr const char* kChatList = "MyMsgTableVC";
 inline constexpr const char* kMessageCentre = "TRMSenseNewsViewController";

@@ -493,10 +493,44 @@ std::optional<base::Json> PostStore::channel(const std::string& channelId)
                 {"kind_name", base::stringOr(stored.record, "bbs_kind", "")},
                 {"img_id", base::stringOr(stored.record, "kind_img_id", "")},
                 {"k_status", base::longLongValue(stored.page, "k_status")}};
+        // Posts taken from the lists have no page fields: the channel's kind is the one a post names.
+        else if (base::longLongValue(*record, "k_status") == 0 && base::has(stored.page, "k_status"))
+            (*record)["k_status"] = base::longLongValue(stored.page, "k_status");
     }
     if (record)
         (*record)["theme_cnt"] = std::to_string(posts);
     return record;
+}
+
+std::vector<base::Json> PostStore::channels()
+{
+    std::vector<std::string> ids;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        load();
+        for (const auto& stored : posts_) {
+            const std::string id = base::stringValue(stored.record, "kind_id");
+            if (std::find(ids.begin(), ids.end(), id) == ids.end())
+                ids.push_back(id);
+        }
+    }
+    std::vector<base::Json> records;
+    for (const auto& id : ids)
+        if (auto record = channel(id))
+            records.push_back(std::move(*record));
+    return records;
+}
+
+bool PostStore::removePost(const std::string& id)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    load();
+    const auto found = std::find_if(posts_.begin(), posts_.end(),
+        [&](const StoredPost& stored) { return base::stringValue(stored.record, "post_id") == id; });
+    if (found == posts_.end())
+        return false;
+    posts_.erase(found);
+    return true;
 }
 
 // ---- Lists ----

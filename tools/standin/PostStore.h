@@ -49,6 +49,10 @@ public:
     // A channel as its posts show it: "kind_id", "kind_name", "img_id", "k_status" and "theme_cnt";
     // nullopt when no post is in it.
     std::optional<base::Json> channel(const std::string& channelId);
+    // Every channel that holds a post, as `channel` gives it, in the order of their newest posts.
+    std::vector<base::Json> channels();
+    // Forgets a post, its replies and acts; false when there is no such post.
+    bool removePost(const std::string& id);
     // The list records of the posts `ids` names, in that order; an id it does not hold is skipped.
     base::Json listRecords(const std::vector<std::string>& ids);
     // Runs `change` on a post's record and its post-page fields under the store's lock; false when

@@ -224,6 +224,10 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
             return reply;
         if (auto reply = reviewAnswer(request))
             return reply;
+        if (auto reply = postFlagsAnswer(request))
+            return reply;
+        if (auto reply = moderateAnswer(request))
+            return reply;
         if (auto reply = postAnswer(request))
             return reply;
         if (auto reply = sharingAnswer(request))

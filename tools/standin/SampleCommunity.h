@@ -94,6 +94,19 @@ private:
     // The member's permission and the review of certification posts (SampleReview.cpp); nullopt for
     // another route.
     std::optional<Reply> reviewAnswer(const Request& request);
+    // What the member of a session may do: 0 creator, 1 super manager, 2 manager, -1 anyone else.
+    struct Rights {
+        bool member = false;
+        long long pm = -1;
+        std::vector<std::string> kindIds; // the channels the member manages
+        bool manages(const std::string& channel) const;
+    };
+    Rights rightsOf(const std::string& user) const;
+    // Deleting, moving and making a template of a post (SampleModerate.cpp); nullopt for another route.
+    std::optional<Reply> moderateAnswer(const Request& request);
+    // A post's channel flags, its recommendation, slide and top place (SamplePostFlags.cpp); nullopt
+    // for another route.
+    std::optional<Reply> postFlagsAnswer(const Request& request);
     std::string newCode(const std::string& phone);
 
     std::vector<Member> members_;

@@ -20,6 +20,26 @@ base::Json refusal(const std::string& message)
 
 } // namespace
 
+bool SampleCommunity::Rights::manages(const std::string& channel) const
+{
+    return pm == 1
+        || ((pm == 0 || pm == 2) && std::find(kindIds.begin(), kindIds.end(), channel) != kindIds.end());
+}
+
+SampleCommunity::Rights SampleCommunity::rightsOf(const std::string& user) const
+{
+    Rights rights;
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& candidate : members_) {
+        if (user.empty() || base::stringValue(candidate.record, "phone_uid") != user)
+            continue;
+        rights.member = true;
+        rights.pm = candidate.pm;
+        rights.kindIds = candidate.kindIds;
+    }
+    return rights;
+}
+
 std::optional<Reply> SampleCommunity::reviewAnswer(const Request& request)
 {
     const std::string route = request.route();
@@ -27,19 +47,10 @@ std::optional<Reply> SampleCommunity::reviewAnswer(const Request& request)
         return std::nullopt;
 
     const std::string user = sessionUser(request);
-    long long pm = -1;
-    std::vector<std::string> kindIds;
-    bool member = false;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (const auto& candidate : members_) {
-            if (user.empty() || base::stringValue(candidate.record, "phone_uid") != user)
-                continue;
-            member = true;
-            pm = candidate.pm;
-            kindIds = candidate.kindIds;
-        }
-    }
+    const Rights rights = rightsOf(user);
+    const long long pm = rights.pm;
+    const std::vector<std::string>& kindIds = rights.kindIds;
+    const bool member = rights.member;
 
     if (route == "c/user_pm") {
         base::Json kinds = base::Json::array();
@@ -61,8 +72,7 @@ std::optional<Reply> SampleCommunity::reviewAnswer(const Request& request)
     std::string refused;
     const bool found = posts_->withPost(request.param("post_id"), [&](base::Json& record, base::Json& page) {
         const std::string channel = base::stringValue(record, "kind_id");
-        const bool manages = pm == 1
-            || ((pm == 0 || pm == 2) && std::find(kindIds.begin(), kindIds.end(), channel) != kindIds.end());
+        const bool manages = rights.manages(channel);
         if ((base::longLongValue(page, "k_status") & kCertificationChannel) == 0)
             refused = "不是认证申请";
         else if (!manages)

@@ -23,10 +23,12 @@ KrvUserPm KrvUserPm::fromJson(const base::Json& reply)
     model.msg = textField(reply, "msg");
     model.uid = textField(reply, "uid");
     model.pm = textField(reply, "pm");
-    if (auto it = reply.find("kind_ids"); it != reply.end() && it->is_array())
+    if (auto it = reply.find("kind_ids"); it != reply.end() && it->is_array()) {
+        model.kindIdsListed = true;
         for (const auto& record : *it)
             if (record.is_object())
                 model.kind_ids.push_back(record);
+    }
     return model;
 }
 

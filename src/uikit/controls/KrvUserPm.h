@@ -15,6 +15,8 @@ public:
     // An integer in text form; readers compare its integer value with 0 and 1.
     std::string pm;
     base::Json kind_ids = base::Json::array();
+    // The reply carried a "kind_ids" list (possibly empty), as opposed to none at all.
+    bool kindIdsListed = false;
 
     // Built from any reply: numbers may come as text and text as numbers; a missing or null field
     // stays empty, "kind_ids" keeps only its object records.

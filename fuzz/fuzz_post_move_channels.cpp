@@ -1,0 +1,67 @@
+// Any bytes as the reply listing the channels a post may move to, applied to a loaded post page: the
+// page never crashes, offers exactly the channels of the reply's list and opens a sheet only for some.
+#include "postpage/PostMoreBtnView.h"
+#include "postpage/PostViewController.h"
+
+#include "FuzzQuiet.h"
+
+#include "base/Bundle.h"
+#include "base/Json.h"
+#include "base/JsonValue.h"
+#include "ui/NavigationController.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace {
+
+struct Loaded {
+    std::shared_ptr<PostViewController> page;
+    std::shared_ptr<ui::NavigationController> navigation;
+};
+
+Loaded& loaded()
+{
+    static Loaded state = [] {
+        // The page asks for its post at load: nothing may leave this machine, and nobody listens here.
+        base::Bundle::main().setServiceHost("127.0.0.1:9");
+        Loaded made;
+        made.page = std::make_shared<PostViewController>();
+        made.page->setPostID("900007");
+        made.navigation = std::make_shared<ui::NavigationController>(made.page);
+        made.page->view();
+        made.page->handlePostInfoReply(base::Json{
+            {"ret", 1}, {"post_id", 900007}, {"subject", "标题"}, {"content", "正文"}, {"kind_id", 9}});
+        return made;
+    }();
+    return state;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::quietLogs();
+    auto reply = base::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!reply)
+        return 0;
+    auto& page = *loaded().page;
+    if (auto open = page.postMoreBtnView.lock()) {
+        open->removeFromSuperview();
+        page.postMoreBtnView.reset();
+    }
+    page.handleChannelKindReply(*reply);
+    const auto channels = PostViewController::channelsOfKindReply(*reply);
+    if (channels.size() != page.pindaoArrM.size())
+        std::abort();
+    auto sheet = page.postMoreBtnView.lock();
+    if (channels.empty() != (sheet == nullptr))
+        std::abort();
+    if (sheet && sheet->btnArrayM().size() != channels.size())
+        std::abort();
+    return 0;
+}

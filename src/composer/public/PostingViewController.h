@@ -1,0 +1,43 @@
+#pragma once
+
+#include "uikit/screens/KRViewController.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class Post;
+
+// The long-post composer. A first version: a titled page that keeps what its openers set, and the
+// title and content of a post opened for editing.
+class PostingViewController : public KRViewController {
+public:
+    bool isEditingsubject() const { return editingsubject_; }
+    // The composer edits an existing post instead of writing a new one.
+    void setEditingsubject(bool value) { editingsubject_ = value; }
+    bool isBuyGiftPostChannel() const { return buyGiftPostChannel_; }
+    void setBuyGiftPostChannel(bool value) { buyGiftPostChannel_ = value; }
+    bool isBuyMoneyPostChannel() const { return buyMoneyPostChannel_; }
+    void setBuyMoneyPostChannel(bool value) { buyMoneyPostChannel_ = value; }
+
+    // Fills the composer with a post to edit.
+    void TransmissEditingSubjectTitle(const std::string& title, const std::string& content,
+        const std::optional<std::string>& place, const std::shared_ptr<Post>& post);
+    const std::string& editingTitle() const { return title_; }
+    const std::string& editingContent() const { return content_; }
+    const std::optional<std::string>& place() const { return place_; }
+    const std::shared_ptr<Post>& editedPost() const { return post_; }
+
+    void viewDidLoad() override;
+    // Pops this page, or closes it when it is the root of what was presented.
+    void back();
+
+private:
+    bool editingsubject_ = false;
+    bool buyGiftPostChannel_ = false;
+    bool buyMoneyPostChannel_ = false;
+    std::string title_;
+    std::string content_;
+    std::optional<std::string> place_;
+    std::shared_ptr<Post> post_;
+};
