@@ -9,6 +9,7 @@
 #include "base/Json.h"
 #include "base/JsonValue.h"
 #include "ui/NavigationController.h"
+#include "ui/Window.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,8 @@ namespace {
 struct Loaded {
     std::shared_ptr<PostViewController> page;
     std::shared_ptr<ui::NavigationController> navigation;
+    // The sheet lives on the key window.
+    std::shared_ptr<ui::Window> window;
 };
 
 Loaded& loaded()
@@ -33,6 +36,9 @@ Loaded& loaded()
         made.page = std::make_shared<PostViewController>();
         made.page->setPostID("900007");
         made.navigation = std::make_shared<ui::NavigationController>(made.page);
+        made.window = std::make_shared<ui::Window>();
+        made.window->setRootViewController(made.navigation);
+        made.window->makeKeyAndVisible();
         made.page->view();
         made.page->handlePostInfoReply(base::Json{
             {"ret", 1}, {"post_id", 900007}, {"subject", "标题"}, {"content", "正文"}, {"kind_id", 9}});
