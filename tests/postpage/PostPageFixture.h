@@ -5,6 +5,8 @@
 
 #include "postpage/PostViewController.h"
 
+#include "core/net/NetRequest.h"
+#include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
 #include "ui/NavigationController.h"
 #include "ui/ViewController.h"
@@ -12,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace velmora::test {
@@ -41,6 +44,16 @@ protected:
         navigation->pushViewController(page, false);
         ui.settle();
         return page;
+    }
+
+    // A session of the sample community's member, as a login leaves it.
+    void logInAs(const std::string& uid, const std::string& phone)
+    {
+        ASSERT_TRUE(SQLDataBase().save({{"phone_uid", uid}, {"phone", phone}}));
+        std::optional<bool> renewed;
+        NetRequest::requestUdidSessionCompletion([&](bool ok) { renewed = ok; });
+        ASSERT_TRUE(pumpUntil([&] { return renewed.has_value(); }));
+        ASSERT_TRUE(*renewed);
     }
 
     UIDriver ui;

@@ -1,4 +1,4 @@
-#include "support/ServiceTest.h"
+#include "PostPageFixture.h"
 #include "support/UIDriver.h"
 
 #include "channels/ChannelsScreens.h"
@@ -66,26 +66,8 @@ base::Json postInfo(base::Json extra = base::Json::object())
     return info;
 }
 
-class PostPageMenuTest : public ServiceTest {
+class PostPageMenuTest : public PostPageFixture {
 protected:
-    void SetUp() override
-    {
-        ServiceTest::SetUp();
-        QLLocalizable::initUserLanguageToChinese();
-        window = std::make_shared<ui::Window>();
-        window->makeKeyAndVisible();
-    }
-
-    // A session of the sample community's member, as a login leaves it.
-    void logInAs(const std::string& uid, const std::string& phone)
-    {
-        ASSERT_TRUE(SQLDataBase().save({{"phone_uid", uid}, {"phone", phone}}));
-        std::optional<bool> renewed;
-        NetRequest::requestUdidSessionCompletion([&](bool ok) { renewed = ok; });
-        ASSERT_TRUE(pumpUntil([&] { return renewed.has_value(); }));
-        ASSERT_TRUE(*renewed);
-    }
-
     // Pushes a post page; `reply` null lets the stand-in's sample answer.
     std::shared_ptr<PostViewController> open(const std::optional<base::Json>& reply,
         const std::string& postId = "51", const std::function<void(PostViewController&)>& prepare = {})
@@ -93,14 +75,7 @@ protected:
         const size_t before = server().requests(kPostInfo).size();
         if (reply)
             server().enqueue(kPostInfo, standin::Reply::json(*reply));
-        auto page = std::make_shared<PostViewController>();
-        page->setPostID(postId);
-        if (prepare)
-            prepare(*page);
-        navigation = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
-        window->setRootViewController(navigation);
-        navigation->pushViewController(page, false);
-        ui.settle();
+        auto page = pushPage(postId, prepare);
         EXPECT_TRUE(pumpUntil([&] { return server().requests(kPostInfo).size() > before; }));
         waitUntilIdle();
         ui.settle();
@@ -137,9 +112,6 @@ protected:
         ui.settle();
     }
 
-    UIDriver ui;
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::NavigationController> navigation;
 };
 
 // ---- Items by role ----

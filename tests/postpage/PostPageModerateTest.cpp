@@ -1,4 +1,4 @@
-#include "support/ServiceTest.h"
+#include "PostPageFixture.h"
 #include "support/UIDriver.h"
 
 #include "composer/public/PostingViewController.h"
@@ -41,16 +41,8 @@ public:
     std::vector<long> deleted;
 };
 
-class PostPageModerateTest : public ServiceTest {
+class PostPageModerateTest : public PostPageFixture {
 protected:
-    void SetUp() override
-    {
-        ServiceTest::SetUp();
-        QLLocalizable::initUserLanguageToChinese();
-        window = std::make_shared<ui::Window>();
-        window->makeKeyAndVisible();
-    }
-
     static void logIn()
     {
         ASSERT_TRUE(
@@ -65,14 +57,10 @@ protected:
         for (auto& [key, value] : extra.items())
             info[key] = value;
         server().enqueue(kPostInfo, standin::Reply::json(info));
-        page = std::make_shared<PostViewController>();
-        page->setPostID("51");
-        page->index = 4;
-        page->delegate = opener;
-        nav = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
-        window->setRootViewController(nav);
-        nav->pushViewController(page, false);
-        ui.settle();
+        page = pushPage("51", [this](PostViewController& p) {
+            p.index = 4;
+            p.delegate = opener;
+        });
         ASSERT_TRUE(pumpUntil([this] { return page->post != nullptr; }));
         waitUntilIdle();
         ui.settle();
@@ -90,9 +78,6 @@ protected:
 
     std::shared_ptr<ui::AlertView> lastAlert() { return ui.findClass<ui::AlertView>(); }
 
-    UIDriver ui;
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::NavigationController> nav;
     std::shared_ptr<PostViewController> page;
     std::shared_ptr<Opener> opener = std::make_shared<Opener>();
 };
@@ -225,11 +210,11 @@ TEST_F(PostPageModerateTest, EditingOpensTheComposerFilledWithThePostAndItsPayFl
     page->clickedButtonAtIndex(*alert, 0);
     advance(1);
     ui.settle();
-    EXPECT_EQ(nav->presentedViewController(), nullptr);
+    EXPECT_EQ(navigation->presentedViewController(), nullptr);
     page->clickedButtonAtIndex(*alert, 1);
     advance(1);
     ui.settle();
-    auto presented = std::dynamic_pointer_cast<ui::NavigationController>(nav->presentedViewController());
+    auto presented = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
     ASSERT_TRUE(presented);
     auto composer = std::dynamic_pointer_cast<PostingViewController>(presented->topViewController());
     ASSERT_TRUE(composer);
@@ -328,7 +313,7 @@ TEST_F(PostPageModerateTest, DeletingAsksFirstAndClosesOnlyWhenTheServiceDeleted
         page->delPost();
         ASSERT_TRUE(
             pumpUntil([&] { return !alertsOnScreen().empty() && alertsOnScreen().back() == c.alert; }));
-        EXPECT_EQ(nav->topViewController(), page);
+        EXPECT_EQ(navigation->topViewController(), page);
         EXPECT_TRUE(opener->deleted.empty());
         lastAlert()->dismissWithClickedButtonIndex(0, false);
         ui.settle();
@@ -344,7 +329,7 @@ TEST_F(PostPageModerateTest, DeletingAsksFirstAndClosesOnlyWhenTheServiceDeleted
     advance(1);
     ui.settle();
     EXPECT_EQ(opener->deleted, std::vector<long>{4});
-    EXPECT_NE(nav->topViewController(), page);
+    EXPECT_NE(navigation->topViewController(), page);
     EXPECT_EQ(opener->counters, 0);
 }
 

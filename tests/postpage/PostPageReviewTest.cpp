@@ -121,16 +121,6 @@ protected:
         ui.settle();
     }
 
-    // A session of the sample community's member, as a login leaves it.
-    void logInAs(const std::string& uid, const std::string& phone)
-    {
-        ASSERT_TRUE(SQLDataBase().save({{"phone_uid", uid}, {"phone", phone}}));
-        std::optional<bool> renewed;
-        NetRequest::requestUdidSessionCompletion([&](bool ok) { renewed = ok; });
-        ASSERT_TRUE(pumpUntil([&] { return renewed.has_value(); }));
-        ASSERT_TRUE(*renewed);
-    }
-
 };
 
 struct ButtonCase {
