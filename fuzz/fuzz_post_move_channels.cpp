@@ -3,6 +3,7 @@
 #include "postpage/PostMoreBtnView.h"
 #include "postpage/PostViewController.h"
 
+#include "FuzzPostPage.h"
 #include "FuzzQuiet.h"
 
 #include "base/Bundle.h"
@@ -20,30 +21,11 @@
 
 namespace {
 
-struct Loaded {
-    std::shared_ptr<PostViewController> page;
-    std::shared_ptr<ui::NavigationController> navigation;
-    // The sheet lives on the key window.
-    std::shared_ptr<ui::Window> window;
-};
-
-Loaded& loaded()
+fuzz::LoadedPostPage& loaded()
 {
-    static Loaded state = [] {
-        // The page asks for its post at load: nothing may leave this machine, and nobody listens here.
-        base::Bundle::main().setServiceHost("127.0.0.1:9");
-        Loaded made;
-        made.page = std::make_shared<PostViewController>();
-        made.page->setPostID("900007");
-        made.navigation = std::make_shared<ui::NavigationController>(made.page);
-        made.window = std::make_shared<ui::Window>();
-        made.window->setRootViewController(made.navigation);
-        made.window->makeKeyAndVisible();
-        made.page->view();
-        made.page->handlePostInfoReply(base::Json{
-            {"ret", 1}, {"post_id", 900007}, {"subject", "标题"}, {"content", "正文"}, {"kind_id", 9}});
-        return made;
-    }();
+    static fuzz::LoadedPostPage state = fuzz::loadPostPage("900007",
+        base::Json{{"ret", 1}, {"post_id", 900007}, {"subject", "标题"}, {"content", "正文"}, {"kind_id", 9}},
+        true); // the sheet lives on the key window
     return state;
 }
 

@@ -5,6 +5,7 @@
 #include "posts/public/Post.h"
 #include "wallet/public/HNPTradeWindow.h"
 
+#include "FuzzPostPage.h"
 #include "FuzzQuiet.h"
 
 #include "core/util/QLLocalizable.h"
@@ -22,20 +23,17 @@
 
 namespace {
 
-std::shared_ptr<ui::Window> window;
 std::shared_ptr<PostViewController> page;
 
 void setUp()
 {
     fuzz::quietLogs();
-    page = std::make_shared<PostViewController>();
-    page->setPostID("900001");
-    window = std::make_shared<ui::Window>();
-    window->setRootViewController(std::make_shared<ui::NavigationController>(page));
-    window->makeKeyAndVisible();
-    page->handlePostInfoReply(base::Json{{"ret", 1}, {"post_id", 900001}, {"uid", 20001},
-        {"user_name", "林小溪"}, {"subject", "西山环线"}, {"content", "全文 [img:6001]"}, {"kind_id", 101},
-        {"reply_num", 0}, {"list", base::Json::array()}});
+    static const fuzz::LoadedPostPage loaded = fuzz::loadPostPage("900001",
+        base::Json{{"ret", 1}, {"post_id", 900001}, {"uid", 20001}, {"user_name", "林小溪"},
+            {"subject", "西山环线"}, {"content", "全文 [img:6001]"}, {"kind_id", 101}, {"reply_num", 0},
+            {"list", base::Json::array()}},
+        true);
+    page = loaded.page;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "channels/public/applyModel.h"
 #include "uikit/controls/KrvUserPm.h"
 
+#include "FuzzPostPage.h"
 #include "FuzzQuiet.h"
 
 #include "base/Bundle.h"
@@ -22,26 +23,12 @@
 
 namespace {
 
-struct Loaded {
-    std::shared_ptr<PostViewController> page;
-    std::shared_ptr<ui::NavigationController> navigation;
-};
-
-Loaded& loaded()
+fuzz::LoadedPostPage& loaded()
 {
-    static Loaded state = [] {
-        // The page asks for its post at load: nothing may leave this machine, and nobody listens here.
-        base::Bundle::main().setServiceHost("127.0.0.1:9");
-        Loaded made;
-        made.page = std::make_shared<PostViewController>();
-        made.page->setPostID("900007");
-        made.page->opproveChannel = true;
-        made.navigation = std::make_shared<ui::NavigationController>(made.page);
-        made.page->view();
-        made.page->handlePostInfoReply(base::Json{{"ret", 1}, {"post_id", 900007}, {"subject", "申请认证"},
-            {"content", "三年带队经验"}, {"kind_id", 107}, {"k_status", 128}, {"auth_status", 0}});
-        return made;
-    }();
+    static fuzz::LoadedPostPage state = fuzz::loadPostPage("900007",
+        base::Json{{"ret", 1}, {"post_id", 900007}, {"subject", "申请认证"}, {"content", "三年带队经验"},
+            {"kind_id", 107}, {"k_status", 128}, {"auth_status", 0}},
+        false, [](PostViewController& page) { page.opproveChannel = true; });
     return state;
 }
 
@@ -58,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto reply = base::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!reply)
         return 0;
-    Loaded& state = loaded();
+    fuzz::LoadedPostPage& state = loaded();
     PostViewController& page = *state.page;
     const auto& button = page.postView()->prizeBtn();
     const bool accepted = base::intValue(*reply, "ret") != 0;

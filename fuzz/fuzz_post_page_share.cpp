@@ -4,6 +4,7 @@
 #include "postpage/PostViewController.h"
 #include "uikit/feedback/TRMTipLabel.h"
 
+#include "FuzzPostPage.h"
 #include "FuzzQuiet.h"
 
 #include "base/Bundle.h"
@@ -33,23 +34,11 @@ base::Json samplePost()
         {"kind_id", 101}, {"praise_num", 36}, {"reply_num", 2}, {"post_flag", 1}, {"list", replies}};
 }
 
-struct Loaded {
-    std::shared_ptr<ui::NavigationController> navigation;
-    std::shared_ptr<PostViewController> page;
-};
-
-Loaded& loaded()
+fuzz::LoadedPostPage& loaded()
 {
-    static Loaded made = [] {
-        // The page's own requests go to a closed loopback port; no answer is ever handled here.
-        base::Bundle::main().setServiceHost("127.0.0.1:9");
-        Loaded out;
-        out.page = std::make_shared<PostViewController>();
-        out.page->setPostID("900001");
-        out.navigation = std::make_shared<ui::NavigationController>(out.page);
+    static fuzz::LoadedPostPage made = [] {
+        auto out = fuzz::loadPostPage("900001", samplePost(), false);
         out.navigation->view()->setFrame({0, 0, 375, 667});
-        out.page->view();
-        out.page->handlePostInfoReply(samplePost());
         out.page->tableView()->layoutIfNeeded();
         // Off a window the table may make no rows: the share row's praise controls stand alone then.
         if (!out.page->prizeCountBtn)
@@ -77,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!parsed)
         return 0;
     const base::Json& reply = *parsed;
-    Loaded& state = loaded();
+    fuzz::LoadedPostPage& state = loaded();
     PostViewController& page = *state.page;
 
     // Praisers.

@@ -471,6 +471,8 @@ public:
     static const std::vector<std::string>& reportReasons();
     // "%@:%@" of a localised caption and the service's reason; a reply without one names the network.
     static std::string withReason(const std::string& caption, const std::string& msg);
+    // A service message, or the network text when it sent none.
+    static std::string orNetworkText(const std::string& msg);
     // The post was deleted here: the page sends no counters back.
     bool postDeleted = false;
     // Asks to confirm the deletion of the post.

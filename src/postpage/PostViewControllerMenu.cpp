@@ -279,8 +279,7 @@ std::string PostViewController::replyMsg(const base::Json& reply)
 {
     // A missing or null "msg" must not read as "(null)".
     const base::Json* msg = reply.is_object() ? base::find(reply, "msg") : nullptr;
-    const std::string text = msg && !msg->is_null() ? base::stringValue(*msg) : std::string();
-    return text.empty() ? localized("请检查网络连接") : text;
+    return orNetworkText(msg && !msg->is_null() ? base::stringValue(*msg) : std::string());
 }
 
 void PostViewController::setPostTop(const std::string& postId, int32_t flag)
@@ -359,7 +358,7 @@ void PostViewController::setRecommendPostTopWithType(int32_t type)
     }
     std::weak_ptr<PostViewController> weak = self();
     const base::Json parameters{{"post_id", postID_}, {"uid", BrintUtil::getUdidStr()}, {"type", type},
-        {"top_flag", 0}, {"sort_num", 0}, {"subject", *post->title}};
+        {"top_flag", 0}, {"sort_num", 0}, {"subject", post->title.value_or("")}};
     requestScope().add(
         NetRequest().urlStr(ApiUrl::getTopPostRecommend(), parameters, [weak, type](const base::Json& reply) {
             auto page = weak.lock();

@@ -58,7 +58,12 @@ const std::vector<std::string>& PostViewController::reportReasons()
 
 std::string PostViewController::withReason(const std::string& caption, const std::string& msg)
 {
-    return localized(caption) + ":" + (msg.empty() ? localized("请检查网络连接") : msg);
+    return localized(caption) + ":" + orNetworkText(msg);
+}
+
+std::string PostViewController::orNetworkText(const std::string& msg)
+{
+    return msg.empty() ? localized("请检查网络连接") : msg;
 }
 
 // ---- Deleting ----

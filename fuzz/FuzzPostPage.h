@@ -1,0 +1,45 @@
+#pragma once
+
+#include "postpage/PostViewController.h"
+
+#include "base/Bundle.h"
+#include "base/Json.h"
+#include "ui/NavigationController.h"
+#include "ui/Window.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace fuzz {
+
+struct LoadedPostPage {
+    std::shared_ptr<ui::Window> window; // null off a window
+    std::shared_ptr<ui::NavigationController> navigation;
+    std::shared_ptr<PostViewController> page;
+};
+
+// A post page that has handled `postInfo`, at the root of its navigation stack, on a key window when
+// `onWindow`; `prepare` sets the page up first. The page's own requests go to a closed loopback port:
+// nothing leaves the machine and no answer is ever handled.
+inline LoadedPostPage loadPostPage(const std::string& postId, const base::Json& postInfo, bool onWindow,
+    const std::function<void(PostViewController&)>& prepare = {})
+{
+    base::Bundle::main().setServiceHost("127.0.0.1:9");
+    LoadedPostPage made;
+    made.page = std::make_shared<PostViewController>();
+    made.page->setPostID(postId);
+    if (prepare)
+        prepare(*made.page);
+    made.navigation = std::make_shared<ui::NavigationController>(made.page);
+    if (onWindow) {
+        made.window = std::make_shared<ui::Window>();
+        made.window->setRootViewController(made.navigation);
+        made.window->makeKeyAndVisible();
+    }
+    made.page->view();
+    made.page->handlePostInfoReply(postInfo);
+    return made;
+}
+
+} // namespace fuzz
