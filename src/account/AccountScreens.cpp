@@ -2,7 +2,7 @@
 
 #include "account/AccountFlow.h"
 #include "account/FindPwdViewController.h"
-#include "account/HNPNoLoginView.h"
+#include "account/public/HNPNoLoginView.h"
 #include "account/HNPSelectChangePhoneVc.h"
 #include "account/KRRetrievePassword.h"
 #include "account/KRSmsRegisterVC.h"

@@ -1,4 +1,4 @@
-#include "account/HNPNoLoginView.h"
+#include "account/public/HNPNoLoginView.h"
 
 #include "core/util/QLLocalizable.h"
 #include "ui/Factories.h"

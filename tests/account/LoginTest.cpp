@@ -1,7 +1,7 @@
 #include "AccountTestSupport.h"
 
 #include "account/AccountFlow.h"
-#include "account/HNPNoLoginView.h"
+#include "account/public/HNPNoLoginView.h"
 #include "account/LoginViewCell.h"
 #include "account/NewLoginContoller.h"
 #include "base/UserDefaults.h"

@@ -2,18 +2,88 @@
 
 #include "base/Json.h"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
-// The member's followed channels, read from the current identity's record.
+// The member's followed channels: the one way every screen reads and changes the followed-channel
+// record of the current identity, and keeps it in step with the service.
+//
+// Keeping in step: every follow, unfollow, pin and unpin marks the identity's record as holding an
+// unsent change (kept across launches). A list from the service (the download, or the followed page's
+// list) applies only while no change is unsent and nothing changed or was uploaded since it was asked
+// for, and only to the identity that asked; otherwise it is dropped and an upload is scheduled, so a
+// stale list never wipes out a follow the service has not heard of yet.
 class PindaoCacher {
 public:
     // The kind of every followed-channel item.
     static constexpr const char* kPindaoFocusKind = "drunmel_pd";
+    // Seconds between the first unsent change and its upload.
+    static constexpr double kUploadDelay = 30;
 
     // The record's "list", or nothing when there is no record.
     static std::optional<base::Json> getPindaoList();
     // Whether an item has this kind and an "id" whose text form is `kindID` (the number 12 and the
-    // text "12" both match "12").
+    // text "12" both match "12"). Runs for every row of every channel list: answered from memory.
     static bool isFocused(const std::string& kind, const std::string& kindID);
+    // An id that is not a text never matches.
+    static bool isFocused(const std::string& kind, const base::Json& kindID);
+    static bool isFocused(const std::string& kind, const char* kindID)
+    {
+        return isFocused(kind, std::string(kindID));
+    }
+
+    // Appends a five-key item; refused when the id's integer value is 0 or the channel is followed.
+    static bool focusPindao(const base::Json& name, const std::string& kind, const base::Json& kindID,
+        const base::Json& imgID, const std::optional<std::string>& desc);
+
+    // The optional values of the eleven-key item; absent ones take the record's defaults.
+    struct LongItem {
+        bool setTop = false;
+        std::optional<std::string> newPostDesc;
+        std::optional<base::Json> creatTime;
+        std::optional<base::Json> unread_cnt;
+        std::optional<base::Json> post_num;
+        std::optional<base::Json> newImageId;
+    };
+    // Writes an eleven-key item at the end, replacing the channel's first item when it is followed;
+    // refused when the id is absent (null) or its integer value is 0.
+    static bool focusPindao(const base::Json& name, const std::optional<std::string>& kind,
+        const base::Json& kindID, const base::Json& imgID, const std::optional<std::string>& desc,
+        const LongItem& more);
+
+    // Removes the first matching item; an id that is not a text removes nothing.
+    static bool unfocusPindao(const std::string& kind, const base::Json& kindId);
+    static bool unfocusPindao(const std::string& kind, const std::string& kindId);
+    static bool unfocusPindao(const std::string& kind, const char* kindId)
+    {
+        return unfocusPindao(kind, std::string(kindId));
+    }
+
+    // Counts a change and makes sure one upload runs kUploadDelay seconds after the first unsent one.
+    static void forceSaveToNetwork();
+    // Sends the whole record now.
+    static void uploadToNetwork();
+    // Whether the current identity's record holds a change the service has not acknowledged.
+    static bool hasUnsentChange();
+
+    // Asks the service for the member's list newer than `ver`; on a reply with a non-zero "ret" stores
+    // its "ver", takes its "list" (when allowed, see above) and calls `completed` with the reply.
+    using Completed = std::function<void(const base::Json& reply)>;
+    static void getPindaoListFromNetwork(long ver, Completed completed);
+
+    // Taken when a service list is asked for; the answer applies only with a ticket still good.
+    struct ListTicket {
+        std::string uid;
+        std::uint64_t generation = 0;
+    };
+    static ListTicket serviceListTicket();
+    // The followed page's list: replaces the record's followed-channel items by the service's (long
+    // form, reply order, id 0 skipped) in one write, when `ticket` is still good; otherwise drops the
+    // list, schedules an upload and returns false.
+    static bool applyServiceList(const ListTicket& ticket, const base::Json& list);
+
+    // Tests: forget the in-memory state (counter, timer, cached record) as a new launch would.
+    static void resetForTesting();
 };

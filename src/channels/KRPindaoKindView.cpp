@@ -1,0 +1,5 @@
+#include "channels/KRPindaoKindView.h"
+
+void KRPindaoKindView::reloadRightTable()
+{
+}
