@@ -76,14 +76,14 @@ TEST_F(SampleSharingTest, ShareAddressRewardAndChannelRecords)
     EXPECT_GE(base::intValue(reward, "point"), 1);
     EXPECT_GE(base::intValue(reward, "exp"), 1);
 
-    // A channel of the sample's posts answers as its posts show it; another gets the plain fixture.
+    // A channel of the sample's posts answers as its posts show it; an unknown one is refused.
     base::Json points = call("lbbs/bbs_info", {{"id", "106"}, {"uid", "20001"}});
     EXPECT_EQ(base::intValue(points, "ret"), 1);
     EXPECT_EQ(base::stringValue(points, "kind_id"), "106");
     EXPECT_EQ(base::stringValue(points, "kind_name"), "徒步攻略");
     EXPECT_EQ(base::intValue(points, "k_status"), 64);
     EXPECT_GE(std::stoi(base::stringValue(call("lbbs/bbs_info", {{"id", "101"}}), "theme_cnt")), 2);
-    EXPECT_EQ(base::stringValue(call("lbbs/bbs_info", {{"id", "9999"}}), "kind_id"), "44");
+    EXPECT_EQ(base::intValue(call("lbbs/bbs_info", {{"id", "9999"}}), "ret"), 0);
 }
 
 } // namespace

@@ -502,6 +502,16 @@ std::optional<base::Json> PostStore::channel(const std::string& channelId)
     return record;
 }
 
+std::optional<base::Json> PostStore::newestPost(const std::string& channelId)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    load();
+    for (const auto& stored : posts_)
+        if (base::stringValue(stored.record, "kind_id") == channelId)
+            return listRecord(stored);
+    return std::nullopt;
+}
+
 std::vector<base::Json> PostStore::channels()
 {
     std::vector<std::string> ids;

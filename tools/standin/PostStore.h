@@ -49,6 +49,8 @@ public:
     // A channel as its posts show it: "kind_id", "kind_name", "img_id", "k_status" and "theme_cnt";
     // nullopt when no post is in it.
     std::optional<base::Json> channel(const std::string& channelId);
+    // The newest post of a channel as the lists carry it; nullopt when no post is in it.
+    std::optional<base::Json> newestPost(const std::string& channelId);
     // Every channel that holds a post, as `channel` gives it, in the order of their newest posts.
     std::vector<base::Json> channels();
     // Forgets a post, its replies and acts; false when there is no such post.

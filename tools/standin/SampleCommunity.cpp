@@ -200,6 +200,9 @@ SampleCommunity::SampleCommunity(std::string folder, std::function<std::string()
     if (auto visitors = readFile(fs::path(folder_) / "visitors.json"))
         if (auto sample = base::parseJson(*visitors))
             visitors_.load(*sample);
+    if (auto channels = readFile(fs::path(folder_) / "channels.json"))
+        if (auto sample = base::parseJson(*channels))
+            channels_.load(*sample);
     std::map<std::string, long long> pmByMember;
     for (const auto& member : members_)
         pmByMember[base::stringValue(member.record, "phone_uid")] = member.pm;
@@ -229,6 +232,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         if (auto reply = moderateAnswer(request))
             return reply;
         if (auto reply = postAnswer(request))
+            return reply;
+        if (auto reply = channelAnswer(request))
             return reply;
         if (auto reply = sharingAnswer(request))
             return reply;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "standin/PostStore.h"
+#include "standin/SampleChannels.h"
 #include "standin/SampleVisitors.h"
 #include "standin/SampleWallet.h"
 #include "standin/StandinServer.h"
@@ -25,6 +26,8 @@ std::optional<std::string> readFile(const std::filesystem::path& path);
 //   paths/<path, "/" written "__">.json      reply body of another service's path ("wallet__user__info.json")
 //   files/<path>                             bytes served at that path, with ranges ("files/img/a.jpg");
 //                                            ".html" pages get "{{host}}" filled in like fixtures
+//   channels.json                            the categories, channels and followed channels
+//                                            (SampleChannels.h)
 //   members.json                             {"members": [...]}, each the record a login stores (no
 //                                            session) with its "password", permission "pm" and
 //                                            the "kind_ids" of the channels it manages;
@@ -78,9 +81,11 @@ private:
     // The member or device of the request's "s_id".
     Viewer viewerOf(const Request& request) const;
 
-    // Sharing a post, its praisers and its channel's record (SampleSharing.cpp); nullopt for another
-    // route.
+    // Sharing a post and its praisers (SampleSharing.cpp); nullopt for another route.
     std::optional<Reply> sharingAnswer(const Request& request);
+    // Categories, channel records, the member's permission and followed channels (SampleChannels.cpp);
+    // nullopt for another route.
+    std::optional<Reply> channelAnswer(const Request& request);
 
     // Accounts (SampleAccounts.cpp); nullopt for a route that is not an account's.
     std::optional<Reply> accountAnswer(const Request& request);
@@ -91,14 +96,13 @@ private:
     Reply registration(const base::Json& form);
     bool codeMatches(const std::string& phone, const std::string& code) const;
 
-    // The member's permission and the review of certification posts (SampleReview.cpp); nullopt for
-    // another route.
+    // The review of certification posts (SampleReview.cpp); nullopt for another route.
     std::optional<Reply> reviewAnswer(const Request& request);
     // What the member of a session may do: 0 creator, 1 super manager, 2 manager, -1 anyone else.
     struct Rights {
         bool member = false;
         long long pm = -1;
-        std::vector<std::string> kindIds; // the channels the member manages
+        std::vector<std::string> kindIds; // the channels the member manages (a creator: created)
         bool manages(const std::string& channel) const;
     };
     Rights rightsOf(const std::string& user) const;
@@ -119,6 +123,7 @@ private:
 
     SampleWallet wallet_;
     SampleVisitors visitors_;
+    SampleChannels channels_;
     std::string folder_;
     std::function<std::string()> hostPort_;
     mutable std::mutex mutex_;

@@ -1,4 +1,4 @@
-// The member's permission and the review of certification applications. Both go by the member whose
+// The member's rights and the review of certification applications. Both go by the member whose
 // session the request carries, never by the "uid" it names.
 
 #include "standin/SampleCommunity.h"
@@ -37,29 +37,22 @@ SampleCommunity::Rights SampleCommunity::rightsOf(const std::string& user) const
         rights.pm = candidate.pm;
         rights.kindIds = candidate.kindIds;
     }
+    // A creator manages the channels it created.
+    if (rights.pm == 0)
+        for (auto& id : channels_.createdBy(user))
+            if (std::find(rights.kindIds.begin(), rights.kindIds.end(), id) == rights.kindIds.end())
+                rights.kindIds.push_back(std::move(id));
     return rights;
 }
 
 std::optional<Reply> SampleCommunity::reviewAnswer(const Request& request)
 {
     const std::string route = request.route();
-    if (!request.api || (route != "c/user_pm" && route != "lbbs/auth_post"))
+    if (!request.api || route != "lbbs/auth_post")
         return std::nullopt;
 
-    const std::string user = sessionUser(request);
-    const Rights rights = rightsOf(user);
-    const long long pm = rights.pm;
-    const std::vector<std::string>& kindIds = rights.kindIds;
-    const bool member = rights.member;
-
-    if (route == "c/user_pm") {
-        base::Json kinds = base::Json::array();
-        for (const auto& kind : kindIds)
-            kinds.push_back({{"kind_id", kind}});
-        return Reply::json({{"ret", 1}, {"msg", "ok"}, {"uid", user}, {"pm", pm}, {"kind_ids", kinds}});
-    }
-
-    if (!member)
+    const Rights rights = rightsOf(sessionUser(request));
+    if (!rights.member)
         return Reply::json(refusal("请先登录"));
     const int status = base::intValue(base::Json(request.param("auth_status")));
     if (status != 1 && status != 2)

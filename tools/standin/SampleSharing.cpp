@@ -12,8 +12,6 @@
 //   "c/share_post"          the points and experience a share earns
 //   "lbbs/bbs_praise_topN"  who praised "support_id", from "index", at most "size" of them, with
 //                           when; "not_have" 1 past the last
-//   "lbbs/bbs_info"         the record of channel "id" as its posts show it, over the channel fixture;
-//                           a channel without posts gets the fixture alone
 
 namespace standin {
 
@@ -53,18 +51,6 @@ std::optional<Reply> SampleCommunity::sharingAnswer(const Request& request)
         if (list->empty() && count(request.param("index"), 0) > 0)
             return Reply::json({{"ret", 0}, {"not_have", 1}, {"msg", "没有更多了"}});
         return Reply::json({{"ret", 1}, {"list", std::move(*list)}});
-    }
-    if (action == "lbbs/bbs_info") {
-        auto channel = posts_->channel(request.param("id"));
-        if (!channel)
-            return std::nullopt;
-        base::Json body = fixture("actions", action).value_or(base::Json::object());
-        if (!body.is_object())
-            body = base::Json::object();
-        for (auto& [key, value] : channel->items())
-            body[key] = value;
-        body["ret"] = 1;
-        return Reply::json(body);
     }
     return std::nullopt;
 }

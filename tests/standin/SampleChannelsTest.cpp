@@ -1,0 +1,397 @@
+#include "StandinTestSupport.h"
+
+#include "base/Bundle.h"
+#include "base/Files.h"
+#include "base/Json.h"
+#include "base/JsonValue.h"
+#include "base/Text.h"
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace velmora::test {
+namespace {
+
+class SampleChannelsTest : public StandinTest {
+protected:
+    void SetUp() override
+    {
+        StandinTest::SetUp();
+        server().loadSample(sampleFolder());
+    }
+
+    static std::string sampleFolder() { return base::Bundle::main().folder() + "/sample"; }
+
+    static base::Json sample()
+    {
+        std::ifstream in(sampleFolder() + "/channels.json");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return base::parseJson(text).value_or(base::Json());
+    }
+
+    // A form POST, as the client sends its actions.
+    base::Json call(const std::string& action, const std::vector<std::pair<std::string, std::string>>& fields)
+    {
+        std::string form;
+        for (const auto& [key, value] : fields)
+            form += (form.empty() ? "" : "&") + key + "=" + base::percentEncode(value);
+        auto reply = client().Post("/10001?action=" + action, form, "application/x-www-form-urlencoded");
+        if (!reply)
+            return nullptr;
+        return base::parseJson(reply->body).value_or(base::Json());
+    }
+
+    // The same fields in the query of a GET.
+    base::Json get(const std::string& action, const std::vector<std::pair<std::string, std::string>>& fields)
+    {
+        std::string target = "/10001?action=" + action;
+        for (const auto& [key, value] : fields)
+            target += "&" + key + "=" + base::percentEncode(value);
+        auto reply = client().Get(target);
+        if (!reply)
+            return nullptr;
+        return base::parseJson(reply->body).value_or(base::Json());
+    }
+
+    std::string sessionOf(const std::string& uid)
+    {
+        return call("comm/get_udid_session", {{"udid", uid}, {"safe_md5", "sample-safe-" + uid}})
+            .value("session_id", "");
+    }
+
+    base::Json page(const std::string& classId, const std::string& begin, const std::string& plen)
+    {
+        return get("lbbs/new_class_api",
+            {{"op", "class_kinds"}, {"class_id", classId}, {"begin", begin}, {"plen", plen}});
+    }
+
+    static std::vector<std::string> ids(const base::Json& reply, const char* key = "kind_id")
+    {
+        std::vector<std::string> ids;
+        for (const auto& item : reply.value("list", base::Json::array()))
+            ids.push_back(base::stringValue(item, key));
+        return ids;
+    }
+
+    // The followed record a member's download gets, parsed; null without one.
+    base::Json downloaded(const std::string& session, const std::string& uid, const std::string& ver = "0")
+    {
+        base::Json reply = get("pindao/user_pindaolist", {{"s_id", session}, {"uid", uid}, {"ver", ver}});
+        if (!base::has(reply, "list"))
+            return nullptr;
+        return base::parseJson(base::stringValue(reply, "list")).value_or(base::Json());
+    }
+
+    long long versionOf(const std::string& session, const std::string& uid)
+    {
+        return base::longLongValue(
+            get("pindao/user_pindaolist", {{"s_id", session}, {"uid", uid}, {"ver", "0"}}), "ver");
+    }
+};
+
+TEST_F(SampleChannelsTest, TheSampleCoversEveryKindAndMatchesWhatThePostsSay)
+{
+    const base::Json file = sample();
+    const base::Json& channels = file["channels"];
+    ASSERT_GE(channels.size(), 30u);
+    std::set<long long> kinds;
+    std::set<std::string> classes;
+    for (const auto& category : file["classes"])
+        classes.insert(base::stringValue(category, "class_id"));
+    for (const auto& channel : channels) {
+        SCOPED_TRACE(channel.dump());
+        kinds.insert(base::longLongValue(channel, "k_status"));
+        EXPECT_TRUE(classes.count(base::stringValue(channel, "class_id")));
+        // Every channel's picture is one the stand-in serves from the sample.
+        EXPECT_TRUE(std::filesystem::exists(
+            sampleFolder() + "/images/" + base::stringValue(channel, "img_id") + ".png"));
+        EXPECT_FALSE(base::stringOr(channel, "desc", "").empty());
+    }
+    EXPECT_EQ(kinds, (std::set<long long>{0, 1, 2, 3, 4, 8, 16, 32, 64, 128, 256}));
+
+    // The channels of the sample's posts keep the name and picture their posts show.
+    const base::Json posts = call("lbbs/new_posts_action2", {{"begin", "0"}, {"plen", "50"}});
+    ASSERT_GE(posts.value("list", base::Json::array()).size(), 8u);
+    std::set<std::string> seen;
+    for (const auto& post : posts["list"]) {
+        const std::string id = base::stringValue(post, "kind_id");
+        SCOPED_TRACE(id);
+        seen.insert(id);
+        const base::Json info = get("lbbs/bbs_info", {{"id", id}});
+        EXPECT_EQ(base::intValue(info, "ret"), 1);
+        EXPECT_EQ(base::stringValue(info, "kind"), base::stringValue(post, "bbs_kind"));
+        EXPECT_EQ(base::stringValue(info, "kind_name"), base::stringValue(post, "bbs_kind"));
+        EXPECT_EQ(base::stringValue(info, "img_id"), base::stringValue(post, "kind_img_id"));
+    }
+    EXPECT_GE(seen.size(), 4u);
+    // And the kind their post pages show.
+    for (const auto& [id, kind] : std::vector<std::pair<std::string, int>>{
+             {"101", 1}, {"102", 1}, {"103", 4}, {"104", 1}, {"105", 32}, {"106", 64}, {"107", 128}})
+        EXPECT_EQ(base::intValue(get("lbbs/bbs_info", {{"id", id}}), "k_status"), kind) << id;
+}
+
+TEST_F(SampleChannelsTest, CategoriesPageTheirChannelsAndSayWhenThereAreNoMore)
+{
+    const base::Json categories
+        = get("lbbs/new_class_api", {{"op", "class_list"}, {"app_kind", "tolvex_10001"}});
+    EXPECT_EQ(base::intValue(categories, "ret"), 1);
+    ASSERT_EQ(ids(categories, "class_id"), (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(base::stringValue(categories["list"][0], "class_name"), "户外运动");
+
+    // Page by page, the category's channels come once each, in order, with the record's keys.
+    std::vector<std::string> all;
+    for (int begin = 0;; begin += 3) {
+        const base::Json reply = page("1", std::to_string(begin), "3");
+        ASSERT_EQ(base::intValue(reply, "ret"), 1) << begin;
+        const auto some = ids(reply);
+        all.insert(all.end(), some.begin(), some.end());
+        for (const auto& channel : reply["list"]) {
+            EXPECT_EQ(base::stringValue(channel, "class_name"), "户外运动");
+            for (const char* key : {"id", "kind", "img_id", "desc", "user_num", "post_num", "cur_post_num",
+                     "reply_num", "create_time", "uid", "k_status", "kind_auth", "class_id"})
+                EXPECT_TRUE(base::has(channel, key)) << key;
+        }
+        if (base::intValue(reply, "not_have") == 1)
+            break;
+        ASSERT_EQ(some.size(), 3u);
+    }
+    EXPECT_EQ(all, (std::vector<std::string>{"101", "44", "106", "107", "3101", "201", "202", "203"}));
+    const base::Json past = page("1", "8", "3");
+    EXPECT_EQ(base::intValue(past, "ret"), 0);
+    EXPECT_EQ(base::intValue(past, "not_have"), 1);
+
+    // What a hostile or careless client sends.
+    struct Case {
+        std::string classId, begin, plen;
+        int ret;
+        size_t size;
+        std::string first;
+    };
+    const std::vector<Case> cases = {
+        {"1", "abc", "10", 1, 8, "101"}, // not a number: from the start
+        {"1", "-3", "10", 1, 8, "101"},
+        {"1", "2", "x", 1, 6, "106"}, // page size not a number: ten
+        {"1", "0", "0", 1, 8, "101"},
+        {"1", "99999999999999999999999", "10", 0, 0, ""}, // past every channel
+        {"1", "0", "99999999999", 1, 8, "101"},
+        {"", "0", "100", 1, 36, "101"}, // no category: every channel, fifty at most
+        {"", "0", "", 1, 10, "101"},
+        {"99", "0", "10", 0, 0, ""},
+        {"1 OR 1=1", "0", "10", 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.classId + "|" + c.begin + "|" + c.plen);
+        const base::Json reply = page(c.classId, c.begin, c.plen);
+        EXPECT_EQ(base::intValue(reply, "ret"), c.ret);
+        EXPECT_EQ(ids(reply).size(), c.size);
+        if (!c.first.empty()) {
+            EXPECT_EQ(ids(reply).at(0), c.first);
+        }
+    }
+    EXPECT_EQ(base::intValue(get("lbbs/new_class_api", {{"op", "drop"}}), "ret"), 0);
+}
+
+TEST_F(SampleChannelsTest, ChannelRecordsCountTheirPostsAndAnUnknownChannelIsRefused)
+{
+    const base::Json hiking = get("lbbs/bbs_info", {{"id", "101"}, {"uid", "20001"}});
+    EXPECT_EQ(base::intValue(hiking, "ret"), 1);
+    EXPECT_EQ(base::stringValue(hiking, "kind"), "山间徒步");
+    // Its topics are the sample's posts in it.
+    const base::Json posts = call("lbbs/new_bbs_posts2", {{"id", "101"}, {"begin", "0"}, {"plen", "100"}});
+    EXPECT_EQ(base::stringValue(hiking, "theme_cnt"), std::to_string(posts["list"].size()));
+    EXPECT_GE(posts["list"].size(), 2u);
+    EXPECT_EQ(base::intValue(hiking, "k_status"), 1);
+    EXPECT_EQ(hiking["fansList"].size(), 3u);
+
+    // A channel without posts counts the topics its record gives.
+    const base::Json events = get("lbbs/bbs_info", {{"id", "219"}});
+    EXPECT_EQ(base::intValue(events, "k_status"), 8);
+    EXPECT_EQ(base::stringValue(events, "theme_cnt"), base::stringValue(events, "post_num"));
+    EXPECT_EQ(base::stringValue(events, "today_num"), base::stringValue(events, "cur_post_num"));
+
+    for (const char* id : {"9999", "", "0", "abc", "101 "}) {
+        SCOPED_TRACE(id);
+        const base::Json unknown = get("lbbs/bbs_info", {{"id", id}});
+        EXPECT_EQ(base::intValue(unknown, "ret"), 0);
+        EXPECT_FALSE(base::stringOr(unknown, "msg", "").empty());
+    }
+}
+
+TEST_F(SampleChannelsTest, AChannelOnlyThePostsKnowAnswersAsThePostsSay)
+{
+    const std::string folder = base::tmpFolder() + "/channels-sample";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder + "/posts");
+    std::ofstream(folder + "/posts/51.json") << base::Json{
+        {"post", {{"post_id", 51}, {"uid", 300}, {"subject", "题"}, {"kind_id", 7}, {"bbs_kind", "七号"}}},
+        {"page", {{"k_status", 2}}}}.dump();
+    std::ofstream(folder + "/channels.json") << R"({"channels": [{"id": 8, "kind": "八号", "k_status": 4}]})";
+    server().loadSample(folder);
+
+    const base::Json seven = get("lbbs/bbs_info", {{"id", "7"}});
+    EXPECT_EQ(base::intValue(seven, "ret"), 1);
+    EXPECT_EQ(base::stringValue(seven, "kind_name"), "七号");
+    EXPECT_EQ(base::intValue(seven, "k_status"), 2);
+    EXPECT_EQ(base::stringValue(seven, "theme_cnt"), "1");
+    const base::Json eight = get("lbbs/bbs_info", {{"id", "8"}});
+    EXPECT_EQ(base::stringValue(eight, "kind"), "八号");
+    EXPECT_EQ(base::stringValue(eight, "theme_cnt"), "0");
+    // A sample without categories has none to list, and no channel of a category.
+    EXPECT_TRUE(get("lbbs/new_class_api", {{"op", "class_list"}})["list"].empty());
+    EXPECT_EQ(base::intValue(page("1", "0", "10"), "ret"), 0);
+}
+
+TEST_F(SampleChannelsTest, EachMembersPermissionGoesByItsSessionNotTheUidItNames)
+{
+    struct Case {
+        std::string member; // "" for a request without a session
+        long long pm;
+        std::vector<std::string> kinds;
+    };
+    const std::vector<Case> cases = {
+        {"20001", 1, {}},
+        {"20002", -1, {}},
+        {"20003", 2, {"107"}},
+        {"20004", 0, {"44", "201", "205", "104", "207", "216", "226", "219"}}, // the channels it created
+        {"", -1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member);
+        const std::string session = c.member.empty() ? std::string() : sessionOf(c.member);
+        const base::Json reply = get("c/user_pm", {{"s_id", session}, {"uid", "20001"}});
+        EXPECT_EQ(base::intValue(reply, "ret"), 1);
+        EXPECT_EQ(base::longLongValue(reply, "pm"), c.pm);
+        std::vector<std::string> kinds;
+        for (const auto& kind : reply.value("kind_ids", base::Json::array()))
+            kinds.push_back(base::stringValue(kind, "kind_id"));
+        EXPECT_EQ(kinds, c.kinds);
+    }
+}
+
+TEST_F(SampleChannelsTest, AFollowedRecordSavedComesBackOnlyToAnOlderVersion)
+{
+    const std::string session = sessionOf("20001");
+    // The sample's member follows six channels, one pinned.
+    const base::Json first = downloaded(session, "20001");
+    ASSERT_TRUE(first.is_object());
+    ASSERT_EQ(first["list"].size(), 6u);
+    int pinned = 0;
+    for (const auto& item : first["list"])
+        pinned += base::intValue(item, "top_pindao");
+    EXPECT_EQ(pinned, 1);
+    const long long version = versionOf(session, "20001");
+    EXPECT_GT(version, 0);
+    EXPECT_TRUE(downloaded(session, "20001", std::to_string(version)).is_null());
+
+    // The upload: a form POST of the whole record as JSON text.
+    base::Json record = first;
+    record["list"].erase(record["list"].begin());
+    record["list"].push_back(
+        {{"id", 215}, {"kind", "drunmel_pd"}, {"title", "读书会"}, {"img_id", 8018}, {"desc", ""}});
+    const base::Json saved
+        = call("pindao/save_user_pindaolist", {{"s_id", session}, {"uid", "20001"}, {"list", record.dump()}});
+    EXPECT_EQ(base::intValue(saved, "ret"), 1);
+    EXPECT_EQ(versionOf(session, "20001"), version + 1);
+    EXPECT_EQ(downloaded(session, "20001", std::to_string(version)), record);
+    EXPECT_TRUE(downloaded(session, "20001", std::to_string(version + 1)).is_null());
+    // A version the client cannot have had, or none that reads, gets the record again.
+    EXPECT_TRUE(downloaded(session, "20001", "-1").is_object());
+    EXPECT_TRUE(downloaded(session, "20001", "x").is_object());
+
+    // The follow guide's GET sends the bare list; it is kept as a record the device can upload again.
+    const base::Json guide = get(
+        "pindao/save_user_pindaolist", {{"s_id", session}, {"uid", "20001"}, {"list", R"({"list":[]})"}});
+    EXPECT_EQ(base::intValue(guide, "ret"), 1);
+    EXPECT_EQ(downloaded(session, "20001"), (base::Json{{"ret", "1"}, {"list", base::Json::array()}}));
+
+    // A member who never saved has version 0 and no record to send.
+    const std::string other = sessionOf("20002");
+    EXPECT_EQ(versionOf(other, "20002"), 0);
+    EXPECT_TRUE(downloaded(other, "20002").is_null());
+    EXPECT_TRUE(get("lbbs/follow_kind_list", {{"s_id", other}, {"uid", "20002"}})["list"].empty());
+}
+
+TEST_F(SampleChannelsTest, OnlyTheSessionsMemberReadsOrWritesItsFollowedChannels)
+{
+    const std::string owner = sessionOf("20001");
+    const std::string other = sessionOf("20002");
+    const long long version = versionOf(owner, "20001");
+    const std::string list = R"({"ret":"1","list":[]})";
+
+    struct Case {
+        const char* why;
+        std::vector<std::pair<std::string, std::string>> fields;
+    };
+    const std::vector<Case> refused = {
+        {"no uid", {{"s_id", owner}, {"list", list}}},
+        {"no session", {{"uid", "20001"}, {"list", list}}},
+        {"another member's session", {{"s_id", other}, {"uid", "20001"}, {"list", list}}},
+        {"a session that was never issued", {{"s_id", "forged"}, {"uid", "20001"}, {"list", list}}},
+        {"no list", {{"s_id", owner}, {"uid", "20001"}}},
+        {"not JSON", {{"s_id", owner}, {"uid", "20001"}, {"list", "{\"list\":["}}},
+        {"a bare array", {{"s_id", owner}, {"uid", "20001"}, {"list", "[]"}}},
+        {"a list that is not an array", {{"s_id", owner}, {"uid", "20001"}, {"list", R"({"list":{}})"}}},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.why);
+        const base::Json reply = call("pindao/save_user_pindaolist", c.fields);
+        EXPECT_EQ(base::intValue(reply, "ret"), 0);
+        EXPECT_FALSE(base::stringOr(reply, "msg", "").empty());
+    }
+    EXPECT_EQ(versionOf(owner, "20001"), version) << "nothing was stored";
+
+    for (const char* action : {"pindao/user_pindaolist", "lbbs/follow_kind_list"}) {
+        SCOPED_TRACE(action);
+        const base::Json reply = get(action, {{"s_id", other}, {"uid", "20001"}, {"ver", "0"}});
+        EXPECT_EQ(base::intValue(reply, "ret"), 0);
+        EXPECT_FALSE(base::has(reply, "list"));
+        EXPECT_EQ(base::intValue(get(action, {{"s_id", owner}}), "ret"), 0);
+    }
+}
+
+TEST_F(SampleChannelsTest, TheFollowedListGivesTheRowsOfTheRecordAsTheChannelsStandNow)
+{
+    const std::string session = sessionOf("20001");
+    base::Json record = downloaded(session, "20001");
+    ASSERT_TRUE(record.is_object());
+    // Items the page must leave out, and a channel the sample does not know.
+    record["list"].push_back({{"id", 0}, {"kind", "drunmel_pd"}, {"title", "零"}, {"img_id", 1}});
+    record["list"].push_back({{"id", 105}, {"kind", "other"}, {"title", "别的"}, {"img_id", 1}});
+    record["list"].push_back({{"id", "990"}, {"kind", "drunmel_pd"}, {"title", "旧频道"}, {"img_id", 4711},
+        {"desc", "已经不在了"}, {"top_pindao", "0"}, {"create_time", 1700000000}});
+    ASSERT_EQ(base::intValue(call("pindao/save_user_pindaolist",
+                                 {{"s_id", session}, {"uid", "20001"}, {"list", record.dump()}}),
+                  "ret"),
+        1);
+
+    const base::Json reply = get("lbbs/follow_kind_list", {{"s_id", session}, {"uid", "20001"}});
+    EXPECT_EQ(base::intValue(reply, "ret"), 1);
+    EXPECT_EQ(ids(reply, "id"), (std::vector<std::string>{"101", "102", "103", "104", "204", "219", "990"}));
+    for (const auto& row : reply["list"])
+        for (const char* key : {"id", "title", "img_id", "desc", "top_pindao", "create_time", "unread_cnt",
+                 "post_num", "cur_post_num", "uid", "post_id"})
+            EXPECT_TRUE(row.contains(key)) << key << " in " << row.dump();
+
+    const base::Json hiking = reply["list"][0];
+    EXPECT_EQ(base::intValue(hiking, "top_pindao"), 1);
+    EXPECT_EQ(base::stringValue(hiking, "title"), "山间徒步");
+    EXPECT_EQ(base::stringValue(hiking, "img_id"), "7001");
+    // Its latest activity is its newest post.
+    EXPECT_EQ(base::stringValue(hiking, "post_id"), "880100");
+    EXPECT_EQ(base::stringValue(hiking, "desc"), "周末去了趟西山，秋天的颜色太好看了");
+    EXPECT_EQ(base::longLongValue(hiking, "create_time"), 1797226774);
+    EXPECT_EQ(base::stringValue(hiking, "uid"), "20001");
+
+    const base::Json gone = reply["list"][6];
+    EXPECT_EQ(base::intValue(gone, "top_pindao"), 0);
+    EXPECT_EQ(base::stringValue(gone, "title"), "旧频道");
+    EXPECT_EQ(base::stringValue(gone, "desc"), "已经不在了");
+    EXPECT_EQ(base::longLongValue(gone, "create_time"), 1700000000);
+    EXPECT_EQ(base::stringValue(gone, "post_id"), "");
+}
+
+} // namespace
+} // namespace velmora::test

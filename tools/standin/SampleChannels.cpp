@@ -1,0 +1,249 @@
+#include "standin/SampleChannels.h"
+
+#include "base/JsonValue.h"
+#include "base/Log.h"
+#include "standin/SampleCommunity.h"
+
+#include <algorithm>
+
+// The channel actions:
+//   "lbbs/new_class_api"          "op" "class_list": the categories; "op" "class_kinds": the channels
+//                                 of "class_id" from "begin", "plen" of them, "not_have" 1 on the
+//                                 last page and past it
+//   "lbbs/bbs_info"               the record of channel "id", its topic count from the posts
+//   "c/user_pm"                   the permission of the session's member: "pm" and "kind_ids"
+//   "pindao/save_user_pindaolist" stores the followed-channel record "list" (JSON text) of "uid"
+//   "pindao/user_pindaolist"      the version of that record, and its text when "ver" is older
+//   "lbbs/follow_kind_list"       the followed channels as the followed page's rows
+// The followed-channel actions serve only the member whose session the request carries.
+
+namespace standin {
+
+namespace {
+
+const char* const kFollowedKind = "drunmel_pd";
+constexpr long long kPageSize = 10;
+constexpr long long kLongestPage = 50;
+constexpr long long kFurthest = 1000000000;
+
+base::Json refusal(const std::string& message)
+{
+    return {{"ret", 0}, {"msg", message}};
+}
+
+// A count parameter: its decimal digits (saturating), else `fallback` (missing, signed, not a number).
+long long countParam(const std::string& text, long long fallback)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return fallback;
+    long long value = 0;
+    for (char digit : text) {
+        value = value * 10 + (digit - '0');
+        if (value >= kFurthest)
+            return kFurthest;
+    }
+    return value;
+}
+
+base::Json page(const std::vector<base::Json>& all, long long begin, long long length)
+{
+    const long long size = static_cast<long long>(all.size());
+    if (begin > 0 && begin >= size)
+        return {{"ret", 0}, {"not_have", 1}, {"msg", "没有更多了"}, {"list", base::Json::array()}};
+    base::Json list = base::Json::array();
+    for (long long i = begin; i < std::min(size, begin + length); ++i)
+        list.push_back(all[static_cast<size_t>(i)]);
+    base::Json body = {{"ret", 1}, {"msg", "ok"}, {"list", std::move(list)}};
+    if (begin + length >= size)
+        body["not_have"] = 1;
+    return body;
+}
+
+} // namespace
+
+void SampleChannels::load(const base::Json& sample)
+{
+    if (const base::Json* classes = base::find(sample, "classes"); classes && classes->is_array())
+        for (const auto& entry : *classes)
+            if (base::has(entry, "class_id"))
+                classes_.push_back({{"class_id", base::stringValue(entry, "class_id")},
+                    {"class_name", base::stringOr(entry, "class_name", "")}});
+    if (const base::Json* channels = base::find(sample, "channels"); channels && channels->is_array())
+        for (const auto& entry : *channels)
+            if (entry.is_object() && base::longLongValue(entry, "id") != 0)
+                channels_.push_back(entry);
+    if (const base::Json* followed = base::find(sample, "followed"); followed && followed->is_object())
+        for (const auto& [uid, entry] : followed->items())
+            if (const base::Json* record = base::find(entry, "record"); record && record->is_object())
+                followed_[uid] = {base::longLongValue(entry, "ver"), *record};
+}
+
+base::Json SampleChannels::classes() const
+{
+    return classes_;
+}
+
+std::optional<std::vector<base::Json>> SampleChannels::channelsOf(const std::string& classId) const
+{
+    const bool known = classId.empty()
+        || std::any_of(classes_.begin(), classes_.end(),
+            [&](const base::Json& entry) { return base::stringValue(entry, "class_id") == classId; });
+    if (!known)
+        return std::nullopt;
+    std::vector<base::Json> records;
+    for (const auto& stored : channels_)
+        if (classId.empty() || base::stringValue(stored, "class_id") == classId)
+            records.push_back(record(stored));
+    return records;
+}
+
+std::optional<base::Json> SampleChannels::channel(const std::string& id) const
+{
+    for (const auto& stored : channels_)
+        if (base::stringValue(stored, "id") == id)
+            return record(stored);
+    return std::nullopt;
+}
+
+std::vector<std::string> SampleChannels::createdBy(const std::string& uid) const
+{
+    std::vector<std::string> ids;
+    for (const auto& stored : channels_)
+        if (!uid.empty() && base::stringValue(stored, "uid") == uid)
+            ids.push_back(base::stringValue(stored, "id"));
+    return ids;
+}
+
+base::Json SampleChannels::record(const base::Json& stored) const
+{
+    base::Json record = stored;
+    record["kind_id"] = stored["id"];
+    record["kind_name"] = base::stringOr(stored, "kind", "");
+    record["today_num"] = base::stringOr(stored, "cur_post_num", "0");
+    const std::string classId = base::stringValue(stored, "class_id");
+    for (const auto& entry : classes_)
+        if (base::stringValue(entry, "class_id") == classId)
+            record["class_name"] = entry["class_name"];
+    return record;
+}
+
+SampleChannels::Followed SampleChannels::followed(const std::string& uid) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = followed_.find(uid);
+    return found == followed_.end() ? Followed{} : found->second;
+}
+
+long long SampleChannels::save(const std::string& uid, base::Json list)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    Followed& followed = followed_[uid];
+    // Stored with a "ret" whatever the sender wrote: the follow guide sends none, and a record
+    // without one could never be uploaded again by the device that downloads it.
+    followed.record = {{"ret", "1"}, {"list", std::move(list)}};
+    return ++followed.version;
+}
+
+std::optional<Reply> SampleCommunity::channelAnswer(const Request& request)
+{
+    const std::string route = request.route();
+    if (route == "lbbs/new_class_api") {
+        const std::string op = request.param("op");
+        if (op == "class_list")
+            return Reply::json({{"ret", 1}, {"msg", "ok"}, {"list", channels_.classes()}});
+        if (op != "class_kinds")
+            return Reply::json(refusal("不支持的操作"));
+        auto channels = channels_.channelsOf(request.param("class_id"));
+        if (!channels)
+            return Reply::json(refusal("分类不存在"));
+        long long length = countParam(request.param("plen"), kPageSize);
+        length = length < 1 ? kPageSize : std::min(length, kLongestPage);
+        return Reply::json(page(*channels, countParam(request.param("begin"), 0), length));
+    }
+    if (route == "lbbs/bbs_info") {
+        const std::string id = request.param("id");
+        auto fromPosts = posts_->channel(id);
+        auto body = channels_.channel(id);
+        if (!body && !fromPosts)
+            return Reply::json(refusal("频道不存在"));
+        if (!body)
+            body = std::move(fromPosts);
+        else if (fromPosts)
+            (*body)["theme_cnt"] = (*fromPosts)["theme_cnt"];
+        else
+            (*body)["theme_cnt"] = base::stringOr(*body, "post_num", "0");
+        (*body)["ret"] = 1;
+        (*body)["msg"] = "ok";
+        return Reply::json(*body);
+    }
+    if (route == "c/user_pm") {
+        // By the session, never by the "uid" the request names.
+        const std::string user = sessionUser(request);
+        const Rights rights = rightsOf(user);
+        base::Json kinds = base::Json::array();
+        for (const auto& kind : rights.kindIds)
+            kinds.push_back({{"kind_id", kind}});
+        return Reply::json(
+            {{"ret", 1}, {"msg", "ok"}, {"uid", user}, {"pm", rights.pm}, {"kind_ids", kinds}});
+    }
+    if (route != "pindao/save_user_pindaolist" && route != "pindao/user_pindaolist"
+        && route != "lbbs/follow_kind_list")
+        return std::nullopt;
+
+    // A member's followed channels are the member's own: "uid" must be the session's.
+    const std::string uid = request.param("uid");
+    if (uid.empty())
+        return Reply::json(refusal("缺少uid"));
+    if (uid != sessionUser(request))
+        return Reply::json(refusal("请先登录"));
+
+    if (route == "pindao/save_user_pindaolist") {
+        auto sent = base::parseJson(request.param("list"));
+        const base::Json* list = sent ? base::find(*sent, "list") : nullptr;
+        if (!list || !list->is_array())
+            return Reply::json(refusal("列表格式错误"));
+        const size_t count = list->size();
+        const long long version = channels_.save(uid, *list);
+        base::log(base::LogLevel::Info, "standin: saved the followed channels of ", uid, ": ", count,
+            " channels, version ", version);
+        return Reply::json({{"ret", 1}, {"msg", "ok"}});
+    }
+
+    const SampleChannels::Followed followed = channels_.followed(uid);
+    if (route == "pindao/user_pindaolist") {
+        base::Json body = {{"ret", 1}, {"msg", "ok"}, {"ver", followed.version}};
+        if (!followed.record.is_null() && countParam(request.param("ver"), 0) < followed.version)
+            body["list"] = followed.record.dump();
+        return Reply::json(body);
+    }
+
+    // The followed page's rows: the member's items as the channels and their posts stand now.
+    base::Json rows = base::Json::array();
+    const base::Json* items = base::find(followed.record, "list");
+    for (const auto& item : items && items->is_array() ? *items : base::Json::array()) {
+        const std::string id = base::stringValue(item, "id");
+        if (base::stringValue(item, "kind") != kFollowedKind || base::longLongValue(item, "id") == 0)
+            continue;
+        const base::Json channel = channels_.channel(id).value_or(base::Json::object());
+        const base::Json newest = posts_->newestPost(id).value_or(base::Json::object());
+        const std::string unread = base::stringOr(item, "unread_cnt", "");
+        rows.push_back({{"id", item["id"]},
+            {"title", base::stringOr(channel, "kind", base::stringOr(item, "title", ""))},
+            {"img_id",
+                base::has(channel, "img_id") ? channel["img_id"] : item.value("img_id", base::Json(0))},
+            {"desc",
+                base::stringOr(
+                    newest, "subject", base::stringOr(channel, "desc", base::stringOr(item, "desc", "")))},
+            {"top_pindao", base::boolValue(item, "top_pindao") ? 1 : 0},
+            {"create_time",
+                base::has(newest, "create_time") ? base::longLongValue(newest, "create_time")
+                                                 : base::longLongValue(item, "create_time")},
+            {"unread_cnt", unread.empty() ? "0" : unread},
+            {"post_num", base::stringOr(channel, "post_num", base::stringOr(item, "post_num", "0"))},
+            {"cur_post_num", base::stringOr(channel, "cur_post_num", "0")},
+            {"uid", base::stringOr(channel, "uid", "")}, {"post_id", base::stringOr(newest, "post_id", "")}});
+    }
+    return Reply::json({{"ret", 1}, {"msg", "ok"}, {"list", rows}});
+}
+
+} // namespace standin

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "base/Json.h"
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+// The sample community's channels and what each member follows, from channels.json:
+//   "classes":  [{"class_id", "class_name"}]       the categories, in the order the browser shows them
+//   "channels": [record]                            "id", "kind" (the name), "desc", "img_id",
+//                                                   "class_id", "k_status", "kind_auth", "uid" (the
+//                                                   creator), "user_num", "post_num", "cur_post_num",
+//                                                   "reply_num", "create_time", optional "fansList"
+//   "followed": {uid: {"ver", "record"}}            the followed-channel record a member starts with
+// A record goes out with "kind_id", "kind_name", "class_name" and "today_num" added, the names other
+// replies read. Followed records change as members save theirs and last as long as the stand-in.
+class SampleChannels {
+public:
+    void load(const base::Json& sample);
+
+    // [{"class_id", "class_name"}]
+    base::Json classes() const;
+    // The records of a category's channels ("" for every channel), in file order; nullopt for a
+    // category there is not.
+    std::optional<std::vector<base::Json>> channelsOf(const std::string& classId) const;
+    std::optional<base::Json> channel(const std::string& id) const;
+    // The ids of the channels `uid` created.
+    std::vector<std::string> createdBy(const std::string& uid) const;
+
+    struct Followed {
+        long long version = 0; // 0 before the member's first save
+        base::Json record; // {"ret", "list"}; null when the member has none
+    };
+    Followed followed(const std::string& uid) const;
+    // Replaces the member's record by {"ret": "1", "list": list} and returns its new version.
+    long long save(const std::string& uid, base::Json list);
+
+private:
+    base::Json record(const base::Json& stored) const;
+
+    base::Json classes_ = base::Json::array();
+    std::vector<base::Json> channels_;
+    mutable std::mutex mutex_; // guards followed_
+    std::map<std::string, Followed> followed_;
+};
+
+} // namespace standin
