@@ -1,9 +1,6 @@
 #include "channels/public/HNPCircleJumpTool.h"
 
 #include "core/app/ChannelKind.h"
-#include "core/net/ApiUrl.h"
-#include "core/net/KRVUrlCacher.h"
-#include "core/util/BrintUtil.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -13,19 +10,9 @@
 
 #include <optional>
 
-namespace {
-
-std::optional<base::Json> cachedRecord(const std::string& id)
-{
-    return KRVUrlCacher().queryByUrlStr(
-        ApiUrl::channelUrlStr() + "#uid:" + BrintUtil::getUdidStr() + "#id:" + id);
-}
-
-} // namespace
-
 long HNPCircleJumpTool::channelWithId(const std::string& id)
 {
-    std::optional<base::Json> record = cachedRecord(id);
+    std::optional<base::Json> record = cachedChannelRecord(id);
     return record ? base::intValue(*record, "k_status") : -1;
 }
 
@@ -49,21 +36,17 @@ void HNPCircleJumpTool::jumpWithId(const std::string& id, const std::shared_ptr<
 {
     if (!vc)
         return;
-    std::optional<base::Json> record = cachedRecord(id);
+    std::optional<base::Json> record = cachedChannelRecord(id);
     std::shared_ptr<ui::ViewController> screen;
     if (!record) {
         screen = ScreenRouter::shared().make(routes::kChannelLoader, {{"kind_id", id}});
     } else {
-        const long kStatus = base::intValue(*record, "k_status");
-        if (static_cast<unsigned long>(kStatus) >= 256) {
+        const ChannelHome home = channelHomeForKind(base::intValue(*record, "k_status"), ChannelOpener::Jump);
+        if (home.unknownKind) {
             kits::ProgressHUD::showErrorWithStatus("未知频道");
             return;
         }
-        const ChannelHome home = channelHomeForKind(kStatus);
-        base::Json parameters = home.parameters(id);
-        if (home.bit == 128 && !channelName.empty())
-            parameters["channel_name"] = channelName;
-        screen = ScreenRouter::shared().make(home.screen, parameters);
+        screen = ScreenRouter::shared().make(home.screen, home.parameters(id, channelName));
     }
     if (screen)
         vc->pushViewController(screen, true);

@@ -1,49 +1,92 @@
 #include "channels/HNPTempViewController.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/ChannelKind.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/net/NetRequest.h"
-#include "core/util/BrintUtil.h"
+#include "core/net/ReplyMessage.h"
+#include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
-#include "uikit/screens/FirstScreen.h"
-#include "web/KRHtmlToApp.h"
+#include "uikit/screens/ScreenRouter.h"
 
 #include "base/JsonValue.h"
+#include "kits/ProgressHUD.h"
 #include "ui/NavigationController.h"
 
 void HNPTempViewController::viewDidLoad()
 {
-    KRViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(1));
-    FirstScreen::showTitle(*this);
+    ui::ViewController::viewDidLoad();
+    view()->setBackgroundColor(ui::Color::rgb(239, 239, 239));
+    kits::ProgressHUD::show();
+    request();
+}
 
-    const KRAppSetting& settings = KRAppSetting::standardSetting();
-    const std::string uid = BrintUtil::getUdidStr();
-    base::Json parameters{{"uid", uid}, {"id", kindId_}, {"gps_lng", settings.longitudeStr()},
-        {"gps_lat", settings.latitudeStr()}};
-    const std::string key = ApiUrl::channelUrlStr() + "#uid:" + uid + "#id:" + kindId_;
-    requestScope().add(
-        NetRequest().urlStr(ApiUrl::channelUrlStr(), parameters, [this, key](const base::Json& reply) {
-            if (base::intValue(reply, "ret") == 0) {
-                Praise::hudShowTextOnly("频道加载失败", view());
-                return;
-            }
-            KRVUrlCacher().insertUrlStr(key, reply);
-            auto home = KRHtmlToApp::channelHome(reply, kindId_);
-            auto navigation = navigationController();
-            if (!home || !navigation)
-                return;
-            std::vector<std::shared_ptr<ui::ViewController>> stack = navigation->viewControllers();
-            for (auto& screen : stack) {
-                if (screen.get() == this)
-                    screen = home;
-            }
-            navigation->setViewControllers(stack, false);
-        }));
+void HNPTempViewController::viewWillAppear(bool animated)
+{
+    ui::ViewController::viewWillAppear(animated);
+    if (dismiss_)
+        closeIfRoot(false);
+    dismiss_ = true;
+}
+
+void HNPTempViewController::viewWillDisappear(bool animated)
+{
+    ui::ViewController::viewWillDisappear(animated);
+    kits::ProgressHUD::dismiss();
 }
 
 void HNPTempViewController::back()
 {
-    FirstScreen::leave(*this);
+    closeIfRoot(true);
+}
+
+void HNPTempViewController::closeIfRoot(bool animated)
+{
+    auto navigation = navigationController();
+    if (!navigation)
+        dismissViewController(animated);
+    else if (navigation->viewControllers().size() < 2)
+        navigation->dismissViewController(animated);
+}
+
+std::string HNPTempViewController::channelId() const
+{
+    return kindId_.empty() ? "0" : kindId_;
+}
+
+std::string HNPTempViewController::pindaoHomeUrlCacherStr() const
+{
+    return channelRecordKey(channelId());
+}
+
+void HNPTempViewController::request()
+{
+    // The key is taken now: the record belongs to the member who asked for it.
+    requestScope().add(NetRequest().urlStr(ApiUrl::channelUrlStr(), channelRecordParameters(channelId()),
+        [this, key = pindaoHomeUrlCacherStr()](const base::Json& reply) {
+            kits::ProgressHUD::dismiss();
+            if (base::intValue(reply, "ret") == 0) {
+                // Nothing to open: say why; the back control stays.
+                Praise::hudShowTextOnly(replyMessage(reply), view());
+                return;
+            }
+            KRVUrlCacher().insertUrlStr(key, reply);
+            PushByDict(reply);
+        }));
+}
+
+void HNPTempViewController::PushByDict(const base::Json& dict)
+{
+    const ChannelHome home = channelHomeForKind(base::intValue(dict, "k_status"), ChannelOpener::Loader);
+    if (home.unknownKind) {
+        kits::ProgressHUD::showErrorWithStatus("未知频道");
+        return;
+    }
+    auto navigation = navigationController();
+    auto screen = ScreenRouter::shared().make(home.screen, home.parameters(channelId()));
+    if (!navigation || !screen)
+        return;
+    if (!home.titleKey.empty())
+        screen->setTitle(QLLocalizable::localizedString(home.titleKey));
+    navigation->pushViewController(screen, home.animated);
 }

@@ -1,20 +1,42 @@
 #pragma once
 
-#include "uikit/screens/KRViewController.h"
+#include "ui/ViewController.h"
+
+#include "base/Json.h"
 
 #include <string>
 
-// The loader of a channel whose record is not cached yet: it fetches the record, caches it, and
-// replaces itself with the home screen that the record's kind selects.
-class HNPTempViewController : public KRViewController {
+// The loader of a channel whose record is not cached yet: a spinner while it fetches the record, which
+// it caches for the next opening; then it pushes the home screen the record's kind selects above
+// itself. When the member comes back to it as the root of a presented navigation stack it closes that
+// stack; pushed onto an existing stack it stays until the member goes back.
+class HNPTempViewController : public ui::ViewController {
 public:
     const std::string& kind_id() const { return kindId_; }
     void setKind_id(std::string value) { kindId_ = std::move(value); }
+    // Set at the end of the first appearance: a later appearance is a return from the channel home.
+    bool isDismissed() const { return dismiss_; }
+    void setDismiss(bool value) { dismiss_ = value; }
 
     void viewDidLoad() override;
-    // Pops this page, or closes it when it is the root of what was presented.
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // Action of the back button the link router installs: closes what was presented.
     void back();
+    // Pushes the home screen that the record's "k_status" selects; "未知频道" for an unknown kind.
+    void PushByDict(const base::Json& dict);
+    // The reply-cache key of the channel record.
+    std::string pindaoHomeUrlCacherStr() const;
+    // Sends the channel-record request.
+    void request();
 
 private:
+    // The channel id sent and cached under; an absent id is channel "0".
+    std::string channelId() const;
+    // Closes the presented stack the loader is the root of; leaves a pushed loader alone.
+    void closeIfRoot(bool animated);
+
     std::string kindId_;
+    bool dismiss_ = false;
 };

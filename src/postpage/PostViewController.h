@@ -471,8 +471,6 @@ public:
     static const std::vector<std::string>& reportReasons();
     // "%@:%@" of a localised caption and the service's reason; a reply without one names the network.
     static std::string withReason(const std::string& caption, const std::string& msg);
-    // A service message, or the network text when it sent none.
-    static std::string orNetworkText(const std::string& msg);
     // The post was deleted here: the page sends no counters back.
     bool postDeleted = false;
     // Asks to confirm the deletion of the post.
@@ -537,8 +535,6 @@ public:
     void managerViewShow(const KrvUserPm& userPm);
     // A chosen title of the more menu (the reply grid is told apart before).
     void menuTitleSelected(const std::string& title);
-    // A refusal's title: the reply's "msg", or the localised network text when it has none.
-    static std::string replyMsg(const base::Json& reply);
     void setPostTop(const std::string& postId, int32_t flag);
     void cancelPostTop(const std::string& postId, int32_t flag);
     // Sets or clears one flag; on success the page's names and comments state follow.

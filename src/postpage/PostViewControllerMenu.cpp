@@ -7,6 +7,7 @@
 #include "base/JsonValue.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
+#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/HudUtil.h"
 #include "core/util/QLLocalizable.h"
@@ -275,13 +276,6 @@ void PostViewController::menuTitleSelected(const std::string& title)
     }
 }
 
-std::string PostViewController::replyMsg(const base::Json& reply)
-{
-    // A missing or null "msg" must not read as "(null)".
-    const base::Json* msg = reply.is_object() ? base::find(reply, "msg") : nullptr;
-    return orNetworkText(msg && !msg->is_null() ? base::stringValue(*msg) : std::string());
-}
-
 void PostViewController::setPostTop(const std::string& postId, int32_t flag)
 {
     requestFlag(postId, flag, true);
@@ -302,7 +296,7 @@ void PostViewController::requestFlag(const std::string& postId, int32_t flag, bo
         if (!page)
             return;
         if (base::intValue(reply, "ret") < 1) {
-            BrintUtil::showMsg("", replyMsg(reply));
+            BrintUtil::showMsg("", replyMessage(reply));
             return;
         }
         // Set appends the names even when present; clear removes every copy.
@@ -331,7 +325,7 @@ void PostViewController::seHotCancel()
             if (!page)
                 return;
             if (base::intValue(reply, "ret") < 1) {
-                BrintUtil::showMsg(localized("失败"), replyMsg(reply));
+                BrintUtil::showMsg(localized("失败"), replyMessage(reply));
                 return;
             }
             if (page->post)
@@ -365,7 +359,7 @@ void PostViewController::setRecommendPostTopWithType(int32_t type)
             if (!page)
                 return;
             if (base::intValue(reply, "ret") == 0) {
-                BrintUtil::showMsg(localized("失败"), replyMsg(reply));
+                BrintUtil::showMsg(localized("失败"), replyMessage(reply));
                 return;
             }
             if (type == kSlideShow) {
@@ -391,7 +385,7 @@ void PostViewController::cannelRecommendPostTopWithType(int32_t type)
             if (!page)
                 return;
             if (base::intValue(reply, "ret") == 0) {
-                Praise::hudShowTextOnly(replyMsg(reply), page->view());
+                Praise::hudShowTextOnly(replyMessage(reply), page->view());
                 return;
             }
             if (type == kSlideShow) {
@@ -416,7 +410,7 @@ void PostViewController::handleHotPostTop(const std::string& postId, int32_t top
             if (!page)
                 return;
             if (base::intValue(reply, "ret") < 1) {
-                BrintUtil::showMsg("", replyMsg(reply));
+                BrintUtil::showMsg("", replyMessage(reply));
                 return;
             }
             if (page->post)

@@ -9,6 +9,7 @@
 
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
+#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
@@ -59,11 +60,6 @@ const std::vector<std::string>& PostViewController::reportReasons()
 std::string PostViewController::withReason(const std::string& caption, const std::string& msg)
 {
     return localized(caption) + ":" + orNetworkText(msg);
-}
-
-std::string PostViewController::orNetworkText(const std::string& msg)
-{
-    return msg.empty() ? localized("请检查网络连接") : msg;
 }
 
 // ---- Deleting ----
@@ -142,7 +138,7 @@ void PostViewController::handleChannelKindReply(const base::Json& reply)
 {
     pindaoArrM = channelsOfKindReply(reply);
     if (pindaoArrM.empty()) {
-        Praise::hudShowTextOnly(base::stringOr(reply, "msg", localized("请检查网络连接")), view());
+        Praise::hudShowTextOnly(replyMessage(reply), view());
         return;
     }
     auto sheet = PostMoreBtnView::initWithBtnModel(
@@ -202,9 +198,8 @@ void PostViewController::setupDoDur()
         [weak](const base::Json& reply) {
             kits::ProgressHUD::dismiss();
             if (auto page = weak.lock())
-                Praise::hudShowTextOnly(base::intValue(reply, "ret") != 0
-                        ? localized("设置成功")
-                        : base::stringOr(reply, "msg", localized("请检查网络连接")),
+                Praise::hudShowTextOnly(
+                    base::intValue(reply, "ret") != 0 ? localized("设置成功") : replyMessage(reply),
                     page->view());
         },
         [weak](const net::HttpError&) {

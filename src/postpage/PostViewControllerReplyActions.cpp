@@ -10,6 +10,7 @@
 
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
+#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
@@ -226,7 +227,7 @@ void PostViewController::praiseBtnClicked(ui::Button& button, long row)
         if (!page)
             return;
         if (!success) {
-            Praise::hudShowTextOnly(msg.empty() ? localized("请检查网络连接") : msg, page->view());
+            Praise::hudShowTextOnly(orNetworkText(msg), page->view());
             return;
         }
         auto button = weakButton.lock();

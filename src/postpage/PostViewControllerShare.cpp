@@ -12,6 +12,7 @@
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
 #include "base/Text.h"
+#include "core/app/ChannelKind.h"
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVUrlCacher.h"
@@ -141,7 +142,7 @@ void PostViewController::cachePindaoKind()
         return;
     const std::string uid = BrintUtil::getUdidStr();
     const long channelId = post->pindaoID;
-    const std::string key = ApiUrl::channelUrlStr() + "#uid:" + uid + "#id:" + std::to_string(channelId);
+    const std::string key = channelRecordKey(std::to_string(channelId));
     const KRAppSetting& setting = KRAppSetting::standardSetting();
     const base::Json parameters{{"uid", uid}, {"id", channelId}, {"gps_lng", setting.longitudeStr()},
         {"gps_lat", setting.latitudeStr()}};

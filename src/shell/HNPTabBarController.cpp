@@ -199,11 +199,8 @@ void HNPTabBarController::addChannelTab(const std::string& pindaoID)
     }
 
     ++pendingChannels_;
-    const KRAppSetting& settings = KRAppSetting::standardSetting();
-    base::Json parameters{{"uid", BrintUtil::getUdidStr()}, {"id", pindaoID},
-        {"gps_lng", settings.longitudeStr()}, {"gps_lat", settings.latitudeStr()}};
-    requestScope().add(NetRequest().urlStr(
-        ApiUrl::channelUrlStr(), parameters, [this, key, pindaoID, slot](const base::Json& reply) {
+    requestScope().add(NetRequest().urlStr(ApiUrl::channelUrlStr(), channelRecordParameters(pindaoID),
+        [this, key, pindaoID, slot](const base::Json& reply) {
             if (base::intValue(reply, "ret") != 0) {
                 KRVUrlCacher().insertUrlStr(key, reply);
                 setUpXtabWithDic(reply, pindaoID, slot);
@@ -260,12 +257,8 @@ void HNPTabBarController::createButtons()
 std::shared_ptr<ui::ViewController> HNPTabBarController::channelHomeForKind(
     long kStatus, const std::string& pindaoID)
 {
-    const ChannelHome home = ::channelHomeForKind(kStatus);
-    base::Json parameters = home.parameters(pindaoID);
-    // As a tab the channel home has the message button where the back button would be.
-    if (home.bit != 4 && home.bit != 128)
-        parameters["show_left_msg_btn"] = true;
-    return ScreenRouter::shared().make(home.screen, parameters);
+    const ChannelHome home = ::channelHomeForKind(kStatus, ChannelOpener::Tab);
+    return ScreenRouter::shared().make(home.screen, home.parameters(pindaoID));
 }
 
 std::optional<HNPTabBarController::TabIcons> HNPTabBarController::iconsForTab(const VuoTabsModel& tab)
@@ -327,7 +320,7 @@ HNPTabBarController::CustomTabTarget HNPTabBarController::customTabTarget(const 
 
 std::string HNPTabBarController::channelRecordKey(const std::string& pindaoID)
 {
-    return ApiUrl::channelUrlStr() + "#uid:" + BrintUtil::getUdidStr() + "#id:" + pindaoID;
+    return ::channelRecordKey(pindaoID);
 }
 
 std::shared_ptr<ui::ViewController> HNPTabBarController::squarePager()
@@ -342,8 +335,7 @@ std::shared_ptr<ui::ViewController> HNPTabBarController::squarePager()
     auto pager = std::make_shared<PXSlideSegmentController>(
         std::vector<std::shared_ptr<ui::ViewController>>{latest, hot, photos});
     pager->didLoadHook = [](PXSlideSegmentController& screen) {
-        HNPMsgLeftTopBtn::installOn(
-            screen, [](const auto& from) { NewLoginContoller::tologinWithVC(from); });
+        HNPMsgLeftTopBtn::installOn(screen, [](const auto& from) { NewLoginContoller::tologinWithVC(from); });
     };
     pager->willAppearHook
         = [](PXSlideSegmentController& screen) { HNPMsgLeftTopBtn::screenWillAppear(screen); };

@@ -315,8 +315,7 @@ void KRHtmlToApp::toPindaoVCWithPindaoId(long long pindaoId, const Screen& vc)
     if (!vc)
         return;
     const std::string id = std::to_string(pindaoId);
-    const std::string key = ApiUrl::channelUrlStr() + "#uid:" + BrintUtil::getUdidStr() + "#id:" + id;
-    std::optional<base::Json> record = KRVUrlCacher().queryByUrlStr(key);
+    std::optional<base::Json> record = cachedChannelRecord(id);
     if (!record) {
         presentRoute(routes::kChannelLoader, {{"kind_id", id}}, vc);
         return;
@@ -327,7 +326,7 @@ void KRHtmlToApp::toPindaoVCWithPindaoId(long long pindaoId, const Screen& vc)
 
 KRHtmlToApp::Screen KRHtmlToApp::channelHome(const base::Json& record, const std::string& pindaoId)
 {
-    const ChannelHome home = channelHomeForKind(base::intValue(record, "k_status"));
+    const ChannelHome home = channelHomeForKind(base::intValue(record, "k_status"), ChannelOpener::Link);
     auto screen = ScreenRouter::shared().make(home.screen, home.parameters(pindaoId));
     if (screen && home.hidesBottomBarWithBack) {
         screen->hidesBottomBarWhenPushed = true;

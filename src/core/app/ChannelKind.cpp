@@ -1,5 +1,10 @@
 #include "core/app/ChannelKind.h"
 
+#include "core/app/KRAppSetting.h"
+#include "core/net/ApiUrl.h"
+#include "core/net/KRVUrlCacher.h"
+#include "core/util/BrintUtil.h"
+
 ChannelHome channelHomeForKind(long kStatus)
 {
     ChannelHome home;
@@ -33,12 +38,53 @@ ChannelHome channelHomeForKind(long kStatus)
     return home;
 }
 
-base::Json ChannelHome::parameters(const std::string& kindId) const
+ChannelHome channelHomeForKind(long kStatus, ChannelOpener opener)
+{
+    ChannelHome home = channelHomeForKind(kStatus);
+    const bool bounded = opener == ChannelOpener::Jump || opener == ChannelOpener::Loader;
+    if (bounded && (kStatus < 0 || kStatus >= 256)) {
+        home.unknownKind = true;
+        home.screen.clear();
+    }
+    if (opener == ChannelOpener::Loader) {
+        home.animated = home.bit == 32 || home.bit == 64 || home.bit == 128;
+        if (home.bit == 2)
+            home.titleKey = "图片圈子";
+    }
+    if (opener == ChannelOpener::Tab) {
+        home.animated = false;
+        home.showLeftMsgBtn = home.bit != 4 && home.bit != 128;
+    }
+    return home;
+}
+
+base::Json ChannelHome::parameters(const std::string& kindId, const std::string& channelName) const
 {
     base::Json parameters{{"kind_id", kindId}};
     if (buyMoneyPost)
         parameters["buy_money_post"] = true;
     if (buyGiftPost)
         parameters["buy_gift_post"] = true;
+    if (showLeftMsgBtn)
+        parameters["show_left_msg_btn"] = true;
+    if (bit == 128 && !channelName.empty())
+        parameters["channel_name"] = channelName;
     return parameters;
+}
+
+std::string channelRecordKey(const std::string& channelId)
+{
+    return ApiUrl::channelUrlStr() + "#uid:" + BrintUtil::getUdidStr() + "#id:" + channelId;
+}
+
+std::optional<base::Json> cachedChannelRecord(const std::string& channelId)
+{
+    return KRVUrlCacher().queryByUrlStr(channelRecordKey(channelId));
+}
+
+base::Json channelRecordParameters(const std::string& channelId)
+{
+    const KRAppSetting& settings = KRAppSetting::standardSetting();
+    return {{"uid", BrintUtil::getUdidStr()}, {"id", channelId}, {"gps_lng", settings.longitudeStr()},
+        {"gps_lat", settings.latitudeStr()}};
 }

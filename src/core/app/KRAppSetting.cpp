@@ -1,5 +1,6 @@
 #include "core/app/KRAppSetting.h"
 
+#include "core/app/ChannelKind.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/net/NetRequest.h"
@@ -549,17 +550,13 @@ void KRAppSetting::prefetchChannelOfTabUrl(const std::string& url)
     if (channelId.empty())
         return;
 
-    const std::string uid = BrintUtil::getUdidStr();
-    const std::string key = ApiUrl::channelUrlStr() + "#uid:" + uid + "#id:" + channelId;
-    if (KRVUrlCacher().queryByUrlStr(key))
+    if (cachedChannelRecord(channelId))
         return;
-    const KRAppSetting& s = standardSetting();
-    base::Json parameters{
-        {"uid", uid}, {"id", channelId}, {"gps_lng", s.longitudeStr()}, {"gps_lat", s.latitudeStr()}};
-    NetRequest().urlStr(ApiUrl::channelUrlStr(), parameters, [key](const base::Json& reply) {
-        if (base::intValue(reply, "ret") != 0)
-            KRVUrlCacher().insertUrlStr(key, reply);
-        else
-            BrintUtil::showMsg("频道加载失败", "提示");
-    });
+    NetRequest().urlStr(ApiUrl::channelUrlStr(), channelRecordParameters(channelId),
+        [key = channelRecordKey(channelId)](const base::Json& reply) {
+            if (base::intValue(reply, "ret") != 0)
+                KRVUrlCacher().insertUrlStr(key, reply);
+            else
+                BrintUtil::showMsg("频道加载失败", "提示");
+        });
 }
