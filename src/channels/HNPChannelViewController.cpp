@@ -29,6 +29,7 @@
 #include "ui/AlertView.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
+#include "ui/Window.h"
 
 #include <cmath>
 
@@ -110,7 +111,6 @@ void HNPChannelViewController::setupScrollView()
 {
     scrollView_ = std::make_shared<ui::ScrollView>(view()->bounds());
     scrollView_->setBackgroundColor(kPageBackground);
-    scrollView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     scrollView_->setDelegate(self());
     scrollView_->pagingEnabled = true;
     scrollView_->bounces = false;
@@ -197,14 +197,23 @@ void HNPChannelViewController::viewDidLayoutSubviews()
     ui::ViewController::viewDidLayoutSubviews();
     if (!scrollView_)
         return;
-    // The pages follow the container's size; the shown page stays in place.
-    const ui::Size size = scrollView_->bounds().size;
+    // The pages lay themselves out for the whole screen, under the navigation and tab bars, so the
+    // container spans the window whatever space the bars leave this view.
+    ui::Rect frame = view()->bounds();
+    if (auto window = view()->window()) {
+        const ui::Rect shown = view()->convertRectTo(view()->bounds(), window.get());
+        frame = {0, -shown.minY(), frame.width(), window->bounds().height()};
+    }
+    if (!(scrollView_->frame() == frame))
+        scrollView_->setFrame(frame);
+    const ui::Size size = frame.size;
     scrollView_->setContentSize({2 * size.width, 0});
     const auto& pages = childViewControllers();
     for (std::size_t i = 0; i < pages.size(); ++i) {
         if (pages[i]->isViewLoaded())
             pages[i]->view()->setFrame({static_cast<double>(i) * size.width, 0, size.width, size.height});
     }
+    // The shown page stays in place.
     const double x = static_cast<double>(preIndex_) * size.width;
     if (scrollView_->contentOffset().x != x && !scrollView_->isDragging() && !scrollView_->isDecelerating())
         scrollView_->setContentOffset({x, scrollView_->contentOffset().y});
