@@ -13,6 +13,7 @@
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/HNPTitleButton.h"
 #include "uikit/screens/ScreenRouter.h"
+#include "web/KRVUIWebViewController.h"
 #include "web/Routes.h"
 
 #include "base/NotificationCenter.h"
@@ -352,6 +353,21 @@ TEST_F(ChannelTabTest, ScanningChecksTheCameraFirst)
         closeAlert("好的");
     }
     EXPECT_EQ(clickEvents(), std::vector<std::string>(4, "TO_SCAN"));
+}
+
+TEST_F(ChannelTabTest, AScannedTextIsShownFromTheTabOnceTheScannerHasLeft)
+{
+    logIn();
+    openTab();
+    kits::Camera::shared().setAuthorizationStatus(kits::Camera::AuthorizationStatus::Authorized);
+    ASSERT_TRUE(choose(kScan));
+    auto scanner = std::dynamic_pointer_cast<ScanViewController>(navigation->presentedViewController());
+    ASSERT_TRUE(scanner);
+    scanner->didReadCodes({"https://example.org/event"});
+    ui.settle();
+    auto browser = std::dynamic_pointer_cast<KRVUIWebViewController>(navigation->presentedViewController());
+    ASSERT_TRUE(browser) << "the scanner is gone and the address opened in its place";
+    EXPECT_EQ(browser->webViewUrl(), "https://example.org/event");
 }
 
 } // namespace
