@@ -9,6 +9,7 @@
 #include "base/Log.h"
 #include "base/RunLoop.h"
 #include "core/net/NetRequest.h"
+#include "kits/Camera.h"
 #include "shell/AppDelegate.h"
 #include "shell/HNPTabBarController.h"
 #include "shell/RootViewController.h"
@@ -46,6 +47,7 @@ struct Options {
     bool firstFrame = false;
     // The older tab bar as the window's root once the client has installed its own.
     bool olderTabs = false;
+    std::optional<kits::Camera::AuthorizationStatus> camera;
 };
 
 Options parseOptions(int argc, char** argv)
@@ -76,12 +78,23 @@ Options parseOptions(int argc, char** argv)
             options.push = value();
         else if (arg == "--tour")
             options.tour = value();
-        else if (arg == "--help" || arg == "-h") {
+        else if (arg == "--camera") {
+            const std::string name = value();
+            auto status = kits::Camera::statusNamed(name);
+            if (!status) {
+                std::cerr << "velmora: --camera takes not-asked, restricted, denied or authorised, not "
+                          << name << "\n";
+                std::exit(2);
+            }
+            options.camera = *status;
+        } else if (arg == "--help" || arg == "-h") {
             std::cout << "usage: velmora [--service HOST:PORT] [--headless] [--tour FILE] [--screenshots DIR]"
-                         " [--push FILE.json] [--demo] [--first-frame] [--older-tabs]\n"
+                         " [--push FILE.json] [--demo] [--first-frame] [--older-tabs]"
+                         " [--camera not-asked|restricted|denied|authorised]\n"
                          "Headless, a tour (the bundle's tour/default.json unless --tour says) writes"
                          " NN-name.png per screen to DIR; in the window --tour plays it slowly."
-                         " --older-tabs shows the older tab bar in place of the root tab bar.\n";
+                         " --older-tabs shows the older tab bar in place of the root tab bar."
+                         " --camera is the member's answer about the camera (not asked by default).\n";
             std::exit(0);
         } else {
             std::cerr << "velmora: unknown option " << arg << "\n";
@@ -161,6 +174,8 @@ int main(int argc, char** argv)
         ui::gtkWebEngineFactory({base::homeFolder() + "/Library/WebKit", base::cachesFolder() + "/WebKit"}));
 
     ClientStart::prepare();
+    if (options.camera)
+        kits::Camera::shared().setAuthorizationStatus(*options.camera);
     if (options.demo)
         ClientStart::startDemo();
     else

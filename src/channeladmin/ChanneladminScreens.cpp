@@ -1,5 +1,6 @@
 #include "channeladmin/ChanneladminScreens.h"
 
+#include "channeladmin/CreatChannelViewController.h"
 #include "channeladmin/CreatePindaoTableVC.h"
 #include "channeladmin/KRVOpprovePindaoTableVc.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -20,6 +21,8 @@ void registerScreens()
         channel->setChannelName(base::stringValue(parameters, "channel_name"));
         return channel;
     });
+    router.registerRoute(routes::kCreateChannelKinds,
+        [](const base::Json&) { return std::make_shared<CreatChannelViewController>(); });
     router.registerRoute(
         routes::kCreateChannel, [](const base::Json&) { return std::make_shared<CreatePindaoTableVC>(); });
 }

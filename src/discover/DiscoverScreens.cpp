@@ -1,5 +1,6 @@
 #include "discover/DiscoverScreens.h"
 
+#include "discover/HNPSearchViewController.h"
 #include "discover/KRVMyFeedTableVC.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
@@ -12,7 +13,10 @@ namespace discover {
 
 void registerScreens()
 {
-    ScreenRouter::shared().registerRoute(routes::kFeed, [](const base::Json& parameters) {
+    auto& router = ScreenRouter::shared();
+    router.registerRoute(
+        routes::kSearch, [](const base::Json&) { return std::make_shared<HNPSearchViewController>(); });
+    router.registerRoute(routes::kFeed, [](const base::Json& parameters) {
         auto feed = std::make_shared<KRVMyFeedTableVC>();
         feed->setAnyFeedStr(base::stringValue(parameters, "any_feed_str"));
         return feed;

@@ -1,4 +1,4 @@
-#include "messaging/HNPMsgLeftTopBtn.h"
+#include "messaging/public/HNPMsgLeftTopBtn.h"
 
 #include "base/Log.h"
 #include "core/util/BrintUtil.h"

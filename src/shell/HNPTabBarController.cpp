@@ -20,7 +20,7 @@
 #include "discover/HNPHotViewController.h"
 #include "discover/HotActivityPindaoTableVC2.h"
 #include "me/MyTableViewController.h"
-#include "messaging/HNPMsgLeftTopBtn.h"
+#include "messaging/public/HNPMsgLeftTopBtn.h"
 #include "postpage/HotDotPindaoTableVC.h"
 #include "posts/HotNewInteractionTableVC.h"
 #include "uikit/screens/PXSlideSegmentController.h"

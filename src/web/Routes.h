@@ -32,6 +32,9 @@ inline constexpr const char* kNearHotChannels = "NearHotPindaoTableVC";
 // A post's visitors or buyers: "post_id", "pindao_id", "type" (0 visitors, 1 buyers), "title"
 inline constexpr const char* kRecentlyVisit = "RecentlyVisitTableVC";
 inline constexpr const char* kCreateChannel = "CreatePindaoTableVC";
+// The channel tab's neighbours: the first screen of channel creation (the kinds) and the search.
+inline constexpr const char* kCreateChannelKinds = "CreatChannelViewController";
+inline constexpr const char* kSearch = "HNPSearchViewController";
 inline constexpr const char* kWithdrawDetail = "TRMDepositDetailViewController"; // "withdraw_id"
 inline constexpr const char* kTradeDetail = "HNPTradeDetailViewController"; // "order_sn"
 // "url": an address, or a page of the community site when it has no scheme

@@ -1,7 +1,7 @@
 #include "messaging/HNPMsgCacher.h"
 #include "base/NotificationCenter.h"
 #include "core/store/SQLDataBase.h"
-#include "messaging/HNPMsgLeftTopBtn.h"
+#include "messaging/public/HNPMsgLeftTopBtn.h"
 #include "messaging/NotifyCenter.h"
 #include "support/VelmoraTest.h"
 

@@ -1,4 +1,4 @@
-#include "messaging/HNPMsgLeftTopBtn.h"
+#include "messaging/public/HNPMsgLeftTopBtn.h"
 #include "account/NewLoginContoller.h"
 #include "core/store/SQLDataBase.h"
 #include "messaging/HNPMsgCacher.h"

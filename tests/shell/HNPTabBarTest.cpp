@@ -14,7 +14,7 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
-#include "messaging/HNPMsgLeftTopBtn.h"
+#include "messaging/public/HNPMsgLeftTopBtn.h"
 #include "shell/AppDelegate.h"
 #include "shell/HNPTabBarController.h"
 #include "uikit/screens/KRViewController.h"
