@@ -2,10 +2,12 @@
 
 #include "base/Json.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The member's followed channels: the one way every screen reads and changes the followed-channel
 // record of the current identity, and keeps it in step with the service.
@@ -83,6 +85,11 @@ public:
     // form, reply order, id 0 skipped) in one write, when `ticket` is still good; otherwise drops the
     // list, schedules an upload and returns false.
     static bool applyServiceList(const ListTicket& ticket, const base::Json& list);
+
+    // The order in which the followed page shows `list`'s items, as indices: pinned ones ("top_pindao"
+    // 1 or more) first, then the others, each group newest "create_time" first (a missing time counts
+    // as 0); items that tie keep their list order.
+    static std::vector<std::size_t> displayOrder(const base::Json& list);
 
     // Tests: forget the in-memory state (counter, timer, cached record) as a new launch would.
     static void resetForTesting();
