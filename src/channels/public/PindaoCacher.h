@@ -81,6 +81,10 @@ public:
         std::uint64_t generation = 0;
     };
     static ListTicket serviceListTicket();
+    // What the download does with its reply, asked for with `ticket`: false for a refused reply ("ret"
+    // 0 or none), which changes nothing; otherwise stores "ver" and takes "list" while the ticket is
+    // good, and returns true.
+    static bool applyDownloadedList(const ListTicket& ticket, const base::Json& reply);
     // The followed page's list: replaces the record's followed-channel items by the service's (long
     // form, reply order, id 0 skipped) in one write, when `ticket` is still good; otherwise drops the
     // list, schedules an upload and returns false.
