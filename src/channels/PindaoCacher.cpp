@@ -353,6 +353,12 @@ void PindaoCacher::getPindaoListFromNetwork(long ver, Completed completed)
         [](const net::HttpError&) {});
 }
 
+long PindaoCacher::storedListVersion()
+{
+    return static_cast<long>(base::longLongValue(
+        base::Json(SQLDataBase().queryWithCondition(kFollowListVersionKey).value_or("0"))));
+}
+
 bool PindaoCacher::applyDownloadedList(const ListTicket& ticket, const base::Json& reply)
 {
     if (base::longLongValue(reply, "ret") == 0)

@@ -11,6 +11,7 @@
 #include "base/KeyedArchive.h"
 #include "base/NotificationCenter.h"
 
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -84,7 +85,8 @@ protected:
     }
     bool followedInUpload(std::size_t index, const char* id)
     {
-        for (const base::Json& item : uploaded(index)["list"]) {
+        const base::Json record = uploaded(index);
+        for (const base::Json& item : record["list"]) {
             if (base::stringValue(item, "id") == id)
                 return true;
         }
@@ -153,7 +155,7 @@ TEST_F(FollowedSyncTest, TheUploadCarriesEveryItemWithItsNewImageAsImageId)
     for (std::size_t i = 0; i < expectedImages.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(sent["list"][i]["img_id"], expectedImages[i]);
-        EXPECT_EQ(sent["list"][i]["title"], record["list"][i]["title"]);
+        EXPECT_EQ(sent["list"][i]["id"], record["list"][i]["id"]);
     }
     // The record on the device keeps its own values.
     EXPECT_EQ(PindaoFocusSQL().queryListByUid("20001"), record);
@@ -222,8 +224,9 @@ TEST_F(FollowedSyncTest, OnlyAnAcknowledgedUploadOfTheLatestChangeClearsTheMark)
         server().enqueue(kUpload, c.reply);
         const std::size_t before = uploads().size();
         PindaoCacher::uploadToNetwork();
-        if (c.changeWhileSending)
+        if (c.changeWhileSending) {
             ASSERT_TRUE(follow(++id));
+        }
         awaitUpload(before + 1);
         EXPECT_EQ(PindaoCacher::hasUnsentChange(), !c.markCleared);
         EXPECT_EQ(notified, c.notifications);
@@ -273,8 +276,9 @@ TEST_F(FollowedSyncTest, AServiceListAppliesOnlyWhenNothingHappenedSinceItWasAsk
         EXPECT_EQ(PindaoCacher::applyServiceList(ticket, serviceList), c.applies);
         logIn("20001");
         EXPECT_EQ(PindaoCacher::isFocused(kKind, "50"), c.applies);
-        if (*c.keptFollow)
+        if (*c.keptFollow) {
             EXPECT_TRUE(PindaoCacher::isFocused(kKind, c.keptFollow));
+        }
         EXPECT_TRUE(PindaoCacher::isFocused("x", "8"));
 
         waitUntilIdle();
@@ -324,7 +328,8 @@ TEST_F(FollowedSyncTest, AStaleListNeverWipesOutAnUnsentChange)
 
         EXPECT_TRUE(PindaoCacher::applyServiceList(PindaoCacher::serviceListTicket(), json(c.freshList)));
         std::vector<std::string> ids;
-        for (const base::Json& item : PindaoCacher::getPindaoList().value())
+        const base::Json list = PindaoCacher::getPindaoList().value();
+        for (const base::Json& item : list)
             ids.push_back(base::stringValue(item, "id"));
         std::vector<std::string> expected;
         for (const base::Json& item : json(c.freshList))
@@ -417,6 +422,7 @@ TEST_F(FollowedSyncTest, ADownloadReplacesTheRecordOnlyWithARecord)
         EXPECT_EQ(sent.param("ver"), "5");
         EXPECT_EQ(answered.has_value(), c.called);
         EXPECT_EQ(SQLDataBase().queryWithCondition("pdlist-ver").value_or(""), c.version);
+        EXPECT_EQ(PindaoCacher::storedListVersion(), std::atol(c.version));
         EXPECT_EQ(PindaoFocusSQL().queryListByUid("20001"), json(c.record));
         EXPECT_EQ(PindaoCacher::getPindaoList(), json(c.record)["list"]);
     }

@@ -74,6 +74,9 @@ public:
     // its "ver", takes its "list" (when allowed, see above) and calls `completed` with the reply.
     using Completed = std::function<void(const base::Json& reply)>;
     static void getPindaoListFromNetwork(long ver, Completed completed);
+    // The version of the list last downloaded ("pdlist-ver" of the session), 0 when none: what the
+    // callers of the download pass.
+    static long storedListVersion();
 
     // Taken when a service list is asked for; the answer applies only with a ticket still good.
     struct ListTicket {
