@@ -29,6 +29,12 @@ namespace {
 constexpr double kTopInset = 72;
 constexpr double kBottomInset = 49;
 
+// The rule the record and the display order keep for "top_pindao".
+bool isPinned(const base::Json& item)
+{
+    return base::intValue(item, "top_pindao") >= 1;
+}
+
 // A row of the local record: the counts it holds are stale, so they stay empty; the picture is the
 // item's "newImageID" when it has one.
 HNPFollowViewCellModel rowOfRecordItem(const base::Json& item)
@@ -41,7 +47,7 @@ HNPFollowViewCellModel rowOfRecordItem(const base::Json& item)
         && !base::stringValue(*newImageID).empty())
         row.img_id = std::to_string(base::longLongValue(*newImageID));
     row.ID = std::to_string(base::longLongValue(item, "id"));
-    row.top_pindao = base::intValue(item, "top_pindao") >= 1;
+    row.top_pindao = isPinned(item);
     row.ios7time = std::to_string(row.create_time);
     return row;
 }
@@ -196,6 +202,7 @@ void HNPFollowViewController::handleFollowListReply(
     if (PindaoCacher::applyServiceList(ticket, *list)) {
         showItems(*list, [](const base::Json& item) {
             HNPFollowViewCellModel row = HNPFollowViewCellModel::modelWithDic(item);
+            row.top_pindao = isPinned(item);
             row.ios7time = std::to_string(row.create_time);
             return row;
         });

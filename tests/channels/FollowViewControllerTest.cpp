@@ -4,6 +4,8 @@
 #include "channels/public/PindaoCacher.h"
 #include "channels/public/PindaoFocusSQL.h"
 #include "uikit/controls/PostManagerView.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
 
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
@@ -204,6 +206,21 @@ TEST_F(FollowViewControllerTest, RowsShowTheNewImageIdWhenTheItemHasOne)
         ASSERT_TRUE(cell);
         EXPECT_DOUBLE_EQ(cell->headIcon()->image().size().width, pictures[row].second);
     }
+}
+
+TEST_F(FollowViewControllerTest, ATapOpensTheRowsChannel)
+{
+    std::string opened;
+    ScreenRouter::shared().registerRoute(routes::kChannelLoader, [&](const base::Json& parameters) {
+        opened = base::stringValue(parameters, "kind_id");
+        return std::make_shared<ui::ViewController>();
+    });
+    storeRecord(base::Json::array({item(1, 300), item(2, 200)}));
+    open();
+    ASSERT_TRUE(ui.tap(cellAt(1)));
+    ui.settle();
+    EXPECT_EQ(opened, "2");
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
 }
 
 TEST_F(FollowViewControllerTest, PinMovesTheRowToTheTopAndUnpinToTheEnd)
