@@ -227,8 +227,10 @@ base::Json followUploadCopy(const base::Json& record)
             continue;
         const bool usable = newImage->is_number()
             || (newImage->is_string() && !newImage->get_ref<const std::string&>().empty());
-        if (usable)
-            item["img_id"] = *newImage;
+        if (usable) {
+            base::Json image = *newImage; // adding "img_id" may move the item's values
+            item["img_id"] = std::move(image);
+        }
     }
     return copy;
 }
