@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ bool ours()
     const base::Json* list = reply ? base::find(*reply, "list") : nullptr;
     if (!list || !PindaoCacher::applyServiceList(PindaoCacher::serviceListTicket(), *list))
         return false;
-    std::optional<base::Json> items = PindaoCacher::getPindaoList();
+    std::shared_ptr<const base::Json> items = PindaoCacher::sharedPindaoList();
     if (!items)
         return false;
     std::vector<const base::Json*> rows;

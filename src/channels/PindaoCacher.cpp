@@ -37,7 +37,8 @@ struct FollowState {
 
     std::string uid;
     bool loaded = false;
-    std::optional<base::Json> record;
+    // Shared so readers can hold the list without a copy; every write makes a new one.
+    std::shared_ptr<const base::Json> record;
     // "kind" and "id" text of every item: isFocused runs for every row of every channel list.
     std::unordered_set<std::string> followed;
 
@@ -83,7 +84,9 @@ void reindexFollowed(FollowState& s)
     s.followed.clear();
     if (!s.record)
         return;
-    for (const base::Json& item : (*s.record)["list"]) {
+    const base::Json& list = s.record->at("list");
+    s.followed.reserve(list.size());
+    for (const base::Json& item : list) {
         if (std::optional<std::string> key = followItemKey(item))
             s.followed.insert(std::move(*key));
     }
@@ -97,7 +100,8 @@ FollowState& currentFollowState()
     if (!s.loaded || s.uid != uid) {
         s.uid = std::move(uid);
         s.loaded = true;
-        s.record = PindaoFocusSQL::sharedManager().queryListByUid(s.uid);
+        std::optional<base::Json> record = PindaoFocusSQL::sharedManager().queryListByUid(s.uid);
+        s.record = record ? std::make_shared<const base::Json>(std::move(*record)) : nullptr;
         reindexFollowed(s);
     }
     return s;
@@ -105,7 +109,7 @@ FollowState& currentFollowState()
 
 base::Json followedListCopy(const FollowState& s)
 {
-    return s.record ? (*s.record)["list"] : base::Json::array();
+    return s.record ? s.record->at("list") : base::Json::array();
 }
 
 bool hasNoNetworkIdentity(const std::string& uid)
@@ -135,14 +139,18 @@ bool storeFollowRecord(FollowState& s, base::Json record)
 {
     if (!PindaoFocusSQL::sharedManager().insertUid(s.uid, record))
         return false;
-    s.record = std::move(record);
+    s.record = std::make_shared<const base::Json>(std::move(record));
     reindexFollowed(s);
     return true;
 }
 
 base::Json recordWithList(base::Json list)
 {
-    return base::Json{{"list", std::move(list)}, {"ret", "1"}};
+    // Not a braced list: that would copy the list.
+    base::Json record = base::Json::object();
+    record["list"] = std::move(list);
+    record["ret"] = "1";
+    return record;
 }
 
 // A member's own change: written, then marked unsent until an upload carrying it is acknowledged.
@@ -219,8 +227,10 @@ base::Json followUploadCopy(const base::Json& record)
             continue;
         const bool usable = newImage->is_number()
             || (newImage->is_string() && !newImage->get_ref<const std::string&>().empty());
-        if (usable)
-            item["img_id"] = *newImage;
+        if (usable) {
+            base::Json image = *newImage; // adding "img_id" may move the item's values
+            item["img_id"] = std::move(image);
+        }
     }
     return copy;
 }
@@ -240,12 +250,20 @@ bool ticketStillGood(const PindaoCacher::ListTicket& ticket)
 
 } // namespace
 
+std::shared_ptr<const base::Json> PindaoCacher::sharedPindaoList()
+{
+    const FollowState& s = currentFollowState();
+    if (!s.record)
+        return nullptr;
+    return std::shared_ptr<const base::Json>(s.record, &s.record->at("list"));
+}
+
 std::optional<base::Json> PindaoCacher::getPindaoList()
 {
     const FollowState& s = currentFollowState();
     if (!s.record)
         return std::nullopt;
-    return (*s.record)["list"];
+    return s.record->at("list");
 }
 
 bool PindaoCacher::isFocused(const std::string& kind, const std::string& kindID)
@@ -386,10 +404,12 @@ bool PindaoCacher::applyServiceList(const ListTicket& ticket, const base::Json& 
         return false;
     FollowState& s = currentFollowState();
     base::Json merged = base::Json::array();
-    for (const base::Json& item : followedListCopy(s)) {
-        const base::Json* kind = base::find(item, "kind");
-        if (!kind || *kind != kPindaoFocusKind)
-            merged.push_back(item);
+    if (s.record) {
+        for (const base::Json& item : s.record->at("list")) {
+            const base::Json* kind = base::find(item, "kind");
+            if (!kind || !kind->is_string() || kind->get_ref<const std::string&>() != kPindaoFocusKind)
+                merged.push_back(item);
+        }
     }
     // A channel listed twice keeps its last entry, as a second long follow would.
     std::vector<base::Json> items;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ public:
 
     // The record's "list", or nothing when there is no record.
     static std::optional<base::Json> getPindaoList();
+    // The same without a copy, for screens that build their rows from it: it stays as it is while
+    // held (a later change makes a new list).
+    static std::shared_ptr<const base::Json> sharedPindaoList();
     // Whether an item has this kind and an "id" whose text form is `kindID` (the number 12 and the
     // text "12" both match "12"). Runs for every row of every channel list: answered from memory.
     static bool isFocused(const std::string& kind, const std::string& kindID);
