@@ -486,6 +486,14 @@ TEST_F(FollowViewControllerTest, LoginStatusShowsOrHidesTheLoginView)
     EXPECT_FALSE(page->noLoginView()->isHidden());
     // No row of the member who left stays behind the login view.
     EXPECT_TRUE(shownIds().empty());
+    // Its button asks for the login page.
+    bool loginAsked = false;
+    ScreenRouter::shared().registerRoute(routes::kLogin, [&](const base::Json&) {
+        loginAsked = true;
+        return std::make_shared<ui::ViewController>();
+    });
+    ASSERT_TRUE(ui.tap(page->noLoginView()->loginBtn()));
+    EXPECT_TRUE(loginAsked);
 
     ASSERT_TRUE(SQLDataBase().save({{"phone", "13800000000"}, {"phone_uid", "20001"}}));
     base::NotificationCenter::defaultCenter().post(NotifyNames::kUserLoginStatus);
