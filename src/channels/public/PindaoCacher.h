@@ -2,10 +2,13 @@
 
 #include "base/Json.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The member's followed channels: the one way every screen reads and changes the followed-channel
 // record of the current identity, and keeps it in step with the service.
@@ -24,6 +27,9 @@ public:
 
     // The record's "list", or nothing when there is no record.
     static std::optional<base::Json> getPindaoList();
+    // The same without a copy, for screens that build their rows from it: it stays as it is while
+    // held (a later change makes a new list).
+    static std::shared_ptr<const base::Json> sharedPindaoList();
     // Whether an item has this kind and an "id" whose text form is `kindID` (the number 12 and the
     // text "12" both match "12"). Runs for every row of every channel list: answered from memory.
     static bool isFocused(const std::string& kind, const std::string& kindID);
@@ -72,6 +78,9 @@ public:
     // its "ver", takes its "list" (when allowed, see above) and calls `completed` with the reply.
     using Completed = std::function<void(const base::Json& reply)>;
     static void getPindaoListFromNetwork(long ver, Completed completed);
+    // The version of the list last downloaded ("pdlist-ver" of the session), 0 when none: what the
+    // callers of the download pass.
+    static long storedListVersion();
 
     // Taken when a service list is asked for; the answer applies only with a ticket still good.
     struct ListTicket {
@@ -79,10 +88,19 @@ public:
         std::uint64_t generation = 0;
     };
     static ListTicket serviceListTicket();
+    // What the download does with its reply, asked for with `ticket`: false for a refused reply ("ret"
+    // 0 or none), which changes nothing; otherwise stores "ver" and takes "list" while the ticket is
+    // good, and returns true.
+    static bool applyDownloadedList(const ListTicket& ticket, const base::Json& reply);
     // The followed page's list: replaces the record's followed-channel items by the service's (long
     // form, reply order, id 0 skipped) in one write, when `ticket` is still good; otherwise drops the
     // list, schedules an upload and returns false.
     static bool applyServiceList(const ListTicket& ticket, const base::Json& list);
+
+    // The order in which the followed page shows `list`'s items, as indices: pinned ones ("top_pindao"
+    // 1 or more) first, then the others, each group newest "create_time" first (a missing time counts
+    // as 0); items that tie keep their list order.
+    static std::vector<std::size_t> displayOrder(const base::Json& list);
 
     // Tests: forget the in-memory state (counter, timer, cached record) as a new launch would.
     static void resetForTesting();

@@ -15,8 +15,19 @@ public:
 
     // The file of the identity, named after its integer value.
     static std::string pathForUid(const std::string& uid);
-    // Replaces the identity's file with `list` (the whole record), atomically.
+    // Replaces the identity's file with `list` (the whole record), atomically; false when it could not
+    // be written (the earlier file stays).
     bool insertUid(const std::string& uid, const base::Json& list) const;
     // The stored record when it is a dictionary whose "list" is an array; nothing otherwise.
     std::optional<base::Json> queryListByUid(const std::string& uid) const;
+    bool isFileExist(const std::string& path) const;
+
+    // The workers behind them: `fileName` is a name in the documents folder.
+    static bool archiveListWithDic(const base::Json& dic, const std::string& uid);
+    static bool archiveListWithFileName(const base::Json& dic, const std::string& fileName);
+    // The root object as stored, whatever it is; nothing when the file is missing or damaged.
+    static std::optional<base::Json> unarchiveListWithUid(const std::string& uid);
+    static std::optional<base::Json> unarchiveListWithFileName(const std::string& fileName);
+    // Whether `record` counts as a record: a dictionary whose "list" is an array.
+    static bool isRecord(const base::Json& record);
 };
