@@ -186,6 +186,7 @@ base::Json longFollowItem(const base::Json& name, const std::string& kind, const
     const base::Json& imgID, const std::optional<std::string>& desc, const PindaoCacher::LongItem& more)
 {
     base::Json item = base::Json::object();
+    item.get_ref<base::Json::object_t&>().reserve(11);
     item["id"] = kindID;
     item["kind"] = kind;
     item["title"] = name.is_null() ? base::Json("") : name;
@@ -404,6 +405,8 @@ bool PindaoCacher::applyServiceList(const ListTicket& ticket, const base::Json& 
         return false;
     FollowState& s = currentFollowState();
     base::Json merged = base::Json::array();
+    merged.get_ref<base::Json::array_t&>().reserve(
+        list.size() + (s.record ? s.record->at("list").size() : 0));
     if (s.record) {
         for (const base::Json& item : s.record->at("list")) {
             const base::Json* kind = base::find(item, "kind");
