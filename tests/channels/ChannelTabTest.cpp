@@ -197,7 +197,7 @@ TEST_F(ChannelTabTest, TitlesSwitchPagesAndTheFeaturedPageLoadsOnFirstShow)
 
 // Needs the record's upload and the followed page's list request, which land with their own work:
 // enable once both are merged.
-TEST_F(ChannelTabTest, DISABLED_EveryPageChangeUploadsAndAsksTheFollowedListTenSecondsLater)
+TEST_F(ChannelTabTest, EveryPageChangeUploadsAndAsksTheFollowedListTenSecondsLater)
 {
     constexpr const char* kUpload = "pindao/save_user_pindaolist";
     constexpr const char* kList = "lbbs/follow_kind_list";
