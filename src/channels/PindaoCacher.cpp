@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr const char* kVersionKey = "pdlist-ver";
+constexpr const char* kFollowListVersionKey = "pdlist-ver";
 
 // The current identity's record as its file holds it, and what keeps it in step with the service.
 struct FollowState {
@@ -54,12 +54,12 @@ struct FollowState {
     std::shared_ptr<int> alive = std::make_shared<int>(0);
 };
 
-FollowState& state()
+FollowState& followState()
 {
     return base::Singleton<FollowState>::instance();
 }
 
-std::string identityKey(const std::string& kind, const std::string& idText)
+std::string followKey(const std::string& kind, const std::string& idText)
 {
     std::string key;
     key.reserve(kind.size() + 1 + idText.size());
@@ -69,41 +69,41 @@ std::string identityKey(const std::string& kind, const std::string& idText)
 }
 
 // The key of an item that can match a pair: its "kind" is text and it has an "id".
-std::optional<std::string> itemKey(const base::Json& item)
+std::optional<std::string> followItemKey(const base::Json& item)
 {
     const base::Json* kind = base::find(item, "kind");
     const base::Json* id = base::find(item, "id");
     if (!kind || !kind->is_string() || !id)
         return std::nullopt;
-    return identityKey(kind->get<std::string>(), base::stringValue(*id));
+    return followKey(kind->get<std::string>(), base::stringValue(*id));
 }
 
-void reindex(FollowState& s)
+void reindexFollowed(FollowState& s)
 {
     s.followed.clear();
     if (!s.record)
         return;
     for (const base::Json& item : (*s.record)["list"]) {
-        if (std::optional<std::string> key = itemKey(item))
+        if (std::optional<std::string> key = followItemKey(item))
             s.followed.insert(std::move(*key));
     }
 }
 
 // The state of the identity of the moment, its record read from the file when the identity changed.
-FollowState& current()
+FollowState& currentFollowState()
 {
-    FollowState& s = state();
+    FollowState& s = followState();
     std::string uid = BrintUtil::getUdidStr();
     if (!s.loaded || s.uid != uid) {
         s.uid = std::move(uid);
         s.loaded = true;
         s.record = PindaoFocusSQL::sharedManager().queryListByUid(s.uid);
-        reindex(s);
+        reindexFollowed(s);
     }
     return s;
 }
 
-base::Json listCopy(const FollowState& s)
+base::Json followedListCopy(const FollowState& s)
 {
     return s.record ? (*s.record)["list"] : base::Json::array();
 }
@@ -113,7 +113,7 @@ bool hasNoNetworkIdentity(const std::string& uid)
     return base::longLongValue(base::Json(uid)) == 0;
 }
 
-std::string markKey(const std::string& uid)
+std::string unsentMarkKey(const std::string& uid)
 {
     return "PindaoFocusUnsent-" + std::to_string(base::longLongValue(base::Json(uid)));
 }
@@ -121,7 +121,7 @@ std::string markKey(const std::string& uid)
 void setUnsentMark(const std::string& uid, bool unsent)
 {
     base::UserDefaults& defaults = base::UserDefaults::standard();
-    const std::string key = markKey(uid);
+    const std::string key = unsentMarkKey(uid);
     if (defaults.boolForKey(key) == unsent)
         return;
     if (unsent)
@@ -131,12 +131,12 @@ void setUnsentMark(const std::string& uid, bool unsent)
     defaults.synchronize();
 }
 
-bool storeRecord(FollowState& s, base::Json record)
+bool storeFollowRecord(FollowState& s, base::Json record)
 {
     if (!PindaoFocusSQL::sharedManager().insertUid(s.uid, record))
         return false;
     s.record = std::move(record);
-    reindex(s);
+    reindexFollowed(s);
     return true;
 }
 
@@ -146,9 +146,9 @@ base::Json recordWithList(base::Json list)
 }
 
 // A member's own change: written, then marked unsent until an upload carrying it is acknowledged.
-bool commitChange(FollowState& s, base::Json list)
+bool commitFollowChange(FollowState& s, base::Json list)
 {
-    if (!storeRecord(s, recordWithList(std::move(list))))
+    if (!storeFollowRecord(s, recordWithList(std::move(list))))
         return false;
     setUnsentMark(s.uid, true);
     ++s.changes;
@@ -156,17 +156,17 @@ bool commitChange(FollowState& s, base::Json list)
     return true;
 }
 
-bool matches(const base::Json& item, const std::string& key)
+bool matchesFollowKey(const base::Json& item, const std::string& key)
 {
-    std::optional<std::string> own = itemKey(item);
+    std::optional<std::string> own = followItemKey(item);
     return own && *own == key;
 }
 
 // Removes the first item with `key`; false when there is none.
-bool removeFirst(base::Json& list, const std::string& key)
+bool removeFirstFollowed(base::Json& list, const std::string& key)
 {
     for (auto it = list.begin(); it != list.end(); ++it) {
-        if (matches(*it, key)) {
+        if (matchesFollowKey(*it, key)) {
             list.erase(it);
             return true;
         }
@@ -174,7 +174,7 @@ bool removeFirst(base::Json& list, const std::string& key)
     return false;
 }
 
-base::Json longItem(const base::Json& name, const std::string& kind, const base::Json& kindID,
+base::Json longFollowItem(const base::Json& name, const std::string& kind, const base::Json& kindID,
     const base::Json& imgID, const std::optional<std::string>& desc, const PindaoCacher::LongItem& more)
 {
     base::Json item = base::Json::object();
@@ -193,7 +193,7 @@ base::Json longItem(const base::Json& name, const std::string& kind, const base:
 }
 
 // An item of the followed page's list ("lbbs/follow_kind_list") in the record's long form.
-base::Json serviceItem(const base::Json& item)
+base::Json serviceFollowItem(const base::Json& item)
 {
     const base::Json* title = base::find(item, "title");
     std::optional<std::string> desc = base::optionalString(item, "desc");
@@ -204,20 +204,21 @@ base::Json serviceItem(const base::Json& item)
     more.unread_cnt = base::Json(base::optionalString(item, "unread_cnt").value_or(""));
     more.post_num = base::Json(base::optionalString(item, "post_num").value_or(""));
     more.newImageId = base::Json(base::optionalString(item, "img_id").value_or(""));
-    return longItem(title ? *title : base::Json(), PindaoCacher::kPindaoFocusKind,
+    return longFollowItem(title ? *title : base::Json(), PindaoCacher::kPindaoFocusKind,
         base::Json(base::longLongValue(item, "id")), base::Json(base::longLongValue(item, "img_id")), desc,
         more);
 }
 
 // The record as uploaded: an item with a "newImageID" carries it as its "img_id".
-base::Json uploadCopy(const base::Json& record)
+base::Json followUploadCopy(const base::Json& record)
 {
     base::Json copy = record;
     for (base::Json& item : copy["list"]) {
         const base::Json* newImage = base::find(item, "newImageID");
         if (!newImage)
             continue;
-        const bool usable = newImage->is_number() || (newImage->is_string() && !newImage->get_ref<const std::string&>().empty());
+        const bool usable = newImage->is_number()
+            || (newImage->is_string() && !newImage->get_ref<const std::string&>().empty());
         if (usable)
             item["img_id"] = *newImage;
     }
@@ -230,7 +231,7 @@ bool ticketStillGood(const PindaoCacher::ListTicket& ticket)
 {
     if (ticket.uid != BrintUtil::getUdidStr())
         return false;
-    if (ticket.generation != state().syncEpoch || PindaoCacher::hasUnsentChange()) {
+    if (ticket.generation != followState().syncEpoch || PindaoCacher::hasUnsentChange()) {
         PindaoCacher::forceSaveToNetwork();
         return false;
     }
@@ -241,7 +242,7 @@ bool ticketStillGood(const PindaoCacher::ListTicket& ticket)
 
 std::optional<base::Json> PindaoCacher::getPindaoList()
 {
-    const FollowState& s = current();
+    const FollowState& s = currentFollowState();
     if (!s.record)
         return std::nullopt;
     return (*s.record)["list"];
@@ -249,7 +250,7 @@ std::optional<base::Json> PindaoCacher::getPindaoList()
 
 bool PindaoCacher::isFocused(const std::string& kind, const std::string& kindID)
 {
-    return current().followed.contains(identityKey(kind, kindID));
+    return currentFollowState().followed.contains(followKey(kind, kindID));
 }
 
 bool PindaoCacher::isFocused(const std::string& kind, const base::Json& kindID)
@@ -262,11 +263,11 @@ bool PindaoCacher::focusPindao(const base::Json& name, const std::string& kind, 
 {
     if (base::longLongValue(kindID) == 0 || isFocused(kind, base::stringValue(kindID)))
         return false;
-    FollowState& s = current();
-    base::Json list = listCopy(s);
+    FollowState& s = currentFollowState();
+    base::Json list = followedListCopy(s);
     list.push_back(base::Json{
         {"id", kindID}, {"kind", kind}, {"title", name}, {"img_id", imgID}, {"desc", desc.value_or("")}});
-    return commitChange(s, std::move(list));
+    return commitFollowChange(s, std::move(list));
 }
 
 bool PindaoCacher::focusPindao(const base::Json& name, const std::optional<std::string>& kind,
@@ -276,11 +277,11 @@ bool PindaoCacher::focusPindao(const base::Json& name, const std::optional<std::
     if (kindID.is_null() || base::longLongValue(kindID) == 0)
         return false;
     const std::string itemKind = kind.value_or("");
-    FollowState& s = current();
-    base::Json list = listCopy(s);
-    removeFirst(list, identityKey(itemKind, base::stringValue(kindID)));
-    list.push_back(longItem(name, itemKind, kindID, imgID, desc, more));
-    return commitChange(s, std::move(list));
+    FollowState& s = currentFollowState();
+    base::Json list = followedListCopy(s);
+    removeFirstFollowed(list, followKey(itemKind, base::stringValue(kindID)));
+    list.push_back(longFollowItem(name, itemKind, kindID, imgID, desc, more));
+    return commitFollowChange(s, std::move(list));
 }
 
 bool PindaoCacher::unfocusPindao(const std::string& kind, const base::Json& kindId)
@@ -290,17 +291,17 @@ bool PindaoCacher::unfocusPindao(const std::string& kind, const base::Json& kind
 
 bool PindaoCacher::unfocusPindao(const std::string& kind, const std::string& kindId)
 {
-    FollowState& s = current();
-    const std::string key = identityKey(kind, kindId);
+    FollowState& s = currentFollowState();
+    const std::string key = followKey(kind, kindId);
     if (!s.followed.contains(key))
         return false;
-    base::Json list = listCopy(s);
-    return removeFirst(list, key) && commitChange(s, std::move(list));
+    base::Json list = followedListCopy(s);
+    return removeFirstFollowed(list, key) && commitFollowChange(s, std::move(list));
 }
 
 void PindaoCacher::forceSaveToNetwork()
 {
-    FollowState& s = state();
+    FollowState& s = followState();
     if (s.pending == 0)
         s.uploadTimer = base::RunLoop::main().schedule(kUploadDelay, false, [] { uploadToNetwork(); });
     ++s.pending;
@@ -308,13 +309,13 @@ void PindaoCacher::forceSaveToNetwork()
 
 void PindaoCacher::uploadToNetwork()
 {
-    FollowState& s = current();
+    FollowState& s = currentFollowState();
     if (!s.record || hasNoNetworkIdentity(s.uid) || base::longLongValue(*s.record, "ret") == 0) {
         // Nothing can be sent for these changes: the next change schedules an upload again.
         s.pending = 0;
         return;
     }
-    const base::Json parameters{{"uid", s.uid}, {"list", base::toJsonString(uploadCopy(*s.record))}};
+    const base::Json parameters{{"uid", s.uid}, {"list", base::toJsonString(followUploadCopy(*s.record))}};
     s.pending = 0;
     ++s.syncEpoch;
     std::weak_ptr<int> alive = s.alive;
@@ -323,7 +324,7 @@ void PindaoCacher::uploadToNetwork()
         [alive, uid = s.uid, sentChanges = s.changes](const base::Json& reply) {
             if (alive.expired())
                 return;
-            FollowState& s = state();
+            FollowState& s = followState();
             ++s.syncEpoch;
             if (base::longLongValue(reply, "ret") != 0 && s.changes == sentChanges)
                 setUnsentMark(uid, false);
@@ -334,7 +335,7 @@ void PindaoCacher::uploadToNetwork()
 
 bool PindaoCacher::hasUnsentChange()
 {
-    return base::UserDefaults::standard().boolForKey(markKey(BrintUtil::getUdidStr()));
+    return base::UserDefaults::standard().boolForKey(unsentMarkKey(BrintUtil::getUdidStr()));
 }
 
 void PindaoCacher::getPindaoListFromNetwork(long ver, Completed completed)
@@ -342,39 +343,50 @@ void PindaoCacher::getPindaoListFromNetwork(long ver, Completed completed)
     const std::string uid = BrintUtil::getUdidStr();
     if (hasNoNetworkIdentity(uid))
         return;
-    std::weak_ptr<int> alive = state().alive;
+    std::weak_ptr<int> alive = followState().alive;
     NetRequest::urlStr(
         ApiUrl::synchronizeChannelUrlStr(), base::Json{{"uid", uid}, {"ver", std::to_string(ver)}},
         [alive, ticket = serviceListTicket(), completed = std::move(completed)](const base::Json& reply) {
-            if (alive.expired() || base::longLongValue(reply, "ret") == 0)
-                return;
-            if (ticketStillGood(ticket)) {
-                if (base::has(reply, "ver"))
-                    SQLDataBase().updateValue(base::stringValue(reply, "ver"), kVersionKey);
-                if (base::has(reply, "list")) {
-                    std::optional<base::Json> record = base::parseJson(base::stringValue(reply, "list"));
-                    if (record && PindaoFocusSQL::isRecord(*record))
-                        storeRecord(current(), std::move(*record));
-                }
-            }
-            if (completed)
+            if (!alive.expired() && applyDownloadedList(ticket, reply) && completed)
                 completed(reply);
         },
         [](const net::HttpError&) {});
 }
 
+long PindaoCacher::storedListVersion()
+{
+    return static_cast<long>(base::longLongValue(
+        base::Json(SQLDataBase().queryWithCondition(kFollowListVersionKey).value_or("0"))));
+}
+
+bool PindaoCacher::applyDownloadedList(const ListTicket& ticket, const base::Json& reply)
+{
+    if (base::longLongValue(reply, "ret") == 0)
+        return false;
+    if (!ticketStillGood(ticket))
+        return true;
+    if (base::has(reply, "ver"))
+        SQLDataBase().updateValue(base::stringValue(reply, "ver"), kFollowListVersionKey);
+    if (base::has(reply, "list")) {
+        std::optional<base::Json> record = base::parseJson(base::stringValue(reply, "list"));
+        if (record && PindaoFocusSQL::isRecord(*record))
+            storeFollowRecord(currentFollowState(), std::move(*record));
+    }
+    return true;
+}
+
 PindaoCacher::ListTicket PindaoCacher::serviceListTicket()
 {
-    return {BrintUtil::getUdidStr(), state().syncEpoch};
+    return {BrintUtil::getUdidStr(), followState().syncEpoch};
 }
 
 bool PindaoCacher::applyServiceList(const ListTicket& ticket, const base::Json& list)
 {
     if (!list.is_array() || !ticketStillGood(ticket))
         return false;
-    FollowState& s = current();
+    FollowState& s = currentFollowState();
     base::Json merged = base::Json::array();
-    for (const base::Json& item : listCopy(s)) {
+    for (const base::Json& item : followedListCopy(s)) {
         const base::Json* kind = base::find(item, "kind");
         if (!kind || *kind != kPindaoFocusKind)
             merged.push_back(item);
@@ -392,13 +404,13 @@ bool PindaoCacher::applyServiceList(const ListTicket& ticket, const base::Json& 
             items[slot->second] = nullptr;
             slot->second = items.size();
         }
-        items.push_back(serviceItem(entry));
+        items.push_back(serviceFollowItem(entry));
     }
     for (base::Json& item : items) {
         if (!item.is_null())
             merged.push_back(std::move(item));
     }
-    return storeRecord(s, recordWithList(std::move(merged)));
+    return storeFollowRecord(s, recordWithList(std::move(merged)));
 }
 
 std::vector<std::size_t> PindaoCacher::displayOrder(const base::Json& list)

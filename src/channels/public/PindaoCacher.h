@@ -74,6 +74,9 @@ public:
     // its "ver", takes its "list" (when allowed, see above) and calls `completed` with the reply.
     using Completed = std::function<void(const base::Json& reply)>;
     static void getPindaoListFromNetwork(long ver, Completed completed);
+    // The version of the list last downloaded ("pdlist-ver" of the session), 0 when none: what the
+    // callers of the download pass.
+    static long storedListVersion();
 
     // Taken when a service list is asked for; the answer applies only with a ticket still good.
     struct ListTicket {
@@ -81,6 +84,10 @@ public:
         std::uint64_t generation = 0;
     };
     static ListTicket serviceListTicket();
+    // What the download does with its reply, asked for with `ticket`: false for a refused reply ("ret"
+    // 0 or none), which changes nothing; otherwise stores "ver" and takes "list" while the ticket is
+    // good, and returns true.
+    static bool applyDownloadedList(const ListTicket& ticket, const base::Json& reply);
     // The followed page's list: replaces the record's followed-channel items by the service's (long
     // form, reply order, id 0 skipped) in one write, when `ticket` is still good; otherwise drops the
     // list, schedules an upload and returns false.
