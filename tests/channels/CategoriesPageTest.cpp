@@ -167,10 +167,13 @@ TEST_F(CategoriesPageTest, CachedCategoriesShowAtOnceAndTheServiceListReplacesTh
 {
     cache(ShequPindaoKindVC::kKindsCacheId, kindList({{"1", "生活"}}));
     cache("1", channelPage(100, 3));
-    script.kinds(slow(kindList({{"1", "生活"}, {"2", "数码"}})));
+    script.kinds(standin::Reply::json(kindList({{"1", "生活"}, {"2", "数码"}})));
 
-    auto page = open();
+    // Loaded without a turn of the loop: no reply can have been handled yet.
+    auto opened = ScreenRouter::shared().open(routes::kChannelKinds, base::Json::object(), navigation);
+    auto page = std::dynamic_pointer_cast<ShequPindaoKindVC>(opened.screen);
     ASSERT_TRUE(page);
+    page->view();
     EXPECT_EQ(page->pindaoKinds().size(), 1u);
     EXPECT_EQ(ids(page->pkView()->pindaoLists()), range(100, 3));
     EXPECT_FALSE(kits::ProgressHUD::isVisible());
@@ -309,7 +312,7 @@ TEST_F(CategoriesPageTest, FailedAndHostilePagesKeepTheRowsAndTheCache)
     // Through the network: a dropped connection and a time-out on a pull-down.
     NetRequest::setTimeoutForTesting(5);
     script.page("1", "0", standin::Reply::dropped());
-    script.page("1", "0", slow(channelPage(1, 2), 3));
+    script.page("1", "0", slow(channelPage(1, 2), 20));
     for (int attempt = 1; attempt <= 2; ++attempt) {
         browser->header()->beginRefreshing();
         ASSERT_TRUE(pumpUntil([&] { return sent("class_kinds") == static_cast<size_t>(attempt); }));
