@@ -203,7 +203,10 @@ void ShequPindaoKindVC::pindaoKindView(KRPindaoKindView&, const std::string& cla
     const std::shared_ptr<kits::RefreshComponent>& refresh)
 {
     auto held = refreshView_.lock();
-    if (!held || !refresh || typeid(*held) != typeid(*refresh)) {
+    // A header after a footer (or the other way) starts a fresh load.
+    const kits::RefreshComponent* heldControl = held.get();
+    const kits::RefreshComponent* handedControl = refresh.get();
+    if (!heldControl || !handedControl || typeid(*heldControl) != typeid(*handedControl)) {
         if (held)
             held->endRefreshing();
         headRefresh_ = true;
