@@ -52,7 +52,7 @@ void read(const base::Json& record, int depth)
     checkRuleText(pindao->statusValue);
     const ChannelHome home = channelHomeForKind(pindao->statusValue);
     sink = sink + home.screen.size() + home.parameters(pindao->pindaoId).size() + pindao->name.size()
-        + pindao->createTime.size() + pindao->kindId.size();
+        + pindao->createTime().size() + pindao->kindId.size();
     if (record.is_structured())
         for (const auto& item : record)
             read(item, depth + 1);

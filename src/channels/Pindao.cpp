@@ -20,6 +20,11 @@ std::string unchanged(const base::Json& json, std::string_view key)
 
 } // namespace
 
+std::string Pindao::createTime() const
+{
+    return TimeUtil::getFriendlySimpleTime(createTimeSeconds);
+}
+
 std::shared_ptr<Pindao> Pindao::getPindaoByJson(const base::Json& json)
 {
     auto pindao = std::make_shared<Pindao>();
@@ -38,7 +43,7 @@ std::shared_ptr<Pindao> Pindao::getPindaoByJson(const base::Json& json)
     pindao->addr = unchanged(json, "addr");
     pindao->tips = unchanged(json, "tips");
     pindao->userNum = decimal(json, "user_num");
-    pindao->createTime = TimeUtil::getFriendlySimpleTime(base::longLongValue(json, "create_time"));
+    pindao->createTimeSeconds = base::longLongValue(json, "create_time");
     pindao->distance = base::stringValue(json, "distance");
     pindao->todayPostNum = decimal(json, "cur_post_num");
     pindao->statusValue = static_cast<long>(base::longLongValue(json, "k_status"));

@@ -56,7 +56,7 @@ TEST_F(PindaoModelTest, NumbersReadFromNumbersOrTextAndAbsentKeysHaveDefaults)
     EXPECT_EQ(full->addr, "西湖");
     EXPECT_EQ(full->tips, "提示");
     EXPECT_EQ(full->userNum, "35");
-    EXPECT_EQ(full->createTime, TimeUtil::getFriendlySimpleTime(1700000000LL));
+    EXPECT_EQ(full->createTime(), TimeUtil::getFriendlySimpleTime(1700000000LL));
     EXPECT_EQ(full->distance, "1.5");
     EXPECT_EQ(full->todayPostNum, "4");
     EXPECT_EQ(full->statusValue, 3);
@@ -86,8 +86,18 @@ TEST_F(PindaoModelTest, NumbersReadFromNumbersOrTextAndAbsentKeysHaveDefaults)
         EXPECT_EQ(empty->channelPm, 0);
         EXPECT_EQ(empty->desc, "");
         EXPECT_EQ(empty->kindName, "");
-        EXPECT_EQ(empty->createTime, TimeUtil::getFriendlySimpleTime(0LL));
+        EXPECT_EQ(empty->createTime(), TimeUtil::getFriendlySimpleTime(0LL));
     }
+}
+
+TEST_F(PindaoModelTest, TheCreationTimeIsToldRelativeToWhenItIsShown)
+{
+    auto pindao = Pindao::getPindaoByJson({{"id", 1}, {"create_time", TimeUtil::getCurrentTimestamp()}});
+    EXPECT_EQ(pindao->createTime(), TimeUtil::getFriendlySimpleTime(TimeUtil::getCurrentTimestamp()));
+    const std::string fresh = pindao->createTime();
+    advance(2 * 3600);
+    EXPECT_NE(pindao->createTime(), fresh);
+    EXPECT_EQ(pindao->createTime(), TimeUtil::getFriendlySimpleTime(pindao->createTimeSeconds));
 }
 
 TEST_F(PindaoModelTest, RuleTitlesFollowTheFiveRuleBitsInOrder)

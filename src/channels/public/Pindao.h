@@ -39,8 +39,8 @@ public:
     std::string tips;
     // Fans ("user_num"), decimal.
     std::string userNum = "0";
-    // "create_time" (Unix seconds) as a friendly time text.
-    std::string createTime;
+    // "create_time", Unix seconds.
+    long long createTimeSeconds = 0;
     std::string distance;
     // Posts today ("cur_post_num"), decimal.
     std::string todayPostNum = "0";
@@ -56,6 +56,10 @@ public:
     std::string label_name;
     // "kind_auth": who may post.
     long channelPm = 0;
+
+    // The creation time as a friendly text ("3小时前"), relative to the moment it is asked for: lists
+    // read many channels and show few, and a text made when the list arrived would go stale.
+    std::string createTime() const;
 
     static std::shared_ptr<Pindao> getPindaoByJson(const base::Json& json);
 };
