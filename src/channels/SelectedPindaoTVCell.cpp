@@ -1,0 +1,37 @@
+#include "channels/public/SelectedPindaoTVCell.h"
+
+#include "gfx/Font.h"
+
+#include <algorithm>
+
+SelectedPindaoTVCell::SelectedPindaoTVCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
+    : ui::TableViewCell(style, std::move(reuseIdentifier))
+{
+}
+
+std::shared_ptr<SelectedPindaoTVCell> SelectedPindaoTVCell::make(const std::string& reuseIdentifier)
+{
+    auto cell = std::make_shared<SelectedPindaoTVCell>(ui::TableViewCellStyle::Default, reuseIdentifier);
+    cell->headImage_ = std::make_shared<ui::ImageView>();
+    cell->headImage_->setContentMode(ui::ContentMode::ScaleAspectFill);
+    cell->headImage_->setCornerRadius(4);
+    cell->headImage_->setClipsToBounds(true);
+    cell->contentView()->addSubview(cell->headImage_);
+    cell->name_ = std::make_shared<ui::Label>();
+    cell->name_->setFont(gfx::Font::systemFont(15));
+    cell->name_->setTextColor(ui::Color::rgb(50, 50, 50));
+    cell->contentView()->addSubview(cell->name_);
+    return cell;
+}
+
+void SelectedPindaoTVCell::layoutSubviews()
+{
+    ui::TableViewCell::layoutSubviews();
+    if (!headImage_)
+        return;
+    const double height = bounds().height();
+    const double side = std::max(0.0, height - 16);
+    headImage_->setFrame({12, 8, side, side});
+    const double x = headImage_->frame().maxX() + 10;
+    name_->setFrame({x, 0, std::max(0.0, bounds().width() - x - 12), height});
+}

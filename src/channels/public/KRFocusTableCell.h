@@ -1,0 +1,73 @@
+#pragma once
+
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/TableViewCell.h"
+
+#include <memory>
+#include <string>
+
+// The tall channel row: picture, name, fans and topic counts, description and a large follow button.
+// It only lays out and styles; the list that owns it fills the texts and the picture, sets the
+// button's selected state (selected = followed) and handles its taps.
+class KRFocusTableCell : public ui::TableViewCell {
+public:
+    explicit KRFocusTableCell(
+        ui::TableViewCellStyle style = ui::TableViewCellStyle::Default, std::string reuseIdentifier = {});
+    // Made with its subviews.
+    static std::shared_ptr<KRFocusTableCell> make(const std::string& reuseIdentifier = {});
+    static double cellHeight() { return 95; }
+
+    const std::shared_ptr<ui::ImageView>& headImageView() const { return headImageView_; }
+    const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
+    const std::shared_ptr<ui::ImageView>& fansIco() const { return fansIco_; }
+    const std::shared_ptr<ui::Label>& fansNum() const { return fansNum_; }
+    const std::shared_ptr<ui::ImageView>& topicIco() const { return topicIco_; }
+    const std::shared_ptr<ui::Label>& topicNum() const { return topicNum_; }
+    const std::shared_ptr<ui::Label>& content() const { return content_; }
+    const std::shared_ptr<ui::ImageView>& lineView() const { return lineView_; }
+    const std::shared_ptr<ui::ImageView>& line() const { return line_; }
+    const std::shared_ptr<ui::Button>& concernBtn() const { return concernBtn_; }
+
+    void layoutSubviews() override;
+
+protected:
+    // Builds the subviews; subclasses add theirs after calling it.
+    virtual void initSubviews();
+
+private:
+    std::shared_ptr<ui::ImageView> headImageView_;
+    std::shared_ptr<ui::Label> titleLabel_;
+    std::shared_ptr<ui::ImageView> fansIco_;
+    std::shared_ptr<ui::Label> fansNum_;
+    std::shared_ptr<ui::ImageView> topicIco_;
+    std::shared_ptr<ui::Label> topicNum_;
+    std::shared_ptr<ui::Label> content_;
+    std::shared_ptr<ui::ImageView> lineView_;
+    std::shared_ptr<ui::ImageView> line_;
+    std::shared_ptr<ui::Button> concernBtn_;
+};
+
+// The nearby and hot channel row: a place mark before the description.
+class NearHotPindaoTableCell : public KRFocusTableCell {
+public:
+    using KRFocusTableCell::KRFocusTableCell;
+    static std::shared_ptr<NearHotPindaoTableCell> make(const std::string& reuseIdentifier = {});
+
+    const std::shared_ptr<ui::ImageView>& addrIco() const { return addrIco_; }
+    void layoutSubviews() override;
+
+protected:
+    void initSubviews() override;
+
+private:
+    std::shared_ptr<ui::ImageView> addrIco_;
+};
+
+// The community channel lists' row.
+class ShequPindaoTableCell : public KRFocusTableCell {
+public:
+    using KRFocusTableCell::KRFocusTableCell;
+    static std::shared_ptr<ShequPindaoTableCell> make(const std::string& reuseIdentifier = {});
+};

@@ -1,0 +1,222 @@
+#include "channels/KRPindaoListCell.h"
+#include "channels/public/KRFocusTableCell.h"
+#include "channels/public/PindaoCacher.h"
+#include "channels/public/PindaoFocusSQL.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+
+#include "support/ServiceTest.h"
+#include "support/UIDriver.h"
+
+#include "base/JsonValue.h"
+#include "base/KeyedArchive.h"
+#include "core/app/KRAppSetting.h"
+#include "core/store/SQLDataBase.h"
+#include "core/util/QLLocalizable.h"
+#include "ui/TableView.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+#include <memory>
+#include <string>
+
+using namespace velmora::test;
+
+namespace channel_rows {
+
+constexpr const char* kUpload = "pindao/save_user_pindaolist";
+const ui::Color kTheme = ui::Color::rgb(30, 144, 255);
+const ui::Color kGrey = ui::Color::rgb(114, 113, 113);
+
+std::shared_ptr<Pindao> channel(const base::Json& record)
+{
+    return Pindao::getPindaoByJson(record);
+}
+
+class ChannelRowsTest : public ServiceTest {
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
+        KRAppSetting::standardSetting().themeColor = kTheme;
+        window = std::make_shared<ui::Window>();
+        window->setRootViewController(std::make_shared<ui::ViewController>());
+        window->makeKeyAndVisible();
+        ScreenRouter::shared().registerRoute(routes::kLogin, [this](const base::Json&) {
+            ++logins;
+            return std::make_shared<ui::ViewController>();
+        });
+        PindaoCacher::resetForTesting();
+    }
+
+    static void logIn()
+    {
+        auto& db = SQLDataBase::defaultManager();
+        ASSERT_TRUE(db.updateValue("20001", "phone_uid"));
+        ASSERT_TRUE(db.updateValue("13800000001", "phone"));
+        ASSERT_TRUE(db.updateValue("sample-session", "session_id"));
+    }
+
+    std::shared_ptr<KRPindaoListCell> row(const std::shared_ptr<Pindao>& pd)
+    {
+        auto cell = KRPindaoListCell::cellWithTableView(*table);
+        cell->setPd(pd);
+        return cell;
+    }
+
+    static const base::Json* item(const std::string& id)
+    {
+        static base::Json list;
+        list = PindaoCacher::getPindaoList().value_or(base::Json::array());
+        for (const auto& entry : list)
+            if (base::stringValue(entry, "id") == id)
+                return &entry;
+        return nullptr;
+    }
+
+    // Uploads the stand-in received once the record's delay has passed.
+    size_t uploadsAfterTheDelay()
+    {
+        advance(PindaoCacher::kUploadDelay + 1);
+        waitUntilIdle();
+        return server().requests(kUpload).size();
+    }
+
+    UIDriver ui;
+    std::shared_ptr<ui::TableView> table = std::make_shared<ui::TableView>();
+    std::shared_ptr<ui::Window> window;
+    int logins = 0;
+};
+
+TEST_F(ChannelRowsTest, TheButtonShowsTheRecordWithItsCaptionAndColours)
+{
+    logIn();
+    ASSERT_TRUE(base::KeyedArchive::archiveRootObject(
+        base::parseJson(R"({"ret":"1","list":[{"id":12,"kind":"drunmel_pd","title":"摄影"}]})").value(),
+        PindaoFocusSQL::pathForUid("20001"), "PindaoFocus"));
+    PindaoCacher::resetForTesting();
+
+    struct Case {
+        const char* id;
+        bool followed;
+    };
+    for (const Case& c : {Case{"12", true}, Case{"13", false}}) {
+        SCOPED_TRACE(c.id);
+        auto cell = row(channel({{"id", c.id}, {"kind", "摄影"}, {"desc", ""}}));
+        const auto& button = *cell->attentionBtn();
+        EXPECT_EQ(button.isSelected(), c.followed);
+        EXPECT_EQ(button.currentTitle(), QLLocalizable::localizedString(c.followed ? "已关注" : "关注"));
+        EXPECT_EQ(button.currentTitleColor(), c.followed ? kGrey : kTheme);
+        EXPECT_EQ(button.borderColor(), c.followed ? kGrey : kTheme);
+        EXPECT_EQ(cell->pindaoNameLabel()->text(), "摄影");
+        EXPECT_EQ(cell->descLabel()->text(), "");
+        EXPECT_EQ(button.frame().width(), 38);
+        EXPECT_EQ(button.frame().maxX(), cell->view()->frame().width() - 15);
+    }
+}
+
+TEST_F(ChannelRowsTest, FollowAndUnfollowWriteTheRecordAndScheduleOneUpload)
+{
+    logIn();
+    server().enqueue(kUpload, standin::Reply::json({{"ret", 1}}));
+    auto cell = row(channel({{"id", "0012"}, {"kind", "摄影"}, {"img_id", "77"}, {"desc", "拍照"}}));
+    ASSERT_FALSE(cell->attentionBtn()->isSelected());
+
+    cell->focus(*cell->attentionBtn());
+    EXPECT_TRUE(cell->attentionBtn()->isSelected());
+    EXPECT_EQ(cell->attentionBtn()->borderColor(), kGrey);
+    const base::Json* followed = item("12");
+    ASSERT_TRUE(followed);
+    EXPECT_TRUE((*followed)["id"].is_number_integer()) << followed->dump();
+    EXPECT_EQ((*followed)["id"], 12);
+    EXPECT_EQ(base::stringValue(*followed, "kind"), "drunmel_pd");
+    EXPECT_EQ(base::stringValue(*followed, "title"), "摄影");
+    EXPECT_EQ(base::longLongValue(*followed, "img_id"), 77);
+    EXPECT_EQ(base::stringValue(*followed, "desc"), "拍照");
+    EXPECT_EQ(base::stringValue(*followed, "newImageID"), "77");
+    EXPECT_EQ(base::intValue(*followed, "top_pindao"), 0);
+    EXPECT_TRUE(PindaoCacher::hasUnsentChange());
+    cell->setPd(cell->pd());
+    EXPECT_TRUE(cell->attentionBtn()->isSelected());
+
+    // Unfollowing before the upload adds no second one.
+    cell->focus(*cell->attentionBtn());
+    EXPECT_FALSE(cell->attentionBtn()->isSelected());
+    EXPECT_EQ(cell->attentionBtn()->borderColor(), kTheme);
+    EXPECT_EQ(item("12"), nullptr);
+    EXPECT_EQ(uploadsAfterTheDelay(), 1u);
+    EXPECT_EQ(uploadsAfterTheDelay(), 1u);
+}
+
+TEST_F(ChannelRowsTest, ARefusedChangeSchedulesNothingButKeepsTheTappedState)
+{
+    logIn();
+    // The row shows followed, but the record no longer holds the channel.
+    auto cell = row(channel({{"id", 12}, {"kind", "摄影"}}));
+    cell->attentionBtn()->setSelected(true);
+    cell->focus(*cell->attentionBtn());
+    EXPECT_FALSE(cell->attentionBtn()->isSelected());
+    EXPECT_FALSE(PindaoCacher::hasUnsentChange());
+
+    // A channel without an id cannot be followed.
+    auto nameless = row(channel({{"kind", "无号"}}));
+    ASSERT_EQ(nameless->pd()->pindaoId, "(null)");
+    nameless->focus(*nameless->attentionBtn());
+    EXPECT_FALSE(nameless->attentionBtn()->isSelected());
+    EXPECT_EQ(PindaoCacher::getPindaoList().value_or(base::Json::array()).size(), 0u);
+    EXPECT_EQ(uploadsAfterTheDelay(), 0u);
+}
+
+TEST_F(ChannelRowsTest, AVisitorIsSentToLoginAndTheButtonStays)
+{
+    auto cell = row(channel({{"id", 12}, {"kind", "摄影"}}));
+    cell->focus(*cell->attentionBtn());
+    ui.settle();
+    EXPECT_EQ(logins, 1);
+    EXPECT_FALSE(cell->attentionBtn()->isSelected());
+    EXPECT_EQ(item("12"), nullptr);
+
+    // Logged in and refilled, the row shows the record.
+    logIn();
+    ASSERT_TRUE(PindaoCacher::focusPindao(base::Json("摄影"), std::string(PindaoCacher::kPindaoFocusKind),
+        base::Json(12), base::Json(0), std::string(), PindaoCacher::LongItem{}));
+    cell->setPd(cell->pd());
+    EXPECT_TRUE(cell->attentionBtn()->isSelected());
+}
+
+TEST_F(ChannelRowsTest, TheFocusRowShowsItsOwnersFollowState)
+{
+    auto& setting = KRAppSetting::standardSetting();
+    setting.unfocusName = "关注";
+    setting.focusName = "已关注";
+    auto cell = NearHotPindaoTableCell::make();
+    cell->setFrame({0, 0, 375, KRFocusTableCell::cellHeight()});
+    cell->layoutSubviews();
+    auto& button = *cell->concernBtn();
+
+    EXPECT_EQ(button.currentTitle(), " 关注");
+    EXPECT_FALSE(button.currentImage().isNull());
+    button.setSelected(true);
+    EXPECT_EQ(button.currentTitle(), "已关注");
+    EXPECT_TRUE(button.currentImage().isNull());
+    EXPECT_FALSE(button.currentBackgroundImage().isNull());
+    button.setSelected(false);
+    EXPECT_FALSE(button.currentImage().isNull());
+
+    EXPECT_EQ(KRFocusTableCell::cellHeight(), 95);
+    EXPECT_EQ(button.frame(), (ui::Rect{375 - 8 - 64, 25, 64, 30}));
+    EXPECT_EQ(cell->content()->frame().x(), 99);
+    EXPECT_EQ(cell->content()->frame().width(), 375 - 97);
+    EXPECT_EQ(cell->addrIco()->frame(), (ui::Rect{87, cell->content()->frame().y(), 10, 12}));
+    EXPECT_EQ(cell->fansNum()->frame().x(), cell->fansIco()->frame().maxX() + 8);
+    EXPECT_EQ(cell->topicNum()->frame().y(), cell->fansIco()->frame().y());
+    EXPECT_EQ(cell->lineView()->frame(), (ui::Rect{0, 87, 375, 8}));
+
+    auto plain = ShequPindaoTableCell::make();
+    plain->setFrame({0, 0, 320, KRFocusTableCell::cellHeight()});
+    plain->layoutSubviews();
+    EXPECT_EQ(plain->content()->frame().x(), 87);
+}
+
+} // namespace channel_rows
