@@ -279,24 +279,30 @@ TEST_F(ChannelOpenTest, PushedLoaderStaysWhenTheMemberComesBack)
 
 TEST_F(ChannelOpenTest, LoaderPresentedByTheLinkRouterClosesItsStackOnReturn)
 {
-    server().enqueue("lbbs/bbs_info", Reply::json({{"ret", 1}, {"k_status", 2}}));
-    KRHtmlToApp::toPindaoVCWithPindaoId(7, root);
-    ui.settle();
-    auto modal = std::dynamic_pointer_cast<ui::NavigationController>(nav->presentedViewController());
-    ASSERT_TRUE(modal);
-    auto loader = std::dynamic_pointer_cast<HNPTempViewController>(modal->viewControllers().front());
-    ASSERT_TRUE(loader);
-    EXPECT_TRUE(loader->navigationItem().leftBarButtonItem());
-    answered();
-    MadeScreen* home = top(modal);
-    ASSERT_TRUE(home);
-    EXPECT_EQ(home->route, "KRWaterfallVC");
+    // The record may also arrive while the router's stack is still being presented.
+    for (bool settledFirst : {true, false}) {
+        SCOPED_TRACE(settledFirst ? "answered after the stack showed" : "answered while it was presented");
+        server().enqueue("lbbs/bbs_info", Reply::json({{"ret", 1}, {"k_status", 2}}));
+        // Another channel each time: a cached record would open its home without the loader.
+        KRHtmlToApp::toPindaoVCWithPindaoId(settledFirst ? 7 : 8, root);
+        if (settledFirst)
+            ui.settle();
+        auto modal = std::dynamic_pointer_cast<ui::NavigationController>(nav->presentedViewController());
+        ASSERT_TRUE(modal);
+        auto loader = std::dynamic_pointer_cast<HNPTempViewController>(modal->viewControllers().front());
+        ASSERT_TRUE(loader);
+        EXPECT_TRUE(loader->navigationItem().leftBarButtonItem());
+        answered(settledFirst ? 1 : 2);
+        MadeScreen* home = top(modal);
+        ASSERT_TRUE(home);
+        EXPECT_EQ(home->route, "KRWaterfallVC");
 
-    // Back from the picture home lands on the screen that presented the router's stack.
-    modal->popViewController(false);
-    ui.settle();
-    EXPECT_FALSE(nav->presentedViewController());
-    EXPECT_EQ(nav->topViewController(), root);
+        // Back from the picture home lands on the screen that presented the router's stack.
+        modal->popViewController(false);
+        ui.settle();
+        EXPECT_FALSE(nav->presentedViewController());
+        EXPECT_EQ(nav->topViewController(), root);
+    }
 }
 
 // A record request that fails leaves the loader up with its back control, a toast saying why, and

@@ -121,6 +121,25 @@ TEST_F(LifecycleTest, PresentAndDismissCallInOrderThenTheCompletion)
     EXPECT_EQ(log, (Log{"S.didLoad", "S.willAppear", "S.didAppear"}));
 }
 
+TEST_F(LifecycleTest, PushDuringAnAnimatedPresentationMovesTheAppearanceToo)
+{
+    // A stack pushes its next screen before its own presentation finished (a fast reply): its root
+    // must still hear that it went away, and that it came back on the pop.
+    auto root = std::make_shared<Recording>("R", log);
+    auto modal = std::make_shared<NavigationController>(root);
+    nav->topViewController()->presentViewController(modal, true);
+    auto next = std::make_shared<Recording>("N", log);
+    modal->pushViewController(next, false);
+    ui.settle();
+    EXPECT_TRUE(next->isAppeared());
+    EXPECT_FALSE(root->isAppearingOrAppeared());
+
+    log.clear();
+    modal->popViewController(false);
+    ui.settle();
+    EXPECT_EQ(log, (Log{"N.willDisappear", "R.willAppear", "N.didDisappear", "R.didAppear"}));
+}
+
 TEST_F(LifecycleTest, DestructionHookRunsWhenTheLastOwnerGoes)
 {
     bool gone = false;

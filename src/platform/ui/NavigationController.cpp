@@ -131,7 +131,9 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
     const std::shared_ptr<ViewController>& to, std::vector<std::shared_ptr<ViewController>> removed,
     bool animated)
 {
-    bool onScreen = isAppeared();
+    // A push while the stack is still being presented moves the appearance too: else the screen
+    // underneath would never hear that it disappeared, nor later that it came back.
+    bool onScreen = isAppearingOrAppeared();
     if (to)
         to->view();
     if (auto d = delegate_.lock(); d && to)

@@ -84,6 +84,11 @@ public:
     void beginAppearanceTransition(bool appearing, bool animated);
     void endAppearanceTransition();
     bool isAppeared() const { return appearance_ == Appearance::Appeared; }
+    // Appeared, or on its way (a controller being presented with animation).
+    bool isAppearingOrAppeared() const
+    {
+        return appearance_ == Appearance::Appearing || appearance_ == Appearance::Appeared;
+    }
 
     std::shared_ptr<ViewController> sharedController()
     {
