@@ -1,0 +1,92 @@
+#include "channels/public/PindaoFansCell.h"
+
+#include "gfx/Font.h"
+#include "ui/Screen.h"
+
+namespace {
+
+constexpr double kFanGradeGap = 5;
+constexpr double kFanGradeWidth = 28;
+constexpr double kFanGradeHeight = 14;
+constexpr double kFanAuthorRightInset = 10;
+
+} // namespace
+
+PindaoFansCell::PindaoFansCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
+    : ui::TableViewCell(style, std::move(reuseIdentifier))
+{
+}
+
+std::shared_ptr<PindaoFansCell> PindaoFansCell::make(const std::string& reuseIdentifier)
+{
+    auto cell = std::make_shared<PindaoFansCell>(ui::TableViewCellStyle::Default, reuseIdentifier);
+    cell->initSubviews();
+    return cell;
+}
+
+void PindaoFansCell::registerIn(ui::TableView& table)
+{
+    table.registerCell(kReuseIdentifier, [](const std::string& id) { return make(id); });
+}
+
+void PindaoFansCell::initSubviews()
+{
+    const double width = ui::Screen::main().bounds().width();
+    ui::TableViewCell::setFrame({0, 0, width, kHeight});
+    setBackgroundColor(ui::Color::white(1));
+
+    imgView_ = std::make_shared<ui::ImageView>(ui::Rect{12, 10, 44, 44});
+    imgView_->setClipsToBounds(true);
+    contentView()->addSubview(imgView_);
+
+    nameLabel_ = std::make_shared<ui::Label>(ui::Rect{66, 10, 120, 20});
+    nameLabel_->setFont(gfx::Font::systemFont(15));
+    nameLabel_->setTextColor(ui::Color::rgb(51, 51, 51));
+    contentView()->addSubview(nameLabel_);
+
+    infoLabel_ = std::make_shared<ui::Label>(ui::Rect{66, 34, width - 66 - 90, 14});
+    infoLabel_->setFont(gfx::Font::systemFont(12));
+    infoLabel_->setTextColor(ui::Color::rgb(152, 153, 154));
+    contentView()->addSubview(infoLabel_);
+
+    tipsLabel_ = std::make_shared<ui::Label>(ui::Rect{width - 90, 34, 78, 14});
+    tipsLabel_->setFont(gfx::Font::systemFont(12));
+    tipsLabel_->setTextColor(ui::Color::rgb(152, 153, 154));
+    tipsLabel_->setTextAlignment(gfx::TextAlignment::Right);
+    contentView()->addSubview(tipsLabel_);
+
+    setUpGradeLabel();
+    setUpAuthorLabel();
+}
+
+void PindaoFansCell::setUpGradeLabel()
+{
+    auto grade = std::make_shared<TRMGradeLabel>(ui::Rect{0, 0, kFanGradeWidth, kFanGradeHeight});
+    contentView()->addSubview(grade);
+    gradeLabel_ = grade;
+}
+
+void PindaoFansCell::setUpAuthorLabel()
+{
+    auto author = std::make_shared<TRMAuthorityLabel>(ui::Rect{0, 0, 56, 16});
+    contentView()->addSubview(author);
+    authorLabel_ = author;
+}
+
+// The grade badge follows the name, however long; the authority badge keeps to the right edge.
+void PindaoFansCell::layoutSubviews()
+{
+    ui::TableViewCell::layoutSubviews();
+    nameLabel_->sizeToFit();
+    const ui::Rect name = nameLabel_->frame();
+    if (auto grade = gradeLabel())
+        grade->setFrame({name.maxX() + kFanGradeGap, name.y() + (name.height() - kFanGradeHeight) / 2,
+            kFanGradeWidth, kFanGradeHeight});
+    if (auto author = authorLabel()) {
+        const ui::Rect frame = author->frame();
+        const double screenWidth = ui::Screen::main().bounds().width();
+        const double contentHeight = contentView()->bounds().height();
+        author->setFrame({screenWidth - kFanAuthorRightInset - frame.width(),
+            (contentHeight - frame.height()) / 2, frame.width(), frame.height()});
+    }
+}
