@@ -3,6 +3,7 @@
 #include "channeladmin/CreatChannelViewController.h"
 #include "channeladmin/CreatePindaoTableVC.h"
 #include "channeladmin/KRVOpprovePindaoTableVc.h"
+#include "channeladmin/PindaoFansViewController.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -20,6 +21,11 @@ void registerScreens()
         channel->setKind_id(base::stringValue(parameters, "kind_id"));
         channel->setChannelName(base::stringValue(parameters, "channel_name"));
         return channel;
+    });
+    router.registerRoute(PindaoFansViewController::kIdentifier, [](const base::Json& parameters) {
+        auto fans = std::make_shared<PindaoFansViewController>();
+        fans->setKind_id(base::stringValue(parameters, "kind_id"));
+        return fans;
     });
     router.registerRoute(routes::kCreateChannelKinds,
         [](const base::Json&) { return std::make_shared<CreatChannelViewController>(); });
