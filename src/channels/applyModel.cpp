@@ -1,33 +1,25 @@
 #include "channels/public/applyModel.h"
 
+#include "channels/MapperValues.h"
+
 #include "base/JsonValue.h"
-
-namespace {
-
-base::Json valueOf(const base::Json& dict, std::string_view key)
-{
-    const base::Json* value = base::find(dict, key);
-    return value ? *value : base::Json();
-}
-
-} // namespace
 
 std::shared_ptr<applyModel> applyModel::modelWithdict(const base::Json& dict)
 {
     auto model = std::make_shared<applyModel>();
-    model->subject = valueOf(dict, "subject");
-    model->uid = valueOf(dict, "uid");
-    model->tx_id = valueOf(dict, "tx_id");
-    model->post_id = valueOf(dict, "post_id");
-    model->content = valueOf(dict, "content");
-    model->creat_time = valueOf(dict, "create_time");
-    model->creat_time_i = valueOf(dict, "create_time_i");
-    model->user_name = valueOf(dict, "user_name");
-    model->user_level = valueOf(dict, "user_level");
-    model->verified = valueOf(dict, "verified");
-    model->reason = valueOf(dict, "reason");
-    model->auth_status = valueOf(dict, "auth_status");
-    model->auth_time = base::longLongValue(dict, "auth_time");
+    model->subject = mapper::scalar(dict, "subject");
+    model->uid = mapper::scalar(dict, "uid");
+    model->tx_id = mapper::scalar(dict, "tx_id");
+    model->post_id = mapper::scalar(dict, "post_id");
+    model->content = mapper::scalar(dict, "content");
+    model->creat_time = mapper::scalar(dict, "create_time");
+    model->creat_time_i = mapper::scalar(dict, "create_time_i");
+    model->user_name = mapper::scalar(dict, "user_name");
+    model->user_level = mapper::scalar(dict, "user_level");
+    model->verified = mapper::scalar(dict, "verified");
+    model->reason = mapper::scalar(dict, "reason");
+    model->auth_status = mapper::scalar(dict, "auth_status");
+    model->auth_time = mapper::number(dict, "auth_time");
     return model;
 }
 

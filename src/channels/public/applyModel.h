@@ -6,7 +6,8 @@
 #include <string>
 
 // One certification application of a certification channel, as the service lists it. Values are kept
-// as they came (text or number); only auth_time is read as a whole number.
+// as they came (text or number; any other kind leaves the field null); only auth_time is read as a
+// whole number.
 class applyModel {
 public:
     static std::shared_ptr<applyModel> modelWithdict(const base::Json& dict);
