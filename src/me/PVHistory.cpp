@@ -10,6 +10,12 @@ base::Json PVHistory::getPostLog(long long postId, const std::string& title)
         {"time", static_cast<long long>(base::clock().wallTime())}};
 }
 
+base::Json PVHistory::getPindaoLog(long long pindaoId, const std::string& title)
+{
+    return {{"id", pindaoId}, {"title", title}, {"kind", "频道"},
+        {"time", static_cast<long long>(base::clock().wallTime())}};
+}
+
 base::Json PVHistory::list()
 {
     auto stored = base::UserDefaults::standard().arrayForKey(kDefaultsKey);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+class Pindao;
 class Post;
 
 // The long-post composer. A first version: a titled page that keeps what its openers set, and the
@@ -19,6 +20,10 @@ public:
     void setBuyGiftPostChannel(bool value) { buyGiftPostChannel_ = value; }
     bool isBuyMoneyPostChannel() const { return buyMoneyPostChannel_; }
     void setBuyMoneyPostChannel(bool value) { buyMoneyPostChannel_ = value; }
+
+    // The channel the post goes into, chosen by the screen that opened the composer.
+    const std::shared_ptr<Pindao>& selectedPindao() const { return selectedPindao_; }
+    void setSelectedPindao(std::shared_ptr<Pindao> pindao) { selectedPindao_ = std::move(pindao); }
 
     // Fills the composer with a post to edit.
     void TransmissEditingSubjectTitle(const std::string& title, const std::string& content,
@@ -40,4 +45,5 @@ private:
     std::string content_;
     std::optional<std::string> place_;
     std::shared_ptr<Post> post_;
+    std::shared_ptr<Pindao> selectedPindao_;
 };
