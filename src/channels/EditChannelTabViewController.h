@@ -1,8 +1,10 @@
 #pragma once
 
 #include "ui/TableViewController.h"
+#include "ui/ViewController.h"
 
 #include <memory>
+#include <string>
 
 class Pindao;
 
@@ -20,4 +22,10 @@ public:
     // The form's height: 720 for a certification channel (k_status exactly 128), else the screen
     // height less 64.
     static float formHeight(const Pindao* pindao, float screenHeight);
+
+    // A channel home's edit entry: asks "lbbs/get_bbs_info" for the channel's editable settings (in
+    // `host`'s request scope), shows "失败：<msg>" on a refusal, and pushes the edit page on `host`'s
+    // navigation controller in every case: mode 1 for the description title (pindaoName + "简介"), 2 for
+    // "编辑频道" or the edit title ("编辑" + pindaoName), else 0.
+    static void requestPindaoInfo(ui::ViewController& host, const std::string& kindId, const std::string& title);
 };
