@@ -1,7 +1,7 @@
 // Any post or comment JSON through the circle row (heights, filling and layout in each kind of
 // channel), the picture tile's layout and the comment row: heights stay finite and non-negative, the
 // row shows at most three pictures, and nothing is placed at a non-finite place.
-#include "posts/HNPCircleContentCell.h"
+#include "posts/public/HNPCircleContentCell.h"
 #include "posts/LKDCommentListCell.h"
 #include "posts/LNVCollectionViewWaterfallCell.h"
 

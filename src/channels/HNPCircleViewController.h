@@ -1,29 +1,35 @@
 #pragma once
 
-#include "uikit/screens/KRViewController.h"
+#include "channels/ChannelHomeViewController.h"
+#include "posts/public/HNPCircleContentCell.h"
 
 #include <string>
 
-// The circle channel home: the anonymous, protected and paid-reading kinds. A first version: a titled page
-// with what its openers set.
-class HNPCircleViewController : public KRViewController {
+// The circle channel home (plain, anonymous, protected and paid-reading channels): the shared channel
+// home with the orders 最新话题 / 最新回复 / 热门话题 under a title button, circle post rows and a new-post
+// button always on the bar. An order pick reloads through the pull-down header.
+class HNPCircleViewController : public ChannelHomeViewController, public HNPCircleContentCellDelegate {
 public:
-    const std::string& kind_id() const { return kindId_; }
-    void setKind_id(std::string value) { kindId_ = std::move(value); }
-    bool isShowLeftMsgBtn() const { return showLeftMsgBtn_; }
-    void setShowLeftMsgBtn(bool value) { showLeftMsgBtn_ = value; }
-    bool isBuyMoneyPostChannel() const { return buyMoneyPostChannel_; }
-    void setBuyMoneyPostChannel(bool value) { buyMoneyPostChannel_ = value; }
-    bool isBuyGiftPostChannel() const { return buyGiftPostChannel_; }
-    void setBuyGiftPostChannel(bool value) { buyGiftPostChannel_ = value; }
+    static constexpr const char* kRoute = "HNPCircleViewController";
+    static constexpr double kFansRowHeight = 45;
+    static constexpr double kPinnedRowHeight = 40;
 
-    // Pops this page, or closes it when it is the root of what was presented.
-    void back();
-    void viewDidLoad() override;
+    void circleContentCellClickOpprove(const std::string& kindId, const std::string& name) override;
 
-private:
-    std::string kindId_;
-    bool showLeftMsgBtn_ = false;
-    bool buyMoneyPostChannel_ = false;
-    bool buyGiftPostChannel_ = false;
+protected:
+    ClassState& shared() const override;
+    const std::vector<channelhome::Order>& orders() const override { return channelhome::circleOrders(); }
+    const char* startingOrderKey() const override { return "最新回复"; }
+    void buildTitleView() override;
+    bool isCircleHome() const override { return true; }
+    void loadPickedOrder() override;
+    void scrollAfterOrderPick() override;
+    void pageReplied(const base::Json& reply, bool succeeded) override;
+
+    void registerCells(ui::TableView& tableView) override;
+    std::shared_ptr<ui::TableViewCell> fansCell(ui::TableView& tableView) override;
+    double fansRowHeight() const override { return kFansRowHeight; }
+    double pinnedRowHeight() const override { return kPinnedRowHeight; }
+    std::shared_ptr<ui::TableViewCell> postCell(ui::TableView& tableView, long row) override;
+    double postRowHeight(const Post& post) const override;
 };

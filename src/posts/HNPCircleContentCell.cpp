@@ -1,4 +1,4 @@
-#include "posts/HNPCircleContentCell.h"
+#include "posts/public/HNPCircleContentCell.h"
 
 #include "posts/PostRowParts.h"
 #include "posts/public/PostCellMetrics.h"

@@ -1,6 +1,6 @@
 #include "posts/PostCellsGallery.h"
 
-#include "posts/HNPCircleContentCell.h"
+#include "posts/public/HNPCircleContentCell.h"
 #include "posts/KRVPriseCell.h"
 #include "posts/LKDCommentListCell.h"
 #include "posts/LNVCollectionViewWaterfallCell.h"

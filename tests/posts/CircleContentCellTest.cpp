@@ -1,4 +1,4 @@
-#include "posts/HNPCircleContentCell.h"
+#include "posts/public/HNPCircleContentCell.h"
 #include "support/ServiceTest.h"
 
 #include "core/app/KRAppSetting.h"

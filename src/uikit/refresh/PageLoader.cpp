@@ -56,6 +56,12 @@ bool PageLoader::loadCache()
     return true;
 }
 
+void PageLoader::setAction(std::string action)
+{
+    action_ = std::move(action);
+    pullDown_ = true;
+}
+
 void PageLoader::refresh()
 {
     pullDown_ = true;
@@ -129,7 +135,7 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
         end(trigger);
         if (pullDown_) {
             rows_.clear();
-            if (!list->empty() && !cacheKey_.empty())
+            if (!cacheKey_.empty() && (writesCache ? writesCache(reply) : !list->empty()))
                 KRVUrlCacher().insertUrlStr(cacheKey_, reply);
             if (footer_)
                 footer_->resetNoMoreData();
@@ -152,6 +158,8 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
         end(trigger);
     }
     updatePlaceholder();
+    if (onReply)
+        onReply(reply, list != nullptr);
 }
 
 void PageLoader::updatePlaceholder()
@@ -159,7 +167,7 @@ void PageLoader::updatePlaceholder()
     auto table = table_.lock();
     if (!table)
         return;
-    if (rows_.count() > 0) {
+    if (rows_.count() > 0 || !showsPlaceholder) {
         if (placeholder_)
             placeholder_->removeFromSuperview();
         return;

@@ -63,6 +63,20 @@ public:
     // "not_have" 1 leaves the footer saying all is loaded (until the next refresh); off, it stays
     // ready for another pull.
     bool showsNoMoreData = false;
+    // Off: a list that stays empty shows no placeholder (a screen with rows of its own above it).
+    bool showsPlaceholder = true;
+    // Whether a successful first page goes into the cache; unset, any non-empty page does.
+    std::function<bool(const base::Json& reply)> writesCache;
+    // Told of every handled reply after the rows and the controls: whether it succeeded.
+    std::function<void(const base::Json& reply, bool succeeded)> onReply;
+    // A screen whose list changes its request (an order menu) sets the next action; the next page
+    // asked for is then a first page.
+    void setAction(std::string action);
+    const std::string& action() const { return action_; }
+
+    // The objects of a usable "list" (nullptr when the reply's list is not one): an array, empty or
+    // holding an object; a missing or null list reads as empty.
+    static const base::Json* usableList(const base::Json& reply);
 
     const std::shared_ptr<kits::RefreshHeader>& header() const { return header_; }
     const std::shared_ptr<kits::RefreshFooter>& footer() const { return footer_; }
@@ -76,8 +90,6 @@ private:
     void send(Trigger trigger);
     void handle(const base::Json& reply, Trigger trigger, uint64_t generation);
     void end(Trigger trigger);
-    // The objects of a usable "list" (nullptr when the reply's list is not one).
-    static const base::Json* usableList(const base::Json& reply);
     void takeList(const base::Json& list);
     void updatePlaceholder();
 
