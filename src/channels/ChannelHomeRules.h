@@ -11,6 +11,7 @@
 #include "channeladmin/public/KRVMineOpproveTagModel.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -115,5 +116,7 @@ bool usesVoiceComposer(const base::Json& record);
 // "xkind" "audio" append "\n[yy:<xid>:<xlen>]\n" to the content (xkind emptied, xid and xlen
 // removed); each attachment tag's "file_name_<id>" of "file_info" goes into AttachmentParameterDic.
 std::shared_ptr<Post> templatePost(const base::Json& reply);
+// The record `templatePost` builds its post from: the reply with the voice clip moved into the content.
+base::Json templateRecord(const base::Json& reply);
 
 } // namespace channelhome
