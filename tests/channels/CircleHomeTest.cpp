@@ -1,0 +1,439 @@
+#include "channels/HNPCircleViewController.h"
+
+#include "ChannelHomeFixture.h"
+
+#include "channels/PindaoHomeTopCell.h"
+#include "core/app/ChannelKind.h"
+#include "core/net/KRVUrlCacher.h"
+#include "me/public/PVHistory.h"
+
+#include "kits/RefreshControl.h"
+#include "ui/AlertView.h"
+
+namespace channel_home {
+
+namespace {
+
+class CircleHomeTest : public ChannelHomeTest {
+protected:
+    std::shared_ptr<HNPCircleViewController> openCircle(const std::string& kindId = "7")
+    {
+        return open<HNPCircleViewController>(HNPCircleViewController::kRoute, kNewReplies, kindId);
+    }
+
+    static std::vector<std::string> ids(const std::vector<std::shared_ptr<Post>>& posts)
+    {
+        std::vector<std::string> out;
+        for (const auto& post : posts)
+            out.push_back(post->postId);
+        return out;
+    }
+};
+
+TEST_F(CircleHomeTest, LoadsRecordPermissionPinnedAndTheStartingOrder)
+{
+    auto screen = openCircle();
+    ASSERT_TRUE(screen);
+    const auto sent = server().requests(kNewReplies).front();
+    EXPECT_EQ(sent.param("id"), "7");
+    EXPECT_EQ(sent.param("begin"), "0");
+    EXPECT_EQ(sent.param("plen"), "15");
+    EXPECT_EQ(server().requests(kPinned).front().param("kind_id"), "7");
+    EXPECT_EQ(server().requests(kRecord).front().param("id"), "7");
+    EXPECT_TRUE(server().requests(kNewTopics).empty());
+
+    auto table = screen->tableView();
+    ASSERT_EQ(table->numberOfSections(), 3);
+    EXPECT_EQ(table->numberOfRowsInSection(1), 2);
+    EXPECT_EQ(table->numberOfRowsInSection(2), 15);
+    EXPECT_EQ(screen->nePostListStr(), localized("最新回复"));
+    // The record is cached under the opener's key and names a browse-history entry.
+    EXPECT_TRUE(cachedChannelRecord("7"));
+    const base::Json history = PVHistory::list();
+    ASSERT_FALSE(history.empty());
+    EXPECT_EQ(base::stringValue(history[0], "title"), "露营装备");
+    // The list's first page of the starting order is kept.
+    EXPECT_TRUE(KRVUrlCacher().queryByUrlStr(channelhome::postListCacheKey("7")));
+}
+
+TEST_F(CircleHomeTest, WithoutARecordTheTableHasNoSectionsAndMakesNoHistory)
+{
+    answer(kRecord, {{"ret", 0}, {"msg", "无此频道"}});
+    answer(kUserPm, {{"ret", 0}});
+    auto screen = openCircle();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->tableView()->numberOfSections(), 0);
+    EXPECT_TRUE(PVHistory::list().empty());
+
+    // A record without "kind" shows but writes no entry.
+    base::Json nameless = record();
+    nameless.erase("kind");
+    screen->showData(nameless);
+    EXPECT_TRUE(PVHistory::list().empty());
+}
+
+TEST_F(CircleHomeTest, EditButtonFollowsThePermissionOfTheMemberSignedIn)
+{
+    struct Case {
+        const char* name;
+        base::Json reply;
+        const char* channel;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"pm 0", pm("0"), "13", true},
+        {"pm -1", pm("-1"), "13", false},
+        {"pm 2 in its channel", pm("2", base::Json::array({{{"kind_id", 12}}})), "12", true},
+        {"pm 2 elsewhere", pm("2", base::Json::array({{{"kind_id", 12}}})), "13", false},
+        {"pm 1 everywhere", pm("1", base::Json::array({{{"kind_id", 0}}})), "13", true},
+        {"refused", {{"ret", 0}, {"pm", "0"}}, "13", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        navigation->popToRootViewController(false);
+        settle();
+        answer(kUserPm, c.reply);
+        auto screen = openCircle(c.channel);
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(!screen->headerView()->editBtn()->isHidden(), c.shows);
+        // The circle's new-post button is there whatever the permission.
+        EXPECT_EQ(screen->navigationItem().rightBarButtonItems().size(), 1u);
+    }
+}
+
+TEST_F(CircleHomeTest, MenuOffersManagerItemsByRowAndNothingOnTheFansRow)
+{
+    auto screen = openCircle();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(pressRow(*screen, 2, 0), (std::vector<std::string>{"置顶", "删除", "查看", "收藏", "举报"}));
+    // Centred on the screen, then 100 wider.
+    auto menu = screen->postMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->viewFrame.width(), 250);
+    EXPECT_EQ(menu->viewFrame.minX(), (375 - 150) / 2.0);
+    menu->removeSelf();
+    ui.settle();
+
+    EXPECT_EQ(
+        pressRow(*screen, 1, 1), (std::vector<std::string>{"取消置顶", "删除", "查看", "收藏", "举报"}));
+    screen->postMenu()->removeSelf();
+    ui.settle();
+    EXPECT_TRUE(pressRow(*screen, 0, 0).empty());
+    ASSERT_TRUE(screen->lastLongPress());
+    EXPECT_EQ(screen->lastLongPress()->section, 0);
+}
+
+TEST_F(CircleHomeTest, AnotherMembersPermissionShowsNoManagerItems)
+{
+    auto screen = openCircle();
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->headerView()->editBtn()->isHidden());
+
+    // Another member signs in: the held record is not theirs, so the press asks again.
+    signIn("30003");
+    answer(kUserPm, pm("-1"));
+    const size_t asked = server().requests(kUserPm).size();
+    screen->viewWillAppear(false);
+    EXPECT_TRUE(screen->headerView()->editBtn()->isHidden());
+    EXPECT_EQ(pressRow(*screen, 2, 0), (std::vector<std::string>{"查看", "收藏", "举报"}));
+    EXPECT_EQ(server().requests(kUserPm).size(), asked + 1);
+    EXPECT_EQ(server().requests(kUserPm).back().param("uid"), "30003");
+}
+
+TEST_F(CircleHomeTest, PinAndUnpinChangeOnlyOnSuccess)
+{
+    NetRequest::setTimeoutForTesting(1);
+    struct Case {
+        const char* name;
+        const char* key; // the menu item
+        long section;
+        int flag; // of the pressed post
+        long pinnedHeld;
+        std::optional<base::Json> reply; // none: the request times out
+        int flagAfter;
+        bool refetchesPinned;
+        long pinnedAfter;
+        const char* toast;
+    };
+    const Case cases[] = {
+        {"pin", "置顶", 2, 4, 2, base::Json{{"ret", 1}}, 5, true, 2, "置顶成功"},
+        {"pin refused", "置顶", 2, 4, 2, base::Json{{"ret", 0}, {"msg", "无权限"}}, 4, false, 2, "无权限"},
+        {"pin timed out", "置顶", 2, 0, 2, std::nullopt, 0, false, 2, "请检查网络连接"},
+        {"unpin a list post", "取消置顶", 2, 5, 2, base::Json{{"ret", 1}}, 4, true, 2, "取消置顶成功"},
+        {"unpin the only pinned", "取消置顶", 1, 1, 1, base::Json{{"ret", 1}}, 0, false, 0, "取消置顶成功"},
+        {"unpin refused", "取消置顶", 1, 1, 1, base::Json{{"ret", 0}, {"msg", "失败了"}}, 1, false, 1,
+            "失败了"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        base::Json list = page(0, 3);
+        list["list"][0] = post(0, c.flag);
+        base::Json pinned = page(100, c.pinnedHeld);
+        pinned["list"][0] = post(100, c.flag);
+        answer(kNewReplies, list);
+        answer(kPinned, pinned);
+        auto screen = openCircle();
+        ASSERT_TRUE(screen);
+        ASSERT_EQ(screen->postList().size(), static_cast<size_t>(c.pinnedHeld));
+        const auto pressed = c.section == 1 ? screen->postList()[0] : screen->nePostList()[0];
+
+        const size_t pinnedAsked = server().requests(kPinned).size();
+        const std::string action = std::string(c.key) == "置顶" ? kSetTop : kClearTop;
+        if (c.reply) {
+            server().enqueue(action, standin::Reply::json(*c.reply));
+        } else {
+            auto late = standin::Reply::json({{"ret", 1}});
+            late.delay = 30;
+            server().enqueue(action, late);
+        }
+        pressRow(*screen, c.section, 0);
+        choose(*screen, c.key);
+        EXPECT_TRUE(pumpUntil([&] { return server().requests(action).size() == 1; }));
+        if (!c.reply)
+            advance(1.1);
+        settle();
+
+        const auto sent = server().requests(action).front();
+        EXPECT_EQ(sent.param("post_id"), pressed->postId);
+        EXPECT_EQ(sent.param("uid"), "20001");
+        EXPECT_EQ(sent.param("flag"), "1");
+        EXPECT_EQ(pressed->flag, c.flagAfter);
+        EXPECT_EQ(server().requests(kPinned).size() > pinnedAsked, c.refetchesPinned);
+        EXPECT_EQ(static_cast<long>(screen->postList().size()), c.pinnedAfter);
+        EXPECT_TRUE(toastShows(c.toast));
+
+        navigation->popToRootViewController(false);
+        settle();
+        advance(2);
+        server().clearRequests();
+    }
+}
+
+TEST_F(CircleHomeTest, DeleteRemovesTheHeldPostOnlyOnSuccess)
+{
+    auto screen = openCircle();
+    ASSERT_TRUE(screen);
+
+    // Cancelled: nothing is sent.
+    pressRow(*screen, 2, 3);
+    choose(*screen, "删除");
+    ASSERT_TRUE(screen->deleteAlert());
+    EXPECT_EQ(screen->deleteAlert()->title(), "提示");
+    EXPECT_EQ(screen->deleteAlert()->message(), "确定要删除该记录?");
+    ASSERT_TRUE(ui.tap("取消"));
+    settle();
+    EXPECT_TRUE(server().requests(kDelete).empty());
+
+    // Refused: the post stays and the reason is the alert's title.
+    server().enqueue(kDelete, standin::Reply::json({{"ret", 0}, {"msg", "不能删除"}}));
+    pressRow(*screen, 2, 3);
+    choose(*screen, "删除");
+    ASSERT_TRUE(ui.tap("确定"));
+    waitFor(kDelete, 1);
+    EXPECT_EQ(screen->nePostList().size(), 15u);
+    EXPECT_EQ(alertsOnScreen(), (std::vector<std::string>{"不能删除:"}));
+    ASSERT_TRUE(ui.tap("确定"));
+    settle();
+
+    // A press on another row while the request runs changes nothing: the held post goes.
+    auto slow = standin::Reply::json({{"ret", 1}});
+    slow.delay = 0.5;
+    server().enqueue(kDelete, slow);
+    pressRow(*screen, 2, 3);
+    choose(*screen, "删除");
+    ASSERT_TRUE(ui.tap("确定"));
+    ASSERT_TRUE(pumpUntil([&] { return server().requests(kDelete).size() == 2; }));
+    pressRow(*screen, 2, 7);
+    screen->postMenu()->removeSelf();
+    settle();
+    const auto sent = server().requests(kDelete).back();
+    EXPECT_EQ(sent.param("post_id"), "3");
+    EXPECT_EQ(sent.param("uid"), "903");
+    ASSERT_EQ(screen->nePostList().size(), 14u);
+    EXPECT_EQ(ids(screen->nePostList())[3], "4");
+    EXPECT_EQ(ids(screen->nePostList())[6], "7");
+}
+
+TEST_F(CircleHomeTest, PagingAsksFromTheRowsHeldAndAFailedPullDownStartsOver)
+{
+    auto screen = openCircle();
+    ASSERT_TRUE(screen);
+    server().enqueue(kNewReplies, standin::Reply::json(page(15, 15)));
+    screen->loader()->loadMore();
+    waitFor(kNewReplies, 2);
+    EXPECT_EQ(server().requests(kNewReplies)[1].param("begin"), "15");
+    EXPECT_EQ(screen->nePostList().size(), 30u);
+
+    // An order pick asks for its first page, replaces the rows and scrolls to the top.
+    screen->tableView()->setContentOffset({0, 800});
+    screen->clickedThemeTitleBtn();
+    ui.settle();
+    auto orders = screen->themeTitleManagerView();
+    ASSERT_TRUE(orders);
+    server().enqueue(kHotTopics, standin::Reply::json(page(50, 4)));
+    screen->postManagerView(*orders, localized("热门话题"));
+    orders->removeSelf();
+    EXPECT_FALSE(screen->themBtn()->isEnabled());
+    waitFor(kHotTopics, 1);
+    advance(1.0);
+    ui.settle();
+    EXPECT_EQ(server().requests(kHotTopics)[0].param("begin"), "0");
+    EXPECT_EQ(ids(screen->nePostList()), (std::vector<std::string>{"50", "51", "52", "53"}));
+    EXPECT_EQ(screen->nePostListStr(), localized("热门话题"));
+    EXPECT_EQ(screen->themBtn()->titleForState(ui::StateNormal), localized("热门话题"));
+    EXPECT_TRUE(screen->themBtn()->isEnabled());
+    EXPECT_LE(screen->tableView()->contentOffset().y, screen->tableView()->minimumContentOffset().y + 1);
+
+    // A pull-down that fails keeps the rows and says so; the next pull-up starts over.
+    server().enqueue(kHotTopics, standin::Reply::json({{"ret", 0}}));
+    screen->loader()->refresh();
+    waitFor(kHotTopics, 2);
+    EXPECT_EQ(screen->nePostList().size(), 4u);
+    EXPECT_TRUE(toastShows("加载失败"));
+    server().enqueue(kHotTopics, standin::Reply::json(page(60, 2)));
+    screen->loader()->loadMore();
+    waitFor(kHotTopics, 3);
+    EXPECT_EQ(server().requests(kHotTopics)[2].param("begin"), "0");
+    EXPECT_EQ(ids(screen->nePostList()), (std::vector<std::string>{"60", "61"}));
+}
+
+TEST_F(CircleHomeTest, ListCacheHoldsTheStartingOrderOnlyAndShowsFirstWithoutTags)
+{
+    const std::string key = channelhome::postListCacheKey("7");
+    // An empty first page writes nothing.
+    answer(kNewReplies, {{"ret", 1}, {"list", base::Json::array()}});
+    auto screen = openCircle();
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(KRVUrlCacher().queryByUrlStr(key));
+    // Another order's first page writes nothing either.
+    screen->clickedThemeTitleBtn();
+    ui.settle();
+    auto orders = screen->themeTitleManagerView();
+    ASSERT_TRUE(orders);
+    screen->postManagerView(*orders, localized("最新话题"));
+    orders->removeSelf();
+    waitFor(kNewTopics, 1);
+    EXPECT_EQ(screen->nePostList().size(), 15u);
+    EXPECT_FALSE(KRVUrlCacher().queryByUrlStr(key));
+    navigation->popToRootViewController(false);
+    settle();
+
+    // A stored first page shows, without tags, before the network's (held back here) arrives.
+    KRVUrlCacher().insertUrlStr(key, page(200, 3));
+    KRVUrlCacher().insertUrlStr(channelRecordKey("7"), record());
+    auto late = standin::Reply::json(page(0, 15));
+    late.delay = 5;
+    server().enqueue(kNewReplies, late);
+    auto again = std::dynamic_pointer_cast<HNPCircleViewController>(
+        ScreenRouter::shared().open(HNPCircleViewController::kRoute, {{"kind_id", "7"}}, navigation).screen);
+    ASSERT_TRUE(again);
+    ui.settle();
+    ASSERT_EQ(again->tableView()->numberOfRowsInSection(2), 3);
+    EXPECT_EQ(ids(again->nePostList()), (std::vector<std::string>{"200", "201", "202"}));
+    for (const auto& tags : again->opproveArray())
+        EXPECT_TRUE(tags.empty());
+    EXPECT_TRUE(pumpUntil([&] { return again->nePostList().size() == 15; }, 15));
+    ASSERT_FALSE(again->opproveArray().empty());
+    EXPECT_EQ(again->opproveArray()[0].size(), 1u);
+}
+
+TEST_F(CircleHomeTest, PinnedRowsShowAtMostFourAndHideAnEmptyTitle)
+{
+    base::Json pinned = page(100, 5);
+    pinned["list"][2] = post(102, 1, "");
+    pinned["list"][2]["subject"] = "";
+    answer(kPinned, pinned);
+    auto screen = openCircle();
+    ASSERT_TRUE(screen);
+    auto table = screen->tableView();
+    ASSERT_EQ(table->numberOfRowsInSection(1), 4);
+    for (long row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        auto cell = std::dynamic_pointer_cast<PindaoHomeTopCell>(table->cellForRowAtIndexPath({1, row}));
+        ASSERT_TRUE(cell);
+        EXPECT_TRUE(cell->isCircle());
+        EXPECT_EQ(cell->lineImgView()->isHidden(), row == 3);
+        EXPECT_EQ(cell->isHidden(), row == 2);
+    }
+}
+
+TEST_F(CircleHomeTest, PostPageReportsReachTheListThatOpenedThePost)
+{
+    auto screen = openCircle();
+    ASSERT_TRUE(screen);
+    Post counts;
+    counts.readNum = 50;
+    counts.zan = 60;
+    counts.replyNum = 70;
+
+    // From a list row.
+    screen->didSelectRowAtIndexPath(*screen->tableView(), {2, 1});
+    settle();
+    screen->postViewController(*screen, 1, counts);
+    EXPECT_EQ(screen->nePostList()[1]->zan, 60);
+    EXPECT_EQ(screen->postList()[1]->zan, 1);
+    navigation->popToViewController(screen, false);
+    settle();
+
+    // From a pinned row: its counters change, and its deletion drops it and asks for the pinned
+    // posts again; the list is never touched by the pinned row's index.
+    screen->didSelectRowAtIndexPath(*screen->tableView(), {1, 1});
+    settle();
+    EXPECT_TRUE(screen->postList()[1]->isLocked);
+    screen->postViewController(*screen, 1, counts);
+    EXPECT_EQ(screen->postList()[1]->replyNum, 70);
+    EXPECT_EQ(screen->nePostList()[1]->replyNum, 70);
+    const size_t asked = server().requests(kPinned).size();
+    answer(kPinned, page(100, 1));
+    screen->postViewControllerDeleteWithIndex(*screen, 0);
+    EXPECT_EQ(screen->nePostList().size(), 15u);
+    EXPECT_EQ(screen->postList().size(), 1u);
+    waitFor(kPinned, asked + 1);
+}
+
+TEST_F(CircleHomeTest, HostileRepliesKeepContentAndCaches)
+{
+    auto screen = openCircle();
+    ASSERT_TRUE(screen);
+    const auto cachedRecord = cachedChannelRecord("7");
+    const auto cachedList = KRVUrlCacher().queryByUrlStr(channelhome::postListCacheKey("7"));
+    const std::vector<base::Json> replies = {
+        nullptr,
+        base::Json::array({1, 2}),
+        "ret",
+        {{"ret", "x"}},
+        {{"ret", 1}, {"list", "none"}},
+        {{"ret", 1}, {"list", base::Json::array({1, "x", nullptr})}},
+        {{"ret", 1}, {"list", {{"a", 1}}}},
+        {{"ret", 0}, {"not_have", "1"}},
+    };
+    for (const base::Json& hostile : replies) {
+        SCOPED_TRACE(hostile.dump());
+        for (const char* route : {kPinned, kNewReplies})
+            server().enqueue(route, standin::Reply::json(hostile));
+        // A record that says it succeeded is one; the others must change nothing.
+        const bool claimsSuccess = hostile.is_object() && base::longLongValue(hostile, "ret") != 0;
+        server().enqueue(kRecord, standin::Reply::json(claimsSuccess ? base::Json{{"ret", "0"}} : hostile));
+        server().enqueue(kUserPm,
+            standin::Reply::json(hostile.is_object()
+                    ? hostile
+                    : base::Json{{"ret", 1}, {"pm", base::Json::object()}, {"kind_ids", "7"}}));
+        const size_t asked = server().requests(kNewReplies).size();
+        screen->request();
+        screen->requestPostList();
+        screen->getUserPm();
+        screen->loader()->refresh();
+        waitFor(kNewReplies, asked + 1);
+        EXPECT_EQ(screen->nePostList().size(), 15u);
+        EXPECT_EQ(screen->postList().size(), 2u);
+        EXPECT_EQ(base::stringValue(screen->pindaoInfo(), "kind"), "露营装备");
+        EXPECT_EQ(cachedChannelRecord("7"), cachedRecord);
+        EXPECT_EQ(KRVUrlCacher().queryByUrlStr(channelhome::postListCacheKey("7")), cachedList);
+        screen->tableView()->reloadData();
+        ui.settle();
+    }
+}
+
+} // namespace
+
+} // namespace channel_home
