@@ -11,25 +11,25 @@
 
 namespace {
 
-const ui::Color kLineGrey = ui::Color::rgb(239, 239, 239);
-const ui::Color kCaptionGrey = ui::Color::rgb(152, 153, 154);
-const ui::Color kEditBlue = ui::Color::rgb(5, 128, 250);
+const ui::Color kHeaderLineGrey = ui::Color::rgb(239, 239, 239);
+const ui::Color kHeaderCaptionGrey = ui::Color::rgb(152, 153, 154);
+const ui::Color kHeaderEditBlue = ui::Color::rgb(5, 128, 250);
 constexpr double kNameMaxWidth = 130;
-constexpr double kCountsY = 43;
+constexpr double kHeaderCountsY = 43;
 
-std::shared_ptr<ui::Label> caption(const char* text, double x)
+std::shared_ptr<ui::Label> headerCaption(const char* text, double x)
 {
-    auto label = std::make_shared<ui::Label>(ui::Rect{x, kCountsY, 0, 0});
+    auto label = std::make_shared<ui::Label>(ui::Rect{x, kHeaderCountsY, 0, 0});
     label->setFont(gfx::Font::systemFont(12));
-    label->setTextColor(kCaptionGrey);
+    label->setTextColor(kHeaderCaptionGrey);
     label->setText(localized(text));
     label->sizeToFit();
     return label;
 }
 
-std::shared_ptr<ui::Label> countLabel(double x, double width, double height)
+std::shared_ptr<ui::Label> headerCountLabel(double x, double width, double height)
 {
-    auto label = std::make_shared<ui::Label>(ui::Rect{x, kCountsY, width, height});
+    auto label = std::make_shared<ui::Label>(ui::Rect{x, kHeaderCountsY, width, height});
     label->setFont(gfx::Font::systemFont(12));
     label->setTextAlignment(gfx::TextAlignment::Left);
     return label;
@@ -50,7 +50,7 @@ void HNPCircleHeaderView::initSubways()
     const double screenWidth = ui::Screen::main().bounds().width();
 
     pindaoImageBtn_ = ui::Button::make(ui::ButtonType::Custom, {15, 10, 50, 50});
-    pindaoImageBtn_->setBackgroundColor(kLineGrey);
+    pindaoImageBtn_->setBackgroundColor(kHeaderLineGrey);
     addSubview(pindaoImageBtn_);
 
     nameLabel_ = std::make_shared<ui::Label>(ui::Rect{75, 13, kNameMaxWidth, 20});
@@ -61,27 +61,27 @@ void HNPCircleHeaderView::initSubways()
     editBtn_->setHidden(true);
     editBtn_->setCornerRadius(3);
     editBtn_->setBorderWidth(1);
-    editBtn_->setBorderColor(kEditBlue);
+    editBtn_->setBorderColor(kHeaderEditBlue);
     editBtn_->setTitle(localized("编辑"));
-    editBtn_->setTitleColor(kEditBlue);
+    editBtn_->setTitleColor(kHeaderEditBlue);
     editBtn_->titleLabel()->setFont(gfx::Font::systemFont(11));
     editBtn_->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
     editBtn_->addTarget(ui::TouchUpInside, [this](ui::Control&) { editBtnClick(); });
     addSubview(editBtn_);
     placeEditBtn();
 
-    auto total = caption("总帖", 75);
+    auto total = headerCaption("总帖", 75);
     addSubview(total);
     const double countHeight = total->frame().height();
-    userCountLabel_ = countLabel(total->frame().maxX() + 5, 40, countHeight);
+    userCountLabel_ = headerCountLabel(total->frame().maxX() + 5, 40, countHeight);
     addSubview(userCountLabel_);
-    auto today = caption("今日", userCountLabel_->frame().maxX());
+    auto today = headerCaption("今日", userCountLabel_->frame().maxX());
     addSubview(today);
-    postCountLabel_ = countLabel(today->frame().maxX() + 5, 60, countHeight);
+    postCountLabel_ = headerCountLabel(today->frame().maxX() + 5, 60, countHeight);
     addSubview(postCountLabel_);
 
     auto line = std::make_shared<ui::View>(ui::Rect{0, bounds().height() - 0.5, screenWidth, 0.5});
-    line->setBackgroundColor(kLineGrey);
+    line->setBackgroundColor(kHeaderLineGrey);
     addSubview(line);
 }
 

@@ -19,8 +19,8 @@ namespace channelheader {
 
 namespace {
 
-const ui::Color kFollowedGrey = ui::Color::rgb(152, 153, 154);
-constexpr int kPictureWidth = 120;
+const ui::Color kHeaderFollowedGrey = ui::Color::rgb(152, 153, 154);
+constexpr int kHeaderPictureWidth = 120;
 
 } // namespace
 
@@ -41,8 +41,8 @@ bool isFollowed(const std::string& pindaoId)
 
 void loadPicture(ui::Button& button, long long imageId)
 {
-    kits::setBackgroundImage(button, ApiUrl::getImageUrlStrFromID(imageId, kPictureWidth), ui::StateNormal,
-        gfx::Image::named("chanel_picture_new.png").value_or(gfx::Image()));
+    kits::setBackgroundImage(button, ApiUrl::getImageUrlStrFromID(imageId, kHeaderPictureWidth),
+        ui::StateNormal, gfx::Image::named("chanel_picture_new.png").value_or(gfx::Image()));
 }
 
 std::shared_ptr<ui::Button> makeFollowButton(const ui::Rect& frame)
@@ -54,7 +54,7 @@ std::shared_ptr<ui::Button> makeFollowButton(const ui::Rect& frame)
     button->setBorderColor(theme);
     button->titleLabel()->setFont(gfx::Font::systemFont(12));
     button->setTitle(localized("已关注"), ui::StateNormal);
-    button->setTitleColor(kFollowedGrey, ui::StateNormal);
+    button->setTitleColor(kHeaderFollowedGrey, ui::StateNormal);
     button->setTitle(localized("关注"), ui::StateSelected);
     button->setTitleColor(theme, ui::StateSelected);
     return button;
@@ -63,7 +63,7 @@ std::shared_ptr<ui::Button> makeFollowButton(const ui::Rect& frame)
 void showFollowed(ui::Button& button, bool followed)
 {
     button.setSelected(!followed);
-    button.setBorderColor(followed ? kFollowedGrey : Tint::themeColorOrDefault());
+    button.setBorderColor(followed ? kHeaderFollowedGrey : Tint::themeColorOrDefault());
 }
 
 Tap toggleFollow(ui::Button& button, const base::Json& record, const std::string& pindaoId,
