@@ -165,6 +165,7 @@ TEST_F(FansRowsTest, CaptionsTakeTheThemeColourAndTheChannelWord)
 TEST_F(FansRowsTest, ThePublicFansRowKeepsItsLineAtTheBottom)
 {
     auto cell = PindaoHomeFansCell::make();
+    EXPECT_FALSE(cell->ico()->image().isNull());
     for (const ui::Rect frame : {ui::Rect{0, 0, 320, 44}, ui::Rect{0, 44, 414, 60}}) {
         cell->setFrame(frame);
         cell->layoutSubviews();

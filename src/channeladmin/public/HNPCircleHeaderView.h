@@ -40,6 +40,10 @@ public:
     const std::shared_ptr<ui::Button>& editBtn() const { return editBtn_; }
 
 private:
+    void initSubways();
+    void addFocusBtn();
+    void placeEditBtn();
+
     base::Json pindaoInfoDic_;
     std::shared_ptr<ui::Button> pindaoImageBtn_;
     std::shared_ptr<ui::Label> nameLabel_;
