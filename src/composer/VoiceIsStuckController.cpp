@@ -3,6 +3,7 @@
 #include "channels/public/Pindao.h"
 
 #include "core/util/QLLocalizable.h"
+#include "uikit/screens/FirstScreen.h"
 
 #include "gfx/Image.h"
 #include "ui/BarButtonItem.h"
@@ -27,6 +28,7 @@ void VoiceIsStuckController::viewDidLoad()
     KRViewController::viewDidLoad();
     view()->setBackgroundColor(ui::Color::rgb(239, 239, 239));
     setTitle(localized("发帖"));
+    FirstScreen::showTitle(*this);
 
     auto button = ui::Button::make(ui::ButtonType::Custom, {0, 0, 8.5, 16});
     if (auto image = gfx::Image::named("3.0-返回.png"))
