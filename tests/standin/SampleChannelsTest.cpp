@@ -207,10 +207,10 @@ TEST_F(SampleChannelsTest, ChannelRecordsCountTheirPostsAndAnUnknownChannelIsRef
     EXPECT_EQ(hiking["fansList"].size(), 3u);
 
     // A channel without posts counts the topics its record gives.
-    const base::Json events = get("lbbs/bbs_info", {{"id", "219"}});
-    EXPECT_EQ(base::intValue(events, "k_status"), 8);
-    EXPECT_EQ(base::stringValue(events, "theme_cnt"), base::stringValue(events, "post_num"));
-    EXPECT_EQ(base::stringValue(events, "today_num"), base::stringValue(events, "cur_post_num"));
+    const base::Json notices = get("lbbs/bbs_info", {{"id", "223"}});
+    EXPECT_EQ(base::intValue(notices, "k_status"), 8);
+    EXPECT_EQ(base::stringValue(notices, "theme_cnt"), base::stringValue(notices, "post_num"));
+    EXPECT_EQ(base::stringValue(notices, "today_num"), base::stringValue(notices, "cur_post_num"));
 
     for (const char* id : {"9999", "", "0", "abc", "101 "}) {
         SCOPED_TRACE(id);

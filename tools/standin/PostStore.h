@@ -30,6 +30,11 @@ struct Viewer {
 //                                         the record's "reply_num"), "attachments": [{"id", "path"
 //                                         under files/, "name"}], "buyers", "praisers": [uid],
 //                                         "viewer_groups": {uid: [certification tags]}}
+//   channel_posts.json                    {"posts": [...]}, more posts of that form, for the channel homes
+// A channel's lists ("id"): "lbbs/new_bbs_posts2" newest first, "lbbs/new_bbs_posts" by the latest
+// reply, "lbbs/hot_bbs_posts2" the most replied first; all paged by "begin" and "plen", and a begin past
+// the end answers "ret" 0 with "not_have" 1. "lbbs/bbs_tag_post2" with "tag" 1 gives the pinned posts
+// (bit 1 of "post_flag") of "kind_id".
 // Both lists and the post page read the same posts, so counts agree everywhere. Replies without data
 // are made from the post id: the same post always gets the same replies.
 class PostStore {
@@ -109,6 +114,7 @@ private:
         std::set<std::string> collectors;
         std::set<std::string> reporters;
         base::Json viewerGroups;
+        long long repliedAt = 0; // the count of replies written in this run at its latest; 0 for none
     };
     struct Author {
         std::string uid;
@@ -128,7 +134,12 @@ private:
     // "img_wh" of the sample pictures a text's "[img:id]" tags name.
     base::Json sizesOf(const std::string& content) const;
 
-    base::Json list(const Request& request) const;
+    // The post lists: the newest, and a channel's ("id") newest topics, latest replies and hottest.
+    base::Json list(const Request& request);
+    // A channel's ("kind_id") pinned posts, newest first.
+    base::Json pinned(const Request& request) const;
+    // When the post was last replied to or answered, or else written.
+    static long long lastActivity(const StoredPost& post);
     base::Json postInfo(const Request& request, const Viewer& viewer);
     base::Json replyPage(const Request& request, const Viewer& viewer, bool newestFirst);
     base::Json replyJson(const StoredPost& post, const StoredReply& reply, const Viewer& viewer) const;
@@ -153,6 +164,7 @@ private:
     std::map<std::string, Author> people_; // names of the members who acted, by uid
     std::map<std::string, std::pair<int, int>> pictureSizes_; // sample picture id → pixels
     long long nextId_ = 1000000000000000; // above every made reply and sub-reply id
+    long long repliesMade_ = 0; // replies and answers written in this run
 };
 
 } // namespace standin
