@@ -154,6 +154,20 @@ const std::array<const char*, 12> kPictures
 
 } // namespace
 
+bool addFileInfo(base::Json& info, const std::string& folder, const std::string& id, const std::string& path,
+    const std::string& name)
+{
+    auto bytes = readFile(fs::path(folder) / "files" / path);
+    if (!bytes)
+        return false;
+    const std::string extension = fs::path(name).extension().string();
+    info["file_name_" + id] = name;
+    info["file_type_" + id] = extension.empty() ? extension : extension.substr(1);
+    info["file_md5_" + id] = MyMD5::md5OfBytes(*bytes);
+    info["file_size_" + id] = static_cast<long long>(bytes->size());
+    return true;
+}
+
 PostStore::PostStore(std::string folder, std::function<void(std::string&)> fill,
     std::map<std::string, long long> pmByMember, BoughtQuery bought)
     : folder_(std::move(folder))
@@ -550,6 +564,25 @@ std::vector<base::Json> PostStore::channels()
     return records;
 }
 
+std::optional<base::Json> PostStore::asTemplate(const std::string& id)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    load();
+    const StoredPost* found = post(id);
+    if (!found)
+        return std::nullopt;
+    base::Json form = {{"title", base::stringOr(found->record, "subject", "")},
+        {"content", base::stringOr(found->record, "content", "")}};
+    for (const char* key : {"xkind", "xid", "xlen"})
+        if (base::has(found->record, key))
+            form[key] = found->record[key];
+    base::Json attachments = base::Json::array();
+    for (const auto& attachment : found->attachments)
+        attachments.push_back({{"id", attachment.id}, {"path", attachment.path}, {"name", attachment.name}});
+    form["attachments"] = attachments;
+    return form;
+}
+
 bool PostStore::removePost(const std::string& id)
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -795,16 +828,8 @@ base::Json PostStore::postInfo(const Request& request, const Viewer& viewer)
     body["post_view"] = base::stringOr(post.page, "post_view", "text");
 
     base::Json files = base::Json::object();
-    for (const auto& attachment : post.attachments) {
-        const fs::path path = fs::path(folder_) / "files" / attachment.path;
-        auto bytes = readFile(path);
-        if (!bytes)
-            continue;
-        files["file_name_" + attachment.id] = attachment.name;
-        files["file_type_" + attachment.id] = fs::path(attachment.name).extension().string().substr(1);
-        files["file_md5_" + attachment.id] = MyMD5::md5OfBytes(*bytes);
-        files["file_size_" + attachment.id] = static_cast<long long>(bytes->size());
-    }
+    for (const auto& attachment : post.attachments)
+        addFileInfo(files, folder_, attachment.id, attachment.path, attachment.name);
     body["file_info"] = files;
     return body;
 }

@@ -22,6 +22,11 @@ struct Viewer {
     long long txId = 0;
 };
 
+// Puts "file_name_<id>", "file_type_<id>", "file_md5_<id>" and "file_size_<id>" of the sample file at
+// `path` under files/ into `info`, the way posts describe their attachments; false when it cannot be read.
+bool addFileInfo(base::Json& info, const std::string& folder, const std::string& id, const std::string& path,
+    const std::string& name);
+
 // The sample community's posts, their replies and sub-replies, kept for the life of the stand-in.
 //   actions/lbbs__new_posts_action2.json  the older posts, as the newest-post list carries them
 //   posts/<post id>.json                  one post each: {"post": the record, "page": the post page's
@@ -62,6 +67,9 @@ public:
     bool removePost(const std::string& id);
     // The list records of the posts `ids` names, in that order; an id it does not hold is skipped.
     base::Json listRecords(const std::vector<std::string>& ids);
+    // A post as a channel's post template (SampleChannels.h): its title, whole text, voice clip and
+    // attachments; nullopt when there is no such post.
+    std::optional<base::Json> asTemplate(const std::string& id);
     // Runs `change` on a post's record and its post-page fields under the store's lock; false when
     // there is no such post.
     bool withPost(
