@@ -150,7 +150,10 @@ TEST_F(SampleChannelPostsTest, ARepliedPostRisesToTheTopOfTheLatestRepliesOnly)
     const std::vector<std::string> topics = ids(all(kTopics, "101"));
     const std::string oldest = topics.back();
     const std::string older = topics[topics.size() - 2];
-    ASSERT_NE(ids(all(kReplied, "101")).front(), oldest);
+    // Older questions of the sample were answered lately: the two orders differ from the start.
+    const std::vector<std::string> answered = ids(all(kReplied, "101"));
+    EXPECT_NE(answered, topics);
+    ASSERT_NE(answered.front(), oldest);
 
     const std::string member = sessionOf("20002");
     ASSERT_EQ(base::intValue(
