@@ -6,6 +6,7 @@
 
 #include "channels/ChannelHomeViewController.h"
 #include "channels/ChannelsScreens.h"
+#include "channels/PindaoThemeTitleView.h"
 #include "uikit/screens/ScreenRouter.h"
 
 #include "support/ServiceTest.h"

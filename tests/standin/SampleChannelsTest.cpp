@@ -352,7 +352,7 @@ TEST_F(SampleChannelsTest, EachMembersPermissionGoesByItsSessionNotTheUidItNames
         std::vector<std::string> kinds;
     };
     const std::vector<Case> cases = {
-        {"20001", 1, {}},
+        {"20001", 1, {"101"}},
         {"20002", -1, {}},
         {"20003", 2, {"107"}},
         {"20004", 0, {"44", "201", "205", "104", "207", "216", "226", "219"}}, // the channels it created
