@@ -465,7 +465,7 @@ TEST_F(PostPageReviewTest, SampleReviewerPassesTheWaitingApplicationForGood)
     };
     // A device session, a member, a super manager and the channel's manager.
     for (const PmCase& c : {PmCase{"", "", "-1", {}}, PmCase{"20002", "13900000002", "-1", {}},
-             PmCase{"20001", "13800000000", "1", {}}, PmCase{"20003", "13700000003", "2", {"107"}}}) {
+             PmCase{"20001", "13800000000", "1", {"101"}}, PmCase{"20003", "13700000003", "2", {"107"}}}) {
         SCOPED_TRACE(c.pm);
         if (*c.uid)
             logInAs(c.uid, c.phone);

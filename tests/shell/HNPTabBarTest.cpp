@@ -450,7 +450,8 @@ TEST_F(TabBarTest, TwoChannelTabsCreateTheButtonsOnceBothAnswered)
     });
     install({{4, "一", "", site() + "app/10001/channel/1", false}, {0, "推荐", "", "", false},
         {4, "二", "", site() + "app/10001/channel/2/home", true}});
-    ASSERT_TRUE(pumpUntil([&] { return server().requests("lbbs/bbs_info").size() == 2; }));
+    // The tab bar asks for both records; the circle home it installs then asks for its own.
+    ASSERT_TRUE(pumpUntil([&] { return server().requests("lbbs/bbs_info").size() >= 2; }));
     ASSERT_TRUE(pumpUntil([&] { return !buttonTitles().empty(); }));
     ui.settle();
 
