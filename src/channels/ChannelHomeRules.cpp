@@ -13,10 +13,10 @@ namespace channelhome {
 
 namespace {
 
-constexpr float kSmallPictureWidth = 60;
+constexpr float kRulesSmallPictureWidth = 60;
 
 // An entry of `kind_ids` manages every channel when its "kind_id" reads as 0.
-bool managesEveryChannel(const base::Json& entry)
+bool rulesFirstEntryManagesAll(const base::Json& entry)
 {
     return base::intValue(entry, "kind_id") == 0;
 }
@@ -68,7 +68,7 @@ int managerCount(const KrvUserPm& pm, const std::string& kindId)
         return 1;
     if (value != 2 || pm.kind_ids.empty())
         return 0;
-    if (managesEveryChannel(pm.kind_ids.front()))
+    if (rulesFirstEntryManagesAll(pm.kind_ids.front()))
         return 1;
     if (kindId.empty())
         return 0;
@@ -202,7 +202,7 @@ PostPage postsFromReply(const base::Json& reply, const ReadMarks& readMarks, boo
     for (const auto& item : *list) {
         if (!item.is_object())
             continue;
-        std::shared_ptr<Post> post = Post::getPostByJson(item, kSmallPictureWidth);
+        std::shared_ptr<Post> post = Post::getPostByJson(item, kRulesSmallPictureWidth);
         if (readMarks && readMarks(post->postId))
             post->isLocked = true;
         page.posts.push_back(std::move(post));
