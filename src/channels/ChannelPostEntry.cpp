@@ -50,6 +50,9 @@ void presentComposer(ui::ViewController& host, const std::shared_ptr<ui::ViewCon
 void openTemplate(ui::ViewController& host, const ChannelPostEntry::Channel& channel, const base::Json& reply)
 {
     auto post = channelhome::templatePost(reply);
+    // A post record names its title "subject"; the template reply may name it "title".
+    if (post && !post->title)
+        post->title = base::optionalString(reply, "title");
     auto composer = std::make_shared<PostingViewController>();
     if (channel.circleHome) {
         composer->setBuyGiftPostChannel(channel.buyGiftPostChannel);
