@@ -64,7 +64,8 @@ void openTemplate(ui::ViewController& host, const ChannelPostEntry::Channel& cha
         auto shown = weak.lock();
         if (!shown || !post)
             return;
-        shown->TransmissEditingSubjectTitle(post->title.value_or(""), post->content.value_or(""), std::nullopt, post);
+        shown->TransmissEditingSubjectTitle(
+            post->title.value_or(""), post->content.value_or(""), std::nullopt, post);
     });
 }
 
