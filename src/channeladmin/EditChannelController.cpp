@@ -73,7 +73,8 @@ void EditChannelController::Getdata()
     // Both stay locked until editing is offered.
     nameField_->setUserInteractionEnabled(false);
     descView_->setUserInteractionEnabled(false);
-    setPindaoImageWithImageID(pindao_ ? static_cast<long>(base::longLongValue(base::Json(pindao_->imageId))) : 0);
+    setPindaoImageWithImageID(
+        pindao_ ? static_cast<long>(base::longLongValue(base::Json(pindao_->imageId))) : 0);
 }
 
 void EditChannelController::setPindaoImageWithImageID(long imageId)

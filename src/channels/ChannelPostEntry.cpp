@@ -50,6 +50,9 @@ void presentComposer(ui::ViewController& host, const std::shared_ptr<ui::ViewCon
 void openTemplate(ui::ViewController& host, const ChannelPostEntry::Channel& channel, const base::Json& reply)
 {
     auto post = channelhome::templatePost(reply);
+    // A post record names its title "subject"; the template reply may name it "title".
+    if (post && !post->title)
+        post->title = base::optionalString(reply, "title");
     auto composer = std::make_shared<PostingViewController>();
     if (channel.circleHome) {
         composer->setBuyGiftPostChannel(channel.buyGiftPostChannel);
@@ -61,7 +64,8 @@ void openTemplate(ui::ViewController& host, const ChannelPostEntry::Channel& cha
         auto shown = weak.lock();
         if (!shown || !post)
             return;
-        shown->TransmissEditingSubjectTitle(post->title.value_or(""), post->content.value_or(""), std::nullopt, post);
+        shown->TransmissEditingSubjectTitle(
+            post->title.value_or(""), post->content.value_or(""), std::nullopt, post);
     });
 }
 

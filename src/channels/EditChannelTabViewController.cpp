@@ -67,8 +67,8 @@ void EditChannelTabViewController::requestPindaoInfo(
     ui::ViewController& host, const std::string& kindId, const std::string& title)
 {
     std::weak_ptr<ui::ViewController> weakHost = host.sharedController();
-    host.requestScope().add(NetRequest().urlStr(
-        ApiUrl::pindaoInfoUrlStr(), base::Json{{"id", kindId}}, [weakHost, kindId, title](const base::Json& reply) {
+    host.requestScope().add(NetRequest().urlStr(ApiUrl::pindaoInfoUrlStr(), base::Json{{"id", kindId}},
+        [weakHost, kindId, title](const base::Json& reply) {
             auto screen = weakHost.lock();
             if (!screen)
                 return;

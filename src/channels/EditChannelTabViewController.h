@@ -33,7 +33,8 @@ public:
     // `host`'s request scope), shows "失败：<msg>" on a refusal, and pushes the edit page on `host`'s
     // navigation controller in every case: mode 1 for the description title (pindaoName + "简介"), 2 for
     // "编辑频道" or the edit title ("编辑" + pindaoName), else 0.
-    static void requestPindaoInfo(ui::ViewController& host, const std::string& kindId, const std::string& title);
+    static void requestPindaoInfo(
+        ui::ViewController& host, const std::string& kindId, const std::string& title);
     // The mode `requestPindaoInfo` opens the page in for an entry's title.
     static long modeForTitle(const std::string& title);
 

@@ -90,7 +90,8 @@ void PostingViewController::viewWillLayoutSubviews()
 
 void PostingViewController::showEditing()
 {
-    pindaoLabel_->setText(selectedPindao_ && !selectedPindao_->name.empty() ? "# " + selectedPindao_->name : "");
+    pindaoLabel_->setText(
+        selectedPindao_ && !selectedPindao_->name.empty() ? "# " + selectedPindao_->name : "");
     titlefield_->setText(title_);
     contentView_->setText(content_);
     view()->setNeedsLayout();

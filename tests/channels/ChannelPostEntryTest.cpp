@@ -55,7 +55,8 @@ protected:
 
     static void logIn()
     {
-        ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}}));
+        ASSERT_TRUE(
+            SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}}));
     }
 
     static ChannelPostEntry::Channel channel(bool circleHome, base::Json record)
@@ -126,13 +127,18 @@ TEST_F(ChannelPostEntryTest, TheTemplateFillsTheComposer)
     };
     const Case cases[] = {
         {"voice clip",
-            {{"ret", 1}, {"subject", "周末活动"}, {"content", "时间地点"}, {"xkind", "audio"}, {"xid", 12}, {"xlen", 30}},
+            {{"ret", 1}, {"subject", "周末活动"}, {"content", "时间地点"}, {"xkind", "audio"}, {"xid", 12},
+                {"xlen", 30}},
             "时间地点\n[yy:12:30]\n"},
         {"clip without length",
-            {{"ret", 1}, {"subject", "周末活动"}, {"content", "时间地点"}, {"xkind", "audio"}, {"xid", 12}, {"xlen", 0}},
+            {{"ret", 1}, {"subject", "周末活动"}, {"content", "时间地点"}, {"xkind", "audio"}, {"xid", 12},
+                {"xlen", 0}},
+            "时间地点"},
+        {"title named as the template's", {{"ret", 1}, {"title", "周末活动"}, {"content", "时间地点"}},
             "时间地点"},
         {"not a voice clip",
-            {{"ret", 1}, {"subject", "周末活动"}, {"content", "时间地点"}, {"xkind", "video"}, {"xid", 12}, {"xlen", 30}},
+            {{"ret", 1}, {"subject", "周末活动"}, {"content", "时间地点"}, {"xkind", "video"}, {"xid", 12},
+                {"xlen", 30}},
             "时间地点"},
     };
     for (const Case& c : cases) {
@@ -280,7 +286,8 @@ TEST_F(ChannelPostEntryTest, TheDraftAndTheChannelKindChooseTheComposer)
             ASSERT_TRUE(posting);
             ASSERT_TRUE(posting->selectedPindao());
             // Without a record the channel has its id and no name.
-            EXPECT_EQ(posting->selectedPindao()->name, c.record.is_null() ? "" : base::stringOr(c.record, "kind", ""));
+            EXPECT_EQ(posting->selectedPindao()->name,
+                c.record.is_null() ? "" : base::stringOr(c.record, "kind", ""));
         }
         closeComposer();
         server().clearRequests();

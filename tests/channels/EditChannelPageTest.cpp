@@ -50,7 +50,8 @@ protected:
         return pindao;
     }
 
-    std::shared_ptr<EditChannelTabViewController> show(std::shared_ptr<Pindao> pindao, const std::string& title = "")
+    std::shared_ptr<EditChannelTabViewController> show(
+        std::shared_ptr<Pindao> pindao, const std::string& title = "")
     {
         auto page = std::make_shared<EditChannelTabViewController>();
         page->pindao = std::move(pindao);
@@ -100,7 +101,8 @@ TEST_F(EditChannelPageTest, TheFormHeightFollowsTheCertificationKind)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FLOAT_EQ(EditChannelTabViewController::formHeight(c.pindao.get(), static_cast<float>(c.screenHeight)),
+        EXPECT_FLOAT_EQ(
+            EditChannelTabViewController::formHeight(c.pindao.get(), static_cast<float>(c.screenHeight)),
             c.height);
         ui::Screen::main().setSize({375, c.screenHeight});
         auto page = show(c.pindao);
@@ -164,7 +166,8 @@ TEST_F(EditChannelPageTest, TheEditEntryOpensThePageInEveryCase)
         std::string toast; // "" for none
         std::string channelName;
     };
-    const base::Json record{{"ret", 1}, {"id", "999"}, {"kind", "摄影"}, {"desc", "拍下身边的风景"}, {"k_status", 128}};
+    const base::Json record{
+        {"ret", 1}, {"id", "999"}, {"kind", "摄影"}, {"desc", "拍下身边的风景"}, {"k_status", 128}};
     const Case cases[] = {
         {"header's edit button", "编辑频道", Reply::json(record), 2, "", "摄影"},
         {"description entry", "频道简介", Reply::json(record), 1, "", "摄影"},

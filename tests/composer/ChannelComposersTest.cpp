@@ -43,9 +43,11 @@ protected:
         return pindao;
     }
 
-    void present(const std::shared_ptr<ui::ViewController>& composer, ui::ViewController::Completion done = nullptr)
+    void present(
+        const std::shared_ptr<ui::ViewController>& composer, ui::ViewController::Completion done = nullptr)
     {
-        nav->presentViewController(std::make_shared<HNPNavigationController>(composer), true, std::move(done));
+        nav->presentViewController(
+            std::make_shared<HNPNavigationController>(composer), true, std::move(done));
         advance(0.1);
         ui.settle();
     }
@@ -64,10 +66,12 @@ TEST_F(ChannelComposersTest, TheComposerShowsTheChannelAndWhatItWasGiven)
         auto composer = std::make_shared<PostingViewController>();
         composer->setSelectedPindao(channel("7", "摄影"));
         if (beforeLoad)
-            composer->TransmissEditingSubjectTitle("周末活动", "时间地点\n[yy:12:30]\n", std::nullopt, nullptr);
+            composer->TransmissEditingSubjectTitle(
+                "周末活动", "时间地点\n[yy:12:30]\n", std::nullopt, nullptr);
         present(composer, [composer, beforeLoad] {
             if (!beforeLoad)
-                composer->TransmissEditingSubjectTitle("周末活动", "时间地点\n[yy:12:30]\n", std::nullopt, nullptr);
+                composer->TransmissEditingSubjectTitle(
+                    "周末活动", "时间地点\n[yy:12:30]\n", std::nullopt, nullptr);
         });
         EXPECT_EQ(composer->title(), "发帖");
         EXPECT_TRUE(ui.findText("# 摄影"));
