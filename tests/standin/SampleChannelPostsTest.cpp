@@ -1,11 +1,14 @@
 #include "StandinTestSupport.h"
 
 #include "base/Bundle.h"
+#include "base/Files.h"
 #include "base/Json.h"
 #include "base/JsonValue.h"
 #include "base/Text.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -304,6 +307,49 @@ TEST_F(SampleChannelPostsTest, OnlyTheChannelsManagersPinUnpinAndDeleteItsPosts)
     for (const auto& list : {ids(pinned("101")["list"]), ids(all(kTopics, "101")), ids(all(kReplied, "101")),
              ids(all(kHot, "101"))})
         EXPECT_EQ(std::find(list.begin(), list.end(), gone), list.end());
+}
+
+TEST_F(SampleChannelPostsTest, WhoManagesAChannelGoesByTheRightsOfTheSessionsMember)
+{
+    const std::string folder = base::tmpFolder() + "/rights-sample";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder + "/posts");
+    std::ofstream(folder + "/posts/51.json")
+        << base::Json{{"post", {{"post_id", 51}, {"uid", 300}, {"subject", "题"}, {"kind_id", 7}}}}.dump();
+    std::ofstream(folder + "/channels.json") << R"({"channels": [{"id": 7, "kind": "七号", "uid": 30004}]})";
+    struct Case {
+        std::string uid;
+        base::Json rights;
+        int ret;
+    };
+    const std::vector<Case> cases = {
+        {"30001", {{"pm", 2}, {"kind_ids", {0}}}, 1}, // a first channel 0: every channel
+        {"30002", {{"pm", 2}, {"kind_ids", {5, 7}}}, 1},
+        {"30003", {{"pm", 2}, {"kind_ids", {5}}}, 0},
+        {"30004", {{"pm", 0}}, 1}, // created it
+        {"30005", {{"pm", 0}}, 0}, // created another
+        {"30006", {{"pm", 1}}, 1},
+        {"30007", {{"pm", -1}}, 0},
+    };
+    base::Json members = base::Json::array();
+    for (const auto& c : cases) {
+        base::Json member = c.rights;
+        member["phone_uid"] = c.uid;
+        member["safe_md5"] = "sample-safe-" + c.uid;
+        member["password"] = "x";
+        members.push_back(member);
+    }
+    std::ofstream(folder + "/members.json") << base::Json{{"members", members}}.dump();
+    server().loadSample(folder);
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uid);
+        const base::Json reply
+            = act("lbbs/bbs_post_set_flag", sessionOf(c.uid), {{"post_id", "51"}, {"flag", "1"}});
+        EXPECT_EQ(base::intValue(reply, "ret"), c.ret) << reply.dump();
+        EXPECT_EQ(pinned("7")["list"].size(), static_cast<size_t>(c.ret));
+        act("lbbs/bbs_post_clear_flag", sessionOf("30006"), {{"post_id", "51"}, {"flag", "1"}});
+    }
 }
 
 } // namespace
