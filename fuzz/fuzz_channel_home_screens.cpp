@@ -1,0 +1,102 @@
+// Any bytes as what the two list-style channel homes receive, through the screens themselves: the
+// stored first page of the list, a first and a next page, a channel record, and the post page's
+// write-backs by any index; every row then answers a finite height.
+#include "channels/ChannelHomeRules.h"
+#include "channels/HNPCircleViewController.h"
+#include "channels/PindaoIndexViewController.h"
+
+#include "core/net/KRVUrlCacher.h"
+#include "core/store/SqliteFile.h"
+
+#include "FuzzQuiet.h"
+
+#include "base/Json.h"
+#include "ui/TableView.h"
+#include "ui/ViewController.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace {
+
+volatile double sink;
+
+// Stores the bytes as they are, JSON or not, where the list looks for its first page.
+void storeRaw(const std::string& key, std::string_view bytes)
+{
+    std::string path;
+    auto file = SqliteFile::named(KRVUrlCacher::kFileName,
+        "create table if not exists urlTable (id text PRIMARY KEY NOT NULL, content text)", path);
+    if (!file)
+        return;
+    std::lock_guard lock(file->mutex());
+    SqliteStep(*file, "replace into urlTable (id, content) values (?, ?)").bind(1, key).bind(2, bytes).run();
+}
+
+void checkRows(ChannelHomeViewController& screen)
+{
+    auto table = screen.tableView();
+    const long sections = screen.numberOfSectionsInTableView(*table);
+    for (long section = 0; section < sections; ++section) {
+        const long rows = screen.numberOfRowsInSection(*table, section);
+        if (section == ChannelHomeViewController::kPostSection
+            && (rows != static_cast<long>(screen.nePostList().size())
+                || screen.opproveArray().size() != screen.nePostList().size()))
+            __builtin_trap();
+        if (section == ChannelHomeViewController::kPinnedSection && rows > channelhome::kMaxPinnedRows)
+            __builtin_trap();
+        for (long row = 0; row < rows; ++row) {
+            const double height = screen.heightForRowAtIndexPath(*table, {section, row});
+            if (!std::isfinite(height) || height < 0)
+                __builtin_trap();
+            sink = sink + height;
+            screen.cellForRowAtIndexPath(*table, {section, row});
+        }
+    }
+}
+
+void drive(const std::shared_ptr<ChannelHomeViewController>& screen, std::string_view bytes, long index)
+{
+    screen->setKind_id("7");
+    storeRaw(channelhome::postListCacheKey("7"), bytes);
+    screen->view();
+    if (auto reply = base::parseJson(bytes)) {
+        screen->showData(*reply);
+        checkRows(*screen);
+        screen->loader()->handleReplyForTesting(*reply, true);
+        checkRows(*screen);
+        screen->loader()->handleReplyForTesting(*reply, false);
+    }
+    checkRows(*screen);
+    ui::ViewController page;
+    Post counts;
+    counts.readNum = static_cast<int32_t>(bytes.size());
+    screen->postViewController(page, index, counts);
+    screen->postViewControllerDeleteWithIndex(page, index);
+    checkRows(*screen);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static bool ready = [] {
+        fuzz::quietLogs();
+        // The reply cache and the read marks go to a folder of their own, never the user's.
+        char folder[] = "/tmp/velmora-fuzz-channel-home-XXXXXX";
+        if (!std::getenv("VELMORA_HOME") && mkdtemp(folder))
+            setenv("VELMORA_HOME", folder, 1);
+        return true;
+    }();
+    (void)ready;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const long index = size > 0 ? static_cast<long>(static_cast<int8_t>(data[0])) : 0;
+    drive(std::make_shared<HNPCircleViewController>(), bytes, index);
+    drive(std::make_shared<PindaoIndexViewController>(), bytes, index);
+    return 0;
+}
