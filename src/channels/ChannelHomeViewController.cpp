@@ -1,5 +1,6 @@
 #include "channels/ChannelHomeViewController.h"
 
+#include "audio/public/EWAudioStreamer.h"
 #include "channels/ChannelPostEntry.h"
 #include "channels/EditChannelTabViewController.h"
 #include "channels/PindaoHomeTopCell.h"
@@ -441,6 +442,11 @@ void ChannelHomeViewController::didSelectRowAtIndexPath(
 void ChannelHomeViewController::openPost(const std::shared_ptr<Post>& post, long row, bool pinned)
 {
     openedFromPinned_ = pinned;
+    // The music streamer learns the post comes from a list, whatever its channel.
+    auto& streamer = EWAudioStreamer::shareManager();
+    streamer.setJumpFromHomePage(true);
+    streamer.setVoiceChannel(true);
+    streamer.setPostId(post->postId);
     // A pinned row opens the post page itself, never a web address.
     KRPostJumpTool::intoPage(post->postId, kindId_, row,
         std::static_pointer_cast<PostViewControllerDelegate>(self()), sharedController(),

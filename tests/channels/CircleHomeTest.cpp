@@ -2,6 +2,8 @@
 
 #include "ChannelHomeFixture.h"
 
+#include "audio/public/EWAudioStreamer.h"
+
 #include "channels/PindaoHomeTopCell.h"
 #include "core/app/ChannelKind.h"
 #include "core/net/KRVUrlCacher.h"
@@ -369,6 +371,8 @@ TEST_F(CircleHomeTest, PostPageReportsReachTheListThatOpenedThePost)
     // From a list row.
     screen->didSelectRowAtIndexPath(*screen->tableView(), {2, 1});
     settle();
+    EXPECT_EQ(EWAudioStreamer::shareManager().postId(), "1");
+    EXPECT_TRUE(EWAudioStreamer::shareManager().isJumpFromHomePage());
     screen->postViewController(*screen, 1, counts);
     EXPECT_EQ(screen->nePostList()[1]->zan, 60);
     EXPECT_EQ(screen->postList()[1]->zan, 1);
