@@ -69,7 +69,14 @@ TEST_F(PublicChannelPageTest, CreateControlAndEditButtonFollowThePermission)
 
 TEST_F(PublicChannelPageTest, StartsOnNewTopicsAndAnOrderPickAsksAtOnceUnderAHud)
 {
-    answer(kNewReplies, page(40, 2));
+    // The picked order's answers come late enough that the HUD is seen before they arrive.
+    const auto late = [](const base::Json& body) {
+        standin::Reply reply = standin::Reply::json(body);
+        reply.delay = 1.0;
+        return reply;
+    };
+    const standin::Reply interactions = late(page(40, 2));
+    server().on(kNewReplies, [interactions](const standin::Request&) { return interactions; });
     auto page = openPage();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->nePostListStr(), localized("最新话题"));
@@ -99,7 +106,7 @@ TEST_F(PublicChannelPageTest, StartsOnNewTopicsAndAnOrderPickAsksAtOnceUnderAHud
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t asked = server().requests(kHotTopics).size();
-        server().enqueue(kHotTopics, standin::Reply::json(c.reply));
+        server().enqueue(kHotTopics, late(c.reply));
         pick(*page, "热门话题");
         auto hud = page->hud();
         ASSERT_TRUE(hud);
