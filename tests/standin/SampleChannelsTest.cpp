@@ -204,13 +204,13 @@ TEST_F(SampleChannelsTest, ChannelRecordsCountTheirPostsAndAnUnknownChannelIsRef
     EXPECT_EQ(base::stringValue(hiking, "theme_cnt"), std::to_string(posts["list"].size()));
     EXPECT_GE(posts["list"].size(), 2u);
     EXPECT_EQ(base::intValue(hiking, "k_status"), 1);
-    EXPECT_EQ(hiking["fansList"].size(), 3u);
+    EXPECT_EQ(hiking["fansList"].size(), 5u);
 
     // A channel without posts counts the topics its record gives.
-    const base::Json events = get("lbbs/bbs_info", {{"id", "219"}});
-    EXPECT_EQ(base::intValue(events, "k_status"), 8);
-    EXPECT_EQ(base::stringValue(events, "theme_cnt"), base::stringValue(events, "post_num"));
-    EXPECT_EQ(base::stringValue(events, "today_num"), base::stringValue(events, "cur_post_num"));
+    const base::Json notices = get("lbbs/bbs_info", {{"id", "223"}});
+    EXPECT_EQ(base::intValue(notices, "k_status"), 8);
+    EXPECT_EQ(base::stringValue(notices, "theme_cnt"), base::stringValue(notices, "post_num"));
+    EXPECT_EQ(base::stringValue(notices, "today_num"), base::stringValue(notices, "cur_post_num"));
 
     for (const char* id : {"9999", "", "0", "abc", "101 "}) {
         SCOPED_TRACE(id);
@@ -218,6 +218,106 @@ TEST_F(SampleChannelsTest, ChannelRecordsCountTheirPostsAndAnUnknownChannelIsRef
         EXPECT_EQ(base::intValue(unknown, "ret"), 0);
         EXPECT_FALSE(base::stringOr(unknown, "msg", "").empty());
     }
+}
+
+TEST_F(SampleChannelsTest, TheRecordNamesItsCreatorOnlyToTheCreatorsSessionAndListsFans)
+{
+    struct Case {
+        const char* why;
+        std::string member; // whose session asks; "" for none
+        std::string channel;
+        int creator;
+    };
+    const std::vector<Case> cases = {
+        {"its creator", "20001", "101", 1},
+        {"another member naming the creator's uid", "20004", "101", 0},
+        {"no session naming the creator's uid", "", "101", 0},
+        {"a creator of another channel", "20004", "44", 1},
+        {"a super manager who did not create it", "20001", "44", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string session = c.member.empty() ? std::string() : sessionOf(c.member);
+        const base::Json record
+            = get("lbbs/bbs_info", {{"s_id", session}, {"uid", "20001"}, {"id", c.channel}});
+        EXPECT_EQ(base::intValue(record, "ret"), 1);
+        EXPECT_EQ(base::intValue(record, "creator"), c.creator);
+    }
+
+    // The fans row reads the fan count and each fan's head picture.
+    for (const char* id : {"101", "44", "201", "219"}) {
+        SCOPED_TRACE(id);
+        const base::Json record = get("lbbs/bbs_info", {{"id", id}});
+        EXPECT_GT(base::longLongValue(record, "user_num"), 0);
+        ASSERT_GE(record["fansList"].size(), 2u);
+        for (const auto& fan : record["fansList"]) {
+            EXPECT_TRUE(std::filesystem::exists(
+                sampleFolder() + "/images/" + base::stringValue(fan, "tx_id") + ".png"));
+            EXPECT_FALSE(base::stringOr(fan, "name", "").empty());
+        }
+    }
+}
+
+TEST_F(SampleChannelsTest, EditableSettingsAreTheChannelsRecordAndAnUnknownChannelIsRefused)
+{
+    const base::Json settings = get("lbbs/get_bbs_info", {{"id", "101"}});
+    EXPECT_EQ(base::intValue(settings, "ret"), 1);
+    const std::vector<std::pair<const char*, std::string>> expected = {{"id", "101"}, {"kind", "山间徒步"},
+        {"img_id", "7001"}, {"k_status", "1"}, {"kind_auth", "0"}, {"uid", "20001"}, {"user_num", "1328"},
+        {"class_id", "1"}, {"class_name", "户外运动"}, {"addr", "北京市海淀区香山路"}};
+    for (const auto& [key, value] : expected)
+        EXPECT_EQ(base::stringValue(settings, key), value) << key;
+    EXPECT_FALSE(base::stringOr(settings, "desc", "").empty());
+    EXPECT_FALSE(base::stringOr(settings, "tips", "").empty());
+
+    for (const char* id : {"9999", "", "abc"}) {
+        const base::Json unknown = get("lbbs/get_bbs_info", {{"id", id}});
+        EXPECT_EQ(base::intValue(unknown, "ret"), 0) << id;
+        EXPECT_FALSE(base::stringOr(unknown, "msg", "").empty()) << id;
+    }
+}
+
+TEST_F(SampleChannelsTest, AChannelsTemplateComesWithItsVoiceClipAndTheNamesOfItsAttachments)
+{
+    auto templateOf = [&](const std::string& channel) {
+        return get("lbbs/bbs_kind_post_temp", {{"kind_id", channel}});
+    };
+    const base::Json form = templateOf("101");
+    EXPECT_EQ(base::intValue(form, "ret"), 1);
+    EXPECT_FALSE(base::stringOr(form, "title", "").empty());
+    EXPECT_EQ(base::stringValue(form, "subject"), base::stringValue(form, "title"));
+    EXPECT_EQ(base::stringValue(form, "xkind"), "audio");
+    EXPECT_GE(base::longLongValue(form, "xid"), 1);
+    EXPECT_GE(base::longLongValue(form, "xlen"), 1);
+    // The content's attachment tag names a file the reply describes.
+    const std::string content = base::stringValue(form, "content");
+    ASSERT_NE(content.find("[file:7702:"), std::string::npos);
+    EXPECT_EQ(base::stringValue(form["file_info"], "file_name_7702"), "徒步装备清单.txt");
+    EXPECT_EQ(base::stringValue(form["file_info"], "file_type_7702"), "txt");
+    EXPECT_EQ(base::longLongValue(form["file_info"], "file_size_7702"),
+        static_cast<long long>(
+            std::filesystem::file_size(sampleFolder() + "/files/attachments/gear-list.txt")));
+
+    for (const char* channel : {"102", "219", "", "9999"}) {
+        const base::Json none = templateOf(channel);
+        EXPECT_EQ(base::intValue(none, "ret"), 0) << channel;
+        EXPECT_FALSE(base::has(none, "content")) << channel;
+    }
+
+    // A post its channel's manager makes the template is what the channel's new posts start from; a
+    // member without rights changes nothing.
+    const base::Json refused = call("lbbs/bbs_kind_post_set_temp",
+        {{"s_id", sessionOf("20002")}, {"post_id", "880093"}, {"kind_id", "102"}});
+    EXPECT_EQ(base::intValue(refused, "ret"), 0);
+    EXPECT_EQ(base::intValue(templateOf("102"), "ret"), 0);
+    const base::Json set = call("lbbs/bbs_kind_post_set_temp",
+        {{"s_id", sessionOf("20001")}, {"post_id", "880093"}, {"kind_id", "102"}});
+    EXPECT_EQ(base::intValue(set, "ret"), 1);
+    const base::Json photo = templateOf("102");
+    EXPECT_EQ(base::intValue(photo, "ret"), 1);
+    EXPECT_EQ(base::stringValue(photo, "subject"),
+        "求推荐：新手第一双徒步鞋怎么选？预算八百以内，主要走城郊的山路，偶尔有碎石和泥地，脚背比较高");
+    EXPECT_EQ(base::stringValue(photo, "content"), "大家有什么建议欢迎留言。");
 }
 
 TEST_F(SampleChannelsTest, AChannelOnlyThePostsKnowAnswersAsThePostsSay)

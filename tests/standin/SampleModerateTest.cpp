@@ -52,7 +52,7 @@ TEST_F(SampleModerateTest, OnlyManagersOfThePostsChannelMoveOrSetTemplatesAndVis
     // The channels of the kind of channel 101, found by the channel when the phone has no kind.
     const base::Json kinds
         = call("pindao/get_kind_by_kstatus", "s_id=" + manager + "&k_status=-1&kind_id=101");
-    EXPECT_EQ(kindsOffered(kinds), (std::vector<std::string>{"102", "104"}));
+    EXPECT_EQ(kindsOffered(kinds), (std::vector<std::string>{"102", "104", "44"}));
 
     for (const std::string& session : {std::string(), visitor, other}) {
         SCOPED_TRACE(session);
@@ -72,10 +72,10 @@ TEST_F(SampleModerateTest, OnlyManagersOfThePostsChannelMoveOrSetTemplatesAndVis
                                  "s_id=" + manager + "&post_id=900001&old_kind_id=101&new_kind_id=102"),
                   "ret"),
         1);
-    // Now in 102: its kind's other channels are 101 and 104.
+    // Now in 102: its kind's other channels are 101, 104 and 44.
     const base::Json after
         = call("pindao/get_kind_by_kstatus", "s_id=" + manager + "&k_status=1&kind_id=102");
-    EXPECT_EQ(kindsOffered(after), (std::vector<std::string>{"101", "104"}));
+    EXPECT_EQ(kindsOffered(after), (std::vector<std::string>{"101", "104", "44"}));
     const base::Json nowhere
         = call("lbbs/post_move", "s_id=" + manager + "&post_id=900001&old_kind_id=102&new_kind_id=999");
     EXPECT_EQ(base::intValue(nowhere, "ret"), 0);

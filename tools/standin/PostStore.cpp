@@ -24,6 +24,14 @@ namespace {
 
 const char* const kLatest = "lbbs/new_posts_action2";
 const char* const kChannelLatest = "lbbs/new_bbs_posts2";
+const char* const kChannelReplied = "lbbs/new_bbs_posts";
+const char* const kChannelHot = "lbbs/hot_bbs_posts2";
+const char* const kChannelTagged = "lbbs/bbs_tag_post2";
+
+// A pinned post.
+constexpr long long kPinned = 1;
+// A channel pins few posts: its pinned list goes out whole, up to this many.
+constexpr size_t kMostPinned = 10;
 
 // Kind bits of a channel that sells its posts.
 constexpr long long kPaidInPoints = 64;
@@ -146,6 +154,20 @@ const std::array<const char*, 12> kPictures
 
 } // namespace
 
+bool addFileInfo(base::Json& info, const std::string& folder, const std::string& id, const std::string& path,
+    const std::string& name)
+{
+    auto bytes = readFile(fs::path(folder) / "files" / path);
+    if (!bytes)
+        return false;
+    const std::string extension = fs::path(name).extension().string();
+    info["file_name_" + id] = name;
+    info["file_type_" + id] = extension.empty() ? extension : extension.substr(1);
+    info["file_md5_" + id] = MyMD5::md5OfBytes(*bytes);
+    info["file_size_" + id] = static_cast<long long>(bytes->size());
+    return true;
+}
+
 PostStore::PostStore(std::string folder, std::function<void(std::string&)> fill,
     std::map<std::string, long long> pmByMember, BoughtQuery bought)
     : folder_(std::move(folder))
@@ -197,6 +219,12 @@ void PostStore::load()
     for (const auto& path : files)
         if (auto data = readJson(path); data && data->is_object() && base::find(*data, "post"))
             addPost((*data)["post"], *data, true);
+
+    if (auto channelPosts = readJson(fs::path(folder_) / "channel_posts.json"))
+        if (const base::Json* list = base::find(*channelPosts, "posts"); list && list->is_array())
+            for (const auto& data : *list)
+                if (data.is_object() && base::find(data, "post"))
+                    addPost(data["post"], data, true);
 
     if (auto older = readJson(fs::path(folder_) / "actions" / "lbbs__new_posts_action2.json"))
         if (const base::Json* list = base::find(*older, "list"); list && list->is_array())
@@ -406,17 +434,22 @@ std::pair<PostStore::StoredPost*, size_t> PostStore::replyById(long long id)
 std::optional<Reply> PostStore::answer(const Request& request, const Viewer& viewer)
 {
     const std::string action = request.route();
-    static const std::set<std::string> kActions = {kLatest, kChannelLatest, "lbbs/post_info2",
-        "lbbs/post_replys", "lbbs/post_last_replys", "lbbs/new_reply_plus", "lbbs/post_sub_reply",
-        "lbbs/del_reply", "lbbs/bbs_praise_add", "lbbs/bbs_praise_del", "lbbs/bbs_act_add",
-        "lbbs/bbs_act_del", "lbbs/get_user_acts", "upload/get_signa"};
+    // The gallery of post cells asks the hot channel list with no channel: its fixture answers.
+    if (action == kChannelHot && request.param("id").empty())
+        return std::nullopt;
+    static const std::set<std::string> kActions = {kLatest, kChannelLatest, kChannelReplied, kChannelHot,
+        kChannelTagged, "lbbs/post_info2", "lbbs/post_replys", "lbbs/post_last_replys", "lbbs/new_reply_plus",
+        "lbbs/post_sub_reply", "lbbs/del_reply", "lbbs/bbs_praise_add", "lbbs/bbs_praise_del",
+        "lbbs/bbs_act_add", "lbbs/bbs_act_del", "lbbs/get_user_acts", "upload/get_signa"};
     if (!kActions.count(action))
         return std::nullopt;
 
     std::lock_guard<std::mutex> lock(mutex_);
     load();
-    if (action == kLatest || action == kChannelLatest)
+    if (action == kLatest || action == kChannelLatest || action == kChannelReplied || action == kChannelHot)
         return Reply::json(list(request));
+    if (action == kChannelTagged)
+        return Reply::json(pinned(request));
     if (action == "lbbs/post_info2")
         return Reply::json(postInfo(request, viewer));
     if (action == "lbbs/post_replys" || action == "lbbs/post_last_replys")
@@ -531,6 +564,25 @@ std::vector<base::Json> PostStore::channels()
     return records;
 }
 
+std::optional<base::Json> PostStore::asTemplate(const std::string& id)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    load();
+    const StoredPost* found = post(id);
+    if (!found)
+        return std::nullopt;
+    base::Json form = {{"title", base::stringOr(found->record, "subject", "")},
+        {"content", base::stringOr(found->record, "content", "")}};
+    for (const char* key : {"xkind", "xid", "xlen"})
+        if (base::has(found->record, key))
+            form[key] = found->record[key];
+    base::Json attachments = base::Json::array();
+    for (const auto& attachment : found->attachments)
+        attachments.push_back({{"id", attachment.id}, {"path", attachment.path}, {"name", attachment.name}});
+    form["attachments"] = attachments;
+    return form;
+}
+
 bool PostStore::removePost(const std::string& id)
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -570,14 +622,57 @@ base::Json PostStore::listRecords(const std::vector<std::string>& ids)
     return records;
 }
 
-base::Json PostStore::list(const Request& request) const
+long long PostStore::lastActivity(const StoredPost& post)
 {
-    std::vector<const StoredPost*> posts;
-    const bool oneChannel = request.route() == kChannelLatest;
+    long long last = base::longLongValue(post.record, "create_time");
+    for (const auto& reply : post.replies) {
+        last = std::max(last, reply.time);
+        for (const auto& sub : reply.subs)
+            last = std::max(last, sub.time);
+    }
+    return last;
+}
+
+base::Json PostStore::list(const Request& request)
+{
+    const std::string action = request.route();
+    const bool oneChannel = action != kLatest;
     const std::string channel = request.param("id");
-    for (const auto& post : posts_)
+    std::vector<StoredPost*> posts;
+    for (auto& post : posts_)
         if (!oneChannel || base::stringValue(post.record, "kind_id") == channel)
             posts.push_back(&post);
+
+    if (action == kChannelReplied) {
+        // By the latest reply or answer; what members wrote in this run comes first, the latest on top,
+        // so the order never hangs on the machine's clock.
+        std::vector<std::pair<StoredPost*, long long>> byActivity;
+        for (StoredPost* post : posts) {
+            makeReplies(*post);
+            byActivity.emplace_back(post, lastActivity(*post));
+        }
+        std::stable_sort(byActivity.begin(), byActivity.end(), [](const auto& a, const auto& b) {
+            if (a.first->repliedAt != b.first->repliedAt)
+                return a.first->repliedAt > b.first->repliedAt;
+            return a.second > b.second;
+        });
+        for (size_t i = 0; i < posts.size(); ++i)
+            posts[i] = byActivity[i].first;
+    } else if (action == kChannelHot) {
+        // The most replied first, then the most praised; newer first among equals.
+        auto replies = [](const StoredPost* post) {
+            return post->repliesMade ? static_cast<long long>(post->replies.size())
+                                     : base::longLongValue(post->record, "reply_num");
+        };
+        auto praises = [](const StoredPost* post) {
+            return post->praiseBase + static_cast<long long>(post->praisers.size());
+        };
+        std::stable_sort(posts.begin(), posts.end(), [&](const StoredPost* a, const StoredPost* b) {
+            if (replies(a) != replies(b))
+                return replies(a) > replies(b);
+            return praises(a) > praises(b);
+        });
+    }
 
     const long begin = field(request, "begin", 0);
     const long length = std::clamp(field(request, "plen", 15), 1L, 100L);
@@ -588,6 +683,28 @@ base::Json PostStore::list(const Request& request) const
          ++i)
         page.push_back(listRecord(*posts[i]));
     return {{"ret", 1}, {"msg", "ok"}, {"list", page}};
+}
+
+base::Json PostStore::pinned(const Request& request) const
+{
+    if (request.param("tag") != "1")
+        return refusal("不支持的标签");
+    const std::string channel = request.param("kind_id");
+    const long begin = field(request, "begin", 0);
+    base::Json list = base::Json::array();
+    long skipped = 0;
+    for (const auto& post : posts_) {
+        if (channel.empty() || base::stringValue(post.record, "kind_id") != channel
+            || !(base::longLongValue(post.record, "post_flag") & kPinned))
+            continue;
+        if (skipped++ < begin)
+            continue;
+        if (list.size() >= kMostPinned)
+            break;
+        list.push_back(listRecord(post));
+    }
+    // An empty list is an answer too: the last unpinned post leaves the channel with none.
+    return {{"ret", 1}, {"msg", "ok"}, {"list", list}};
 }
 
 // ---- The post page ----
@@ -711,16 +828,8 @@ base::Json PostStore::postInfo(const Request& request, const Viewer& viewer)
     body["post_view"] = base::stringOr(post.page, "post_view", "text");
 
     base::Json files = base::Json::object();
-    for (const auto& attachment : post.attachments) {
-        const fs::path path = fs::path(folder_) / "files" / attachment.path;
-        auto bytes = readFile(path);
-        if (!bytes)
-            continue;
-        files["file_name_" + attachment.id] = attachment.name;
-        files["file_type_" + attachment.id] = fs::path(attachment.name).extension().string().substr(1);
-        files["file_md5_" + attachment.id] = MyMD5::md5OfBytes(*bytes);
-        files["file_size_" + attachment.id] = static_cast<long long>(bytes->size());
-    }
+    for (const auto& attachment : post.attachments)
+        addFileInfo(files, folder_, attachment.id, attachment.path, attachment.name);
     body["file_info"] = files;
     return body;
 }
@@ -754,6 +863,7 @@ base::Json PostStore::addReply(const Request& request, const Viewer& viewer)
         reply.voiceLength = request.param("xlen");
     }
     found->replies.push_back(std::move(reply));
+    found->repliedAt = ++repliesMade_;
     base::Json body = done("回复成功");
     body["point"] = "2";
     body["exp"] = "5";
@@ -772,6 +882,7 @@ base::Json PostStore::addSubReply(const Request& request, const Viewer& viewer)
         return refusal("内容不能为空");
     StoredReply& reply = found->replies[index];
     reply.subs.push_back({nextId_++, viewer.uid, viewer.name, viewer.txId, request.param("content"), now()});
+    found->repliedAt = ++repliesMade_;
     return done("回复成功");
 }
 

@@ -22,6 +22,11 @@ struct Viewer {
     long long txId = 0;
 };
 
+// Puts "file_name_<id>", "file_type_<id>", "file_md5_<id>" and "file_size_<id>" of the sample file at
+// `path` under files/ into `info`, the way posts describe their attachments; false when it cannot be read.
+bool addFileInfo(base::Json& info, const std::string& folder, const std::string& id, const std::string& path,
+    const std::string& name);
+
 // The sample community's posts, their replies and sub-replies, kept for the life of the stand-in.
 //   actions/lbbs__new_posts_action2.json  the older posts, as the newest-post list carries them
 //   posts/<post id>.json                  one post each: {"post": the record, "page": the post page's
@@ -30,6 +35,11 @@ struct Viewer {
 //                                         the record's "reply_num"), "attachments": [{"id", "path"
 //                                         under files/, "name"}], "buyers", "praisers": [uid],
 //                                         "viewer_groups": {uid: [certification tags]}}
+//   channel_posts.json                    {"posts": [...]}, more posts of that form, for the channel homes
+// A channel's lists ("id"): "lbbs/new_bbs_posts2" newest first, "lbbs/new_bbs_posts" by the latest
+// reply, "lbbs/hot_bbs_posts2" the most replied first; all paged by "begin" and "plen", and a begin past
+// the end answers "ret" 0 with "not_have" 1. "lbbs/bbs_tag_post2" with "tag" 1 gives the pinned posts
+// (bit 1 of "post_flag") of "kind_id".
 // Both lists and the post page read the same posts, so counts agree everywhere. Replies without data
 // are made from the post id: the same post always gets the same replies.
 class PostStore {
@@ -57,6 +67,9 @@ public:
     bool removePost(const std::string& id);
     // The list records of the posts `ids` names, in that order; an id it does not hold is skipped.
     base::Json listRecords(const std::vector<std::string>& ids);
+    // A post as a channel's post template (SampleChannels.h): its title, whole text, voice clip and
+    // attachments; nullopt when there is no such post.
+    std::optional<base::Json> asTemplate(const std::string& id);
     // Runs `change` on a post's record and its post-page fields under the store's lock; false when
     // there is no such post.
     bool withPost(
@@ -109,6 +122,7 @@ private:
         std::set<std::string> collectors;
         std::set<std::string> reporters;
         base::Json viewerGroups;
+        long long repliedAt = 0; // the count of replies written in this run at its latest; 0 for none
     };
     struct Author {
         std::string uid;
@@ -128,7 +142,12 @@ private:
     // "img_wh" of the sample pictures a text's "[img:id]" tags name.
     base::Json sizesOf(const std::string& content) const;
 
-    base::Json list(const Request& request) const;
+    // The post lists: the newest, and a channel's ("id") newest topics, latest replies and hottest.
+    base::Json list(const Request& request);
+    // A channel's ("kind_id") pinned posts, newest first.
+    base::Json pinned(const Request& request) const;
+    // When the post was last replied to or answered, or else written.
+    static long long lastActivity(const StoredPost& post);
     base::Json postInfo(const Request& request, const Viewer& viewer);
     base::Json replyPage(const Request& request, const Viewer& viewer, bool newestFirst);
     base::Json replyJson(const StoredPost& post, const StoredReply& reply, const Viewer& viewer) const;
@@ -153,6 +172,7 @@ private:
     std::map<std::string, Author> people_; // names of the members who acted, by uid
     std::map<std::string, std::pair<int, int>> pictureSizes_; // sample picture id → pixels
     long long nextId_ = 1000000000000000; // above every made reply and sub-reply id
+    long long repliesMade_ = 0; // replies and answers written in this run
 };
 
 } // namespace standin

@@ -10,7 +10,11 @@
 //   "lbbs/new_class_api"          "op" "class_list": the categories; "op" "class_kinds": the channels
 //                                 of "class_id" from "begin", "plen" of them, "not_have" 1 on the
 //                                 last page and past it
-//   "lbbs/bbs_info"               the record of channel "id", its topic count from the posts
+//   "lbbs/bbs_info"               the record of channel "id", its topic count from the posts, and
+//                                 "creator" 1 when the session's member created it
+//   "lbbs/get_bbs_info"           the editable settings of channel "id": its record
+//   "lbbs/bbs_kind_post_temp"     the post template of channel "kind_id" with the "file_info" of its
+//                                 attachments; "ret" 0 for a channel without one
 //   "c/user_pm"                   the permission of the session's member: "pm" and "kind_ids"
 //   "pindao/save_user_pindaolist" stores the followed-channel record "list" (JSON text) of "uid"
 //   "pindao/user_pindaolist"      the version of that record, and its text when "ver" is older
@@ -72,6 +76,10 @@ void SampleChannels::load(const base::Json& sample)
         for (const auto& entry : *channels)
             if (entry.is_object() && base::longLongValue(entry, "id") != 0)
                 channels_.push_back(entry);
+    if (const base::Json* templates = base::find(sample, "templates"); templates && templates->is_object())
+        for (const auto& [id, form] : templates->items())
+            if (form.is_object())
+                templates_[id] = form;
     if (const base::Json* followed = base::find(sample, "followed"); followed && followed->is_object())
         for (const auto& [uid, entry] : followed->items())
             if (const base::Json* record = base::find(entry, "record"); record && record->is_object())
@@ -144,6 +152,19 @@ long long SampleChannels::save(const std::string& uid, base::Json list)
     return ++followed.version;
 }
 
+std::optional<base::Json> SampleChannels::postTemplate(const std::string& id) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = templates_.find(id);
+    return found == templates_.end() ? std::nullopt : std::optional<base::Json>(found->second);
+}
+
+void SampleChannels::setPostTemplate(const std::string& id, base::Json form)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    templates_[id] = std::move(form);
+}
+
 std::optional<Reply> SampleCommunity::channelAnswer(const Request& request)
 {
     const std::string route = request.route();
@@ -172,9 +193,40 @@ std::optional<Reply> SampleCommunity::channelAnswer(const Request& request)
             (*body)["theme_cnt"] = (*fromPosts)["theme_cnt"];
         else
             (*body)["theme_cnt"] = base::stringOr(*body, "post_num", "0");
+        // Whether the asking member created the channel goes by the session, not the "uid" it names.
+        const std::string user = sessionUser(request);
+        (*body)["creator"] = !user.empty() && base::stringValue(*body, "uid") == user ? 1 : 0;
         (*body)["ret"] = 1;
         (*body)["msg"] = "ok";
         return Reply::json(*body);
+    }
+    if (route == "lbbs/get_bbs_info") {
+        auto body = channels_.channel(request.param("id"));
+        if (!body)
+            return Reply::json(refusal("频道不存在"));
+        (*body)["ret"] = 1;
+        (*body)["msg"] = "ok";
+        return Reply::json(*body);
+    }
+    if (route == "lbbs/bbs_kind_post_temp") {
+        auto form = channels_.postTemplate(request.param("kind_id"));
+        if (!form)
+            return Reply::json(refusal("该频道没有发帖模板"));
+        const std::string title = base::stringOr(*form, "title", "");
+        // The composer reads a post's title from "subject".
+        base::Json body = {{"ret", 1}, {"msg", "ok"}, {"title", title}, {"subject", title},
+            {"content", base::stringOr(*form, "content", "")}};
+        for (const char* key : {"xkind", "xid", "xlen"})
+            if (base::has(*form, key))
+                body[key] = (*form)[key];
+        base::Json files = base::Json::object();
+        if (const base::Json* attachments = base::find(*form, "attachments");
+            attachments && attachments->is_array())
+            for (const auto& item : *attachments)
+                addFileInfo(files, folder_, base::stringOr(item, "id", ""), base::stringOr(item, "path", ""),
+                    base::stringOr(item, "name", ""));
+        body["file_info"] = files;
+        return Reply::json(body);
     }
     if (route == "c/user_pm") {
         // By the session, never by the "uid" the request names.

@@ -16,7 +16,13 @@ namespace standin {
 //                                                   "class_id", "k_status", "kind_auth", "uid" (the
 //                                                   creator), "user_num", "post_num", "cur_post_num",
 //                                                   "reply_num", "create_time", optional "fansList"
+//                                                   ({"uid", "name", "tx_id"}), optional "addr", "tips",
+//                                                   "gps_lat", "gps_lng", "label_name", "label_color"
 //   "followed": {uid: {"ver", "record"}}            the followed-channel record a member starts with
+//   "templates": {channel id: template}             the post template a channel's new posts start from:
+//                                                   "title", "content", optional "xkind", "xid", "xlen"
+//                                                   (a voice clip) and "attachments" [{"id", "path"
+//                                                   under files/, "name"}]
 // A record goes out with "kind_id", "kind_name", "class_name" and "today_num" added, the names other
 // replies read. Followed records change as members save theirs and last as long as the stand-in.
 class SampleChannels {
@@ -40,13 +46,18 @@ public:
     // Replaces the member's record by {"ret": "1", "list": list} and returns its new version.
     long long save(const std::string& uid, base::Json list);
 
+    // The post template of a channel; nullopt for a channel without one.
+    std::optional<base::Json> postTemplate(const std::string& id) const;
+    void setPostTemplate(const std::string& id, base::Json form);
+
 private:
     base::Json record(const base::Json& stored) const;
 
     base::Json classes_ = base::Json::array();
     std::vector<base::Json> channels_;
-    mutable std::mutex mutex_; // guards followed_
+    mutable std::mutex mutex_; // guards followed_ and templates_
     std::map<std::string, Followed> followed_;
+    std::map<std::string, base::Json> templates_;
 };
 
 } // namespace standin

@@ -37,7 +37,7 @@ std::optional<std::string> readFile(const std::filesystem::path& path);
 // A reply the service sends as text/html (JSON text all the same) is a ".html" file in place of ".json".
 // The site's grade pages and the picture viewer's samples are made, not read (SampleSite.h).
 // Posts, their replies and the acts on them come from the post store (PostStore.h): the newest-post
-// lists ("lbbs/new_posts_action2", and "lbbs/new_bbs_posts2" for one channel "id") page through it by
+// lists ("lbbs/new_posts_action2", and a channel's three orders and pinned posts) page through it by
 // "begin" and "plen"; a begin past the end answers "not_have" 1.
 // Device registration, session renewal and the accounts (login, registration, SMS codes, password
 // and profile changes) keep state, so they are answered here; their fixtures, when

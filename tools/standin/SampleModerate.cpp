@@ -65,8 +65,12 @@ std::optional<Reply> SampleCommunity::moderateAnswer(const Request& request)
     }
     if (!rights.manages(channel))
         return Reply::json(refusal("没有管理权限"));
-    if (route == "lbbs/bbs_kind_post_set_temp")
+    if (route == "lbbs/bbs_kind_post_set_temp") {
+        // The template of the post's own channel, whichever channel the request names.
+        if (auto form = posts_->asTemplate(postId))
+            channels_.setPostTemplate(channel, std::move(*form));
         return Reply::json({{"ret", 1}, {"msg", "设置成功"}});
+    }
 
     const std::string target = request.param("new_kind_id");
     const auto record = posts_->channel(target);

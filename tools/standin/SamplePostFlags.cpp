@@ -52,10 +52,8 @@ std::optional<Reply> SampleCommunity::postFlagsAnswer(const Request& request)
 
     std::string refused;
     const bool found = posts_->withPost(id, [&](base::Json& record, base::Json& page) {
-        const std::string channel = base::stringValue(record, "kind_id");
-        const bool managesChannel = everywhere
-            || (authority.pm == 2 && std::find(kinds.begin(), kinds.end(), channel) != kinds.end());
-        if (!(flagAction ? managesChannel : everywhere)) {
+        // A post's flags are its channel managers' to change.
+        if (!(flagAction ? authority.manages(base::stringValue(record, "kind_id")) : everywhere)) {
             refused = "没有管理权限";
             return;
         }

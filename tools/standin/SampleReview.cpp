@@ -22,7 +22,8 @@ base::Json refusal(const std::string& message)
 
 bool SampleCommunity::Rights::manages(const std::string& channel) const
 {
-    return pm == 1
+    // A manager whose first channel is 0 manages them all.
+    return pm == 1 || (pm == 2 && !kindIds.empty() && kindIds.front() == "0")
         || ((pm == 0 || pm == 2) && std::find(kindIds.begin(), kindIds.end(), channel) != kindIds.end());
 }
 

@@ -2,6 +2,10 @@
 
 #include "uikit/screens/KRViewController.h"
 
+#include "ui/Label.h"
+#include "ui/TextField.h"
+#include "ui/TextView.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,8 +13,8 @@
 class Pindao;
 class Post;
 
-// The long-post composer. A first version: a titled page that keeps what its openers set, and the
-// title and content of a post opened for editing.
+// The long-post composer. A first version: it keeps what its openers set and shows the chosen channel,
+// a title field and one text area, filled with the post opened for editing or the channel's template.
 class PostingViewController : public KRViewController {
 public:
     bool isEditingsubject() const { return editingsubject_; }
@@ -25,7 +29,7 @@ public:
     const std::shared_ptr<Pindao>& selectedPindao() const { return selectedPindao_; }
     void setSelectedPindao(std::shared_ptr<Pindao> pindao) { selectedPindao_ = std::move(pindao); }
 
-    // Fills the composer with a post to edit.
+    // Fills the composer with a post to edit, or with the template of a new post.
     void TransmissEditingSubjectTitle(const std::string& title, const std::string& content,
         const std::optional<std::string>& place, const std::shared_ptr<Post>& post);
     const std::string& editingTitle() const { return title_; }
@@ -34,10 +38,18 @@ public:
     const std::shared_ptr<Post>& editedPost() const { return post_; }
 
     void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
     // Pops this page, or closes it when it is the root of what was presented.
     void back();
 
+    // The channel row, the title field and the text area, once the view has loaded.
+    const std::shared_ptr<ui::Label>& pindaoLabel() const { return pindaoLabel_; }
+    const std::shared_ptr<ui::TextField>& titlefield() const { return titlefield_; }
+    const std::shared_ptr<ui::TextView>& contentView() const { return contentView_; }
+
 private:
+    void showEditing();
+
     bool editingsubject_ = false;
     bool buyGiftPostChannel_ = false;
     bool buyMoneyPostChannel_ = false;
@@ -46,4 +58,8 @@ private:
     std::optional<std::string> place_;
     std::shared_ptr<Post> post_;
     std::shared_ptr<Pindao> selectedPindao_;
+    std::shared_ptr<ui::Label> pindaoLabel_;
+    std::shared_ptr<ui::View> separator_;
+    std::shared_ptr<ui::TextField> titlefield_;
+    std::shared_ptr<ui::TextView> contentView_;
 };

@@ -2,13 +2,16 @@
 
 #include "uikit/screens/KRViewController.h"
 
+#include "ui/AlertView.h"
+
 #include <memory>
 #include <string>
 
 class Pindao;
 
-// The voice-post composer. A first version: a titled page that keeps what its openers set.
-class VoiceIsStuckController : public KRViewController {
+// The voice-post composer. A first version: a titled page that keeps what its openers set, left only
+// after a confirmation.
+class VoiceIsStuckController : public KRViewController, public ui::AlertViewDelegate {
 public:
     const std::string& kind_id() const { return kindId_; }
     void setKind_id(std::string value) { kindId_ = std::move(value); }
@@ -21,6 +24,9 @@ public:
     void setBuyMoneyPostChannel(bool value) { buyMoneyPostChannel_ = value; }
 
     void viewDidLoad() override;
+    // Asks before leaving: what was recorded would be lost.
+    void back();
+    void clickedButtonAtIndex(ui::AlertView& alert, long buttonIndex) override;
 
 private:
     std::string kindId_;

@@ -1,0 +1,136 @@
+#include "channels/ChannelPostEntry.h"
+
+#include "channels/ChannelHomeRules.h"
+#include "channels/public/Pindao.h"
+#include "composer/public/PostingViewController.h"
+#include "composer/public/VoiceIsStuckController.h"
+#include "posts/public/Post.h"
+
+#include "core/net/ApiUrl.h"
+#include "core/net/NetRequest.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
+#include "uikit/screens/HNPNavigationController.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+
+#include "base/JsonValue.h"
+#include "base/UserDefaults.h"
+#include "gfx/Font.h"
+#include "kits/ProgressHUD.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// The channel the composer posts into: the home's id and the shown record's name (none before a
+// record arrives).
+std::shared_ptr<Pindao> chosenChannel(const ChannelPostEntry::Channel& channel)
+{
+    auto pindao = std::make_shared<Pindao>();
+    pindao->pindaoId = channel.kindId;
+    pindao->name = base::stringOr(channel.record, "kind", "");
+    return pindao;
+}
+
+// Presents the composer in a navigation controller of its own over the host's navigation stack.
+void presentComposer(ui::ViewController& host, const std::shared_ptr<ui::ViewController>& composer,
+    ui::ViewController::Completion completion)
+{
+    auto navigation = std::make_shared<HNPNavigationController>(composer);
+    std::shared_ptr<ui::ViewController> presenter = host.navigationController();
+    if (!presenter)
+        presenter = host.sharedController();
+    presenter->presentViewController(navigation, true, std::move(completion));
+}
+
+void openTemplate(ui::ViewController& host, const ChannelPostEntry::Channel& channel, const base::Json& reply)
+{
+    auto post = channelhome::templatePost(reply);
+    // A post record names its title "subject"; the template reply may name it "title".
+    if (post && !post->title)
+        post->title = base::optionalString(reply, "title");
+    auto composer = std::make_shared<PostingViewController>();
+    if (channel.circleHome) {
+        composer->setBuyGiftPostChannel(channel.buyGiftPostChannel);
+        composer->setBuyMoneyPostChannel(channel.buyMoneyPostChannel);
+    }
+    composer->setSelectedPindao(chosenChannel(channel));
+    std::weak_ptr<PostingViewController> weak = composer;
+    presentComposer(host, composer, [weak, post] {
+        auto shown = weak.lock();
+        if (!shown || !post)
+            return;
+        shown->TransmissEditingSubjectTitle(
+            post->title.value_or(""), post->content.value_or(""), std::nullopt, post);
+    });
+}
+
+} // namespace
+
+void ChannelPostEntry::clickedCreatePostBtn(ui::ViewController& host, const Channel& channel)
+{
+    if (!BrintUtil::isLogined()) {
+        ScreenRouter::shared().open(
+            routes::kLogin, base::Json::object(), host.sharedController(), ScreenRouter::How::Present);
+        return;
+    }
+    kits::ProgressHUD::show();
+    // The composer's draft store counts the blocks of the stored draft; the composer reloads it itself.
+    const long arraycount = static_cast<long>(base::UserDefaults::standard().integerForKey("arraycount"));
+    if (!channelhome::asksTemplate(arraycount, channel.circleHome, channel.record)) {
+        // The host's base dismisses the HUD when the composer covers it.
+        creatPost(host, channel);
+        return;
+    }
+    std::weak_ptr<ui::ViewController> weakHost = host.sharedController();
+    host.requestScope().add(NetRequest::urlStr(
+        ApiUrl::getChannelPostStr(), base::Json{{"kind_id", channel.kindId}},
+        [weakHost, channel](const base::Json& reply) {
+            kits::ProgressHUD::dismiss();
+            auto screen = weakHost.lock();
+            if (!screen)
+                return;
+            if (base::intValue(reply, "ret") == 0)
+                creatPost(*screen, channel);
+            else
+                openTemplate(*screen, channel, reply);
+        },
+        [weakHost, channel](const net::HttpError&) {
+            kits::ProgressHUD::dismiss();
+            if (auto screen = weakHost.lock())
+                creatPost(*screen, channel);
+        }));
+}
+
+void ChannelPostEntry::creatPost(ui::ViewController& host, const Channel& channel)
+{
+    auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, 200, 44});
+    label->setText(localized("发帖"));
+    label->setTextColor(ui::Color::rgb(87, 95, 103));
+    label->setTextAlignment(gfx::TextAlignment::Center);
+    label->setFont(gfx::Font::systemFont(16));
+    label->setUserInteractionEnabled(true);
+
+    std::shared_ptr<ui::ViewController> composer;
+    if (channel.circleHome && channelhome::usesVoiceComposer(channel.record)) {
+        auto voice = std::make_shared<VoiceIsStuckController>();
+        voice->setSelectedPindao(chosenChannel(channel));
+        voice->setBuyGiftPostChannel(channel.buyGiftPostChannel);
+        voice->setBuyMoneyPostChannel(channel.buyMoneyPostChannel);
+        composer = voice;
+    } else {
+        auto posting = std::make_shared<PostingViewController>();
+        posting->setSelectedPindao(chosenChannel(channel));
+        if (channel.circleHome) {
+            posting->setBuyGiftPostChannel(channel.buyGiftPostChannel);
+            posting->setBuyMoneyPostChannel(channel.buyMoneyPostChannel);
+        }
+        composer = posting;
+    }
+    composer->navigationItem().setTitleView(label);
+    presentComposer(host, composer, nullptr);
+}

@@ -1,0 +1,88 @@
+#include "channels/EditChannelTabViewController.h"
+
+#include "channeladmin/public/EditChannelController.h"
+#include "channels/public/Pindao.h"
+
+#include "core/app/KRAppSetting.h"
+#include "core/net/ApiUrl.h"
+#include "core/net/NetRequest.h"
+#include "core/util/QLLocalizable.h"
+#include "uikit/controls/Praise.h"
+
+#include "base/JsonValue.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+
+namespace {
+
+constexpr long kCertificationKind = 128;
+
+} // namespace
+
+float EditChannelTabViewController::formHeight(const Pindao* pindao, float screenHeight)
+{
+    if (pindao && pindao->statusValue == kCertificationKind)
+        return 720;
+    return screenHeight - 64;
+}
+
+void EditChannelTabViewController::viewDidLoad()
+{
+    ui::TableViewController::viewDidLoad();
+    view()->setBackgroundColor(ui::Color::rgb(239, 239, 239));
+    if (title().empty())
+        setTitle(localized("编辑频道"));
+
+    form_ = std::make_shared<EditChannelController>();
+    addChildViewController(form_);
+    form_->setPindao(pindao);
+    form_->setPindaoMode(static_cast<int32_t>(pindaoMode));
+    const auto screen = ui::Screen::main().size();
+    form_->view()->setFrame(
+        {0, 0, screen.width, formHeight(pindao.get(), static_cast<float>(screen.height))});
+
+    auto table = tableView();
+    table->showsVerticalScrollIndicator = false;
+    table->setTableHeaderView(form_->view());
+    table->setTableFooterView(std::make_shared<ui::View>(ui::Rect{}));
+    form_->didMoveToParentViewController(this);
+}
+
+void EditChannelTabViewController::scrollViewWillBeginDragging(ui::ScrollView&)
+{
+    view()->endEditing(true);
+}
+
+long EditChannelTabViewController::modeForTitle(const std::string& title)
+{
+    const std::string& channelWord = KRAppSetting::standardSetting().pindaoName;
+    if (title == channelWord + localized("简介"))
+        return 1;
+    if (title == "编辑频道" || title == localized("编辑") + channelWord)
+        return 2;
+    return 0;
+}
+
+void EditChannelTabViewController::requestPindaoInfo(
+    ui::ViewController& host, const std::string& kindId, const std::string& title)
+{
+    std::weak_ptr<ui::ViewController> weakHost = host.sharedController();
+    host.requestScope().add(NetRequest().urlStr(ApiUrl::pindaoInfoUrlStr(), base::Json{{"id", kindId}},
+        [weakHost, kindId, title](const base::Json& reply) {
+            auto screen = weakHost.lock();
+            if (!screen)
+                return;
+            // A refusal or a lost connection still opens the page, on an empty channel with its id.
+            if (base::intValue(reply, "ret") == 0)
+                Praise::hudShowTextOnly(localized("失败") + "：" + base::stringOr(reply, "msg", ""), screen);
+            auto channel = Pindao::getPindaoByJson(reply);
+            if (!channel)
+                channel = std::make_shared<Pindao>();
+            channel->pindaoId = kindId;
+            auto page = std::make_shared<EditChannelTabViewController>();
+            page->pindao = channel;
+            page->pindaoMode = modeForTitle(title);
+            if (auto navigation = screen->navigationController())
+                navigation->pushViewController(page, true);
+        }));
+}

@@ -1,0 +1,124 @@
+#include "support/UIDriver.h"
+
+#include "channels/public/Pindao.h"
+#include "composer/public/PostingViewController.h"
+#include "composer/public/VoiceIsStuckController.h"
+
+#include "core/util/QLLocalizable.h"
+#include "uikit/screens/HNPNavigationController.h"
+
+#include "ui/AlertView.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/NavigationController.h"
+#include "ui/Window.h"
+
+#include <memory>
+#include <string>
+
+using namespace velmora::test;
+
+namespace {
+
+// The composers as a channel home presents them: in the app's navigation controller over a screen.
+class ChannelComposersTest : public UITest {
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
+        home = std::make_shared<ui::ViewController>();
+        nav = std::make_shared<ui::NavigationController>(home);
+        window = std::make_shared<ui::Window>();
+        window->setRootViewController(nav);
+        window->makeKeyAndVisible();
+        ui.settle();
+    }
+
+    static std::shared_ptr<Pindao> channel(const std::string& id, const std::string& name)
+    {
+        auto pindao = std::make_shared<Pindao>();
+        pindao->pindaoId = id;
+        pindao->name = name;
+        return pindao;
+    }
+
+    void present(
+        const std::shared_ptr<ui::ViewController>& composer, ui::ViewController::Completion done = nullptr)
+    {
+        nav->presentViewController(
+            std::make_shared<HNPNavigationController>(composer), true, std::move(done));
+        advance(0.1);
+        ui.settle();
+    }
+
+    std::shared_ptr<ui::ViewController> home;
+    std::shared_ptr<ui::NavigationController> nav;
+    std::shared_ptr<ui::Window> window;
+};
+
+// The template arrives after the presentation, on a composer already on screen; an edit may be handed
+// over before the view loads. Either way the title field and the text area show it.
+TEST_F(ChannelComposersTest, TheComposerShowsTheChannelAndWhatItWasGiven)
+{
+    for (bool beforeLoad : {false, true}) {
+        SCOPED_TRACE(beforeLoad ? "given before the view loads" : "given after the presentation");
+        auto composer = std::make_shared<PostingViewController>();
+        composer->setSelectedPindao(channel("7", "摄影"));
+        if (beforeLoad)
+            composer->TransmissEditingSubjectTitle(
+                "周末活动", "时间地点\n[yy:12:30]\n", std::nullopt, nullptr);
+        present(composer, [composer, beforeLoad] {
+            if (!beforeLoad)
+                composer->TransmissEditingSubjectTitle(
+                    "周末活动", "时间地点\n[yy:12:30]\n", std::nullopt, nullptr);
+        });
+        EXPECT_EQ(composer->title(), "发帖");
+        EXPECT_TRUE(ui.findText("# 摄影"));
+        EXPECT_TRUE(ui.findText("周末活动"));
+        EXPECT_EQ(composer->contentView()->text(), "时间地点\n[yy:12:30]\n");
+        // The channel row sits above the title field, which sits above the text.
+        EXPECT_LT(ui.frameOf(*composer->pindaoLabel()).y(), ui.frameOf(*composer->titlefield()).y());
+        EXPECT_LT(ui.frameOf(*composer->titlefield()).y(), ui.frameOf(*composer->contentView()).y());
+        nav->dismissViewController(false);
+        ui.settle();
+    }
+
+    // Without a channel (an edited post) no channel row shows, and the edit is titled as one.
+    auto editing = std::make_shared<PostingViewController>();
+    editing->setEditingsubject(true);
+    present(editing);
+    EXPECT_EQ(editing->title(), "编辑话题");
+    EXPECT_TRUE(editing->pindaoLabel()->isHidden());
+    EXPECT_TRUE(ui.findText("请输入标题"));
+}
+
+TEST_F(ChannelComposersTest, TheVoiceComposerKeepsItsChannelAndAsksBeforeLeaving)
+{
+    auto voice = std::make_shared<VoiceIsStuckController>();
+    voice->setSelectedPindao(channel("12", "电台"));
+    voice->setBuyGiftPostChannel(true);
+    present(voice);
+    EXPECT_EQ(voice->kind_id(), "12");
+    EXPECT_TRUE(voice->isBuyGiftPostChannel());
+    EXPECT_FALSE(voice->isBuyMoneyPostChannel());
+    EXPECT_EQ(voice->title(), "发帖");
+
+    auto back = voice->navigationItem().leftBarButtonItem();
+    ASSERT_TRUE(back && back->customView);
+    ASSERT_TRUE(ui.tap(back->customView));
+    ASSERT_EQ(alertsOnScreen(), std::vector<std::string>{"提示:返回，即视为放弃上传音频？"});
+    ASSERT_TRUE(ui.tap("取消"));
+    advance(0.5);
+    ui.settle();
+    EXPECT_TRUE(alertsOnScreen().empty());
+    EXPECT_NE(nav->presentedViewController(), nullptr);
+
+    ASSERT_TRUE(ui.tap(back->customView));
+    ASSERT_TRUE(ui.tap("确定"));
+    advance(0.5);
+    ui.settle();
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+}
+
+} // namespace
