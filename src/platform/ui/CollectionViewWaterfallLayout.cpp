@@ -228,8 +228,7 @@ std::optional<LayoutAttributes> CollectionViewWaterfallLayout::layoutAttributesF
 
 bool CollectionViewWaterfallLayout::shouldInvalidateLayoutForBoundsChange(const gfx::Rect& newBounds) const
 {
-    CollectionView* cv = collectionView();
-    return cv && cv->bounds().width() != newBounds.width();
+    return preparedSize().width != newBounds.width();
 }
 
 } // namespace ui
