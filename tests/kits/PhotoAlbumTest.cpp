@@ -172,7 +172,7 @@ TEST_F(PhotoLibraryTest, SamplePhotosAreSeededOnceAndComeFirst)
     auto [saved, error] = write(gfx::Image::solidColor(gfx::Color{1, 0, 0}, {4, 4}));
     kits::PhotoAlbum::shared().seedFromSamples();
     auto addresses = kits::PhotoAlbum::shared().assetAddresses();
-    ASSERT_GE(addresses.size(), 4u) << "the bundle brings sample photos";
+    ASSERT_GE(addresses.size(), 10u) << "the bundle brings enough sample photos for a full pick of nine";
     EXPECT_EQ(addresses.back(), saved);
     for (size_t i = 0; i + 1 < addresses.size(); ++i)
         EXPECT_TRUE(read(addresses[i])) << addresses[i];

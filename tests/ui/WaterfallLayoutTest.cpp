@@ -149,15 +149,21 @@ TEST_F(WaterfallLayoutTest, SizesThatAreNotPositiveAndFiniteMakeASquareTile)
     // An unknown picture size answers 0 × 0; it must not divide by zero.
     const Size bad[] = {{0, 0}, {0, 100}, {100, 0}, {-5, 10}, {kNaN, 10}, {10, kInf}, {kInf, kInf}, {-kInf, 3}};
     tiles->sections = {std::vector<Size>(std::begin(bad), std::end(bad))};
-    tiles->sections[0].push_back({1e-300, 1e300}); // finite, but the ratio is not
+    // Finite, but the ratio is not; then ratios whose sums would overflow.
+    tiles->sections[0].push_back({1e-300, 1e300});
+    for (int i = 0; i < 8; ++i)
+        tiles->sections[0].push_back({1, 5e305});
     show(320);
     double column = layout->columnWidthForSection(0);
     EXPECT_EQ(column, 152.5);
     for (long i = 0; i < static_cast<long>(std::size(bad)); ++i) {
         EXPECT_EQ(frameOf(i).size, (Size{column, column})) << "item " << i;
     }
-    Rect last = frameOf(static_cast<long>(std::size(bad)));
-    EXPECT_TRUE(std::isfinite(last.height()) && last.height() >= 0);
+    for (long i = static_cast<long>(std::size(bad)); i < static_cast<long>(tiles->sections[0].size()); ++i) {
+        Rect f = frameOf(i);
+        EXPECT_TRUE(std::isfinite(f.y()) && std::isfinite(f.height()) && f.height() > 0) << "item " << i;
+        EXPECT_LE(f.maxY(), collection->contentSize().height);
+    }
     EXPECT_TRUE(std::isfinite(collection->contentSize().height));
 }
 

@@ -38,9 +38,6 @@ public:
 // Each cell has the accessibility identifier "photo-<index>", so a tour can pick by tapping.
 class MultiImagePicker : public ui::CollectionViewController {
 public:
-    static constexpr const char* kDoneIdentifier = "picker-done";
-    static constexpr const char* kCancelIdentifier = "picker-cancel";
-
     MultiImagePicker();
 
     std::size_t minimumNumberOfSelection = 1;

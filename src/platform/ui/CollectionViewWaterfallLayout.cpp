@@ -10,6 +10,8 @@ namespace ui {
 namespace {
 
 constexpr size_t kWaterfallBlock = 20;
+// No item is taller than this, so sums of hostile ratios stay far inside what a double holds.
+constexpr double kWaterfallMaxItemHeight = 1e6;
 
 bool waterfallPositive(double v)
 {
@@ -161,6 +163,7 @@ void CollectionViewWaterfallLayout::prepareLayout()
                 height = size.height * columnWidth / size.width;
                 if (!std::isfinite(height))
                     height = columnWidth;
+                height = std::min(height, kWaterfallMaxItemHeight);
             }
             // The shortest column, the leftmost of equals.
             size_t column = static_cast<size_t>(std::min_element(columns.begin(), columns.end()) - columns.begin());

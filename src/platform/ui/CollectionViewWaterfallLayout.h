@@ -47,7 +47,7 @@ public:
 // equals), its height scaled from its size to the column width. A section is its header (the whole
 // width), the inset columns, then its footer. An item whose size has a side that is not a positive
 // finite number is placed as a square of the column width, so an unknown picture size still gets a
-// tile.
+// tile; no item is taller than a million points.
 //
 // The delegate is the one set here, else the collection view's delegate when it answers the
 // protocol. Changing any property invalidates the layout.
