@@ -184,7 +184,18 @@ int main(int argc, char** argv)
     ClientStart::prepare();
     if (options.camera)
         kits::Camera::shared().setAuthorizationStatus(*options.camera);
-    kits::Camera::shared().setPhotoPath(options.cameraPhoto);
+    // A tour has no one to hold a camera: headless, it takes the first sample photo unless told.
+    std::string cameraPhoto = options.cameraPhoto;
+    if (cameraPhoto.empty() && headless) {
+        const std::string samples = bundle.folder() + "/sample/photos";
+        for (const base::FileInfo& info : base::contentsOfFolder(samples)) {
+            if (!info.isFolder && info.name.ends_with(".png")) {
+                cameraPhoto = samples + "/" + info.name;
+                break;
+            }
+        }
+    }
+    kits::Camera::shared().setPhotoPath(cameraPhoto);
     kits::PhotoAlbum::shared().seedFromSamples();
     if (options.demo)
         ClientStart::startDemo();
