@@ -265,9 +265,17 @@ void CollectionView::cellTapped(CollectionViewCell& cell)
 
 void CollectionView::setBounds(const Rect& bounds)
 {
-    if (layout_ && layout_->shouldInvalidateLayoutForBoundsChange(bounds))
+    if (layout_ && layout_->isValid() && layout_->shouldInvalidateLayoutForBoundsChange(bounds))
         layout_->invalidateLayout();
     ScrollView::setBounds(bounds);
+}
+
+void CollectionView::boundsSizeChanged(Size oldSize)
+{
+    // A new frame (autoresizing, rotation) may move the items as a new bounds size does.
+    ScrollView::boundsSizeChanged(oldSize);
+    if (layout_ && layout_->isValid() && layout_->shouldInvalidateLayoutForBoundsChange(bounds()))
+        layout_->invalidateLayout();
 }
 
 void CollectionView::layoutSubviews()
@@ -276,7 +284,7 @@ void CollectionView::layoutSubviews()
     if (!layout_)
         return;
     if (!layout_->isValid()) {
-        layout_->setValid();
+        layout_->setValid(bounds().size);
         layout_->prepareLayout();
         setContentSize(layout_->collectionViewContentSize());
     }

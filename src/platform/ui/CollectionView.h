@@ -85,6 +85,7 @@ public:
     std::vector<IndexPath> indexPathsForSelectedItems() const { return {selected_.begin(), selected_.end()}; }
 
     void setBounds(const Rect& bounds) override;
+    void boundsSizeChanged(Size oldSize) override;
     void layoutSubviews() override;
     void cellTapped(CollectionViewCell& cell);
 

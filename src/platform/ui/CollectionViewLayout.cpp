@@ -18,7 +18,7 @@ std::optional<LayoutAttributes> CollectionViewLayout::layoutAttributesForItemAtI
 bool CollectionViewLayout::shouldInvalidateLayoutForBoundsChange(const gfx::Rect& newBounds) const
 {
     // A new width (or height, for sideways scrolling) changes where items wrap.
-    return collectionView_ && !(collectionView_->bounds().size == newBounds.size);
+    return !(preparedSize_ == newBounds.size);
 }
 
 void CollectionViewLayout::invalidateLayout()

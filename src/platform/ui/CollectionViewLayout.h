@@ -36,11 +36,19 @@ public:
     // By default looked up among the elements of the whole content.
     virtual std::optional<LayoutAttributes> layoutAttributesForItemAtIndexPath(
         const IndexPath& indexPath) const;
+    // Asked when the view's bounds change size; by default any size other than the one prepared for.
     virtual bool shouldInvalidateLayoutForBoundsChange(const gfx::Rect& newBounds) const;
 
     void invalidateLayout();
     bool isValid() const { return valid_; }
-    void setValid() { valid_ = true; }
+    // Called by the collection view as it prepares the layout for bounds of this size.
+    void setValid(gfx::Size boundsSize)
+    {
+        valid_ = true;
+        preparedSize_ = boundsSize;
+    }
+    // The bounds' size the layout was last prepared for.
+    gfx::Size preparedSize() const { return preparedSize_; }
     // The collection view using the layout (not owned; it detaches itself).
     CollectionView* collectionView() const { return collectionView_; }
     void setCollectionView(CollectionView* view) { collectionView_ = view; }
@@ -48,6 +56,7 @@ public:
 private:
     CollectionView* collectionView_ = nullptr;
     bool valid_ = false;
+    gfx::Size preparedSize_;
 };
 
 } // namespace ui
