@@ -26,26 +26,26 @@ const ui::Color kWaterfallHeaderEditBlue = ui::Color::rgb(5, 128, 250);
 const ui::Color kWaterfallHeaderTitle = ui::Color::rgb(35, 35, 35);
 const ui::Color kWaterfallHeaderReadTitle = ui::Color::rgb(137, 137, 137);
 
-constexpr double kWaterfallNameX = 75;
-constexpr double kWaterfallNameMaxWidth = 130;
-constexpr double kWaterfallCountsY = 43;
-constexpr double kFansRowY = 69.5;
-constexpr double kFansRowHeight = 35;
-constexpr double kAvatarSide = 20;
-constexpr double kAvatarGap = 10;
-constexpr double kArrowWidth = 5;
-constexpr double kArrowHeight = 10;
-constexpr double kArrowRightMargin = 17;
-constexpr int kAvatarWidth = 40;
+constexpr double kWaterfallHeaderNameX = 75;
+constexpr double kWaterfallHeaderNameMaxWidth = 130;
+constexpr double kWaterfallHeaderCountsY = 43;
+constexpr double kWaterfallHeaderFansRowY = 69.5;
+constexpr double kWaterfallHeaderFansRowHeight = 35;
+constexpr double kWaterfallHeaderAvatarSide = 20;
+constexpr double kWaterfallHeaderAvatarGap = 10;
+constexpr double kWaterfallHeaderArrowWidth = 5;
+constexpr double kWaterfallHeaderArrowHeight = 10;
+constexpr double kWaterfallHeaderArrowRightMargin = 17;
+constexpr int kWaterfallHeaderAvatarWidth = 40;
 
 gfx::Image waterfallHeaderImage(const char* name)
 {
     return gfx::Image::named(name).value_or(gfx::Image());
 }
 
-std::shared_ptr<ui::Label> waterfallCaption(const char* text, double x)
+std::shared_ptr<ui::Label> waterfallHeaderCaption(const char* text, double x)
 {
-    auto label = std::make_shared<ui::Label>(ui::Rect{x, kWaterfallCountsY, 0, 0});
+    auto label = std::make_shared<ui::Label>(ui::Rect{x, kWaterfallHeaderCountsY, 0, 0});
     label->setFont(gfx::Font::systemFont(12));
     label->setTextColor(kWaterfallHeaderCaptionGrey);
     label->setText(localized(text));
@@ -53,15 +53,15 @@ std::shared_ptr<ui::Label> waterfallCaption(const char* text, double x)
     return label;
 }
 
-std::shared_ptr<ui::Label> waterfallCount(double x, double width, double height)
+std::shared_ptr<ui::Label> waterfallHeaderCount(double x, double width, double height)
 {
-    auto label = std::make_shared<ui::Label>(ui::Rect{x, kWaterfallCountsY, width, height});
+    auto label = std::make_shared<ui::Label>(ui::Rect{x, kWaterfallHeaderCountsY, width, height});
     label->setFont(gfx::Font::systemFont(12));
     label->setTextColor(Tint::themeColorOrDefault());
     return label;
 }
 
-std::shared_ptr<ui::View> greyStrip(const ui::Rect& frame)
+std::shared_ptr<ui::View> waterfallHeaderStrip(const ui::Rect& frame)
 {
     auto view = std::make_shared<ui::View>(frame);
     view->setBackgroundColor(kWaterfallHeaderLineGrey);
@@ -70,7 +70,7 @@ std::shared_ptr<ui::View> greyStrip(const ui::Rect& frame)
 }
 
 // The post id of a pinned item; empty when the item carries none.
-std::string pinnedPostId(const base::Json& item)
+std::string waterfallHeaderPostId(const base::Json& item)
 {
     return base::optionalString(item, "post_id").value_or("");
 }
@@ -106,7 +106,8 @@ void LNVCollectionViewWaterfallHeader::initSubways()
     pindaoImageBtn_->setClipsToBounds(true);
     addSubview(pindaoImageBtn_);
 
-    nameLabel_ = std::make_shared<ui::Label>(ui::Rect{kWaterfallNameX, 13, kWaterfallNameMaxWidth, 20});
+    nameLabel_
+        = std::make_shared<ui::Label>(ui::Rect{kWaterfallHeaderNameX, 13, kWaterfallHeaderNameMaxWidth, 20});
     nameLabel_->setFont(gfx::Font::systemFont(18));
     addSubview(nameLabel_);
 
@@ -122,19 +123,19 @@ void LNVCollectionViewWaterfallHeader::initSubways()
     addSubview(editBtn_);
     placeEditBtn();
 
-    auto total = waterfallCaption("总帖", kWaterfallNameX);
+    auto total = waterfallHeaderCaption("总帖", kWaterfallHeaderNameX);
     addSubview(total);
     const double countHeight = total->frame().height();
-    userCountLabel_ = waterfallCount(total->frame().maxX() + 5, 40, countHeight);
+    userCountLabel_ = waterfallHeaderCount(total->frame().maxX() + 5, 40, countHeight);
     addSubview(userCountLabel_);
-    auto today = waterfallCaption("今日", userCountLabel_->frame().maxX());
+    auto today = waterfallHeaderCaption("今日", userCountLabel_->frame().maxX());
     addSubview(today);
-    postCountLabel_ = waterfallCount(today->frame().maxX() + 5, 60, countHeight);
+    postCountLabel_ = waterfallHeaderCount(today->frame().maxX() + 5, 60, countHeight);
     addSubview(postCountLabel_);
 
-    longLineView1_ = greyStrip({0, 69, width, 0.5});
+    longLineView1_ = waterfallHeaderStrip({0, 69, width, 0.5});
     addSubview(longLineView1_);
-    longLineView2_ = greyStrip({0, 104.5, width, 5});
+    longLineView2_ = waterfallHeaderStrip({0, 104.5, width, 5});
     addSubview(longLineView2_);
 
     addFocusBtn();
@@ -151,7 +152,8 @@ void LNVCollectionViewWaterfallHeader::addFocusBtn()
 // The fans row: one full-width button; what it holds lets taps through to it.
 void LNVCollectionViewWaterfallHeader::addLikeCellBtn()
 {
-    channelFansBtn_ = ui::Button::make(ui::ButtonType::Custom, {0, kFansRowY, layoutWidth(), kFansRowHeight});
+    channelFansBtn_ = ui::Button::make(
+        ui::ButtonType::Custom, {0, kWaterfallHeaderFansRowY, layoutWidth(), kWaterfallHeaderFansRowHeight});
     channelFansBtn_->setBackgroundColor(ui::Color::white(1));
     channelFansBtn_->addTarget(ui::TouchUpInside, [this](ui::Control&) { channelFansBtnClick(); });
     addSubview(channelFansBtn_);
@@ -174,7 +176,7 @@ void LNVCollectionViewWaterfallHeader::addLikeCellBtn()
 
     for (auto* avatar : {&userIconLeft_, &userIconMiddle_, &userIconRight_}) {
         *avatar = std::make_shared<ui::ImageView>();
-        (*avatar)->setCornerRadius(kAvatarSide / 2);
+        (*avatar)->setCornerRadius(kWaterfallHeaderAvatarSide / 2);
         (*avatar)->setClipsToBounds(true);
         (*avatar)->setHidden(true);
     }
@@ -191,7 +193,7 @@ void LNVCollectionViewWaterfallHeader::addLikeCellBtn()
 void LNVCollectionViewWaterfallHeader::placeFansRow()
 {
     const double width = layoutWidth();
-    const auto centred = [](double height) { return (kFansRowHeight - height) / 2; };
+    const auto centred = [](double height) { return (kWaterfallHeaderFansRowHeight - height) / 2; };
 
     fansLabel_->sizeToFit();
     const ui::Rect fans = fansLabel_->frame();
@@ -201,12 +203,14 @@ void LNVCollectionViewWaterfallHeader::placeFansRow()
     fansCountLabel_->setFrame(
         {fansLabel_->frame().maxX() + 2, centred(count.height()), count.width(), count.height()});
 
-    const double arrowX = width - kArrowRightMargin - kArrowWidth;
-    jiantouImageV_->setFrame({arrowX, centred(kArrowHeight), kArrowWidth, kArrowHeight});
+    const double arrowX = width - kWaterfallHeaderArrowRightMargin - kWaterfallHeaderArrowWidth;
+    jiantouImageV_->setFrame({arrowX, centred(kWaterfallHeaderArrowHeight), kWaterfallHeaderArrowWidth,
+        kWaterfallHeaderArrowHeight});
     double x = arrowX;
     for (const auto& avatar : {userIconRight_, userIconMiddle_, userIconLeft_}) {
-        x -= kAvatarGap + kAvatarSide;
-        avatar->setFrame({x, centred(kAvatarSide), kAvatarSide, kAvatarSide});
+        x -= kWaterfallHeaderAvatarGap + kWaterfallHeaderAvatarSide;
+        avatar->setFrame(
+            {x, centred(kWaterfallHeaderAvatarSide), kWaterfallHeaderAvatarSide, kWaterfallHeaderAvatarSide});
     }
 }
 
@@ -223,7 +227,7 @@ void LNVCollectionViewWaterfallHeader::layoutSubviews()
     const double width = layoutWidth();
     focusBtn_->setFrame({width - 60, 13, 44, 22});
     longLineView1_->setFrame({0, 69, width, 0.5});
-    channelFansBtn_->setFrame({0, kFansRowY, width, kFansRowHeight});
+    channelFansBtn_->setFrame({0, kWaterfallHeaderFansRowY, width, kWaterfallHeaderFansRowHeight});
     longLineView2_->setFrame({0, 104.5, width, 5});
     placeFansRow();
     for (std::size_t i = 0; i < topButtons_.size(); ++i) {
@@ -243,8 +247,8 @@ void LNVCollectionViewWaterfallHeader::updateWithdic(const base::Json& record)
     const channelheader::Block block = channelheader::blockOf(record);
     nameLabel_->setText(block.name);
     nameLabel_->sizeToFit();
-    if (nameLabel_->frame().width() > kWaterfallNameMaxWidth)
-        nameLabel_->setFrame({kWaterfallNameX, 13, kWaterfallNameMaxWidth, 20});
+    if (nameLabel_->frame().width() > kWaterfallHeaderNameMaxWidth)
+        nameLabel_->setFrame({kWaterfallHeaderNameX, 13, kWaterfallHeaderNameMaxWidth, 20});
     placeEditBtn();
 
     channelheader::loadPicture(*pindaoImageBtn_, block.imageId);
@@ -271,7 +275,8 @@ void LNVCollectionViewWaterfallHeader::fillAvatars(const base::Json& record)
             continue;
         }
         const base::Json& fan = (*list)[slot - first];
-        kits::setImage(avatar, ApiUrl::getImageUrlStrFromID(base::longLongValue(fan, "tx_id"), kAvatarWidth),
+        kits::setImage(avatar,
+            ApiUrl::getImageUrlStrFromID(base::longLongValue(fan, "tx_id"), kWaterfallHeaderAvatarWidth),
             waterfallHeaderImage("nm.png"));
         avatar.setHidden(false);
     }
@@ -302,7 +307,7 @@ void LNVCollectionViewWaterfallHeader::setUpTopCellWithArray(const base::Json& l
         row->setTitleEdgeInsets({0, 50, 0, 0});
         row->titleLabel()->setFont(gfx::Font::systemFont(14));
         row->setTitle(base::optionalString(item, "subject").value_or(""));
-        const std::string postId = pinnedPostId(item);
+        const std::string postId = waterfallHeaderPostId(item);
         const bool read = !postId.empty() && readPosts.isExistingByPostId(postId);
         row->setTitleColor(read ? kWaterfallHeaderReadTitle : kWaterfallHeaderTitle);
         row->addTarget(ui::TouchUpInside, [this, tag](ui::Control&) { topBtnClick(tag); });
@@ -318,7 +323,7 @@ void LNVCollectionViewWaterfallHeader::setUpTopCellWithArray(const base::Json& l
         badge->setUserInteractionEnabled(false);
         row->addSubview(badge);
 
-        auto line = greyStrip({0, kPinnedRowHeight - 0.5, width, 0.5});
+        auto line = waterfallHeaderStrip({0, kPinnedRowHeight - 0.5, width, 0.5});
         row->addSubview(line);
 
         addSubview(row);
@@ -326,8 +331,8 @@ void LNVCollectionViewWaterfallHeader::setUpTopCellWithArray(const base::Json& l
         topLines_.push_back(line);
     }
     if (!topButtons_.empty()) {
-        topBandView_
-            = greyStrip({0, contentHeight(topButtons_.size()) - kPinnedBandHeight, width, kPinnedBandHeight});
+        topBandView_ = waterfallHeaderStrip(
+            {0, contentHeight(topButtons_.size()) - kPinnedBandHeight, width, kPinnedBandHeight});
         addSubview(topBandView_);
     }
 }
@@ -356,7 +361,7 @@ void LNVCollectionViewWaterfallHeader::topBtnClick(int tag)
 {
     if (tag < 0 || static_cast<std::size_t>(tag) >= topArray_.size())
         return;
-    const std::string postId = pinnedPostId(topArray_[static_cast<std::size_t>(tag)]);
+    const std::string postId = waterfallHeaderPostId(topArray_[static_cast<std::size_t>(tag)]);
     if (!postId.empty())
         PostLockedSQL().insertPostId(postId);
     if (static_cast<std::size_t>(tag) < topButtons_.size())
