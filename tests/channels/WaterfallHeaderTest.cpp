@@ -248,7 +248,9 @@ TEST_F(WaterfallHeaderTest, FansFillTheAvatarsFromTheRightAndTheRestAreHidden)
         ui.settle();
         const std::pair<std::shared_ptr<ui::ImageView>, int> avatars[] = {{header->userIconLeft(), c.left},
             {header->userIconMiddle(), c.middle}, {header->userIconRight(), c.right}};
-        for (const auto& [avatar, fan] : avatars) {
+        for (const auto& slot : avatars) {
+            const auto& avatar = slot.first;
+            const int fan = slot.second;
             EXPECT_EQ(avatar->isHidden(), fan < 0);
             if (fan >= 0) {
                 EXPECT_TRUE(pumpUntil([&] { return avatar->image().sharesPixelsWith(faces[fan]); }));
