@@ -15,9 +15,9 @@
 namespace {
 
 // Two pictures share the row with this gap between them.
-constexpr double kPictureGap = 2;
+constexpr double kPhotoRowGap = 2;
 
-gfx::Image picturePlaceholder()
+gfx::Image photoRowPlaceholder()
 {
     return gfx::Image::named("default_bg_open.png").value_or(gfx::Image());
 }
@@ -106,14 +106,14 @@ void HotPhotoPindaoTableCell::showPostImageByPost(const Post& post)
         // Made anew on every pass: the picture cache answers the repeated address.
         kits::setImage(*view,
             ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(imageId)), askedWidth),
-            picturePlaceholder());
+            photoRowPlaceholder());
         addSubview(view);
         postImages_.push_back(std::move(view));
     };
 
     if (post.imageList.size() >= 2) {
-        const double half = (w + kPictureGap) / 2;
-        const double width = half - kPictureGap;
+        const double half = (w + kPhotoRowGap) / 2;
+        const double width = half - kPhotoRowGap;
         for (size_t i = 0; i < 2; ++i)
             addPicture(post.imageList[i], {static_cast<double>(i) * half, 0, width, kPictureHeight},
                 static_cast<int32_t>(2 * width));

@@ -146,7 +146,7 @@ TEST_F(HotPhotoPindaoTableCellTest, TheStripShowsATitleAndTheShortenedCounts)
     EXPECT_EQ(cell->postInfo()->frame(), (gfx::Rect{272, 170, 95, 13}));
     EXPECT_EQ(cell->postInfo()->textAlignment(), gfx::TextAlignment::Right);
     EXPECT_EQ(cell->postTitleLabel()->numberOfLines(), 1);
-    // The strip lies over the pictures' foot; its texts over the strip.
+    // The texts lie over their strip.
     const auto& subviews = cell->subviews();
     auto at = [&](const std::shared_ptr<ui::View>& view) {
         return std::find(subviews.begin(), subviews.end(), view) - subviews.begin();

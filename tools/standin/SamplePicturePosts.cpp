@@ -17,7 +17,7 @@ long pictureListNumber(const std::string& text, long fallback)
     return std::stol(text);
 }
 
-bool hasPicture(const base::Json& record)
+bool picturePostHasPicture(const base::Json& record)
 {
     const base::Json* pictures = base::find(record, "img_list");
     return pictures && pictures->is_array() && !pictures->empty();
@@ -31,7 +31,7 @@ std::optional<Reply> picturePostsAnswer(const Request& request, PostStore& posts
         return std::nullopt;
     base::Json pictured = base::Json::array();
     for (const auto& record : posts.listRecords(posts.postIds()))
-        if (hasPicture(record))
+        if (picturePostHasPicture(record))
             pictured.push_back(record);
     const size_t begin = static_cast<size_t>(pictureListNumber(request.param("begin"), 0));
     const size_t length
