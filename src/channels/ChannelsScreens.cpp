@@ -2,6 +2,7 @@
 
 #include "channels/HNPCircleViewController.h"
 #include "channels/HNPTempViewController.h"
+#include "channels/HotPhotoPindaoTableVC.h"
 #include "channels/KRWaterfallVC.h"
 #include "channels/MusicListCollectionController.h"
 #include "channels/NearHotPindaoTableVC.h"
@@ -9,6 +10,7 @@
 #include "channels/RecentlyVisitTableVC.h"
 #include "channels/ShequPindaoKindVC.h"
 #include "channels/ShequPindaoTableVC.h"
+#include "core/util/QLLocalizable.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/LinkHandlers.h"
 #include "web/Routes.h"
@@ -65,6 +67,11 @@ void registerScreens()
         auto channel = std::make_shared<MusicListCollectionController>();
         channel->setKind_id(id);
         return channel;
+    });
+    router.registerRoute(HotPhotoPindaoTableVC::kRoute, [](const base::Json&) {
+        auto list = std::make_shared<HotPhotoPindaoTableVC>();
+        list->setTitle(QLLocalizable::localizedString("图片话题"));
+        return list;
     });
     router.registerRoute(routes::kChannelLoader, [](const base::Json& parameters) {
         auto loader = std::make_shared<HNPTempViewController>();

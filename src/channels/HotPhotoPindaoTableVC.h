@@ -1,16 +1,52 @@
 #pragma once
 
+#include "posts/public/Post.h"
+#include "uikit/refresh/PageLoader.h"
 #include "uikit/screens/KRTableViewController.h"
 
-#include <string>
+#include "base/Json.h"
 
-// The recent picture posts. A first version: a titled page with what its openers set.
+#include <memory>
+#include <string>
+#include <vector>
+
+// The community's newest posts that carry pictures, across every channel: ten asked at a time, the
+// last first page from the reply cache before the network answers, a row tap opening the post. Posts
+// left without a picture are never rows, so the offset of the next request counts the posts asked
+// for (ten per page received), not the rows.
 class HotPhotoPindaoTableVC : public KRTableViewController {
 public:
-    explicit HotPhotoPindaoTableVC(ui::TableViewStyle style = ui::TableViewStyle::Plain)
-        : KRTableViewController(style)
-    {
-    }
+    static constexpr const char* kRoute = "HotPhotoPindaoTableVC";
+    static constexpr long kPageLength = 10;
+    // Pictures this narrow (in points) or narrower do not make a row.
+    static constexpr float kSmallPictureWidth = 60;
+
+    explicit HotPhotoPindaoTableVC(ui::TableViewStyle style = ui::TableViewStyle::Plain);
+
+    const std::vector<std::shared_ptr<Post>>& dataList() const { return dataList_; }
+    long beginCount() const { return beginCount_; }
+    bool isPullDownRefreshing() const { return loader_ && loader_->isPullDownRefreshing(); }
+    PageLoader* loader() const { return loader_.get(); }
+
+    // The reply-cache key of the first page.
+    static std::string urlCacherStr();
+    // The request of the page at `begin`.
+    static base::Json parameters(long begin);
 
     void viewDidLoad() override;
+    long numberOfRowsInSection(ui::TableView& tableView, long section) override;
+    double heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+private:
+    void ensureLoader();
+    void appendPost(const base::Json& item);
+
+    std::vector<std::shared_ptr<Post>> dataList_;
+    // Rows exist (from the cache or a reply): the cache is read only before that.
+    bool dataListMade_ = false;
+    long beginCount_ = 0;
+    std::unique_ptr<PageLoader> loader_;
 };

@@ -622,6 +622,16 @@ base::Json PostStore::listRecords(const std::vector<std::string>& ids)
     return records;
 }
 
+std::vector<std::string> PostStore::postIds()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    load();
+    std::vector<std::string> ids;
+    for (const auto& stored : posts_)
+        ids.push_back(base::stringValue(stored.record, "post_id"));
+    return ids;
+}
+
 long long PostStore::lastActivity(const StoredPost& post)
 {
     long long last = base::longLongValue(post.record, "create_time");

@@ -67,6 +67,8 @@ public:
     bool removePost(const std::string& id);
     // The list records of the posts `ids` names, in that order; an id it does not hold is skipped.
     base::Json listRecords(const std::vector<std::string>& ids);
+    // Every post's id, newest first.
+    std::vector<std::string> postIds();
     // A post as a channel's post template (SampleChannels.h): its title, whole text, voice clip and
     // attachments; nullopt when there is no such post.
     std::optional<base::Json> asTemplate(const std::string& id);

@@ -88,7 +88,7 @@ void PageLoader::send(Trigger trigger)
         end(loading_);
     loading_ = trigger;
     const uint64_t generation = ++generation_;
-    const long begin = pullDown_ ? 0 : rows_.count();
+    const long begin = pullDown_ ? 0 : (rows_.nextBegin ? rows_.nextBegin() : rows_.count());
     scope_.add(NetRequest().urlStr(action_, parameters_(begin),
         scope_.guard(
             [this, trigger, generation](const base::Json& reply) { handle(reply, trigger, generation); })));
@@ -133,6 +133,7 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
     const base::Json* list = base::longLongValue(reply, "ret") != 0 ? usableList(reply) : nullptr;
     if (list) {
         end(trigger);
+        const bool firstPage = pullDown_;
         if (pullDown_) {
             rows_.clear();
             if (!cacheKey_.empty() && (writesCache ? writesCache(reply) : !list->empty()))
@@ -144,6 +145,8 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
         if (footer_)
             footer_->setTitle(QLLocalizable::localizedString("点击或上拉加载更多"), kits::RefreshState::Idle);
         takeList(*list);
+        if (rows_.pageTaken)
+            rows_.pageTaken(firstPage);
         if (auto table = table_.lock())
             table->reloadData();
         end(trigger);

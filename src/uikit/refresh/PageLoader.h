@@ -33,6 +33,11 @@ public:
         std::function<void()> clear;
         // One object of "list", in order.
         std::function<void(const base::Json& item)> append;
+        // Optional: the next page's begin when it is not the row count (a list that drops some objects
+        // counts what it asked for).
+        std::function<long()> nextBegin;
+        // Optional: a page was taken (after its rows); `firstPage` when it replaced the rows.
+        std::function<void(bool firstPage)> pageTaken;
     };
 
     // `parameters` gives the request's parameters for a begin; `cacheKey` "" keeps no cache.
