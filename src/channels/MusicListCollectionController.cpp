@@ -241,6 +241,13 @@ void MusicListCollectionController::placeMusicControls()
     list->bringSubviewToFront(player);
 }
 
+void MusicListCollectionController::viewDidLayoutSubviews()
+{
+    ui::CollectionViewController::viewDidLayoutSubviews();
+    // The grid adds its tiles as it lays out: the player goes back on top.
+    placeMusicControls();
+}
+
 void MusicListCollectionController::scrollViewDidScroll(ui::ScrollView&)
 {
     placeMusicControls();

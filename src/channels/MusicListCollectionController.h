@@ -66,6 +66,7 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
 
     // Loads a page of the music list for the control that asked (header: first page).
     void requestPost(const std::shared_ptr<kits::RefreshComponent>& control);
