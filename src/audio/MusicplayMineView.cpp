@@ -19,14 +19,14 @@
 namespace {
 
 constexpr const char* kMiniPlaceholder = "3.0_creatChannel_image.png";
-constexpr double kRest = 1.5;
+constexpr double kMiniRest = 1.5;
 
-gfx::Image themed(const char* name)
+gfx::Image miniThemed(const char* name)
 {
     return Tint::imageWithDodurThemeColor(gfx::Image::named(name).value_or(gfx::Image()));
 }
 
-long randomBelow(long count)
+long miniRandomBelow(long count)
 {
     return count > 0 ? std::rand() % count : 0;
 }
@@ -52,8 +52,8 @@ MusicplayMineView::MusicplayMineView(ui::Rect frame)
     author_->setFont(gfx::Font::systemFont(11));
     author_->setTextColor(ui::Color::rgb(152, 153, 154));
     playBtn_ = ui::Button::make();
-    playBtn_->setImage(themed("playButton.png"), ui::StateNormal);
-    playBtn_->setImage(themed("puaseButton.png"), ui::StateSelected);
+    playBtn_->setImage(miniThemed("playButton.png"), ui::StateNormal);
+    playBtn_->setImage(miniThemed("puaseButton.png"), ui::StateSelected);
     lastBtn_ = ui::Button::make();
     nextBtn_ = ui::Button::make();
     lastBtn_->setTitle("◀◀");
@@ -106,7 +106,7 @@ void MusicplayMineView::reloadView()
     EWAudioStreamer::shareManager().FinishPlayingBlock = [self] {
         MusicManager& list = MusicManager::shareManager();
         if (list.playingStatus == 1) {
-            self->setModel(list.CorrespondingModelAtIndex(randomBelow(list.countOfModels())));
+            self->setModel(list.CorrespondingModelAtIndex(miniRandomBelow(list.countOfModels())));
             return;
         }
         self->NextHeadAudio();
@@ -142,7 +142,7 @@ void MusicplayMineView::rest(const std::shared_ptr<ui::Button>& button)
 {
     button->setUserInteractionEnabled(false);
     std::weak_ptr<ui::Button> weak = button;
-    base::RunLoop::main().after(kRest, [weak] {
+    base::RunLoop::main().after(kMiniRest, [weak] {
         if (auto held = weak.lock())
             held->setUserInteractionEnabled(true);
     });
@@ -156,7 +156,7 @@ void MusicplayMineView::NextHeadAudio()
     if (count == 0)
         return;
     if (list.playingStatus == 1) {
-        currentIndex = static_cast<int32_t>(randomBelow(count));
+        currentIndex = static_cast<int32_t>(miniRandomBelow(count));
     } else {
         currentIndex = currentIndex + 1 >= count ? 0 : currentIndex + 1;
         setModel(list.modelAtModel(currentIndex));

@@ -49,7 +49,7 @@ double musicScreenWidth()
     return ui::Screen::main().bounds().width();
 }
 
-std::string localized(const char* key)
+std::string musicLocalized(const char* key)
 {
     return QLLocalizable::localizedString(key);
 }
@@ -74,7 +74,7 @@ MusicListCollectionController::MusicListCollectionController()
     : ui::CollectionViewController(makeMusicLayout())
 {
     layout_ = std::dynamic_pointer_cast<ui::CollectionViewFlowLayout>(collectionViewLayout());
-    themeTitleStr_ = localized("最新回复");
+    themeTitleStr_ = musicLocalized("最新回复");
 }
 
 std::shared_ptr<MusicListCollectionController> MusicListCollectionController::self()
@@ -144,7 +144,7 @@ void MusicListCollectionController::initSubViews()
 
     auto titleView = std::make_shared<ui::View>(ui::Rect{0, 0, 200, 44});
     themBtn_ = ui::Button::make(ui::ButtonType::Custom, {(200 - 86) / 2.0, 6.6, 86, 33});
-    themBtn_->setTitle(localized("最新回复"));
+    themBtn_->setTitle(musicLocalized("最新回复"));
     themBtn_->setTitleColor(ui::Color::black());
     themBtn_->titleLabel()->setFont(gfx::Font::systemFont(16));
     themBtn_->setBackgroundColor(ui::Color::clear());
@@ -165,7 +165,7 @@ void MusicListCollectionController::initSubViews()
     line->setBackgroundColor(ui::Color::rgb(230, 230, 230));
     titleView->addSubview(line);
     navigationItem().setTitleView(titleView);
-    themeTitleStr_ = localized("最新回复");
+    themeTitleStr_ = musicLocalized("最新回复");
 }
 
 void MusicListCollectionController::setUpRightBt()
@@ -348,7 +348,7 @@ void MusicListCollectionController::clickedThemeTitleBtn()
 {
     base::Json titles = base::Json::array();
     for (const char* key : {"最新话题", "最新回复", "热门话题"})
-        titles.push_back({{"title", localized(key)}, {"image", ""}});
+        titles.push_back({{"title", musicLocalized(key)}, {"image", ""}});
     themeTitleManagerView_ = std::make_shared<PindaoThemeTitleView>(titles, self());
     themeTitleManagerView_->show();
     imageVAnimationWithFlag(true);
@@ -436,15 +436,15 @@ void MusicListCollectionController::pageArrived(
             footer->endRefreshingWithNoMoreData();
         else if (control)
             control->endRefreshing();
-        showTextOnly(localized("没有更多"));
+        showTextOnly(musicLocalized("没有更多"));
         isClickedThemeTitle_ = false;
         return;
     }
     if (isFooter)
-        footer->setTitle(localized("加载失败,请检查网络"), kits::RefreshState::WillRefresh);
+        footer->setTitle(musicLocalized("加载失败,请检查网络"), kits::RefreshState::WillRefresh);
     if (control)
         control->endRefreshing();
-    showTextOnly(localized("加载失败"));
+    showTextOnly(musicLocalized("加载失败"));
     isClickedThemeTitle_ = false;
 }
 

@@ -5,9 +5,13 @@
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/FMCollectionCell.h"
 #include "audio/public/MusicManager.h"
+#include "channels/EditChannelTabViewController.h"
 #include "composer/public/VoiceIsStuckController.h"
+#include "me/public/PVHistory.h"
 
+#include "core/app/ChannelKind.h"
 #include "core/net/ApiUrl.h"
+#include "core/net/KRVUrlCacher.h"
 #include "core/net/NetRequest.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/HNPNavigationController.h"
@@ -376,6 +380,34 @@ TEST_F(MusicHomeTest, TheRouteSetsTheStreamersChannel)
     ASSERT_TRUE(music);
     EXPECT_EQ(music->kind_id(), "211");
     EXPECT_EQ(EWAudioStreamer::shareManager().kind_id(), "211");
+}
+
+} // namespace music_home_test
+
+namespace music_home_test {
+
+// The channel record is cached under the key the opener reads, shown, and recorded as a visit; the
+// edit button asks the editable record and opens the edit page as the channel's editor.
+TEST_F(MusicHomeTest, TheRecordIsCachedAndTheEditButtonOpensTheEditPage)
+{
+    open();
+    const auto cached = KRVUrlCacher().queryByUrlStr(channelRecordKey("211"));
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(base::stringValue(*cached, "kind"), "民谣现场");
+    EXPECT_EQ(home->headerView()->nameLabel()->text(), "民谣现场");
+    const base::Json history = PVHistory::list();
+    ASSERT_FALSE(history.empty());
+    EXPECT_EQ(base::longLongValue(history[0], "id"), 211);
+    EXPECT_EQ(base::stringValue(history[0], "title"), "民谣现场");
+
+    server().enqueue("lbbs/get_bbs_info", Reply::json({{"ret", 0}, {"msg", "无权限"}}));
+    home->editBtnClick();
+    settle();
+    EXPECT_EQ(server().requests("lbbs/get_bbs_info").back().param("id"), "211");
+    auto page = std::dynamic_pointer_cast<EditChannelTabViewController>(navigation->topViewController());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->pindaoMode, 2);
+    EXPECT_TRUE(ui.findText("失败：无权限"));
 }
 
 } // namespace music_home_test
