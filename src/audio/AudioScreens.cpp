@@ -1,6 +1,7 @@
 #include "audio/AudioScreens.h"
 
 #include "audio/public/EWAudioStreamer.h"
+#include "audio/public/MusicplayMineView.h"
 #include "web/LinkHandlers.h"
 
 namespace audio {
@@ -10,6 +11,7 @@ void registerScreens()
     // The FM channel home's route tells the streamer its channel.
     web::LinkHandlers::shared().musicChannel
         = [](const std::string& kindId) { EWAudioStreamer::shareManager().setKind_id(kindId); };
+    MusicplayMineView::registerView();
 }
 
 } // namespace audio

@@ -1,15 +1,121 @@
 #include "audio/public/MusicManager.h"
 
+#include "core/net/ApiUrl.h"
+#include "core/net/NetRequest.h"
+#include "richtext/core/KRCoreTextRegularMatch.h"
+
+#include "base/JsonValue.h"
 #include "base/Singleton.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+std::string textOf(const base::Json& record, std::string_view key)
+{
+    return base::has(record, key) ? base::stringValue(record, key) : std::string();
+}
+
+} // namespace
+
+long long MusicInfo::durationMilliseconds() const
+{
+    return base::longLongValue(base::Json(duration));
+}
+
+std::shared_ptr<MusicInfo> MusicInfo::musicInfoWithDictionary(const base::Json& record)
+{
+    if (!record.is_object())
+        return nullptr;
+    auto info = std::make_shared<MusicInfo>();
+    if (base::has(record, "id"))
+        info->identifier = base::longLongValue(record, "id");
+    info->name = textOf(record, "name");
+    info->mp3Url = textOf(record, "mp3Url");
+    info->picUrl = textOf(record, "picUrl");
+    if (!info->picUrl.empty()) {
+        info->thumbUrl = info->picUrl + "?param=120y120";
+        info->coverUrl = info->picUrl + "?param=640y640";
+    }
+    info->blurPicUrl = textOf(record, "blurPicUrl");
+    info->lyric = textOf(record, "lyric");
+    info->album = textOf(record, "album");
+    info->singer = textOf(record, "singer");
+    info->duration = textOf(record, "duration");
+    info->artists = textOf(record, "artists_name");
+    return info;
+}
+
+std::shared_ptr<MusicInfo> MusicInfo::fromPostRecord(const base::Json& record)
+{
+    if (!record.is_object())
+        return nullptr;
+    auto info = std::make_shared<MusicInfo>();
+    if (auto elements = KRCoreTextRegularMatch::arrayFromString(base::find(record, "content_simple"))) {
+        // Every voice tag overwrites the one before: the last one plays.
+        for (const auto& element : *elements) {
+            if (!element || element->kind != KRCoreTextRegularMatch::Voice)
+                continue;
+            const std::string& tag = element->string;
+            const size_t first = tag.find(':');
+            const size_t second = first == std::string::npos ? std::string::npos : tag.find(':', first + 1);
+            const size_t last = tag.rfind(':');
+            if (second == std::string::npos)
+                continue;
+            info->mp3Url = ApiUrl::getNetFMAudioById(tag.substr(first + 1, second - first - 1));
+            info->duration = tag.substr(last + 1);
+        }
+    }
+    info->readNum = textOf(record, "read_num");
+    if (const base::Json* pictures = base::find(record, "img_list"); pictures && pictures->is_array()
+        && !pictures->empty() && (pictures->front().is_string() || pictures->front().is_number()))
+        info->picUrl = ApiUrl::getImageUrlStrFromID(base::longLongValue(pictures->front()));
+    info->name = textOf(record, "subject");
+    info->singer = textOf(record, "user_name");
+    info->postId = textOf(record, "post_id");
+    return info;
+}
 
 MusicManager& MusicManager::shareManager()
 {
     return base::Singleton<MusicManager>::instance();
 }
 
-std::shared_ptr<MusicInfo> MusicManager::modelAtModel(long index) const
+net::HttpTask MusicManager::acquireDataController(
+    const base::Json& parameters, const std::string& url, bool isPullDownRefreshing, Complete complete)
 {
-    if (index < 0 || static_cast<size_t>(index) >= models_.size())
+    kind_ = base::stringOr(parameters, "id", "");
+    return NetRequest().urlStr(url, parameters, [isPullDownRefreshing, complete](const base::Json& reply) {
+        const long count = shareManager().applyPage(reply, isPullDownRefreshing);
+        if (complete)
+            complete(reply, count);
+    });
+}
+
+long MusicManager::applyPage(const base::Json& reply, bool isPullDownRefreshing)
+{
+    if (base::intValue(reply, "ret") == 0)
+        return countOfModels();
+    if (isPullDownRefreshing)
+        models_.clear();
+    if (const base::Json* list = base::find(reply, "list"); list && list->is_array())
+        for (const auto& record : *list)
+            if (auto info = MusicInfo::fromPostRecord(record))
+                models_.push_back(std::move(info));
+    return countOfModels();
+}
+
+std::shared_ptr<MusicInfo> MusicManager::modelAtModel(long index)
+{
+    currentIndex = static_cast<int32_t>(
+        std::clamp<long>(index, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return CorrespondingModelAtIndex(index);
+}
+
+std::shared_ptr<MusicInfo> MusicManager::CorrespondingModelAtIndex(long index) const
+{
+    if (index < 0 || index >= countOfModels())
         return nullptr;
     return models_[static_cast<size_t>(index)];
 }

@@ -603,7 +603,9 @@ base::Json PostStore::listRecord(const StoredPost& post) const
     // Lists carry the preview: without "content" the post reader takes "simple" up to its first tag.
     if (post.wholeText)
         record.erase("content");
-    record.erase("content_simple");
+    // A music channel's list names each post's recordings through its voice tags.
+    if (base::intValue(post.page, "voice_channel") != 1)
+        record.erase("content_simple");
     record["reply_num"] = static_cast<long long>(post.repliesMade
             ? post.replies.size()
             : std::max(0LL, base::longLongValue(post.record, "reply_num")));

@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "standin/HttpMessage.h"
 #include "standin/SampleHotPosts.h"
+#include "standin/SampleMusic.h"
 #include "standin/SamplePicturePosts.h"
 #include "standin/SampleSite.h"
 
@@ -227,6 +228,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         if (auto reply = hotPostsAnswer(request, folder_, *posts_))
             return reply;
         if (auto reply = picturePostsAnswer(request, *posts_))
+            return reply;
+        if (auto reply = musicAnswer(request, folder_))
             return reply;
         if (auto reply = reviewAnswer(request))
             return reply;

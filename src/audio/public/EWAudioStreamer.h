@@ -1,9 +1,15 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
-// The one music streamer of the process. For now it keeps the FM channel it plays, whether it plays
-// and which post's audio is meant; the player itself comes with the music screens.
+class MusicInfo;
+
+// The one music streamer of the process: the FM channel it plays, the entry it has loaded, whether it
+// plays and which post's audio is meant. Loading an entry makes it the current track and plays it at
+// once; the network stream itself is not decoded yet.
 class EWAudioStreamer {
 public:
     enum class State { Stopped, Playing, Paused };
@@ -25,6 +31,20 @@ public:
     }
     void stop() { state_ = State::Stopped; }
 
+    // Loads the entry and plays it; an entry without a stream address is not loaded and changes
+    // nothing. The list's current index becomes the streamer's.
+    void setAudioMuiscWithAudioInfo(const std::shared_ptr<MusicInfo>& info);
+    // Whether `url` is the address of the loaded track.
+    bool isPlayingCurrentAudioWithUrl(const std::string& url) const;
+    // The address of the loaded track; empty before any.
+    const std::string& currentUrl() const { return currentUrl_; }
+    int32_t currentIndex = 0;
+
+    // Runs at the end of every track (the mini player advances the list with it).
+    std::function<void()> FinishPlayingBlock;
+    // The loaded track reached its end: the streamer itself neither advances nor pauses.
+    void handleEndTimeNotification();
+
     // The post on screen belongs to an audio channel.
     bool isVoiceChannel() const { return voiceChannel_; }
     void setVoiceChannel(bool value) { voiceChannel_ = value; }
@@ -41,4 +61,5 @@ private:
     bool voiceChannel_ = false;
     bool jumpFromHomePage_ = false;
     std::string postId_;
+    std::string currentUrl_;
 };

@@ -1,34 +1,86 @@
 #pragma once
 
+#include "base/Json.h"
+#include "net/HttpClient.h"
+
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-// One track of the music list: the FM post it plays.
+// One entry of the music list: a music post (a post whose text carries an MP3 voice tag), or a track
+// described by a JSON record. Texts are empty when the record did not give them.
 class MusicInfo {
 public:
+    std::optional<long long> identifier;
     std::string name;
+    // The stream address; once the streamer has opened the entry, the address it really played.
+    std::string mp3Url;
+    std::string thumbUrl;
+    std::string coverUrl;
+    std::string picUrl;
+    std::string blurPicUrl;
+    std::string lyric;
+    std::string album;
     std::string singer;
+    // As the record gave it: from a voice tag, the length in milliseconds followed by the tag's
+    // closing bracket ("4567]"). Readers take its leading number.
+    std::string duration;
+    std::string artists;
     std::string postId;
     std::string readNum;
-    std::string picUrl;
-    std::string mp3Url;
-    double duration = 0;
+
+    // The leading number of `duration`; 0 without one.
+    long long durationMilliseconds() const;
+
+    // A track from a JSON record ("id", "name", "mp3Url", "picUrl", "blurPicUrl", "lyric", "album",
+    // "singer", "duration", "artists_name"); null for anything but an object.
+    static std::shared_ptr<MusicInfo> musicInfoWithDictionary(const base::Json& record);
+    // An entry from a post record of a channel's post list: the last voice tag of "content_simple"
+    // gives the stream address and the length, the first of "img_list" the cover.
+    static std::shared_ptr<MusicInfo> fromPostRecord(const base::Json& record);
 };
 
-// The one music list of the process and the track it is at. The music screens fill it; a post page
-// of an FM channel follows its current track.
+// The one music list of the process: the play queue, its current position and its play order. The
+// music channel page loads it page by page; the post lists that open a music post append to it.
 class MusicManager {
 public:
+    // The reply (or a transport failure's user info) and the number of entries held after it.
+    using Complete = std::function<void(const base::Json& reply, long count)>;
+
     static MusicManager& shareManager();
 
-    long currentIndex = 0;
-    // The track at `index`; null outside the list.
-    std::shared_ptr<MusicInfo> modelAtModel(long index) const;
-    size_t countOfModels() const { return models_.size(); }
+    // Index of the entry last made current by modelAtModel.
+    int32_t currentIndex = 0;
+    // 0 in list order, 1 random; the end-of-track steps treat 2 and 3 like 0.
+    int32_t playingStatus = 0;
+    // The channel whose post list was loaded last (the "id" of that request).
+    const std::string& Kind() const { return kind_; }
+    void setKind(std::string kind) { kind_ = std::move(kind); }
+
+    // Loads one page of a channel's post list (`parameters` "id" names the channel) with the GET of
+    // `url`; a pull-down empties the list before a successful page. The caller keeps the task.
+    net::HttpTask acquireDataController(
+        const base::Json& parameters, const std::string& url, bool isPullDownRefreshing, Complete complete);
+    // What a page reply does to the list: nothing unless its "ret" is non-zero; otherwise, emptied
+    // first on a pull-down, one entry per object of "list". Returns the count held after it.
+    long applyPage(const base::Json& reply, bool isPullDownRefreshing);
+
+    void AddMusicInfo(std::shared_ptr<MusicInfo> info) { models_.push_back(std::move(info)); }
+    void removeAllObjects() { models_.clear(); }
+    long countOfModels() const { return static_cast<long>(models_.size()); }
+    // Makes `index` current (whether or not it is in the list) and returns the entry there; null
+    // outside the list.
+    std::shared_ptr<MusicInfo> modelAtModel(long index);
+    // The entry at `index` without moving the current index; null outside the list.
+    std::shared_ptr<MusicInfo> CorrespondingModelAtIndex(long index) const;
+    const std::vector<std::shared_ptr<MusicInfo>>& dataArray() const { return models_; }
     void setModels(std::vector<std::shared_ptr<MusicInfo>> models) { models_ = std::move(models); }
 
 private:
     std::vector<std::shared_ptr<MusicInfo>> models_;
+    std::string kind_;
 };

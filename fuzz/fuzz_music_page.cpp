@@ -1,0 +1,67 @@
+// Any bytes as a page of a music channel's post list: the entries the music list makes of it (a
+// pull-down and a next page), each entry's length text, and index look-ups inside and outside the list;
+// each list item also as a track record.
+#include "audio/public/FMCollectionCell.h"
+#include "audio/public/MusicManager.h"
+
+#include "FuzzQuiet.h"
+
+#include "base/Json.h"
+#include "base/JsonValue.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace {
+
+volatile size_t sink;
+
+void checkEntries(MusicManager& music, long expected)
+{
+    if (music.countOfModels() != expected)
+        __builtin_trap();
+    for (long index = 0; index < music.countOfModels(); ++index) {
+        auto entry = music.CorrespondingModelAtIndex(index);
+        if (!entry)
+            __builtin_trap();
+        // A stream address is only ever the service's own MP3 address.
+        if (!entry->mp3Url.empty() && entry->mp3Url.find("k=mp3") == std::string::npos)
+            __builtin_trap();
+        sink = sink + musicTimeWithInterval(entry->durationMilliseconds()).size();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::quietLogs();
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    auto reply = base::parseJson(bytes);
+    if (!reply)
+        return 0;
+    MusicManager& music = MusicManager::shareManager();
+    music.removeAllObjects();
+
+    const long first = music.applyPage(*reply, true);
+    checkEntries(music, first);
+    const long second = music.applyPage(*reply, false);
+    checkEntries(music, second);
+    if (second < first)
+        __builtin_trap();
+
+    const long index = size > 0 ? static_cast<long>(static_cast<int8_t>(data[0])) : 0;
+    auto entry = music.modelAtModel(index);
+    if (music.currentIndex != index || (entry != nullptr) != (index >= 0 && index < second))
+        __builtin_trap();
+
+    if (const base::Json* list = base::find(*reply, "list"); list && list->is_array())
+        for (const auto& record : *list)
+            if (auto track = MusicInfo::musicInfoWithDictionary(record))
+                sink = sink + track->coverUrl.size()
+                    + musicTimeWithInterval(track->durationMilliseconds()).size();
+    music.removeAllObjects();
+    return 0;
+}

@@ -1,0 +1,279 @@
+#include "audio/public/EWAudioStreamer.h"
+#include "audio/public/FMCollectionCell.h"
+#include "audio/public/MusicManager.h"
+#include "audio/public/MusicplayMineView.h"
+#include "core/net/ApiUrl.h"
+
+#include "support/ServiceTest.h"
+#include "support/UIDriver.h"
+
+#include "base/JsonValue.h"
+#include "ui/Window.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace velmora::test;
+
+namespace {
+
+using standin::Reply;
+
+base::Json post(const std::string& id, const std::string& text, base::Json pictures = base::Json::array())
+{
+    return {{"post_id", id}, {"subject", "歌" + id}, {"user_name", "阿木"}, {"read_num", 12},
+        {"content_simple", text}, {"img_list", std::move(pictures)}};
+}
+
+base::Json page(std::vector<base::Json> posts)
+{
+    base::Json list = base::Json::array();
+    for (auto& item : posts)
+        list.push_back(std::move(item));
+    return {{"ret", 1}, {"list", list}};
+}
+
+std::vector<std::string> postIds()
+{
+    std::vector<std::string> ids;
+    for (const auto& entry : MusicManager::shareManager().dataArray())
+        ids.push_back(entry->postId);
+    return ids;
+}
+
+std::shared_ptr<MusicInfo> track(const std::string& id)
+{
+    auto info = std::make_shared<MusicInfo>();
+    info->postId = id;
+    info->name = "歌" + id;
+    info->mp3Url = ApiUrl::getNetFMAudioById(id);
+    return info;
+}
+
+class MusicListTest : public ServiceTest { };
+
+// What a post record gives an entry: the last voice tag plays, the first picture is the cover.
+TEST_F(MusicListTest, APostRecordBecomesAnEntry)
+{
+    struct Case {
+        const char* name;
+        base::Json record;
+        std::string mp3Url;
+        std::string duration;
+        std::string picUrl;
+    };
+    const std::vector<Case> cases = {
+        {"one tag and a cover", post("1", "听[yy:31:215000]", {"6003", "6004"}),
+            ApiUrl::getNetFMAudioById("31"), "215000]", ApiUrl::getImageUrlStrFromID(6003)},
+        {"two tags: the second plays", post("2", "[yy:31:1000]和[yy:32:2000]"),
+            ApiUrl::getNetFMAudioById("32"), "2000]", ""},
+        {"no tag", post("3", "只有文字[img:6003]", {"6003"}), "", "", ApiUrl::getImageUrlStrFromID(6003)},
+        {"broken tags", post("4", "[yy:31][yy:a:1][yy:31:]"), "", "", ""},
+        {"pictures null", post("5", "[yy:7:10]", nullptr), ApiUrl::getNetFMAudioById("7"), "10]", ""},
+        {"pictures of the wrong type", post("6", "[yy:7:10]", "6003"), ApiUrl::getNetFMAudioById("7"), "10]",
+            ""},
+        {"text of the wrong type", {{"post_id", 7}, {"content_simple", 5}, {"img_list", {{{"a", 1}}}}}, "",
+            "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto entry = MusicInfo::fromPostRecord(c.record);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->mp3Url, c.mp3Url);
+        EXPECT_EQ(entry->duration, c.duration);
+        EXPECT_EQ(entry->picUrl, c.picUrl);
+        EXPECT_EQ(entry->postId, base::stringValue(c.record, "post_id"));
+    }
+    auto entry = MusicInfo::fromPostRecord(post("1", "[yy:31:61000]"));
+    EXPECT_EQ(entry->name, "歌1");
+    EXPECT_EQ(entry->singer, "阿木");
+    EXPECT_EQ(entry->readNum, "12");
+    EXPECT_EQ(entry->durationMilliseconds(), 61000);
+}
+
+TEST_F(MusicListTest, ATrackRecordGivesItsCoverSizesOnlyWithAPicture)
+{
+    auto with = MusicInfo::musicInfoWithDictionary(
+        {{"id", "9"}, {"picUrl", "http://p/1.jpg"}, {"artists_name", "A"}});
+    ASSERT_TRUE(with);
+    EXPECT_EQ(with->identifier, 9);
+    EXPECT_EQ(with->thumbUrl, "http://p/1.jpg?param=120y120");
+    EXPECT_EQ(with->coverUrl, "http://p/1.jpg?param=640y640");
+    EXPECT_EQ(with->artists, "A");
+    auto without = MusicInfo::musicInfoWithDictionary({{"name", "x"}});
+    ASSERT_TRUE(without);
+    EXPECT_EQ(without->picUrl + without->thumbUrl + without->coverUrl, "");
+    EXPECT_FALSE(MusicInfo::musicInfoWithDictionary(base::Json::array()));
+}
+
+// A refused or failed page never touches the list, even on a pull-down; a successful pull-down
+// replaces it, a next page appends.
+TEST_F(MusicListTest, PagesReplaceOrAppendOnlyWhenTheyArrive)
+{
+    MusicManager& music = MusicManager::shareManager();
+    EXPECT_EQ(music.applyPage(page({post("1", ""), post("2", "")}), true), 2);
+    struct Case {
+        const char* name;
+        base::Json reply;
+        bool pullDown;
+        std::vector<std::string> ids;
+    };
+    const std::vector<Case> cases = {
+        {"refused pull-down", {{"ret", 0}, {"list", {post("9", "")}}}, true, {"1", "2"}},
+        {"transport failure", {{"NSUnderlyingError", "timed out"}}, true, {"1", "2"}},
+        {"session error", {{"ret", "0"}, {"msg", "session_error"}}, false, {"1", "2"}},
+        {"next page", page({post("3", "")}), false, {"1", "2", "3"}},
+        {"list of the wrong type", {{"ret", 1}, {"list", "x"}}, false, {"1", "2", "3"}},
+        {"items of the wrong type", {{"ret", 1}, {"list", {1, "a", nullptr, post("4", "")}}}, false,
+            {"1", "2", "3", "4"}},
+        {"pull-down", page({post("5", "")}), true, {"5"}},
+        {"empty pull-down", page({}), true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(music.applyPage(c.reply, c.pullDown), static_cast<long>(c.ids.size()));
+        EXPECT_EQ(postIds(), c.ids);
+    }
+}
+
+TEST_F(MusicListTest, IndexLookUpsOutsideTheListAnswerNothing)
+{
+    MusicManager& music = MusicManager::shareManager();
+    music.setModels({track("1"), track("2")});
+    EXPECT_EQ(music.modelAtModel(1)->postId, "2");
+    EXPECT_EQ(music.currentIndex, 1);
+    EXPECT_EQ(music.CorrespondingModelAtIndex(0)->postId, "1");
+    EXPECT_EQ(music.currentIndex, 1);
+    EXPECT_FALSE(music.modelAtModel(2));
+    EXPECT_EQ(music.currentIndex, 2);
+    EXPECT_FALSE(music.modelAtModel(-1));
+    EXPECT_FALSE(music.CorrespondingModelAtIndex(5));
+}
+
+TEST_F(MusicListTest, ALoadNamesTheChannelAndReportsTheCount)
+{
+    MusicManager& music = MusicManager::shareManager();
+    music.setModels({track("old")});
+    server().enqueue("lbbs/new_bbs_posts2", Reply::json(page({post("1", "[yy:5:100]"), post("2", "")})));
+    long count = -1;
+    base::Json seen;
+    auto task = music.acquireDataController({{"id", "211"}, {"begin", "0"}}, "lbbs/new_bbs_posts2", true,
+        [&](const base::Json& reply, long held) {
+            seen = reply;
+            count = held;
+        });
+    EXPECT_EQ(music.Kind(), "211");
+    ASSERT_TRUE(pumpUntil([&] { return count >= 0; }));
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(postIds(), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(server().requests("lbbs/new_bbs_posts2").back().param("id"), "211");
+}
+
+TEST_F(MusicListTest, TheStreamerLoadsOnlyEntriesWithAnAddress)
+{
+    EWAudioStreamer& streamer = EWAudioStreamer::shareManager();
+    MusicManager::shareManager().currentIndex = 3;
+    auto silent = track("1");
+    silent->mp3Url.clear();
+    streamer.setAudioMuiscWithAudioInfo(silent);
+    EXPECT_FALSE(streamer.isPlaying());
+    EXPECT_FALSE(streamer.isPlayingCurrentAudioWithUrl(""));
+
+    auto song = track("2");
+    streamer.setAudioMuiscWithAudioInfo(song);
+    EXPECT_TRUE(streamer.isPlaying());
+    EXPECT_EQ(streamer.currentIndex, 3);
+    EXPECT_TRUE(streamer.isPlayingCurrentAudioWithUrl(song->mp3Url));
+    EXPECT_FALSE(streamer.isPlayingCurrentAudioWithUrl(track("3")->mp3Url));
+}
+
+class MiniPlayerTest : public UITest {
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        window = std::make_shared<ui::Window>();
+        window->makeKeyAndVisible();
+        player = MusicplayMineView::make({0, 617, 375, 50});
+        window->addSubview(player);
+    }
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<MusicplayMineView> player;
+};
+
+TEST_F(MiniPlayerTest, LengthsAndTheTileLabels)
+{
+    struct Case {
+        long long milliseconds;
+        const char* text;
+    };
+    for (const Case& c : std::vector<Case>{{0, "0:00"}, {59999, "0:59"}, {60000, "1:00"}, {3600000, "60:00"}})
+        EXPECT_EQ(musicTimeWithInterval(c.milliseconds), c.text) << c.milliseconds;
+
+    auto entry = track("1");
+    entry->singer = "A";
+    entry->readNum = "12";
+    entry->duration = "61000]";
+    FMCollectionCell tile({0, 0, 108, 145});
+    tile.setFmModel(entry);
+    EXPECT_EQ(tile.NameWithRedCtLab()->text(), "A  12");
+    EXPECT_EQ(tile.FmTimeLab()->text(), "1:01");
+    EXPECT_EQ(tile.FMNameLab()->text(), "歌1");
+    player->setModel(entry);
+    EXPECT_EQ(player->AuthorAndTimeLab()->text(), "A  1:01");
+}
+
+// Previous and next wrap around the list, show the entry, make it current and load it.
+TEST_F(MiniPlayerTest, StepsWrapAroundTheList)
+{
+    MusicManager& music = MusicManager::shareManager();
+    music.setModels({track("1"), track("2"), track("3")});
+    player->setCurrentIndex(0);
+    player->LastOneAudio();
+    EXPECT_EQ(player->currentIndex, 2);
+    EXPECT_EQ(music.currentIndex, 2);
+    EXPECT_EQ(player->AudioNameLab()->text(), "歌3");
+    EXPECT_TRUE(EWAudioStreamer::shareManager().isPlayingCurrentAudioWithUrl(track("3")->mp3Url));
+    EXPECT_FALSE(player->LastOneAudioBt()->isUserInteractionEnabled());
+    advance(1.5);
+    EXPECT_TRUE(player->LastOneAudioBt()->isUserInteractionEnabled());
+
+    player->NextHeadAudio();
+    EXPECT_EQ(player->currentIndex, 0);
+    EXPECT_EQ(player->AudioNameLab()->text(), "歌1");
+    EXPECT_TRUE(EWAudioStreamer::shareManager().isPlayingCurrentAudioWithUrl(track("1")->mp3Url));
+}
+
+// The end of a track moves on even after the page (and so the player's owner) is gone.
+TEST_F(MiniPlayerTest, TheEndOfATrackMovesToTheNextWithoutThePage)
+{
+    MusicManager& music = MusicManager::shareManager();
+    music.setModels({track("1"), track("2")});
+    player->setCurrentIndex(0);
+    player->removeFromSuperview();
+    std::weak_ptr<MusicplayMineView> weak = player;
+    player.reset();
+    EWAudioStreamer::shareManager().handleEndTimeNotification();
+    EXPECT_EQ(music.currentIndex, 1);
+    EXPECT_TRUE(EWAudioStreamer::shareManager().isPlayingCurrentAudioWithUrl(track("2")->mp3Url));
+    ASSERT_TRUE(weak.lock());
+    EXPECT_EQ(weak.lock()->AudioNameLab()->text(), "歌2");
+}
+
+TEST_F(MiniPlayerTest, PlayOnAnEmptyListOnlySaysSo)
+{
+    player->PlayOrPause();
+    EXPECT_FALSE(player->PlayOrPauseBt()->isSelected());
+    EXPECT_FALSE(EWAudioStreamer::shareManager().isPlaying());
+    EXPECT_TRUE(ui.findText("当前频道没有音频"));
+
+    MusicManager::shareManager().setModels({track("1")});
+    player->PlayOrPause();
+    EXPECT_TRUE(player->PlayOrPauseBt()->isSelected());
+    EXPECT_TRUE(EWAudioStreamer::shareManager().isPlaying());
+    player->PlayOrPause();
+    EXPECT_TRUE(EWAudioStreamer::shareManager().isPause());
+}
+
+} // namespace

@@ -1,0 +1,23 @@
+#include "standin/SampleMusic.h"
+
+#include "standin/HttpMessage.h"
+#include "standin/SampleCommunity.h"
+
+#include <filesystem>
+
+namespace standin {
+
+std::optional<Reply> musicAnswer(const Request& request, const std::string& folder)
+{
+    if (request.route() != "sns/get_audio_k" || request.param("k") != "mp3")
+        return std::nullopt;
+    const std::string id = request.param("id");
+    if (id.empty() || id.size() > 18 || id.find_first_not_of("0123456789") != std::string::npos)
+        return Reply::json({{"ret", 0}, {"msg", "bad audio id"}}, 404);
+    auto bytes = readFile(std::filesystem::path(folder) / "audio" / "sample.mp3");
+    if (!bytes)
+        return Reply::json({{"ret", 0}, {"msg", "no audio"}}, 404);
+    return bytesReply(*bytes, "audio/mpeg", request.header("Range"));
+}
+
+} // namespace standin
