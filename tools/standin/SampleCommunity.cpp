@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "standin/HttpMessage.h"
 #include "standin/SampleHotPosts.h"
+#include "standin/SamplePictures.h"
 #include "standin/SampleSite.h"
 
 #include <algorithm>
@@ -232,6 +233,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         if (auto reply = moderateAnswer(request))
             return reply;
         if (auto reply = postAnswer(request))
+            return reply;
+        if (auto reply = picturePostsAnswer(request, *posts_, viewerOf(request)))
             return reply;
         if (auto reply = channelAnswer(request))
             return reply;
