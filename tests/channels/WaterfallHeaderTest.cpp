@@ -1,0 +1,418 @@
+#include "channels/LNVCollectionViewWaterfallHeader.h"
+
+#include "channels/public/PindaoCacher.h"
+#include "channels/public/PindaoFocusSQL.h"
+#include "postpage/public/PostViewControllerDelegate.h"
+
+#include "core/net/ApiUrl.h"
+#include "core/store/PostLockedSQL.h"
+#include "core/store/SQLDataBase.h"
+#include "core/util/QLLocalizable.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+
+#include "support/ServiceTest.h"
+#include "support/UIDriver.h"
+
+#include "base/JsonValue.h"
+#include "base/KeyedArchive.h"
+#include "gfx/Image.h"
+#include "kits/ImageCache.h"
+#include "ui/NavigationController.h"
+#include "ui/Window.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace velmora::test;
+
+namespace waterfall_header_test {
+
+constexpr const char* kUpload = "pindao/save_user_pindaolist";
+const ui::Color kGrey = ui::Color::rgb(152, 153, 154);
+const ui::Color kOrange = ui::Color::rgb(255, 102, 0);
+const ui::Color kTitleDark = ui::Color::rgb(35, 35, 35);
+const ui::Color kTitleRead = ui::Color::rgb(137, 137, 137);
+
+// A channel home as the header sees it: the screen under it, answering the edit button and the post
+// page's reports.
+class HomeScreen : public ui::ViewController,
+                   public LNVCollectionViewWaterfallHeaderDelegate,
+                   public PostViewControllerDelegate {
+public:
+    void editBtnClick() override { ++editClicks; }
+    int editClicks = 0;
+};
+
+void expectFrame(const ui::Rect& frame, const ui::Rect& expected)
+{
+    EXPECT_NEAR(frame.x(), expected.x(), 1e-9);
+    EXPECT_NEAR(frame.y(), expected.y(), 1e-9);
+    EXPECT_NEAR(frame.width(), expected.width(), 1e-9);
+    EXPECT_NEAR(frame.height(), expected.height(), 1e-9);
+}
+
+base::Json pinned(std::initializer_list<std::pair<const char*, const char*>> posts)
+{
+    base::Json list = base::Json::array();
+    for (const auto& [id, subject] : posts)
+        list.push_back({{"post_id", id}, {"subject", subject}});
+    return list;
+}
+
+class WaterfallHeaderTest : public ServiceTest {
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
+        server().on(kUpload, [](const standin::Request&) { return standin::Reply::json({{"ret", 1}}); });
+        auto& router = ScreenRouter::shared();
+        router.registerRoute(
+            routes::kLogin, [](const base::Json&) { return std::make_shared<ui::ViewController>(); });
+        router.registerRoute(routes::kPost, [this](const base::Json& parameters) {
+            opened.push_back(parameters);
+            return std::make_shared<ui::ViewController>();
+        });
+        router.registerRoute(
+            LNVCollectionViewWaterfallHeader::kFansScreen, [this](const base::Json& parameters) {
+                opened.push_back(parameters);
+                return std::make_shared<ui::ViewController>();
+            });
+    }
+
+    static void logIn()
+    {
+        ASSERT_TRUE(
+            SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}}));
+    }
+
+    static void storeFollowed(const base::Json& list)
+    {
+        ASSERT_TRUE(base::KeyedArchive::archiveRootObject(
+            base::Json{{"ret", "1"}, {"list", list}}, PindaoFocusSQL::pathForUid("20001"), "PindaoFocus"));
+        PindaoCacher::resetForTesting();
+    }
+
+    // The header on its home, sized as an owner sizes it for `pinnedRows` rows.
+    void open(const std::string& pindaoId = "12", std::size_t pinnedRows = 3)
+    {
+        home = std::make_shared<HomeScreen>();
+        navigation = std::make_shared<ui::NavigationController>(home);
+        window = std::make_shared<ui::Window>();
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        header = std::make_shared<LNVCollectionViewWaterfallHeader>(
+            ui::Rect{0, 0, 375, LNVCollectionViewWaterfallHeader::contentHeight(pinnedRows)});
+        header->setDelegate(home);
+        header->setPindaoId(pindaoId);
+        home->view()->addSubview(header);
+        ui.settle();
+    }
+
+    void tap(const std::shared_ptr<ui::View>& view)
+    {
+        ASSERT_TRUE(ui.tap(view));
+        ui.settle();
+    }
+
+    void expectFollowLook(bool followed)
+    {
+        const auto& button = *header->focusBtn();
+        EXPECT_EQ(button.isSelected(), !followed);
+        EXPECT_EQ(button.currentTitle(), followed ? "已关注" : "关注");
+        EXPECT_EQ(button.borderColor(), followed ? kGrey : kOrange);
+    }
+
+    static std::vector<std::string> followedIds()
+    {
+        std::vector<std::string> ids;
+        for (const auto& item : PindaoCacher::getPindaoList().value_or(base::Json::array()))
+            ids.push_back(base::stringValue(item, "id"));
+        return ids;
+    }
+
+    std::vector<std::string> rowTitles() const
+    {
+        std::vector<std::string> titles;
+        for (const auto& row : header->topButtons())
+            titles.push_back(row->currentTitle());
+        return titles;
+    }
+
+    UIDriver ui;
+    std::shared_ptr<HomeScreen> home;
+    std::shared_ptr<ui::NavigationController> navigation;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<LNVCollectionViewWaterfallHeader> header;
+    std::vector<base::Json> opened;
+};
+
+const base::Json kRecord = {{"kind", "电台"}, {"img_id", "777"}, {"desc", "听歌的地方"}, {"post_num", 12345},
+    {"today_num", "8"}, {"user_num", 56}};
+
+TEST_F(WaterfallHeaderTest, TheBandsEndAt109Point5OrAfterThePinnedRowsAndTheirBand)
+{
+    EXPECT_EQ(LNVCollectionViewWaterfallHeader::contentHeight(0), 109.5);
+    EXPECT_EQ(LNVCollectionViewWaterfallHeader::contentHeight(1), 144.5);
+    EXPECT_EQ(LNVCollectionViewWaterfallHeader::contentHeight(3), 204.5);
+
+    open();
+    expectFrame(header->longLineView1()->frame(), {0, 69, 375, 0.5});
+    expectFrame(header->channelFansBtn()->frame(), {0, 69.5, 375, 35});
+    expectFrame(header->longLineView2()->frame(), {0, 104.5, 375, 5});
+    expectFrame(header->focusBtn()->frame(), {315, 13, 44, 22});
+    expectFrame(header->pindaoImageBtn()->frame(), {15, 10, 50, 50});
+
+    // No pinned posts: nothing below the fans band, not even the 5-point band.
+    header->setUpTopCellWithArray(base::Json::array());
+    EXPECT_TRUE(header->topButtons().empty());
+    EXPECT_EQ(header->topBandView(), nullptr);
+
+    header->setUpTopCellWithArray(pinned({{"1", "一"}, {"2", "二"}, {"3", "三"}}));
+    ui.settle();
+    ASSERT_EQ(header->topButtons().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(header->topButtons()[i]->tag(), i);
+        expectFrame(header->topButtons()[i]->frame(), {0, 109.5 + 30 * i, 375, 30});
+    }
+    ASSERT_NE(header->topBandView(), nullptr);
+    expectFrame(header->topBandView()->frame(), {0, 199.5, 375, 5});
+}
+
+TEST_F(WaterfallHeaderTest, ARecordFillsTheBlockAndTheFansRow)
+{
+    open();
+    // Before a record: the placeholder fan count, no avatars, "已关注" on a theme-colour border.
+    EXPECT_EQ(header->fansCountLabel()->text(), "(88)");
+    EXPECT_TRUE(header->editBtn()->isHidden());
+    EXPECT_FALSE(header->focusBtn()->isSelected());
+    EXPECT_EQ(header->focusBtn()->borderColor(), kOrange);
+    EXPECT_EQ(header->topArray(), base::Json::array());
+
+    header->updateWithdic(kRecord);
+    ui.settle();
+    EXPECT_EQ(header->nameLabel()->text(), "电台");
+    EXPECT_EQ(header->userCountLabel()->text(), "1.2万");
+    EXPECT_EQ(header->postCountLabel()->text(), "8");
+    EXPECT_EQ(header->fansLabel()->text(), "频道粉丝");
+    EXPECT_EQ(header->fansCountLabel()->text(), "(56)");
+    // The count follows the caption 2 points after it; both are centred in the 35-point row.
+    const ui::Rect caption = header->fansLabel()->frame();
+    EXPECT_EQ(caption.x(), 50);
+    EXPECT_NEAR(header->fansCountLabel()->frame().x(), caption.maxX() + 2, 1e-9);
+    EXPECT_NEAR(caption.y() + caption.height() / 2, 17.5, 1e-9);
+    expectFrame(header->jiantouImageV()->frame(), {353, 12.5, 5, 10});
+    EXPECT_FALSE(header->jiantouImageV()->image().isNull());
+
+    // No name: the default one.
+    header->updateWithdic({{"user_num", "3"}});
+    EXPECT_EQ(header->nameLabel()->text(), "默认频道");
+    EXPECT_EQ(header->userCountLabel()->text(), "0");
+    EXPECT_EQ(header->fansCountLabel()->text(), "(3)");
+}
+
+TEST_F(WaterfallHeaderTest, FansFillTheAvatarsFromTheRightAndTheRestAreHidden)
+{
+    const ui::Color colours[] = {ui::Color::rgb(200, 0, 0), ui::Color::rgb(0, 200, 0),
+        ui::Color::rgb(0, 0, 200), ui::Color::rgb(9, 9, 9), ui::Color::rgb(90, 90, 90)};
+    std::vector<gfx::Image> faces;
+    base::Json fans = base::Json::array();
+    for (int i = 0; i < 5; ++i) {
+        faces.push_back(gfx::Image::solidColor(colours[i], {8, 8}));
+        kits::ImageCache::shared().store(faces.back(), ApiUrl::getImageUrlStrFromID(100 + i, 40), false);
+        fans.push_back({{"tx_id", 100 + i}});
+    }
+    const auto first = [&](int n) {
+        base::Json list = base::Json::array();
+        for (int i = 0; i < n; ++i)
+            list.push_back(fans[i]);
+        return list;
+    };
+
+    open();
+    struct Case {
+        int fans;
+        // The fan shown in the left, middle and right avatar; -1 for a hidden one.
+        int left, middle, right;
+    };
+    // 3 before 1: fewer fans than before must not leave the earlier channel's faces.
+    const Case cases[]
+        = {{1, -1, -1, 0}, {2, -1, 0, 1}, {3, 0, 1, 2}, {5, 0, 1, 2}, {1, -1, -1, 0}, {0, -1, -1, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fans);
+        header->updateWithdic({{"kind", "电台"}, {"fansList", first(c.fans)}});
+        ui.settle();
+        const std::pair<std::shared_ptr<ui::ImageView>, int> avatars[] = {{header->userIconLeft(), c.left},
+            {header->userIconMiddle(), c.middle}, {header->userIconRight(), c.right}};
+        for (const auto& [avatar, fan] : avatars) {
+            EXPECT_EQ(avatar->isHidden(), fan < 0);
+            if (fan >= 0) {
+                EXPECT_TRUE(pumpUntil([&] { return avatar->image().sharesPixelsWith(faces[fan]); }));
+            }
+        }
+    }
+    // From the right: 10 points left of the arrow, then 10 points apart; round and centred.
+    expectFrame(header->userIconRight()->frame(), {323, 7.5, 20, 20});
+    expectFrame(header->userIconMiddle()->frame(), {293, 7.5, 20, 20});
+    expectFrame(header->userIconLeft()->frame(), {263, 7.5, 20, 20});
+    EXPECT_EQ(header->userIconRight()->cornerRadius(), 10);
+}
+
+TEST_F(WaterfallHeaderTest, ALongNameIsCutAndPushesTheEditButtonTo213)
+{
+    open();
+    header->updateWithdic({{"kind", "猫"}});
+    const ui::Rect shortName = header->nameLabel()->frame();
+    EXPECT_EQ(shortName.x(), 75);
+    EXPECT_LT(shortName.width(), 130);
+    expectFrame(header->editBtn()->frame(), {shortName.maxX() + 8, shortName.maxY() - 22, 30, 20});
+
+    header->updateWithdic({{"kind", "一个名字长得放不下的频道名字一个名字长得放不下"}});
+    expectFrame(header->nameLabel()->frame(), {75, 13, 130, 20});
+    expectFrame(header->editBtn()->frame(), {213, 11, 30, 20});
+}
+
+TEST_F(WaterfallHeaderTest, FollowNeedsALoginAndARecordButUnfollowNeedsNoRecord)
+{
+    // A visitor gets the login page and the button keeps its state.
+    open();
+    header->updateWithdic(kRecord);
+    expectFollowLook(false);
+    tap(header->focusBtn());
+    auto presented
+        = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
+    ASSERT_TRUE(presented);
+    EXPECT_TRUE(ScreenRouter::isScreen(presented->topViewController(), routes::kLogin));
+    expectFollowLook(false);
+    EXPECT_EQ(PindaoCacher::getPindaoList(), std::nullopt);
+
+    logIn();
+    storeFollowed({{{"id", 12}, {"kind", "drunmel_pd"}, {"title", "电台"}, {"img_id", 777}, {"desc", ""}}});
+
+    // Without a record: the new header's "已关注" still unfollows, "关注" does nothing.
+    open();
+    EXPECT_EQ(header->focusBtn()->currentTitle(), "已关注");
+    tap(header->focusBtn());
+    expectFollowLook(false);
+    EXPECT_TRUE(followedIds().empty());
+    tap(header->focusBtn());
+    expectFollowLook(false);
+    EXPECT_TRUE(followedIds().empty());
+
+    // With a record the follow is written with the record's name and picture.
+    header->updateWithdic(kRecord);
+    expectFollowLook(false);
+    tap(header->focusBtn());
+    expectFollowLook(true);
+    ASSERT_EQ(followedIds(), std::vector<std::string>{"12"});
+    EXPECT_EQ(base::stringValue(PindaoCacher::getPindaoList()->at(0), "title"), "电台");
+    EXPECT_EQ(base::stringValue(PindaoCacher::getPindaoList()->at(0), "desc"), "听歌的地方");
+
+    // Each accepted change schedules the one upload.
+    advance(30);
+    ASSERT_TRUE(pumpUntil([&] { return server().requests(kUpload).size() == 1; }));
+}
+
+TEST_F(WaterfallHeaderTest, EachPinnedListReplacesTheRowsAndARowOpensItsOwnPost)
+{
+    open();
+    header->setUpTopCellWithArray(pinned({{"31", "第一"}, {"32", "第二"}, {"33", "第三"}}));
+    header->setUpTopCellWithArray(pinned({{"41", "新的"}}));
+    ui.settle();
+    EXPECT_EQ(rowTitles(), std::vector<std::string>{"新的"});
+    EXPECT_EQ(header->topArray(), pinned({{"41", "新的"}}));
+    // Only this list's rows and band are left on the header.
+    int rows = 0;
+    for (const auto& view : header->subviews())
+        rows += std::dynamic_pointer_cast<ui::Button>(view) && view->frame().y() >= 109.5;
+    EXPECT_EQ(rows, 1);
+    expectFrame(header->topBandView()->frame(), {0, 139.5, 375, 5});
+
+    // The row that now sits where "第二" was opens nothing; the shown row opens its own post.
+    EXPECT_EQ(header->viewWithTag(1), nullptr);
+    tap(header->topButtons()[0]);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(base::stringValue(opened[0], "post_id"), "41");
+    EXPECT_EQ(base::intValue(opened[0], "index"), 0);
+    EXPECT_TRUE(ScreenRouter::isScreen(navigation->topViewController(), routes::kPost));
+}
+
+TEST_F(WaterfallHeaderTest, AnOpenedPinnedPostStaysGreyAfterARestart)
+{
+    open();
+    const base::Json list = pinned({{"51", "看过"}, {"52", "没看"}});
+    header->setUpTopCellWithArray(list);
+    ui.settle();
+    EXPECT_EQ(header->topButtons()[0]->currentTitleColor(), kTitleDark);
+    tap(header->topButtons()[0]);
+    EXPECT_EQ(header->topButtons()[0]->currentTitleColor(), kTitleRead);
+    EXPECT_TRUE(PostLockedSQL().isExistingByPostId("51"));
+
+    restartProcess();
+    QLLocalizable::initUserLanguageToChinese();
+    open();
+    header->setUpTopCellWithArray(list);
+    ASSERT_EQ(header->topButtons().size(), 2u);
+    EXPECT_EQ(header->topButtons()[0]->currentTitleColor(), kTitleRead);
+    EXPECT_EQ(header->topButtons()[1]->currentTitleColor(), kTitleDark);
+}
+
+TEST_F(WaterfallHeaderTest, TheFansRowOpensTheFansPageAndTheEditButtonReachesTheOwner)
+{
+    open("77");
+    tap(header->channelFansBtn());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(base::stringValue(opened[0], "kind_id"), "77");
+    EXPECT_TRUE(ScreenRouter::isScreen(
+        navigation->topViewController(), LNVCollectionViewWaterfallHeader::kFansScreen));
+
+    navigation->popToRootViewController(false);
+    header->editBtn()->setHidden(false);
+    ui.settle();
+    tap(header->editBtn());
+    EXPECT_EQ(home->editClicks, 1);
+}
+
+TEST_F(WaterfallHeaderTest, HostileRecordsAndListsLeaveAUsableHeader)
+{
+    open();
+    const base::Json records[] = {
+        nullptr,
+        "text",
+        base::Json::array({1, 2}),
+        {{"kind", 5}, {"fansList", "many"}, {"user_num", nullptr}, {"img_id", {{"x", 1}}}},
+        {{"fansList", base::Json::array({nullptr, "a", base::Json::array(), {{"tx_id", "-1e400"}}})}},
+        {{"post_num", -99999999999.0}, {"today_num", 1e300}, {"fansList", nullptr}},
+    };
+    for (const base::Json& record : records) {
+        SCOPED_TRACE(record.dump());
+        header->updateWithdic(record);
+        ui.settle();
+        for (const auto& view : {header->nameLabel()->frame(), header->editBtn()->frame(),
+                 header->fansCountLabel()->frame(), header->userIconLeft()->frame()})
+            EXPECT_TRUE(std::isfinite(view.x()) && std::isfinite(view.maxY()));
+    }
+    const base::Json lists[] = {
+        nullptr,
+        "list",
+        {{"post_id", 1}},
+        base::Json::array({nullptr, 7, {{"subject", base::Json::array()}, {"post_id", {{"a", 1}}}}}),
+    };
+    for (const base::Json& list : lists) {
+        SCOPED_TRACE(list.dump());
+        header->setUpTopCellWithArray(list);
+        ui.settle();
+        const std::size_t rows = list.is_array() ? list.size() : 0;
+        EXPECT_EQ(header->topButtons().size(), rows);
+        for (const auto& row : header->topButtons())
+            header->topBtnClick(row->tag());
+    }
+    // A row of an item without a post id still answers a tap without marking anything read.
+    EXPECT_FALSE(PostLockedSQL().isExistingByPostId(""));
+}
+
+} // namespace waterfall_header_test
