@@ -10,6 +10,7 @@
 #include "base/RunLoop.h"
 #include "core/net/NetRequest.h"
 #include "kits/Camera.h"
+#include "kits/PhotoAlbum.h"
 #include "shell/AppDelegate.h"
 #include "shell/HNPTabBarController.h"
 #include "shell/RootViewController.h"
@@ -48,6 +49,7 @@ struct Options {
     // The older tab bar as the window's root once the client has installed its own.
     bool olderTabs = false;
     std::optional<kits::Camera::AuthorizationStatus> camera;
+    std::string cameraPhoto;
 };
 
 Options parseOptions(int argc, char** argv)
@@ -79,22 +81,28 @@ Options parseOptions(int argc, char** argv)
         else if (arg == "--tour")
             options.tour = value();
         else if (arg == "--camera") {
+            // A permission answer by name, or the picture file the camera takes (which answers yes).
             const std::string name = value();
-            auto status = kits::Camera::statusNamed(name);
-            if (!status) {
-                std::cerr << "velmora: --camera takes not-asked, restricted, denied or authorised, not "
+            if (auto status = kits::Camera::statusNamed(name)) {
+                options.camera = *status;
+            } else if (base::fileExists(name) && !base::isFolder(name)) {
+                options.cameraPhoto = name;
+                options.camera = kits::Camera::AuthorizationStatus::Authorized;
+            } else {
+                std::cerr << "velmora: --camera takes not-asked, restricted, denied, authorised or a picture"
+                             " file, not "
                           << name << "\n";
                 std::exit(2);
             }
-            options.camera = *status;
         } else if (arg == "--help" || arg == "-h") {
             std::cout << "usage: velmora [--service HOST:PORT] [--headless] [--tour FILE] [--screenshots DIR]"
                          " [--push FILE.json] [--demo] [--first-frame] [--older-tabs]"
-                         " [--camera not-asked|restricted|denied|authorised]\n"
+                         " [--camera not-asked|restricted|denied|authorised|FILE]\n"
                          "Headless, a tour (the bundle's tour/default.json unless --tour says) writes"
                          " NN-name.png per screen to DIR; in the window --tour plays it slowly."
                          " --older-tabs shows the older tab bar in place of the root tab bar."
-                         " --camera is the member's answer about the camera (not asked by default).\n";
+                         " --camera is the member's answer about the camera (not asked by default), or the"
+                         " picture every photo taken is.\n";
             std::exit(0);
         } else {
             std::cerr << "velmora: unknown option " << arg << "\n";
@@ -176,6 +184,8 @@ int main(int argc, char** argv)
     ClientStart::prepare();
     if (options.camera)
         kits::Camera::shared().setAuthorizationStatus(*options.camera);
+    kits::Camera::shared().setPhotoPath(options.cameraPhoto);
+    kits::PhotoAlbum::shared().seedFromSamples();
     if (options.demo)
         ClientStart::startDemo();
     else

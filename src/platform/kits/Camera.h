@@ -1,13 +1,16 @@
 #pragma once
 
+#include "gfx/Image.h"
+
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace kits {
 
-// The device's camera as the client asks about it: whether the member lets it record video. There is
-// no capture here; the answer comes from configuration (tests, and `velmora --camera`). A fresh
-// install has not asked yet. Main thread only.
+// The device's camera as the client asks about it: whether the member lets it record, and the photo
+// it takes. There is no capture here; both come from configuration (tests, and `velmora --camera`).
+// A fresh install has not asked yet and has no photo to take. Main thread only.
 class Camera {
 public:
     enum class AuthorizationStatus { NotDetermined, Restricted, Denied, Authorized };
@@ -20,8 +23,14 @@ public:
     // "not-asked", "restricted", "denied", "authorised"; nullopt for anything else.
     static std::optional<AuthorizationStatus> statusNamed(std::string_view name);
 
+    // The picture file every photo taken is; empty: no camera to take one with.
+    const std::string& photoPath() const { return photoPath_; }
+    void setPhotoPath(std::string path) { photoPath_ = std::move(path); }
+    bool isAvailable() const { return !photoPath_.empty(); }
+
 private:
     AuthorizationStatus status_ = AuthorizationStatus::NotDetermined;
+    std::string photoPath_;
 };
 
 } // namespace kits

@@ -10,6 +10,7 @@
 #include "ui/Pasteboard.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
+#include "ui/ViewController.h"
 #include "ui/ViewRenderer.h"
 #include "ui/WebView.h"
 #include "ui/Window.h"
@@ -153,6 +154,49 @@ std::string deviceTokenBytes()
 }
 
 } // namespace
+
+namespace {
+
+void collectControllers(const std::shared_ptr<ViewController>& controller,
+    std::vector<std::shared_ptr<ViewController>>& out)
+{
+    if (!controller)
+        return;
+    out.push_back(controller);
+    for (const auto& child : controller->childViewControllers())
+        collectControllers(child, out);
+    collectControllers(controller->presentedViewController(), out);
+}
+
+} // namespace
+
+void Application::rotateToInterfaceOrientation(InterfaceOrientation orientation)
+{
+    Screen& screen = Screen::main();
+    InterfaceOrientation from = screen.orientation();
+    if (from == orientation)
+        return;
+    gfx::Rect before = screen.bounds();
+    std::vector<std::shared_ptr<ViewController>> controllers;
+    auto shown = windows();
+    for (const auto& window : shown)
+        collectControllers(window->rootViewController(), controllers);
+    for (const auto& controller : controllers)
+        controller->willRotateToInterfaceOrientation(orientation);
+    screen.setOrientation(orientation);
+    for (const auto& window : shown) {
+        if (window->frame() == before)
+            window->setFrame(screen.bounds());
+    }
+    for (const auto& controller : controllers)
+        controller->didRotateFromInterfaceOrientation(from);
+    Screen::displayChanged();
+}
+
+InterfaceOrientation Application::statusBarOrientation() const
+{
+    return Screen::main().orientation();
+}
 
 void Application::registerForRemoteNotifications()
 {

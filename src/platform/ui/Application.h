@@ -3,6 +3,7 @@
 #include "base/Json.h"
 #include "gfx/Image.h"
 #include "gfx/Painter.h"
+#include "ui/InterfaceOrientation.h"
 #include "ui/TextInput.h"
 #include "ui/TouchDispatcher.h"
 
@@ -136,6 +137,13 @@ public:
     // derived from the bundle's app kind, so it is the same on every run.
     void registerForRemoteNotifications();
     bool isRegisteredForRemoteNotifications() const { return registeredForRemote_; }
+
+    // The device turned: the screen takes the new orientation (its sides swap between portrait and
+    // landscape), every shown window that filled the screen fills it again, and every screen in
+    // them (roots, children, presented ones) is told before and after. Turning to the orientation
+    // already shown does nothing.
+    void rotateToInterfaceOrientation(InterfaceOrientation orientation);
+    InterfaceOrientation statusBarOrientation() const;
 
     void beginReceivingRemoteControlEvents() { receivingRemoteControl_ = true; }
     void endReceivingRemoteControlEvents() { receivingRemoteControl_ = false; }

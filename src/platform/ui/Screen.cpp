@@ -9,6 +9,13 @@ Screen& Screen::main()
     return base::Singleton<Screen>::instance();
 }
 
+void Screen::setOrientation(InterfaceOrientation orientation)
+{
+    if (isPortrait(orientation) != isPortrait(orientation_))
+        size_ = {size_.height, size_.width};
+    orientation_ = orientation;
+}
+
 void Screen::displayChanged()
 {
     auto& screen = main();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/InterfaceOrientation.h"
 #include "ui/NavigationItem.h"
 #include "ui/Responder.h"
 #include "ui/TabBarItem.h"
@@ -44,6 +45,10 @@ public:
     virtual void viewDidDisappear(bool /*animated*/) { }
     virtual void viewWillLayoutSubviews() { }
     virtual void viewDidLayoutSubviews() { }
+    // Rotation (Application::rotateToInterfaceOrientation): before the screen changes size, and
+    // after, with the orientation it left.
+    virtual void willRotateToInterfaceOrientation(InterfaceOrientation /*orientation*/) { }
+    virtual void didRotateFromInterfaceOrientation(InterfaceOrientation /*fromOrientation*/) { }
     // Runs when the controller is destroyed.
     std::function<void()> deallocHook;
     // The screen's requests: cancelled, their completions dropped, when the screen goes.
