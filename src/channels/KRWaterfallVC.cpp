@@ -401,17 +401,28 @@ void KRWaterfallVC::handlePageReply(const base::Json& reply, Sender sender)
     endControl();
 }
 
-void KRWaterfallVC::appendPosts(const base::Json& list)
+std::vector<std::shared_ptr<Post>> KRWaterfallVC::tilePosts(const base::Json& list)
 {
-    PostLockedSQL store;
+    std::vector<std::shared_ptr<Post>> posts;
+    if (!list.is_array())
+        return posts;
     for (const auto& item : list) {
         if (!item.is_object())
             continue;
         auto post = Post::getPostByJson(item, kWaterfallSmallPicture);
+        if (!post->imageList.empty())
+            posts.push_back(std::move(post));
+    }
+    return posts;
+}
+
+void KRWaterfallVC::appendPosts(const base::Json& list)
+{
+    PostLockedSQL store;
+    for (auto& post : tilePosts(list)) {
         if (store.isExistingByPostId(post->postId))
             post->isLocked = true;
-        if (!post->imageList.empty())
-            dataList_->push_back(std::move(post));
+        dataList_->push_back(std::move(post));
     }
 }
 

@@ -56,6 +56,8 @@ public:
     // without picture tags needs two or more lines at half the screen. An unknown size gives 0 × 0.
     static gfx::Size tileSize(const Post& post, double screenWidth);
     static long columnCount(ui::InterfaceOrientation orientation);
+    // The posts of a page's "list" that make tiles: objects whose pictures wider than 60 remain.
+    static std::vector<std::shared_ptr<Post>> tilePosts(const base::Json& list);
     // The member's last permission reply, one for every picture channel home.
     static channelhome::PermissionSlot& permissionSlot();
 
