@@ -397,7 +397,7 @@ void KRWaterfallVC::handlePageReply(const base::Json& reply, Sender sender)
         return;
     }
     if (sender == Sender::Footer && refreshFooter_)
-        refreshFooter_->setTitle(localized(kFooterFailureTitle), kits::RefreshState::Idle);
+        refreshFooter_->setTitle(localized(kFooterFailureTitle), kits::RefreshState::WillRefresh);
     endControl();
 }
 
@@ -549,7 +549,8 @@ void KRWaterfallVC::BgBtnClick()
 
 void KRWaterfallVC::collectionViewWaterfallCellDidClicked(LNVCollectionViewWaterfallCell& cell)
 {
-    if (!cell.post || cell.post->postId.empty())
+    // A record without "post_id" reads as "0": no post to open.
+    if (!cell.post || cell.post->postId.empty() || cell.post->postId == "0")
         return;
     KRPostJumpTool::intoPage(cell.post->postId, pindaoId_, 0, {}, sharedController(), cell.post->postUrl);
 }

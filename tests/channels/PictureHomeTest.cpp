@@ -355,7 +355,7 @@ TEST_F(PictureHomeTest, TheFooterEndsOnNoMoreAndRetriesTheFirstPageAfterAFailedP
     EXPECT_NE(screen->refreshFooter()->state(), kits::RefreshState::NoMoreData);
 
     loadMore(Reply::json({{"ret", 0}, {"msg", "忙"}}));
-    EXPECT_EQ(screen->refreshFooter()->titleForState(kits::RefreshState::Idle), "加载失败,请检查网络");
+    EXPECT_EQ(screen->refreshFooter()->titleForState(kits::RefreshState::WillRefresh), "加载失败,请检查网络");
     EXPECT_EQ(tileIds().size(), 10u);
 
     pullDown(Reply::json({{"ret", 0}, {"msg", "忙"}}));
@@ -488,7 +488,15 @@ TEST_F(PictureHomeTest, TheEditButtonFollowsThePermission)
 
 TEST_F(PictureHomeTest, ATileOpensItsPostInTheChannel)
 {
-    open();
+    base::Json first = page(1, 3);
+    first["list"][0].erase("post_id");
+    open(Reply::json(first));
+    auto anonymous = std::dynamic_pointer_cast<LNVCollectionViewWaterfallCell>(
+        screen->collectionView()->cellForItemAtIndexPath(ui::IndexPath::forItem(0, 0)));
+    ASSERT_TRUE(anonymous);
+    anonymous->tap();
+    ui.settle();
+    EXPECT_TRUE(opened.empty()) << "a tile without a post id opens nothing";
     auto cell = std::dynamic_pointer_cast<LNVCollectionViewWaterfallCell>(
         screen->collectionView()->cellForItemAtIndexPath(ui::IndexPath::forItem(2, 0)));
     ASSERT_TRUE(cell);
