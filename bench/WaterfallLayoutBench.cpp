@@ -73,8 +73,12 @@ public:
     {
     }
 
-    long numberOfItemsInSection(ui::CollectionView&, long) override { return static_cast<long>(posts_.size()); }
-    std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(ui::CollectionView&, const ui::IndexPath&) override
+    long numberOfItemsInSection(ui::CollectionView&, long) override
+    {
+        return static_cast<long>(posts_.size());
+    }
+    std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(
+        ui::CollectionView&, const ui::IndexPath&) override
     {
         return nullptr;
     }
@@ -148,7 +152,8 @@ const bench::Pair kWaterfallLayout("waterfall-layout", [] {
     // Both sides measure alike, and the texts run to two lines and more as well as one.
     int twoLines = 0;
     for (const auto& text : *texts) {
-        const double ours = gfx::measureText(text, gfx::Font::systemFont(13), {(kScreenWidth - 15) / 2, 0}).height;
+        const double ours
+            = gfx::measureText(text, gfx::Font::systemFont(13), {(kScreenWidth - 15) / 2, 0}).height;
         if (std::abs(ours - measure->height(text)) > 1)
             return bench::Sides{{}, {}, "the client measures a text unlike pango: " + text};
         twoLines += ours / 14 >= 2 ? 1 : 0;

@@ -37,15 +37,20 @@ public:
     std::vector<std::shared_ptr<Post>> posts;
     double screenWidth = 375;
 
-    long numberOfItemsInSection(ui::CollectionView&, long) override { return static_cast<long>(posts.size()); }
-    std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(ui::CollectionView&, const ui::IndexPath&) override
+    long numberOfItemsInSection(ui::CollectionView&, long) override
+    {
+        return static_cast<long>(posts.size());
+    }
+    std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(
+        ui::CollectionView&, const ui::IndexPath&) override
     {
         return nullptr;
     }
     gfx::Size sizeForItemAtIndexPath(
         ui::CollectionView&, ui::CollectionViewWaterfallLayout&, const ui::IndexPath& indexPath) override
     {
-        const gfx::Size size = KRWaterfallVC::tileSize(*posts[static_cast<size_t>(indexPath.item())], screenWidth);
+        const gfx::Size size
+            = KRWaterfallVC::tileSize(*posts[static_cast<size_t>(indexPath.item())], screenWidth);
         require(finiteAndNonNegative(size.width) && finiteAndNonNegative(size.height));
         return size;
     }
@@ -68,7 +73,8 @@ void placeTiles(const std::shared_ptr<Tiles>& tiles, double width, long columns,
     const gfx::Size content = layout->collectionViewContentSize();
     require(finiteAndNonNegative(content.width) && finiteAndNonNegative(content.height));
     for (size_t item = 0; item < tiles->posts.size(); ++item) {
-        auto attributes = layout->layoutAttributesForItemAtIndexPath(ui::IndexPath::forItem(static_cast<long>(item), 0));
+        auto attributes
+            = layout->layoutAttributesForItemAtIndexPath(ui::IndexPath::forItem(static_cast<long>(item), 0));
         require(attributes.has_value());
         const gfx::Rect frame = attributes->frame;
         require(finiteAndNonNegative(frame.x()) && finiteAndNonNegative(frame.y()));

@@ -74,9 +74,9 @@ gfx::Size KRWaterfallVC::tileSize(const Post& post, double screenWidth)
     if (w > kWaterfallMaxAspect * h)
         w = kWaterfallMaxAspect * h;
     const std::string text = HNPExtension::removeIMG(post.content.value_or(""));
-    const double textHeight = gfx::measureText(
-        text, gfx::Font::systemFont(kWaterfallTextFont), {(screenWidth - 15) / 2, 0})
-                                  .height;
+    const double textHeight
+        = gfx::measureText(text, gfx::Font::systemFont(kWaterfallTextFont), {(screenWidth - 15) / 2, 0})
+              .height;
     if (textHeight / kWaterfallLineHeight >= 2)
         h += kWaterfallTwoLinesExtra;
     return {w, h};
@@ -135,7 +135,8 @@ void KRWaterfallVC::viewDidLoad()
 
     if (showLeftMsgBtn_)
         msgBtn_ = HNPMsgLeftTopBtn::installOn(*this, [](const std::shared_ptr<ui::ViewController>& from) {
-            ScreenRouter::shared().open(routes::kLogin, base::Json::object(), from, ScreenRouter::How::Present);
+            ScreenRouter::shared().open(
+                routes::kLogin, base::Json::object(), from, ScreenRouter::How::Present);
         });
 }
 
@@ -343,18 +344,20 @@ void KRWaterfallVC::requestPost(Sender sender)
         ++pageGeneration_;
     const uint64_t generation = pageGeneration_;
     std::weak_ptr<KRWaterfallVC> weak = self();
-    requestScope().add(NetRequest().urlStr(listAction(), parameters, [weak, sender, generation](const base::Json& reply) {
-        auto screen = weak.lock();
-        if (!screen)
-            return;
-        if (generation != screen->pageGeneration_) {
-            (sender == Sender::Header ? std::static_pointer_cast<kits::RefreshComponent>(screen->refreshHeader_)
-                                      : std::static_pointer_cast<kits::RefreshComponent>(screen->refreshFooter_))
-                ->endRefreshing();
-            return;
-        }
-        screen->handlePageReply(reply, sender);
-    }));
+    requestScope().add(
+        NetRequest().urlStr(listAction(), parameters, [weak, sender, generation](const base::Json& reply) {
+            auto screen = weak.lock();
+            if (!screen)
+                return;
+            if (generation != screen->pageGeneration_) {
+                (sender == Sender::Header
+                        ? std::static_pointer_cast<kits::RefreshComponent>(screen->refreshHeader_)
+                        : std::static_pointer_cast<kits::RefreshComponent>(screen->refreshFooter_))
+                    ->endRefreshing();
+                return;
+            }
+            screen->handlePageReply(reply, sender);
+        }));
 }
 
 void KRWaterfallVC::handlePageReply(const base::Json& reply, Sender sender)
@@ -431,10 +434,11 @@ void KRWaterfallVC::requestTopPosts()
     const base::Json parameters
         = channelhome::pinnedParameters(pindaoId_, base::Bundle::main().infoString("app_kind"));
     std::weak_ptr<KRWaterfallVC> weak = self();
-    requestScope().add(NetRequest().urlStr(ApiUrl::pindaoFlagUrlStr(), parameters, [weak](const base::Json& reply) {
-        if (auto screen = weak.lock())
-            screen->handlePinnedReply(reply);
-    }));
+    requestScope().add(
+        NetRequest().urlStr(ApiUrl::pindaoFlagUrlStr(), parameters, [weak](const base::Json& reply) {
+            if (auto screen = weak.lock())
+                screen->handlePinnedReply(reply);
+        }));
 }
 
 void KRWaterfallVC::handlePinnedReply(const base::Json& reply)
@@ -467,21 +471,22 @@ void KRWaterfallVC::requestPindaoInfo()
 {
     base::Json parameters = channelRecordParameters(pindaoId_.empty() ? "0" : pindaoId_);
     std::weak_ptr<KRWaterfallVC> weak = self();
-    requestScope().add(NetRequest().urlStr(ApiUrl::channelUrlStr(), parameters, [weak](const base::Json& reply) {
-        auto screen = weak.lock();
-        if (!screen || base::longLongValue(reply, "ret") == 0)
-            return;
-        KRVUrlCacher().insertUrlStr(channelRecordKey(screen->pindaoId_), reply);
-        if (screen->collectionViewheader_)
-            screen->collectionViewheader_->updateWithdic(reply);
-    }));
+    requestScope().add(
+        NetRequest().urlStr(ApiUrl::channelUrlStr(), parameters, [weak](const base::Json& reply) {
+            auto screen = weak.lock();
+            if (!screen || base::longLongValue(reply, "ret") == 0)
+                return;
+            KRVUrlCacher().insertUrlStr(channelRecordKey(screen->pindaoId_), reply);
+            if (screen->collectionViewheader_)
+                screen->collectionViewheader_->updateWithdic(reply);
+        }));
 }
 
 void KRWaterfallVC::getUserPm()
 {
     std::weak_ptr<KRWaterfallVC> weak = self();
-    requestScope().add(NetRequest().urlStr(ApiUrl::getUserPm(), {{"uid", BrintUtil::getUdidStr()}},
-        [weak](const base::Json& reply) {
+    requestScope().add(NetRequest().urlStr(
+        ApiUrl::getUserPm(), {{"uid", BrintUtil::getUdidStr()}}, [weak](const base::Json& reply) {
             if (auto screen = weak.lock())
                 screen->handlePermissionReply(reply);
         }));
@@ -523,7 +528,8 @@ void KRWaterfallVC::themBtnClick()
 
 void KRWaterfallVC::postManagerView(PostManagerView&, const std::string& selectedButtonTitle)
 {
-    ui::View::animate(kWaterfallArrowTurn, [arrow = iv_] { arrow->setTransform(gfx::AffineTransform::identity()); });
+    ui::View::animate(
+        kWaterfallArrowTurn, [arrow = iv_] { arrow->setTransform(gfx::AffineTransform::identity()); });
     themeTitleManagerView_.reset();
     isClickedThemeTitle_ = true;
     themeTitleStr_ = selectedButtonTitle;
@@ -541,7 +547,8 @@ void KRWaterfallVC::postManagerView(PostManagerView&, const std::string& selecte
 
 void KRWaterfallVC::BgBtnClick()
 {
-    ui::View::animate(kWaterfallArrowTurn, [arrow = iv_] { arrow->setTransform(gfx::AffineTransform::identity()); });
+    ui::View::animate(
+        kWaterfallArrowTurn, [arrow = iv_] { arrow->setTransform(gfx::AffineTransform::identity()); });
     themeTitleManagerView_.reset();
 }
 
@@ -555,26 +562,31 @@ void KRWaterfallVC::collectionViewWaterfallCellDidClicked(LNVCollectionViewWater
     KRPostJumpTool::intoPage(cell.post->postId, pindaoId_, 0, {}, sharedController(), cell.post->postUrl);
 }
 
-void KRWaterfallVC::collectionViewWaterfallCellDidLongPressed(LNVCollectionViewWaterfallCell&) { }
+void KRWaterfallVC::collectionViewWaterfallCellDidLongPressed(LNVCollectionViewWaterfallCell&)
+{
+}
 
 // ---- New picture post ----
 
 void KRWaterfallVC::compose()
 {
     if (!BrintUtil::isLogined()) {
-        ScreenRouter::shared().open(routes::kLogin, base::Json::object(), sharedController(), ScreenRouter::How::Present);
+        ScreenRouter::shared().open(
+            routes::kLogin, base::Json::object(), sharedController(), ScreenRouter::How::Present);
         return;
     }
     auto sheet = ui::AlertController::make("", "", ui::AlertControllerStyle::ActionSheet);
     std::weak_ptr<KRWaterfallVC> weak = self();
-    sheet->addAction(ui::AlertAction::make(localized("拍照"), ui::AlertActionStyle::Default, [weak](const auto&) {
-        if (auto screen = weak.lock())
-            screen->takePhoto();
-    }));
-    sheet->addAction(ui::AlertAction::make(localized("从相册选择"), ui::AlertActionStyle::Default, [weak](const auto&) {
-        if (auto screen = weak.lock())
-            screen->chooseFromAlbum();
-    }));
+    sheet->addAction(
+        ui::AlertAction::make(localized("拍照"), ui::AlertActionStyle::Default, [weak](const auto&) {
+            if (auto screen = weak.lock())
+                screen->takePhoto();
+        }));
+    sheet->addAction(
+        ui::AlertAction::make(localized("从相册选择"), ui::AlertActionStyle::Default, [weak](const auto&) {
+            if (auto screen = weak.lock())
+                screen->chooseFromAlbum();
+        }));
     sheet->addAction(ui::AlertAction::make(localized("取消"), ui::AlertActionStyle::Cancel));
     presentViewController(sheet, true);
 }
@@ -609,8 +621,8 @@ void KRWaterfallVC::cameraPickerDidFinishPicking(kits::CameraPicker& picker, con
                     Praise::hudShowTextOnly(localized("照片保存失败"), shown->view());
                 return;
             }
-            kits::PhotoAlbum::shared().assetForAddress(address,
-                screen->requestScope().guard([weak, camera](std::optional<kits::PhotoAsset> asset) {
+            kits::PhotoAlbum::shared().assetForAddress(
+                address, screen->requestScope().guard([weak, camera](std::optional<kits::PhotoAsset> asset) {
                     auto screen = weak.lock();
                     if (!screen)
                         return;

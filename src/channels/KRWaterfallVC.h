@@ -94,7 +94,10 @@ public:
     const std::string& themeTitleStr() const { return themeTitleStr_; }
     std::shared_ptr<ui::CollectionView> collectionView();
     std::shared_ptr<ui::CollectionViewWaterfallLayout> layout();
-    std::shared_ptr<LNVCollectionViewWaterfallHeader> collectionViewheader() const { return collectionViewheader_; }
+    std::shared_ptr<LNVCollectionViewWaterfallHeader> collectionViewheader() const
+    {
+        return collectionViewheader_;
+    }
     const std::shared_ptr<kits::RefreshHeader>& refreshHeader() const { return refreshHeader_; }
     const std::shared_ptr<kits::RefreshFooter>& refreshFooter() const { return refreshFooter_; }
     const std::shared_ptr<ui::Button>& themBtn() const { return themBtn_; }
@@ -120,7 +123,8 @@ public:
     void chooseFromAlbum();
     void cameraPickerDidFinishPicking(kits::CameraPicker& picker, const kits::PickedMedia& media) override;
     void cameraPickerDidCancel(kits::CameraPicker& picker) override;
-    void imagePickerDidSelectAssets(kits::MultiImagePicker& picker, const std::vector<kits::PhotoAsset>& assets) override;
+    void imagePickerDidSelectAssets(
+        kits::MultiImagePicker& picker, const std::vector<kits::PhotoAsset>& assets) override;
     void imagePickerDidSelectAsset(kits::MultiImagePicker& picker, const kits::PhotoAsset& asset) override;
     void imagePickerDidCancel(kits::MultiImagePicker& picker) override;
     // Presents the picture composer with `images`, without animation.

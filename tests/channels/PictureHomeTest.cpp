@@ -140,7 +140,8 @@ protected:
 
     ui::Rect tileFrame(long item)
     {
-        auto attributes = screen->layout()->layoutAttributesForItemAtIndexPath(ui::IndexPath::forItem(item, 0));
+        auto attributes
+            = screen->layout()->layoutAttributesForItemAtIndexPath(ui::IndexPath::forItem(item, 0));
         return attributes ? attributes->frame : ui::Rect{};
     }
 
@@ -173,12 +174,14 @@ TEST_F(PictureHomeTest, ATilesSizeIsItsPictureClampedWithRoomForASecondLine)
         {"within the clamps", item(1, 400, 300, oneLine), {200, 150}},
         {"unknown", noSizes, {0, 0}},
         {"width only", {{"content", oneLine}, {"img_list", {"5"}}, {"img_wh", {{"w5", 300}}}}, {0, 0}},
-        {"sizes as text", {{"content", oneLine}, {"img_list", {"5"}}, {"img_wh", {{"w5", "200"}, {"h5", "2000"}}}},
+        {"sizes as text",
+            {{"content", oneLine}, {"img_list", {"5"}}, {"img_wh", {{"w5", "200"}, {"h5", "2000"}}}},
             {100, 250}},
-        {"sizes of a wrong type", {{"content", oneLine}, {"img_list", {"5"}}, {"img_wh", {{"w5", {1}}, {"h5", {{"a", 1}}}}}},
+        {"sizes of a wrong type",
+            {{"content", oneLine}, {"img_list", {"5"}}, {"img_wh", {{"w5", {1}}, {"h5", {{"a", 1}}}}}},
             {0, 0}},
-        {"negative sizes", {{"content", oneLine}, {"img_list", {"5"}}, {"img_wh", {{"w5", -200}, {"h5", 300}}}},
-            {0, 0}},
+        {"negative sizes",
+            {{"content", oneLine}, {"img_list", {"5"}}, {"img_wh", {{"w5", -200}, {"h5", 300}}}}, {0, 0}},
         {"no picture", {{"content", oneLine}}, {0, 0}},
         {"two lines", item(1, 200, 2000, twoLines), {100, 260}},
         {"two lines, unknown size", {{"content", twoLines}, {"img_list", {"5"}}}, {0, 10}},
@@ -201,7 +204,8 @@ TEST_F(PictureHomeTest, TilesFillTwoColumnsUprightAndThreeOnTheSide)
 {
     base::Json first = page(1, 4);
     first["list"][1] = item(2, 200, 2000);
-    first["list"][2] = {{"post_id", 3}, {"content", "尺寸丢了"}, {"img_list", {"9003"}}, {"img_wh", {{"w9003", 300}}}};
+    first["list"][2]
+        = {{"post_id", 3}, {"content", "尺寸丢了"}, {"img_list", {"9003"}}, {"img_wh", {{"w9003", 300}}}};
     first["list"].push_back({{"post_id", 5}, {"content", "没有图"}, {"img_list", nullptr}});
     first["list"].push_back({{"post_id", 6}, {"content", "小图"}, {"img_list", {"9006"}},
         {"img_wh", {{"w9006", 100}, {"h9006", 100}}}});
@@ -247,8 +251,8 @@ TEST_F(PictureHomeTest, TilesFillTwoColumnsUprightAndThreeOnTheSide)
 TEST_F(PictureHomeTest, ThePinnedPostsSizeTheHeader)
 {
     auto header = [&] {
-        auto attributes
-            = screen->layout()->layoutAttributesForSupplementaryView(ui::kCollectionElementKindSectionHeader, 0);
+        auto attributes = screen->layout()->layoutAttributesForSupplementaryView(
+            ui::kCollectionElementKindSectionHeader, 0);
         return attributes ? attributes->frame.height() : -1.0;
     };
     server().enqueue(kPinned, Reply::dropped());
@@ -307,9 +311,8 @@ TEST_F(PictureHomeTest, AnOrderChosenOnPageThreeLoadsItsFirstPage)
     screen->themBtnClick();
     ui.settle();
     ASSERT_TRUE(screen->themeTitleManagerView());
-    const auto hot = answer(kHot, Reply::json(page(500, 2)), [&] {
-        screen->postManagerView(*screen->themeTitleManagerView(), "热门话题");
-    });
+    const auto hot = answer(kHot, Reply::json(page(500, 2)),
+        [&] { screen->postManagerView(*screen->themeTitleManagerView(), "热门话题"); });
     EXPECT_EQ(hot.param("begin"), "0");
     EXPECT_EQ(tileIds(), (std::vector<std::string>{"500", "501"}));
     EXPECT_EQ(screen->themBtn()->currentTitle(), "热门话题");
@@ -380,7 +383,8 @@ TEST_F(PictureHomeTest, HostileRepliesKeepTheTilesAndTheCache)
     odd["list"].push_back({{"post_id", 61}, {"img_list", nullptr}});
     odd["list"].push_back({{"post_id", 62}, {"img_list", "9062"}, {"img_wh", "w9062"}});
     odd["list"].push_back({{"post_id", 63}, {"img_list", {{{"id", 1}}}}, {"img_wh", {{"w", nullptr}}}});
-    odd["list"].push_back({{"post_id", 64}, {"img_list", {"9064"}}, {"img_wh", {{"w9064", "宽"}, {"h9064", true}}}});
+    odd["list"].push_back(
+        {{"post_id", 64}, {"img_list", {"9064"}}, {"img_wh", {{"w9064", "宽"}, {"h9064", true}}}});
     odd["list"].push_back(7);
     loadMore(Reply::json(odd));
     const auto ids = tileIds();
@@ -449,7 +453,8 @@ TEST_F(PictureHomeTest, TheEditButtonFollowsThePermission)
         std::string channel;
         bool shown;
     };
-    const base::Json twoChannels = {{"ret", 1}, {"pm", "2"}, {"kind_ids", {{{"kind_id", 5}}, {{"kind_id", 9}}}}};
+    const base::Json twoChannels
+        = {{"ret", 1}, {"pm", "2"}, {"kind_ids", {{{"kind_id", 5}}, {{"kind_id", 9}}}}};
     const Case cases[] = {
         {"no rights", {{"ret", 1}, {"pm", -1}, {"kind_ids", base::Json::array()}}, "5", false},
         {"manager of 5 and 9, on 5", twoChannels, "5", true},
@@ -528,8 +533,10 @@ protected:
 
     std::shared_ptr<KRWaterfallNewPostVC> composer()
     {
-        auto presented = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
-        return presented ? std::dynamic_pointer_cast<KRWaterfallNewPostVC>(presented->topViewController()) : nullptr;
+        auto presented
+            = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
+        return presented ? std::dynamic_pointer_cast<KRWaterfallNewPostVC>(presented->topViewController())
+                         : nullptr;
     }
 
     // Solid pictures of distinct colours, saved to the album in order.
@@ -597,7 +604,8 @@ TEST_F(PictureComposeTest, TheCameraHandsItsOnePhotoAndAFailedSaveSaysSo)
 {
     logIn();
     const std::string photo = home() + "/camera.png";
-    ASSERT_TRUE(base::writeFileAtomically(photo, gfx::Image::solidColor(colour(3), {60, 80}).pngData().value_or("")));
+    ASSERT_TRUE(
+        base::writeFileAtomically(photo, gfx::Image::solidColor(colour(3), {60, 80}).pngData().value_or("")));
     kits::Camera::shared().setPhotoPath(photo);
     open();
 

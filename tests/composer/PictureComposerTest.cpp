@@ -68,7 +68,8 @@ TEST_F(PictureComposerTest, ShowsThePicturesItGotInOrderAndClosesByItsBackButton
     }
     // The fifth starts the second row at x 10.
     EXPECT_DOUBLE_EQ(composer->pictureViews()[4]->frame().x(), 10);
-    EXPECT_DOUBLE_EQ(composer->pictureViews()[4]->frame().y(), composer->pictureViews()[0]->frame().y() + side + gap);
+    EXPECT_DOUBLE_EQ(
+        composer->pictureViews()[4]->frame().y(), composer->pictureViews()[0]->frame().y() + side + gap);
     EXPECT_DOUBLE_EQ(composer->pictureViews()[3]->frame().x(), 10 + 3 * (side + gap));
 
     auto back = composer->navigationItem().leftBarButtonItem();

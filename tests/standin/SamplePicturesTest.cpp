@@ -37,7 +37,8 @@ protected:
     {
         std::vector<base::Json> posts;
         for (long begin = 0; begin < 200; begin += 10) {
-            base::Json page = get(action, {{"id", channel}, {"begin", std::to_string(begin)}, {"plen", "10"}});
+            base::Json page
+                = get(action, {{"id", channel}, {"begin", std::to_string(begin)}, {"plen", "10"}});
             if (base::intValue(page, "ret") == 0) {
                 EXPECT_EQ(base::intValue(page, "not_have"), 1);
                 break;
@@ -64,9 +65,11 @@ TEST_F(SamplePicturesTest, BothOrdersPageThroughTheChannelsOwnPosts)
         }
         for (size_t i = 1; i < posts.size(); ++i) {
             if (std::string(action) == "lbbs/new_bbs_posts2_img")
-                EXPECT_GE(base::longLongValue(posts[i - 1], "create_time"), base::longLongValue(posts[i], "create_time"));
+                EXPECT_GE(base::longLongValue(posts[i - 1], "create_time"),
+                    base::longLongValue(posts[i], "create_time"));
             else
-                EXPECT_GE(base::longLongValue(posts[i - 1], "reply_num"), base::longLongValue(posts[i], "reply_num"));
+                EXPECT_GE(base::longLongValue(posts[i - 1], "reply_num"),
+                    base::longLongValue(posts[i], "reply_num"));
         }
     }
     EXPECT_EQ(base::intValue(get("lbbs/new_bbs_posts2_img", {{"begin", "0"}, {"plen", "10"}}), "ret"), 0);

@@ -8,7 +8,7 @@ std::optional<Reply> picturePostsAnswer(const Request& request, PostStore& posts
 {
     const std::string route = request.route();
     const char* list = route == "lbbs/new_bbs_posts2_img" ? "lbbs/new_bbs_posts2"
-        : route == "lbbs/hot_bbs_posts2_img"             ? "lbbs/hot_bbs_posts2"
+        : route == "lbbs/hot_bbs_posts2_img"              ? "lbbs/hot_bbs_posts2"
                                                           : nullptr;
     if (!list)
         return std::nullopt;
