@@ -3,7 +3,7 @@
 // row shows at most three pictures, and nothing is placed at a non-finite place.
 #include "posts/public/HNPCircleContentCell.h"
 #include "posts/LKDCommentListCell.h"
-#include "posts/LNVCollectionViewWaterfallCell.h"
+#include "posts/public/LNVCollectionViewWaterfallCell.h"
 
 #include "FuzzQuiet.h"
 

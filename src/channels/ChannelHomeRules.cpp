@@ -56,6 +56,19 @@ bool editButtonShows(const KrvUserPm& pm, const std::string& kindId)
     });
 }
 
+bool collectionEditButtonShows(const KrvUserPm& pm, const std::string& kindId)
+{
+    if (pm.pmValue() < 0)
+        return false;
+    if (pm.kind_ids.empty())
+        return true;
+    const int channel = base::intValue(base::Json(kindId));
+    return std::any_of(pm.kind_ids.begin(), pm.kind_ids.end(), [&](const base::Json& entry) {
+        const int id = base::intValue(entry, "kind_id");
+        return id == 0 || id == channel;
+    });
+}
+
 bool createControlShows(const KrvUserPm& pm)
 {
     return pm.pmValue() >= 0;

@@ -42,6 +42,9 @@ private:
 // The header's edit button: pm 0 everywhere; pm 1 or more when an entry of kind_ids is 0 or equals
 // the channel (both as integers); negative pm never.
 bool editButtonShows(const KrvUserPm& pm, const std::string& kindId);
+// The collection-style homes' (music and picture) edit button: never for a negative pm; for pm 0 or
+// more, shown when kind_ids is empty, else only when an entry's "kind_id" is 0 or the channel.
+bool collectionEditButtonShows(const KrvUserPm& pm, const std::string& kindId);
 // The public page's create-post control: pm 0 or more.
 bool createControlShows(const KrvUserPm& pm);
 // How many times the viewer counts as a manager of the channel for the long-press menu: 1 for pm 0

@@ -1,4 +1,4 @@
-#include "posts/KRWaterfallMangerView.h"
+#include "posts/public/KRWaterfallMangerView.h"
 
 #include "posts/PostRowParts.h"
 

@@ -1,6 +1,6 @@
-#include "posts/LNVCollectionViewWaterfallCell.h"
+#include "posts/public/LNVCollectionViewWaterfallCell.h"
 
-#include "posts/KRWaterfallMangerView.h"
+#include "posts/public/KRWaterfallMangerView.h"
 #include "posts/PostRowParts.h"
 
 #include "core/net/ApiUrl.h"

@@ -3,7 +3,7 @@
 #include "posts/public/HNPCircleContentCell.h"
 #include "posts/KRVPriseCell.h"
 #include "posts/LKDCommentListCell.h"
-#include "posts/LNVCollectionViewWaterfallCell.h"
+#include "posts/public/LNVCollectionViewWaterfallCell.h"
 #include "posts/PVHistoryViewCell.h"
 
 #include "channeladmin/public/KRVMineOpproveTagModel.h"

@@ -220,11 +220,12 @@ void PostStore::load()
         if (auto data = readJson(path); data && data->is_object() && base::find(*data, "post"))
             addPost((*data)["post"], *data, true);
 
-    if (auto channelPosts = readJson(fs::path(folder_) / "channel_posts.json"))
-        if (const base::Json* list = base::find(*channelPosts, "posts"); list && list->is_array())
-            for (const auto& data : *list)
-                if (data.is_object() && base::find(data, "post"))
-                    addPost(data["post"], data, true);
+    for (const char* name : {"channel_posts.json", "picture_posts.json"})
+        if (auto channelPosts = readJson(fs::path(folder_) / name))
+            if (const base::Json* list = base::find(*channelPosts, "posts"); list && list->is_array())
+                for (const auto& data : *list)
+                    if (data.is_object() && base::find(data, "post"))
+                        addPost(data["post"], data, true);
 
     if (auto older = readJson(fs::path(folder_) / "actions" / "lbbs__new_posts_action2.json"))
         if (const base::Json* list = base::find(*older, "list"); list && list->is_array())

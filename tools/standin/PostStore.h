@@ -36,6 +36,7 @@ bool addFileInfo(base::Json& info, const std::string& folder, const std::string&
 //                                         under files/, "name"}], "buyers", "praisers": [uid],
 //                                         "viewer_groups": {uid: [certification tags]}}
 //   channel_posts.json                    {"posts": [...]}, more posts of that form, for the channel homes
+//   picture_posts.json                    the same for the picture channels (SamplePictures.h)
 // A channel's lists ("id"): "lbbs/new_bbs_posts2" newest first, "lbbs/new_bbs_posts" by the latest
 // reply, "lbbs/hot_bbs_posts2" the most replied first; all paged by "begin" and "plen", and a begin past
 // the end answers "ret" 0 with "not_have" 1. "lbbs/bbs_tag_post2" with "tag" 1 gives the pinned posts

@@ -6,6 +6,7 @@
 #include "standin/SampleHotPosts.h"
 #include "standin/SampleMusic.h"
 #include "standin/SamplePicturePosts.h"
+#include "standin/SamplePictures.h"
 #include "standin/SampleSite.h"
 
 #include <algorithm>
@@ -238,6 +239,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         if (auto reply = moderateAnswer(request))
             return reply;
         if (auto reply = postAnswer(request))
+            return reply;
+        if (auto reply = pictureChannelAnswer(request, *posts_, viewerOf(request)))
             return reply;
         if (auto reply = channelAnswer(request))
             return reply;
