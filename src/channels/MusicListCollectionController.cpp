@@ -87,19 +87,6 @@ channelhome::PermissionSlot& MusicListCollectionController::permissionSlot()
     return base::Singleton<MusicPermission>::instance().slot;
 }
 
-bool MusicListCollectionController::editButtonShows(const KrvUserPm& pm, const std::string& kindId)
-{
-    if (pm.pmValue() < 0)
-        return false;
-    if (pm.kind_ids.empty())
-        return true;
-    const int channel = base::intValue(base::Json(kindId));
-    return std::any_of(pm.kind_ids.begin(), pm.kind_ids.end(), [&](const base::Json& entry) {
-        const int id = base::intValue(entry, "kind_id");
-        return id == channel || id == 0;
-    });
-}
-
 gfx::Size MusicListCollectionController::tileSize(double screenWidth)
 {
     return screenWidth == 320 ? gfx::Size{138, kTileHeight} : gfx::Size{108, kTileHeight};
@@ -331,7 +318,7 @@ void MusicListCollectionController::getUserPm()
             auto screen = weak.lock();
             if (!screen)
                 return;
-            screen->editShown_ = editButtonShows(pm, screen->kindId_);
+            screen->editShown_ = channelhome::collectionEditButtonShows(pm, screen->kindId_);
             if (screen->headerView_)
                 screen->headerView_->editBtn()->setHidden(!*screen->editShown_);
         }));

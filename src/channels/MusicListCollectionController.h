@@ -54,9 +54,7 @@ public:
 
     // The member permission of the last successful request of any music home, with its identity.
     static channelhome::PermissionSlot& permissionSlot();
-    // Whether a music home shows its header's edit button: never for a negative pm; otherwise with no
-    // kind_ids, or when an entry's "kind_id" is 0 or this channel (both as integers).
-    static bool editButtonShows(const KrvUserPm& pm, const std::string& kindId);
+
     // A tile: two columns of 138 on a 320-point screen, three of 108 on any other.
     static gfx::Size tileSize(double screenWidth);
     // The header: 112 points and 30 per pinned post.

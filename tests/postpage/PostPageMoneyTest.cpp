@@ -516,11 +516,15 @@ TEST_F(PostPageMoneyTest, BuyersAndVisitorsOpenTheListWithTheirTitles)
     };
     for (const Case& c : {Case{1, "购买记录"}, Case{0, "最近访客"}, Case{3, ""}}) {
         SCOPED_TRACE(c.type);
+        const char* route = c.type == 1 ? "lbbs/post_pay_list" : "lbbs/post_visitors";
+        const size_t asked = server().requests(route).size();
         page->intoRecentlyVisitTableVCWithPostId("51", c.type);
         ui.settle();
         auto top = navigation->topViewController();
         ASSERT_TRUE(ScreenRouter::isScreen(top, routes::kRecentlyVisit));
         EXPECT_EQ(top->title(), c.title);
+        // Leaving cancels the list's request: let it reach the service first.
+        ASSERT_TRUE(pumpUntil([&] { return server().requests(route).size() > asked; }));
         navigation->popViewController(false);
         ui.settle();
     }
