@@ -26,15 +26,8 @@ void KRWaterfallNewPostVC::viewDidLoad()
     setTitle(localized("晒图"));
     FirstScreen::showTitle(*this);
 
-    auto button = ui::Button::make(ui::ButtonType::Custom, {0, 0, 8.5, 16});
-    if (auto image = gfx::Image::named("3.0-返回.png"))
-        button->setImage(*image);
-    std::weak_ptr<ui::ViewController> weak = sharedController();
-    button->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
-        if (auto screen = std::static_pointer_cast<KRWaterfallNewPostVC>(weak.lock()))
-            screen->back();
-    });
-    navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(button));
+    FirstScreen::setBackItem(
+        *this, [](ui::ViewController& screen) { static_cast<KRWaterfallNewPostVC&>(screen).back(); });
 
     for (const auto& asset : assets_) {
         auto picture = std::make_shared<ui::ImageView>();

@@ -36,15 +36,8 @@ void PostingViewController::viewDidLoad()
     view()->setBackgroundColor(ui::Color::white(1));
     setTitle(localized(editingsubject_ ? "编辑话题" : "发帖"));
 
-    auto backButton = ui::Button::make(ui::ButtonType::Custom, {0, 0, 8.5, 16});
-    if (auto image = gfx::Image::named("3.0-返回.png"))
-        backButton->setImage(*image);
-    std::weak_ptr<ui::ViewController> weak = sharedController();
-    backButton->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
-        if (auto screen = std::static_pointer_cast<PostingViewController>(weak.lock()))
-            screen->back();
-    });
-    navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(backButton));
+    FirstScreen::setBackItem(
+        *this, [](ui::ViewController& screen) { static_cast<PostingViewController&>(screen).back(); });
 
     // The channel the post goes into; an edited post keeps its own.
     pindaoLabel_ = std::make_shared<ui::Label>();

@@ -30,15 +30,8 @@ void VoiceIsStuckController::viewDidLoad()
     setTitle(localized("发帖"));
     FirstScreen::showTitle(*this);
 
-    auto button = ui::Button::make(ui::ButtonType::Custom, {0, 0, 8.5, 16});
-    if (auto image = gfx::Image::named("3.0-返回.png"))
-        button->setImage(*image);
-    std::weak_ptr<ui::ViewController> weak = sharedController();
-    button->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
-        if (auto screen = std::static_pointer_cast<VoiceIsStuckController>(weak.lock()))
-            screen->back();
-    });
-    navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(button));
+    FirstScreen::setBackItem(
+        *this, [](ui::ViewController& screen) { static_cast<VoiceIsStuckController&>(screen).back(); });
 }
 
 void VoiceIsStuckController::back()
