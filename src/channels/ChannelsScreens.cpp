@@ -8,6 +8,7 @@
 #include "channels/NearHotPindaoTableVC.h"
 #include "channels/PindaoIndexViewController.h"
 #include "channels/RecentlyVisitTableVC.h"
+#include "channels/RecommendPindaoTableVC.h"
 #include "channels/ShequPindaoKindVC.h"
 #include "channels/ShequPindaoTableVC.h"
 #include "core/util/QLLocalizable.h"
@@ -71,6 +72,11 @@ void registerScreens()
     router.registerRoute(HotPhotoPindaoTableVC::kRoute, [](const base::Json&) {
         auto list = std::make_shared<HotPhotoPindaoTableVC>();
         list->setTitle(QLLocalizable::localizedString("图片话题"));
+        return list;
+    });
+    router.registerRoute(RecommendPindaoTableVC::kRoute, [](const base::Json&) {
+        auto list = std::make_shared<RecommendPindaoTableVC>();
+        list->hidesBottomBarWhenPushed = true;
         return list;
     });
     router.registerRoute(routes::kChannelLoader, [](const base::Json& parameters) {
