@@ -8,7 +8,7 @@ namespace standin {
 
 namespace {
 
-constexpr size_t kRecommended = 6;
+constexpr size_t kChooserRecommendedCount = 6;
 
 } // namespace
 
@@ -21,7 +21,7 @@ std::optional<Reply> channelChooserAnswer(const Request& request, const SampleCh
         return base::longLongValue(a, "user_num") > base::longLongValue(b, "user_num");
     });
     base::Json list = base::Json::array();
-    for (size_t i = 0; i < std::min(kRecommended, all.size()); ++i)
+    for (size_t i = 0; i < std::min(kChooserRecommendedCount, all.size()); ++i)
         list.push_back(all[i]);
     return Reply::json({{"ret", 1}, {"msg", "ok"}, {"list", std::move(list)}});
 }
