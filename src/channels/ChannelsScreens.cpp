@@ -11,6 +11,7 @@
 #include "channels/RecommendPindaoTableVC.h"
 #include "channels/ShequPindaoKindVC.h"
 #include "channels/ShequPindaoTableVC.h"
+#include "channels/public/SelectedPindaoTVC.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/LinkHandlers.h"
@@ -90,6 +91,12 @@ void registerScreens()
         routes::kChannelList, [](const base::Json&) { return std::make_shared<ShequPindaoTableVC>(); });
     router.registerRoute(
         routes::kNearHotChannels, [](const base::Json&) { return std::make_shared<NearHotPindaoTableVC>(); });
+    router.registerRoute(SelectedPindaoTVC::kIdentifier, [](const base::Json& parameters) {
+        auto chooser = std::make_shared<SelectedPindaoTVC>();
+        if (const base::Json* chosen = base::find(parameters, "pindao"); chosen && chosen->is_object())
+            chooser->setSelectedPindao(Pindao::getPindaoByJson(*chosen));
+        return chooser;
+    });
     router.registerRoute(routes::kRecentlyVisit, [](const base::Json& parameters) {
         auto list = std::make_shared<RecentlyVisitTableVC>();
         list->post_id = base::optionalString(parameters, "post_id").value_or("");

@@ -3,6 +3,7 @@
 #include "base/JsonValue.h"
 #include "base/Log.h"
 #include "standin/HttpMessage.h"
+#include "standin/SampleChannelChooser.h"
 #include "standin/SampleHotPosts.h"
 #include "standin/SampleMusic.h"
 #include "standin/SamplePicturePosts.h"
@@ -246,6 +247,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         if (auto reply = recommendedChannelsAnswer(request, channels_))
             return reply;
         if (auto reply = channelAnswer(request))
+            return reply;
+        if (auto reply = channelChooserAnswer(request, channels_))
             return reply;
         if (auto reply = sharingAnswer(request))
             return reply;

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "channels/public/Pindao.h"
+#include "uikit/screens/KRTableViewController.h"
+
+#include "base/Json.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class SelectedPindaoTVC;
+
+// Hears which channel the member picked in the chooser.
+class SelectedPindaoDelegate {
+public:
+    virtual ~SelectedPindaoDelegate() = default;
+    virtual void selectedPindaoTVC(SelectedPindaoTVC& chooser, const std::shared_ptr<Pindao>& selectedPindao)
+        = 0;
+    // A delegate that does not answer leaves the chooser open after a tap.
+    virtual bool respondsToSelectedPindaoTVCSelectedPindao() const { return true; }
+};
+
+// The composers' channel chooser: the channels the service recommends for the community, then the
+// member's followed channels not already listed, with a check mark on the channel chosen so far. A
+// composer makes it by identifier, sets itself as delegate and the current channel, and pushes it; a
+// tap hands the channel to the delegate and pops the chooser. Nothing is cached: the list is built
+// anew each time it opens.
+class SelectedPindaoTVC : public KRTableViewController {
+public:
+    // The name it is registered under ("Main" scene). The route takes an optional "pindao", a channel
+    // record that becomes the channel chosen so far.
+    static constexpr const char* kIdentifier = "SelectedPindaoTVC";
+    static constexpr const char* kCellIdentifier = "Cell";
+
+    explicit SelectedPindaoTVC(ui::TableViewStyle style = ui::TableViewStyle::Plain);
+
+    const std::shared_ptr<Pindao>& selectedPindao() const { return selectedPindao_; }
+    void setSelectedPindao(std::shared_ptr<Pindao> pindao);
+    void setDelegate(std::weak_ptr<SelectedPindaoDelegate> delegate) { delegate_ = std::move(delegate); }
+    // The rows: recommended channels first, then followed ones.
+    const std::vector<std::shared_ptr<Pindao>>& pindaos() const { return pindaos_; }
+
+    void viewDidLoad() override;
+    // The recommended channels; the followed ones are asked for once their reply is handled, so the
+    // order of the rows is fixed.
+    void requestDefaultPindao();
+    void requestPindao();
+    // Whether `pindaos` holds a channel with the same id text.
+    static bool isPindao(const Pindao& pindao, const std::vector<std::shared_ptr<Pindao>>& pindaos);
+    // Closes a chooser that was presented.
+    void cancel();
+
+    // Tests and fuzzing: takes a reply of one of the two lists without sending anything further.
+    enum class List { Recommended, Followed };
+    void handleReplyForTesting(const base::Json& reply, List list);
+
+    long numberOfRowsInSection(ui::TableView& tableView, long section) override;
+    double heightForHeaderInSection(ui::TableView& tableView, long section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+private:
+    void handleReply(const base::Json& reply, List list);
+    // Appends the reply's channels (skipping listed ones when `skipListed`); false for a failed reply.
+    bool takeList(const base::Json& reply, bool skipListed);
+    void showFailure(const base::Json& reply);
+
+    std::shared_ptr<Pindao> selectedPindao_;
+    std::weak_ptr<SelectedPindaoDelegate> delegate_;
+    std::vector<std::shared_ptr<Pindao>> pindaos_;
+};
