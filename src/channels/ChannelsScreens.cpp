@@ -1,5 +1,6 @@
 #include "channels/ChannelsScreens.h"
 
+#include "channels/FollowGuideViewController.h"
 #include "channels/HNPCircleViewController.h"
 #include "channels/HNPTempViewController.h"
 #include "channels/HotPhotoPindaoTableVC.h"
@@ -84,6 +85,11 @@ void registerScreens()
         routes::kChannelList, [](const base::Json&) { return std::make_shared<ShequPindaoTableVC>(); });
     router.registerRoute(
         routes::kNearHotChannels, [](const base::Json&) { return std::make_shared<NearHotPindaoTableVC>(); });
+    router.registerRoute(FollowGuideViewController::kIdentifier, [](const base::Json&) {
+        auto guide = std::make_shared<FollowGuideViewController>();
+        guide->setTitle(QLLocalizable::localizedString("关注频道"));
+        return guide;
+    });
     router.registerRoute(routes::kRecentlyVisit, [](const base::Json& parameters) {
         auto list = std::make_shared<RecentlyVisitTableVC>();
         list->post_id = base::optionalString(parameters, "post_id").value_or("");

@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "standin/HttpMessage.h"
 #include "standin/SampleHotPosts.h"
+#include "standin/SampleInterests.h"
 #include "standin/SampleMusic.h"
 #include "standin/SamplePicturePosts.h"
 #include "standin/SamplePictures.h"
@@ -241,6 +242,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         if (auto reply = postAnswer(request))
             return reply;
         if (auto reply = pictureChannelAnswer(request, *posts_, viewerOf(request)))
+            return reply;
+        if (auto reply = interestAnswer(request, channels_))
             return reply;
         if (auto reply = channelAnswer(request))
             return reply;
