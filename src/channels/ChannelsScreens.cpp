@@ -1,5 +1,6 @@
 #include "channels/ChannelsScreens.h"
 
+#include "channels/FollowGuideViewController.h"
 #include "channels/HNPCircleViewController.h"
 #include "channels/HNPTempViewController.h"
 #include "channels/HotPhotoPindaoTableVC.h"
@@ -96,6 +97,11 @@ void registerScreens()
         if (const base::Json* chosen = base::find(parameters, "pindao"); chosen && chosen->is_object())
             chooser->setSelectedPindao(Pindao::getPindaoByJson(*chosen));
         return chooser;
+    });
+    router.registerRoute(FollowGuideViewController::kIdentifier, [](const base::Json&) {
+        auto guide = std::make_shared<FollowGuideViewController>();
+        guide->setTitle(QLLocalizable::localizedString("关注频道"));
+        return guide;
     });
     router.registerRoute(routes::kRecentlyVisit, [](const base::Json& parameters) {
         auto list = std::make_shared<RecentlyVisitTableVC>();

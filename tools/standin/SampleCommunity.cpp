@@ -5,6 +5,7 @@
 #include "standin/HttpMessage.h"
 #include "standin/SampleChannelChooser.h"
 #include "standin/SampleHotPosts.h"
+#include "standin/SampleInterests.h"
 #include "standin/SampleMusic.h"
 #include "standin/SamplePicturePosts.h"
 #include "standin/SamplePictures.h"
@@ -245,6 +246,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         if (auto reply = pictureChannelAnswer(request, *posts_, viewerOf(request)))
             return reply;
         if (auto reply = recommendedChannelsAnswer(request, channels_))
+            return reply;
+        if (auto reply = interestAnswer(request, channels_))
             return reply;
         if (auto reply = channelAnswer(request))
             return reply;

@@ -1,0 +1,95 @@
+// Any bytes as the follow guide's offer, as it arrives and with a "ret" of 1 forced in: the tiles never
+// outnumber "size" or the offered channels, a tap on each tile toggles it, and skip and next save
+// entries of exactly the five keys.
+#include "channels/FollowGuideViewController.h"
+#include "social/public/IntreastingView.h"
+
+#include "FuzzQuiet.h"
+
+#include "base/Bundle.h"
+#include "base/Json.h"
+#include "base/JsonValue.h"
+#include "base/RunLoop.h"
+#include "ui/NavigationController.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+namespace {
+
+size_t tileCount(FollowGuideViewController& guide)
+{
+    size_t count = 0;
+    for (const auto& subview : guide.view()->subviews())
+        if (auto tile = std::dynamic_pointer_cast<IntreastingView>(subview)) {
+            const bool chosen = tile->isChosen();
+            tile->tap();
+            if (tile->isChosen() == chosen)
+                __builtin_trap();
+            ++count;
+        }
+    return count;
+}
+
+void checkEntries(const base::Json& entries)
+{
+    const auto saved = base::parseJson(FollowGuideViewController::savedList(entries));
+    if (!saved || !saved->is_object() || saved->size() != 1 || !saved->at("list").is_array())
+        __builtin_trap();
+    for (const auto& entry : saved->at("list"))
+        if (entry.size() != 5 || !entry.contains("id") || !entry.contains("img_id") || !entry.contains("desc")
+            || !entry.contains("title") || !entry.contains("kind"))
+            __builtin_trap();
+}
+
+void play(const base::Json& reply)
+{
+    auto guide = std::make_shared<FollowGuideViewController>();
+    auto navigation = std::make_shared<ui::NavigationController>(guide);
+    guide->view();
+    guide->handleOfferReply(reply);
+    if (guide->defaultArray().size() != guide->interestsArray().size())
+        __builtin_trap();
+    guide->getSubviews();
+    const size_t tiles = tileCount(*guide);
+    const long long size = guide->interestingCount();
+    if (tiles > guide->interestsArray().size() || (size >= 0 && tiles > static_cast<size_t>(size))
+        || (size < 0 && tiles != 0))
+        __builtin_trap();
+    checkEntries(guide->followRecommended());
+    checkEntries(guide->followChosen());
+    guide->jumpBtn();
+    guide->nextStepBtn();
+    // The tiles queued by the reply are built too, so nothing piles up on the loop.
+    base::RunLoop::main().runOnce(0);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static bool ready = [] {
+        fuzz::quietLogs();
+        // The followed-channel record goes to a folder of its own, never the user's.
+        char folder[] = "/tmp/velmora-fuzz-guide-XXXXXX";
+        if (!std::getenv("VELMORA_HOME") && mkdtemp(folder))
+            setenv("VELMORA_HOME", folder, 1);
+        // The guide's requests go to a closed loopback port and are never answered.
+        base::Bundle::main().setServiceHost("127.0.0.1:9");
+        return true;
+    }();
+    (void)ready;
+    const auto reply = base::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!reply)
+        return 0;
+    play(*reply);
+    if (reply->is_object()) {
+        base::Json accepted = *reply;
+        accepted["ret"] = 1;
+        play(accepted);
+    }
+    return 0;
+}
