@@ -8,6 +8,7 @@
 #include "channels/NearHotPindaoTableVC.h"
 #include "channels/PindaoIndexViewController.h"
 #include "channels/RecentlyVisitTableVC.h"
+#include "channels/SearchTableViewController.h"
 #include "channels/ShequPindaoKindVC.h"
 #include "channels/ShequPindaoTableVC.h"
 #include "core/util/QLLocalizable.h"
@@ -84,6 +85,12 @@ void registerScreens()
         routes::kChannelList, [](const base::Json&) { return std::make_shared<ShequPindaoTableVC>(); });
     router.registerRoute(
         routes::kNearHotChannels, [](const base::Json&) { return std::make_shared<NearHotPindaoTableVC>(); });
+    // Its openers push it with the bottom bar hidden.
+    router.registerRoute(SearchTableViewController::kIdentifier, [](const base::Json&) {
+        auto search = std::make_shared<SearchTableViewController>();
+        search->hidesBottomBarWhenPushed = true;
+        return search;
+    });
     router.registerRoute(routes::kRecentlyVisit, [](const base::Json& parameters) {
         auto list = std::make_shared<RecentlyVisitTableVC>();
         list->post_id = base::optionalString(parameters, "post_id").value_or("");
