@@ -18,7 +18,7 @@
 
 namespace {
 
-void checkAligned(const SearchTableViewController& screen)
+void checkSearchAligned(const SearchTableViewController& screen)
 {
     const size_t rows = screen.kindArr().size();
     if (screen.idArr().size() != rows || screen.imgIDArr().size() != rows || screen.descArr().size() != rows
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (bool firstPage : {true, false}) {
         const size_t before = screen->kindArr().size();
         screen->handleReplyForTesting(*json, firstPage);
-        checkAligned(*screen);
+        checkSearchAligned(*screen);
         if (!firstPage && screen->kindArr().size() < before)
             __builtin_trap();
     }
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         screen->concernClick(*searchRow->concernBtn());
         screen->concernClick(*searchRow->concernBtn());
     }
-    checkAligned(*screen);
+    checkSearchAligned(*screen);
     kits::ImageCache::shared().cancelAll();
     return 0;
 }

@@ -20,11 +20,11 @@
 
 namespace {
 
-const ui::Color kFollowedGrey = ui::Color::rgb(150, 150, 150);
+const ui::Color kSearchFollowedGrey = ui::Color::rgb(150, 150, 150);
 constexpr double kSearchBarHeight = 44;
 
 // A result's value as its row keeps it: the text form, "" where the result has none.
-std::string resultText(const base::Json& result, const char* key)
+std::string searchResultText(const base::Json& result, const char* key)
 {
     return base::optionalString(result, key).value_or("");
 }
@@ -146,10 +146,10 @@ void SearchTableViewController::appendResult(const base::Json& result)
 {
     // Before the first search there are no rows to add to: the page is only kept whole.
     if (searched_) {
-        kindArr_.push_back(resultText(result, "kind"));
-        idArr_.push_back(resultText(result, "id"));
-        imgIDArr_.push_back(resultText(result, "img_id"));
-        descArr_.push_back(resultText(result, "desc"));
+        kindArr_.push_back(searchResultText(result, "kind"));
+        idArr_.push_back(searchResultText(result, "id"));
+        imgIDArr_.push_back(searchResultText(result, "img_id"));
+        descArr_.push_back(searchResultText(result, "desc"));
     }
     channelArr_.push_back(result);
 }
@@ -165,7 +165,7 @@ void SearchTableViewController::showFollowed(ui::Button& button, bool followed)
 {
     const KRAppSetting& setting = KRAppSetting::standardSetting();
     const std::string caption = followed ? setting.focusName : setting.unfocusName;
-    const ui::Color colour = followed ? kFollowedGrey : Tint::themeColorOrDefault();
+    const ui::Color colour = followed ? kSearchFollowedGrey : Tint::themeColorOrDefault();
     button.setSelected(!followed);
     button.setTitle(caption, ui::StateNormal);
     button.setTitle(caption, ui::StateSelected);

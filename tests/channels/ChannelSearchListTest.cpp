@@ -121,6 +121,15 @@ TEST_F(ChannelSearchListTest, ASearchSendsTheKeyAndANewKeyEmptiesTheListAtOnce)
     auto screen = open();
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->oneSearchBar()->placeholder(), "请搜索你关心的圈子");
+    // The cancel button only puts the keyboard away.
+    ASSERT_TRUE(ui.tap(screen->oneSearchBar()));
+    ui.type("ab");
+    ASSERT_TRUE(screen->oneSearchBar()->isFirstResponder());
+    ASSERT_TRUE(ui.tap(screen->cancelButton()));
+    EXPECT_FALSE(screen->oneSearchBar()->isFirstResponder());
+    waitUntilIdle();
+    EXPECT_TRUE(server().requests(kSearch).empty());
+    EXPECT_EQ(screen->keyString(), "");
 
     server().enqueue(kSearch, standin::Reply::json(page(1, 3)));
     search(*screen, "ab");

@@ -10,12 +10,12 @@ namespace standin {
 
 namespace {
 
-const char* const kSearch = "lbbs/bbs_kinds_query2";
-constexpr long long kPageSize = 10;
-constexpr long long kLongestPage = 50;
-constexpr long long kFurthest = 1000000000;
+const char* const kChannelSearch = "lbbs/bbs_kinds_query2";
+constexpr long long kSearchPageSize = 10;
+constexpr long long kSearchLongestPage = 50;
+constexpr long long kSearchFurthest = 1000000000;
 
-std::string lowered(std::string text)
+std::string searchLowered(std::string text)
 {
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -23,15 +23,15 @@ std::string lowered(std::string text)
 }
 
 // Decimal digits only (saturating), else `fallback`.
-long long countParam(const std::string& text, long long fallback)
+long long searchCountParam(const std::string& text, long long fallback)
 {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
         return fallback;
     long long value = 0;
     for (char digit : text) {
         value = value * 10 + (digit - '0');
-        if (value >= kFurthest)
-            return kFurthest;
+        if (value >= kSearchFurthest)
+            return kSearchFurthest;
     }
     return value;
 }
@@ -40,19 +40,19 @@ long long countParam(const std::string& text, long long fallback)
 
 std::optional<Reply> channelSearchAnswer(const Request& request, const SampleChannels& channels)
 {
-    if (!request.api || request.route() != kSearch)
+    if (!request.api || request.route() != kChannelSearch)
         return std::nullopt;
-    const std::string key = lowered(request.param("key"));
+    const std::string key = searchLowered(request.param("key"));
     std::vector<base::Json> found;
     for (const auto& record : channels.channelsOf("").value_or(std::vector<base::Json>{})) {
-        const std::string name = lowered(base::stringOr(record, "kind", ""));
-        const std::string desc = lowered(base::stringOr(record, "desc", ""));
+        const std::string name = searchLowered(base::stringOr(record, "kind", ""));
+        const std::string desc = searchLowered(base::stringOr(record, "desc", ""));
         if (key.empty() || name.find(key) != std::string::npos || desc.find(key) != std::string::npos)
             found.push_back(record);
     }
-    const long long begin = countParam(request.param("begin"), 0);
-    long long length = countParam(request.param("plen"), kPageSize);
-    length = length < 1 ? kPageSize : std::min(length, kLongestPage);
+    const long long begin = searchCountParam(request.param("begin"), 0);
+    long long length = searchCountParam(request.param("plen"), kSearchPageSize);
+    length = length < 1 ? kSearchPageSize : std::min(length, kSearchLongestPage);
     base::Json list = base::Json::array();
     const long long size = static_cast<long long>(found.size());
     for (long long i = begin; i < std::min(size, begin + length); ++i)
