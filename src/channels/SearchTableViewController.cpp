@@ -42,7 +42,7 @@ SearchTableViewController::SearchTableViewController()
         PageLoader::Rows{[this] { return static_cast<long>(kindArr_.size()); }, [this] { clearResults(); },
             [this](const base::Json& result) { appendResult(result); }})
 {
-    // A list that stays empty shows nothing over it, and a failed page says nothing.
+    // A list that stays empty shows nothing over it.
     loader_.showsPlaceholder = false;
     loader_.onReply = [this](const base::Json&, bool) { pageAnswered(); };
 }
@@ -88,6 +88,8 @@ void SearchTableViewController::viewDidLoad()
     bar->addSubview(cancelButton_);
     table->setTableHeaderView(bar);
 
+    // Only a footer, of our own: this list has no pull-down, and a failed page just ends the footer's
+    // refreshing, with no caption.
     footer_ = kits::RefreshAutoFooter::footerWithRefreshingBlock(requestScope().guard([weak] {
         if (auto self = std::static_pointer_cast<SearchTableViewController>(weak.lock()))
             self->requestPage();
