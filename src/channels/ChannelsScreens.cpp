@@ -10,6 +10,7 @@
 #include "channels/PindaoIndexViewController.h"
 #include "channels/RecentlyVisitTableVC.h"
 #include "channels/RecommendPindaoTableVC.h"
+#include "channels/SearchTableViewController.h"
 #include "channels/ShequPindaoKindVC.h"
 #include "channels/ShequPindaoTableVC.h"
 #include "channels/public/SelectedPindaoTVC.h"
@@ -102,6 +103,12 @@ void registerScreens()
         auto guide = std::make_shared<FollowGuideViewController>();
         guide->setTitle(QLLocalizable::localizedString("关注频道"));
         return guide;
+    });
+    // Its openers push it with the bottom bar hidden.
+    router.registerRoute(SearchTableViewController::kIdentifier, [](const base::Json&) {
+        auto search = std::make_shared<SearchTableViewController>();
+        search->hidesBottomBarWhenPushed = true;
+        return search;
     });
     router.registerRoute(routes::kRecentlyVisit, [](const base::Json& parameters) {
         auto list = std::make_shared<RecentlyVisitTableVC>();

@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "standin/HttpMessage.h"
 #include "standin/SampleChannelChooser.h"
+#include "standin/SampleChannelSearch.h"
 #include "standin/SampleHotPosts.h"
 #include "standin/SampleInterests.h"
 #include "standin/SampleMusic.h"
@@ -252,6 +253,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         if (auto reply = channelAnswer(request))
             return reply;
         if (auto reply = channelChooserAnswer(request, channels_))
+            return reply;
+        if (auto reply = channelSearchAnswer(request, channels_))
             return reply;
         if (auto reply = sharingAnswer(request))
             return reply;

@@ -1,0 +1,51 @@
+#include "social/public/SearchCell.h"
+
+#include "gfx/Font.h"
+#include "ui/Screen.h"
+
+SearchCell::SearchCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
+    : ui::TableViewCell(style, std::move(reuseIdentifier))
+{
+}
+
+std::shared_ptr<SearchCell> SearchCell::make(const std::string& reuseIdentifier)
+{
+    auto cell = std::make_shared<SearchCell>(ui::TableViewCellStyle::Default, reuseIdentifier);
+    cell->initSubviews();
+    return cell;
+}
+
+void SearchCell::registerIn(ui::TableView& table)
+{
+    table.registerCell(kReuseIdentifier, [](const std::string& id) { return make(id); });
+}
+
+void SearchCell::initSubviews()
+{
+    const double width = ui::Screen::main().bounds().width();
+    constexpr double kButtonWidth = 56;
+    const double textWidth = width - 70 - kButtonWidth - 20;
+
+    headImageView_ = std::make_shared<ui::ImageView>(ui::Rect{10, 10, 50, 50});
+    headImageView_->setContentMode(ui::ContentMode::ScaleAspectFill);
+    contentView()->addSubview(headImageView_);
+
+    titleLabel_ = std::make_shared<ui::Label>(ui::Rect{70, 13, textWidth, 20});
+    titleLabel_->setFont(gfx::Font::systemFont(15));
+    titleLabel_->setTextColor(ui::Color::rgb(50, 50, 50));
+    titleLabel_->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
+    contentView()->addSubview(titleLabel_);
+
+    contentLabel_ = std::make_shared<ui::Label>(ui::Rect{70, 39, textWidth, 17});
+    contentLabel_->setFont(gfx::Font::systemFont(13));
+    contentLabel_->setTextColor(ui::Color::rgb(120, 120, 120));
+    contentLabel_->setNumberOfLines(1);
+    contentLabel_->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
+    contentView()->addSubview(contentLabel_);
+
+    concernBtn_ = ui::Button::make(ui::ButtonType::Custom, {width - kButtonWidth - 12, 22, kButtonWidth, 26});
+    concernBtn_->setCornerRadius(4);
+    concernBtn_->setBorderWidth(1);
+    concernBtn_->titleLabel()->setFont(gfx::Font::systemFont(12));
+    contentView()->addSubview(concernBtn_);
+}
