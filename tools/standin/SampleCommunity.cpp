@@ -5,6 +5,7 @@
 #include "standin/HttpMessage.h"
 #include "standin/SampleHotPosts.h"
 #include "standin/SampleMusic.h"
+#include "standin/SampleNearby.h"
 #include "standin/SamplePicturePosts.h"
 #include "standin/SamplePictures.h"
 #include "standin/SampleSite.h"
@@ -241,6 +242,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         if (auto reply = postAnswer(request))
             return reply;
         if (auto reply = pictureChannelAnswer(request, *posts_, viewerOf(request)))
+            return reply;
+        if (auto reply = nearbyChannelsAnswer(request, channels_, folder_))
             return reply;
         if (auto reply = channelAnswer(request))
             return reply;
