@@ -126,6 +126,9 @@ TEST_F(NearbyChannelsTest, PagesTwentyAtATimeFromThePlaceTheSettingsHold)
     for (const auto& [key, value] : expected)
         EXPECT_EQ(first.param(key), value) << key;
     EXPECT_EQ(list->tableView()->backgroundColor(), ui::Color::rgb(243, 245, 246));
+    // The list only grows: nothing to pull down.
+    EXPECT_EQ(list->loader().header(), nullptr);
+    EXPECT_EQ(kits::refreshHeader(*list->tableView()), nullptr);
     auto cell = ui.findClass<NearHotPindaoTableCell>();
     ASSERT_NE(cell, nullptr);
     EXPECT_DOUBLE_EQ(cell->frame().height(), 90);
