@@ -89,10 +89,17 @@ void registerScreens()
     });
     router.registerRoute(
         routes::kChannelKinds, [](const base::Json&) { return std::make_shared<ShequPindaoKindVC>(); });
-    router.registerRoute(
-        routes::kChannelList, [](const base::Json&) { return std::make_shared<ShequPindaoTableVC>(); });
-    router.registerRoute(
-        routes::kNearHotChannels, [](const base::Json&) { return std::make_shared<NearHotPindaoTableVC>(); });
+    // The community lists take an optional "title" (a pager gives its pages theirs).
+    router.registerRoute(routes::kChannelList, [](const base::Json& parameters) {
+        auto list = std::make_shared<ShequPindaoTableVC>();
+        list->setTitle(base::stringOr(parameters, "title", ""));
+        return list;
+    });
+    router.registerRoute(routes::kNearHotChannels, [](const base::Json& parameters) {
+        auto list = std::make_shared<NearHotPindaoTableVC>();
+        list->setTitle(base::stringOr(parameters, "title", ""));
+        return list;
+    });
     router.registerRoute(SelectedPindaoTVC::kIdentifier, [](const base::Json& parameters) {
         auto chooser = std::make_shared<SelectedPindaoTVC>();
         if (const base::Json* chosen = base::find(parameters, "pindao"); chosen && chosen->is_object())

@@ -1,15 +1,30 @@
 #include "channels/ShequPindaoTableVC.h"
 
-#include "uikit/screens/FirstScreen.h"
+#include "core/net/ApiUrl.h"
 
-void ShequPindaoTableVC::viewDidLoad()
+ShequPindaoTableVC::ShequPindaoTableVC()
+    : ChannelFollowList(ApiUrl::nowPindaoUrlStr())
 {
-    KRViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(1));
-    FirstScreen::showTitle(*this);
 }
 
-void ShequPindaoTableVC::back()
+void ShequPindaoTableVC::registerRows(ui::TableView& table)
 {
-    FirstScreen::leave(*this);
+    table.registerCell(
+        kReuseIdentifier, [](const std::string& id) { return ShequPindaoTableCell::make(id); });
+}
+
+double ShequPindaoTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
+{
+    return ShequPindaoTableCell::cellHeight();
+}
+
+std::shared_ptr<ui::TableViewCell> ShequPindaoTableVC::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<ShequPindaoTableCell>(
+        tableView.dequeueReusableCell(kReuseIdentifier, indexPath));
+    if (!cell)
+        return ChannelFollowList::cellForRowAtIndexPath(tableView, indexPath);
+    fillRow(*cell, indexPath.row);
+    return cell;
 }

@@ -1,14 +1,23 @@
 #pragma once
 
-#include "uikit/screens/KRViewController.h"
+#include "channels/ChannelFollowList.h"
 
+#include <memory>
 #include <string>
 
-// The community's channel list, a page of the community slide container. A first version: a titled page with
-// what its openers set.
-class ShequPindaoTableVC : public KRViewController {
+// The community's newest channels as the service ranks them for the member's last known place: a page
+// of the community pager, or pushed by the older channels page.
+class ShequPindaoTableVC : public ChannelFollowList {
 public:
-    void viewDidLoad() override;
-    // Pops this page, or closes it when it is the root of what was presented.
-    void back();
+    static constexpr const char* kReuseIdentifier = "ShequPindaoTableCell";
+
+    ShequPindaoTableVC();
+
+    double heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+protected:
+    ui::Color listBackgroundColor() const override { return ui::Color::rgb(247, 248, 248); }
+    void registerRows(ui::TableView& table) override;
 };

@@ -8,6 +8,7 @@
 #include "standin/SampleHotPosts.h"
 #include "standin/SampleInterests.h"
 #include "standin/SampleMusic.h"
+#include "standin/SampleNearby.h"
 #include "standin/SamplePicturePosts.h"
 #include "standin/SamplePictures.h"
 #include "standin/SampleRecommend.h"
@@ -249,6 +250,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         if (auto reply = recommendedChannelsAnswer(request, channels_))
             return reply;
         if (auto reply = interestAnswer(request, channels_))
+            return reply;
+        if (auto reply = nearbyChannelsAnswer(request, channels_, folder_))
             return reply;
         if (auto reply = channelAnswer(request))
             return reply;

@@ -29,9 +29,11 @@ void PageLoader::attach(const std::shared_ptr<ui::TableView>& table)
     if (!table)
         return;
     // The blocks run from the loop a turn later; the scope keeps them from outliving the loader.
-    header_ = QVRefreshStateHeader::headerWithRefreshingBlock(scope_.guard([this] { refresh(); }));
+    if (usesHeader) {
+        header_ = QVRefreshStateHeader::headerWithRefreshingBlock(scope_.guard([this] { refresh(); }));
+        kits::setRefreshHeader(*table, header_);
+    }
     footer_ = kits::RefreshAutoFooter::footerWithRefreshingBlock(scope_.guard([this] { loadMore(); }));
-    kits::setRefreshHeader(*table, header_);
     kits::setRefreshFooter(*table, footer_);
 }
 
@@ -130,7 +132,9 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
     if (generation != generation_)
         return;
     loading_ = Trigger::None;
-    const base::Json* list = base::longLongValue(reply, "ret") != 0 ? usableList(reply) : nullptr;
+    const bool taken
+        = takesAnyRet ? base::find(reply, "ret") != nullptr : base::longLongValue(reply, "ret") != 0;
+    const base::Json* list = taken ? usableList(reply) : nullptr;
     if (list) {
         end(trigger);
         const bool firstPage = pullDown_;

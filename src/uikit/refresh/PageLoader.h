@@ -70,6 +70,11 @@ public:
     bool showsNoMoreData = false;
     // Off: a list that stays empty shows no placeholder (a screen with rows of its own above it).
     bool showsPlaceholder = true;
+    // Off: attach installs only the footer (a list that only grows), and start asks for the first page.
+    bool usesHeader = true;
+    // On: any reply carrying "ret" is taken whatever its value (a list the service fills even when it
+    // answers 0); a reply without it (a transport failure) still fails.
+    bool takesAnyRet = false;
     // Whether a successful first page goes into the cache; unset, any non-empty page does.
     std::function<bool(const base::Json& reply)> writesCache;
     // Told of every handled reply after the rows and the controls: whether it succeeded.
