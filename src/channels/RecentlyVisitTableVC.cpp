@@ -276,8 +276,8 @@ void RecentlyVisitTableVC::showDialog(const std::string& name)
     panel->addSubview(nameLabel);
     auto firstRule = visitorsDialogRule({10, userCaption->frame().maxY(), 240, 1});
     panel->addSubview(firstRule);
-    panel->addSubview(
-        visitorsDialogLabel({10, firstRule->frame().maxY(), 70, 48}, QLLocalizable::localizedString("禁言时间")));
+    panel->addSubview(visitorsDialogLabel(
+        {10, firstRule->frame().maxY(), 70, 48}, QLLocalizable::localizedString("禁言时间")));
 
     const double rows = static_cast<double>((kDurations.size() + 1) / 2);
     auto block = std::make_shared<ui::View>(

@@ -17,8 +17,8 @@ void PersonageSlideVC::viewDidLoad()
 
     // The bar's title is the page's kind, whoever opened it and whatever title it was given.
     const double barHeight = 44;
-    auto titleView = std::make_shared<ui::View>(
-        ui::Rect{view()->bounds().width() / 2 - 50, 0, 100, barHeight});
+    auto titleView
+        = std::make_shared<ui::View>(ui::Rect{view()->bounds().width() / 2 - 50, 0, 100, barHeight});
     titleView->setBackgroundColor(ui::Color::clear());
     auto label = std::make_shared<ui::Label>(ui::Rect{0, 0.1 * barHeight, 100, 0.75 * barHeight});
     label->setText(QLLocalizable::localizedString("个人主页"));

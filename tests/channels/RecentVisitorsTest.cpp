@@ -52,7 +52,8 @@ protected:
         ServiceTest::SetUp();
         QLLocalizable::initUserLanguageToChinese();
         channels::registerScreens();
-        ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}}));
+        ASSERT_TRUE(
+            SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}}));
         window = std::make_shared<ui::Window>();
         navigation = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
         window->setRootViewController(navigation);
@@ -182,9 +183,9 @@ TEST_F(RecentVisitorsTest, OkSendsThePressedMemberAndTheChosenMinutes)
             EXPECT_NE(list->durationButton(0)->borderColor(), theme);
         }
         const standin::Request sent = tapOk(*list, {{"ret", 1}, {"msg", "禁言成功"}});
-        std::vector<std::pair<std::string, std::string>> expected = {{"uid", "20001"}, {"app_uid", "3"},
-            {"app_kind", QuilTools::getApp_kind()}, {"user_name", "访客3"}, {"kind_id", "101"},
-            {"disable_time", c.minutes}, {"msg", ""}};
+        std::vector<std::pair<std::string, std::string>> expected
+            = {{"uid", "20001"}, {"app_uid", "3"}, {"app_kind", QuilTools::getApp_kind()},
+                {"user_name", "访客3"}, {"kind_id", "101"}, {"disable_time", c.minutes}, {"msg", ""}};
         for (const auto& [key, value] : expected)
             EXPECT_EQ(sent.param(key), value) << key;
         advance(1.1);

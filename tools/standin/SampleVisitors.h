@@ -29,7 +29,8 @@ public:
 
     void load(const base::Json& sample);
     std::optional<Reply> answer(const Request& request, const SampleWallet& wallet) const;
-    std::optional<Reply> muteAnswer(const Request& request, const std::string& sessionUser, const Manages& manages);
+    std::optional<Reply> muteAnswer(
+        const Request& request, const std::string& sessionUser, const Manages& manages);
     // Minutes member `uid` was last muted for in `channel`; 0 when never.
     long long mutedMinutes(const std::string& channel, const std::string& uid) const;
 
