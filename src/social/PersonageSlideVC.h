@@ -2,14 +2,19 @@
 
 #include "uikit/screens/KRViewController.h"
 
+#include <memory>
 #include <string>
 
-// A member's personal page. A first version: a titled page with the member it shows.
+// A member's personal page. A first version: the page titled as a personal page, showing whose it is.
 class PersonageSlideVC : public KRViewController {
 public:
     explicit PersonageSlideVC(std::string userId)
         : userId_(std::move(userId))
     {
+    }
+    static std::shared_ptr<PersonageSlideVC> initWithUserId(const std::string& userId)
+    {
+        return std::make_shared<PersonageSlideVC>(userId);
     }
     const std::string& userId() const { return userId_; }
 

@@ -16,7 +16,7 @@ void registerScreens()
 {
     auto& router = ScreenRouter::shared();
     router.registerRoute(routes::kPersonalPage, [](const base::Json& parameters) {
-        return std::make_shared<PersonageSlideVC>(base::stringValue(parameters, "user_id"));
+        return PersonageSlideVC::initWithUserId(base::stringValue(parameters, "user_id"));
     });
     router.registerRoute(
         routes::kFriends, [](const base::Json&) { return std::make_shared<FriendViewController>(); });

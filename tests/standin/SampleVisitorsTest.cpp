@@ -6,6 +6,8 @@
 
 #include "core/crypto/DesJsonField.h"
 
+#include <chrono>
+
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
 
@@ -131,6 +133,71 @@ TEST_F(SampleVisitorsTest, TheSamplesTourPostHasRewarders)
     EXPECT_GE(uids(rewards).size(), 3u);
     EXPECT_FALSE(
         uids(body(community.answer(request("lbbs/post_visitors", {{"post_id", "900001"}}, true)))).empty());
+}
+
+TEST_F(SampleVisitorsTest, AChannelsVisitsAreDatedByTheStandInsClock)
+{
+    visitors.load(base::parseJson(R"({"channels": {"101": [
+        {"uid": 1, "ago": 600}, {"uid": 2, "ago": 100000}, {"uid": 3, "save_time": 5}]}})")
+                      .value());
+    const long long now = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+    const base::Json reply = body(
+        visitors.answer(request("lbbs/bbs_index_visitors", {{"id", "101"}, {"post_id", ""}}, true), wallet));
+    ASSERT_EQ(uids(reply), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_NEAR(static_cast<double>(base::longLongValue(reply["list"][0], "save_time")), now - 600, 5);
+    EXPECT_NEAR(static_cast<double>(base::longLongValue(reply["list"][1], "save_time")), now - 100000, 5);
+    EXPECT_EQ(base::longLongValue(reply["list"][2], "save_time"), 5);
+    EXPECT_FALSE(base::has(reply["list"][0], "ago"));
+    EXPECT_TRUE(
+        uids(body(visitors.answer(request("lbbs/bbs_index_visitors", {{"id", "7"}}, true), wallet))).empty());
+}
+
+TEST_F(SampleVisitorsTest, OnlyAChannelsManagerActingAsThemselvesMutes)
+{
+    const auto manages = [](const std::string& channel) { return channel == "101"; };
+    const auto mute = [&](const std::string& session,
+                          std::vector<std::pair<std::string, std::string>> fields) {
+        return body(
+            visitors.muteAnswer(request("app/app_user_shutup", std::move(fields), true), session, manages));
+    };
+    const std::vector<std::pair<std::string, std::string>> good
+        = {{"uid", "20001"}, {"app_uid", "20002"}, {"kind_id", "101"}, {"disable_time", "1440"}, {"msg", ""}};
+    struct Case {
+        const char* name;
+        std::string session;
+        std::string key;
+        std::string value;
+    };
+    const Case refused[] = {
+        {"no session", "", "", ""},
+        {"another member's uid", "20003", "", ""},
+        {"a channel not managed", "20001", "kind_id", "107"},
+        {"nobody to mute", "20001", "app_uid", ""},
+        {"no time", "20001", "disable_time", "x"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        auto fields = good;
+        for (auto& [key, value] : fields)
+            if (key == c.key)
+                value = c.value;
+        const base::Json reply = mute(c.session, fields);
+        EXPECT_EQ(base::intValue(reply, "ret"), 0);
+        EXPECT_FALSE(base::stringValue(reply, "msg").empty());
+    }
+    EXPECT_EQ(visitors.mutedMinutes("101", "20002"), 0);
+
+    EXPECT_EQ(base::intValue(mute("20001", good), "ret"), 1);
+    EXPECT_EQ(visitors.mutedMinutes("101", "20002"), 1440);
+    EXPECT_FALSE(visitors.muteAnswer(request("lbbs/post_visitors", {}, true), "20001", manages));
+
+    // Through the sample community, a request without a session is refused.
+    standin::SampleCommunity community(VELMORA_SOURCE_DIR "/resources/sample", {});
+    EXPECT_EQ(base::intValue(body(community.answer(request("app/app_user_shutup", good, true))), "ret"), 0);
+    EXPECT_GE(
+        uids(body(community.answer(request("lbbs/bbs_index_visitors", {{"id", "101"}}, true)))).size(), 3u);
 }
 
 } // namespace sample_visitors

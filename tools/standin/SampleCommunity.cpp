@@ -263,6 +263,11 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
             return reply;
         if (auto reply = visitors_.answer(request, wallet_))
             return reply;
+        if (auto reply = visitors_.muteAnswer(request, sessionUser(request),
+                [this, user = sessionUser(request)](const std::string& channel) {
+                    return rightsOf(user).manages(channel);
+                }))
+            return reply;
         if (auto reply = fixtureReply("actions", action))
             return reply;
         return std::nullopt;

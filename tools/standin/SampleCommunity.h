@@ -54,6 +54,8 @@ public:
     std::string sessionUser(const Request& request) const;
     // The wallet's balances, orders, purchases and rewards.
     const SampleWallet& wallet() const { return wallet_; }
+    // A post's and a channel's visitors, and the mutes managers gave.
+    const SampleVisitors& visitors() const { return visitors_; }
 
 private:
     struct Member {

@@ -1,0 +1,56 @@
+// The visitors list's replies of any JSON: a page (first and next), the permission reply after a press
+// and the mute's reply. Only objects of "list" become rows, a page never drops rows, every row fills
+// and lays out, and a dialog is shown only for a managing permission.
+#include "channels/RecentlyVisitTableVC.h"
+
+#include "FuzzQuiet.h"
+
+#include "base/Json.h"
+#include "base/JsonValue.h"
+#include "kits/ImageCache.h"
+#include "ui/TableView.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::quietLogs();
+    auto json = base::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!json)
+        return 0;
+
+    auto list = std::make_shared<RecentlyVisitTableVC>();
+    list->pindao_id = "101";
+    auto table = list->tableView();
+    for (int page = 0; page < 2; ++page) {
+        const size_t before = list->dataList().size();
+        list->handleUsersReply(*json);
+        if (list->dataList().size() < before)
+            __builtin_trap();
+    }
+    for (const auto& record : list->dataList())
+        if (!record.is_object())
+            __builtin_trap();
+    for (size_t row = 0; row < list->dataList().size(); ++row) {
+        auto cell = list->cellForRowAtIndexPath(*table, {0, static_cast<long>(row)});
+        if (!cell)
+            __builtin_trap();
+        cell->setFrame({0, 0, 375, 70});
+        cell->layoutIfNeeded();
+    }
+
+    // Without a pressed row no reply opens the dialog.
+    list->handlePermissionReply(*json);
+    if (list->dialogWindow())
+        __builtin_trap();
+    list->showDialog(json->is_object() ? base::stringValue(*json, "name") : std::string());
+    list->handleMuteReply(*json);
+    list->closeDialog();
+    if (list->dialogWindow())
+        __builtin_trap();
+    kits::ImageCache::shared().cancelAll();
+    return 0;
+}

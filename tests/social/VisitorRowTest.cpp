@@ -1,0 +1,53 @@
+#include "social/PersonageSlideVC.h"
+#include "social/public/RecentlyVisitTableCell.h"
+
+#include "support/UIDriver.h"
+
+#include "core/util/QLLocalizable.h"
+#include "ui/Label.h"
+#include "ui/Screen.h"
+
+#include <memory>
+
+using namespace velmora::test;
+
+namespace visitor_row {
+
+class VisitorRowTest : public UITest { };
+
+TEST_F(VisitorRowTest, TheRowIsLaidOutForTheScreenWidthItWasMadeOn)
+{
+    for (double width : {320.0, 375.0, 414.0}) {
+        SCOPED_TRACE(width);
+        ui::Screen::main().setSize({width, 667});
+        auto table = std::make_shared<ui::TableView>(ui::Rect{0, 0, width, 600});
+        RecentlyVisitTableCell::registerIn(*table);
+        auto cell = std::dynamic_pointer_cast<RecentlyVisitTableCell>(
+            table->dequeueReusableCell(RecentlyVisitTableCell::kReuseIdentifier));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->reuseIdentifier(), "RecentlyVisitTableCell");
+        EXPECT_EQ(cell->headBg()->frame(), (ui::Rect{7, 6, 54, 54}));
+        EXPECT_EQ(cell->head()->frame(), (ui::Rect{9, 8, 50, 50}));
+        EXPECT_EQ(cell->msgLabel()->frame(), (ui::Rect{75, 42, width - 85, 14}));
+        EXPECT_EQ(cell->timeLabel()->frame(), (ui::Rect{width - 100, 16, 90, 12}));
+        EXPECT_EQ(cell->name()->frame().origin, (ui::Point{75, 15}));
+    }
+}
+
+TEST_F(VisitorRowTest, ThePersonalPageKeepsItsMemberAndTitlesItsBar)
+{
+    QLLocalizable::initUserLanguageToChinese();
+    auto page = PersonageSlideVC::initWithUserId("20003");
+    EXPECT_EQ(page->userId(), "20003");
+    page->setTitle("阿木");
+    page->view();
+    auto title = page->navigationItem().titleView();
+    ASSERT_TRUE(title);
+    ASSERT_EQ(title->subviews().size(), 1u);
+    auto label = std::dynamic_pointer_cast<ui::Label>(title->subviews().front());
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), "个人主页");
+    EXPECT_EQ(title->frame().size, (ui::Size{100, 44}));
+}
+
+} // namespace visitor_row
