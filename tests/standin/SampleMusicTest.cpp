@@ -44,7 +44,8 @@ TEST_F(SampleMusicTest, TheMusicChannelListsItsRecordings)
     // Other channels' lists keep the preview only.
     auto other = client().Get("/10001?action=lbbs/new_bbs_posts2&id=101&plen=10&begin=0");
     ASSERT_TRUE(other);
-    for (const auto& post : base::parseJson(other->body).value_or(base::Json())["list"])
+    const base::Json otherReply = base::parseJson(other->body).value_or(base::Json());
+    for (const auto& post : otherReply["list"])
         EXPECT_FALSE(base::has(post, "content_simple"));
 }
 
