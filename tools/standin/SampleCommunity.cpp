@@ -3,6 +3,7 @@
 #include "base/JsonValue.h"
 #include "base/Log.h"
 #include "standin/HttpMessage.h"
+#include "standin/SampleChannelSearch.h"
 #include "standin/SampleHotPosts.h"
 #include "standin/SampleMusic.h"
 #include "standin/SamplePicturePosts.h"
@@ -243,6 +244,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         if (auto reply = pictureChannelAnswer(request, *posts_, viewerOf(request)))
             return reply;
         if (auto reply = channelAnswer(request))
+            return reply;
+        if (auto reply = channelSearchAnswer(request, channels_))
             return reply;
         if (auto reply = sharingAnswer(request))
             return reply;

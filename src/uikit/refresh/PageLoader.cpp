@@ -29,6 +29,11 @@ void PageLoader::attach(const std::shared_ptr<ui::TableView>& table)
     if (!table)
         return;
     // The blocks run from the loop a turn later; the scope keeps them from outliving the loader.
+    if (footerOnly) {
+        footer_ = kits::RefreshBackFooter::footerWithRefreshingBlock(scope_.guard([this] { loadMore(); }));
+        kits::setRefreshFooter(*table, footer_);
+        return;
+    }
     header_ = QVRefreshStateHeader::headerWithRefreshingBlock(scope_.guard([this] { refresh(); }));
     footer_ = kits::RefreshAutoFooter::footerWithRefreshingBlock(scope_.guard([this] { loadMore(); }));
     kits::setRefreshHeader(*table, header_);
@@ -48,7 +53,7 @@ bool PageLoader::loadCache()
     if (cacheKey_.empty())
         return false;
     auto cached = KRVUrlCacher().queryByUrlStr(cacheKey_);
-    const base::Json* list = cached ? usableList(*cached) : nullptr;
+    const base::Json* list = cached ? usableList(*cached, listKey) : nullptr;
     if (!list || list->empty())
         return false;
     rows_.clear();
@@ -104,8 +109,13 @@ void PageLoader::end(Trigger trigger)
 
 const base::Json* PageLoader::usableList(const base::Json& reply)
 {
+    return usableList(reply, "list");
+}
+
+const base::Json* PageLoader::usableList(const base::Json& reply, std::string_view listKey)
+{
     static const base::Json kEmpty = base::Json::array();
-    const base::Json* list = base::find(reply, "list");
+    const base::Json* list = base::find(reply, listKey);
     if (!list || list->is_null())
         return &kEmpty;
     if (!list->is_array())
@@ -130,7 +140,7 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
     if (generation != generation_)
         return;
     loading_ = Trigger::None;
-    const base::Json* list = base::longLongValue(reply, "ret") != 0 ? usableList(reply) : nullptr;
+    const base::Json* list = base::longLongValue(reply, "ret") != 0 ? usableList(reply, listKey) : nullptr;
     if (list) {
         end(trigger);
         const bool firstPage = pullDown_;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class NoNetPlaceHoderView;
 
@@ -70,6 +71,11 @@ public:
     bool showsNoMoreData = false;
     // Off: a list that stays empty shows no placeholder (a screen with rows of its own above it).
     bool showsPlaceholder = true;
+    // The member of a reply that holds the rows.
+    std::string listKey = "list";
+    // Set before attach: no pull-down header, and a footer that waits under the content until it is
+    // pulled up (the first page is then asked for by refresh()).
+    bool footerOnly = false;
     // Whether a successful first page goes into the cache; unset, any non-empty page does.
     std::function<bool(const base::Json& reply)> writesCache;
     // Told of every handled reply after the rows and the controls: whether it succeeded.
@@ -82,6 +88,7 @@ public:
     // The objects of a usable "list" (nullptr when the reply's list is not one): an array, empty or
     // holding an object; a missing or null list reads as empty.
     static const base::Json* usableList(const base::Json& reply);
+    static const base::Json* usableList(const base::Json& reply, std::string_view listKey);
 
     const std::shared_ptr<kits::RefreshHeader>& header() const { return header_; }
     const std::shared_ptr<kits::RefreshFooter>& footer() const { return footer_; }
