@@ -63,6 +63,7 @@ void TRMMoreChannelsViewController::setUpNav()
 
     auto searchView = std::make_shared<ui::View>(ui::Rect{0, 0, 40, 32});
     searchView->setBackgroundColor(kSearchFieldGrey);
+    searchView->accessibilityIdentifier = "search-channels";
     auto icon = std::make_shared<ui::ImageView>(ui::Rect{5, (32 - 15) / 2.0, 15, 15});
     icon->setImage(gfx::Image::named("搜索_new").value_or(gfx::Image()));
     searchView->addSubview(icon);
