@@ -1,3 +1,4 @@
+#include "discover/HNPSearchViewController.h"
 #include "discover/public/TRMKeywordLabel.h"
 #include "discover/public/TRMSearchChannelModel.h"
 #include "discover/public/TRMSearchFooterCell.h"
@@ -5,7 +6,12 @@
 
 #include "support/UIDriver.h"
 
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+
 #include "gfx/AttributedString.h"
+#include "ui/NavigationController.h"
+#include "ui/Window.h"
 
 #include <string>
 #include <vector>
@@ -165,6 +171,27 @@ TEST_F(SearchRowsTest, HeaderTitleSitsOnItsLineAndFooterTitleBesideTheIcon)
     EXPECT_EQ(footer.iconView()->frame(), (ui::Rect{15, 6.25, 10, 10}));
     EXPECT_DOUBLE_EQ(footer.titleLabel()->frame().x(), 33);
     EXPECT_NEAR(footer.titleLabel()->frame().midY(), footer.iconView()->frame().midY(), 0.01);
+}
+
+TEST_F(SearchRowsTest, TheMoreChannelsRowHandsOverEveryResultAndTheText)
+{
+    base::Json given;
+    ScreenRouter::shared().registerRoute(routes::kMoreChannels, [&](const base::Json& parameters) {
+        given = parameters;
+        return std::make_shared<ui::ViewController>();
+    });
+    auto search = std::make_shared<HNPSearchViewController>();
+    auto navigation = std::make_shared<ui::NavigationController>(search);
+    auto window = std::make_shared<ui::Window>();
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    ui.settle();
+    const base::Json records = {{{"kind_id", "1"}, {"bbs_kind", "摄影"}}, {{"kind_id", "2"}},
+        {{"kind_id", "3"}}, {{"kind_id", "4"}}};
+    search->openMoreChannels("摄影", records);
+    ui.settle();
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+    EXPECT_EQ(given, (base::Json{{"searchStr", "摄影"}, {"channels", records}}));
 }
 
 } // namespace
