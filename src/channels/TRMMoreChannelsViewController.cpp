@@ -112,6 +112,8 @@ void TRMMoreChannelsViewController::ensureLoader()
     loader_->footerOnly = true;
     // The page has its own row for no results.
     loader_->showsPlaceholder = false;
+    // A refused page tells the member nothing; the footer stays ready for another pull.
+    loader_->showsFailureCaption = false;
 }
 
 std::string TRMMoreChannelsViewController::pagingText() const

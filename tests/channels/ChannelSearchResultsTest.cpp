@@ -270,6 +270,7 @@ TEST_F(ChannelSearchResultsTest, HostileRepliesKeepTheResultsAndTheFooter)
         EXPECT_NE(page->loader()->footer()->state(), kits::RefreshState::NoMoreData);
         EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), static_cast<long>(c.rows));
     }
+    EXPECT_NE(page->loader()->footer()->titleForState(kits::RefreshState::Idle), PageLoader::kFailureCaption);
     // Still usable: the next pull asks after the rows held.
     pull(standin::Reply::json(reply({channel(4, "ab四")})));
     EXPECT_EQ(last().param("begin"), "3");

@@ -166,7 +166,7 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
         else
             end(trigger);
     } else {
-        if (trigger == Trigger::Footer && footer_)
+        if (trigger == Trigger::Footer && footer_ && showsFailureCaption)
             footer_->setTitle(QLLocalizable::localizedString(kFailureCaption), kits::RefreshState::Idle);
         end(trigger);
     }

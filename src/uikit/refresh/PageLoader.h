@@ -71,6 +71,8 @@ public:
     bool showsNoMoreData = false;
     // Off: a list that stays empty shows no placeholder (a screen with rows of its own above it).
     bool showsPlaceholder = true;
+    // Off: a failed next page leaves the footer's caption as it was (a list that tells nothing).
+    bool showsFailureCaption = true;
     // The member of a reply that holds the rows.
     std::string listKey = "list";
     // Set before attach: no pull-down header, and a footer that waits under the content until it is
