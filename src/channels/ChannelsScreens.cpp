@@ -14,6 +14,7 @@
 #include "channels/ShequPindaoKindVC.h"
 #include "channels/ShequPindaoTableVC.h"
 #include "channels/public/SelectedPindaoTVC.h"
+#include "channels/TRMMoreChannelsViewController.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/LinkHandlers.h"
@@ -57,6 +58,16 @@ void registerScreens()
         channel->setKind_id(kindId(parameters));
         channel->hidesBottomBarWhenPushed = true;
         return channel;
+    });
+    router.registerRoute(routes::kMoreChannels, [](const base::Json& parameters) {
+        auto more = std::make_shared<TRMMoreChannelsViewController>();
+        more->setSearchStr(base::stringValue(parameters, "searchStr"));
+        std::vector<std::shared_ptr<TRMSearchChannelModel>> channels;
+        if (const base::Json* records = base::find(parameters, "channels"); records && records->is_array())
+            for (const auto& record : *records)
+                channels.push_back(TRMSearchChannelModel::modelWithDic(record));
+        more->setChannelsArray(std::move(channels));
+        return more;
     });
     router.registerRoute("KRWaterfallVC", [](const base::Json& parameters) {
         auto channel = std::make_shared<KRWaterfallVC>();

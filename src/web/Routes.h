@@ -35,6 +35,8 @@ inline constexpr const char* kCreateChannel = "CreatePindaoTableVC";
 // The channel tab's neighbours: the first screen of channel creation (the kinds) and the search.
 inline constexpr const char* kCreateChannelKinds = "CreatChannelViewController";
 inline constexpr const char* kSearch = "HNPSearchViewController";
+// Every channel a search found: "searchStr" and "channels" (the records of the reply's "kind_list").
+inline constexpr const char* kMoreChannels = "TRMMoreChannelsViewController";
 inline constexpr const char* kWithdrawDetail = "TRMDepositDetailViewController"; // "withdraw_id"
 inline constexpr const char* kTradeDetail = "HNPTradeDetailViewController"; // "order_sn"
 // "url": an address, or a page of the community site when it has no scheme

@@ -493,5 +493,24 @@ TEST_F(SampleChannelsTest, TheFollowedListGivesTheRowsOfTheRecordAsTheChannelsSt
     EXPECT_EQ(base::stringValue(gone, "post_id"), "");
 }
 
+TEST_F(SampleChannelsTest, ChannelSearchFindsNamesHoldingTheTitleAndPages)
+{
+    auto names = [](const base::Json& reply) {
+        std::vector<std::string> out;
+        for (const auto& record : reply.value("kind_list", base::Json::array()))
+            out.push_back(base::stringValue(record, "bbs_kind"));
+        return out;
+    };
+    const base::Json first = get("lbbs/kind_search", {{"title", "摄影"}, {"begin", "0"}, {"plen", "4"}});
+    EXPECT_EQ(base::intValue(first, "ret"), 1);
+    EXPECT_EQ(names(first), (std::vector<std::string>{"城市摄影", "摄影课堂", "摄影", "手机摄影"}));
+    EXPECT_EQ(base::stringValue(first["kind_list"][0], "kind_id"), "102");
+    EXPECT_FALSE(base::stringValue(first["kind_list"][0], "desc").empty());
+    EXPECT_EQ(names(get("lbbs/kind_search", {{"title", "摄影"}, {"begin", "4"}, {"plen", "4"}})),
+        (std::vector<std::string>{"星空摄影", "摄影师认证"}));
+    EXPECT_TRUE(names(get("lbbs/kind_search", {{"title", ""}, {"begin", "0"}, {"plen", "10"}})).empty());
+    EXPECT_TRUE(names(get("lbbs/kind_search", {{"title", "没有这个"}, {"begin", "0"}, {"plen", "10"}})).empty());
+}
+
 } // namespace
 } // namespace velmora::test

@@ -7,6 +7,7 @@
 #include "standin/SampleChannelSearch.h"
 #include "standin/SampleHotPosts.h"
 #include "standin/SampleInterests.h"
+#include "standin/SampleKindSearch.h"
 #include "standin/SampleMusic.h"
 #include "standin/SampleNearby.h"
 #include "standin/SamplePicturePosts.h"
@@ -258,6 +259,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         if (auto reply = channelChooserAnswer(request, channels_))
             return reply;
         if (auto reply = channelSearchAnswer(request, channels_))
+            return reply;
+        if (auto reply = kindSearchAnswer(request, channels_))
             return reply;
         if (auto reply = sharingAnswer(request))
             return reply;

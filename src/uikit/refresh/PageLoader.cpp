@@ -33,6 +33,11 @@ void PageLoader::attach(const std::shared_ptr<ui::TableView>& table)
         header_ = QVRefreshStateHeader::headerWithRefreshingBlock(scope_.guard([this] { refresh(); }));
         kits::setRefreshHeader(*table, header_);
     }
+    if (backFooter) {
+        footer_ = kits::RefreshBackFooter::footerWithRefreshingBlock(scope_.guard([this] { loadMore(); }));
+        kits::setRefreshFooter(*table, footer_);
+        return;
+    }
     footer_ = kits::RefreshAutoFooter::footerWithRefreshingBlock(scope_.guard([this] { loadMore(); }));
     kits::setRefreshFooter(*table, footer_);
 }
@@ -50,7 +55,7 @@ bool PageLoader::loadCache()
     if (cacheKey_.empty())
         return false;
     auto cached = KRVUrlCacher().queryByUrlStr(cacheKey_);
-    const base::Json* list = cached ? usableList(*cached) : nullptr;
+    const base::Json* list = cached ? usableList(*cached, listKey) : nullptr;
     if (!list || list->empty())
         return false;
     rows_.clear();
@@ -106,8 +111,13 @@ void PageLoader::end(Trigger trigger)
 
 const base::Json* PageLoader::usableList(const base::Json& reply)
 {
+    return usableList(reply, "list");
+}
+
+const base::Json* PageLoader::usableList(const base::Json& reply, std::string_view listKey)
+{
     static const base::Json kEmpty = base::Json::array();
-    const base::Json* list = base::find(reply, "list");
+    const base::Json* list = base::find(reply, listKey);
     if (!list || list->is_null())
         return &kEmpty;
     if (!list->is_array())
@@ -134,7 +144,7 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
     loading_ = Trigger::None;
     const bool taken
         = takesAnyRet ? base::find(reply, "ret") != nullptr : base::longLongValue(reply, "ret") != 0;
-    const base::Json* list = taken ? usableList(reply) : nullptr;
+    const base::Json* list = taken ? usableList(reply, listKey) : nullptr;
     if (list) {
         end(trigger);
         const bool firstPage = pullDown_;
@@ -160,7 +170,7 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
         else
             end(trigger);
     } else {
-        if (trigger == Trigger::Footer && footer_)
+        if (trigger == Trigger::Footer && footer_ && showsFailureCaption)
             footer_->setTitle(QLLocalizable::localizedString(kFailureCaption), kits::RefreshState::Idle);
         end(trigger);
     }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class NoNetPlaceHoderView;
 
@@ -70,11 +71,18 @@ public:
     bool showsNoMoreData = false;
     // Off: a list that stays empty shows no placeholder (a screen with rows of its own above it).
     bool showsPlaceholder = true;
-    // Off: attach installs only the footer (a list that only grows), and start asks for the first page.
+    // Off: attach installs no pull-down header, and start asks for the first page itself.
     bool usesHeader = true;
+    // On: the footer waits under the content until it is pulled up, instead of loading as the end of
+    // the list comes into view. Set before attach.
+    bool backFooter = false;
     // On: any reply carrying "ret" is taken whatever its value (a list the service fills even when it
     // answers 0); a reply without it (a transport failure) still fails.
     bool takesAnyRet = false;
+    // Off: a failed next page leaves the footer's caption as it was (a list that tells nothing).
+    bool showsFailureCaption = true;
+    // The member of a reply that holds the rows.
+    std::string listKey = "list";
     // Whether a successful first page goes into the cache; unset, any non-empty page does.
     std::function<bool(const base::Json& reply)> writesCache;
     // Told of every handled reply after the rows and the controls: whether it succeeded.
@@ -87,6 +95,7 @@ public:
     // The objects of a usable "list" (nullptr when the reply's list is not one): an array, empty or
     // holding an object; a missing or null list reads as empty.
     static const base::Json* usableList(const base::Json& reply);
+    static const base::Json* usableList(const base::Json& reply, std::string_view listKey);
 
     const std::shared_ptr<kits::RefreshHeader>& header() const { return header_; }
     const std::shared_ptr<kits::RefreshFooter>& footer() const { return footer_; }

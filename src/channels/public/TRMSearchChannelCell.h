@@ -1,0 +1,47 @@
+#pragma once
+
+#include "discover/public/TRMKeywordLabel.h"
+#include "discover/public/TRMSearchChannelModel.h"
+#include "social/public/HNPFollowViewCellModel.h"
+
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/TableViewCell.h"
+#include "ui/View.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+// A channel found by a search: its picture, its name (the searched word in red) and its description.
+class TRMSearchChannelCell : public ui::TableViewCell {
+public:
+    static constexpr const char* kReuseIdentifier = "channelCell";
+
+    explicit TRMSearchChannelCell(
+        ui::TableViewCellStyle style = ui::TableViewCellStyle::Default, std::string reuseIdentifier = {});
+
+    const std::shared_ptr<TRMSearchChannelModel>& channel() const { return channel_; }
+    // Fills the row; the name is plain until the page sets the word.
+    void setChannel(std::shared_ptr<TRMSearchChannelModel> channel);
+    const std::optional<HNPFollowViewCellModel>& followModel() const { return followModel_; }
+    void setFollowModel(const HNPFollowViewCellModel& model);
+
+    const std::shared_ptr<TRMKeywordLabel>& pindaoNameLabel() const { return pindaoNameLabel_; }
+    const std::shared_ptr<ui::ImageView>& pindaoImageView() const { return pindaoImageView_; }
+    const std::shared_ptr<ui::Label>& descLabel() const { return descLabel_; }
+    const std::shared_ptr<ui::View>& lineView() const { return lineView_; }
+
+    void layoutSubviews() override;
+
+private:
+    void initSubviews();
+    void showImage(const std::string& imageId);
+
+    std::shared_ptr<TRMSearchChannelModel> channel_;
+    std::optional<HNPFollowViewCellModel> followModel_;
+    std::shared_ptr<TRMKeywordLabel> pindaoNameLabel_;
+    std::shared_ptr<ui::ImageView> pindaoImageView_;
+    std::shared_ptr<ui::Label> descLabel_;
+    std::shared_ptr<ui::View> lineView_;
+};
