@@ -7,6 +7,7 @@
 #include "standin/SampleMusic.h"
 #include "standin/SamplePicturePosts.h"
 #include "standin/SamplePictures.h"
+#include "standin/SamplePlate.h"
 #include "standin/SampleSite.h"
 
 #include <algorithm>
@@ -243,6 +244,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         if (auto reply = pictureChannelAnswer(request, *posts_, viewerOf(request)))
             return reply;
         if (auto reply = channelAnswer(request))
+            return reply;
+        if (auto reply = followedCountsAnswer(request, channels_, [this](const Request& r) { return sessionUser(r); }))
             return reply;
         if (auto reply = sharingAnswer(request))
             return reply;
