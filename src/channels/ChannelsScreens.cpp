@@ -7,7 +7,9 @@
 #include "channels/MusicListCollectionController.h"
 #include "channels/NearHotPindaoTableVC.h"
 #include "channels/PindaoIndexViewController.h"
+#include "channels/PlateTableViewController.h"
 #include "channels/RecentlyVisitTableVC.h"
+#include "channels/RecommendPindaoTableVC.h"
 #include "channels/ShequPindaoKindVC.h"
 #include "channels/ShequPindaoTableVC.h"
 #include "core/util/QLLocalizable.h"
@@ -72,6 +74,16 @@ void registerScreens()
         auto list = std::make_shared<HotPhotoPindaoTableVC>();
         list->setTitle(QLLocalizable::localizedString("图片话题"));
         return list;
+    });
+    router.registerRoute(RecommendPindaoTableVC::kRoute, [](const base::Json&) {
+        auto list = std::make_shared<RecommendPindaoTableVC>();
+        list->hidesBottomBarWhenPushed = true;
+        return list;
+    });
+    router.registerRoute(PlateTableViewController::kRoute, [](const base::Json& parameters) {
+        auto tab = std::make_shared<PlateTableViewController>(ui::TableViewStyle::Plain);
+        tab->setTitle(base::stringOr(parameters, "title", QLLocalizable::localizedString("频道")));
+        return tab;
     });
     router.registerRoute(routes::kChannelLoader, [](const base::Json& parameters) {
         auto loader = std::make_shared<HNPTempViewController>();

@@ -11,7 +11,6 @@
 namespace {
 
 const ui::Color kPlateGrey = ui::Color::rgb(152, 153, 154);
-constexpr double kPlateRowHeight = 95;
 
 } // namespace
 
@@ -19,8 +18,8 @@ std::shared_ptr<PlateCell> PlateCell::make(const std::string& reuseIdentifier,
     std::weak_ptr<RWTableViewCellDelegate> delegate, const std::shared_ptr<ui::TableView>& tableView,
     std::vector<std::string> rightButtonTitles)
 {
-    auto cell = std::make_shared<PlateCell>(ui::TableViewCellStyle::Default, reuseIdentifier,
-        ui::Rect{0, 0, tableView ? tableView->bounds().width() : 320, kPlateRowHeight});
+    // The swipe strip is built over the cell's first size and follows the row's size from there.
+    auto cell = std::make_shared<PlateCell>(ui::TableViewCellStyle::Default, reuseIdentifier);
     cell->initSwipe(std::move(delegate), tableView, std::move(rightButtonTitles));
     cell->initSubviews();
     return cell;

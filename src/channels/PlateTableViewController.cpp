@@ -6,7 +6,6 @@
 #include "channels/public/KRFocusTableCell.h"
 #include "channels/public/PindaoCacher.h"
 #include "messaging/public/UserNewsPoll.h"
-#include "uikit/screens/FirstScreen.h"
 #include "uikit/screens/PXSlideSegmentController.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/HNPExtension.h"
@@ -73,7 +72,6 @@ PlateTableViewController::PlateTableViewController(ui::TableViewStyle style)
 void PlateTableViewController::viewDidLoad()
 {
     KRTableViewController::viewDidLoad();
-    FirstScreen::showTitle(*this);
     navigationItem().setBackBarButtonItem(std::make_shared<ui::BarButtonItem>("", nullptr));
     initUI();
 

@@ -235,6 +235,11 @@ TEST_F(PlateTabTest, FollowedRowsShowTodaysCountsAndKeepStoredNumbersWithout)
     EXPECT_DOUBLE_EQ(badge.maxX(), counted->bounds().width() - 8);
     EXPECT_DOUBLE_EQ(badge.y(), 8);
     EXPECT_LE(badge.height(), 14);
+    // The swipe content covers its own row only, never the next one.
+    for (const auto& cell : {plain, counted}) {
+        EXPECT_EQ(ui.frameOf(*cell->cellContentView()).height(), 95);
+        EXPECT_EQ(ui.frameOf(*cell->cellContentView()).width(), cell->bounds().width());
+    }
 }
 
 TEST_F(PlateTabTest, HostileCountsRepliesKeepTheRowsAndTheNextAskGoesOut)

@@ -8,6 +8,7 @@
 #include "standin/SamplePicturePosts.h"
 #include "standin/SamplePictures.h"
 #include "standin/SamplePlate.h"
+#include "standin/SampleRecommend.h"
 #include "standin/SampleSite.h"
 
 #include <algorithm>
@@ -242,6 +243,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         if (auto reply = postAnswer(request))
             return reply;
         if (auto reply = pictureChannelAnswer(request, *posts_, viewerOf(request)))
+            return reply;
+        if (auto reply = recommendedChannelsAnswer(request, channels_))
             return reply;
         if (auto reply = channelAnswer(request))
             return reply;

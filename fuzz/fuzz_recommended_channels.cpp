@@ -1,0 +1,90 @@
+// Any bytes as the recommended channels' reply (a first page, then a next page) and as its stored copy
+// in the reply cache, through the screen itself: its rows, and each row filled and laid out in its cell
+// with the post count placed after a fans text of at most 100 points.
+#include "channeladmin/public/RecommendPindaoTableCell.h"
+#include "channels/RecommendPindaoTableVC.h"
+
+#include "core/net/KRVUrlCacher.h"
+#include "core/store/SqliteFile.h"
+
+#include "FuzzQuiet.h"
+
+#include "base/Json.h"
+#include "ui/TableView.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Stores the bytes as they are, JSON or not, where the list looks for its first page.
+void storeRaw(const std::string& key, std::string_view bytes)
+{
+    std::string path;
+    auto file = SqliteFile::named(KRVUrlCacher::kFileName,
+        "create table if not exists urlTable (id text PRIMARY KEY NOT NULL, content text)", path);
+    if (!file)
+        return;
+    std::lock_guard lock(file->mutex());
+    SqliteStep(*file, "replace into urlTable (id, content) values (?, ?)").bind(1, key).bind(2, bytes).run();
+}
+
+bool finite(const gfx::Rect& frame)
+{
+    return std::isfinite(frame.x()) && std::isfinite(frame.y()) && std::isfinite(frame.width())
+        && std::isfinite(frame.height());
+}
+
+void checkRows(RecommendPindaoTableVC& list, ui::TableView& table)
+{
+    const long rows = list.numberOfRowsInSection(table, 0);
+    if (rows != static_cast<long>(list.dataList().size()))
+        __builtin_trap();
+    for (long row = 0; row < rows; ++row) {
+        auto cell = std::dynamic_pointer_cast<RecommendPindaoTableCell>(
+            list.cellForRowAtIndexPath(table, {0, row}));
+        if (!cell)
+            __builtin_trap();
+        const gfx::Rect fans = cell->fansNum()->frame();
+        if (!finite(fans) || fans.width() > RecommendPindaoTableVC::kWidestFansText
+            || cell->topicIco()->frame().x() != fans.maxX() + 10 || !finite(cell->topicNum()->frame()))
+            __builtin_trap();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static bool ready = [] {
+        fuzz::quietLogs();
+        // The reply cache goes to a folder of its own, never the user's.
+        char folder[] = "/tmp/velmora-fuzz-recommended-XXXXXX";
+        if (!std::getenv("VELMORA_HOME") && mkdtemp(folder))
+            setenv("VELMORA_HOME", folder, 1);
+        return true;
+    }();
+    (void)ready;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+    // The stored copy, read the first time the table asks for its rows.
+    auto list = std::make_shared<RecommendPindaoTableVC>();
+    storeRaw(RecommendPindaoTableVC::urlCacherStr(), bytes);
+    auto table = std::make_shared<ui::TableView>();
+    table->registerClass<RecommendPindaoTableCell>(RecommendPindaoTableCell::kReuseIdentifier);
+    checkRows(*list, *table);
+
+    // The same bytes from the network.
+    if (auto reply = base::parseJson(bytes)) {
+        list->handleReplyForTesting(*reply, true);
+        checkRows(*list, *table);
+        list->handleReplyForTesting(*reply, false);
+        checkRows(*list, *table);
+    }
+    return 0;
+}

@@ -1,0 +1,54 @@
+#include "channeladmin/public/RecommendPindaoTableCell.h"
+
+#include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "ui/Screen.h"
+
+#include <initializer_list>
+
+namespace {
+
+const ui::Color kRecommendTitleColour = ui::Color::rgb(50, 55, 62);
+const ui::Color kRecommendGrey = ui::Color::rgb(152, 153, 154);
+
+std::shared_ptr<ui::ImageView> recommendRowIcon(const ui::Rect& frame, const char* name)
+{
+    auto icon = std::make_shared<ui::ImageView>(frame);
+    icon->setImage(gfx::Image::named(name).value_or(gfx::Image()));
+    return icon;
+}
+
+std::shared_ptr<ui::Label> recommendRowLabel(const ui::Rect& frame, double size, const ui::Color& colour)
+{
+    auto label = std::make_shared<ui::Label>(frame);
+    label->setFont(gfx::Font::systemFont(size));
+    label->setTextColor(colour);
+    return label;
+}
+
+} // namespace
+
+RecommendPindaoTableCell::RecommendPindaoTableCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
+    : ui::TableViewCell(style, std::move(reuseIdentifier))
+{
+    initSubviews();
+}
+
+void RecommendPindaoTableCell::initSubviews()
+{
+    headImageView_ = std::make_shared<ui::ImageView>(ui::Rect{9, 9, 70, 70});
+    headImageView_->setCornerRadius(4);
+    headImageView_->setClipsToBounds(true);
+    titleLabel_ = recommendRowLabel({87, 11, 180, 18}, 18, kRecommendTitleColour);
+    // At the screen's edge, not the row's: a table narrower than the screen still shows it there.
+    recommendIco_ = recommendRowIcon(
+        {ui::Screen::main().bounds().width() - kBadgeWidth, 0, kBadgeWidth, 18}, "推荐Lab_社区.png");
+    fansIco_ = recommendRowIcon({87, 42, 13, 12}, "粉丝数Icon.png");
+    fansNum_ = recommendRowLabel({103, 42, 26, 13}, 12, kRecommendGrey);
+    topicIco_ = recommendRowIcon({120, 42, 13, 12}, "帖数_社区.png");
+    topicNum_ = recommendRowLabel({140, 42, 26, 13}, 12, kRecommendGrey);
+    content_ = recommendRowLabel({87, 64, 220, 13}, 12, kRecommendGrey);
+    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
+             headImageView_, titleLabel_, recommendIco_, fansIco_, fansNum_, topicIco_, topicNum_, content_})
+        addSubview(view);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/TableViewCell.h"
+
+#include <memory>
+#include <string>
+
+// A row of the recommended channels: the picture on the left, the name with the "recommended" badge at
+// the screen's right edge, the fans and today's posts, and the description. The row only holds its
+// views; the list fills them and places the count labels by the width of each row's fans text.
+class RecommendPindaoTableCell : public ui::TableViewCell {
+public:
+    static constexpr const char* kReuseIdentifier = "RecommendPindaoTableCell";
+    static constexpr double kBadgeWidth = 34;
+
+    explicit RecommendPindaoTableCell(
+        ui::TableViewCellStyle style = ui::TableViewCellStyle::Default, std::string reuseIdentifier = {});
+
+    const std::shared_ptr<ui::ImageView>& headImageView() const { return headImageView_; }
+    const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
+    const std::shared_ptr<ui::ImageView>& recommendIco() const { return recommendIco_; }
+    const std::shared_ptr<ui::ImageView>& fansIco() const { return fansIco_; }
+    const std::shared_ptr<ui::Label>& fansNum() const { return fansNum_; }
+    const std::shared_ptr<ui::ImageView>& topicIco() const { return topicIco_; }
+    const std::shared_ptr<ui::Label>& topicNum() const { return topicNum_; }
+    const std::shared_ptr<ui::Label>& content() const { return content_; }
+
+private:
+    void initSubviews();
+
+    std::shared_ptr<ui::ImageView> headImageView_;
+    std::shared_ptr<ui::Label> titleLabel_;
+    std::shared_ptr<ui::ImageView> recommendIco_;
+    std::shared_ptr<ui::ImageView> fansIco_;
+    std::shared_ptr<ui::Label> fansNum_;
+    std::shared_ptr<ui::ImageView> topicIco_;
+    std::shared_ptr<ui::Label> topicNum_;
+    std::shared_ptr<ui::Label> content_;
+};

@@ -1,0 +1,134 @@
+#include "channels/RecommendPindaoTableVC.h"
+
+#include "channeladmin/public/RecommendPindaoTableCell.h"
+#include "channels/public/HNPCircleJumpTool.h"
+
+#include "core/app/KRAppSetting.h"
+#include "core/net/ApiUrl.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
+
+#include "base/Bundle.h"
+#include "base/JsonValue.h"
+#include "gfx/Image.h"
+#include "kits/ImageCache.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string recommendAppKind()
+{
+    return base::Bundle::main().infoString("app_kind");
+}
+
+} // namespace
+
+RecommendPindaoTableVC::RecommendPindaoTableVC(ui::TableViewStyle style)
+    : KRTableViewController(style)
+{
+}
+
+std::string RecommendPindaoTableVC::urlCacherStr()
+{
+    return ApiUrl::getNewReconmmendPindaoUrlStr() + "#app_kind:" + recommendAppKind()
+        + "#uid:" + BrintUtil::getUdidStr();
+}
+
+base::Json RecommendPindaoTableVC::parameters(long begin)
+{
+    const auto& setting = KRAppSetting::standardSetting();
+    return {{"app_kind", recommendAppKind()}, {"uid", BrintUtil::getUdidStr()},
+        {"gps_lng", setting.longitudeStr()}, {"gps_lat", setting.latitudeStr()},
+        {"begin", std::to_string(begin)}, {"plen", std::to_string(kPageLength)}};
+}
+
+void RecommendPindaoTableVC::ensureLoader()
+{
+    if (loader_)
+        return;
+    PageLoader::Rows rows{[this] { return static_cast<long>(dataList_.size()); },
+        [this] { dataList_.clear(); },
+        [this](const base::Json& item) {
+            if (auto pd = Pindao::getPindaoByJson(item))
+                dataList_.push_back(std::move(pd));
+        }};
+    rows.pageTaken = [this](bool) { dataListMade_ = true; };
+    loader_ = std::make_unique<PageLoader>(ApiUrl::getNewReconmmendPindaoUrlStr(),
+        &RecommendPindaoTableVC::parameters, urlCacherStr(), std::move(rows));
+    // Failures show only in the footer's caption: an empty list is not a lost network.
+    loader_->showsPlaceholder = false;
+}
+
+void RecommendPindaoTableVC::viewDidLoad()
+{
+    KRTableViewController::viewDidLoad();
+    setTitle(QLLocalizable::localizedString("推荐的") + KRAppSetting::standardSetting().pindaoName);
+    auto table = tableView();
+    table->registerClass<RecommendPindaoTableCell>(RecommendPindaoTableCell::kReuseIdentifier);
+    ensureLoader();
+    loader_->attach(table);
+    loader_->start();
+}
+
+long RecommendPindaoTableVC::numberOfRowsInSection(ui::TableView&, long)
+{
+    // The stored first page shows until the network answers.
+    if (!dataListMade_) {
+        dataListMade_ = true;
+        ensureLoader();
+        loader_->loadCache();
+    }
+    return static_cast<long>(dataList_.size());
+}
+
+double RecommendPindaoTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
+{
+    return kRowHeight;
+}
+
+std::shared_ptr<ui::TableViewCell> RecommendPindaoTableVC::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<RecommendPindaoTableCell>(
+        tableView.dequeueReusableCell(RecommendPindaoTableCell::kReuseIdentifier, indexPath));
+    const auto row = static_cast<size_t>(indexPath.row);
+    if (!cell || indexPath.row < 0 || row >= dataList_.size())
+        return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);
+    const Pindao& pd = *dataList_[row];
+    cell->titleLabel()->setText(pd.name);
+    kits::setImage(*cell->headImageView(),
+        ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(pd.imageId)), 100),
+        gfx::Image::named("频道默认图片.png").value_or(gfx::Image()));
+    cell->content()->setText(pd.desc);
+
+    // The post count follows the fans text, whose width goes with its digits.
+    auto& fans = *cell->fansNum();
+    fans.setText(pd.userNum);
+    fans.sizeToFit();
+    const double fansWidth = std::min(fans.frame().width(), kWidestFansText);
+    fans.setFrame({103, 38, fansWidth, 13});
+    auto& icon = *cell->topicIco();
+    icon.setFrame({fans.frame().maxX() + 10, 38, 13, 12});
+    cell->topicNum()->setFrame({icon.frame().maxX() + 5, 38, 80, 13});
+    cell->topicNum()->setText(pd.todayPostNum);
+    return cell;
+}
+
+void RecommendPindaoTableVC::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    intoUserPage(indexPath.row);
+}
+
+void RecommendPindaoTableVC::intoUserPage(long row)
+{
+    if (row < 0 || row >= static_cast<long>(dataList_.size()))
+        return;
+    HNPCircleJumpTool::jumpWithId(dataList_[static_cast<size_t>(row)]->pindaoId, navigationController());
+}
+
+void RecommendPindaoTableVC::handleReplyForTesting(const base::Json& reply, bool firstPage)
+{
+    ensureLoader();
+    loader_->handleReplyForTesting(reply, firstPage);
+}

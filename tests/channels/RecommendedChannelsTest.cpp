@@ -1,0 +1,308 @@
+#include "support/ServiceTest.h"
+#include "support/UIDriver.h"
+
+#include "channeladmin/public/RecommendPindaoTableCell.h"
+#include "channels/RecommendPindaoTableVC.h"
+
+#include "core/app/KRAppSetting.h"
+#include "core/net/KRVUrlCacher.h"
+#include "core/net/NetRequest.h"
+#include "core/store/SQLDataBase.h"
+#include "core/util/QLLocalizable.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+
+#include "base/JsonValue.h"
+#include "ui/NavigationController.h"
+#include "ui/Window.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace velmora::test;
+
+namespace recommended_channels {
+
+constexpr const char* kAction = "pindao/krv_app_tjpd";
+constexpr const char* kCacheKey = "pindao/krv_app_tjpd#app_kind:tolvex_10001#uid:20001";
+
+base::Json channel(int id, const std::string& fans = "12")
+{
+    return {{"id", id}, {"kind", "频道" + std::to_string(id)}, {"img_id", 7000 + id},
+        {"desc", "说明" + std::to_string(id)}, {"user_num", fans}, {"cur_post_num", "3"}};
+}
+
+// Channels `first`.. `first + count - 1`.
+base::Json page(int first, int count)
+{
+    base::Json list = base::Json::array();
+    for (int i = 0; i < count; ++i)
+        list.push_back(channel(first + i));
+    return {{"ret", 1}, {"list", list}};
+}
+
+std::vector<std::string> ids(const RecommendPindaoTableVC& list)
+{
+    std::vector<std::string> out;
+    for (const auto& row : list.dataList())
+        out.push_back(row->pindaoId);
+    return out;
+}
+
+std::vector<std::string> cachedIds(const std::string& key = kCacheKey)
+{
+    std::vector<std::string> out;
+    auto stored = KRVUrlCacher().queryByUrlStr(key);
+    if (stored && base::find(*stored, "list"))
+        for (const auto& item : (*stored)["list"])
+            out.push_back(base::stringValue(item, "id"));
+    return out;
+}
+
+class RecommendedChannelsTest : public ServiceTest {
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
+        ASSERT_TRUE(SQLDataBase::defaultManager().updateValue("20001", "phone_uid"));
+        KRAppSetting::standardSetting().pindaoName = "频道";
+        window = std::make_shared<ui::Window>();
+        window->makeKeyAndVisible();
+    }
+
+    // Opens the list; `first` answers its first request, which the test waits for unless told not to.
+    void open(standin::Reply first, bool wait = true)
+    {
+        server().enqueue(kAction, std::move(first));
+        list = std::make_shared<RecommendPindaoTableVC>();
+        navigation = std::make_shared<ui::NavigationController>(list);
+        window->setRootViewController(navigation);
+        ui.settle();
+        if (wait)
+            settle(1);
+    }
+
+    // Waits until `count` requests went out and the last is answered.
+    void settle(size_t count)
+    {
+        ASSERT_TRUE(pumpUntil(
+            [&] { return server().requests(kAction).size() >= count && !list->loader()->isLoading(); }));
+        ui.settle();
+    }
+
+    void load(void (PageLoader::*act)(), standin::Reply reply)
+    {
+        server().enqueue(kAction, std::move(reply));
+        const size_t before = server().requests(kAction).size();
+        (list->loader()->*act)();
+        settle(before + 1);
+    }
+
+    std::string lastBegin() { return server().requests(kAction).back().param("begin"); }
+
+    UIDriver ui;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::NavigationController> navigation;
+    std::shared_ptr<RecommendPindaoTableVC> list;
+};
+
+TEST_F(RecommendedChannelsTest, TheMembersStoredPageShowsFirstAndTheReloadReplacesIt)
+{
+    ASSERT_TRUE(KRVUrlCacher().insertUrlStr(kCacheKey, page(900, 2)));
+    // Another member's stored page is never shown here.
+    ASSERT_TRUE(
+        KRVUrlCacher().insertUrlStr("pindao/krv_app_tjpd#app_kind:tolvex_10001#uid:20002", page(800, 1)));
+    auto slow = standin::Reply::json(page(1, 15));
+    slow.delay = 0.5;
+    open(slow, false);
+    EXPECT_EQ(list->title(), "推荐的频道");
+    EXPECT_EQ(ids(*list), (std::vector<std::string>{"900", "901"}));
+    EXPECT_NE(ui.findText("频道900"), nullptr);
+
+    settle(1);
+    EXPECT_EQ(ids(*list).size(), 15u);
+    EXPECT_EQ(ids(*list).front(), "1");
+    EXPECT_EQ(ui.findText("频道900"), nullptr);
+    EXPECT_EQ(cachedIds().size(), 15u);
+    EXPECT_FALSE(list->isPullDownRefreshing());
+
+    const auto sent = server().requests(kAction).front();
+    const std::vector<std::pair<std::string, std::string>> expected = {{"app_kind", "tolvex_10001"},
+        {"uid", "20001"}, {"gps_lng", KRAppSetting::standardSetting().longitudeStr()},
+        {"gps_lat", KRAppSetting::standardSetting().latitudeStr()}, {"begin", "0"}, {"plen", "15"}};
+    for (const auto& [key, value] : expected)
+        EXPECT_EQ(sent.param(key), value) << key;
+
+    // A next page goes after the rows held and never touches the stored page.
+    load(&PageLoader::loadMore, standin::Reply::json(page(16, 4)));
+    EXPECT_EQ(lastBegin(), "15");
+    EXPECT_EQ(ids(*list).size(), 19u);
+    EXPECT_EQ(cachedIds().size(), 15u);
+}
+
+TEST_F(RecommendedChannelsTest, AnEmptyReloadEmptiesTheRowsButKeepsTheStoredPage)
+{
+    open(standin::Reply::json(page(1, 5)));
+    load(&PageLoader::refresh, standin::Reply::json({{"ret", 1}, {"list", base::Json::array()}}));
+    EXPECT_EQ(lastBegin(), "0");
+    EXPECT_TRUE(list->dataList().empty());
+    EXPECT_EQ(cachedIds(), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+}
+
+TEST_F(RecommendedChannelsTest, AfterAFailedPullDownThePullUpReloadsFromTheStart)
+{
+    open(standin::Reply::json(page(1, 15)));
+    load(&PageLoader::loadMore, standin::Reply::json(page(16, 15)));
+    load(&PageLoader::refresh, standin::Reply::json({{"ret", 0}, {"msg", "忙"}}));
+    EXPECT_FALSE(list->loader()->header()->isRefreshing());
+    EXPECT_TRUE(list->isPullDownRefreshing());
+    EXPECT_EQ(ids(*list).size(), 30u);
+
+    load(&PageLoader::loadMore, standin::Reply::json(page(50, 2)));
+    EXPECT_EQ(lastBegin(), "0");
+    EXPECT_FALSE(list->isPullDownRefreshing());
+    EXPECT_EQ(ids(*list), (std::vector<std::string>{"50", "51"}));
+    EXPECT_EQ(cachedIds(), (std::vector<std::string>{"50", "51"}));
+}
+
+TEST_F(RecommendedChannelsTest, TheFooterTellsAFailureAndStopsQuietlyAtTheEnd)
+{
+    open(standin::Reply::json(page(1, 15)));
+    auto footer = list->loader()->footer();
+    load(&PageLoader::loadMore, standin::Reply::json({{"ret", 0}, {"not_have", 1}}));
+    EXPECT_FALSE(footer->isRefreshing());
+    EXPECT_NE(footer->titleForState(footer->state()), "加载失败,请检查网络");
+    EXPECT_NE(footer->state(), kits::RefreshState::NoMoreData);
+    EXPECT_EQ(ids(*list).size(), 15u);
+
+    load(&PageLoader::loadMore, standin::Reply::json({{"ret", 0}, {"msg", "忙"}}));
+    EXPECT_FALSE(footer->isRefreshing());
+    EXPECT_EQ(footer->titleForState(footer->state()), "加载失败,请检查网络");
+    EXPECT_EQ(ids(*list).size(), 15u);
+}
+
+// The post icon and count start after the fans text, which grows with its digits up to 100 points.
+TEST_F(RecommendedChannelsTest, TheFansTextPushesThePostCountRightUpToItsLimit)
+{
+    // The largest count a channel record holds is wider than the limit.
+    const std::vector<std::string> fans = {"8", "1328", "123456789", "9223372036854775807"};
+    base::Json list = base::Json::array();
+    for (size_t i = 0; i < fans.size(); ++i)
+        list.push_back(
+            channel(static_cast<int>(i + 1), fans[i] == fans.back() ? std::string(40, '9') : fans[i]));
+    open(standin::Reply::json({{"ret", 1}, {"list", list}}));
+    auto& table = *this->list->tableView();
+
+    double previous = 0;
+    for (size_t i = 0; i < fans.size(); ++i) {
+        SCOPED_TRACE(fans[i]);
+        auto cell = std::dynamic_pointer_cast<RecommendPindaoTableCell>(
+            this->list->cellForRowAtIndexPath(table, {0, static_cast<long>(i)}));
+        ASSERT_NE(cell, nullptr);
+        const ui::Rect text = cell->fansNum()->frame();
+        const ui::Rect icon = cell->topicIco()->frame();
+        const ui::Rect posts = cell->topicNum()->frame();
+        EXPECT_EQ(cell->fansNum()->text(), fans[i]);
+        EXPECT_EQ(cell->topicNum()->text(), "3");
+        EXPECT_EQ(text.x(), 103);
+        EXPECT_EQ(text.y(), 38);
+        EXPECT_EQ(text.height(), 13);
+        EXPECT_GT(text.width(), 0);
+        EXPECT_LE(text.width(), RecommendPindaoTableVC::kWidestFansText);
+        EXPECT_GT(text.width(), previous) << "a wider count moves the icons right";
+        EXPECT_EQ(icon, (ui::Rect{text.maxX() + 10, 38, 13, 12}));
+        EXPECT_EQ(posts, (ui::Rect{icon.maxX() + 5, 38, 80, 13}));
+        previous = text.width();
+    }
+    EXPECT_EQ(previous, RecommendPindaoTableVC::kWidestFansText);
+    EXPECT_EQ(this->list->heightForRowAtIndexPath(table, {0, 0}), 90);
+}
+
+// A tapped row opens its channel on this screen's navigation (the channel's home is where the member
+// follows it); a row outside the list opens nothing.
+TEST_F(RecommendedChannelsTest, ARowTapOpensItsChannel)
+{
+    std::vector<std::string> opened;
+    ScreenRouter::shared().registerRoute(routes::kChannelLoader, [&](const base::Json& parameters) {
+        opened.push_back(base::stringValue(parameters, "kind_id"));
+        return std::make_shared<ui::ViewController>();
+    });
+    open(standin::Reply::json(page(41, 3)));
+    list->didSelectRowAtIndexPath(*list->tableView(), {0, 1});
+    ui.settle();
+    EXPECT_EQ(opened, std::vector<std::string>{"42"});
+    EXPECT_NE(navigation->topViewController(), list);
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+
+    list->intoUserPage(7);
+    list->intoUserPage(-1);
+    ui.settle();
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+// Replies wrong in shape or refusing: nothing breaks, the rows and the stored page stay, and the
+// footer can be pulled again.
+TEST_F(RecommendedChannelsTest, HostileRepliesKeepTheRowsAndTheFooterUsable)
+{
+    open(standin::Reply::json(page(1, 15)));
+    const std::vector<std::string> rows = ids(*list);
+    NetRequest::setTimeoutForTesting(1.0);
+    auto late = standin::Reply::json(page(60, 10));
+    late.delay = 30; // only the time-out ends it
+
+    struct Case {
+        const char* name;
+        standin::Reply reply;
+    };
+    const Case cases[] = {
+        {"\"ret\" 0", standin::Reply::json({{"ret", 0}, {"list", page(80, 2)["list"]}})},
+        {"session error", standin::Reply::json({{"ret", 0}, {"msg", "session_error"}})},
+        {"no \"ret\"", standin::Reply::json({{"list", page(80, 2)["list"]}})},
+        {"\"ret\" an object", standin::Reply::json({{"ret", {{"a", 1}}}, {"list", page(80, 2)["list"]}})},
+        {"\"list\" a text", standin::Reply::json({{"ret", 1}, {"list", "频道"}})},
+        {"\"list\" an object", standin::Reply::json({{"ret", 1}, {"list", channel(80)}})},
+        {"\"list\" of numbers", standin::Reply::json({{"ret", 1}, {"list", {1, 2}}})},
+        {"not JSON", standin::Reply::text("<html>", "text/html")},
+        {"a JSON array", standin::Reply::json(base::Json::array({page(80, 1)}))},
+        {"dropped connection", standin::Reply::dropped()},
+        {"time-out", late},
+    };
+    for (bool firstPage : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (firstPage ? " (pull-down)" : " (footer)"));
+            server().enqueue(kAction, c.reply);
+            const size_t before = server().requests(kAction).size();
+            if (firstPage)
+                list->loader()->refresh();
+            else
+                list->loader()->loadMore();
+            ASSERT_TRUE(pumpUntil([&] { return server().requests(kAction).size() > before; }));
+            if (c.reply.delay > 0)
+                advance(1.5);
+            ASSERT_TRUE(pumpUntil([&] { return !list->loader()->isLoading(); }));
+            ui.settle();
+            EXPECT_EQ(ids(*list), rows);
+            EXPECT_EQ(cachedIds(), rows);
+            EXPECT_FALSE(list->loader()->header()->isRefreshing());
+            EXPECT_FALSE(list->loader()->footer()->isRefreshing());
+            EXPECT_NE(list->loader()->footer()->state(), kits::RefreshState::NoMoreData);
+        }
+    }
+
+    // Items of the wrong types still make rows, and show.
+    base::Json odd = base::Json::array();
+    odd.push_back({{"id", "77"}, {"kind", 5}, {"img_id", "图"}, {"desc", nullptr}, {"user_num", {1, 2}},
+        {"cur_post_num", {{"n", 1}}}});
+    odd.push_back(nullptr);
+    odd.push_back({{"kind_id", 78}});
+    load(&PageLoader::loadMore, standin::Reply::json({{"ret", "1"}, {"list", odd}}));
+    EXPECT_EQ(lastBegin(), "0") << "the failed pull-downs before it still ask for the first page";
+    EXPECT_EQ(ids(*list), (std::vector<std::string>{"77", "78"}));
+    for (long row = 0; row < 2; ++row)
+        EXPECT_NE(list->cellForRowAtIndexPath(*list->tableView(), {0, row}), nullptr);
+}
+
+} // namespace recommended_channels
