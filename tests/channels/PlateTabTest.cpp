@@ -14,6 +14,7 @@
 #include "base/KeyedArchive.h"
 #include "core/app/KRAppSetting.h"
 #include "core/net/KRVUrlCacher.h"
+#include "core/net/NetRequest.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
 #include "ui/NavigationController.h"
@@ -275,6 +276,22 @@ TEST_F(PlateTabTest, HostileCountsRepliesKeepTheRowsAndTheNextAskGoesOut)
         ASSERT_TRUE(cell) << c.name;
         EXPECT_EQ(cell->topicNum()->text(), "7") << c.name;
     }
+
+    // A time-out ends the request too: the next one goes out.
+    countsReply = {{"ret", 1}, {"list", base::Json::array({{{"kind_id", 11}, {"post_num", 99}}})}};
+    countsText.clear();
+    countsStatus = 200;
+    countsDelay = 5;
+    NetRequest::setTimeoutForTesting(1);
+    page->requestNEWS();
+    advance(2);
+    ASSERT_TRUE(pumpUntil([&] { return !page->isLoadingNews(); }));
+    NetRequest::setTimeoutForTesting(0);
+    EXPECT_EQ(followedCell(0)->topicNum()->text(), "7");
+    countsDelay = 0;
+    page->requestNEWS();
+    awaitCounts();
+    EXPECT_EQ(followedCell(0)->topicNum()->text(), "99");
 }
 
 TEST_F(PlateTabTest, OneCountsRequestAtATimeAndNoneWithoutAMember)
