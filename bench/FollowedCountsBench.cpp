@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,9 +54,10 @@ bool ours()
     const base::Json* list = reply ? base::find(*reply, "list") : nullptr;
     if (!record || !list)
         return false;
-    const base::Json rows = PlateTableViewController::tableDataWithArr(*record, *list);
-    benchmark::DoNotOptimize(rows.size());
-    return rows.size() == kChannels && rows[kChannels - 1]["cur_post_num"] == "2";
+    std::vector<PlateRow> rows = PlateTableViewController::rowsOfItems(*record);
+    PlateTableViewController::mergeCounts(rows, *list);
+    benchmark::DoNotOptimize(rows.data());
+    return rows.size() == kChannels && rows[kChannels - 1].cur_post_num == "2";
 }
 
 bool anchor()

@@ -56,9 +56,9 @@ std::shared_ptr<ui::BarButtonItem> plateBarItem(ui::BarButtonItem item)
 }
 
 // "%ld" of an entry's value read as an integer; a missing one gives "0".
-base::Json countText(const base::Json& entry, std::string_view key)
+std::string countText(const base::Json& entry, std::string_view key)
 {
-    return base::Json(std::to_string(base::longLongValue(entry, key)));
+    return std::to_string(base::longLongValue(entry, key));
 }
 
 } // namespace
@@ -142,43 +142,83 @@ void PlateTableViewController::requestData()
 
 void PlateTableViewController::disposeData()
 {
-    const std::shared_ptr<const base::Json> list = PindaoCacher::sharedPindaoList();
+    std::shared_ptr<const base::Json> list = PindaoCacher::sharedPindaoList();
     if (!list || !list->is_array() || list->empty() || !hasMember()) {
-        jsonArr_ = base::Json::array();
+        rows_.clear();
+        rowsRecord_.reset();
         tableViewReload();
         return;
     }
-    jsonArr_ = tableDataWithArr(*list, focusList_);
+    std::vector<PlateRow> rows = rowsOfItems(*list);
+    mergeCounts(rows, focusList_);
+    rows_ = std::move(rows);
+    rowsRecord_ = std::move(list);
     tableViewReload();
+}
+
+base::Json PlateRow::merged() const
+{
+    base::Json row = item ? *item : base::Json::object();
+    if (counted) {
+        row["post_num"] = post_num;
+        row["cur_post_num"] = cur_post_num;
+        row["user_num"] = user_num;
+    }
+    return row;
+}
+
+std::vector<PlateRow> PlateTableViewController::rowsOfItems(const base::Json& items)
+{
+    std::vector<PlateRow> rows;
+    if (!items.is_array())
+        return rows;
+    rows.reserve(items.size());
+    for (const base::Json& item : items) {
+        const base::Json* kind = base::find(item, "kind");
+        if (kind && kind->is_string() && kind->get_ref<const std::string&>() == PindaoCacher::kPindaoFocusKind)
+            rows.push_back({&item});
+    }
+    return rows;
+}
+
+void PlateTableViewController::mergeCounts(std::vector<PlateRow>& rows, const base::Json& counts)
+{
+    if (!counts.is_array() || counts.empty())
+        return;
+    // One pass over the entries: the last one of a channel wins.
+    std::unordered_map<long long, const base::Json*> byChannel;
+    byChannel.reserve(counts.size());
+    for (const base::Json& entry : counts) {
+        if (entry.is_object())
+            byChannel[base::longLongValue(entry, "kind_id")] = &entry;
+    }
+    for (PlateRow& row : rows) {
+        const auto found = byChannel.find(base::longLongValue(*row.item, "id"));
+        if (found == byChannel.end())
+            continue;
+        row.counted = true;
+        row.post_num = countText(*found->second, "post_num");
+        row.cur_post_num = countText(*found->second, "cur_post_num");
+        row.user_num = countText(*found->second, "user_num");
+    }
 }
 
 base::Json PlateTableViewController::tableDataWithArr(const base::Json& items, const base::Json& counts)
 {
-    base::Json rows = base::Json::array();
-    if (!items.is_array())
-        return rows;
-    // One pass over the entries: the last one of a channel wins.
-    std::unordered_map<long long, const base::Json*> byChannel;
-    if (counts.is_array()) {
-        byChannel.reserve(counts.size());
-        for (const base::Json& entry : counts) {
-            if (entry.is_object())
-                byChannel[base::longLongValue(entry, "kind_id")] = &entry;
-        }
-    }
-    rows.get_ref<base::Json::array_t&>().reserve(items.size());
-    for (const base::Json& item : items) {
-        if (!item.is_object() || base::stringValue(item, "kind") != PindaoCacher::kPindaoFocusKind)
-            continue;
-        base::Json& row = rows.emplace_back(item);
-        const auto found = byChannel.find(base::longLongValue(item, "id"));
-        if (found == byChannel.end())
-            continue;
-        row["post_num"] = countText(*found->second, "post_num");
-        row["cur_post_num"] = countText(*found->second, "cur_post_num");
-        row["user_num"] = countText(*found->second, "user_num");
-    }
-    return rows;
+    std::vector<PlateRow> rows = rowsOfItems(items);
+    mergeCounts(rows, counts);
+    base::Json merged = base::Json::array();
+    for (const PlateRow& row : rows)
+        merged.push_back(row.merged());
+    return merged;
+}
+
+base::Json PlateTableViewController::jsonArr() const
+{
+    base::Json merged = base::Json::array();
+    for (const PlateRow& row : rows_)
+        merged.push_back(row.merged());
+    return merged;
 }
 
 void PlateTableViewController::requestNEWS()
@@ -199,8 +239,7 @@ void PlateTableViewController::handleCountsReply(const base::Json& reply)
         return;
     const base::Json* list = base::find(reply, "list");
     focusList_ = list ? *list : base::Json();
-    // The rows already hold only the channel kind: the merge keeps them all.
-    jsonArr_ = tableDataWithArr(jsonArr_, focusList_);
+    mergeCounts(rows_, focusList_);
     tableViewReload();
 }
 
@@ -304,14 +343,14 @@ void PlateTableViewController::focus(ui::Button& button)
 void PlateTableViewController::buttonTouchedOnCell(RWTableViewCell&, const ui::IndexPath& indexPath, long buttonIndex)
 {
     if (buttonIndex != 0 || indexPath.section != 0 || indexPath.row < 0
-        || indexPath.row >= static_cast<long>(jsonArr_.size()))
+        || indexPath.row >= static_cast<long>(rows_.size()))
         return;
-    const std::string pindaoId = base::stringValue(jsonArr_[indexPath.row], "id");
+    const std::string pindaoId = base::stringValue(*rows_[indexPath.row].item, "id");
     // Not tied to this screen: the unfollow is the member's, whatever shows meanwhile.
     base::after(kUnfollowDelay, [pindaoId] { cancelConcernwithPindaoId(pindaoId); });
     auto table = tableView();
     table->beginUpdates();
-    jsonArr_.erase(jsonArr_.begin() + indexPath.row);
+    rows_.erase(rows_.begin() + indexPath.row);
     table->deleteRows({indexPath}, ui::TableViewRowAnimation::Automatic);
     table->endUpdates();
     base::NotificationCenter::defaultCenter().post(RWTableViewCell::kChangeToUnexpanded);
@@ -393,7 +432,7 @@ long PlateTableViewController::numberOfSectionsInTableView(ui::TableView&)
 long PlateTableViewController::numberOfRowsInSection(ui::TableView&, long section)
 {
     if (section == 0)
-        return static_cast<long>(jsonArr_.size());
+        return static_cast<long>(rows_.size());
     if (section == 1)
         return static_cast<long>(displayPindaos_.size());
     return 0;
@@ -488,14 +527,18 @@ std::shared_ptr<ui::TableViewCell> PlateTableViewController::cellForRowAtIndexPa
                 std::static_pointer_cast<PlateTableViewController>(sharedController()), tableView(),
                 {"Delete"});
         }
-        if (indexPath.row < 0 || indexPath.row >= static_cast<long>(jsonArr_.size()))
+        if (indexPath.row < 0 || indexPath.row >= static_cast<long>(rows_.size()))
             return cell;
-        const base::Json& item = jsonArr_[indexPath.row];
+        const PlateRow& row = rows_[indexPath.row];
+        const base::Json& item = *row.item;
         auto pindao = Pindao::getPindaoByJson(item);
+        if (pindao && row.counted)
+            pindao->userNum = row.user_num;
         const base::Json* title = base::find(item, "title");
         cell->titleLabel()->setText(
             title && !title->is_null() ? base::stringValue(*title) : base::stringValue(item, "kind"));
-        const int today = base::intValue(item, "cur_post_num");
+        const int today
+            = row.counted ? base::intValue(base::Json(row.cur_post_num)) : base::intValue(item, "cur_post_num");
         cell->setCommentStr(
             today < 1 ? std::string() : plateText("今天") + ":" + std::to_string(today) + plateText("话题"));
         cell->content()->setText(pindao ? pindao->desc : std::string());
@@ -503,7 +546,7 @@ std::shared_ptr<ui::TableViewCell> PlateTableViewController::cellForRowAtIndexPa
             ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(pindao ? pindao->imageId : "0")), 100),
             gfx::Image::named("频道默认图片.png").value_or(gfx::Image()));
         cell->fansNum()->setText(pindao ? pindao->userNum : std::string());
-        cell->topicNum()->setText(std::to_string(base::longLongValue(item, "post_num")));
+        cell->topicNum()->setText(row.counted ? row.post_num : std::to_string(base::longLongValue(item, "post_num")));
         cell->setNeedsLayout();
         return cell;
     }
@@ -537,8 +580,8 @@ void PlateTableViewController::didSelectRowAtIndexPath(ui::TableView& table, con
 {
     table.deselectRow(indexPath, false);
     std::string pindaoId;
-    if (indexPath.section == 0 && indexPath.row >= 0 && indexPath.row < static_cast<long>(jsonArr_.size()))
-        pindaoId = base::stringValue(jsonArr_[indexPath.row], "id");
+    if (indexPath.section == 0 && indexPath.row >= 0 && indexPath.row < static_cast<long>(rows_.size()))
+        pindaoId = base::stringValue(*rows_[indexPath.row].item, "id");
     else if (indexPath.section == 1 && indexPath.row >= 0
         && indexPath.row < static_cast<long>(displayPindaos_.size()))
         pindaoId = displayPindaos_[indexPath.row]->pindaoId;

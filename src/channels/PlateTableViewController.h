@@ -18,6 +18,19 @@
 #include <string>
 #include <vector>
 
+// A followed row of the older channels tab: an item of the followed record (held by the tab), with the
+// numbers of its counts entry when one matched.
+struct PlateRow {
+    const base::Json* item = nullptr;
+    bool counted = false;
+    std::string post_num;
+    std::string cur_post_num;
+    std::string user_num;
+
+    // The item as a dictionary with the counts set.
+    base::Json merged() const;
+};
+
 // The channels tab of the older tab bar: the member's followed channels with today's counts
 // (section 0) and two channels drawn from the service's recommendations the member does not follow
 // yet (section 1).
@@ -45,8 +58,12 @@ public:
     void requestNEWS();
     // The counts reply (also what a transport failure leaves: an empty object).
     void handleCountsReply(const base::Json& reply);
-    // The followed channels' items (only those of the channel kind, stored order) with the numbers of
-    // the counts entry whose "kind_id" matches each item's "id"; the last matching entry wins.
+    // The rows of the followed channels' items: only those of the channel kind, in stored order.
+    static std::vector<PlateRow> rowsOfItems(const base::Json& items);
+    // Each row takes the numbers of the counts entry whose "kind_id" matches its item's "id"; the last
+    // matching entry wins; rows without one keep what they had.
+    static void mergeCounts(std::vector<PlateRow>& rows, const base::Json& counts);
+    // Both, as dictionaries.
     static base::Json tableDataWithArr(const base::Json& items, const base::Json& counts);
     // Draws the shown recommendations from the cached reply.
     void recommendPindaosData();
@@ -71,7 +88,9 @@ public:
     // The random source of the draw; tests seed it.
     void seedRandom(std::uint32_t seed) { random_.seed(seed); }
 
-    const base::Json& jsonArr() const { return jsonArr_; }
+    // The followed rows as dictionaries.
+    base::Json jsonArr() const;
+    const std::vector<PlateRow>& rows() const { return rows_; }
     const base::Json& focusList() const { return focusList_; }
     bool isLoadingNews() const { return isLoadingNews_; }
     const std::vector<std::shared_ptr<Pindao>>& recommendPindaos() const { return recommendPindaos_; }
@@ -95,7 +114,9 @@ private:
     void addLisenter();
     void updateRecommendHeader();
 
-    base::Json jsonArr_ = base::Json::array();
+    // The record the rows point into, kept while they do.
+    std::shared_ptr<const base::Json> rowsRecord_;
+    std::vector<PlateRow> rows_;
     base::Json focusList_;
     bool isLoadingNews_ = false;
     std::vector<std::shared_ptr<Pindao>> recommendPindaos_;
