@@ -8,6 +8,7 @@
 #include "channels/MusicListCollectionController.h"
 #include "channels/NearHotPindaoTableVC.h"
 #include "channels/PindaoIndexViewController.h"
+#include "channels/PlateTableViewController.h"
 #include "channels/RecentlyVisitTableVC.h"
 #include "channels/RecommendPindaoTableVC.h"
 #include "channels/SearchTableViewController.h"
@@ -92,6 +93,11 @@ void registerScreens()
         auto list = std::make_shared<RecommendPindaoTableVC>();
         list->hidesBottomBarWhenPushed = true;
         return list;
+    });
+    router.registerRoute(PlateTableViewController::kRoute, [](const base::Json& parameters) {
+        auto tab = std::make_shared<PlateTableViewController>(ui::TableViewStyle::Plain);
+        tab->setTitle(base::stringOr(parameters, "title", QLLocalizable::localizedString("频道")));
+        return tab;
     });
     router.registerRoute(routes::kChannelLoader, [](const base::Json& parameters) {
         auto loader = std::make_shared<HNPTempViewController>();

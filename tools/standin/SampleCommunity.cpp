@@ -12,6 +12,7 @@
 #include "standin/SampleNearby.h"
 #include "standin/SamplePicturePosts.h"
 #include "standin/SamplePictures.h"
+#include "standin/SamplePlate.h"
 #include "standin/SampleRecommend.h"
 #include "standin/SampleSite.h"
 
@@ -261,6 +262,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         if (auto reply = channelSearchAnswer(request, channels_))
             return reply;
         if (auto reply = kindSearchAnswer(request, channels_))
+            return reply;
+        if (auto reply = followedCountsAnswer(request, channels_, [this](const Request& r) { return sessionUser(r); }))
             return reply;
         if (auto reply = sharingAnswer(request))
             return reply;

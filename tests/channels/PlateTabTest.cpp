@@ -1,0 +1,506 @@
+#include "channels/ChannelsScreens.h"
+#include "channels/PlateCell.h"
+#include "channels/PlateTableViewController.h"
+#include "channels/public/KRFocusTableCell.h"
+#include "channels/public/PindaoCacher.h"
+#include "channels/public/PindaoFocusSQL.h"
+#include "uikit/screens/PXSlideSegmentController.h"
+#include "uikit/screens/ScreenRouter.h"
+
+#include "support/ServiceTest.h"
+#include "support/UIDriver.h"
+
+#include "base/JsonValue.h"
+#include "base/KeyedArchive.h"
+#include "core/app/KRAppSetting.h"
+#include "core/net/KRVUrlCacher.h"
+#include "core/net/NetRequest.h"
+#include "core/store/SQLDataBase.h"
+#include "core/util/QLLocalizable.h"
+#include "ui/NavigationController.h"
+#include "ui/Window.h"
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace velmora::test;
+
+namespace plate_tab {
+
+constexpr const char* kCounts = "pindao/user_pindaolist2";
+constexpr const char* kDownload = "pindao/user_pindaolist";
+constexpr const char* kRecommend = "pindao/krv_app_tjpd";
+constexpr const char* kRecommendCache = "pindao/get_tj_drunmel_pd";
+constexpr const char* kUpload = "pindao/save_user_pindaolist";
+
+base::Json followed(long long id, const char* postNum = "1")
+{
+    return {{"id", id}, {"kind", "drunmel_pd"}, {"title", "关注" + std::to_string(id)}, {"img_id", 7},
+        {"desc", "介绍"}, {"post_num", postNum}};
+}
+
+base::Json candidate(long id)
+{
+    return {{"kind_id", std::to_string(id)}, {"kind", "推荐" + std::to_string(id)}, {"img_id", "8"},
+        {"desc", "推荐的频道"}, {"user_num", "12"}, {"post_num", "34"}};
+}
+
+base::Json candidates(std::initializer_list<long> ids)
+{
+    base::Json list = base::Json::array();
+    for (long id : ids)
+        list.push_back(candidate(id));
+    return {{"ret", 1}, {"list", list}};
+}
+
+std::vector<std::string> ids(const std::vector<std::shared_ptr<Pindao>>& channels)
+{
+    std::vector<std::string> out;
+    for (const auto& channel : channels)
+        out.push_back(channel->pindaoId);
+    return out;
+}
+
+std::vector<std::string> rowIds(const base::Json& rows)
+{
+    std::vector<std::string> out;
+    for (const auto& row : rows)
+        out.push_back(base::stringValue(row, "id"));
+    return out;
+}
+
+// ---- The merge ------------------------------------------------------------------------------
+
+TEST(PlateMergeTest, EachItemTakesTheLastEntryOfItsChannel)
+{
+    const long long big = 1LL << 40;
+    base::Json noCurrent = followed(11, "7");
+    base::Json twice = followed(12, "3");
+    twice["cur_post_num"] = "1";
+    base::Json other = followed(13);
+    other["kind"] = "other_kind";
+    const base::Json items = base::Json::array({noCurrent, twice, other, "junk", followed(big)});
+    const base::Json counts = base::Json::array({
+        {{"kind_id", "12"}, {"post_num", 5}, {"cur_post_num", "2"}, {"user_num", 9}},
+        "junk",
+        {{"kind_id", 12}, {"post_num", "8"}},
+        {{"kind_id", std::to_string(big)}, {"cur_post_num", 4}},
+        {{"kind_id", 99}, {"post_num", 1}},
+    });
+
+    const base::Json rows = PlateTableViewController::tableDataWithArr(items, counts);
+
+    ASSERT_EQ(rowIds(rows), (std::vector<std::string>{"11", "12", std::to_string(big)}));
+    // No entry: the stored numbers stay, nothing is added.
+    EXPECT_EQ(rows[0], noCurrent);
+    // The later entry replaces the whole earlier one; its missing values give "0".
+    EXPECT_EQ(rows[1]["post_num"], "8");
+    EXPECT_EQ(rows[1]["cur_post_num"], "0");
+    EXPECT_EQ(rows[1]["user_num"], "0");
+    EXPECT_EQ(rows[1]["title"], "关注12");
+    EXPECT_EQ(rows[2]["cur_post_num"], "4");
+    EXPECT_EQ(rows[2]["post_num"], "0");
+}
+
+TEST(PlateMergeTest, AnyCountsShapeLeavesTheItems)
+{
+    const base::Json items = base::Json::array({followed(11, "7")});
+    for (const base::Json& counts : {base::Json(), base::Json("x"), base::Json::object(), base::Json(3),
+             base::Json::array({nullptr, 1, base::Json::array(), {{"kind_id", base::Json::object()}}})}) {
+        const base::Json rows = PlateTableViewController::tableDataWithArr(items, counts);
+        ASSERT_EQ(rows.size(), 1u) << counts.dump();
+        EXPECT_EQ(rows[0]["post_num"], "7") << counts.dump();
+    }
+    EXPECT_TRUE(PlateTableViewController::tableDataWithArr("not a list", base::Json::array()).empty());
+}
+
+// ---- The screen -----------------------------------------------------------------------------
+
+class PlateTabTest : public ServiceTest {
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
+        channels::registerScreens();
+        KRAppSetting::standardSetting().pindaoName = "频道";
+        ASSERT_TRUE(
+            SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}}));
+        server().on(kDownload, [](const standin::Request&) { return standin::Reply::json({{"ret", 0}}); });
+        server().on(kUpload, [](const standin::Request&) { return standin::Reply::json({{"ret", 1}}); });
+        server().on(kRecommend, [this](const standin::Request&) { return standin::Reply::json(recommendReply); });
+        server().on(kCounts, [this](const standin::Request&) {
+            auto reply = countsText.empty() ? standin::Reply::json(countsReply)
+                                            : standin::Reply::text(countsText, "application/json", countsStatus);
+            reply.delay = countsDelay;
+            return reply;
+        });
+    }
+
+    static void storeRecord(const base::Json& list)
+    {
+        ASSERT_TRUE(base::KeyedArchive::archiveRootObject(
+            base::Json{{"ret", "1"}, {"list", list}}, PindaoFocusSQL::pathForUid("20001"), "PindaoFocus"));
+        PindaoCacher::resetForTesting();
+    }
+
+    static void cacheRecommendations(const base::Json& reply)
+    {
+        ASSERT_TRUE(KRVUrlCacher().insertUrlStr(kRecommendCache, reply));
+    }
+
+    void open(std::uint32_t seed = 1)
+    {
+        page = std::make_shared<PlateTableViewController>();
+        page->seedRandom(seed);
+        navigation = std::make_shared<ui::NavigationController>(page);
+        window = std::make_shared<ui::Window>();
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        ui.settle();
+        awaitCounts();
+    }
+
+    void awaitCounts()
+    {
+        EXPECT_TRUE(pumpUntil([&] { return !page->isLoadingNews(); }));
+        waitUntilIdle();
+        ui.settle();
+    }
+
+    std::shared_ptr<PlateCell> followedCell(long row)
+    {
+        ui.settle();
+        return std::dynamic_pointer_cast<PlateCell>(
+            page->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+    }
+
+    std::shared_ptr<ShequPindaoTableCell> recommendedCell(long row)
+    {
+        ui.settle();
+        return std::dynamic_pointer_cast<ShequPindaoTableCell>(
+            page->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 1)));
+    }
+
+    static std::vector<std::string> recordIds()
+    {
+        std::vector<std::string> out;
+        for (const auto& entry : PindaoCacher::getPindaoList().value_or(base::Json::array()))
+            out.push_back(base::stringValue(entry, "id"));
+        return out;
+    }
+
+    base::Json countsReply = {{"ret", 1}, {"list", base::Json::array()}};
+    std::string countsText;
+    int countsStatus = 200;
+    double countsDelay = 0;
+    base::Json recommendReply = {{"ret", 0}};
+
+    UIDriver ui;
+    std::shared_ptr<PlateTableViewController> page;
+    std::shared_ptr<ui::NavigationController> navigation;
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(PlateTabTest, FollowedRowsShowTodaysCountsAndKeepStoredNumbersWithout)
+{
+    base::Json untitled = followed(12, "3");
+    untitled.erase("title");
+    storeRecord(base::Json::array({followed(11, "7"), untitled}));
+    countsReply = {{"ret", 1},
+        {"list",
+            base::Json::array({{{"kind_id", "12"}, {"post_num", 20}, {"cur_post_num", 3}, {"user_num", 5}},
+                {{"kind_id", 12}, {"post_num", "30"}, {"cur_post_num", "4"}, {"user_num", "6"}}})}};
+    open();
+
+    ASSERT_EQ(server().requests(kCounts).size(), 1u);
+    EXPECT_EQ(server().requests(kCounts)[0].param("uid"), "20001");
+    ASSERT_EQ(page->tableView()->numberOfRowsInSection(0), 2);
+    auto plain = followedCell(0);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->titleLabel()->text(), "关注11");
+    EXPECT_EQ(plain->topicNum()->text(), "7");
+    EXPECT_TRUE(plain->comment()->isHidden());
+
+    auto counted = followedCell(1);
+    ASSERT_TRUE(counted);
+    EXPECT_EQ(counted->titleLabel()->text(), "drunmel_pd");
+    EXPECT_EQ(counted->topicNum()->text(), "30");
+    EXPECT_EQ(counted->commentStr(), "今天:4话题");
+    EXPECT_FALSE(counted->comment()->isHidden());
+    // The badge hugs its text at the top right of the row.
+    const ui::Rect badge = counted->comment()->frame();
+    EXPECT_DOUBLE_EQ(badge.maxX(), counted->bounds().width() - 8);
+    EXPECT_DOUBLE_EQ(badge.y(), 8);
+    EXPECT_LE(badge.height(), 14);
+    // The swipe content covers its own row only, never the next one.
+    for (const auto& cell : {plain, counted}) {
+        EXPECT_EQ(ui.frameOf(*cell->cellContentView()).height(), 95);
+        EXPECT_EQ(ui.frameOf(*cell->cellContentView()).width(), cell->bounds().width());
+    }
+}
+
+TEST_F(PlateTabTest, HostileCountsRepliesKeepTheRowsAndTheNextAskGoesOut)
+{
+    struct Case {
+        const char* name;
+        base::Json body;
+        std::string text;
+        int status;
+    };
+    const Case cases[] = {
+        {"refused", {{"ret", 0}, {"msg", "no"}}, "", 200},
+        {"session error", {{"ret", 0}, {"msg", "session_error"}}, "", 200},
+        {"list not a list", {{"ret", 1}, {"list", "x"}}, "", 200},
+        {"entries of any type", {{"ret", "1"}, {"list", base::Json::array({1, nullptr, "a", {{"kind_id", {}}}})}},
+            "", 200},
+        {"ret of another type", {{"ret", base::Json::array()}}, "", 200},
+        {"not JSON", nullptr, "<html>", 200},
+        {"server error", nullptr, "oops", 500},
+    };
+    storeRecord(base::Json::array({followed(11, "7"), followed(12, "3")}));
+    open();
+    size_t asked = server().requests(kCounts).size();
+    for (const Case& c : cases) {
+        countsReply = c.body;
+        countsText = c.text;
+        countsStatus = c.status;
+        page->requestNEWS();
+        awaitCounts();
+        EXPECT_EQ(server().requests(kCounts).size(), ++asked) << c.name;
+        EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 2) << c.name;
+        auto cell = followedCell(0);
+        ASSERT_TRUE(cell) << c.name;
+        EXPECT_EQ(cell->topicNum()->text(), "7") << c.name;
+    }
+
+    // A time-out ends the request too: the next one goes out.
+    countsReply = {{"ret", 1}, {"list", base::Json::array({{{"kind_id", 11}, {"post_num", 99}}})}};
+    countsText.clear();
+    countsStatus = 200;
+    countsDelay = 5;
+    NetRequest::setTimeoutForTesting(1);
+    page->requestNEWS();
+    advance(2);
+    ASSERT_TRUE(pumpUntil([&] { return !page->isLoadingNews(); }));
+    NetRequest::setTimeoutForTesting(0);
+    EXPECT_EQ(followedCell(0)->topicNum()->text(), "7");
+    countsDelay = 0;
+    page->requestNEWS();
+    awaitCounts();
+    EXPECT_EQ(followedCell(0)->topicNum()->text(), "99");
+}
+
+TEST_F(PlateTabTest, OneCountsRequestAtATimeAndNoneWithoutAMember)
+{
+    storeRecord(base::Json::array({followed(11)}));
+    countsDelay = 0.3;
+    open();
+    const size_t asked = server().requests(kCounts).size();
+    countsDelay = 0.3;
+    page->requestNEWS();
+    ASSERT_TRUE(page->isLoadingNews());
+    page->requestNEWS();
+    awaitCounts();
+    EXPECT_EQ(server().requests(kCounts).size(), asked + 1);
+
+    // No member and no device id: no rows, no request, no flag.
+    ASSERT_TRUE(SQLDataBase().save({{"phone_uid", ""}, {"session_id", ""}}));
+    page->disposeData();
+    page->requestNEWS();
+    EXPECT_FALSE(page->isLoadingNews());
+    waitUntilIdle();
+    EXPECT_EQ(server().requests(kCounts).size(), asked + 1);
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
+}
+
+TEST_F(PlateTabTest, RecommendationsShowTwoUnfollowedChannels)
+{
+    struct Case {
+        const char* name;
+        base::Json cached;
+        size_t shown;
+        bool labelHidden;
+        bool changeHidden;
+    };
+    const Case cases[] = {
+        {"no cached reply", nullptr, 0, true, true},
+        {"none", candidates({}), 0, true, true},
+        {"two", candidates({21, 22}), 2, false, true},
+        // 11 is followed: two remain.
+        {"three with a followed one", candidates({21, 11, 22}), 2, false, true},
+        {"five", candidates({21, 22, 23, 24, 25}), 2, false, false},
+        {"entries of any type", {{"ret", 1}, {"list", base::Json::array({1, "x", nullptr, candidate(21)})}}, 1,
+            false, true},
+        {"a list of another type", {{"ret", 1}, {"list", "x"}}, 0, true, true},
+    };
+    storeRecord(base::Json::array({followed(11)}));
+    for (const Case& c : cases) {
+        // The first case runs before anything is cached.
+        if (!c.cached.is_null())
+            cacheRecommendations(c.cached);
+        open();
+        EXPECT_EQ(page->displayPindaos().size(), c.shown) << c.name;
+        EXPECT_EQ(page->tableView()->numberOfRowsInSection(1), static_cast<long>(c.shown)) << c.name;
+        const std::vector<std::string> shown = ids(page->displayPindaos());
+        const std::set<std::string> distinct(shown.begin(), shown.end());
+        EXPECT_EQ(distinct.size(), c.shown) << c.name;
+        EXPECT_EQ(distinct.count("11"), 0u) << c.name;
+        page->changeView();
+        EXPECT_EQ(page->recommendLabel()->isHidden(), c.labelHidden) << c.name;
+        EXPECT_EQ(page->changeBtn()->isHidden(), c.changeHidden) << c.name;
+    }
+}
+
+TEST_F(PlateTabTest, ChangeDrawsTwoAgainFromAllFive)
+{
+    cacheRecommendations(candidates({21, 22, 23, 24, 25}));
+    open(7);
+    std::set<std::string> seen;
+    bool cameBack = false;
+    std::vector<std::string> last = ids(page->displayPindaos());
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_TRUE(ui.tap("换一换"));
+        ui.settle();
+        const std::vector<std::string> now = ids(page->displayPindaos());
+        ASSERT_EQ(now.size(), 2u);
+        ASSERT_NE(now[0], now[1]);
+        for (const auto& id : now) {
+            seen.insert(id);
+            cameBack |= std::find(last.begin(), last.end(), id) != last.end();
+        }
+        last = now;
+    }
+    EXPECT_EQ(seen.size(), 5u);
+    EXPECT_TRUE(cameBack);
+}
+
+TEST_F(PlateTabTest, TheRecommendationRequestFillsTheOlderCacheKey)
+{
+    cacheRecommendations(candidates({21}));
+    recommendReply = {{"ret", 0}};
+    open();
+    ASSERT_TRUE(pumpUntil([&] { return !server().requests(kRecommend).empty(); }));
+    waitUntilIdle();
+    const standin::Request sent = server().requests(kRecommend)[0];
+    EXPECT_EQ(sent.param("begin"), "0");
+    EXPECT_EQ(sent.param("plen"), "50");
+    EXPECT_EQ(sent.param("uid"), "20001");
+    // A refused reply changes nothing.
+    EXPECT_EQ(ids(page->displayPindaos()), (std::vector<std::string>{"21"}));
+
+    page->handleRecommendReply(candidates({31, 32}));
+    ui.settle();
+    EXPECT_EQ(base::stringValue(KRVUrlCacher().queryByUrlStr(kRecommendCache).value()["list"][0], "kind_id"), "31");
+    EXPECT_EQ(page->displayPindaos().size(), 2u);
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(1), 2);
+}
+
+TEST_F(PlateTabTest, FollowMovesTheChannelToTheFollowedRowsAtOnceAndUploadsLater)
+{
+    storeRecord(base::Json::array({followed(11)}));
+    cacheRecommendations(candidates({21, 22}));
+    open();
+    auto cell = recommendedCell(0);
+    ASSERT_TRUE(cell);
+    const std::string chosen = page->displayPindaos()[0]->pindaoId;
+    EXPECT_FALSE(cell->concernBtn()->isSelected());
+    ASSERT_TRUE(ui.tap(cell->concernBtn()));
+    ui.settle();
+
+    EXPECT_EQ(rowIds(page->jsonArr()), (std::vector<std::string>{"11", chosen}));
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 2);
+    ASSERT_EQ(page->displayPindaos().size(), 1u);
+    EXPECT_NE(page->displayPindaos()[0]->pindaoId, chosen);
+    // Stored as an integer number.
+    EXPECT_TRUE(PindaoCacher::getPindaoList().value()[1]["id"].is_number_integer());
+
+    advance(29.9);
+    waitUntilIdle();
+    EXPECT_TRUE(server().requests(kUpload).empty());
+    advance(0.1);
+    ASSERT_TRUE(pumpUntil([&] { return !server().requests(kUpload).empty(); }));
+}
+
+TEST_F(PlateTabTest, SwipeDeleteRemovesTheRowAtOnceAndUnfollowsASecondLater)
+{
+    storeRecord(base::Json::array({followed(11), followed(12)}));
+    open();
+    auto cell = followedCell(0);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->rightButtonTitles(), (std::vector<std::string>{"Delete"}));
+    page->buttonTouchedOnCell(*cell, ui::IndexPath::forRow(0, 0), 0);
+    EXPECT_EQ(rowIds(page->jsonArr()), (std::vector<std::string>{"12"}));
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(recordIds(), (std::vector<std::string>{"11", "12"}));
+
+    advance(0.9);
+    EXPECT_EQ(recordIds().size(), 2u);
+    advance(0.1);
+    EXPECT_EQ(recordIds(), (std::vector<std::string>{"12"}));
+    EXPECT_TRUE(PindaoCacher::hasUnsentChange());
+    advance(30);
+    ASSERT_TRUE(pumpUntil([&] { return !server().requests(kUpload).empty(); }));
+    waitUntilIdle();
+
+    // Other buttons do nothing; a channel already gone from the record uploads nothing.
+    page->buttonTouchedOnCell(*cell, ui::IndexPath::forRow(0, 0), 1);
+    EXPECT_EQ(page->jsonArr().size(), 1u);
+    PlateTableViewController::cancelConcernwithPindaoId("11");
+    EXPECT_FALSE(PindaoCacher::hasUnsentChange());
+}
+
+TEST_F(PlateTabTest, NoReloadWhileCoveredUntilItShowsAgain)
+{
+    storeRecord(base::Json::array({followed(11)}));
+    open();
+    navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
+    ui.settle();
+    ASSERT_TRUE(PindaoCacher::focusPindao("新频道", PindaoCacher::kPindaoFocusKind, 13, 7, std::nullopt));
+    page->disposeData();
+    EXPECT_EQ(page->jsonArr().size(), 2u);
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 1);
+
+    navigation->popViewController(false);
+    ui.settle();
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 2);
+}
+
+TEST_F(PlateTabTest, TheCommunityPagerHasItsPagesByTheSettings)
+{
+    struct Case {
+        bool openKinds;
+        bool createLimit;
+        std::vector<std::string> titles;
+    };
+    const std::vector<Case> cases = {
+        {false, false, {"社区频道", "附近热点", "创建频道"}},
+        {true, false, {"社区频道", "附近热点", "创建频道"}},
+        {false, true, {"社区频道", "附近热点"}},
+    };
+    open();
+    for (const Case& c : cases) {
+        KRAppSetting::standardSetting().openPindaoKind = c.openKinds;
+        KRAppSetting::standardSetting().isCreatePindaoLimit = c.createLimit;
+        page->shequPindao();
+        ui.settle();
+        auto pager = std::dynamic_pointer_cast<PXSlideSegmentController>(navigation->topViewController());
+        ASSERT_TRUE(pager);
+        EXPECT_TRUE(pager->hidesBottomBarWhenPushed);
+        EXPECT_EQ(pager->title(), "频道");
+        std::vector<std::string> titles;
+        for (const auto& child : pager->viewControllers())
+            titles.push_back(child->title());
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_EQ(ScreenRouter::isScreen(pager->viewControllers()[0],
+                      c.openKinds ? "ShequPindaoKindVC" : "ShequPindaoTableVC"),
+            true);
+        navigation->popViewController(false);
+        ui.settle();
+    }
+}
+
+} // namespace plate_tab
