@@ -10,7 +10,10 @@ const char* const kFollowedCounts = "pindao/user_pindaolist2";
 
 base::Json countsEntry(const base::Json& id, const base::Json& channel, long long divisor)
 {
-    return {{"kind_id", id}, {"post_num", std::to_string(base::longLongValue(channel, "post_num") / divisor)},
+    // The channel chooser lists these entries too: they carry the channel's name and picture.
+    return {{"kind_id", id}, {"kind", base::stringValue(channel, "kind")},
+        {"img_id", base::stringValue(channel, "img_id")},
+        {"post_num", std::to_string(base::longLongValue(channel, "post_num") / divisor)},
         {"cur_post_num", std::to_string(base::longLongValue(channel, "cur_post_num") / divisor)},
         {"user_num", std::to_string(base::longLongValue(channel, "user_num") / divisor)}};
 }
