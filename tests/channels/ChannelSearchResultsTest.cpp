@@ -88,7 +88,7 @@ protected:
         return out;
     }
 
-    const standin::Request& last() { return server().requests(kAction).back(); }
+    standin::Request last() { return server().requests(kAction).back(); }
 
     std::shared_ptr<TRMSearchChannelCell> rowFor(const std::string& name)
     {
