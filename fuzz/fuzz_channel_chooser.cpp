@@ -4,6 +4,7 @@
 #include "channels/public/SelectedPindaoTVC.h"
 #include "channels/public/SelectedPindaoTVCell.h"
 
+#include "FuzzEntry.h"
 #include "FuzzQuiet.h"
 
 #include "base/Json.h"
@@ -17,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-namespace {
+namespace fuzz_channel_chooser {
 
 std::vector<std::string> idsOf(const SelectedPindaoTVC& chooser)
 {
@@ -53,9 +54,7 @@ void fillCells(SelectedPindaoTVC& chooser, ui::TableView& table)
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+VELMORA_FUZZ_ENTRY
 {
     fuzz::quietLogs();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -82,3 +81,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fillCells(*chooser, table);
     return 0;
 }
+
+} // namespace fuzz_channel_chooser

@@ -3,6 +3,7 @@
 #include "channels/TRMMoreChannelsViewController.h"
 #include "channels/public/TRMSearchChannelCell.h"
 
+#include "FuzzEntry.h"
 #include "FuzzQuiet.h"
 
 #include "base/Json.h"
@@ -14,7 +15,9 @@
 #include <string>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+namespace fuzz_channel_search {
+
+VELMORA_FUZZ_ENTRY
 {
     fuzz::quietLogs();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -44,3 +47,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     return 0;
 }
+
+} // namespace fuzz_channel_search

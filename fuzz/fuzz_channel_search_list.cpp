@@ -4,6 +4,7 @@
 #include "channels/SearchTableViewController.h"
 #include "social/public/SearchCell.h"
 
+#include "FuzzEntry.h"
 #include "FuzzQuiet.h"
 
 #include "base/Json.h"
@@ -16,7 +17,7 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace fuzz_channel_search_list {
 
 void checkSearchAligned(const SearchTableViewController& screen)
 {
@@ -26,9 +27,7 @@ void checkSearchAligned(const SearchTableViewController& screen)
         __builtin_trap();
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+VELMORA_FUZZ_ENTRY
 {
     fuzz::quietLogs();
     auto json = base::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
@@ -60,3 +59,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     kits::ImageCache::shared().cancelAll();
     return 0;
 }
+
+} // namespace fuzz_channel_search_list

@@ -4,6 +4,7 @@
 #include "channels/FollowGuideViewController.h"
 #include "social/public/IntreastingView.h"
 
+#include "FuzzEntry.h"
 #include "FuzzQuiet.h"
 
 #include "base/Bundle.h"
@@ -18,7 +19,7 @@
 #include <memory>
 #include <string_view>
 
-namespace {
+namespace fuzz_follow_guide {
 
 size_t tileCount(FollowGuideViewController& guide)
 {
@@ -67,9 +68,7 @@ void play(const base::Json& reply)
     base::RunLoop::main().runOnce(0);
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+VELMORA_FUZZ_ENTRY
 {
     static bool ready = [] {
         fuzz::quietLogs();
@@ -93,3 +92,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     return 0;
 }
+
+} // namespace fuzz_follow_guide

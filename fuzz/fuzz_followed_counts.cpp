@@ -8,6 +8,7 @@
 #include "ui/Button.h"
 #include "ui/TableView.h"
 
+#include "FuzzEntry.h"
 #include "FuzzQuiet.h"
 
 #include <cstddef>
@@ -17,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-namespace {
+namespace fuzz_followed_counts {
 
 void check(bool holds)
 {
@@ -48,9 +49,7 @@ void checkRows(PlateTableViewController& screen)
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+VELMORA_FUZZ_ENTRY
 {
     static bool ready = [] {
         fuzz::quietLogs();
@@ -83,3 +82,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkRows(*screen);
     return 0;
 }
+
+} // namespace fuzz_followed_counts

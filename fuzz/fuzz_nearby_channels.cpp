@@ -5,6 +5,7 @@
 #include "channels/ShequPindaoTableVC.h"
 #include "channels/public/PindaoCacher.h"
 
+#include "FuzzEntry.h"
 #include "FuzzQuiet.h"
 
 #include "base/Json.h"
@@ -19,7 +20,7 @@
 #include <string_view>
 #include <type_traits>
 
-namespace {
+namespace fuzz_nearby_channels {
 
 template <typename List, typename Cell> void play(const base::Json& reply)
 {
@@ -63,9 +64,7 @@ template <typename List, typename Cell> void play(const base::Json& reply)
         list->focus(*cell->concernBtn());
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+VELMORA_FUZZ_ENTRY
 {
     static bool ready = [] {
         fuzz::quietLogs();
@@ -84,3 +83,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     play<ShequPindaoTableVC, ShequPindaoTableCell>(*reply);
     return 0;
 }
+
+} // namespace fuzz_nearby_channels

@@ -7,6 +7,7 @@
 #include "core/net/KRVUrlCacher.h"
 #include "core/store/SqliteFile.h"
 
+#include "FuzzEntry.h"
 #include "FuzzQuiet.h"
 
 #include "base/Json.h"
@@ -20,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-namespace {
+namespace fuzz_recommended_channels {
 
 // Stores the bytes as they are, JSON or not, where the list looks for its first page.
 void storeRaw(const std::string& key, std::string_view bytes)
@@ -57,9 +58,7 @@ void checkRows(RecommendPindaoTableVC& list, ui::TableView& table)
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+VELMORA_FUZZ_ENTRY
 {
     static bool ready = [] {
         fuzz::quietLogs();
@@ -88,3 +87,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     return 0;
 }
+
+} // namespace fuzz_recommended_channels

@@ -3,6 +3,7 @@
 // and lays out, and a dialog is shown only for a managing permission.
 #include "channels/RecentlyVisitTableVC.h"
 
+#include "FuzzEntry.h"
 #include "FuzzQuiet.h"
 
 #include "base/Json.h"
@@ -15,7 +16,9 @@
 #include <memory>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+namespace fuzz_visitors {
+
+VELMORA_FUZZ_ENTRY
 {
     fuzz::quietLogs();
     auto json = base::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
@@ -54,3 +57,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     kits::ImageCache::shared().cancelAll();
     return 0;
 }
+
+} // namespace fuzz_visitors
