@@ -66,9 +66,16 @@ void RecentlyVisitTableVC::viewDidLoad()
     RecentlyVisitTableCell::registerIn(*table);
     navigationItem().setBackBarButtonItem(
         std::make_shared<ui::BarButtonItem>("", ui::BarButtonItem::Action()));
-    footer_ = kits::RefreshAutoFooter::footerWithRefreshingBlock(
-        requestScope().guard([this] { requestUsers(); }));
-    kits::setRefreshFooter(*table, footer_);
+    loader_.emplace(action(), [this](long begin) { return pageParameters(begin); }, "",
+        PageLoader::Rows{[this] { return static_cast<long>(dataList_.size()); },
+            [this] { dataList_ = base::Json::array(); },
+            [this](const base::Json& item) { dataList_.push_back(item); }});
+    loader_->usesHeader = false;
+    // The service fills the list whatever "ret" says; only a reply without one is refused.
+    loader_->takesAnyRet = true;
+    loader_->showsPlaceholder = false;
+    loader_->showsFailureCaption = false;
+    loader_->attach(table);
 
     auto longPress = std::make_shared<ui::LongPressGestureRecognizer>();
     longPress->minimumPressDuration = kPressSeconds;
@@ -90,7 +97,7 @@ std::string RecentlyVisitTableVC::action() const
     return post_id.empty() ? ApiUrl::recentlyVisitPindaoUrlStr() : ApiUrl::recentlyVisitPostUrlStr();
 }
 
-void RecentlyVisitTableVC::requestUsers()
+base::Json RecentlyVisitTableVC::pageParameters(long begin) const
 {
     const KRAppSetting& setting = KRAppSetting::standardSetting();
     base::Json parameters = base::Json::object();
@@ -99,34 +106,21 @@ void RecentlyVisitTableVC::requestUsers()
     parameters["gps_lng"] = setting.longitudeStr();
     parameters["gps_lat"] = setting.latitudeStr();
     parameters["addr"] = setting.address;
-    parameters["begin"] = std::to_string(dataList_.size());
+    parameters["begin"] = std::to_string(begin);
     parameters["plen"] = kPageLength;
-    std::weak_ptr<ui::ViewController> weak = sharedController();
-    auto endFooter = [weak] {
-        if (auto alive = weak.lock())
-            if (auto footer = static_cast<RecentlyVisitTableVC&>(*alive).footer_)
-                footer->endRefreshing();
-    };
-    requestScope().add(NetRequest::urlStr(
-        action(), parameters,
-        [weak](const base::Json& reply) {
-            if (auto alive = weak.lock())
-                static_cast<RecentlyVisitTableVC&>(*alive).handleUsersReply(reply);
-        },
-        [endFooter](const net::HttpError&) { endFooter(); }));
+    return parameters;
+}
+
+void RecentlyVisitTableVC::requestUsers()
+{
+    if (loader_)
+        loader_->loadMore();
 }
 
 void RecentlyVisitTableVC::handleUsersReply(const base::Json& reply)
 {
-    if (footer_)
-        footer_->endRefreshing();
-    if (!reply.is_object() || !base::has(reply, "ret"))
-        return;
-    if (const base::Json* list = base::find(reply, "list"); list && list->is_array())
-        for (const auto& item : *list)
-            if (item.is_object())
-                dataList_.push_back(item);
-    tableView()->reloadData();
+    if (loader_)
+        loader_->handleReplyForTesting(reply, false);
 }
 
 long RecentlyVisitTableVC::numberOfRowsInSection(ui::TableView&, long)

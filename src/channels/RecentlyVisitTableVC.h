@@ -1,10 +1,10 @@
 #pragma once
 
+#include "uikit/refresh/PageLoader.h"
 #include "uikit/screens/KRTableViewController.h"
 
 #include "base/Json.h"
 #include "base/RunLoop.h"
-#include "kits/RefreshControl.h"
 #include "ui/Button.h"
 #include "ui/GestureRecognizer.h"
 
@@ -51,7 +51,8 @@ public:
     void viewDidLoad() override;
     // Asks for the next page.
     void requestUsers();
-    // A page's reply; one without "ret" (a transport failure) changes nothing.
+    // A page's reply as the network would deliver it; one without "ret" (a transport failure)
+    // changes nothing.
     void handleUsersReply(const base::Json& reply);
     // The action of the list the screen shows.
     std::string action() const;
@@ -85,9 +86,11 @@ public:
 
 private:
     void requestPermission();
+    base::Json pageParameters(long begin) const;
 
     base::Json dataList_ = base::Json::array();
-    std::shared_ptr<kits::RefreshFooter> footer_;
+    // Made when the view loads: the action depends on what the opener set.
+    std::optional<PageLoader> loader_;
     std::shared_ptr<ui::GestureRecognizer> longPress_;
     // Kept from the press itself, so a press on another list while the permission reply is on its
     // way cannot change whom this screen mutes.
