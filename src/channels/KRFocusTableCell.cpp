@@ -1,5 +1,7 @@
 #include "channels/public/KRFocusTableCell.h"
 
+#include "channels/ChannelRowParts.h"
+
 #include "uikit/support/Tint.h"
 #include "uikit/support/UIImageColor.h"
 
@@ -7,8 +9,6 @@
 #include "gfx/Font.h"
 
 namespace {
-
-const ui::Color kCountGrey = ui::Color::rgb(152, 153, 154);
 
 // The follow button: the plus mark shows only while not followed, and the captions and fills
 // follow the community's settings of the moment.
@@ -51,31 +51,14 @@ void KRFocusTableCell::initSubviews()
     setSeparator(ui::TableViewCellSeparatorStyle::None, ui::Color::clear());
     auto content = contentView();
 
-    headImageView_ = std::make_shared<ui::ImageView>();
-    headImageView_->setContentMode(ui::ContentMode::ScaleAspectFill);
-    headImageView_->setCornerRadius(2);
-    headImageView_->setClipsToBounds(true);
-    content->addSubview(headImageView_);
-
-    titleLabel_ = std::make_shared<ui::Label>();
-    titleLabel_->setFont(gfx::Font::systemFont(16));
-    titleLabel_->setTextColor(ui::Color::rgb(50, 55, 62));
-    content->addSubview(titleLabel_);
-
-    auto countLabel = [&] {
-        auto label = std::make_shared<ui::Label>();
-        label->setFont(gfx::Font::systemFont(12));
-        label->setTextColor(kCountGrey);
-        content->addSubview(label);
-        return label;
-    };
-    fansIco_ = std::make_shared<ui::ImageView>(gfx::Image::named("粉丝数Icon").value_or(gfx::Image()));
-    content->addSubview(fansIco_);
-    fansNum_ = countLabel();
-    topicIco_ = std::make_shared<ui::ImageView>(gfx::Image::named("帖数_社区").value_or(gfx::Image()));
-    content->addSubview(topicIco_);
-    topicNum_ = countLabel();
-    content_ = countLabel();
+    const ChannelRowParts parts = ChannelRowParts::addTo(content);
+    headImageView_ = parts.headImageView;
+    titleLabel_ = parts.titleLabel;
+    fansIco_ = parts.fansIco;
+    fansNum_ = parts.fansNum;
+    topicIco_ = parts.topicIco;
+    topicNum_ = parts.topicNum;
+    content_ = parts.content;
 
     lineView_ = std::make_shared<ui::ImageView>();
     lineView_->setBackgroundColor(ui::Color::rgb(243, 245, 246));

@@ -1,5 +1,7 @@
 #include "channels/PlateCell.h"
 
+#include "channels/ChannelRowParts.h"
+
 #include "uikit/support/Tint.h"
 
 #include "base/Utf16.h"
@@ -7,12 +9,6 @@
 #include "gfx/Image.h"
 
 #include <algorithm>
-
-namespace {
-
-const ui::Color kPlateGrey = ui::Color::rgb(152, 153, 154);
-
-} // namespace
 
 std::shared_ptr<PlateCell> PlateCell::make(const std::string& reuseIdentifier,
     std::weak_ptr<RWTableViewCellDelegate> delegate, const std::shared_ptr<ui::TableView>& tableView,
@@ -31,31 +27,14 @@ void PlateCell::initSubviews()
     setSeparator(ui::TableViewCellSeparatorStyle::None, ui::Color::clear());
     auto content = cellContentView() ? cellContentView() : contentView();
 
-    headImageView_ = std::make_shared<ui::ImageView>();
-    headImageView_->setContentMode(ui::ContentMode::ScaleAspectFill);
-    headImageView_->setCornerRadius(2);
-    headImageView_->setClipsToBounds(true);
-    content->addSubview(headImageView_);
-
-    titleLabel_ = std::make_shared<ui::Label>();
-    titleLabel_->setFont(gfx::Font::systemFont(16));
-    titleLabel_->setTextColor(ui::Color::rgb(50, 55, 62));
-    content->addSubview(titleLabel_);
-
-    auto greyLabel = [&] {
-        auto label = std::make_shared<ui::Label>();
-        label->setFont(gfx::Font::systemFont(12));
-        label->setTextColor(kPlateGrey);
-        content->addSubview(label);
-        return label;
-    };
-    fansIco_ = std::make_shared<ui::ImageView>(gfx::Image::named("粉丝数Icon").value_or(gfx::Image()));
-    content->addSubview(fansIco_);
-    fansNum_ = greyLabel();
-    topicIco_ = std::make_shared<ui::ImageView>(gfx::Image::named("帖数_社区").value_or(gfx::Image()));
-    content->addSubview(topicIco_);
-    topicNum_ = greyLabel();
-    content_ = greyLabel();
+    const ChannelRowParts parts = ChannelRowParts::addTo(content);
+    headImageView_ = parts.headImageView;
+    titleLabel_ = parts.titleLabel;
+    fansIco_ = parts.fansIco;
+    fansNum_ = parts.fansNum;
+    topicIco_ = parts.topicIco;
+    topicNum_ = parts.topicNum;
+    content_ = parts.content;
 
     comment_ = std::make_shared<ui::Button>();
     comment_->titleLabel()->setFont(gfx::Font::systemFont(12));
