@@ -24,6 +24,11 @@ public:
         auto found = codeByWord_.find(std::string(word));
         return found == codeByWord_.end() ? nullptr : &found->second;
     }
+    const std::string* wordOfCode(std::string_view code) const
+    {
+        auto found = wordByCode_.find(std::string(code));
+        return found == wordByCode_.end() ? nullptr : &found->second;
+    }
 
 private:
     friend class base::Singleton<FaceTable>;
@@ -44,9 +49,11 @@ private:
         }
         for (const auto& [code, word] : sorted)
             codeByWord_[word] = code;
+        wordByCode_.insert(sorted.begin(), sorted.end());
     }
 
     std::unordered_map<std::string, std::string> codeByWord_;
+    std::unordered_map<std::string, std::string> wordByCode_;
 };
 
 const FaceTable& faceTable()
@@ -123,6 +130,20 @@ std::string KRVFaceImage::wordToFace(std::string_view text, std::vector<std::str
     }
     out.append(text.substr(copied));
     return out;
+}
+
+std::optional<std::string> KRVFaceImage::faceIdByFaceText(std::string_view text)
+{
+    if (const std::string* code = faceTable().codeOfWord(text))
+        return *code;
+    return std::nullopt;
+}
+
+std::optional<std::string> KRVFaceImage::faceTextByFaceId(std::string_view faceId)
+{
+    if (const std::string* word = faceTable().wordOfCode(faceId))
+        return *word;
+    return std::nullopt;
 }
 
 std::string KRVFaceImage::stringContainsEmoji(std::string_view text)

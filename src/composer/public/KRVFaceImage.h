@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,11 @@ public:
     static std::string wordToFace(std::string_view text);
     // The same, appending the code of every replaced match to `runsArray`, one per match, in order.
     static std::string wordToFace(std::string_view text, std::vector<std::string>& runsArray);
+
+    // The face code whose word is exactly `text`.
+    static std::optional<std::string> faceIdByFaceText(std::string_view text);
+    // The face word stored under a code ("[f000]").
+    static std::optional<std::string> faceTextByFaceId(std::string_view faceId);
 
     // Despite its name: the text without system emoji, judged per user-perceived character.
     static std::string stringContainsEmoji(std::string_view text);

@@ -45,18 +45,20 @@ void UploadImage::uploadWithImage(const gfx::Image& image, Progress progress, Co
         std::move(request), [completed = std::move(completed)](const net::HttpResponse& response) {
             if (!completed)
                 return;
-            if (!response.ok() || !response.json) {
-                completed(std::nullopt, response.error.value_or(net::HttpError{net::HttpErrorCode::NotJson}));
-                return;
-            }
-            const base::Json& reply = *response.json;
-            // A refused upload has no image: a tag of id 0 would publish a dead picture.
-            if (base::intValue(reply, "ret") == 0) {
-                completed(std::nullopt, failure(base::stringOr(reply, "msg", "the image was not accepted")));
-                return;
-            }
-            completed("[img:" + std::to_string(base::longLongValue(reply, "img_id")) + "]", std::nullopt);
+            Outcome outcome = readReply(response);
+            completed(outcome.tag, outcome.error);
         });
+}
+
+UploadImage::Outcome UploadImage::readReply(const net::HttpResponse& response)
+{
+    if (!response.ok() || !response.json)
+        return {std::nullopt, response.error.value_or(net::HttpError{net::HttpErrorCode::NotJson})};
+    const base::Json& reply = *response.json;
+    // A refused upload has no image: a tag of id 0 would publish a dead picture.
+    if (base::intValue(reply, "ret") == 0)
+        return {std::nullopt, failure(base::stringOr(reply, "msg", "the image was not accepted"))};
+    return {"[img:" + std::to_string(base::longLongValue(reply, "img_id")) + "]", std::nullopt};
 }
 
 void UploadImage::uploadWithImage(const gfx::Image& image, Completed completed)

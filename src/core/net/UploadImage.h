@@ -24,4 +24,11 @@ public:
     static void uploadWithImage(const gfx::Image& image, Progress progress, Completed completed);
     static void uploadWithImage(const gfx::Image& image, Completed completed);
     static void uploadWithImage(const gfx::Image& image);
+
+    // What the completion gets for a finished request.
+    struct Outcome {
+        std::optional<std::string> tag;
+        std::optional<net::HttpError> error;
+    };
+    static Outcome readReply(const net::HttpResponse& response);
 };
