@@ -1,19 +1,12 @@
+#include "channels/FollowHeaderFixture.h"
+
 #include "channeladmin/public/HNPCircleHeaderView.h"
 
 #include "channels/public/PindaoCacher.h"
-#include "channels/public/PindaoFocusSQL.h"
 
 #include "core/net/ApiUrl.h"
-#include "core/store/SQLDataBase.h"
-#include "core/util/QLLocalizable.h"
-#include "uikit/screens/ScreenRouter.h"
-#include "web/Routes.h"
-
-#include "support/ServiceTest.h"
-#include "support/UIDriver.h"
 
 #include "base/JsonValue.h"
-#include "base/KeyedArchive.h"
 #include "gfx/Image.h"
 #include "kits/ImageCache.h"
 #include "ui/NavigationController.h"
@@ -27,9 +20,7 @@ using namespace velmora::test;
 
 namespace circle_header_test {
 
-constexpr const char* kUpload = "pindao/save_user_pindaolist";
-const ui::Color kGrey = ui::Color::rgb(152, 153, 154);
-const ui::Color kOrange = ui::Color::rgb(255, 102, 0);
+using namespace follow_header;
 
 // The channel home as the header sees it: the screen that shows it and answers its edit button.
 class HostScreen : public ui::ViewController, public HNPCircleHeaderViewDelegate {
@@ -38,38 +29,8 @@ public:
     int editClicks = 0;
 };
 
-void expectFrame(const ui::Rect& frame, const ui::Rect& expected)
-{
-    EXPECT_NEAR(frame.x(), expected.x(), 1e-9);
-    EXPECT_NEAR(frame.y(), expected.y(), 1e-9);
-    EXPECT_NEAR(frame.width(), expected.width(), 1e-9);
-    EXPECT_NEAR(frame.height(), expected.height(), 1e-9);
-}
-
-class CircleHeaderViewTest : public ServiceTest {
+class CircleHeaderViewTest : public follow_header::FollowHeaderTest<HNPCircleHeaderView> {
 protected:
-    void SetUp() override
-    {
-        ServiceTest::SetUp();
-        QLLocalizable::initUserLanguageToChinese();
-        server().on(kUpload, [](const standin::Request&) { return standin::Reply::json({{"ret", 1}}); });
-        ScreenRouter::shared().registerRoute(
-            routes::kLogin, [](const base::Json&) { return std::make_shared<ui::ViewController>(); });
-    }
-
-    static void logIn()
-    {
-        ASSERT_TRUE(
-            SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}}));
-    }
-
-    static void storeFollowed(const base::Json& list)
-    {
-        ASSERT_TRUE(base::KeyedArchive::archiveRootObject(
-            base::Json{{"ret", "1"}, {"list", list}}, PindaoFocusSQL::pathForUid("20001"), "PindaoFocus"));
-        PindaoCacher::resetForTesting();
-    }
-
     // The header on its host's table, as a channel home shows it: 70 high across the screen.
     void open(const std::string& pindaoId = "12")
     {
@@ -85,34 +46,7 @@ protected:
         ui.settle();
     }
 
-    void tapFollow()
-    {
-        ASSERT_TRUE(ui.tap(header->focusBtn()));
-        ui.settle();
-    }
-
-    static std::vector<std::string> followedIds()
-    {
-        std::vector<std::string> ids;
-        for (const auto& item : PindaoCacher::getPindaoList().value_or(base::Json::array()))
-            ids.push_back(base::stringValue(item, "id"));
-        return ids;
-    }
-
-    // The follow button's look: its caption and its border.
-    void expectFollowLook(bool followed)
-    {
-        const auto& button = *header->focusBtn();
-        EXPECT_EQ(button.isSelected(), !followed);
-        EXPECT_EQ(button.currentTitle(), followed ? "已关注" : "关注");
-        EXPECT_EQ(button.borderColor(), followed ? kGrey : kOrange);
-    }
-
-    UIDriver ui;
     std::shared_ptr<HostScreen> host;
-    std::shared_ptr<ui::NavigationController> navigation;
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<HNPCircleHeaderView> header;
 };
 
 const base::Json kRecord
@@ -168,30 +102,13 @@ TEST_F(CircleHeaderViewTest, TheNameIsSizedToItsTextAndALongOneIsCut)
     expectFrame(header->nameLabel()->frame(), {75, 13, 130, 20});
     expectFrame(header->editBtn()->frame(), {213, 11, 30, 20});
 
-    header->updateWithdic({{"kind", "猫"}});
-    const ui::Rect shortName = header->nameLabel()->frame();
-    EXPECT_EQ(shortName.x(), 75);
-    EXPECT_LT(shortName.width(), 130);
-    expectFrame(header->editBtn()->frame(), {shortName.maxX() + 8, shortName.maxY() - 22, 30, 20});
-
-    header->updateWithdic({{"kind", "一个名字长得放不下的频道名字一个名字长得放不下"}});
-    expectFrame(header->nameLabel()->frame(), {80, 13, 130, 20});
-    expectFrame(header->editBtn()->frame(), {218, 11, 30, 20});
+    expectTheNameSizedAndCut({80, 13, 130, 20}, {218, 11, 30, 20});
 }
 
 TEST_F(CircleHeaderViewTest, AVisitorIsAskedToLogInAndTheButtonKeepsItsState)
 {
     open();
-    header->updateWithdic(kRecord);
-    expectFollowLook(false);
-    tapFollow();
-
-    auto presented
-        = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
-    ASSERT_TRUE(presented);
-    EXPECT_TRUE(ScreenRouter::isScreen(presented->topViewController(), routes::kLogin));
-    expectFollowLook(false);
-    EXPECT_EQ(PindaoCacher::getPindaoList(), std::nullopt);
+    expectAVisitorIsAskedToLogIn(kRecord);
 }
 
 TEST_F(CircleHeaderViewTest, FollowThenUnfollowChangesTheRecordEachTimeAndUploadsOnce)

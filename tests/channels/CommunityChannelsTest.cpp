@@ -1,22 +1,14 @@
-#include "channels/ChannelsScreens.h"
+#include "ChannelFollowListFixture.h"
+
 #include "channels/ShequPindaoTableVC.h"
 #include "channels/public/PindaoCacher.h"
 
-#include "support/ServiceTest.h"
-#include "support/UIDriver.h"
-
-#include "core/store/SQLDataBase.h"
-#include "core/util/QLLocalizable.h"
-#include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
 #include "base/JsonValue.h"
-#include "ui/NavigationController.h"
-#include "ui/Window.h"
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 using namespace velmora::test;
@@ -49,49 +41,13 @@ base::Json followedItem(const std::string& id)
     return nullptr;
 }
 
-class CommunityChannelsTest : public ServiceTest {
+class CommunityChannelsTest : public channel_follow_list::ChannelFollowListTest<ShequPindaoTableVC> {
 protected:
-    void SetUp() override
+    CommunityChannelsTest()
+        : ChannelFollowListTest(kAction, routes::kChannelList)
     {
-        ServiceTest::SetUp();
-        QLLocalizable::initUserLanguageToChinese();
-        channels::registerScreens();
-        auto& db = SQLDataBase::defaultManager();
-        ASSERT_TRUE(db.updateValue("20001", "phone_uid"));
-        ASSERT_TRUE(db.updateValue("sample-session", "session_id"));
-        window = std::make_shared<ui::Window>();
-        navigation = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
     }
 
-    void open(standin::Reply first)
-    {
-        server().enqueue(kAction, std::move(first));
-        auto opened = ScreenRouter::shared().open(routes::kChannelList, base::Json::object(), navigation);
-        list = std::dynamic_pointer_cast<ShequPindaoTableVC>(opened.screen);
-        ASSERT_TRUE(list);
-        ui.settle();
-        settle(1);
-    }
-
-    void settle(size_t count)
-    {
-        ASSERT_TRUE(pumpUntil(
-            [&] { return server().requests(kAction).size() >= count && !list->loader().isLoading(); }));
-        waitUntilIdle();
-        ui.settle();
-    }
-
-    void pull(standin::Reply reply)
-    {
-        server().enqueue(kAction, std::move(reply));
-        const size_t before = server().requests(kAction).size();
-        list->loader().footer()->beginRefreshing();
-        settle(before + 1);
-    }
-
-    std::string lastBegin() { return server().requests(kAction).back().param("begin"); }
     size_t rows() const { return list->dataList() ? list->dataList()->size() : 0; }
 
     std::shared_ptr<ShequPindaoTableCell> row(long index)
@@ -99,11 +55,6 @@ protected:
         return std::dynamic_pointer_cast<ShequPindaoTableCell>(
             list->cellForRowAtIndexPath(*list->tableView(), ui::IndexPath{0, index}));
     }
-
-    UIDriver ui;
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::NavigationController> navigation;
-    std::shared_ptr<ShequPindaoTableVC> list;
 };
 
 TEST_F(CommunityChannelsTest, EachPullAppendsAtTheOffsetOfTheRowsHeld)

@@ -1,20 +1,13 @@
-#include "channels/ChannelsScreens.h"
+#include "ChannelFollowListFixture.h"
+
 #include "channels/NearHotPindaoTableVC.h"
 #include "channels/public/PindaoCacher.h"
 
-#include "support/ServiceTest.h"
-#include "support/UIDriver.h"
-
 #include "core/app/KRAppSetting.h"
 #include "core/net/NetRequest.h"
-#include "core/store/SQLDataBase.h"
-#include "core/util/QLLocalizable.h"
-#include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
 #include "base/JsonValue.h"
-#include "ui/NavigationController.h"
-#include "ui/Window.h"
 
 #include <memory>
 #include <string>
@@ -59,56 +52,12 @@ std::vector<std::string> range(long long first, long long count)
     return out;
 }
 
-class NearbyChannelsTest : public ServiceTest {
+class NearbyChannelsTest : public channel_follow_list::ChannelFollowListTest<NearHotPindaoTableVC> {
 protected:
-    void SetUp() override
+    NearbyChannelsTest()
+        : ChannelFollowListTest(kAction, routes::kNearHotChannels)
     {
-        ServiceTest::SetUp();
-        QLLocalizable::initUserLanguageToChinese();
-        channels::registerScreens();
-        auto& db = SQLDataBase::defaultManager();
-        ASSERT_TRUE(db.updateValue("20001", "phone_uid"));
-        ASSERT_TRUE(db.updateValue("sample-session", "session_id"));
-        window = std::make_shared<ui::Window>();
-        navigation = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
     }
-
-    // Opens the list by its route and waits until its first request is answered with `first`.
-    void open(standin::Reply first)
-    {
-        server().enqueue(kAction, std::move(first));
-        auto opened = ScreenRouter::shared().open(routes::kNearHotChannels, base::Json::object(), navigation);
-        list = std::dynamic_pointer_cast<NearHotPindaoTableVC>(opened.screen);
-        ASSERT_TRUE(list);
-        ui.settle();
-        settle(1);
-    }
-
-    void settle(size_t count)
-    {
-        ASSERT_TRUE(pumpUntil(
-            [&] { return server().requests(kAction).size() >= count && !list->loader().isLoading(); }));
-        waitUntilIdle();
-        ui.settle();
-    }
-
-    // Pulls the footer as a finger would and waits for `reply` to be handled.
-    void pull(standin::Reply reply)
-    {
-        server().enqueue(kAction, std::move(reply));
-        const size_t before = server().requests(kAction).size();
-        list->loader().footer()->beginRefreshing();
-        settle(before + 1);
-    }
-
-    std::string lastBegin() { return server().requests(kAction).back().param("begin"); }
-
-    UIDriver ui;
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::NavigationController> navigation;
-    std::shared_ptr<NearHotPindaoTableVC> list;
 };
 
 TEST_F(NearbyChannelsTest, PagesTwentyAtATimeFromThePlaceTheSettingsHold)

@@ -1,19 +1,14 @@
-#include "support/ServiceTest.h"
-#include "support/UIDriver.h"
+#include "PagedListFixture.h"
 
 #include "audio/public/EWAudioStreamer.h"
 #include "channels/HotPhotoPindaoTableVC.h"
 #include "discover/public/HotPhotoPindaoTableCell.h"
 
 #include "core/net/KRVUrlCacher.h"
-#include "core/net/NetRequest.h"
-#include "core/util/QLLocalizable.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
 #include "base/JsonValue.h"
-#include "ui/NavigationController.h"
-#include "ui/Window.h"
 
 #include <algorithm>
 #include <memory>
@@ -53,70 +48,25 @@ base::Json page(int first, int count, const std::vector<int>& bare = {})
 
 std::vector<std::string> ids(const HotPhotoPindaoTableVC& list)
 {
-    std::vector<std::string> out;
-    for (const auto& row : list.dataList())
-        out.push_back(row->postId);
-    return out;
+    return paged_list::rowIds(list.dataList(), &Post::postId);
 }
 
 std::vector<std::string> cachedIds()
 {
-    std::vector<std::string> out;
-    auto stored = KRVUrlCacher().queryByUrlStr(kCacheKey);
-    if (stored && base::find(*stored, "list"))
-        for (const auto& item : (*stored)["list"])
-            out.push_back(base::stringValue(item, "post_id"));
-    return out;
+    return paged_list::storedIds(kCacheKey, "post_id");
 }
 
-class PicturePostListTest : public ServiceTest {
+class PicturePostListTest : public paged_list::PagedListTest<HotPhotoPindaoTableVC> {
 protected:
-    void SetUp() override
+    PicturePostListTest()
+        : PagedListTest(kAction)
     {
-        ServiceTest::SetUp();
-        QLLocalizable::initUserLanguageToChinese();
-        window = std::make_shared<ui::Window>();
-        window->makeKeyAndVisible();
     }
-
-    // Shows the list and waits until its first request is answered with `first`.
-    void show(standin::Reply first)
-    {
-        server().enqueue(kAction, std::move(first));
-        list = std::make_shared<HotPhotoPindaoTableVC>();
-        navigation = std::make_shared<ui::NavigationController>(list);
-        window->setRootViewController(navigation);
-        ui.settle();
-        settle(1);
-    }
-
-    // Waits until `count` requests went out and the last is answered.
-    void settle(size_t count)
-    {
-        ASSERT_TRUE(pumpUntil(
-            [&] { return server().requests(kAction).size() >= count && !list->loader()->isLoading(); }));
-        ui.settle();
-    }
-
-    void load(void (PageLoader::*act)(), standin::Reply reply)
-    {
-        server().enqueue(kAction, std::move(reply));
-        const size_t before = server().requests(kAction).size();
-        (list->loader()->*act)();
-        settle(before + 1);
-    }
-
-    std::string lastBegin() { return server().requests(kAction).back().param("begin"); }
-
-    UIDriver ui;
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::NavigationController> navigation;
-    std::shared_ptr<HotPhotoPindaoTableVC> list;
 };
 
 TEST_F(PicturePostListTest, OnlyPicturePostsAreRowsAndTheOffsetCountsPostsAsked)
 {
-    show(standin::Reply::json(page(1, 10, {1, 3, 5, 7})));
+    open(standin::Reply::json(page(1, 10, {1, 3, 5, 7})));
     EXPECT_EQ(ids(*list), (std::vector<std::string>{"1", "3", "5", "7", "9", "10"}));
     EXPECT_EQ(cachedIds().size(), 10u);
 
@@ -153,11 +103,7 @@ TEST_F(PicturePostListTest, TheStoredPageShowsBeforeTheNetworkAnswers)
     ASSERT_TRUE(KRVUrlCacher().insertUrlStr(kCacheKey, stored));
     auto slow = standin::Reply::json(page(1, 2));
     slow.delay = 0.5;
-    server().enqueue(kAction, slow);
-    list = std::make_shared<HotPhotoPindaoTableVC>();
-    navigation = std::make_shared<ui::NavigationController>(list);
-    window->setRootViewController(navigation);
-    ui.settle();
+    open(slow, false);
     EXPECT_EQ(ids(*list), (std::vector<std::string>{"900", "902"}));
     EXPECT_NE(ui.findText("图900"), nullptr);
     settle(1);
@@ -167,7 +113,7 @@ TEST_F(PicturePostListTest, TheStoredPageShowsBeforeTheNetworkAnswers)
 
 TEST_F(PicturePostListTest, AnEmptyPullDownEmptiesTheRowsButKeepsTheStoredPage)
 {
-    show(standin::Reply::json(page(1, 10)));
+    open(standin::Reply::json(page(1, 10)));
     load(&PageLoader::loadMore, standin::Reply::json(page(11, 10)));
     ASSERT_EQ(list->beginCount(), 20);
     load(&PageLoader::refresh, standin::Reply::json({{"ret", 1}, {"list", base::Json::array()}}));
@@ -180,7 +126,7 @@ TEST_F(PicturePostListTest, AnEmptyPullDownEmptiesTheRowsButKeepsTheStoredPage)
 
 TEST_F(PicturePostListTest, AfterAFailedPullDownTheFooterAsksForTheFirstPageAgain)
 {
-    show(standin::Reply::json(page(1, 10)));
+    open(standin::Reply::json(page(1, 10)));
     load(&PageLoader::loadMore, standin::Reply::json(page(11, 10)));
     load(&PageLoader::refresh, standin::Reply::json({{"ret", 0}, {"msg", "忙"}}));
     EXPECT_TRUE(list->isPullDownRefreshing());
@@ -197,7 +143,7 @@ TEST_F(PicturePostListTest, AfterAFailedPullDownTheFooterAsksForTheFirstPageAgai
 
 TEST_F(PicturePostListTest, TheFooterSaysWhenAllIsLoadedOrTheLoadFailed)
 {
-    show(standin::Reply::json(page(1, 10)));
+    open(standin::Reply::json(page(1, 10)));
     auto footer = list->loader()->footer();
     load(&PageLoader::loadMore, standin::Reply::json({{"ret", 0}, {"msg", "忙"}}));
     EXPECT_EQ(footer->titleForState(footer->state()), "加载失败,请检查网络");
@@ -212,12 +158,8 @@ TEST_F(PicturePostListTest, TheFooterSaysWhenAllIsLoadedOrTheLoadFailed)
 // only a reply taken as a page moves the offset.
 TEST_F(PicturePostListTest, HostileRepliesKeepTheRowsAndTheStoredPage)
 {
-    show(standin::Reply::json(page(1, 10)));
+    open(standin::Reply::json(page(1, 10)));
     const std::vector<std::string> rows = ids(*list);
-    NetRequest::setTimeoutForTesting(1.0);
-    auto late = standin::Reply::json(page(60, 10));
-    late.delay = 30; // only the time-out ends it
-
     base::Json badItems = base::Json::array();
     base::Json nullPictures = post(70);
     nullPictures["img_list"] = nullptr;
@@ -235,39 +177,13 @@ TEST_F(PicturePostListTest, HostileRepliesKeepTheRowsAndTheStoredPage)
     badItems.push_back(objectPictures);
     badItems.push_back(nullptr);
 
-    struct Case {
-        const char* name;
-        standin::Reply reply;
-    };
-    const Case cases[] = {
-        {"\"ret\" 0", standin::Reply::json({{"ret", 0}, {"list", page(80, 2)["list"]}})},
-        {"session error", standin::Reply::json({{"ret", 0}, {"msg", "session_error"}})},
-        {"\"list\" not a list", standin::Reply::json({{"ret", 1}, {"list", "帖子"}})},
-        {"\"list\" of numbers", standin::Reply::json({{"ret", 1}, {"list", {1, 2}}})},
-        {"not JSON", standin::Reply::text("<html>", "text/html")},
-        {"a JSON array", standin::Reply::json(base::Json::array({page(80, 1)}))},
-        {"dropped connection", standin::Reply::dropped()},
-        {"time-out", late},
-    };
-    for (bool firstPage : {false, true}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (firstPage ? " (pull-down)" : " (footer)"));
-            server().enqueue(kAction, c.reply);
-            const size_t before = server().requests(kAction).size();
-            if (firstPage)
-                list->loader()->refresh();
-            else
-                list->loader()->loadMore();
-            ASSERT_TRUE(pumpUntil([&] { return server().requests(kAction).size() > before; }));
-            if (c.reply.delay > 0)
-                advance(1.5);
-            ASSERT_TRUE(pumpUntil([&] { return !list->loader()->isLoading(); }));
-            ui.settle();
-            EXPECT_EQ(ids(*list), rows);
-            EXPECT_EQ(cachedIds(), rows);
-            EXPECT_EQ(list->beginCount(), 10);
-        }
-    }
+    const auto cases = paged_list::hostileReplies([](int first, int count) { return page(first, count); },
+        {{"\"list\" not a list", standin::Reply::json({{"ret", 1}, {"list", "帖子"}})}});
+    ASSERT_NO_FATAL_FAILURE(sendToBothEnds(cases, [&] {
+        EXPECT_EQ(ids(*list), rows);
+        EXPECT_EQ(cachedIds(), rows);
+        EXPECT_EQ(list->beginCount(), 10);
+    }));
 
     // A page of items of the wrong types is still a page: the one sound post among them is a row.
     badItems.push_back(post(74));
@@ -284,7 +200,7 @@ TEST_F(PicturePostListTest, ARowTapTellsTheStreamerAndOpensItsPostWithoutWriting
         parameters = given;
         return std::make_shared<ui::ViewController>();
     });
-    show(standin::Reply::json(page(1, 3, {0})));
+    open(standin::Reply::json(page(1, 3, {0})));
     ASSERT_EQ(ids(*list), (std::vector<std::string>{"2", "3"}));
 
     list->didSelectRowAtIndexPath(*list->tableView(), {0, 1});

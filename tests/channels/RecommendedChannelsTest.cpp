@@ -1,20 +1,15 @@
-#include "support/ServiceTest.h"
-#include "support/UIDriver.h"
+#include "PagedListFixture.h"
 
 #include "channeladmin/public/RecommendPindaoTableCell.h"
 #include "channels/RecommendPindaoTableVC.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/net/KRVUrlCacher.h"
-#include "core/net/NetRequest.h"
 #include "core/store/SQLDataBase.h"
-#include "core/util/QLLocalizable.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
 #include "base/JsonValue.h"
-#include "ui/NavigationController.h"
-#include "ui/Window.h"
 
 #include <memory>
 #include <string>
@@ -45,68 +40,27 @@ base::Json page(int first, int count)
 
 std::vector<std::string> ids(const RecommendPindaoTableVC& list)
 {
-    std::vector<std::string> out;
-    for (const auto& row : list.dataList())
-        out.push_back(row->pindaoId);
-    return out;
+    return paged_list::rowIds(list.dataList(), &Pindao::pindaoId);
 }
 
-std::vector<std::string> cachedIds(const std::string& key = kCacheKey)
+std::vector<std::string> cachedIds()
 {
-    std::vector<std::string> out;
-    auto stored = KRVUrlCacher().queryByUrlStr(key);
-    if (stored && base::find(*stored, "list"))
-        for (const auto& item : (*stored)["list"])
-            out.push_back(base::stringValue(item, "id"));
-    return out;
+    return paged_list::storedIds(kCacheKey, "id");
 }
 
-class RecommendedChannelsTest : public ServiceTest {
+class RecommendedChannelsTest : public paged_list::PagedListTest<RecommendPindaoTableVC> {
 protected:
+    RecommendedChannelsTest()
+        : PagedListTest(kAction)
+    {
+    }
+
     void SetUp() override
     {
-        ServiceTest::SetUp();
-        QLLocalizable::initUserLanguageToChinese();
+        PagedListTest::SetUp();
         ASSERT_TRUE(SQLDataBase::defaultManager().updateValue("20001", "phone_uid"));
         KRAppSetting::standardSetting().pindaoName = "频道";
-        window = std::make_shared<ui::Window>();
-        window->makeKeyAndVisible();
     }
-
-    // Opens the list; `first` answers its first request, which the test waits for unless told not to.
-    void open(standin::Reply first, bool wait = true)
-    {
-        server().enqueue(kAction, std::move(first));
-        list = std::make_shared<RecommendPindaoTableVC>();
-        navigation = std::make_shared<ui::NavigationController>(list);
-        window->setRootViewController(navigation);
-        ui.settle();
-        if (wait)
-            settle(1);
-    }
-
-    // Waits until `count` requests went out and the last is answered.
-    void settle(size_t count)
-    {
-        ASSERT_TRUE(pumpUntil(
-            [&] { return server().requests(kAction).size() >= count && !list->loader()->isLoading(); }));
-        ui.settle();
-    }
-
-    void load(void (PageLoader::*act)(), standin::Reply reply)
-    {
-        server().enqueue(kAction, std::move(reply));
-        const size_t before = server().requests(kAction).size();
-        (list->loader()->*act)();
-        settle(before + 1);
-    }
-
-    std::string lastBegin() { return server().requests(kAction).back().param("begin"); }
-
-    UIDriver ui;
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::NavigationController> navigation;
-    std::shared_ptr<RecommendPindaoTableVC> list;
 };
 
 TEST_F(RecommendedChannelsTest, TheMembersStoredPageShowsFirstAndTheReloadReplacesIt)
@@ -249,48 +203,20 @@ TEST_F(RecommendedChannelsTest, HostileRepliesKeepTheRowsAndTheFooterUsable)
 {
     open(standin::Reply::json(page(1, 15)));
     const std::vector<std::string> rows = ids(*list);
-    NetRequest::setTimeoutForTesting(1.0);
-    auto late = standin::Reply::json(page(60, 10));
-    late.delay = 30; // only the time-out ends it
-
-    struct Case {
-        const char* name;
-        standin::Reply reply;
-    };
-    const Case cases[] = {
-        {"\"ret\" 0", standin::Reply::json({{"ret", 0}, {"list", page(80, 2)["list"]}})},
-        {"session error", standin::Reply::json({{"ret", 0}, {"msg", "session_error"}})},
-        {"no \"ret\"", standin::Reply::json({{"list", page(80, 2)["list"]}})},
-        {"\"ret\" an object", standin::Reply::json({{"ret", {{"a", 1}}}, {"list", page(80, 2)["list"]}})},
-        {"\"list\" a text", standin::Reply::json({{"ret", 1}, {"list", "频道"}})},
-        {"\"list\" an object", standin::Reply::json({{"ret", 1}, {"list", channel(80)}})},
-        {"\"list\" of numbers", standin::Reply::json({{"ret", 1}, {"list", {1, 2}}})},
-        {"not JSON", standin::Reply::text("<html>", "text/html")},
-        {"a JSON array", standin::Reply::json(base::Json::array({page(80, 1)}))},
-        {"dropped connection", standin::Reply::dropped()},
-        {"time-out", late},
-    };
-    for (bool firstPage : {false, true}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (firstPage ? " (pull-down)" : " (footer)"));
-            server().enqueue(kAction, c.reply);
-            const size_t before = server().requests(kAction).size();
-            if (firstPage)
-                list->loader()->refresh();
-            else
-                list->loader()->loadMore();
-            ASSERT_TRUE(pumpUntil([&] { return server().requests(kAction).size() > before; }));
-            if (c.reply.delay > 0)
-                advance(1.5);
-            ASSERT_TRUE(pumpUntil([&] { return !list->loader()->isLoading(); }));
-            ui.settle();
-            EXPECT_EQ(ids(*list), rows);
-            EXPECT_EQ(cachedIds(), rows);
-            EXPECT_FALSE(list->loader()->header()->isRefreshing());
-            EXPECT_FALSE(list->loader()->footer()->isRefreshing());
-            EXPECT_NE(list->loader()->footer()->state(), kits::RefreshState::NoMoreData);
-        }
-    }
+    const auto cases = paged_list::hostileReplies([](int first, int count) { return page(first, count); },
+        {
+            {"no \"ret\"", standin::Reply::json({{"list", page(80, 2)["list"]}})},
+            {"\"ret\" an object", standin::Reply::json({{"ret", {{"a", 1}}}, {"list", page(80, 2)["list"]}})},
+            {"\"list\" a text", standin::Reply::json({{"ret", 1}, {"list", "频道"}})},
+            {"\"list\" an object", standin::Reply::json({{"ret", 1}, {"list", channel(80)}})},
+        });
+    ASSERT_NO_FATAL_FAILURE(sendToBothEnds(cases, [&] {
+        EXPECT_EQ(ids(*list), rows);
+        EXPECT_EQ(cachedIds(), rows);
+        EXPECT_FALSE(list->loader()->header()->isRefreshing());
+        EXPECT_FALSE(list->loader()->footer()->isRefreshing());
+        EXPECT_NE(list->loader()->footer()->state(), kits::RefreshState::NoMoreData);
+    }));
 
     // Items of the wrong types still make rows, and show.
     base::Json odd = base::Json::array();

@@ -1,21 +1,17 @@
+#include "FollowHeaderFixture.h"
+
 #include "channels/LNVCollectionViewWaterfallHeader.h"
 
 #include "channels/public/PindaoCacher.h"
-#include "channels/public/PindaoFocusSQL.h"
 #include "postpage/public/PostViewControllerDelegate.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/store/PostLockedSQL.h"
-#include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
-#include "support/ServiceTest.h"
-#include "support/UIDriver.h"
-
 #include "base/JsonValue.h"
-#include "base/KeyedArchive.h"
 #include "gfx/Image.h"
 #include "kits/ImageCache.h"
 #include "ui/NavigationController.h"
@@ -30,9 +26,8 @@ using namespace velmora::test;
 
 namespace waterfall_header_test {
 
-constexpr const char* kUpload = "pindao/save_user_pindaolist";
-const ui::Color kGrey = ui::Color::rgb(152, 153, 154);
-const ui::Color kOrange = ui::Color::rgb(255, 102, 0);
+using namespace follow_header;
+
 const ui::Color kTitleDark = ui::Color::rgb(35, 35, 35);
 const ui::Color kTitleRead = ui::Color::rgb(137, 137, 137);
 
@@ -46,14 +41,6 @@ public:
     int editClicks = 0;
 };
 
-void expectFrame(const ui::Rect& frame, const ui::Rect& expected)
-{
-    EXPECT_NEAR(frame.x(), expected.x(), 1e-9);
-    EXPECT_NEAR(frame.y(), expected.y(), 1e-9);
-    EXPECT_NEAR(frame.width(), expected.width(), 1e-9);
-    EXPECT_NEAR(frame.height(), expected.height(), 1e-9);
-}
-
 base::Json pinned(std::initializer_list<std::pair<const char*, const char*>> posts)
 {
     base::Json list = base::Json::array();
@@ -62,16 +49,12 @@ base::Json pinned(std::initializer_list<std::pair<const char*, const char*>> pos
     return list;
 }
 
-class WaterfallHeaderTest : public ServiceTest {
+class WaterfallHeaderTest : public FollowHeaderTest<LNVCollectionViewWaterfallHeader> {
 protected:
     void SetUp() override
     {
-        ServiceTest::SetUp();
-        QLLocalizable::initUserLanguageToChinese();
-        server().on(kUpload, [](const standin::Request&) { return standin::Reply::json({{"ret", 1}}); });
+        FollowHeaderTest::SetUp();
         auto& router = ScreenRouter::shared();
-        router.registerRoute(
-            routes::kLogin, [](const base::Json&) { return std::make_shared<ui::ViewController>(); });
         router.registerRoute(routes::kPost, [this](const base::Json& parameters) {
             opened.push_back(parameters);
             return std::make_shared<ui::ViewController>();
@@ -81,19 +64,6 @@ protected:
                 opened.push_back(parameters);
                 return std::make_shared<ui::ViewController>();
             });
-    }
-
-    static void logIn()
-    {
-        ASSERT_TRUE(
-            SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}}));
-    }
-
-    static void storeFollowed(const base::Json& list)
-    {
-        ASSERT_TRUE(base::KeyedArchive::archiveRootObject(
-            base::Json{{"ret", "1"}, {"list", list}}, PindaoFocusSQL::pathForUid("20001"), "PindaoFocus"));
-        PindaoCacher::resetForTesting();
     }
 
     // The header on its home, sized as an owner sizes it for `pinnedRows` rows.
@@ -112,28 +82,6 @@ protected:
         ui.settle();
     }
 
-    void tap(const std::shared_ptr<ui::View>& view)
-    {
-        ASSERT_TRUE(ui.tap(view));
-        ui.settle();
-    }
-
-    void expectFollowLook(bool followed)
-    {
-        const auto& button = *header->focusBtn();
-        EXPECT_EQ(button.isSelected(), !followed);
-        EXPECT_EQ(button.currentTitle(), followed ? "已关注" : "关注");
-        EXPECT_EQ(button.borderColor(), followed ? kGrey : kOrange);
-    }
-
-    static std::vector<std::string> followedIds()
-    {
-        std::vector<std::string> ids;
-        for (const auto& item : PindaoCacher::getPindaoList().value_or(base::Json::array()))
-            ids.push_back(base::stringValue(item, "id"));
-        return ids;
-    }
-
     std::vector<std::string> rowTitles() const
     {
         std::vector<std::string> titles;
@@ -142,11 +90,7 @@ protected:
         return titles;
     }
 
-    UIDriver ui;
     std::shared_ptr<HomeScreen> home;
-    std::shared_ptr<ui::NavigationController> navigation;
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<LNVCollectionViewWaterfallHeader> header;
     std::vector<base::Json> opened;
 };
 
@@ -267,30 +211,14 @@ TEST_F(WaterfallHeaderTest, FansFillTheAvatarsFromTheRightAndTheRestAreHidden)
 TEST_F(WaterfallHeaderTest, ALongNameIsCutAndPushesTheEditButtonTo213)
 {
     open();
-    header->updateWithdic({{"kind", "猫"}});
-    const ui::Rect shortName = header->nameLabel()->frame();
-    EXPECT_EQ(shortName.x(), 75);
-    EXPECT_LT(shortName.width(), 130);
-    expectFrame(header->editBtn()->frame(), {shortName.maxX() + 8, shortName.maxY() - 22, 30, 20});
-
-    header->updateWithdic({{"kind", "一个名字长得放不下的频道名字一个名字长得放不下"}});
-    expectFrame(header->nameLabel()->frame(), {75, 13, 130, 20});
-    expectFrame(header->editBtn()->frame(), {213, 11, 30, 20});
+    expectTheNameSizedAndCut({75, 13, 130, 20}, {213, 11, 30, 20});
 }
 
 TEST_F(WaterfallHeaderTest, FollowNeedsALoginAndARecordButUnfollowNeedsNoRecord)
 {
     // A visitor gets the login page and the button keeps its state.
     open();
-    header->updateWithdic(kRecord);
-    expectFollowLook(false);
-    tap(header->focusBtn());
-    auto presented
-        = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
-    ASSERT_TRUE(presented);
-    EXPECT_TRUE(ScreenRouter::isScreen(presented->topViewController(), routes::kLogin));
-    expectFollowLook(false);
-    EXPECT_EQ(PindaoCacher::getPindaoList(), std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(expectAVisitorIsAskedToLogIn(kRecord));
 
     logIn();
     storeFollowed({{{"id", 12}, {"kind", "drunmel_pd"}, {"title", "电台"}, {"img_id", 777}, {"desc", ""}}});
