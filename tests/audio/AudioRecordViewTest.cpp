@@ -30,6 +30,7 @@ protected:
     void SetUp() override
     {
         UITest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
         window = std::make_shared<ui::Window>();
         window->makeKeyAndVisible();
         panel = AudioRecordView::make({0, 0, 375, AudioRecordView::kHeight});
@@ -68,11 +69,11 @@ protected:
 
 TEST_F(AudioRecordViewTest, APressOfASecondOrLessIsDroppedWithoutATrace)
 {
-    EXPECT_EQ(panel->messageLabel()->text(), localized("长按开始录音"));
+    EXPECT_EQ(panel->messageLabel()->text(), "长按开始录音");
     for (double seconds : {0.9, 1.0}) {
         SCOPED_TRACE(seconds);
         panel->recordBtn()->sendActionsForControlEvents(ui::TouchDown);
-        EXPECT_EQ(panel->messageLabel()->text(), localized("松开结束录音"));
+        EXPECT_EQ(panel->messageLabel()->text(), "松开结束录音");
         advance(seconds - 0.05);
         EXPECT_TRUE(panel->timeBtn()->isHidden()) << "no badge in the first second";
         advance(0.05);
@@ -82,7 +83,7 @@ TEST_F(AudioRecordViewTest, APressOfASecondOrLessIsDroppedWithoutATrace)
         EXPECT_FALSE(base::fileExists(panel->urlPlay()));
         EXPECT_TRUE(amrFiles().empty());
         EXPECT_TRUE(host->created.empty());
-        EXPECT_EQ(panel->messageLabel()->text(), localized("长按开始录音"));
+        EXPECT_EQ(panel->messageLabel()->text(), "长按开始录音");
         EXPECT_TRUE(panel->timeBtn()->isHidden());
         EXPECT_FALSE(playFaceInFront());
         EXPECT_NEAR(panel->recordTime(), seconds, 1e-9);
@@ -98,7 +99,7 @@ TEST_F(AudioRecordViewTest, AKeptPressBecomesOneAmrFileAndOneCall)
     advance(0.3);
     panel->recordBtn()->sendActionsForControlEvents(ui::TouchUpInside);
     EXPECT_TRUE(playFaceInFront());
-    EXPECT_EQ(panel->messageLabel()->text(), localized("点击播放"));
+    EXPECT_EQ(panel->messageLabel()->text(), "点击播放");
     EXPECT_EQ(panel->playDuration()->text(), "1\u201D");
     EXPECT_TRUE(panel->insertBtn()->isHidden());
     pumpUntil([&] { return !host->created.empty(); });
@@ -124,6 +125,7 @@ TEST_F(AudioRecordViewTest, DraggingOffTheButtonDeletesTheRecordingAtOnce)
     EXPECT_FALSE(base::fileExists(panel->urlPlay()));
     EXPECT_TRUE(panel->timeBtn()->isHidden());
     EXPECT_FALSE(panel->recorder()->isRecording());
+    EXPECT_EQ(panel->messageLabel()->text(), "松开结束录音") << "the prompt stays";
     advance(1);
     waitUntilIdle();
     EXPECT_TRUE(host->created.empty());
@@ -136,11 +138,11 @@ TEST_F(AudioRecordViewTest, ReRecordDropsTheClipAndTheNextOneGetsANewName)
     press(2);
     pumpUntil([&] { return host->created.size() == 1; });
     ASSERT_TRUE(panel->againBtn());
-    EXPECT_EQ(panel->againBtn()->titleForState(ui::StateNormal), localized("重录"));
+    EXPECT_EQ(panel->againBtn()->titleForState(ui::StateNormal), "重录");
     panel->againBtn()->sendActionsForControlEvents(ui::TouchUpInside);
     EXPECT_EQ(host->cancelled, 1);
     EXPECT_FALSE(playFaceInFront());
-    EXPECT_EQ(panel->messageLabel()->text(), localized("长按开始录音"));
+    EXPECT_EQ(panel->messageLabel()->text(), "长按开始录音");
 
     press(3);
     pumpUntil([&] { return host->created.size() == 2; });
