@@ -11,7 +11,6 @@
 #include "ui/AlertView.h"
 #include "ui/Screen.h"
 
-#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -309,10 +308,17 @@ void AudioRecordView::insert()
         return;
     }
     auto delegate = delegate_.lock();
-    if (!delegate || !base::fileExists(urlPlay_))
+    if (!delegate)
         return;
     const long length = static_cast<long>(recordTime_ * 1000);
     const std::string amr = newAmrPath(length);
-    ConvertWavToAmrFile(urlPlay_.c_str(), amr.c_str(), 1, 16);
-    delegate->sendAudio(amr, length);
+    std::weak_ptr<AudioRecordView> weak = std::static_pointer_cast<AudioRecordView>(shared_from_this());
+    std::erase_if(conversions_, [](const base::BackgroundTask& task) { return !task.isActive(); });
+    conversions_.push_back(base::BackgroundQueue::shared().run(
+        [wav = urlPlay_, amr] { ConvertWavToAmrFile(wav.c_str(), amr.c_str(), 1, 16); },
+        [weak, amr, length] {
+            auto self = weak.lock();
+            if (auto delegate = self ? self->delegate_.lock() : nullptr)
+                delegate->sendAudio(amr, length);
+        }));
 }
