@@ -18,17 +18,17 @@ namespace {
 constexpr double kSecondsFrom1970To2001 = 978307200.0;
 const ui::Color kFaceColor = ui::Color::rgb(251, 251, 251);
 
-gfx::Image image(const char* name)
+gfx::Image panelImage(const char* name)
 {
     return gfx::Image::named(name).value_or(gfx::Image());
 }
 
-gfx::Image tinted(const char* name)
+gfx::Image tintedPanelImage(const char* name)
 {
-    return Tint::imageWithDodurThemeColor(image(name));
+    return Tint::imageWithDodurThemeColor(panelImage(name));
 }
 
-std::shared_ptr<ui::View> face(ui::Rect bounds)
+std::shared_ptr<ui::View> panelFace(ui::Rect bounds)
 {
     auto view = std::make_shared<ui::View>(bounds);
     view->setBackgroundColor(kFaceColor);
@@ -70,20 +70,20 @@ void AudioRecordView::hookButtons()
 void AudioRecordView::initRecordViews()
 {
     const double w = bounds().size.width;
-    recordView_ = face(bounds());
+    recordView_ = panelFace(bounds());
     addSubview(recordView_);
 
     recordBtn_ = ui::Button::make(ui::ButtonType::Custom, {0, 0, 92, 92});
     recordBtn_->setCenter({w / 2, 85});
-    recordBtn_->setBackgroundImage(image("录音_语音.png"), ui::StateNormal);
-    recordBtn_->setBackgroundImage(tinted("录音_语音_h.png"), ui::StateHighlighted);
-    recordBtn_->setImage(tinted("录音_语音_话筒.png"), ui::StateNormal);
-    recordBtn_->setImage(tinted("录音_语音_话筒.png"), ui::StateHighlighted);
+    recordBtn_->setBackgroundImage(panelImage("录音_语音.png"), ui::StateNormal);
+    recordBtn_->setBackgroundImage(tintedPanelImage("录音_语音_h.png"), ui::StateHighlighted);
+    recordBtn_->setImage(tintedPanelImage("录音_语音_话筒.png"), ui::StateNormal);
+    recordBtn_->setImage(tintedPanelImage("录音_语音_话筒.png"), ui::StateHighlighted);
     recordView_->addSubview(recordBtn_);
 
     timeBtn_ = ui::Button::make(ui::ButtonType::Custom, {0, 0, 42, 27});
     timeBtn_->setCenter({w / 2, 22});
-    timeBtn_->setBackgroundImage(image("time_bg_语音.png"), ui::StateNormal);
+    timeBtn_->setBackgroundImage(panelImage("time_bg_语音.png"), ui::StateNormal);
     timeBtn_->titleLabel()->setFont(gfx::Font::systemFont(12));
     timeBtn_->setTitleEdgeInsets({-4, 0, 0, 0});
     timeBtn_->setUserInteractionEnabled(false);
@@ -224,7 +224,7 @@ void AudioRecordView::displayPlayView()
 {
     if (!playView_) {
         const double w = bounds().size.width;
-        playView_ = face(bounds());
+        playView_ = panelFace(bounds());
         addSubview(playView_);
 
         againBtn_ = ui::Button::make(ui::ButtonType::Custom, {0, 0, 50, 50});
@@ -252,8 +252,8 @@ void AudioRecordView::displayPlayView()
         playBtn_->setCornerRadius(41);
         playBtn_->setClipsToBounds(true);
         playBtn_->setBackgroundColor(ui::Color::white(1));
-        playBtn_->setImage(tinted("播放_语音.png"), ui::StateNormal);
-        playBtn_->setImage(tinted("暂停_语音.png"), ui::StateSelected);
+        playBtn_->setImage(tintedPanelImage("播放_语音.png"), ui::StateNormal);
+        playBtn_->setImage(tintedPanelImage("暂停_语音.png"), ui::StateSelected);
         playView_->addSubview(playBtn_);
 
         playDuration_ = std::make_shared<ui::Label>(ui::Rect{2, 62, 82, 14});
