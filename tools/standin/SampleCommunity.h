@@ -1,6 +1,7 @@
 #pragma once
 
 #include "standin/PostStore.h"
+#include "standin/SampleAudioStore.h"
 #include "standin/SampleChannels.h"
 #include "standin/SampleVisitors.h"
 #include "standin/SampleWallet.h"
@@ -135,6 +136,8 @@ private:
     std::map<std::string, std::string> userBySession_;
     long long nextUser_ = 100001;
     std::unique_ptr<PostStore> posts_;
+    // Voice clips members upload.
+    std::unique_ptr<SampleAudioStore> audio_;
 };
 
 } // namespace standin
