@@ -1,5 +1,7 @@
 #include "composer/public/SubReplyBoxView.h"
 
+#include "composer/public/KRVFaceImage.h"
+
 #include "base/JsonValue.h"
 #include "ui/Keyboard.h"
 #include "ui/Screen.h"
@@ -41,8 +43,14 @@ void SubReplyBoxView::clickedFaceBtn()
     faceBtn->setSelected(!faceBtn->isSelected());
     if (!contentTV_)
         return;
-    // The face keyboard is not offered yet: either way the text goes on with the system keyboard.
-    contentTV_->inputView = nullptr;
+    if (faceBtn->isSelected()) {
+        // A new keyboard each time: it starts on its first page.
+        auto faces = KRVFaceScrollView::make({0, 0, ui::Screen::main().size().width, KRVFaceScrollView::kHeight});
+        faces->delegate = std::static_pointer_cast<SubReplyBoxView>(sharedView());
+        contentTV_->inputView = std::move(faces);
+    } else {
+        contentTV_->inputView = nullptr;
+    }
     contentTV_->reloadInputViews();
     contentTV_->becomeFirstResponder();
 }
@@ -66,6 +74,19 @@ void SubReplyBoxView::inputToInputTV(const std::string& text)
     const size_t at = base::utf8OffsetForUtf16(current, caret);
     contentTV_->setText(current.substr(0, at) + text + current.substr(at));
     contentTV_->setSelectedRange({caret + base::utf16Length(text), 0});
+}
+
+void SubReplyBoxView::faceScrollViewSelectedFaceName(KRVFaceScrollView&, const std::string& faceName)
+{
+    const std::string faceId = "[" + faceName.substr(0, faceName.find('.')) + "]";
+    if (auto word = KRVFaceImage::faceTextByFaceId(faceId))
+        inputToInputTV(*word);
+}
+
+void SubReplyBoxView::faceScrollViewSelectedDeleteButton(KRVFaceScrollView&, ui::Button&)
+{
+    if (contentTV_)
+        contentTV_->deleteBackward();
 }
 
 double SubReplyBoxView::topOverKeyboard(const ui::View& host, const ui::Rect& keyboard) const
