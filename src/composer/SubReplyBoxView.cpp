@@ -20,6 +20,9 @@ gfx::Image named(const char* name)
 SubReplyBoxView::SubReplyBoxView(ui::Rect frame)
     : KRKeyboardToolView(frame)
 {
+    // A host sized after it placed the bar (a screen fitted under its navigation bar) keeps the bar
+    // at the same height over its bottom, on the keyboard.
+    setAutoresizingMask(ui::FlexibleTopMargin);
     initSubviews();
 }
 
@@ -91,9 +94,9 @@ void SubReplyBoxView::faceScrollViewSelectedDeleteButton(KRVFaceScrollView&, ui:
 
 double SubReplyBoxView::topOverKeyboard(const ui::View& host, const ui::Rect& keyboard) const
 {
-    // The keyboard's frame is in screen coordinates; a host under a navigation bar does not start at
-    // the top of the screen.
-    return host.convertPointFrom({0, keyboard.y()}, nullptr).y - frame().height();
+    // From the host's height rather than where it is on screen now: a host still sliding in (a
+    // presented screen) ends with its bottom on the screen's.
+    return host.bounds().height() - keyboard.height() - frame().height();
 }
 
 void SubReplyBoxView::keyboardWillShow(const base::Notification& notification)

@@ -176,4 +176,18 @@ TEST_F(SubReplyBoxViewTest, FacesGoInAtTheCaretAndTheDeleteKeyTakesOneCharacter)
     EXPECT_EQ(text->text(), "a[微");
 }
 
+TEST_F(SubReplyBoxViewTest, StaysOnTheKeyboardWhenTheHostIsFittedUnderItsBarLater)
+{
+    // A screen that opens the keyboard while it still has the whole screen, then gets its place.
+    host->setFrame({0, 0, 375, 667});
+    bar->setFrame({0, 667 - 40, 375, 40});
+    text->becomeFirstResponder();
+    advance(1);
+    ui.settle();
+    EXPECT_EQ(barTop(), 667 - ui::Keyboard::kHeight - 40);
+    host->setFrame({0, 64, 375, 603});
+    ui.settle();
+    EXPECT_EQ(barTop(), 667 - ui::Keyboard::kHeight - 40);
+}
+
 } // namespace
