@@ -68,7 +68,7 @@ const FaceTable& faceTable()
     return base::Singleton<FaceTable>::instance();
 }
 
-bool isWhiteSpace(char32_t c)
+bool isFaceWordWhiteSpace(char32_t c)
 {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680
         || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F
@@ -91,7 +91,7 @@ template <typename Found> void forEachFaceWordMatch(std::string_view text, Found
         for (int count = 0; count < kMostCharacters && at < text.size(); ++count) {
             char32_t c = static_cast<unsigned char>(text[at]);
             const size_t length = c < 0x80 ? 1 : base::utf8::decode(text, at, c);
-            if (isWhiteSpace(c))
+            if (isFaceWordWhiteSpace(c))
                 break;
             at += length;
             if (at < text.size() && text[at] == ']') {
