@@ -36,7 +36,7 @@ const std::vector<Line>& drawing()
             return (seed >> 8) / static_cast<double>(1u << 24);
         };
         for (int s = 0; s < kStrokes; ++s) {
-            Line line {{}, s % DrawPad::kColorCount, static_cast<int>(next() * DrawPad::kWidthCount)};
+            Line line{{}, s % DrawPad::kColorCount, static_cast<int>(next() * DrawPad::kWidthCount)};
             double x = next() * kWidth, y = next() * kHeight;
             for (int p = 0; p < kPoints; ++p) {
                 x = std::clamp(x + (next() - 0.5) * 16, 0.0, kWidth);
@@ -52,7 +52,7 @@ const std::vector<Line>& drawing()
 
 struct Surface {
     cairo_surface_t* surface = cairo_image_surface_create(
-        CAIRO_FORMAT_ARGB32, static_cast<int>(kWidth * kScale), static_cast<int>(kHeight * kScale));
+        CAIRO_FORMAT_ARGB32, static_cast<int>(kWidth* kScale), static_cast<int>(kHeight* kScale));
     ~Surface() { cairo_surface_destroy(surface); }
 };
 
@@ -103,7 +103,8 @@ const bench::Pair kDrawPadStrokes("drawpad-strokes", [] {
     }
     auto ours = std::make_shared<Surface>();
     auto anchor = std::make_shared<Surface>();
-    return bench::Sides {[pad, ours] { return drawOurs(*pad, *ours); }, [anchor] { return drawAnchor(*anchor); }};
+    return bench::Sides{
+        [pad, ours] { return drawOurs(*pad, *ours); }, [anchor] { return drawAnchor(*anchor); }};
 });
 
 } // namespace

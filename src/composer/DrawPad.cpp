@@ -5,7 +5,7 @@
 
 namespace {
 
-const gfx::Color kPenColors[DrawPad::kColorCount] = {
+const gfx::Color kDrawPadPenColors[DrawPad::kColorCount] = {
     {0, 0, 0, 1},
     {1, 0, 0, 1},
     {1, 0.5, 0, 1},
@@ -30,7 +30,7 @@ std::shared_ptr<DrawPad> DrawPad::make(ui::Rect frame)
 
 gfx::Color DrawPad::colorAt(int colorIndex)
 {
-    return kPenColors[std::clamp(colorIndex, 0, kColorCount - 1)];
+    return kDrawPadPenColors[std::clamp(colorIndex, 0, kColorCount - 1)];
 }
 
 double DrawPad::widthAt(int widthIndex)

@@ -20,9 +20,9 @@ gfx::Image drawPadImage(const std::string& name)
 }
 
 // The palettes' covers: a dark blue veil over the canvas.
-const gfx::Color kCoverColor {0, 0.2, 0.5, 0.2};
+const gfx::Color kPaletteCoverColor{0, 0.2, 0.5, 0.2};
 
-const gfx::Color kBackgroundColors[] = {
+const gfx::Color kCanvasBackgroundColors[] = {
     gfx::Color::rgb(243, 241, 218),
     gfx::Color::rgb(255, 242, 143),
     gfx::Color::rgb(255, 255, 255),
@@ -33,13 +33,13 @@ const gfx::Color kBackgroundColors[] = {
     gfx::Color::rgb(254, 233, 232),
     gfx::Color::rgb(252, 211, 217),
 };
-constexpr int kBackgroundCount = sizeof(kBackgroundColors) / sizeof(kBackgroundColors[0]);
+constexpr int kCanvasBackgroundCount = sizeof(kCanvasBackgroundColors) / sizeof(kCanvasBackgroundColors[0]);
 
-struct ToolButton {
+struct DrawToolButton {
     const char* image;
     bool inset; // the first five sit 5 points inside their button
 };
-const ToolButton kToolButtons[] = {
+const DrawToolButton kDrawToolButtons[] = {
     {"保存_画板", true},
     {"清空_画板", true},
     {"颜色_画板", true},
@@ -65,7 +65,9 @@ std::shared_ptr<DrawPictureView> DrawPictureView::make(ui::Rect frame)
 
 gfx::Color DrawPictureView::backgroundColorAt(int index)
 {
-    return kBackgroundColors[index < 0 ? 0 : index >= kBackgroundCount ? kBackgroundCount - 1 : index];
+    return kCanvasBackgroundColors[index < 0  ? 0
+            : index >= kCanvasBackgroundCount ? kCanvasBackgroundCount - 1
+                                              : index];
 }
 
 void DrawPictureView::initSubviews()
@@ -84,10 +86,10 @@ void DrawPictureView::initSubviews()
 
 void DrawPictureView::addToolBar(double width)
 {
-    auto toolBar = std::make_shared<ui::View>(ui::Rect {0, bounds().height() - 40, bounds().width(), 40});
+    auto toolBar = std::make_shared<ui::View>(ui::Rect{0, bounds().height() - 40, bounds().width(), 40});
     toolBar->setBackgroundColor(gfx::Color::rgb(251, 251, 251));
     addSubview(toolBar);
-    auto line = std::make_shared<ui::View>(ui::Rect {0, 0, bounds().width(), 0.5});
+    auto line = std::make_shared<ui::View>(ui::Rect{0, 0, bounds().width(), 0.5});
     line->setBackgroundColor(gfx::Color::rgb(226, 226, 226));
     toolBar->addSubview(line);
 
@@ -106,15 +108,15 @@ void DrawPictureView::addToolBar(double width)
         const bool upload = kSaveTag + k == kUploadTag;
         auto button = ui::Button::make(ui::ButtonType::Custom, {k * width / 8, upload ? 0.5 : 0, 40, 40});
         button->setTag(kSaveTag + k);
-        gfx::Image normal = drawPadImage(std::string(kToolButtons[k].image) + ".png");
-        gfx::Image highlighted = drawPadImage(std::string(kToolButtons[k].image) + "_h.png");
+        gfx::Image normal = drawPadImage(std::string(kDrawToolButtons[k].image) + ".png");
+        gfx::Image highlighted = drawPadImage(std::string(kDrawToolButtons[k].image) + "_h.png");
         if (upload) {
             normal = Tint::imageWithDodurThemeColor(normal);
             highlighted = Tint::imageWithDodurThemeColor(highlighted);
         }
         button->setImage(normal);
         button->setImage(highlighted, ui::StateHighlighted);
-        if (kToolButtons[k].inset)
+        if (kDrawToolButtons[k].inset)
             button->setImageEdgeInsets({5, 5, 5, 5});
         if (upload) {
             button->setImageEdgeInsets({4, 10, 15, 9});
@@ -133,7 +135,7 @@ void DrawPictureView::addToolBar(double width)
 void DrawPictureView::addPenColorPalette(double width)
 {
     auto cover = ui::Button::make(ui::ButtonType::Custom, {0, 0, width, 80});
-    cover->setBackgroundColor(kCoverColor);
+    cover->setBackgroundColor(kPaletteCoverColor);
     cover->setTag(kPenColorFirst);
     cover->setHidden(true);
     drawView_->addSubview(cover);
@@ -151,14 +153,14 @@ void DrawPictureView::addPenColorPalette(double width)
 void DrawPictureView::addPenWidthPalette(double width)
 {
     auto cover = ui::Button::make(ui::ButtonType::Custom, {0, 0, width, 80});
-    cover->setBackgroundColor(kCoverColor);
+    cover->setBackgroundColor(kPaletteCoverColor);
     cover->setTag(kPenWidthFirst);
     cover->setHidden(true);
     drawView_->addSubview(cover);
     // Over the colour palette's cover, under its own slider and marks.
     drawView_->bringSubviewToFront(cover);
 
-    auto slider = std::make_shared<ui::Slider>(ui::Rect {60, 30, 200, 10});
+    auto slider = std::make_shared<ui::Slider>(ui::Rect{60, 30, 200, 10});
     slider->setMinimumValue(1);
     slider->setMaximumValue(22);
     slider->setValue(6);
@@ -171,7 +173,7 @@ void DrawPictureView::addPenWidthPalette(double width)
     const char* const marks[] = {"1", "8", "15", "22"};
     const double markX[] = {70, 127, 177, 236};
     for (int i = 0; i < 4; ++i) {
-        auto mark = std::make_shared<ui::Label>(ui::Rect {markX[i], 50, 20, 20});
+        auto mark = std::make_shared<ui::Label>(ui::Rect{markX[i], 50, 20, 20});
         mark->setText(marks[i]);
         mark->setTag(kWidthSliderTag + 1 + i);
         mark->setHidden(true);
@@ -184,15 +186,15 @@ void DrawPictureView::addPenWidthPalette(double width)
 void DrawPictureView::addBackgroundPalette(double width)
 {
     auto cover = ui::Button::make(ui::ButtonType::Custom, {10, 40, width - 20, 180});
-    cover->setBackgroundColor(kCoverColor);
+    cover->setBackgroundColor(kPaletteCoverColor);
     cover->setTag(kBackgroundFirst);
     cover->setHidden(true);
     drawView_->addSubview(cover);
     const double columns[] = {15, 113, 211};
     const double rows[] = {45, 103, 161};
-    for (int i = 0; i < kBackgroundCount; ++i) {
+    for (int i = 0; i < kCanvasBackgroundCount; ++i) {
         auto color = ui::Button::make(ui::ButtonType::Custom, {columns[i % 3], rows[i / 3], 93, 53});
-        color->setBackgroundColor(kBackgroundColors[i]);
+        color->setBackgroundColor(kCanvasBackgroundColors[i]);
         if (i >= 4)
             color->setTitleColor(gfx::Color::white(1));
         color->setTag(kBackgroundFirst + 1 + i);
@@ -285,7 +287,7 @@ void DrawPictureView::saveScreenButtonClick()
 {
     closePalettes();
     // Saved in the background; the alert does not wait for it.
-    kits::PhotoAlbum::shared().saveImage(canvasImage(), [](const std::string&) { });
+    kits::PhotoAlbum::shared().saveImage(canvasImage(), [](const std::string&) {});
     ui::AlertView::make("", localized("涂鸦已保存到相册"), {}, "OK", {"Cancel"})->show();
 }
 

@@ -19,15 +19,18 @@ using namespace velmora::test;
 
 namespace {
 
-bool sameColor(const gfx::Color& a, const gfx::Color& b)
+bool drawnColorIs(const gfx::Color& a, const gfx::Color& b)
 {
     return std::abs(a.red - b.red) < 0.02 && std::abs(a.green - b.green) < 0.02
         && std::abs(a.blue - b.blue) < 0.02 && std::abs(a.alpha - b.alpha) < 0.02;
 }
 
-class Recorder : public DrawPictureDelegate {
+class UploadRecorder : public DrawPictureDelegate {
 public:
-    void drawPictureViewUploadImage(DrawPictureView&, const gfx::Image& image) override { images.push_back(image); }
+    void drawPictureViewUploadImage(DrawPictureView&, const gfx::Image& image) override
+    {
+        images.push_back(image);
+    }
     std::vector<gfx::Image> images;
 };
 
@@ -94,7 +97,8 @@ protected:
     bool palettesClosed()
     {
         using V = DrawPictureView;
-        return paletteHidden(V::kPenColorFirst, V::kPenColorLast) && paletteHidden(V::kPenWidthFirst, V::kPenWidthLast)
+        return paletteHidden(V::kPenColorFirst, V::kPenColorLast)
+            && paletteHidden(V::kPenWidthFirst, V::kPenWidthLast)
             && paletteHidden(V::kBackgroundFirst, V::kBackgroundLast);
     }
 
@@ -136,9 +140,9 @@ TEST_F(DrawPadTest, RedoPutsAnUndoneStrokeBackAfterTheOnesDrawnSince)
 
     // B is drawn last, over the two others where they cross, and 16 points wide.
     gfx::Image image = panel->canvasImage();
-    EXPECT_TRUE(sameColor(image.pixel(100, 60), DrawPad::colorAt(5)));
-    EXPECT_TRUE(sameColor(image.pixel(170, 60 + 7), DrawPad::colorAt(5)));
-    EXPECT_TRUE(sameColor(image.pixel(170, 60 + 9), gfx::Color::white(1)));
+    EXPECT_TRUE(drawnColorIs(image.pixel(100, 60), DrawPad::colorAt(5)));
+    EXPECT_TRUE(drawnColorIs(image.pixel(170, 60 + 7), DrawPad::colorAt(5)));
+    EXPECT_TRUE(drawnColorIs(image.pixel(170, 60 + 9), gfx::Color::white(1)));
 }
 
 TEST_F(DrawPadTest, EmptyCanvasAndEmptyStrokes)
@@ -159,13 +163,13 @@ TEST_F(DrawPadTest, EmptyCanvasAndEmptyStrokes)
     pad->revocation();
     ASSERT_EQ(pad->strokes().size(), 1u);
     EXPECT_EQ(pad->strokes()[0].points.size(), 2u);
-    EXPECT_TRUE(sameColor(panel->canvasImage().pixel(100, 50), before.pixel(100, 50)));
+    EXPECT_TRUE(drawnColorIs(panel->canvasImage().pixel(100, 50), before.pixel(100, 50)));
 
     // A lone point shows nothing.
     stroke(pad, {{150, 150}, {150, 150}});
     pad->addPA({300, 200});
     pad->addLA();
-    EXPECT_TRUE(sameColor(panel->canvasImage().pixel(300, 200), gfx::Color::white(1)));
+    EXPECT_TRUE(drawnColorIs(panel->canvasImage().pixel(300, 200), gfx::Color::white(1)));
 
     // Clear takes the strokes, the undone ones and the one being drawn, and keeps the pen.
     pad->setLineColor(3);
@@ -203,7 +207,7 @@ TEST_F(DrawPadTest, EachCanvasKeepsItsOwnDrawing)
 TEST_F(DrawPadTest, ACancelledTouchEndsItsStroke)
 {
     const ui::Point origin = pad->convertPointTo({0, 0}, nullptr);
-    auto at = [&](double x, double y) { return ui::Point {origin.x + x, origin.y + y}; };
+    auto at = [&](double x, double y) { return ui::Point{origin.x + x, origin.y + y}; };
     finger().began(at(10, 10));
     finger().moved(at(20, 10));
     finger().moved(at(30, 10));
@@ -228,14 +232,14 @@ TEST_F(DrawPadTest, ThePenChangesOnlyWhatIsStillToBeDrawn)
     finger().moved(pad->convertPointTo({200, 150}, nullptr));
     pad->setLineColor(5);
     gfx::Image drawing = panel->canvasImage();
-    EXPECT_TRUE(sameColor(drawing.pixel(100, 50), DrawPad::colorAt(1)));
-    EXPECT_TRUE(sameColor(drawing.pixel(100, 150), DrawPad::colorAt(5)));
+    EXPECT_TRUE(drawnColorIs(drawing.pixel(100, 50), DrawPad::colorAt(1)));
+    EXPECT_TRUE(drawnColorIs(drawing.pixel(100, 150), DrawPad::colorAt(5)));
     finger().ended(pad->convertPointTo({200, 150}, nullptr));
 
     ASSERT_EQ(pad->strokes().size(), 2u);
     EXPECT_EQ(pad->strokes()[0].colorIndex, 1);
     EXPECT_EQ(pad->strokes()[1].colorIndex, 5);
-    EXPECT_TRUE(sameColor(panel->canvasImage().pixel(100, 50), DrawPad::colorAt(1)));
+    EXPECT_TRUE(drawnColorIs(panel->canvasImage().pixel(100, 50), DrawPad::colorAt(1)));
 }
 
 TEST_F(DrawPadTest, TheSliderSetsThePenWidth)
@@ -261,9 +265,9 @@ TEST_F(DrawPadTest, TheSliderSetsThePenWidth)
     slider->sendActionsForControlEvents(ui::ValueChanged);
     horizontal(100);
     gfx::Image image = panel->canvasImage();
-    EXPECT_TRUE(sameColor(image.pixel(150, 100 - 11), DrawPad::colorAt(0)));
-    EXPECT_TRUE(sameColor(image.pixel(150, 100 + 10), DrawPad::colorAt(0)));
-    EXPECT_TRUE(sameColor(image.pixel(150, 100 + 12), gfx::Color::white(1)));
+    EXPECT_TRUE(drawnColorIs(image.pixel(150, 100 - 11), DrawPad::colorAt(0)));
+    EXPECT_TRUE(drawnColorIs(image.pixel(150, 100 + 10), DrawPad::colorAt(0)));
+    EXPECT_TRUE(drawnColorIs(image.pixel(150, 100 + 12), gfx::Color::white(1)));
 }
 
 TEST_F(DrawPadTest, OnePaletteOpensAtATime)
@@ -301,7 +305,7 @@ TEST_F(DrawPadTest, OnePaletteOpensAtATime)
 
 TEST_F(DrawPadTest, UploadHandsOverTheCanvasAsAPicture)
 {
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<UploadRecorder>();
     panel->delegate = recorder;
     ASSERT_TRUE(ui.tap(panel->viewWithTag(DrawPictureView::kBackgroundTag)));
     ASSERT_TRUE(ui.tap(panel->viewWithTag(1306)));
@@ -315,9 +319,9 @@ TEST_F(DrawPadTest, UploadHandsOverTheCanvasAsAPicture)
     const gfx::Image& image = recorder->images[0];
     EXPECT_EQ(image.pixelWidth(), 375);
     EXPECT_EQ(image.pixelHeight(), 260);
-    EXPECT_TRUE(sameColor(image.pixel(10, 10), gfx::Color::rgb(193, 232, 249)));
-    EXPECT_TRUE(sameColor(image.pixel(300, 250), gfx::Color::rgb(193, 232, 249)));
-    EXPECT_TRUE(sameColor(image.pixel(100, 130), DrawPad::colorAt(5)));
+    EXPECT_TRUE(drawnColorIs(image.pixel(10, 10), gfx::Color::rgb(193, 232, 249)));
+    EXPECT_TRUE(drawnColorIs(image.pixel(300, 250), gfx::Color::rgb(193, 232, 249)));
+    EXPECT_TRUE(drawnColorIs(image.pixel(100, 130), DrawPad::colorAt(5)));
     EXPECT_TRUE(palettesClosed());
     // The drawing stays on the canvas.
     EXPECT_EQ(pad->strokes().size(), 1u);
@@ -331,12 +335,12 @@ TEST_F(DrawPadTest, ToolBarFollowsTheScreenWidth)
 {
     ui::Screen::main().setSize({320, 568});
     auto narrow = DrawPictureView::make({0, 0, 320, DrawPictureView::kHeight});
-    EXPECT_EQ(narrow->drawView()->frame(), (ui::Rect {0, 0, 320, 260}));
+    EXPECT_EQ(narrow->drawView()->frame(), (ui::Rect{0, 0, 320, 260}));
     for (int k = 0; k < 8; ++k) {
         auto button = narrow->viewWithTag(DrawPictureView::kSaveTag + k);
         ASSERT_TRUE(button);
         EXPECT_EQ(button->convertRectTo(button->bounds(), narrow.get()),
-            (ui::Rect {k * 40.0, k == 7 ? 260.5 : 260, 40, 40}))
+            (ui::Rect{k * 40.0, k == 7 ? 260.5 : 260, 40, 40}))
             << k;
     }
 }
@@ -345,7 +349,7 @@ TEST_F(DrawPadTest, SaveStoresTheDrawingInTheAlbum)
 {
     horizontal(100);
     ASSERT_TRUE(ui.tap(panel->viewWithTag(DrawPictureView::kSaveTag)));
-    EXPECT_EQ(alertsOnScreen(), (std::vector<std::string> {":涂鸦已保存到相册"}));
+    EXPECT_EQ(alertsOnScreen(), (std::vector<std::string>{":涂鸦已保存到相册"}));
     waitUntilIdle();
     const auto files = kits::PhotoAlbum::shared().savedFiles();
     ASSERT_EQ(files.size(), 1u);
