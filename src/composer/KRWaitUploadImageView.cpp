@@ -50,6 +50,20 @@ public:
     }
 };
 
+// The wheel keeps its style's size in the middle of the darkened picture, as a large spinner does.
+class PictureSpinner : public ui::ActivityIndicatorView {
+public:
+    using ui::ActivityIndicatorView::ActivityIndicatorView;
+    void drawRect(gfx::Painter& painter, const ui::Rect&) override
+    {
+        const ui::Size wheel = sizeThatFits({});
+        const ui::Rect b = bounds();
+        const double side = std::min({wheel.width, b.width(), b.height()});
+        ui::ActivityIndicatorView::drawRect(
+            painter, {b.midX() - side / 2, b.midY() - side / 2, side, side});
+    }
+};
+
 } // namespace
 
 KRWaitUploadImageView::KRWaitUploadImageView(ui::Rect frame)
@@ -113,7 +127,7 @@ void KRWaitUploadImageView::addImageOnView(const std::shared_ptr<WaitUploadImage
     addSubview(picture);
 
     if (!waitCircleView) {
-        auto spinner = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::WhiteLarge);
+        auto spinner = std::make_shared<PictureSpinner>(ui::ActivityIndicatorViewStyle::WhiteLarge);
         spinner->setFrame({0, kInset, side - kInset, side - kInset});
         spinner->setBackgroundColor(gfx::Color::white(0, 0.5));
         spinner->setTag(kSpinnerTag);
