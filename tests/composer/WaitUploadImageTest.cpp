@@ -5,7 +5,11 @@
 #include "composer/KRWaitUploadImageView.h"
 #include "composer/WaitUploadImageView.h"
 
+#include "base/Bundle.h"
 #include "base/JsonValue.h"
+#include "core/net/ApiUrl.h"
+#include "core/store/SQLDataBase.h"
+#include "net/HttpClient.h"
 #include "base/NotificationCenter.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Screen.h"
@@ -305,6 +309,48 @@ TEST_F(WaitUploadImageTest, AnUploadMarksItsPictureOnlyWhenTheReplyCarriesATag)
         grid->imageList()->clear();
         image->imageBtn.lock()->removeFromSuperview();
     }
+}
+
+// Against the sample community: the picture is kept under a 64-bit id that the tag carries whole, and
+// is served back by that id.
+TEST_F(WaitUploadImageTest, TheSampleCommunityKeepsTheUploadedPictureUnderTheTagsId)
+{
+    server().loadSample(base::Bundle::main().folder() + "/sample");
+    auto fetch = [&](net::HttpRequest request) {
+        std::optional<net::HttpResponse> got;
+        auto task = net::HttpClient::shared().send(std::move(request), [&](const net::HttpResponse& r) { got = r; });
+        EXPECT_TRUE(pumpUntil([&] { return got.has_value(); }));
+        return got.value_or(net::HttpResponse());
+    };
+    net::HttpResponse registered
+        = fetch(net::HttpRequest::postForm(ApiUrl::v1BaseWithAction("comm/get_udid_info"), {{"imei", "grid-test"}}));
+    auto reply = base::parseJson(registered.body);
+    ASSERT_TRUE(reply);
+    ASSERT_TRUE(SQLDataBase().save(
+        {{"phone_uid", base::stringValue(*reply, "phone_uid")}, {"session_id", base::stringValue(*reply, "session_id")}}));
+
+    auto grid = makeGrid();
+    auto image = picture(90);
+    grid->addImageOnView(image);
+    ASSERT_TRUE(pumpUntil([&] { return image->isUploadSuccess; }));
+    ASSERT_TRUE(image->imageId);
+    const std::string id = image->imageId->substr(5, image->imageId->size() - 6);
+    EXPECT_GT(std::stoll(id), 4294967295LL) << *image->imageId;
+    EXPECT_EQ(uploadSuccesses, 1);
+    EXPECT_FALSE(spinnerOf(*image)->isAnimating());
+
+    // The client's own picture address for the id.
+    net::HttpResponse served = fetch(net::HttpRequest::get(ApiUrl::getImageUrlStrFromID(std::stoll(id))));
+    EXPECT_EQ(served.body, image->fullImage.jpegData(0.5));
+
+    // Without the session it issued, the community keeps nothing and the picture stays waiting.
+    ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "1"}, {"session_id", "not-ours"}}));
+    auto refused = picture(91);
+    grid->addImageOnView(refused);
+    ASSERT_TRUE(pumpUntil([&] { return server().requests("comm/comm_up_img").size() == 2; }));
+    waitUntilIdle();
+    EXPECT_FALSE(refused->isUploadSuccess);
+    EXPECT_TRUE(spinnerOf(*refused)->isAnimating());
 }
 
 TEST_F(WaitUploadImageTest, APictureDeletedWhileUploadingIsStillMarkedAndNoOtherIs)
