@@ -6,6 +6,7 @@
 #include "standin/SampleVisitors.h"
 #include "standin/SampleWallet.h"
 #include "standin/StandinServer.h"
+#include "standin/UploadStore.h"
 
 #include <filesystem>
 #include <functional>
@@ -138,6 +139,8 @@ private:
     std::unique_ptr<PostStore> posts_;
     // Voice clips members upload.
     std::unique_ptr<SampleAudioStore> audio_;
+    // The pictures members upload, served back with the sample's own.
+    UploadStore uploads_;
 };
 
 } // namespace standin

@@ -8,8 +8,9 @@
 #include <optional>
 #include <string>
 
-// Uploads one picture (JPEG at quality 0.5) to "comm/comm_up_img" and hands back the post-text tag
-// of the new image, "[img:<id>]". Blocks run on the main loop.
+// Uploads one picture (JPEG at quality 0.5) to "comm/comm_up_img"
+// and hands back the post-text tag of the new image, "[img:<id>]" (a 64-bit id). Blocks run on the
+// main loop; the request starts at once and nothing can cancel it.
 class UploadImage {
 public:
     // Bytes just sent, total sent, total expected.
@@ -21,6 +22,16 @@ public:
 
     static constexpr double kJpegQuality = 0.5;
 
+    // What callers may vary of the one request.
+    struct Options {
+        // The file part's type.
+        std::string partContentType = "image/jpg";
+        // Receives the JPEG bytes before they are sent.
+        std::function<void(const std::string& jpeg)> imageData;
+        Progress progress;
+    };
+
+    static void uploadWithImage(const gfx::Image& image, Options options, Completed completed);
     static void uploadWithImage(const gfx::Image& image, Progress progress, Completed completed);
     static void uploadWithImage(const gfx::Image& image, Completed completed);
     static void uploadWithImage(const gfx::Image& image);
