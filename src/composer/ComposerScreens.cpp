@@ -1,9 +1,10 @@
 #include "composer/ComposerScreens.h"
 
 #include "composer/AttachmentViewController.h"
-
+#include "composer/LocationCell.h"
 #include "composer/NewPostViewController.h"
 #include "composer/public/PostingViewController.h"
+#include "composer/public/SelectLocationTVC.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -33,6 +34,13 @@ void registerScreens()
         return AttachmentViewController::makeWithFilePages(
             base::boolValue(parameters, "push_from_my_tab_vc"));
     });
+    // The place picker; its openers set the delegate themselves.
+    ScreenRouter::shared().registerRoute(SelectLocationTVC::kIdentifier, [](const base::Json& parameters) {
+        auto picker = std::make_shared<SelectLocationTVC>();
+        picker->setSelectedLocation(base::optionalString(parameters, "selected_location"));
+        return picker;
+    });
+    LocationCell::registerView();
 }
 
 } // namespace composer

@@ -37,6 +37,8 @@ TEST_F(LogTest, RedactsSecretValuesInEveryForm)
         {"body: password=hunter2", "body: password=<redacted>"},
         {"phone=138&sms_code=123456&code=654321", "phone=138&sms_code=<redacted>&code=<redacted>"},
         {"key=abc", "key=<redacted>"},
+        {"GET http://h/map/place/v2/search?ak=m4p&output=json",
+            "GET http://h/map/place/v2/search?ak=<redacted>&output=json"},
         {"KEY=abc", "KEY=<redacted>"},
         {R"({"token":"abc","name":"bob"})", R"({"token":"<redacted>","name":"bob"})"},
         {R"({"session_id": 12345, "n": 1})", R"({"session_id": <redacted>, "n": 1})"},
@@ -70,6 +72,7 @@ TEST_F(LogTest, LeavesOtherKeysAndBareWordsAlone)
         "pwd=&name=x",
         R"({"name":"key","data_count":3})",
         "mykey: v",
+        "oak=1&akey=2",
         "",
     };
     for (const char* line : untouched)

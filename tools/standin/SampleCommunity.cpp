@@ -12,6 +12,7 @@
 #include "standin/SampleNearby.h"
 #include "standin/SamplePicturePosts.h"
 #include "standin/SamplePictures.h"
+#include "standin/SamplePlaces.h"
 #include "standin/SamplePlate.h"
 #include "standin/SampleRecommend.h"
 #include "standin/SampleSite.h"
@@ -290,6 +291,9 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         return std::nullopt;
     }
     if (auto reply = accountAnswer(request))
+        return reply;
+    // The map service's place search, for the composers' place picker.
+    if (auto reply = placeSearchAnswer(request, folder_))
         return reply;
     if (auto reply = wallet_.answer(request, sessionUser(request)))
         return reply;

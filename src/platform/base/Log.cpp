@@ -66,7 +66,7 @@ std::string_view tag(LogLevel level)
 
 constexpr std::string_view kSecretKeys[] = {"s_id", "session_id", "secret_key", "pwd", "new_pwd", "old_pwd",
     "password", "key", "data", "token", "vl_token", "safe_md5", "sign", "secret", "appSecret", "private_key",
-    "sms_code", "code"};
+    "sms_code", "code", "ak"};
 
 bool isKeyChar(char c)
 {

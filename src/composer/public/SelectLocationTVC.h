@@ -1,0 +1,91 @@
+#pragma once
+
+#include "uikit/screens/KRTableViewController.h"
+
+#include "base/Json.h"
+#include "kits/ProgressHUD.h"
+#include "kits/RefreshControl.h"
+#include "net/HttpResponse.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class SelectLocationTVC;
+class XNLocationManager;
+
+// Hears the place the member picked; both answers are optional and come in this order.
+class SelectLocationDelegate {
+public:
+    virtual ~SelectLocationDelegate() = default;
+    virtual void selectLocationTVC(SelectLocationTVC&, const std::optional<std::string>& /*selectedLocation*/)
+    {
+    }
+    virtual bool respondsToSelectLocationTVCSelectedLocation() const { return false; }
+    virtual void selectLocationTVC(SelectLocationTVC&, const std::optional<std::string>& /*selectedLocation*/,
+        const std::optional<std::string>& /*latitude*/, const std::optional<std::string>& /*longitude*/)
+    {
+    }
+    virtual bool respondsToSelectLocationTVCSelectedLocationLatitudeLongitude() const { return false; }
+};
+
+// The composers' place picker: locates the device, asks the map service for places around it twenty
+// at a time (more with each pull of the footer), and hands back the name of the tapped place, or no
+// place, before popping itself. Row 0 is "no place"; a check mark shows the current choice.
+class SelectLocationTVC : public KRTableViewController {
+public:
+    // The name it is registered under ("Main" scene). The route takes an optional "selected_location".
+    static constexpr const char* kIdentifier = "SelectLocationTVC";
+    static constexpr const char* kCellIdentifier = "Cell";
+    static constexpr const char* kSearchPath = "/place/v2/search";
+    static constexpr int kPageSize = 20;
+
+    SelectLocationTVC();
+
+    const std::optional<std::string>& selectedLocation() const { return selectedLocation_; }
+    void setSelectedLocation(std::optional<std::string> location);
+    void setDelegate(std::weak_ptr<SelectLocationDelegate> delegate) { delegate_ = std::move(delegate); }
+    const std::vector<base::Json>& locationArr() const { return locationArr_; }
+    const std::optional<std::string>& latitude() const { return latitude_; }
+    void setLatitude(std::optional<std::string> latitude) { latitude_ = std::move(latitude); }
+    const std::optional<std::string>& longitude() const { return longitude_; }
+    void setLongitude(std::optional<std::string> longitude) { longitude_ = std::move(longitude); }
+    // The last page received; the next request asks for the one after it.
+    int page() const { return page_; }
+    const std::shared_ptr<kits::ProgressHUD>& hud() const { return hud_; }
+    const std::shared_ptr<kits::RefreshBackFooter>& footer() const { return footer_; }
+
+    void viewDidLoad() override;
+    void viewDidDisappear(bool animated) override;
+
+    // Asks for the next page; nothing while a page is on its way.
+    void requestData();
+    bool isRequesting() const { return requesting_; }
+    // What the screen does with one answer of the place search (tests and fuzzing feed it directly).
+    void takeReply(const net::HttpResponse& response);
+    void back();
+
+    long numberOfRowsInSection(ui::TableView& tableView, long section) override;
+    double heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    double heightForHeaderInSection(ui::TableView& tableView, long section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+private:
+    void locate();
+    void showText(const std::string& text);
+
+    std::optional<std::string> selectedLocation_;
+    std::weak_ptr<SelectLocationDelegate> delegate_;
+    // The place records as received, each with a text "name".
+    std::vector<base::Json> locationArr_;
+    std::optional<std::string> latitude_;
+    std::optional<std::string> longitude_;
+    int page_ = 0;
+    bool requesting_ = false;
+    std::shared_ptr<kits::ProgressHUD> hud_;
+    std::shared_ptr<kits::RefreshBackFooter> footer_;
+    XNLocationManager* locManager_ = nullptr;
+};
