@@ -1,0 +1,360 @@
+#include "composer/NewPostBoxView.h"
+
+#include "composer/public/KRVFaceImage.h"
+
+#include "audio/public/UploadAudio.h"
+#include "uikit/support/HNPExtension.h"
+#include "uikit/support/Tint.h"
+
+#include "base/Files.h"
+#include "base/JsonValue.h"
+#include "base/NotificationCenter.h"
+#include "base/Utf16.h"
+#include "gfx/Font.h"
+#include "ui/Keyboard.h"
+#include "ui/Screen.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+gfx::Image toolImage(const char* name)
+{
+    return gfx::Image::named(name).value_or(gfx::Image());
+}
+
+// Writes the clip's bytes back where they were, in place: a clip the bar cannot write is one it
+// must not upload either.
+bool rewriteInPlace(const std::string& path, const std::string& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "r+b");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+} // namespace
+
+NewPostBoxView::NewPostBoxView(ui::Rect frame)
+    : KRKeyboardToolView(frame)
+{
+    // Parked at the bottom of its host: a host fitted under its navigation bar later keeps it there.
+    setAutoresizingMask(ui::FlexibleTopMargin);
+    initSubviews();
+}
+
+std::shared_ptr<NewPostBoxView> NewPostBoxView::self()
+{
+    return std::static_pointer_cast<NewPostBoxView>(sharedView());
+}
+
+std::string NewPostBoxView::textViewKey(const ui::TextView& textView)
+{
+    return std::to_string(reinterpret_cast<std::uintptr_t>(&textView));
+}
+
+std::shared_ptr<ui::Button> NewPostBoxView::addButton(double x, double y, double height, const char* image)
+{
+    auto button = ui::Button::make(ui::ButtonType::Custom, {x, y, kButtonSize, height});
+    button->setImage(toolImage(image));
+    addSubview(button);
+    return button;
+}
+
+void NewPostBoxView::initSubviews()
+{
+    // Eight buttons and nine equal gaps across the screen; none on a 320-point screen.
+    const double gap = (ui::Screen::main().size().width - 8 * kButtonSize) / 9;
+    const auto xAt = [gap](int index) { return gap + index * (kButtonSize + gap); };
+
+    faceBtn = addButton(xAt(0), 0, kButtonSize, "3.0内容系统emio.png");
+    faceBtn->setImage(toolImage("icons06.png"), ui::StateSelected);
+    faceBtn->addTarget(ui::TouchUpInside, [this](ui::Control&) { clickedFaceBtn(); });
+
+    voiceBtn = addButton(xAt(1), 0, kButtonSize, "3.0内容系统sound.png");
+    voiceBtn->setImage(toolImage("icons06.png"), ui::StateSelected);
+    voiceBtn->addTarget(ui::TouchUpInside, [this](ui::Control&) { clickedVoiceBtn(); });
+
+    Photoalbum = addButton(xAt(2), 0, kButtonSize, "3.0内容系统photo.png");
+    Photoalbum->addTarget(ui::TouchUpInside, [this](ui::Control&) { PhotoalbumClick(); });
+
+    camera = addButton(xAt(3), 0, kButtonSize, "icons03.png");
+    camera->addTarget(ui::TouchUpInside, [this](ui::Control&) { CameraClick(); });
+
+    drawBtn = addButton(xAt(4), 0, kButtonSize, "draw.png");
+    drawBtn->setImage(toolImage("icons06.png"), ui::StateSelected);
+    drawBtn->addTarget(ui::TouchUpInside, [this](ui::Control&) { clickedDrawBtn(); });
+
+    // The owner selects these two; the bar only draws them in the theme colour when it does.
+    const gfx::Color theme = Tint::themeColorOrDefault();
+    addressBt = addButton(xAt(5), 0, kButtonSize, "3.0内容系统location.png");
+    addressBt->setImage(
+        HNPExtension::imageByTintColor(toolImage("3.0内容系统location.png"), theme), ui::StateSelected);
+    addressBt->addTarget(ui::TouchUpInside, [this](ui::Control&) { PositioningClick(*addressBt); });
+
+    anonymousBt = addButton(xAt(6), 0, kButtonSize, "3.0内容系统name.png");
+    anonymousBt->setImage(
+        HNPExtension::imageByTintColor(toolImage("3.0内容系统name.png"), theme), ui::StateSelected);
+    anonymousBt->addTarget(ui::TouchUpInside, [this](ui::Control&) { AnonymousPosting(*anonymousBt); });
+
+    AttachmentBt = addButton(xAt(7), 4, 32, "3.0内容系统finder.png");
+    AttachmentBt->addTarget(ui::TouchUpInside, [this](ui::Control&) { AttachmentUpload(); });
+
+    audioNumLabel = std::make_shared<ui::Label>(ui::Rect{26, 0, 10, 10});
+    audioNumLabel->setBackgroundColor(ui::Color::rgb(255, 0, 0));
+    audioNumLabel->setTextColor(ui::Color::white(1));
+    audioNumLabel->setFont(gfx::Font::systemFont(12));
+    audioNumLabel->setTextAlignment(gfx::TextAlignment::Center);
+    audioNumLabel->setCornerRadius(5);
+    audioNumLabel->setClipsToBounds(true);
+    audioNumLabel->setHidden(true);
+    voiceBtn->addSubview(audioNumLabel);
+}
+
+ui::Button& NewPostBoxView::switchButton(Panel panel) const
+{
+    switch (panel) {
+    case Panel::Face:
+        return *faceBtn;
+    case Panel::Voice:
+        return *voiceBtn;
+    case Panel::Draw:
+        break;
+    }
+    return *drawBtn;
+}
+
+std::shared_ptr<ui::View> NewPostBoxView::panelFor(Panel panel)
+{
+    const double width = ui::Screen::main().size().width;
+    switch (panel) {
+    case Panel::Face: {
+        // A new one each time: it opens on its first page.
+        auto faces = KRVFaceScrollView::make({0, 0, width, KRVFaceScrollView::kHeight});
+        faces->delegate = self();
+        return faces;
+    }
+    case Panel::Voice:
+        if (!audioView_) {
+            audioView_ = AudioRecordView::make({0, 0, width, AudioRecordView::kHeight});
+            audioView_->setDelegate(self());
+            // The clip goes with the post, not on its own.
+            audioView_->setHiddenSendBtn(true);
+        }
+        return audioView_;
+    case Panel::Draw:
+        break;
+    }
+    if (!drawView_) {
+        drawView_ = DrawPictureView::make({0, 0, width, DrawPictureView::kHeight});
+        drawView_->delegate = self();
+    }
+    return drawView_;
+}
+
+void NewPostBoxView::switchInputView(Panel panel)
+{
+    ui::Button& tapped = switchButton(panel);
+    tapped.setSelected(!tapped.isSelected());
+    for (Panel other : {Panel::Face, Panel::Voice, Panel::Draw}) {
+        if (other != panel)
+            switchButton(other).setSelected(false);
+    }
+    if (!contentTV)
+        return;
+    contentTV->inputView = tapped.isSelected() ? panelFor(panel) : nullptr;
+    contentTV->reloadInputViews();
+    contentTV->becomeFirstResponder();
+}
+
+void NewPostBoxView::clickedFaceBtn()
+{
+    switchInputView(Panel::Face);
+}
+
+void NewPostBoxView::clickedVoiceBtn()
+{
+    switchInputView(Panel::Voice);
+}
+
+void NewPostBoxView::clickedDrawBtn()
+{
+    switchInputView(Panel::Draw);
+}
+
+void NewPostBoxView::keyboardBtnClick()
+{
+    faceBtn->setSelected(false);
+    voiceBtn->setSelected(false);
+    drawBtn->setSelected(false);
+    if (!contentTV)
+        return;
+    contentTV->inputView = nullptr;
+    contentTV->reloadInputViews();
+    contentTV->resignFirstResponder();
+}
+
+void NewPostBoxView::PhotoalbumClick()
+{
+    if (auto owner = dataDelegate.lock(); owner && owner->respondsToJumpIntoThePhoto())
+        owner->JumpIntoThePhoto();
+}
+
+void NewPostBoxView::CameraClick()
+{
+    if (auto owner = dataDelegate.lock(); owner && owner->respondsToPhotoGraphic())
+        owner->PhotoGraphic();
+}
+
+void NewPostBoxView::PositioningClick(ui::Button& sender)
+{
+    if (auto owner = dataDelegate.lock(); owner && owner->respondsToPositioning())
+        owner->Positioning(sender);
+}
+
+void NewPostBoxView::AnonymousPosting(ui::Button& sender)
+{
+    if (auto owner = dataDelegate.lock(); owner && owner->respondsToAnonymousPosting())
+        owner->AnonymousPosting(sender);
+}
+
+void NewPostBoxView::AttachmentUpload()
+{
+    if (auto owner = dataDelegate.lock(); owner && owner->respondsToAttachmentUpload())
+        owner->AttachmentUpload();
+}
+
+void NewPostBoxView::inputToInputTV(const std::string& text)
+{
+    if (!contentTV)
+        return;
+    const std::string& current = contentTV->text();
+    const size_t caret = contentTV->selectedRange().location;
+    const size_t at = base::utf8OffsetForUtf16(current, caret);
+    contentTV->setText(current.substr(0, at) + text + current.substr(at));
+    contentTV->setSelectedRange({caret + base::utf16Length(text), 0});
+}
+
+double NewPostBoxView::topOverKeyboard(const ui::View& host, double keyboardHeight) const
+{
+    // From the host's height rather than where it is on screen now: a host still sliding in ends
+    // with its bottom on the screen's.
+    return host.bounds().height() - keyboardHeight - frame().height();
+}
+
+void NewPostBoxView::keyboardWillShow(const base::Notification& notification)
+{
+    // The owner added the bar to its view: that is the view it comes to the front of.
+    auto host = superview();
+    if (!host)
+        return;
+    host->bringSubviewToFront(sharedView());
+    const ui::Rect keyboard
+        = ui::Keyboard::frameFromUserInfo(notification.userInfo, ui::Keyboard::kFrameEndKey);
+    const double duration = base::doubleValue(notification.userInfo, ui::Keyboard::kDurationKey);
+    const unsigned curve
+        = static_cast<unsigned>(base::longLongValue(notification.userInfo, ui::Keyboard::kCurveKey));
+    const double top = topOverKeyboard(*host, keyboard.height());
+    const std::weak_ptr<ui::View> weak = sharedView();
+    ui::View::animate(duration, 0, curve << 16, [weak, top] {
+        if (auto bar = weak.lock()) {
+            ui::Rect moved = bar->frame();
+            moved.origin.y = top;
+            bar->setFrame(moved);
+        }
+    });
+}
+
+void NewPostBoxView::didMoveToWindow()
+{
+    KRKeyboardToolView::didMoveToWindow();
+    // A host that opened the keyboard before it was on screen moved the bar in its own coordinates
+    // then; now that the host has its place the bar goes on the keyboard again.
+    auto host = superview();
+    if (!host || !window() || !contentTV || !contentTV->isFirstResponder()
+        || !ui::Keyboard::shared().isVisible())
+        return;
+    ui::Rect moved = frame();
+    moved.origin.y = topOverKeyboard(*host, ui::Keyboard::shared().frame().height());
+    setFrame(moved);
+}
+
+void NewPostBoxView::keyboardWillHide(const base::Notification&)
+{
+    if (auto host = superview()) {
+        // Out of sight: just below the screen, or below the host when that ends above it.
+        const double screenBottom = host->convertPointFrom({0, ui::Screen::main().size().height}, nullptr).y;
+        ui::Rect moved = frame();
+        moved.origin.y = std::min(screenBottom, host->bounds().height());
+        setFrame(moved);
+    }
+    // Not reloaded: the keyboard is on its way out and the next focus starts on the keys.
+    if (contentTV)
+        contentTV->inputView = nullptr;
+    voiceBtn->setSelected(false);
+    drawBtn->setSelected(false);
+    Photoalbum->setSelected(false);
+    camera->setSelected(false);
+    faceBtn->setSelected(false);
+}
+
+void NewPostBoxView::faceScrollViewSelectedFaceName(KRVFaceScrollView&, const std::string& faceName)
+{
+    const std::string faceId = "[" + faceName.substr(0, faceName.find('.')) + "]";
+    const std::optional<std::string> word = KRVFaceImage::faceTextByFaceId(faceId);
+    if (!word)
+        return;
+    inputToInputTV(*word);
+    base::Json userInfo = base::Json::object();
+    if (contentTV)
+        userInfo["textView"] = textViewKey(*contentTV);
+    base::NotificationCenter::defaultCenter().post(kFaceSelectedNotification, {}, std::move(userInfo));
+}
+
+void NewPostBoxView::faceScrollViewSelectedDeleteButton(KRVFaceScrollView&, ui::Button&)
+{
+    if (contentTV)
+        contentTV->deleteBackward();
+}
+
+void NewPostBoxView::audioRecordViewCreatedAudio(AudioRecordView&, const std::string& path, long)
+{
+    if (path.empty())
+        return;
+    const std::optional<std::string> bytes = base::readFile(path);
+    if (!bytes || !rewriteInPlace(path, *bytes))
+        return;
+    audioNumLabel->setHidden(false);
+    auto clip = std::make_shared<WaitUploadAudio>();
+    clip->filePath = path;
+    waitUploadAudio_ = clip;
+    // Only this clip's record: a newer recording or a cancel has its own, and a refused or failed
+    // upload leaves this one not uploaded.
+    UploadAudio::uploadWithFilePath(
+        path, [clip](const std::optional<std::string>& tag, const std::optional<net::HttpError>&) {
+            if (!tag)
+                return;
+            clip->audioId = *tag;
+            clip->isUploadSuccess = true;
+        });
+}
+
+void NewPostBoxView::audioRecordViewWithCancelAudio(AudioRecordView&)
+{
+    audioNumLabel->setHidden(true);
+    waitUploadAudio_ = std::make_shared<WaitUploadAudio>();
+}
+
+void NewPostBoxView::drawPictureViewUploadImage(DrawPictureView&, const gfx::Image& image)
+{
+    auto owner = dataDelegate.lock();
+    if (image.isNull() || !owner || !owner->respondsToNewPostBoxViewDrawImage())
+        return;
+    // The owner may take the bar down while it handles the picture.
+    auto keep = self();
+    owner->NewPostBoxViewDrawImage(*this, image);
+    keyboardBtnClick();
+}
