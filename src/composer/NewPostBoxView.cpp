@@ -247,11 +247,12 @@ double NewPostBoxView::topOverKeyboard(const ui::View& host, double keyboardHeig
 
 void NewPostBoxView::keyboardWillShow(const base::Notification& notification)
 {
-    // The owner added the bar to its view: that is the view it comes to the front of.
     auto host = superview();
     if (!host)
         return;
-    host->bringSubviewToFront(sharedView());
+    // In front of whatever the owner laid over its view since.
+    auto owner = delegate.lock();
+    (owner && owner->isViewLoaded() ? owner->view() : host)->bringSubviewToFront(sharedView());
     const ui::Rect keyboard
         = ui::Keyboard::frameFromUserInfo(notification.userInfo, ui::Keyboard::kFrameEndKey);
     const double duration = base::doubleValue(notification.userInfo, ui::Keyboard::kDurationKey);

@@ -28,7 +28,7 @@ using standin::Reply;
 namespace {
 
 // An owner that answers the calls it is told to and writes down the ones it gets.
-class Owner : public ui::ViewController, public NewPostBoxViewDelegate {
+class ToolBarOwner : public ui::ViewController, public NewPostBoxViewDelegate {
 public:
     bool answers = true;
     std::vector<std::string> calls;
@@ -61,7 +61,7 @@ public:
     void AttachmentUpload() override { calls.push_back("AttachmentUpload"); }
 };
 
-Reply audioReply(const std::string& body, double delay = 0)
+Reply upAudioReply(const std::string& body, double delay = 0)
 {
     Reply reply = Reply::text(body, "text/html");
     reply.delay = delay;
@@ -79,7 +79,7 @@ protected:
     // The bar as a composer sets it up: below the screen's foot, the owner's text view as content.
     void openComposer()
     {
-        owner = std::make_shared<Owner>();
+        owner = std::make_shared<ToolBarOwner>();
         navigation = std::make_shared<ui::NavigationController>(owner);
         window = std::make_shared<ui::Window>();
         window->setRootViewController(navigation);
@@ -133,7 +133,7 @@ protected:
         bar->audioRecordViewCreatedAudio(*bar->audioView(), path, 1500);
     }
 
-    std::shared_ptr<Owner> owner;
+    std::shared_ptr<ToolBarOwner> owner;
     std::shared_ptr<ui::NavigationController> navigation;
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::TextView> text;
@@ -396,7 +396,7 @@ TEST_F(NewPostBoxViewTest, TheOtherButtonsGoToTheOwnerOnlyWhenItAnswers)
 
 TEST_F(NewPostBoxViewTest, ARecordedClipIsUploadedAtOnceAndItsTagKept)
 {
-    server().enqueue("comm/up_audio", audioReply(R"({"ret":1,"audio_id":321,"xlen":1500})"));
+    server().enqueue("comm/up_audio", upAudioReply(R"({"ret":1,"audio_id":321,"xlen":1500})"));
     text->becomeFirstResponder();
     ASSERT_TRUE(ui.tap(bar->voiceBtn));
     const auto recorder = bar->audioView();
@@ -435,8 +435,8 @@ TEST_F(NewPostBoxViewTest, ALateAnswerMarksOnlyTheClipItWasStartedFor)
     // The first clip's answer comes last; the second clip's is a different audio.
     server().on("comm/up_audio", [](const standin::Request& request) {
         if (!request.files.empty() && request.files[0].filename == "first.bgamr")
-            return audioReply(R"({"ret":1,"audio_id":111,"xlen":1500})", 0.4);
-        return audioReply(R"({"ret":1,"audio_id":222,"xlen":2500})");
+            return upAudioReply(R"({"ret":1,"audio_id":111,"xlen":1500})", 0.4);
+        return upAudioReply(R"({"ret":1,"audio_id":222,"xlen":2500})");
     });
     recorded(clip("first.bgamr"));
     const auto first = bar->waitUploadAudio();
@@ -467,9 +467,9 @@ TEST_F(NewPostBoxViewTest, AFailedUploadLeavesTheClipNotUploaded)
         const char* name;
         Reply reply;
     } cases[] = {
-        {"refused", audioReply(R"({"ret":0,"audio_id":5,"xlen":9,"msg":"太长"})")},
-        {"ret as text 0", audioReply(R"({"ret":"0","audio_id":5})")},
-        {"not JSON", audioReply("<html>busy</html>")},
+        {"refused", upAudioReply(R"({"ret":0,"audio_id":5,"xlen":9,"msg":"太长"})")},
+        {"ret as text 0", upAudioReply(R"({"ret":"0","audio_id":5})")},
+        {"not JSON", upAudioReply("<html>busy</html>")},
         {"server error", Reply::text(R"({"ret":1,"audio_id":1})", "text/html", 500)},
         {"dropped", Reply::dropped()},
     };
