@@ -41,13 +41,14 @@ protected:
     }
 
     // The long-post composer's fields, "uid" naming someone else than the session's member.
-    static httplib::Params form(const std::string& channel, const std::string& subject, const std::string& content)
+    static httplib::Params form(
+        const std::string& channel, const std::string& subject, const std::string& content)
     {
-        return {{"uid", "20001"}, {"subject", subject}, {"kind_id", channel}, {"content", content}, {"xid", ""},
-            {"xkind", ""}, {"xlen", ""}, {"gps_lng", "116.397128"}, {"gps_lat", "39.916527"}, {"addr", ""},
-            {"img_id", "0"}, {"nm_post", "no"}, {"phone_uid", "20001"}, {"secret_key", "sample"},
-            {"action", "lbbs/new_post_plus"}, {"s_tvx_kind", "tolvex_10001"}, {"s_net_status", "wifi"},
-            {"s_tvx_ver", "1.0"}};
+        return {{"uid", "20001"}, {"subject", subject}, {"kind_id", channel}, {"content", content},
+            {"xid", ""}, {"xkind", ""}, {"xlen", ""}, {"gps_lng", "116.397128"}, {"gps_lat", "39.916527"},
+            {"addr", ""}, {"img_id", "0"}, {"nm_post", "no"}, {"phone_uid", "20001"},
+            {"secret_key", "sample"}, {"action", "lbbs/new_post_plus"}, {"s_tvx_kind", "tolvex_10001"},
+            {"s_net_status", "wifi"}, {"s_tvx_ver", "1.0"}};
     }
 
     static void set(httplib::Params& params, const std::string& key, const std::string& value)
@@ -75,7 +76,8 @@ protected:
 TEST_F(SampleNewPostTest, ThePostIsStoredUnderTheSessionsMemberAndLeadsTheLists)
 {
     const std::string session = sessionOf("20002");
-    httplib::Params fields = form("101", "周末去香山", "第一段文字[f001]\n[img:6002]\n第二段文字\n[yy:3001:12]\n");
+    httplib::Params fields
+        = form("101", "周末去香山", "第一段文字[f001]\n[img:6002]\n第二段文字\n[yy:3001:12]\n");
     set(fields, "addr", "北京市海淀区香山");
     const base::Json reply = call("lbbs/new_post_plus", fields, session);
     ASSERT_EQ(base::intValue(reply, "ret"), 1) << reply.dump();

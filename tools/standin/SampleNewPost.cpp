@@ -136,8 +136,8 @@ base::Json idJson(const std::string& id)
 
 } // namespace
 
-std::optional<Reply> newPostAnswer(const Request& request, const Viewer& viewer, const SampleChannels& channels,
-    PostStore& posts, const UploadStore& uploads)
+std::optional<Reply> newPostAnswer(const Request& request, const Viewer& viewer,
+    const SampleChannels& channels, PostStore& posts, const UploadStore& uploads)
 {
     if (!request.api || request.route() != kNewPost)
         return std::nullopt;
@@ -186,7 +186,8 @@ std::optional<Reply> newPostAnswer(const Request& request, const Viewer& viewer,
         const double price = base::doubleValue(base::Json(request.param("pay_value")));
         record["pay_value"] = price > 0 && price < 1e9 ? price : 0.0;
         record["pay_num"] = 0;
-        record["content_simple"] = request.hasParam("simple") ? request.param("simple") : preview(content, {});
+        record["content_simple"]
+            = request.hasParam("simple") ? request.param("simple") : preview(content, {});
     }
 
     base::Json page = {{"k_status", kind}};
@@ -199,7 +200,8 @@ std::optional<Reply> newPostAnswer(const Request& request, const Viewer& viewer,
         page["post_view"] = view;
 
     const std::string id = posts.publish(std::move(record), std::move(page));
-    return Reply::json({{"ret", 1}, {"msg", "发帖成功"}, {"post_id", idJson(id)}, {"point", "5"}, {"exp", "10"}});
+    return Reply::json(
+        {{"ret", 1}, {"msg", "发帖成功"}, {"post_id", idJson(id)}, {"point", "5"}, {"exp", "10"}});
 }
 
 } // namespace standin

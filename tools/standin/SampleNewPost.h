@@ -17,7 +17,7 @@ namespace standin {
 // (the sample's, or those members uploaded to `uploads`); a certification channel's post awaits review.
 // Answers {"ret": 1, "post_id", "point", "exp"}; "ret" 0 with a "msg" without a session we issued,
 // without a member's, without a subject, or without a channel the sample has. Nullopt for another route.
-std::optional<Reply> newPostAnswer(const Request& request, const Viewer& viewer, const SampleChannels& channels,
-    PostStore& posts, const UploadStore& uploads);
+std::optional<Reply> newPostAnswer(const Request& request, const Viewer& viewer,
+    const SampleChannels& channels, PostStore& posts, const UploadStore& uploads);
 
 } // namespace standin

@@ -42,7 +42,8 @@ unsigned readBigEndian(const std::string& bytes, size_t at, size_t length)
 // Width and height from a PNG's header or a JPEG's frame marker; nullopt for anything else.
 std::optional<std::pair<int, int>> headerSize(const std::string& bytes)
 {
-    if (bytes.size() >= 24 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && bytes.compare(12, 4, "IHDR") == 0)
+    if (bytes.size() >= 24 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0
+        && bytes.compare(12, 4, "IHDR") == 0)
         return std::make_pair(static_cast<int>(readBigEndian(bytes, 16, 4) & 0x7fffffff),
             static_cast<int>(readBigEndian(bytes, 20, 4) & 0x7fffffff));
     if (bytes.size() < 4 || bytes.compare(0, 2, "\xFF\xD8") != 0)
@@ -66,12 +67,13 @@ std::optional<std::pair<int, int>> headerSize(const std::string& bytes)
         const size_t length = readBigEndian(bytes, at + 2, 2);
         if (length < 2)
             return std::nullopt;
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        const bool frame
+            = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             if (at + 9 > bytes.size())
                 return std::nullopt;
-            return std::make_pair(
-                static_cast<int>(readBigEndian(bytes, at + 7, 2)), static_cast<int>(readBigEndian(bytes, at + 5, 2)));
+            return std::make_pair(static_cast<int>(readBigEndian(bytes, at + 7, 2)),
+                static_cast<int>(readBigEndian(bytes, at + 5, 2)));
         }
         at += 2 + length;
     }
