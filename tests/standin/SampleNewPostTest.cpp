@@ -1,5 +1,9 @@
 #include "StandinTestSupport.h"
 
+#include "core/net/ApiUrl.h"
+#include "core/net/KRVNetRequest.h"
+#include "core/store/SQLDataBase.h"
+
 #include "base/Bundle.h"
 #include "base/Json.h"
 #include "base/JsonValue.h"
@@ -203,6 +207,31 @@ TEST_F(SampleNewPostTest, AnonymousPaidAndCertificationPostsShowAsTheirChannelsD
     // The points channel takes posts too.
     EXPECT_EQ(base::intValue(call("lbbs/new_post_plus", form("106", "积分帖", "正文"), author), "ret"), 1);
     EXPECT_EQ(base::intValue(postInfo(channelFirst("106"), author), "k_status"), 64);
+}
+
+// The client's own form POST, with the session it keeps: the stand-in reads the action from the address
+// and the fields and session from the body.
+TEST_F(SampleNewPostTest, TheClientsRequestIsTakenAsItIsSent)
+{
+    ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "20002"}, {"session_id", sessionOf("20002")}}));
+    base::Json parameters = base::Json::object();
+    for (const auto& [key, value] : form("106", "客户端发的帖", "正文[f001]"))
+        parameters[key] = value;
+    parameters["uid"] = "20002";
+    base::Json reply;
+    bool failed = false;
+    KRVNetRequest::postJSONWithBaseUrl(
+        ApiUrl::v1BaseWithAction(ApiUrl::publishTopicUrlStr()), "", parameters,
+        [&](const base::Json& value) { reply = value; }, [&](const net::HttpError&) { failed = true; });
+    ASSERT_TRUE(pumpUntil([&] { return failed || !reply.is_null(); }));
+    ASSERT_FALSE(failed);
+    ASSERT_EQ(base::intValue(reply, "ret"), 1) << reply.dump();
+    const std::string id = base::stringValue(reply, "post_id");
+    EXPECT_EQ(channelFirst("106"), id);
+    const base::Json info = postInfo(id);
+    EXPECT_EQ(base::stringValue(info, "subject"), "客户端发的帖");
+    EXPECT_EQ(base::stringValue(info, "content"), "正文[f001]");
+    EXPECT_EQ(base::stringValue(info, "uid"), "20002");
 }
 
 } // namespace
