@@ -10,15 +10,15 @@
 
 namespace {
 
-constexpr double kMargin = 15;
-constexpr double kPreviewSide = 60;
-constexpr double kPreviewGap = 10;
-const ui::Color kInk = ui::Color::rgb(50, 50, 50);
-const ui::Color kGrey = ui::Color::rgb(120, 120, 120);
+constexpr double kPaidStepMargin = 15;
+constexpr double kPaidStepPreviewSide = 60;
+constexpr double kPaidStepPreviewGap = 10;
+const ui::Color kPaidStepInk = ui::Color::rgb(50, 50, 50);
+const ui::Color kPaidStepGrey = ui::Color::rgb(120, 120, 120);
 
 // What a reader sees of the post text: its words, without the picture, voice and file tags (and the
 // line breaks that only set them apart at the end).
-std::string wordsOf(const std::string& content)
+std::string paidStepWords(const std::string& content)
 {
     std::string words;
     for (const auto& element : KRCoreTextRegularMatch::arrayFromString(content))
@@ -29,7 +29,7 @@ std::string wordsOf(const std::string& content)
     return words;
 }
 
-std::shared_ptr<ui::Label> makeLabel(double size, const ui::Color& color, int lines)
+std::shared_ptr<ui::Label> paidStepLabel(double size, const ui::Color& color, int lines)
 {
     auto label = std::make_shared<ui::Label>();
     label->setFont(gfx::Font::systemFont(size));
@@ -85,14 +85,14 @@ void HNPNewPostViewController::viewDidLoad()
     channelLabel_ = std::make_shared<ui::Label>(ui::Rect{0, 0, 200, 44});
     channelLabel_->setTextAlignment(gfx::TextAlignment::Center);
     channelLabel_->setFont(gfx::Font::systemFont(ui::Screen::main().size().width > 400 ? 18 : 17));
-    channelLabel_->setTextColor(kInk);
+    channelLabel_->setTextColor(kPaidStepInk);
 
     scrollView_ = std::make_shared<ui::ScrollView>();
     view()->addSubview(scrollView_);
-    titleLabel_ = makeLabel(17, kInk, 2);
+    titleLabel_ = paidStepLabel(17, kPaidStepInk, 2);
     titleLabel_->setFont(gfx::Font::boldSystemFont(17));
-    contentLabel_ = makeLabel(14, kGrey, 8);
-    addrLabel_ = makeLabel(13, kGrey, 1);
+    contentLabel_ = paidStepLabel(14, kPaidStepGrey, 8);
+    addrLabel_ = paidStepLabel(13, kPaidStepGrey, 1);
     for (const auto& label : {titleLabel_, contentLabel_, addrLabel_})
         scrollView_->addSubview(label);
     for (auto& preview : previewViews_) {
@@ -109,7 +109,7 @@ void HNPNewPostViewController::showPost()
     channelLabel_->setText(channelName_);
     navigationItem().setTitleView(channelName_.empty() ? nullptr : channelLabel_);
     titleLabel_->setText(titleStr_);
-    contentLabel_->setText(wordsOf(content_));
+    contentLabel_->setText(paidStepWords(content_));
     addrLabel_->setText(addr_);
     for (size_t i = 0; i < previewViews_.size(); ++i) {
         const auto& image = showImages_[i];
@@ -124,31 +124,31 @@ void HNPNewPostViewController::viewWillLayoutSubviews()
     ui::ViewController::viewWillLayoutSubviews();
     const ui::Rect bounds = view()->bounds();
     scrollView_->setFrame(bounds);
-    const double width = std::max(0.0, bounds.width() - 2 * kMargin);
-    double y = kMargin;
+    const double width = std::max(0.0, bounds.width() - 2 * kPaidStepMargin);
+    double y = kPaidStepMargin;
     auto place = [&](const std::shared_ptr<ui::Label>& label, double gap) {
         label->setHidden(label->text().empty());
         if (label->isHidden())
             return;
         const double height = label->sizeThatFits({width, 10000}).height;
-        label->setFrame({kMargin, y, width, height});
+        label->setFrame({kPaidStepMargin, y, width, height});
         y += height + gap;
     };
     place(titleLabel_, 10);
     place(contentLabel_, 10);
     place(addrLabel_, 10);
     // The previews in a row, in the order given, without gaps for pictures not given.
-    double x = kMargin;
+    double x = kPaidStepMargin;
     bool anyPreview = false;
     for (const auto& preview : previewViews_) {
         if (preview->isHidden())
             continue;
-        preview->setFrame({x, y, kPreviewSide, kPreviewSide});
-        x += kPreviewSide + kPreviewGap;
+        preview->setFrame({x, y, kPaidStepPreviewSide, kPaidStepPreviewSide});
+        x += kPaidStepPreviewSide + kPaidStepPreviewGap;
         anyPreview = true;
     }
     if (anyPreview)
-        y += kPreviewSide + kMargin;
+        y += kPaidStepPreviewSide + kPaidStepMargin;
     scrollView_->setContentSize({bounds.width(), y});
 }
 
