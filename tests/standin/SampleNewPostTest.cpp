@@ -186,6 +186,9 @@ TEST_F(SampleNewPostTest, AnonymousPaidAndCertificationPostsShowAsTheirChannelsD
 
     const base::Json mine = postInfo(id, author);
     EXPECT_EQ(base::intValue(mine, "is_nm"), 1);
+    // Shown under the anonymous name, while the post stays its author's: the author has it whole.
+    EXPECT_EQ(base::stringValue(mine, "user_name"), "匿名用户");
+    EXPECT_EQ(base::stringValue(mine, "uid"), "20002");
     EXPECT_EQ(base::intValue(mine, "k_status"), 32);
     EXPECT_EQ(base::intValue(mine, "is_purchase"), 1);
     EXPECT_EQ(base::stringValue(mine, "content"), content);

@@ -19,6 +19,10 @@ constexpr long long kPaidInMoney = 32;
 constexpr long long kPaidInPoints = 64;
 constexpr long long kCertification = 128;
 
+// How the sample shows who posted anonymously.
+const char* const kAnonymousName = "匿名用户";
+constexpr long long kAnonymousPicture = 7008;
+
 // The longest preview a list shows of a post's text, in characters.
 constexpr size_t kPreviewLength = 60;
 
@@ -176,6 +180,13 @@ std::optional<Reply> newPostAnswer(const Request& request, const Viewer& viewer,
         {"content_size", static_cast<long long>(characters(withoutTags(content)))},
         {"img_size", static_cast<long long>(pictures.size())},
         {"file_size", static_cast<long long>(count(content, "[file:"))}};
+    // Readers see an anonymous post under the community's anonymous name and picture; the post stays
+    // the member's own.
+    if (request.param("nm_post") == "yes") {
+        record["user_name"] = kAnonymousName;
+        record["tx_id"] = kAnonymousPicture;
+        record["user_level"] = 0;
+    }
     if (const std::string place = request.param("addr"); !blank(place))
         record["addr"] = place;
     if (!request.param("xkind").empty())
