@@ -584,6 +584,37 @@ std::optional<base::Json> PostStore::asTemplate(const std::string& id)
     return form;
 }
 
+std::string PostStore::publish(base::Json record, base::Json page)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    load();
+    // A removed post's id is never given again: the client may still hold it.
+    if (nextPostId_ == 0)
+        for (const auto& stored : posts_)
+            nextPostId_ = std::max(nextPostId_, base::longLongValue(stored.record, "post_id"));
+    const long long id = ++nextPostId_;
+    record["post_id"] = id;
+    base::Json sizes = sizesOf(base::stringValue(record, "content"));
+    if (const base::Json* given = base::find(record, "img_wh"); given && given->is_object())
+        for (const auto& [key, value] : given->items())
+            sizes[key] = value;
+    record["img_wh"] = sizes;
+    if (!base::has(record, "user_level")) {
+        const std::string uid = base::stringValue(record, "uid");
+        auto author = std::find_if(
+            authors_.begin(), authors_.end(), [&](const Author& known) { return known.uid == uid; });
+        record["user_level"] = author == authors_.end() ? 1 : author->level;
+    }
+
+    StoredPost post;
+    post.record = std::move(record);
+    post.wholeText = true;
+    post.page = page.is_object() ? std::move(page) : base::Json::object();
+    post.repliesMade = true;
+    posts_.insert(posts_.begin(), std::move(post));
+    return std::to_string(id);
+}
+
 bool PostStore::removePost(const std::string& id)
 {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -64,6 +64,11 @@ public:
     std::optional<base::Json> newestPost(const std::string& channelId);
     // Every channel that holds a post, as `channel` gives it, in the order of their newest posts.
     std::vector<base::Json> channels();
+    // Keeps a post a member wrote in this run, first in every list that goes newest first. `record` is
+    // the post as lists carry it with its whole text in "content"; "post_id" is given here (above every
+    // other post's), "img_wh" gains the sizes of the sample's pictures its text names, and the author's
+    // "user_level" is the one the sample knows. `page` holds its post-page fields. Returns the post id.
+    std::string publish(base::Json record, base::Json page);
     // Forgets a post, its replies and acts; false when there is no such post.
     bool removePost(const std::string& id);
     // The list records of the posts `ids` names, in that order; an id it does not hold is skipped.
@@ -176,6 +181,7 @@ private:
     std::map<std::string, std::pair<int, int>> pictureSizes_; // sample picture id → pixels
     long long nextId_ = 1000000000000000; // above every made reply and sub-reply id
     long long repliesMade_ = 0; // replies and answers written in this run
+    long long nextPostId_ = 0; // for posts written in this run; 0 until the first
 };
 
 } // namespace standin

@@ -10,6 +10,7 @@
 #include "standin/SampleKindSearch.h"
 #include "standin/SampleMusic.h"
 #include "standin/SampleNearby.h"
+#include "standin/SampleNewPost.h"
 #include "standin/SamplePicturePosts.h"
 #include "standin/SamplePictures.h"
 #include "standin/SamplePlaces.h"
@@ -256,6 +257,9 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         if (auto reply = postFlagsAnswer(request))
             return reply;
         if (auto reply = moderateAnswer(request))
+            return reply;
+        // A member's new post, kept with the sample's posts (SampleNewPost.h).
+        if (auto reply = newPostAnswer(request, viewerOf(request), channels_, *posts_, uploads_))
             return reply;
         if (auto reply = postAnswer(request))
             return reply;

@@ -41,6 +41,7 @@ std::optional<std::string> readFile(const std::filesystem::path& path);
 // Posts, their replies and the acts on them come from the post store (PostStore.h): the newest-post
 // lists ("lbbs/new_posts_action2", and a channel's three orders and pinned posts) page through it by
 // "begin" and "plen"; a begin past the end answers "not_have" 1.
+// Members' new posts ("lbbs/new_post_plus", SampleNewPost.h) join it, first in the lists.
 // Device registration, session renewal and the accounts (login, registration, SMS codes, password
 // and profile changes) keep state, so they are answered here; their fixtures, when
 // present, give the other fields of the reply.

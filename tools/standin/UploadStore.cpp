@@ -31,6 +31,55 @@ std::string uploadedPictureType(const std::string& bytes)
     return {};
 }
 
+unsigned readBigEndian(const std::string& bytes, size_t at, size_t length)
+{
+    unsigned value = 0;
+    for (size_t i = 0; i < length; ++i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// Width and height from a PNG's header or a JPEG's frame marker; nullopt for anything else.
+std::optional<std::pair<int, int>> headerSize(const std::string& bytes)
+{
+    if (bytes.size() >= 24 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0
+        && bytes.compare(12, 4, "IHDR") == 0)
+        return std::make_pair(static_cast<int>(readBigEndian(bytes, 16, 4) & 0x7fffffff),
+            static_cast<int>(readBigEndian(bytes, 20, 4) & 0x7fffffff));
+    if (bytes.size() < 4 || bytes.compare(0, 2, "\xFF\xD8") != 0)
+        return std::nullopt;
+    // Walk the segments to the first start of frame (every SOF but the table markers C4, C8, CC).
+    size_t at = 2;
+    while (at + 4 <= bytes.size()) {
+        if (static_cast<unsigned char>(bytes[at]) != 0xFF)
+            return std::nullopt;
+        const unsigned marker = static_cast<unsigned char>(bytes[at + 1]);
+        if (marker == 0xFF) {
+            ++at; // fill byte
+            continue;
+        }
+        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA)
+            return std::nullopt; // end of image or scan data before any frame
+        const size_t length = readBigEndian(bytes, at + 2, 2);
+        if (length < 2)
+            return std::nullopt;
+        const bool frame
+            = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (at + 9 > bytes.size())
+                return std::nullopt;
+            return std::make_pair(static_cast<int>(readBigEndian(bytes, at + 7, 2)),
+                static_cast<int>(readBigEndian(bytes, at + 5, 2)));
+        }
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<Reply> UploadStore::answer(const Request& request, const std::string& sessionUser)
@@ -77,6 +126,20 @@ std::optional<Reply> UploadStore::picture(const std::string& id) const
     if (found == pictures_.end())
         return std::nullopt;
     return Reply::text(found->second.bytes, found->second.contentType);
+}
+
+std::optional<std::pair<int, int>> UploadStore::pictureSize(const std::string& id) const
+{
+    long long value = 0;
+    const char* end = id.data() + id.size();
+    auto [at, error] = std::from_chars(id.data(), end, value);
+    if (error != std::errc() || at != end)
+        return std::nullopt;
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = pictures_.find(value);
+    if (found == pictures_.end())
+        return std::nullopt;
+    return headerSize(found->second.bytes);
 }
 
 std::size_t UploadStore::count() const

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace standin {
 
@@ -25,6 +26,9 @@ public:
     std::optional<Reply> answer(const Request& request, const std::string& sessionUser);
     // The stored picture of an id ("comm/comm_img"'s "id"); nullopt when none is stored under it.
     std::optional<Reply> picture(const std::string& id) const;
+    // Width and height in pixels of the stored picture of an id; nullopt when none is stored under it or
+    // its header cannot be read.
+    std::optional<std::pair<int, int>> pictureSize(const std::string& id) const;
     std::size_t count() const;
 
 private:
