@@ -213,8 +213,10 @@ TEST_F(PostingRowsTest, ABlockStopsOneShortOf3000Characters)
         std::string start;
         std::string input;
         bool taken;
+        bool typed = false;
     } cases[] = {
-        {"typing at 2999", full, "b", false},
+        {"typing at 2999", full, "b", false, true},
+        {"typing to 2999", std::string(2998, 'a'), "b", true, true},
         {"a paste to 3000", std::string(2990, 'a'), std::string(10, 'x'), false},
         {"a paste to 2999", std::string(2990, 'a'), std::string(9, 'x'), true},
         // UTF-16 units: each of these characters counts twice.
@@ -226,7 +228,10 @@ TEST_F(PostingRowsTest, ABlockStopsOneShortOf3000Characters)
         auto cell = textRow(1, c.start);
         ASSERT_TRUE(ui.tap(cell->contentsVc()));
         cell->contentsVc()->setSelectedRange({base::utf16Length(c.start), 0});
-        ui::Application::shared().paste(c.input);
+        if (c.typed)
+            ui.type(c.input);
+        else
+            ui::Application::shared().paste(c.input);
         ui.settle();
         EXPECT_EQ(cell->contentsVc()->text(), c.taken ? c.start + c.input : c.start) << "whole or nothing";
         const auto alerts = alertsOnScreen();
