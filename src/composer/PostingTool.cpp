@@ -18,8 +18,8 @@ constexpr const char* kDraftCount = "arraycount";
 constexpr std::string_view kDraftType = "type";
 constexpr std::string_view kDraftContents = "contents";
 constexpr std::string_view kDraftImageid = "imageid";
-constexpr const char* kTextType = "TextType";
-constexpr const char* kImageType = "ImageType";
+constexpr const char* kDraftTextType = "TextType";
+constexpr const char* kDraftImageType = "ImageType";
 
 // The position a per-position key names, when `key` is `prefix` and a position as the formats write it.
 std::optional<long long> draftPosition(std::string_view key, std::string_view prefix)
@@ -96,14 +96,14 @@ void PostingTool::saveDraftWithTitle(const std::string& title, const std::vector
     for (size_t i = 0; i < content.size(); ++i) {
         const auto position = static_cast<long long>(i);
         if (const auto* text = std::get_if<std::shared_ptr<PostContentsModel>>(&content[i])) {
-            defaults.setString(typeKey(position), kTextType);
+            defaults.setString(typeKey(position), kDraftTextType);
             defaults.setString(contentsKey(position), *text ? (*text)->postContents.value_or("") : "");
         } else if (const auto* picture = std::get_if<std::shared_ptr<PostingModel>>(&content[i])) {
             // A picture with nothing to keep would read back as a block that cannot be shown.
             const auto data = *picture ? draftPictureData(**picture) : std::nullopt;
             if (!data)
                 continue;
-            defaults.setString(typeKey(position), kImageType);
+            defaults.setString(typeKey(position), kDraftImageType);
             defaults.setData(contentsKey(position), *data);
             if ((*picture)->ImageID)
                 defaults.setString(imageidKey(position), *(*picture)->ImageID);
@@ -123,11 +123,11 @@ void PostingTool::readDraft(PostingViewController& controller)
     auto& items = controller.dataArray();
     for (long long position : draftPositions(defaults.integerForKey(kDraftCount))) {
         const std::optional<std::string> type = defaults.stringForKey(typeKey(position));
-        if (type == kTextType) {
+        if (type == kDraftTextType) {
             auto text = std::make_shared<PostContentsModel>();
             text->postContents = defaults.stringForKey(contentsKey(position));
             items.emplace_back(std::move(text));
-        } else if (type == kImageType) {
+        } else if (type == kDraftImageType) {
             std::optional<std::string> data = defaults.dataForKey(contentsKey(position));
             std::optional<gfx::Image> image = data ? gfx::Image::decode(*data) : std::nullopt;
             if (!image || image->isNull())
