@@ -3,6 +3,7 @@
 #include "composer/AttachmentViewController.h"
 #include "composer/LocationCell.h"
 #include "composer/NewPostViewController.h"
+#include "composer/PostimageCell.h"
 #include "composer/public/PostingViewController.h"
 #include "composer/public/SelectLocationTVC.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -41,6 +42,7 @@ void registerScreens()
         return picker;
     });
     LocationCell::registerView();
+    PostimageCell::registerView();
 }
 
 } // namespace composer

@@ -24,6 +24,7 @@ void PostingViewController::TransmissEditingSubjectTitle(const std::string& titl
 {
     title_ = title;
     content_ = content;
+    transmitted_ = true;
     place_ = place;
     post_ = post;
     if (isViewLoaded())
@@ -45,10 +46,7 @@ void PostingViewController::viewDidLoad()
     pindaoLabel_->setTextColor(ui::Color::rgb(137, 137, 137));
     view()->addSubview(pindaoLabel_);
 
-    titlefield_ = std::make_shared<ui::TextField>();
-    titlefield_->setFont(gfx::Font::systemFont(16));
-    titlefield_->setPlaceholder(localized("请输入标题"));
-    view()->addSubview(titlefield_);
+    view()->addSubview(titlefield());
 
     separator_ = std::make_shared<ui::View>();
     separator_->setBackgroundColor(ui::Color::rgb(230, 230, 230));
@@ -60,6 +58,23 @@ void PostingViewController::viewDidLoad()
     view()->addSubview(contentView_);
 
     showEditing();
+}
+
+std::vector<PostingItem>& PostingViewController::dataArray()
+{
+    if (!dataArray_)
+        dataArray_.emplace();
+    return *dataArray_;
+}
+
+const std::shared_ptr<ui::TextField>& PostingViewController::titlefield()
+{
+    if (!titlefield_) {
+        titlefield_ = std::make_shared<ui::TextField>();
+        titlefield_->setFont(gfx::Font::systemFont(16));
+        titlefield_->setPlaceholder(localized("请输入标题"));
+    }
+    return titlefield_;
 }
 
 void PostingViewController::viewWillLayoutSubviews()
@@ -85,8 +100,11 @@ void PostingViewController::showEditing()
 {
     pindaoLabel_->setText(
         selectedPindao_ && !selectedPindao_->name.empty() ? "# " + selectedPindao_->name : "");
-    titlefield_->setText(title_);
-    contentView_->setText(content_);
+    // A draft may have filled the title already; only what the opener handed over replaces it.
+    if (transmitted_) {
+        titlefield()->setText(title_);
+        contentView_->setText(content_);
+    }
     view()->setNeedsLayout();
 }
 

@@ -96,6 +96,13 @@ TEST_F(UserDefaultsTest, RegisteredDefaultsAnswerUntilSetAndAreNeverSaved)
     defaults().removeObject("volume");
     EXPECT_EQ(defaults().integerForKey("volume"), 6);
     defaults().setInteger("own", 1);
+    defaults().setData("bytes", std::string("\0x", 2));
+    const Json all = defaults().dictionaryRepresentation();
+    EXPECT_EQ(all.size(), 4u);
+    EXPECT_EQ(all.value("volume", 0), 6) << "a registered value where none is stored";
+    EXPECT_EQ(all.value("own", 0), 1);
+    EXPECT_TRUE(all.at("bytes").is_binary());
+    defaults().removeObject("bytes");
     ASSERT_TRUE(defaults().synchronize());
 
     auto saved = base::parseJson(base::readFile(file()).value_or(""));

@@ -81,6 +81,15 @@ TEST_F(TextViewTest, TypesAtTheCaretDeletesWholeCharactersAndHonoursTheVeto)
     EXPECT_EQ(text->text(), "zy\n");
     EXPECT_EQ(log->calls, (std::vector<std::string>{"should", "should", "selection", "change"}));
 
+    // A backspace with nothing before the caret changes nothing, yet the delegate is asked.
+    text->setSelectedRange({0, 0});
+    log->calls.clear();
+    ui.press(Key::Backspace);
+    EXPECT_EQ(text->text(), "zy\n");
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"should"}));
+    EXPECT_EQ(log->asked.back().first, (base::Utf16Range{0, 0}));
+    EXPECT_EQ(log->asked.back().second, "");
+
     // Code changes call nobody.
     log->calls.clear();
     text->setText("set");

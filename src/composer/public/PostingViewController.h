@@ -1,5 +1,6 @@
 #pragma once
 
+#include "composer/public/PostingItem.h"
 #include "uikit/screens/KRViewController.h"
 
 #include "ui/Label.h"
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class Pindao;
 class Post;
@@ -42,9 +44,15 @@ public:
     // Pops this page, or closes it when it is the root of what was presented.
     void back();
 
-    // The channel row, the title field and the text area, once the view has loaded.
+    // The blocks in screen order; made on first use, so a composer may have none at all.
+    std::vector<PostingItem>& dataArray();
+    bool hasDataArray() const { return dataArray_.has_value(); }
+
+    // Made on first use, so a draft can fill it before the view loads.
+    const std::shared_ptr<ui::TextField>& titlefield();
+
+    // The channel row and the text area, once the view has loaded.
     const std::shared_ptr<ui::Label>& pindaoLabel() const { return pindaoLabel_; }
-    const std::shared_ptr<ui::TextField>& titlefield() const { return titlefield_; }
     const std::shared_ptr<ui::TextView>& contentView() const { return contentView_; }
 
 private:
@@ -57,6 +65,9 @@ private:
     std::string content_;
     std::optional<std::string> place_;
     std::shared_ptr<Post> post_;
+    // A title or content handed over by the opener, which the view shows once loaded.
+    bool transmitted_ = false;
+    std::optional<std::vector<PostingItem>> dataArray_;
     std::shared_ptr<Pindao> selectedPindao_;
     std::shared_ptr<ui::Label> pindaoLabel_;
     std::shared_ptr<ui::View> separator_;

@@ -239,6 +239,16 @@ std::optional<std::string> UserDefaults::dataForKey(std::string_view key) const
     return std::string(bytes.begin(), bytes.end());
 }
 
+Json UserDefaults::dictionaryRepresentation() const
+{
+    std::lock_guard lock(mutex_);
+    loadLocked();
+    Json all = registered_;
+    for (const auto& [key, value] : values_.items())
+        all[key] = value;
+    return all;
+}
+
 std::optional<Json> UserDefaults::arrayForKey(std::string_view key) const
 {
     auto value = lookup(key);

@@ -42,6 +42,9 @@ public:
     // The value as stored (data as a binary Json); nullopt when there is none.
     std::optional<Json> objectForKey(std::string_view key) const;
 
+    // Every key with its value (data as a binary Json): the stored ones over the registered ones.
+    Json dictionaryRepresentation() const;
+
     // Values to answer with while a key has none of its own; merged with earlier registrations.
     void registerDefaults(const Json& dictionary);
 

@@ -264,8 +264,13 @@ void TextView::deleteBackward()
     if (!editable)
         return;
     base::Utf16Range range = buffer_.backwardDeletionRange();
-    if (range.length > 0)
+    if (range.length > 0) {
         replace(range, {});
+        return;
+    }
+    // Nothing to delete: the delegate still hears of the key, as editors that join blocks need.
+    if (auto d = delegate_.lock())
+        d->shouldChangeTextInRange(*this, range, {});
 }
 
 void TextView::keyPressed(Key key)

@@ -66,8 +66,8 @@ public:
     void setSelectedRange(base::Utf16Range range);
     // Scrolls so that the range's caret is inside the bounds.
     void scrollRangeToVisible(base::Utf16Range range);
-    // The caret before the UTF-16 index, in content coordinates.
-    Rect caretRectForPosition(size_t index) const;
+    // The caret before the UTF-16 index, in content coordinates; what is drawn and scrolled to.
+    virtual Rect caretRectForPosition(size_t index) const;
 
     // Shown instead of the keyboard while editing; after changing it, reloadInputViews tells the
     // keyboard (its frame changes to the new height).

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "composer/public/PostingItem.h"
+
+#include <string>
+#include <vector>
+
+class PostingViewController;
+
+// The long-post composer's operations on what it holds; no state of its own. The one draft lives in
+// the standard user defaults: "title", "arraycount" and, per block position i, "type<i>",
+// "contents<i>" and "imageid<i>".
+class PostingTool {
+public:
+    // Reads the draft into the composer's title field and blocks, or saves the composer's.
+    static void SaveDraftWithController(PostingViewController& controller, bool isReadDraft);
+    // Replaces the draft with the title and blocks; attached files are not kept.
+    static void saveDraftWithTitle(const std::string& title, const std::vector<PostingItem>& content);
+    static void RemoveAllDraf();
+
+    static std::string typeKey(long long position);
+    static std::string contentsKey(long long position);
+    static std::string imageidKey(long long position);
+
+    // The positions that hold a type key, in order, among the first `count`: a damaged count can ask
+    // for any number, but no more positions than are stored are ever walked.
+    static std::vector<long long> draftPositions(long long count);
+
+private:
+    static void readDraft(PostingViewController& controller);
+    // Every per-position key of the draft, whatever count it was saved with.
+    static void removeDraftPositions();
+};
