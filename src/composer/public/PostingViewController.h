@@ -12,8 +12,14 @@
 #include <string>
 #include <vector>
 
+class NewPostBoxView;
 class Pindao;
 class Post;
+
+namespace ui {
+class BarButtonItem;
+class Button;
+} // namespace ui
 
 // The long-post composer. A first version: it keeps what its openers set and shows the chosen channel,
 // a title field and one text area, filled with the post opened for editing or the channel's template.
@@ -51,6 +57,17 @@ public:
     // Made on first use, so a draft can fill it before the view loads.
     const std::shared_ptr<ui::TextField>& titlefield();
 
+    // What the send reads besides the blocks and the title: the chosen place, the anonymity button
+    // (selected: anonymous), the tool bar (its voice clip) and the send button's bar item.
+    const std::optional<std::string>& location() const { return location_; }
+    void setLocation(std::optional<std::string> location) { location_ = std::move(location); }
+    const std::shared_ptr<ui::Button>& AnonymousBt() const { return anonymousBt_; }
+    void setAnonymousBt(std::shared_ptr<ui::Button> button) { anonymousBt_ = std::move(button); }
+    const std::shared_ptr<NewPostBoxView>& boxView() const { return boxView_; }
+    void setBoxView(std::shared_ptr<NewPostBoxView> boxView) { boxView_ = std::move(boxView); }
+    const std::shared_ptr<ui::BarButtonItem>& sendBarBtn() const { return sendBarBtn_; }
+    void setSendBarBtn(std::shared_ptr<ui::BarButtonItem> item) { sendBarBtn_ = std::move(item); }
+
     // The channel row and the text area, once the view has loaded.
     const std::shared_ptr<ui::Label>& pindaoLabel() const { return pindaoLabel_; }
     const std::shared_ptr<ui::TextView>& contentView() const { return contentView_; }
@@ -73,4 +90,8 @@ private:
     std::shared_ptr<ui::View> separator_;
     std::shared_ptr<ui::TextField> titlefield_;
     std::shared_ptr<ui::TextView> contentView_;
+    std::optional<std::string> location_;
+    std::shared_ptr<ui::Button> anonymousBt_;
+    std::shared_ptr<NewPostBoxView> boxView_;
+    std::shared_ptr<ui::BarButtonItem> sendBarBtn_;
 };
