@@ -167,3 +167,5 @@ void PostingTool::RemoveAllDraf()
     defaults.removeObject(kDraftCount);
     defaults.synchronize();
 }
+
+void PostingTool::NewPostingTool(PostingViewController& /*controller*/) { }

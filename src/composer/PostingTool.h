@@ -13,6 +13,10 @@ class PostingViewController;
 class PostingTool {
 public:
     // Reads the draft into the composer's title field and blocks, or saves the composer's.
+    // The send button of the long-post composer: joins its blocks into post text, checks it and
+    // publishes it, opens the paid step, or keeps it for the background send.
+    static void NewPostingTool(PostingViewController& controller);
+
     static void SaveDraftWithController(PostingViewController& controller, bool isReadDraft);
     // Replaces the draft with the title and blocks; attached files are not kept.
     static void saveDraftWithTitle(const std::string& title, const std::vector<PostingItem>& content);
