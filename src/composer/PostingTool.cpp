@@ -1,13 +1,38 @@
 #include "composer/PostingTool.h"
 
+#include "composer/HNPNewPostViewController.h"
+#include "composer/NewPostBoxView.h"
+#include "composer/public/KRVFaceImage.h"
 #include "composer/public/PostingViewController.h"
+#include "composer/public/WaitUploadImage.h"
 
+#include "channels/public/Pindao.h"
+#include "uikit/controls/Praise.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+
+#include "base/Bundle.h"
+#include "base/JsonValue.h"
+#include "base/RunLoop.h"
 #include "base/UserDefaults.h"
+#include "core/app/KRAppSetting.h"
+#include "core/net/ApiUrl.h"
+#include "core/net/KRVNetRequest.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
+#include "core/util/QuilTools.h"
 #include "gfx/Image.h"
+#include "kits/ProgressHUD.h"
+#include "ui/Application.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/NavigationController.h"
+#include "ui/Window.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 
@@ -168,4 +193,304 @@ void PostingTool::RemoveAllDraf()
     defaults.synchronize();
 }
 
-void PostingTool::NewPostingTool(PostingViewController& /*controller*/) { }
+namespace {
+
+// The post text the blocks make, and what the checks and the road need to know of them.
+struct JoinedPost {
+    std::string content;
+    // Upload progress of the pictures still uploading, summed.
+    double pictureProgress = 0;
+    // A picture with no tag: its upload is running, failed or never started.
+    bool untaggedPicture = false;
+    // Attached files still uploading; their names stand in the text for now.
+    int unfinishedAttachments = 0;
+    std::vector<std::shared_ptr<PostingModel>> pictures;
+};
+
+std::string fileTag(double attachmentId, double sizeInMiB)
+{
+    char tag[128];
+    std::snprintf(tag, sizeof tag, "[file:%.0lf:%.0lf]", attachmentId, sizeInMiB);
+    return tag;
+}
+
+JoinedPost joinBlocks(const std::vector<PostingItem>& items)
+{
+    JoinedPost joined;
+    for (const auto& item : items) {
+        if (const auto* text = std::get_if<std::shared_ptr<PostContentsModel>>(&item)) {
+            if (*text && (*text)->postContents)
+                joined.content += *(*text)->postContents;
+        } else if (const auto* picture = std::get_if<std::shared_ptr<PostingModel>>(&item)) {
+            if (!*picture)
+                continue;
+            joined.pictures.push_back(*picture);
+            joined.pictureProgress += (*picture)->UploadTime;
+            // Only a tag reaches the text: a marker of an upload that never ended would be posted as is.
+            if ((*picture)->isUploaded())
+                joined.content += *(*picture)->ImageID;
+            else
+                joined.untaggedPicture = true;
+        } else if (const auto* file = std::get_if<std::shared_ptr<localAttachment>>(&item)) {
+            if (!*file)
+                continue;
+            const localAttachment& attachment = **file;
+            if (attachment.AttachmentId != 0 && attachment.ReturnsTheSize > 0) {
+                const std::string tag = fileTag(attachment.AttachmentId, attachment.ReturnsTheSize);
+                if (joined.content.find(tag) == std::string::npos)
+                    joined.content += tag;
+            } else if (attachment.UploadFormat) {
+                joined.content += *attachment.UploadFormat;
+            } else {
+                joined.content += attachment.Name;
+                ++joined.unfinishedAttachments;
+            }
+        }
+    }
+    return joined;
+}
+
+size_t characterCount(std::string_view text)
+{
+    // UTF-8 lead bytes: a title is counted in characters, not bytes.
+    return static_cast<size_t>(std::count_if(
+        text.begin(), text.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
+}
+
+void checkAlert(const std::string& message)
+{
+    BrintUtil::showMsg(message, "");
+}
+
+// When each composer's send was last tapped; a screen that is gone drops out.
+struct SendTap {
+    std::weak_ptr<ui::ViewController> composer;
+    double at = 0;
+};
+std::vector<SendTap>& sendTaps()
+{
+    static std::vector<SendTap> taps;
+    return taps;
+}
+
+// False for a tap that follows the previous one on the same composer too closely.
+bool takeSendTap(PostingViewController& controller)
+{
+    const double now = base::RunLoop::main().now();
+    auto& taps = sendTaps();
+    std::erase_if(taps, [](const SendTap& tap) { return tap.composer.expired(); });
+    const auto self = controller.sharedController();
+    for (auto& tap : taps) {
+        if (tap.composer.lock() != self)
+            continue;
+        if (now - tap.at < PostingTool::kSendTapInterval)
+            return false;
+        tap.at = now;
+        return true;
+    }
+    taps.push_back({self, now});
+    return true;
+}
+
+void setSendEnabled(PostingViewController& controller, bool enabled)
+{
+    if (const auto& item = controller.sendBarBtn())
+        item->enabled = enabled;
+}
+
+void showBusy(const std::string& title)
+{
+    BrintUtil::showMsg(QLLocalizable::localizedString("网络繁忙"), title);
+}
+
+void openPaidStep(PostingViewController& controller, const JoinedPost& joined, const std::string& content,
+    const std::string& title, const std::string& longitude, const std::string& latitude,
+    const std::string& place)
+{
+    auto step = std::make_shared<HNPNewPostViewController>();
+    step->setAttachmentCount(joined.unfinishedAttachments);
+    step->setTitleStr(title);
+    const auto& pindao = controller.selectedPindao();
+    step->setKind_id(pindao ? pindao->pindaoId : "");
+    step->setContent(content);
+    step->setGps_lng(longitude);
+    step->setGps_lat(latitude);
+    step->setAddr(place);
+    step->setChannelName(pindao ? pindao->name : "");
+    step->setBuyMoneyPostChannel(controller.isBuyMoneyPostChannel());
+    step->setBuyGiftPostChannel(controller.isBuyGiftPostChannel());
+    for (size_t i = 0; i < joined.pictures.size() && i < 3; ++i) {
+        auto preview = std::make_shared<WaitUploadImage>();
+        preview->smallImage = joined.pictures[i]->postImage();
+        preview->fullImage = joined.pictures[i]->postImage();
+        if (i == 0)
+            step->setShowImage1(std::move(preview));
+        else if (i == 1)
+            step->setShowImage2(std::move(preview));
+        else
+            step->setShowImage3(std::move(preview));
+    }
+    if (auto navigation = controller.navigationController())
+        navigation->pushViewController(step, true);
+}
+
+void keepForBackgroundSend(
+    PostingViewController& controller, const std::string& content, const base::Json& parameters, int count)
+{
+    auto& defaults = base::UserDefaults::standard();
+    defaults.setDictionary(PostingTool::kPostingDataName,
+        {{PostingTool::kPostingDataKey, content}, {PostingTool::kPostParametersKey, parameters},
+            {PostingTool::kUnfinishedCountKey, count}, {PostingTool::kBackgroundToSendKey, true},
+            {PostingTool::kEditingSubjectKey, false}});
+    defaults.synchronize();
+    if (auto navigation = controller.navigationController())
+        navigation->dismissViewController(true);
+    else
+        controller.dismissViewController(true);
+    if (auto window = ui::Application::shared().keyWindow())
+        Praise::hudShowExpOnly("话题后台发送中...", window);
+}
+
+void publishSucceeded(PostingViewController& controller, const std::string& postId, const base::Json& reply)
+{
+    auto navigation = controller.navigationController();
+    // The page's own back item closes the whole presented stack when it shows its share view.
+    auto page = ScreenRouter::shared().make(routes::kPost, {{"post_id", postId}, {"show_share_view", true}});
+    if (navigation && page) {
+        page->hidesBottomBarWhenPushed = true;
+        navigation->pushViewController(page, true);
+    }
+    if (navigation)
+        Praise::hudShowMessege(
+            "发帖成功", base::stringOr(reply, "point", "0"), base::stringOr(reply, "exp", "0"), navigation->view());
+    PostingTool::RemoveAllDraf();
+}
+
+void handleReply(PostingViewController& controller, const base::Json& reply)
+{
+    if (auto navigation = controller.navigationController())
+        kits::ProgressHUD::hideHUDForView(navigation->view(), true);
+    setSendEnabled(controller, true);
+    const long long ret = reply.is_object() ? base::longLongValue(reply, "ret") : 0;
+    const long long postId = reply.is_object() ? base::longLongValue(reply, "post_id") : 0;
+    // A success without the new post's id has nothing to open: the post stays in the composer.
+    if (ret != 0 && postId > 0) {
+        publishSucceeded(controller, std::to_string(postId), reply);
+        return;
+    }
+    const std::string msg = reply.is_object() ? base::stringOr(reply, "msg", "") : "";
+    if (ret == 0 && !msg.empty() && msg != "null")
+        BrintUtil::showMsg(QLLocalizable::localizedString("原因") + ":" + msg,
+            QLLocalizable::localizedString("发表新话题失败"));
+    else
+        showBusy("提示");
+}
+
+void sendNow(PostingViewController& controller, const base::Json& parameters)
+{
+    auto navigation = controller.navigationController();
+    if (navigation)
+        kits::ProgressHUD::showHUDAddedTo(navigation->view(), true);
+    const std::weak_ptr<ui::ViewController> weak = controller.sharedController();
+    auto composerOf = [weak]() { return std::dynamic_pointer_cast<PostingViewController>(weak.lock()); };
+    controller.requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
+        ApiUrl::v1BaseWithAction(ApiUrl::publishTopicUrlStr()), "", parameters,
+        [composerOf](const base::Json& reply) {
+            if (auto composer = composerOf())
+                handleReply(*composer, reply);
+        },
+        [composerOf](const net::HttpError&) {
+            auto composer = composerOf();
+            if (!composer)
+                return;
+            if (auto navigation = composer->navigationController())
+                kits::ProgressHUD::hideHUDForView(navigation->view(), true);
+            showBusy("提示");
+            setSendEnabled(*composer, true);
+        }));
+}
+
+} // namespace
+
+void PostingTool::NewPostingTool(PostingViewController& controller)
+{
+    if (!takeSendTap(controller))
+        return;
+    const auto& setting = KRAppSetting::standardSetting();
+    const std::string longitude = setting.longitudeStr();
+    const std::string latitude = setting.latitudeStr();
+    const std::string place = controller.location().value_or("");
+    const std::string title = controller.titlefield()->text();
+    const auto& pindao = controller.selectedPindao();
+
+    JoinedPost joined;
+    if (controller.hasDataArray()) {
+        joined = joinBlocks(controller.dataArray());
+        if (characterCount(title) < 2) {
+            checkAlert(QLLocalizable::localizedString("标题最少输入2个字"));
+            return;
+        }
+        if (joined.content.empty()) {
+            checkAlert(QLLocalizable::localizedString("内容为空"));
+            return;
+        }
+        if (!pindao || pindao->pindaoId.empty()) {
+            checkAlert(QLLocalizable::localizedString("请选择") + setting.pindaoName);
+            return;
+        }
+        if (joined.pictureProgress != 0 || joined.untaggedPicture) {
+            checkAlert(QLLocalizable::localizedString("图片还没上传完成"));
+            controller.uploadUnshownPictures();
+            return;
+        }
+    }
+
+    std::string content = KRVFaceImage::wordToFace(KRVFaceImage::stringContainsEmoji(joined.content));
+    if (const auto& box = controller.boxView()) {
+        const auto& audio = box->waitUploadAudio();
+        if (audio && !audio->filePath.empty()) {
+            if (!audio->isUploadSuccess) {
+                Praise::hudShowTextOnly(
+                    QLLocalizable::localizedString("语音未上传完,请稍后重试！"), controller.view());
+                return;
+            }
+            content += audio->audioId;
+        }
+    }
+    const std::string filteredTitle = KRVFaceImage::stringContainsEmoji(title);
+
+    const bool tradingOn = setting.isOpenPostTradingAuth();
+    const bool gift = controller.isBuyGiftPostChannel();
+    const bool money = controller.isBuyMoneyPostChannel();
+    if (gift || (money && !tradingOn)) {
+        openPaidStep(controller, joined, content, filteredTitle, longitude, latitude, place);
+        return;
+    }
+    const bool paidReading = money && tradingOn;
+
+    setSendEnabled(controller, false);
+    const auto& bundle = base::Bundle::main();
+    const std::string uid = BrintUtil::getUdidStr();
+    const auto& anonymous = controller.AnonymousBt();
+    base::Json parameters = {{"uid", uid}, {"subject", title}, {"kind_id", pindao ? pindao->pindaoId : ""},
+        {"content", content}, {"xid", ""}, {"xkind", ""}, {"xlen", ""}, {"gps_lng", longitude},
+        {"gps_lat", latitude}, {"addr", place}, {"img_id", "0"},
+        {"nm_post", !paidReading && anonymous && anonymous->isSelected() ? "yes" : "no"}};
+    if (paidReading) {
+        parameters["simple"] = content;
+        parameters["pay_value"] = "1";
+        parameters["img_ids"] = "0";
+    }
+    parameters["phone_uid"] = uid;
+    parameters["secret_key"] = QuilTools::getSecretKeyStr();
+    parameters["action"] = ApiUrl::publishTopicUrlStr();
+    parameters["s_tvx_kind"] = bundle.infoString("app_kind");
+    parameters["s_net_status"] = "wifi";
+    parameters["s_tvx_ver"] = bundle.infoString("app_ver");
+
+    if (joined.unfinishedAttachments > 0) {
+        keepForBackgroundSend(controller, content, parameters, joined.unfinishedAttachments);
+        return;
+    }
+    sendNow(controller, parameters);
+}

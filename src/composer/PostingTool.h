@@ -16,6 +16,16 @@ public:
     // The send button of the long-post composer: joins its blocks into post text, checks it and
     // publishes it, opens the paid step, or keeps it for the background send.
     static void NewPostingTool(PostingViewController& controller);
+    // Taps on send closer together than this are one tap.
+    static constexpr double kSendTapInterval = 2.0;
+
+    // The one post waiting in the user defaults for its attachment files to finish uploading.
+    static constexpr const char* kPostingDataName = "PostingDataName";
+    static constexpr const char* kPostingDataKey = "PostingDataKey";
+    static constexpr const char* kPostParametersKey = "PostParametersKey";
+    static constexpr const char* kUnfinishedCountKey = "UnfinishedCountKey";
+    static constexpr const char* kBackgroundToSendKey = "backgroundtosend";
+    static constexpr const char* kEditingSubjectKey = "EditingSubject";
 
     static void SaveDraftWithController(PostingViewController& controller, bool isReadDraft);
     // Replaces the draft with the title and blocks; attached files are not kept.

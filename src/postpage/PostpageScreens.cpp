@@ -26,6 +26,7 @@ void registerScreens()
         post->buyMoneyPostChannel = base::boolValue(parameters, "buy_money_post");
         post->buyGiftPostChannel = base::boolValue(parameters, "buy_gift_post");
         post->fmChannel = base::boolValue(parameters, "fm_post");
+        post->setShowShareView(base::boolValue(parameters, "show_share_view"));
         post->setTitle(QLLocalizable::localizedString("查看话题"));
         post->hidesBottomBarWhenPushed = true;
         return post;

@@ -7,7 +7,8 @@ namespace routes {
 
 inline constexpr const char* kLogin = "NewLoginContoller"; // none; comes in its own navigation
 // "post_id"; from lists also "index" (the row), "kind_id" (the channel), "buy_money_post",
-// "buy_gift_post" and "fm_post" (the channel sells posts or plays audio)
+// "buy_gift_post" and "fm_post" (the channel sells posts or plays audio); a composer's new post also
+// "show_share_view" (the page opens with its share view, its back item closing the composer)
 inline constexpr const char* kPost = "PostViewController";
 inline constexpr const char* kFilePreview = "PreviewVC"; // "url": the local path of a downloaded file
 inline constexpr const char* kPraisers = "PraisePersonTableVC"; // "post_id": the members who praised it

@@ -67,6 +67,8 @@ public:
     void setBoxView(std::shared_ptr<NewPostBoxView> boxView) { boxView_ = std::move(boxView); }
     const std::shared_ptr<ui::BarButtonItem>& sendBarBtn() const { return sendBarBtn_; }
     void setSendBarBtn(std::shared_ptr<ui::BarButtonItem> item) { sendBarBtn_ = std::move(item); }
+    // A send refused for pictures without a tag asks for the uploads of those whose rows never showed.
+    virtual void uploadUnshownPictures() { }
 
     // The channel row and the text area, once the view has loaded.
     const std::shared_ptr<ui::Label>& pindaoLabel() const { return pindaoLabel_; }
