@@ -88,6 +88,7 @@ TEST_F(JumpAndReportTest, ThePostPageKnowsItsRowChannelAndMarks)
     EXPECT_TRUE(page->buyMoneyPostChannel);
     EXPECT_FALSE(page->buyGiftPostChannel);
     EXPECT_FALSE(page->fmChannel);
+    EXPECT_FALSE(page->isShowShareView());
     EXPECT_EQ(page->delegate.lock().get(), static_cast<PostViewControllerDelegate*>(list.get()));
     EXPECT_EQ(page->title(), "查看话题");
 
@@ -99,6 +100,13 @@ TEST_F(JumpAndReportTest, ThePostPageKnowsItsRowChannelAndMarks)
     EXPECT_TRUE(page->fmChannel);
     EXPECT_FALSE(page->buyMoneyPostChannel);
     EXPECT_TRUE(page->delegate.expired());
+
+    // A composer opens its new post with the share view.
+    auto published = std::dynamic_pointer_cast<PostViewController>(
+        ScreenRouter::shared().make(routes::kPost, {{"post_id", "90"}, {"show_share_view", true}}));
+    ASSERT_TRUE(published);
+    EXPECT_EQ(published->postID(), "90");
+    EXPECT_TRUE(published->isShowShareView());
 }
 
 TEST_F(JumpAndReportTest, AdvertisementAddressesOpenWhatTheyName)
