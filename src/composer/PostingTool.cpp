@@ -253,8 +253,8 @@ JoinedPost joinBlocks(const std::vector<PostingItem>& items)
 size_t characterCount(std::string_view text)
 {
     // UTF-8 lead bytes: a title is counted in characters, not bytes.
-    return static_cast<size_t>(std::count_if(
-        text.begin(), text.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(),
+        [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
 }
 
 void checkAlert(const std::string& message)
@@ -361,8 +361,8 @@ void publishSucceeded(PostingViewController& controller, const std::string& post
         navigation->pushViewController(page, true);
     }
     if (navigation)
-        Praise::hudShowMessege(
-            "发帖成功", base::stringOr(reply, "point", "0"), base::stringOr(reply, "exp", "0"), navigation->view());
+        Praise::hudShowMessege("发帖成功", base::stringOr(reply, "point", "0"),
+            base::stringOr(reply, "exp", "0"), navigation->view());
     PostingTool::RemoveAllDraf();
 }
 

@@ -172,10 +172,11 @@ TEST_F(NewPostingToolTest, TheBlocksAreJoinedOrTheFirstFailingCheckAlerts)
         {"empty content", std::vector<PostingItem>{text(""), text("")}, "周末", "105", "内容为空"},
         {"no channel names the community's channel word", std::vector<PostingItem>{text("正文")}, "周末", "",
             "请选择圈子"},
-        {"a picture uploading", std::vector<PostingItem>{text("正文"), picture(PostingModel::kUploadingMarker, 0.4f)},
-            "周末", "105", "图片还没上传完成", "", 1},
-        {"a failed upload's picture", std::vector<PostingItem>{text("正文"), picture(std::nullopt)}, "周末", "105",
-            "图片还没上传完成", "", 1},
+        {"a picture uploading",
+            std::vector<PostingItem>{text("正文"), picture(PostingModel::kUploadingMarker, 0.4f)}, "周末",
+            "105", "图片还没上传完成", "", 1},
+        {"a failed upload's picture", std::vector<PostingItem>{text("正文"), picture(std::nullopt)}, "周末",
+            "105", "图片还没上传完成", "", 1},
         {"a marker left without progress",
             std::vector<PostingItem>{text("正文"), picture(PostingModel::kUploadingMarker)}, "周末", "105",
             "图片还没上传完成", "", 1},
@@ -184,8 +185,8 @@ TEST_F(NewPostingToolTest, TheBlocksAreJoinedOrTheFirstFailingCheckAlerts)
                 file("a.pdf", 12, mebibytes(1.6 * 1048576)), file("a.pdf", 12, mebibytes(1.6 * 1048576)),
                 file("b.txt", 13, mebibytes(300 * 1024)), file("c.doc", 0, 0, "[file:7:1]")},
             "周末", "105", std::nullopt, "第一段[img:6002]第二段[file:12:2][file:13:0][file:7:1]"},
-        {"system emoji leave the text", std::vector<PostingItem>{text("山顶😀风大")}, "周末", "105", std::nullopt,
-            "山顶风大"},
+        {"system emoji leave the text", std::vector<PostingItem>{text("山顶😀风大")}, "周末", "105",
+            std::nullopt, "山顶风大"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,7 +314,8 @@ TEST_F(NewPostingToolTest, ThePaidStepGetsThePostAndThreePreviews)
     EXPECT_EQ(step->addr(), "北京市海淀区");
     EXPECT_EQ(step->gps_lng(), KRAppSetting::standardSetting().longitudeStr());
     EXPECT_EQ(step->gps_lat(), KRAppSetting::standardSetting().latitudeStr());
-    const std::shared_ptr<WaitUploadImage> previews[] = {step->showImage1(), step->showImage2(), step->showImage3()};
+    const std::shared_ptr<WaitUploadImage> previews[]
+        = {step->showImage1(), step->showImage2(), step->showImage3()};
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(previews[i]);
         EXPECT_EQ(previews[i]->smallImage.size(), images[static_cast<size_t>(i)].size());
@@ -378,7 +380,8 @@ TEST_F(NewPostingToolTest, APublishedPostOpensItsPageAndRemovesTheDraft)
 {
     PostingTool::saveDraftWithTitle("周末路线", {text("草稿")});
     auto composer = open(std::vector<PostingItem>{text("正文")});
-    server().enqueue(kNewPost, standin::Reply::json({{"ret", 1}, {"post_id", 9001}, {"point", 5}, {"exp", 3}}));
+    server().enqueue(
+        kNewPost, standin::Reply::json({{"ret", 1}, {"post_id", 9001}, {"point", 5}, {"exp", 3}}));
     sendAndReceive(*composer);
     ASSERT_TRUE(pumpUntil([&] { return !onTop(composer); }));
     ui.settle();
@@ -387,6 +390,8 @@ TEST_F(NewPostingToolTest, APublishedPostOpensItsPageAndRemovesTheDraft)
     EXPECT_EQ(base::stringValue(page->parameters, "post_id"), "9001");
     EXPECT_TRUE(base::boolValue(page->parameters, "show_share_view"));
     EXPECT_TRUE(page->hidesBottomBarWhenPushed);
+    // The score toast starts with its message badge over the navigation.
+    EXPECT_TRUE(ui.findText("发帖成功"));
     EXPECT_TRUE(composer->sendBarBtn()->enabled);
     EXPECT_FALSE(base::UserDefaults::standard().objectForKey("title"));
     EXPECT_FALSE(base::UserDefaults::standard().objectForKey("arraycount"));
@@ -407,7 +412,8 @@ TEST_F(NewPostingToolTest, RefusedAndHostileRepliesKeepTheComposerAndTheDraft)
         double wait = 0;
     };
     const std::vector<Case> cases = {
-        {"a reason", standin::Reply::json({{"ret", 0}, {"msg", "标题不能为空"}}), "发表新话题失败:原因:标题不能为空"},
+        {"a reason", standin::Reply::json({{"ret", 0}, {"msg", "标题不能为空"}}),
+            "发表新话题失败:原因:标题不能为空"},
         {"the reason null", standin::Reply::json({{"ret", 0}, {"msg", "null"}}), "提示:网络繁忙"},
         {"no reason", standin::Reply::json({{"ret", 0}, {"msg", ""}}), "提示:网络繁忙"},
         {"ret as text", standin::Reply::json({{"ret", "成功"}, {"post_id", 9001}}), "提示:网络繁忙"},
