@@ -14,6 +14,8 @@
 #include "base/UserDefaults.h"
 #include "core/app/KRAppSetting.h"
 #include "core/net/KRVNetRequest.h"
+#include "core/net/NetRequest.h"
+#include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "gfx/Image.h"
@@ -395,6 +397,25 @@ TEST_F(NewPostingToolTest, APublishedPostOpensItsPageAndRemovesTheDraft)
     EXPECT_TRUE(composer->sendBarBtn()->enabled);
     EXPECT_FALSE(base::UserDefaults::standard().objectForKey("title"));
     EXPECT_FALSE(base::UserDefaults::standard().objectForKey("arraycount"));
+    EXPECT_TRUE(alertsOnScreen().empty());
+}
+
+// A member's post as the sample community takes it: stored, and its page opened on the new id.
+TEST_F(NewPostingToolTest, TheSampleCommunityTakesThePostOfAMember)
+{
+    server().loadSample(base::Bundle::main().folder() + "/sample");
+    ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}}));
+    std::optional<bool> renewed;
+    NetRequest::requestUdidSessionCompletion([&](bool ok) { renewed = ok; });
+    ASSERT_TRUE(pumpUntil([&] { return renewed.has_value(); }));
+    ASSERT_TRUE(*renewed);
+
+    auto composer = open(std::vector<PostingItem>{text("山顶风大")}, "周末徒步路线", "101");
+    sendAndReceive(*composer);
+    ASSERT_TRUE(pumpUntil([&] { return !onTop(composer); }));
+    auto page = std::dynamic_pointer_cast<PostPage>(nav->topViewController());
+    ASSERT_TRUE(page);
+    EXPECT_GT(base::longLongValue(page->parameters, "post_id"), 0);
     EXPECT_TRUE(alertsOnScreen().empty());
 }
 
