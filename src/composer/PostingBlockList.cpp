@@ -24,6 +24,8 @@ constexpr const char* kFirstTextView = "firsttextview";
 constexpr double kTitleInset = 15;
 constexpr double kOtherBlockHeight = 25;
 constexpr double kEmptyTextHeight = 44;
+// The text view's tall caret needs room below the last line, or the view scrolls its first line away.
+constexpr double kCaretRoom = 8;
 
 std::string blockKey(long row)
 {
@@ -149,6 +151,7 @@ std::shared_ptr<ui::TableViewCell> PostingViewController::cellForRowAtIndexPath(
         if (indexPath.row == 0)
             TextviewDic_[kFirstTextView] = cell->contentsVc();
         cell->setPostText(text);
+        cell->contentsVc()->accessibilityIdentifier = "composer-block-" + std::to_string(indexPath.row);
         TextviewDic_[blockKey(indexPath.row)] = cell->contentsVc();
         return cell;
     }
@@ -189,7 +192,7 @@ double PostingViewController::heightForRowAtIndexPath(ui::TableView& table, cons
     if (auto text = textBlock(item)) {
         measureCell_->setPostText(text);
         const double height = measureCell_->sizeThatFits({table.bounds().width(), 0}).height;
-        return height > 0 ? height : kEmptyTextHeight;
+        return height > 0 ? height + kCaretRoom : kEmptyTextHeight;
     }
     if (const auto* picture = std::get_if<std::shared_ptr<PostingModel>>(&item))
         return *picture ? (*picture)->cellHeight : kOtherBlockHeight;

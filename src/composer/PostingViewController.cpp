@@ -145,6 +145,10 @@ void PostingViewController::showNewPostBoxView()
     boxView_->delegate = sharedController();
     boxView_->dataDelegate = std::static_pointer_cast<NewPostBoxViewDelegate>(self());
     boxView_->setBackgroundColor(ui::Color::rgb(241, 241, 241));
+    // Names a tour or a test can tap by.
+    boxView_->Photoalbum->accessibilityIdentifier = "composer-album";
+    boxView_->faceBtn->accessibilityIdentifier = "composer-faces";
+    boxView_->addressBt->accessibilityIdentifier = "composer-place";
     view()->addSubview(boxView_);
 }
 
@@ -154,6 +158,7 @@ const std::shared_ptr<ui::TextField>& PostingViewController::titlefield()
         titlefield_ = std::make_shared<ui::TextField>();
         titlefield_->setFont(gfx::Font::systemFont(kTitleFieldFont));
         titlefield_->setPlaceholder(localized("请输入标题"));
+        titlefield_->accessibilityIdentifier = "composer-title";
     }
     return titlefield_;
 }
