@@ -302,6 +302,24 @@ TEST_F(PostingComposerTest, TheSendCaptionFollowsTheModeThePaidFlagsAndPostTradi
     EXPECT_TRUE(composer->boxView()->addressBt->isHidden());
 }
 
+TEST_F(PostingComposerTest, AnonymityFlipsInAFreeChannelAndIsRefusedInAPaidOne)
+{
+    for (bool paid : {false, true}) {
+        SCOPED_TRACE(paid ? "paid channel" : "free channel");
+        auto composer = open({}, paid);
+        auto button = ui::Button::make(ui::ButtonType::Custom, {});
+        composer->AnonymousPosting(*button);
+        EXPECT_EQ(composer->AnonymousBt(), button);
+        EXPECT_EQ(button->isSelected(), !paid);
+        EXPECT_EQ(static_cast<bool>(ui.findText("该频道下禁止匿名发帖")), paid);
+        composer->AnonymousPosting(*button);
+        EXPECT_FALSE(button->isSelected());
+        nav->dismissViewController(false);
+        advance(3);
+        ui.settle();
+    }
+}
+
 TEST_F(PostingComposerTest, TheAlbumAllowsUpToFiftyPicturesInAll)
 {
     for (auto [count, limit] : std::vector<std::pair<size_t, size_t>>{{41, 9}, {45, 5}, {50, 0}}) {
