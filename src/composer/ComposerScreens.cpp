@@ -1,5 +1,6 @@
 #include "composer/ComposerScreens.h"
 
+#include "channels/public/Pindao.h"
 #include "composer/AttachmentViewController.h"
 #include "composer/LocationCell.h"
 #include "composer/NewPostViewController.h"
@@ -29,6 +30,13 @@ void registerScreens()
         composer->setEditingsubject(base::boolValue(parameters, "editingsubject"));
         composer->setBuyGiftPostChannel(base::boolValue(parameters, "buy_gift_post_channel"));
         composer->setBuyMoneyPostChannel(base::boolValue(parameters, "buy_money_post_channel"));
+        // The channel a new post goes into: its id and name.
+        if (const std::string id = base::stringValue(parameters, "kind_id"); !id.empty()) {
+            auto channel = std::make_shared<Pindao>();
+            channel->pindaoId = id;
+            channel->name = base::stringValue(parameters, "bbs_kind");
+            composer->setSelectedPindao(std::move(channel));
+        }
         return composer;
     });
     ScreenRouter::shared().registerRoute(routes::kAttachments, [](const base::Json& parameters) {

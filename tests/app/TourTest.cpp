@@ -4,6 +4,7 @@
 #include "base/Files.h"
 #include "base/NotificationCenter.h"
 #include "core/util/BrintUtil.h"
+#include "kits/PhotoAlbum.h"
 #include "messaging/NotifyCenter.h"
 #include "support/ServiceTest.h"
 #include "ui/GtkWebEngine.h"
@@ -69,6 +70,8 @@ TEST_F(TourTest, TheDefaultTourPlaysEveryStepAndWritesEveryPicture)
         }
     }
 
+    // As the client's start does: the composer's steps pick album pictures.
+    kits::PhotoAlbum::shared().seedFromSamples();
     ClientStart::startClient();
     auto player = play(std::move(*tour));
     EXPECT_THAT(player->failures(), IsEmpty());

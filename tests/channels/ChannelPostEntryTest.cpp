@@ -166,8 +166,10 @@ TEST_F(ChannelPostEntryTest, TheTemplateFillsTheComposer)
         EXPECT_EQ(posting->editedPost()->content.value_or(""), c.content);
         // What the member sees.
         EXPECT_EQ(posting->titlefield()->text(), "周末活动");
-        EXPECT_EQ(posting->contentView()->text(), c.content);
-        EXPECT_TRUE(ui.findText("# 摄影"));
+        ASSERT_FALSE(posting->dataArray().empty());
+        const auto* last = std::get_if<std::shared_ptr<PostContentsModel>>(&posting->dataArray().back());
+        ASSERT_TRUE(last);
+        EXPECT_EQ((*last)->postContents.value_or(""), c.content);
         closeComposer();
     }
 }

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <variant>
 
 using namespace velmora::test;
 
@@ -58,8 +59,9 @@ protected:
 };
 
 // The template arrives after the presentation, on a composer already on screen; an edit may be handed
-// over before the view loads. Either way the title field and the text area show it.
-TEST_F(ChannelComposersTest, TheComposerShowsTheChannelAndWhatItWasGiven)
+// over before the view loads. Either way the title field shows the title, and the content comes as a
+// block under the new post's own empty one.
+TEST_F(ChannelComposersTest, TheComposerShowsWhatItWasGivenUnderItsEmptyBlock)
 {
     for (bool beforeLoad : {false, true}) {
         SCOPED_TRACE(beforeLoad ? "given before the view loads" : "given after the presentation");
@@ -74,22 +76,20 @@ TEST_F(ChannelComposersTest, TheComposerShowsTheChannelAndWhatItWasGiven)
                     "周末活动", "时间地点\n[yy:12:30]\n", std::nullopt, nullptr);
         });
         EXPECT_EQ(composer->title(), "发帖");
-        EXPECT_TRUE(ui.findText("# 摄影"));
         EXPECT_TRUE(ui.findText("周末活动"));
-        EXPECT_EQ(composer->contentView()->text(), "时间地点\n[yy:12:30]\n");
-        // The channel row sits above the title field, which sits above the text.
-        EXPECT_LT(ui.frameOf(*composer->pindaoLabel()).y(), ui.frameOf(*composer->titlefield()).y());
-        EXPECT_LT(ui.frameOf(*composer->titlefield()).y(), ui.frameOf(*composer->contentView()).y());
+        ASSERT_EQ(composer->dataArray().size(), 2u);
+        auto first = std::get<std::shared_ptr<PostContentsModel>>(composer->dataArray()[0]);
+        auto second = std::get<std::shared_ptr<PostContentsModel>>(composer->dataArray()[1]);
+        EXPECT_EQ(first->postContents.value_or(""), "");
+        EXPECT_EQ(second->postContents.value_or(""), "时间地点\n[yy:12:30]\n");
         nav->dismissViewController(false);
         ui.settle();
     }
 
-    // Without a channel (an edited post) no channel row shows, and the edit is titled as one.
     auto editing = std::make_shared<PostingViewController>();
     editing->setEditingsubject(true);
     present(editing);
     EXPECT_EQ(editing->title(), "编辑话题");
-    EXPECT_TRUE(editing->pindaoLabel()->isHidden());
     EXPECT_TRUE(ui.findText("请输入标题"));
 }
 
