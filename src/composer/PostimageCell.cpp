@@ -96,13 +96,22 @@ void PostimageCell::setModel(std::shared_ptr<PostingModel> Model)
     // Uploaded, uploading, or a picture of a post being edited.
     if (Model_->ImageID || Model_->UploadTime != 0)
         return;
-    startUpload(Model_, picture->image());
+    startUpload(Model_, picture->image(), std::static_pointer_cast<PostimageCell>(sharedView()));
 }
 
-void PostimageCell::startUpload(const std::shared_ptr<PostingModel>& model, const gfx::Image& picture)
+void PostimageCell::uploadPicture(const std::shared_ptr<PostingModel>& model)
+{
+    if (!model || model->ImageID || model->UploadTime != 0 || QuilTools::getNetWorkStates().empty())
+        return;
+    const gfx::Image picture = model->postImagev ? model->postImagev->image() : model->postImage();
+    if (!picture.isNull())
+        startUpload(model, picture, {});
+}
+
+void PostimageCell::startUpload(
+    const std::shared_ptr<PostingModel>& model, const gfx::Image& picture, std::weak_ptr<PostimageCell> weak)
 {
     model->ImageID = PostingModel::kUploadingMarker;
-    std::weak_ptr<PostimageCell> weak = std::static_pointer_cast<PostimageCell>(sharedView());
     // The block is kept by the upload: it learns its outcome even when its row has moved on.
     ImageUpload::uploadWithImage(
         picture, [model](const std::string& jpeg) { model->ImageData = jpeg; },

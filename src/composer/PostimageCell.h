@@ -42,11 +42,15 @@ public:
     RemoveBlock RemoveImageBlock;
     void RemoveImage();
 
+    // Starts the upload of a block no row has shown yet; a row showing it later follows its progress.
+    static void uploadPicture(const std::shared_ptr<PostingModel>& model);
+
     void layoutSubviews() override;
 
 private:
     void awakeFromNib();
-    void startUpload(const std::shared_ptr<PostingModel>& model, const gfx::Image& picture);
+    static void startUpload(
+        const std::shared_ptr<PostingModel>& model, const gfx::Image& picture, std::weak_ptr<PostimageCell> row);
     // The progress of `model`, when this row still shows it.
     void showProgress(const PostingModel& model);
 

@@ -4,6 +4,7 @@
 #include "channels/public/Pindao.h"
 #include "composer/AttachmentViewController.h"
 #include "composer/PostingTool.h"
+#include "composer/PostimageCell.h"
 #include "core/app/KRAppSetting.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
@@ -530,4 +531,11 @@ void PostingViewController::textFieldDidEndEditing(ui::TextField&)
 void PostingViewController::scrollViewWillBeginDragging(ui::ScrollView&)
 {
     view()->endEditing(true);
+}
+
+void PostingViewController::uploadUnshownPictures()
+{
+    for (const PostingItem& item : dataArray())
+        if (const auto* picture = std::get_if<std::shared_ptr<PostingModel>>(&item))
+            PostimageCell::uploadPicture(*picture);
 }

@@ -97,7 +97,7 @@ public:
     const std::shared_ptr<ui::BarButtonItem>& sendBarBtn() const { return sendBarBtn_; }
     void setSendBarBtn(std::shared_ptr<ui::BarButtonItem> item) { sendBarBtn_ = std::move(item); }
     // A send refused for pictures without a tag asks for the uploads of those whose rows never showed.
-    virtual void uploadUnshownPictures() { }
+    virtual void uploadUnshownPictures();
 
     // The send button's caption for a mode, the paid flags and the post-trading setting.
     static std::string sendCaption(bool editing, bool buyGift, bool buyMoney, bool postTrading);
