@@ -35,11 +35,17 @@ public:
     std::vector<std::string> outcomes;
 };
 
-// Records what the height hook hears.
+// Records what the height hook hears and, like the private-message box, stays at the bottom when the
+// keyboard closes.
 class MeasuredBox : public ReplyBoxView {
 public:
     using ReplyBoxView::ReplyBoxView;
     void changReplyBoxViewHeightWithHeight(double height) override { heights.push_back(height); }
+    void keyboardWillHide(const base::Notification&) override
+    {
+        if (auto holder = superview())
+            setFrame({0, holder->bounds().height() - frame().height(), frame().width(), frame().height()});
+    }
     std::vector<double> heights;
 };
 
