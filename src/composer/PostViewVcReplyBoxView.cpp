@@ -209,6 +209,7 @@ std::shared_ptr<ui::Button> PostViewVcReplyBoxView::makeTool(int index, int tag,
     auto tool = ui::Button::make(ui::ButtonType::Custom, {15 + index * step, (kToolRowHeight - 44) / 2, 40, 44});
     tool->setBackgroundColor(ui::Color::clear());
     tool->setTag(tag);
+    tool->accessibilityIdentifier = "reply-tool-" + std::to_string(tag);
     const gfx::Image image = replyToolImage(imageName);
     tool->setImage(image);
     // The album tool keeps its plain look when chosen: the album opens over the bar at once.
