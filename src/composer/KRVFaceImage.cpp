@@ -7,6 +7,8 @@
 #include "base/Regex.h"
 #include "base/Singleton.h"
 #include "base/Utf16.h"
+#include "ui/Keyboard.h"
+#include "ui/TextView.h"
 
 #include <map>
 #include <optional>
@@ -157,4 +159,13 @@ std::string KRVFaceImage::stringContainsEmoji(std::string_view text)
             kept.append(sequence);
     }
     return base::fromUtf16(kept);
+}
+
+bool KRVFaceImage::textViewShouldChangeTextInRange(
+    const ui::TextView& textView, base::Utf16Range, const std::string&)
+{
+    if (!textView.isFirstResponder())
+        return true;
+    const std::string& language = ui::Keyboard::shared().primaryLanguage();
+    return !(language.empty() || language == "emoji");
 }

@@ -1,5 +1,7 @@
 #include "composer/public/SubReplyBoxView.h"
 
+#include "composer/public/KRVFaceImage.h"
+
 #include "base/JsonValue.h"
 #include "ui/Keyboard.h"
 #include "ui/Screen.h"
@@ -18,6 +20,9 @@ gfx::Image named(const char* name)
 SubReplyBoxView::SubReplyBoxView(ui::Rect frame)
     : KRKeyboardToolView(frame)
 {
+    // A host sized after it placed the bar (a screen fitted under its navigation bar) keeps the bar
+    // at the same height over its bottom, on the keyboard.
+    setAutoresizingMask(ui::FlexibleTopMargin);
     initSubviews();
 }
 
@@ -41,8 +46,14 @@ void SubReplyBoxView::clickedFaceBtn()
     faceBtn->setSelected(!faceBtn->isSelected());
     if (!contentTV_)
         return;
-    // The face keyboard is not offered yet: either way the text goes on with the system keyboard.
-    contentTV_->inputView = nullptr;
+    if (faceBtn->isSelected()) {
+        // A new keyboard each time: it starts on its first page.
+        auto faces = KRVFaceScrollView::make({0, 0, ui::Screen::main().size().width, KRVFaceScrollView::kHeight});
+        faces->delegate = std::static_pointer_cast<SubReplyBoxView>(sharedView());
+        contentTV_->inputView = std::move(faces);
+    } else {
+        contentTV_->inputView = nullptr;
+    }
     contentTV_->reloadInputViews();
     contentTV_->becomeFirstResponder();
 }
@@ -68,11 +79,24 @@ void SubReplyBoxView::inputToInputTV(const std::string& text)
     contentTV_->setSelectedRange({caret + base::utf16Length(text), 0});
 }
 
+void SubReplyBoxView::faceScrollViewSelectedFaceName(KRVFaceScrollView&, const std::string& faceName)
+{
+    const std::string faceId = "[" + faceName.substr(0, faceName.find('.')) + "]";
+    if (auto word = KRVFaceImage::faceTextByFaceId(faceId))
+        inputToInputTV(*word);
+}
+
+void SubReplyBoxView::faceScrollViewSelectedDeleteButton(KRVFaceScrollView&, ui::Button&)
+{
+    if (contentTV_)
+        contentTV_->deleteBackward();
+}
+
 double SubReplyBoxView::topOverKeyboard(const ui::View& host, const ui::Rect& keyboard) const
 {
-    // The keyboard's frame is in screen coordinates; a host under a navigation bar does not start at
-    // the top of the screen.
-    return host.convertPointFrom({0, keyboard.y()}, nullptr).y - frame().height();
+    // From the host's height rather than where it is on screen now: a host still sliding in (a
+    // presented screen) ends with its bottom on the screen's.
+    return host.bounds().height() - keyboard.height() - frame().height();
 }
 
 void SubReplyBoxView::keyboardWillShow(const base::Notification& notification)

@@ -3,6 +3,7 @@
 #include "postpage/KRVSuperPVReplyView.h"
 #include "postpage/PostViewController.h"
 #include "postpage/PraisePersonTableVC.h"
+#include "postpage/SubReplyViewController.h"
 #include "postpage/public/PreviewVC.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/LinkHandlers.h"
@@ -40,6 +41,14 @@ void registerScreens()
         auto praisers = std::make_shared<PraisePersonTableVC>();
         praisers->postId = base::stringOr(parameters, "post_id", "");
         return praisers;
+    });
+
+    // Opened by its scene's name only: no screen of the client links to it.
+    ScreenRouter::shared().registerRoute("SubReplyViewController", [](const base::Json& parameters) {
+        auto answer = std::make_shared<SubReplyViewController>();
+        answer->replyId = static_cast<long>(base::longLongValue(parameters, "reply_id"));
+        answer->index = static_cast<int32_t>(base::longLongValue(parameters, "index"));
+        return answer;
     });
 
     // The comment box over a screenshot of a site page opened from a post.

@@ -7,6 +7,13 @@
 #include "base/Json.h"
 #include "base/Regex.h"
 
+#include "ui/Keyboard.h"
+#include "ui/TextView.h"
+#include "ui/Window.h"
+
+#include <iterator>
+#include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -98,6 +105,103 @@ TEST_F(FaceWordsTest, SystemEmojiAreRemoved)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(KRVFaceImage::stringContainsEmoji(c.text), c.kept);
+    }
+}
+
+TEST_F(FaceWordsTest, CodesAndWordsLookEachOtherUp)
+{
+    struct Case {
+        const char* code;
+        std::optional<std::string> word;
+    } byCode[] = {
+        {"[f000]", "[微笑]"},
+        {"[f089]", "[OK]"},
+        {"f000", std::nullopt},
+        {"[F000]", std::nullopt},
+        {"", std::nullopt},
+        {"[f999]", std::nullopt},
+    };
+    for (const auto& c : byCode) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(KRVFaceImage::faceTextByFaceId(c.code), c.word);
+    }
+    struct Back {
+        const char* word;
+        std::optional<std::string> code;
+    } byWord[] = {
+        {"[微笑]", "[f000]"},
+        {"[ok]", std::nullopt},
+        {"微笑", std::nullopt},
+        {"[微笑] ", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : byWord) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(KRVFaceImage::faceIdByFaceText(c.word), c.code);
+    }
+}
+
+// Word by word as a member would expect: every match of the pattern looked up in turn, each face
+// word replaced wherever it occurs in the text so far.
+std::string wordToFaceByHand(const std::string& text, std::vector<std::string>& runs)
+{
+    const auto pattern = base::Regex::compile("(\\[\\S{1,8}?\\])", {.caseInsensitive = true});
+    std::string working = text;
+    for (const auto& match : pattern->allMatches(text)) {
+        const std::string word = match.text(text);
+        const auto code = KRVFaceImage::faceIdByFaceText(word);
+        if (!code)
+            continue;
+        runs.push_back(*code);
+        for (size_t at = working.find(word); at != std::string::npos; at = working.find(word, at + code->size()))
+            working.replace(at, word.size(), *code);
+    }
+    return working;
+}
+
+TEST_F(FaceWordsTest, MixedTextsGiveWhatAWordByWordReplacementGives)
+{
+    const char* pieces[] = {"[", "]", "微笑", "[微笑]", "[撇嘴]", "[OK]", "ok", " ", "a", "😀", "\n", "[f000]"};
+    std::mt19937 random(30);
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const int length = static_cast<int>(random() % 14);
+        for (int i = 0; i < length; ++i)
+            text += pieces[random() % std::size(pieces)];
+        SCOPED_TRACE(text);
+        std::vector<std::string> runs, expectedRuns;
+        const std::string expected = wordToFaceByHand(text, expectedRuns);
+        EXPECT_EQ(KRVFaceImage::wordToFace(text, runs), expected);
+        EXPECT_EQ(runs, expectedRuns);
+    }
+}
+
+TEST_F(FaceWordsTest, TheEditFilterRefusesTypingWithTheEmojiKeys)
+{
+    auto window = std::make_shared<ui::Window>();
+    window->makeKeyAndVisible();
+    auto textView = std::make_shared<ui::TextView>(ui::Rect{0, 0, 200, 100});
+    window->addSubview(textView);
+    struct Case {
+        const char* language;
+        bool editing;
+        bool allowed;
+    } cases[] = {
+        {"zh-Hans", true, true},
+        {"en-US", true, true},
+        {"emoji", true, false},
+        {"", true, false},
+        {"emoji", false, true},
+        {"", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + (c.editing ? " editing" : ""));
+        ui::Keyboard::shared().setPrimaryLanguage(c.language);
+        if (c.editing)
+            textView->becomeFirstResponder();
+        else
+            textView->resignFirstResponder();
+        EXPECT_EQ(KRVFaceImage::textViewShouldChangeTextInRange(*textView, {0, 0}, "x"), c.allowed);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/Keyboard.h"
 #include "base/NotificationCenter.h"
 #include "support/UIDriver.h"
+#include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/TextField.h"
 #include "ui/Window.h"
@@ -144,6 +145,37 @@ TEST_F(KeyboardTest, AFieldLeavingTheWindowStopsEditingAndHidesTheKeyboard)
         EXPECT_EQ(ended, 1);
         EXPECT_EQ(posted.back(), Keyboard::kDidHide);
     }
+}
+
+TEST_F(KeyboardTest, AnInputViewShowsWhereTheKeysWouldBeAndTakesTaps)
+{
+    auto panel = std::make_shared<View>(Rect(0, 0, 375, 200));
+    auto key = Button::make(ButtonType::Custom, Rect(10, 10, 40, 40));
+    int taps = 0;
+    key->addTarget(TouchUpInside, [&taps](Control&) { ++taps; });
+    panel->addSubview(key);
+    first->inputView = panel;
+    ui.tap(first);
+    ui.settle();
+    ASSERT_TRUE(Keyboard::shared().isVisible());
+    EXPECT_EQ(Keyboard::shared().frame(), Rect(0, 667 - 200, 375, 200));
+    EXPECT_EQ(ui.frameOf(*panel), Keyboard::shared().frame());
+    EXPECT_TRUE(ui.tap(key));
+    EXPECT_EQ(taps, 1);
+    EXPECT_TRUE(first->isFirstResponder());
+
+    // Back to the keys: the panel leaves the screen.
+    first->inputView = nullptr;
+    first->reloadInputViews();
+    EXPECT_EQ(panel->window(), nullptr);
+    EXPECT_EQ(Keyboard::shared().frame(), Rect(0, 667 - Keyboard::kHeight, 375, Keyboard::kHeight));
+
+    first->inputView = panel;
+    first->reloadInputViews();
+    EXPECT_NE(panel->window(), nullptr);
+    first->resignFirstResponder();
+    ui.settle();
+    EXPECT_EQ(panel->window(), nullptr);
 }
 
 } // namespace

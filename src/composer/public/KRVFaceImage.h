@@ -1,9 +1,15 @@
 #pragma once
 
+#include "base/Utf16.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace ui {
+class TextView;
+}
 
 // Faces in typed text. An editor shows a face as its word ("[微笑]"); the service gets its code
 // ("[f000]", which rich text draws as a picture). The words live in the bundle's "emotion" table,
@@ -23,4 +29,9 @@ public:
 
     // Despite its name: the text without system emoji, judged per user-perceived character.
     static std::string stringContainsEmoji(std::string_view text);
+
+    // An edit filter for text views: refuses any change while the view is editing with the emoji
+    // keys (or an input mode without a language) chosen, so system emoji never get typed.
+    static bool textViewShouldChangeTextInRange(
+        const ui::TextView& textView, base::Utf16Range range, const std::string& replacement);
 };

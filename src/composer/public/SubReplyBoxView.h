@@ -1,5 +1,7 @@
 #pragma once
 
+#include "composer/public/KRVFaceScrollView.h"
+
 #include "ui/Button.h"
 #include "ui/TextView.h"
 #include "ui/ViewController.h"
@@ -11,7 +13,7 @@
 // The thin bar over the keyboard while a member writes an answer to a reply. The host screen owns the
 // text view (handed over with setContentTV, never a subview of the bar) and sends the answer itself;
 // the bar rides on the keyboard and closes it.
-class SubReplyBoxView : public KRKeyboardToolView {
+class SubReplyBoxView : public KRKeyboardToolView, public KRVFaceScrollViewDelegate {
 public:
     static constexpr double kHeight = 40;
 
@@ -33,6 +35,11 @@ public:
     void keyboardBtnClick();
     // Puts `text` at the caret (a selection stays, after it) and the caret after it.
     void inputToInputTV(const std::string& text);
+
+    // The face keyboard's calls: a face's word goes in at the caret; the delete key removes one
+    // character before it.
+    void faceScrollViewSelectedFaceName(KRVFaceScrollView& keyboard, const std::string& faceName) override;
+    void faceScrollViewSelectedDeleteButton(KRVFaceScrollView& keyboard, ui::Button& button) override;
 
     void keyboardWillShow(const base::Notification& notification) override;
     void keyboardWillHide(const base::Notification& notification) override;

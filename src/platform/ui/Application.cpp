@@ -367,7 +367,7 @@ void Application::render(gfx::Painter& painter, gfx::Size)
         painter.restore();
     }
     auto& keyboard = Keyboard::shared();
-    if (keyboard.isVisible()) {
+    if (keyboard.isVisible() && !keyboard.inputView()) {
         // The keys are not drawn: the panel shows where the keyboard covers the screen.
         Rect frame = keyboard.frame();
         painter.setFillColor(Color::rgb(209, 212, 217));

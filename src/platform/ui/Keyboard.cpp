@@ -5,6 +5,7 @@
 #include "base/RunLoop.h"
 #include "base/Singleton.h"
 #include "ui/Screen.h"
+#include "ui/Window.h"
 
 namespace ui {
 
@@ -51,12 +52,38 @@ gfx::Rect Keyboard::frame() const
     return rectAt(height_, visible_);
 }
 
-void Keyboard::show(double height)
+void Keyboard::show(double height, std::shared_ptr<View> inputView)
 {
     gfx::Rect begin = frame();
     height_ = height;
     visible_ = true;
+    placeInputView(std::move(inputView));
     post(kWillShow, kDidShow, begin, frame());
+}
+
+void Keyboard::placeInputView(std::shared_ptr<View> inputView)
+{
+    if (inputView_ && inputView_ != inputView && inputView_->superview().get() == inputWindow_.get())
+        inputView_->removeFromSuperview();
+    inputView_ = std::move(inputView);
+    if (!inputView_ || !visible_) {
+        if (inputWindow_)
+            inputWindow_->setVisible(false);
+        return;
+    }
+    if (!inputWindow_) {
+        inputWindow_ = std::make_shared<Window>(frame());
+        // Over the screens, under alerts.
+        inputWindow_->setWindowLevel(Window::kLevelStatusBar - 1);
+    }
+    inputWindow_->setFrame(frame());
+    gfx::Rect placed = inputView_->frame();
+    placed.origin = {0, 0};
+    placed.size.width = inputWindow_->bounds().width();
+    inputView_->setFrame(placed);
+    if (inputView_->superview() != inputWindow_)
+        inputWindow_->addSubview(inputView_);
+    inputWindow_->setVisible(true);
 }
 
 void Keyboard::hide()
@@ -65,6 +92,7 @@ void Keyboard::hide()
         return;
     gfx::Rect begin = frame();
     visible_ = false;
+    placeInputView(nullptr);
     post(kWillHide, kDidHide, begin, frame());
 }
 

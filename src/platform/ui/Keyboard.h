@@ -3,9 +3,13 @@
 #include "base/Json.h"
 #include "gfx/Geometry.h"
 
+#include <memory>
 #include <string>
 
 namespace ui {
+
+class View;
+class Window;
 
 // The on-screen keyboard of our own. It has no keys: it takes space at the bottom of the screen and
 // tells the client when it comes and goes, with the notifications and user info the client reads.
@@ -38,11 +42,18 @@ public:
     };
 
     // A text input became first responder, or swapped its input view: the keyboard (or the input
-    // view) of `height` points shows.
-    void show(double height = kHeight);
+    // view) of `height` points shows. An input view is put on screen where the keys would be, in a
+    // window of its own above the application's, so its buttons take taps.
+    void show(double height = kHeight, std::shared_ptr<View> inputView = nullptr);
     void hide();
 
     bool isVisible() const { return visible_; }
+    // The input view on screen in place of the keys, if any.
+    const std::shared_ptr<View>& inputView() const { return inputView_; }
+    // The primary language of the current input mode: "emoji" while the emoji keys are chosen, empty
+    // when the mode has none.
+    const std::string& primaryLanguage() const { return primaryLanguage_; }
+    void setPrimaryLanguage(std::string language) { primaryLanguage_ = std::move(language); }
     // Where the keyboard is (below the screen when hidden), in screen coordinates.
     gfx::Rect frame() const;
 
@@ -55,6 +66,10 @@ private:
     bool visible_ = false;
     double height_ = kHeight;
     int handovers_ = 0;
+    std::string primaryLanguage_ = "zh-Hans";
+    void placeInputView(std::shared_ptr<View> inputView);
+    std::shared_ptr<View> inputView_;
+    std::shared_ptr<Window> inputWindow_;
 };
 
 } // namespace ui

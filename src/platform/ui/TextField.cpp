@@ -90,7 +90,7 @@ void TextField::didBecomeFirstResponder()
 {
     if (clearsOnBeginEditing)
         setText({});
-    Keyboard::shared().show(inputView ? inputView->frame().height() : Keyboard::kHeight);
+    Keyboard::shared().show(inputView ? inputView->frame().height() : Keyboard::kHeight, inputView);
     if (auto d = delegate_.lock())
         d->textFieldDidBeginEditing(*this);
     sendActionsForControlEvents(EditingDidBegin);
@@ -100,7 +100,7 @@ void TextField::didBecomeFirstResponder()
 void TextField::reloadInputViews()
 {
     if (isFirstResponder())
-        Keyboard::shared().show(inputView ? inputView->frame().height() : Keyboard::kHeight);
+        Keyboard::shared().show(inputView ? inputView->frame().height() : Keyboard::kHeight, inputView);
 }
 
 void TextField::didResignFirstResponder()

@@ -215,7 +215,7 @@ double TextView::keyboardHeight() const
 
 void TextView::didBecomeFirstResponder()
 {
-    Keyboard::shared().show(keyboardHeight());
+    Keyboard::shared().show(keyboardHeight(), inputView);
     if (auto d = delegate_.lock())
         d->textViewDidBeginEditing(*this);
     setNeedsDisplay();
@@ -232,7 +232,7 @@ void TextView::didResignFirstResponder()
 void TextView::reloadInputViews()
 {
     if (isFirstResponder())
-        Keyboard::shared().show(keyboardHeight());
+        Keyboard::shared().show(keyboardHeight(), inputView);
 }
 
 void TextView::replace(base::Utf16Range range, const std::string& replacement)

@@ -27,7 +27,9 @@ void TouchDispatcher::began(gfx::Point point)
 {
     if (touch_)
         cancelled();
-    if (Keyboard::shared().isVisible() && Keyboard::shared().frame().contains(point))
+    // The keys take their own touches; an input view in their place is an ordinary window.
+    if (Keyboard::shared().isVisible() && !Keyboard::shared().inputView()
+        && Keyboard::shared().frame().contains(point))
         return;
     std::shared_ptr<View> hit;
     std::shared_ptr<Window> window;

@@ -1,0 +1,76 @@
+// Face words to codes over a long reply (20 KB, 300 face words among other bracketed text) against
+// the least such work can cost: one find-all pass of the face-word pattern and a hash lookup per
+// match, on a table already in memory.
+#include "composer/public/KRVFaceImage.h"
+
+#include "base/Bundle.h"
+#include "base/Files.h"
+#include "base/Json.h"
+#include "base/Regex.h"
+
+#include "Pair.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+std::unordered_map<std::string, std::string> faceCodesByWord()
+{
+    std::unordered_map<std::string, std::string> codes;
+    const auto text = base::readFile(base::Bundle::main().pathForResource("emotion", "json"));
+    const auto table = text ? base::parseJson(*text) : std::nullopt;
+    if (!table || !table->is_object())
+        return codes;
+    for (const auto& [code, word] : table->items()) {
+        if (word.is_string())
+            codes[word.get<std::string>()] = code;
+    }
+    return codes;
+}
+
+std::string longReply(const std::vector<std::string>& words)
+{
+    const char* const fillers[] = {"今天的帖子写得真好，", "we went to the lake ", "[不是表情] ",
+        "回复楼上：同意你的看法。", "[x y] ", "1234567890 "};
+    std::string text;
+    size_t face = 0;
+    for (int i = 0; text.size() < 20000; ++i) {
+        text += fillers[i % 6];
+        if (i % 2 == 0 && face < 300)
+            text += words[(face++ * 37) % words.size()];
+    }
+    return text;
+}
+
+const bench::Pair kFaceWords("face-words", [] {
+    auto codes = faceCodesByWord();
+    if (codes.empty())
+        return bench::Sides{{}, {}, "no face table"};
+    std::vector<std::string> words;
+    for (const auto& entry : codes)
+        words.push_back(entry.first);
+    const std::string text = longReply(words);
+    auto pattern = base::Regex::compile("(\\[\\S{1,8}?\\])", {.caseInsensitive = true});
+    if (!pattern)
+        return bench::Sides{{}, {}, "pattern"};
+    return bench::Sides{[text] {
+                            std::vector<std::string> runs;
+                            const std::string sent = KRVFaceImage::wordToFace(text, runs);
+                            benchmark::DoNotOptimize(sent);
+                            return runs.size() >= 300;
+                        },
+        [text, codes = std::move(codes), pattern = std::make_shared<base::Regex>(std::move(*pattern))] {
+            size_t found = 0;
+            for (const base::RegexMatch& match : pattern->allMatches(text))
+                found += codes.count(match.text(text));
+            benchmark::DoNotOptimize(found);
+            return found >= 300;
+        }};
+});
+
+} // namespace
