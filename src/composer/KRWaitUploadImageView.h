@@ -40,7 +40,9 @@ public:
 private:
     void initSubviews();
     void layoutGrid();
-    void removePicture(const ui::Button& deleteButton);
+    void addPhotoTapped();
+    // The delete button's picture: the first record whose button holds it.
+    void removePicture(const ui::View& deleteButton);
 
     std::shared_ptr<WaitUploadImageList> imageList_ = std::make_shared<WaitUploadImageList>();
     bool hideAddBtn_ = false;

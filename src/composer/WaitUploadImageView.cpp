@@ -4,7 +4,27 @@
 
 #include "base/NotificationCenter.h"
 
-class WaitUploadImageView::GridDelegate : public KRWaitUploadImageViewDelegate { };
+// The strip owns this, and the grid holds it weakly: it never outlives the strip it reports to.
+class WaitUploadImageView::GridDelegate : public KRWaitUploadImageViewDelegate {
+public:
+    explicit GridDelegate(WaitUploadImageView& owner)
+        : owner_(owner)
+    {
+    }
+    void waitUploadImageviewDidClickedAddPhotoBtn() override
+    {
+        if (auto delegate = owner_.delegate.lock())
+            delegate->waitUploadImageViewdidClickedAddPhotoBtn();
+    }
+    void waitUploadImageviewDidRemovedPhotoBtn() override
+    {
+        owner_.sv_->setContentSize(owner_.waitView_->contentSize());
+        owner_.announceCount();
+    }
+
+private:
+    WaitUploadImageView& owner_;
+};
 
 WaitUploadImageView::WaitUploadImageView(ui::Rect frame)
     : ui::View(frame)
@@ -20,8 +40,11 @@ std::shared_ptr<WaitUploadImageView> WaitUploadImageView::make(ui::Rect frame)
 void WaitUploadImageView::initSubviews()
 {
     sv_ = std::make_shared<ui::ScrollView>(bounds());
+    sv_->setBackgroundColor(gfx::Color::clear());
     addSubview(sv_);
     waitView_ = KRWaitUploadImageView::make(sv_->bounds());
+    gridDelegate_ = std::make_shared<GridDelegate>(*this);
+    waitView_->delegate = gridDelegate_;
     sv_->addSubview(waitView_);
 }
 
@@ -42,6 +65,8 @@ const std::shared_ptr<WaitUploadImageList>& WaitUploadImageView::imageList() con
 void WaitUploadImageView::addImageOnView(const std::shared_ptr<WaitUploadImage>& image)
 {
     waitView_->addImageOnView(image);
+    sv_->setContentSize(waitView_->contentSize());
+    // Announced even when the grid refused the picture: the count is the news.
     announceCount();
 }
 

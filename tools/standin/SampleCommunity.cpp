@@ -229,8 +229,14 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
             return registerDevice(request);
         if (action == kRenew)
             return renewSession(request);
-        if (action == kImage)
+        // Uploaded pictures: stored by "comm/comm_up_img", served before the sample's by "comm/comm_img".
+        if (auto reply = uploads_.answer(request, sessionUser(request)))
+            return reply;
+        if (action == kImage) {
+            if (auto uploaded = uploads_.picture(request.param("id")))
+                return uploaded;
             return pictureReply(folder_, request);
+        }
         if (auto reply = accountAnswer(request))
             return reply;
         if (auto reply = hotPostsAnswer(request, folder_, *posts_))

@@ -5,6 +5,7 @@
 #include "standin/SampleVisitors.h"
 #include "standin/SampleWallet.h"
 #include "standin/StandinServer.h"
+#include "standin/UploadStore.h"
 
 #include <filesystem>
 #include <functional>
@@ -135,6 +136,8 @@ private:
     std::map<std::string, std::string> userBySession_;
     long long nextUser_ = 100001;
     std::unique_ptr<PostStore> posts_;
+    // The pictures members upload, served back with the sample's own.
+    UploadStore uploads_;
 };
 
 } // namespace standin

@@ -22,6 +22,13 @@ net::HttpError failure(std::string message)
 
 void UploadImage::uploadWithImage(const gfx::Image& image, Progress progress, Completed completed)
 {
+    Options options;
+    options.progress = std::move(progress);
+    uploadWithImage(image, std::move(options), std::move(completed));
+}
+
+void UploadImage::uploadWithImage(const gfx::Image& image, Options options, Completed completed)
+{
     std::optional<std::string> jpeg = image.jpegData(kJpegQuality);
     if (!jpeg) {
         base::post([completed = std::move(completed)] {
@@ -30,17 +37,19 @@ void UploadImage::uploadWithImage(const gfx::Image& image, Progress progress, Co
         });
         return;
     }
+    if (options.imageData)
+        options.imageData(*jpeg);
     net::MultipartFile file;
     file.name = "0_test.jpg";
     file.fileName = "0_test.jpg";
-    file.contentType = "image/jpg";
+    file.contentType = std::move(options.partContentType);
     file.data = std::move(*jpeg);
     net::HttpRequest request = net::HttpRequest::postMultipart(
         ApiUrl::v1UploadImage(), {{"app_kind", QuilTools::getApp_kind()}}, {std::move(file)});
     request.acceptableContentTypes = {"text/html"};
     request.parseJson = true;
-    if (progress)
-        request.onUploadProgress = std::move(progress);
+    if (options.progress)
+        request.onUploadProgress = std::move(options.progress);
     net::HttpClient::shared().send(
         std::move(request), [completed = std::move(completed)](const net::HttpResponse& response) {
             if (!completed)

@@ -21,6 +21,16 @@ public:
 
     static constexpr double kJpegQuality = 0.5;
 
+    // What callers may vary of the one request.
+    struct Options {
+        // The file part's type.
+        std::string partContentType = "image/jpg";
+        // Receives the JPEG bytes before they are sent.
+        std::function<void(const std::string& jpeg)> imageData;
+        Progress progress;
+    };
+
+    static void uploadWithImage(const gfx::Image& image, Options options, Completed completed);
     static void uploadWithImage(const gfx::Image& image, Progress progress, Completed completed);
     static void uploadWithImage(const gfx::Image& image, Completed completed);
     static void uploadWithImage(const gfx::Image& image);

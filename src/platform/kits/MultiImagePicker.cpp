@@ -176,10 +176,10 @@ bool MultiImagePicker::toggleAssetAtIndex(size_t index)
     if (found != selected_.end()) {
         selected_.erase(found);
     } else {
-        if (maximumNumberOfSelection > 0 && selected_.size() >= maximumNumberOfSelection)
-            return false;
         auto delegate = delegate_.lock();
         if (delegate && !delegate->imagePickerShouldSelectAsset(*this, addresses_[index], selected_.size()))
+            return false;
+        if (!shouldSelectAsset(selected_.size()))
             return false;
         selected_.push_back(index);
     }
@@ -191,6 +191,11 @@ bool MultiImagePicker::toggleAssetAtIndex(size_t index)
         updateDoneButton();
     }
     return true;
+}
+
+bool MultiImagePicker::shouldSelectAsset(size_t previousCount) const
+{
+    return maximumNumberOfSelection == 0 || previousCount + 1 <= maximumNumberOfSelection;
 }
 
 bool MultiImagePicker::canFinish() const

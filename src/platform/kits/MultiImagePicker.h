@@ -22,7 +22,9 @@ public:
     // A picker without multiple selection reports its one picture here.
     virtual void imagePickerDidSelectAsset(MultiImagePicker&, const PhotoAsset&) { }
     virtual void imagePickerDidCancel(MultiImagePicker&) { }
-    // Asked before a tap selects a picture; `selectedCount` pictures are already chosen.
+    // Asked on every tap that would choose a picture (also at the maximum, so the host may say why);
+    // `selectedCount` pictures are already chosen. The picker never goes past its maximum whatever
+    // the answer.
     virtual bool imagePickerShouldSelectAsset(MultiImagePicker&, const std::string& /*address*/,
         std::size_t /*selectedCount*/)
     {
@@ -54,6 +56,8 @@ public:
     // The chosen pictures' indexes, in the order chosen.
     const std::vector<std::size_t>& selectedIndexes() const { return selected_; }
     bool canFinish() const;
+    // The picker's own limit: whether one more may join `previousCount` chosen pictures.
+    bool shouldSelectAsset(std::size_t previousCount) const;
     // "完成": reads the chosen pictures off the main loop, then hands them to the delegate.
     void finishPicking();
     void cancel();

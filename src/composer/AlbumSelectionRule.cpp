@@ -1,0 +1,30 @@
+#include "composer/public/AlbumSelectionRule.h"
+
+#include "core/util/QLLocalizable.h"
+#include "uikit/controls/Praise.h"
+
+#include "ui/NavigationController.h"
+
+namespace {
+
+constexpr std::size_t kPicturesAtOnce = 9;
+
+void toastOver(kits::MultiImagePicker& picker, const char* text)
+{
+    // The picker's frame stays put while its grid scrolls.
+    auto nav = picker.navigationController();
+    Praise::hudShowTextOnly(QLLocalizable::localizedString(text), nav ? nav->view() : picker.view());
+}
+
+} // namespace
+
+bool albumPickerMaySelect(kits::MultiImagePicker& picker, std::size_t selectedCount)
+{
+    if (selectedCount == kPicturesAtOnce)
+        toastOver(picker, "一次最多可上传9张图片");
+    const std::size_t maximum = picker.maximumNumberOfSelection;
+    // 0 is the picker's "no limit", not a limit reached.
+    if (maximum > 0 && maximum < kPicturesAtOnce && selectedCount == maximum)
+        toastOver(picker, "最多可上传50张图片");
+    return picker.shouldSelectAsset(selectedCount);
+}
