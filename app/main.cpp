@@ -11,6 +11,7 @@
 #include "core/net/NetRequest.h"
 #include "kits/Camera.h"
 #include "kits/PhotoAlbum.h"
+#include "media/AudioRecorder.h"
 #include "shell/AppDelegate.h"
 #include "shell/HNPTabBarController.h"
 #include "shell/RootViewController.h"
@@ -50,6 +51,7 @@ struct Options {
     bool olderTabs = false;
     std::optional<kits::Camera::AuthorizationStatus> camera;
     std::string cameraPhoto;
+    std::string microphone;
 };
 
 Options parseOptions(int argc, char** argv)
@@ -94,15 +96,22 @@ Options parseOptions(int argc, char** argv)
                           << name << "\n";
                 std::exit(2);
             }
+        } else if (arg == "--microphone") {
+            options.microphone = value();
+            if (!base::fileExists(options.microphone) || base::isFolder(options.microphone)) {
+                std::cerr << "velmora: --microphone takes a WAV file, not " << options.microphone << "\n";
+                std::exit(2);
+            }
         } else if (arg == "--help" || arg == "-h") {
             std::cout << "usage: velmora [--service HOST:PORT] [--headless] [--tour FILE] [--screenshots DIR]"
                          " [--push FILE.json] [--demo] [--first-frame] [--older-tabs]"
-                         " [--camera not-asked|restricted|denied|authorised|FILE]\n"
+                         " [--camera not-asked|restricted|denied|authorised|FILE] [--microphone FILE.wav]\n"
                          "Headless, a tour (the bundle's tour/default.json unless --tour says) writes"
                          " NN-name.png per screen to DIR; in the window --tour plays it slowly."
                          " --older-tabs shows the older tab bar in place of the root tab bar."
                          " --camera is the member's answer about the camera (not asked by default), or the"
-                         " picture every photo taken is.\n";
+                         " picture every photo taken is. --microphone is a WAV file recordings hear in place"
+                         " of the sound card (headless runs hear silence without it).\n";
             std::exit(0);
         } else {
             std::cerr << "velmora: unknown option " << arg << "\n";
@@ -196,6 +205,9 @@ int main(int argc, char** argv)
         }
     }
     kits::Camera::shared().setPhotoPath(cameraPhoto);
+    // Only a window in front of someone opens the sound card; a file stands in when given.
+    media::AudioInput::shared().setInputFile(options.microphone);
+    media::AudioInput::shared().setCaptureDeviceAllowed(!headless && options.microphone.empty());
     kits::PhotoAlbum::shared().seedFromSamples();
     if (options.demo)
         ClientStart::startDemo();

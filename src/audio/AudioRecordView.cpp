@@ -1,13 +1,113 @@
 #include "audio/public/AudioRecordView.h"
 
+#include "audio/AmrConversion.h"
+#include "core/util/QLLocalizable.h"
+#include "uikit/support/Tint.h"
+
+#include "base/Files.h"
+#include "gfx/Image.h"
+#include "media/AudioRecorder.h"
+#include "media/AudioSession.h"
+#include "ui/AlertView.h"
+#include "ui/Screen.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr double kSecondsFrom1970To2001 = 978307200.0;
+const ui::Color kFaceColor = ui::Color::rgb(251, 251, 251);
+
+gfx::Image image(const char* name)
+{
+    return gfx::Image::named(name).value_or(gfx::Image());
+}
+
+gfx::Image tinted(const char* name)
+{
+    return Tint::imageWithDodurThemeColor(image(name));
+}
+
+std::shared_ptr<ui::View> face(ui::Rect bounds)
+{
+    auto view = std::make_shared<ui::View>(bounds);
+    view->setBackgroundColor(kFaceColor);
+    return view;
+}
+
+} // namespace
+
 AudioRecordView::AudioRecordView(ui::Rect frame)
     : ui::View(frame)
 {
+    initRecordViews();
+    initRecorder();
 }
+
+AudioRecordView::~AudioRecordView() = default;
 
 std::shared_ptr<AudioRecordView> AudioRecordView::make(ui::Rect frame)
 {
-    return std::make_shared<AudioRecordView>(frame);
+    auto view = std::make_shared<AudioRecordView>(frame);
+    view->hookButtons();
+    return view;
+}
+
+void AudioRecordView::hookButtons()
+{
+    std::weak_ptr<AudioRecordView> weak = std::static_pointer_cast<AudioRecordView>(shared_from_this());
+    auto on = [weak](void (AudioRecordView::*action)()) {
+        return [weak, action](ui::Control&) {
+            if (auto self = weak.lock())
+                ((*self).*action)();
+        };
+    };
+    recordBtn_->addTarget(ui::TouchDown, on(&AudioRecordView::record));
+    recordBtn_->addTarget(ui::TouchDragOutside, on(&AudioRecordView::recordCancel));
+    recordBtn_->addTarget(ui::TouchUpInside, on(&AudioRecordView::recordFinished));
+}
+
+void AudioRecordView::initRecordViews()
+{
+    const double w = bounds().size.width;
+    recordView_ = face(bounds());
+    addSubview(recordView_);
+
+    recordBtn_ = ui::Button::make(ui::ButtonType::Custom, {0, 0, 92, 92});
+    recordBtn_->setCenter({w / 2, 85});
+    recordBtn_->setBackgroundImage(image("录音_语音.png"), ui::StateNormal);
+    recordBtn_->setBackgroundImage(tinted("录音_语音_h.png"), ui::StateHighlighted);
+    recordBtn_->setImage(tinted("录音_语音_话筒.png"), ui::StateNormal);
+    recordBtn_->setImage(tinted("录音_语音_话筒.png"), ui::StateHighlighted);
+    recordView_->addSubview(recordBtn_);
+
+    timeBtn_ = ui::Button::make(ui::ButtonType::Custom, {0, 0, 42, 27});
+    timeBtn_->setCenter({w / 2, 22});
+    timeBtn_->setBackgroundImage(image("time_bg_语音.png"), ui::StateNormal);
+    timeBtn_->titleLabel()->setFont(gfx::Font::systemFont(12));
+    timeBtn_->setTitleEdgeInsets({-4, 0, 0, 0});
+    timeBtn_->setUserInteractionEnabled(false);
+    timeBtn_->setHidden(true);
+    recordView_->addSubview(timeBtn_);
+
+    messageLabel_ = std::make_shared<ui::Label>(ui::Rect{0, 0, ui::Screen::main().bounds().size.width, 16});
+    messageLabel_->setCenter({w / 2, 152});
+    messageLabel_->setTextAlignment(gfx::TextAlignment::Center);
+    messageLabel_->setFont(gfx::Font::systemFont(15));
+    messageLabel_->setTextColor(ui::Color::white(0.5));
+    messageLabel_->setText(localized("长按开始录音"));
+    addSubview(messageLabel_);
+}
+
+void AudioRecordView::initRecorder()
+{
+    if (recorder_)
+        return;
+    urlPlay_ = base::documentsFolder() + "/tmptest.wav";
+    recorder_ = std::make_unique<media::AudioRecorder>(urlPlay_, kSampleRate, 1);
+    recorder_->setMeteringEnabled(true);
+    recorder_->prepareToRecord();
 }
 
 void AudioRecordView::setDelegate(std::weak_ptr<AudioRecordDelegate> delegate)
@@ -20,6 +120,199 @@ void AudioRecordView::setHiddenSendBtn(bool hidden)
     hiddenSendBtn_ = hidden;
 }
 
-void AudioRecordView::record() { }
-void AudioRecordView::recordFinished() { }
-void AudioRecordView::recordCancel() { }
+void AudioRecordView::record()
+{
+    initRecorder();
+    media::AudioSession::shared().setCategory("playAndRecord");
+    media::AudioSession::shared().setActive(true);
+    std::weak_ptr<AudioRecordView> weak = std::static_pointer_cast<AudioRecordView>(shared_from_this());
+    timer_ = base::RunLoop::main().schedule(0.1, true, [weak] {
+        if (auto self = weak.lock())
+            self->detectionVoice();
+    });
+    if (recorder_->prepareToRecord() && recorder_->record()) {
+        ++recordings_;
+        messageLabel_->setText(localized("松开结束录音"));
+    }
+}
+
+void AudioRecordView::detectionVoice()
+{
+    recorder_->updateMeters();
+    setTimeBTnValue(static_cast<int>(recorder_->currentTime()));
+}
+
+void AudioRecordView::setTimeBTnValue(int seconds)
+{
+    if (seconds < 1) {
+        timeBtn_->setHidden(true);
+        return;
+    }
+    timeBtn_->setHidden(false);
+    timeBtn_->setTitle(std::to_string(seconds) + "\u201D");
+}
+
+void AudioRecordView::stopMeter()
+{
+    timer_.invalidate();
+}
+
+void AudioRecordView::recordCancel()
+{
+    recorder_->deleteRecording();
+    stopMeter();
+    setTimeBTnValue(0);
+}
+
+void AudioRecordView::recordFinished()
+{
+    recordTime_ = recorder_->currentTime();
+    if (recordTime_ > 1.0) {
+        recorder_->stop();
+        stopMeter();
+        displayPlayView();
+        createAudio();
+        return;
+    }
+    recorder_->deleteRecording();
+    messageLabel_->setText(localized("长按开始录音"));
+    setTimeBTnValue(0);
+    stopMeter();
+}
+
+std::string AudioRecordView::newAmrPath(long milliseconds)
+{
+    char name[96];
+    std::snprintf(name, sizeof name, "0_user_tmp%.0f.%ld.bgamr",
+        (base::clock().wallTime() - kSecondsFrom1970To2001) * 1000, milliseconds);
+    return base::tmpFolder() + "/" + name;
+}
+
+void AudioRecordView::createAudio()
+{
+    const long length = static_cast<long>(recordTime_ * 1000);
+    const std::string amr = newAmrPath(length);
+    // A minute of speech takes longer to encode than a frame lasts, so the encoder runs off the loop
+    // on the WAV parked under the clip's own name; the next press may record meanwhile.
+    const std::string parked = amr + ".wav";
+    const bool isParked = base::moveItem(urlPlay_, parked);
+    const std::string source = isParked ? parked : urlPlay_;
+    std::weak_ptr<AudioRecordView> weak = std::static_pointer_cast<AudioRecordView>(shared_from_this());
+    const uint64_t recording = recordings_, clip = clips_;
+    std::erase_if(conversions_, [](const base::BackgroundTask& task) { return !task.isActive(); });
+    conversions_.push_back(base::BackgroundQueue::shared().run(
+        [source, amr] { ConvertWavToAmrFile(source.c_str(), amr.c_str(), 1, 16); },
+        [weak, isParked, parked, amr, length, recording, clip] {
+            auto self = weak.lock();
+            if (isParked) {
+                // The WAV goes back for playing unless a newer press has written over it.
+                if (self && recording == self->recordings_ && !self->recorder_->isRecording()) {
+                    base::removeItem(self->urlPlay_);
+                    base::moveItem(parked, self->urlPlay_);
+                } else {
+                    base::removeItem(parked);
+                }
+            }
+            if (!self || clip != self->clips_)
+                return;
+            // The path goes out even when nothing could be written to it, as the hosts expect.
+            if (auto delegate = self->delegate_.lock())
+                delegate->audioRecordViewCreatedAudio(*self, amr, length);
+        }));
+}
+
+void AudioRecordView::displayPlayView()
+{
+    if (!playView_) {
+        const double w = bounds().size.width;
+        playView_ = face(bounds());
+        addSubview(playView_);
+
+        againBtn_ = ui::Button::make(ui::ButtonType::Custom, {0, 0, 50, 50});
+        againBtn_->setCenter({w / 2 + 60, 119});
+        againBtn_->setCornerRadius(25);
+        againBtn_->setClipsToBounds(true);
+        againBtn_->setBorderWidth(8);
+        againBtn_->setBorderColor(ui::Color::rgb(238, 238, 238));
+        againBtn_->setBackgroundColor(ui::Color::white(1));
+        againBtn_->setTitle(localized("重录"));
+        againBtn_->setTitleColor(ui::Color::white(0.33));
+        againBtn_->titleLabel()->setFont(gfx::Font::systemFont(14));
+        playView_->addSubview(againBtn_);
+
+        // The ring's track; the ring itself and playback come with the player.
+        auto ring = std::make_shared<ui::View>(ui::Rect{0, 0, 100, 100});
+        ring->setCenter({w / 2, 85});
+        ring->setCornerRadius(50);
+        ring->setClipsToBounds(true);
+        ring->setBackgroundColor(ui::Color::rgb(238, 238, 238));
+        playView_->addSubview(ring);
+
+        playBtn_ = ui::Button::make(ui::ButtonType::Custom, {0, 0, 82, 82});
+        playBtn_->setCenter({w / 2, 85});
+        playBtn_->setCornerRadius(41);
+        playBtn_->setClipsToBounds(true);
+        playBtn_->setBackgroundColor(ui::Color::white(1));
+        playBtn_->setImage(tinted("播放_语音.png"), ui::StateNormal);
+        playBtn_->setImage(tinted("暂停_语音.png"), ui::StateSelected);
+        playView_->addSubview(playBtn_);
+
+        playDuration_ = std::make_shared<ui::Label>(ui::Rect{2, 62, 82, 14});
+        playDuration_->setTextAlignment(gfx::TextAlignment::Center);
+        playDuration_->setFont(gfx::Font::systemFont(14));
+        playDuration_->setTextColor(ui::Color::white(0.5));
+        playBtn_->addSubview(playDuration_);
+
+        insertBtn_ = ui::Button::make(ui::ButtonType::Custom, {263, 150, 50, 30});
+        insertBtn_->setHidden(hiddenSendBtn_);
+        insertBtn_->setTitle(localized("发送"), ui::StateNormal);
+        insertBtn_->setTitleColor(ui::Color::white(0.33), ui::StateNormal);
+        insertBtn_->setTitleColor(ui::Color::white(0.33), ui::StateHighlighted);
+        insertBtn_->titleLabel()->setFont(gfx::Font::named("Helvetica", 15));
+        playView_->addSubview(insertBtn_);
+
+        std::weak_ptr<AudioRecordView> weak = std::static_pointer_cast<AudioRecordView>(shared_from_this());
+        againBtn_->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
+            if (auto self = weak.lock())
+                self->clickedAgainRecordBtn();
+        });
+        insertBtn_->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
+            if (auto self = weak.lock())
+                self->insert();
+        });
+    }
+    bringSubviewToFront(playView_);
+    bringSubviewToFront(messageLabel_);
+    messageLabel_->setText(localized("点击播放"));
+    playDuration_->setText(timeBtn_->titleForState(ui::StateNormal));
+    playBtn_->setSelected(false);
+}
+
+void AudioRecordView::clickedAgainRecordBtn()
+{
+    bringSubviewToFront(recordView_);
+    bringSubviewToFront(messageLabel_);
+    messageLabel_->setText(localized("长按开始录音"));
+    setTimeBTnValue(0);
+    // A conversion still under way belongs to the dropped clip: its file is never announced.
+    ++clips_;
+    if (auto delegate = delegate_.lock())
+        delegate->audioRecordViewWithCancelAudio(*this);
+}
+
+void AudioRecordView::insert()
+{
+    if (recordTime_ < 1.0) {
+        ui::AlertView::make(localized("发送失败"), localized("录音内容为空"), {}, localized("取消"),
+            {localized("确定")})
+            ->show();
+        return;
+    }
+    auto delegate = delegate_.lock();
+    if (!delegate || !base::fileExists(urlPlay_))
+        return;
+    const long length = static_cast<long>(recordTime_ * 1000);
+    const std::string amr = newAmrPath(length);
+    ConvertWavToAmrFile(urlPlay_.c_str(), amr.c_str(), 1, 16);
+    delegate->sendAudio(amr, length);
+}

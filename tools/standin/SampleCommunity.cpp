@@ -216,6 +216,8 @@ SampleCommunity::SampleCommunity(std::string folder, std::function<std::string()
     std::map<std::string, long long> pmByMember;
     for (const auto& member : members_)
         pmByMember[base::stringValue(member.record, "phone_uid")] = member.pm;
+    // Voice clips members upload.
+    audio_ = std::make_unique<SampleAudioStore>();
     posts_ = std::make_unique<PostStore>(
         folder_, [this](std::string& text) { fillHost(text); }, std::move(pmByMember),
         [this](const std::string& uid, const std::string& postId) { return wallet_.hasBought(uid, postId); });
@@ -242,6 +244,9 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         if (auto reply = hotPostsAnswer(request, folder_, *posts_))
             return reply;
         if (auto reply = picturePostsAnswer(request, *posts_))
+            return reply;
+        // Voice clips members upload, served before the sample's music so their ids find them.
+        if (auto reply = audio_->answer(request, viewerOf(request)))
             return reply;
         if (auto reply = musicAnswer(request, folder_))
             return reply;

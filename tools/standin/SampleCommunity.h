@@ -1,6 +1,7 @@
 #pragma once
 
 #include "standin/PostStore.h"
+#include "standin/SampleAudioStore.h"
 #include "standin/SampleChannels.h"
 #include "standin/SampleVisitors.h"
 #include "standin/SampleWallet.h"
@@ -138,6 +139,8 @@ private:
     std::unique_ptr<PostStore> posts_;
     // The pictures members upload, served back with the sample's own.
     UploadStore uploads_;
+    // Voice clips members upload.
+    std::unique_ptr<SampleAudioStore> audio_;
 };
 
 } // namespace standin

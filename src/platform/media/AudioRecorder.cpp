@@ -1,0 +1,308 @@
+#include "media/AudioRecorder.h"
+
+#include "base/Files.h"
+#include "base/Log.h"
+#include "base/RunLoop.h"
+#include "base/Singleton.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+namespace media {
+
+namespace {
+
+uint32_t read32(const std::string& bytes, size_t at)
+{
+    auto b = [&](size_t i) { return uint32_t(static_cast<unsigned char>(bytes[at + i])); };
+    return b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24;
+}
+
+uint16_t read16(const std::string& bytes, size_t at)
+{
+    return uint16_t(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
+void put32(unsigned char* out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+void put16(unsigned char* out, uint16_t value)
+{
+    out[0] = static_cast<unsigned char>(value);
+    out[1] = static_cast<unsigned char>(value >> 8);
+}
+
+// SDL's audio starts once per process; when it cannot (no sound server), recordings fall back.
+bool sdlAudioReady()
+{
+    static const bool ready = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    return ready;
+}
+
+} // namespace
+
+AudioInput& AudioInput::shared()
+{
+    return base::Singleton<AudioInput>::instance();
+}
+
+std::optional<WavSamples> readWavSamples(const std::string& bytes)
+{
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+        return std::nullopt;
+    int channels = 0, bits = 0, rate = 0;
+    uint64_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        const std::string id = bytes.substr(at, 4);
+        const uint64_t size = read32(bytes, at + 4);
+        const uint64_t body = at + 8;
+        const uint64_t available = std::min<uint64_t>(size, bytes.size() - body);
+        if (id == "fmt " && available >= 16) {
+            const uint16_t format = read16(bytes, body);
+            channels = read16(bytes, body + 2);
+            rate = static_cast<int>(std::min<uint32_t>(read32(bytes, body + 4), 1'000'000));
+            bits = read16(bytes, body + 14);
+            if (format != 1 && format != 0xFFFE)
+                return std::nullopt;
+        } else if (id == "data") {
+            if (channels < 1 || rate < 1 || (bits != 8 && bits != 16))
+                return std::nullopt;
+            const uint64_t frameBytes = uint64_t(channels) * (bits / 8);
+            WavSamples samples;
+            samples.sampleRate = rate;
+            samples.mono.reserve(available / frameBytes);
+            for (uint64_t frame = body; frame + frameBytes <= body + available; frame += frameBytes) {
+                samples.mono.push_back(bits == 16
+                        ? static_cast<int16_t>(read16(bytes, frame))
+                        : static_cast<int16_t>((static_cast<unsigned char>(bytes[frame]) - 128) << 8));
+            }
+            return samples;
+        }
+        // Chunks are padded to an even size.
+        at = body + size + (size & 1);
+    }
+    return std::nullopt;
+}
+
+struct AudioRecorder::Device {
+    SDL_AudioDeviceID id = 0;
+    std::mutex mutex;
+    std::vector<int16_t> arrived;
+
+    static void callback(void* user, Uint8* stream, int length)
+    {
+        auto* device = static_cast<Device*>(user);
+        std::lock_guard lock(device->mutex);
+        const auto* samples = reinterpret_cast<const int16_t*>(stream);
+        device->arrived.insert(device->arrived.end(), samples, samples + length / 2);
+    }
+
+    ~Device()
+    {
+        if (id)
+            SDL_CloseAudioDevice(id);
+    }
+};
+
+AudioRecorder::AudioRecorder(std::string path, double sampleRate, int channels)
+    : path_(std::move(path))
+    , sampleRate_(sampleRate > 0 ? sampleRate : 8000)
+    , channels_(std::clamp(channels, 1, 8))
+{
+}
+
+AudioRecorder::~AudioRecorder()
+{
+    if (recording_)
+        stop();
+    closeFile();
+}
+
+bool AudioRecorder::prepareToRecord()
+{
+    if (recording_)
+        return true;
+    closeFile();
+    file_ = std::fopen(path_.c_str(), "wb");
+    if (!file_)
+        return false;
+    unsigned char header[kHeaderSize] = {};
+    std::memcpy(header, "RIFF", 4);
+    put32(header + 4, kHeaderSize - 8);
+    std::memcpy(header + 8, "WAVEfmt ", 8);
+    put32(header + 16, 16);
+    put16(header + 20, 1);
+    put16(header + 22, static_cast<uint16_t>(channels_));
+    put32(header + 24, static_cast<uint32_t>(sampleRate_));
+    put32(header + 28, static_cast<uint32_t>(sampleRate_) * channels_ * 2);
+    put16(header + 32, static_cast<uint16_t>(channels_ * 2));
+    put16(header + 34, 16);
+    // The filler puts the samples at a fixed offset for readers that skip the header blindly.
+    std::memcpy(header + 36, "FLLR", 4);
+    put32(header + 40, kHeaderSize - 52);
+    std::memcpy(header + kHeaderSize - 8, "data", 4);
+    put32(header + kHeaderSize - 4, 0);
+    if (std::fwrite(header, 1, kHeaderSize, file_) != kHeaderSize) {
+        closeFile();
+        return false;
+    }
+    framesWritten_ = 0;
+    return true;
+}
+
+bool AudioRecorder::record()
+{
+    if (recording_)
+        return true;
+    if (!file_ && !prepareToRecord())
+        return false;
+    recording_ = true;
+    startTime_ = base::RunLoop::main().now();
+    peak_ = 0;
+    samplesSinceMeter_ = 0;
+    peakPower_ = kSilence;
+    source_.reset();
+    sourcePosition_ = 0;
+    AudioInput& input = AudioInput::shared();
+    if (input.captureDeviceAllowed() && sdlAudioReady()) {
+        auto device = std::make_unique<Device>();
+        SDL_AudioSpec want{}, have{};
+        want.freq = static_cast<int>(sampleRate_);
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 512;
+        want.callback = &Device::callback;
+        want.userdata = device.get();
+        device->id = SDL_OpenAudioDevice(nullptr, 1, &want, &have, 0);
+        if (device->id) {
+            SDL_PauseAudioDevice(device->id, 0);
+            device_ = std::move(device);
+            return true;
+        }
+        base::log(base::LogLevel::Info, "recorder: no capture device: ", SDL_GetError());
+    }
+    if (!input.inputFile().empty()) {
+        if (auto bytes = base::readFile(input.inputFile()))
+            source_ = readWavSamples(*bytes);
+        if (source_ && source_->mono.empty())
+            source_.reset();
+    }
+    return true;
+}
+
+double AudioRecorder::currentTime() const
+{
+    return recording_ ? std::max(0.0, base::RunLoop::main().now() - startTime_) : 0.0;
+}
+
+void AudioRecorder::pump()
+{
+    if (!recording_ || !file_)
+        return;
+    if (device_) {
+        std::vector<int16_t> arrived;
+        {
+            std::lock_guard lock(device_->mutex);
+            arrived.swap(device_->arrived);
+        }
+        writeMono(arrived.data(), arrived.size());
+        return;
+    }
+    const auto due = static_cast<uint64_t>(std::floor(currentTime() * sampleRate_));
+    int16_t chunk[2048];
+    while (framesWritten_ < due) {
+        const size_t count = static_cast<size_t>(std::min<uint64_t>(due - framesWritten_, std::size(chunk)));
+        for (size_t i = 0; i < count; ++i) {
+            if (!source_) {
+                chunk[i] = 0;
+                continue;
+            }
+            // Nearest sample of the source at its own rate; the source loops.
+            const auto index = static_cast<uint64_t>(
+                double(sourcePosition_++) * source_->sampleRate / sampleRate_);
+            chunk[i] = source_->mono[index % source_->mono.size()];
+        }
+        writeMono(chunk, count);
+    }
+}
+
+void AudioRecorder::writeMono(const int16_t* samples, size_t count)
+{
+    unsigned char out[2048 * 2 * 8];
+    size_t done = 0;
+    while (done < count) {
+        const size_t step = std::min<size_t>(count - done, 2048);
+        size_t bytes = 0;
+        for (size_t i = 0; i < step; ++i) {
+            const int16_t sample = samples[done + i];
+            peak_ = std::max(peak_, std::abs(int(sample)));
+            for (int c = 0; c < channels_; ++c) {
+                put16(out + bytes, static_cast<uint16_t>(sample));
+                bytes += 2;
+            }
+        }
+        std::fwrite(out, 1, bytes, file_);
+        done += step;
+    }
+    framesWritten_ += count;
+    samplesSinceMeter_ += count;
+}
+
+void AudioRecorder::updateMeters()
+{
+    pump();
+    if (!samplesSinceMeter_)
+        return;
+    peakPower_ = peak_ > 0 ? static_cast<float>(20.0 * std::log10(std::min(peak_, 32768) / 32768.0)) : kSilence;
+    peak_ = 0;
+    samplesSinceMeter_ = 0;
+}
+
+float AudioRecorder::peakPowerForChannel(int) const
+{
+    return metering_ ? peakPower_ : kSilence;
+}
+
+void AudioRecorder::stop()
+{
+    if (!recording_)
+        return;
+    pump();
+    device_.reset();
+    recording_ = false;
+    if (!file_)
+        return;
+    const uint64_t data = std::min<uint64_t>(framesWritten_ * channels_ * 2, 0xFFFFFFFFu - kHeaderSize);
+    unsigned char size[4];
+    put32(size, static_cast<uint32_t>(kHeaderSize - 8 + data));
+    std::fseek(file_, 4, SEEK_SET);
+    std::fwrite(size, 1, 4, file_);
+    put32(size, static_cast<uint32_t>(data));
+    std::fseek(file_, static_cast<long>(kHeaderSize - 4), SEEK_SET);
+    std::fwrite(size, 1, 4, file_);
+    closeFile();
+}
+
+bool AudioRecorder::deleteRecording()
+{
+    stop();
+    closeFile();
+    return base::removeItem(path_);
+}
+
+void AudioRecorder::closeFile()
+{
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+}
+
+} // namespace media

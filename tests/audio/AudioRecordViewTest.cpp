@@ -1,0 +1,160 @@
+#include "audio/public/AudioRecordView.h"
+
+#include "core/util/QLLocalizable.h"
+#include "support/UIDriver.h"
+
+#include "base/Files.h"
+#include "media/AudioRecorder.h"
+#include "ui/Window.h"
+
+#include <vector>
+
+using namespace velmora::test;
+
+namespace {
+
+class Host : public AudioRecordDelegate {
+public:
+    void audioRecordViewCreatedAudio(AudioRecordView&, const std::string& path, long audioLen) override
+    {
+        created.emplace_back(path, audioLen);
+    }
+    void audioRecordViewWithCancelAudio(AudioRecordView&) override { ++cancelled; }
+
+    std::vector<std::pair<std::string, long>> created;
+    int cancelled = 0;
+};
+
+class AudioRecordViewTest : public UITest {
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
+        window = std::make_shared<ui::Window>();
+        window->makeKeyAndVisible();
+        panel = AudioRecordView::make({0, 0, 375, AudioRecordView::kHeight});
+        host = std::make_shared<Host>();
+        panel->setDelegate(host);
+        panel->setHiddenSendBtn(true);
+        window->addSubview(panel);
+    }
+
+    std::vector<std::string> amrFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& info : base::contentsOfFolder(base::tmpFolder()))
+            if (info.name.ends_with(".bgamr"))
+                names.push_back(info.name);
+        return names;
+    }
+
+    void press(double seconds)
+    {
+        panel->recordBtn()->sendActionsForControlEvents(ui::TouchDown);
+        advance(seconds);
+        panel->recordBtn()->sendActionsForControlEvents(ui::TouchUpInside);
+    }
+
+    bool playFaceInFront() const
+    {
+        const auto& views = panel->subviews();
+        return panel->playView() && views.size() >= 2 && views[views.size() - 2] == panel->playView();
+    }
+
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<AudioRecordView> panel;
+    std::shared_ptr<Host> host;
+};
+
+TEST_F(AudioRecordViewTest, APressOfASecondOrLessIsDroppedWithoutATrace)
+{
+    EXPECT_EQ(panel->messageLabel()->text(), "长按开始录音");
+    for (double seconds : {0.9, 1.0}) {
+        SCOPED_TRACE(seconds);
+        panel->recordBtn()->sendActionsForControlEvents(ui::TouchDown);
+        EXPECT_EQ(panel->messageLabel()->text(), "松开结束录音");
+        advance(seconds - 0.05);
+        EXPECT_TRUE(panel->timeBtn()->isHidden()) << "no badge in the first second";
+        advance(0.05);
+        panel->recordBtn()->sendActionsForControlEvents(ui::TouchUpInside);
+        waitUntilIdle();
+
+        EXPECT_FALSE(base::fileExists(panel->urlPlay()));
+        EXPECT_TRUE(amrFiles().empty());
+        EXPECT_TRUE(host->created.empty());
+        EXPECT_EQ(panel->messageLabel()->text(), "长按开始录音");
+        EXPECT_TRUE(panel->timeBtn()->isHidden());
+        EXPECT_FALSE(playFaceInFront());
+        EXPECT_NEAR(panel->recordTime(), seconds, 1e-9);
+    }
+}
+
+TEST_F(AudioRecordViewTest, AKeptPressBecomesOneAmrFileAndOneCall)
+{
+    panel->recordBtn()->sendActionsForControlEvents(ui::TouchDown);
+    advance(1.2);
+    EXPECT_FALSE(panel->timeBtn()->isHidden());
+    EXPECT_EQ(panel->timeBtn()->titleForState(ui::StateNormal), "1\u201D");
+    advance(0.3);
+    panel->recordBtn()->sendActionsForControlEvents(ui::TouchUpInside);
+    EXPECT_TRUE(playFaceInFront());
+    EXPECT_EQ(panel->messageLabel()->text(), "点击播放");
+    EXPECT_EQ(panel->playDuration()->text(), "1\u201D");
+    EXPECT_TRUE(panel->insertBtn()->isHidden());
+    pumpUntil([&] { return !host->created.empty(); });
+    waitUntilIdle();
+
+    ASSERT_EQ(host->created.size(), 1u);
+    const auto& [path, length] = host->created[0];
+    EXPECT_EQ(length, 1500);
+    auto files = amrFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(base::tmpFolder() + "/" + files[0], path);
+    EXPECT_TRUE(files[0].starts_with("0_user_tmp")) << files[0];
+    EXPECT_TRUE(files[0].ends_with(".1500.bgamr")) << files[0];
+    EXPECT_EQ(base::fileSize(path), 6u + 32u * 75u) << "1.5 s of 20 ms frames";
+    EXPECT_EQ(base::fileSize(panel->urlPlay()), 4096u + 1.5 * 8000 * 2) << "the WAV stays for playing";
+}
+
+TEST_F(AudioRecordViewTest, DraggingOffTheButtonDeletesTheRecordingAtOnce)
+{
+    panel->recordBtn()->sendActionsForControlEvents(ui::TouchDown);
+    advance(1.5);
+    panel->recordBtn()->sendActionsForControlEvents(ui::TouchDragOutside);
+    EXPECT_FALSE(base::fileExists(panel->urlPlay()));
+    EXPECT_TRUE(panel->timeBtn()->isHidden());
+    EXPECT_FALSE(panel->recorder()->isRecording());
+    EXPECT_EQ(panel->messageLabel()->text(), "松开结束录音") << "the prompt stays";
+    advance(1);
+    waitUntilIdle();
+    EXPECT_TRUE(host->created.empty());
+    EXPECT_TRUE(amrFiles().empty());
+    EXPECT_FALSE(playFaceInFront());
+}
+
+TEST_F(AudioRecordViewTest, ReRecordDropsTheClipAndTheNextOneGetsANewName)
+{
+    press(2);
+    pumpUntil([&] { return host->created.size() == 1; });
+    ASSERT_TRUE(panel->againBtn());
+    EXPECT_EQ(panel->againBtn()->titleForState(ui::StateNormal), "重录");
+    panel->againBtn()->sendActionsForControlEvents(ui::TouchUpInside);
+    EXPECT_EQ(host->cancelled, 1);
+    EXPECT_FALSE(playFaceInFront());
+    EXPECT_EQ(panel->messageLabel()->text(), "长按开始录音");
+
+    press(3);
+    pumpUntil([&] { return host->created.size() == 2; });
+    EXPECT_NE(host->created[0].first, host->created[1].first);
+    EXPECT_EQ(host->created[1].second, 3000);
+
+    // Re-recording before the conversion ends: the dropped clip is never announced.
+    press(1.25);
+    panel->againBtn()->sendActionsForControlEvents(ui::TouchUpInside);
+    waitUntilIdle();
+    EXPECT_EQ(host->created.size(), 2u);
+    EXPECT_EQ(host->cancelled, 2);
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+#include "audio/public/UploadAudio.h"
+
+#include "support/ServiceTest.h"
+
+#include "base/Bundle.h"
+#include "base/Files.h"
+#include "net/HttpClient.h"
+
+using namespace velmora::test;
+using standin::Reply;
+
+namespace {
+
+class UploadAudioTest : public ServiceTest {
+protected:
+    struct Result {
+        bool done = false;
+        std::optional<std::string> tag;
+        std::optional<net::HttpError> error;
+    };
+
+    std::string clip(const std::string& name = "0_user_tmp1.2.bgamr")
+    {
+        const std::string path = home() + "/" + name;
+        EXPECT_TRUE(base::writeFileAtomically(path, std::string("#!AMR\n") + std::string(64, '\x3c')));
+        return path;
+    }
+
+    Result upload(const std::string& path, UploadAudio::Progress progress = nullptr)
+    {
+        Result result;
+        UploadAudio::uploadWithFilePath(path, std::move(progress),
+            [&](const std::optional<std::string>& tag, const std::optional<net::HttpError>& error) {
+                result = {true, tag, error};
+            });
+        pumpUntil([&] { return result.done; });
+        return result;
+    }
+
+    static Reply html(const std::string& body) { return Reply::text(body, "text/html"); }
+};
+
+TEST_F(UploadAudioTest, SendsTheFileUnderItsOwnNameAndHandsBackTheVoiceTag)
+{
+    server().enqueue("comm/up_audio", html(R"({"ret":1,"audio_id":123,"xlen":4500})"));
+    const std::string path = clip();
+    int64_t lastSent = 0, lastExpected = -1;
+    Result result = upload(path, [&](int64_t, int64_t sent, int64_t expected) {
+        lastSent = sent;
+        lastExpected = expected;
+    });
+    EXPECT_EQ(result.tag, "\n[yy:123:4500]\n");
+    EXPECT_FALSE(result.error);
+    auto requests = server().requests("comm/up_audio");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].param("secret_key"), base::Bundle::main().infoString("secret_key"));
+    EXPECT_TRUE(requests[0].form.empty());
+    ASSERT_EQ(requests[0].files.size(), 1u);
+    const standin::Part& part = requests[0].files[0];
+    EXPECT_EQ(part.name, "0_user_tmp1.2.bgamr");
+    EXPECT_EQ(part.filename, "0_user_tmp1.2.bgamr");
+    EXPECT_EQ(part.contentType, "audio");
+    EXPECT_EQ(part.content, base::readFile(path));
+    EXPECT_GT(lastSent, 0);
+    EXPECT_EQ(lastSent, lastExpected);
+}
+
+TEST_F(UploadAudioTest, RepliesDecideBetweenATagAndAnError)
+{
+    struct Case {
+        const char* name;
+        Reply reply;
+        std::optional<std::string> tag;
+        std::optional<net::HttpErrorCode> error;
+    } cases[] = {
+        {"numbers", html(R"({"ret":1,"audio_id":123,"xlen":4500})"), "\n[yy:123:4500]\n", std::nullopt},
+        {"texts", html(R"({"ret":"1","audio_id":"77","xlen":"3200"})"), "\n[yy:77:3200]\n", std::nullopt},
+        {"64-bit id", html(R"({"ret":1,"audio_id":9876543210123,"xlen":1})"), "\n[yy:9876543210123:1]\n",
+            std::nullopt},
+        {"no length", html(R"({"ret":1,"audio_id":5})"), "\n[yy:5:0]\n", std::nullopt},
+        {"refused", html(R"({"ret":0,"audio_id":5,"xlen":9,"msg":"太长"})"), std::nullopt, net::HttpErrorCode::Other},
+        {"declared as JSON", Reply::json({{"ret", 1}, {"audio_id", 1}, {"xlen", 1}}), std::nullopt,
+            net::HttpErrorCode::UnacceptableContentType},
+        {"not JSON", html("<html>busy</html>"), std::nullopt, net::HttpErrorCode::NotJson},
+        {"server error", Reply::text(R"({"ret":1,"audio_id":1})", "text/html", 500), std::nullopt,
+            net::HttpErrorCode::HttpStatus},
+        {"dropped", Reply::dropped(), std::nullopt, net::HttpErrorCode::NoConnection},
+    };
+    const std::string path = clip();
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().enqueue("comm/up_audio", c.reply);
+        Result result = upload(path);
+        EXPECT_EQ(result.tag, c.tag);
+        ASSERT_EQ(result.error.has_value(), c.error.has_value());
+        if (c.error) {
+            EXPECT_EQ(result.error->code, *c.error) << net::toString(result.error->code);
+        }
+    }
+    server().enqueue("comm/up_audio", html(R"({"ret":0,"msg":"太长"})"));
+    EXPECT_EQ(upload(path).error->message, "太长");
+}
+
+TEST_F(UploadAudioTest, AnUnreadableFileFailsOnALaterTurnWithoutARequest)
+{
+    bool called = false;
+    std::optional<net::HttpError> error;
+    UploadAudio::uploadWithFilePath(home() + "/gone.bgamr",
+        [&](const std::optional<std::string>& tag, const std::optional<net::HttpError>& e) {
+            called = true;
+            EXPECT_FALSE(tag);
+            error = e;
+        });
+    EXPECT_FALSE(called) << "never inside the call";
+    pumpUntil([&] { return called; });
+    EXPECT_TRUE(error);
+
+    server().enqueue("comm/up_audio", html(R"({"ret":1,"audio_id":1,"xlen":1})"));
+    UploadAudio::uploadWithFilePath(clip());
+    EXPECT_TRUE(pumpUntil(
+        [&] { return net::HttpClient::shared().activeCount() == 0 && !server().requests().empty(); }));
+    EXPECT_EQ(server().requests().size(), 1u);
+}
+
+} // namespace
