@@ -148,7 +148,8 @@ protected:
     }
     static standin::Reply voiceReply(long long id, long long length)
     {
-        return standin::Reply::json({{"ret", 1}, {"audio_id", id}, {"xlen", length}});
+        return standin::Reply::text(
+            base::Json{{"ret", 1}, {"audio_id", id}, {"xlen", length}}.dump(), "text/html");
     }
 
     int clips = 0;
@@ -370,11 +371,15 @@ TEST_F(PostViewVcReplyBoxViewTest, UnfinishedUploadsHoldTheReplyBack)
         SCOPED_TRACE(c.name);
         auto box = openBox(false);
         if (c.stuckPicture) {
-            EXPECT_FALSE(addPicture(*box, standin::Reply::text(R"({"ret":0,"img_id":0})", "text/html")));
-            EXPECT_EQ(box->imageView()->imageList()->size(), 1U);
+            server().enqueue("comm/comm_up_img", standin::Reply::text(R"({"ret":0,"img_id":0})", "text/html"));
+            box->drawPictureViewUploadImage(gfx::Image::solidColor(ui::Color::rgb(9, 9, 9), {20, 20}));
+            ASSERT_TRUE(pumpUntil([this] { return !server().requests("comm/comm_up_img").empty(); }));
+            waitUntilIdle();
+            ASSERT_EQ(box->imageView()->imageList()->size(), 1U);
+            EXPECT_FALSE(box->imageView()->imageList()->front()->isUploadSuccess);
         }
         if (c.stuckClip) {
-            addClip(*box, standin::Reply::json({{"ret", 0}, {"audio_id", 0}, {"xlen", 0}}));
+            addClip(*box, standin::Reply::text(R"({"ret":0,"audio_id":0,"xlen":0})", "text/html"));
             ASSERT_TRUE(pumpUntil([this] { return !server().requests("comm/up_audio").empty(); }));
             waitUntilIdle();
             EXPECT_FALSE(box->waitUploadAudio()->isUploadSuccess);
@@ -426,7 +431,7 @@ TEST_F(PostViewVcReplyBoxViewTest, ALateUploadNeverMarksAnotherClip)
 {
     auto box = openBox(false);
     // The first clip's answer is held back while the member records again.
-    auto first = addClip(*box, standin::Reply{.body = R"({"ret":1,"audio_id":1,"xlen":1500})", .delay = 0.5});
+    auto first = addClip(*box, standin::Reply{.body = R"({"ret":1,"audio_id":1,"xlen":1500})", .contentType = "text/html", .delay = 0.5});
     ASSERT_TRUE(pumpUntil([this] { return server().requests("comm/up_audio").size() == 1; }));
     auto second = addClip(*box, voiceReply(2, 2500));
     ASSERT_NE(first, second);
@@ -439,7 +444,7 @@ TEST_F(PostViewVcReplyBoxViewTest, ALateUploadNeverMarksAnotherClip)
     EXPECT_EQ(second->audioId, "\n[yy:2:2500]\n");
 
     // Re-recording drops the clip: a late answer leaves the reply without voice.
-    auto third = addClip(*box, standin::Reply{.body = R"({"ret":1,"audio_id":3,"xlen":3000})", .delay = 0.3});
+    auto third = addClip(*box, standin::Reply{.body = R"({"ret":1,"audio_id":3,"xlen":3000})", .contentType = "text/html", .delay = 0.3});
     box->audioRecordViewWithCancelAudio();
     EXPECT_TRUE(box->audioNumLabel()->isHidden());
     ASSERT_TRUE(pumpUntil([this] { return server().requests("comm/up_audio").size() == 3; }));

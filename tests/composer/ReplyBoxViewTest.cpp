@@ -210,7 +210,7 @@ TEST_F(ReplyBoxViewTest, HoldToTalkFollowsTheFinger)
 TEST_F(ReplyBoxViewTest, ARecordedClipGoesOutWithTheTypedText)
 {
     ui.type("听听");
-    server().enqueue("comm/up_audio", standin::Reply::json({{"ret", 1}, {"audio_id", 905}, {"xlen", 3200}}));
+    server().enqueue("comm/up_audio", standin::Reply::text(R"({"ret":1,"audio_id":905,"xlen":3200})", "text/html"));
     server().enqueue("lbbs/new_reply_plus", standin::Reply::json({{"ret", 1}}));
     const std::string path = base::tmpFolder() + "/0_user_tmp1.3200.bgamr";
     ASSERT_TRUE(base::writeFileAtomically(path, "#!AMR\n" + std::string(100, '\x3c')));
