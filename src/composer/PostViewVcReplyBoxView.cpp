@@ -5,6 +5,7 @@
 #include "composer/DrawPictureView.h"
 #include "composer/ReplyVoiceFields.h"
 #include "composer/WaitUploadImageView.h"
+#include "composer/public/AlbumSelectionRule.h"
 #include "composer/public/KRVFaceImage.h"
 #include "composer/public/KRVFaceScrollView.h"
 #include "core/app/KRAppSetting.h"
@@ -96,6 +97,10 @@ public:
         box_.imagePickerDidSelectAsset();
     }
     void imagePickerDidCancel(kits::MultiImagePicker&) override { box_.imagePickerDidCancel(); }
+    bool imagePickerShouldSelectAsset(kits::MultiImagePicker& picker, const std::string&, std::size_t selectedCount) override
+    {
+        return albumPickerMaySelect(picker, selectedCount);
+    }
     void cameraPickerDidFinishPicking(kits::CameraPicker&, const kits::PickedMedia& media) override
     {
         box_.imagePickerDidFinishPickingMedia(media);

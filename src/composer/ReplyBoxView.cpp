@@ -7,6 +7,7 @@
 #include "composer/GZRecordView.h"
 #include "composer/ReplyVoiceFields.h"
 #include "composer/WaitUploadImageView.h"
+#include "composer/public/AlbumSelectionRule.h"
 #include "composer/public/KRVFaceImage.h"
 #include "composer/public/KRVFaceScrollView.h"
 
@@ -92,6 +93,10 @@ public:
         box_.imagePickerDidSelectAsset();
     }
     void imagePickerDidCancel(kits::MultiImagePicker&) override { box_.imagePickerDidCancel(); }
+    bool imagePickerShouldSelectAsset(kits::MultiImagePicker& picker, const std::string&, std::size_t selectedCount) override
+    {
+        return albumPickerMaySelect(picker, selectedCount);
+    }
     void cameraPickerDidFinishPicking(kits::CameraPicker&, const kits::PickedMedia& media) override
     {
         box_.imagePickerDidFinishPickingMedia(media);

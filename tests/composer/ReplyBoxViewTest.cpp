@@ -207,16 +207,22 @@ TEST_F(ReplyBoxViewTest, HoldToTalkFollowsTheFinger)
     EXPECT_TRUE(server().requests("lbbs/new_reply_plus").empty());
 }
 
-TEST_F(ReplyBoxViewTest, ARecordedClipGoesOutWithTheTypedText)
+TEST_F(ReplyBoxViewTest, AThreeSecondHoldGoesOutWithTheTypedText)
 {
     ui.type("听听");
     server().enqueue("comm/up_audio", standin::Reply::text(R"({"ret":1,"audio_id":905,"xlen":3200})", "text/html"));
     server().enqueue("lbbs/new_reply_plus", standin::Reply::json({{"ret", 1}}));
-    const std::string path = base::tmpFolder() + "/0_user_tmp1.3200.bgamr";
-    ASSERT_TRUE(base::writeFileAtomically(path, "#!AMR\n" + std::string(100, '\x3c')));
-    box->audioRecordViewCreatedAudio(path, 3200);
-    EXPECT_FALSE(box->audioNumLabel()->isHidden());
+    box->voiceDidClick();
+    ui.settle();
+    auto& app = ui::Application::shared();
+    const gfx::Point inside = ui.centerOf(*box->recordBtn());
+    app.touchBegan(inside);
+    ui.settle();
+    advance(3);
+    app.touchEnded(inside);
     ASSERT_TRUE(pumpUntil([this] { return !host->outcomes.empty(); }, 10));
+    const auto uploads = server().requests("comm/up_audio");
+    ASSERT_EQ(uploads.size(), 1U);
     const auto sent = server().requests("lbbs/new_reply_plus");
     ASSERT_EQ(sent.size(), 1U);
     EXPECT_EQ(sent[0].param("content"), "听听");
@@ -224,6 +230,7 @@ TEST_F(ReplyBoxViewTest, ARecordedClipGoesOutWithTheTypedText)
     EXPECT_EQ(sent[0].param("xlen"), "3200");
     EXPECT_EQ(sent[0].param("xkind"), "audio");
     EXPECT_TRUE(box->audioNumLabel()->isHidden());
+    EXPECT_TRUE(box->waitUploadAudio()->filePath.empty());
 }
 
 TEST_F(ReplyBoxViewTest, PanelsToggleBackToTheKeyboard)
