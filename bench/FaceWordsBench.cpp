@@ -6,11 +6,12 @@
 #include "base/Bundle.h"
 #include "base/Files.h"
 #include "base/Json.h"
-#include "base/Regex.h"
 
 #include "Pair.h"
 
 #include <benchmark/benchmark.h>
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
 
 #include <memory>
 #include <string>
@@ -32,6 +33,10 @@ std::unordered_map<std::string, std::string> faceCodesByWord()
     }
     return codes;
 }
+
+struct UnicodeHash {
+    size_t operator()(const icu::UnicodeString& text) const { return static_cast<size_t>(text.hashCode()); }
+};
 
 std::string longReply(const std::vector<std::string>& words)
 {
@@ -55,19 +60,34 @@ const bench::Pair kFaceWords("face-words", [] {
     for (const auto& entry : codes)
         words.push_back(entry.first);
     const std::string text = longReply(words);
-    auto pattern = base::Regex::compile("(\\[\\S{1,8}?\\])", {.caseInsensitive = true});
-    if (!pattern)
+
+    // The anchor works in ICU's own strings: the text converted once, the table keyed by them.
+    auto icuCodes = std::make_shared<std::unordered_map<icu::UnicodeString, std::string, UnicodeHash>>();
+    for (const auto& [word, code] : codes)
+        (*icuCodes)[icu::UnicodeString::fromUTF8(word)] = code;
+    UErrorCode status = U_ZERO_ERROR;
+    std::shared_ptr<icu::RegexPattern> pattern(icu::RegexPattern::compile(
+        icu::UnicodeString::fromUTF8("(\\[\\S{1,8}?\\])"), UREGEX_CASE_INSENSITIVE, status));
+    if (U_FAILURE(status) || !pattern)
         return bench::Sides{{}, {}, "pattern"};
+
     return bench::Sides{[text] {
                             std::vector<std::string> runs;
                             const std::string sent = KRVFaceImage::wordToFace(text, runs);
                             benchmark::DoNotOptimize(sent);
                             return runs.size() >= 300;
                         },
-        [text, codes = std::move(codes), pattern = std::make_shared<base::Regex>(std::move(*pattern))] {
+        [text, icuCodes, pattern] {
+            const icu::UnicodeString units = icu::UnicodeString::fromUTF8(text);
+            UErrorCode error = U_ZERO_ERROR;
+            std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(units, error));
+            if (U_FAILURE(error))
+                return false;
             size_t found = 0;
-            for (const base::RegexMatch& match : pattern->allMatches(text))
-                found += codes.count(match.text(text));
+            while (matcher->find()) {
+                UErrorCode groupError = U_ZERO_ERROR;
+                found += icuCodes->count(matcher->group(groupError));
+            }
             benchmark::DoNotOptimize(found);
             return found >= 300;
         }};

@@ -4,12 +4,12 @@
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/Log.h"
-#include "base/Regex.h"
 #include "base/Singleton.h"
 #include "base/Utf16.h"
 #include "ui/Keyboard.h"
 #include "ui/TextView.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -23,12 +23,12 @@ public:
     // Several codes under one word: the last code in key order answers, as a walk of the table would.
     const std::string* codeOfWord(std::string_view word) const
     {
-        auto found = codeByWord_.find(std::string(word));
+        auto found = codeByWord_.find(word);
         return found == codeByWord_.end() ? nullptr : &found->second;
     }
     const std::string* wordOfCode(std::string_view code) const
     {
-        auto found = wordByCode_.find(std::string(code));
+        auto found = wordByCode_.find(code);
         return found == wordByCode_.end() ? nullptr : &found->second;
     }
 
@@ -54,8 +54,13 @@ private:
         wordByCode_.insert(sorted.begin(), sorted.end());
     }
 
-    std::unordered_map<std::string, std::string> codeByWord_;
-    std::unordered_map<std::string, std::string> wordByCode_;
+    // Looked up by views of the typed text, without a copy.
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, std::string, Hash, std::equal_to<>> codeByWord_;
+    std::unordered_map<std::string, std::string, Hash, std::equal_to<>> wordByCode_;
 };
 
 const FaceTable& faceTable()
@@ -63,11 +68,44 @@ const FaceTable& faceTable()
     return base::Singleton<FaceTable>::instance();
 }
 
-// A "[", 1 to 8 non-white-space characters (as few as possible), then "]".
-const base::Regex& faceWordPattern()
+bool isFaceWordWhiteSpace(char32_t c)
 {
-    static const base::Regex pattern = *base::Regex::compile("(\\[\\S{1,8}?\\])", {.caseInsensitive = true});
-    return pattern;
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680
+        || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F
+        || c == 0x3000;
+}
+
+// The matches, in order and without overlap, of the face-word pattern "(\[\S{1,8}?\])": a "[", 1 to
+// 8 non-white-space characters (as few as possible), then "]". Read straight from the UTF-8, as a
+// regular expression would read it (a broken byte is one U+FFFD), since every text sent passes here.
+template <typename Found> void forEachFaceWordMatch(std::string_view text, Found&& found)
+{
+    constexpr int kMostCharacters = 8;
+    size_t from = 0;
+    while (true) {
+        const size_t open = text.find('[', from);
+        if (open == std::string_view::npos)
+            return;
+        size_t at = open + 1;
+        size_t end = std::string_view::npos;
+        for (int count = 0; count < kMostCharacters && at < text.size(); ++count) {
+            char32_t c = static_cast<unsigned char>(text[at]);
+            const size_t length = c < 0x80 ? 1 : base::utf8::decode(text, at, c);
+            if (isFaceWordWhiteSpace(c))
+                break;
+            at += length;
+            if (at < text.size() && text[at] == ']') {
+                end = at + 1;
+                break;
+            }
+        }
+        if (end == std::string_view::npos) {
+            from = open + 1;
+            continue;
+        }
+        found(text.substr(open, end - open));
+        from = end;
+    }
 }
 
 bool isEmoji(std::u16string_view sequence)
@@ -102,14 +140,12 @@ std::string KRVFaceImage::wordToFace(std::string_view text, std::vector<std::str
     // Every occurrence of a matched face word is replaced, also one that sits inside a longer
     // bracketed text; the other matches stay as typed.
     std::unordered_set<std::string_view> words;
-    for (const base::RegexMatch& match : faceWordPattern().allMatches(text)) {
-        const std::string word = match.text(text);
+    forEachFaceWordMatch(text, [&](std::string_view word) {
         if (const std::string* code = table.codeOfWord(word)) {
             runsArray.push_back(*code);
-            const size_t at = base::utf8OffsetForUtf16(text, match.range().location);
-            words.insert(text.substr(at, word.size()));
+            words.insert(word);
         }
-    }
+    });
     if (words.empty())
         return std::string(text);
 

@@ -51,6 +51,12 @@ TEST_F(FaceWordsTest, FaceWordsBecomeTheirCodes)
         // More than eight characters to the "]" is no match; the word after the inner "[" is.
         {"[abcdefgh[微笑]", "[abcdefgh[f000]", {"[f000]"}},
         {"[微 笑]", "[微 笑]", {}},
+        // A vertical tab is white space and ends the first try; a zero-width space is not.
+        {"[\v[微笑]", "[\v[f000]", {"[f000]"}},
+        {"[\u200B[微笑]", "[\u200B[微笑]", {}},
+        // A broken byte is one character: five and "[微笑" make eight, six are too many.
+        {"[\xff\xff\xff\xff\xff[微笑]", "[\xff\xff\xff\xff\xff[微笑]", {}},
+        {"[\xff\xff\xff\xff\xff\xff[微笑]", "[\xff\xff\xff\xff\xff\xff[f000]", {"[f000]"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -161,11 +167,14 @@ std::string wordToFaceByHand(const std::string& text, std::vector<std::string>& 
 
 TEST_F(FaceWordsTest, MixedTextsGiveWhatAWordByWordReplacementGives)
 {
-    const char* pieces[] = {"[", "]", "微笑", "[微笑]", "[撇嘴]", "[OK]", "ok", " ", "a", "😀", "\n", "[f000]"};
+    // Brackets, words, white space of every kind the pattern knows (and two it does not), characters
+    // of two UTF-16 units and broken bytes, which count as one character each.
+    const char* pieces[] = {"[", "]", "]]", "微笑", "[微笑]", "[撇嘴]", "[OK]", "ok", "abcdefg", " ", "a", "😀",
+        "\n", "\v", "\u0085", "\u00A0", "\u3000", "\u2029", "\u200B", "\uFEFF", "\xff", "\xe5\xbe", "[f000]"};
     std::mt19937 random(30);
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 3000; ++round) {
         std::string text;
-        const int length = static_cast<int>(random() % 14);
+        const int length = static_cast<int>(random() % 16);
         for (int i = 0; i < length; ++i)
             text += pieces[random() % std::size(pieces)];
         SCOPED_TRACE(text);
