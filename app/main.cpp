@@ -193,8 +193,11 @@ int main(int argc, char** argv)
     ClientStart::prepare();
     if (options.camera)
         kits::Camera::shared().setAuthorizationStatus(*options.camera);
-    // A tour has no one to hold a camera: headless, it takes the first sample photo unless told.
+    // A tour has no one to hold a camera: headless, it takes the sample's camera photo (else the first
+    // sample photo) unless told.
     std::string cameraPhoto = options.cameraPhoto;
+    if (cameraPhoto.empty() && headless && base::fileExists(bundle.folder() + "/sample/camera/camera.png"))
+        cameraPhoto = bundle.folder() + "/sample/camera/camera.png";
     if (cameraPhoto.empty() && headless) {
         const std::string samples = bundle.folder() + "/sample/photos";
         for (const base::FileInfo& info : base::contentsOfFolder(samples)) {

@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr std::size_t kPicturesAtOnce = 9;
+constexpr std::size_t kAlbumPicturesAtOnce = 9;
 
-void toastOver(kits::MultiImagePicker& picker, const char* text)
+void albumToastOver(kits::MultiImagePicker& picker, const char* text)
 {
     // The picker's frame stays put while its grid scrolls.
     auto nav = picker.navigationController();
@@ -20,11 +20,11 @@ void toastOver(kits::MultiImagePicker& picker, const char* text)
 
 bool albumPickerMaySelect(kits::MultiImagePicker& picker, std::size_t selectedCount)
 {
-    if (selectedCount == kPicturesAtOnce)
-        toastOver(picker, "一次最多可上传9张图片");
+    if (selectedCount == kAlbumPicturesAtOnce)
+        albumToastOver(picker, "一次最多可上传9张图片");
     const std::size_t maximum = picker.maximumNumberOfSelection;
     // 0 is the picker's "no limit", not a limit reached.
-    if (maximum > 0 && maximum < kPicturesAtOnce && selectedCount == maximum)
-        toastOver(picker, "最多可上传50张图片");
+    if (maximum > 0 && maximum < kAlbumPicturesAtOnce && selectedCount == maximum)
+        albumToastOver(picker, "最多可上传50张图片");
     return picker.shouldSelectAsset(selectedCount);
 }

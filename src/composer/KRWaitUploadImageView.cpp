@@ -12,25 +12,25 @@
 
 namespace {
 
-constexpr int kSpinnerTag = 1;
-constexpr double kInset = 15;
-constexpr double kDeleteSide = 30;
-constexpr size_t kColumns = 4;
-constexpr size_t kDefaultCount = 9;
+constexpr int kGridSpinnerTag = 1;
+constexpr double kGridInset = 15;
+constexpr double kGridDeleteSide = 30;
+constexpr size_t kGridColumns = 4;
+constexpr size_t kGridDefaultCount = 9;
 
-gfx::Image gridImage(std::string_view name)
+gfx::Image gridButtonImage(std::string_view name)
 {
     return gfx::Image::named(name).value_or(gfx::Image());
 }
 
 // The cell side follows the screen, so every grid of a screen shows pictures of one size.
-double cellSide()
+double gridCellSide()
 {
-    return (ui::Screen::main().bounds().width() - 20) / kColumns;
+    return (ui::Screen::main().bounds().width() - 20) / kGridColumns;
 }
 
 // The picture sits in the lower left of its cell, leaving the delete button room at the top right.
-const gfx::EdgeInsets kPictureInsets{kInset, 0, 0, kInset};
+const gfx::EdgeInsets kGridPictureInsets{kGridInset, 0, 0, kGridInset};
 
 // A cell of the grid: its picture fills the area inside the insets, whatever the picture's size (a
 // photo's thumbnail is seldom the cell's size).
@@ -47,6 +47,20 @@ public:
         const gfx::EdgeInsets insets = imageEdgeInsets();
         imageView()->setFrame({insets.left, insets.top, std::max(0.0, bounds().width() - insets.left - insets.right),
             std::max(0.0, bounds().height() - insets.top - insets.bottom)});
+    }
+};
+
+// The wheel keeps its style's size in the middle of the darkened picture, as a large spinner does.
+class PictureSpinner : public ui::ActivityIndicatorView {
+public:
+    using ui::ActivityIndicatorView::ActivityIndicatorView;
+    void drawRect(gfx::Painter& painter, const ui::Rect&) override
+    {
+        const ui::Size wheel = sizeThatFits({});
+        const ui::Rect b = bounds();
+        const double side = std::min({wheel.width, b.width(), b.height()});
+        ui::ActivityIndicatorView::drawRect(
+            painter, {b.midX() - side / 2, b.midY() - side / 2, side, side});
     }
 };
 
@@ -67,9 +81,9 @@ void KRWaitUploadImageView::initSubviews()
 {
     addPhoto_ = std::make_shared<GridCellButton>();
     addPhoto_->imageView()->setContentMode(ui::ContentMode::ScaleAspectFit);
-    addPhoto_->setImage(gridImage("添加图片_发帖.png"));
-    addPhoto_->setImage(gridImage("添加图片_发帖_h.png"), ui::StateHighlighted);
-    addPhoto_->setImageEdgeInsets(kPictureInsets);
+    addPhoto_->setImage(gridButtonImage("添加图片_发帖.png"));
+    addPhoto_->setImage(gridButtonImage("添加图片_发帖_h.png"), ui::StateHighlighted);
+    addPhoto_->setImageEdgeInsets(kGridPictureInsets);
     addPhoto_->accessibilityIdentifier = "add-photo";
     // The buttons find their grid through the view tree, so a button kept elsewhere never calls a
     // grid that is gone.
@@ -78,7 +92,7 @@ void KRWaitUploadImageView::initSubviews()
             grid->addPhotoTapped();
     });
     addSubview(addPhoto_);
-    imageCount = static_cast<int>(kDefaultCount);
+    imageCount = static_cast<int>(kGridDefaultCount);
     layoutGrid();
 }
 
@@ -98,31 +112,31 @@ void KRWaitUploadImageView::setHideAddBtn(bool hide)
 void KRWaitUploadImageView::addImageOnView(const std::shared_ptr<WaitUploadImage>& image)
 {
     if (imageCount == 0)
-        imageCount = static_cast<int>(kDefaultCount);
+        imageCount = static_cast<int>(kGridDefaultCount);
     if (!image || image->fullImage.isNull()
         || static_cast<long>(imageList_->size()) >= static_cast<long>(imageCount))
         return;
 
-    const double side = cellSide();
+    const double side = gridCellSide();
     auto picture = std::make_shared<GridCellButton>();
     picture->setImage(image->smallImage);
-    picture->setImageEdgeInsets(kPictureInsets);
+    picture->setImageEdgeInsets(kGridPictureInsets);
     picture->accessibilityIdentifier = "wait-upload-image";
     image->imageBtn = picture;
     imageList_->push_back(image);
     addSubview(picture);
 
     if (!waitCircleView) {
-        auto spinner = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::WhiteLarge);
-        spinner->setFrame({0, kInset, side - kInset, side - kInset});
+        auto spinner = std::make_shared<PictureSpinner>(ui::ActivityIndicatorViewStyle::WhiteLarge);
+        spinner->setFrame({0, kGridInset, side - kGridInset, side - kGridInset});
         spinner->setBackgroundColor(gfx::Color::white(0, 0.5));
-        spinner->setTag(kSpinnerTag);
+        spinner->setTag(kGridSpinnerTag);
         picture->addSubview(spinner);
         spinner->startAnimating();
     }
 
-    auto remove = ui::Button::make(ui::ButtonType::Custom, {side - kDeleteSide, 0, kDeleteSide, kDeleteSide});
-    remove->setImage(gridImage("瀑布流_发帖_删除图片.png"));
+    auto remove = ui::Button::make(ui::ButtonType::Custom, {side - kGridDeleteSide, 0, kGridDeleteSide, kGridDeleteSide});
+    remove->setImage(gridButtonImage("瀑布流_发帖_删除图片.png"));
     remove->accessibilityIdentifier = "delete-photo";
     remove->addTarget(ui::TouchUpInside, [](ui::Control& button) {
         ui::View* cell = button.superviewPointer();
@@ -141,7 +155,7 @@ void KRWaitUploadImageView::addImageOnView(const std::shared_ptr<WaitUploadImage
             image->isUploadSuccess = true;
             if (auto button = image->imageBtn.lock()) {
                 for (const auto& subview : button->subviews()) {
-                    if (subview->tag() != kSpinnerTag)
+                    if (subview->tag() != kGridSpinnerTag)
                         continue;
                     if (auto spinner = std::dynamic_pointer_cast<ui::ActivityIndicatorView>(subview))
                         spinner->stopAnimating();
@@ -155,11 +169,11 @@ void KRWaitUploadImageView::addImageOnView(const std::shared_ptr<WaitUploadImage
 
 void KRWaitUploadImageView::layoutGrid()
 {
-    const double side = cellSide();
-    const double gap = (bounds().width() - 10 - kColumns * side) / 3;
+    const double side = gridCellSide();
+    const double gap = (bounds().width() - 10 - kGridColumns * side) / 3;
     auto frameAt = [&](size_t index) {
-        return ui::Rect(10 + static_cast<double>(index % kColumns) * (side + gap),
-            static_cast<double>(index / kColumns) * (side + gap), side, side);
+        return ui::Rect(10 + static_cast<double>(index % kGridColumns) * (side + gap),
+            static_cast<double>(index / kGridColumns) * (side + gap), side, side);
     };
     for (size_t i = 0; i < imageList_->size(); ++i) {
         if (auto button = (*imageList_)[i]->imageBtn.lock())
@@ -168,7 +182,7 @@ void KRWaitUploadImageView::layoutGrid()
     addPhoto_->setFrame(frameAt(imageList_->size()));
     if (addPhoto_->superview().get() != this)
         addSubview(addPhoto_);
-    contentSize_ = {bounds().width(), addPhoto_->frame().y() + side + kInset};
+    contentSize_ = {bounds().width(), addPhoto_->frame().y() + side + kGridInset};
     addPhoto_->setHidden(
         hideAddBtn_ || static_cast<long>(imageList_->size()) >= static_cast<long>(imageCount));
 }

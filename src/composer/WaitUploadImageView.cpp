@@ -41,6 +41,7 @@ void WaitUploadImageView::initSubviews()
 {
     sv_ = std::make_shared<ui::ScrollView>(bounds());
     sv_->setBackgroundColor(gfx::Color::clear());
+    sv_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     addSubview(sv_);
     waitView_ = KRWaitUploadImageView::make(sv_->bounds());
     gridDelegate_ = std::make_shared<GridDelegate>(*this);

@@ -17,7 +17,7 @@ using namespace velmora::test;
 
 namespace {
 
-class RuleHost : public kits::MultiImagePickerDelegate {
+class AlbumRuleHost : public kits::MultiImagePickerDelegate {
 public:
     bool imagePickerShouldSelectAsset(kits::MultiImagePicker& picker, const std::string&, size_t count) override
     {
@@ -54,7 +54,7 @@ protected:
         return std::nullopt;
     }
 
-    std::shared_ptr<RuleHost> host = std::make_shared<RuleHost>();
+    std::shared_ptr<AlbumRuleHost> host = std::make_shared<AlbumRuleHost>();
     std::shared_ptr<ui::Window> window;
 };
 

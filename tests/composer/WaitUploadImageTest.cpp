@@ -5,7 +5,11 @@
 #include "composer/KRWaitUploadImageView.h"
 #include "composer/WaitUploadImageView.h"
 
+#include "base/Bundle.h"
 #include "base/JsonValue.h"
+#include "core/net/ApiUrl.h"
+#include "core/store/SQLDataBase.h"
+#include "net/HttpClient.h"
 #include "base/NotificationCenter.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Screen.h"
@@ -21,7 +25,7 @@ using standin::Reply;
 
 namespace {
 
-class GridListener : public KRWaitUploadImageViewDelegate, public WaitUploadImageDelegate {
+class WaitUploadGridListener : public KRWaitUploadImageViewDelegate, public WaitUploadImageDelegate {
 public:
     int addTaps = 0;
     int removals = 0;
@@ -31,7 +35,7 @@ public:
     void waitUploadImageViewdidClickedAddPhotoBtn() override { ++stripAddTaps; }
 };
 
-std::shared_ptr<WaitUploadImage> picture(int shade = 0)
+std::shared_ptr<WaitUploadImage> waitingPicture(int shade = 0)
 {
     auto image = std::make_shared<WaitUploadImage>();
     image->smallImage = gfx::Image::solidColor(gfx::Color::rgb(shade, 80, 120), {75, 75});
@@ -39,7 +43,7 @@ std::shared_ptr<WaitUploadImage> picture(int shade = 0)
     return image;
 }
 
-std::shared_ptr<ui::ActivityIndicatorView> spinnerOf(const WaitUploadImage& image)
+std::shared_ptr<ui::ActivityIndicatorView> gridSpinnerOf(const WaitUploadImage& image)
 {
     auto button = image.imageBtn.lock();
     if (!button)
@@ -47,7 +51,7 @@ std::shared_ptr<ui::ActivityIndicatorView> spinnerOf(const WaitUploadImage& imag
     return std::dynamic_pointer_cast<ui::ActivityIndicatorView>(button->viewWithTag(1));
 }
 
-std::shared_ptr<ui::View> deleteButtonOf(const WaitUploadImage& image)
+std::shared_ptr<ui::View> gridDeleteButtonOf(const WaitUploadImage& image)
 {
     auto button = image.imageBtn.lock();
     if (!button)
@@ -67,7 +71,7 @@ protected:
         window = std::make_shared<ui::Window>();
         window->setRootViewController(host);
         window->makeKeyAndVisible();
-        listener = std::make_shared<GridListener>();
+        listener = std::make_shared<WaitUploadGridListener>();
         successes = base::NotificationCenter::defaultCenter().addObserver(
             WaitUploadImageView::kImageUploadSuccess, [this](const base::Notification& note) {
                 EXPECT_FALSE(note.object.has_value());
@@ -120,7 +124,7 @@ protected:
     UIDriver ui;
     std::shared_ptr<ui::ViewController> host;
     std::shared_ptr<ui::Window> window;
-    std::shared_ptr<GridListener> listener;
+    std::shared_ptr<WaitUploadGridListener> listener;
     base::ObserverToken successes;
     base::ObserverToken counts;
     int uploadSuccesses = 0;
@@ -142,7 +146,7 @@ TEST_F(WaitUploadImageTest, PicturesFillRowsOfFourFollowedByTheAddButton)
 
         std::vector<std::shared_ptr<WaitUploadImage>> images;
         for (int i = 0; i < 5; ++i) {
-            images.push_back(picture(40 * i));
+            images.push_back(waitingPicture(40 * i));
             grid->addImageOnView(images.back());
         }
         const double g = (width - 10 - 4 * s) / 3;
@@ -154,13 +158,13 @@ TEST_F(WaitUploadImageTest, PicturesFillRowsOfFourFollowedByTheAddButton)
             ASSERT_TRUE(button);
             EXPECT_EQ(button->superview(), grid);
             expectFrame(button->frame(), ui::Rect(10 + (i % 4) * (s + g), (i / 4) * (s + g), s, s));
-            auto spinner = spinnerOf(*images[i]);
+            auto spinner = gridSpinnerOf(*images[i]);
             ASSERT_TRUE(spinner);
             EXPECT_TRUE(spinner->isAnimating());
             EXPECT_EQ(spinner->style(), ui::ActivityIndicatorViewStyle::WhiteLarge);
             expectFrame(spinner->frame(), ui::Rect(0, 15, s - 15, s - 15));
             EXPECT_EQ(spinner->backgroundColor(), gfx::Color::white(0, 0.5));
-            auto remove = deleteButtonOf(*images[i]);
+            auto remove = gridDeleteButtonOf(*images[i]);
             ASSERT_TRUE(remove);
             expectFrame(remove->frame(), ui::Rect(s - 30, 0, 30, 30));
         }
@@ -177,12 +181,12 @@ TEST_F(WaitUploadImageTest, TheAddButtonHidesAtCapacityAndADeleteBringsItBack)
     auto grid = makeGrid();
     std::vector<std::shared_ptr<WaitUploadImage>> images;
     for (int i = 0; i < 9; ++i) {
-        images.push_back(picture(20 * i));
+        images.push_back(waitingPicture(20 * i));
         grid->addImageOnView(images.back());
     }
     EXPECT_TRUE(grid->addPhoto()->isHidden());
     // A tenth, and a record without a full picture, change nothing.
-    grid->addImageOnView(picture());
+    grid->addImageOnView(waitingPicture());
     auto empty = std::make_shared<WaitUploadImage>();
     empty->smallImage = gfx::Image::solidColor(gfx::Color::black(), {4, 4});
     grid->imageCount = 12;
@@ -198,7 +202,7 @@ TEST_F(WaitUploadImageTest, TheAddButtonHidesAtCapacityAndADeleteBringsItBack)
     auto third = images[2];
     const ui::Rect thirdFrame = third->imageBtn.lock()->frame();
     const ui::Rect lastFrame = images[8]->imageBtn.lock()->frame();
-    ASSERT_TRUE(ui.tap(deleteButtonOf(*third)));
+    ASSERT_TRUE(ui.tap(gridDeleteButtonOf(*third)));
     EXPECT_EQ(listener->removals, 1);
     ASSERT_EQ(grid->imageList()->size(), 8u);
     EXPECT_EQ((*grid->imageList())[2], images[3]);
@@ -214,7 +218,7 @@ TEST_F(WaitUploadImageTest, TheAddButtonHidesAtCapacityAndADeleteBringsItBack)
     hidden->setHideAddBtn(true);
     EXPECT_TRUE(hidden->addPhoto()->isHidden());
     hidden->imageCount = 0;
-    hidden->addImageOnView(picture());
+    hidden->addImageOnView(waitingPicture());
     EXPECT_EQ(hidden->imageCount, 9);
     EXPECT_TRUE(hidden->addPhoto()->isHidden());
     hidden->setHideAddBtn(false);
@@ -231,7 +235,7 @@ TEST_F(WaitUploadImageTest, TheStripAnnouncesEveryCountAndThePostPageModeTakesTh
 
     std::vector<std::shared_ptr<WaitUploadImage>> images;
     for (int i = 0; i < 4; ++i) {
-        images.push_back(picture(50 * i));
+        images.push_back(waitingPicture(50 * i));
         strip->addImageOnView(images.back());
         EXPECT_TRUE(strip->waitView()->addPhoto()->isHidden());
         EXPECT_EQ(strip->sv()->contentSize(), strip->waitView()->contentSize());
@@ -240,7 +244,7 @@ TEST_F(WaitUploadImageTest, TheStripAnnouncesEveryCountAndThePostPageModeTakesTh
     EXPECT_EQ(strip->imageList()->size(), 3u);
 
     ui.settle();
-    ASSERT_TRUE(ui.tap(deleteButtonOf(*images[0])));
+    ASSERT_TRUE(ui.tap(gridDeleteButtonOf(*images[0])));
     EXPECT_EQ(announced.back(), "2");
     EXPECT_EQ(strip->imageList()->size(), 2u);
     EXPECT_EQ(strip->sv()->contentSize(), strip->waitView()->contentSize());
@@ -251,10 +255,10 @@ TEST_F(WaitUploadImageTest, TheStripAnnouncesEveryCountAndThePostPageModeTakesTh
     announced.clear();
     auto nine = makeStrip();
     for (int i = 0; i < 10; ++i)
-        nine->addImageOnView(picture(i));
+        nine->addImageOnView(waitingPicture(i));
     EXPECT_EQ(announced.back(), "9");
     EXPECT_EQ(announced.size(), 10u);
-    ASSERT_TRUE(ui.tap(deleteButtonOf(*nine->imageList()->front())));
+    ASSERT_TRUE(ui.tap(gridDeleteButtonOf(*nine->imageList()->front())));
     EXPECT_EQ(announced.back(), "8");
     nine->removeFromSuperview();
     auto fresh = makeStrip();
@@ -289,7 +293,7 @@ TEST_F(WaitUploadImageTest, AnUploadMarksItsPictureOnlyWhenTheReplyCarriesATag)
         server().clearRequests();
         uploadSuccesses = 0;
         answerUploads(c.reply);
-        auto image = picture();
+        auto image = waitingPicture();
         grid->addImageOnView(image);
         ASSERT_TRUE(pumpUntil([&] { return !server().requests("comm/comm_up_img").empty(); }));
         if (c.wait > 0)
@@ -298,13 +302,55 @@ TEST_F(WaitUploadImageTest, AnUploadMarksItsPictureOnlyWhenTheReplyCarriesATag)
         EXPECT_EQ(image->imageId, c.tag);
         EXPECT_EQ(image->isUploadSuccess, c.tag.has_value());
         EXPECT_EQ(uploadSuccesses, c.tag ? 1 : 0);
-        auto spinner = spinnerOf(*image);
+        auto spinner = gridSpinnerOf(*image);
         ASSERT_TRUE(spinner);
         EXPECT_EQ(spinner->isAnimating(), !c.tag) << "a failed picture keeps turning";
         // Removing it makes room for the next case.
         grid->imageList()->clear();
         image->imageBtn.lock()->removeFromSuperview();
     }
+}
+
+// Against the sample community: the picture is kept under a 64-bit id that the tag carries whole, and
+// is served back by that id.
+TEST_F(WaitUploadImageTest, TheSampleCommunityKeepsTheUploadedPictureUnderTheTagsId)
+{
+    server().loadSample(base::Bundle::main().folder() + "/sample");
+    auto fetch = [&](net::HttpRequest request) {
+        std::optional<net::HttpResponse> got;
+        auto task = net::HttpClient::shared().send(std::move(request), [&](const net::HttpResponse& r) { got = r; });
+        EXPECT_TRUE(pumpUntil([&] { return got.has_value(); }));
+        return got.value_or(net::HttpResponse());
+    };
+    net::HttpResponse registered
+        = fetch(net::HttpRequest::postForm(ApiUrl::v1BaseWithAction("comm/get_udid_info"), {{"imei", "grid-test"}}));
+    auto reply = base::parseJson(registered.body);
+    ASSERT_TRUE(reply);
+    ASSERT_TRUE(SQLDataBase().save(
+        {{"phone_uid", base::stringValue(*reply, "phone_uid")}, {"session_id", base::stringValue(*reply, "session_id")}}));
+
+    auto grid = makeGrid();
+    auto image = waitingPicture(90);
+    grid->addImageOnView(image);
+    ASSERT_TRUE(pumpUntil([&] { return image->isUploadSuccess; }));
+    ASSERT_TRUE(image->imageId);
+    const std::string id = image->imageId->substr(5, image->imageId->size() - 6);
+    EXPECT_GT(std::stoll(id), 4294967295LL) << *image->imageId;
+    EXPECT_EQ(uploadSuccesses, 1);
+    EXPECT_FALSE(gridSpinnerOf(*image)->isAnimating());
+
+    // The client's own picture address for the id.
+    net::HttpResponse served = fetch(net::HttpRequest::get(ApiUrl::getImageUrlStrFromID(std::stoll(id))));
+    EXPECT_EQ(served.body, image->fullImage.jpegData(0.5));
+
+    // Without the session it issued, the community keeps nothing and the picture stays waiting.
+    ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "1"}, {"session_id", "not-ours"}}));
+    auto refused = waitingPicture(91);
+    grid->addImageOnView(refused);
+    ASSERT_TRUE(pumpUntil([&] { return server().requests("comm/comm_up_img").size() == 2; }));
+    waitUntilIdle();
+    EXPECT_FALSE(refused->isUploadSuccess);
+    EXPECT_TRUE(gridSpinnerOf(*refused)->isAnimating());
 }
 
 TEST_F(WaitUploadImageTest, APictureDeletedWhileUploadingIsStillMarkedAndNoOtherIs)
@@ -314,14 +360,14 @@ TEST_F(WaitUploadImageTest, APictureDeletedWhileUploadingIsStillMarkedAndNoOther
     server().enqueue("comm/comm_up_img", late);
     auto grid = makeGrid();
     grid->waitCircleView = true;
-    auto first = picture(1);
-    auto second = picture(2);
+    auto first = waitingPicture(1);
+    auto second = waitingPicture(2);
     grid->addImageOnView(first);
     EXPECT_FALSE(first->imageBtn.lock()->viewWithTag(1)) << "no spinner asked for";
     ASSERT_TRUE(pumpUntil([&] { return server().requests("comm/comm_up_img").size() == 1; }));
     grid->addImageOnView(second);
     ui.settle();
-    ASSERT_TRUE(ui.tap(deleteButtonOf(*first)));
+    ASSERT_TRUE(ui.tap(gridDeleteButtonOf(*first)));
     ASSERT_EQ(grid->imageList()->size(), 1u);
     waitForUploads(2);
 

@@ -62,6 +62,31 @@ TEST_F(UploadImageTest, TheMultipartFieldsArriveAndTheTagNamesTheNewImage)
     EXPECT_EQ(lastSent, lastExpected);
 }
 
+TEST_F(UploadImageTest, TheSessionGoesWithThePictureAndTheCallerMayNameThePartType)
+{
+    ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "20001"}, {"session_id", "sess-9"}}));
+    server().enqueue("comm/comm_up_img", html(R"({"ret":1,"img_id":7})"));
+    gfx::Image image = gfx::Image::solidColor(gfx::Color::rgb(0, 90, 200), {30, 20});
+    std::string handed;
+    UploadImage::Options options;
+    options.partContentType = "image/jpeg";
+    options.imageData = [&](const std::string& jpeg) { handed = jpeg; };
+    bool done = false;
+    UploadImage::uploadWithImage(image, std::move(options),
+        [&](const std::optional<std::string>& tag, const std::optional<net::HttpError>&) {
+            EXPECT_EQ(tag, "[img:7]");
+            done = true;
+        });
+    ASSERT_TRUE(pumpUntil([&] { return done; }));
+    auto requests = server().requests("comm/comm_up_img");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].form,
+        (std::vector<std::pair<std::string, std::string>>{{"app_kind", "tolvex_10001"}, {"s_id", "sess-9"}}));
+    ASSERT_EQ(requests[0].files.size(), 3u);
+    EXPECT_EQ(requests[0].files[2].contentType, "image/jpeg");
+    EXPECT_EQ(requests[0].files[2].content, handed);
+}
+
 TEST_F(UploadImageTest, RepliesDecideBetweenATagAndAnError)
 {
     struct Case {

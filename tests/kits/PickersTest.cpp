@@ -158,6 +158,49 @@ TEST_F(PickersTest, TheTestHookPicksInOrderAndASinglePickerReportsOnePicture)
     ASSERT_TRUE(pumpUntil([&] { return listener->cancels == 1; }));
 }
 
+TEST_F(PickersTest, AlbumsListEveryPictureThenTheSavedOnesAndThePickerSwitchesBetweenThem)
+{
+    const std::string samples = home() + "/samples";
+    ASSERT_TRUE(base::createFolder(samples));
+    for (const char* name : {"a.png", "b.png"})
+        ASSERT_TRUE(base::writeFileAtomically(
+            samples + "/" + name, *gfx::Image::solidColor(gfx::Color{0, 0, 1, 1}, {8, 8}).pngData()));
+    kits::PhotoAlbum::shared().seedFromFolder(samples);
+
+    auto albums = kits::PhotoAlbum::shared().albums();
+    ASSERT_EQ(albums.size(), 2u);
+    EXPECT_EQ(albums[0].name, kits::PhotoAlbum::kAllPhotosAlbum);
+    ASSERT_EQ(albums[0].addresses.size(), 14u);
+    EXPECT_EQ(std::vector<std::string>(albums[0].addresses.begin() + 2, albums[0].addresses.end()), addresses)
+        << "the seeded pictures first";
+    EXPECT_EQ(albums[1].name, kits::PhotoAlbum::kSavedPhotosAlbum);
+    EXPECT_EQ(albums[1].addresses, addresses);
+
+    auto picker = showPicker();
+    EXPECT_EQ(picker->albumName(), kits::PhotoAlbum::kAllPhotosAlbum);
+    EXPECT_EQ(picker->assetAddresses().size(), 14u);
+    picker->toggleAssetAtIndex(0);
+    ASSERT_TRUE(picker->showAlbum(kits::PhotoAlbum::kSavedPhotosAlbum));
+    EXPECT_EQ(picker->albumName(), kits::PhotoAlbum::kSavedPhotosAlbum);
+    EXPECT_EQ(picker->assetAddresses(), addresses);
+    EXPECT_TRUE(picker->selectedIndexes().empty()) << "a choice belongs to its album";
+    EXPECT_FALSE(picker->showAlbum("收藏"));
+    EXPECT_EQ(picker->assetAddresses(), addresses);
+    ui.settle();
+    ASSERT_TRUE(ui.tap(ui.findIdentifier("photo-11")));
+    ASSERT_TRUE(ui.tap("完成(1)"));
+    ASSERT_TRUE(pumpUntil([&] { return !listener->picked.empty(); }));
+    EXPECT_EQ(listener->picked.front(), at({11}));
+    EXPECT_TRUE(listener->single.empty()) << "with multiple selection on, one picture comes as a list";
+
+    // Without a saved picture there is one album.
+    for (const auto& address : addresses)
+        base::removeItem(kits::PhotoAlbum::shared().pathForAddress(address));
+    albums = kits::PhotoAlbum::shared().albums();
+    ASSERT_EQ(albums.size(), 1u);
+    EXPECT_EQ(albums[0].addresses.size(), 2u);
+}
+
 TEST_F(PickersTest, TheCameraTakesTheConfiguredPhoto)
 {
     EXPECT_FALSE(kits::CameraPicker::isSourceTypeAvailable(kits::ImagePickerSourceType::Camera));

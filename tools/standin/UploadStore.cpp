@@ -8,21 +8,21 @@ namespace standin {
 
 namespace {
 
-const char* const kUpload = "comm/comm_up_img";
+const char* const kPictureUploadAction = "comm/comm_up_img";
 
-Reply html(const base::Json& body)
+Reply pictureUploadHtml(const base::Json& body)
 {
     // The picture service answers JSON as text/html, and the client accepts nothing else.
     return Reply::text(base::toJsonString(body), "text/html");
 }
 
-Reply refused(const std::string& message)
+Reply pictureUploadRefused(const std::string& message)
 {
-    return html({{"ret", 0}, {"msg", message}});
+    return pictureUploadHtml({{"ret", 0}, {"msg", message}});
 }
 
 // The type a picture's first bytes say; "" for anything else.
-std::string pictureType(const std::string& bytes)
+std::string uploadedPictureType(const std::string& bytes)
 {
     if (bytes.size() >= 3 && bytes.compare(0, 3, "\xFF\xD8\xFF") == 0)
         return "image/jpeg";
@@ -35,10 +35,10 @@ std::string pictureType(const std::string& bytes)
 
 std::optional<Reply> UploadStore::answer(const Request& request, const std::string& sessionUser)
 {
-    if (!request.api || request.route() != kUpload)
+    if (!request.api || request.route() != kPictureUploadAction)
         return std::nullopt;
     if (sessionUser.empty())
-        return refused("session_error");
+        return pictureUploadRefused("session_error");
     const Part* picture = nullptr;
     for (const Part& part : request.files) {
         if (!part.filename.empty()) {
@@ -47,12 +47,12 @@ std::optional<Reply> UploadStore::answer(const Request& request, const std::stri
         }
     }
     if (!picture || picture->content.empty())
-        return refused("no picture");
+        return pictureUploadRefused("no picture");
     if (picture->content.size() > kMaxBytes)
-        return refused("picture too large");
-    std::string type = pictureType(picture->content);
+        return pictureUploadRefused("picture too large");
+    std::string type = uploadedPictureType(picture->content);
     if (type.empty())
-        return refused("not a picture");
+        return pictureUploadRefused("not a picture");
 
     long long id = 0;
     {
@@ -60,7 +60,7 @@ std::optional<Reply> UploadStore::answer(const Request& request, const std::stri
         id = nextId_++;
         pictures_[id] = {picture->content, std::move(type), sessionUser};
     }
-    return html({{"ret", 1}, {"msg", "ok"}, {"img_id", id}});
+    return pictureUploadHtml({{"ret", 1}, {"msg", "ok"}, {"img_id", id}});
 }
 
 std::optional<Reply> UploadStore::picture(const std::string& id) const

@@ -1,6 +1,7 @@
 #include "core/net/UploadImage.h"
 
 #include "core/net/ApiUrl.h"
+#include "core/net/NetRequestCommon.h"
 #include "core/util/QuilTools.h"
 
 #include "base/JsonValue.h"
@@ -44,8 +45,12 @@ void UploadImage::uploadWithImage(const gfx::Image& image, Options options, Comp
     file.fileName = "0_test.jpg";
     file.contentType = std::move(options.partContentType);
     file.data = std::move(*jpeg);
-    net::HttpRequest request = net::HttpRequest::postMultipart(
-        ApiUrl::v1UploadImage(), {{"app_kind", QuilTools::getApp_kind()}}, {std::move(file)});
+    net::HttpParams fields{{"app_kind", QuilTools::getApp_kind()}};
+    // The service keeps a picture only from a session it issued.
+    if (std::string session = NetRequestCommon::sessionFields().sessionId; !session.empty())
+        fields.push_back({"s_id", std::move(session)});
+    net::HttpRequest request
+        = net::HttpRequest::postMultipart(ApiUrl::v1UploadImage(), std::move(fields), {std::move(file)});
     request.acceptableContentTypes = {"text/html"};
     request.parseJson = true;
     if (options.progress)

@@ -105,19 +105,28 @@ void MultiImagePicker::viewDidLoad()
     navigationItem().setRightBarButtonItem(doneItem_);
     updateDoneButton();
 
-    // Thumbnails come off the main loop, one after another, each shown as it comes.
+    loadThumbnails();
+}
+
+void MultiImagePicker::loadThumbnails()
+{
+    // Thumbnails come off the main loop, one after another, each shown as it comes. A new chain
+    // (another album) drops the one before.
+    std::weak_ptr<MultiImagePicker> weak = std::static_pointer_cast<MultiImagePicker>(sharedController());
     auto addresses = addresses_;
+    const unsigned generation = ++thumbnailGeneration_;
     auto loadNext = std::make_shared<std::function<void(size_t)>>();
     std::weak_ptr<std::function<void(size_t)>> weakNext = loadNext;
-    *loadNext = [weak, addresses, weakNext](size_t index) {
+    *loadNext = [weak, addresses, weakNext, generation](size_t index) {
         auto self = weak.lock();
         if (!self || index >= addresses.size())
             return;
         auto next = weakNext.lock();
         PhotoAlbum::shared().assetForAddress(
-            addresses[index], [weak, index, next](std::optional<PhotoAsset> asset) {
+            addresses[index], [weak, index, next, generation](std::optional<PhotoAsset> asset) {
                 auto self = weak.lock();
-                if (!self)
+                // A read of the album shown before has no place here.
+                if (!self || generation != self->thumbnailGeneration_)
                     return;
                 if (asset && index < self->thumbnails_.size()) {
                     self->thumbnails_[index] = asset->thumbnail;
@@ -134,6 +143,28 @@ void MultiImagePicker::viewDidLoad()
     };
     thumbnailLoader_ = loadNext;
     (*loadNext)(0);
+}
+
+bool MultiImagePicker::showAlbum(const std::string& name)
+{
+    if (delivering_)
+        return false;
+    for (PhotoGroup& group : albums()) {
+        if (group.name != name)
+            continue;
+        albumName_ = name;
+        addressesLoaded_ = true;
+        addresses_ = std::move(group.addresses);
+        thumbnails_.assign(addresses_.size(), gfx::Image());
+        selected_.clear();
+        if (isViewLoaded()) {
+            collectionView()->reloadData();
+            updateDoneButton();
+            loadThumbnails();
+        }
+        return true;
+    }
+    return false;
 }
 
 long MultiImagePicker::numberOfItemsInSection(ui::CollectionView&, long)

@@ -48,8 +48,13 @@ public:
     bool allowsMultipleSelection = true;
     void setDelegate(std::weak_ptr<MultiImagePickerDelegate> delegate) { delegate_ = std::move(delegate); }
 
-    // The library's addresses as the picker shows them (read when the view loads).
+    // The addresses of the album shown (read when the view loads; every picture at first).
     const std::vector<std::string>& assetAddresses();
+    // The library's albums, and the one shown.
+    std::vector<PhotoGroup> albums() const { return PhotoAlbum::shared().albums(); }
+    const std::string& albumName() const { return albumName_; }
+    // Shows another album by name: its pictures, none chosen. False for an unknown name.
+    bool showAlbum(const std::string& name);
     // A tap on the picture at `index`: chooses it (or, with multiple selection off, reports it at
     // once) or takes it back. False when the tap changed nothing.
     bool toggleAssetAtIndex(std::size_t index);
@@ -72,17 +77,20 @@ public:
 
 private:
     void loadAddresses();
+    void loadThumbnails();
     void updateDoneButton();
     void deliver(std::vector<std::string> addresses, bool single);
 
     std::weak_ptr<MultiImagePickerDelegate> delegate_;
     std::vector<std::string> addresses_;
     bool addressesLoaded_ = false;
+    std::string albumName_ = PhotoAlbum::kAllPhotosAlbum;
     std::vector<std::size_t> selected_;
     std::vector<gfx::Image> thumbnails_;
     std::shared_ptr<ui::BarButtonItem> doneItem_;
     // The steps of the reading chains; dropping them ends the chains.
     std::shared_ptr<std::function<void(std::size_t)>> thumbnailLoader_;
+    unsigned thumbnailGeneration_ = 0;
     std::shared_ptr<std::function<void(std::size_t)>> deliverStep_;
     bool delivering_ = false;
 };

@@ -210,4 +210,18 @@ std::vector<std::string> PhotoAlbum::assetAddresses() const
     return addresses;
 }
 
+std::vector<PhotoGroup> PhotoAlbum::albums() const
+{
+    PhotoGroup all{kAllPhotosAlbum, assetAddresses()};
+    PhotoGroup saved{kSavedPhotosAlbum, {}};
+    const std::string seeded = std::string(kAddressPrefix) + kSeedPrefix;
+    for (const std::string& address : all.addresses)
+        if (!address.starts_with(seeded))
+            saved.addresses.push_back(address);
+    std::vector<PhotoGroup> groups{std::move(all)};
+    if (!saved.addresses.empty())
+        groups.push_back(std::move(saved));
+    return groups;
+}
+
 } // namespace kits

@@ -19,6 +19,13 @@ struct PhotoAsset {
     gfx::Image thumbnail;
 };
 
+// A named group of the library's pictures, as the pickers list them.
+struct PhotoGroup {
+    std::string name;
+    // Oldest first.
+    std::vector<std::string> addresses;
+};
+
 // The device's photo library: pictures are files in the "Pictures" folder of the client's home (never
 // the user's own folders), seeded once from a folder of sample photos, saved ones added as PNG. Each
 // has an address ("album:NAME") by which it is read back. Encoding, decoding and writing run off the
@@ -58,6 +65,11 @@ public:
     // The library's pictures, oldest first: as paths, and as addresses.
     std::vector<std::string> savedFiles() const;
     std::vector<std::string> assetAddresses() const;
+    // The albums: "相机胶卷" with every picture, then, when the client saved any, "已保存的照片" with
+    // those alone (photos taken, drawings).
+    static constexpr const char* kAllPhotosAlbum = "相机胶卷";
+    static constexpr const char* kSavedPhotosAlbum = "已保存的照片";
+    std::vector<PhotoGroup> albums() const;
 
     // Tests and the tour: later saves fail with this error until it is set to "" again.
     void setFailure(std::string error) { failure_ = std::move(error); }
