@@ -143,6 +143,13 @@ TEST_F(DrawPadTest, RedoPutsAnUndoneStrokeBackAfterTheOnesDrawnSince)
     EXPECT_TRUE(drawnColorIs(image.pixel(100, 60), DrawPad::colorAt(5)));
     EXPECT_TRUE(drawnColorIs(image.pixel(170, 60 + 7), DrawPad::colorAt(5)));
     EXPECT_TRUE(drawnColorIs(image.pixel(170, 60 + 9), gfx::Color::white(1)));
+
+    // Two undone, one redone: the last one undone comes back first.
+    pad->revocation();
+    pad->revocation();
+    pad->refrom();
+    EXPECT_EQ(pointsOf(*pad), (std::vector<std::vector<ui::Point>>{expected[0], expected[1]}));
+    EXPECT_EQ(pad->strokes()[1].colorIndex, 4);
 }
 
 TEST_F(DrawPadTest, EmptyCanvasAndEmptyStrokes)
@@ -186,22 +193,29 @@ TEST_F(DrawPadTest, EmptyCanvasAndEmptyStrokes)
 
 TEST_F(DrawPadTest, EachCanvasKeepsItsOwnDrawing)
 {
+    // Another client's panel, made after this one was drawn on.
+    horizontal(50);
+    pad->setLineColor(2);
     auto other = DrawPictureView::make({0, 0, 375, DrawPictureView::kHeight});
     window->addSubview(other);
     ui.settle();
-    horizontal(50);
-    stroke(other->drawView(), {{10, 10}, {20, 20}});
+    EXPECT_EQ(pad->strokes().size(), 1u);
+    EXPECT_EQ(pad->lineColor(), 2);
+    EXPECT_EQ(other->drawView()->lineColor(), 0);
+
+    stroke(other->drawView(), {{10, 10}, {20, 20}, {30, 30}});
     ASSERT_EQ(pad->strokes().size(), 1u);
     ASSERT_EQ(other->drawView()->strokes().size(), 1u);
 
+    // Clearing, undoing or redoing one leaves the other as it was.
     other->drawView()->clear();
-    auto third = DrawPad::make({0, 0, 100, 100});
     EXPECT_EQ(pad->strokes().size(), 1u);
     pad->revocation();
+    EXPECT_EQ(pad->undoneStrokes().size(), 1u);
     EXPECT_TRUE(other->drawView()->undoneStrokes().empty());
-    EXPECT_TRUE(third->strokes().empty());
-    EXPECT_EQ(third->lineWidth(), 0);
-    EXPECT_EQ(pad->lineWidth(), 5);
+    other->drawView()->refrom();
+    EXPECT_TRUE(other->drawView()->strokes().empty());
+    EXPECT_TRUE(drawnColorIs(panel->canvasImage().pixel(100, 50), gfx::Color::white(1)));
 }
 
 TEST_F(DrawPadTest, ACancelledTouchEndsItsStroke)
