@@ -15,7 +15,7 @@ uint32_t littleEndian32(const unsigned char* bytes)
 }
 
 // Skips `size` bytes; a size past the end leaves the stream at the end (the next read fails).
-bool skip(std::FILE* file, uint32_t size)
+bool skipChunkBody(std::FILE* file, uint32_t size)
 {
     return fseeko(file, static_cast<off_t>(size), SEEK_CUR) == 0;
 }
@@ -25,10 +25,10 @@ bool skip(std::FILE* file, uint32_t size)
 bool SeekToWavSamples(std::FILE* file)
 {
     unsigned char header[8];
-    if (!skip(file, 12))
+    if (!skipChunkBody(file, 12))
         return false;
     // The first chunk is the format chunk, whatever its id.
-    if (std::fread(header, 1, 8, file) != 8 || !skip(file, littleEndian32(header + 4)))
+    if (std::fread(header, 1, 8, file) != 8 || !skipChunkBody(file, littleEndian32(header + 4)))
         return false;
     // Each step moves forward by at least the 8-byte header, so a file of any sizes ends the walk.
     for (;;) {
@@ -36,7 +36,7 @@ bool SeekToWavSamples(std::FILE* file)
             return false;
         if (std::memcmp(header, "data", 4) == 0)
             return true;
-        if (!skip(file, littleEndian32(header + 4)))
+        if (!skipChunkBody(file, littleEndian32(header + 4)))
             return false;
     }
 }

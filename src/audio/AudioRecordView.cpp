@@ -11,7 +11,6 @@
 #include "ui/AlertView.h"
 #include "ui/Screen.h"
 
-#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -19,17 +18,17 @@ namespace {
 constexpr double kSecondsFrom1970To2001 = 978307200.0;
 const ui::Color kFaceColor = ui::Color::rgb(251, 251, 251);
 
-gfx::Image image(const char* name)
+gfx::Image panelImage(const char* name)
 {
     return gfx::Image::named(name).value_or(gfx::Image());
 }
 
-gfx::Image tinted(const char* name)
+gfx::Image tintedPanelImage(const char* name)
 {
-    return Tint::imageWithDodurThemeColor(image(name));
+    return Tint::imageWithDodurThemeColor(panelImage(name));
 }
 
-std::shared_ptr<ui::View> face(ui::Rect bounds)
+std::shared_ptr<ui::View> panelFace(ui::Rect bounds)
 {
     auto view = std::make_shared<ui::View>(bounds);
     view->setBackgroundColor(kFaceColor);
@@ -71,20 +70,20 @@ void AudioRecordView::hookButtons()
 void AudioRecordView::initRecordViews()
 {
     const double w = bounds().size.width;
-    recordView_ = face(bounds());
+    recordView_ = panelFace(bounds());
     addSubview(recordView_);
 
     recordBtn_ = ui::Button::make(ui::ButtonType::Custom, {0, 0, 92, 92});
     recordBtn_->setCenter({w / 2, 85});
-    recordBtn_->setBackgroundImage(image("录音_语音.png"), ui::StateNormal);
-    recordBtn_->setBackgroundImage(tinted("录音_语音_h.png"), ui::StateHighlighted);
-    recordBtn_->setImage(tinted("录音_语音_话筒.png"), ui::StateNormal);
-    recordBtn_->setImage(tinted("录音_语音_话筒.png"), ui::StateHighlighted);
+    recordBtn_->setBackgroundImage(panelImage("录音_语音.png"), ui::StateNormal);
+    recordBtn_->setBackgroundImage(tintedPanelImage("录音_语音_h.png"), ui::StateHighlighted);
+    recordBtn_->setImage(tintedPanelImage("录音_语音_话筒.png"), ui::StateNormal);
+    recordBtn_->setImage(tintedPanelImage("录音_语音_话筒.png"), ui::StateHighlighted);
     recordView_->addSubview(recordBtn_);
 
     timeBtn_ = ui::Button::make(ui::ButtonType::Custom, {0, 0, 42, 27});
     timeBtn_->setCenter({w / 2, 22});
-    timeBtn_->setBackgroundImage(image("time_bg_语音.png"), ui::StateNormal);
+    timeBtn_->setBackgroundImage(panelImage("time_bg_语音.png"), ui::StateNormal);
     timeBtn_->titleLabel()->setFont(gfx::Font::systemFont(12));
     timeBtn_->setTitleEdgeInsets({-4, 0, 0, 0});
     timeBtn_->setUserInteractionEnabled(false);
@@ -225,7 +224,7 @@ void AudioRecordView::displayPlayView()
 {
     if (!playView_) {
         const double w = bounds().size.width;
-        playView_ = face(bounds());
+        playView_ = panelFace(bounds());
         addSubview(playView_);
 
         againBtn_ = ui::Button::make(ui::ButtonType::Custom, {0, 0, 50, 50});
@@ -253,8 +252,8 @@ void AudioRecordView::displayPlayView()
         playBtn_->setCornerRadius(41);
         playBtn_->setClipsToBounds(true);
         playBtn_->setBackgroundColor(ui::Color::white(1));
-        playBtn_->setImage(tinted("播放_语音.png"), ui::StateNormal);
-        playBtn_->setImage(tinted("暂停_语音.png"), ui::StateSelected);
+        playBtn_->setImage(tintedPanelImage("播放_语音.png"), ui::StateNormal);
+        playBtn_->setImage(tintedPanelImage("暂停_语音.png"), ui::StateSelected);
         playView_->addSubview(playBtn_);
 
         playDuration_ = std::make_shared<ui::Label>(ui::Rect{2, 62, 82, 14});
@@ -309,10 +308,17 @@ void AudioRecordView::insert()
         return;
     }
     auto delegate = delegate_.lock();
-    if (!delegate || !base::fileExists(urlPlay_))
+    if (!delegate)
         return;
     const long length = static_cast<long>(recordTime_ * 1000);
     const std::string amr = newAmrPath(length);
-    ConvertWavToAmrFile(urlPlay_.c_str(), amr.c_str(), 1, 16);
-    delegate->sendAudio(amr, length);
+    std::weak_ptr<AudioRecordView> weak = std::static_pointer_cast<AudioRecordView>(shared_from_this());
+    std::erase_if(conversions_, [](const base::BackgroundTask& task) { return !task.isActive(); });
+    conversions_.push_back(base::BackgroundQueue::shared().run(
+        [wav = urlPlay_, amr] { ConvertWavToAmrFile(wav.c_str(), amr.c_str(), 1, 16); },
+        [weak, amr, length] {
+            auto self = weak.lock();
+            if (auto delegate = self ? self->delegate_.lock() : nullptr)
+                delegate->sendAudio(amr, length);
+        }));
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-net::HttpError failure(std::string message)
+net::HttpError audioUploadFailure(std::string message)
 {
     net::HttpError error;
     error.code = net::HttpErrorCode::Other;
@@ -35,7 +35,7 @@ void UploadAudio::uploadWithFilePath(const std::string& path, Progress progress,
     if (!bytes || name.empty()) {
         base::post([completed = std::move(completed)] {
             if (completed)
-                completed(std::nullopt, failure("the audio file cannot be read"));
+                completed(std::nullopt, audioUploadFailure("the audio file cannot be read"));
         });
         return;
     }
@@ -75,7 +75,7 @@ UploadAudio::Outcome UploadAudio::readReply(const net::HttpResponse& response)
     const base::Json& reply = *response.json;
     // A refused clip has no audio: a tag of id 0 would publish a silent clip.
     if (base::intValue(reply, "ret") == 0)
-        return {std::nullopt, failure(base::stringOr(reply, "msg", "the audio was not accepted"))};
+        return {std::nullopt, audioUploadFailure(base::stringOr(reply, "msg", "the audio was not accepted"))};
     char tag[64];
     std::snprintf(tag, sizeof tag, "\n[yy:%lld:%lld]\n", base::longLongValue(reply, "audio_id"),
         base::longLongValue(reply, "xlen"));

@@ -20,8 +20,10 @@ public:
         created.emplace_back(path, audioLen);
     }
     void audioRecordViewWithCancelAudio(AudioRecordView&) override { ++cancelled; }
+    void sendAudio(const std::string& path, long audioLen) override { sent.emplace_back(path, audioLen); }
 
     std::vector<std::pair<std::string, long>> created;
+    std::vector<std::pair<std::string, long>> sent;
     int cancelled = 0;
 };
 
@@ -155,6 +157,32 @@ TEST_F(AudioRecordViewTest, ReRecordDropsTheClipAndTheNextOneGetsANewName)
     waitUntilIdle();
     EXPECT_EQ(host->created.size(), 2u);
     EXPECT_EQ(host->cancelled, 2);
+}
+
+TEST_F(AudioRecordViewTest, TheShownSendButtonSendsASecondFileAndRefusesAnEmptyRecording)
+{
+    auto sending = AudioRecordView::make({0, 0, 375, AudioRecordView::kHeight});
+    sending->setDelegate(host);
+    window->addSubview(sending);
+    sending->insert();
+    EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{"发送失败:录音内容为空"});
+    EXPECT_TRUE(host->sent.empty());
+
+    sending->record();
+    advance(1.6);
+    sending->recordFinished();
+    pumpUntil([&] { return host->created.size() == 1; });
+    waitUntilIdle();
+    ASSERT_TRUE(sending->insertBtn());
+    EXPECT_FALSE(sending->insertBtn()->isHidden());
+    advance(0.5);
+    sending->insertBtn()->sendActionsForControlEvents(ui::TouchUpInside);
+    pumpUntil([&] { return !host->sent.empty(); });
+    ASSERT_EQ(host->sent.size(), 1u);
+    EXPECT_EQ(host->sent[0].second, 1600);
+    EXPECT_NE(host->sent[0].first, host->created[0].first);
+    EXPECT_EQ(base::fileSize(host->sent[0].first), 6u + 32u * 80u);
+    EXPECT_EQ(amrFiles().size(), 2u);
 }
 
 } // namespace

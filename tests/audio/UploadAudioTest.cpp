@@ -102,6 +102,18 @@ TEST_F(UploadAudioTest, RepliesDecideBetweenATagAndAnError)
     EXPECT_EQ(upload(path).error->message, "太长");
 }
 
+TEST_F(UploadAudioTest, TheSampleCommunityKeepsTheClipUnderANewId)
+{
+    server().loadSample(base::Bundle::main().folder() + "/sample");
+    Result first = upload(clip("0_user_tmp788918401500.4500.bgamr"));
+    Result second = upload(clip("0_user_tmp788918409000.1200.bgamr"));
+    ASSERT_TRUE(first.tag) << (first.error ? first.error->message : "");
+    ASSERT_TRUE(second.tag);
+    EXPECT_TRUE(first.tag->starts_with("\n[yy:") && first.tag->ends_with(":4500]\n")) << *first.tag;
+    EXPECT_TRUE(second.tag->ends_with(":1200]\n")) << *second.tag;
+    EXPECT_NE(first.tag->substr(0, first.tag->find(':', 5)), second.tag->substr(0, second.tag->find(':', 5)));
+}
+
 TEST_F(UploadAudioTest, AnUnreadableFileFailsOnALaterTurnWithoutARequest)
 {
     bool called = false;

@@ -26,7 +26,8 @@ protected:
     httplib::Result upload(const std::string& session, const std::string& name, const std::string& bytes)
     {
         httplib::MultipartFormDataItems items{{name, bytes, name, "audio"}};
-        return client().Post("/10001?action=comm/up_audio&s_id=" + session, items);
+        return client().Post(
+            "/10001?action=comm/up_audio" + (session.empty() ? std::string() : "&s_id=" + session), items);
     }
 };
 
@@ -57,13 +58,20 @@ TEST_F(SampleAudioStoreTest, KeepsAClipForASessionAndServesItBack)
     EXPECT_EQ(mp3->get_header_value("Content-Type"), "audio/mpeg");
 }
 
-TEST_F(SampleAudioStoreTest, RefusesClipsWithoutASessionItIssued)
+TEST_F(SampleAudioStoreTest, RefusesASessionItDidNotIssueAndTakesClipsThatCarryNone)
 {
-    for (const std::string session : {"", "made-up"}) {
-        auto reply = upload(session, "a.1.bgamr", "#!AMR\n");
+    struct Case {
+        std::string session;
+        int ret;
+    } cases[] = {{"made-up", 0}, {"", 1}, {deviceSession(), 1}};
+    for (const auto& c : cases) {
+        auto reply = upload(c.session, "a.1.bgamr", "#!AMR\n");
         ASSERT_TRUE(reply);
-        EXPECT_EQ(base::intValue(base::parseJson(reply->body).value_or(base::Json()), "ret"), 0) << session;
+        EXPECT_EQ(base::intValue(base::parseJson(reply->body).value_or(base::Json()), "ret"), c.ret) << c.session;
     }
+    auto empty = upload("", "a.1.bgamr", "");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(base::intValue(base::parseJson(empty->body).value_or(base::Json()), "ret"), 0) << "no clip in it";
 }
 
 TEST_F(SampleAudioStoreTest, ReadsTheLengthBetweenTheLastTwoDots)

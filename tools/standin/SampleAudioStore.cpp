@@ -34,7 +34,9 @@ std::optional<Reply> SampleAudioStore::answer(const Request& request, const View
 {
     const std::string action = request.route();
     if (action == "comm/up_audio") {
-        if (viewer.uid.empty())
+        // The client's upload carries no session (the app's key only): a clip without one has no
+        // owner, while a session that is sent must be one we issued.
+        if (viewer.uid.empty() && !request.param("s_id").empty())
             return html({{"ret", 0}, {"msg", "session_error"}});
         const Part* clip = nullptr;
         for (const auto& part : request.files)

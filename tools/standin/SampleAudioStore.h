@@ -11,7 +11,8 @@
 namespace standin {
 
 // Voice clips members upload, kept for the life of the stand-in.
-//   "comm/up_audio"    stores the one file part for a session we issued and answers text/html
+//   "comm/up_audio"    stores the one file part (refused for a session we did not issue; the client
+//                      sends none, so a clip may have no owner) and answers text/html
 //                      {"ret":1,"audio_id":<new id>,"xlen":<the number between the file name's last
 //                      two dots>}
 //   "sns/get_audio_k"  serves a stored clip by "id"; other ids are left to the sample's music.
