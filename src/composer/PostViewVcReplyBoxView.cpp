@@ -184,6 +184,7 @@ void PostViewVcReplyBoxView::initSubviews()
     audioNumLabel_->setCornerRadius(5);
     audioNumLabel_->setClipsToBounds(true);
     audioNumLabel_->setHidden(true);
+    audioNumLabel_->accessibilityIdentifier = "reply-voice-dot";
     voiceBtn_->addSubview(audioNumLabel_);
 
     imageNumLabel2_ = std::make_shared<ui::Label>(ui::Rect{40.0 / 2 + 12 - 7, 44.0 / 2 - 12 - 7, 14, 14});
