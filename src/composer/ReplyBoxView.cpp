@@ -593,13 +593,18 @@ void ReplyBoxView::sendMessage()
     voiceBtn_->setSelected(false);
     addBtn_->setSelected(false);
     std::string tags;
+    std::vector<std::shared_ptr<WaitUploadImage>> taken;
     if (imageView_) {
         for (const auto& image : *imageView_->imageList()) {
+            // Already out as a reply of its own, waiting for the reset that drops it.
+            if (sentImages_.contains(image))
+                continue;
             if (!image->isUploadSuccess) {
                 showToast("图片还未上传完");
                 return;
             }
             tags += image->imageId.value_or("");
+            taken.push_back(image);
         }
     }
     content_ = KRVFaceImage::wordToFace(inputTV_->text());
@@ -608,6 +613,7 @@ void ReplyBoxView::sendMessage()
         return;
     }
     content_ += tags;
+    sentImages_.insert(taken.begin(), taken.end());
     replyPost(content_);
 }
 

@@ -128,18 +128,22 @@ TEST_F(ReplyBoxViewTest, SendsTheTextWithItsNineKeysAndResets)
 
 TEST_F(ReplyBoxViewTest, EachPictureGoesOutOnceWhenItsUploadEnds)
 {
-    // The first reply's answer is held back, so the second picture finishes before any reset.
-    server().enqueue("lbbs/new_reply_plus", standin::Reply{.body = R"({"ret":1})", .delay = 0.4});
+    // The pictures' answers are held back, so the second picture and the text go out before any reset.
+    server().enqueue("lbbs/new_reply_plus", standin::Reply{.body = R"({"ret":1})", .delay = 0.8});
+    server().enqueue("lbbs/new_reply_plus", standin::Reply{.body = R"({"ret":1})", .delay = 0.5});
     server().enqueue("lbbs/new_reply_plus", standin::Reply::json({{"ret", 1}}));
-    auto first = addPicture(11);
+    addPicture(11);
     ASSERT_TRUE(pumpUntil([this] { return sentContents().size() == 1; }, 10));
-    auto second = addPicture(12);
+    addPicture(12);
     ASSERT_TRUE(pumpUntil([this] { return sentContents().size() == 2; }, 10));
-    // Grids elsewhere announce their uploads too: nothing goes twice.
+    // Grids elsewhere announce their uploads too, and the member sends text meanwhile: no picture
+    // goes twice.
     base::NotificationCenter::defaultCenter().post(WaitUploadImageView::kImageUploadSuccess);
-    ASSERT_TRUE(pumpUntil([this] { return host->outcomes.size() == 2; }, 10));
+    ui.type("好");
+    box->sendMessage();
+    ASSERT_TRUE(pumpUntil([this] { return host->outcomes.size() == 3; }, 10));
     waitUntilIdle();
-    EXPECT_EQ(sentContents(), (std::vector<std::string>{"[img:11]", "[img:12]"}));
+    EXPECT_EQ(sentContents(), (std::vector<std::string>{"[img:11]", "[img:12]", "好"}));
     EXPECT_TRUE(box->imageView()->imageList()->empty());
 }
 
