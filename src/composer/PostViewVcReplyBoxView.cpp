@@ -551,6 +551,9 @@ void PostViewVcReplyBoxView::audioRecordViewWithCancelAudio()
 void PostViewVcReplyBoxView::changeImageNumLabelValue(const base::Notification& note)
 {
     const long count = std::strtol(base::stringOr(note.userInfo, "NumStr", "0").c_str(), nullptr, 10);
+    // Every strip announces its count under the same name: another bar's is not ours.
+    if (count != static_cast<long>(imageView_->imageList()->size()))
+        return;
     const double height = bounds().size.height;
     ui::Rect text = inputTV_->frame();
     if (count >= 1) {

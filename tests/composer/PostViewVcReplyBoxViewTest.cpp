@@ -530,9 +530,24 @@ TEST_F(PostViewVcReplyBoxViewTest, PicturesShowTheStripAndWakeTheSendButton)
     ui.press(ui::Key::Backspace);
     EXPECT_TRUE(box->isSendUsable());
 
-    // The strip emptied: gone, and the text view grows back.
+    // Another strip's count leaves this bar alone.
     base::NotificationCenter::defaultCenter().post(
-        WaitUploadImageView::kImageListChange, {}, base::Json{{"NumStr", "0"}});
+        WaitUploadImageView::kImageListChange, {}, base::Json{{"NumStr", "1"}});
+    EXPECT_EQ(box->imageNumLabel2()->text(), "3");
+    EXPECT_FALSE(box->imageView()->isHidden());
+
+    // The member deletes them all in the strip: it goes, and the text view grows back.
+    ui.settle();
+    const auto pictures = *box->imageView()->imageList();
+    for (const auto& picture : pictures) {
+        std::shared_ptr<ui::View> deleteButton;
+        if (auto button = picture->imageBtn.lock())
+            for (const auto& sub : button->subviews())
+                if (sub->accessibilityIdentifier == "delete-photo")
+                    deleteButton = sub;
+        ASSERT_TRUE(ui.tap(deleteButton));
+    }
+    EXPECT_TRUE(box->imageView()->imageList()->empty());
     EXPECT_TRUE(box->imageView()->isHidden());
     EXPECT_TRUE(box->imageNumLabel2()->isHidden());
     EXPECT_EQ(box->inputTV()->frame().size.height, fullText);
