@@ -4,6 +4,7 @@
 #include "base/Files.h"
 #include "base/NotificationCenter.h"
 #include "core/util/BrintUtil.h"
+#include "kits/PhotoAlbum.h"
 #include "messaging/NotifyCenter.h"
 #include "support/ServiceTest.h"
 #include "ui/GtkWebEngine.h"
@@ -33,6 +34,8 @@ protected:
         server().loadSample(VELMORA_SOURCE_DIR "/resources/sample");
         base::RunLoop::resetMain(std::make_shared<base::RealClock>());
         ClientStart::prepare();
+        // As main does: the album the tour picks pictures from.
+        kits::PhotoAlbum::shared().seedFromSamples();
     }
 
     std::shared_ptr<ui::TourPlayer> play(ui::Tour tour)
