@@ -1,7 +1,7 @@
 #include "composer/ImageUpload.h"
 
-void ImageUpload::uploadWithImage(
-    const gfx::Image& image, ImageDataBlock imageData, UploadImage::Progress progress, UploadImage::Completed completed)
+void ImageUpload::uploadWithImage(const gfx::Image& image, ImageDataBlock imageData,
+    UploadImage::Progress progress, UploadImage::Completed completed)
 {
     UploadImage::Options options;
     options.partContentType = "image/jpeg";

@@ -18,6 +18,6 @@ public:
     using ImageDataBlock = std::function<void(const std::string& jpeg)>;
 
     // Uploads one picture as "image/jpeg"; the request starts at once and cannot be cancelled.
-    static void uploadWithImage(const gfx::Image& image, ImageDataBlock imageData, UploadImage::Progress progress,
-        UploadImage::Completed completed);
+    static void uploadWithImage(const gfx::Image& image, ImageDataBlock imageData,
+        UploadImage::Progress progress, UploadImage::Completed completed);
 };

@@ -34,9 +34,9 @@ const gfx::EdgeInsets kGridPictureInsets{kGridInset, 0, 0, kGridInset};
 
 // A cell of the grid: its picture fills the area inside the insets, whatever the picture's size (a
 // photo's thumbnail is seldom the cell's size).
-class GridCellButton : public ui::Button {
+class WaitUploadCellButton : public ui::Button {
 public:
-    GridCellButton()
+    WaitUploadCellButton()
     {
         imageView()->setContentMode(ui::ContentMode::ScaleAspectFill);
         imageView()->setClipsToBounds(true);
@@ -45,13 +45,14 @@ public:
     {
         ui::Button::layoutSubviews();
         const gfx::EdgeInsets insets = imageEdgeInsets();
-        imageView()->setFrame({insets.left, insets.top, std::max(0.0, bounds().width() - insets.left - insets.right),
-            std::max(0.0, bounds().height() - insets.top - insets.bottom)});
+        imageView()->setFrame(
+            {insets.left, insets.top, std::max(0.0, bounds().width() - insets.left - insets.right),
+                std::max(0.0, bounds().height() - insets.top - insets.bottom)});
     }
 };
 
 // The wheel keeps its style's size in the middle of the darkened picture, as a large spinner does.
-class PictureSpinner : public ui::ActivityIndicatorView {
+class WaitUploadSpinner : public ui::ActivityIndicatorView {
 public:
     using ui::ActivityIndicatorView::ActivityIndicatorView;
     void drawRect(gfx::Painter& painter, const ui::Rect&) override
@@ -59,8 +60,7 @@ public:
         const ui::Size wheel = sizeThatFits({});
         const ui::Rect b = bounds();
         const double side = std::min({wheel.width, b.width(), b.height()});
-        ui::ActivityIndicatorView::drawRect(
-            painter, {b.midX() - side / 2, b.midY() - side / 2, side, side});
+        ui::ActivityIndicatorView::drawRect(painter, {b.midX() - side / 2, b.midY() - side / 2, side, side});
     }
 };
 
@@ -79,7 +79,7 @@ std::shared_ptr<KRWaitUploadImageView> KRWaitUploadImageView::make(ui::Rect fram
 
 void KRWaitUploadImageView::initSubviews()
 {
-    addPhoto_ = std::make_shared<GridCellButton>();
+    addPhoto_ = std::make_shared<WaitUploadCellButton>();
     addPhoto_->imageView()->setContentMode(ui::ContentMode::ScaleAspectFit);
     addPhoto_->setImage(gridButtonImage("添加图片_发帖.png"));
     addPhoto_->setImage(gridButtonImage("添加图片_发帖_h.png"), ui::StateHighlighted);
@@ -118,7 +118,7 @@ void KRWaitUploadImageView::addImageOnView(const std::shared_ptr<WaitUploadImage
         return;
 
     const double side = gridCellSide();
-    auto picture = std::make_shared<GridCellButton>();
+    auto picture = std::make_shared<WaitUploadCellButton>();
     picture->setImage(image->smallImage);
     picture->setImageEdgeInsets(kGridPictureInsets);
     picture->accessibilityIdentifier = "wait-upload-image";
@@ -127,7 +127,7 @@ void KRWaitUploadImageView::addImageOnView(const std::shared_ptr<WaitUploadImage
     addSubview(picture);
 
     if (!waitCircleView) {
-        auto spinner = std::make_shared<PictureSpinner>(ui::ActivityIndicatorViewStyle::WhiteLarge);
+        auto spinner = std::make_shared<WaitUploadSpinner>(ui::ActivityIndicatorViewStyle::WhiteLarge);
         spinner->setFrame({0, kGridInset, side - kGridInset, side - kGridInset});
         spinner->setBackgroundColor(gfx::Color::white(0, 0.5));
         spinner->setTag(kGridSpinnerTag);
@@ -135,7 +135,8 @@ void KRWaitUploadImageView::addImageOnView(const std::shared_ptr<WaitUploadImage
         spinner->startAnimating();
     }
 
-    auto remove = ui::Button::make(ui::ButtonType::Custom, {side - kGridDeleteSide, 0, kGridDeleteSide, kGridDeleteSide});
+    auto remove = ui::Button::make(
+        ui::ButtonType::Custom, {side - kGridDeleteSide, 0, kGridDeleteSide, kGridDeleteSide});
     remove->setImage(gridButtonImage("瀑布流_发帖_删除图片.png"));
     remove->accessibilityIdentifier = "delete-photo";
     remove->addTarget(ui::TouchUpInside, [](ui::Control& button) {
@@ -147,8 +148,8 @@ void KRWaitUploadImageView::addImageOnView(const std::shared_ptr<WaitUploadImage
 
     // The completion holds the record itself: a picture deleted meanwhile is still marked, and never
     // another picture.
-    UploadImage::uploadWithImage(
-        image->fullImage, [image](const std::optional<std::string>& tag, const std::optional<net::HttpError>&) {
+    UploadImage::uploadWithImage(image->fullImage,
+        [image](const std::optional<std::string>& tag, const std::optional<net::HttpError>&) {
             if (!tag)
                 return;
             image->imageId = *tag;
@@ -190,9 +191,8 @@ void KRWaitUploadImageView::layoutGrid()
 void KRWaitUploadImageView::removePicture(const ui::View& deleteButton)
 {
     const ui::View* parent = deleteButton.superviewPointer();
-    auto found = std::find_if(imageList_->begin(), imageList_->end(), [parent](const auto& record) {
-        return parent && record->imageBtn.lock().get() == parent;
-    });
+    auto found = std::find_if(imageList_->begin(), imageList_->end(),
+        [parent](const auto& record) { return parent && record->imageBtn.lock().get() == parent; });
     if (found == imageList_->end())
         return;
     // Keeps the record alive for its upload, which still marks it.

@@ -19,7 +19,8 @@ namespace {
 
 class AlbumRuleHost : public kits::MultiImagePickerDelegate {
 public:
-    bool imagePickerShouldSelectAsset(kits::MultiImagePicker& picker, const std::string&, size_t count) override
+    bool imagePickerShouldSelectAsset(
+        kits::MultiImagePicker& picker, const std::string&, size_t count) override
     {
         return albumPickerMaySelect(picker, count);
     }

@@ -7,10 +7,10 @@
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
+#include "base/NotificationCenter.h"
 #include "core/net/ApiUrl.h"
 #include "core/store/SQLDataBase.h"
 #include "net/HttpClient.h"
-#include "base/NotificationCenter.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Screen.h"
 #include "ui/ViewController.h"
@@ -103,7 +103,10 @@ protected:
     }
 
     // Every upload the grid starts is answered so; by default they never end.
-    void answerUploads(const Reply& reply) { server().on("comm/comm_up_img", [reply](auto&) { return reply; }); }
+    void answerUploads(const Reply& reply)
+    {
+        server().on("comm/comm_up_img", [reply](auto&) { return reply; });
+    }
 
     void waitForUploads(size_t count)
     {
@@ -240,7 +243,8 @@ TEST_F(WaitUploadImageTest, TheStripAnnouncesEveryCountAndThePostPageModeTakesTh
         EXPECT_TRUE(strip->waitView()->addPhoto()->isHidden());
         EXPECT_EQ(strip->sv()->contentSize(), strip->waitView()->contentSize());
     }
-    EXPECT_EQ(announced, (std::vector<std::string>{"1", "2", "3", "3"})) << "a refused picture is announced too";
+    EXPECT_EQ(announced, (std::vector<std::string>{"1", "2", "3", "3"}))
+        << "a refused picture is announced too";
     EXPECT_EQ(strip->imageList()->size(), 3u);
 
     ui.settle();
@@ -318,16 +322,17 @@ TEST_F(WaitUploadImageTest, TheSampleCommunityKeepsTheUploadedPictureUnderTheTag
     server().loadSample(base::Bundle::main().folder() + "/sample");
     auto fetch = [&](net::HttpRequest request) {
         std::optional<net::HttpResponse> got;
-        auto task = net::HttpClient::shared().send(std::move(request), [&](const net::HttpResponse& r) { got = r; });
+        auto task = net::HttpClient::shared().send(
+            std::move(request), [&](const net::HttpResponse& r) { got = r; });
         EXPECT_TRUE(pumpUntil([&] { return got.has_value(); }));
         return got.value_or(net::HttpResponse());
     };
-    net::HttpResponse registered
-        = fetch(net::HttpRequest::postForm(ApiUrl::v1BaseWithAction("comm/get_udid_info"), {{"imei", "grid-test"}}));
+    net::HttpResponse registered = fetch(
+        net::HttpRequest::postForm(ApiUrl::v1BaseWithAction("comm/get_udid_info"), {{"imei", "grid-test"}}));
     auto reply = base::parseJson(registered.body);
     ASSERT_TRUE(reply);
-    ASSERT_TRUE(SQLDataBase().save(
-        {{"phone_uid", base::stringValue(*reply, "phone_uid")}, {"session_id", base::stringValue(*reply, "session_id")}}));
+    ASSERT_TRUE(SQLDataBase().save({{"phone_uid", base::stringValue(*reply, "phone_uid")},
+        {"session_id", base::stringValue(*reply, "session_id")}}));
 
     auto grid = makeGrid();
     auto image = waitingPicture(90);

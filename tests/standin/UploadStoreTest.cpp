@@ -17,7 +17,8 @@ protected:
     {
         StandinTest::SetUp();
         server().loadSample(base::Bundle::main().folder() + "/sample");
-        auto reply = client().Post("/10001?action=comm/get_udid_info", "udid=uploader", "application/x-www-form-urlencoded");
+        auto reply = client().Post(
+            "/10001?action=comm/get_udid_info", "udid=uploader", "application/x-www-form-urlencoded");
         ASSERT_TRUE(reply);
         session = base::parseJson(reply->body).value_or(base::Json()).value("session_id", "");
         ASSERT_FALSE(session.empty());
@@ -28,10 +29,11 @@ protected:
         base::Json body;
     };
 
-    Answer upload(const std::string& sessionId, const std::string& bytes, const std::string& filename = "0_test.jpg")
+    Answer upload(
+        const std::string& sessionId, const std::string& bytes, const std::string& filename = "0_test.jpg")
     {
-        httplib::MultipartFormDataItems items = {{"app_kind", "tolvex_10001", "", ""},
-            {"0_test.jpg", bytes, filename, "image/jpeg"}};
+        httplib::MultipartFormDataItems items
+            = {{"app_kind", "tolvex_10001", "", ""}, {"0_test.jpg", bytes, filename, "image/jpeg"}};
         std::string target = "/10001?action=comm/comm_up_img";
         if (!sessionId.empty())
             target += "&s_id=" + sessionId;
@@ -78,7 +80,8 @@ TEST_F(UploadStoreTest, UploadsWithoutOurSessionOrWithoutAPictureAreRefused)
         std::string message;
     } cases[] = {
         {"no session", "", jpeg, "0_test.jpg", "session_error"},
-        {"a session we never issued", "0123456789abcdef0123456789abcdef", jpeg, "0_test.jpg", "session_error"},
+        {"a session we never issued", "0123456789abcdef0123456789abcdef", jpeg, "0_test.jpg",
+            "session_error"},
         {"not a picture", session, "GIF89a not really", "0_test.jpg", "not a picture"},
         {"empty", session, "", "0_test.jpg", "no picture"},
         {"a field, not a file", session, jpeg, "", "no picture"},
@@ -92,8 +95,8 @@ TEST_F(UploadStoreTest, UploadsWithoutOurSessionOrWithoutAPictureAreRefused)
         EXPECT_FALSE(answer.body.contains("img_id"));
     }
     // Nothing was stored: the first id is still free.
-    auto served = client().Get(
-        "/10001?action=comm/comm_img&id=" + std::to_string(standin::UploadStore::kFirstId));
+    auto served
+        = client().Get("/10001?action=comm/comm_img&id=" + std::to_string(standin::UploadStore::kFirstId));
     ASSERT_TRUE(served);
     EXPECT_EQ(served->get_header_value("Content-Type"), "image/png") << "the sample's made-up picture";
 }

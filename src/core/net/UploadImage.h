@@ -8,8 +8,9 @@
 #include <optional>
 #include <string>
 
-// Uploads one picture (JPEG at quality 0.5) to "comm/comm_up_img" and hands back the post-text tag
-// of the new image, "[img:<id>]". Blocks run on the main loop.
+// Uploads one picture (JPEG at quality 0.5) to "comm/comm_up_img", with the session when there is one,
+// and hands back the post-text tag of the new image, "[img:<id>]" (a 64-bit id). Blocks run on the
+// main loop; the request starts at once and nothing can cancel it.
 class UploadImage {
 public:
     // Bytes just sent, total sent, total expected.
