@@ -78,6 +78,7 @@ class PostViewController : public KRViewController,
                            public ui::GestureRecognizerDelegate,
                            public ui::AlertViewDelegate,
                            public PostViewVcReplyBoxViewDelegate,
+                           public PostViewVcReplyBoxViewHost,
                            public GZPurchaseToolPage,
                            public GZOpproveViewDelegate,
                            public GZOpproveView2Delegate,
@@ -178,7 +179,8 @@ public:
     // The section footer of the reply list, made on first read.
     const std::shared_ptr<ui::View>& emptyView();
     std::shared_ptr<ui::Button> emptyBtn() const { return emptyBtn_.lock(); }
-    std::shared_ptr<ui::Button> bgBtn() const { return bgBtn_.lock(); }
+    // The dimming button the reply bar lives in while it shows.
+    std::shared_ptr<ui::Button> bgBtn() const override { return bgBtn_.lock(); }
     std::shared_ptr<ui::Label> prizeCountLabel;
     std::shared_ptr<ui::Button> prizeCountBtn;
     std::shared_ptr<PostShareTableViewCell> ShareCell() const { return shareCell_.lock(); }

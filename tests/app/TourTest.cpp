@@ -34,6 +34,8 @@ protected:
         server().loadSample(VELMORA_SOURCE_DIR "/resources/sample");
         base::RunLoop::resetMain(std::make_shared<base::RealClock>());
         ClientStart::prepare();
+        // As main does: the album the tour picks pictures from.
+        kits::PhotoAlbum::shared().seedFromSamples();
     }
 
     std::shared_ptr<ui::TourPlayer> play(ui::Tour tour)

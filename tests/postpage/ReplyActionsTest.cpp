@@ -13,6 +13,8 @@
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
+#include "kits/MultiImagePicker.h"
+#include "kits/PhotoAlbum.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
@@ -227,6 +229,49 @@ TEST_F(ReplyActionsTest, ARefusedReplyKeepsItsBoxAndASentOneGetsANewBox)
     ui.settle();
     EXPECT_NE(page->boxView(), first);
     EXPECT_EQ(page->boxView()->inputTV()->text(), "");
+}
+
+TEST_F(ReplyActionsTest, TheAlbumOpensOverThePageAndTheBarComesBackToItsBackdrop)
+{
+    kits::PhotoAlbum::shared().seedFromSamples();
+    open();
+    page->showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
+    ui.settle();
+    auto box = page->boxView();
+    const auto backdrop = page->bgBtn();
+    ASSERT_TRUE(box && backdrop);
+    struct Case {
+        const char* name;
+        bool pick;
+        size_t pictures;
+    };
+    for (const auto& c : std::vector<Case>{{"cancel", false, 0}, {"two pictures", true, 2}}) {
+        SCOPED_TRACE(c.name);
+        server().enqueue("comm/comm_up_img", standin::Reply::text(R"({"ret":1,"img_id":5})", "text/html"));
+        server().enqueue("comm/comm_up_img", standin::Reply::text(R"({"ret":1,"img_id":6})", "text/html"));
+        box->clickedAddViewInBtn(*box->toolButton(PostViewVcReplyBoxView::kPictureTool));
+        ui.settle();
+        auto album = std::dynamic_pointer_cast<ui::NavigationController>(nav->presentedViewController());
+        ASSERT_NE(album, nullptr);
+        auto picker = std::dynamic_pointer_cast<kits::MultiImagePicker>(album->topViewController());
+        ASSERT_NE(picker, nullptr);
+        EXPECT_FALSE(box->inputTV()->isFirstResponder());
+        if (c.pick)
+            picker->pick({0, 1});
+        else
+            picker->cancel();
+        ASSERT_TRUE(pumpUntil([this] { return nav->presentedViewController() == nullptr; }, 10));
+        ui.settle();
+        EXPECT_EQ(box->superview(), backdrop);
+        EXPECT_EQ(page->bgBtn(), backdrop);
+        EXPECT_TRUE(box->inputTV()->isFirstResponder());
+        // The picture badge counts what came back.
+        EXPECT_EQ(box->imageNumLabel2()->isHidden(), c.pictures == 0);
+        if (c.pictures > 0) {
+            EXPECT_EQ(box->imageNumLabel2()->text(), std::to_string(c.pictures));
+        }
+    }
+    waitUntilIdle();
 }
 
 TEST_F(ReplyActionsTest, ASentReplyReloadsNewestFirstFromTheStart)

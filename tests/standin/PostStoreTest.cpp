@@ -270,15 +270,18 @@ TEST_F(PostStoreTest, RepliesAndSubRepliesJoinThePostForEveryone)
                   "ret"),
         1);
     EXPECT_EQ(base::stringValue(allReplies(kRich, true).front(), "xid"), "905");
+    EXPECT_EQ(base::stringValue(allReplies(kRich, true).front(), "xlen"), "32");
     EXPECT_EQ(
         base::intValue(call("lbbs/new_reply_plus", {{"post_id", kRich}, {"content", ""}}, writer), "ret"), 0);
 
     // A sub-reply goes after the reply's others.
     const std::string first = base::stringValue(replies.front(), "reply_id");
     const size_t subs = replies.front()["sub_list"].size();
-    ASSERT_EQ(base::intValue(
-                  call("lbbs/post_sub_reply", {{"reply_id", first}, {"content", "同去"}}, writer), "ret"),
-        1);
+    const base::Json answered = call("lbbs/post_sub_reply", {{"reply_id", first}, {"content", "同去"}}, writer);
+    ASSERT_EQ(base::intValue(answered, "ret"), 1);
+    // Both kinds of reply earn points the page shows.
+    EXPECT_TRUE(base::has(answered, "point") && base::has(answered, "exp"));
+    EXPECT_TRUE(base::has(sent, "point") && base::has(sent, "exp"));
     base::Json refreshed = call("lbbs/post_replys", {{"post_id", kRich}, {"begin", "0"}, {"len", "1"}});
     ASSERT_EQ(refreshed["list"][0]["sub_list"].size(), subs + 1);
     EXPECT_EQ(base::stringValue(refreshed["list"][0]["sub_list"].back(), "content"), "同去");

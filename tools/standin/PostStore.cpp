@@ -927,7 +927,10 @@ base::Json PostStore::addSubReply(const Request& request, const Viewer& viewer)
     StoredReply& reply = found->replies[index];
     reply.subs.push_back({nextId_++, viewer.uid, viewer.name, viewer.txId, request.param("content"), now()});
     found->repliedAt = ++repliesMade_;
-    return done("回复成功");
+    base::Json body = done("回复成功");
+    body["point"] = "1";
+    body["exp"] = "2";
+    return body;
 }
 
 base::Json PostStore::deleteReply(const Request& request, const Viewer& viewer)
