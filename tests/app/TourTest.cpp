@@ -72,8 +72,6 @@ TEST_F(TourTest, TheDefaultTourPlaysEveryStepAndWritesEveryPicture)
         }
     }
 
-    // As the client's start does: the composer's steps pick album pictures.
-    kits::PhotoAlbum::shared().seedFromSamples();
     ClientStart::startClient();
     auto player = play(std::move(*tour));
     EXPECT_THAT(player->failures(), IsEmpty());
