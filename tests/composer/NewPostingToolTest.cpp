@@ -107,8 +107,11 @@ protected:
     {
         auto composer = std::make_shared<Composer>();
         nav = std::make_shared<ui::NavigationController>(composer);
-        root->presentViewController(nav, false);
-        ui.settle();
+        // A shown composer always has its blocks: only one whose view never loaded has no list.
+        if (items) {
+            root->presentViewController(nav, false);
+            ui.settle();
+        }
         composer->titlefield()->setText(title);
         if (items)
             composer->dataArray() = std::move(*items);
