@@ -1,12 +1,11 @@
 #include "composer/NewPostBoxView.h"
 
+#include "composer/VoiceClipUpload.h"
 #include "composer/public/KRVFaceImage.h"
 
-#include "audio/public/UploadAudio.h"
 #include "uikit/support/HNPExtension.h"
 #include "uikit/support/Tint.h"
 
-#include "base/Files.h"
 #include "base/JsonValue.h"
 #include "base/NotificationCenter.h"
 #include "base/Utf16.h"
@@ -16,7 +15,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 
 namespace {
 
@@ -25,16 +23,6 @@ gfx::Image toolImage(const char* name)
     return gfx::Image::named(name).value_or(gfx::Image());
 }
 
-// Writes the clip's bytes back where they were, in place: a clip the bar cannot write is one it
-// must not upload either.
-bool rewriteInPlace(const std::string& path, const std::string& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "r+b");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
-}
 
 } // namespace
 
@@ -323,24 +311,12 @@ void NewPostBoxView::faceScrollViewSelectedDeleteButton(KRVFaceScrollView&, ui::
 
 void NewPostBoxView::audioRecordViewCreatedAudio(AudioRecordView&, const std::string& path, long)
 {
-    if (path.empty())
-        return;
-    const std::optional<std::string> bytes = base::readFile(path);
-    if (!bytes || !rewriteInPlace(path, *bytes))
+    // Only this clip's record is marked: a newer recording or a cancel has a record of its own.
+    auto clip = uploadVoiceClip(path, [](const std::shared_ptr<WaitUploadAudio>&) { return true; });
+    if (!clip)
         return;
     audioNumLabel->setHidden(false);
-    auto clip = std::make_shared<WaitUploadAudio>();
-    clip->filePath = path;
     waitUploadAudio_ = clip;
-    // Only this clip's record: a newer recording or a cancel has its own, and a refused or failed
-    // upload leaves this one not uploaded.
-    UploadAudio::uploadWithFilePath(
-        path, [clip](const std::optional<std::string>& tag, const std::optional<net::HttpError>&) {
-            if (!tag)
-                return;
-            clip->audioId = *tag;
-            clip->isUploadSuccess = true;
-        });
 }
 
 void NewPostBoxView::audioRecordViewWithCancelAudio(AudioRecordView&)

@@ -1,8 +1,9 @@
 #include "composer/public/PostViewVcReplyBoxView.h"
 
 #include "audio/public/AudioRecordView.h"
-#include "audio/public/UploadAudio.h"
 #include "composer/DrawPictureView.h"
+#include "composer/ReplyToolPanels.h"
+#include "composer/VoiceClipUpload.h"
 #include "composer/ReplyVoiceFields.h"
 #include "composer/WaitUploadImageView.h"
 #include "composer/public/AlbumSelectionRule.h"
@@ -28,7 +29,6 @@
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 
-#include <unistd.h>
 
 namespace {
 
@@ -56,60 +56,6 @@ double textHeightOverStrip(double barHeight)
 }
 
 } // namespace
-
-// Every panel and picker of the bar reports here; the bar owns it, so the panels' weak links die
-// with the bar.
-class PostViewVcReplyBoxView::Panels : public KRVFaceScrollViewDelegate,
-                                       public AudioRecordDelegate,
-                                       public DrawPictureDelegate,
-                                       public WaitUploadImageDelegate,
-                                       public kits::MultiImagePickerDelegate,
-                                       public kits::CameraPickerDelegate {
-public:
-    explicit Panels(PostViewVcReplyBoxView& box)
-        : box_(box)
-    {
-    }
-    void faceScrollViewSelectedFaceName(KRVFaceScrollView&, const std::string& faceName) override
-    {
-        box_.faceScrollViewSelectedFaceName(faceName);
-    }
-    void faceScrollViewSelectedDeleteButton(KRVFaceScrollView&, ui::Button&) override
-    {
-        box_.faceScrollViewSelectedDeleteButton();
-    }
-    void audioRecordViewCreatedAudio(AudioRecordView&, const std::string& path, long audioLen) override
-    {
-        box_.audioRecordViewCreatedAudio(path, audioLen);
-    }
-    void audioRecordViewWithCancelAudio(AudioRecordView&) override { box_.audioRecordViewWithCancelAudio(); }
-    void drawPictureViewUploadImage(DrawPictureView&, const gfx::Image& image) override
-    {
-        box_.drawPictureViewUploadImage(image);
-    }
-    void waitUploadImageViewdidClickedAddPhotoBtn() override { box_.waitUploadImageViewdidClickedAddPhotoBtn(); }
-    void imagePickerDidSelectAssets(kits::MultiImagePicker&, const std::vector<kits::PhotoAsset>& assets) override
-    {
-        box_.imagePickerDidSelectAssets(assets);
-    }
-    void imagePickerDidSelectAsset(kits::MultiImagePicker&, const kits::PhotoAsset&) override
-    {
-        box_.imagePickerDidSelectAsset();
-    }
-    void imagePickerDidCancel(kits::MultiImagePicker&) override { box_.imagePickerDidCancel(); }
-    bool imagePickerShouldSelectAsset(kits::MultiImagePicker& picker, const std::string&, std::size_t selectedCount) override
-    {
-        return albumPickerMaySelect(picker, selectedCount);
-    }
-    void cameraPickerDidFinishPicking(kits::CameraPicker&, const kits::PickedMedia& media) override
-    {
-        box_.imagePickerDidFinishPickingMedia(media);
-    }
-    void cameraPickerDidCancel(kits::CameraPicker&) override { box_.imagePickerDidCancel(); }
-
-private:
-    PostViewVcReplyBoxView& box_;
-};
 
 class PostViewVcReplyBoxView::InputDelegate : public ui::TextViewDelegate {
 public:
@@ -141,7 +87,7 @@ void PostViewVcReplyBoxView::initSubviews()
 {
     const double width = bounds().size.width;
     const double height = bounds().size.height;
-    panels_ = std::make_shared<Panels>(*this);
+    panels_ = std::make_shared<ReplyToolPanels<PostViewVcReplyBoxView>>(*this);
 
     auto band = std::make_shared<ui::View>(ui::Rect{0, -6, width, 12});
     band->setBackgroundColor(ui::Color::white(1));
@@ -521,25 +467,21 @@ void PostViewVcReplyBoxView::drawPictureViewUploadImage(const gfx::Image& image)
 
 void PostViewVcReplyBoxView::audioRecordViewCreatedAudio(const std::string& path, long /*audioLen*/)
 {
-    if (path.empty() || ::access(path.c_str(), R_OK | W_OK) != 0)
+    const std::weak_ptr<PostViewVcReplyBoxView> weak = self();
+    auto clip = uploadVoiceClip(
+        path,
+        [weak](const std::shared_ptr<WaitUploadAudio>& clip) {
+            auto box = weak.lock();
+            return box && clip == box->waitUploadAudio_;
+        },
+        [weak] {
+            if (auto box = weak.lock())
+                box->setSendUsable(true);
+        });
+    if (!clip)
         return;
     audioNumLabel_->setHidden(false);
-    auto clip = std::make_shared<WaitUploadAudio>();
-    clip->filePath = path;
     waitUploadAudio_ = clip;
-    const std::weak_ptr<PostViewVcReplyBoxView> weak = self();
-    const std::weak_ptr<WaitUploadAudio> weakClip = clip;
-    UploadAudio::uploadWithFilePath(
-        path, [weak, weakClip](const std::optional<std::string>& tag, const std::optional<net::HttpError>&) {
-            auto box = weak.lock();
-            auto clip = weakClip.lock();
-            // A clip replaced or dropped meanwhile keeps nothing of this upload.
-            if (!box || !clip || clip != box->waitUploadAudio_ || !tag)
-                return;
-            clip->audioId = *tag;
-            clip->isUploadSuccess = true;
-            box->setSendUsable(true);
-        });
 }
 
 void PostViewVcReplyBoxView::audioRecordViewWithCancelAudio()

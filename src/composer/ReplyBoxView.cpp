@@ -2,9 +2,10 @@
 
 #include "audio/public/AudioRecordView.h"
 #include "audio/public/GZRecordButton.h"
-#include "audio/public/UploadAudio.h"
 #include "composer/DrawPictureView.h"
 #include "composer/GZRecordView.h"
+#include "composer/ReplyToolPanels.h"
+#include "composer/VoiceClipUpload.h"
 #include "composer/ReplyVoiceFields.h"
 #include "composer/WaitUploadImageView.h"
 #include "composer/public/AlbumSelectionRule.h"
@@ -34,7 +35,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unistd.h>
 
 namespace {
 
@@ -55,62 +55,10 @@ const char* const kLetGoTitle = "松开手指，取消发送";
 
 } // namespace
 
-class ReplyBoxView::Panels : public KRVFaceScrollViewDelegate,
-                             public AudioRecordDelegate,
-                             public DrawPictureDelegate,
-                             public WaitUploadImageDelegate,
-                             public kits::MultiImagePickerDelegate,
-                             public kits::CameraPickerDelegate {
-public:
-    explicit Panels(ReplyBoxView& box)
-        : box_(box)
-    {
-    }
-    void faceScrollViewSelectedFaceName(KRVFaceScrollView&, const std::string& faceName) override
-    {
-        box_.faceScrollViewSelectedFaceName(faceName);
-    }
-    void faceScrollViewSelectedDeleteButton(KRVFaceScrollView&, ui::Button&) override
-    {
-        box_.faceScrollViewSelectedDeleteButton();
-    }
-    void audioRecordViewCreatedAudio(AudioRecordView&, const std::string& path, long audioLen) override
-    {
-        box_.audioRecordViewCreatedAudio(path, audioLen);
-    }
-    void audioRecordViewWithCancelAudio(AudioRecordView&) override { box_.audioRecordViewWithCancelAudio(); }
-    void drawPictureViewUploadImage(DrawPictureView&, const gfx::Image& image) override
-    {
-        box_.drawPictureViewUploadImage(image);
-    }
-    void waitUploadImageViewdidClickedAddPhotoBtn() override { box_.clickedImageBtn(); }
-    void imagePickerDidSelectAssets(kits::MultiImagePicker&, const std::vector<kits::PhotoAsset>& assets) override
-    {
-        box_.imagePickerDidSelectAssets(assets);
-    }
-    void imagePickerDidSelectAsset(kits::MultiImagePicker&, const kits::PhotoAsset&) override
-    {
-        box_.imagePickerDidSelectAsset();
-    }
-    void imagePickerDidCancel(kits::MultiImagePicker&) override { box_.imagePickerDidCancel(); }
-    bool imagePickerShouldSelectAsset(kits::MultiImagePicker& picker, const std::string&, std::size_t selectedCount) override
-    {
-        return albumPickerMaySelect(picker, selectedCount);
-    }
-    void cameraPickerDidFinishPicking(kits::CameraPicker&, const kits::PickedMedia& media) override
-    {
-        box_.imagePickerDidFinishPickingMedia(media);
-    }
-    void cameraPickerDidCancel(kits::CameraPicker&) override { box_.imagePickerDidCancel(); }
-
-private:
-    ReplyBoxView& box_;
-};
-
 ReplyBoxView::ReplyBoxView(ui::Rect frame)
     : KRKeyboardToolView(frame)
 {
-    panels_ = std::make_shared<Panels>(*this);
+    panels_ = std::make_shared<ReplyToolPanels<ReplyBoxView>>(*this);
     initSubviews();
     uploadSuccess_ = base::NotificationCenter::defaultCenter().addObserver(
         WaitUploadImageView::kImageUploadSuccess, [this](const base::Notification&) { changeImageNumLabelValue(); });
@@ -496,25 +444,21 @@ void ReplyBoxView::cannel()
 
 void ReplyBoxView::audioRecordViewCreatedAudio(const std::string& path, long /*audioLen*/)
 {
-    if (path.empty() || ::access(path.c_str(), R_OK | W_OK) != 0)
+    const std::weak_ptr<ReplyBoxView> weak = self();
+    auto clip = uploadVoiceClip(
+        path,
+        [weak](const std::shared_ptr<WaitUploadAudio>& clip) {
+            auto box = weak.lock();
+            return box && clip == box->waitUploadAudio_;
+        },
+        [weak] {
+            if (auto box = weak.lock())
+                box->sendMessage();
+        });
+    if (!clip)
         return;
     audioNumLabel_->setHidden(false);
-    auto clip = std::make_shared<WaitUploadAudio>();
-    clip->filePath = path;
     waitUploadAudio_ = clip;
-    const std::weak_ptr<ReplyBoxView> weak = self();
-    const std::weak_ptr<WaitUploadAudio> weakClip = clip;
-    UploadAudio::uploadWithFilePath(
-        path, [weak, weakClip](const std::optional<std::string>& tag, const std::optional<net::HttpError>&) {
-            auto box = weak.lock();
-            auto clip = weakClip.lock();
-            // A clip replaced or dropped meanwhile keeps nothing of this upload.
-            if (!box || !clip || clip != box->waitUploadAudio_ || !tag)
-                return;
-            clip->audioId = *tag;
-            clip->isUploadSuccess = true;
-            box->sendMessage();
-        });
 }
 
 void ReplyBoxView::audioRecordViewWithCancelAudio()

@@ -15,6 +15,9 @@
 #include <memory>
 #include <string>
 
+template <class Box>
+class ReplyToolPanels;
+
 class PostViewVcReplyBoxView;
 class AudioRecordView;
 class DrawPictureView;
@@ -139,7 +142,7 @@ public:
 
 private:
     class InputDelegate;
-    class Panels;
+    template <class> friend class ReplyToolPanels;
 
     void initSubviews();
     std::shared_ptr<ui::Button> makeTool(int index, int tag, const char* imageName);
@@ -185,7 +188,7 @@ private:
     std::shared_ptr<AudioRecordView> audioView_;
     std::shared_ptr<DrawPictureView> drawView_;
     std::shared_ptr<WaitUploadAudio> waitUploadAudio_ = std::make_shared<WaitUploadAudio>();
-    std::shared_ptr<Panels> panels_;
+    std::shared_ptr<ReplyToolPanels<PostViewVcReplyBoxView>> panels_;
     base::ObserverToken listChange_;
     // The send under way ends with the bar.
     net::RequestScope requests_;

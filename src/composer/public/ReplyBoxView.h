@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+template <class Box>
+class ReplyToolPanels;
+
 class ReplyBoxView;
 class AudioRecordView;
 class DrawPictureView;
@@ -98,6 +101,8 @@ public:
     // An add panel button (or any button titled like one): by its title.
     void clickedAddViewInBtn(ui::Button& button);
     void clickedImageBtn();
+    // The strip is never shown here: its add button is the album's.
+    void waitUploadImageViewdidClickedAddPhotoBtn() { clickedImageBtn(); }
     void clickedCameraBtn();
     void clickedDrawBtn();
 
@@ -129,7 +134,7 @@ protected:
     net::RequestScope& requests() { return requests_; }
 
 private:
-    class Panels;
+    template <class> friend class ReplyToolPanels;
 
     void initSubviews();
     // On each picture's finished upload: every finished picture not yet sent goes out, once.
@@ -157,7 +162,7 @@ private:
     std::shared_ptr<GZRecordView> recordView_;
     // The pictures already handed to a reply; a reset drops them from the list.
     std::set<std::shared_ptr<WaitUploadImage>> sentImages_;
-    std::shared_ptr<Panels> panels_;
+    std::shared_ptr<ReplyToolPanels<ReplyBoxView>> panels_;
     base::ObserverToken uploadSuccess_;
     net::RequestScope requests_;
 };
