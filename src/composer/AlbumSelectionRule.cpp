@@ -2,6 +2,7 @@
 
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
+#include "uikit/screens/HNPNavigationController.h"
 
 #include "ui/NavigationController.h"
 
@@ -27,4 +28,17 @@ bool albumPickerMaySelect(kits::MultiImagePicker& picker, std::size_t selectedCo
     if (maximum > 0 && maximum < kAlbumPicturesAtOnce && selectedCount == maximum)
         albumToastOver(picker, "最多可上传50张图片");
     return picker.shouldSelectAsset(selectedCount);
+}
+
+std::shared_ptr<kits::MultiImagePicker> presentAlbumPicker(
+    ui::ViewController& host, std::weak_ptr<kits::MultiImagePickerDelegate> delegate, std::size_t maximum)
+{
+    auto picker = std::make_shared<kits::MultiImagePicker>();
+    picker->minimumNumberOfSelection = 1;
+    picker->maximumNumberOfSelection = maximum;
+    picker->allowsMultipleSelection = true;
+    picker->setTitle(QLLocalizable::localizedString("照片"));
+    picker->setDelegate(std::move(delegate));
+    host.presentViewController(std::make_shared<HNPNavigationController>(picker), true);
+    return picker;
 }

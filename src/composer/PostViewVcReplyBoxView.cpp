@@ -343,13 +343,7 @@ void PostViewVcReplyBoxView::pickPhoto()
     if (!host)
         return;
     inputTV_->resignFirstResponder();
-    auto picker = std::make_shared<kits::MultiImagePicker>();
-    picker->minimumNumberOfSelection = 1;
-    picker->maximumNumberOfSelection = 9;
-    picker->allowsMultipleSelection = true;
-    picker->setTitle(QLLocalizable::localizedString("照片"));
-    picker->setDelegate(std::static_pointer_cast<kits::MultiImagePickerDelegate>(panels_));
-    host->presentViewController(std::make_shared<HNPNavigationController>(picker), true);
+    presentAlbumPicker(*host, std::static_pointer_cast<kits::MultiImagePickerDelegate>(panels_));
 }
 
 void PostViewVcReplyBoxView::addPicture(const gfx::Image& smallImage, const gfx::Image& fullImage)

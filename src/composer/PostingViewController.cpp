@@ -4,6 +4,7 @@
 #include "channels/public/Pindao.h"
 #include "composer/AttachmentViewController.h"
 #include "composer/PostingTool.h"
+#include "composer/public/AlbumSelectionRule.h"
 #include "composer/PostimageCell.h"
 #include "core/app/KRAppSetting.h"
 #include "core/util/BrintUtil.h"
@@ -354,13 +355,8 @@ void PostingViewController::JumpIntoThePhoto()
 {
     if (refuseMorePictures())
         return;
-    auto picker = std::make_shared<kits::MultiImagePicker>();
-    picker->minimumNumberOfSelection = 1;
-    picker->maximumNumberOfSelection = albumLimit(pictureCount());
-    picker->allowsMultipleSelection = true;
-    picker->setTitle(localized("照片"));
-    picker->setDelegate(std::static_pointer_cast<kits::MultiImagePickerDelegate>(self()));
-    presentViewController(std::make_shared<ui::NavigationController>(picker), true);
+    presentAlbumPicker(
+        *this, std::static_pointer_cast<kits::MultiImagePickerDelegate>(self()), albumLimit(pictureCount()));
 }
 
 void PostingViewController::imagePickerDidSelectAssets(

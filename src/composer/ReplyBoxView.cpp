@@ -269,13 +269,7 @@ void ReplyBoxView::clickedImageBtn()
     if (!host)
         return;
     inputTV_->resignFirstResponder();
-    auto picker = std::make_shared<kits::MultiImagePicker>();
-    picker->minimumNumberOfSelection = 1;
-    picker->maximumNumberOfSelection = 9;
-    picker->allowsMultipleSelection = true;
-    picker->setTitle(QLLocalizable::localizedString("照片"));
-    picker->setDelegate(std::static_pointer_cast<kits::MultiImagePickerDelegate>(panels_));
-    host->presentViewController(std::make_shared<HNPNavigationController>(picker), true);
+    presentAlbumPicker(*host, std::static_pointer_cast<kits::MultiImagePickerDelegate>(panels_));
 }
 
 void ReplyBoxView::clickedCameraBtn()
