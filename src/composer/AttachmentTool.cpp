@@ -99,28 +99,53 @@ AttachmentTool::Operation AttachmentTool::downloadFileURLStr(const std::string& 
     operation->name_ = name;
     operation->path_ = downloadPath + "/" + name;
 
+    operation->progress_ = std::move(progress);
+    operation->success_ = std::move(downloadSuccess);
+    operation->failure_ = std::move(downloadFailure);
+
     net::HttpRequest request = net::HttpRequest::download(urlStr, operation->path_);
     std::weak_ptr<AttachmentDownloadOperation> weak = operation;
-    request.onDownloadProgress = [weak, progress](int64_t written, int64_t expected) {
+    request.onDownloadProgress = [weak](int64_t written, int64_t expected) {
         auto operation = weak.lock();
         if (!operation)
             return;
         const int64_t added = written - operation->reported_;
         operation->reported_ = written;
-        if (progress && added > 0)
+        if (operation->progress_ && added > 0) {
+            auto progress = operation->progress_;
             progress(static_cast<uint64_t>(added), written, expected);
+        }
     };
-    operation->task_ = net::HttpClient::shared().send(std::move(request),
-        [operation, success = std::move(downloadSuccess), failure = std::move(downloadFailure)](
-            const net::HttpResponse& response) {
-            operation->ended_ = true;
-            if (response.ok()) {
-                if (success)
-                    success(*operation, response);
-            } else if (failure) {
-                failure(*operation, *response.error);
-            }
-        });
+    operation->task_ = net::HttpClient::shared().send(std::move(request), [operation](const net::HttpResponse& response) {
+        operation->ended_ = true;
+        // Copies: a handler may replace the handlers while it runs.
+        if (response.ok()) {
+            if (auto success = operation->success_)
+                success(*operation, response);
+        } else if (auto failure = operation->failure_) {
+            failure(*operation, *response.error);
+        }
+    });
     registry.setObject(name, operation);
     return operation;
+}
+
+// Filled in by the upload work.
+void AttachmentTool::ToUploadAttachmentWithFilePath(const std::string&, const std::string&, const std::string&,
+    const base::Json&, std::shared_ptr<localAttachment>)
+{
+}
+
+base::Json AttachmentTool::uploadParameters(const localAttachment&)
+{
+    return base::Json::object();
+}
+
+void AttachmentTool::uploadAttachment(std::shared_ptr<localAttachment>)
+{
+}
+
+std::vector<std::shared_ptr<localAttachment>> AttachmentTool::AccessToUploadTheFile()
+{
+    return {};
 }

@@ -2,6 +2,8 @@
 
 #include "composer/HNPNewPostViewController.h"
 #include "composer/NewPostBoxView.h"
+#include "composer/PostingBackgroundRecord.h"
+#include "composer/PostingJoin.h"
 #include "composer/public/KRVFaceImage.h"
 #include "composer/public/PostingViewController.h"
 #include "composer/public/WaitUploadImage.h"
@@ -195,61 +197,6 @@ void PostingTool::RemoveAllDraf()
 
 namespace {
 
-// The post text the blocks make, and what the checks and the road need to know of them.
-struct JoinedPost {
-    std::string content;
-    // Upload progress of the pictures still uploading, summed.
-    double pictureProgress = 0;
-    // A picture with no tag: its upload is running, failed or never started.
-    bool untaggedPicture = false;
-    // Attached files still uploading; their names stand in the text for now.
-    int unfinishedAttachments = 0;
-    std::vector<std::shared_ptr<PostingModel>> pictures;
-};
-
-std::string fileTag(double attachmentId, double sizeInMiB)
-{
-    char tag[128];
-    std::snprintf(tag, sizeof tag, "[file:%.0lf:%.0lf]", attachmentId, sizeInMiB);
-    return tag;
-}
-
-JoinedPost joinBlocks(const std::vector<PostingItem>& items)
-{
-    JoinedPost joined;
-    for (const auto& item : items) {
-        if (const auto* text = std::get_if<std::shared_ptr<PostContentsModel>>(&item)) {
-            if (*text && (*text)->postContents)
-                joined.content += *(*text)->postContents;
-        } else if (const auto* picture = std::get_if<std::shared_ptr<PostingModel>>(&item)) {
-            if (!*picture)
-                continue;
-            joined.pictures.push_back(*picture);
-            joined.pictureProgress += (*picture)->UploadTime;
-            // Only a tag reaches the text: a marker of an upload that never ended would be posted as is.
-            if ((*picture)->isUploaded())
-                joined.content += *(*picture)->ImageID;
-            else
-                joined.untaggedPicture = true;
-        } else if (const auto* file = std::get_if<std::shared_ptr<localAttachment>>(&item)) {
-            if (!*file)
-                continue;
-            const localAttachment& attachment = **file;
-            if (attachment.AttachmentId != 0 && attachment.ReturnsTheSize > 0) {
-                const std::string tag = fileTag(attachment.AttachmentId, attachment.ReturnsTheSize);
-                if (joined.content.find(tag) == std::string::npos)
-                    joined.content += tag;
-            } else if (attachment.UploadFormat) {
-                joined.content += *attachment.UploadFormat;
-            } else {
-                joined.content += attachment.Name;
-                ++joined.unfinishedAttachments;
-            }
-        }
-    }
-    return joined;
-}
-
 size_t characterCount(std::string_view text)
 {
     // UTF-8 lead bytes: a title is counted in characters, not bytes.
@@ -308,7 +255,7 @@ void openPaidStep(PostingViewController& controller, const JoinedPost& joined, c
     const std::string& place)
 {
     auto step = std::make_shared<HNPNewPostViewController>();
-    step->setAttachmentCount(joined.unfinishedAttachments);
+    step->setAttachmentCount(joined.unfinishedAttachments());
     step->setTitleStr(title);
     const auto& pindao = controller.selectedPindao();
     step->setKind_id(pindao ? pindao->pindaoId : "");
@@ -332,23 +279,6 @@ void openPaidStep(PostingViewController& controller, const JoinedPost& joined, c
     }
     if (auto navigation = controller.navigationController())
         navigation->pushViewController(step, true);
-}
-
-void keepForBackgroundSend(
-    PostingViewController& controller, const std::string& content, const base::Json& parameters, int count)
-{
-    auto& defaults = base::UserDefaults::standard();
-    defaults.setDictionary(PostingTool::kPostingDataName,
-        {{PostingTool::kPostingDataKey, content}, {PostingTool::kPostParametersKey, parameters},
-            {PostingTool::kUnfinishedCountKey, count}, {PostingTool::kBackgroundToSendKey, true},
-            {PostingTool::kEditingSubjectKey, false}});
-    defaults.synchronize();
-    if (auto navigation = controller.navigationController())
-        navigation->dismissViewController(true);
-    else
-        controller.dismissViewController(true);
-    if (auto window = ui::Application::shared().keyWindow())
-        Praise::hudShowExpOnly("话题后台发送中...", window);
 }
 
 void publishSucceeded(PostingViewController& controller, const std::string& postId, const base::Json& reply)
@@ -445,7 +375,9 @@ void PostingTool::NewPostingTool(PostingViewController& controller)
         }
     }
 
-    std::string content = KRVFaceImage::wordToFace(KRVFaceImage::stringContainsEmoji(joined.content));
+    // The filters see the member's words only: a pending file's name must stay as the join wrote it.
+    joined.filterText(
+        [](const std::string& text) { return KRVFaceImage::wordToFace(KRVFaceImage::stringContainsEmoji(text)); });
     if (const auto& box = controller.boxView()) {
         const auto& audio = box->waitUploadAudio();
         if (audio && !audio->filePath.empty()) {
@@ -454,9 +386,10 @@ void PostingTool::NewPostingTool(PostingViewController& controller)
                     QLLocalizable::localizedString("语音未上传完,请稍后重试！"), controller.view());
                 return;
             }
-            content += audio->audioId;
+            joined.appendText(audio->audioId);
         }
     }
+    const std::string& content = joined.content;
     const std::string filteredTitle = KRVFaceImage::stringContainsEmoji(title);
 
     const bool tradingOn = setting.isOpenPostTradingAuth();
@@ -488,8 +421,8 @@ void PostingTool::NewPostingTool(PostingViewController& controller)
     parameters["s_net_status"] = "wifi";
     parameters["s_tvx_ver"] = bundle.infoString("app_ver");
 
-    if (joined.unfinishedAttachments > 0) {
-        keepForBackgroundSend(controller, content, parameters, joined.unfinishedAttachments);
+    if (joined.unfinishedAttachments() > 0) {
+        PostingBackgroundRecord::handOver(controller, joined, parameters, false);
         return;
     }
     sendNow(controller, parameters);

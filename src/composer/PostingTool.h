@@ -2,6 +2,9 @@
 
 #include "composer/public/PostingItem.h"
 
+#include "base/JsonValue.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,17 @@ public:
     static constexpr const char* kUnfinishedCountKey = "UnfinishedCountKey";
     static constexpr const char* kBackgroundToSendKey = "backgroundtosend";
     static constexpr const char* kEditingSubjectKey = "EditingSubject";
+
+    // Send the waiting record's post or edit with `content` as its "content"; a refusal or failure
+    // offers to send again or drop it, and the record stays until one of them.
+    static void NewPostWithContent(const std::string& content, const base::Json& parameters);
+    static void UpdateTheEditingContent(const std::string& content, const base::Json& parameters);
+
+    // Editing: the stored post text back into blocks appended to the composer's list, and the send
+    // button in edit mode ("lbbs/edit_post_plus").
+    static void TransmissEditingSubjectWithContents(
+        const std::optional<std::string>& contents, PostingViewController& controller);
+    static void EditingsubjectTool(PostingViewController& controller);
 
     static void SaveDraftWithController(PostingViewController& controller, bool isReadDraft);
     // Replaces the draft with the title and blocks; attached files are not kept.

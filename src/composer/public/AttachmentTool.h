@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/store/localAttachment.h"
+
+#include "base/JsonValue.h"
 #include "net/HttpClient.h"
 
 #include <cstdint>
@@ -9,6 +12,15 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
+
+class AttachmentDownloadOperation;
+
+// Handlers of a download; all run on the main loop.
+using AttachmentDownloadSuccess = std::function<void(AttachmentDownloadOperation&, const net::HttpResponse&)>;
+using AttachmentDownloadFailure = std::function<void(AttachmentDownloadOperation&, const net::HttpError&)>;
+// Bytes this report added, bytes so far, bytes expected (-1 when the service does not say).
+using AttachmentDownloadProgress = std::function<void(uint64_t bytes, int64_t totalRead, int64_t totalExpected)>;
 
 // One attachment download: the HTTP client's streaming transfer of one address into one file. The
 // bytes travel on the client's worker; every report arrives on the main loop.
@@ -23,6 +35,15 @@ public:
     void resume();
     void cancel();
 
+    // One progress handler and one pair of completion handlers at a time: a later call replaces the
+    // earlier ones (a row showing the download takes it over from the page that started it).
+    void setProgressHandler(AttachmentDownloadProgress progress) { progress_ = std::move(progress); }
+    void setCompletionHandlers(AttachmentDownloadSuccess success, AttachmentDownloadFailure failure)
+    {
+        success_ = std::move(success);
+        failure_ = std::move(failure);
+    }
+
     // The file the bytes go to, and its name in the folder.
     const std::string& filePath() const { return path_; }
     const std::string& fileName() const { return name_; }
@@ -35,6 +56,9 @@ private:
     // Bytes in the file at the last report, so each report can tell what it added.
     int64_t reported_ = 0;
     bool ended_ = false;
+    AttachmentDownloadProgress progress_;
+    AttachmentDownloadSuccess success_;
+    AttachmentDownloadFailure failure_;
 };
 
 // The one registry of attachment downloads, shared by the download tool, the post page and the
@@ -66,10 +90,26 @@ private:
 class AttachmentTool {
 public:
     using Operation = std::shared_ptr<AttachmentDownloadOperation>;
-    using DownloadSuccess = std::function<void(AttachmentDownloadOperation&, const net::HttpResponse&)>;
-    using DownloadFailure = std::function<void(AttachmentDownloadOperation&, const net::HttpError&)>;
-    // Bytes this report added, bytes so far, bytes expected (-1 when the service does not say).
-    using DownloadProgress = std::function<void(uint64_t bytes, int64_t totalRead, int64_t totalExpected)>;
+    using DownloadSuccess = AttachmentDownloadSuccess;
+    using DownloadFailure = AttachmentDownloadFailure;
+    using DownloadProgress = AttachmentDownloadProgress;
+
+    // The user default listing the name of every file uploaded, each once, oldest first.
+    static constexpr const char* kUploadAttachmentsArr = "UploadAttachmentsArr";
+
+    // Uploads one attachment file to "upload/files" as the multipart part "file" (name `attachmenName`,
+    // content type `type`) with `parameters` as text fields. Fire and forget: the outcome fills `model`
+    // (`AttachmentId`, `ReturnsTheSize`), the uploaded names and the post waiting in the background;
+    // a refusal or failure asks the member to upload again or give the file up.
+    static void ToUploadAttachmentWithFilePath(const std::string& filePath, const std::string& attachmenName,
+        const std::string& type, const base::Json& parameters, std::shared_ptr<localAttachment> model);
+    // The text fields an upload of `model` sends: "app_kind", "uid", "file_name", "file_md5".
+    static base::Json uploadParameters(const localAttachment& model);
+    // Starts the upload of a picked file with its own parameters.
+    static void uploadAttachment(std::shared_ptr<localAttachment> model);
+
+    // One record per uploaded name, from the download folder; a file that has gone gives size 0.
+    static std::vector<std::shared_ptr<localAttachment>> AccessToUploadTheFile();
 
     // Streams `urlStr` into `downloadPath`/`fileName` and starts at once; the folder is created when
     // missing. The name is made safe for the folder first; a name already taken gets the process's
