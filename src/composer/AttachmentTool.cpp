@@ -149,3 +149,13 @@ std::vector<std::shared_ptr<localAttachment>> AttachmentTool::AccessToUploadTheF
 {
     return {};
 }
+
+std::optional<AttachmentTool::UploadedFile> AttachmentTool::readUploadReply(const net::HttpResponse&)
+{
+    return std::nullopt;
+}
+
+std::string AttachmentTool::freeName(const std::string&, const std::string& fileName)
+{
+    return fileName;
+}

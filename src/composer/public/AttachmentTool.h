@@ -108,6 +108,19 @@ public:
     // Starts the upload of a picked file with its own parameters.
     static void uploadAttachment(std::shared_ptr<localAttachment> model);
 
+    // What a reply of "upload/files" says: a success only with a usable file record (a positive
+    // 64-bit id); nullopt for a refusal, a failure or anything else.
+    struct UploadedFile {
+        long long id = 0;
+        long long fileSize = 0;
+        std::string msg;
+    };
+    static std::optional<UploadedFile> readUploadReply(const net::HttpResponse& response);
+
+    // The name a download of `fileName` is stored under in `folder`: made safe once, then numbered by
+    // the clash rule until it is free (bounded). Advances the process's counter per clash.
+    static std::string freeName(const std::string& folder, const std::string& fileName);
+
     // One record per uploaded name, from the download folder; a file that has gone gives size 0.
     static std::vector<std::shared_ptr<localAttachment>> AccessToUploadTheFile();
 
