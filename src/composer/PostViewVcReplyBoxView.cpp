@@ -25,7 +25,6 @@
 #include "kits/CameraPicker.h"
 #include "kits/MultiImagePicker.h"
 #include "kits/PhotoAlbum.h"
-#include "ui/Keyboard.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 
@@ -605,28 +604,7 @@ void PostViewVcReplyBoxView::updateView()
 
 void PostViewVcReplyBoxView::keyboardWillShow(const base::Notification& note)
 {
-    auto holder = superview();
-    if (!holder)
-        return;
-    const auto& info = note.userInfo;
-    const double keyboardHeight
-        = ui::Keyboard::frameFromUserInfo(info, ui::Keyboard::kFrameEndKey).size.height;
-    const double duration = base::doubleValue(info, ui::Keyboard::kDurationKey);
-    const unsigned curve = static_cast<unsigned>(base::longLongValue(info, ui::Keyboard::kCurveKey));
-    ui::Rect frame = this->frame();
-    frame.origin.y = holder->bounds().size.height - keyboardHeight - frame.size.height;
-    const std::weak_ptr<ui::View> weak = sharedView();
-    ui::View::animate(duration, 0, curve << 16, [weak, frame] {
-        if (auto bar = weak.lock())
-            bar->setFrame(frame);
-    });
-    if (!imageView_->imageList()->empty())
+    KRKeyboardToolView::keyboardWillShow(note);
+    if (superview() && !imageView_->imageList()->empty())
         setSendUsable(true);
-}
-
-void PostViewVcReplyBoxView::keyboardWillHide(const base::Notification& /*note*/)
-{
-    ui::Rect frame = this->frame();
-    frame.origin.y = ui::Screen::main().size().height;
-    setFrame(frame);
 }

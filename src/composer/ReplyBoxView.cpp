@@ -29,7 +29,6 @@
 #include "kits/MultiImagePicker.h"
 #include "kits/PhotoAlbum.h"
 #include "ui/AlertView.h"
-#include "ui/Keyboard.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
 
@@ -602,30 +601,4 @@ void ReplyBoxView::updateView()
     changReplyBoxViewHeightWithHeight(kInputHeight);
     audioView_.reset();
     waitUploadAudio_ = std::make_shared<WaitUploadAudio>();
-}
-
-void ReplyBoxView::keyboardWillShow(const base::Notification& note)
-{
-    auto holder = superview();
-    if (!holder)
-        return;
-    holder->bringSubviewToFront(sharedView());
-    const auto& info = note.userInfo;
-    const double keyboardHeight = ui::Keyboard::frameFromUserInfo(info, ui::Keyboard::kFrameEndKey).size.height;
-    const double duration = base::doubleValue(info, ui::Keyboard::kDurationKey);
-    const unsigned curve = static_cast<unsigned>(base::longLongValue(info, ui::Keyboard::kCurveKey));
-    ui::Rect moved = frame();
-    moved.origin.y = holder->bounds().size.height - keyboardHeight - moved.size.height;
-    const std::weak_ptr<ui::View> weak = sharedView();
-    ui::View::animate(duration, 0, curve << 16, [weak, moved] {
-        if (auto box = weak.lock())
-            box->setFrame(moved);
-    });
-}
-
-void ReplyBoxView::keyboardWillHide(const base::Notification&)
-{
-    ui::Rect moved = frame();
-    moved.origin.y = ui::Screen::main().size().height;
-    setFrame(moved);
 }
