@@ -1,14 +1,13 @@
 #include "composer/NewPostBoxView.h"
 
+#include "composer/ReplyBarTools.h"
 #include "composer/VoiceClipUpload.h"
-#include "composer/public/KRVFaceImage.h"
 
 #include "uikit/support/HNPExtension.h"
 #include "uikit/support/Tint.h"
 
 #include "base/JsonValue.h"
 #include "base/NotificationCenter.h"
-#include "base/Utf16.h"
 #include "gfx/Font.h"
 #include "ui/Screen.h"
 
@@ -215,13 +214,8 @@ void NewPostBoxView::AttachmentUpload()
 
 void NewPostBoxView::inputToInputTV(const std::string& text)
 {
-    if (!contentTV)
-        return;
-    const std::string& current = contentTV->text();
-    const size_t caret = contentTV->selectedRange().location;
-    const size_t at = base::utf8OffsetForUtf16(current, caret);
-    contentTV->setText(current.substr(0, at) + text + current.substr(at));
-    contentTV->setSelectedRange({caret + base::utf16Length(text), 0});
+    if (contentTV)
+        insertAtCaret(*contentTV, text);
 }
 
 std::shared_ptr<ui::View> NewPostBoxView::frontLayer(const std::shared_ptr<ui::View>& host) const
@@ -251,8 +245,7 @@ void NewPostBoxView::keyboardWillHide(const base::Notification& notification)
 
 void NewPostBoxView::faceScrollViewSelectedFaceName(KRVFaceScrollView&, const std::string& faceName)
 {
-    const std::string faceId = "[" + faceName.substr(0, faceName.find('.')) + "]";
-    const std::optional<std::string> word = KRVFaceImage::faceTextByFaceId(faceId);
+    const std::optional<std::string> word = faceWordOfPicture(faceName);
     if (!word)
         return;
     inputToInputTV(*word);

@@ -1,6 +1,6 @@
 #include "composer/public/SubReplyBoxView.h"
 
-#include "composer/public/KRVFaceImage.h"
+#include "composer/ReplyBarTools.h"
 
 #include "base/JsonValue.h"
 #include "ui/Screen.h"
@@ -67,19 +67,13 @@ void SubReplyBoxView::keyboardBtnClick()
 
 void SubReplyBoxView::inputToInputTV(const std::string& text)
 {
-    if (!contentTV_)
-        return;
-    const std::string& current = contentTV_->text();
-    const size_t caret = contentTV_->selectedRange().location;
-    const size_t at = base::utf8OffsetForUtf16(current, caret);
-    contentTV_->setText(current.substr(0, at) + text + current.substr(at));
-    contentTV_->setSelectedRange({caret + base::utf16Length(text), 0});
+    if (contentTV_)
+        insertAtCaret(*contentTV_, text);
 }
 
 void SubReplyBoxView::faceScrollViewSelectedFaceName(KRVFaceScrollView&, const std::string& faceName)
 {
-    const std::string faceId = "[" + faceName.substr(0, faceName.find('.')) + "]";
-    if (auto word = KRVFaceImage::faceTextByFaceId(faceId))
+    if (auto word = faceWordOfPicture(faceName))
         inputToInputTV(*word);
 }
 
