@@ -1,19 +1,16 @@
 #include "composer/NewPostBoxView.h"
 
+#include "composer/ReplyBarTools.h"
 #include "composer/VoiceClipUpload.h"
-#include "composer/public/KRVFaceImage.h"
 
 #include "uikit/support/HNPExtension.h"
 #include "uikit/support/Tint.h"
 
 #include "base/JsonValue.h"
 #include "base/NotificationCenter.h"
-#include "base/Utf16.h"
 #include "gfx/Font.h"
-#include "ui/Keyboard.h"
 #include "ui/Screen.h"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -217,69 +214,25 @@ void NewPostBoxView::AttachmentUpload()
 
 void NewPostBoxView::inputToInputTV(const std::string& text)
 {
-    if (!contentTV)
-        return;
-    const std::string& current = contentTV->text();
-    const size_t caret = contentTV->selectedRange().location;
-    const size_t at = base::utf8OffsetForUtf16(current, caret);
-    contentTV->setText(current.substr(0, at) + text + current.substr(at));
-    contentTV->setSelectedRange({caret + base::utf16Length(text), 0});
+    if (contentTV)
+        insertAtCaret(*contentTV, text);
 }
 
-double NewPostBoxView::topOverKeyboard(const ui::View& host, double keyboardHeight) const
+std::shared_ptr<ui::View> NewPostBoxView::frontLayer(const std::shared_ptr<ui::View>& host) const
 {
-    // From the host's height rather than where it is on screen now: a host still sliding in ends
-    // with its bottom on the screen's.
-    return host.bounds().height() - keyboardHeight - frame().height();
-}
-
-void NewPostBoxView::keyboardWillShow(const base::Notification& notification)
-{
-    auto host = superview();
-    if (!host)
-        return;
     // In front of whatever the owner laid over its view since.
     auto owner = delegate.lock();
-    (owner && owner->isViewLoaded() ? owner->view() : host)->bringSubviewToFront(sharedView());
-    const ui::Rect keyboard
-        = ui::Keyboard::frameFromUserInfo(notification.userInfo, ui::Keyboard::kFrameEndKey);
-    const double duration = base::doubleValue(notification.userInfo, ui::Keyboard::kDurationKey);
-    const unsigned curve
-        = static_cast<unsigned>(base::longLongValue(notification.userInfo, ui::Keyboard::kCurveKey));
-    const double top = topOverKeyboard(*host, keyboard.height());
-    const std::weak_ptr<ui::View> weak = sharedView();
-    ui::View::animate(duration, 0, curve << 16, [weak, top] {
-        if (auto bar = weak.lock()) {
-            ui::Rect moved = bar->frame();
-            moved.origin.y = top;
-            bar->setFrame(moved);
-        }
-    });
+    return owner && owner->isViewLoaded() ? owner->view() : host;
 }
 
-void NewPostBoxView::didMoveToWindow()
+double NewPostBoxView::parkedTop(const ui::View* host) const
 {
-    KRKeyboardToolView::didMoveToWindow();
-    // A host that opened the keyboard before it was on screen moved the bar in its own coordinates
-    // then; now that the host has its place the bar goes on the keyboard again.
-    auto host = superview();
-    if (!host || !window() || !contentTV || !contentTV->isFirstResponder()
-        || !ui::Keyboard::shared().isVisible())
-        return;
-    ui::Rect moved = frame();
-    moved.origin.y = topOverKeyboard(*host, ui::Keyboard::shared().frame().height());
-    setFrame(moved);
+    return host ? belowScreenIn(*host) : frame().y();
 }
 
-void NewPostBoxView::keyboardWillHide(const base::Notification&)
+void NewPostBoxView::keyboardWillHide(const base::Notification& notification)
 {
-    if (auto host = superview()) {
-        // Out of sight: just below the screen, or below the host when that ends above it.
-        const double screenBottom = host->convertPointFrom({0, ui::Screen::main().size().height}, nullptr).y;
-        ui::Rect moved = frame();
-        moved.origin.y = std::min(screenBottom, host->bounds().height());
-        setFrame(moved);
-    }
+    KRKeyboardToolView::keyboardWillHide(notification);
     // Not reloaded: the keyboard is on its way out and the next focus starts on the keys.
     if (contentTV)
         contentTV->inputView = nullptr;
@@ -292,8 +245,7 @@ void NewPostBoxView::keyboardWillHide(const base::Notification&)
 
 void NewPostBoxView::faceScrollViewSelectedFaceName(KRVFaceScrollView&, const std::string& faceName)
 {
-    const std::string faceId = "[" + faceName.substr(0, faceName.find('.')) + "]";
-    const std::optional<std::string> word = KRVFaceImage::faceTextByFaceId(faceId);
+    const std::optional<std::string> word = faceWordOfPicture(faceName);
     if (!word)
         return;
     inputToInputTV(*word);

@@ -107,9 +107,7 @@ public:
     // the text.
     void inputToInputTV(const std::string& text);
 
-    void keyboardWillShow(const base::Notification& notification) override;
     void keyboardWillHide(const base::Notification& notification) override;
-    void didMoveToWindow() override;
 
     void faceScrollViewSelectedFaceName(KRVFaceScrollView& keyboard, const std::string& faceName) override;
     void faceScrollViewSelectedDeleteButton(KRVFaceScrollView& keyboard, ui::Button& button) override;
@@ -126,8 +124,10 @@ private:
     void switchInputView(Panel panel);
     std::shared_ptr<ui::View> panelFor(Panel panel);
     ui::Button& switchButton(Panel panel) const;
-    // The bar's top, in its host, with its bottom on a keyboard of `keyboardHeight`.
-    double topOverKeyboard(const ui::View& host, double keyboardHeight) const;
+    std::shared_ptr<ui::View> frontLayer(const std::shared_ptr<ui::View>& host) const override;
+    // Out of sight: below the screen.
+    double parkedTop(const ui::View* host) const override;
+    ui::TextView* ridingTextView() const override { return contentTV.get(); }
     std::shared_ptr<NewPostBoxView> self();
 
     std::shared_ptr<AudioRecordView> audioView_;

@@ -2,8 +2,8 @@
 
 #include "audio/public/AudioRecordView.h"
 #include "composer/DrawPictureView.h"
+#include "composer/ReplyBarTools.h"
 #include "composer/ReplyToolPanels.h"
-#include "composer/VoiceClipUpload.h"
 #include "composer/ReplyVoiceFields.h"
 #include "composer/WaitUploadImageView.h"
 #include "composer/public/AlbumSelectionRule.h"
@@ -20,12 +20,9 @@
 #include "uikit/support/Tint.h"
 
 #include "base/JsonValue.h"
-#include "base/Utf16.h"
 #include "gfx/Font.h"
 #include "kits/CameraPicker.h"
 #include "kits/MultiImagePicker.h"
-#include "kits/PhotoAlbum.h"
-#include "ui/Keyboard.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 
@@ -125,11 +122,7 @@ void PostViewVcReplyBoxView::initSubviews()
     takePhotoBtn_ = makeTool(3, kCameraTool, "icons03.png");
     drawBtn_ = makeTool(4, kDrawTool, "3.0内容系统draw.png");
 
-    audioNumLabel_ = std::make_shared<ui::Label>(ui::Rect{40.0 / 2 + 12 - 5, 44.0 / 2 - 12 - 5, 10, 10});
-    audioNumLabel_->setBackgroundColor(ui::Color::rgb(255, 0, 0));
-    audioNumLabel_->setCornerRadius(5);
-    audioNumLabel_->setClipsToBounds(true);
-    audioNumLabel_->setHidden(true);
+    audioNumLabel_ = makeVoiceDot();
     audioNumLabel_->accessibilityIdentifier = "reply-voice-dot";
     voiceBtn_->addSubview(audioNumLabel_);
 
@@ -307,8 +300,7 @@ void PostViewVcReplyBoxView::clickedInputView()
 
 void PostViewVcReplyBoxView::faceScrollViewSelectedFaceName(const std::string& faceName)
 {
-    const std::string faceId = "[" + faceName.substr(0, faceName.find('.')) + "]";
-    if (const auto word = KRVFaceImage::faceTextByFaceId(faceId))
+    if (const auto word = faceWordOfPicture(faceName))
         inputToInputTV(*word);
 }
 
@@ -319,11 +311,7 @@ void PostViewVcReplyBoxView::faceScrollViewSelectedDeleteButton()
 
 void PostViewVcReplyBoxView::inputToInputTV(const std::string& text)
 {
-    const std::string current = inputTV_->text();
-    const size_t caret = inputTV_->selectedRange().location;
-    const size_t at = base::utf8OffsetForUtf16(current, caret);
-    inputTV_->setText(current.substr(0, at) + text + current.substr(at));
-    inputTV_->setSelectedRange({caret + base::utf16Length(text), 0});
+    insertAtCaret(*inputTV_, text);
     textViewDidChange();
 }
 
@@ -348,10 +336,7 @@ void PostViewVcReplyBoxView::pickPhoto()
 
 void PostViewVcReplyBoxView::addPicture(const gfx::Image& smallImage, const gfx::Image& fullImage)
 {
-    auto image = std::make_shared<WaitUploadImage>();
-    image->smallImage = smallImage;
-    image->fullImage = fullImage;
-    imageView_->addImageOnView(image);
+    addWaitingPicture(*imageView_, smallImage, fullImage);
     setSendUsable(true);
 }
 
@@ -421,11 +406,7 @@ void PostViewVcReplyBoxView::takePhoto()
     auto host = delegate.lock();
     if (!host || !kits::CameraPicker::isSourceTypeAvailable(kits::ImagePickerSourceType::Camera))
         return;
-    HNPTopWindowViewController::sharedInstance()->setStatusBarHidden(true);
-    auto picker = std::make_shared<kits::CameraPicker>();
-    picker->sourceType = kits::ImagePickerSourceType::Camera;
-    picker->setDelegate(std::static_pointer_cast<kits::CameraPickerDelegate>(panels_));
-    host->presentViewController(picker, true);
+    presentCameraPicker(*host, std::static_pointer_cast<kits::CameraPickerDelegate>(panels_));
 }
 
 void PostViewVcReplyBoxView::imagePickerDidFinishPickingMedia(const kits::PickedMedia& media)
@@ -434,19 +415,10 @@ void PostViewVcReplyBoxView::imagePickerDidFinishPickingMedia(const kits::Picked
         previous->setSelected(false);
     HNPTopWindowViewController::sharedInstance()->setStatusBarHidden(false);
     const std::weak_ptr<PostViewVcReplyBoxView> weak = self();
-    if (media.sourceType == kits::ImagePickerSourceType::Camera) {
-        kits::PhotoAlbum::shared().writeImage(
-            media.originalImage, [weak](const std::string& address, const std::string& error) {
-                // An album that refuses the photo leaves the strip as it was.
-                if (!error.empty() || !weak.lock())
-                    return;
-                kits::PhotoAlbum::shared().assetForAddress(address, [weak](std::optional<kits::PhotoAsset> asset) {
-                    auto box = weak.lock();
-                    if (box && asset)
-                        box->addPicture(asset->thumbnail, asset->fullScreenImage);
-                });
-            });
-    }
+    keepCameraPhoto(media, weak, [weak](const kits::PhotoAsset& asset) {
+        if (auto box = weak.lock())
+            box->addPicture(asset.thumbnail, asset.fullScreenImage);
+    });
     if (auto host = delegate.lock())
         host->dismissViewController(true, [weak] {
             if (auto box = weak.lock())
@@ -461,27 +433,13 @@ void PostViewVcReplyBoxView::drawPictureViewUploadImage(const gfx::Image& image)
 
 void PostViewVcReplyBoxView::audioRecordViewCreatedAudio(const std::string& path, long /*audioLen*/)
 {
-    const std::weak_ptr<PostViewVcReplyBoxView> weak = self();
-    auto clip = uploadVoiceClip(
-        path,
-        [weak](const std::shared_ptr<WaitUploadAudio>& clip) {
-            auto box = weak.lock();
-            return box && clip == box->waitUploadAudio_;
-        },
-        [weak] {
-            if (auto box = weak.lock())
-                box->setSendUsable(true);
-        });
-    if (!clip)
-        return;
-    audioNumLabel_->setHidden(false);
-    waitUploadAudio_ = clip;
+    ReplyToolPanels<PostViewVcReplyBoxView>::takeVoiceClip(
+        *this, path, [](PostViewVcReplyBoxView& box) { box.setSendUsable(true); });
 }
 
 void PostViewVcReplyBoxView::audioRecordViewWithCancelAudio()
 {
-    audioNumLabel_->setHidden(true);
-    waitUploadAudio_ = std::make_shared<WaitUploadAudio>();
+    ReplyToolPanels<PostViewVcReplyBoxView>::dropVoiceClip(*this);
 }
 
 void PostViewVcReplyBoxView::changeImageNumLabelValue(const base::Notification& note)
@@ -605,28 +563,7 @@ void PostViewVcReplyBoxView::updateView()
 
 void PostViewVcReplyBoxView::keyboardWillShow(const base::Notification& note)
 {
-    auto holder = superview();
-    if (!holder)
-        return;
-    const auto& info = note.userInfo;
-    const double keyboardHeight
-        = ui::Keyboard::frameFromUserInfo(info, ui::Keyboard::kFrameEndKey).size.height;
-    const double duration = base::doubleValue(info, ui::Keyboard::kDurationKey);
-    const unsigned curve = static_cast<unsigned>(base::longLongValue(info, ui::Keyboard::kCurveKey));
-    ui::Rect frame = this->frame();
-    frame.origin.y = holder->bounds().size.height - keyboardHeight - frame.size.height;
-    const std::weak_ptr<ui::View> weak = sharedView();
-    ui::View::animate(duration, 0, curve << 16, [weak, frame] {
-        if (auto bar = weak.lock())
-            bar->setFrame(frame);
-    });
-    if (!imageView_->imageList()->empty())
+    KRKeyboardToolView::keyboardWillShow(note);
+    if (superview() && !imageView_->imageList()->empty())
         setSendUsable(true);
-}
-
-void PostViewVcReplyBoxView::keyboardWillHide(const base::Notification& /*note*/)
-{
-    ui::Rect frame = this->frame();
-    frame.origin.y = ui::Screen::main().size().height;
-    setFrame(frame);
 }

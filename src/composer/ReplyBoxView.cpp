@@ -4,8 +4,8 @@
 #include "audio/public/GZRecordButton.h"
 #include "composer/DrawPictureView.h"
 #include "composer/GZRecordView.h"
+#include "composer/ReplyBarTools.h"
 #include "composer/ReplyToolPanels.h"
-#include "composer/VoiceClipUpload.h"
 #include "composer/ReplyVoiceFields.h"
 #include "composer/WaitUploadImageView.h"
 #include "composer/public/AlbumSelectionRule.h"
@@ -23,13 +23,10 @@
 #include "uikit/support/Tint.h"
 
 #include "base/JsonValue.h"
-#include "base/Utf16.h"
 #include "gfx/Font.h"
 #include "kits/CameraPicker.h"
 #include "kits/MultiImagePicker.h"
-#include "kits/PhotoAlbum.h"
 #include "ui/AlertView.h"
-#include "ui/Keyboard.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
 
@@ -81,11 +78,7 @@ void ReplyBoxView::initSubviews()
     voiceBtn_->addTarget(ui::TouchUpInside, [this](ui::Control&) { voiceDidClick(); });
     addSubview(voiceBtn_);
 
-    audioNumLabel_ = std::make_shared<ui::Label>(ui::Rect{40.0 / 2 + 12 - 5, 44.0 / 2 - 12 - 5, 10, 10});
-    audioNumLabel_->setBackgroundColor(ui::Color::rgb(255, 0, 0));
-    audioNumLabel_->setCornerRadius(5);
-    audioNumLabel_->setClipsToBounds(true);
-    audioNumLabel_->setHidden(true);
+    audioNumLabel_ = makeVoiceDot();
     voiceBtn_->addSubview(audioNumLabel_);
 
     const ui::Rect inputFrame{40, 5, width - 120, kInputHeight};
@@ -278,11 +271,7 @@ void ReplyBoxView::clickedCameraBtn()
     if (!host || !kits::CameraPicker::isSourceTypeAvailable(kits::ImagePickerSourceType::Camera))
         return;
     inputTV_->resignFirstResponder();
-    HNPTopWindowViewController::sharedInstance()->setStatusBarHidden(true);
-    auto picker = std::make_shared<kits::CameraPicker>();
-    picker->sourceType = kits::ImagePickerSourceType::Camera;
-    picker->setDelegate(std::static_pointer_cast<kits::CameraPickerDelegate>(panels_));
-    host->presentViewController(picker, true);
+    presentCameraPicker(*host, std::static_pointer_cast<kits::CameraPickerDelegate>(panels_));
 }
 
 void ReplyBoxView::clickedDrawBtn()
@@ -297,10 +286,7 @@ void ReplyBoxView::clickedDrawBtn()
 
 void ReplyBoxView::addPicture(const gfx::Image& smallImage, const gfx::Image& fullImage)
 {
-    auto image = std::make_shared<WaitUploadImage>();
-    image->smallImage = smallImage;
-    image->fullImage = fullImage;
-    imageView()->addImageOnView(image);
+    addWaitingPicture(*imageView(), smallImage, fullImage);
 }
 
 void ReplyBoxView::imagePickerDidSelectAssets(const std::vector<kits::PhotoAsset>& assets)
@@ -325,18 +311,10 @@ void ReplyBoxView::imagePickerDidFinishPickingMedia(const kits::PickedMedia& med
 {
     HNPTopWindowViewController::sharedInstance()->setStatusBarHidden(false);
     const std::weak_ptr<ReplyBoxView> weak = self();
-    if (media.sourceType == kits::ImagePickerSourceType::Camera) {
-        kits::PhotoAlbum::shared().writeImage(
-            media.originalImage, [weak](const std::string& address, const std::string& error) {
-                if (!error.empty() || !weak.lock())
-                    return;
-                kits::PhotoAlbum::shared().assetForAddress(address, [weak](std::optional<kits::PhotoAsset> asset) {
-                    auto box = weak.lock();
-                    if (box && asset)
-                        box->addPicture(asset->thumbnail, asset->fullScreenImage);
-                });
-            });
-    }
+    keepCameraPhoto(media, weak, [weak](const kits::PhotoAsset& asset) {
+        if (auto box = weak.lock())
+            box->addPicture(asset.thumbnail, asset.fullScreenImage);
+    });
     dismissPresented(true);
 }
 
@@ -438,33 +416,18 @@ void ReplyBoxView::cannel()
 
 void ReplyBoxView::audioRecordViewCreatedAudio(const std::string& path, long /*audioLen*/)
 {
-    const std::weak_ptr<ReplyBoxView> weak = self();
-    auto clip = uploadVoiceClip(
-        path,
-        [weak](const std::shared_ptr<WaitUploadAudio>& clip) {
-            auto box = weak.lock();
-            return box && clip == box->waitUploadAudio_;
-        },
-        [weak] {
-            if (auto box = weak.lock())
-                box->sendMessage();
-        });
-    if (!clip)
-        return;
-    audioNumLabel_->setHidden(false);
-    waitUploadAudio_ = clip;
+    // A clip goes out as soon as it is up.
+    ReplyToolPanels<ReplyBoxView>::takeVoiceClip(*this, path, [](ReplyBoxView& box) { box.sendMessage(); });
 }
 
 void ReplyBoxView::audioRecordViewWithCancelAudio()
 {
-    audioNumLabel_->setHidden(true);
-    waitUploadAudio_ = std::make_shared<WaitUploadAudio>();
+    ReplyToolPanels<ReplyBoxView>::dropVoiceClip(*this);
 }
 
 void ReplyBoxView::faceScrollViewSelectedFaceName(const std::string& faceName)
 {
-    const std::string faceId = "[" + faceName.substr(0, faceName.find('.')) + "]";
-    if (const auto word = KRVFaceImage::faceTextByFaceId(faceId)) {
+    if (const auto word = faceWordOfPicture(faceName)) {
         inputToInputTV(*word);
         heightChanged();
     }
@@ -477,11 +440,7 @@ void ReplyBoxView::faceScrollViewSelectedDeleteButton()
 
 void ReplyBoxView::inputToInputTV(const std::string& text)
 {
-    const std::string current = inputTV_->text();
-    const size_t caret = inputTV_->selectedRange().location;
-    const size_t at = base::utf8OffsetForUtf16(current, caret);
-    inputTV_->setText(current.substr(0, at) + text + current.substr(at));
-    inputTV_->setSelectedRange({caret + base::utf16Length(text), 0});
+    insertAtCaret(*inputTV_, text);
 }
 
 void ReplyBoxView::textViewDidChange()
@@ -602,30 +561,4 @@ void ReplyBoxView::updateView()
     changReplyBoxViewHeightWithHeight(kInputHeight);
     audioView_.reset();
     waitUploadAudio_ = std::make_shared<WaitUploadAudio>();
-}
-
-void ReplyBoxView::keyboardWillShow(const base::Notification& note)
-{
-    auto holder = superview();
-    if (!holder)
-        return;
-    holder->bringSubviewToFront(sharedView());
-    const auto& info = note.userInfo;
-    const double keyboardHeight = ui::Keyboard::frameFromUserInfo(info, ui::Keyboard::kFrameEndKey).size.height;
-    const double duration = base::doubleValue(info, ui::Keyboard::kDurationKey);
-    const unsigned curve = static_cast<unsigned>(base::longLongValue(info, ui::Keyboard::kCurveKey));
-    ui::Rect moved = frame();
-    moved.origin.y = holder->bounds().size.height - keyboardHeight - moved.size.height;
-    const std::weak_ptr<ui::View> weak = sharedView();
-    ui::View::animate(duration, 0, curve << 16, [weak, moved] {
-        if (auto box = weak.lock())
-            box->setFrame(moved);
-    });
-}
-
-void ReplyBoxView::keyboardWillHide(const base::Notification&)
-{
-    ui::Rect moved = frame();
-    moved.origin.y = ui::Screen::main().size().height;
-    setFrame(moved);
 }

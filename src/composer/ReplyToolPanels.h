@@ -2,6 +2,7 @@
 
 #include "audio/public/AudioRecordView.h"
 #include "composer/DrawPictureView.h"
+#include "composer/VoiceClipUpload.h"
 #include "composer/WaitUploadImageView.h"
 #include "composer/public/AlbumSelectionRule.h"
 #include "composer/public/KRVFaceScrollView.h"
@@ -9,6 +10,8 @@
 #include "kits/CameraPicker.h"
 #include "kits/MultiImagePicker.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,6 +66,33 @@ public:
         box_.imagePickerDidFinishPickingMedia(media);
     }
     void cameraPickerDidCancel(kits::CameraPicker&) override { box_.imagePickerDidCancel(); }
+
+    // The bar's one voice clip. A finished recording starts its upload and shows the red dot;
+    // `uploaded` runs on the bar once the upload marked the clip, unless another took its place.
+    static void takeVoiceClip(Box& box, const std::string& path, std::function<void(Box&)> uploaded)
+    {
+        const std::weak_ptr<Box> weak = box.self();
+        auto clip = uploadVoiceClip(
+            path,
+            [weak](const std::shared_ptr<WaitUploadAudio>& clip) {
+                auto bar = weak.lock();
+                return bar && clip == bar->waitUploadAudio_;
+            },
+            [weak, uploaded = std::move(uploaded)] {
+                if (auto bar = weak.lock())
+                    uploaded(*bar);
+            });
+        if (!clip)
+            return;
+        box.audioNumLabel_->setHidden(false);
+        box.waitUploadAudio_ = clip;
+    }
+    // The re-record button: no clip any more.
+    static void dropVoiceClip(Box& box)
+    {
+        box.audioNumLabel_->setHidden(true);
+        box.waitUploadAudio_ = std::make_shared<WaitUploadAudio>();
+    }
 
 private:
     Box& box_;

@@ -1,24 +1,17 @@
 #include "audio/public/UploadAudio.h"
 
-#include "support/ServiceTest.h"
+#include "support/UploadTest.h"
 
 #include "base/Bundle.h"
 #include "base/Files.h"
-#include "net/HttpClient.h"
 
 using namespace velmora::test;
 using standin::Reply;
 
 namespace {
 
-class UploadAudioTest : public ServiceTest {
+class UploadAudioTest : public UploadTest {
 protected:
-    struct Result {
-        bool done = false;
-        std::optional<std::string> tag;
-        std::optional<net::HttpError> error;
-    };
-
     std::string clip(const std::string& name = "0_user_tmp1.2.bgamr")
     {
         const std::string path = home() + "/" + name;
@@ -26,29 +19,20 @@ protected:
         return path;
     }
 
-    Result upload(const std::string& path, UploadAudio::Progress progress = nullptr)
+    static Start uploadOf(const std::string& path, UploadAudio::Progress progress = nullptr)
     {
-        Result result;
-        UploadAudio::uploadWithFilePath(path, std::move(progress),
-            [&](const std::optional<std::string>& tag, const std::optional<net::HttpError>& error) {
-                result = {true, tag, error};
-            });
-        pumpUntil([&] { return result.done; });
-        return result;
+        return [path, progress](Completion completion) {
+            UploadAudio::uploadWithFilePath(path, progress, std::move(completion));
+        };
     }
-
-    static Reply html(const std::string& body) { return Reply::text(body, "text/html"); }
 };
 
 TEST_F(UploadAudioTest, SendsTheFileUnderItsOwnNameAndHandsBackTheVoiceTag)
 {
     server().enqueue("comm/up_audio", html(R"({"ret":1,"audio_id":123,"xlen":4500})"));
     const std::string path = clip();
-    int64_t lastSent = 0, lastExpected = -1;
-    Result result = upload(path, [&](int64_t, int64_t sent, int64_t expected) {
-        lastSent = sent;
-        lastExpected = expected;
-    });
+    ProgressSeen progress;
+    Result result = upload(uploadOf(path, progress.report()));
     EXPECT_EQ(result.tag, "\n[yy:123:4500]\n");
     EXPECT_FALSE(result.error);
     auto requests = server().requests("comm/up_audio");
@@ -62,18 +46,13 @@ TEST_F(UploadAudioTest, SendsTheFileUnderItsOwnNameAndHandsBackTheVoiceTag)
     EXPECT_EQ(part.filename, "0_user_tmp1.2.bgamr");
     EXPECT_EQ(part.contentType, "audio");
     EXPECT_EQ(part.content, base::readFile(path));
-    EXPECT_GT(lastSent, 0);
-    EXPECT_EQ(lastSent, lastExpected);
+    EXPECT_GT(progress.lastSent, 0);
+    EXPECT_EQ(progress.lastSent, progress.lastExpected);
 }
 
 TEST_F(UploadAudioTest, RepliesDecideBetweenATagAndAnError)
 {
-    struct Case {
-        const char* name;
-        Reply reply;
-        std::optional<std::string> tag;
-        std::optional<net::HttpErrorCode> error;
-    } cases[] = {
+    const ReplyCase cases[] = {
         {"numbers", html(R"({"ret":1,"audio_id":123,"xlen":4500})"), "\n[yy:123:4500]\n", std::nullopt},
         {"texts", html(R"({"ret":"1","audio_id":"77","xlen":"3200"})"), "\n[yy:77:3200]\n", std::nullopt},
         {"64-bit id", html(R"({"ret":1,"audio_id":9876543210123,"xlen":1})"), "\n[yy:9876543210123:1]\n",
@@ -88,25 +67,16 @@ TEST_F(UploadAudioTest, RepliesDecideBetweenATagAndAnError)
         {"dropped", Reply::dropped(), std::nullopt, net::HttpErrorCode::NoConnection},
     };
     const std::string path = clip();
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        server().enqueue("comm/up_audio", c.reply);
-        Result result = upload(path);
-        EXPECT_EQ(result.tag, c.tag);
-        ASSERT_EQ(result.error.has_value(), c.error.has_value());
-        if (c.error) {
-            EXPECT_EQ(result.error->code, *c.error) << net::toString(result.error->code);
-        }
-    }
+    expectOutcomes("comm/up_audio", cases, uploadOf(path));
     server().enqueue("comm/up_audio", html(R"({"ret":0,"msg":"太长"})"));
-    EXPECT_EQ(upload(path).error->message, "太长");
+    EXPECT_EQ(upload(uploadOf(path)).error->message, "太长");
 }
 
 TEST_F(UploadAudioTest, TheSampleCommunityKeepsTheClipUnderANewId)
 {
     server().loadSample(base::Bundle::main().folder() + "/sample");
-    Result first = upload(clip("0_user_tmp788918401500.4500.bgamr"));
-    Result second = upload(clip("0_user_tmp788918409000.1200.bgamr"));
+    Result first = upload(uploadOf(clip("0_user_tmp788918401500.4500.bgamr")));
+    Result second = upload(uploadOf(clip("0_user_tmp788918409000.1200.bgamr")));
     ASSERT_TRUE(first.tag) << (first.error ? first.error->message : "");
     ASSERT_TRUE(second.tag);
     EXPECT_TRUE(first.tag->starts_with("\n[yy:") && first.tag->ends_with(":4500]\n")) << *first.tag;
@@ -130,8 +100,7 @@ TEST_F(UploadAudioTest, AnUnreadableFileFailsOnALaterTurnWithoutARequest)
 
     server().enqueue("comm/up_audio", html(R"({"ret":1,"audio_id":1,"xlen":1})"));
     UploadAudio::uploadWithFilePath(clip());
-    EXPECT_TRUE(pumpUntil(
-        [&] { return net::HttpClient::shared().activeCount() == 0 && !server().requests().empty(); }));
+    EXPECT_TRUE(pumpUntilSent());
     EXPECT_EQ(server().requests().size(), 1u);
 }
 

@@ -1,6 +1,7 @@
 #include "core/net/UploadImage.h"
 
 #include "CoreTest.h"
+#include "support/UploadTest.h"
 
 #include "base/Bundle.h"
 
@@ -9,37 +10,22 @@ namespace {
 
 using standin::Reply;
 
-class UploadImageTest : public CoreServiceTest {
+class UploadImageTest : public UploadTest {
 protected:
-    struct Result {
-        bool done = false;
-        std::optional<std::string> tag;
-        std::optional<net::HttpError> error;
-    };
-
-    Result upload(const gfx::Image& image, UploadImage::Progress progress = nullptr)
+    static Start uploadOf(const gfx::Image& image, UploadImage::Progress progress = nullptr)
     {
-        Result result;
-        UploadImage::uploadWithImage(image, std::move(progress),
-            [&](const std::optional<std::string>& tag, const std::optional<net::HttpError>& error) {
-                result = {true, tag, error};
-            });
-        pumpUntil([&] { return result.done; });
-        return result;
+        return [image, progress](Completion completion) {
+            UploadImage::uploadWithImage(image, progress, std::move(completion));
+        };
     }
-
-    static Reply html(const std::string& body) { return Reply::text(body, "text/html"); }
 };
 
 TEST_F(UploadImageTest, TheMultipartFieldsArriveAndTheTagNamesTheNewImage)
 {
     server().enqueue("comm/comm_up_img", html(R"({"ret":1,"img_id":4711})"));
     gfx::Image image = gfx::Image::solidColor(gfx::Color::rgb(200, 30, 30), {1200, 7});
-    int64_t lastSent = 0, lastExpected = -1;
-    Result result = upload(image, [&](int64_t, int64_t sent, int64_t expected) {
-        lastSent = sent;
-        lastExpected = expected;
-    });
+    ProgressSeen progress;
+    Result result = upload(uploadOf(image, progress.report()));
 
     EXPECT_EQ(result.tag, "[img:4711]");
     EXPECT_FALSE(result.error);
@@ -58,8 +44,8 @@ TEST_F(UploadImageTest, TheMultipartFieldsArriveAndTheTagNamesTheNewImage)
     auto sent = gfx::Image::decode(picture.content);
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->pixelWidth(), 1200) << "never scaled";
-    EXPECT_GT(lastSent, 0);
-    EXPECT_EQ(lastSent, lastExpected);
+    EXPECT_GT(progress.lastSent, 0);
+    EXPECT_EQ(progress.lastSent, progress.lastExpected);
 }
 
 TEST_F(UploadImageTest, TheCallerMayNameThePartTypeAndReceivesTheJpeg)
@@ -88,12 +74,7 @@ TEST_F(UploadImageTest, TheCallerMayNameThePartTypeAndReceivesTheJpeg)
 
 TEST_F(UploadImageTest, RepliesDecideBetweenATagAndAnError)
 {
-    struct Case {
-        const char* name;
-        Reply reply;
-        std::optional<std::string> tag;
-        std::optional<net::HttpErrorCode> error;
-    } cases[] = {
+    const ReplyCase cases[] = {
         {"numbers", html(R"({"ret":1,"img_id":4711})"), "[img:4711]", std::nullopt},
         {"texts", html(R"({"ret":"1","img_id":"4711"})"), "[img:4711]", std::nullopt},
         {"64-bit id", html(R"({"ret":1,"img_id":9876543210})"), "[img:9876543210]", std::nullopt},
@@ -105,28 +86,18 @@ TEST_F(UploadImageTest, RepliesDecideBetweenATagAndAnError)
         {"dropped", Reply::dropped(), std::nullopt, net::HttpErrorCode::NoConnection},
     };
     gfx::Image image = gfx::Image::solidColor(gfx::Color::black(), {4, 4});
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        server().enqueue("comm/comm_up_img", c.reply);
-        Result result = upload(image);
-        EXPECT_EQ(result.tag, c.tag);
-        EXPECT_EQ(result.error.has_value(), c.error.has_value());
-        if (result.error && c.error) {
-            EXPECT_EQ(result.error->code, *c.error) << net::toString(result.error->code);
-        }
-    }
+    expectOutcomes("comm/comm_up_img", cases, uploadOf(image));
     server().enqueue("comm/comm_up_img", html(R"({"ret":0,"msg":"图片太大"})"));
-    EXPECT_EQ(upload(image).error->message, "图片太大");
+    EXPECT_EQ(upload(uploadOf(image)).error->message, "图片太大");
 }
 
 TEST_F(UploadImageTest, WithoutBlocksItStillUploadsAndANullImageFails)
 {
     server().enqueue("comm/comm_up_img", html(R"({"ret":1,"img_id":1})"));
     UploadImage::uploadWithImage(gfx::Image::solidColor(gfx::Color::white(1), {2, 2}));
-    EXPECT_TRUE(pumpUntil(
-        [&] { return net::HttpClient::shared().activeCount() == 0 && !server().requests().empty(); }));
+    EXPECT_TRUE(pumpUntilSent());
 
-    Result result = upload(gfx::Image());
+    Result result = upload(uploadOf(gfx::Image()));
     EXPECT_FALSE(result.tag);
     EXPECT_TRUE(result.error);
     EXPECT_EQ(server().requests().size(), 1u);

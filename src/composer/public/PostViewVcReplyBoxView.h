@@ -137,8 +137,12 @@ public:
     // Clears the bar after a reply went through.
     void updateView();
 
+    // Rides on the keyboard; pictures waiting in the strip make the send usable.
     void keyboardWillShow(const base::Notification& note) override;
-    void keyboardWillHide(const base::Notification& note) override;
+
+protected:
+    // The bar lies in the host's dimming button, which keeps it in front.
+    std::shared_ptr<ui::View> frontLayer(const std::shared_ptr<ui::View>&) const override { return nullptr; }
 
 private:
     class InputDelegate;

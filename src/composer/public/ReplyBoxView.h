@@ -90,9 +90,6 @@ public:
     // The text view's content height in whole points; subclasses resize themselves.
     virtual void changReplyBoxViewHeightWithHeight(double height);
 
-    void keyboardWillShow(const base::Notification& note) override;
-    void keyboardWillHide(const base::Notification& note) override;
-
     // Buttons.
     void voiceDidClick();
     void clickedAddBtn();

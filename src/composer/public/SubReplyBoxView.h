@@ -41,13 +41,12 @@ public:
     void faceScrollViewSelectedFaceName(KRVFaceScrollView& keyboard, const std::string& faceName) override;
     void faceScrollViewSelectedDeleteButton(KRVFaceScrollView& keyboard, ui::Button& button) override;
 
-    void keyboardWillShow(const base::Notification& notification) override;
-    void keyboardWillHide(const base::Notification& notification) override;
-    void didMoveToWindow() override;
+protected:
+    double parkedTop(const ui::View* host) const override;
+    ui::TextView* ridingTextView() const override { return contentTV_.get(); }
 
 private:
     void initSubviews();
-    double topOverKeyboard(const ui::View& host, const ui::Rect& keyboard) const;
 
     std::weak_ptr<ui::ViewController> delegate_;
     std::shared_ptr<ui::TextView> contentTV_;

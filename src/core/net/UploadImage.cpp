@@ -4,21 +4,6 @@
 #include "core/util/QuilTools.h"
 
 #include "base/JsonValue.h"
-#include "base/RunLoop.h"
-#include "net/HttpClient.h"
-
-namespace {
-
-net::HttpError failure(std::string message)
-{
-    net::HttpError error;
-    error.code = net::HttpErrorCode::Other;
-    error.message = message;
-    error.userInfo = {{"NSLocalizedDescription", std::move(message)}};
-    return error;
-}
-
-} // namespace
 
 void UploadImage::uploadWithImage(const gfx::Image& image, Progress progress, Completed completed)
 {
@@ -31,10 +16,7 @@ void UploadImage::uploadWithImage(const gfx::Image& image, Options options, Comp
 {
     std::optional<std::string> jpeg = image.jpegData(kJpegQuality);
     if (!jpeg) {
-        base::post([completed = std::move(completed)] {
-            if (completed)
-                completed(std::nullopt, failure("the image cannot be encoded"));
-        });
+        UploadRequest::failLater(std::move(completed), "the image cannot be encoded");
         return;
     }
     if (options.imageData)
@@ -44,30 +26,15 @@ void UploadImage::uploadWithImage(const gfx::Image& image, Options options, Comp
     file.fileName = "0_test.jpg";
     file.contentType = std::move(options.partContentType);
     file.data = std::move(*jpeg);
-    net::HttpRequest request = net::HttpRequest::postMultipart(
-        ApiUrl::v1UploadImage(), {{"app_kind", QuilTools::getApp_kind()}}, {std::move(file)});
-    request.acceptableContentTypes = {"text/html"};
-    request.parseJson = true;
-    if (options.progress)
-        request.onUploadProgress = std::move(options.progress);
-    net::HttpClient::shared().send(
-        std::move(request), [completed = std::move(completed)](const net::HttpResponse& response) {
-            if (!completed)
-                return;
-            Outcome outcome = readReply(response);
-            completed(outcome.tag, outcome.error);
-        });
+    UploadRequest::send(ApiUrl::v1UploadImage(), {{"app_kind", QuilTools::getApp_kind()}}, std::move(file),
+        std::move(options.progress), &readReply, std::move(completed));
 }
 
 UploadImage::Outcome UploadImage::readReply(const net::HttpResponse& response)
 {
-    if (!response.ok() || !response.json)
-        return {std::nullopt, response.error.value_or(net::HttpError{net::HttpErrorCode::NotJson})};
-    const base::Json& reply = *response.json;
-    // A refused upload has no image: a tag of id 0 would publish a dead picture.
-    if (base::intValue(reply, "ret") == 0)
-        return {std::nullopt, failure(base::stringOr(reply, "msg", "the image was not accepted"))};
-    return {"[img:" + std::to_string(base::longLongValue(reply, "img_id")) + "]", std::nullopt};
+    return UploadRequest::readReply(response, "the image was not accepted", [](const base::Json& reply) {
+        return "[img:" + std::to_string(base::longLongValue(reply, "img_id")) + "]";
+    });
 }
 
 void UploadImage::uploadWithImage(const gfx::Image& image, Completed completed)

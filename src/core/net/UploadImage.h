@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/net/UploadRequest.h"
+
 #include "gfx/Image.h"
 #include "net/HttpResponse.h"
 
-#include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 
 // Uploads one picture (JPEG at quality 0.5) to "comm/comm_up_img" and hands back the post-text tag
@@ -14,11 +14,10 @@
 class UploadImage {
 public:
     // Bytes just sent, total sent, total expected.
-    using Progress = std::function<void(int64_t bytesWritten, int64_t totalWritten, int64_t totalExpected)>;
+    using Progress = UploadRequest::Progress;
     // The tag and no error, or no tag and the error: a transport failure, or a reply that refused
     // the picture (its "msg" is the error's message).
-    using Completed = std::function<void(
-        const std::optional<std::string>& tag, const std::optional<net::HttpError>& error)>;
+    using Completed = UploadRequest::Completed;
 
     static constexpr double kJpegQuality = 0.5;
 
@@ -37,9 +36,6 @@ public:
     static void uploadWithImage(const gfx::Image& image);
 
     // What the completion gets for a finished request.
-    struct Outcome {
-        std::optional<std::string> tag;
-        std::optional<net::HttpError> error;
-    };
+    using Outcome = UploadRequest::Outcome;
     static Outcome readReply(const net::HttpResponse& response);
 };
