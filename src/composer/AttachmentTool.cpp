@@ -267,27 +267,33 @@ void AttachmentTool::ToUploadAttachmentWithFilePath(const std::string& filePath,
             if (!model)
                 return;
             std::optional<UploadedFile> uploaded = readUploadReply(response);
-            auto window = ui::Application::shared().keyWindow();
             if (!uploaded) {
-                if (!window) {
-                    base::log(base::LogLevel::Warning, "attachment upload failed with no window to ask on");
-                    return;
-                }
-                CustomBouncedView::ShowOnView(window, "提示", "附件“" + model->Name + "”上传失败", "取消上传",
-                    "重新上传", [model] { PostingBackgroundRecord::uploadCancelled(*model); },
-                    [filePath, attachmenName, type, parameters, model] {
-                        ToUploadAttachmentWithFilePath(filePath, attachmenName, type, parameters, model);
-                    },
-                    true);
+                showUploadFailure(filePath, attachmenName, type, parameters, model);
                 return;
             }
-            if (window)
+            if (auto window = ui::Application::shared().keyWindow())
                 Praise::hudShowTextOnly(model->Name + uploaded->msg, window);
             model->AttachmentId = static_cast<double>(uploaded->id);
             model->ReturnsTheSize = static_cast<float>(static_cast<double>(uploaded->fileSize) * kBytesToMiB);
             rememberUploadedName(model->Name);
             PostingBackgroundRecord::uploadSucceeded(*model, uploaded->id, uploaded->fileSize);
         });
+}
+
+void AttachmentTool::showUploadFailure(const std::string& filePath, const std::string& attachmenName,
+    const std::string& type, const base::Json& parameters, std::shared_ptr<localAttachment> model)
+{
+    auto window = ui::Application::shared().keyWindow();
+    if (!model || !window) {
+        base::log(base::LogLevel::Warning, "attachment upload failed with no window to ask on");
+        return;
+    }
+    CustomBouncedView::ShowOnView(window, "提示", "附件“" + model->Name + "”上传失败", "取消上传", "重新上传",
+        [model] { PostingBackgroundRecord::uploadCancelled(*model); },
+        [filePath, attachmenName, type, parameters, model] {
+            ToUploadAttachmentWithFilePath(filePath, attachmenName, type, parameters, model);
+        },
+        true);
 }
 
 base::Json AttachmentTool::uploadParameters(const localAttachment& model)

@@ -301,6 +301,7 @@ TEST_F(AttachmentUploadTest, TheServiceReceivesTheFieldsAndTheFileAndTheNameIsKe
     server().loadSample(base::Bundle::main().folder() + "/sample");
     const std::string bytes = someBytes(300 * 1024);
     auto record = fileOf("季度报告.pdf", bytes);
+    base::Json settingsBefore = base::UserDefaults::standard().dictionaryRepresentation();
 
     uploadAndWait(record);
     ASSERT_TRUE(dialogs().empty());
@@ -328,6 +329,10 @@ TEST_F(AttachmentUploadTest, TheServiceReceivesTheFieldsAndTheFileAndTheNameIsKe
     ASSERT_TRUE(hud);
     EXPECT_EQ(hud->labelText(), "季度报告.pdf上传成功");
     EXPECT_EQ(uploadedNames(), std::vector<std::string>{"季度报告.pdf"});
+    // With no post waiting, nothing but the names changes among the settings.
+    base::Json settingsAfter = base::UserDefaults::standard().dictionaryRepresentation();
+    settingsAfter.erase(AttachmentTool::kUploadAttachmentsArr);
+    EXPECT_EQ(settingsAfter, settingsBefore);
 
     // The same name again keeps one entry; another name joins after it. Both are on disk.
     const double firstId = record->AttachmentId;

@@ -103,6 +103,10 @@ public:
     // a refusal or failure asks the member to upload again or give the file up.
     static void ToUploadAttachmentWithFilePath(const std::string& filePath, const std::string& attachmenName,
         const std::string& type, const base::Json& parameters, std::shared_ptr<localAttachment> model);
+    // The question a failed upload asks over the key window: "取消上传" gives the file up for the post
+    // waiting in the background, "重新上传" starts the same upload again.
+    static void showUploadFailure(const std::string& filePath, const std::string& attachmenName,
+        const std::string& type, const base::Json& parameters, std::shared_ptr<localAttachment> model);
     // The text fields an upload of `model` sends: "app_kind", "uid", "file_name", "file_md5".
     static base::Json uploadParameters(const localAttachment& model);
     // Starts the upload of a picked file with its own parameters.
