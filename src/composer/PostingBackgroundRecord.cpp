@@ -144,21 +144,6 @@ std::shared_ptr<ui::View> keyView()
     return ui::Application::shared().keyWindow();
 }
 
-// The kept path only while it names a file of the download folder: the record is read back from a
-// file anyone may have changed.
-std::optional<std::string> keptFile(const Attachment& attachment)
-{
-    const std::string folder = AttachmentType::GetDownloadPath() + "/";
-    if (!attachment.path.starts_with(folder))
-        return std::nullopt;
-    const std::string name = attachment.path.substr(folder.size());
-    if (name.empty() || base::safeFileName(name) != name)
-        return std::nullopt;
-    if (!base::fileExists(attachment.path) || base::isFolder(attachment.path))
-        return std::nullopt;
-    return attachment.path;
-}
-
 std::shared_ptr<localAttachment> modelOf(const Attachment& attachment)
 {
     auto model = std::make_shared<localAttachment>();
@@ -297,7 +282,7 @@ void showUploadFailure(const Attachment& attachment)
         [model] { PostingBackgroundRecord::uploadCancelled(*model); },
         [model, attachment] {
             // A file that has gone cannot be uploaded again: it is given up.
-            const auto path = keptFile(attachment);
+            const auto path = PostingBackgroundRecord::uploadablePath(attachment);
             if (!path) {
                 PostingBackgroundRecord::uploadCancelled(*model);
                 return;
@@ -382,6 +367,19 @@ PostingBackgroundRecord::State PostingBackgroundRecord::state()
     if (!record)
         return State::Absent;
     return record->waiting ? State::Waiting : State::Sending;
+}
+
+std::optional<std::string> PostingBackgroundRecord::uploadablePath(const Attachment& attachment)
+{
+    const std::string folder = AttachmentType::GetDownloadPath() + "/";
+    if (!attachment.path.starts_with(folder))
+        return std::nullopt;
+    const std::string name = attachment.path.substr(folder.size());
+    if (name.empty() || base::safeFileName(name) != name)
+        return std::nullopt;
+    if (!base::fileExists(attachment.path) || base::isFolder(attachment.path))
+        return std::nullopt;
+    return attachment.path;
 }
 
 std::string PostingBackgroundRecord::fileTag(long long id, long long fileSizeBytes)

@@ -87,6 +87,10 @@ public:
     // upload's failure dialog while it waits, the retry dialog when it was sending.
     static void showLeftover();
 
+    // The file an upload of `attachment` may read again: its kept path only while that names a file of
+    // the download folder (the record is read back from a file anyone may have changed).
+    static std::optional<std::string> uploadablePath(const Attachment& attachment);
+
     // "[file:<id>:<MiB>]": the id as the 64-bit integer the service gave, the bytes in whole MiB.
     static std::string fileTag(long long id, long long fileSizeBytes);
 };
