@@ -100,13 +100,13 @@ void AttachmentDownloadDic::removeObjectForKey(const std::string& key)
 namespace {
 
 // Names as long as the folder allows; a clash number must still fit.
-constexpr size_t kLongestName = 200;
+constexpr size_t kLongestStoredName = 200;
 // Clashes a download tries before it gives up; only a folder crafted to clash gets there.
 constexpr int kMostClashes = 1000;
-constexpr double kBytesToMiB = 9.5367431640625e-7;
+constexpr double kUploadBytesToMiB = 9.5367431640625e-7;
 
 // The first `length` bytes of UTF-8 text, never cutting a character apart.
-std::string utf8Head(const std::string& text, size_t length)
+std::string utf8HeadOf(const std::string& text, size_t length)
 {
     if (length >= text.size())
         return text;
@@ -116,7 +116,7 @@ std::string utf8Head(const std::string& text, size_t length)
 }
 
 // A positive 64-bit integer, whole, from a number or decimal text; nothing else.
-std::optional<long long> positiveId(const base::Json& value)
+std::optional<long long> positiveFileId(const base::Json& value)
 {
     if (value.is_number_integer()) {
         if (value.is_number_unsigned()) {
@@ -167,14 +167,14 @@ std::string AttachmentTool::numberedName(const std::string& fileName, int number
     const size_t dot = fileName.rfind('.');
     if (dot == std::string::npos) {
         // The number leads, so a cut takes the end of the name.
-        return digits + "." + utf8Head(fileName, kLongestName > digits.size() + 1 ? kLongestName - digits.size() - 1 : 0);
+        return digits + "." + utf8HeadOf(fileName, kLongestStoredName > digits.size() + 1 ? kLongestStoredName - digits.size() - 1 : 0);
     }
     const std::string extension = fileName.substr(dot);
-    const size_t room = kLongestName > digits.size() + extension.size()
-        ? kLongestName - digits.size() - extension.size()
+    const size_t room = kLongestStoredName > digits.size() + extension.size()
+        ? kLongestStoredName - digits.size() - extension.size()
         : 0;
     // A long name loses the end of its stem, never the number: a cut number would clash again.
-    return utf8Head(fileName.substr(0, dot), room) + digits + extension;
+    return utf8HeadOf(fileName.substr(0, dot), room) + digits + extension;
 }
 
 std::string AttachmentTool::freeName(const std::string& folder, const std::string& fileName)
@@ -274,7 +274,7 @@ void AttachmentTool::ToUploadAttachmentWithFilePath(const std::string& filePath,
             if (auto window = ui::Application::shared().keyWindow())
                 Praise::hudShowTextOnly(model->Name + uploaded->msg, window);
             model->AttachmentId = static_cast<double>(uploaded->id);
-            model->ReturnsTheSize = static_cast<float>(static_cast<double>(uploaded->fileSize) * kBytesToMiB);
+            model->ReturnsTheSize = static_cast<float>(static_cast<double>(uploaded->fileSize) * kUploadBytesToMiB);
             rememberUploadedName(model->Name);
             PostingBackgroundRecord::uploadSucceeded(*model, uploaded->id, uploaded->fileSize);
         });
@@ -322,7 +322,7 @@ std::optional<AttachmentTool::UploadedFile> AttachmentTool::readUploadReply(cons
         return std::nullopt;
     const base::Json& record = list->front();
     const base::Json* idValue = base::find(record, "id");
-    std::optional<long long> id = idValue ? positiveId(*idValue) : std::nullopt;
+    std::optional<long long> id = idValue ? positiveFileId(*idValue) : std::nullopt;
     if (!id)
         return std::nullopt;
     UploadedFile file;

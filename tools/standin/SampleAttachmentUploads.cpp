@@ -10,7 +10,7 @@ namespace standin {
 
 namespace {
 
-Reply refused(const std::string& message)
+Reply uploadRefused(const std::string& message)
 {
     return Reply::json({{"ret", 0}, {"msg", message}});
 }
@@ -32,7 +32,7 @@ std::optional<Reply> AttachmentUploadStore::answer(const Request& request, const
     if (!request.api || request.route() != kAction)
         return std::nullopt;
     if (!owner)
-        return refused("session_error");
+        return uploadRefused("session_error");
     const Part* file = nullptr;
     for (const Part& part : request.files)
         if (part.name == "file" && !part.filename.empty()) {
@@ -40,9 +40,9 @@ std::optional<Reply> AttachmentUploadStore::answer(const Request& request, const
             break;
         }
     if (!file)
-        return refused("没有上传文件");
+        return uploadRefused("没有上传文件");
     if (file->content.size() > kMaxBytes)
-        return refused("文件过大");
+        return uploadRefused("文件过大");
 
     long long id = 0;
     {
