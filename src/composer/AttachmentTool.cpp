@@ -100,13 +100,13 @@ void AttachmentDownloadDic::removeObjectForKey(const std::string& key)
 namespace {
 
 // Names as long as the folder allows; a clash number must still fit.
-constexpr size_t kLongestName = 200;
+constexpr size_t kLongestStoredName = 200;
 // Clashes a download tries before it gives up; only a folder crafted to clash gets there.
 constexpr int kMostClashes = 1000;
-constexpr double kBytesToMiB = 9.5367431640625e-7;
+constexpr double kUploadBytesToMiB = 9.5367431640625e-7;
 
 // The first `length` bytes of UTF-8 text, never cutting a character apart.
-std::string utf8Head(const std::string& text, size_t length)
+std::string utf8HeadOf(const std::string& text, size_t length)
 {
     if (length >= text.size())
         return text;
@@ -116,7 +116,7 @@ std::string utf8Head(const std::string& text, size_t length)
 }
 
 // A positive 64-bit integer, whole, from a number or decimal text; nothing else.
-std::optional<long long> positiveId(const base::Json& value)
+std::optional<long long> positiveFileId(const base::Json& value)
 {
     if (value.is_number_integer()) {
         if (value.is_number_unsigned()) {
@@ -150,7 +150,8 @@ std::optional<long long> positiveId(const base::Json& value)
 void rememberUploadedName(const std::string& name)
 {
     auto& defaults = base::UserDefaults::standard();
-    base::Json names = defaults.arrayForKey(AttachmentTool::kUploadAttachmentsArr).value_or(base::Json::array());
+    base::Json names
+        = defaults.arrayForKey(AttachmentTool::kUploadAttachmentsArr).value_or(base::Json::array());
     for (const auto& known : names)
         if (known.is_string() && known.get_ref<const std::string&>() == name)
             return;
@@ -165,16 +166,13 @@ std::string AttachmentTool::numberedName(const std::string& fileName, int number
 {
     const std::string digits = std::to_string(number);
     const size_t dot = fileName.rfind('.');
-    if (dot == std::string::npos) {
-        // The number leads, so a cut takes the end of the name.
-        return digits + "." + utf8Head(fileName, kLongestName > digits.size() + 1 ? kLongestName - digits.size() - 1 : 0);
-    }
+    // What the name may keep of itself; a long name loses its end, never the number: a cut number
+    // would clash again.
+    auto room = [&](size_t added) { return kLongestStoredName > added ? kLongestStoredName - added : 0; };
+    if (dot == std::string::npos)
+        return digits + "." + utf8HeadOf(fileName, room(digits.size() + 1));
     const std::string extension = fileName.substr(dot);
-    const size_t room = kLongestName > digits.size() + extension.size()
-        ? kLongestName - digits.size() - extension.size()
-        : 0;
-    // A long name loses the end of its stem, never the number: a cut number would clash again.
-    return utf8Head(fileName.substr(0, dot), room) + digits + extension;
+    return utf8HeadOf(fileName.substr(0, dot), room(digits.size() + extension.size())) + digits + extension;
 }
 
 std::string AttachmentTool::freeName(const std::string& folder, const std::string& fileName)
@@ -234,22 +232,24 @@ AttachmentTool::Operation AttachmentTool::downloadFileURLStr(const std::string& 
             progress(static_cast<uint64_t>(added), written, expected);
         }
     };
-    operation->task_ = net::HttpClient::shared().send(std::move(request), [operation](const net::HttpResponse& response) {
-        operation->ended_ = true;
-        // Copies: a handler may replace the handlers while it runs.
-        if (response.ok()) {
-            if (auto success = operation->success_)
-                success(*operation, response);
-        } else if (auto failure = operation->failure_) {
-            failure(*operation, *response.error);
-        }
-    });
+    operation->task_
+        = net::HttpClient::shared().send(std::move(request), [operation](const net::HttpResponse& response) {
+              operation->ended_ = true;
+              // Copies: a handler may replace the handlers while it runs.
+              if (response.ok()) {
+                  if (auto success = operation->success_)
+                      success(*operation, response);
+              } else if (auto failure = operation->failure_) {
+                  failure(*operation, *response.error);
+              }
+          });
     registry.setObject(name, operation);
     return operation;
 }
 
-void AttachmentTool::ToUploadAttachmentWithFilePath(const std::string& filePath, const std::string& attachmenName,
-    const std::string& type, const base::Json& parameters, std::shared_ptr<localAttachment> model)
+void AttachmentTool::ToUploadAttachmentWithFilePath(const std::string& filePath,
+    const std::string& attachmenName, const std::string& type, const base::Json& parameters,
+    std::shared_ptr<localAttachment> model)
 {
     net::MultipartFile file;
     file.name = "file";
@@ -257,9 +257,9 @@ void AttachmentTool::ToUploadAttachmentWithFilePath(const std::string& filePath,
     file.contentType = type;
     // The client reads the file on its own thread, however large it is.
     file.path = filePath;
-    net::HttpRequest request = net::HttpRequest::postMultipart(
-        ApiUrl::v1BaseWithAction(ApiUrl::AttachmentInterfacePrefix()), NetRequestCommon::toParams(parameters),
-        {std::move(file)});
+    net::HttpRequest request
+        = net::HttpRequest::postMultipart(ApiUrl::v1BaseWithAction(ApiUrl::AttachmentInterfacePrefix()),
+            NetRequestCommon::toParams(parameters), {std::move(file)});
     request.acceptableContentTypes = {"application/json", "text/json", "text/javascript"};
     request.parseJson = true;
     net::HttpClient::shared().send(std::move(request),
@@ -274,7 +274,8 @@ void AttachmentTool::ToUploadAttachmentWithFilePath(const std::string& filePath,
             if (auto window = ui::Application::shared().keyWindow())
                 Praise::hudShowTextOnly(model->Name + uploaded->msg, window);
             model->AttachmentId = static_cast<double>(uploaded->id);
-            model->ReturnsTheSize = static_cast<float>(static_cast<double>(uploaded->fileSize) * kBytesToMiB);
+            model->ReturnsTheSize
+                = static_cast<float>(static_cast<double>(uploaded->fileSize) * kUploadBytesToMiB);
             rememberUploadedName(model->Name);
             PostingBackgroundRecord::uploadSucceeded(*model, uploaded->id, uploaded->fileSize);
         });
@@ -288,7 +289,8 @@ void AttachmentTool::showUploadFailure(const std::string& filePath, const std::s
         base::log(base::LogLevel::Warning, "attachment upload failed with no window to ask on");
         return;
     }
-    CustomBouncedView::ShowOnView(window, "提示", "附件“" + model->Name + "”上传失败", "取消上传", "重新上传",
+    CustomBouncedView::ShowOnView(
+        window, "提示", "附件“" + model->Name + "”上传失败", "取消上传", "重新上传",
         [model] { PostingBackgroundRecord::uploadCancelled(*model); },
         [filePath, attachmenName, type, parameters, model] {
             ToUploadAttachmentWithFilePath(filePath, attachmenName, type, parameters, model);
@@ -298,15 +300,16 @@ void AttachmentTool::showUploadFailure(const std::string& filePath, const std::s
 
 base::Json AttachmentTool::uploadParameters(const localAttachment& model)
 {
-    return {{"app_kind", QuilTools::getApp_kind()}, {"uid", BrintUtil::getUdidStr()}, {"file_name", model.Name},
-        {"file_md5", model.fileMD5}};
+    return {{"app_kind", QuilTools::getApp_kind()}, {"uid", BrintUtil::getUdidStr()},
+        {"file_name", model.Name}, {"file_md5", model.fileMD5}};
 }
 
 void AttachmentTool::uploadAttachment(std::shared_ptr<localAttachment> model)
 {
     if (!model)
         return;
-    ToUploadAttachmentWithFilePath(model->AttachmentPath, model->Name, model->format, uploadParameters(*model), model);
+    ToUploadAttachmentWithFilePath(
+        model->AttachmentPath, model->Name, model->format, uploadParameters(*model), model);
 }
 
 std::optional<AttachmentTool::UploadedFile> AttachmentTool::readUploadReply(const net::HttpResponse& response)
@@ -322,7 +325,7 @@ std::optional<AttachmentTool::UploadedFile> AttachmentTool::readUploadReply(cons
         return std::nullopt;
     const base::Json& record = list->front();
     const base::Json* idValue = base::find(record, "id");
-    std::optional<long long> id = idValue ? positiveId(*idValue) : std::nullopt;
+    std::optional<long long> id = idValue ? positiveFileId(*idValue) : std::nullopt;
     if (!id)
         return std::nullopt;
     UploadedFile file;
@@ -362,7 +365,8 @@ std::vector<std::shared_ptr<localAttachment>> AttachmentTool::AccessToUploadTheF
             record->AttSize = static_cast<double>(found->second.size);
             record->fileMD5 = QuilTools::getFileMD5WithPath(record->AttachmentPath).value_or("");
             if (found->second.creationDate > 0)
-                record->CreateTime = AttachmentType::TimeWithFormat("yyyy-MM-dd HH:mm", found->second.creationDate);
+                record->CreateTime
+                    = AttachmentType::TimeWithFormat("yyyy-MM-dd HH:mm", found->second.creationDate);
         }
         records.push_back(std::move(record));
     }

@@ -135,7 +135,8 @@ TEST_F(AttachmentToolTest, ClashesOfDifferentFilesTakeTheNextNumbers)
     ASSERT_TRUE(base::createFolder(folder));
     for (const char* taken : {"report.pdf", "notes.txt"})
         ASSERT_TRUE(base::writeFileAtomically(folder + "/" + taken, "old"));
-    for (const auto& [asked, stored] : {std::pair{"report.pdf", "report2.pdf"}, std::pair{"notes.txt", "notes3.txt"}}) {
+    for (const auto& [asked, stored] :
+        {std::pair{"report.pdf", "report2.pdf"}, std::pair{"notes.txt", "notes3.txt"}}) {
         Outcome outcome;
         EXPECT_EQ(download("/files/a", asked, outcome)->fileName(), stored);
         ASSERT_TRUE(pumpUntil([&] { return outcome.ended(); }));
@@ -267,7 +268,8 @@ protected:
     {
         std::vector<std::shared_ptr<CustomBouncedView>> shown;
         for (const auto& view : window->subviews())
-            if (auto dialog = std::dynamic_pointer_cast<CustomBouncedView>(view); dialog && !dialog->isHidden())
+            if (auto dialog = std::dynamic_pointer_cast<CustomBouncedView>(view);
+                dialog && !dialog->isHidden())
                 shown.push_back(dialog);
         return shown;
     }
@@ -275,8 +277,9 @@ protected:
     std::vector<std::string> uploadedNames() const
     {
         std::vector<std::string> names;
-        for (const auto& name : base::UserDefaults::standard().arrayForKey(AttachmentTool::kUploadAttachmentsArr)
-                 .value_or(base::Json::array()))
+        for (const auto& name : base::UserDefaults::standard()
+                                    .arrayForKey(AttachmentTool::kUploadAttachmentsArr)
+                                    .value_or(base::Json::array()))
             names.push_back(base::stringValue(name));
         return names;
     }
@@ -354,7 +357,8 @@ TEST_F(AttachmentUploadTest, OnlyAReplyWithAUsableFileRecordIsASuccess)
     };
     auto json = [](const char* text) { return standin::Reply::text(text, "application/json"); };
     const Case cases[] = {
-        {"plain", json(R"({"ret":1,"msg":"上传成功","list":[{"id":4294968297,"file_size":2048}]})"), 4294968297LL, 2048},
+        {"plain", json(R"({"ret":1,"msg":"上传成功","list":[{"id":4294968297,"file_size":2048}]})"),
+            4294968297LL, 2048},
         {"ret as text", json(R"({"ret":"1","msg":"ok","list":[{"id":77,"file_size":"5"}]})"), 77, 5},
         {"id as text", json(R"({"ret":1,"list":[{"id":"4294968298","file_size":1}]})"), 4294968298LL, 1},
         {"negative size", json(R"({"ret":1,"list":[{"id":5,"file_size":-300}]})"), 5, 0},
@@ -426,7 +430,8 @@ TEST_F(AttachmentUploadTest, AFailureAsksAndUploadsAgainOrGivesTheFileUp)
     shown[0]->Confirm();
     ASSERT_TRUE(pumpUntil([&] { return server().requests(kUpload).size() == 2 && dialogs().size() == 1; }));
     server().enqueue(kUpload,
-        standin::Reply::json({{"ret", 1}, {"msg", "上传成功"}, {"list", {{{"id", 91}, {"file_size", 4096}}}}}));
+        standin::Reply::json(
+            {{"ret", 1}, {"msg", "上传成功"}, {"list", {{{"id", 91}, {"file_size", 4096}}}}}));
     dialogs()[0]->Confirm();
     ASSERT_TRUE(pumpUntil([&] { return record->AttachmentId == 91; }));
     EXPECT_TRUE(dialogs().empty());

@@ -39,9 +39,9 @@ protected:
     base::Json upload(const std::string& bytes, const std::string& name, const std::string& uid = "20002",
         const std::string& session = "", const std::string& partName = "file")
     {
-        httplib::MultipartFormDataItems items = {{"app_kind", "tolvex_10001", "", ""}, {"uid", uid, "", ""},
-            {"file_name", name, "", ""}, {"file_md5", MyMD5::md5OfBytes(bytes), "", ""},
-            {partName, bytes, name, ".pdf"}};
+        httplib::MultipartFormDataItems items
+            = {{"app_kind", "tolvex_10001", "", ""}, {"uid", uid, "", ""}, {"file_name", name, "", ""},
+                {"file_md5", MyMD5::md5OfBytes(bytes), "", ""}, {partName, bytes, name, ".pdf"}};
         std::string target = "/10001?action=upload/files&secret_key=sample";
         if (!session.empty())
             target += "&s_id=" + session;
@@ -82,8 +82,8 @@ TEST_F(SampleAttachmentUploadsTest, AnUploadedFileGoesOutWithThePostThatNamesIt)
     EXPECT_EQ(base::stringValue(files, "file_md5_" + ids), MyMD5::md5OfBytes(bytes));
     EXPECT_EQ(base::longLongValue(files, "file_size_" + ids), static_cast<long long>(bytes.size()));
 
-    const base::Json key = call("upload/get_signa", {{"data", DesJsonField::text({{"file_id", ids}}).value_or("")}},
-        session);
+    const base::Json key
+        = call("upload/get_signa", {{"data", DesJsonField::text({{"file_id", ids}}).value_or("")}}, session);
     ASSERT_EQ(base::intValue(key, "ret"), 1) << key.dump();
     const std::string address = base::stringValue(key, "download_url");
     const std::string prefix = "http://" + server().hostPort();
@@ -98,9 +98,10 @@ TEST_F(SampleAttachmentUploadsTest, AnUploadedFileGoesOutWithThePostThatNamesIt)
     EXPECT_EQ(rest->status, 206);
     EXPECT_EQ(rest->body, bytes.substr(1000));
     // An id nobody uploaded is still refused, and its address serves nothing.
-    EXPECT_EQ(base::intValue(call("upload/get_signa",
-                                 {{"data", DesJsonField::text({{"file_id", "4294967296"}}).value_or("")}}, session),
-                  "ret"),
+    EXPECT_EQ(
+        base::intValue(call("upload/get_signa",
+                           {{"data", DesJsonField::text({{"file_id", "4294967296"}}).value_or("")}}, session),
+            "ret"),
         0);
     EXPECT_EQ(client().Get("/uploaded_files/4294967296")->status, 404);
     EXPECT_EQ(client().Get("/uploaded_files/..%2Fmembers.json")->status, 404);

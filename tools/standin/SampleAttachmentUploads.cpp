@@ -10,7 +10,7 @@ namespace standin {
 
 namespace {
 
-Reply refused(const std::string& message)
+Reply uploadRefused(const std::string& message)
 {
     return Reply::json({{"ret", 0}, {"msg", message}});
 }
@@ -27,12 +27,13 @@ std::optional<long long> AttachmentUploadStore::idOf(const std::string& text)
     return value;
 }
 
-std::optional<Reply> AttachmentUploadStore::answer(const Request& request, const std::optional<std::string>& owner)
+std::optional<Reply> AttachmentUploadStore::answer(
+    const Request& request, const std::optional<std::string>& owner)
 {
     if (!request.api || request.route() != kAction)
         return std::nullopt;
     if (!owner)
-        return refused("session_error");
+        return uploadRefused("session_error");
     const Part* file = nullptr;
     for (const Part& part : request.files)
         if (part.name == "file" && !part.filename.empty()) {
@@ -40,9 +41,9 @@ std::optional<Reply> AttachmentUploadStore::answer(const Request& request, const
             break;
         }
     if (!file)
-        return refused("没有上传文件");
+        return uploadRefused("没有上传文件");
     if (file->content.size() > kMaxBytes)
-        return refused("文件过大");
+        return uploadRefused("文件过大");
 
     long long id = 0;
     {
@@ -51,7 +52,8 @@ std::optional<Reply> AttachmentUploadStore::answer(const Request& request, const
         files_[id] = {file->filename, file->content, MyMD5::md5OfBytes(file->content), *owner};
     }
     return Reply::json({{"ret", 1}, {"msg", "上传成功"},
-        {"list", base::Json::array({{{"id", id}, {"file_size", static_cast<long long>(file->content.size())}}})}});
+        {"list",
+            base::Json::array({{{"id", id}, {"file_size", static_cast<long long>(file->content.size())}}})}});
 }
 
 std::optional<UploadedFile> AttachmentUploadStore::file(const std::string& id) const
@@ -63,8 +65,8 @@ std::optional<UploadedFile> AttachmentUploadStore::file(const std::string& id) c
     auto found = files_.find(*value);
     if (found == files_.end())
         return std::nullopt;
-    return UploadedFile{found->second.name, static_cast<long long>(found->second.bytes.size()), found->second.md5,
-        kServedPrefix + std::to_string(found->first)};
+    return UploadedFile{found->second.name, static_cast<long long>(found->second.bytes.size()),
+        found->second.md5, kServedPrefix + std::to_string(found->first)};
 }
 
 std::optional<Reply> AttachmentUploadStore::serve(const Request& request) const

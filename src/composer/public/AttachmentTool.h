@@ -20,7 +20,8 @@ class AttachmentDownloadOperation;
 using AttachmentDownloadSuccess = std::function<void(AttachmentDownloadOperation&, const net::HttpResponse&)>;
 using AttachmentDownloadFailure = std::function<void(AttachmentDownloadOperation&, const net::HttpError&)>;
 // Bytes this report added, bytes so far, bytes expected (-1 when the service does not say).
-using AttachmentDownloadProgress = std::function<void(uint64_t bytes, int64_t totalRead, int64_t totalExpected)>;
+using AttachmentDownloadProgress
+    = std::function<void(uint64_t bytes, int64_t totalRead, int64_t totalExpected)>;
 
 // One attachment download: the HTTP client's streaming transfer of one address into one file. The
 // bytes travel on the client's worker; every report arrives on the main loop.
