@@ -151,6 +151,7 @@ void PostingViewController::showNewPostBoxView()
     boxView_->Photoalbum->accessibilityIdentifier = "composer-album";
     boxView_->faceBtn->accessibilityIdentifier = "composer-faces";
     boxView_->addressBt->accessibilityIdentifier = "composer-place";
+    boxView_->AttachmentBt->accessibilityIdentifier = "composer-attachment";
     view()->addSubview(boxView_);
 }
 

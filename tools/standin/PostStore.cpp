@@ -1,6 +1,7 @@
 #include "standin/PostStore.h"
 
 #include "standin/SampleCommunity.h"
+#include "standin/SampleAttachments.h"
 
 #include "base/JsonValue.h"
 #include "base/Log.h"
@@ -157,7 +158,7 @@ const std::array<const char*, 12> kPictures
 bool addFileInfo(base::Json& info, const std::string& folder, const std::string& id, const std::string& path,
     const std::string& name)
 {
-    auto bytes = readFile(fs::path(folder) / "files" / path);
+    auto bytes = sampleAttachmentBytes(fs::path(folder) / "files", path);
     if (!bytes)
         return false;
     const std::string extension = fs::path(name).extension().string();

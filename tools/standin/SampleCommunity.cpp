@@ -3,6 +3,7 @@
 #include "base/JsonValue.h"
 #include "base/Log.h"
 #include "standin/HttpMessage.h"
+#include "standin/SampleAttachments.h"
 #include "standin/SampleChannelChooser.h"
 #include "standin/SampleChannelSearch.h"
 #include "standin/SampleHotPosts.h"
@@ -453,6 +454,11 @@ void SampleCommunity::fillHost(std::string& text) const
 
 std::optional<Reply> SampleCommunity::file(const Request& request) const
 {
+    if (auto generated = generatedAttachment(request.path)) {
+        Reply reply = bytesReply(generated->bytes, "application/octet-stream", request.header("Range"));
+        reply.pace = generated->pace;
+        return reply;
+    }
     // Only plain segments: nothing may lead out of files/.
     fs::path path = fs::path(folder_) / "files";
     std::string_view rest = request.path;
