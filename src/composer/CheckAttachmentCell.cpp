@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr float kRowBytesToMiB = 9.5367431640625e-7f;
+constexpr float kBytesToMiB = 9.5367431640625e-7f;
 constexpr double kCheckButtonWidth = 60;
 constexpr double kCheckBarHeight = 23;
 
@@ -44,7 +44,7 @@ std::string attachmentSizeText(float bytes)
     const float kilobytes = bytes / 1024.0f;
     if (kilobytes <= 1024.0f)
         return format2("%.2lfKB", kilobytes);
-    const float megabytes = bytes * kRowBytesToMiB;
+    const float megabytes = bytes * kBytesToMiB;
     if (megabytes <= 999.0f)
         return format2("%.2lfMB", megabytes);
     return format2("%.2lfGB", megabytes / 1024.0f);
@@ -157,7 +157,7 @@ void CheckAttachmentCell::setModel(std::shared_ptr<localAttachment> Model)
             table.setObject(shown->AttachmentPath, fraction);
             char text[96];
             std::snprintf(text, sizeof text, "%.1lfMB/%.1lfMB",
-                static_cast<double>(static_cast<float>(totalRead) * kRowBytesToMiB), expected);
+                static_cast<double>(static_cast<float>(totalRead) * kBytesToMiB), expected);
             table.setObject(shown->fileMD5, std::string(text));
             // A row reused for another file leaves this download's bar alone.
             if (auto row = weak.lock(); row && row->Model_ == shown) {
