@@ -71,7 +71,8 @@ base::Json valueOf(const std::string& bytes)
 
 void checkReply(const std::string& body, uint8_t flags)
 {
-    net::HttpRequest request = net::HttpRequest::postMultipart("http://127.0.0.1/10001?action=upload/files", {}, {});
+    net::HttpRequest request
+        = net::HttpRequest::postMultipart("http://127.0.0.1/10001?action=upload/files", {}, {});
     request.acceptableContentTypes = {"application/json", "text/json", "text/javascript"};
     request.parseJson = true;
     net::HttpResponse response;
@@ -99,7 +100,8 @@ void checkRecord(const PostingBackgroundRecord::Record& record)
             __builtin_trap();
     (void)record.joinedText();
     for (const auto& attachment : record.attachments)
-        if (auto path = PostingBackgroundRecord::uploadablePath(attachment); path && !insideFolder(*path, downloadFolder))
+        if (auto path = PostingBackgroundRecord::uploadablePath(attachment);
+            path && !insideFolder(*path, downloadFolder))
             __builtin_trap();
 }
 

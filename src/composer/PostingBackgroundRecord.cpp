@@ -197,18 +197,20 @@ void endUpload(const localAttachment& file, Attachment::Upload upload, const std
 
 void send(bool editing, const std::string& content, const base::Json& parameters);
 
-void showRetryDialog(bool editing, const std::string& message, const std::string& content, base::Json parameters)
+void showRetryDialog(
+    bool editing, const std::string& message, const std::string& content, base::Json parameters)
 {
     auto view = keyView();
     if (!view)
         return;
-    CustomBouncedView::ShowOnView(view, QLLocalizable::localizedString("提示"), message,
-        editing ? "取消编辑" : "取消发表", editing ? "重新更新内容" : "重新发表",
-        [] { PostingBackgroundRecord::remove(); },
+    CustomBouncedView::ShowOnView(
+        view, QLLocalizable::localizedString("提示"), message, editing ? "取消编辑" : "取消发表",
+        editing ? "重新更新内容" : "重新发表", [] { PostingBackgroundRecord::remove(); },
         [editing, content, parameters] { send(editing, content, parameters); }, true);
 }
 
-void failed(bool editing, const std::string& message, const std::string& content, const base::Json& parameters)
+void failed(
+    bool editing, const std::string& message, const std::string& content, const base::Json& parameters)
 {
     // The member's answer may come after a restart: the dialog is shown again with its message.
     if (auto record = PostingBackgroundRecord::read()) {
@@ -226,8 +228,7 @@ void succeeded(bool editing, const base::Json& parameters)
         PostingTool::RemoveAllDraf();
     PostingBackgroundRecord::remove();
     const std::string subject = base::stringOr(parameters, "subject", "");
-    BrintUtil::showMsg(
-        editing ? "话题“" + subject + "”编辑成功" : "话题“" + subject + "”发表成功", "提示");
+    BrintUtil::showMsg(editing ? "话题“" + subject + "”编辑成功" : "话题“" + subject + "”发表成功", "提示");
 }
 
 void send(bool editing, const std::string& content, const base::Json& sentParameters)
@@ -278,7 +279,8 @@ void showUploadFailure(const Attachment& attachment)
     if (!view)
         return;
     auto model = modelOf(attachment);
-    CustomBouncedView::ShowOnView(view, "提示", "附件“" + attachment.name + "”上传失败", "取消上传", "重新上传",
+    CustomBouncedView::ShowOnView(
+        view, "提示", "附件“" + attachment.name + "”上传失败", "取消上传", "重新上传",
         [model] { PostingBackgroundRecord::uploadCancelled(*model); },
         [model, attachment] {
             // A file that has gone cannot be uploaded again: it is given up.
@@ -348,9 +350,10 @@ void PostingBackgroundRecord::write(const Record& record)
     defaults.setDictionary(PostingTool::kPostingDataName,
         {{PostingTool::kPostingDataKey, record.content}, {PostingTool::kPostParametersKey, record.parameters},
             {PostingTool::kUnfinishedCountKey, record.unfinished()},
-            {PostingTool::kBackgroundToSendKey, record.waiting}, {PostingTool::kEditingSubjectKey, record.editing},
-            {kPiecesKey, piecesJson(record)}, {kAttachmentsKey, attachmentsJson(record)},
-            {kDraftSavedKey, record.draftSaved}, {kFailureMessageKey, record.failureMessage}});
+            {PostingTool::kBackgroundToSendKey, record.waiting},
+            {PostingTool::kEditingSubjectKey, record.editing}, {kPiecesKey, piecesJson(record)},
+            {kAttachmentsKey, attachmentsJson(record)}, {kDraftSavedKey, record.draftSaved},
+            {kFailureMessageKey, record.failureMessage}});
     defaults.synchronize();
 }
 
@@ -425,7 +428,8 @@ bool PostingBackgroundRecord::handOver(
     return true;
 }
 
-void PostingBackgroundRecord::uploadSucceeded(const localAttachment& file, long long id, long long fileSizeBytes)
+void PostingBackgroundRecord::uploadSucceeded(
+    const localAttachment& file, long long id, long long fileSizeBytes)
 {
     // No tag ever carries id 0: such an upload has nothing to put in the post.
     if (id <= 0)

@@ -84,8 +84,7 @@ public:
             return;
         ::kill(pid_, SIGKILL);
         int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) { }
         pid_ = -1;
     }
     // Still running (not ended by itself).
@@ -145,8 +144,8 @@ protected:
             for (const auto& part : request.files)
                 if (part.name == "file")
                     bytes = static_cast<long long>(part.content.size());
-            return standin::Reply::json(
-                {{"ret", 1}, {"msg", "上传成功"}, {"list", base::Json::array({{{"id", kUploadedId}, {"file_size", bytes}}})}});
+            return standin::Reply::json({{"ret", 1}, {"msg", "上传成功"},
+                {"list", base::Json::array({{{"id", kUploadedId}, {"file_size", bytes}}})}});
         });
     }
 
@@ -194,8 +193,9 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         const auto found = record();
-        ADD_FAILURE() << "not within " << kPollLimit << " s: " << what << "\nrecord: "
-                      << (found ? base::toJsonString(*found) : "none") << "\nclient:\n" << client.log();
+        ADD_FAILURE() << "not within " << kPollLimit << " s: " << what
+                      << "\nrecord: " << (found ? base::toJsonString(*found) : "none") << "\nclient:\n"
+                      << client.log();
         return false;
     }
 
@@ -248,8 +248,8 @@ TEST_F(BackgroundSendRestartTest, KilledWhileSendingThePostIsOfferedAgain)
         auto first = start("background-send.json");
         ASSERT_TRUE(poll([this] { return recordWaiting(); }, *first, "the record waits"));
         uploadGate.open();
-        ASSERT_TRUE(poll([this] { return recordSending() && server().requests(kNewPost).size() == 1; }, *first,
-            "the post's request arrives"));
+        ASSERT_TRUE(poll([this] { return recordSending() && server().requests(kNewPost).size() == 1; },
+            *first, "the post's request arrives"));
         content = server().requests(kNewPost)[0].param("content");
         EXPECT_EQ(content, "报名表见附件。" + fileTag());
         first->kill();

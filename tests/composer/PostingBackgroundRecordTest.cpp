@@ -77,7 +77,8 @@ protected:
         ui.settle();
     }
 
-    std::shared_ptr<PostingViewController> open(std::vector<PostingItem> items, const std::string& title = "周末路线")
+    std::shared_ptr<PostingViewController> open(
+        std::vector<PostingItem> items, const std::string& title = "周末路线")
     {
         auto composer = std::make_shared<PostingViewController>();
         nav = std::make_shared<ui::NavigationController>(composer);
@@ -110,7 +111,9 @@ protected:
 
     base::Json stored() const
     {
-        return base::UserDefaults::standard().dictionaryForKey(PostingTool::kPostingDataName).value_or(base::Json());
+        return base::UserDefaults::standard()
+            .dictionaryForKey(PostingTool::kPostingDataName)
+            .value_or(base::Json());
     }
     std::string storedText() const { return base::stringValue(stored(), PostingTool::kPostingDataKey); }
     long long storedCount() const { return base::longLongValue(stored(), PostingTool::kUnfinishedCountKey); }
@@ -187,7 +190,8 @@ TEST_F(PostingBackgroundRecordTest, UploadsFillTheirOwnPlacesAndTheLastOneSends)
     const std::vector<Case> cases = {
         {"two uploads: the first waits, the second sends both tags", {text("见"), a, text("和"), b}, {a, b},
             {{0, false, 5000000001LL, 16 * kMiB / 10}, {1, false, 7, 300 * 1024}},
-            {"见[file:5000000001:2]和b.pdf", "见[file:5000000001:2]和[file:7:0]"}, "见[file:5000000001:2]和[file:7:0]"},
+            {"见[file:5000000001:2]和b.pdf", "见[file:5000000001:2]和[file:7:0]"},
+            "见[file:5000000001:2]和[file:7:0]"},
         {"the member's own words equal to the name stay", {text("请看a.pdf的说明"), a}, {a},
             {{0, false, 12, 3 * kMiB}}, {"请看a.pdf的说明[file:12:3]"}, "请看a.pdf的说明[file:12:3]"},
         {"a name twice: each upload fills its own place in order", {a, text("|"), a2}, {a, a2},
@@ -199,8 +203,8 @@ TEST_F(PostingBackgroundRecordTest, UploadsFillTheirOwnPlacesAndTheLastOneSends)
             {"正文a.pdf", "正文a.pdf", "正文a.pdf"}, std::nullopt},
         {"cancelling the only upload sends at once without its name", {text("正文"), a, text("完")}, {a},
             {{0, true}}, {"正文完"}, "正文完"},
-        {"cancelling one of two waits for the other", {a, text("+"), b}, {a, b}, {{1, true}, {0, false, 8, kMiB}},
-            {"a.pdf+", "[file:8:1]+"}, "[file:8:1]+"},
+        {"cancelling one of two waits for the other", {a, text("+"), b}, {a, b},
+            {{1, true}, {0, false, 8, kMiB}}, {"a.pdf+", "[file:8:1]+"}, "[file:8:1]+"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
