@@ -295,6 +295,40 @@ TEST_F(AttachmentPagesTest, ProgressWithoutAStoredSizeCountsOneMiB)
     EXPECT_NEAR(*AttachmentDownloadDic::shared().number(record->AttachmentPath), 2.0, 1e-9);
 }
 
+// The uploaded tab reads its files' facts off the main loop; a name whose file went still lists, and a
+// stored name never leads out of the folder.
+TEST_F(AttachmentPagesTest, UploadedListReadsTheStoredNamesOffTheMainLoop)
+{
+    file("sent.pdf", std::string(3000, 's'));
+    base::UserDefaults::standard().setArray(
+        AttachmentTool::kUploadAttachmentsArr, base::Json::array({"sent.pdf", "gone.txt", "../escape.txt", 7}));
+    auto list = std::make_shared<DownloadController>(ui::TableViewStyle::Plain);
+    list->setReadToUploadFile(true);
+    list->setPushFromMyTabVc(true);
+    nav->pushViewController(list, false);
+    ui.settle();
+    EXPECT_TRUE(list->dataArray().empty());
+    base::BackgroundQueue::shared().waitUntilIdle();
+    advance(0.1);
+    ui.settle();
+    const auto& records = list->dataArray();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0]->Name, "sent.pdf");
+    EXPECT_DOUBLE_EQ(records[0]->AttSize, 3000);
+    EXPECT_TRUE(records[0]->CreateTime);
+    EXPECT_EQ(records[0]->fileMD5.size(), 32u);
+    EXPECT_EQ(records[0]->type, "文档");
+    EXPECT_EQ(records[1]->Name, "gone.txt");
+    EXPECT_DOUBLE_EQ(records[1]->AttSize, 0);
+    EXPECT_FALSE(records[1]->CreateTime);
+    EXPECT_EQ(records[1]->fileMD5, "");
+    EXPECT_EQ(records[2]->AttachmentPath.rfind(folder + "/", 0), 0u);
+    EXPECT_EQ(records[2]->AttachmentPath.find(".."), std::string::npos);
+    for (const auto& record : records)
+        EXPECT_TRUE(record->BtHindden);
+    EXPECT_EQ(rowOf(*list, 1)->FileSizeLab()->text(), "0.00KB");
+}
+
 TEST_F(AttachmentPagesTest, PickingChecksTheFileBytesAgainstFiftyMiB)
 {
     struct Case {
