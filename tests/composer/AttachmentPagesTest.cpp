@@ -671,3 +671,39 @@ TEST_F(AttachmentPagesTest, SwipingEndsEditingAndTheLocalTabHasNoEditButton)
 }
 
 } // namespace attachment_pages
+
+namespace attachment_pages {
+
+TEST_F(AttachmentPagesTest, EditWithNoDownloadsWarnsEvenOnTheUploadedTabAndPickingHasNoBar)
+{
+    file("sent.pdf", "pdf");
+    base::UserDefaults::standard().setArray(AttachmentTool::kUploadAttachmentsArr, base::Json::array({"sent.pdf"}));
+    KRAPPObject::shareObject().removeAllFileModels();
+    auto page = openPage(true);
+    page->scrollToViewWithIndex(1, false);
+    ui.settle();
+    ASSERT_EQ(page->indextView(), 1);
+    ASSERT_EQ(page->UploadConVc()->dataArray().size(), 1u);
+    ui.tap(page->EditButton());
+    ui.settle();
+    EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{":没有本地附件"});
+    EXPECT_FALSE(page->EditButton()->isSelected());
+    EXPECT_FALSE(page->UploadConVc()->tableView()->isEditing());
+    ui.tap("确定");
+    nav->popViewController(false);
+    ui.settle();
+
+    page = openPage(false);
+    EXPECT_FALSE(page->EditButton());
+    EXPECT_FALSE(page->RemoveAttachmentView());
+    EXPECT_FALSE(page->navigationItem().rightBarButtonItem());
+    auto back = ui.findIdentifier("attachments-back");
+    ASSERT_TRUE(back);
+    ui.tap(back);
+    advance(1);
+    ui.settle();
+    EXPECT_FALSE(nav->presentedViewController());
+    EXPECT_TRUE(picked.empty());
+}
+
+} // namespace attachment_pages
