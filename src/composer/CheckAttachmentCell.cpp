@@ -215,8 +215,15 @@ void CheckAttachmentCell::completed()
         if (row->Model_ == shown)
             row->FileSizeLab_->setText(format2("%.2lfMB", static_cast<float>(shown->AttSize)));
         if (auto list = row->getDownloadController()) {
-            list->setDataArray(KRAPPObject::shareObject().fileModelArrM());
-            list->loadData();
+            // A kind list keeps the files it was handed, and the uploaded list its own source; only the
+            // downloaded list shows the rescanned folder.
+            if (list->isFileManagement()) {
+                list->tableView()->reloadData();
+            } else {
+                if (!list->isReadToUploadFile())
+                    list->setDataArray(KRAPPObject::shareObject().fileModelArrM());
+                list->loadData();
+            }
             kits::ProgressHUD::hideHUDForView(list->view(), true);
         }
     });

@@ -587,9 +587,28 @@ TEST_F(AttachmentPagesTest, ForcedPreviewOpensTwoSecondsAfterTheWarning)
     advance(0.5);
     ui.settle();
     EXPECT_NE(preview->shownKind(), ui::PreviewKind::None);
-
     nav->popViewController(false);
     ui.settle();
+
+    // Bytes that start as a picture, text cut inside a character, nothing at all: each opens.
+    const std::string contents[] = {std::string("\x89PNG\r\n\x1a\n", 8) + noise(5000, 9),
+        std::string("\xE4\xBD", 2), ""};
+    for (size_t i = 0; i < std::size(contents); ++i) {
+        auto odd = file("odd" + std::to_string(i) + ".rar", contents[i]);
+        auto cell = CheckAttachmentCell::make();
+        cell->setModel(odd);
+        list->ClickdCellBtn(*cell->checkBT(), *cell);
+        advance(2.1);
+        ui.settle();
+        auto shown = std::dynamic_pointer_cast<FilePreview>(topOfNav());
+        ASSERT_TRUE(shown) << i;
+        EXPECT_EQ(shown->path, odd->AttachmentPath);
+        base::BackgroundQueue::shared().waitUntilIdle();
+        advance(0.5);
+        ui.settle();
+        nav->popViewController(false);
+        ui.settle();
+    }
     ui.tap(pdfRow->checkBT());
     ui.settle();
     auto opened = std::dynamic_pointer_cast<FilePreview>(topOfNav());
