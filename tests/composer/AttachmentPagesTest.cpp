@@ -416,6 +416,9 @@ TEST_F(AttachmentPagesTest, PickFromTheListOrFromAKindListReachesTheComposerOnce
 TEST_F(AttachmentPagesTest, ComposerInsertsThePickedFileAsARowWithADeleteButton)
 {
     file("清单.txt", "tent");
+    // The pick starts the file's upload; it succeeds, so no question covers the composer.
+    server().enqueue("upload/files",
+        standin::Reply::json({{"ret", 1}, {"msg", "上传成功"}, {"list", base::Json::array({{{"id", 41}, {"file_size", 4}}})}}));
     auto composer = std::make_shared<PostingViewController>();
     nav->presentViewController(std::make_shared<HNPNavigationController>(composer), false);
     advance(0.5);
@@ -443,6 +446,9 @@ TEST_F(AttachmentPagesTest, ComposerInsertsThePickedFileAsARowWithADeleteButton)
     ASSERT_TRUE(row);
     auto cell = std::static_pointer_cast<AttachmentCell>(row);
     EXPECT_EQ(cell->AttachmentLab()->text(), "清单.txt");
+    // Past the upload's toast.
+    advance(2);
+    ui.settle();
     ui.tap(cell->DeleteBt());
     ui.settle();
     files = 0;
