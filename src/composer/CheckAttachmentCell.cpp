@@ -14,11 +14,11 @@
 
 namespace {
 
-constexpr float kBytesToMiB = 9.5367431640625e-7f;
+constexpr float kRowBytesToMiB = 9.5367431640625e-7f;
 constexpr double kCheckButtonWidth = 60;
 constexpr double kCheckBarHeight = 23;
 
-std::string format2(const char* pattern, double value)
+std::string rowNumberText(const char* pattern, double value)
 {
     char text[64];
     std::snprintf(text, sizeof text, pattern, value);
@@ -43,11 +43,11 @@ std::string attachmentSizeText(float bytes)
 {
     const float kilobytes = bytes / 1024.0f;
     if (kilobytes <= 1024.0f)
-        return format2("%.2lfKB", kilobytes);
-    const float megabytes = bytes * kBytesToMiB;
+        return rowNumberText("%.2lfKB", kilobytes);
+    const float megabytes = bytes * kRowBytesToMiB;
     if (megabytes <= 999.0f)
-        return format2("%.2lfMB", megabytes);
-    return format2("%.2lfGB", megabytes / 1024.0f);
+        return rowNumberText("%.2lfMB", megabytes);
+    return rowNumberText("%.2lfGB", megabytes / 1024.0f);
 }
 
 CheckAttachmentCell::CheckAttachmentCell(std::string reuseIdentifier)
@@ -157,7 +157,7 @@ void CheckAttachmentCell::setModel(std::shared_ptr<localAttachment> Model)
             table.setObject(shown->AttachmentPath, fraction);
             char text[96];
             std::snprintf(text, sizeof text, "%.1lfMB/%.1lfMB",
-                static_cast<double>(static_cast<float>(totalRead) * kBytesToMiB), expected);
+                static_cast<double>(static_cast<float>(totalRead) * kRowBytesToMiB), expected);
             table.setObject(shown->fileMD5, std::string(text));
             // A row reused for another file leaves this download's bar alone.
             if (auto row = weak.lock(); row && row->Model_ == shown) {
@@ -213,10 +213,17 @@ void CheckAttachmentCell::completed()
         if (!row)
             return;
         if (row->Model_ == shown)
-            row->FileSizeLab_->setText(format2("%.2lfMB", static_cast<float>(shown->AttSize)));
+            row->FileSizeLab_->setText(rowNumberText("%.2lfMB", static_cast<float>(shown->AttSize)));
         if (auto list = row->getDownloadController()) {
-            list->setDataArray(KRAPPObject::shareObject().fileModelArrM());
-            list->loadData();
+            // A kind list keeps the files it was handed, and the uploaded list its own source; only the
+            // downloaded list shows the rescanned folder.
+            if (list->isFileManagement()) {
+                list->tableView()->reloadData();
+            } else {
+                if (!list->isReadToUploadFile())
+                    list->setDataArray(KRAPPObject::shareObject().fileModelArrM());
+                list->loadData();
+            }
             kits::ProgressHUD::hideHUDForView(list->view(), true);
         }
     });

@@ -24,10 +24,10 @@
 
 namespace {
 
-constexpr double kBytesToMiBExact = 9.5367431640625e-7;
+constexpr double kListBytesToMiB = 9.5367431640625e-7;
 
 // The facts of one uploaded file, read off the main loop.
-std::vector<KRAPPObject::ScannedFile> uploadedFileFacts(const std::string& folder, const std::vector<std::string>& names)
+std::vector<KRAPPObject::ScannedFile> listUploadedFileFacts(const std::string& folder, const std::vector<std::string>& names)
 {
     std::map<std::string, base::FileInfo> present;
     for (base::FileInfo& info : base::contentsOfFolder(folder))
@@ -50,7 +50,7 @@ std::vector<KRAPPObject::ScannedFile> uploadedFileFacts(const std::string& folde
     return files;
 }
 
-std::vector<std::string> uploadedNames()
+std::vector<std::string> listUploadedNames()
 {
     std::vector<std::string> names;
     if (auto list = base::UserDefaults::standard().arrayForKey(AttachmentTool::kUploadAttachmentsArr))
@@ -64,7 +64,7 @@ std::vector<std::string> uploadedNames()
     return names;
 }
 
-void dropUploadedName(const std::string& name)
+void dropListedUploadedName(const std::string& name)
 {
     auto& defaults = base::UserDefaults::standard();
     auto list = defaults.arrayForKey(AttachmentTool::kUploadAttachmentsArr);
@@ -84,7 +84,7 @@ void dropUploadedName(const std::string& name)
     defaults.synchronize();
 }
 
-bool previewable(const localAttachment& record)
+bool listPreviewable(const localAttachment& record)
 {
     return record.type != "压缩文件" && record.type != "安装包" && record.type != "其它";
 }
@@ -249,7 +249,7 @@ void DownloadController::loadData()
     if (readToUploadFile_) {
         const std::string folder = AttachmentType::GetDownloadPath();
         loading_ = base::BackgroundQueue::shared().run(
-            [folder, names = uploadedNames()] { return uploadedFileFacts(folder, names); },
+            [folder, names = listUploadedNames()] { return listUploadedFileFacts(folder, names); },
             [show](std::vector<KRAPPObject::ScannedFile> files) {
                 Records records;
                 for (const auto& file : files)
@@ -296,7 +296,7 @@ void DownloadController::pick(const std::shared_ptr<localAttachment>& record)
     auto page = GetAttachmentViewController();
     // The limit is on the file itself: a record added when a download started holds MiB, not bytes.
     const double bytes = static_cast<double>(base::fileSize(record->AttachmentPath).value_or(0));
-    if (bytes * kBytesToMiBExact > kPickLimitMiB) {
+    if (bytes * kListBytesToMiB > kPickLimitMiB) {
         Praise::hudShowTextOnly("该文件超出50MB暂不支持", ui::Application::shared().keyWindow());
         return;
     }
@@ -331,7 +331,7 @@ void DownloadController::ClickdCellBtn(ui::Button&, CheckAttachmentCell& cell)
     if (!record)
         return;
     const base::Json parameters = {{"url", record->AttachmentPath}};
-    if (previewable(*record)) {
+    if (listPreviewable(*record)) {
         ScreenRouter::shared().open(routes::kFilePreview, parameters, sharedController());
         return;
     }
@@ -400,7 +400,7 @@ void DownloadController::deleteSelected()
             running->cancel();
             downloads.removeObjectForKey(record->Name);
         }
-        dropUploadedName(record->Name);
+        dropListedUploadedName(record->Name);
     }
     endEditing();
     std::erase_if(dataArray_, [&](const auto& record) {

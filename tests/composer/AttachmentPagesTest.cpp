@@ -295,6 +295,40 @@ TEST_F(AttachmentPagesTest, ProgressWithoutAStoredSizeCountsOneMiB)
     EXPECT_NEAR(*AttachmentDownloadDic::shared().number(record->AttachmentPath), 2.0, 1e-9);
 }
 
+// The uploaded tab reads its files' facts off the main loop; a name whose file went still lists, and a
+// stored name never leads out of the folder.
+TEST_F(AttachmentPagesTest, UploadedListReadsTheStoredNamesOffTheMainLoop)
+{
+    file("sent.pdf", std::string(3000, 's'));
+    base::UserDefaults::standard().setArray(
+        AttachmentTool::kUploadAttachmentsArr, base::Json::array({"sent.pdf", "gone.txt", "../escape.txt", 7}));
+    auto list = std::make_shared<DownloadController>(ui::TableViewStyle::Plain);
+    list->setReadToUploadFile(true);
+    list->setPushFromMyTabVc(true);
+    nav->pushViewController(list, false);
+    ui.settle();
+    EXPECT_TRUE(list->dataArray().empty());
+    base::BackgroundQueue::shared().waitUntilIdle();
+    advance(0.1);
+    ui.settle();
+    const auto& records = list->dataArray();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0]->Name, "sent.pdf");
+    EXPECT_DOUBLE_EQ(records[0]->AttSize, 3000);
+    EXPECT_TRUE(records[0]->CreateTime);
+    EXPECT_EQ(records[0]->fileMD5.size(), 32u);
+    EXPECT_EQ(records[0]->type, "文档");
+    EXPECT_EQ(records[1]->Name, "gone.txt");
+    EXPECT_DOUBLE_EQ(records[1]->AttSize, 0);
+    EXPECT_FALSE(records[1]->CreateTime);
+    EXPECT_EQ(records[1]->fileMD5, "");
+    EXPECT_EQ(records[2]->AttachmentPath.rfind(folder + "/", 0), 0u);
+    EXPECT_EQ(records[2]->AttachmentPath.find(".."), std::string::npos);
+    for (const auto& record : records)
+        EXPECT_TRUE(record->BtHindden);
+    EXPECT_EQ(rowOf(*list, 1)->FileSizeLab()->text(), "0.00KB");
+}
+
 TEST_F(AttachmentPagesTest, PickingChecksTheFileBytesAgainstFiftyMiB)
 {
     struct Case {
@@ -382,6 +416,9 @@ TEST_F(AttachmentPagesTest, PickFromTheListOrFromAKindListReachesTheComposerOnce
 TEST_F(AttachmentPagesTest, ComposerInsertsThePickedFileAsARowWithADeleteButton)
 {
     file("清单.txt", "tent");
+    // The pick starts the file's upload; it succeeds, so no question covers the composer.
+    server().enqueue("upload/files",
+        standin::Reply::json({{"ret", 1}, {"msg", "上传成功"}, {"list", base::Json::array({{{"id", 41}, {"file_size", 4}}})}}));
     auto composer = std::make_shared<PostingViewController>();
     nav->presentViewController(std::make_shared<HNPNavigationController>(composer), false);
     advance(0.5);
@@ -409,6 +446,9 @@ TEST_F(AttachmentPagesTest, ComposerInsertsThePickedFileAsARowWithADeleteButton)
     ASSERT_TRUE(row);
     auto cell = std::static_pointer_cast<AttachmentCell>(row);
     EXPECT_EQ(cell->AttachmentLab()->text(), "清单.txt");
+    // Past the upload's toast.
+    advance(2);
+    ui.settle();
     ui.tap(cell->DeleteBt());
     ui.settle();
     files = 0;
@@ -553,9 +593,28 @@ TEST_F(AttachmentPagesTest, ForcedPreviewOpensTwoSecondsAfterTheWarning)
     advance(0.5);
     ui.settle();
     EXPECT_NE(preview->shownKind(), ui::PreviewKind::None);
-
     nav->popViewController(false);
     ui.settle();
+
+    // Bytes that start as a picture, text cut inside a character, nothing at all: each opens.
+    const std::string contents[] = {std::string("\x89PNG\r\n\x1a\n", 8) + noise(5000, 9),
+        std::string("\xE4\xBD", 2), ""};
+    for (size_t i = 0; i < std::size(contents); ++i) {
+        auto odd = file("odd" + std::to_string(i) + ".rar", contents[i]);
+        auto cell = CheckAttachmentCell::make();
+        cell->setModel(odd);
+        list->ClickdCellBtn(*cell->checkBT(), *cell);
+        advance(2.1);
+        ui.settle();
+        auto shown = std::dynamic_pointer_cast<FilePreview>(topOfNav());
+        ASSERT_TRUE(shown) << i;
+        EXPECT_EQ(shown->path, odd->AttachmentPath);
+        base::BackgroundQueue::shared().waitUntilIdle();
+        advance(0.5);
+        ui.settle();
+        nav->popViewController(false);
+        ui.settle();
+    }
     ui.tap(pdfRow->checkBT());
     ui.settle();
     auto opened = std::dynamic_pointer_cast<FilePreview>(topOfNav());
@@ -634,6 +693,42 @@ TEST_F(AttachmentPagesTest, SwipingEndsEditingAndTheLocalTabHasNoEditButton)
     ASSERT_TRUE(page->navigationItem().rightBarButtonItem());
     EXPECT_FALSE(page->EditButton()->isSelected());
     EXPECT_FALSE(page->RemoveAttachmentView()->isHidden());
+}
+
+} // namespace attachment_pages
+
+namespace attachment_pages {
+
+TEST_F(AttachmentPagesTest, EditWithNoDownloadsWarnsEvenOnTheUploadedTabAndPickingHasNoBar)
+{
+    file("sent.pdf", "pdf");
+    base::UserDefaults::standard().setArray(AttachmentTool::kUploadAttachmentsArr, base::Json::array({"sent.pdf"}));
+    KRAPPObject::shareObject().removeAllFileModels();
+    auto page = openPage(true);
+    page->scrollToViewWithIndex(1, false);
+    ui.settle();
+    ASSERT_EQ(page->indextView(), 1);
+    ASSERT_EQ(page->UploadConVc()->dataArray().size(), 1u);
+    ui.tap(page->EditButton());
+    ui.settle();
+    EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{":没有本地附件"});
+    EXPECT_FALSE(page->EditButton()->isSelected());
+    EXPECT_FALSE(page->UploadConVc()->tableView()->isEditing());
+    ui.tap("确定");
+    nav->popViewController(false);
+    ui.settle();
+
+    page = openPage(false);
+    EXPECT_FALSE(page->EditButton());
+    EXPECT_FALSE(page->RemoveAttachmentView());
+    EXPECT_FALSE(page->navigationItem().rightBarButtonItem());
+    auto back = ui.findIdentifier("attachments-back");
+    ASSERT_TRUE(back);
+    ui.tap(back);
+    advance(1);
+    ui.settle();
+    EXPECT_FALSE(nav->presentedViewController());
+    EXPECT_TRUE(picked.empty());
 }
 
 } // namespace attachment_pages
