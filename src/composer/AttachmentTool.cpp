@@ -1,7 +1,28 @@
 #include "composer/public/AttachmentTool.h"
 
+#include "composer/PostingBackgroundRecord.h"
+
+#include "core/app/AttachmentType.h"
+#include "core/net/ApiUrl.h"
+#include "core/net/NetRequestCommon.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QuilTools.h"
+#include "uikit/controls/Praise.h"
+#include "uikit/feedback/CustomBouncedView.h"
+
 #include "base/Files.h"
+#include "base/Log.h"
+#include "base/RunLoop.h"
 #include "base/Singleton.h"
+#include "base/UserDefaults.h"
+#include "ui/Application.h"
+#include "ui/Window.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
 
 bool AttachmentDownloadOperation::isExecuting() const
 {
@@ -76,12 +97,94 @@ void AttachmentDownloadDic::removeObjectForKey(const std::string& key)
     entries_.erase(key);
 }
 
+namespace {
+
+// Names as long as the folder allows; a clash number must still fit.
+constexpr size_t kLongestStoredName = 200;
+// Clashes a download tries before it gives up; only a folder crafted to clash gets there.
+constexpr int kMostClashes = 1000;
+constexpr double kUploadBytesToMiB = 9.5367431640625e-7;
+
+// The first `length` bytes of UTF-8 text, never cutting a character apart.
+std::string utf8HeadOf(const std::string& text, size_t length)
+{
+    if (length >= text.size())
+        return text;
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        --length;
+    return text.substr(0, length);
+}
+
+// A positive 64-bit integer, whole, from a number or decimal text; nothing else.
+std::optional<long long> positiveFileId(const base::Json& value)
+{
+    if (value.is_number_integer()) {
+        if (value.is_number_unsigned()) {
+            const auto id = value.get<unsigned long long>();
+            if (id > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
+                return std::nullopt;
+            return id > 0 ? std::optional<long long>(static_cast<long long>(id)) : std::nullopt;
+        }
+        const auto id = value.get<long long>();
+        return id > 0 ? std::optional<long long>(id) : std::nullopt;
+    }
+    if (value.is_number_float()) {
+        // Only where a double still names each integer exactly.
+        const double id = value.get<double>();
+        if (id >= 1 && id <= 9007199254740992.0 && std::floor(id) == id)
+            return static_cast<long long>(id);
+        return std::nullopt;
+    }
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        long long id = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size() || id <= 0
+            || text.front() == '-' || text.front() == '+')
+            return std::nullopt;
+        return id;
+    }
+    return std::nullopt;
+}
+
+void rememberUploadedName(const std::string& name)
+{
+    auto& defaults = base::UserDefaults::standard();
+    base::Json names
+        = defaults.arrayForKey(AttachmentTool::kUploadAttachmentsArr).value_or(base::Json::array());
+    for (const auto& known : names)
+        if (known.is_string() && known.get_ref<const std::string&>() == name)
+            return;
+    names.push_back(name);
+    defaults.setArray(AttachmentTool::kUploadAttachmentsArr, std::move(names));
+    defaults.synchronize();
+}
+
+} // namespace
+
 std::string AttachmentTool::numberedName(const std::string& fileName, int number)
 {
+    const std::string digits = std::to_string(number);
     const size_t dot = fileName.rfind('.');
+    // What the name may keep of itself; a long name loses its end, never the number: a cut number
+    // would clash again.
+    auto room = [&](size_t added) { return kLongestStoredName > added ? kLongestStoredName - added : 0; };
     if (dot == std::string::npos)
-        return std::to_string(number) + "." + fileName;
-    return fileName.substr(0, dot) + std::to_string(number) + fileName.substr(dot);
+        return digits + "." + utf8HeadOf(fileName, room(digits.size() + 1));
+    const std::string extension = fileName.substr(dot);
+    return utf8HeadOf(fileName.substr(0, dot), room(digits.size() + extension.size())) + digits + extension;
+}
+
+std::string AttachmentTool::freeName(const std::string& folder, const std::string& fileName)
+{
+    AttachmentDownloadDic& registry = AttachmentDownloadDic::shared();
+    std::string name = base::safeFileName(fileName);
+    for (int clashes = 0; base::fileExists(folder + "/" + name); ++clashes) {
+        if (clashes == kMostClashes)
+            return {};
+        name = numberedName(name, ++registry.nameCounter_);
+    }
+    return name;
 }
 
 AttachmentTool::Operation AttachmentTool::downloadFileURLStr(const std::string& urlStr,
@@ -89,19 +192,32 @@ AttachmentTool::Operation AttachmentTool::downloadFileURLStr(const std::string& 
     DownloadFailure downloadFailure, DownloadProgress progress)
 {
     AttachmentDownloadDic& registry = AttachmentDownloadDic::shared();
-    std::string name = base::safeFileName(fileName);
-    while (base::fileExists(downloadPath + "/" + name))
-        name = numberedName(name, ++registry.nameCounter_);
     if (!base::isFolder(downloadPath))
         base::createFolder(downloadPath);
+    const std::string name = freeName(downloadPath, fileName);
 
     auto operation = std::make_shared<AttachmentDownloadOperation>();
-    operation->name_ = name;
-    operation->path_ = downloadPath + "/" + name;
-
     operation->progress_ = std::move(progress);
     operation->success_ = std::move(downloadSuccess);
     operation->failure_ = std::move(downloadFailure);
+
+    if (name.empty()) {
+        // No free name: nothing is written, and the caller hears of it like of any failed transfer.
+        operation->ended_ = true;
+        operation->name_ = base::safeFileName(fileName);
+        operation->path_ = downloadPath + "/" + operation->name_;
+        base::post([operation] {
+            net::HttpError error;
+            error.code = net::HttpErrorCode::Other;
+            error.message = "No free name for the file.";
+            error.userInfo = {{"NSLocalizedDescription", error.message}};
+            if (auto failure = operation->failure_)
+                failure(*operation, error);
+        });
+        return operation;
+    }
+    operation->name_ = name;
+    operation->path_ = downloadPath + "/" + name;
 
     net::HttpRequest request = net::HttpRequest::download(urlStr, operation->path_);
     std::weak_ptr<AttachmentDownloadOperation> weak = operation;
@@ -116,46 +232,143 @@ AttachmentTool::Operation AttachmentTool::downloadFileURLStr(const std::string& 
             progress(static_cast<uint64_t>(added), written, expected);
         }
     };
-    operation->task_ = net::HttpClient::shared().send(std::move(request), [operation](const net::HttpResponse& response) {
-        operation->ended_ = true;
-        // Copies: a handler may replace the handlers while it runs.
-        if (response.ok()) {
-            if (auto success = operation->success_)
-                success(*operation, response);
-        } else if (auto failure = operation->failure_) {
-            failure(*operation, *response.error);
-        }
-    });
+    operation->task_
+        = net::HttpClient::shared().send(std::move(request), [operation](const net::HttpResponse& response) {
+              operation->ended_ = true;
+              // Copies: a handler may replace the handlers while it runs.
+              if (response.ok()) {
+                  if (auto success = operation->success_)
+                      success(*operation, response);
+              } else if (auto failure = operation->failure_) {
+                  failure(*operation, *response.error);
+              }
+          });
     registry.setObject(name, operation);
     return operation;
 }
 
-// Filled in by the upload work.
-void AttachmentTool::ToUploadAttachmentWithFilePath(const std::string&, const std::string&, const std::string&,
-    const base::Json&, std::shared_ptr<localAttachment>)
+void AttachmentTool::ToUploadAttachmentWithFilePath(const std::string& filePath,
+    const std::string& attachmenName, const std::string& type, const base::Json& parameters,
+    std::shared_ptr<localAttachment> model)
 {
+    net::MultipartFile file;
+    file.name = "file";
+    file.fileName = attachmenName;
+    file.contentType = type;
+    // The client reads the file on its own thread, however large it is.
+    file.path = filePath;
+    net::HttpRequest request
+        = net::HttpRequest::postMultipart(ApiUrl::v1BaseWithAction(ApiUrl::AttachmentInterfacePrefix()),
+            NetRequestCommon::toParams(parameters), {std::move(file)});
+    request.acceptableContentTypes = {"application/json", "text/json", "text/javascript"};
+    request.parseJson = true;
+    net::HttpClient::shared().send(std::move(request),
+        [filePath, attachmenName, type, parameters, model](const net::HttpResponse& response) {
+            if (!model)
+                return;
+            std::optional<UploadedFile> uploaded = readUploadReply(response);
+            if (!uploaded) {
+                showUploadFailure(filePath, attachmenName, type, parameters, model);
+                return;
+            }
+            if (auto window = ui::Application::shared().keyWindow())
+                Praise::hudShowTextOnly(model->Name + uploaded->msg, window);
+            model->AttachmentId = static_cast<double>(uploaded->id);
+            model->ReturnsTheSize
+                = static_cast<float>(static_cast<double>(uploaded->fileSize) * kUploadBytesToMiB);
+            rememberUploadedName(model->Name);
+            PostingBackgroundRecord::uploadSucceeded(*model, uploaded->id, uploaded->fileSize);
+        });
 }
 
-base::Json AttachmentTool::uploadParameters(const localAttachment&)
+void AttachmentTool::showUploadFailure(const std::string& filePath, const std::string& attachmenName,
+    const std::string& type, const base::Json& parameters, std::shared_ptr<localAttachment> model)
 {
-    return base::Json::object();
+    auto window = ui::Application::shared().keyWindow();
+    if (!model || !window) {
+        base::log(base::LogLevel::Warning, "attachment upload failed with no window to ask on");
+        return;
+    }
+    CustomBouncedView::ShowOnView(
+        window, "提示", "附件“" + model->Name + "”上传失败", "取消上传", "重新上传",
+        [model] { PostingBackgroundRecord::uploadCancelled(*model); },
+        [filePath, attachmenName, type, parameters, model] {
+            ToUploadAttachmentWithFilePath(filePath, attachmenName, type, parameters, model);
+        },
+        true);
 }
 
-void AttachmentTool::uploadAttachment(std::shared_ptr<localAttachment>)
+base::Json AttachmentTool::uploadParameters(const localAttachment& model)
 {
+    return {{"app_kind", QuilTools::getApp_kind()}, {"uid", BrintUtil::getUdidStr()},
+        {"file_name", model.Name}, {"file_md5", model.fileMD5}};
+}
+
+void AttachmentTool::uploadAttachment(std::shared_ptr<localAttachment> model)
+{
+    if (!model)
+        return;
+    ToUploadAttachmentWithFilePath(
+        model->AttachmentPath, model->Name, model->format, uploadParameters(*model), model);
+}
+
+std::optional<AttachmentTool::UploadedFile> AttachmentTool::readUploadReply(const net::HttpResponse& response)
+{
+    if (!response.ok() || !response.json || !response.json->is_object())
+        return std::nullopt;
+    const base::Json& reply = *response.json;
+    if (base::intValue(reply, "ret") == 0)
+        return std::nullopt;
+    // A success without a usable file record would put a dead tag into the post.
+    const base::Json* list = base::find(reply, "list");
+    if (!list || !list->is_array() || list->empty() || !list->front().is_object())
+        return std::nullopt;
+    const base::Json& record = list->front();
+    const base::Json* idValue = base::find(record, "id");
+    std::optional<long long> id = idValue ? positiveFileId(*idValue) : std::nullopt;
+    if (!id)
+        return std::nullopt;
+    UploadedFile file;
+    file.id = *id;
+    // A size the service gets wrong only makes the tag's size 0; the file itself is there.
+    file.fileSize = std::max(0LL, base::longLongValue(record, "file_size"));
+    file.msg = base::stringOr(reply, "msg", "");
+    return file;
 }
 
 std::vector<std::shared_ptr<localAttachment>> AttachmentTool::AccessToUploadTheFile()
 {
-    return {};
-}
-
-std::optional<AttachmentTool::UploadedFile> AttachmentTool::readUploadReply(const net::HttpResponse&)
-{
-    return std::nullopt;
-}
-
-std::string AttachmentTool::freeName(const std::string&, const std::string& fileName)
-{
-    return fileName;
+    const std::optional<base::Json> names = base::UserDefaults::standard().arrayForKey(kUploadAttachmentsArr);
+    std::vector<std::shared_ptr<localAttachment>> records;
+    if (!names)
+        return records;
+    const std::string folder = AttachmentType::GetDownloadPath();
+    // One listing for all names: the facts of a file that has gone are simply absent.
+    std::unordered_map<std::string, base::FileInfo> present;
+    for (base::FileInfo& info : base::contentsOfFolder(folder))
+        if (!info.isFolder)
+            present.emplace(info.name, std::move(info));
+    for (const auto& entry : *names) {
+        if (!entry.is_string())
+            continue;
+        const std::string& name = entry.get_ref<const std::string&>();
+        // Names are kept from earlier runs: the file stays inside the folder whatever they hold.
+        const std::string safe = base::safeFileName(name);
+        auto record = std::make_shared<localAttachment>();
+        const AttachmentType::Kind kind = AttachmentType::AttachmentTypeWithAttachmentName(safe);
+        record->AttachmentPath = folder + "/" + safe;
+        record->Name = name;
+        record->format = kind.Format;
+        record->type = kind.type;
+        record->AttachmentIcon = kind.imagename;
+        if (auto found = present.find(safe); found != present.end()) {
+            record->AttSize = static_cast<double>(found->second.size);
+            record->fileMD5 = QuilTools::getFileMD5WithPath(record->AttachmentPath).value_or("");
+            if (found->second.creationDate > 0)
+                record->CreateTime
+                    = AttachmentType::TimeWithFormat("yyyy-MM-dd HH:mm", found->second.creationDate);
+        }
+        records.push_back(std::move(record));
+    }
+    return records;
 }

@@ -1,7 +1,9 @@
 #include "composer/ComposerScreens.h"
 
 #include "channels/public/Pindao.h"
+#include "composer/AttachmentCell.h"
 #include "composer/AttachmentViewController.h"
+#include "composer/CheckAttachmentCell.h"
 #include "composer/LocationCell.h"
 #include "composer/NewPostViewController.h"
 #include "composer/PostimageCell.h"
@@ -49,6 +51,8 @@ void registerScreens()
         picker->setSelectedLocation(base::optionalString(parameters, "selected_location"));
         return picker;
     });
+    AttachmentCell::registerView();
+    CheckAttachmentCell::registerView();
     LocationCell::registerView();
     PostimageCell::registerView();
 }

@@ -1,3 +1,4 @@
+#include "composer/AttachmentCell.h"
 #include "composer/LocationCell.h"
 #include "composer/PostimageCell.h"
 #include "composer/PostingCellTableViewCell.h"
@@ -37,39 +38,6 @@ std::shared_ptr<PostContentsModel> textBlock(const PostingItem& item)
     const auto* text = std::get_if<std::shared_ptr<PostContentsModel>>(&item);
     return text ? *text : nullptr;
 }
-
-// The row of an attached file: its name and a delete button.
-class PostingFileCell : public ui::TableViewCell {
-public:
-    explicit PostingFileCell(std::string reuseIdentifier)
-        : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier))
-    {
-        name->setFont(gfx::Font::systemFont(14));
-        name->setTextColor(ui::Color::rgb(50, 50, 50));
-        contentView()->addSubview(name);
-        remove->setTitle("×");
-        remove->setTitleColor(ui::Color::rgb(153, 153, 153));
-        remove->addTarget(ui::TouchUpInside, [this](ui::Control&) {
-            auto keep = sharedView();
-            if (onRemove)
-                onRemove();
-        });
-        contentView()->addSubview(remove);
-        selectionStyle = ui::TableViewCellSelectionStyle::None;
-    }
-
-    void layoutSubviews() override
-    {
-        ui::TableViewCell::layoutSubviews();
-        const ui::Rect content = contentView()->bounds();
-        name->setFrame({kTitleInset, 0, std::max(0.0, content.width() - 2 * kTitleInset - 30), content.height()});
-        remove->setFrame({content.width() - kTitleInset - 30, (content.height() - 30) / 2, 30, 30});
-    }
-
-    std::shared_ptr<ui::Label> name = std::make_shared<ui::Label>();
-    std::shared_ptr<ui::Button> remove = ui::Button::make(ui::ButtonType::Custom, {});
-    std::function<void()> onRemove;
-};
 
 } // namespace
 
@@ -168,13 +136,11 @@ std::shared_ptr<ui::TableViewCell> PostingViewController::cellForRowAtIndexPath(
         return cell;
     }
     const auto& file = std::get<std::shared_ptr<localAttachment>>(item);
-    auto cell = std::dynamic_pointer_cast<PostingFileCell>(table.dequeueReusableCell(kFileCellIdentifier));
-    if (!cell)
-        cell = std::make_shared<PostingFileCell>(kFileCellIdentifier);
-    cell->name->setText(file ? file->Name : "");
+    auto cell = AttachmentCell::CreateCellWithTableview(table, kFileCellIdentifier);
+    cell->setModel(file);
     std::weak_ptr<PostingViewController> weak = self();
     std::weak_ptr<localAttachment> block = file;
-    cell->onRemove = [weak, block] {
+    cell->DeleAttachmentBlock = [weak, block] {
         auto screen = weak.lock();
         if (auto model = block.lock(); screen && model)
             screen->removeAttachment(model);

@@ -141,6 +141,8 @@ void PostingTool::saveDraftWithTitle(const std::string& title, const std::vector
     }
     // One write: a crash leaves either the old draft or the new one.
     defaults.synchronize();
+    // A post still going out in the background must not take this draft with it.
+    PostingBackgroundRecord::draftSaved();
 }
 
 void PostingTool::readDraft(PostingViewController& controller)

@@ -151,6 +151,7 @@ void PostingViewController::showNewPostBoxView()
     boxView_->Photoalbum->accessibilityIdentifier = "composer-album";
     boxView_->faceBtn->accessibilityIdentifier = "composer-faces";
     boxView_->addressBt->accessibilityIdentifier = "composer-place";
+    boxView_->AttachmentBt->accessibilityIdentifier = "composer-attachment";
     view()->addSubview(boxView_);
 }
 
@@ -505,6 +506,11 @@ void PostingViewController::AnonymousPosting(ui::Button& button)
 void PostingViewController::AttachmentUpload()
 {
     auto page = AttachmentViewController::makeWithFilePages(false);
+    std::weak_ptr<PostingViewController> weak = self();
+    page->AttachmentDataBlock = [weak](std::shared_ptr<localAttachment> record) {
+        if (auto composer = weak.lock(); composer && record)
+            composer->insertAttachment(std::move(record));
+    };
     auto nav = navigationController();
     (nav ? std::static_pointer_cast<ui::ViewController>(nav) : sharedController())
         ->presentViewController(std::make_shared<HNPNavigationController>(page), true);

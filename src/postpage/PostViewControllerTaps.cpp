@@ -420,8 +420,9 @@ void PostViewController::requestDownload(const std::shared_ptr<ui::Button>& butt
         record->AttSize = size;
         record->downloadState = 1;
         record->fileMD5 = button->titleForState(ui::StateDisabled);
-        const std::string sizeKey = name + folder;
-        AttachmentDownloadDic::shared().setObject(sizeKey, static_cast<double>(size));
+        // The rows of the files list read the expected size under the name followed by the file's path.
+        auto sizeKey = std::make_shared<std::string>(name + record->AttachmentPath);
+        AttachmentDownloadDic::shared().setObject(*sizeKey, static_cast<double>(size));
         KRAPPObject::shareObject().addFileModel(record);
 
         // The record and the index outlive the page: a download that ends after it left still counts.
@@ -452,7 +453,7 @@ void PostViewController::requestDownload(const std::shared_ptr<ui::Button>& butt
             [sizeKey](uint64_t bytes, int64_t totalRead, int64_t totalExpected) {
                 if (static_cast<int64_t>(bytes) == totalRead) {
                     AttachmentDownloadDic::shared().setObject(
-                        sizeKey, static_cast<double>(totalExpected + totalRead) / 1048576.0);
+                        *sizeKey, static_cast<double>(totalExpected + totalRead) / 1048576.0);
                 }
             });
         // A name already taken in the folder is stored under a numbered one: the record names the file
@@ -460,6 +461,9 @@ void PostViewController::requestDownload(const std::shared_ptr<ui::Button>& butt
         if (operation->fileName() != name) {
             record->Name = operation->fileName();
             record->AttachmentPath = operation->filePath();
+            AttachmentDownloadDic::shared().removeObjectForKey(*sizeKey);
+            *sizeKey = record->Name + record->AttachmentPath;
+            AttachmentDownloadDic::shared().setObject(*sizeKey, static_cast<double>(size));
             AttachmentDownloadDic::shared().setObject(name, operation);
         }
     };

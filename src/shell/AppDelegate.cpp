@@ -14,6 +14,7 @@
 #include "channeladmin/ChanneladminScreens.h"
 #include "channels/ChannelsScreens.h"
 #include "composer/ComposerScreens.h"
+#include "composer/public/BackgroundSend.h"
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
@@ -220,6 +221,9 @@ void AppDelegate::toRootViewControllerWithIsGotoAd(bool isGotoAd)
         }
         setLaunchCounter(count);
     }
+
+    // Over the client's first screen: a post an earlier run left unsent.
+    composer::showLeftoverBackgroundSend();
 
     const base::Json& options = KRAppSetting::standardSetting().launchOptions;
     if (!options.is_null() && !options.empty()) {

@@ -1,6 +1,7 @@
 #include "standin/PostStore.h"
 
 #include "standin/SampleCommunity.h"
+#include "standin/SampleAttachments.h"
 
 #include "base/JsonValue.h"
 #include "base/Log.h"
@@ -157,7 +158,7 @@ const std::array<const char*, 12> kPictures
 bool addFileInfo(base::Json& info, const std::string& folder, const std::string& id, const std::string& path,
     const std::string& name)
 {
-    auto bytes = readFile(fs::path(folder) / "files" / path);
+    auto bytes = sampleAttachmentBytes(fs::path(folder) / "files", path);
     if (!bytes)
         return false;
     const std::string extension = fs::path(name).extension().string();
@@ -874,6 +875,26 @@ base::Json PostStore::postInfo(const Request& request, const Viewer& viewer)
     base::Json files = base::Json::object();
     for (const auto& attachment : post.attachments)
         addFileInfo(files, folder_, attachment.id, attachment.path, attachment.name);
+    // Files members uploaded, named by the post's own file tags.
+    if (uploadedFiles_) {
+        static const std::string kTag = "[file:";
+        const std::string content = base::stringValue(post.record, "content");
+        for (size_t at = content.find(kTag); at != std::string::npos; at = content.find(kTag, at + 1)) {
+            const size_t end = content.find(':', at + kTag.size());
+            if (end == std::string::npos)
+                break;
+            const std::string id = content.substr(at + kTag.size(), end - at - kTag.size());
+            if (id.empty() || base::has(files, "file_name_" + id))
+                continue;
+            if (auto uploaded = uploadedFiles_(id)) {
+                const std::string extension = fs::path(uploaded->name).extension().string();
+                files["file_name_" + id] = uploaded->name;
+                files["file_type_" + id] = extension.empty() ? extension : extension.substr(1);
+                files["file_md5_" + id] = uploaded->md5;
+                files["file_size_" + id] = uploaded->size;
+            }
+        }
+    }
     body["file_info"] = files;
     return body;
 }
@@ -1053,6 +1074,14 @@ base::Json PostStore::downloadKey(const Request& request, const Viewer&)
                 body["download_url"] = address;
                 return body;
             }
+    if (auto uploaded = uploadedFiles_ && !id.empty() ? uploadedFiles_(id) : std::nullopt) {
+        std::string address = "http://{{host}}" + uploaded->path;
+        if (fill_)
+            fill_(address);
+        base::Json body = done("ok");
+        body["download_url"] = address;
+        return body;
+    }
     return refusal("附件不存在或已被删除");
 }
 

@@ -27,6 +27,15 @@ struct Viewer {
 bool addFileInfo(base::Json& info, const std::string& folder, const std::string& id, const std::string& path,
     const std::string& name);
 
+// A file a member uploaded, as a post's file tag finds it: its name, bytes, MD5 and the path that
+// serves it.
+struct UploadedFile {
+    std::string name;
+    long long size = 0;
+    std::string md5;
+    std::string path;
+};
+
 // The sample community's posts, their replies and sub-replies, kept for the life of the stand-in.
 //   actions/lbbs__new_posts_action2.json  the older posts, as the newest-post list carries them
 //   posts/<post id>.json                  one post each: {"post": the record, "page": the post page's
@@ -82,6 +91,10 @@ public:
     // there is no such post.
     bool withPost(
         const std::string& id, const std::function<void(base::Json& record, base::Json& page)>& change);
+    // Where the files members upload are found: a post's "[file:<id>:...]" tags describe them in its
+    // "file_info", and "upload/get_signa" gives their address. Set before the server answers.
+    using UploadedFiles = std::function<std::optional<UploadedFile>(const std::string& id)>;
+    void setUploadedFiles(UploadedFiles files) { uploadedFiles_ = std::move(files); }
 
 private:
     struct SubReply {
@@ -173,6 +186,7 @@ private:
     std::function<void(std::string&)> fill_;
     std::map<std::string, long long> pmByMember_;
     BoughtQuery bought_;
+    UploadedFiles uploadedFiles_;
     std::mutex mutex_;
     bool loaded_ = false;
     std::vector<StoredPost> posts_; // newest first

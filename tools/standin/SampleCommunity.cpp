@@ -3,6 +3,7 @@
 #include "base/JsonValue.h"
 #include "base/Log.h"
 #include "standin/HttpMessage.h"
+#include "standin/SampleAttachments.h"
 #include "standin/SampleChannelChooser.h"
 #include "standin/SampleChannelSearch.h"
 #include "standin/SampleHotPosts.h"
@@ -223,6 +224,7 @@ SampleCommunity::SampleCommunity(std::string folder, std::function<std::string()
     posts_ = std::make_unique<PostStore>(
         folder_, [this](std::string& text) { fillHost(text); }, std::move(pmByMember),
         [this](const std::string& uid, const std::string& postId) { return wallet_.hasBought(uid, postId); });
+    posts_->setUploadedFiles([this](const std::string& id) { return attachments_.file(id); });
 }
 
 std::optional<Reply> SampleCommunity::answer(const Request& request)
@@ -236,6 +238,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         // Uploaded pictures: stored by "comm/comm_up_img", served before the sample's by "comm/comm_img".
         if (auto reply = uploads_.answer(request, sessionUser(request)))
             return reply;
+        if (action == AttachmentUploadStore::kAction)
+            return attachments_.answer(request, uploaderOf(request));
         if (action == kImage) {
             if (auto uploaded = uploads_.picture(request.param("id")))
                 return uploaded;
@@ -301,6 +305,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         return reply;
     if (auto reply = wallet_.answer(request, sessionUser(request)))
         return reply;
+    if (auto reply = attachments_.serve(request))
+        return reply;
     if (auto reply = fixtureReply("paths", request.path))
         return reply;
     if (auto reply = gradePage(request))
@@ -308,6 +314,17 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
     if (auto reply = viewerPicture(request))
         return reply;
     return file(request);
+}
+
+std::optional<std::string> SampleCommunity::uploaderOf(const Request& request) const
+{
+    if (!request.param("s_id").empty()) {
+        std::string user = sessionUser(request);
+        return user.empty() ? std::nullopt : std::optional<std::string>(user);
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::string uid = request.param("uid");
+    return sessionByUser_.count(uid) ? uid : std::string();
 }
 
 std::string SampleCommunity::sessionUser(const Request& request) const
@@ -437,6 +454,11 @@ void SampleCommunity::fillHost(std::string& text) const
 
 std::optional<Reply> SampleCommunity::file(const Request& request) const
 {
+    if (auto generated = generatedAttachment(request.path)) {
+        Reply reply = bytesReply(generated->bytes, "application/octet-stream", request.header("Range"));
+        reply.pace = generated->pace;
+        return reply;
+    }
     // Only plain segments: nothing may lead out of files/.
     fs::path path = fs::path(folder_) / "files";
     std::string_view rest = request.path;

@@ -6,6 +6,7 @@
 #include "standin/SampleVisitors.h"
 #include "standin/SampleWallet.h"
 #include "standin/StandinServer.h"
+#include "standin/SampleAttachmentUploads.h"
 #include "standin/UploadStore.h"
 
 #include <filesystem>
@@ -142,6 +143,12 @@ private:
     std::unique_ptr<SampleAudioStore> audio_;
     // The pictures members upload, served back with the sample's own.
     UploadStore uploads_;
+    // The attachment files members upload, described by the posts that name them.
+    AttachmentUploadStore attachments_;
+    // Who uploads an attachment: the member of the session sent, or the "uid" the upload names when
+    // the stand-in knows it (the upload carries no session), else "" ; nullopt for a session we did not
+    // issue.
+    std::optional<std::string> uploaderOf(const Request& request) const;
 };
 
 } // namespace standin

@@ -20,7 +20,8 @@ class AttachmentDownloadOperation;
 using AttachmentDownloadSuccess = std::function<void(AttachmentDownloadOperation&, const net::HttpResponse&)>;
 using AttachmentDownloadFailure = std::function<void(AttachmentDownloadOperation&, const net::HttpError&)>;
 // Bytes this report added, bytes so far, bytes expected (-1 when the service does not say).
-using AttachmentDownloadProgress = std::function<void(uint64_t bytes, int64_t totalRead, int64_t totalExpected)>;
+using AttachmentDownloadProgress
+    = std::function<void(uint64_t bytes, int64_t totalRead, int64_t totalExpected)>;
 
 // One attachment download: the HTTP client's streaming transfer of one address into one file. The
 // bytes travel on the client's worker; every report arrives on the main loop.
@@ -103,13 +104,18 @@ public:
     // a refusal or failure asks the member to upload again or give the file up.
     static void ToUploadAttachmentWithFilePath(const std::string& filePath, const std::string& attachmenName,
         const std::string& type, const base::Json& parameters, std::shared_ptr<localAttachment> model);
+    // The question a failed upload asks over the key window: "取消上传" gives the file up for the post
+    // waiting in the background, "重新上传" starts the same upload again.
+    static void showUploadFailure(const std::string& filePath, const std::string& attachmenName,
+        const std::string& type, const base::Json& parameters, std::shared_ptr<localAttachment> model);
     // The text fields an upload of `model` sends: "app_kind", "uid", "file_name", "file_md5".
     static base::Json uploadParameters(const localAttachment& model);
     // Starts the upload of a picked file with its own parameters.
     static void uploadAttachment(std::shared_ptr<localAttachment> model);
 
-    // What a reply of "upload/files" says: a success only with a usable file record (a positive
-    // 64-bit id); nullopt for a refusal, a failure or anything else.
+    // What a reply of "upload/files" says: a success only with "ret" not 0 and a usable first file
+    // record (an "id" that is a positive 64-bit integer, as a number or decimal text); nullopt for a
+    // refusal, a failure or anything else. A "file_size" that is negative or no number reads as 0.
     struct UploadedFile {
         long long id = 0;
         long long fileSize = 0;
@@ -118,17 +124,21 @@ public:
     static std::optional<UploadedFile> readUploadReply(const net::HttpResponse& response);
 
     // The name a download of `fileName` is stored under in `folder`: made safe once, then numbered by
-    // the clash rule until it is free (bounded). Advances the process's counter per clash.
+    // the clash rule until it is free. Advances the process's counter per clash. A name that would
+    // outgrow the length limit loses the end of its stem, never its number. "" when no free name turned
+    // up in a bounded number of tries.
     static std::string freeName(const std::string& folder, const std::string& fileName);
 
-    // One record per uploaded name, from the download folder; a file that has gone gives size 0.
+    // One record per uploaded name, from the download folder; a file that has gone gives size 0, no
+    // time and no MD5. Reads every file (MD5): safe on any thread, so callers keep it off the main loop.
     static std::vector<std::shared_ptr<localAttachment>> AccessToUploadTheFile();
 
     // Streams `urlStr` into `downloadPath`/`fileName` and starts at once; the folder is created when
     // missing. The name is made safe for the folder first; a name already taken gets the process's
     // next number before its extension ("report2.pdf", then "report23.pdf" if that is taken too), so
     // no file is overwritten. The operation is registered under the name it is stored under. A
-    // failed transfer leaves its partial file.
+    // failed transfer leaves its partial file. When no free name is found, nothing is written and
+    // the failure handler hears of it on the main loop.
     static Operation downloadFileURLStr(const std::string& urlStr, const std::string& downloadPath,
         const std::string& fileName, DownloadSuccess downloadSuccess, DownloadFailure downloadFailure,
         DownloadProgress progress = nullptr);

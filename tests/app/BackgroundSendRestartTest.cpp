@@ -1,0 +1,271 @@
+// The client itself, started as a child process on a home folder of its own against the in-process
+// stand-in and driven by tour files, is killed while a post waits for its attachment or while the
+// post's request runs, and started again on the same home.
+#include "support/ServiceTest.h"
+
+#include "base/Files.h"
+#include "base/Json.h"
+#include "base/JsonValue.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace velmora::test {
+namespace {
+
+constexpr const char* kNewPost = "lbbs/new_post_plus";
+constexpr const char* kUpload = "upload/files";
+constexpr long long kUploadedId = 6000000123LL;
+// The real clock: how long a step of a child may take before the test gives up on it.
+constexpr double kPollLimit = 30;
+
+std::string tour(const char* name)
+{
+    return std::string(VELMORA_SOURCE_DIR) + "/tests/app/tours/" + name;
+}
+
+// One client process. Whatever happens to the test, it is killed and reaped when this goes away.
+class Client {
+public:
+    Client(const std::string& home, const std::string& service, const std::string& tourFile)
+        : log_(home + "/client.log")
+    {
+        std::vector<std::string> args = {VELMORA_CLIENT_BINARY, "--service", service, "--headless", "--tour",
+            tourFile, "--screenshots", home + "/screenshots"};
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry; ++entry)
+            if (std::strncmp(*entry, "VELMORA_HOME=", 13) != 0)
+                environment.emplace_back(*entry);
+        environment.push_back("VELMORA_HOME=" + home);
+        std::vector<char*> argv, envp;
+        for (auto& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        for (auto& entry : environment)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        const int out = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            if (out >= 0) {
+                ::dup2(out, STDOUT_FILENO);
+                ::dup2(out, STDERR_FILENO);
+            }
+            ::execve(argv[0], argv.data(), envp.data());
+            ::_exit(127);
+        }
+        if (out >= 0)
+            ::close(out);
+    }
+    ~Client() { kill(); }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    void kill()
+    {
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) { }
+        pid_ = -1;
+    }
+    // Still running (not ended by itself).
+    bool running() const
+    {
+        int status = 0;
+        return pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == 0;
+    }
+    std::string log() const { return base::readFile(log_).value_or(""); }
+
+private:
+    std::string log_;
+    pid_t pid_ = -1;
+};
+
+// Holds the stand-in's answers to a route until opened; never longer than a minute, so a test that
+// fails cannot keep the server from stopping.
+class Gate {
+public:
+    void open()
+    {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    void pass()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, std::chrono::seconds(60), [this] { return open_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool open_ = false;
+};
+
+class BackgroundSendRestartTest : public ServiceTest {
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+        if (!set("DISPLAY") && !set("WAYLAND_DISPLAY"))
+            GTEST_SKIP() << "no display";
+        server().loadSample(VELMORA_SOURCE_DIR "/resources/sample");
+        clientHome = home() + "/client";
+        // The file the member attaches, already among the downloaded files.
+        ASSERT_TRUE(base::createFolder(clientHome + "/Library/Caches/download"));
+        ASSERT_TRUE(base::writeFileAtomically(
+            clientHome + "/Library/Caches/download/报名表.pdf", "%PDF-1.4\n" + std::string(2000, 'x')));
+        server().on(kUpload, [this](const standin::Request& request) {
+            uploadGate.pass();
+            long long bytes = 0;
+            for (const auto& part : request.files)
+                if (part.name == "file")
+                    bytes = static_cast<long long>(part.content.size());
+            return standin::Reply::json({{"ret", 1}, {"msg", "上传成功"},
+                {"list", base::Json::array({{{"id", kUploadedId}, {"file_size", bytes}}})}});
+        });
+    }
+
+    void TearDown() override
+    {
+        uploadGate.open();
+        ServiceTest::TearDown();
+    }
+
+    std::unique_ptr<Client> start(const char* tourName)
+    {
+        auto client = std::make_unique<Client>(clientHome, server().hostPort(), tour(tourName));
+        EXPECT_TRUE(client->started());
+        return client;
+    }
+
+    // The background-send record in the client's user defaults, as written to its file.
+    std::optional<base::Json> record() const
+    {
+        const auto text = base::readFile(clientHome + "/Library/Preferences/velmora.defaults.json");
+        const auto all = text ? base::parseJson(*text) : std::nullopt;
+        const base::Json* stored = all && all->is_object() ? base::find(*all, "PostingDataName") : nullptr;
+        // On disk each key holds {"v": value}.
+        const base::Json* found = stored && stored->is_object() ? base::find(*stored, "v") : nullptr;
+        return found && found->is_object() ? std::optional<base::Json>(*found) : std::nullopt;
+    }
+    bool recordWaiting() const
+    {
+        const auto found = record();
+        return found && base::boolValue(*found, "backgroundtosend");
+    }
+    bool recordSending() const
+    {
+        const auto found = record();
+        return found && !base::boolValue(*found, "backgroundtosend");
+    }
+
+    // Polls on the real clock; the stand-in answers on its own threads meanwhile.
+    bool poll(const std::function<bool()>& done, const Client& client, const std::string& what)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPollLimit);
+        while (std::chrono::steady_clock::now() < end) {
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        const auto found = record();
+        ADD_FAILURE() << "not within " << kPollLimit << " s: " << what
+                      << "\nrecord: " << (found ? base::toJsonString(*found) : "none") << "\nclient:\n"
+                      << client.log();
+        return false;
+    }
+
+    std::string clientHome;
+    Gate uploadGate;
+};
+
+std::string fileTag()
+{
+    // 2,009 bytes are 0 MiB when printed whole.
+    return "[file:" + std::to_string(kUploadedId) + ":0]";
+}
+
+// Killed while the post waits for its attachment: the next launch asks about the upload, and
+// "重新上传" sends the post once, with the new file's tag.
+TEST_F(BackgroundSendRestartTest, KilledWhileWaitingTheUploadAgainSendsThePostOnce)
+{
+    {
+        auto first = start("background-send.json");
+        ASSERT_TRUE(poll([this] { return recordWaiting(); }, *first, "the record waits"));
+        EXPECT_EQ(server().requests(kUpload).size(), 1u);
+        first->kill();
+    }
+    EXPECT_TRUE(server().requests(kNewPost).empty());
+    ASSERT_TRUE(recordWaiting());
+
+    uploadGate.open();
+    auto second = start("background-send-upload-again.json");
+    ASSERT_TRUE(poll([this] { return !record() && server().requests(kNewPost).size() == 1; }, *second,
+        "the post is sent and its record gone"));
+    // Nothing more follows.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto sent = server().requests(kNewPost);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].param("content"), "报名表见附件。" + fileTag());
+    EXPECT_EQ(sent[0].param("subject"), "后台发送的报名帖");
+    EXPECT_EQ(server().requests(kUpload).size(), 2u);
+    EXPECT_TRUE(second->running());
+}
+
+// Killed after the post's request reached the service: the next launch offers the post again, never
+// sends it by itself, and "重新发表" sends it exactly once more.
+TEST_F(BackgroundSendRestartTest, KilledWhileSendingThePostIsOfferedAgain)
+{
+    standin::Reply held = standin::Reply::json({{"ret", 1}, {"post_id", 1}});
+    held.delay = 120;
+    server().enqueue(kNewPost, held);
+    std::string content;
+    {
+        auto first = start("background-send.json");
+        ASSERT_TRUE(poll([this] { return recordWaiting(); }, *first, "the record waits"));
+        uploadGate.open();
+        ASSERT_TRUE(poll([this] { return recordSending() && server().requests(kNewPost).size() == 1; },
+            *first, "the post's request arrives"));
+        content = server().requests(kNewPost)[0].param("content");
+        EXPECT_EQ(content, "报名表见附件。" + fileTag());
+        first->kill();
+    }
+    ASSERT_TRUE(recordSending());
+
+    auto second = start("background-send-post-again.json");
+    ASSERT_TRUE(poll([this] { return !record() && server().requests(kNewPost).size() == 2; }, *second,
+        "the post is sent again and its record gone"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto sent = server().requests(kNewPost);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].param("content"), content);
+    EXPECT_EQ(sent[1].param("subject"), "后台发送的报名帖");
+    EXPECT_TRUE(second->running());
+}
+
+} // namespace
+} // namespace velmora::test
