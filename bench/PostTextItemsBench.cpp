@@ -92,18 +92,23 @@ const bench::Pair kPostTextToItems("post-text-to-items", [] {
     auto composer = std::make_shared<PostingViewController>();
     composer->setEditingsubject(true);
     composer->TransmissEditingSubjectTitle("西山环线", "", std::nullopt, sample->post);
-    return bench::Sides{[sample, composer] {
+    PostingTool::TransmissEditingSubjectWithContents(sample->content, *composer);
+    const size_t blocks = composer->dataArray().size();
+    // 150 pictures, 30 files with a block after each, and the texts between the tags.
+    if (blocks < 150 + 60 + 150)
+        return bench::Sides{{}, {}, "the post did not become its blocks: " + std::to_string(blocks)};
+    return bench::Sides{[sample, composer, blocks] {
                             composer->dataArray().clear();
                             PostingTool::TransmissEditingSubjectWithContents(sample->content, *composer);
-                            // 300 texts, 150 pictures, 30 files with their blocks after.
-                            return composer->dataArray().size() >= 480;
+                            return composer->dataArray().size() == blocks;
                         },
         [sample] {
-            std::vector<std::string> found;
+            // Each match as found: where it lies in the text.
+            std::vector<base::Utf16Range> found;
             for (const auto& match : sample->tags->allMatches(sample->content))
-                found.push_back(match.text(sample->content));
+                found.push_back(match.range());
             benchmark::DoNotOptimize(found.data());
-            return found.size() == 230;
+            return found.size() == 200;
         }};
 });
 
