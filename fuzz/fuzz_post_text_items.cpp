@@ -67,7 +67,7 @@ std::string pieceFrom(Reader& in)
     const std::string number = std::to_string(in.byte() % 4 == 0 ? in.integer() : in.byte() % 32);
     switch (in.byte() % 9) {
     case 0:
-        return "[img:" + number + "]";
+        return (in.byte() & 1 ? "[img:" : "[IMG:") + number + "]";
     case 1:
         return "[file:" + number + ":" + std::to_string(in.byte()) + "]";
     case 2:
@@ -167,7 +167,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The blocks joined again are the text's elements in order, without voice clips and links.
     std::string kept;
     for (const auto& element : KRCoreTextRegularMatch::arrayFromString(content))
-        if (element->kind != KRCoreTextRegularMatch::Voice && element->kind != KRCoreTextRegularMatch::ShortLink)
+        if (element->kind == KRCoreTextRegularMatch::Picture)
+            kept += "[img:" + element->string.substr(5);
+        else if (element->kind != KRCoreTextRegularMatch::Voice && element->kind != KRCoreTextRegularMatch::ShortLink)
             kept += element->string;
     if (joinBlocks(items, JoinMode::Edit).content != kept)
         __builtin_trap();

@@ -81,7 +81,9 @@ std::shared_ptr<PostingModel> editedPicture(const std::string& tag,
     const std::optional<KRCoreTextGetSize::ImageWHs>& sizes, const std::weak_ptr<ui::ViewController>& composer)
 {
     auto picture = std::make_shared<PostingModel>();
-    picture->ImageID = tag;
+    // Post text may spell the tag in any case ("[IMG:12]"); the block carries it as uploads write it,
+    // so the edit can be sent.
+    picture->ImageID = "[img:" + tag.substr(5);
     auto view = std::make_shared<ui::ImageView>();
     kits::setImage(*view, editedPictureAddress(tag, sizes),
         gfx::Image::named("default_bg_open.png").value_or(gfx::Image()),

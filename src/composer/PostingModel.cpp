@@ -3,8 +3,6 @@
 #include "ui/Screen.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstddef>
 
 void PostingModel::setPostImage(gfx::Image image)
 {
@@ -19,12 +17,8 @@ void PostingModel::setPostImage(gfx::Image image)
 bool PostingModel::isPictureTag(std::string_view text)
 {
     constexpr std::string_view kOpen = "[img:";
-    if (text.size() <= kOpen.size() + 1 || text.back() != ']')
+    if (text.size() <= kOpen.size() + 1 || text.substr(0, kOpen.size()) != kOpen || text.back() != ']')
         return false;
-    // Post text is read in any case ("[IMG:12]"): a stored post's tag must count as one when edited.
-    for (std::size_t i = 0; i < kOpen.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != kOpen[i])
-            return false;
     std::string_view id = text.substr(kOpen.size(), text.size() - kOpen.size() - 1);
     // The upload writes whatever id the service gave, sign included.
     if (id.front() == '-')

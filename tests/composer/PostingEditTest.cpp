@@ -153,6 +153,8 @@ TEST_F(PostingEditTest, PostTextBecomesBlocks)
             {"text:", "picture:[img:6101]", "text:山顶", "picture:[img:6102]", "text:"}},
         {"word, two pictures, word", "出发[img:6101][img:6102]返回",
             {"text:出发", "picture:[img:6101]", "text:", "picture:[img:6102]", "text:返回"}},
+        {"a tag in capitals, written as uploads write it", "[IMG:6101]",
+            {"text:", "picture:[img:6101]", "text:"}},
         {"a file", "轨迹：[file:12:1]", {"text:轨迹：", "file:[file:12:1]:路线.gpx", "text:"}},
         {"a file the post does not name", "[file:13:2]", {"file:[file:13:2]:", "text:"}},
         {"a voice clip and a site link", "听[yy:3001:12]看" + link + "完", {"text:听", "text:看", "text:完"}},
