@@ -78,20 +78,25 @@ std::string editedPictureAddress(const std::string& tag, const std::optional<KRC
 }
 
 std::shared_ptr<PostingModel> editedPicture(const std::string& tag,
-    const std::optional<KRCoreTextGetSize::ImageWHs>& sizes, const std::weak_ptr<ui::ViewController>& composer)
+    const std::optional<KRCoreTextGetSize::ImageWHs>& sizes, const gfx::Image& placeholder,
+    const std::weak_ptr<ui::ViewController>& composer)
 {
     auto picture = std::make_shared<PostingModel>();
     // Post text may spell the tag in any case ("[IMG:12]"); the block carries it as uploads write it,
     // so the edit can be sent.
     picture->ImageID = "[img:" + tag.substr(5);
     auto view = std::make_shared<ui::ImageView>();
-    kits::setImage(*view, editedPictureAddress(tag, sizes),
-        gfx::Image::named("default_bg_open.png").value_or(gfx::Image()),
-        [composer](const std::optional<gfx::Image>& image, const std::optional<kits::ImageError>&, bool) {
+    // A picture the cache answers at once is the block's picture already; only a later one reloads.
+    auto making = std::make_shared<bool>(true);
+    kits::setImage(*view, editedPictureAddress(tag, sizes), placeholder,
+        [composer, making](const std::optional<gfx::Image>& image, const std::optional<kits::ImageError>&, bool) {
+            if (*making)
+                return;
             auto shown = std::dynamic_pointer_cast<PostingViewController>(composer.lock());
             if (image && shown)
                 shown->reloadBlocks();
         });
+    *making = false;
     picture->postImagev = view;
     picture->setPostImage(view->image());
     return picture;
@@ -141,22 +146,27 @@ void PostingTool::TransmissEditingSubjectWithContents(
         items.emplace_back(textBlock());
         return;
     }
-    const KRCoreTextArray elements = KRCoreTextRegularMatch::arrayFromString(*contents);
+    KRCoreTextArray elements = KRCoreTextRegularMatch::arrayFromString(*contents);
     const auto& post = controller.editedPost();
     const auto sizes = post ? KRCoreTextGetSize::coreTextImageHWsFromServerImageWHs(post->imageWHs) : std::nullopt;
     const std::weak_ptr<ui::ViewController> composer = controller.sharedController();
+    // Looked up once: a long post has many pictures.
+    std::optional<gfx::Image> placeholder;
     for (std::size_t i = 0; i < elements.size(); ++i) {
-        const KRCoreText& element = *elements[i];
+        KRCoreText& element = *elements[i];
         switch (element.kind) {
         case KRCoreTextRegularMatch::Text:
-            items.emplace_back(textBlock(element.string));
+            // The elements are ours alone: their text moves into the blocks.
+            items.emplace_back(textBlock(std::move(element.string)));
             break;
         case KRCoreTextRegularMatch::Picture: {
             // A picture is never first nor followed by another picture or nothing: a text block goes
             // between, where the member can write.
             if (i == 0)
                 items.emplace_back(textBlock());
-            items.emplace_back(editedPicture(element.string, sizes, composer));
+            if (!placeholder)
+                placeholder = gfx::Image::named("default_bg_open.png").value_or(gfx::Image());
+            items.emplace_back(editedPicture(element.string, sizes, *placeholder, composer));
             const KRCoreText& next = i + 1 < elements.size() ? *elements[i + 1] : element;
             if (next.kind == KRCoreTextRegularMatch::Picture)
                 items.emplace_back(textBlock());
