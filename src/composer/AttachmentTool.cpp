@@ -336,39 +336,49 @@ std::optional<AttachmentTool::UploadedFile> AttachmentTool::readUploadReply(cons
     return file;
 }
 
-std::vector<std::shared_ptr<localAttachment>> AttachmentTool::AccessToUploadTheFile()
+std::vector<std::string> AttachmentTool::uploadedNames()
 {
-    const std::optional<base::Json> names = base::UserDefaults::standard().arrayForKey(kUploadAttachmentsArr);
-    std::vector<std::shared_ptr<localAttachment>> records;
-    if (!names)
-        return records;
-    const std::string folder = AttachmentType::GetDownloadPath();
+    std::vector<std::string> names;
+    if (const auto list = base::UserDefaults::standard().arrayForKey(kUploadAttachmentsArr))
+        for (const auto& entry : *list)
+            if (entry.is_string())
+                names.push_back(entry.get<std::string>());
+    return names;
+}
+
+std::vector<KRAPPObject::ScannedFile> AttachmentTool::uploadedFileFacts(
+    const std::string& folder, const std::vector<std::string>& names)
+{
     // One listing for all names: the facts of a file that has gone are simply absent.
     std::unordered_map<std::string, base::FileInfo> present;
     for (base::FileInfo& info : base::contentsOfFolder(folder))
         if (!info.isFolder)
             present.emplace(info.name, std::move(info));
-    for (const auto& entry : *names) {
-        if (!entry.is_string())
-            continue;
-        const std::string& name = entry.get_ref<const std::string&>();
+    std::vector<KRAPPObject::ScannedFile> files;
+    for (const std::string& name : names) {
         // Names are kept from earlier runs: the file stays inside the folder whatever they hold.
         const std::string safe = base::safeFileName(name);
-        auto record = std::make_shared<localAttachment>();
-        const AttachmentType::Kind kind = AttachmentType::AttachmentTypeWithAttachmentName(safe);
-        record->AttachmentPath = folder + "/" + safe;
-        record->Name = name;
-        record->format = kind.Format;
-        record->type = kind.type;
-        record->AttachmentIcon = kind.imagename;
+        if (safe.empty())
+            continue;
+        KRAPPObject::ScannedFile file;
+        // The stored text stays the record's name, so a delete finds it in the list again.
+        file.name = name;
+        file.path = folder + "/" + safe;
         if (auto found = present.find(safe); found != present.end()) {
-            record->AttSize = static_cast<double>(found->second.size);
-            record->fileMD5 = QuilTools::getFileMD5WithPath(record->AttachmentPath).value_or("");
+            file.size = found->second.size;
             if (found->second.creationDate > 0)
-                record->CreateTime
-                    = AttachmentType::TimeWithFormat("yyyy-MM-dd HH:mm", found->second.creationDate);
+                file.creationDate = found->second.creationDate;
+            file.md5 = QuilTools::getFileMD5WithPath(file.path).value_or("");
         }
-        records.push_back(std::move(record));
+        files.push_back(std::move(file));
     }
+    return files;
+}
+
+std::vector<std::shared_ptr<localAttachment>> AttachmentTool::AccessToUploadTheFile()
+{
+    std::vector<std::shared_ptr<localAttachment>> records;
+    for (const auto& file : uploadedFileFacts(AttachmentType::GetDownloadPath(), uploadedNames()))
+        records.push_back(KRAPPObject::recordForFile(file));
     return records;
 }

@@ -27,43 +27,6 @@ namespace {
 constexpr double kListBytesToMiB = 9.5367431640625e-7;
 
 // The facts of one uploaded file, read off the main loop.
-std::vector<KRAPPObject::ScannedFile> listUploadedFileFacts(const std::string& folder, const std::vector<std::string>& names)
-{
-    std::map<std::string, base::FileInfo> present;
-    for (base::FileInfo& info : base::contentsOfFolder(folder))
-        if (!info.isFolder)
-            present.emplace(info.name, std::move(info));
-    std::vector<KRAPPObject::ScannedFile> files;
-    for (const std::string& name : names) {
-        KRAPPObject::ScannedFile file;
-        file.name = name;
-        file.path = folder + "/" + name;
-        // A name whose file has gone still lists, with nothing known about it.
-        if (auto found = present.find(name); found != present.end()) {
-            file.size = found->second.size;
-            if (found->second.creationDate > 0)
-                file.creationDate = found->second.creationDate;
-            file.md5 = QuilTools::getFileMD5WithPath(file.path).value_or("");
-        }
-        files.push_back(std::move(file));
-    }
-    return files;
-}
-
-std::vector<std::string> listUploadedNames()
-{
-    std::vector<std::string> names;
-    if (auto list = base::UserDefaults::standard().arrayForKey(AttachmentTool::kUploadAttachmentsArr))
-        for (const auto& item : *list)
-            if (item.is_string()) {
-                // Stored names are outside input: they name files of the folder only.
-                const std::string name = base::safeFileName(item.get<std::string>());
-                if (!name.empty())
-                    names.push_back(name);
-            }
-    return names;
-}
-
 void dropListedUploadedName(const std::string& name)
 {
     auto& defaults = base::UserDefaults::standard();
@@ -249,7 +212,9 @@ void DownloadController::loadData()
     if (readToUploadFile_) {
         const std::string folder = AttachmentType::GetDownloadPath();
         loading_ = base::BackgroundQueue::shared().run(
-            [folder, names = listUploadedNames()] { return listUploadedFileFacts(folder, names); },
+            [folder, names = AttachmentTool::uploadedNames()] {
+                return AttachmentTool::uploadedFileFacts(folder, names);
+            },
             [show](std::vector<KRAPPObject::ScannedFile> files) {
                 Records records;
                 for (const auto& file : files)

@@ -4,6 +4,7 @@
 #include "composer/NewPostBoxView.h"
 #include "composer/PostingBackgroundRecord.h"
 #include "composer/PostingJoin.h"
+#include "composer/PostingSend.h"
 #include "composer/public/KRVFaceImage.h"
 #include "composer/public/PostingViewController.h"
 #include "composer/public/WaitUploadImage.h"
@@ -197,7 +198,7 @@ void PostingTool::RemoveAllDraf()
     defaults.synchronize();
 }
 
-namespace {
+namespace posting {
 
 size_t characterCount(std::string_view text)
 {
@@ -211,6 +212,8 @@ void checkAlert(const std::string& message)
     BrintUtil::showMsg(message, "");
 }
 
+namespace {
+
 // When each composer's send was last tapped; a screen that is gone drops out.
 struct SendTap {
     std::weak_ptr<ui::ViewController> composer;
@@ -222,7 +225,8 @@ std::vector<SendTap>& sendTaps()
     return taps;
 }
 
-// False for a tap that follows the previous one on the same composer too closely.
+} // namespace
+
 bool takeSendTap(PostingViewController& controller)
 {
     const double now = base::RunLoop::main().now();
@@ -254,9 +258,13 @@ void showBusy(const std::string& title)
 
 void openPaidStep(PostingViewController& controller, const JoinedPost& joined, const std::string& content,
     const std::string& title, const std::string& longitude, const std::string& latitude,
-    const std::string& place)
+    const std::string& place, bool editing)
 {
     auto step = std::make_shared<HNPNewPostViewController>();
+    if (editing) {
+        step->setEditingsubject(true);
+        step->setController(std::static_pointer_cast<PostingViewController>(controller.sharedController()));
+    }
     step->setAttachmentCount(joined.unfinishedAttachments());
     step->setTitleStr(title);
     const auto& pindao = controller.selectedPindao();
@@ -283,15 +291,32 @@ void openPaidStep(PostingViewController& controller, const JoinedPost& joined, c
         navigation->pushViewController(step, true);
 }
 
-void publishSucceeded(PostingViewController& controller, const std::string& postId, const base::Json& reply)
+std::shared_ptr<ui::ViewController> openPostPage(PostingViewController& controller, const std::string& postId)
 {
     auto navigation = controller.navigationController();
     // The page's own back item closes the whole presented stack when it shows its share view.
     auto page = ScreenRouter::shared().make(routes::kPost, {{"post_id", postId}, {"show_share_view", true}});
-    if (navigation && page) {
-        page->hidesBottomBarWhenPushed = true;
-        navigation->pushViewController(page, true);
-    }
+    if (!navigation || !page)
+        return nullptr;
+    page->hidesBottomBarWhenPushed = true;
+    navigation->pushViewController(page, true);
+    return page;
+}
+
+void hideProgress(PostingViewController& controller)
+{
+    if (auto navigation = controller.navigationController())
+        kits::ProgressHUD::hideHUDForView(navigation->view(), true);
+}
+
+} // namespace posting
+
+namespace {
+
+void publishSucceeded(PostingViewController& controller, const std::string& postId, const base::Json& reply)
+{
+    posting::openPostPage(controller, postId);
+    auto navigation = controller.navigationController();
     if (navigation)
         Praise::hudShowMessege("发帖成功", base::stringOr(reply, "point", "0"),
             base::stringOr(reply, "exp", "0"), navigation->view());
@@ -300,9 +325,8 @@ void publishSucceeded(PostingViewController& controller, const std::string& post
 
 void handleReply(PostingViewController& controller, const base::Json& reply)
 {
-    if (auto navigation = controller.navigationController())
-        kits::ProgressHUD::hideHUDForView(navigation->view(), true);
-    setSendEnabled(controller, true);
+    posting::hideProgress(controller);
+    posting::setSendEnabled(controller, true);
     const long long ret = reply.is_object() ? base::longLongValue(reply, "ret") : 0;
     const long long postId = reply.is_object() ? base::longLongValue(reply, "post_id") : 0;
     // A success without the new post's id has nothing to open: the post stays in the composer.
@@ -315,37 +339,38 @@ void handleReply(PostingViewController& controller, const base::Json& reply)
         BrintUtil::showMsg(QLLocalizable::localizedString("原因") + ":" + msg,
             QLLocalizable::localizedString("发表新话题失败"));
     else
-        showBusy("提示");
+        posting::showBusy("提示");
 }
 
-void sendNow(PostingViewController& controller, const base::Json& parameters)
+} // namespace
+
+void posting::sendNow(PostingViewController& controller, const std::string& action, const base::Json& parameters,
+    std::function<void(PostingViewController&, const base::Json&)> onReply)
 {
     auto navigation = controller.navigationController();
     if (navigation)
         kits::ProgressHUD::showHUDAddedTo(navigation->view(), true);
     const std::weak_ptr<ui::ViewController> weak = controller.sharedController();
     auto composerOf = [weak]() { return std::dynamic_pointer_cast<PostingViewController>(weak.lock()); };
-    controller.requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::v1BaseWithAction(ApiUrl::publishTopicUrlStr()), "", parameters,
-        [composerOf](const base::Json& reply) {
+    controller.requestScope().add(KRVNetRequest::postJSONWithBaseUrl(ApiUrl::v1BaseWithAction(action), "",
+        parameters,
+        [composerOf, onReply = std::move(onReply)](const base::Json& reply) {
             if (auto composer = composerOf())
-                handleReply(*composer, reply);
+                onReply(*composer, reply);
         },
         [composerOf](const net::HttpError&) {
             auto composer = composerOf();
             if (!composer)
                 return;
-            if (auto navigation = composer->navigationController())
-                kits::ProgressHUD::hideHUDForView(navigation->view(), true);
-            showBusy("提示");
-            setSendEnabled(*composer, true);
+            posting::hideProgress(*composer);
+            posting::showBusy("提示");
+            posting::setSendEnabled(*composer, true);
         }));
 }
 
-} // namespace
-
 void PostingTool::NewPostingTool(PostingViewController& controller)
 {
+    using namespace posting;
     if (!takeSendTap(controller))
         return;
     const auto& setting = KRAppSetting::standardSetting();
@@ -398,7 +423,7 @@ void PostingTool::NewPostingTool(PostingViewController& controller)
     const bool gift = controller.isBuyGiftPostChannel();
     const bool money = controller.isBuyMoneyPostChannel();
     if (gift || (money && !tradingOn)) {
-        openPaidStep(controller, joined, content, filteredTitle, longitude, latitude, place);
+        openPaidStep(controller, joined, content, filteredTitle, longitude, latitude, place, false);
         return;
     }
     const bool paidReading = money && tradingOn;
@@ -427,5 +452,5 @@ void PostingTool::NewPostingTool(PostingViewController& controller)
         PostingBackgroundRecord::handOver(controller, joined, parameters, false);
         return;
     }
-    sendNow(controller, parameters);
+    sendNow(controller, ApiUrl::publishTopicUrlStr(), parameters, handleReply);
 }

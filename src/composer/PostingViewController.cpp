@@ -63,8 +63,9 @@ void PostingViewController::showTransmitted()
         return;
     transmitted_ = false;
     titlefield()->setText(title_);
-    if (!content_.empty())
-        dataArray().push_back(std::make_shared<PostContentsModel>(PostContentsModel{content_}));
+    // A post without text is edited from one empty block.
+    PostingTool::TransmissEditingSubjectWithContents(
+        content_.empty() && editingsubject_ ? std::nullopt : std::optional<std::string>(content_), *this);
     reloadList();
 }
 
@@ -251,7 +252,7 @@ void PostingViewController::sendPost()
         return;
     }
     if (editingsubject_) {
-        // The edit's own send belongs to the post-editing road; nothing else sends an edit.
+        PostingTool::EditingsubjectTool(*this);
         return;
     }
     const bool certification = selectedPindao_ && selectedPindao_->statusValue == kCertificationChannel;

@@ -59,8 +59,8 @@ protected:
 };
 
 // The template arrives after the presentation, on a composer already on screen; an edit may be handed
-// over before the view loads. Either way the title field shows the title, and the content comes as a
-// block under the new post's own empty one.
+// over before the view loads. Either way the title field shows the title, and the content comes as
+// blocks under the new post's own empty one, without its voice clip.
 TEST_F(ChannelComposersTest, TheComposerShowsWhatItWasGivenUnderItsEmptyBlock)
 {
     for (bool beforeLoad : {false, true}) {
@@ -77,11 +77,12 @@ TEST_F(ChannelComposersTest, TheComposerShowsWhatItWasGivenUnderItsEmptyBlock)
         });
         EXPECT_EQ(composer->title(), "发帖");
         EXPECT_TRUE(ui.findText("周末活动"));
-        ASSERT_EQ(composer->dataArray().size(), 2u);
-        auto first = std::get<std::shared_ptr<PostContentsModel>>(composer->dataArray()[0]);
-        auto second = std::get<std::shared_ptr<PostContentsModel>>(composer->dataArray()[1]);
-        EXPECT_EQ(first->postContents.value_or(""), "");
-        EXPECT_EQ(second->postContents.value_or(""), "时间地点\n[yy:12:30]\n");
+        ASSERT_EQ(composer->dataArray().size(), 3u);
+        const char* expected[] = {"", "时间地点\n", "\n"};
+        for (size_t i = 0; i < 3; ++i) {
+            auto block = std::get<std::shared_ptr<PostContentsModel>>(composer->dataArray()[i]);
+            EXPECT_EQ(block->postContents.value_or(""), expected[i]);
+        }
         nav->dismissViewController(false);
         ui.settle();
     }

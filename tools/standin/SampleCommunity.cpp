@@ -265,6 +265,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         // A member's new post, kept with the sample's posts (SampleNewPost.h).
         if (auto reply = newPostAnswer(request, viewerOf(request), channels_, *posts_, uploads_))
             return reply;
+        if (auto reply = editPostAnswer(request, viewerOf(request), *posts_, uploads_))
+            return reply;
         if (auto reply = postAnswer(request))
             return reply;
         if (auto reply = pictureChannelAnswer(request, *posts_, viewerOf(request)))

@@ -12,6 +12,7 @@ namespace standin {
 namespace {
 
 const char* const kNewPost = "lbbs/new_post_plus";
+const char* const kEditPost = "lbbs/edit_post_plus";
 
 // Kind bits of a channel.
 constexpr long long kVoiceChannel = 4;
@@ -213,6 +214,58 @@ std::optional<Reply> newPostAnswer(const Request& request, const Viewer& viewer,
     const std::string id = posts.publish(std::move(record), std::move(page));
     return Reply::json(
         {{"ret", 1}, {"msg", "发帖成功"}, {"post_id", idJson(id)}, {"point", "5"}, {"exp", "10"}});
+}
+
+std::optional<Reply> editPostAnswer(const Request& request, const Viewer& viewer, PostStore& posts,
+    const UploadStore& uploads)
+{
+    if (!request.api || request.route() != kEditPost)
+        return std::nullopt;
+    if (viewer.uid.empty())
+        return Reply::json(refusal("session_error"));
+    if (!viewer.member)
+        return Reply::json(refusal("请先登录"));
+    const std::string subject = request.param("subject");
+    const std::string content = request.param("content");
+    std::optional<std::string> refused;
+    const bool found = posts.withPost(request.param("post_id"), [&](base::Json& record, base::Json&) {
+        if (base::stringValue(record, "uid") != viewer.uid) {
+            refused = "只能编辑自己的话题";
+            return;
+        }
+        if (blank(subject)) {
+            refused = "标题不能为空";
+            return;
+        }
+        const std::vector<std::string> pictures = pictureIds(content);
+        base::Json pictureList = base::Json::array();
+        // Pictures kept from before keep their sizes; new ones are the member's uploads.
+        const base::Json* before = base::find(record, "img_wh");
+        base::Json sizes = base::Json::object();
+        for (const auto& id : pictures) {
+            pictureList.push_back(id);
+            if (before && before->is_object() && base::has(*before, "w" + id) && base::has(*before, "h" + id)) {
+                sizes["w" + id] = (*before)["w" + id];
+                sizes["h" + id] = (*before)["h" + id];
+            } else if (auto size = uploads.pictureSize(id)) {
+                sizes["w" + id] = size->first;
+                sizes["h" + id] = size->second;
+            }
+        }
+        record["subject"] = subject;
+        record["content"] = content;
+        record["simple"] = preview(content, pictures);
+        record["img_list"] = pictureList;
+        record["img_wh"] = sizes;
+        record["content_size"] = static_cast<long long>(characters(withoutTags(content)));
+        record["img_size"] = static_cast<long long>(pictures.size());
+        record["file_size"] = static_cast<long long>(count(content, "[file:"));
+    });
+    if (!found)
+        return Reply::json(refusal("该话题不存在或已被删除"));
+    if (refused)
+        return Reply::json(refusal(*refused));
+    return Reply::json({{"ret", 1}, {"msg", "编辑成功"}});
 }
 
 } // namespace standin

@@ -21,4 +21,12 @@ namespace standin {
 std::optional<Reply> newPostAnswer(const Request& request, const Viewer& viewer,
     const SampleChannels& channels, PostStore& posts, const UploadStore& uploads);
 
+// "lbbs/edit_post_plus", a form POST: the post "post_id" gets "subject" and "content" (and with them its
+// preview, pictures and counts) when the session's member is its author; the author is whom the session
+// names, never "uid" or "user_id". Answers {"ret": 1, "msg"}; "ret" 0 with a "msg" without a session we
+// issued, without a member's, for a post that is not there, for someone else's post or without a subject.
+// Nullopt for another route.
+std::optional<Reply> editPostAnswer(const Request& request, const Viewer& viewer, PostStore& posts,
+    const UploadStore& uploads);
+
 } // namespace standin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/KRAPPObject.h"
 #include "core/store/localAttachment.h"
 
 #include "base/JsonValue.h"
@@ -130,8 +131,15 @@ public:
     static std::string freeName(const std::string& folder, const std::string& fileName);
 
     // One record per uploaded name, from the download folder; a file that has gone gives size 0, no
-    // time and no MD5. Reads every file (MD5): safe on any thread, so callers keep it off the main loop.
+    // time and no MD5. Reads every file (MD5), so a screen splits it: the names on the main loop, their
+    // facts on a worker, the records on the main loop again.
     static std::vector<std::shared_ptr<localAttachment>> AccessToUploadTheFile();
+    // The stored uploaded names (strings only, as stored). Main thread.
+    static std::vector<std::string> uploadedNames();
+    // Each name's file in `folder` (the name made safe, so the path stays inside): size, dates, MD5.
+    // Safe on any thread.
+    static std::vector<KRAPPObject::ScannedFile> uploadedFileFacts(
+        const std::string& folder, const std::vector<std::string>& names);
 
     // Streams `urlStr` into `downloadPath`/`fileName` and starts at once; the folder is created when
     // missing. The name is made safe for the folder first; a name already taken gets the process's

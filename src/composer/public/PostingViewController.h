@@ -136,6 +136,8 @@ public:
     void removeAttachment(const std::shared_ptr<localAttachment>& attachment);
     // Enabled exactly while the list holds one block.
     void refreshTapRecognizer();
+    // The list shown again, as when a picture of an edited post has arrived.
+    void reloadBlocks() { reloadList(); }
     // The text view of the row of block `index`, when that row is built.
     std::shared_ptr<ui::TextView> textViewOfBlock(long index) const;
 

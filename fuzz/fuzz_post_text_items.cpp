@@ -1,0 +1,179 @@
+// Any post text, stored picture sizes and attachment names turned back into the composer's blocks, as
+// editing a post does. It must end without a crash, and the blocks keep their shape: no picture first,
+// last or next to another picture, a text block after every file, pictures with their tag and the
+// view that loads them, files with theirs. Joined again, the blocks give the text in the same order.
+#include "composer/PostingJoin.h"
+#include "composer/PostingTool.h"
+#include "composer/public/PostingViewController.h"
+
+#include "FuzzQuiet.h"
+
+#include "posts/public/Post.h"
+#include "richtext/core/KRCoreTextRegularMatch.h"
+
+#include "base/Json.h"
+#include "core/app/KRAppSetting.h"
+#include "kits/ImageCache.h"
+#include "ui/Screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace {
+
+class Reader {
+public:
+    Reader(const uint8_t* data, size_t size)
+        : data_(data)
+        , size_(size)
+    {
+    }
+    bool empty() const { return at_ >= size_; }
+    uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
+    long long integer()
+    {
+        unsigned long long value = 0;
+        for (int i = 0; i < 8; ++i)
+            value = (value << 8) | byte();
+        long long out;
+        std::memcpy(&out, &value, sizeof out);
+        return out;
+    }
+    std::string bytes()
+    {
+        const size_t length = std::min<size_t>(byte(), size_ - std::min(at_, size_));
+        std::string out(reinterpret_cast<const char*>(data_) + at_, length);
+        at_ += length;
+        return out;
+    }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t at_ = 0;
+};
+
+// Pieces the fuzzer would hardly spell: tags of every kind, nearly tags, and text.
+std::string pieceFrom(Reader& in)
+{
+    const std::string number = std::to_string(in.byte() % 4 == 0 ? in.integer() : in.byte() % 32);
+    switch (in.byte() % 9) {
+    case 0:
+        return (in.byte() & 1 ? "[img:" : "[IMG:") + number + "]";
+    case 1:
+        return "[file:" + number + ":" + std::to_string(in.byte()) + "]";
+    case 2:
+        return "[yy:" + number + ":12]";
+    case 3:
+        return "http://" + KRAppSetting::communitySiteBase().substr(7) + "abc" + number;
+    case 4:
+        return "[img:" + number;
+    case 5:
+        return "\n";
+    default:
+        return in.bytes();
+    }
+}
+
+base::Json measureFrom(Reader& in)
+{
+    switch (in.byte() % 5) {
+    case 0:
+        return in.integer();
+    case 1: {
+        double value;
+        const long long bits = in.integer();
+        std::memcpy(&value, &bits, sizeof value);
+        return std::isfinite(value) ? base::Json(value) : base::Json(-1.5);
+    }
+    case 2:
+        return in.bytes();
+    case 3:
+        return nullptr;
+    default:
+        return static_cast<int>(in.byte()) * 16;
+    }
+}
+
+bool isPicture(const PostingItem& item)
+{
+    return std::holds_alternative<std::shared_ptr<PostingModel>>(item);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    char folder[] = "/tmp/velmora-fuzz-post-items-XXXXXX";
+    if (mkdtemp(folder))
+        setenv("VELMORA_HOME", folder, 1);
+    fuzz::quietLogs();
+    ui::Screen::main().setSize({375, 667});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Reader in(data, size);
+    auto post = std::make_shared<Post>();
+    std::string content;
+    const int pieces = in.byte() % 24;
+    for (int i = 0; i < pieces; ++i)
+        content += pieceFrom(in);
+    const int sizes = in.byte() % 8;
+    for (int i = 0; i < sizes; ++i) {
+        const std::string id = std::to_string(in.byte() % 32);
+        post->imageWHs[(in.byte() & 1 ? "w" : "h") + (in.byte() & 1 ? id : in.bytes())] = measureFrom(in);
+    }
+    const int names = in.byte() % 4;
+    for (int i = 0; i < names; ++i)
+        post->AttachmentParameterDic["file_name_" + std::to_string(in.byte() % 32)] = measureFrom(in);
+    if (in.byte() & 1)
+        post->imageWHs = measureFrom(in);
+
+    auto composer = std::make_shared<PostingViewController>();
+    composer->setEditingsubject(true);
+    composer->TransmissEditingSubjectTitle("标题", content, std::nullopt, post);
+    composer->dataArray().clear();
+    PostingTool::TransmissEditingSubjectWithContents(content, *composer);
+    const auto& items = composer->dataArray();
+
+    if (!items.empty() && (isPicture(items.front()) || isPicture(items.back())))
+        __builtin_trap();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (const auto* picture = std::get_if<std::shared_ptr<PostingModel>>(&items[i])) {
+            if (!*picture || !(*picture)->isUploaded() || !(*picture)->postImagev)
+                __builtin_trap();
+            if (i + 1 < items.size() && isPicture(items[i + 1]))
+                __builtin_trap();
+        } else if (const auto* file = std::get_if<std::shared_ptr<localAttachment>>(&items[i])) {
+            if (!*file || !(*file)->UploadFormat
+                || KRCoreTextRegularMatch::coreTextKindFromString(*(*file)->UploadFormat)
+                    != KRCoreTextRegularMatch::File)
+                __builtin_trap();
+            if (i + 1 >= items.size() || !std::holds_alternative<std::shared_ptr<PostContentsModel>>(items[i + 1]))
+                __builtin_trap();
+        }
+    }
+
+    // The blocks joined again are the text's elements in order, without voice clips and links.
+    std::string kept;
+    for (const auto& element : KRCoreTextRegularMatch::arrayFromString(content))
+        if (element->kind == KRCoreTextRegularMatch::Picture)
+            kept += "[img:" + element->string.substr(5);
+        else if (element->kind != KRCoreTextRegularMatch::Voice && element->kind != KRCoreTextRegularMatch::ShortLink)
+            kept += element->string;
+    if (joinBlocks(items, JoinMode::Edit).content != kept)
+        __builtin_trap();
+
+    kits::ImageCache::shared().cancelAll();
+    return 0;
+}
