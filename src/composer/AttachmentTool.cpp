@@ -22,6 +22,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <unordered_map>
 
 bool AttachmentDownloadOperation::isExecuting() const
@@ -247,6 +248,33 @@ AttachmentTool::Operation AttachmentTool::downloadFileURLStr(const std::string& 
     return operation;
 }
 
+namespace {
+
+// The files whose failed upload the member gave up, by record, until they are sent again.
+std::map<const localAttachment*, std::weak_ptr<localAttachment>>& givenUp()
+{
+    static std::map<const localAttachment*, std::weak_ptr<localAttachment>> files;
+    return files;
+}
+
+void setGivenUp(const std::shared_ptr<localAttachment>& model, bool given)
+{
+    auto& files = givenUp();
+    std::erase_if(files, [](const auto& entry) { return entry.second.expired(); });
+    if (given)
+        files[model.get()] = model;
+    else
+        files.erase(model.get());
+}
+
+} // namespace
+
+bool AttachmentTool::wasGivenUp(const localAttachment& model)
+{
+    auto found = givenUp().find(&model);
+    return found != givenUp().end() && found->second.lock().get() == &model;
+}
+
 void AttachmentTool::ToUploadAttachmentWithFilePath(const std::string& filePath,
     const std::string& attachmenName, const std::string& type, const base::Json& parameters,
     std::shared_ptr<localAttachment> model)
@@ -262,6 +290,8 @@ void AttachmentTool::ToUploadAttachmentWithFilePath(const std::string& filePath,
             NetRequestCommon::toParams(parameters), {std::move(file)});
     request.acceptableContentTypes = {"application/json", "text/json", "text/javascript"};
     request.parseJson = true;
+    if (model)
+        setGivenUp(model, false);
     net::HttpClient::shared().send(std::move(request),
         [filePath, attachmenName, type, parameters, model](const net::HttpResponse& response) {
             if (!model)
@@ -291,7 +321,10 @@ void AttachmentTool::showUploadFailure(const std::string& filePath, const std::s
     }
     CustomBouncedView::ShowOnView(
         window, "提示", "附件“" + model->Name + "”上传失败", "取消上传", "重新上传",
-        [model] { PostingBackgroundRecord::uploadCancelled(*model); },
+        [model] {
+            setGivenUp(model, true);
+            PostingBackgroundRecord::uploadCancelled(*model);
+        },
         [filePath, attachmenName, type, parameters, model] {
             ToUploadAttachmentWithFilePath(filePath, attachmenName, type, parameters, model);
         },

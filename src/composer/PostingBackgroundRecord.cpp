@@ -419,6 +419,11 @@ bool PostingBackgroundRecord::handOver(
         record.attachments.push_back(std::move(attachment));
     }
     write(record);
+    // A file given up before the send would keep the post waiting for ever: it uploads again, and its
+    // failure dialog offers to give it up for this post.
+    for (const auto& file : joined.pending)
+        if (AttachmentTool::wasGivenUp(*file))
+            AttachmentTool::uploadAttachment(file);
     if (auto navigation = controller.navigationController())
         navigation->dismissViewController(true);
     else

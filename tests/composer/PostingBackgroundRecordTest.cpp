@@ -1,5 +1,6 @@
 #include "composer/PostingBackgroundRecord.h"
 #include "composer/PostingTool.h"
+#include "composer/public/AttachmentTool.h"
 #include "composer/public/PostingViewController.h"
 
 #include "channels/public/Pindao.h"
@@ -241,6 +242,32 @@ TEST_F(PostingBackgroundRecordTest, UploadsFillTheirOwnPlacesAndTheLastOneSends)
             server().clearRequests();
         }
     }
+}
+
+// A file whose failed upload was given up before the send would leave the post waiting for ever: the
+// hand-over uploads it again, and the post goes out when that upload ends.
+TEST_F(PostingBackgroundRecordTest, AFileGivenUpBeforeTheSendUploadsAgainAtTheHandOver)
+{
+    const std::string folder = AttachmentType::GetDownloadPath();
+    ASSERT_TRUE(base::writeFileAtomically(folder + "/given-up.pdf", std::string(4096, 'p')));
+    auto given = file("given-up.pdf", folder);
+    server().enqueue("upload/files", standin::Reply::json({{"ret", 0}, {"msg", "busy"}}));
+    AttachmentTool::uploadAttachment(given);
+    ASSERT_TRUE(pumpUntil([&] { return !dialogs().empty(); }));
+    answer(false);
+    ASSERT_TRUE(AttachmentTool::wasGivenUp(*given));
+
+    server().enqueue("upload/files",
+        standin::Reply::json({{"ret", 1}, {"msg", "上传成功"},
+            {"list", base::Json::array({{{"id", 4100}, {"file_size", 2 * kMiB}}})}}));
+    server().enqueue(kNewPost, standin::Reply::json({{"ret", 1}, {"post_id", 89}}));
+    auto composer = open({text("报名表见"), given});
+    PostingTool::NewPostingTool(*composer);
+    EXPECT_EQ(PostingBackgroundRecord::state(), PostingBackgroundRecord::State::Waiting);
+    EXPECT_FALSE(AttachmentTool::wasGivenUp(*given));
+    const auto request = receive(0);
+    EXPECT_EQ(request.param("content"), "报名表见[file:4100:2]");
+    EXPECT_EQ(server().requests("upload/files").size(), 2u);
 }
 
 // With no record a finished or cancelled upload changes and sends nothing.

@@ -109,6 +109,9 @@ public:
     // waiting in the background, "重新上传" starts the same upload again.
     static void showUploadFailure(const std::string& filePath, const std::string& attachmenName,
         const std::string& type, const base::Json& parameters, std::shared_ptr<localAttachment> model);
+    // Whether the member gave `model`'s failed upload up ("取消上传") and it has not been sent again.
+    static bool wasGivenUp(const localAttachment& model);
+
     // The text fields an upload of `model` sends: "app_kind", "uid", "file_name", "file_md5".
     static base::Json uploadParameters(const localAttachment& model);
     // Starts the upload of a picked file with its own parameters.
