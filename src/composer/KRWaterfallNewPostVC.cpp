@@ -42,7 +42,7 @@ const ui::Color kWaterfallCapsuleColor = ui::Color::rgb(239, 239, 239);
 const ui::Color kWaterfallGrey = ui::Color::rgb(102, 102, 102);
 
 // Spaces and tabs at both ends only: a title of line breaks is not blank to this check.
-std::string_view trimSpacesAndTabs(std::string_view text)
+std::string_view waterfallTrimmed(std::string_view text)
 {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos)
@@ -394,11 +394,11 @@ void KRWaterfallNewPostVC::newPost()
 
     const std::string title = titleTf_->text();
     const std::string text = contentTv_ ? contentTv_->text() : std::string();
-    if (base::utf16Length(trimSpacesAndTabs(title)) < 2) {
+    if (base::utf16Length(waterfallTrimmed(title)) < 2) {
         BrintUtil::showMsg(localized("标题字数不能少于2个字"), "");
         return;
     }
-    if (trimSpacesAndTabs(text).empty()) {
+    if (waterfallTrimmed(text).empty()) {
         BrintUtil::showMsg(localized("内容为空"), "");
         return;
     }

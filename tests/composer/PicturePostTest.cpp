@@ -451,7 +451,10 @@ TEST_F(PicturePostTest, LeavingKeepsOrRemovesTheDraft)
         auto composer = open();
         fill(*composer, c.title, c.text);
         composer->nimingSwitch()->setOn(true);
-        composer->back();
+        // Through the bar's own back button.
+        auto backItem = composer->navigationItem().leftBarButtonItem();
+        ASSERT_TRUE(backItem && backItem->customView);
+        ASSERT_TRUE(ui.tap(backItem->customView));
         ui.settle();
         if (c.answer) {
             EXPECT_EQ(alertsOnScreen(), (std::vector<std::string>{"提示:您是否要保存草稿?"}));
