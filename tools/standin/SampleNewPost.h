@@ -9,7 +9,9 @@
 
 namespace standin {
 
-// "lbbs/new_post_plus", a form POST: a member's new post in channel "kind_id" with "subject", "content"
+// "lbbs/new_post_plus", a form POST or, from the picture composer, a GET with the same fields in its query
+// and the channel's kind bits "k_status" as the client saw them (ignored: the channel's own kind decides):
+// a member's new post in channel "kind_id" with "subject", "content"
 // (the post text with its picture, file and voice tags), the place "addr", "nm_post" "yes" to post
 // anonymously (shown under the anonymous name, still the member's), and what paid and voice posts add
 // ("simple" and "pay_value"; "xkind", "xid", "xlen"). The author is the member of the session the request
