@@ -268,47 +268,44 @@ void VoicePostingView::chooseCoverSource(long index)
     }
 }
 
-void VoicePostingView::dismissPicker(std::function<void()> then)
+void VoicePostingView::dismissPicker(ui::ViewController& picker)
 {
     HNPTopWindowViewController::sharedInstance()->setStatusBarHidden(false);
-    auto host = getParentController();
-    if (host && host->presentedViewController())
-        host->dismissViewController(true, [then](auto...) {
-            if (then)
-                then();
-        });
-    else if (then)
-        then();
+    std::shared_ptr<ui::ViewController> shown = picker.navigationController();
+    if (!shown)
+        shown = picker.sharedController();
+    if (auto presenter = shown->presentingViewController())
+        presenter->dismissViewController(true);
 }
 
-void VoicePostingView::imagePickerDidSelectAsset(kits::MultiImagePicker&, const kits::PhotoAsset& asset)
+void VoicePostingView::imagePickerDidSelectAsset(kits::MultiImagePicker& picker, const kits::PhotoAsset& asset)
 {
     uploadCover(squareCut(asset.fullScreenImage));
-    dismissPicker();
+    dismissPicker(picker);
 }
 
 void VoicePostingView::imagePickerDidSelectAssets(
-    kits::MultiImagePicker&, const std::vector<kits::PhotoAsset>& assets)
+    kits::MultiImagePicker& picker, const std::vector<kits::PhotoAsset>& assets)
 {
     if (!assets.empty())
         uploadCover(squareCut(assets.front().fullScreenImage));
-    dismissPicker();
+    dismissPicker(picker);
 }
 
-void VoicePostingView::imagePickerDidCancel(kits::MultiImagePicker&)
+void VoicePostingView::imagePickerDidCancel(kits::MultiImagePicker& picker)
 {
-    dismissPicker();
+    dismissPicker(picker);
 }
 
-void VoicePostingView::cameraPickerDidFinishPicking(kits::CameraPicker&, const kits::PickedMedia& media)
+void VoicePostingView::cameraPickerDidFinishPicking(kits::CameraPicker& picker, const kits::PickedMedia& media)
 {
     uploadCover(squareCut(media.originalImage));
-    dismissPicker();
+    dismissPicker(picker);
 }
 
-void VoicePostingView::cameraPickerDidCancel(kits::CameraPicker&)
+void VoicePostingView::cameraPickerDidCancel(kits::CameraPicker& picker)
 {
-    dismissPicker();
+    dismissPicker(picker);
 }
 
 void VoicePostingView::uploadCover(const gfx::Image& image)

@@ -70,7 +70,7 @@ private:
     void updatePostingBt();
     void keyboardWillShowing();
     void keyboardWillHided();
-    void dismissPicker(std::function<void()> then = nullptr);
+    void dismissPicker(ui::ViewController& picker);
     void handlePublishReply(const base::Json& reply);
     void publishFailed(const base::Json& reply);
     std::shared_ptr<VoicePostingView> self();
