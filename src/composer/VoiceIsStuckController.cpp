@@ -1,5 +1,8 @@
 #include "composer/public/VoiceIsStuckController.h"
 
+#include "composer/VoicePostingView.h"
+
+#include "audio/public/RecordingView.h"
 #include "channels/public/Pindao.h"
 
 #include "core/util/QLLocalizable.h"
@@ -10,9 +13,13 @@
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kLeaveAlertTag = 100010;
+// The pager's gap under the navigation bar.
+constexpr double kPagerTop = 5;
 
 } // namespace
 
@@ -32,6 +39,41 @@ void VoiceIsStuckController::viewDidLoad()
 
     FirstScreen::setBackItem(
         *this, [](ui::ViewController& screen) { static_cast<VoiceIsStuckController&>(screen).back(); });
+
+    const ui::Rect b = view()->bounds();
+    const ui::Rect page{0, 0, b.width(), std::max(0.0, b.height() - kPagerTop)};
+    if (chailViewArray_.empty()) {
+        chailViewArray_.push_back(RecordingView::viewFromXib(page));
+        chailViewArray_.push_back(VoicePostingView::viewFromXib(page));
+    }
+    scrollerView_ = std::make_shared<ui::ScrollView>(ui::Rect{0, kPagerTop, page.width(), page.height()});
+    scrollerView_->setBackgroundColor(ui::Color::white(1));
+    scrollerView_->pagingEnabled = true;
+    scrollerView_->bounces = false;
+    scrollerView_->showsHorizontalScrollIndicator = false;
+    scrollerView_->setScrollEnabled(scrollViewCanScroll);
+    scrollerView_->setDelegate(std::static_pointer_cast<ui::ScrollViewDelegate>(
+        std::static_pointer_cast<VoiceIsStuckController>(sharedController())));
+    view()->addSubview(scrollerView_);
+    for (const auto& step : chailViewArray_)
+        scrollerView_->addSubview(step);
+    viewDidLayoutSubviews();
+}
+
+void VoiceIsStuckController::viewDidLayoutSubviews()
+{
+    KRViewController::viewDidLayoutSubviews();
+    if (!scrollerView_)
+        return;
+    const ui::Rect b = view()->bounds();
+    const double width = b.width(), height = std::max(0.0, b.height() - kPagerTop);
+    scrollerView_->setFrame({0, kPagerTop, width, height});
+    scrollerView_->setContentSize({width * static_cast<double>(chailViewArray_.size()), 0});
+    for (size_t i = 0; i < chailViewArray_.size(); ++i) {
+        ui::Rect frame = chailViewArray_[i]->frame();
+        // The publishing step may ride up over the keyboard: its height and place in the row follow.
+        chailViewArray_[i]->setFrame({static_cast<double>(i) * width, frame.y(), width, height});
+    }
 }
 
 void VoiceIsStuckController::back()

@@ -46,7 +46,8 @@ std::optional<Reply> SampleAudioStore::answer(const Request& request, const View
             }
         if (!clip || clip->content.empty())
             return html({{"ret", 0}, {"msg", "no audio"}});
-        if (clip->content.size() > kMaxClipBytes)
+        const bool mp3 = clip->filename.size() > 4 && clip->filename.ends_with(".mp3");
+        if (clip->content.size() > (mp3 ? kMaxMp3Bytes : kMaxClipBytes))
             return html({{"ret", 0}, {"msg", "audio too large"}});
         std::lock_guard lock(mutex_);
         const long long id = nextId_++;

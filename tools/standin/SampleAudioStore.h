@@ -11,7 +11,8 @@
 namespace standin {
 
 // Voice clips members upload, kept for the life of the stand-in.
-//   "comm/up_audio"    stores the one file part (refused for a session we did not issue; the client
+//   "comm/up_audio"    stores the one file part (a voice clip, or a voice post's MP3 named
+//                      "<uid>_FM_<time>.<length>.mp3") (refused for a session we did not issue; the client
 //                      sends none, so a clip may have no owner) and answers text/html
 //                      {"ret":1,"audio_id":<new id>,"xlen":<the number between the file name's last
 //                      two dots>}
@@ -19,6 +20,8 @@ namespace standin {
 class SampleAudioStore {
 public:
     static constexpr size_t kMaxClipBytes = 8 * 1024 * 1024;
+    // A voice post's MP3 may run to half an hour.
+    static constexpr size_t kMaxMp3Bytes = 64 * 1024 * 1024;
 
     std::optional<Reply> answer(const Request& request, const Viewer& viewer);
 

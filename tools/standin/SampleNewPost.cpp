@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace standin {
@@ -124,6 +125,29 @@ std::string preview(const std::string& content, const std::vector<std::string>& 
     return simple;
 }
 
+// The id and length of the last "[yy:<id>:<length>]" tag of a text.
+std::optional<std::pair<std::string, std::string>> lastVoiceTag(const std::string& content)
+{
+    static const std::string kTag = "[yy:";
+    std::optional<std::pair<std::string, std::string>> found;
+    for (size_t at = content.find(kTag); at != std::string::npos; at = content.find(kTag, at + 1)) {
+        const size_t end = content.find(']', at);
+        if (end == std::string::npos)
+            break;
+        const std::string inside = content.substr(at + kTag.size(), end - at - kTag.size());
+        const size_t colon = inside.find(':');
+        if (colon == std::string::npos)
+            continue;
+        std::string id = inside.substr(0, colon), length = inside.substr(colon + 1);
+        auto digits = [](const std::string& text) {
+            return !text.empty() && text.size() <= 18 && text.find_first_not_of("0123456789") == std::string::npos;
+        };
+        if (digits(id) && digits(length))
+            found = std::make_pair(std::move(id), std::move(length));
+    }
+    return found;
+}
+
 long long now()
 {
     return std::chrono::duration_cast<std::chrono::seconds>(
@@ -193,6 +217,15 @@ std::optional<Reply> newPostAnswer(const Request& request, const Viewer& viewer,
     if (!request.param("xkind").empty())
         for (const char* key : {"xkind", "xid", "xlen"})
             record[key] = request.param(key);
+    // A voice post carries its clip as a tag in the text: the post names that clip.
+    const std::optional<std::pair<std::string, std::string>> clip = lastVoiceTag(content);
+    if (request.param("xkind") == "audio" && request.param("xid").empty() && clip) {
+        record["xid"] = clip->first;
+        record["xlen"] = clip->second;
+    }
+    // A music channel's list finds each post's recording through its voice tag.
+    if ((kind & kVoiceChannel) && clip)
+        record["content_simple"] = preview(content, {}) + "\n[yy:" + clip->first + ":" + clip->second + "]";
     // What a reader who has not bought a paid post sees.
     if (kind & (kPaidInMoney | kPaidInPoints)) {
         const double price = base::doubleValue(base::Json(request.param("pay_value")));
