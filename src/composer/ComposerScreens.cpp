@@ -2,6 +2,7 @@
 
 #include "channels/public/Pindao.h"
 #include "composer/AttachmentViewController.h"
+#include "composer/HNPNewPostViewController.h"
 #include "composer/LocationCell.h"
 #include "composer/NewPostViewController.h"
 #include "composer/PostimageCell.h"
@@ -50,6 +51,7 @@ void registerScreens()
         return picker;
     });
     LocationCell::registerView();
+    HNPNewPostLayout::registerView();
     PostimageCell::registerView();
 }
 

@@ -16,7 +16,7 @@ PostingBackgroundRecord::State PostingBackgroundRecord::state()
 }
 
 bool PostingBackgroundRecord::handOver(
-    PostingViewController& controller, const JoinedPost& joined, const base::Json& parameters, bool editing)
+    ui::ViewController& controller, const JoinedPost& joined, const base::Json& parameters, bool editing)
 {
     auto& defaults = base::UserDefaults::standard();
     defaults.setDictionary(PostingTool::kPostingDataName,

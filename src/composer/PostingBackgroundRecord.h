@@ -8,6 +8,9 @@
 #include <string>
 
 class PostingViewController;
+namespace ui {
+class ViewController;
+}
 
 // The one post or edit waiting in the user defaults ("PostingDataName") for its attached files to
 // finish uploading, then sent by itself. Main thread only; every change is synchronised at once.
@@ -26,7 +29,7 @@ public:
     // shows "话题后台发送中...". A record already pending is never replaced: the composer stays with
     // its post and a toast asks to send later; false then.
     static bool handOver(
-        PostingViewController& controller, const JoinedPost& joined, const base::Json& parameters, bool editing);
+        ui::ViewController& controller, const JoinedPost& joined, const base::Json& parameters, bool editing);
 
     // An attachment upload ended with the service's id and byte size; only a file the record waits for
     // counts, and its tag fills the places its name holds.

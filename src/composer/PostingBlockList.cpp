@@ -4,6 +4,7 @@
 #include "composer/public/PostingViewController.h"
 #include "uikit/support/HNPExtension.h"
 
+#include "base/JsonValue.h"
 #include "base/RunLoop.h"
 #include "base/Utf16.h"
 #include "gfx/Font.h"

@@ -4,6 +4,7 @@
 #include "composer/NewPostBoxView.h"
 #include "composer/PostingBackgroundRecord.h"
 #include "composer/PostingJoin.h"
+#include "composer/PublishReply.h"
 #include "composer/public/KRVFaceImage.h"
 #include "composer/public/PostingViewController.h"
 #include "composer/public/WaitUploadImage.h"
@@ -245,17 +246,14 @@ void setSendEnabled(PostingViewController& controller, bool enabled)
         item->enabled = enabled;
 }
 
-void showBusy(const std::string& title)
-{
-    BrintUtil::showMsg(QLLocalizable::localizedString("网络繁忙"), title);
-}
-
 void openPaidStep(PostingViewController& controller, const JoinedPost& joined, const std::string& content,
     const std::string& title, const std::string& longitude, const std::string& latitude,
     const std::string& place)
 {
     auto step = std::make_shared<HNPNewPostViewController>();
     step->setAttachmentCount(joined.unfinishedAttachments());
+    // Files still uploading travel with the step to the background send.
+    step->setJoinedPost(joined);
     step->setTitleStr(title);
     const auto& pindao = controller.selectedPindao();
     step->setKind_id(pindao ? pindao->pindaoId : "");
@@ -281,39 +279,18 @@ void openPaidStep(PostingViewController& controller, const JoinedPost& joined, c
         navigation->pushViewController(step, true);
 }
 
-void publishSucceeded(PostingViewController& controller, const std::string& postId, const base::Json& reply)
-{
-    auto navigation = controller.navigationController();
-    // The page's own back item closes the whole presented stack when it shows its share view.
-    auto page = ScreenRouter::shared().make(routes::kPost, {{"post_id", postId}, {"show_share_view", true}});
-    if (navigation && page) {
-        page->hidesBottomBarWhenPushed = true;
-        navigation->pushViewController(page, true);
-    }
-    if (navigation)
-        Praise::hudShowMessege("发帖成功", base::stringOr(reply, "point", "0"),
-            base::stringOr(reply, "exp", "0"), navigation->view());
-    PostingTool::RemoveAllDraf();
-}
-
 void handleReply(PostingViewController& controller, const base::Json& reply)
 {
     if (auto navigation = controller.navigationController())
         kits::ProgressHUD::hideHUDForView(navigation->view(), true);
     setSendEnabled(controller, true);
-    const long long ret = reply.is_object() ? base::longLongValue(reply, "ret") : 0;
-    const long long postId = reply.is_object() ? base::longLongValue(reply, "post_id") : 0;
     // A success without the new post's id has nothing to open: the post stays in the composer.
-    if (ret != 0 && postId > 0) {
-        publishSucceeded(controller, std::to_string(postId), reply);
+    if (const auto postId = publish_reply::publishedPostId(reply)) {
+        publish_reply::openPublishedPost(controller.navigationController(), *postId, reply);
+        PostingTool::RemoveAllDraf();
         return;
     }
-    const std::string msg = reply.is_object() ? base::stringOr(reply, "msg", "") : "";
-    if (ret == 0 && !msg.empty() && msg != "null")
-        BrintUtil::showMsg(QLLocalizable::localizedString("原因") + ":" + msg,
-            QLLocalizable::localizedString("发表新话题失败"));
-    else
-        showBusy("提示");
+    publish_reply::showRefusal(reply, "发表新话题失败");
 }
 
 void sendNow(PostingViewController& controller, const base::Json& parameters)
@@ -335,7 +312,7 @@ void sendNow(PostingViewController& controller, const base::Json& parameters)
                 return;
             if (auto navigation = composer->navigationController())
                 kits::ProgressHUD::hideHUDForView(navigation->view(), true);
-            showBusy("提示");
+            publish_reply::showBusy();
             setSendEnabled(*composer, true);
         }));
 }
