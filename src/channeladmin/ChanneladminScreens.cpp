@@ -2,6 +2,7 @@
 
 #include "channeladmin/CreatChannelViewController.h"
 #include "channeladmin/CreatePindaoTableVC.h"
+#include "channeladmin/HNPLoadInterViewController.h"
 #include "channeladmin/KRVOpprovePindaoTableVc.h"
 #include "channeladmin/PindaoFansViewController.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -26,6 +27,11 @@ void registerScreens()
         auto fans = std::make_shared<PindaoFansViewController>();
         fans->setKind_id(base::stringValue(parameters, "kind_id"));
         return fans;
+    });
+    router.registerRoute(HNPLoadInterViewController::kIdentifier, [](const base::Json& parameters) {
+        auto rules = std::make_shared<HNPLoadInterViewController>();
+        rules->setKind_id(base::stringValue(parameters, "kind_id"));
+        return rules;
     });
     router.registerRoute(routes::kCreateChannelKinds,
         [](const base::Json&) { return std::make_shared<CreatChannelViewController>(); });

@@ -4,6 +4,7 @@
 #include "composer/AttachmentCell.h"
 #include "composer/AttachmentViewController.h"
 #include "composer/CheckAttachmentCell.h"
+#include "composer/HNPNewPostViewController.h"
 #include "composer/LocationCell.h"
 #include "composer/NewPostViewController.h"
 #include "composer/PostimageCell.h"
@@ -54,6 +55,7 @@ void registerScreens()
     AttachmentCell::registerView();
     CheckAttachmentCell::registerView();
     LocationCell::registerView();
+    HNPNewPostLayout::registerView();
     PostimageCell::registerView();
 }
 

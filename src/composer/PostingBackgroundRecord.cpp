@@ -394,12 +394,11 @@ std::string PostingBackgroundRecord::fileTag(long long id, long long fileSizeByt
 }
 
 bool PostingBackgroundRecord::handOver(
-    PostingViewController& controller, const JoinedPost& joined, const base::Json& parameters, bool editing)
+    ui::ViewController& controller, const JoinedPost& joined, const base::Json& parameters, bool editing)
 {
     if (state() != State::Absent) {
-        // The post stays with the member, who sends it once the other one is done.
-        if (const auto& item = controller.sendBarBtn())
-            item->enabled = true;
+        // The post stays with the member, who sends it once the other one is done; the caller gives
+        // its send button back.
         Praise::hudShowTextOnly(
             QLLocalizable::localizedString("上一篇话题正在后台发送,请稍后再发"), controller.view());
         return false;

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-class PostingViewController;
+namespace ui {
+class ViewController;
+}
 
 // The one post or edit waiting in the user defaults ("PostingDataName") for its attached files to
 // finish uploading, then sent by itself. Main thread only; every change is synchronised at once.
@@ -71,8 +73,8 @@ public:
     // The composer's send with files still uploading: writes the record, closes the composer and
     // shows "话题后台发送中...". A record already pending is never replaced: the composer stays with
     // its post and a toast asks to send later; false then.
-    static bool handOver(PostingViewController& controller, const JoinedPost& joined,
-        const base::Json& parameters, bool editing);
+    static bool handOver(
+        ui::ViewController& controller, const JoinedPost& joined, const base::Json& parameters, bool editing);
 
     // An attachment upload ended with the service's id and byte size; only a file the record waits for
     // counts, and its tag fills the places its name holds.

@@ -3,6 +3,7 @@
 #include "composer/PostingBackgroundRecord.h"
 #include "composer/PostingJoin.h"
 #include "composer/PostingSend.h"
+#include "composer/PublishReply.h"
 #include "composer/public/KRVFaceImage.h"
 #include "composer/public/PostingViewController.h"
 
@@ -124,16 +125,11 @@ void editReply(PostingViewController& controller, const base::Json& reply)
     const long long ret = reply.is_object() ? base::longLongValue(reply, "ret") : 0;
     if (ret != 0) {
         const auto& post = controller.editedPost();
-        if (auto page = posting::openPostPage(controller, post ? post->postId : "0"))
+        if (auto page = publish_reply::openPostPage(controller.navigationController(), post ? post->postId : "0"))
             Praise::hudShowTextOnly("编辑话题成功", page->view());
         return;
     }
-    const std::string msg = reply.is_object() ? base::stringOr(reply, "msg", "") : "";
-    if (!msg.empty() && msg != "null")
-        BrintUtil::showMsg(QLLocalizable::localizedString("原因") + ":" + msg,
-            QLLocalizable::localizedString("编辑话题失败"));
-    else
-        posting::showBusy("提示");
+    publish_reply::showRefusal(reply, "编辑话题失败");
 }
 
 } // namespace

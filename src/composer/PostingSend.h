@@ -26,17 +26,12 @@ void checkAlert(const std::string& message);
 // False for a tap on send that follows the previous one on the same composer too closely.
 bool takeSendTap(PostingViewController& controller);
 void setSendEnabled(PostingViewController& controller, bool enabled);
-// "网络繁忙" under `title`.
-void showBusy(const std::string& title);
 void hideProgress(PostingViewController& controller);
 
 // Pushes the paid step with what the join made; an edit also hands the step the composer.
 void openPaidStep(PostingViewController& controller, const JoinedPost& joined, const std::string& content,
     const std::string& title, const std::string& longitude, const std::string& latitude,
     const std::string& place, bool editing);
-
-// Pushes the post's page with its share view over the composer; null when it cannot be shown.
-std::shared_ptr<ui::ViewController> openPostPage(PostingViewController& controller, const std::string& postId);
 
 // Posts `parameters` to `action` under the progress HUD; a reply goes to `onReply` while the composer
 // lives, a transport failure says "网络繁忙" and gives the send button back.

@@ -5,6 +5,7 @@
 #include "composer/PostingBackgroundRecord.h"
 #include "composer/PostingJoin.h"
 #include "composer/PostingSend.h"
+#include "composer/PublishReply.h"
 #include "composer/public/KRVFaceImage.h"
 #include "composer/public/PostingViewController.h"
 #include "composer/public/WaitUploadImage.h"
@@ -251,11 +252,6 @@ void setSendEnabled(PostingViewController& controller, bool enabled)
         item->enabled = enabled;
 }
 
-void showBusy(const std::string& title)
-{
-    BrintUtil::showMsg(QLLocalizable::localizedString("网络繁忙"), title);
-}
-
 void openPaidStep(PostingViewController& controller, const JoinedPost& joined, const std::string& content,
     const std::string& title, const std::string& longitude, const std::string& latitude,
     const std::string& place, bool editing)
@@ -266,6 +262,8 @@ void openPaidStep(PostingViewController& controller, const JoinedPost& joined, c
         step->setController(std::static_pointer_cast<PostingViewController>(controller.sharedController()));
     }
     step->setAttachmentCount(joined.unfinishedAttachments());
+    // Files still uploading travel with the step to the background send.
+    step->setJoinedPost(joined);
     step->setTitleStr(title);
     const auto& pindao = controller.selectedPindao();
     step->setKind_id(pindao ? pindao->pindaoId : "");
@@ -291,18 +289,6 @@ void openPaidStep(PostingViewController& controller, const JoinedPost& joined, c
         navigation->pushViewController(step, true);
 }
 
-std::shared_ptr<ui::ViewController> openPostPage(PostingViewController& controller, const std::string& postId)
-{
-    auto navigation = controller.navigationController();
-    // The page's own back item closes the whole presented stack when it shows its share view.
-    auto page = ScreenRouter::shared().make(routes::kPost, {{"post_id", postId}, {"show_share_view", true}});
-    if (!navigation || !page)
-        return nullptr;
-    page->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(page, true);
-    return page;
-}
-
 void hideProgress(PostingViewController& controller)
 {
     if (auto navigation = controller.navigationController())
@@ -313,33 +299,17 @@ void hideProgress(PostingViewController& controller)
 
 namespace {
 
-void publishSucceeded(PostingViewController& controller, const std::string& postId, const base::Json& reply)
-{
-    posting::openPostPage(controller, postId);
-    auto navigation = controller.navigationController();
-    if (navigation)
-        Praise::hudShowMessege("发帖成功", base::stringOr(reply, "point", "0"),
-            base::stringOr(reply, "exp", "0"), navigation->view());
-    PostingTool::RemoveAllDraf();
-}
-
 void handleReply(PostingViewController& controller, const base::Json& reply)
 {
     posting::hideProgress(controller);
     posting::setSendEnabled(controller, true);
-    const long long ret = reply.is_object() ? base::longLongValue(reply, "ret") : 0;
-    const long long postId = reply.is_object() ? base::longLongValue(reply, "post_id") : 0;
     // A success without the new post's id has nothing to open: the post stays in the composer.
-    if (ret != 0 && postId > 0) {
-        publishSucceeded(controller, std::to_string(postId), reply);
+    if (const auto postId = publish_reply::publishedPostId(reply)) {
+        publish_reply::openPublishedPost(controller.navigationController(), *postId, reply);
+        PostingTool::RemoveAllDraf();
         return;
     }
-    const std::string msg = reply.is_object() ? base::stringOr(reply, "msg", "") : "";
-    if (ret == 0 && !msg.empty() && msg != "null")
-        BrintUtil::showMsg(QLLocalizable::localizedString("原因") + ":" + msg,
-            QLLocalizable::localizedString("发表新话题失败"));
-    else
-        posting::showBusy("提示");
+    publish_reply::showRefusal(reply, "发表新话题失败");
 }
 
 } // namespace
@@ -363,7 +333,7 @@ void posting::sendNow(PostingViewController& controller, const std::string& acti
             if (!composer)
                 return;
             posting::hideProgress(*composer);
-            posting::showBusy("提示");
+            publish_reply::showBusy();
             posting::setSendEnabled(*composer, true);
         }));
 }
@@ -449,7 +419,9 @@ void PostingTool::NewPostingTool(PostingViewController& controller)
     parameters["s_tvx_ver"] = bundle.infoString("app_ver");
 
     if (joined.unfinishedAttachments() > 0) {
-        PostingBackgroundRecord::handOver(controller, joined, parameters, false);
+        // A send still pending keeps this post on screen.
+        if (!PostingBackgroundRecord::handOver(controller, joined, parameters, false))
+            setSendEnabled(controller, true);
         return;
     }
     sendNow(controller, ApiUrl::publishTopicUrlStr(), parameters, handleReply);

@@ -199,6 +199,20 @@ TEST_F(SampleNewPostTest, AnonymousPaidAndCertificationPostsShowAsTheirChannelsD
     EXPECT_EQ(base::intValue(theirs, "is_purchase"), 0);
     EXPECT_EQ(base::doubleValue(theirs, "pay_value"), 1.0);
 
+    // The paid step's keys: a reader who has not bought it sees the summary and the preview pictures.
+    httplib::Params paid = form("105", "付费课程", content);
+    paid.emplace("simple", "免费部分");
+    paid.emplace("pay_value", "5.50");
+    paid.emplace("img_ids", "[img:" + picture + "]");
+    paid.emplace("post_num", "-1");
+    const base::Json sold = call("lbbs/new_post_plus", paid, author);
+    ASSERT_EQ(base::intValue(sold, "ret"), 1) << sold.dump();
+    const base::Json unbought = postInfo(base::stringValue(sold, "post_id"), reader);
+    EXPECT_EQ(base::intValue(unbought, "is_purchase"), 0);
+    EXPECT_EQ(base::stringValue(unbought, "content"), "免费部分[img:" + picture + "]");
+    EXPECT_EQ(base::stringValue(unbought, "pay_value"), "5.50");
+    EXPECT_EQ(base::longLongValue(unbought, "post_num"), -1);
+
     // An application in the certification channel waits for its review.
     const base::Json application
         = call("lbbs/new_post_plus", form("107", "申请认证：摄影领队", "三年带队经验"), author);

@@ -228,11 +228,25 @@ std::optional<Reply> newPostAnswer(const Request& request, const Viewer& viewer,
         record["content_simple"] = preview(content, {}) + "\n[yy:" + clip->first + ":" + clip->second + "]";
     // What a reader who has not bought a paid post sees.
     if (kind & (kPaidInMoney | kPaidInPoints)) {
-        const double price = base::doubleValue(base::Json(request.param("pay_value")));
-        record["pay_value"] = price > 0 && price < 1e9 ? price : 0.0;
+        // The price as the member set it, a plain decimal text; anything else sells for nothing.
+        const std::string price = request.param("pay_value");
+        const bool plain = !price.empty() && price.size() <= 12
+            && price.find_first_not_of("0123456789.") == std::string::npos && count(price, ".") <= 1
+            && price.front() != '.' && price.back() != '.';
+        record["pay_value"] = plain ? price : "0";
         record["pay_num"] = 0;
-        record["content_simple"]
-            = request.hasParam("simple") ? request.param("simple") : preview(content, {});
+        // Readers who have not bought it see the summary and the preview pictures.
+        std::string simple = request.hasParam("simple") ? request.param("simple") : preview(content, {});
+        for (const auto& id : pictureIds(request.param("img_ids")))
+            simple += "[img:" + id + "]";
+        record["content_simple"] = simple;
+        record["img_ids"] = request.param("img_ids");
+        // How many may buy it: -1 for no limit.
+        const std::string limit = request.param("post_num");
+        record["post_num"] = limit == "-1" || (!limit.empty() && limit.size() < 10
+                                                   && limit.find_first_not_of("0123456789") == std::string::npos)
+            ? std::stoll(limit)
+            : -1;
     }
 
     base::Json page = {{"k_status", kind}};

@@ -14,9 +14,11 @@ namespace standin {
 // a member's new post in channel "kind_id" with "subject", "content"
 // (the post text with its picture, file and voice tags), the place "addr", "nm_post" "yes" to post
 // anonymously (shown under the anonymous name, still the member's), and what paid and voice posts add
-// ("simple" and "pay_value"; "xkind", "xid", "xlen"; a voice post, "xkind" "audio" with "xid" empty, names
-// the clip of its text's last "[yy:<id>:<length>]" tag, which a music channel's list also shows). The author is the member of the session the request
-// carries, never a field of the request. The post goes into `posts` with the channel's name and kind from
+// ("simple", "pay_value", "img_ids" and "post_num"; "xkind", "xid", "xlen"; a voice post, "xkind" "audio"
+// with "xid" empty, names the clip of its text's last "[yy:<id>:<length>]" tag, which a music channel's
+// list also shows). In a paid channel readers who have not bought the post see "simple" with the
+// "img_ids" pictures; "pay_value" stays the decimal text. The author is the member of the session the
+// request carries, never a field of the request. The post goes into `posts` with the channel's name and kind from
 // `channels` and the sizes of its pictures (the sample's, or those members uploaded to `uploads`); a
 // certification channel's post awaits review. Answers {"ret": 1, "post_id", "point", "exp"}; "ret" 0 with a
 // "msg" without a session we issued, without a member's, without a subject, or without a channel the sample
