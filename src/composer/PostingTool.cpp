@@ -1,17 +1,15 @@
 #include "composer/PostingTool.h"
 
-#include "composer/HNPNewPostViewController.h"
 #include "composer/NewPostBoxView.h"
 #include "composer/PostingBackgroundRecord.h"
 #include "composer/PostingJoin.h"
+#include "composer/PostingPublish.h"
 #include "composer/public/KRVFaceImage.h"
 #include "composer/public/PostingViewController.h"
 #include "composer/public/WaitUploadImage.h"
 
 #include "channels/public/Pindao.h"
 #include "uikit/controls/Praise.h"
-#include "uikit/screens/ScreenRouter.h"
-#include "web/Routes.h"
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
@@ -245,75 +243,35 @@ void setSendEnabled(PostingViewController& controller, bool enabled)
         item->enabled = enabled;
 }
 
-void showBusy(const std::string& title)
-{
-    BrintUtil::showMsg(QLLocalizable::localizedString("网络繁忙"), title);
-}
-
 void openPaidStep(PostingViewController& controller, const JoinedPost& joined, const std::string& content,
     const std::string& title, const std::string& longitude, const std::string& latitude,
     const std::string& place)
 {
-    auto step = std::make_shared<HNPNewPostViewController>();
-    step->setAttachmentCount(joined.unfinishedAttachments());
-    step->setTitleStr(title);
     const auto& pindao = controller.selectedPindao();
-    step->setKind_id(pindao ? pindao->pindaoId : "");
-    step->setContent(content);
-    step->setGps_lng(longitude);
-    step->setGps_lat(latitude);
-    step->setAddr(place);
-    step->setChannelName(pindao ? pindao->name : "");
-    step->setBuyMoneyPostChannel(controller.isBuyMoneyPostChannel());
-    step->setBuyGiftPostChannel(controller.isBuyGiftPostChannel());
+    PaidStepPost post{title, pindao ? pindao->pindaoId : "", content, longitude, latitude, place,
+        pindao ? pindao->name : "", controller.isBuyGiftPostChannel(), controller.isBuyMoneyPostChannel(), {},
+        joined.unfinishedAttachments()};
     for (size_t i = 0; i < joined.pictures.size() && i < 3; ++i) {
         auto preview = std::make_shared<WaitUploadImage>();
         preview->smallImage = joined.pictures[i]->postImage();
         preview->fullImage = joined.pictures[i]->postImage();
-        if (i == 0)
-            step->setShowImage1(std::move(preview));
-        else if (i == 1)
-            step->setShowImage2(std::move(preview));
-        else
-            step->setShowImage3(std::move(preview));
+        post.previews.push_back(std::move(preview));
     }
-    if (auto navigation = controller.navigationController())
-        navigation->pushViewController(step, true);
-}
-
-void publishSucceeded(PostingViewController& controller, const std::string& postId, const base::Json& reply)
-{
-    auto navigation = controller.navigationController();
-    // The page's own back item closes the whole presented stack when it shows its share view.
-    auto page = ScreenRouter::shared().make(routes::kPost, {{"post_id", postId}, {"show_share_view", true}});
-    if (navigation && page) {
-        page->hidesBottomBarWhenPushed = true;
-        navigation->pushViewController(page, true);
-    }
-    if (navigation)
-        Praise::hudShowMessege("发帖成功", base::stringOr(reply, "point", "0"),
-            base::stringOr(reply, "exp", "0"), navigation->view());
-    PostingTool::RemoveAllDraf();
+    pushPaidStep(controller, post);
 }
 
 void handleReply(PostingViewController& controller, const base::Json& reply)
 {
-    if (auto navigation = controller.navigationController())
+    auto navigation = controller.navigationController();
+    if (navigation)
         kits::ProgressHUD::hideHUDForView(navigation->view(), true);
     setSendEnabled(controller, true);
-    const long long ret = reply.is_object() ? base::longLongValue(reply, "ret") : 0;
-    const long long postId = reply.is_object() ? base::longLongValue(reply, "post_id") : 0;
-    // A success without the new post's id has nothing to open: the post stays in the composer.
-    if (ret != 0 && postId > 0) {
-        publishSucceeded(controller, std::to_string(postId), reply);
+    if (const auto postId = publishedPostId(reply)) {
+        openPublishedPost(navigation, *postId, reply);
+        PostingTool::RemoveAllDraf();
         return;
     }
-    const std::string msg = reply.is_object() ? base::stringOr(reply, "msg", "") : "";
-    if (ret == 0 && !msg.empty() && msg != "null")
-        BrintUtil::showMsg(QLLocalizable::localizedString("原因") + ":" + msg,
-            QLLocalizable::localizedString("发表新话题失败"));
-    else
-        showBusy("提示");
+    showPublishRefusal(reply);
 }
 
 void sendNow(PostingViewController& controller, const base::Json& parameters)
@@ -335,7 +293,7 @@ void sendNow(PostingViewController& controller, const base::Json& parameters)
                 return;
             if (auto navigation = composer->navigationController())
                 kits::ProgressHUD::hideHUDForView(navigation->view(), true);
-            showBusy("提示");
+            showPublishBusy();
             setSendEnabled(*composer, true);
         }));
 }
