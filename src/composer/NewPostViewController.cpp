@@ -440,6 +440,8 @@ void NewPostViewController::didSelectRowAtIndexPath(ui::TableView& tableView, co
         chooser->setDelegate(std::static_pointer_cast<SelectedPindaoDelegate>(self()));
         if (selectedPindao_ && !selectedPindao_->pindaoId.empty())
             chooser->setSelectedPindao(selectedPindao_);
+        // Loaded first: the chooser names itself when it loads.
+        chooser->view();
         chooser->setTitle(localized("选择") + KRAppSetting::standardSetting().pindaoName);
         navigation->pushViewController(chooser, true);
     }
@@ -635,12 +637,14 @@ void NewPostViewController::sendPost()
 
 void NewPostViewController::askToLogIn()
 {
-    if (asking_ == Asking::Login)
+    // One question at a time: appearing and tapping send both ask.
+    if (auto shown = loginAlert_.lock(); shown && shown->superview())
         return;
     asking_ = Asking::Login;
-    ui::AlertView::make(localized("您尚未登录"), localized("请登录后再发表新话题"),
-        std::static_pointer_cast<ui::AlertViewDelegate>(self()), localized("取消"), {localized("确定")})
-        ->show();
+    auto alert = ui::AlertView::make(localized("您尚未登录"), localized("请登录后再发表新话题"),
+        std::static_pointer_cast<ui::AlertViewDelegate>(self()), localized("取消"), {localized("确定")});
+    loginAlert_ = alert;
+    alert->show();
 }
 
 void NewPostViewController::newPost()

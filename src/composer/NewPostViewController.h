@@ -194,4 +194,5 @@ private:
     // The send control is dead until then (run-loop clock).
     double sendTapDeadUntil_ = 0;
     enum class Asking { None, Login, Leave } asking_ = Asking::None;
+    std::weak_ptr<ui::AlertView> loginAlert_;
 };

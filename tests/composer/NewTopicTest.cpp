@@ -341,6 +341,7 @@ TEST_F(NewTopicTest, TheDraftComesBackUnderItsOwnTitleAndPresetsWin)
 // long-post draft's title is never touched.
 TEST_F(NewTopicTest, LeavingSavesOrRemovesTheDraft)
 {
+    logIn();
     auto& defaults = base::UserDefaults::standard();
     struct Case {
         const char* name;
@@ -367,7 +368,7 @@ TEST_F(NewTopicTest, LeavingSavesOrRemovesTheDraft)
         EXPECT_EQ(alert != nullptr, c.asks);
         if (alert) {
             EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{"提示:您是否要保存草稿?"});
-            alert->dismissWithClickedButtonIndex(c.save ? 1 : alert->cancelButtonIndex(), false);
+            ASSERT_TRUE(ui.tap(c.save ? "确定" : "取消"));
             ui.settle();
         }
         advance(1);
