@@ -611,7 +611,7 @@ void NewPostViewController::closePicker()
     while (auto parent = host->parentViewController())
         host = parent;
     if (host->presentedViewController())
-        host->dismissViewController(true);
+        dismissViewController(true);
     else if (auto navigation = navigationController())
         navigation->popToViewController(sharedController(), true);
 }
