@@ -1,5 +1,6 @@
 #include "composer/HNPNewPostViewController.h"
 
+#include "composer/NewPostViewController.h"
 #include "composer/PostingBackgroundRecord.h"
 #include "composer/PostingTool.h"
 #include "composer/PublishReply.h"
@@ -105,11 +106,6 @@ bool positivePrice(std::string_view number)
             return false;
     }
     return false;
-}
-
-void removeNewTopicDraft()
-{
-    // The new-topic composer's draft: wired to its removal when that composer keeps one.
 }
 
 } // namespace
@@ -907,7 +903,7 @@ void HNPNewPostViewController::handOver(const base::Json& parameters)
 void HNPNewPostViewController::removeOpenerDraft()
 {
     if (opener_ == Opener::NewTopic)
-        removeNewTopicDraft();
+        NewPostViewController::removeDraft();
     else
         PostingTool::RemoveAllDraf();
 }

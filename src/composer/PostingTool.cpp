@@ -1,19 +1,17 @@
 #include "composer/PostingTool.h"
 
-#include "composer/HNPNewPostViewController.h"
 #include "composer/NewPostBoxView.h"
 #include "composer/PostingBackgroundRecord.h"
 #include "composer/PostingJoin.h"
 #include "composer/PostingSend.h"
 #include "composer/PublishReply.h"
+#include "composer/PostingPublish.h"
 #include "composer/public/KRVFaceImage.h"
 #include "composer/public/PostingViewController.h"
 #include "composer/public/WaitUploadImage.h"
 
 #include "channels/public/Pindao.h"
 #include "uikit/controls/Praise.h"
-#include "uikit/screens/ScreenRouter.h"
-#include "web/Routes.h"
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
@@ -256,37 +254,18 @@ void openPaidStep(PostingViewController& controller, const JoinedPost& joined, c
     const std::string& title, const std::string& longitude, const std::string& latitude,
     const std::string& place, bool editing)
 {
-    auto step = std::make_shared<HNPNewPostViewController>();
-    if (editing) {
-        step->setEditingsubject(true);
-        step->setController(std::static_pointer_cast<PostingViewController>(controller.sharedController()));
-    }
-    step->setAttachmentCount(joined.unfinishedAttachments());
-    // Files still uploading travel with the step to the background send.
-    step->setJoinedPost(joined);
-    step->setTitleStr(title);
     const auto& pindao = controller.selectedPindao();
-    step->setKind_id(pindao ? pindao->pindaoId : "");
-    step->setContent(content);
-    step->setGps_lng(longitude);
-    step->setGps_lat(latitude);
-    step->setAddr(place);
-    step->setChannelName(pindao ? pindao->name : "");
-    step->setBuyMoneyPostChannel(controller.isBuyMoneyPostChannel());
-    step->setBuyGiftPostChannel(controller.isBuyGiftPostChannel());
+    PaidStepPost post{title, pindao ? pindao->pindaoId : "", content, longitude, latitude, place,
+        pindao ? pindao->name : "", controller.isBuyGiftPostChannel(), controller.isBuyMoneyPostChannel(), {},
+        joined.unfinishedAttachments(), joined, false,
+        editing ? std::static_pointer_cast<PostingViewController>(controller.sharedController()) : nullptr};
     for (size_t i = 0; i < joined.pictures.size() && i < 3; ++i) {
         auto preview = std::make_shared<WaitUploadImage>();
         preview->smallImage = joined.pictures[i]->postImage();
         preview->fullImage = joined.pictures[i]->postImage();
-        if (i == 0)
-            step->setShowImage1(std::move(preview));
-        else if (i == 1)
-            step->setShowImage2(std::move(preview));
-        else
-            step->setShowImage3(std::move(preview));
+        post.previews.push_back(std::move(preview));
     }
-    if (auto navigation = controller.navigationController())
-        navigation->pushViewController(step, true);
+    pushPaidStep(controller, post);
 }
 
 void hideProgress(PostingViewController& controller)

@@ -1,6 +1,6 @@
 #include "composer/VoicePostingView.h"
 
-#include "composer/PublishedPost.h"
+#include "composer/PublishReply.h"
 #include "composer/public/VoiceIsStuckController.h"
 
 #include "audio/public/EWAudioStreamer.h"
@@ -378,7 +378,7 @@ void VoicePostingView::PostingAudio()
 
 void VoicePostingView::handlePublishReply(const base::Json& reply)
 {
-    const auto postId = published::publishedPostId(reply);
+    const auto postId = publish_reply::publishedPostId(reply);
     if (!postId) {
         publishFailed(reply);
         return;
@@ -389,8 +389,7 @@ void VoicePostingView::handlePublishReply(const base::Json& reply)
         kits::ProgressHUD::hideHUDForView(navigation->view(), true);
     publishing_ = false;
     updatePostingBt();
-    if (navigation)
-        published::openPublishedPost(*navigation, *postId, reply);
+    publish_reply::openPublishedPost(navigation, *postId, reply);
     auto& streamer = EWAudioStreamer::shareManager();
     streamer.setJumpFromHomePage(true);
     streamer.setVoiceChannel(true);
@@ -404,5 +403,5 @@ void VoicePostingView::publishFailed(const base::Json& reply)
         kits::ProgressHUD::hideHUDForView(navigation->view(), true);
     publishing_ = false;
     updatePostingBt();
-    published::showPublishFailure(reply);
+    publish_reply::showRefusal(reply, "发表新话题失败");
 }
