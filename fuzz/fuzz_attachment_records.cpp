@@ -8,6 +8,7 @@
 #include "composer/public/AttachmentTool.h"
 
 #include "FuzzQuiet.h"
+#include "FuzzReader.h"
 
 #include "base/Bundle.h"
 #include "base/Files.h"
@@ -16,7 +17,6 @@
 #include "core/app/AttachmentType.h"
 #include "net/HttpClient.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -28,29 +28,7 @@ namespace {
 std::string downloadFolder;
 std::string scratchFolder;
 
-class Reader {
-public:
-    Reader(const uint8_t* data, size_t size)
-        : data_(data)
-        , size_(size)
-    {
-    }
-    uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
-    // A stretch of the input, its length in the next two bytes.
-    std::string chunk()
-    {
-        const size_t wanted = (static_cast<size_t>(byte()) << 8) | byte();
-        const size_t length = std::min(wanted, size_ - std::min(at_, size_));
-        std::string out(reinterpret_cast<const char*>(data_) + at_, length);
-        at_ += length;
-        return out;
-    }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t at_ = 0;
-};
+using fuzz::Reader;
 
 // A plain name of `folder`: the folder, "/", then one name that climbs nowhere.
 bool insideFolder(const std::string& path, const std::string& folder)

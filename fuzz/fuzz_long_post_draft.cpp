@@ -6,17 +6,15 @@
 #include "composer/public/PostingViewController.h"
 
 #include "FuzzQuiet.h"
+#include "FuzzReader.h"
 
 #include "base/Json.h"
 #include "base/UserDefaults.h"
 #include "gfx/Image.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,37 +24,7 @@ namespace {
 // A picture the fuzzer cannot easily spell, so that decodable data is reached at all.
 std::string smallJpeg;
 
-class Reader {
-public:
-    Reader(const uint8_t* data, size_t size)
-        : data_(data)
-        , size_(size)
-    {
-    }
-    bool empty() const { return at_ >= size_; }
-    uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
-    long long integer()
-    {
-        unsigned long long value = 0;
-        for (int i = 0; i < 8; ++i)
-            value = (value << 8) | byte();
-        long long out;
-        std::memcpy(&out, &value, sizeof out);
-        return out;
-    }
-    std::string bytes()
-    {
-        const size_t length = std::min<size_t>(byte(), size_ - std::min(at_, size_));
-        std::string out(reinterpret_cast<const char*>(data_) + at_, length);
-        at_ += length;
-        return out;
-    }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t at_ = 0;
-};
+using fuzz::Reader;
 
 std::string keyFrom(Reader& in)
 {
@@ -88,13 +56,9 @@ base::Json valueFrom(Reader& in, base::UserDefaults& defaults, const std::string
         return "ImageType";
     case 2:
         return in.integer();
-    case 3: {
-        double value;
-        const long long bits = in.integer();
-        std::memcpy(&value, &bits, sizeof value);
-        // Json keeps no NaN or infinity; the store would not either.
-        return std::isfinite(value) ? base::Json(value) : base::Json(0.5);
-    }
+    case 3:
+        // The store keeps no NaN or infinity either.
+        return in.real(0.5);
     case 4:
         return (in.byte() & 1) != 0;
     case 5:

@@ -7,6 +7,7 @@
 #include "composer/public/PostingViewController.h"
 
 #include "FuzzQuiet.h"
+#include "FuzzReader.h"
 
 #include "posts/public/Post.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
@@ -16,12 +17,9 @@
 #include "kits/ImageCache.h"
 #include "ui/Screen.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <variant>
@@ -29,37 +27,7 @@
 
 namespace {
 
-class Reader {
-public:
-    Reader(const uint8_t* data, size_t size)
-        : data_(data)
-        , size_(size)
-    {
-    }
-    bool empty() const { return at_ >= size_; }
-    uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
-    long long integer()
-    {
-        unsigned long long value = 0;
-        for (int i = 0; i < 8; ++i)
-            value = (value << 8) | byte();
-        long long out;
-        std::memcpy(&out, &value, sizeof out);
-        return out;
-    }
-    std::string bytes()
-    {
-        const size_t length = std::min<size_t>(byte(), size_ - std::min(at_, size_));
-        std::string out(reinterpret_cast<const char*>(data_) + at_, length);
-        at_ += length;
-        return out;
-    }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t at_ = 0;
-};
+using fuzz::Reader;
 
 // Pieces the fuzzer would hardly spell: tags of every kind, nearly tags, and text.
 std::string pieceFrom(Reader& in)
@@ -88,12 +56,8 @@ base::Json measureFrom(Reader& in)
     switch (in.byte() % 5) {
     case 0:
         return in.integer();
-    case 1: {
-        double value;
-        const long long bits = in.integer();
-        std::memcpy(&value, &bits, sizeof value);
-        return std::isfinite(value) ? base::Json(value) : base::Json(-1.5);
-    }
+    case 1:
+        return in.real(-1.5);
     case 2:
         return in.bytes();
     case 3:

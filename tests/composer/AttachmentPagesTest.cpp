@@ -74,10 +74,7 @@ protected:
         folder = AttachmentType::GetDownloadPath();
         home = std::make_shared<ui::ViewController>();
         nav = std::make_shared<ui::NavigationController>(home);
-        window = std::make_shared<ui::Window>();
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
-        ui.settle();
+        window = keyWindow(nav, ui);
     }
 
     // A file of the download folder, indexed as a rescan would.

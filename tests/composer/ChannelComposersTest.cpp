@@ -30,10 +30,7 @@ protected:
         QLLocalizable::initUserLanguageToChinese();
         home = std::make_shared<ui::ViewController>();
         nav = std::make_shared<ui::NavigationController>(home);
-        window = std::make_shared<ui::Window>();
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
-        ui.settle();
+        window = keyWindow(nav, ui);
     }
 
     static std::shared_ptr<Pindao> channel(const std::string& id, const std::string& name)

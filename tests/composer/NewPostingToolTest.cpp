@@ -3,27 +3,20 @@
 #include "composer/PostingTool.h"
 #include "composer/public/PostingViewController.h"
 
+#include "ComposerScreenTest.h"
 #include "channels/public/Pindao.h"
-#include "support/ServiceTest.h"
-#include "support/UIDriver.h"
-#include "uikit/screens/ScreenRouter.h"
-#include "web/Routes.h"
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
 #include "base/UserDefaults.h"
 #include "core/app/KRAppSetting.h"
 #include "core/net/KRVNetRequest.h"
-#include "core/net/NetRequest.h"
-#include "core/store/SQLDataBase.h"
-#include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "gfx/Image.h"
 #include "kits/ProgressHUD.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
-#include "ui/Window.h"
 
 #include <memory>
 #include <optional>
@@ -41,12 +34,6 @@ class Composer : public PostingViewController {
 public:
     void uploadUnshownPictures() override { ++uploadRequests; }
     int uploadRequests = 0;
-};
-
-// A stand-in for the post page: what the send opened it with.
-class PostPage : public ui::ViewController {
-public:
-    base::Json parameters;
 };
 
 std::shared_ptr<PostContentsModel> text(const std::string& contents)
@@ -81,24 +68,17 @@ float mebibytes(double bytes)
     return static_cast<float>(bytes * 9.5367431640625e-7);
 }
 
-class NewPostingToolTest : public ServiceTest {
+class NewPostingToolTest : public ComposerScreenTest {
 protected:
+    NewPostingToolTest()
+        : ComposerScreenTest(kNewPost)
+    {
+    }
+
     void SetUp() override
     {
-        ServiceTest::SetUp();
-        QLLocalizable::initUserLanguageToChinese();
+        ComposerScreenTest::SetUp();
         KRAppSetting::standardSetting().pindaoName = "圈子";
-        KRAppSetting::standardSetting().openPostTradingAuth = false;
-        ScreenRouter::shared().registerRoute(routes::kPost, [](const base::Json& parameters) {
-            auto page = std::make_shared<PostPage>();
-            page->parameters = parameters;
-            return page;
-        });
-        root = std::make_shared<ui::ViewController>();
-        window = std::make_shared<ui::Window>();
-        window->setRootViewController(root);
-        window->makeKeyAndVisible();
-        ui.settle();
     }
 
     // A composer presented in its own navigation, with a channel, a title and the given blocks.
@@ -126,34 +106,11 @@ protected:
         return composer;
     }
 
-    void close()
-    {
-        if (root->presentedViewController())
-            root->dismissViewController(false);
-        nav = nullptr;
-        ui.settle();
-    }
-
-    std::vector<standin::Request> sent() { return server().requests(kNewPost); }
-
     // Sends and waits for the request to arrive at the service.
     standin::Request sendAndReceive(Composer& composer)
     {
-        const size_t before = sent().size();
-        PostingTool::NewPostingTool(composer);
-        EXPECT_TRUE(pumpUntil([&] { return sent().size() == before + 1; }));
-        return sent().empty() ? standin::Request{} : sent().back();
+        return sendAndWait([&] { PostingTool::NewPostingTool(composer); });
     }
-
-    bool onTop(const std::shared_ptr<ui::ViewController>& screen) const
-    {
-        return nav && nav->topViewController() == screen;
-    }
-
-    UIDriver ui;
-    std::shared_ptr<ui::ViewController> root;
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::NavigationController> nav;
 };
 
 // The blocks become one post text, or the first failing check stops the send with its alert.
@@ -406,12 +363,7 @@ TEST_F(NewPostingToolTest, APublishedPostOpensItsPageAndRemovesTheDraft)
 // A member's post as the sample community takes it: stored, and its page opened on the new id.
 TEST_F(NewPostingToolTest, TheSampleCommunityTakesThePostOfAMember)
 {
-    server().loadSample(base::Bundle::main().folder() + "/sample");
-    ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}}));
-    std::optional<bool> renewed;
-    NetRequest::requestUdidSessionCompletion([&](bool ok) { renewed = ok; });
-    ASSERT_TRUE(pumpUntil([&] { return renewed.has_value(); }));
-    ASSERT_TRUE(*renewed);
+    ASSERT_NO_FATAL_FAILURE(signInToSample());
 
     auto composer = open(std::vector<PostingItem>{text("山顶风大")}, "周末徒步路线", "101");
     sendAndReceive(*composer);
@@ -456,12 +408,7 @@ TEST_F(NewPostingToolTest, RefusedAndHostileRepliesKeepTheComposerAndTheDraft)
         sendAndReceive(*composer);
         if (c.wait > 0)
             advance(c.wait);
-        ASSERT_TRUE(pumpUntil([&] { return composer->sendBarBtn()->enabled; }));
-        ui.settle();
-        const auto shown = alertsOnScreen();
-        ASSERT_EQ(shown.size(), alerts + 1);
-        EXPECT_EQ(shown.back(), c.alert);
-        EXPECT_TRUE(onTop(composer));
+        ASSERT_NO_FATAL_FAILURE(expectKeptWithAlert(composer, alerts, c.alert));
         EXPECT_EQ(base::UserDefaults::standard().stringForKey("title"), "周末路线");
         close();
     }

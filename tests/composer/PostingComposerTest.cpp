@@ -82,10 +82,7 @@ protected:
         composer::registerScreens();
         home = std::make_shared<ui::ViewController>();
         nav = std::make_shared<ui::NavigationController>(home);
-        window = std::make_shared<ui::Window>();
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
-        ui.settle();
+        window = keyWindow(nav, ui);
     }
 
     void logIn()

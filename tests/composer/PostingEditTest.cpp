@@ -2,28 +2,20 @@
 #include "composer/PostingTool.h"
 #include "composer/public/PostingViewController.h"
 
+#include "ComposerScreenTest.h"
 #include "posts/public/Post.h"
-#include "support/ServiceTest.h"
-#include "support/UIDriver.h"
-#include "uikit/screens/ScreenRouter.h"
-#include "web/Routes.h"
 
-#include "base/Bundle.h"
 #include "base/JsonValue.h"
 #include "base/UserDefaults.h"
 #include "core/app/KRAppSetting.h"
 #include "core/net/KRVNetRequest.h"
-#include "core/net/NetRequest.h"
-#include "core/store/SQLDataBase.h"
 #include "core/util/BrintUtil.h"
-#include "core/util/QLLocalizable.h"
 #include "gfx/Image.h"
 #include "kits/ImageCache.h"
 #include "kits/ProgressHUD.h"
 #include "ui/BarButtonItem.h"
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
-#include "ui/Window.h"
 
 #include <memory>
 #include <optional>
@@ -35,11 +27,6 @@ using namespace velmora::test;
 namespace posting_edit {
 
 constexpr const char* kEdit = "lbbs/edit_post_plus";
-
-class PostPage : public ui::ViewController {
-public:
-    base::Json parameters;
-};
 
 // What a block list holds, one word per block: "text:<contents>", "picture:<tag>", "file:<tag>:<name>".
 std::vector<std::string> describe(const std::vector<PostingItem>& items)
@@ -63,23 +50,11 @@ std::shared_ptr<PostContentsModel> text(const std::string& contents)
     return block;
 }
 
-class PostingEditTest : public ServiceTest {
+class PostingEditTest : public ComposerScreenTest {
 protected:
-    void SetUp() override
+    PostingEditTest()
+        : ComposerScreenTest(kEdit)
     {
-        ServiceTest::SetUp();
-        QLLocalizable::initUserLanguageToChinese();
-        KRAppSetting::standardSetting().openPostTradingAuth = false;
-        ScreenRouter::shared().registerRoute(routes::kPost, [](const base::Json& parameters) {
-            auto page = std::make_shared<PostPage>();
-            page->parameters = parameters;
-            return page;
-        });
-        root = std::make_shared<ui::ViewController>();
-        window = std::make_shared<ui::Window>();
-        window->setRootViewController(root);
-        window->makeKeyAndVisible();
-        ui.settle();
     }
 
     // The post 8001 of member 20001, with the stored sizes of two pictures and the name of file 12.
@@ -107,33 +82,10 @@ protected:
         return composer;
     }
 
-    void close()
-    {
-        if (root->presentedViewController())
-            root->dismissViewController(false);
-        nav = nullptr;
-        ui.settle();
-    }
-
-    std::vector<standin::Request> sent() { return server().requests(kEdit); }
-
     standin::Request sendAndReceive(PostingViewController& composer)
     {
-        const size_t before = sent().size();
-        PostingTool::EditingsubjectTool(composer);
-        EXPECT_TRUE(pumpUntil([&] { return sent().size() == before + 1; }));
-        return sent().empty() ? standin::Request{} : sent().back();
+        return sendAndWait([&] { PostingTool::EditingsubjectTool(composer); });
     }
-
-    bool onTop(const std::shared_ptr<ui::ViewController>& screen) const
-    {
-        return nav && nav->topViewController() == screen;
-    }
-
-    UIDriver ui;
-    std::shared_ptr<ui::ViewController> root;
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::NavigationController> nav;
 };
 
 // The stored text back into blocks: a text block before a first picture, between two pictures and after
@@ -379,12 +331,7 @@ TEST_F(PostingEditTest, ARefusedOrTimedOutEditKeepsTheComposer)
             EXPECT_FALSE(composer->sendBarBtn()->enabled);
             advance(c.wait);
         }
-        ASSERT_TRUE(pumpUntil([&] { return composer->sendBarBtn()->enabled; }));
-        ui.settle();
-        const auto shown = alertsOnScreen();
-        ASSERT_EQ(shown.size(), alerts + 1);
-        EXPECT_EQ(shown.back(), c.alert);
-        EXPECT_TRUE(onTop(composer));
+        ASSERT_NO_FATAL_FAILURE(expectKeptWithAlert(composer, alerts, c.alert));
         close();
         advance(PostingTool::kSendTapInterval);
     }
@@ -426,12 +373,7 @@ TEST_F(PostingEditTest, PaidStepAndBackgroundRoadsCarryTheEdit)
 // The sample community takes its member's edit of their own post from the composer.
 TEST_F(PostingEditTest, TheSampleCommunityTakesTheAuthorsEdit)
 {
-    server().loadSample(base::Bundle::main().folder() + "/sample");
-    ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}}));
-    std::optional<bool> renewed;
-    NetRequest::requestUdidSessionCompletion([&](bool ok) { renewed = ok; });
-    ASSERT_TRUE(pumpUntil([&] { return renewed.has_value(); }));
-    ASSERT_TRUE(*renewed);
+    ASSERT_NO_FATAL_FAILURE(signInToSample());
 
     auto sample = post();
     sample->postId = "900001";

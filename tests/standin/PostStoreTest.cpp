@@ -1,6 +1,5 @@
 #include "StandinTestSupport.h"
 
-#include "base/Bundle.h"
 #include "base/Json.h"
 #include "base/JsonValue.h"
 #include "core/crypto/DesJsonField.h"
@@ -15,39 +14,10 @@ namespace velmora::test {
 namespace {
 
 // The sample's posts as the client meets them: the post page, its reply pages and the acts on them.
-class PostStoreTest : public StandinTest {
+class PostStoreTest : public SampleTest {
 protected:
     static constexpr const char* kRich = "900001"; // by member 20001, with pictures, voice and two files
     static constexpr const char* kLong = "900002"; // 230 replies, made from its id
-
-    void SetUp() override
-    {
-        StandinTest::SetUp();
-        server().loadSample(folder());
-    }
-
-    static std::string folder() { return base::Bundle::main().folder() + "/sample"; }
-
-    base::Json call(const std::string& action, httplib::Params params, const std::string& session = "")
-    {
-        if (!session.empty())
-            params.emplace("s_id", session);
-        auto reply = client().Post("/10001?action=" + action, params);
-        if (!reply)
-            return nullptr;
-        return base::parseJson(reply->body).value_or(base::Json());
-    }
-
-    // A fresh session of a sample member ("20001" manages the channels, "20002" does not).
-    std::string sessionOf(const std::string& member)
-    {
-        return base::stringValue(call("comm/get_udid_session", {{"udid", member}}), "session_id");
-    }
-    // The session of a registered device: nobody logged in.
-    std::string deviceSession()
-    {
-        return base::stringValue(call("comm/get_udid_info", {{"imei", "device-under-test"}}), "session_id");
-    }
 
     // Every reply of a post, page by page in one order, until "not_have".
     std::vector<base::Json> allReplies(
@@ -213,11 +183,9 @@ TEST_F(PostStoreTest, TheDownloadKeyNamesAnAddressServedWithRanges)
         return call("upload/get_signa", {{"data", data.value_or("")}}, session);
     };
     base::Json answer = key("7701", member);
-    ASSERT_EQ(base::intValue(answer, "ret"), 1) << answer.dump();
-    const std::string address = base::stringValue(answer, "download_url");
-    const std::string prefix = "http://" + server().hostPort();
-    ASSERT_EQ(address.rfind(prefix, 0), 0u) << address;
-    const std::string path = address.substr(prefix.size());
+    const auto found = downloadPath(answer);
+    ASSERT_TRUE(found);
+    const std::string path = *found;
 
     auto whole = client().Get(path);
     ASSERT_TRUE(whole);

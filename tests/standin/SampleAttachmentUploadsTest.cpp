@@ -1,6 +1,5 @@
 #include "StandinTestSupport.h"
 
-#include "base/Bundle.h"
 #include "base/Json.h"
 #include "base/JsonValue.h"
 #include "core/crypto/DesJsonField.h"
@@ -12,29 +11,8 @@ namespace velmora::test {
 namespace {
 
 // Attachment files members upload, and the posts that carry them.
-class SampleAttachmentUploadsTest : public StandinTest {
+class SampleAttachmentUploadsTest : public SampleTest {
 protected:
-    void SetUp() override
-    {
-        StandinTest::SetUp();
-        server().loadSample(base::Bundle::main().folder() + "/sample");
-    }
-
-    base::Json call(const std::string& action, httplib::Params params, const std::string& session = "")
-    {
-        if (!session.empty())
-            params.emplace("s_id", session);
-        auto reply = client().Post("/10001?action=" + action + "&secret_key=sample", params);
-        if (!reply)
-            return nullptr;
-        return base::parseJson(reply->body).value_or(base::Json());
-    }
-
-    std::string sessionOf(const std::string& member)
-    {
-        return base::stringValue(call("comm/get_udid_session", {{"udid", member}}), "session_id");
-    }
-
     // The upload as the client sends it: the key in the query, no session, the member in "uid".
     base::Json upload(const std::string& bytes, const std::string& name, const std::string& uid = "20002",
         const std::string& session = "", const std::string& partName = "file")
@@ -84,16 +62,13 @@ TEST_F(SampleAttachmentUploadsTest, AnUploadedFileGoesOutWithThePostThatNamesIt)
 
     const base::Json key
         = call("upload/get_signa", {{"data", DesJsonField::text({{"file_id", ids}}).value_or("")}}, session);
-    ASSERT_EQ(base::intValue(key, "ret"), 1) << key.dump();
-    const std::string address = base::stringValue(key, "download_url");
-    const std::string prefix = "http://" + server().hostPort();
-    ASSERT_EQ(address.rfind(prefix, 0), 0u) << address;
-    const std::string path = address.substr(prefix.size());
-    auto whole = client().Get(path);
+    const auto path = downloadPath(key);
+    ASSERT_TRUE(path);
+    auto whole = client().Get(*path);
     ASSERT_TRUE(whole);
     EXPECT_EQ(whole->status, 200);
     EXPECT_EQ(whole->body, bytes);
-    auto rest = client().Get(path, {{"Range", "bytes=1000-"}});
+    auto rest = client().Get(*path, {{"Range", "bytes=1000-"}});
     ASSERT_TRUE(rest);
     EXPECT_EQ(rest->status, 206);
     EXPECT_EQ(rest->body, bytes.substr(1000));

@@ -1,6 +1,5 @@
 #include "StandinTestSupport.h"
 
-#include "base/Bundle.h"
 #include "base/Json.h"
 #include "base/JsonValue.h"
 
@@ -11,29 +10,8 @@ namespace velmora::test {
 namespace {
 
 // An author's edit of a post, of the sample's and of one published in this run.
-class SampleEditPostTest : public StandinTest {
+class SampleEditPostTest : public SampleTest {
 protected:
-    void SetUp() override
-    {
-        StandinTest::SetUp();
-        server().loadSample(base::Bundle::main().folder() + "/sample");
-    }
-
-    base::Json call(const std::string& action, httplib::Params params, const std::string& session = "")
-    {
-        if (!session.empty())
-            params.emplace("s_id", session);
-        auto reply = client().Post("/10001?action=" + action + "&secret_key=sample", params);
-        if (!reply)
-            return nullptr;
-        return base::parseJson(reply->body).value_or(base::Json());
-    }
-
-    std::string sessionOf(const std::string& member)
-    {
-        return base::stringValue(call("comm/get_udid_session", {{"udid", member}}), "session_id");
-    }
-
     base::Json postInfo(const std::string& post)
     {
         return call("lbbs/post_info2", {{"post_id", post}, {"begin", "0"}, {"len", "10"}});

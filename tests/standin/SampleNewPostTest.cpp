@@ -4,7 +4,6 @@
 #include "core/net/KRVNetRequest.h"
 #include "core/store/SQLDataBase.h"
 
-#include "base/Bundle.h"
 #include "base/Json.h"
 #include "base/JsonValue.h"
 #include "gfx/Image.h"
@@ -16,34 +15,8 @@ namespace velmora::test {
 namespace {
 
 // A member's new post as the long-post composer sends it, and where it shows afterwards.
-class SampleNewPostTest : public StandinTest {
+class SampleNewPostTest : public SampleTest {
 protected:
-    void SetUp() override
-    {
-        StandinTest::SetUp();
-        server().loadSample(base::Bundle::main().folder() + "/sample");
-    }
-
-    // A form POST to the API base, the action and key in the query as the client sends them.
-    base::Json call(const std::string& action, httplib::Params params, const std::string& session = "")
-    {
-        if (!session.empty())
-            params.emplace("s_id", session);
-        auto reply = client().Post("/10001?action=" + action + "&secret_key=sample", params);
-        if (!reply)
-            return nullptr;
-        return base::parseJson(reply->body).value_or(base::Json());
-    }
-
-    std::string sessionOf(const std::string& member)
-    {
-        return base::stringValue(call("comm/get_udid_session", {{"udid", member}}), "session_id");
-    }
-    std::string deviceSession()
-    {
-        return base::stringValue(call("comm/get_udid_info", {{"imei", "device-under-test"}}), "session_id");
-    }
-
     // The long-post composer's fields, "uid" naming someone else than the session's member.
     static httplib::Params form(
         const std::string& channel, const std::string& subject, const std::string& content)

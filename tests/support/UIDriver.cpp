@@ -23,4 +23,13 @@ std::vector<std::string> alertsOnScreen()
     return found;
 }
 
+std::shared_ptr<ui::Window> keyWindow(const std::shared_ptr<ui::ViewController>& root, UIDriver& ui)
+{
+    auto window = std::make_shared<ui::Window>();
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    ui.settle();
+    return window;
+}
+
 } // namespace velmora::test

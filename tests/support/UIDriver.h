@@ -3,8 +3,14 @@
 #include "support/VelmoraTest.h"
 #include "ui/UIDriver.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace ui {
+class ViewController;
+class Window;
+} // namespace ui
 
 namespace velmora::test {
 
@@ -19,5 +25,8 @@ protected:
 
 // "title:message" of every alert view on screen, in window order.
 std::vector<std::string> alertsOnScreen();
+
+// A key window showing `root`, laid out.
+std::shared_ptr<ui::Window> keyWindow(const std::shared_ptr<ui::ViewController>& root, UIDriver& ui);
 
 } // namespace velmora::test

@@ -56,14 +56,21 @@ std::optional<Reply> AttachmentUploadStore::answer(
             base::Json::array({{{"id", id}, {"file_size", static_cast<long long>(file->content.size())}}})}});
 }
 
+const std::map<long long, AttachmentUploadStore::Stored>::value_type* AttachmentUploadStore::entryOf(
+    const std::string& text) const
+{
+    auto value = idOf(text);
+    if (!value)
+        return nullptr;
+    auto found = files_.find(*value);
+    return found == files_.end() ? nullptr : &*found;
+}
+
 std::optional<UploadedFile> AttachmentUploadStore::file(const std::string& id) const
 {
-    auto value = idOf(id);
-    if (!value)
-        return std::nullopt;
     std::lock_guard<std::mutex> lock(mutex_);
-    auto found = files_.find(*value);
-    if (found == files_.end())
+    const auto* found = entryOf(id);
+    if (!found)
         return std::nullopt;
     return UploadedFile{found->second.name, static_cast<long long>(found->second.bytes.size()),
         found->second.md5, kServedPrefix + std::to_string(found->first)};
@@ -74,12 +81,9 @@ std::optional<Reply> AttachmentUploadStore::serve(const Request& request) const
     const std::string prefix = kServedPrefix;
     if (request.api || request.path.compare(0, prefix.size(), prefix) != 0)
         return std::nullopt;
-    auto value = idOf(request.path.substr(prefix.size()));
-    if (!value)
-        return std::nullopt;
     std::lock_guard<std::mutex> lock(mutex_);
-    auto found = files_.find(*value);
-    if (found == files_.end())
+    const auto* found = entryOf(request.path.substr(prefix.size()));
+    if (!found)
         return std::nullopt;
     return bytesReply(found->second.bytes, "application/octet-stream", request.header("Range"));
 }

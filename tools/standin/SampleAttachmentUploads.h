@@ -44,6 +44,8 @@ private:
         std::string owner;
     };
     static std::optional<long long> idOf(const std::string& text);
+    // The file under the id `text` spells, or null; the caller holds the lock.
+    const std::map<long long, Stored>::value_type* entryOf(const std::string& text) const;
 
     mutable std::mutex mutex_;
     std::map<long long, Stored> files_;

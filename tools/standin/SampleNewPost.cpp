@@ -163,6 +163,16 @@ base::Json idJson(const std::string& id)
     return id;
 }
 
+// Posting and editing are for a member's session: nullopt when the viewer is one.
+std::optional<Reply> memberRefusal(const Viewer& viewer)
+{
+    if (viewer.uid.empty())
+        return Reply::json(refusal("session_error"));
+    if (!viewer.member)
+        return Reply::json(refusal("请先登录"));
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<Reply> newPostAnswer(const Request& request, const Viewer& viewer,
@@ -170,10 +180,8 @@ std::optional<Reply> newPostAnswer(const Request& request, const Viewer& viewer,
 {
     if (!request.api || request.route() != kNewPost)
         return std::nullopt;
-    if (viewer.uid.empty())
-        return Reply::json(refusal("session_error"));
-    if (!viewer.member)
-        return Reply::json(refusal("请先登录"));
+    if (auto refused = memberRefusal(viewer))
+        return refused;
     const std::string subject = request.param("subject");
     if (blank(subject))
         return Reply::json(refusal("标题不能为空"));
@@ -268,10 +276,8 @@ std::optional<Reply> editPostAnswer(const Request& request, const Viewer& viewer
 {
     if (!request.api || request.route() != kEditPost)
         return std::nullopt;
-    if (viewer.uid.empty())
-        return Reply::json(refusal("session_error"));
-    if (!viewer.member)
-        return Reply::json(refusal("请先登录"));
+    if (auto refused = memberRefusal(viewer))
+        return refused;
     const std::string subject = request.param("subject");
     const std::string content = request.param("content");
     std::optional<std::string> refused;
