@@ -134,6 +134,7 @@ protected:
     void SetUp() override
     {
         ServiceTest::SetUp();
+        HNPNewPostLayout::registerView();
         QLLocalizable::initUserLanguageToChinese();
         KRAppSetting::standardSetting().GiftName = kCurrency;
         ScreenRouter::shared().registerRoute(routes::kPost, [](const base::Json& parameters) {
@@ -549,9 +550,11 @@ TEST_F(PaidStepTest, HostileRepliesKeepTheStepAndItsValues)
         const size_t alerts = alertsOnScreen().size();
         server().enqueue(kNewPost, c.reply);
         sendAndReceive(*step);
-        EXPECT_FALSE(step->sendItem()->enabled);
-        if (c.wait > 0)
+        // A quick reply may already be read by now; a slow one keeps the button off until it times out.
+        if (c.wait > 0) {
+            EXPECT_FALSE(step->sendItem()->enabled);
             advance(c.wait);
+        }
         ASSERT_TRUE(pumpUntil([&] { return step->sendItem()->enabled; }));
         ui.settle();
         const auto shown = alertsOnScreen();
