@@ -23,8 +23,8 @@ void registerScreens()
 {
     ScreenRouter::shared().registerRoute(routes::kNewPost, [](const base::Json& parameters) {
         auto composer = std::make_shared<NewPostViewController>();
-        composer->setSubTitle(base::stringValue(parameters, "sub_title"));
-        composer->setSubContent(base::stringValue(parameters, "sub_content"));
+        composer->setSubTitle(base::stringOr(parameters, "sub_title", ""));
+        composer->setSubContent(base::stringOr(parameters, "sub_content", ""));
         composer->setSuperPVJump(base::boolValue(parameters, "super_pv_jump"));
         return composer;
     });
