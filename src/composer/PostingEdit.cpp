@@ -143,6 +143,7 @@ void PostingTool::TransmissEditingSubjectWithContents(
         return;
     }
     KRCoreTextArray elements = KRCoreTextRegularMatch::arrayFromString(*contents);
+    const std::size_t first = items.size();
     const auto& post = controller.editedPost();
     const auto sizes = post ? KRCoreTextGetSize::coreTextImageHWsFromServerImageWHs(post->imageWHs) : std::nullopt;
     const std::weak_ptr<ui::ViewController> composer = controller.sharedController();
@@ -158,13 +159,20 @@ void PostingTool::TransmissEditingSubjectWithContents(
         case KRCoreTextRegularMatch::Picture: {
             // A picture is never first nor followed by another picture or nothing: a text block goes
             // between, where the member can write.
-            if (i == 0)
+            // First of what this text gives, dropped elements before it not counted.
+            if (items.size() == first)
                 items.emplace_back(textBlock());
             if (!placeholder)
                 placeholder = gfx::Image::named("default_bg_open.png").value_or(gfx::Image());
             items.emplace_back(editedPicture(element.string, sizes, *placeholder, composer));
-            const KRCoreText& next = i + 1 < elements.size() ? *elements[i + 1] : element;
-            if (next.kind == KRCoreTextRegularMatch::Picture)
+            // Voice clips and links are dropped, so the next element that stays decides; a picture that
+            // ends the post gets its text block too.
+            std::size_t next = i + 1;
+            while (next < elements.size() && elements[next]->kind != KRCoreTextRegularMatch::Text
+                && elements[next]->kind != KRCoreTextRegularMatch::Picture
+                && elements[next]->kind != KRCoreTextRegularMatch::File)
+                ++next;
+            if (next == elements.size() || elements[next]->kind == KRCoreTextRegularMatch::Picture)
                 items.emplace_back(textBlock());
             break;
         }

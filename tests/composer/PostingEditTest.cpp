@@ -110,6 +110,11 @@ TEST_F(PostingEditTest, PostTextBecomesBlocks)
         {"a file", "轨迹：[file:12:1]", {"text:轨迹：", "file:[file:12:1]:路线.gpx", "text:"}},
         {"a file the post does not name", "[file:13:2]", {"file:[file:13:2]:", "text:"}},
         {"a voice clip and a site link", "听[yy:3001:12]看" + link + "完", {"text:听", "text:看", "text:完"}},
+        // What is dropped does not count: the picture still ends the post or meets the next picture.
+        {"a picture between dropped voice clips", "[yy:3001:12][img:6101][yy:3002:12]",
+            {"text:", "picture:[img:6101]", "text:"}},
+        {"two pictures around a dropped link", "[img:6101]" + link + "[img:6102]",
+            {"text:", "picture:[img:6101]", "text:", "picture:[img:6102]", "text:"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 #include "uikit/feedback/CustomBouncedView.h"
 
 #include "base/RunLoop.h"
+#include "base/Singleton.h"
 #include "ui/Screen.h"
 
 namespace {
@@ -29,7 +30,13 @@ std::shared_ptr<CustomBouncedView> CustomBouncedView::make(ui::Rect frame, const
     Block TheCancalEvent, Block TheConfirmEvent, bool)
 {
     auto alert = std::make_shared<CustomBouncedView>(Key(), frame, title, Msg, CancalBtTitle, ConfirmBtTitle);
+    // The dialog keeps itself until it is answered; a process reset forgets it unanswered.
     alert->self_ = alert;
+    std::weak_ptr<CustomBouncedView> weak = alert;
+    base::registerReset(alert.get(), [weak] {
+        if (auto open = weak.lock())
+            open->self_.reset();
+    });
     alert->CancalBlock = buttonBlock(alert, std::move(TheCancalEvent));
     alert->ConfirmBlock = buttonBlock(alert, std::move(TheConfirmEvent));
     return alert;
@@ -93,8 +100,10 @@ CustomBouncedView::Block CustomBouncedView::buttonBlock(std::weak_ptr<CustomBoun
             alert->setHidden(true);
         }
         base::after(0.2, [weak] {
-            if (auto alert = weak.lock())
+            if (auto alert = weak.lock()) {
+                base::unregisterReset(alert.get());
                 alert->self_.reset();
+            }
         });
     };
 }
