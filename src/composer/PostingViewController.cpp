@@ -1,5 +1,6 @@
 #include "composer/public/PostingViewController.h"
 
+#include "composer/ComposerAsk.h"
 #include "channels/public/HNPCircleJumpTool.h"
 #include "channels/public/Pindao.h"
 #include "composer/AttachmentViewController.h"
@@ -307,8 +308,7 @@ void PostingViewController::clickedButtonAtIndex(ui::AlertView& alert, long butt
     switch (asking) {
     case Asking::Login:
         if (other)
-            ScreenRouter::shared().open(routes::kLogin, base::Json::object(), sharedController(),
-                ScreenRouter::How::Present);
+            composer_ask::presentLogin(*this);
         break;
     case Asking::LeaveEdit:
         if (other)
@@ -401,13 +401,7 @@ void PostingViewController::imagePickerDidCancel(kits::MultiImagePicker&)
 
 void PostingViewController::closePicker()
 {
-    std::shared_ptr<ui::ViewController> host = sharedController();
-    while (auto parent = host->parentViewController())
-        host = parent;
-    if (host->presentedViewController())
-        dismissViewController(true);
-    else if (auto nav = navigationController())
-        nav->popToViewController(sharedController(), true);
+    closePickerOver(*this);
 }
 
 void PostingViewController::PhotoGraphic()
@@ -480,11 +474,7 @@ void PostingViewController::insertSavedPicture(const gfx::Image& picture, double
 void PostingViewController::Positioning(ui::Button& button)
 {
     PositionBT_ = std::static_pointer_cast<ui::Button>(button.sharedView());
-    auto picker = std::make_shared<SelectLocationTVC>();
-    picker->setDelegate(std::static_pointer_cast<SelectLocationDelegate>(self()));
-    picker->setSelectedLocation(location_);
-    if (auto nav = navigationController())
-        nav->pushViewController(picker, true);
+    SelectLocationTVC::pushOn(*this, std::static_pointer_cast<SelectLocationDelegate>(self()), location_);
 }
 
 void PostingViewController::selectLocationTVC(SelectLocationTVC&, const std::optional<std::string>& selectedLocation)
