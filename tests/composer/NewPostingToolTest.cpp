@@ -4,6 +4,7 @@
 #include "composer/public/PostingViewController.h"
 
 #include "ComposerScreenTest.h"
+#include "support/HostileReplies.h"
 #include "channels/public/Pindao.h"
 
 #include "base/Bundle.h"
@@ -377,28 +378,12 @@ TEST_F(NewPostingToolTest, TheSampleCommunityTakesThePostOfAMember)
 // Refusals, odd replies and failures: a clear alert, the send item back, the composer and the draft kept.
 TEST_F(NewPostingToolTest, RefusedAndHostileRepliesKeepTheComposerAndTheDraft)
 {
-    auto html = standin::Reply::text("<html><body>502 Bad Gateway</body></html>", "text/html");
-    auto slow = standin::Reply::json({{"ret", 1}, {"post_id", 9002}});
-    slow.delay = 5;
-    struct Case {
-        const char* name;
-        standin::Reply reply;
-        std::string alert;
-        // Seconds of the virtual clock to let pass after the request arrived.
-        double wait = 0;
-    };
-    const std::vector<Case> cases = {
-        {"a reason", standin::Reply::json({{"ret", 0}, {"msg", "标题不能为空"}}),
-            "发表新话题失败:原因:标题不能为空"},
-        {"the reason null", standin::Reply::json({{"ret", 0}, {"msg", "null"}}), "提示:网络繁忙"},
-        {"no reason", standin::Reply::json({{"ret", 0}, {"msg", ""}}), "提示:网络繁忙"},
-        {"ret as text", standin::Reply::json({{"ret", "成功"}, {"post_id", 9001}}), "提示:网络繁忙"},
-        {"no post id", standin::Reply::json({{"ret", 1}, {"point", 5}}), "提示:网络繁忙"},
-        {"a list for a reply", standin::Reply::json(base::Json::array({1, 2})), "提示:网络繁忙"},
-        {"an HTML page", html, "提示:网络繁忙"},
-        {"the connection dropped", standin::Reply::dropped(), "提示:网络繁忙"},
-        {"a time-out", slow, "提示:网络繁忙", KRVNetRequest::kTimeout + 1},
-    };
+    auto cases = hostilePublishReplies("标题不能为空");
+    // Two more shapes a reply to this composer has come in.
+    cases.insert(
+        cases.begin() + 2, {"no reason", standin::Reply::json({{"ret", 0}, {"msg", ""}}), "提示:网络繁忙"});
+    cases.insert(cases.begin() + 5,
+        {"a list for a reply", standin::Reply::json(base::Json::array({1, 2})), "提示:网络繁忙"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PostingTool::saveDraftWithTitle("周末路线", {text("草稿")});

@@ -3,6 +3,7 @@
 #include "composer/PostingTool.h"
 #include "composer/public/KRVFaceImage.h"
 
+#include "support/HostileReplies.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -526,22 +527,7 @@ TEST_F(PaidStepTest, AnEditWithFilesUploadingWaitsInTheRecord)
 // Refusals and hostile replies: a clear alert, the button back, the step and its values kept.
 TEST_F(PaidStepTest, HostileRepliesKeepTheStepAndItsValues)
 {
-    auto slow = standin::Reply::json({{"ret", 1}, {"post_id", 9103}});
-    slow.delay = 5;
-    struct Case {
-        const char* name;
-        standin::Reply reply;
-        std::string alert;
-        double wait = 0;
-    };
-    const std::vector<Case> cases = {
-        {"a reason", standin::Reply::json({{"ret", 0}, {"msg", "价格不合法"}}), "发表新话题失败:原因:价格不合法"},
-        {"the reason null", standin::Reply::json({{"ret", 0}, {"msg", "null"}}), "提示:网络繁忙"},
-        {"ret as text", standin::Reply::json({{"ret", "成功"}, {"post_id", 9001}}), "提示:网络繁忙"},
-        {"no post id", standin::Reply::json({{"ret", 1}}), "提示:网络繁忙"},
-        {"an HTML page", standin::Reply::text("<html>502</html>", "text/html"), "提示:网络繁忙"},
-        {"a time-out", slow, "提示:网络繁忙", KRVNetRequest::kTimeout + 1},
-    };
+    const auto cases = hostilePublishReplies("价格不合法");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PostingTool::saveDraftWithTitle("草稿标题", {});
