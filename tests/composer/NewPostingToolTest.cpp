@@ -4,7 +4,7 @@
 #include "composer/public/PostingViewController.h"
 
 #include "ComposerScreenTest.h"
-#include "support/HostileReplies.h"
+#include "support/PublishChecks.h"
 #include "channels/public/Pindao.h"
 
 #include "base/Bundle.h"
@@ -302,34 +302,9 @@ TEST_F(NewPostingToolTest, TheRequestCarriesTheEighteenKeys)
     EXPECT_FALSE(composer->sendBarBtn()->enabled);
     EXPECT_TRUE(kits::ProgressHUD::HUDForView(nav->view()));
 
-    const auto& setting = KRAppSetting::standardSetting();
-    const auto& bundle = base::Bundle::main();
     const std::string uid = request.param("uid");
     EXPECT_FALSE(uid.empty());
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"subject", "周末路线"},
-        {"kind_id", "105"},
-        {"content", "第一段[img:6002]"},
-        {"xid", ""},
-        {"xkind", ""},
-        {"xlen", ""},
-        {"gps_lng", setting.longitudeStr()},
-        {"gps_lat", setting.latitudeStr()},
-        {"addr", "北京市海淀区"},
-        {"img_id", "0"},
-        {"nm_post", "yes"},
-        {"phone_uid", uid},
-        {"secret_key", QuilTools::getSecretKeyStr()},
-        {"action", kNewPost},
-        {"s_tvx_kind", bundle.infoString("app_kind")},
-        {"s_net_status", "wifi"},
-        {"s_tvx_ver", bundle.infoString("app_ver")},
-    };
-    for (const auto& [key, value] : expected) {
-        SCOPED_TRACE(key);
-        EXPECT_TRUE(request.hasParam(key));
-        EXPECT_EQ(request.param(key), value);
-    }
+    expectParams(request, newTopicParams(uid, "周末路线", "105", "第一段[img:6002]", "北京市海淀区", "yes"));
     EXPECT_FALSE(request.hasParam("simple"));
 
     ASSERT_TRUE(pumpUntil([&] { return composer->sendBarBtn()->enabled; }));

@@ -3,7 +3,7 @@
 #include "composer/PostingTool.h"
 #include "composer/public/KRVFaceImage.h"
 
-#include "support/HostileReplies.h"
+#include "support/PublishChecks.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -325,7 +325,7 @@ TEST_F(PaidStepTest, ANewPaidPostSendsTheTwentyTwoKeys)
     const auto& bundle = base::Bundle::main();
     const std::string uid = request.param("uid");
     EXPECT_FALSE(uid.empty());
-    const std::vector<std::pair<std::string, std::string>> expected = {
+    const RequestParams expected = {
         {"subject", "七个小技巧"},
         {"kind_id", "105"},
         {"content", "开头一段[img:6002]第二段"},
@@ -348,11 +348,7 @@ TEST_F(PaidStepTest, ANewPaidPostSendsTheTwentyTwoKeys)
         {"s_tvx_ver", bundle.infoString("app_ver")},
         {"post_num", "1"},
     };
-    for (const auto& [key, value] : expected) {
-        SCOPED_TRACE(key);
-        EXPECT_TRUE(request.hasParam(key));
-        EXPECT_EQ(request.param(key), value);
-    }
+    expectParams(request, expected);
 
     ASSERT_TRUE(pumpUntil([&] { return std::dynamic_pointer_cast<PostPage>(nav->topViewController()) != nullptr; }));
     auto page = std::dynamic_pointer_cast<PostPage>(nav->topViewController());
@@ -455,7 +451,7 @@ TEST_F(PaidStepTest, AnEditSendsTheNineteenKeys)
     EXPECT_EQ(step->sendButton()->currentTitle(), "更新");
     server().enqueue(kEditPost, standin::Reply::json({{"ret", 1}}));
     const auto request = sendAndReceive(*step, kEditPost);
-    const std::vector<std::pair<std::string, std::string>> expected = {
+    const RequestParams expected = {
         {"subject", "七个小技巧"},
         {"post_id", "900004"},
         {"new_kind_id", ""},
@@ -476,11 +472,7 @@ TEST_F(PaidStepTest, AnEditSendsTheNineteenKeys)
         {"post_num", "-1"},
     };
     EXPECT_FALSE(request.param("uid").empty());
-    for (const auto& [key, value] : expected) {
-        SCOPED_TRACE(key);
-        EXPECT_TRUE(request.hasParam(key));
-        EXPECT_EQ(request.param(key), value);
-    }
+    expectParams(request, expected);
     EXPECT_FALSE(request.hasParam("phone_uid"));
     ASSERT_TRUE(pumpUntil([&] { return std::dynamic_pointer_cast<PostPage>(nav->topViewController()) != nullptr; }));
     ui.settle();

@@ -3,7 +3,7 @@
 
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/RecordingView.h"
-#include "support/HostileReplies.h"
+#include "support/PublishChecks.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 #include "uikit/screens/HNPNavigationController.h"
