@@ -16,6 +16,15 @@ void keepDraft(std::weak_ptr<ui::AlertViewDelegate> delegate)
         ->show();
 }
 
+std::shared_ptr<ui::AlertView> logIn(std::weak_ptr<ui::AlertViewDelegate> delegate)
+{
+    auto alert = ui::AlertView::make(QLLocalizable::localizedString("您尚未登录"),
+        QLLocalizable::localizedString("请登录后再发表新话题"), std::move(delegate),
+        QLLocalizable::localizedString("取消"), {QLLocalizable::localizedString("确定")});
+    alert->show();
+    return alert;
+}
+
 void presentLogin(ui::ViewController& from)
 {
     ScreenRouter::shared().open(

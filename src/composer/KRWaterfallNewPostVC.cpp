@@ -365,9 +365,7 @@ void KRWaterfallNewPostVC::newPost()
 {
     if (!BrintUtil::isLogined()) {
         asking_ = Asking::Login;
-        ui::AlertView::make(localized("您尚未登录"), localized("请登录后再发表新话题"),
-            std::static_pointer_cast<ui::AlertViewDelegate>(self()), localized("取消"), {localized("确定")})
-            ->show();
+        composer_ask::logIn(std::static_pointer_cast<ui::AlertViewDelegate>(self()));
         return;
     }
     std::string tags;

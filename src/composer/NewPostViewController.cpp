@@ -1,8 +1,8 @@
 #include "composer/NewPostViewController.h"
 
-#include "composer/ComposerAsk.h"
 #include "channels/public/HNPCircleJumpTool.h"
 #include "channels/public/Pindao.h"
+#include "composer/ComposerAsk.h"
 #include "composer/PostingPublish.h"
 #include "composer/PublishReply.h"
 #include "composer/ReplyBarTools.h"
@@ -622,10 +622,7 @@ void NewPostViewController::askToLogIn()
     if (auto shown = loginAlert_.lock(); shown && shown->superview())
         return;
     asking_ = Asking::Login;
-    auto alert = ui::AlertView::make(localized("您尚未登录"), localized("请登录后再发表新话题"),
-        std::static_pointer_cast<ui::AlertViewDelegate>(self()), localized("取消"), {localized("确定")});
-    loginAlert_ = alert;
-    alert->show();
+    loginAlert_ = composer_ask::logIn(std::static_pointer_cast<ui::AlertViewDelegate>(self()));
 }
 
 void NewPostViewController::newPost()

@@ -1,9 +1,9 @@
 #include "composer/public/PostingViewController.h"
 
-#include "composer/ComposerAsk.h"
 #include "channels/public/HNPCircleJumpTool.h"
 #include "channels/public/Pindao.h"
 #include "composer/AttachmentViewController.h"
+#include "composer/ComposerAsk.h"
 #include "composer/PostingTool.h"
 #include "composer/public/AlbumSelectionRule.h"
 #include "composer/PostimageCell.h"
@@ -247,9 +247,7 @@ void PostingViewController::sendPost()
     });
     if (!BrintUtil::isLogined()) {
         asking_ = Asking::Login;
-        ui::AlertView::make(localized("您尚未登录"), localized("请登录后再发表新话题"),
-            std::static_pointer_cast<ui::AlertViewDelegate>(self()), localized("取消"), {localized("确定")})
-            ->show();
+        composer_ask::logIn(std::static_pointer_cast<ui::AlertViewDelegate>(self()));
         return;
     }
     if (editingsubject_) {
