@@ -2,6 +2,7 @@
 
 #include "channels/EditChannelTabViewController.h"
 #include "channels/PindaoThemeTitleView.h"
+#include "composer/public/AlbumSelectionRule.h"
 #include "composer/public/KRWaterfallNewPostVC.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
 #include "posts/public/KRPostJumpTool.h"
@@ -575,20 +576,7 @@ void KRWaterfallVC::compose()
             routes::kLogin, base::Json::object(), sharedController(), ScreenRouter::How::Present);
         return;
     }
-    auto sheet = ui::AlertController::make("", "", ui::AlertControllerStyle::ActionSheet);
-    std::weak_ptr<KRWaterfallVC> weak = self();
-    sheet->addAction(
-        ui::AlertAction::make(localized("拍照"), ui::AlertActionStyle::Default, [weak](const auto&) {
-            if (auto screen = weak.lock())
-                screen->takePhoto();
-        }));
-    sheet->addAction(
-        ui::AlertAction::make(localized("从相册选择"), ui::AlertActionStyle::Default, [weak](const auto&) {
-            if (auto screen = weak.lock())
-                screen->chooseFromAlbum();
-        }));
-    sheet->addAction(ui::AlertAction::make(localized("取消"), ui::AlertActionStyle::Cancel));
-    presentViewController(sheet, true);
+    presentPictureSourceSheet(*this, &KRWaterfallVC::takePhoto, &KRWaterfallVC::chooseFromAlbum);
 }
 
 void KRWaterfallVC::takePhoto()

@@ -4,6 +4,7 @@
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/HNPNavigationController.h"
 
+#include "ui/AlertController.h"
 #include "ui/NavigationController.h"
 
 namespace {
@@ -41,4 +42,28 @@ std::shared_ptr<kits::MultiImagePicker> presentAlbumPicker(
     picker->setDelegate(std::move(delegate));
     host.presentViewController(std::make_shared<HNPNavigationController>(picker), true);
     return picker;
+}
+
+void presentPictureSourceSheet(
+    ui::ViewController& host, std::function<void()> takePhoto, std::function<void()> chooseFromAlbum)
+{
+    auto sheet = ui::AlertController::make("", "", ui::AlertControllerStyle::ActionSheet);
+    sheet->addAction(ui::AlertAction::make(QLLocalizable::localizedString("拍照"),
+        ui::AlertActionStyle::Default, [take = std::move(takePhoto)](const auto&) { take(); }));
+    sheet->addAction(ui::AlertAction::make(QLLocalizable::localizedString("从相册选择"),
+        ui::AlertActionStyle::Default, [choose = std::move(chooseFromAlbum)](const auto&) { choose(); }));
+    sheet->addAction(
+        ui::AlertAction::make(QLLocalizable::localizedString("取消"), ui::AlertActionStyle::Cancel));
+    host.presentViewController(sheet, true);
+}
+
+void closePickerOver(ui::ViewController& composer)
+{
+    std::shared_ptr<ui::ViewController> host = composer.sharedController();
+    while (auto parent = host->parentViewController())
+        host = parent;
+    if (host->presentedViewController())
+        composer.dismissViewController(true);
+    else if (auto navigation = composer.navigationController())
+        navigation->popToViewController(composer.sharedController(), true);
 }

@@ -90,7 +90,8 @@ long long countValue(std::string_view text)
         if (c < '0' || c > '9')
             break;
         if (value > (std::numeric_limits<long long>::max() - (c - '0')) / 10)
-            return negative ? std::numeric_limits<long long>::min() + 1 : std::numeric_limits<long long>::max();
+            return negative ? std::numeric_limits<long long>::min() + 1
+                            : std::numeric_limits<long long>::max();
         value = value * 10 + (c - '0');
     }
     return negative ? -value : value;
@@ -150,8 +151,8 @@ HNPNewPostLayout::HNPNewPostLayout()
     inputNumTextField->setFont(gfx::Font::systemFont(14));
     inputNumTextField->textAlignment = gfx::TextAlignment::Center;
     inputNumTextField->accessibilityIdentifier = "paid-count";
-    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
-             wuxianBtn, substackBtn, inputNumTextField, addBtn})
+    for (const auto& view :
+        std::initializer_list<std::shared_ptr<ui::View>>{wuxianBtn, substackBtn, inputNumTextField, addBtn})
         scrollView->addSubview(view);
 
     summaryLabel_ = captionLabel(localized("免费摘要"));
@@ -181,7 +182,8 @@ void HNPNewPostLayout::registerView()
 
 std::shared_ptr<HNPNewPostLayout> HNPNewPostLayout::load()
 {
-    auto layout = std::dynamic_pointer_cast<HNPNewPostLayout>(ui::Factories::shared().instantiateView(kIdentifier));
+    auto layout
+        = std::dynamic_pointer_cast<HNPNewPostLayout>(ui::Factories::shared().instantiateView(kIdentifier));
     return layout ? layout : std::make_shared<HNPNewPostLayout>();
 }
 
@@ -195,8 +197,8 @@ void HNPNewPostLayout::layoutSubviews()
     y += 28;
     const double presetWidth = std::max(0.0, (inner - kPaidPresetGap * 4) / 5);
     for (size_t i = 0; i < priceBtns.size(); ++i)
-        priceBtns[i]->setFrame(
-            {kPaidMargin + static_cast<double>(i) * (presetWidth + kPaidPresetGap), y, presetWidth, kPaidRowHeight});
+        priceBtns[i]->setFrame({kPaidMargin + static_cast<double>(i) * (presetWidth + kPaidPresetGap), y,
+            presetWidth, kPaidRowHeight});
     y += kPaidRowHeight + 12;
     priceFieldFree->setFrame({kPaidMargin, y, 2 * presetWidth + kPaidPresetGap, kPaidRowHeight});
     const ui::Size range = desc2Label->sizeThatFits({inner, kPaidRowHeight});
@@ -571,14 +573,15 @@ void HNPNewPostViewController::keyboardWasShown(const base::Notification& notifi
 {
     auto& layout = *layout_;
     if (layout.priceFieldFree->isEditing()) {
-        layout.priceFieldFree->setText(
-            paid_price::withoutUnitForEditing(layout.priceFieldFree->text(), KRAppSetting::getCurrencyInfo()));
+        layout.priceFieldFree->setText(paid_price::withoutUnitForEditing(
+            layout.priceFieldFree->text(), KRAppSetting::getCurrencyInfo()));
     } else if (layout.inputNumTextField->isEditing()) {
         layout.wuxianBtn->setSelected(false);
         paintCount();
     } else if (layout.summaryTextView->isFirstResponder()) {
         setupKeyBoard();
-        const double top = ui::Keyboard::frameFromUserInfo(notification.userInfo, ui::Keyboard::kFrameEndKey).y();
+        const double top
+            = ui::Keyboard::frameFromUserInfo(notification.userInfo, ui::Keyboard::kFrameEndKey).y();
         if (top > 0 && top < kKeyboardLine)
             moveView(top - kKeyboardLine);
     }
@@ -622,19 +625,8 @@ void HNPNewPostViewController::touchesBegan(const ui::Touch&)
 void HNPNewPostViewController::waitUploadImageviewDidClickedAddPhotoBtn()
 {
     view()->endEditing(true);
-    auto sheet = ui::AlertController::make("", "", ui::AlertControllerStyle::ActionSheet);
-    const std::weak_ptr<HNPNewPostViewController> weak = self();
-    sheet->addAction(ui::AlertAction::make(localized("拍照"), ui::AlertActionStyle::Default, [weak](const auto&) {
-        if (auto screen = weak.lock())
-            screen->takePhoto();
-    }));
-    sheet->addAction(
-        ui::AlertAction::make(localized("从相册选择"), ui::AlertActionStyle::Default, [weak](const auto&) {
-            if (auto screen = weak.lock())
-                screen->chooseFromAlbum();
-        }));
-    sheet->addAction(ui::AlertAction::make(localized("取消"), ui::AlertActionStyle::Cancel));
-    presentViewController(sheet, true);
+    presentPictureSourceSheet(
+        *this, &HNPNewPostViewController::takePhoto, &HNPNewPostViewController::chooseFromAlbum);
 }
 
 void HNPNewPostViewController::takePhoto()
@@ -651,7 +643,8 @@ void HNPNewPostViewController::chooseFromAlbum()
     const size_t held = waitView_->imageList()->size();
     if (held >= kPreviewCapacity)
         return;
-    presentAlbumPicker(*this, std::static_pointer_cast<kits::MultiImagePickerDelegate>(self()), kPreviewCapacity - held);
+    presentAlbumPicker(
+        *this, std::static_pointer_cast<kits::MultiImagePickerDelegate>(self()), kPreviewCapacity - held);
 }
 
 void HNPNewPostViewController::addPreview(const gfx::Image& picture)
@@ -676,7 +669,8 @@ void HNPNewPostViewController::imagePickerDidCancel(kits::MultiImagePicker&)
     dismissViewController(true);
 }
 
-void HNPNewPostViewController::cameraPickerDidFinishPicking(kits::CameraPicker&, const kits::PickedMedia& media)
+void HNPNewPostViewController::cameraPickerDidFinishPicking(
+    kits::CameraPicker&, const kits::PickedMedia& media)
 {
     HNPTopWindowViewController::sharedInstance()->setStatusBarHidden(false);
     const std::weak_ptr<HNPNewPostViewController> weak = self();
@@ -768,13 +762,14 @@ void HNPNewPostViewController::sendPost()
             handOver(parameters);
         return;
     }
+    const base::Json parameters = newPostParameters(summary, price, *tags);
+    if (attachmentCount_ < 1) {
+        sendNewPost(parameters);
+        return;
+    }
     if (auto navigation = navigationController())
         kits::ProgressHUD::showHUDAddedTo(navigation->view(), true);
-    const base::Json parameters = newPostParameters(summary, price, *tags);
-    if (attachmentCount_ < 1)
-        sendNewPost(parameters);
-    else
-        handOver(parameters);
+    handOver(parameters);
 }
 
 base::Json HNPNewPostViewController::newPostParameters(
@@ -782,12 +777,13 @@ base::Json HNPNewPostViewController::newPostParameters(
 {
     const auto& bundle = base::Bundle::main();
     const std::string uid = BrintUtil::getUdidStr();
-    base::Json parameters = {{"uid", uid}, {"subject", titleStr_}, {"kind_id", kindId_}, {"content", content_},
-        {"xid", ""}, {"xkind", ""}, {"xlen", ""}, {"gps_lng", gpsLng_}, {"gps_lat", gpsLat_}, {"addr", addr_},
-        {"img_id", "0"}, {"nm_post", "no"}, {"simple", summary}, {"pay_value", price}, {"img_ids", tags},
-        {"phone_uid", uid}, {"secret_key", QuilTools::getSecretKeyStr()}, {"action", ApiUrl::publishTopicUrlStr()},
-        {"s_tvx_kind", bundle.infoString("app_kind")}, {"s_net_status", "wifi"},
-        {"s_tvx_ver", bundle.infoString("app_ver")}, {"post_num", count()}};
+    base::Json parameters
+        = {{"uid", uid}, {"subject", titleStr_}, {"kind_id", kindId_}, {"content", content_}, {"xid", ""},
+            {"xkind", ""}, {"xlen", ""}, {"gps_lng", gpsLng_}, {"gps_lat", gpsLat_}, {"addr", addr_},
+            {"img_id", "0"}, {"nm_post", "no"}, {"simple", summary}, {"pay_value", price}, {"img_ids", tags},
+            {"phone_uid", uid}, {"secret_key", QuilTools::getSecretKeyStr()},
+            {"action", ApiUrl::publishTopicUrlStr()}, {"s_tvx_kind", bundle.infoString("app_kind")},
+            {"s_net_status", "wifi"}, {"s_tvx_ver", bundle.infoString("app_ver")}, {"post_num", count()}};
     return parameters;
 }
 
@@ -795,72 +791,35 @@ base::Json HNPNewPostViewController::editParameters(
     const std::string& summary, const std::string& price, const std::string& tags) const
 {
     return {{"uid", BrintUtil::getUdidStr()}, {"subject", titleStr_}, {"post_id", editedPostId_},
-        {"new_kind_id", ""}, {"content", content_}, {"xid", ""}, {"xkind", ""}, {"xlen", ""}, {"gps_lng", gpsLng_},
-        {"gps_lat", gpsLat_}, {"addr", addr_}, {"img_id", "0"}, {"nm_post", "no"}, {"simple", summary},
-        {"pay_value", price}, {"img_ids", tags}, {"user_id", editedAuthorId_}, {"post_view", ""},
-        {"post_num", count()}};
+        {"new_kind_id", ""}, {"content", content_}, {"xid", ""}, {"xkind", ""}, {"xlen", ""},
+        {"gps_lng", gpsLng_}, {"gps_lat", gpsLat_}, {"addr", addr_}, {"img_id", "0"}, {"nm_post", "no"},
+        {"simple", summary}, {"pay_value", price}, {"img_ids", tags}, {"user_id", editedAuthorId_},
+        {"post_view", ""}, {"post_num", count()}};
 }
 
 void HNPNewPostViewController::sendNewPost(const base::Json& parameters)
 {
-    const std::weak_ptr<HNPNewPostViewController> weak = self();
-    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::v1BaseWithAction(ApiUrl::publishTopicUrlStr()), "", parameters,
-        [weak](const base::Json& reply) {
-            if (auto screen = weak.lock())
-                screen->publishEnded(reply);
-        },
-        [weak](const net::HttpError&) {
-            auto screen = weak.lock();
-            if (!screen)
-                return;
-            if (auto navigation = screen->navigationController())
-                kits::ProgressHUD::hideHUDForView(navigation->view(), true);
-            publish_reply::showBusy();
-            screen->setSendEnabled(true);
-        }));
+    publish_reply::postWithProgress(*this, ApiUrl::publishTopicUrlStr(), parameters,
+        &HNPNewPostViewController::publishEnded, &HNPNewPostViewController::setSendEnabled);
 }
 
 void HNPNewPostViewController::publishEnded(const base::Json& reply)
 {
-    auto navigation = navigationController();
-    if (navigation)
-        kits::ProgressHUD::hideHUDForView(navigation->view(), true);
+    const auto navigation = publish_reply::hideProgress(*this);
     setSendEnabled(true);
-    if (const auto postId = publish_reply::publishedPostId(reply)) {
-        publish_reply::openPublishedPost(navigation, *postId, reply, {buyMoneyPostChannel_, buyGiftPostChannel_});
+    if (publish_reply::openPublishedOrRefuse(navigation, reply, {buyMoneyPostChannel_, buyGiftPostChannel_}))
         removeOpenerDraft();
-        return;
-    }
-    publish_reply::showRefusal(reply, "发表新话题失败");
 }
 
 void HNPNewPostViewController::editSendWithDic(const base::Json& parameters)
 {
-    if (auto navigation = navigationController())
-        kits::ProgressHUD::showHUDAddedTo(navigation->view(), true);
-    const std::weak_ptr<HNPNewPostViewController> weak = self();
-    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(ApiUrl::v1BaseWithAction(kEditAction), "", parameters,
-        [weak](const base::Json& reply) {
-            if (auto screen = weak.lock())
-                screen->editEnded(reply);
-        },
-        [weak](const net::HttpError&) {
-            auto screen = weak.lock();
-            if (!screen)
-                return;
-            if (auto navigation = screen->navigationController())
-                kits::ProgressHUD::hideHUDForView(navigation->view(), true);
-            publish_reply::showBusy();
-            screen->setSendEnabled(true);
-        }));
+    publish_reply::postWithProgress(*this, kEditAction, parameters, &HNPNewPostViewController::editEnded,
+        &HNPNewPostViewController::setSendEnabled);
 }
 
 void HNPNewPostViewController::editEnded(const base::Json& reply)
 {
-    auto navigation = navigationController();
-    if (navigation)
-        kits::ProgressHUD::hideHUDForView(navigation->view(), true);
+    const auto navigation = publish_reply::hideProgress(*this);
     setSendEnabled(true);
     const bool edited = reply.is_object() && base::longLongValue(reply, "ret") != 0;
     if (!edited) {

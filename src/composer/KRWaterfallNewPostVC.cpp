@@ -1,5 +1,6 @@
 #include "composer/public/KRWaterfallNewPostVC.h"
 
+#include "composer/ComposerAsk.h"
 #include "composer/public/AlbumSelectionRule.h"
 #include "composer/public/KRVFaceImage.h"
 
@@ -233,7 +234,7 @@ void KRWaterfallNewPostVC::viewDidAppear(bool animated)
     KRViewController::viewDidAppear(animated);
     if (!std::exchange(loginPending_, false))
         return;
-    ScreenRouter::shared().open(routes::kLogin, base::Json::object(), sharedController(), ScreenRouter::How::Present);
+    composer_ask::presentLogin(*this);
 }
 
 void KRWaterfallNewPostVC::viewDidLayoutSubviews()
@@ -252,11 +253,7 @@ void KRWaterfallNewPostVC::touchesBegan(const ui::Touch& touch)
 
 void KRWaterfallNewPostVC::gpsBtnClick()
 {
-    auto picker = std::make_shared<SelectLocationTVC>();
-    picker->setDelegate(std::static_pointer_cast<SelectLocationDelegate>(self()));
-    picker->setSelectedLocation(location_);
-    if (auto navigation = navigationController())
-        navigation->pushViewController(picker, true);
+    SelectLocationTVC::pushOn(*this, std::static_pointer_cast<SelectLocationDelegate>(self()), location_);
 }
 
 void KRWaterfallNewPostVC::selectLocationTVC(SelectLocationTVC&, const std::optional<std::string>& selectedLocation)
@@ -333,13 +330,7 @@ void KRWaterfallNewPostVC::imagePickerDidCancel(kits::MultiImagePicker&)
 
 void KRWaterfallNewPostVC::closePicker()
 {
-    std::shared_ptr<ui::ViewController> host = sharedController();
-    while (auto parent = host->parentViewController())
-        host = parent;
-    if (host->presentedViewController())
-        dismissViewController(true);
-    else if (auto navigation = navigationController())
-        navigation->popToViewController(sharedController(), true);
+    closePickerOver(*this);
 }
 
 // Editing
@@ -374,9 +365,7 @@ void KRWaterfallNewPostVC::newPost()
 {
     if (!BrintUtil::isLogined()) {
         asking_ = Asking::Login;
-        ui::AlertView::make(localized("您尚未登录"), localized("请登录后再发表新话题"),
-            std::static_pointer_cast<ui::AlertViewDelegate>(self()), localized("取消"), {localized("确定")})
-            ->show();
+        composer_ask::logIn(std::static_pointer_cast<ui::AlertViewDelegate>(self()));
         return;
     }
     std::string tags;
@@ -474,9 +463,7 @@ void KRWaterfallNewPostVC::back()
         return;
     }
     asking_ = Asking::Leave;
-    ui::AlertView::make(localized("提示"), localized("您是否要保存草稿?"),
-        std::static_pointer_cast<ui::AlertViewDelegate>(self()), localized("取消"), {localized("确定")})
-        ->show();
+    composer_ask::keepDraft(std::static_pointer_cast<ui::AlertViewDelegate>(self()));
 }
 
 void KRWaterfallNewPostVC::clickedButtonAtIndex(ui::AlertView& alert, long buttonIndex)
@@ -486,8 +473,7 @@ void KRWaterfallNewPostVC::clickedButtonAtIndex(ui::AlertView& alert, long butto
     if (asking == Asking::Login) {
         // Logging in leaves the draft and the screen as they are.
         if (confirmed)
-            ScreenRouter::shared().open(
-                routes::kLogin, base::Json::object(), sharedController(), ScreenRouter::How::Present);
+            composer_ask::presentLogin(*this);
         return;
     }
     if (asking != Asking::Leave)

@@ -2,6 +2,7 @@
 
 #include "channels/public/HNPCircleJumpTool.h"
 #include "channels/public/Pindao.h"
+#include "composer/ComposerAsk.h"
 #include "composer/PostingPublish.h"
 #include "composer/PublishReply.h"
 #include "composer/ReplyBarTools.h"
@@ -432,10 +433,7 @@ void NewPostViewController::didSelectRowAtIndexPath(ui::TableView& tableView, co
     if (!navigation)
         return;
     if (indexPath.row == 0 && !paid()) {
-        auto picker = std::make_shared<SelectLocationTVC>();
-        picker->setDelegate(std::static_pointer_cast<SelectLocationDelegate>(self()));
-        picker->setSelectedLocation(location_);
-        navigation->pushViewController(picker, true);
+        SelectLocationTVC::pushOn(*this, std::static_pointer_cast<SelectLocationDelegate>(self()), location_);
     } else if (indexPath.row == 1 && showsChannelRow()) {
         auto chooser = std::make_shared<SelectedPindaoTVC>();
         chooser->setDelegate(std::static_pointer_cast<SelectedPindaoDelegate>(self()));
@@ -506,19 +504,7 @@ void NewPostViewController::contentDidChange()
 void NewPostViewController::waitUploadImageviewDidClickedAddPhotoBtn()
 {
     hideKeyboard();
-    auto sheet = ui::AlertController::make("", "", ui::AlertControllerStyle::ActionSheet);
-    std::weak_ptr<NewPostViewController> weak = self();
-    sheet->addAction(ui::AlertAction::make(localized("拍照"), ui::AlertActionStyle::Default, [weak](const auto&) {
-        if (auto screen = weak.lock())
-            screen->takePhoto();
-    }));
-    sheet->addAction(
-        ui::AlertAction::make(localized("从相册选择"), ui::AlertActionStyle::Default, [weak](const auto&) {
-            if (auto screen = weak.lock())
-                screen->selectedPhotos();
-        }));
-    sheet->addAction(ui::AlertAction::make(localized("取消"), ui::AlertActionStyle::Cancel));
-    presentViewController(sheet, true);
+    presentPictureSourceSheet(*this, &NewPostViewController::takePhoto, &NewPostViewController::selectedPhotos);
 }
 
 void NewPostViewController::waitUploadImageviewDidRemovedPhotoBtn()
@@ -608,13 +594,7 @@ void NewPostViewController::NewPostBoxViewDrawImage(NewPostBoxView&, const gfx::
 
 void NewPostViewController::closePicker()
 {
-    std::shared_ptr<ui::ViewController> host = sharedController();
-    while (auto parent = host->parentViewController())
-        host = parent;
-    if (host->presentedViewController())
-        dismissViewController(true);
-    else if (auto navigation = navigationController())
-        navigation->popToViewController(sharedController(), true);
+    closePickerOver(*this);
 }
 
 // Sending
@@ -642,10 +622,7 @@ void NewPostViewController::askToLogIn()
     if (auto shown = loginAlert_.lock(); shown && shown->superview())
         return;
     asking_ = Asking::Login;
-    auto alert = ui::AlertView::make(localized("您尚未登录"), localized("请登录后再发表新话题"),
-        std::static_pointer_cast<ui::AlertViewDelegate>(self()), localized("取消"), {localized("确定")});
-    loginAlert_ = alert;
-    alert->show();
+    loginAlert_ = composer_ask::logIn(std::static_pointer_cast<ui::AlertViewDelegate>(self()));
 }
 
 void NewPostViewController::newPost()
@@ -707,8 +684,6 @@ void NewPostViewController::newPost()
 void NewPostViewController::send(const std::string& title, const std::string& content)
 {
     setSendEnabled(false);
-    if (auto navigation = navigationController())
-        kits::ProgressHUD::showHUDAddedTo(navigation->view(), true);
     const auto& setting = KRAppSetting::standardSetting();
     const auto& bundle = base::Bundle::main();
     const std::string uid = BrintUtil::getUdidStr();
@@ -720,37 +695,17 @@ void NewPostViewController::send(const std::string& title, const std::string& co
         {"nm_post", anonymous ? "yes" : "no"}, {"phone_uid", uid}, {"secret_key", QuilTools::getSecretKeyStr()},
         {"action", ApiUrl::publishTopicUrlStr()}, {"s_tvx_kind", bundle.infoString("app_kind")},
         {"s_net_status", "wifi"}, {"s_tvx_ver", bundle.infoString("app_ver")}};
-    std::weak_ptr<NewPostViewController> weak = self();
-    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::v1BaseWithAction(ApiUrl::publishTopicUrlStr()), "", parameters,
-        [weak](const base::Json& reply) {
-            if (auto screen = weak.lock())
-                screen->handleReply(reply);
-        },
-        [weak](const net::HttpError&) {
-            auto screen = weak.lock();
-            if (!screen)
-                return;
-            if (auto navigation = screen->navigationController())
-                kits::ProgressHUD::hideHUDForView(navigation->view(), true);
-            publish_reply::showBusy();
-            screen->setSendEnabled(true);
-        }));
+    publish_reply::postWithProgress(*this, ApiUrl::publishTopicUrlStr(), parameters,
+        &NewPostViewController::handleReply, &NewPostViewController::setSendEnabled);
 }
 
 void NewPostViewController::handleReply(const base::Json& reply)
 {
-    auto navigation = navigationController();
-    if (navigation)
-        kits::ProgressHUD::hideHUDForView(navigation->view(), true);
+    const auto navigation = publish_reply::hideProgress(*this);
     setSendEnabled(true);
-    if (const auto postId = publish_reply::publishedPostId(reply)) {
-        // The composer stays beneath the post page with its fields as they were.
-        publish_reply::openPublishedPost(navigation, *postId, reply);
+    // The composer stays beneath the post page with its fields as they were.
+    if (publish_reply::openPublishedOrRefuse(navigation, reply))
         removeDraft();
-        return;
-    }
-    publish_reply::showRefusal(reply, "发表新话题失败");
 }
 
 // Leaving
@@ -764,9 +719,7 @@ void NewPostViewController::back()
         return;
     }
     asking_ = Asking::Leave;
-    ui::AlertView::make(localized("提示"), localized("您是否要保存草稿?"),
-        std::static_pointer_cast<ui::AlertViewDelegate>(self()), localized("取消"), {localized("确定")})
-        ->show();
+    composer_ask::keepDraft(std::static_pointer_cast<ui::AlertViewDelegate>(self()));
 }
 
 void NewPostViewController::clickedButtonAtIndex(ui::AlertView& alert, long buttonIndex)
@@ -775,8 +728,7 @@ void NewPostViewController::clickedButtonAtIndex(ui::AlertView& alert, long butt
     const bool confirmed = buttonIndex != alert.cancelButtonIndex();
     if (asking == Asking::Login) {
         if (confirmed)
-            ScreenRouter::shared().open(
-                routes::kLogin, base::Json::object(), sharedController(), ScreenRouter::How::Present);
+            composer_ask::presentLogin(*this);
         return;
     }
     if (asking != Asking::Leave)

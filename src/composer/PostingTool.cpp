@@ -270,8 +270,7 @@ void openPaidStep(PostingViewController& controller, const JoinedPost& joined, c
 
 void hideProgress(PostingViewController& controller)
 {
-    if (auto navigation = controller.navigationController())
-        kits::ProgressHUD::hideHUDForView(navigation->view(), true);
+    publish_reply::hideProgress(controller);
 }
 
 } // namespace posting
@@ -280,15 +279,11 @@ namespace {
 
 void handleReply(PostingViewController& controller, const base::Json& reply)
 {
-    posting::hideProgress(controller);
+    const auto navigation = publish_reply::hideProgress(controller);
     posting::setSendEnabled(controller, true);
     // A success without the new post's id has nothing to open: the post stays in the composer.
-    if (const auto postId = publish_reply::publishedPostId(reply)) {
-        publish_reply::openPublishedPost(controller.navigationController(), *postId, reply);
+    if (publish_reply::openPublishedOrRefuse(navigation, reply))
         PostingTool::RemoveAllDraf();
-        return;
-    }
-    publish_reply::showRefusal(reply, "发表新话题失败");
 }
 
 } // namespace
@@ -296,25 +291,16 @@ void handleReply(PostingViewController& controller, const base::Json& reply)
 void posting::sendNow(PostingViewController& controller, const std::string& action, const base::Json& parameters,
     std::function<void(PostingViewController&, const base::Json&)> onReply)
 {
-    auto navigation = controller.navigationController();
-    if (navigation)
-        kits::ProgressHUD::showHUDAddedTo(navigation->view(), true);
-    const std::weak_ptr<ui::ViewController> weak = controller.sharedController();
-    auto composerOf = [weak]() { return std::dynamic_pointer_cast<PostingViewController>(weak.lock()); };
-    controller.requestScope().add(KRVNetRequest::postJSONWithBaseUrl(ApiUrl::v1BaseWithAction(action), "",
-        parameters,
-        [composerOf, onReply = std::move(onReply)](const base::Json& reply) {
-            if (auto composer = composerOf())
+    publish_reply::postWithProgress(
+        controller, action, parameters,
+        [onReply = std::move(onReply)](ui::ViewController& live, const base::Json& reply) {
+            if (auto* composer = dynamic_cast<PostingViewController*>(&live))
                 onReply(*composer, reply);
         },
-        [composerOf](const net::HttpError&) {
-            auto composer = composerOf();
-            if (!composer)
-                return;
-            posting::hideProgress(*composer);
-            publish_reply::showBusy();
-            posting::setSendEnabled(*composer, true);
-        }));
+        [](ui::ViewController& live) {
+            if (auto* composer = dynamic_cast<PostingViewController*>(&live))
+                posting::setSendEnabled(*composer, true);
+        });
 }
 
 void PostingTool::NewPostingTool(PostingViewController& controller)

@@ -3,6 +3,7 @@
 #include "channels/public/HNPCircleJumpTool.h"
 #include "channels/public/Pindao.h"
 #include "composer/AttachmentViewController.h"
+#include "composer/ComposerAsk.h"
 #include "composer/PostingTool.h"
 #include "composer/public/AlbumSelectionRule.h"
 #include "composer/PostimageCell.h"
@@ -246,9 +247,7 @@ void PostingViewController::sendPost()
     });
     if (!BrintUtil::isLogined()) {
         asking_ = Asking::Login;
-        ui::AlertView::make(localized("您尚未登录"), localized("请登录后再发表新话题"),
-            std::static_pointer_cast<ui::AlertViewDelegate>(self()), localized("取消"), {localized("确定")})
-            ->show();
+        composer_ask::logIn(std::static_pointer_cast<ui::AlertViewDelegate>(self()));
         return;
     }
     if (editingsubject_) {
@@ -307,8 +306,7 @@ void PostingViewController::clickedButtonAtIndex(ui::AlertView& alert, long butt
     switch (asking) {
     case Asking::Login:
         if (other)
-            ScreenRouter::shared().open(routes::kLogin, base::Json::object(), sharedController(),
-                ScreenRouter::How::Present);
+            composer_ask::presentLogin(*this);
         break;
     case Asking::LeaveEdit:
         if (other)
@@ -401,13 +399,7 @@ void PostingViewController::imagePickerDidCancel(kits::MultiImagePicker&)
 
 void PostingViewController::closePicker()
 {
-    std::shared_ptr<ui::ViewController> host = sharedController();
-    while (auto parent = host->parentViewController())
-        host = parent;
-    if (host->presentedViewController())
-        dismissViewController(true);
-    else if (auto nav = navigationController())
-        nav->popToViewController(sharedController(), true);
+    closePickerOver(*this);
 }
 
 void PostingViewController::PhotoGraphic()
@@ -480,11 +472,7 @@ void PostingViewController::insertSavedPicture(const gfx::Image& picture, double
 void PostingViewController::Positioning(ui::Button& button)
 {
     PositionBT_ = std::static_pointer_cast<ui::Button>(button.sharedView());
-    auto picker = std::make_shared<SelectLocationTVC>();
-    picker->setDelegate(std::static_pointer_cast<SelectLocationDelegate>(self()));
-    picker->setSelectedLocation(location_);
-    if (auto nav = navigationController())
-        nav->pushViewController(picker, true);
+    SelectLocationTVC::pushOn(*this, std::static_pointer_cast<SelectLocationDelegate>(self()), location_);
 }
 
 void PostingViewController::selectLocationTVC(SelectLocationTVC&, const std::optional<std::string>& selectedLocation)

@@ -5,8 +5,11 @@
 #include "web/Routes.h"
 
 #include "base/JsonValue.h"
+#include "core/net/ApiUrl.h"
+#include "core/net/KRVNetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
+#include "kits/ProgressHUD.h"
 #include "ui/NavigationController.h"
 
 namespace publish_reply {
@@ -31,14 +34,14 @@ void showRefusal(const base::Json& reply, const std::string& failureTitle)
     const long long ret = reply.is_object() ? base::longLongValue(reply, "ret") : 0;
     const std::string msg = reply.is_object() ? base::stringOr(reply, "msg", "") : "";
     if (ret == 0 && !msg.empty() && msg != "null")
-        BrintUtil::showMsg(QLLocalizable::localizedString("原因") + ":" + msg,
-            QLLocalizable::localizedString(failureTitle));
+        BrintUtil::showMsg(
+            QLLocalizable::localizedString("原因") + ":" + msg, QLLocalizable::localizedString(failureTitle));
     else
         showBusy();
 }
 
-std::shared_ptr<ui::ViewController> openPostPage(
-    const std::shared_ptr<ui::NavigationController>& navigation, const std::string& postId, PostPageFlags flags)
+std::shared_ptr<ui::ViewController> openPostPage(const std::shared_ptr<ui::NavigationController>& navigation,
+    const std::string& postId, PostPageFlags flags)
 {
     if (!navigation)
         return nullptr;
@@ -62,8 +65,50 @@ void openPublishedPost(const std::shared_ptr<ui::NavigationController>& navigati
     if (!navigation)
         return;
     openPostPage(navigation, postId, flags);
-    Praise::hudShowMessege(
-        "发帖成功", base::stringOr(reply, "point", "0"), base::stringOr(reply, "exp", "0"), navigation->view());
+    Praise::hudShowMessege("发帖成功", base::stringOr(reply, "point", "0"), base::stringOr(reply, "exp", "0"),
+        navigation->view());
+}
+
+bool openPublishedOrRefuse(
+    const std::shared_ptr<ui::NavigationController>& navigation, const base::Json& reply, PostPageFlags flags)
+{
+    if (const auto postId = publishedPostId(reply)) {
+        openPublishedPost(navigation, *postId, reply, flags);
+        return true;
+    }
+    showRefusal(reply, "发表新话题失败");
+    return false;
+}
+
+std::shared_ptr<ui::NavigationController> hideProgress(ui::ViewController& screen)
+{
+    auto navigation = screen.navigationController();
+    if (navigation)
+        kits::ProgressHUD::hideHUDForView(navigation->view(), true);
+    return navigation;
+}
+
+void postWithProgress(ui::ViewController& screen, const std::string& action, const base::Json& parameters,
+    std::function<void(ui::ViewController&, const base::Json&)> onReply,
+    std::function<void(ui::ViewController&)> giveBack)
+{
+    if (auto navigation = screen.navigationController())
+        kits::ProgressHUD::showHUDAddedTo(navigation->view(), true);
+    const std::weak_ptr<ui::ViewController> weak = screen.sharedController();
+    screen.requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
+        ApiUrl::v1BaseWithAction(action), "", parameters,
+        [weak, onReply = std::move(onReply)](const base::Json& reply) {
+            if (auto live = weak.lock())
+                onReply(*live, reply);
+        },
+        [weak, giveBack = std::move(giveBack)](const net::HttpError&) {
+            auto live = weak.lock();
+            if (!live)
+                return;
+            hideProgress(*live);
+            showBusy();
+            giveBack(*live);
+        }));
 }
 
 } // namespace publish_reply

@@ -45,6 +45,18 @@ SelectLocationTVC::SelectLocationTVC()
 {
 }
 
+void SelectLocationTVC::pushOn(ui::ViewController& host, std::weak_ptr<SelectLocationDelegate> delegate,
+    const std::optional<std::string>& selected)
+{
+    auto navigation = host.navigationController();
+    if (!navigation)
+        return;
+    auto picker = std::make_shared<SelectLocationTVC>();
+    picker->setDelegate(std::move(delegate));
+    picker->setSelectedLocation(selected);
+    navigation->pushViewController(picker, true);
+}
+
 void SelectLocationTVC::setSelectedLocation(std::optional<std::string> location)
 {
     selectedLocation_ = std::move(location);

@@ -4,6 +4,7 @@
 #include "composer/public/PostingViewController.h"
 
 #include "ComposerScreenTest.h"
+#include "support/PublishChecks.h"
 #include "channels/public/Pindao.h"
 
 #include "base/Bundle.h"
@@ -301,34 +302,9 @@ TEST_F(NewPostingToolTest, TheRequestCarriesTheEighteenKeys)
     EXPECT_FALSE(composer->sendBarBtn()->enabled);
     EXPECT_TRUE(kits::ProgressHUD::HUDForView(nav->view()));
 
-    const auto& setting = KRAppSetting::standardSetting();
-    const auto& bundle = base::Bundle::main();
     const std::string uid = request.param("uid");
     EXPECT_FALSE(uid.empty());
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"subject", "周末路线"},
-        {"kind_id", "105"},
-        {"content", "第一段[img:6002]"},
-        {"xid", ""},
-        {"xkind", ""},
-        {"xlen", ""},
-        {"gps_lng", setting.longitudeStr()},
-        {"gps_lat", setting.latitudeStr()},
-        {"addr", "北京市海淀区"},
-        {"img_id", "0"},
-        {"nm_post", "yes"},
-        {"phone_uid", uid},
-        {"secret_key", QuilTools::getSecretKeyStr()},
-        {"action", kNewPost},
-        {"s_tvx_kind", bundle.infoString("app_kind")},
-        {"s_net_status", "wifi"},
-        {"s_tvx_ver", bundle.infoString("app_ver")},
-    };
-    for (const auto& [key, value] : expected) {
-        SCOPED_TRACE(key);
-        EXPECT_TRUE(request.hasParam(key));
-        EXPECT_EQ(request.param(key), value);
-    }
+    expectParams(request, newTopicParams(uid, "周末路线", "105", "第一段[img:6002]", "北京市海淀区", "yes"));
     EXPECT_FALSE(request.hasParam("simple"));
 
     ASSERT_TRUE(pumpUntil([&] { return composer->sendBarBtn()->enabled; }));
@@ -377,28 +353,12 @@ TEST_F(NewPostingToolTest, TheSampleCommunityTakesThePostOfAMember)
 // Refusals, odd replies and failures: a clear alert, the send item back, the composer and the draft kept.
 TEST_F(NewPostingToolTest, RefusedAndHostileRepliesKeepTheComposerAndTheDraft)
 {
-    auto html = standin::Reply::text("<html><body>502 Bad Gateway</body></html>", "text/html");
-    auto slow = standin::Reply::json({{"ret", 1}, {"post_id", 9002}});
-    slow.delay = 5;
-    struct Case {
-        const char* name;
-        standin::Reply reply;
-        std::string alert;
-        // Seconds of the virtual clock to let pass after the request arrived.
-        double wait = 0;
-    };
-    const std::vector<Case> cases = {
-        {"a reason", standin::Reply::json({{"ret", 0}, {"msg", "标题不能为空"}}),
-            "发表新话题失败:原因:标题不能为空"},
-        {"the reason null", standin::Reply::json({{"ret", 0}, {"msg", "null"}}), "提示:网络繁忙"},
-        {"no reason", standin::Reply::json({{"ret", 0}, {"msg", ""}}), "提示:网络繁忙"},
-        {"ret as text", standin::Reply::json({{"ret", "成功"}, {"post_id", 9001}}), "提示:网络繁忙"},
-        {"no post id", standin::Reply::json({{"ret", 1}, {"point", 5}}), "提示:网络繁忙"},
-        {"a list for a reply", standin::Reply::json(base::Json::array({1, 2})), "提示:网络繁忙"},
-        {"an HTML page", html, "提示:网络繁忙"},
-        {"the connection dropped", standin::Reply::dropped(), "提示:网络繁忙"},
-        {"a time-out", slow, "提示:网络繁忙", KRVNetRequest::kTimeout + 1},
-    };
+    auto cases = hostilePublishReplies("标题不能为空");
+    // Two more shapes a reply to this composer has come in.
+    cases.insert(
+        cases.begin() + 2, {"no reason", standin::Reply::json({{"ret", 0}, {"msg", ""}}), "提示:网络繁忙"});
+    cases.insert(cases.begin() + 5,
+        {"a list for a reply", standin::Reply::json(base::Json::array({1, 2})), "提示:网络繁忙"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PostingTool::saveDraftWithTitle("周末路线", {text("草稿")});

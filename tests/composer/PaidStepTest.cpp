@@ -3,6 +3,7 @@
 #include "composer/PostingTool.h"
 #include "composer/public/KRVFaceImage.h"
 
+#include "support/PublishChecks.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -324,7 +325,7 @@ TEST_F(PaidStepTest, ANewPaidPostSendsTheTwentyTwoKeys)
     const auto& bundle = base::Bundle::main();
     const std::string uid = request.param("uid");
     EXPECT_FALSE(uid.empty());
-    const std::vector<std::pair<std::string, std::string>> expected = {
+    const RequestParams expected = {
         {"subject", "七个小技巧"},
         {"kind_id", "105"},
         {"content", "开头一段[img:6002]第二段"},
@@ -347,11 +348,7 @@ TEST_F(PaidStepTest, ANewPaidPostSendsTheTwentyTwoKeys)
         {"s_tvx_ver", bundle.infoString("app_ver")},
         {"post_num", "1"},
     };
-    for (const auto& [key, value] : expected) {
-        SCOPED_TRACE(key);
-        EXPECT_TRUE(request.hasParam(key));
-        EXPECT_EQ(request.param(key), value);
-    }
+    expectParams(request, expected);
 
     ASSERT_TRUE(pumpUntil([&] { return std::dynamic_pointer_cast<PostPage>(nav->topViewController()) != nullptr; }));
     auto page = std::dynamic_pointer_cast<PostPage>(nav->topViewController());
@@ -454,7 +451,7 @@ TEST_F(PaidStepTest, AnEditSendsTheNineteenKeys)
     EXPECT_EQ(step->sendButton()->currentTitle(), "更新");
     server().enqueue(kEditPost, standin::Reply::json({{"ret", 1}}));
     const auto request = sendAndReceive(*step, kEditPost);
-    const std::vector<std::pair<std::string, std::string>> expected = {
+    const RequestParams expected = {
         {"subject", "七个小技巧"},
         {"post_id", "900004"},
         {"new_kind_id", ""},
@@ -475,11 +472,7 @@ TEST_F(PaidStepTest, AnEditSendsTheNineteenKeys)
         {"post_num", "-1"},
     };
     EXPECT_FALSE(request.param("uid").empty());
-    for (const auto& [key, value] : expected) {
-        SCOPED_TRACE(key);
-        EXPECT_TRUE(request.hasParam(key));
-        EXPECT_EQ(request.param(key), value);
-    }
+    expectParams(request, expected);
     EXPECT_FALSE(request.hasParam("phone_uid"));
     ASSERT_TRUE(pumpUntil([&] { return std::dynamic_pointer_cast<PostPage>(nav->topViewController()) != nullptr; }));
     ui.settle();
@@ -526,22 +519,7 @@ TEST_F(PaidStepTest, AnEditWithFilesUploadingWaitsInTheRecord)
 // Refusals and hostile replies: a clear alert, the button back, the step and its values kept.
 TEST_F(PaidStepTest, HostileRepliesKeepTheStepAndItsValues)
 {
-    auto slow = standin::Reply::json({{"ret", 1}, {"post_id", 9103}});
-    slow.delay = 5;
-    struct Case {
-        const char* name;
-        standin::Reply reply;
-        std::string alert;
-        double wait = 0;
-    };
-    const std::vector<Case> cases = {
-        {"a reason", standin::Reply::json({{"ret", 0}, {"msg", "价格不合法"}}), "发表新话题失败:原因:价格不合法"},
-        {"the reason null", standin::Reply::json({{"ret", 0}, {"msg", "null"}}), "提示:网络繁忙"},
-        {"ret as text", standin::Reply::json({{"ret", "成功"}, {"post_id", 9001}}), "提示:网络繁忙"},
-        {"no post id", standin::Reply::json({{"ret", 1}}), "提示:网络繁忙"},
-        {"an HTML page", standin::Reply::text("<html>502</html>", "text/html"), "提示:网络繁忙"},
-        {"a time-out", slow, "提示:网络繁忙", KRVNetRequest::kTimeout + 1},
-    };
+    const auto cases = hostilePublishReplies("价格不合法");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PostingTool::saveDraftWithTitle("草稿标题", {});

@@ -1,5 +1,6 @@
 #include "composer/public/KRWaterfallNewPostVC.h"
 
+#include "support/PublishChecks.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 #include "uikit/screens/HNPNavigationController.h"
@@ -307,16 +308,12 @@ TEST_F(PicturePostTest, TheRequestCarriesItsKeysAndSuccessOpensThePost)
         const standin::Request request = sent().back();
         EXPECT_EQ(request.method, "GET");
         EXPECT_TRUE(request.form.empty());
-        const std::vector<std::pair<std::string, std::string>> expected = {{"uid", "20001"},
+        const RequestParams expected = {{"uid", "20001"},
             {"subject", " 湖边晚霞 "}, {"kind_id", kChannel}, {"content", "hi" + tags}, {"xid", ""},
             {"xkind", ""}, {"xlen", ""}, {"gps_lng", KRAppSetting::standardSetting().longitudeStr()},
             {"gps_lat", KRAppSetting::standardSetting().latitudeStr()},
             {"addr", c.addr}, {"img_id", "0"}, {"nm_post", c.nmPost}, {"k_status", c.kStatus}};
-        for (const auto& [key, value] : expected) {
-            SCOPED_TRACE(key);
-            EXPECT_TRUE(request.hasParam(key));
-            EXPECT_EQ(request.param(key), value);
-        }
+        expectParams(request, expected);
         EXPECT_EQ(request.param("action"), kNewPost);
 
         auto page = pushedPage(*composer);

@@ -3,6 +3,7 @@
 #include "composer/public/PostingViewController.h"
 
 #include "ComposerScreenTest.h"
+#include "support/PublishChecks.h"
 #include "posts/public/Post.h"
 
 #include "base/JsonValue.h"
@@ -173,7 +174,7 @@ TEST_F(PostingEditTest, AnUnchangedEditSendsTheSameTextWithTheThirteenKeys)
     auto composer = open("第一天走到山顶[img:6101]\n[file:12:1]\n[yy:3001:12]结尾", "西山环线😀");
     server().enqueue(kEdit, standin::Reply::json({{"ret", 0}, {"msg", "稍后"}}));
     const auto request = sendAndReceive(*composer);
-    const std::vector<std::pair<std::string, std::string>> expected = {
+    const RequestParams expected = {
         {"post_id", "8001"},
         {"user_id", "20001"},
         {"subject", "西山环线😀"},
@@ -187,11 +188,7 @@ TEST_F(PostingEditTest, AnUnchangedEditSendsTheSameTextWithTheThirteenKeys)
         {"img_ids", "[img:6101]"},
         {"post_view", ""},
     };
-    for (const auto& [key, value] : expected) {
-        SCOPED_TRACE(key);
-        EXPECT_TRUE(request.hasParam(key));
-        EXPECT_EQ(request.param(key), value);
-    }
+    expectParams(request, expected);
     EXPECT_EQ(request.param("uid"), BrintUtil::getUdidStr());
     for (const char* absent : {"kind_id", "gps_lng", "nm_post", "img_id"})
         EXPECT_FALSE(request.hasParam(absent)) << absent;
@@ -208,7 +205,7 @@ TEST_F(PostingEditTest, PaidReadingSendsTheEighteenKeys)
     const auto request = sendAndReceive(*composer);
     const auto& setting = KRAppSetting::standardSetting();
     const std::string content = "付费的正文内容写在这里[img:6101]";
-    const std::vector<std::pair<std::string, std::string>> expected = {
+    const RequestParams expected = {
         {"uid", BrintUtil::getUdidStr()},
         {"subject", "西山环线"},
         {"post_id", "8001"},
@@ -228,11 +225,7 @@ TEST_F(PostingEditTest, PaidReadingSendsTheEighteenKeys)
         {"user_id", "20001"},
         {"post_view", ""},
     };
-    for (const auto& [key, value] : expected) {
-        SCOPED_TRACE(key);
-        EXPECT_TRUE(request.hasParam(key));
-        EXPECT_EQ(request.param(key), value);
-    }
+    expectParams(request, expected);
 }
 
 // The checks in order, each stopping the edit with its alert; the text count adds the whole content
@@ -310,13 +303,7 @@ TEST_F(PostingEditTest, ARefusedOrTimedOutEditKeepsTheComposer)
 {
     auto slow = standin::Reply::json({{"ret", 1}});
     slow.delay = 5;
-    struct Case {
-        const char* name;
-        standin::Reply reply;
-        std::string alert;
-        double wait = 0;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<HostileReply> cases = {
         {"a reason", standin::Reply::json({{"ret", 0}, {"msg", "只能编辑自己的话题"}}),
             "编辑话题失败:原因:只能编辑自己的话题"},
         {"the reason null", standin::Reply::json({{"ret", 0}, {"msg", "null"}}), "提示:网络繁忙"},

@@ -3,6 +3,7 @@
 
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/RecordingView.h"
+#include "support/PublishChecks.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 #include "uikit/screens/HNPNavigationController.h"
@@ -316,24 +317,7 @@ TEST_F(VoicePostTest, TheSampleCommunityKeepsTheVoicePost)
 // Refusals, odd replies and failures: a clear message, the step kept, the button usable again.
 TEST_F(VoicePostTest, RefusedAndHostileRepliesKeepTheStep)
 {
-    auto html = standin::Reply::text("<html><body>502 Bad Gateway</body></html>", "text/html");
-    auto slow = standin::Reply::json({{"ret", 1}, {"post_id", 9002}});
-    slow.delay = 5;
-    struct Case {
-        const char* name;
-        standin::Reply reply;
-        std::string alert;
-        double wait = 0;
-    };
-    const std::vector<Case> cases = {
-        {"a reason", standin::Reply::json({{"ret", 0}, {"msg", "频道不存在"}}), "发表新话题失败:原因:频道不存在"},
-        {"the reason null", standin::Reply::json({{"ret", 0}, {"msg", "null"}}), "提示:网络繁忙"},
-        {"ret as text", standin::Reply::json({{"ret", "成功"}, {"post_id", 9001}}), "提示:网络繁忙"},
-        {"no post id", standin::Reply::json({{"ret", 1}, {"point", 5}}), "提示:网络繁忙"},
-        {"an HTML page", html, "提示:网络繁忙"},
-        {"the connection dropped", standin::Reply::dropped(), "提示:网络繁忙"},
-        {"a time-out", slow, "提示:网络繁忙", KRVNetRequest::kTimeout + 1},
-    };
+    const auto cases = hostilePublishReplies("频道不存在");
     ready();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

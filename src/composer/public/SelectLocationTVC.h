@@ -42,6 +42,9 @@ public:
     static constexpr int kPageSize = 20;
 
     SelectLocationTVC();
+    // Pushes a picker on `host`'s navigation that starts at `selected` and answers `delegate`.
+    static void pushOn(ui::ViewController& host, std::weak_ptr<SelectLocationDelegate> delegate,
+        const std::optional<std::string>& selected);
 
     const std::optional<std::string>& selectedLocation() const { return selectedLocation_; }
     void setSelectedLocation(std::optional<std::string> location);

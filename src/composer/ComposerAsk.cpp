@@ -1,0 +1,34 @@
+#include "composer/ComposerAsk.h"
+
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+
+#include "core/util/QLLocalizable.h"
+#include "ui/AlertView.h"
+
+namespace composer_ask {
+
+void keepDraft(std::weak_ptr<ui::AlertViewDelegate> delegate)
+{
+    ui::AlertView::make(QLLocalizable::localizedString("提示"),
+        QLLocalizable::localizedString("您是否要保存草稿?"), std::move(delegate),
+        QLLocalizable::localizedString("取消"), {QLLocalizable::localizedString("确定")})
+        ->show();
+}
+
+std::shared_ptr<ui::AlertView> logIn(std::weak_ptr<ui::AlertViewDelegate> delegate)
+{
+    auto alert = ui::AlertView::make(QLLocalizable::localizedString("您尚未登录"),
+        QLLocalizable::localizedString("请登录后再发表新话题"), std::move(delegate),
+        QLLocalizable::localizedString("取消"), {QLLocalizable::localizedString("确定")});
+    alert->show();
+    return alert;
+}
+
+void presentLogin(ui::ViewController& from)
+{
+    ScreenRouter::shared().open(
+        routes::kLogin, base::Json::object(), from.sharedController(), ScreenRouter::How::Present);
+}
+
+} // namespace composer_ask

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+namespace ui {
+class AlertView;
+class AlertViewDelegate;
+class ViewController;
+} // namespace ui
+
+// The questions the new-topic composers ask: to log in before a send, and to keep a draft on leaving.
+namespace composer_ask {
+
+// "您是否要保存草稿?" under "提示" with "取消" and "确定", answered to `delegate`.
+void keepDraft(std::weak_ptr<ui::AlertViewDelegate> delegate);
+
+// "您尚未登录" with "请登录后再发表新话题", "取消" and "确定", answered to `delegate`; the alert shown.
+std::shared_ptr<ui::AlertView> logIn(std::weak_ptr<ui::AlertViewDelegate> delegate);
+
+// The login screen presented over `from`: a yes to "您尚未登录".
+void presentLogin(ui::ViewController& from);
+
+} // namespace composer_ask
