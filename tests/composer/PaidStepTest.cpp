@@ -22,8 +22,10 @@
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -432,13 +434,24 @@ TEST_F(PaidStepTest, PreviewsAreUploadedAnewAndAFourthIsRefused)
     ui.settle();
     EXPECT_TRUE(shows("图片还未上传完"));
     waitUntilIdle();
-    ASSERT_TRUE(pumpUntil([&] { return list[2]->isUploadSuccess; }));
+    ASSERT_TRUE(pumpUntil([&] {
+        return std::all_of(list.begin(), list.end(), [](const auto& image) { return image->isUploadSuccess; });
+    }));
     EXPECT_TRUE(server().requests(kNewPost).empty());
 
     advance(HNPNewPostViewController::kSendTapInterval);
     server().enqueue(kNewPost, standin::Reply::json({{"ret", 0}, {"msg", "null"}}));
     const auto request = sendAndReceive(*step);
-    EXPECT_EQ(request.param("img_ids"), "[img:7101][img:7102][img:7103]");
+    // The three uploads run at once, so which reply each gets is up to the network; the tags go in the
+    // previews' order, each once.
+    std::string inOrder;
+    std::set<std::string> tags;
+    for (const auto& image : list) {
+        inOrder += image->imageId.value_or("");
+        tags.insert(image->imageId.value_or(""));
+    }
+    EXPECT_EQ(request.param("img_ids"), inOrder);
+    EXPECT_EQ(tags, (std::set<std::string>{"[img:7101]", "[img:7102]", "[img:7103]"}));
 }
 
 // An edit: the 19 keys to the edit action, the edited post's page after.
