@@ -222,8 +222,10 @@ TEST_F(AttachmentPagesTest, RowFollowsPausesContinuesAndFinishesADownload)
     ASSERT_TRUE(row);
     EXPECT_EQ(row->checkBT()->currentTitle(), "暂停");
     EXPECT_FALSE(row->ProgressBackView()->isHidden());
-    // Nothing stored yet: a full bar.
-    EXPECT_DOUBLE_EQ(row->ProbackView()->frame().width(), row->checkBT()->frame().width());
+    // Nothing stored yet: a full bar (the transfer may already have reported by now).
+    if (!AttachmentDownloadDic::shared().number(record->AttachmentPath)) {
+        EXPECT_DOUBLE_EQ(row->ProbackView()->frame().width(), row->checkBT()->frame().width());
+    }
 
     ASSERT_TRUE(pumpUntil([&] { return AttachmentDownloadDic::shared().number(record->AttachmentPath).has_value(); }));
     ui.tap(row->checkBT());
@@ -243,6 +245,11 @@ TEST_F(AttachmentPagesTest, RowFollowsPausesContinuesAndFinishesADownload)
     EXPECT_EQ(row->checkBT()->currentTitle(), "继续");
     EXPECT_NEAR(row->ProbackView()->frame().width(), fraction * row->checkBT()->frame().width(), 1e-6);
     EXPECT_EQ(row->FileSizeLab()->text(), progress);
+    // Without a stored fraction the paused bar is full.
+    AttachmentDownloadDic::shared().removeObjectForKey(record->AttachmentPath);
+    row->setModel(record);
+    EXPECT_DOUBLE_EQ(row->ProbackView()->frame().width(), row->checkBT()->frame().width());
+    AttachmentDownloadDic::shared().setObject(record->AttachmentPath, fraction);
 
     ui.tap(row->checkBT());
     EXPECT_EQ(row->checkBT()->currentTitle(), "暂停");
