@@ -31,4 +31,26 @@ void presentLogin(ui::ViewController& from)
         routes::kLogin, base::Json::object(), from.sharedController(), ScreenRouter::How::Present);
 }
 
+bool leave(bool nothingWritten, std::weak_ptr<ui::AlertViewDelegate> delegate,
+    const std::function<void()>& removeDraft, const std::function<void()>& close)
+{
+    if (nothingWritten) {
+        removeDraft();
+        close();
+        return false;
+    }
+    keepDraft(std::move(delegate));
+    return true;
+}
+
+void answerKeepDraft(bool confirmed, const std::function<void()>& saveDraft,
+    const std::function<void()>& removeDraft, const std::function<void()>& close)
+{
+    if (confirmed)
+        saveDraft();
+    else
+        removeDraft();
+    close();
+}
+
 } // namespace composer_ask

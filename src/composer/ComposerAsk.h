@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace ui {
@@ -19,5 +20,13 @@ std::shared_ptr<ui::AlertView> logIn(std::weak_ptr<ui::AlertViewDelegate> delega
 
 // The login screen presented over `from`: a yes to "您尚未登录".
 void presentLogin(ui::ViewController& from);
+
+// Leaving a composer: with nothing written its draft goes and it closes at once (false); otherwise
+// `keepDraft` asks, and the answer comes to `delegate` (true).
+bool leave(bool nothingWritten, std::weak_ptr<ui::AlertViewDelegate> delegate,
+    const std::function<void()>& removeDraft, const std::function<void()>& close);
+// The answer to `keepDraft`: "确定" saves the draft, "取消" removes it; the composer closes either way.
+void answerKeepDraft(bool confirmed, const std::function<void()>& saveDraft,
+    const std::function<void()>& removeDraft, const std::function<void()>& close);
 
 } // namespace composer_ask

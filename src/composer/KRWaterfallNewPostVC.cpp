@@ -457,13 +457,10 @@ void KRWaterfallNewPostVC::setSendEnabled(bool enabled)
 void KRWaterfallNewPostVC::back()
 {
     const bool noText = !contentTv_ || contentTv_->text().empty();
-    if (noText && titleTf_->text().empty()) {
-        removeDraft();
-        closeScreen();
-        return;
-    }
-    asking_ = Asking::Leave;
-    composer_ask::keepDraft(std::static_pointer_cast<ui::AlertViewDelegate>(self()));
+    if (composer_ask::leave(noText && titleTf_->text().empty(),
+            std::static_pointer_cast<ui::AlertViewDelegate>(self()), [] { removeDraft(); },
+            [this] { closeScreen(); }))
+        asking_ = Asking::Leave;
 }
 
 void KRWaterfallNewPostVC::clickedButtonAtIndex(ui::AlertView& alert, long buttonIndex)
@@ -478,16 +475,16 @@ void KRWaterfallNewPostVC::clickedButtonAtIndex(ui::AlertView& alert, long butto
     }
     if (asking != Asking::Leave)
         return;
-    auto& defaults = base::UserDefaults::standard();
-    if (confirmed) {
-        defaults.setString(kDraftContent, contentTv_ ? contentTv_->text() : std::string());
-        defaults.setBool(kDraftAnonymous, nimingSwitch_ && nimingSwitch_->isOn());
-        defaults.setString(kDraftTitle, titleTf_->text());
-        defaults.synchronize();
-    } else {
-        removeDraft();
-    }
-    closeScreen();
+    composer_ask::answerKeepDraft(
+        confirmed,
+        [this] {
+            auto& defaults = base::UserDefaults::standard();
+            defaults.setString(kDraftContent, contentTv_ ? contentTv_->text() : std::string());
+            defaults.setBool(kDraftAnonymous, nimingSwitch_ && nimingSwitch_->isOn());
+            defaults.setString(kDraftTitle, titleTf_->text());
+            defaults.synchronize();
+        },
+        [] { removeDraft(); }, [this] { closeScreen(); });
 }
 
 void KRWaterfallNewPostVC::removeDraft()

@@ -713,13 +713,9 @@ void NewPostViewController::handleReply(const base::Json& reply)
 void NewPostViewController::back()
 {
     const bool empty = titleText_->text().empty() && (!contentTV_ || contentTV_->text().empty());
-    if (empty) {
-        removeDraft();
-        closeScreen();
-        return;
-    }
-    asking_ = Asking::Leave;
-    composer_ask::keepDraft(std::static_pointer_cast<ui::AlertViewDelegate>(self()));
+    if (composer_ask::leave(empty, std::static_pointer_cast<ui::AlertViewDelegate>(self()),
+            [] { removeDraft(); }, [this] { closeScreen(); }))
+        asking_ = Asking::Leave;
 }
 
 void NewPostViewController::clickedButtonAtIndex(ui::AlertView& alert, long buttonIndex)
@@ -733,23 +729,24 @@ void NewPostViewController::clickedButtonAtIndex(ui::AlertView& alert, long butt
     }
     if (asking != Asking::Leave)
         return;
-    if (confirmed) {
-        auto& defaults = base::UserDefaults::standard();
-        defaults.setString(kDraftTitle, titleText_->text());
-        defaults.setString(kDraftContent, contentTV_ ? contentTV_->text() : "");
-        if (selectedPindao_ && !selectedPindao_->pindaoId.empty()) {
-            defaults.setString(kDraftPindao, selectedPindao_->name);
-            defaults.setString(kDraftPindaoId, selectedPindao_->pindaoId);
-        } else {
-            defaults.removeObject(kDraftPindao);
-            defaults.removeObject(kDraftPindaoId);
-        }
-        defaults.setBool(kDraftNiming, nimingSwitch_ && nimingSwitch_->isOn());
-        defaults.synchronize();
+    composer_ask::answerKeepDraft(confirmed, [this] { saveDraft(); }, [] { removeDraft(); },
+        [this] { closeScreen(); });
+}
+
+void NewPostViewController::saveDraft()
+{
+    auto& defaults = base::UserDefaults::standard();
+    defaults.setString(kDraftTitle, titleText_->text());
+    defaults.setString(kDraftContent, contentTV_ ? contentTV_->text() : "");
+    if (selectedPindao_ && !selectedPindao_->pindaoId.empty()) {
+        defaults.setString(kDraftPindao, selectedPindao_->name);
+        defaults.setString(kDraftPindaoId, selectedPindao_->pindaoId);
     } else {
-        removeDraft();
+        defaults.removeObject(kDraftPindao);
+        defaults.removeObject(kDraftPindaoId);
     }
-    closeScreen();
+    defaults.setBool(kDraftNiming, nimingSwitch_ && nimingSwitch_->isOn());
+    defaults.synchronize();
 }
 
 void NewPostViewController::closeScreen()

@@ -162,6 +162,8 @@ private:
     void keepPhoto(const gfx::Image& picture);
     void closePicker();
     void closeScreen();
+    // Keeps title, content, channel and anonymity as the draft.
+    void saveDraft();
     void contentDidBeginEditing();
     void contentDidChange();
 
