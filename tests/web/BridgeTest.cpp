@@ -265,11 +265,11 @@ TEST_F(BridgeTest, AnswersReachTheirWebViews)
     EXPECT_EQ(other->evaluatedScripts().back(), "javascript:vl.success('ajaxKey',{});");
     bridge.handleFail("http://x/", "", other);
     EXPECT_EQ(other->evaluatedScripts().back(), "javascript:vl.fail('http://x/',);");
-    const size_t onPage = page->evaluatedScripts().size();
+    // The page has gone: the answer goes nowhere.
+    page->removeFromSuperview();
     page.reset();
-    bridge.handleSuccess("choseImage", "[]"); // the page has gone: nothing, no crash
     EXPECT_EQ(bridge.webView(), nullptr);
-    (void)onPage;
+    bridge.handleSuccess("choseImage", "[]");
 }
 
 TEST_F(BridgeTest, TitleBarAndPop)
