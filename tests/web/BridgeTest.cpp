@@ -194,6 +194,41 @@ TEST_F(BridgeTest, DispatchReadsEveryHeadAndForm)
     }
 }
 
+// Damaged calls of every form: no crash, and a refused call does nothing.
+TEST_F(BridgeTest, DamagedCallsAreSafe)
+{
+    const std::string seeds[] = {"vaz://wy.previewImage?%7B%22current%22:%22a%22,%22urls%22:%5B%22a%22%5D%7D#",
+        "vaz://wy.exchange?%7B%22integral%22:1%7D", "vaz://wy.uploadImage?1?file:///tmp/a.jpg",
+        "vaz://wy.showMsg?%E4%B8%AD?x", "vaz://wy.ajax?{\"url\":\"\xE4\xB8\xAD\"}\xE4\xB8\xAD",
+        "vaz://wy.scanQRCode?2?&a=1"};
+    uint32_t state = 12345;
+    auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+    for (int i = 0; i < 3000; ++i) {
+        std::string url = seeds[next() % std::size(seeds)];
+        for (int edits = next() % 5; edits > 0 && !url.empty(); --edits) {
+            const size_t at = next() % url.size();
+            switch (next() % 3) {
+            case 0:
+                url[at] = static_cast<char>(next() >> 24);
+                break;
+            case 1:
+                url.insert(at, 1, static_cast<char>(next() >> 24));
+                break;
+            default:
+                url.erase(at, 1);
+            }
+        }
+        const web::BridgeCall read = web::parseBridgeCall(url);
+        const size_t before = handler->calls.size();
+        EXPECT_EQ(call(url), read.result()) << url;
+        if (!read.accepted) {
+            EXPECT_EQ(handler->calls.size(), before) << url;
+        }
+        while (asking->presentedViewController())
+            asking->dismissViewController(false);
+    }
+}
+
 TEST_F(BridgeTest, SessionActionsOnlyForSitePages)
 {
     const std::string calls[] = {"vaz://wy.vlApi?" + escaped(R"({"action":"a"})") + "#",
