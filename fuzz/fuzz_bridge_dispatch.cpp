@@ -9,6 +9,7 @@
 #include "uikit/screens/KRViewController.h"
 #include "uikit/screens/ScreenRouter.h"
 
+#include "base/Clock.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
 #include "ui/WebView.h"
@@ -58,6 +59,9 @@ std::shared_ptr<ui::WebView> page;
 void setUp()
 {
     base::setMinimumLogLevel(base::LogLevel::Error);
+    // Text dialogs and the closing flip wait on the loop's clock: a virtual one lets every input
+    // finish its timers.
+    base::RunLoop::resetMain(std::make_shared<base::VirtualClock>());
     for (const char* name : {routes::kLogin, routes::kNewPost}) {
         ScreenRouter::shared().registerRoute(name, [](const base::Json& parameters) {
             recorded = recorded + parameters.size() + 1;
@@ -91,7 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     while (asking->presentedViewController())
         asking->dismissViewController(false);
     // Text dialogs leave with their timers; none may pile up.
-    for (const auto& view : page->subviews())
-        view->removeFromSuperview();
+    base::RunLoop::main().advance(3);
     return 0;
 }
