@@ -21,6 +21,7 @@
 #include "ui/WebView.h"
 #include "ui/Window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -105,6 +106,17 @@ void hideShare(const Screen& vc)
         post->setHideShare(true);
         post->hideShareCell();
     }
+}
+
+// A text or number argument as text, as the page sent it; anything else reads as empty.
+std::string argumentText(const base::Json& object, const char* key)
+{
+    auto it = object.find(key);
+    if (it == object.end())
+        return {};
+    if (it->is_string())
+        return it->get<std::string>();
+    return it->is_number() ? it->dump() : std::string();
 }
 
 std::string pieceOr(const std::vector<std::string>& pieces, size_t index)
@@ -207,12 +219,9 @@ bool KRHtmlToApp::dispatchBridgeCall(
         // Shown as written: the escapes of the address stay.
         showTextDialog(call.pieces[1], webView);
         break;
-    case BridgeAction::shareToPost: {
-        const std::string* title = textValue(call.object, "title");
-        const std::string* text = textValue(call.object, "text");
-        toNewPostVCWithVC(vc, title ? *title : std::string(), text ? *text : std::string());
+    case BridgeAction::shareToPost:
+        toNewPostVCWithVC(vc, argumentText(call.object, "title"), argumentText(call.object, "text"));
         break;
-    }
     case BridgeAction::exchange:
         shared.setUrlStr(url);
         handler.exchange(call.object, vc, webView);

@@ -229,6 +229,31 @@ TEST_F(BridgeTest, DamagedCallsAreSafe)
     }
 }
 
+class SharingPage : public KRViewController, public web::BridgeShareHiding {
+public:
+    std::vector<std::string> steps;
+    void setHideShare(bool hide) override { steps.push_back(hide ? "hide" : "show"); }
+    void hideShareCell() override { steps.push_back("cell"); }
+};
+
+TEST_F(BridgeTest, HideShareReachesThePostPage)
+{
+    auto post = std::make_shared<SharingPage>();
+    EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr("vaz://wy.hideShareBtn", post, page));
+    EXPECT_EQ(post->steps, (std::vector<std::string>{"hide", "cell"}));
+}
+
+TEST_F(BridgeTest, ShareToPostFillsTheComposer)
+{
+    logIn();
+    EXPECT_FALSE(call("vaz://wy.shareToPost?" + escaped(R"({"title":2024,"text":"正文"})") + "#"));
+    settle();
+    auto screen = routed();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->parameters["sub_title"], "2024");
+    EXPECT_EQ(screen->parameters["sub_content"], "正文");
+}
+
 TEST_F(BridgeTest, SessionActionsOnlyForSitePages)
 {
     const std::string calls[] = {"vaz://wy.vlApi?" + escaped(R"({"action":"a"})") + "#",
