@@ -99,6 +99,9 @@ int DesktopWindow::run()
     needsDisplay_ = true;
     while (running) {
         loop.runOnce(0);
+        // Something in the client ended it (the web tab's double close).
+        if (ui::Application::shared().isTerminated())
+            break;
         if (needsDisplay_) {
             needsDisplay_ = false;
             present();

@@ -15,6 +15,7 @@
 #include "uikit/controls/PostManagerView.h"
 #include "uikit/screens/KRViewController.h"
 #include "wallet/public/GZPurchaseToolPage.h"
+#include "web/BridgeHandler.h"
 
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
@@ -80,6 +81,7 @@ class PostViewController : public KRViewController,
                            public PostViewVcReplyBoxViewDelegate,
                            public PostViewVcReplyBoxViewHost,
                            public GZPurchaseToolPage,
+                           public web::BridgeShareHiding,
                            public GZOpproveViewDelegate,
                            public GZOpproveView2Delegate,
                            public ReviewViewDelegate,
@@ -108,7 +110,7 @@ public:
     const std::string& postID() const { return postID_; }
     void setPostID(std::string value) { postID_ = std::move(value); }
     bool isHideShare() const { return hideShare_; }
-    void setHideShare(bool value) { hideShare_ = value; }
+    void setHideShare(bool value) override { hideShare_ = value; }
     // The page sits on a composer's presented stack: its back button dismisses the whole stack.
     bool isShowShareView() const { return showShareViewFlag_; }
     void setShowShareView(bool value) { showShareViewFlag_ = value; }
@@ -213,7 +215,7 @@ public:
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     // Hides the share row when the hide-share flag is set; nothing otherwise.
-    void hideShareCell();
+    void hideShareCell() override;
     bool isShareCellHidden() const { return shareCellHidden_; }
     // Pops this page, or dismisses the stack it is the root of.
     void back();

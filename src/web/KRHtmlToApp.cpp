@@ -303,11 +303,6 @@ std::string KRHtmlToApp::signedAddress(const base::Json& answer)
     return address;
 }
 
-bool KRHtmlToApp::isJsWithUrlStr(const std::string&, const Screen&, const WebViewRef&)
-{
-    return false;
-}
-
 // ---- Openers ----------------------------------------------------------------------------------
 
 void KRHtmlToApp::toPindaoVCWithPindaoId(long long pindaoId, const Screen& vc)

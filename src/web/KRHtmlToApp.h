@@ -5,10 +5,18 @@
 #include <memory>
 #include <string>
 
+namespace kits {
+class ProgressHUD;
+}
 namespace ui {
+class View;
 class ViewController;
 class WebView;
 } // namespace ui
+namespace web {
+class BridgeHandler;
+struct BridgeCall;
+} // namespace web
 
 // The link router. Every web view asks it before a navigation whether the address is one the client
 // handles itself (true: handled, do not load): a service link of the community site opens a native
@@ -37,7 +45,8 @@ public:
     static bool isGotoAppWithUrlStr(const std::string& url, const Screen& vc);
     static bool isNewWebOpenWithUrlStr(const std::string& url, const Screen& vc);
     static bool isSupPVWithUrlStr(const std::string& url, const WebViewRef& webView);
-    // The JavaScript bridge comes later; until then no address is one of its calls.
+    // The JavaScript bridge: a "vaz://wy." call from the page in `webView`, owned by `vc`. True when
+    // the call was handled and the address must not load.
     static bool isJsWithUrlStr(const std::string& url, const Screen& vc, const WebViewRef& webView);
 
     // The app kind without its 7-character prefix, or "velmora".
@@ -45,6 +54,35 @@ public:
     // The address a sign-on answer loads: its "pv" plus a pending scan suffix (used up); empty when
     // there is nothing to load.
     static std::string signedAddress(const base::Json& answer);
+
+    // ---- The bridge's work (KRHtmlToAppBridge.cpp) ----
+    // Acts on a call that has been read; what the web view is told.
+    static bool dispatchBridgeCall(
+        const web::BridgeCall& call, const std::string& url, const Screen& vc, const WebViewRef& webView);
+    // Whether the page shown in `webView` is one of the community site's (the only pages that may spend
+    // the member's session or files through the bridge).
+    static bool isSitePage(const WebViewRef& webView);
+    // The later families' work; a default that does nothing until a feature sets its own.
+    static web::BridgeHandler& bridgeHandler();
+    static void setBridgeHandler(std::shared_ptr<web::BridgeHandler> handler);
+
+    // Answers, each evaluated in a web view: the instance's (handleSuccess) or the given one. Callers
+    // off the main loop post them there.
+    void handleSuccess(const std::string& key, const std::string& jsonText);
+    void handleSuccess2(const std::string& key, const std::string& jsonText, const WebViewRef& webView);
+    void handleFail(const std::string& key, const std::string& valueText, const WebViewRef& webView);
+    // The objects getLocation and getAppSettings answer.
+    static base::Json locationAnswer();
+    static base::Json appSettingsAnswer();
+
+    // A short text over `view` for 2 seconds; one is tracked at a time.
+    static void showTextDialog(const std::string& text, const std::shared_ptr<ui::View>& view);
+    // The tracked text dialog while it is up, else null.
+    static std::shared_ptr<kits::ProgressHUD> textDialog();
+    // Flips the window of `vc` away and ends the client half a second later.
+    static void exitApplication(const Screen& vc);
+    // The end of the closing animation: "exitApplication" terminates the application.
+    static void animationFinished(const std::string& animationId, bool finished, void* context);
 
     // ---- Openers ----
     // The home screen that a channel record's "k_status" selects, framed as the channel opener

@@ -181,6 +181,7 @@ public:
         CurveLinear = 3 << 16,
         TransitionCrossDissolve = 5 << 20,
         TransitionFlipFromLeft = 1 << 20,
+        TransitionFlipFromRight = 2 << 20,
     };
     static void animate(double duration, const Animations& changes, Completion completion = nullptr);
     static void animate(double duration, double delay, unsigned options, const Animations& changes,

@@ -1,0 +1,465 @@
+#include "LinkRouterTest.h"
+
+#include "web/BridgeAnswers.h"
+#include "web/BridgeCall.h"
+#include "web/BridgeHandler.h"
+#include "web/KRHtmlToApp.h"
+#include "web/KRSuperPVTabVC.h"
+#include "web/Routes.h"
+
+#include "core/app/KRAppSetting.h"
+#include "uikit/pictures/LookPictureVC.h"
+
+#include "base/Bundle.h"
+#include "base/Text.h"
+#include "kits/ProgressHUD.h"
+#include "ui/Application.h"
+#include "ui/NavigationController.h"
+#include "ui/WebView.h"
+#include "ui/Window.h"
+
+using namespace velmora::test;
+using web::BridgeAction;
+
+namespace {
+
+// Every later family's call, written down instead of done.
+class RecordingHandler : public web::BridgeHandler {
+public:
+    std::vector<std::string> calls;
+
+    void openFile(const base::Json& object, const Screen&) override { record("openFile", object); }
+    void choseImage(int maximum, const Screen&) override { calls.push_back("choseImage " + std::to_string(maximum)); }
+    void uploadImage(bool showBar, const std::string& address, const Screen&) override
+    {
+        calls.push_back(std::string("uploadImage ") + (showBar ? "bar " : "plain ") + address);
+    }
+    void ajax(const base::Json& object, const WebViewRef&) override { record("ajax", object); }
+    void vlApi(const base::Json& object, const WebViewRef&) override { record("vlApi", object); }
+    void share(const std::string& action, const base::Json& object, const Screen&, const WebViewRef&) override
+    {
+        record(action, object);
+    }
+    void scanQRCode(const std::string& mode, const std::string& suffix, const Screen&) override
+    {
+        calls.push_back("scanQRCode [" + mode + "] [" + suffix + "]");
+    }
+    void exchange(const base::Json& object, const Screen&, const WebViewRef&) override { record("exchange", object); }
+    void pointsPay(const base::Json& object, const Screen&, const WebViewRef&) override { record("pointsPay", object); }
+
+private:
+    void record(const std::string& name, const base::Json& object) { calls.push_back(name + " " + object.dump()); }
+};
+
+class BridgeTest : public LinkRouterTest {
+protected:
+    void SetUp() override
+    {
+        LinkRouterTest::SetUp();
+        server().on("/site/bridge.html", [](const standin::Request&) {
+            return standin::Reply::text("<title>bridge</title>", "text/html");
+        });
+        handler = std::make_shared<RecordingHandler>();
+        KRHtmlToApp::setBridgeHandler(handler);
+        page = std::make_shared<ui::WebView>(ui::Rect{0, 0, 320, 480});
+        asking->view()->addSubview(page);
+        page->loadRequest({site() + "bridge.html"});
+        settle();
+    }
+    void TearDown() override
+    {
+        KRHtmlToApp::setBridgeHandler(nullptr);
+        page.reset();
+        LinkRouterTest::TearDown();
+    }
+
+    bool call(const std::string& url) { return KRHtmlToApp::isJsWithUrlStr(url, asking, page); }
+
+    // What a call did, in one line; then everything is put back.
+    std::string effects(size_t scriptsBefore)
+    {
+        std::vector<std::string> seen = handler->calls;
+        handler->calls.clear();
+        const auto& scripts = page->evaluatedScripts();
+        for (size_t i = scriptsBefore; i < scripts.size(); ++i)
+            seen.push_back("eval " + scripts[i].substr(0, scripts[i].find(',')));
+        if (auto viewer = std::dynamic_pointer_cast<LookPictureVC>(asking->presentedViewController()))
+            seen.push_back("viewer " + std::to_string(viewer->index));
+        else if (auto screen = routed())
+            seen.push_back("open " + screen->route);
+        if (auto dialog = KRHtmlToApp::textDialog()) {
+            seen.push_back("dialog " + dialog->detailsLabelText());
+            dialog->removeFromSuperview();
+        }
+        if (asking->presentedViewController()) {
+            asking->dismissViewController(false);
+            settle();
+        }
+        return base::join(seen, "; ");
+    }
+
+    std::shared_ptr<RecordingHandler> handler;
+    std::shared_ptr<ui::WebView> page;
+};
+
+std::string escaped(const std::string& json)
+{
+    return base::percentEncode(json);
+}
+
+struct DispatchCase {
+    std::string url;
+    bool result;
+    std::string effects;
+};
+
+TEST_F(BridgeTest, DispatchReadsEveryHeadAndForm)
+{
+    const std::string w = "vaz://wy.";
+    const std::string share = R"({"title":"T","url":"http://x/"})";
+    const DispatchCase cases[] = {
+        // No arguments; letters after the head change nothing, another letter case is no action.
+        {w + "getLocation", true, "eval javascript:vl.success('getLocation'"},
+        {w + "getLocationNow?x=1", true, "eval javascript:vl.success('getLocation'"},
+        {w + "GETLOCATION", false, ""},
+        {"VAZ://wy.getLocation", false, ""},
+        {w + "getAppSettings", true, "eval javascript:vl.success('getAppSettings'"},
+        {w + "getLogin", true, "open NewLoginContoller"},
+        {w + "register", true, "open NewLoginContoller"},
+        {w + "choseImage?0", true, "choseImage 9"},
+        {w + "choseImage?1", true, "choseImage 1"},
+        {w + "choseImage?2", false, ""},
+        {w + "choseImage", false, ""},
+        {w + "unknownAction", false, ""},
+        {"http://example.org/vaz://wy.getLocation", false, ""},
+        // Framed JSON: one separator, the object, one closing character.
+        {w + "previewImage?" + escaped(R"({"current":"b","urls":["a","b","b"]})") + "#", true, "viewer 1"},
+        {w + "previewImage?" + escaped(R"({"current":"c","urls":["a","b"]})") + "#", true, ""},
+        {w + "previewImage?" + escaped(R"({"current":"a","urls":[]})") + "#", true, ""},
+        {w + "previewImage?" + escaped(R"({"current":"a","urls":["a",1]})") + "#", true, ""},
+        {w + "previewImage?" + escaped(R"({"current":"a","urls":["a"]})"), false, ""}, // no closing character
+        {w + "previewImage?" + escaped(R"(["a"])") + "#", false, ""},
+        {w + "previewImage?" + escaped("42") + "#", false, ""},
+        {w + "previewImage?" + escaped("{bad") + "#", false, ""},
+        {w + "previewImage?", false, ""}, // too short for its frame
+        {w + "previewImage", false, ""},
+        {w + "previewImage?%7B%22a%22:%zz%7D#", false, ""}, // bad escape
+        {w + "previewImage?%7B%22a%22:%22%FF%22%7D#", false, ""}, // not UTF-8
+        {w + "previewImage中{\"current\":\"a\",\"urls\":[\"a\"]}中", true, "viewer 0"}, // one-unit frame
+        {w + "previewImage\xF0\x9F\x98\x80{\"current\":\"a\",\"urls\":[\"a\"]}#", false, ""}, // two-unit separator
+        {w + "openFile?" + escaped(R"({"fname":"a.txt","fid":"7"})") + "#", true,
+            R"(openFile {"fname":"a.txt","fid":"7"})"},
+        {w + "ajax?" + escaped(R"({"url":"http://x/","method":"POST","value":{},"host":"h"})") + "#", true,
+            R"(ajax {"url":"http://x/","method":"POST","value":{},"host":"h"})"},
+        {w + "ajax?" + escaped(R"({"url":"http://x/"})") + "#", true, R"(ajax {"url":"http://x/"})"},
+        {w + "ajax?" + escaped(R"({"url":"http://x/","host":null})") + "#", false, ""},
+        {w + "ajax?" + escaped(R"({"url":null})") + "#", false, ""},
+        {w + "ajax?" + escaped(R"({"method":null})") + "#", true, R"(ajax {"method":null})"},
+        {w + "vlApi?" + escaped(R"({"action":"user/info","value":{"a":1}})") + "#", true,
+            R"(vlApi {"action":"user/info","value":{"a":1}})"},
+        {w + "vlApi?" + escaped(R"({"action":"a","value":null})") + "#", false, ""},
+        {w + "shareToWechatMoments?" + escaped(share) + "#", true, "shareToWechatMoments " + share},
+        {w + "shareToWechat?" + escaped(share) + "#", true, "shareToWechat " + share},
+        {w + "shareToQZone?" + escaped(share) + "#", true, "shareToQZone " + share},
+        {w + "shareToQQ?" + escaped(share) + "#", true, "shareToQQ " + share},
+        {w + "onShare?" + escaped(share) + "#", true, "onShare " + share},
+        {w + "onShare?" + escaped("[1]") + "#", false, ""},
+        {w + "shareToPost?" + escaped(R"({"title":"T","text":"C"})") + "#", false, "open NewPostViewController"},
+        // Open JSON keeps its last character.
+        {w + "exchange?" + escaped(R"({"integral":5,"currency_id":"1"})"), true,
+            R"(exchange {"integral":5,"currency_id":"1"})"},
+        {w + "exchange?" + escaped(R"({"integral":5})") + "#", false, ""},
+        {w + "pointsPay=" + escaped(R"({"integral":"5"})"), true, R"(pointsPay {"integral":"5"})"},
+        {w + "pointsPay", false, ""},
+        // Question marks, on the raw address.
+        {w + "uploadImage?1?file:///tmp/a.jpg", true, "uploadImage bar file:///tmp/a.jpg"},
+        {w + "uploadImage?0?file:///", true, "uploadImage plain file:///"},
+        {w + "uploadImage?0?file://", false, ""},
+        {w + "uploadImage?1", false, ""},
+        {w + "uploadImage?1?file:///a.jpg?x", false, ""},
+        {w + "scanQRCode?1?&scan=1", true, "scanQRCode [1] [&scan=1]"},
+        {w + "scanQRCode", true, "scanQRCode [] []"},
+        {w + "showMsg?hello%20there?more", false, "dialog hello%20there"},
+        {w + "showMsg", false, ""},
+        {w + "hideShareBtn", false, ""},
+        {w + "closeWindow", false, ""}, // not the web tab, no navigation controller
+    };
+    for (const DispatchCase& c : cases) {
+        SCOPED_TRACE(c.url);
+        const size_t before = page->evaluatedScripts().size();
+        logIn();
+        EXPECT_EQ(call(c.url), c.result);
+        settle();
+        EXPECT_EQ(effects(before), c.effects);
+    }
+}
+
+// Damaged calls of every form: no crash, and a refused call does nothing.
+TEST_F(BridgeTest, DamagedCallsAreSafe)
+{
+    const std::string seeds[] = {"vaz://wy.previewImage?%7B%22current%22:%22a%22,%22urls%22:%5B%22a%22%5D%7D#",
+        "vaz://wy.exchange?%7B%22integral%22:1%7D", "vaz://wy.uploadImage?1?file:///tmp/a.jpg",
+        "vaz://wy.showMsg?%E4%B8%AD?x", "vaz://wy.ajax?{\"url\":\"\xE4\xB8\xAD\"}\xE4\xB8\xAD",
+        "vaz://wy.scanQRCode?2?&a=1"};
+    uint32_t state = 12345;
+    auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+    for (int i = 0; i < 3000; ++i) {
+        std::string url = seeds[next() % std::size(seeds)];
+        for (int edits = next() % 5; edits > 0 && !url.empty(); --edits) {
+            const size_t at = next() % url.size();
+            switch (next() % 3) {
+            case 0:
+                url[at] = static_cast<char>(next() >> 24);
+                break;
+            case 1:
+                url.insert(at, 1, static_cast<char>(next() >> 24));
+                break;
+            default:
+                url.erase(at, 1);
+            }
+        }
+        const web::BridgeCall read = web::parseBridgeCall(url);
+        const size_t before = handler->calls.size();
+        EXPECT_EQ(call(url), read.result()) << url;
+        if (!read.accepted) {
+            EXPECT_EQ(handler->calls.size(), before) << url;
+        }
+        while (asking->presentedViewController())
+            asking->dismissViewController(false);
+    }
+}
+
+class SharingPage : public KRViewController, public web::BridgeShareHiding {
+public:
+    std::vector<std::string> steps;
+    void setHideShare(bool hide) override { steps.push_back(hide ? "hide" : "show"); }
+    void hideShareCell() override { steps.push_back("cell"); }
+};
+
+TEST_F(BridgeTest, HideShareReachesThePostPage)
+{
+    auto post = std::make_shared<SharingPage>();
+    EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr("vaz://wy.hideShareBtn", post, page));
+    EXPECT_EQ(post->steps, (std::vector<std::string>{"hide", "cell"}));
+}
+
+TEST_F(BridgeTest, ShareToPostFillsTheComposer)
+{
+    logIn();
+    EXPECT_FALSE(call("vaz://wy.shareToPost?" + escaped(R"({"title":2024,"text":"正文"})") + "#"));
+    settle();
+    auto screen = routed();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->parameters["sub_title"], "2024");
+    EXPECT_EQ(screen->parameters["sub_content"], "正文");
+}
+
+TEST_F(BridgeTest, SessionActionsOnlyForSitePages)
+{
+    const std::string calls[] = {"vaz://wy.vlApi?" + escaped(R"({"action":"a"})") + "#",
+        "vaz://wy.uploadImage?1?file:///tmp/a.jpg", "vaz://wy.openFile?" + escaped(R"({"fid":"1"})") + "#"};
+    server().on("/elsewhere.html", [](const standin::Request&) { return standin::Reply::text("x", "text/html"); });
+    auto foreign = std::make_shared<ui::WebView>();
+    foreign->loadRequest({baseUrl() + "/elsewhere.html"});
+    auto blank = std::make_shared<ui::WebView>();
+    for (const std::string& url : calls) {
+        SCOPED_TRACE(url);
+        EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr(url, asking, foreign));
+        EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr(url, asking, blank));
+        EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr(url, asking, nullptr));
+        EXPECT_TRUE(handler->calls.empty());
+        EXPECT_TRUE(call(url));
+        EXPECT_EQ(handler->calls.size(), 1u);
+        handler->calls.clear();
+    }
+}
+
+TEST_F(BridgeTest, RouterHandsBridgeCallsOn)
+{
+    EXPECT_TRUE(KRHtmlToApp::isSupPVRuleWithUrlStr("vaz://wy.getLocation", asking, page));
+    ASSERT_FALSE(page->evaluatedScripts().empty());
+    EXPECT_TRUE(base::startsWith(page->evaluatedScripts().back(), "javascript:vl.success('getLocation',"));
+}
+
+TEST_F(BridgeTest, LocationBeforeAndAfterAPosition)
+{
+    EXPECT_EQ(KRHtmlToApp::locationAnswer(),
+        (base::Json{{"accuracy", 1}, {"latitude", 0.0}, {"longitude", 0.0}, {"speed", 0}, {"address", ""}}));
+    KRAppSetting& settings = KRAppSetting::standardSetting();
+    settings.latitude = 39.904211;
+    settings.longitude = 116.407395;
+    settings.address = "北京市";
+    const base::Json answer = KRHtmlToApp::locationAnswer();
+    EXPECT_FLOAT_EQ(answer["latitude"].get<double>(), 39.904211f);
+    EXPECT_FLOAT_EQ(answer["longitude"].get<double>(), 116.407395f);
+    EXPECT_EQ(answer["address"], "北京市");
+    EXPECT_EQ(answer["accuracy"], 1);
+    EXPECT_EQ(answer["speed"], 0);
+    ASSERT_TRUE(call("vaz://wy.getLocation"));
+    EXPECT_EQ(page->evaluatedScripts().back(), web::successStatement("getLocation", web::answerJson(answer)));
+}
+
+TEST_F(BridgeTest, AppSettingsWithAndWithoutThemeColour)
+{
+    KRAppSetting& settings = KRAppSetting::standardSetting();
+    settings.themeColor.reset();
+    EXPECT_EQ(KRHtmlToApp::appSettingsAnswer()["theme_colors"], "#FF6600");
+    settings.themeColor = gfx::Color::rgb(0x12, 0xAB, 0x3C);
+    const base::Json answer = KRHtmlToApp::appSettingsAnswer();
+    EXPECT_EQ(answer["theme_colors"], "#12AB3C");
+    EXPECT_EQ(answer["app_kind"], base::Bundle::main().infoString("app_kind"));
+    EXPECT_EQ(answer["app_name"], base::Bundle::main().infoString("app_name"));
+    ASSERT_TRUE(call("vaz://wy.getAppSettings"));
+    EXPECT_EQ(page->evaluatedScripts().back(), web::successStatement("getAppSettings", web::answerJson(answer)));
+}
+
+TEST_F(BridgeTest, AnswersReachTheirWebViews)
+{
+    auto other = std::make_shared<ui::WebView>();
+    KRHtmlToApp& bridge = KRHtmlToApp::sharedKRHtmlToApp();
+    ASSERT_TRUE(call("vaz://wy.choseImage?0")); // the picker's answers go to the asking page
+    EXPECT_EQ(bridge.webView(), page);
+    bridge.handleSuccess("choseImage", "[]");
+    EXPECT_EQ(page->evaluatedScripts().back(), "javascript:vl.success('choseImage',[]);");
+    bridge.handleSuccess2("ajaxKey", "{}", other);
+    EXPECT_EQ(other->evaluatedScripts().back(), "javascript:vl.success('ajaxKey',{});");
+    bridge.handleFail("http://x/", "", other);
+    EXPECT_EQ(other->evaluatedScripts().back(), "javascript:vl.fail('http://x/',);");
+    // The page has gone: the answer goes nowhere.
+    page->removeFromSuperview();
+    page.reset();
+    EXPECT_EQ(bridge.webView(), nullptr);
+    bridge.handleSuccess("choseImage", "[]");
+}
+
+TEST_F(BridgeTest, TitleBarAndPop)
+{
+    auto root = std::make_shared<KRViewController>();
+    auto navigation = std::make_shared<ui::NavigationController>(root);
+    window->setRootViewController(navigation);
+    auto pushed = std::make_shared<KRViewController>();
+    navigation->pushViewController(pushed, false);
+    settle();
+    EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr("vaz://wy.hideTitleView", pushed, page));
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
+    EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr("vaz://wy.showTitleView", pushed, page));
+    EXPECT_FALSE(navigation->isNavigationBarHidden());
+    // A pushed page goes back one screen.
+    EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr("vaz://wy.closeWindow", pushed, page));
+    settle();
+    EXPECT_EQ(navigation->topViewController(), root);
+    EXPECT_EQ(KRHtmlToApp::textDialog(), nullptr);
+    EXPECT_FALSE(ui::Application::shared().isTerminated());
+}
+
+TEST_F(BridgeTest, TextDialogLastsTwoSeconds)
+{
+    EXPECT_FALSE(call("vaz://wy.showMsg?a%20b"));
+    auto dialog = KRHtmlToApp::textDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->superview().get(), page.get());
+    EXPECT_EQ(dialog->detailsLabelText(), "a%20b");
+    EXPECT_EQ(dialog->mode(), kits::ProgressHUD::Mode::CustomView);
+    EXPECT_FALSE(dialog->isUserInteractionEnabled());
+    EXPECT_EQ(dialog->labelFont().pointSize(), 13);
+    advance(1.0);
+    // A second dialog takes over the reference; the first still leaves at its own time.
+    EXPECT_FALSE(call("vaz://wy.showMsg?second"));
+    auto second = KRHtmlToApp::textDialog();
+    advance(1.05);
+    EXPECT_EQ(dialog->superview(), nullptr);
+    EXPECT_EQ(KRHtmlToApp::textDialog(), second);
+    advance(1.0);
+    EXPECT_EQ(second->superview(), nullptr);
+    EXPECT_EQ(KRHtmlToApp::textDialog(), nullptr);
+}
+
+TEST_F(BridgeTest, CloseWindowTwiceOnTheWebTabEndsTheClient)
+{
+    auto tab = std::make_shared<KRSuperPVTabVC>();
+    tab->setUrlStr(site() + "bridge.html");
+    auto navigation = std::make_shared<ui::NavigationController>(tab);
+    window->setRootViewController(navigation);
+    settle();
+    auto tabPage = tab->webView();
+    EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr("vaz://wy.closeWindow", tab, tabPage));
+    auto dialog = KRHtmlToApp::textDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->detailsLabelText(), "再按一次退出");
+    EXPECT_EQ(navigation->topViewController(), tab); // the tab stays
+    // After the dialog has gone, a press starts over.
+    advance(2.1);
+    EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr("vaz://wy.closeWindow", tab, tabPage));
+    EXPECT_NE(KRHtmlToApp::textDialog(), nullptr);
+    advance(1.5);
+    EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr("vaz://wy.closeWindow", tab, tabPage));
+    EXPECT_FALSE(ui::Application::shared().isTerminated());
+    EXPECT_EQ(window->bounds().size.width, 0); // flipped away
+    advance(0.45);
+    EXPECT_FALSE(ui::Application::shared().isTerminated());
+    advance(0.1);
+    EXPECT_TRUE(ui::Application::shared().isTerminated());
+}
+
+TEST_F(BridgeTest, OnlyTheExitAnimationTerminates)
+{
+    KRHtmlToApp::animationFinished("somethingElse", true, nullptr);
+    EXPECT_FALSE(ui::Application::shared().isTerminated());
+}
+
+// ---- Answer statements ----
+
+TEST(BridgeAnswers, StatementsAsWritten)
+{
+    EXPECT_EQ(web::successStatement("getLocation", "{\n  \"a\" : 1\n}"), "javascript:vl.success('getLocation',{\n  \"a\" : 1\n});");
+    EXPECT_EQ(web::failStatement("http://h/a?b=1", ""), "javascript:vl.fail('http://h/a?b=1',);");
+    EXPECT_EQ(web::shareSuccessStatement("shareToQQ"), "javascript:vl.success(\"shareToQQ\",'success');");
+    EXPECT_EQ(web::shareCancelStatement("onShare"), "javascript:vl.cancel(\"onShare\",'cancel');");
+    EXPECT_EQ(web::scanResultStatement("http://q/1"),
+        "javascript:vl.success('scanQRCode',{'resultStr':\"http://q/1\"});");
+}
+
+TEST(BridgeAnswers, HostileTextsStayInsideTheirLiteral)
+{
+    struct Case {
+        std::string text;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"a'b\"c\\d", "a\\'b\\\"c\\\\d"},
+        {"x');alert(1);//", "x\\');alert(1);//"},
+        {"line\nbreak\rback", "line\\nbreak\\rback"},
+        {"\xE2\x80\xA8sep\xE2\x80\xA9", "\\u2028sep\\u2029"},
+        {"</script><script>x()</script>", "<\\/script><script>x()<\\/script>"},
+        {std::string("nul\0tab\t", 8), "nul\\u0000tab\\u0009"},
+        {"bad\xFF\xC3'", "bad\\ufffd\\ufffd\\'"},
+        {"中文 ok", "中文 ok"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(web::javaScriptStringBody(c.text), c.body);
+        EXPECT_EQ(web::shareSuccessStatement(c.text), "javascript:vl.success(\"" + c.body + "\",'success');");
+        EXPECT_EQ(web::scanResultStatement(c.text),
+            "javascript:vl.success('scanQRCode',{'resultStr':\"" + c.body + "\"});");
+    }
+}
+
+TEST(BridgeAnswers, JsonTextsComeFromTheSerializer)
+{
+    const base::Json value = {{"k", "it's \"q\" </script>\xE2\x80\xA8"}};
+    const std::string text = web::answerJson(value);
+    EXPECT_EQ(text.find("\xE2\x80\xA8"), std::string::npos);
+    EXPECT_EQ(base::parseJson(text), value); // the escape reads back as the separator
+    EXPECT_EQ(web::answerJson(base::Json{{"n", std::nan("")}}), "{}");
+}
+
+TEST(BridgeCall, ActionNamesAndTheirOrder)
+{
+    EXPECT_EQ(web::parseBridgeCall("vaz://wy.shareToWechatMoments?{}#").action, BridgeAction::shareToWechatMoments);
+    EXPECT_EQ(web::bridgeActionName(BridgeAction::choseImageOne), "choseImage");
+    EXPECT_EQ(web::bridgeActionName(BridgeAction::registerMember), "register");
+    EXPECT_EQ(web::bridgeActionName(BridgeAction::shareToQZone), "shareToQZone");
+    EXPECT_EQ(web::bridgeActionName(BridgeAction::None), "");
+}
+
+} // namespace
