@@ -84,6 +84,26 @@ public:
     // The end of the closing animation: "exitApplication" terminates the application.
     static void animationFinished(const std::string& animationId, bool finished, void* context);
 
+    // ---- Sharing (KRHtmlToAppShare.cpp) ----
+
+    // (end of sharing)
+
+    // ---- Pictures (KRHtmlToAppPictures.cpp) ----
+
+    // (end of pictures)
+
+    // ---- Scanning (KRHtmlToAppScan.cpp) ----
+
+    // (end of scanning)
+
+    // ---- Page requests and files (KRHtmlToAppRequests.cpp) ----
+
+    // (end of page requests and files)
+
+    // ---- Payments (KRHtmlToAppPay.cpp) ----
+
+    // (end of payments)
+
     // ---- Openers ----
     // The home screen that a channel record's "k_status" selects, framed as the channel opener
     // frames it (without presenting it).
