@@ -42,3 +42,4 @@ void BridgeHandler::pointsPay(const base::Json&, const Screen&, const WebViewRef
 }
 
 } // namespace web
+

@@ -15,6 +15,7 @@ class WebView;
 } // namespace ui
 namespace web {
 class BridgeHandler;
+class PaymentHandler;
 struct BridgeCall;
 } // namespace web
 
@@ -101,6 +102,9 @@ public:
     // (end of page requests and files)
 
     // ---- Payments (KRHtmlToAppPay.cpp) ----
+    // What payments need of the wallet; a default that pays nothing until the wallet sets its own.
+    static web::PaymentHandler& paymentHandler();
+    static void setPaymentHandler(std::shared_ptr<web::PaymentHandler> handler);
 
     // (end of payments)
 
