@@ -25,8 +25,10 @@ void BridgeHandler::vlApi(const base::Json&, const WebViewRef&)
 {
 }
 
-void BridgeHandler::share(const std::string&, const base::Json&, const Screen&, const WebViewRef&)
+void BridgeHandler::share(
+    const std::string& action, const base::Json& arguments, const Screen&, const WebViewRef& webView)
 {
+    KRHtmlToApp::shareWithAction(action, arguments, webView);
 }
 
 void BridgeHandler::scanQRCode(const std::string&, const std::string&, const Screen&)
@@ -42,4 +44,3 @@ void BridgeHandler::pointsPay(const base::Json&, const Screen&, const WebViewRef
 }
 
 } // namespace web
-

@@ -3,11 +3,18 @@
 #include "base/Json.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
-namespace kits {
-class ProgressHUD;
+namespace gfx {
+class Image;
 }
+namespace kits {
+class MultiImagePicker;
+class ProgressHUD;
+struct PhotoAsset;
+} // namespace kits
 namespace ui {
 class View;
 class ViewController;
@@ -86,6 +93,22 @@ public:
     static void animationFinished(const std::string& animationId, bool finished, void* context);
 
     // ---- Sharing (KRHtmlToAppShare.cpp) ----
+    // A page's share action ("shareToWechatMoments", "shareToQZone", "shareToQQ", "shareToWechat",
+    // "onShare") with its "imgUrl", "title", "text" and "url"; the action's name keys the answer.
+    static void shareWithAction(const std::string& action, const base::Json& arguments, const WebViewRef& webView);
+    // Shares straight to the service of `code` (6, 22, 23 or 24); success and cancel answer `jsCode`
+    // into `uiwebview`. Missing values are empty.
+    static void shareWith(long code, const std::string& imageUrl, const std::string& title, const std::string& text,
+        const std::string& url, const WebViewRef& uiwebview, const std::string& jsCode);
+    // The share menu of every service; a failure is a toast on the asking screen.
+    static void shareToAllWithImageUrl(const std::string& imageUrl, const std::string& title,
+        const std::string& text, const std::string& url, const WebViewRef& uiwebview, const std::string& jsCode);
+    // The share answers.
+    void successWithUIWebView(const WebViewRef& webView, const std::string& shareKey);
+    void cancelWithUIWebView(const WebViewRef& webView, const std::string& shareKey);
+    // Straight to WeChat moments, answering nobody.
+    static void shareImageToWechatMomentsWithImageUrl(
+        const std::string& imageUrl, const std::string& title, const std::string& text, const std::string& url);
 
     // (end of sharing)
 
