@@ -9,12 +9,16 @@ void BridgeHandler::openFile(const base::Json&, const Screen&)
 {
 }
 
-void BridgeHandler::choseImage(int, const Screen&)
+void BridgeHandler::choseImage(int maximum, const Screen& vc)
 {
+    KRHtmlToApp& shared = KRHtmlToApp::sharedKRHtmlToApp();
+    shared.setVc(vc);
+    shared.choseImageWithNum(maximum, shared.vc());
 }
 
-void BridgeHandler::uploadImage(bool, const std::string&, const Screen&)
+void BridgeHandler::uploadImage(bool showBar, const std::string& fileAddress, const Screen& vc)
 {
+    KRHtmlToApp::uploadImageWithAddress(showBar, fileAddress, vc);
 }
 
 void BridgeHandler::ajax(const base::Json&, const WebViewRef&)

@@ -113,6 +113,24 @@ public:
     // (end of sharing)
 
     // ---- Pictures (KRHtmlToAppPictures.cpp) ----
+    // The album picker for 1 to `maximum` pictures, presented by `vc`; the choice answers 'choseImage'
+    // with the written files' addresses.
+    void choseImageWithNum(int maximum, const Screen& vc);
+    // The picker's answers.
+    void imagePickerController(kits::MultiImagePicker& picker, const std::vector<kits::PhotoAsset>& didSelectAssets);
+    void imagePickerControllerDidCancel(kits::MultiImagePicker& picker);
+    void dismissImagePickerController();
+    // Writes the pictures and answers their "file://" addresses, in order.
+    void addJsWithAssets(const std::vector<kits::PhotoAsset>& assets);
+    // Writes the picture as a JPEG into the temporary folder under a name no other picture of this run
+    // has; its path, or empty when it could not be written.
+    static std::string filePathWithImage(const gfx::Image& image);
+    // The path of a picture this run wrote, read from its "file://" address; nullopt for anything else.
+    static std::optional<std::string> bridgePicturePath(const std::string& address);
+    // Uploads a picture the bridge wrote and answers 'uploadImage' with its id; `showBar` puts a
+    // progress bar over `vc`.
+    static void uploadImageWithAddress(bool showBar, const std::string& address, const Screen& vc);
+    void hudWasHidden(kits::ProgressHUD& hud);
 
     // (end of pictures)
 
