@@ -95,20 +95,23 @@ public:
     // ---- Sharing (KRHtmlToAppShare.cpp) ----
     // A page's share action ("shareToWechatMoments", "shareToQZone", "shareToQQ", "shareToWechat",
     // "onShare") with its "imgUrl", "title", "text" and "url"; the action's name keys the answer.
-    static void shareWithAction(const std::string& action, const base::Json& arguments, const WebViewRef& webView);
+    static void shareWithAction(
+        const std::string& action, const base::Json& arguments, const WebViewRef& webView);
     // Shares straight to the service of `code` (6, 22, 23 or 24); success and cancel answer `jsCode`
     // into `uiwebview`. Missing values are empty.
-    static void shareWith(long code, const std::string& imageUrl, const std::string& title, const std::string& text,
-        const std::string& url, const WebViewRef& uiwebview, const std::string& jsCode);
+    static void shareWith(long code, const std::string& imageUrl, const std::string& title,
+        const std::string& text, const std::string& url, const WebViewRef& uiwebview,
+        const std::string& jsCode);
     // The share menu of every service; a failure is a toast on the asking screen.
     static void shareToAllWithImageUrl(const std::string& imageUrl, const std::string& title,
-        const std::string& text, const std::string& url, const WebViewRef& uiwebview, const std::string& jsCode);
+        const std::string& text, const std::string& url, const WebViewRef& uiwebview,
+        const std::string& jsCode);
     // The share answers.
     void successWithUIWebView(const WebViewRef& webView, const std::string& shareKey);
     void cancelWithUIWebView(const WebViewRef& webView, const std::string& shareKey);
     // Straight to WeChat moments, answering nobody.
-    static void shareImageToWechatMomentsWithImageUrl(
-        const std::string& imageUrl, const std::string& title, const std::string& text, const std::string& url);
+    static void shareImageToWechatMomentsWithImageUrl(const std::string& imageUrl, const std::string& title,
+        const std::string& text, const std::string& url);
 
     // (end of sharing)
 
@@ -117,7 +120,8 @@ public:
     // with the written files' addresses.
     void choseImageWithNum(int maximum, const Screen& vc);
     // The picker's answers.
-    void imagePickerController(kits::MultiImagePicker& picker, const std::vector<kits::PhotoAsset>& didSelectAssets);
+    void imagePickerController(
+        kits::MultiImagePicker& picker, const std::vector<kits::PhotoAsset>& didSelectAssets);
     void imagePickerControllerDidCancel(kits::MultiImagePicker& picker);
     void dismissImagePickerController();
     // Writes the pictures and answers their "file://" addresses, in order.
