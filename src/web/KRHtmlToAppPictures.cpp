@@ -160,11 +160,10 @@ void KRHtmlToApp::choseImageWithNum(int maximum, const Screen& vc)
 void KRHtmlToApp::imagePickerController(
     kits::MultiImagePicker&, const std::vector<kits::PhotoAsset>& didSelectAssets)
 {
+    // The answer follows the dismissal; a screen closed meanwhile takes the pick with it.
     Screen screen = vc();
-    if (!screen) {
-        addJsWithAssets(didSelectAssets);
+    if (!screen)
         return;
-    }
     screen->dismissViewController(
         true, [assets = didSelectAssets] { KRHtmlToApp::sharedKRHtmlToApp().addJsWithAssets(assets); });
 }
