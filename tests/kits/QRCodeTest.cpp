@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ TEST(QRCodeReaderTest, ReadsTheTextOfEveryQRCodeOfAPicture)
         {"address", qrPicture("https://example.org/a?b=1&c=2"), {"https://example.org/a?b=1&c=2"}},
         {"small modules", qrPicture("hello", 2), {"hello"}},
         {"long text", qrPicture(longText, 2), {longText}},
+        {"Chinese in UTF-8", qrPicture("会员卡 7 号：扫码入群"), {"会员卡 7 号：扫码入群"}},
         {"quotes and breaks", qrPicture("a\"b'c\\d\ne</script>"), {"a\"b'c\\d\ne</script>"}},
         {"off centre on a photo", placed(qrPicture("card 7"), 600, 310, 45, false), {"card 7"}},
         {"on a transparent canvas", placed(qrPicture("clear", 3, 0, 0), 300, 20, 20, true), {"clear"}},
@@ -122,6 +124,14 @@ TEST_F(CodeCaptureTest, TheLocalCameraShowsItsPictureAndReportsItsCodesOnTheMain
     EXPECT_TRUE(reports.empty()) << "nothing is reported from inside the start";
     waitUntilIdle();
     EXPECT_EQ(reports, std::vector<Codes>{{"https://example.org/q"}});
+
+    // The sample camera's QR picture, which `./run --camera` shows.
+    kits::CodeCaptureSession sample;
+    kits::Camera::shared().setPhotoPath(
+        std::string(std::getenv("VELMORA_RESOURCES")) + "/sample/camera/qr.png");
+    capture(sample);
+    EXPECT_EQ(pictures, 1);
+    EXPECT_EQ(reports, std::vector<Codes>{{"Velmora member card No. 20001"}});
 
     struct Case {
         const char* name;
