@@ -5,8 +5,9 @@
 
 namespace web {
 
-void BridgeHandler::openFile(const base::Json&, const Screen&)
+void BridgeHandler::openFile(const base::Json& object, const Screen& vc)
 {
+    KRHtmlToApp::openFile(object, vc);
 }
 
 void BridgeHandler::choseImage(int, const Screen&)
@@ -17,12 +18,14 @@ void BridgeHandler::uploadImage(bool, const std::string&, const Screen&)
 {
 }
 
-void BridgeHandler::ajax(const base::Json&, const WebViewRef&)
+void BridgeHandler::ajax(const base::Json& object, const WebViewRef& webView)
 {
+    KRHtmlToApp::ajax(object, webView);
 }
 
-void BridgeHandler::vlApi(const base::Json&, const WebViewRef&)
+void BridgeHandler::vlApi(const base::Json& object, const WebViewRef& webView)
 {
+    KRHtmlToApp::vlApi(object, webView);
 }
 
 void BridgeHandler::share(const std::string&, const base::Json&, const Screen&, const WebViewRef&)
