@@ -8,9 +8,11 @@
 #include "composer/LocationCell.h"
 #include "composer/NewPostViewController.h"
 #include "composer/PostimageCell.h"
+#include "composer/public/AttachmentTool.h"
 #include "composer/public/PostingViewController.h"
 #include "composer/public/SelectLocationTVC.h"
 #include "uikit/screens/ScreenRouter.h"
+#include "web/KRHtmlToApp.h"
 #include "web/Routes.h"
 
 #include "base/JsonValue.h"
@@ -51,6 +53,20 @@ void registerScreens()
         auto picker = std::make_shared<SelectLocationTVC>();
         picker->setSelectedLocation(base::optionalString(parameters, "selected_location"));
         return picker;
+    });
+    // Pages of the community site download attachments through the bridge with this tool.
+    KRHtmlToApp::setAttachmentDownloader([](KRHtmlToApp::AttachmentDownload download) {
+        AttachmentTool::Operation operation = AttachmentTool::downloadFileURLStr(
+            download.url, download.folder, download.name,
+            [success = download.success](AttachmentDownloadOperation&, const net::HttpResponse&) {
+                if (success)
+                    success();
+            },
+            [failure = download.failure](AttachmentDownloadOperation&, const net::HttpError&) {
+                if (failure)
+                    failure();
+            });
+        return operation ? operation->fileName() : std::string();
     });
     AttachmentCell::registerView();
     CheckAttachmentCell::registerView();

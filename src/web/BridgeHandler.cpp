@@ -5,8 +5,9 @@
 
 namespace web {
 
-void BridgeHandler::openFile(const base::Json&, const Screen&)
+void BridgeHandler::openFile(const base::Json& object, const Screen& vc)
 {
+    KRHtmlToApp::openFile(object, vc);
 }
 
 void BridgeHandler::choseImage(int maximum, const Screen& vc)
@@ -21,12 +22,14 @@ void BridgeHandler::uploadImage(bool showBar, const std::string& fileAddress, co
     KRHtmlToApp::uploadImageWithAddress(showBar, fileAddress, vc);
 }
 
-void BridgeHandler::ajax(const base::Json&, const WebViewRef&)
+void BridgeHandler::ajax(const base::Json& object, const WebViewRef& webView)
 {
+    KRHtmlToApp::ajax(object, webView);
 }
 
-void BridgeHandler::vlApi(const base::Json&, const WebViewRef&)
+void BridgeHandler::vlApi(const base::Json& object, const WebViewRef& webView)
 {
+    KRHtmlToApp::vlApi(object, webView);
 }
 
 void BridgeHandler::share(

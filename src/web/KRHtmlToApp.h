@@ -2,6 +2,7 @@
 
 #include "base/Json.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -150,6 +151,39 @@ public:
     // (end of scanning)
 
     // ---- Page requests and files (KRHtmlToAppRequests.cpp) ----
+    // The page's own request to "url": a POST when "method" upper-cased is "POST", else a GET, with
+    // "value" as parameters. Only a text/html reply holding JSON answers success (keyed by "url");
+    // anything else answers the fail statement with an empty value. The reading of the call has
+    // already refused JSON nulls.
+    static void ajax(const base::Json& object, const WebViewRef& webView);
+    // An action of the API with the member's session: every parsed reply, whatever its "ret", answers
+    // success keyed by "action"; a transport failure answers fail.
+    static void vlApi(const base::Json& object, const WebViewRef& webView);
+    // "fname", "fid", "fsize", "fmd5": asks for the file's download address, then opens the copy
+    // already on the device or downloads it into the download folder.
+    static void openFile(const base::Json& object, const Screen& vc);
+    // What openFile does with the download-address reply for `file` (its arguments).
+    static void openFileWithReply(const base::Json& file, const base::Json& reply);
+    // The name a file of the page is stored under: made safe, "默认名称" when there is none.
+    static std::string openFileName(const base::Json& file);
+
+    // One download of an attachment, as the bridge asks the attachment tool for it.
+    struct AttachmentDownload {
+        std::string url;
+        std::string folder;
+        std::string name;
+        // Exactly one runs, on the main loop.
+        std::function<void()> success;
+        std::function<void()> failure;
+    };
+    // Starts a download; answers the name the file is stored under in the folder ("" when that is
+    // the asked name or nothing could start; the failure is then reported).
+    using AttachmentDownloader = std::function<std::string(AttachmentDownload)>;
+    // Set by the attachment tool's feature at start-up; without one every download fails.
+    static void setAttachmentDownloader(AttachmentDownloader downloader);
+
+    // Tests: the page request's time-out in seconds (0 restores 45).
+    static void setAjaxTimeoutForTesting(double seconds);
 
     // (end of page requests and files)
 

@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "standin/HttpMessage.h"
 #include "standin/SampleAttachments.h"
+#include "standin/SampleBridgeRequests.h"
 #include "standin/SampleChannelChooser.h"
 #include "standin/SampleChannelSearch.h"
 #include "standin/SampleHotPosts.h"
@@ -296,6 +297,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
                     return rightsOf(user).manages(channel);
                 }))
             return reply;
+        if (auto reply = bridgeRequestsAnswer(request))
+            return reply;
         if (auto reply = fixtureReply("actions", action))
             return reply;
         return std::nullopt;
@@ -308,6 +311,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
     if (auto reply = wallet_.answer(request, sessionUser(request)))
         return reply;
     if (auto reply = attachments_.serve(request))
+        return reply;
+    if (auto reply = bridgeRequestsAnswer(request))
         return reply;
     if (auto reply = fixtureReply("paths", request.path))
         return reply;
