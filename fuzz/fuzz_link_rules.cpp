@@ -1,5 +1,6 @@
 // The link router's four rules on any address, with every screen a link may open recorded instead of
 // made, and the wallet and music handlers recording too.
+#include "web/BridgeHandler.h"
 #include "web/KRHtmlToApp.h"
 #include "web/LinkHandlers.h"
 #include "web/Routes.h"
@@ -18,6 +19,19 @@
 namespace {
 
 volatile size_t opened;
+
+class IdleBridge : public web::BridgeHandler {
+public:
+    void openFile(const base::Json&, const Screen&) override { }
+    void choseImage(int, const Screen&) override { }
+    void uploadImage(bool, const std::string&, const Screen&) override { }
+    void ajax(const base::Json&, const WebViewRef&) override { }
+    void vlApi(const base::Json&, const WebViewRef&) override { }
+    void share(const std::string&, const base::Json&, const Screen&, const WebViewRef&) override { }
+    void scanQRCode(const std::string&, const Screen&) override { }
+    void exchange(const base::Json&, const Screen&, const WebViewRef&) override { }
+    void pointsPay(const base::Json&, const Screen&, const WebViewRef&) override { }
+};
 
 std::shared_ptr<KRViewController> asking;
 std::shared_ptr<ui::Window> window;
@@ -45,6 +59,8 @@ void setUp()
               opened = opened + id.size() + type.size();
           };
     handlers.musicChannel = [](const std::string& id) { opened = opened + id.size(); };
+    // The bridge's families would queue work on a main loop this target never turns.
+    KRHtmlToApp::setBridgeHandler(std::make_shared<IdleBridge>());
     asking = std::make_shared<KRViewController>();
     window = std::make_shared<ui::Window>();
     window->setRootViewController(asking);

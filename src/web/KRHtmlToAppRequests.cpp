@@ -158,7 +158,10 @@ void KRHtmlToApp::openFileWithReply(const base::Json& file, const base::Json& re
 
     const Screen vc = sharedKRHtmlToApp().vc();
     KRAPPObject& index = KRAPPObject::shareObject();
-    if (std::shared_ptr<localAttachment> present = index.haveFileWithMD5(record->fileMD5)) {
+    // A file without a checksum is never taken for one already on the device.
+    std::shared_ptr<localAttachment> present
+        = record->fileMD5.empty() ? nullptr : index.haveFileWithMD5(record->fileMD5);
+    if (present) {
         if (vc)
             ScreenRouter::shared().open(
                 routes::kFilePreview, {{"url", present->AttachmentPath}}, vc, ScreenRouter::How::Push);

@@ -358,6 +358,14 @@ TEST_F(BridgeOpenFileTest, AFileOnTheDeviceOpensItsPreviewAndDownloadsNothing)
     auto plain = krmsg().decryptUseDES(Base64::decodeString(requests[0].param("data")));
     ASSERT_TRUE(plain);
     EXPECT_EQ(base::parseJson(*plain), (base::Json{{"file_id", "7712"}}));
+
+    // A file without a checksum is never taken for one on the device that has none either.
+    auto unchecked = std::make_shared<localAttachment>();
+    unchecked->AttachmentPath = AttachmentType::GetDownloadPath() + "/旧文件.pdf";
+    KRAPPObject::shareObject().addFileModel(unchecked);
+    open({{"fid", "7712"}, {"fname", "新文件.pdf"}});
+    ASSERT_EQ(downloads.size(), 1u);
+    EXPECT_EQ(downloads[0].name, "新文件.pdf");
 }
 
 TEST_F(BridgeOpenFileTest, ADownloadIsListedAtOnceAndReportsItsEnd)
