@@ -1,6 +1,7 @@
 #include "LinkRouterTest.h"
 
 #include "web/BridgeAnswers.h"
+#include "web/BridgeCall.h"
 #include "web/KRHtmlToApp.h"
 #include "web/KRVUIWebViewController.h"
 #include "web/PaymentHandler.h"
@@ -9,14 +10,19 @@
 #include "core/app/KRAppSetting.h"
 #include "core/crypto/Base64.h"
 #include "core/crypto/krmsg.h"
+#include "core/net/KRVNetRequest.h"
 #include "core/util/QuilTools.h"
 
+#include "base/Bundle.h"
+#include "base/Files.h"
 #include "base/JsonValue.h"
 #include "base/Text.h"
 #include "kits/ProgressHUD.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/WebView.h"
+
+#include <set>
 
 using namespace velmora::test;
 
@@ -663,6 +669,91 @@ TEST_F(ShopPaymentTest, TheBrowserReloadsAfterEveryPaymentAnswerOnly)
         EXPECT_EQ(server().requests(kCreate).size(), 1u);
         EXPECT_EQ(server().requests(kPayment).size(), test.paid ? 1u : 0u) << "never a second payment";
     }
+}
+
+TEST_F(ShopPaymentTest, AWalletThatDoesNotAnswerInTimeFailsOnce)
+{
+    auto late = [](const base::Json& body) {
+        standin::Reply reply = standin::Reply::json(body);
+        reply.delay = 3;
+        return reply;
+    };
+    const base::Json created = {{"ret", 1}, {"order_sn", "S1"}, {"pay_money", "12.50"}};
+    struct Case {
+        const char* name;
+        const char* path;
+        std::function<void()> start;
+        const char* shows;
+    };
+    const Case cases[] = {
+        {"browser order", kCreate, [&] { browser->payJifen(address("exchange", purchaseOf("krv_pay", "8", 1))); },
+            "交易失败"},
+        {"browser payment", kPayment,
+            [&] {
+                server().enqueue(kCreate, standin::Reply::json(created));
+                browser->payJifen(address("exchange", purchaseOf("krv_pay", "8", 1)));
+            },
+            ""},
+        {"money order", kCreate, [&] { pageAsks(address("pointsPay", purchaseOf("krv_pay", "12.5", 2))); },
+            "网络繁忙"},
+        {"pay order", kPayOrder,
+            [&] { KRHtmlToApp::sharedKRHtmlToApp().payNoEnoughMoneyWithDic(purchaseOf("krv_pay", "12.5", 2)); },
+            "订单异常"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        kits::ProgressHUD::dismiss();
+        settle();
+        server().clearRequests();
+        server().enqueue(test.path, late(created));
+        test.start();
+        ASSERT_TRUE(gotRequest(test.path));
+        advance(KRVNetRequest::kTimeout + 1);
+        waitUntilIdle();
+        settle();
+        EXPECT_EQ(hud(), test.shows);
+        EXPECT_EQ(server().requests().size(), std::string(test.path) == kPayment ? 2u : 1u) << "nothing follows";
+        EXPECT_EQ(wallet->shown(), 0u);
+        EXPECT_EQ(pageLoads(), 0u);
+    }
+}
+
+TEST_F(ShopPaymentTest, TheSampleShopOffersEveryPurchase)
+{
+    const std::optional<std::string> page
+        = base::readFile(base::Bundle::main().folder() + "/sample/paths/site__shop.html");
+    ASSERT_TRUE(page);
+    std::set<std::string> offers;
+    size_t at = 0;
+    while ((at = page->find("href=\"vaz://wy.", at)) != std::string::npos) {
+        at += 6;
+        const std::string url = page->substr(at, page->find('"', at) - at);
+        const web::BridgeCall call = web::parseBridgeCall(url);
+        ASSERT_TRUE(call.accepted) << url;
+        const base::Json& purchase = call.object;
+        EXPECT_FALSE(web::purchaseText(purchase, "callback_url").empty());
+        const bool money = base::intValue(purchase, "currency_type") == 2;
+        const Money price = Money::fromJson(purchase, "integral").value_or(Money::fromUnits(-1));
+        EXPECT_FALSE(price.isNegative()) << url;
+        std::string offer = std::string(web::bridgeActionName(call.action)) + " " + web::purchaseText(purchase, "action")
+            + (money ? " money" : " points");
+        if (money)
+            offer += price < Money::fromUnits(1000) ? " cheap" : " dear";
+        offers.insert(offer);
+        // The browser reads what the bridge read.
+        const std::string decoded = base::percentDecode(url).value_or("");
+        const size_t start = decoded.find('?') + 1;
+        EXPECT_EQ(base::parseJson(std::string_view(decoded).substr(start)).value_or(base::Json()), purchase);
+    }
+    for (const char* action : {"integral_mall_pay", "krv_pay", "sign_pay"}) {
+        SCOPED_TRACE(action);
+        EXPECT_TRUE(offers.count(std::string("exchange ") + action + " points"));
+        EXPECT_TRUE(offers.count(std::string("pointsPay ") + action + " points"));
+        EXPECT_TRUE(offers.count(std::string("pointsPay ") + action + " money cheap")
+            || offers.count(std::string("pointsPay ") + action + " money dear"));
+    }
+    EXPECT_TRUE(offers.count("pointsPay krv_pay money cheap"));
+    EXPECT_TRUE(offers.count("pointsPay krv_pay money dear"));
 }
 
 TEST_F(ShopPaymentTest, AnUnreadablePurchaseSendsNothing)
