@@ -721,7 +721,7 @@ TEST_F(ShopPaymentTest, AWalletThatDoesNotAnswerInTimeFailsOnce)
 TEST_F(ShopPaymentTest, TheSampleShopOffersEveryPurchase)
 {
     const std::optional<std::string> page
-        = base::readFile(base::Bundle::main().folder() + "/sample/paths/site__shop.html");
+        = base::readFile(base::Bundle::main().folder() + "/sample/files/site/shop.html");
     ASSERT_TRUE(page);
     std::set<std::string> offers;
     size_t at = 0;
