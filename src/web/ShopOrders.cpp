@@ -27,6 +27,25 @@ std::string shopSeller(const base::Json& purchase)
     return toUid.empty() ? kDefaultSeller : toUid;
 }
 
+// The community site's chat addresses, up to the member.
+std::string shopChatPrefix()
+{
+    return KRAppSetting::communitySiteBase() + "app/" + QuilTools::getApp_kindNoTolvex() + "/chat/";
+}
+
+// Both parties' chat addresses of an order.
+struct ShopParties {
+    std::string payer;
+    std::string seller;
+};
+
+ShopParties shopParties(const base::Json& purchase, const std::string& sellerName)
+{
+    const std::string prefix = shopChatPrefix();
+    return {prefix + QuilTools::getUidStr() + "/" + QuilTools::getUserNameStr(),
+        prefix + purchaseText(purchase, "to_uid") + "/" + sellerName};
+}
+
 // The notice of a goods purchase: " 【G】商品, <what><price><unit>".
 std::string shopNotice(const std::string& goods, const char* what, const std::string& price, const std::string& unit)
 {
@@ -37,7 +56,12 @@ std::string shopNotice(const std::string& goods, const char* what, const std::st
 
 std::string orderText(const OrderMembers& members)
 {
-    std::string text = "{";
+    size_t length = 2;
+    for (const auto& [key, value] : members)
+        length += key.size() + value.size() + 6;
+    std::string text;
+    text.reserve(length + length / 8);
+    text += '{';
     for (const auto& [key, value] : members) {
         if (text.size() > 1)
             text += ',';
@@ -68,11 +92,6 @@ std::string firstGoodsText(const base::Json& purchase, std::string_view key)
     return goods ? purchaseText(*goods, key) : std::string();
 }
 
-std::string chatLink(const std::string& uid, const std::string& name)
-{
-    return KRAppSetting::communitySiteBase() + "app/" + QuilTools::getApp_kindNoTolvex() + "/chat/" + uid + "/" + name;
-}
-
 std::string returnAddress(const base::Json& purchase)
 {
     return purchaseText(purchase, "callback_url") + "?" + purchaseText(purchase, "param");
@@ -90,6 +109,7 @@ OrderMembers createOrderRecord(const base::Json& purchase)
 {
     const std::string goods = firstGoodsText(purchase, "goods_name");
     const std::string price = purchaseText(purchase, "integral");
+    const ShopParties parties = shopParties(purchase, purchaseText(purchase, "to_user_name"));
     return {
         {"to_uid", shopSeller(purchase)},
         {"app_kind", purchaseText(purchase, "app_kind")},
@@ -99,8 +119,8 @@ OrderMembers createOrderRecord(const base::Json& purchase)
         {"integral", price},
         {"detail_url", purchaseText(purchase, "detailsUrl")},
         {"callback_url", returnAddress(purchase)},
-        {"payment_person", chatLink(QuilTools::getUidStr(), QuilTools::getUserNameStr())},
-        {"transaction_person", chatLink(purchaseText(purchase, "to_uid"), purchaseText(purchase, "to_user_name"))},
+        {"payment_person", parties.payer},
+        {"transaction_person", parties.seller},
         {"source", "1"},
         {"post_id", "0"},
         {"post_subject", goods},
@@ -118,6 +138,7 @@ OrderMembers payOrderRecord(const base::Json& purchase)
 {
     const std::string price = purchaseText(purchase, "integral");
     const std::string title = purchaseText(purchase, "diy_title");
+    const ShopParties parties = shopParties(purchase, "卖家");
     return {
         {"to_uid", shopSeller(purchase)},
         {"app_kind", purchaseText(purchase, "app_kind")},
@@ -126,8 +147,8 @@ OrderMembers payOrderRecord(const base::Json& purchase)
         {"integral", price},
         {"detail_url", purchaseText(purchase, "detailsUrl")},
         {"callback_url", returnAddress(purchase)},
-        {"payment_person", chatLink(QuilTools::getUidStr(), QuilTools::getUserNameStr())},
-        {"transaction_person", chatLink(purchaseText(purchase, "to_uid"), "卖家")},
+        {"payment_person", parties.payer},
+        {"transaction_person", parties.seller},
         {"source", "1"},
         {"post_id", "0"},
         {"post_subject", title.empty() ? "商城购买" : title},
@@ -171,6 +192,7 @@ OrderMembers browserOrderRecord(const base::Json& purchase, PurchaseHead head)
         mine = shopNotice(subject, "购买消耗", price, currency);
         theirs = shopNotice(subject, "售卖获取", price, currency);
     }
+    const ShopParties parties = shopParties(purchase, purchaseText(purchase, "to_user_name"));
     std::string postSubject = subject;
     if (head == PurchaseHead::PointsPay)
         postSubject = action == "integral_mall_pay" || action == "krv_pay" ? g1 : std::string();
@@ -183,8 +205,8 @@ OrderMembers browserOrderRecord(const base::Json& purchase, PurchaseHead head)
         {"integral", price},
         {"detail_url", purchaseText(purchase, "detailsUrl")},
         {"callback_url", back},
-        {"payment_person", chatLink(QuilTools::getUidStr(), QuilTools::getUserNameStr())},
-        {"transaction_person", chatLink(purchaseText(purchase, "to_uid"), purchaseText(purchase, "to_user_name"))},
+        {"payment_person", parties.payer},
+        {"transaction_person", parties.seller},
         {"source", "1"},
         {"post_id", "0"},
         {"post_subject", postSubject},

@@ -38,8 +38,6 @@ std::optional<std::string> orderField(const std::string& jsonText);
 std::string purchaseText(const base::Json& purchase, std::string_view key);
 // A value of the first element of the purchase's "list".
 std::string firstGoodsText(const base::Json& purchase, std::string_view key);
-// The member's chat address on the community site.
-std::string chatLink(const std::string& uid, const std::string& name);
 // "callback_url?param".
 std::string returnAddress(const base::Json& purchase);
 // The price as a whole number of units; nullopt for a price that does not read or is below zero.
