@@ -1,6 +1,5 @@
 // Payments from shop pages: the balance check, the confirmation alerts, the charge and trade sheets
 // and the two wallet orders of a money payment.
-#include "web/BridgeAnswers.h"
 #include "web/KRHtmlToApp.h"
 #include "web/PaymentHandler.h"
 #include "web/ShopOrders.h"
@@ -114,8 +113,9 @@ bool KRHtmlToApp::pointsPay(const base::Json& purchase, const Screen& vc, const 
             [purchase, screen, page] {
                 paymentHandler().showChargeSheet(
                     web::pointsChargeSheet(purchase, currentAccountSum(), false), screen.lock());
+                // The bare word: pages compare it with their own cancel.
                 if (auto view = page.lock())
-                    view->evaluateJavaScript(web::failStatement("pointsPay", "cancel"));
+                    sharedKRHtmlToApp().handleFail("pointsPay", "cancel", view);
             });
     } else if (currencyType == 2) {
         const std::optional<std::string> field = web::orderField(web::orderText(web::createOrderRecord(purchase)));
