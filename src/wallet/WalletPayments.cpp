@@ -1,5 +1,7 @@
 #include "wallet/WalletPayments.h"
 
+#include "wallet/WalletLinks.h"
+
 #include "wallet/public/AlipayOrderString.h"
 #include "wallet/public/HNPNoEnoughGifeVc.h"
 #include "wallet/public/HNPTradeViewController.h"
@@ -15,8 +17,10 @@ namespace wallet {
 
 Money WalletPayments::takeAccount(const base::Json& reply)
 {
-    account_ = QMAccountInfo::modelWithDic(reply);
-    return account_.sum;
+    QMAccountInfo account = QMAccountInfo::modelWithDic(reply);
+    const Money sum = account.sum;
+    WalletLinks::setCurrentAccount(std::move(account));
+    return sum;
 }
 
 void WalletPayments::showChargeSheet(const web::ChargeSheetSettings& settings, const Screen& vc)

@@ -1,5 +1,6 @@
 #include "wallet/WalletPayments.h"
 #include "wallet/HNPPasswordVC.h"
+#include "wallet/WalletLinks.h"
 #include "wallet/WalletScreens.h"
 #include "wallet/public/AlipayOrderString.h"
 #include "wallet/public/HNPNoEnoughGifeVc.h"
@@ -306,9 +307,12 @@ TEST_F(WalletPaymentsTest, TheAccountReplyBecomesTheCurrentAccount)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         EXPECT_EQ(handler.takeAccount(test.reply).text(), test.balance);
-        EXPECT_EQ(handler.currentAccount().sum.text(), test.balance);
+        // The record the wallet's links read too.
+        const auto& current = WalletLinks::currentAccount();
+        ASSERT_TRUE(current);
+        EXPECT_EQ(current->sum.text(), test.balance);
         // A missing name stays empty, never a placeholder text.
-        EXPECT_EQ(handler.currentAccount().currency_name, base::stringOr(test.reply, "currency_name", ""));
+        EXPECT_EQ(current->currency_name, base::stringOr(test.reply, "currency_name", ""));
     }
 }
 
