@@ -247,7 +247,9 @@ bool HNPNoEnoughGifeVc::shouldChangeCharactersInRange(
 void HNPNoEnoughGifeVc::clickPayBtn(ui::Button& button, const std::string& payMoney)
 {
     view()->endEditing(true);
-    if (!chosenAmount()) {
+    // The short-balance layouts offer no amount yet: nothing to check.
+    const bool shortBalance = type == 3 || type == 4;
+    if (!shortBalance && !chosenAmount()) {
         Praise::hudShowTextOnly("数量必须为1~10000正整数", view());
         return;
     }

@@ -277,7 +277,11 @@ TEST_F(WalletPaymentsTest, TheChargeSheetTakesEverySettingAndShowsTheShortfall)
         EXPECT_EQ(textOf(sheet->needLabel()), test.need);
         EXPECT_TRUE(shows(test.balance));
         EXPECT_TRUE(shows(test.need));
-        EXPECT_TRUE(shows("充值并购买"));
+        // Charging comes with the amount sheet: a confirm only rests the button.
+        ASSERT_TRUE(ui.tap("充值并购买"));
+        ui.settle();
+        EXPECT_FALSE(sheet->yesBtn()->isEnabled());
+        EXPECT_FALSE(shows("数量必须为1~10000正整数"));
 
         if (s.fullScreen) {
             sheet->back();
