@@ -113,6 +113,8 @@ void HNPNoEnoughGifeVc::viewDidLoad()
         updateShortBalance();
 
     if (fullScreen) {
+        // A full page leaves by its back button; the close button ends trade-window payments.
+        closeBtn_->setHidden(true);
         titleLabel_->setText("");
         const std::string title
             = showOneMoneyLabel ? std::string("余额不足 需先充值") : KRAppSetting::getCurrencyInfo() + "充值";
@@ -191,7 +193,8 @@ void HNPNoEnoughGifeVc::viewDidLayoutSubviews()
         else
             field_->setFrame(frame);
     }
-    yesBtn_->setFrame({12, 80 + 2 * 56 + 16, width - 24, 48});
+    const bool shortBalance = type == 3 || type == 4;
+    yesBtn_->setFrame({12, shortBalance ? 112.0 : 80.0 + 2 * 56 + 16, width - 24, 48});
 }
 
 void HNPNoEnoughGifeVc::updateData2()
