@@ -61,13 +61,16 @@ std::string orderText(const OrderMembers& members)
         length += key.size() + value.size() + 6;
     std::string text;
     text.reserve(length + length / 8);
+    // One serializer for every member: the text is written straight into `text`.
+    nlohmann::detail::serializer<base::Json> writer(
+        nlohmann::detail::output_adapter<char, std::string>(text), ' ', base::Json::error_handler_t::replace);
     text += '{';
     for (const auto& [key, value] : members) {
         if (text.size() > 1)
             text += ',';
-        text += base::toJsonString(base::Json(key));
+        writer.dump(base::Json(key), false, false, 0);
         text += ':';
-        text += base::toJsonString(base::Json(value));
+        writer.dump(base::Json(value), false, false, 0);
     }
     text += '}';
     return text;
