@@ -68,8 +68,10 @@ std::string orderText(const OrderMembers& members)
     for (const auto& [key, value] : members) {
         if (text.size() > 1)
             text += ',';
-        writer.dump(base::Json(key), false, false, 0);
-        text += ':';
+        // Keys are this client's own plain names; values come from pages and replies.
+        text += '"';
+        text += key;
+        text += "\":";
         writer.dump(base::Json(value), false, false, 0);
     }
     text += '}';
