@@ -453,6 +453,39 @@ TEST_F(ShopPaymentTest, ARefusedMoneyOrderSendsThePayOrderASecondLater)
     EXPECT_EQ(server().requests(kPayOrder).at(0).param("token"), "") << "the pay order carries only its record";
 }
 
+TEST_F(ShopPaymentTest, AMoneyOrderReplyThatCannotBeShownIsNoTrade)
+{
+    struct Case {
+        const char* name;
+        base::Json reply;
+        const char* shows;
+        bool payOrder;
+    };
+    const Case cases[] = {
+        {"no order number", {{"ret", 1}, {"pay_money", "12.50"}}, "网络繁忙", false},
+        {"amount that does not read", {{"ret", "1"}, {"order_sn", "M1"}, {"pay_money", "lots"}}, "网络繁忙", false},
+        {"negative amount", {{"ret", 1}, {"order_sn", "M1"}, {"pay_money", "-1"}}, "网络繁忙", false},
+        {"session error", {{"ret", "session_error"}, {"msg", "请登录"}}, "余额不足", true},
+        {"no ret", {{"order_sn", "M1"}, {"pay_money", "12.50"}}, "余额不足", true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        kits::ProgressHUD::dismiss();
+        settle();
+        server().clearRequests();
+        server().enqueue(kCreate, standin::Reply::json(test.reply));
+        server().enqueue(kPayOrder, standin::Reply::json({{"ret", 0}, {"msg", "暂停交易"}}));
+        EXPECT_FALSE(pageAsks(address("pointsPay", purchaseOf("krv_pay", "12.5", 2))));
+        ASSERT_TRUE(pumpUntil([&] { return hud() == test.shows; }));
+        advance(1.1);
+        waitUntilIdle();
+        EXPECT_EQ(server().requests(kPayOrder).size(), test.payOrder ? 1u : 0u);
+        EXPECT_TRUE(wallet->tradeSheets.empty());
+        if (ui::AlertView* shown = ui.findClass<ui::AlertView>().get())
+            shown->dismissWithClickedButtonIndex(0, false);
+    }
+}
+
 TEST_F(ShopPaymentTest, AFailedMoneyOrderSaysTheNetworkIsBusy)
 {
     server().enqueue(kCreate, standin::Reply::dropped());
