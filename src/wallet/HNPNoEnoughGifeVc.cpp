@@ -4,10 +4,15 @@
 #include "wallet/public/HNPTradeWindow.h"
 
 #include "core/app/KRAppSetting.h"
+#include "core/util/QuilTools.h"
 #include "uikit/controls/Praise.h"
+#include "web/KRHtmlToApp.h"
 
 #include "base/RunLoop.h"
+#include "base/Text.h"
 #include "kits/ProgressHUD.h"
+#include "ui/BarButtonItem.h"
+#include "ui/NavigationController.h"
 
 #include <cstdio>
 
@@ -34,6 +39,16 @@ bool allDigits(const std::string& text)
     return text.find_first_not_of("0123456789") == std::string::npos;
 }
 
+// A balance in whole currency units, rounded as the sheet shows it.
+std::string wholeUnits(Money amount)
+{
+    const int64_t fen = amount.units();
+    return std::to_string((fen >= 0 ? fen + 50 : fen - 50) / 100);
+}
+
+constexpr const char* kPointsPayHead = "vaz://wy.pointsPay";
+constexpr const char* kExchangeHead = "vaz://wy.exchange";
+
 } // namespace
 
 void HNPNoEnoughGifeVc::viewDidLoad()
@@ -54,6 +69,9 @@ void HNPNoEnoughGifeVc::viewDidLoad()
     sheet_->addSubview(closeBtn_);
     giftLabel_ = label(14, ui::Color::rgb(35, 35, 35));
     sheet_->addSubview(giftLabel_);
+    needLabel_ = label(14, ui::Color::rgb(255, 72, 47));
+    needLabel_->setHidden(true);
+    sheet_->addSubview(needLabel_);
 
     for (size_t i = 0; i < priceBtns_.size(); ++i) {
         auto button = ui::Button::make();
@@ -91,6 +109,69 @@ void HNPNoEnoughGifeVc::viewDidLoad()
 
     if (type == kRewardType)
         updateData2();
+    else if (type == 3 || type == 4)
+        updateShortBalance();
+
+    if (fullScreen) {
+        // A full page leaves by its back button; the close button ends trade-window payments.
+        closeBtn_->setHidden(true);
+        titleLabel_->setText("");
+        const std::string title
+            = showOneMoneyLabel ? std::string("余额不足 需先充值") : KRAppSetting::getCurrencyInfo() + "充值";
+        navigationItem().setTitleView(QuilTools::getNavTitleView(title, 0));
+        std::weak_ptr<HNPNoEnoughGifeVc> weak
+            = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
+        auto image = gfx::Image::named("3.0-返回.png");
+        navigationItem().setLeftBarButtonItem(
+            std::make_shared<ui::BarButtonItem>(image ? *image : gfx::Image(), [weak](ui::BarButtonItem&) {
+                if (auto page = weak.lock())
+                    page->back();
+            }));
+    }
+}
+
+void HNPNoEnoughGifeVc::back()
+{
+    auto navigation = navigationController();
+    if (!navigation)
+        return;
+    if (navigation->viewControllers().size() < 2)
+        navigation->dismissViewController(true);
+    else
+        navigation->popViewController(true);
+}
+
+void HNPNoEnoughGifeVc::updateShortBalance()
+{
+    for (const auto& button : priceBtns_)
+        button->setHidden(true);
+    field_->setHidden(true);
+    needLabel_->setHidden(false);
+    if (showOneMoneyLabel) {
+        giftLabel_->setText("账号余额：" + haveGift.text() + "元");
+        needLabel_->setText("需支付：" + needGift.text() + "元");
+    } else {
+        const std::string unit = KRAppSetting::getCurrencyInfo();
+        giftLabel_->setText("账号" + unit + "：" + wholeUnits(haveGift));
+        needLabel_->setText("需要" + unit + "：" + wholeUnits(needGift));
+    }
+}
+
+std::optional<base::Json> HNPNoEnoughGifeVc::webData()
+{
+    const std::optional<std::string> address = base::percentDecode(KRHtmlToApp::sharedKRHtmlToApp().urlStr());
+    if (!address)
+        return std::nullopt;
+    for (const std::string_view head : {std::string_view(kPointsPayHead), std::string_view(kExchangeHead)}) {
+        // The head, one separator, then the JSON text.
+        if (!base::startsWith(*address, head) || address->size() <= head.size() + 1)
+            continue;
+        auto object = base::parseJson(std::string_view(*address).substr(head.size() + 1));
+        if (object && object->is_object())
+            return object;
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 void HNPNoEnoughGifeVc::viewDidLayoutSubviews()
@@ -101,6 +182,7 @@ void HNPNoEnoughGifeVc::viewDidLayoutSubviews()
     titleLabel_->setFrame({44, 10, width - 88, 30});
     closeBtn_->setFrame({width - 44, 8, 36, 34});
     giftLabel_->setFrame({12, 46, width - 24, 22});
+    needLabel_->setFrame({12, 74, width - 24, 22});
     const double gap = 12;
     const double side = (width - gap * 4) / 3;
     for (size_t i = 0; i <= priceBtns_.size(); ++i) {
@@ -111,14 +193,14 @@ void HNPNoEnoughGifeVc::viewDidLayoutSubviews()
         else
             field_->setFrame(frame);
     }
-    yesBtn_->setFrame({12, 80 + 2 * 56 + 16, width - 24, 48});
+    const bool shortBalance = type == 3 || type == 4;
+    yesBtn_->setFrame({12, shortBalance ? 112.0 : 80.0 + 2 * 56 + 16, width - 24, 48});
 }
 
 void HNPNoEnoughGifeVc::updateData2()
 {
     const std::string unit = KRAppSetting::getCurrencyInfo();
-    const int64_t fen = haveGift.units();
-    giftLabel_->setText("账号" + unit + "：" + std::to_string((fen >= 0 ? fen + 50 : fen - 50) / 100));
+    giftLabel_->setText("账号" + unit + "：" + wholeUnits(haveGift));
     amounts_ = {10, 20, 50, 100, 200};
     for (size_t i = 0; i < priceBtns_.size(); ++i)
         priceBtns_[i]->setTitle(std::to_string(amounts_[i]) + unit);
@@ -168,7 +250,9 @@ bool HNPNoEnoughGifeVc::shouldChangeCharactersInRange(
 void HNPNoEnoughGifeVc::clickPayBtn(ui::Button& button, const std::string& payMoney)
 {
     view()->endEditing(true);
-    if (!chosenAmount()) {
+    // The short-balance layouts offer no amount yet: nothing to check.
+    const bool shortBalance = type == 3 || type == 4;
+    if (!shortBalance && !chosenAmount()) {
         Praise::hudShowTextOnly("数量必须为1~10000正整数", view());
         return;
     }

@@ -49,6 +49,7 @@ void HNPTradeWindow::showWithVc(const std::shared_ptr<ui::ViewController>& sheet
     if (auto previous = window->noDellocVc())
         previous->view()->removeFromSuperview();
     navigation->view()->setFrame({0, 0, window->bounds().width(), getWindowHeight()});
+    window->tradeVC_ = sheet;
     window->setNoDellocVc(navigation);
     window->showNoDellocVc();
 }
@@ -120,6 +121,22 @@ void HNPTradeWindow::hideNoDellocVc()
             if (auto window = weak.lock())
                 window->setVisible(false);
         });
+}
+
+void HNPTradeWindow::showNoDellocVcNoAnima()
+{
+    if (!sheet_)
+        return;
+    auto sheetView = sheet_->view();
+    if (sheetView->superview().get() != this)
+        addSubview(sheetView);
+    ui::Rect frame = sheetView->frame();
+    frame.origin.y = bounds().height() - frame.height();
+    sheetView->setFrame(frame);
+    sheetView->setHidden(false);
+    background_->setAlpha(kDimmed);
+    setAlpha(1);
+    setVisible(true);
 }
 
 void HNPTradeWindow::presentFullScreenWithVc(const std::shared_ptr<ui::ViewController>& controller)

@@ -36,6 +36,11 @@ const std::optional<QMAccountInfo>& WalletLinks::currentAccount()
     return base::Singleton<Current>::instance().account;
 }
 
+void WalletLinks::setCurrentAccount(QMAccountInfo account)
+{
+    base::Singleton<Current>::instance().account = std::move(account);
+}
+
 void WalletLinks::toIntegraDetail(
     const Screen& vc, const std::string& currencyId, const std::string& currencyType)
 {
@@ -57,7 +62,7 @@ void WalletLinks::toQMDetail(const std::string& currencyId, const std::string& c
                 return;
             }
             QMAccountInfo account = QMAccountInfo::modelWithDic(reply);
-            base::Singleton<Current>::instance().account = account;
+            setCurrentAccount(account);
             push(
                 weak.lock(), currencyId, currencyType, account.currency_name, "我的" + account.currency_name);
         },

@@ -23,6 +23,7 @@ public:
     // transport failure nothing; an account becomes the current one and its page opens.
     static void toQMDetail(const std::string& currencyId, const std::string& currencyType, const Screen& vc);
 
-    // The account last fetched for a link.
+    // The account last fetched, for a link or a web page's balance check: one record for both.
     static const std::optional<QMAccountInfo>& currentAccount();
+    static void setCurrentAccount(QMAccountInfo account);
 };

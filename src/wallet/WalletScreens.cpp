@@ -6,6 +6,8 @@
 #include "wallet/MyIntegralViewController.h"
 #include "wallet/TRMDepositDetailViewController.h"
 #include "wallet/WalletLinks.h"
+#include "wallet/WalletPayments.h"
+#include "web/KRHtmlToApp.h"
 #include "web/LinkHandlers.h"
 #include "web/Routes.h"
 
@@ -39,6 +41,7 @@ void registerScreens()
     auto& handlers = web::LinkHandlers::shared();
     handlers.toIntegraDetail = &WalletLinks::toIntegraDetail;
     handlers.toQMDetail = &WalletLinks::toQMDetail;
+    KRHtmlToApp::setPaymentHandler(std::make_shared<WalletPayments>());
 }
 
 } // namespace wallet

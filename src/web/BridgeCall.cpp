@@ -213,7 +213,8 @@ std::string_view bridgeActionName(BridgeAction action)
 bool bridgeActionNeedsSitePage(BridgeAction action)
 {
     return action == BridgeAction::vlApi || action == BridgeAction::uploadImage
-        || action == BridgeAction::openFile;
+        || action == BridgeAction::openFile || action == BridgeAction::exchange
+        || action == BridgeAction::pointsPay;
 }
 
 } // namespace web

@@ -44,12 +44,14 @@ void BridgeHandler::scanQRCode(const std::string& handleCode, const Screen& vc)
     KRHtmlToApp::scanViewResultCodeWithVc(vc, handleCode);
 }
 
-void BridgeHandler::exchange(const base::Json&, const Screen&, const WebViewRef&)
+void BridgeHandler::exchange(const base::Json& purchase, const Screen& vc, const WebViewRef& webView)
 {
+    KRHtmlToApp::sharedKRHtmlToApp().exchange(purchase, vc, webView);
 }
 
-void BridgeHandler::pointsPay(const base::Json&, const Screen&, const WebViewRef&)
+void BridgeHandler::pointsPay(const base::Json& purchase, const Screen& vc, const WebViewRef& webView)
 {
+    KRHtmlToApp::sharedKRHtmlToApp().pointsPay(purchase, vc, webView);
 }
 
 } // namespace web

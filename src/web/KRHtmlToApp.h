@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/util/Amount.h"
+
 #include "base/Json.h"
 
 #include <functional>
@@ -191,6 +193,21 @@ public:
     // What payments need of the wallet; a default that pays nothing until the wallet sets its own.
     static web::PaymentHandler& paymentHandler();
     static void setPaymentHandler(std::shared_ptr<web::PaymentHandler> handler);
+    // Asks the wallet for the member's balance of the currency and calls `successBlock` when it
+    // covers `integral` (whole units compared; equal is enough), else `failBlock`. A refusal, a
+    // failed request or a price that does not read calls neither.
+    static void getUserIntegralWithCurrencyId(const std::string& currencyId, const std::string& currencyType,
+        const std::string& integral, std::function<void()> successBlock, std::function<void()> failBlock);
+    // The bridge's two purchase actions, for the address stored in `urlStr`: a confirmation alert
+    // (whose answer the asking screen gives) when the balance covers the price, else the charge
+    // sheet; a money payment creates the order at once. False when `purchase` is no object.
+    bool exchange(const base::Json& purchase, const Screen& vc, const WebViewRef& webView);
+    bool pointsPay(const base::Json& purchase, const Screen& vc, const WebViewRef& webView);
+    // A money payment the balance does not cover: the pay order, then the charge sheet (under 10
+    // yuan) or Alipay.
+    void payNoEnoughMoneyWithDic(const base::Json& purchase);
+    // The balance of the last balance check (zero when its "sum" did not read).
+    static Money currentAccountSum();
 
     // (end of payments)
 

@@ -3,14 +3,20 @@
 #include "web/KRHtmlToApp.h"
 #include "web/KRVSuperPVWebVC.h"
 #include "web/Screenshot.h"
+#include "web/ShopOrders.h"
 #include "web/WebPageParts.h"
 
 #include "uikit/support/Tint.h"
 
+#include "core/net/ApiUrl.h"
+#include "core/net/KRVNetRequest.h"
+#include "core/util/BrintUtil.h"
 #include "core/util/HudUtil.h"
 #include "core/util/QLLocalizable.h"
 
+#include "base/JsonValue.h"
 #include "base/Singleton.h"
+#include "base/Text.h"
 #include "ui/Application.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -226,7 +232,9 @@ void KRVUIWebViewController::loadWebPageWithString(const std::string& url)
 bool KRVUIWebViewController::shouldStartLoadWithRequest(
     ui::WebView& page, const ui::WebRequest& request, ui::WebViewNavigationType)
 {
-    return !web::routerHandles(request.url, *this, page);
+    const bool handled = web::routerHandles(request.url, *this, page);
+    filterUrl(request.url);
+    return !handled;
 }
 
 void KRVUIWebViewController::webViewDidFinishLoad(ui::WebView& page)
@@ -468,4 +476,111 @@ void KRVUIWebViewController::viewOnWillDisplay(ui::ViewController& editScreen, k
         if (button && button->customView)
             button->customView->setTintColor(ui::Color::rgb(87, 95, 103));
     }
+}
+
+// ---- Shop payments ----------------------------------------------------------------------------
+
+void KRVUIWebViewController::filterUrl(const std::string& url)
+{
+    // Only the community site's pages may spend the member's balance.
+    if (base::startsWith(url, web::kPointsPayHead) && KRHtmlToApp::isSitePage(webView_))
+        KRHtmlToApp::sharedKRHtmlToApp().setUrlStr(url);
+}
+
+void KRVUIWebViewController::clickedButtonAtIndex(ui::AlertView& alertView, long buttonIndex)
+{
+    if (alertView.tag() != web::kExchangeAlertTag && alertView.tag() != web::kPointsPayAlertTag)
+        return;
+    auto* purchase = dynamic_cast<web::PurchaseAlert*>(&alertView);
+    const std::string address = purchase ? purchase->address() : KRHtmlToApp::sharedKRHtmlToApp().urlStr();
+    // Answered once the alert is gone, so what it shows is not shown in the alert's window.
+    std::weak_ptr<ui::Responder> weak = weak_from_this();
+    base::post([weak, address, buttonIndex] {
+        auto self = std::dynamic_pointer_cast<KRVUIWebViewController>(weak.lock());
+        if (!self)
+            return;
+        if (buttonIndex != 1)
+            kits::ProgressHUD::showInfoWithStatus("支付失败");
+        else
+            self->payJifen(address);
+    });
+}
+
+void KRVUIWebViewController::payJifen()
+{
+    payJifen(KRHtmlToApp::sharedKRHtmlToApp().urlStr());
+}
+
+void KRVUIWebViewController::payJifen(const std::string& address)
+{
+    const std::string decoded = base::percentDecode(address).value_or(std::string());
+    if (base::startsWith(decoded, web::kPointsPayHead))
+        getResultStr(decoded, web::kPointsPayHead);
+    else if (base::startsWith(decoded, web::kExchangeHead))
+        getResultStr(decoded, web::kExchangeHead);
+}
+
+void KRVUIWebViewController::getResultStr(const std::string& address, std::string_view head)
+{
+    // One separator character follows the head.
+    const size_t start = head.size() + 1;
+    std::optional<base::Json> purchase
+        = start <= address.size() ? base::parseJson(std::string_view(address).substr(start)) : std::nullopt;
+    if (!purchase || !purchase->is_object()) {
+        kits::ProgressHUD::showErrorWithStatus("网络有误,请重试");
+        return;
+    }
+    const web::PurchaseHead kind
+        = head == web::kPointsPayHead ? web::PurchaseHead::PointsPay : web::PurchaseHead::Exchange;
+    payWithResult(web::orderText(web::browserOrderRecord(*purchase, kind)),
+        web::purchaseText(*purchase, "action"), *purchase);
+}
+
+void KRVUIWebViewController::payWithResult(const std::string& record, const std::string& action, const base::Json& dic)
+{
+    const std::optional<std::string> field = web::orderField(record);
+    if (!field) {
+        kits::ProgressHUD::showInfoWithStatus("交易失败");
+        return;
+    }
+    base::Json parameters = {{"data", *field}, {"s_id", BrintUtil::getSessionIdStr()}};
+    for (const char* key : {"uid", "token"}) {
+        if (base::has(dic, key))
+            parameters[key] = web::purchaseText(dic, key);
+    }
+    std::weak_ptr<ui::Responder> weak = weak_from_this();
+    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(ApiUrl::getQMBaseUrl(),
+        ApiUrl::getTransactionCreatOrderStr(), parameters,
+        [weak, action, token = base::optionalString(dic, "token")](const base::Json& reply) {
+            auto self = std::dynamic_pointer_cast<KRVUIWebViewController>(weak.lock());
+            if (!self)
+                return;
+            const web::PaymentStep step = web::paymentStep(reply, action);
+            if (step.kind == web::PaymentStep::Refused) {
+                kits::ProgressHUD::showInfoWithStatus(step.message);
+                return;
+            }
+            const std::optional<std::string> payment
+                = step.kind == web::PaymentStep::Pay ? web::orderField(web::orderText(step.record)) : std::nullopt;
+            if (!payment) {
+                kits::ProgressHUD::showInfoWithStatus("交易失败");
+                return;
+            }
+            base::Json fields = {{"data", *payment}, {"s_id", BrintUtil::getSessionIdStr()}};
+            if (step.uid)
+                fields["uid"] = *step.uid;
+            if (token)
+                fields["token"] = *token;
+            self->requestScope().add(KRVNetRequest::postJSONWithBaseUrl(ApiUrl::getQMBaseUrl(),
+                ApiUrl::getTransactionPaymentStr(), fields,
+                [weak](const base::Json& answer) {
+                    auto browser = std::dynamic_pointer_cast<KRVUIWebViewController>(weak.lock());
+                    if (!browser)
+                        return;
+                    kits::ProgressHUD::showInfoWithStatus(web::purchaseText(answer, "msg"));
+                    browser->webView_->reload();
+                },
+                [](const net::HttpError&) {}));
+        },
+        [](const net::HttpError&) { kits::ProgressHUD::showInfoWithStatus("交易失败"); }));
 }

@@ -8,6 +8,7 @@
 #include "base/RunLoop.h"
 #include "gfx/Image.h"
 #include "kits/ShareSheet.h"
+#include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/ScrollView.h"
 #include "ui/TextField.h"
@@ -15,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 // The in-app browser: a compact title bar of its own (back, close, page title, reload, more) over the
 // page, a loading indicator that becomes a retry screen when the page has not finished 45 seconds
@@ -23,6 +25,7 @@
 // leaves the client with the address.
 class KRVUIWebViewController : public KRViewController,
                                public ui::WebViewDelegate,
+                               public ui::AlertViewDelegate,
                                public KRVPostManagerViewDelegate,
                                public TabPostManagerViewDelegate {
 public:
@@ -74,6 +77,18 @@ public:
     gfx::Image imageWithscreenShot();
     // The page's address without the sign-on parameters.
     std::string tokenFreeAddress() const;
+
+    // Shop payments. Keeps a points-pay address of a community-site page for the bridge's alert.
+    void filterUrl(const std::string& url);
+    // The bridge's confirmation: button 1 pays the address the alert was shown for.
+    void clickedButtonAtIndex(ui::AlertView& alertView, long buttonIndex) override;
+    // Pays the address the bridge stored last.
+    void payJifen();
+    void payJifen(const std::string& address);
+    // Reads the purchase after `head` in the (percent-decoded) address and pays it.
+    void getResultStr(const std::string& address, std::string_view head);
+    // Creates the order of `record` (its JSON text) on the wallet, pays it and reloads the page.
+    void payWithResult(const std::string& record, const std::string& action, const base::Json& dic);
 
     void krvPostManagerView(KRVPostManagerView& view, const std::string& selectedButtonTitle) override;
     void tabPostManagerView(TabPostManagerView& view, const std::string& selectedButtonTitle) override;

@@ -178,6 +178,57 @@ TEST_F(SampleWalletTest, RewardersAreListedNewestFirstAndCounted)
     EXPECT_TRUE(none["list"].empty());
 }
 
+// A web page's purchase as the shop records it: no post, the seller's id, the price in "money".
+base::Json shopOrder(const std::string& action, const std::string& currency, const std::string& money)
+{
+    return {{"to_uid", "20002"}, {"app_kind", "tolvex_10001"}, {"currency_type", currency},
+        {"integral", money}, {"post_id", "0"}, {"post_subject", "山茶 \"礼盒\""}, {"action", action},
+        {"money", money}};
+}
+
+TEST_F(SampleWalletTest, ShopPurchasesAreCreatedPaidAndChargedOutsideTheBalance)
+{
+    for (const char* action : {"krv_pay", "integral_mall_pay", "sign_pay"}) {
+        SCOPED_TRACE(action);
+        const base::Json created = create(shopOrder(action, "1", "10"));
+        ASSERT_EQ(base::intValue(created, "ret"), 1);
+        // The payment that follows names the payer the create reply gave.
+        EXPECT_EQ(base::stringValue(created, "uid"), "20001");
+        const base::Json paid = ask(enciphered("transaction/payment",
+                                        {{"order_sn", base::stringValue(created, "order_sn")},
+                                            {"money", base::stringValue(created, "pay_money")},
+                                            {"source", "1"}, {"action", action}, {"pwd", ""}}),
+            "20001");
+        EXPECT_EQ(base::intValue(paid, "ret"), 1);
+        EXPECT_EQ(base::stringValue(paid, "msg"), "支付成功");
+    }
+    EXPECT_EQ(balance("20001"), "70");
+    EXPECT_EQ(balance("20002"), "30");
+    const base::Json shortOne = create(shopOrder("krv_pay", "2", "40.00"));
+    EXPECT_EQ(base::intValue(shortOne, "ret"), 0);
+    EXPECT_EQ(base::intValue(shortOne, "not_money"), 1);
+
+    // The pay order: kept unpaid, the balance untouched.
+    base::Json record = shopOrder("krv_pay", "2", "9.99");
+    record["pay_money"] = "9.99";
+    const base::Json payOrder = ask(enciphered("transaction/pay_order", record), "20001");
+    ASSERT_EQ(base::intValue(payOrder, "ret"), 1);
+    EXPECT_FALSE(base::stringValue(payOrder, "order_sn").empty());
+    EXPECT_EQ(base::stringValue(payOrder, "pay_money"), "9.99");
+    EXPECT_NE(base::stringValue(payOrder, "order_detial").find("山茶 \"礼盒\""), std::string::npos);
+    EXPECT_EQ(base::stringValue(payOrder, "currency_money"), "36.50");
+    EXPECT_EQ(base::stringValue(payOrder, "currency_type"), "2");
+    EXPECT_EQ(base::stringValue(payOrder, "currency_id"), "4");
+    EXPECT_EQ(balance("20001", "2"), "36.50");
+
+    for (const char* garbage : {"", "9.999", "ten", "-10", "0"}) {
+        SCOPED_TRACE(garbage);
+        record["pay_money"] = garbage;
+        EXPECT_EQ(base::stringValue(ask(enciphered("transaction/pay_order", record), "20001"), "msg"),
+            "订单信息有误");
+    }
+}
+
 class SampleWalletServiceTest : public StandinTest { };
 
 TEST_F(SampleWalletServiceTest, TheMemberIsTheOneOfTheSession)

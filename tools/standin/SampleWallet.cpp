@@ -21,6 +21,16 @@ base::Json refusal(const std::string& message)
     return {{"ret", 0}, {"msg", message}};
 }
 
+bool isPostAction(const std::string& action)
+{
+    return action == "post_pay" || action == "post_reward";
+}
+
+bool isShopAction(const std::string& action)
+{
+    return action == "krv_pay" || action == "integral_mall_pay" || action == "sign_pay";
+}
+
 } // namespace
 
 void SampleWallet::load(const base::Json& members)
@@ -90,7 +100,8 @@ std::optional<Reply> SampleWallet::answer(const Request& request, const std::str
     if (path == "reward/reward_list")
         return rewardList(request);
     const bool create = path == "transaction/create_order";
-    if (path != "user/account_info" && !create && path != "transaction/payment")
+    const bool payOrderPath = path == "transaction/pay_order";
+    if (path != "user/account_info" && !create && !payOrderPath && path != "transaction/payment")
         return std::nullopt;
     if (uid.empty())
         return Reply::json(refusal("请先登录"));
@@ -99,6 +110,8 @@ std::optional<Reply> SampleWallet::answer(const Request& request, const std::str
     auto record = decipheredField(request, "data");
     if (!record)
         return Reply::json(refusal("参数错误"));
+    if (payOrderPath)
+        return payOrder(*record, uid);
     return create ? createOrder(*record, uid) : payment(*record, uid);
 }
 
@@ -137,8 +150,9 @@ Reply SampleWallet::createOrder(const base::Json& record, const std::string& uid
         amountReads = amount && !amount->isNegative() && !amount->isZero();
         order.moneyAmount = amount.value_or(Money());
     }
-    if ((order.action != "post_pay" && order.action != "post_reward") || (currency != "1" && currency != "2")
-        || !amountReads || order.payee.empty() || order.postId.empty())
+    const bool shop = isShopAction(order.action);
+    if ((!isPostAction(order.action) && !shop) || (currency != "1" && currency != "2") || !amountReads
+        || order.payee.empty() || (!shop && order.postId.empty()))
         return Reply::json(refusal("订单信息有误"));
     if (order.payee == uid)
         return Reply::json(refusal("不能与自己交易"));
@@ -161,7 +175,31 @@ Reply SampleWallet::createOrder(const base::Json& record, const std::string& uid
     body["ret"] = 1;
     body["msg"] = "ok";
     body["order_sn"] = orderSn;
+    body["uid"] = uid;
     return Reply::json(body);
+}
+
+Reply SampleWallet::payOrder(const base::Json& record, const std::string& uid)
+{
+    Order order;
+    order.payer = uid;
+    order.payee = base::stringValue(record, "to_uid");
+    order.postId = base::stringValue(record, "post_id");
+    order.action = base::stringValue(record, "action");
+    order.points = false;
+    auto amount = Money::parse(base::stringValue(record, "pay_money"));
+    if (!amount || amount->isNegative() || amount->isZero() || order.payee.empty()
+        || (!isPostAction(order.action) && !isShopAction(order.action)))
+        return Reply::json(refusal("订单信息有误"));
+    order.moneyAmount = *amount;
+    const std::string orderSn = "SP" + std::to_string(nextOrder_++);
+    payOrders_[orderSn] = order;
+    std::string name = base::stringValue(record, "post_subject");
+    if (name.empty())
+        name = base::stringValue(record, "order_name");
+    return Reply::json({{"ret", 1}, {"msg", "ok"}, {"order_sn", orderSn}, {"pay_money", amount->text()},
+        {"order_detial", "购买【" + name + "】支付" + amount->text() + "元"},
+        {"currency_money", balanceText(uid, false)}, {"currency_type", "2"}, {"currency_id", kMoneyId}});
 }
 
 Reply SampleWallet::payment(const base::Json& record, const std::string& uid)

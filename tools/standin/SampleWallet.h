@@ -17,8 +17,12 @@ namespace standin {
 // The sample community's wallet service (paths under "/wallet/"): the members' points and money
 // balances, orders, post purchases and rewards, all kept for the life of the stand-in.
 //   "user/account_info"        the member's account of "currency_type" (1 points, 2 money)
-//   "transaction/create_order" the enciphered order record; refuses a short balance with "not_money" 1
+//   "transaction/create_order" the enciphered order record of a post or a shop purchase ("krv_pay",
+//                              "integral_mall_pay", "sign_pay"); refuses a short balance with
+//                              "not_money" 1; answers the payer's "uid" for the payment that follows
 //   "transaction/payment"      pays a created order of the member: the balance moves to the other party
+//   "transaction/pay_order"    an order paid outside the balance (Alipay or a charge): kept unpaid,
+//                              answered with its number, amount, description and the money balance
 //   "reward/reward_list"       who rewarded "post_id", newest first, and how often it was rewarded
 // The member is the one whose session the request carries; a request without one is refused.
 class SampleWallet {
@@ -68,6 +72,7 @@ private:
     Reply accountInfo(const Request& request, const std::string& uid);
     Reply createOrder(const base::Json& record, const std::string& uid);
     Reply payment(const base::Json& record, const std::string& uid);
+    Reply payOrder(const base::Json& record, const std::string& uid);
     Reply rewardList(const Request& request) const;
     base::Json balanceText(const std::string& uid, bool points) const;
 
@@ -75,6 +80,7 @@ private:
     std::map<std::string, Purse> purses_;
     std::map<std::string, Face> faces_;
     std::map<std::string, Order> orders_;
+    std::map<std::string, Order> payOrders_;
     std::set<std::pair<std::string, std::string>> bought_;
     std::map<std::string, std::vector<std::string>> rewarders_; // post id → payers, oldest first
     // post id → (payer, time), oldest first

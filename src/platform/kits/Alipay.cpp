@@ -67,6 +67,21 @@ base::Json Alipay::paymentResultFromURL(std::string_view url)
     }
 }
 
+void Alipay::payOrder(
+    const std::string& orderString, const std::string& scheme, CompletionBlock completionBlock)
+{
+    CallLog::record({"Alipay", "payOrder", base::Json::array({orderString, scheme})},
+        "payOrder of " + std::to_string(orderString.size()) + " characters, back through \"" + scheme + "\"");
+    base::Json result = scripted_.value_or(
+        base::Json{{"resultStatus", "9000"}, {"memo", ""}, {"result", orderString + "&success=\"true\""}});
+    scripted_.reset();
+    if (!completionBlock)
+        return;
+    base::after(kAnswerDelay, [completionBlock = std::move(completionBlock), result = std::move(result)] {
+        completionBlock(result);
+    });
+}
+
 void Alipay::processOrderWithPaymentResult(const std::string& url, CompletionBlock completionBlock)
 {
     base::Json result = paymentResultFromURL(url);

@@ -4,6 +4,7 @@
 #include "kits/KitCalls.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,16 @@ public:
 
     static Alipay& shared();
 
+    // How long the stand-in client takes to answer a payment.
+    static constexpr double kAnswerDelay = 0.5;
+
+    // Pays a signed order in the Alipay app, which returns to us through `scheme`. No Alipay app
+    // runs here: the order is kept in the call log and the scripted result (a success when none is
+    // scripted) comes back on the main loop kAnswerDelay later.
+    void payOrder(const std::string& orderString, const std::string& scheme, CompletionBlock completionBlock);
+    // Tests and the tour: the answer of the next payment ("resultStatus", "result", "memo").
+    void scriptResult(base::Json result) { scripted_ = std::move(result); }
+
     // Reads the result from the URL and calls `completionBlock` with it on the next main-loop turn.
     void processOrderWithPaymentResult(const std::string& url, CompletionBlock completionBlock);
 
@@ -27,6 +38,9 @@ public:
     static base::Json paymentResultFromURL(std::string_view url);
 
     std::vector<Call> calls() const { return CallLog::of("Alipay"); }
+
+private:
+    std::optional<base::Json> scripted_;
 };
 
 } // namespace kits

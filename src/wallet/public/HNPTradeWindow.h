@@ -21,6 +21,9 @@ public:
     // Ends a payment: the sheet slides away and is let go.
     static void hide();
 
+    // The sheet controller last shown (not its navigation controller); null once it is let go.
+    std::shared_ptr<ui::ViewController> tradeVC() const { return tradeVC_.lock(); }
+
     // The kept sheet.
     void setNoDellocVc(std::shared_ptr<ui::ViewController> sheet);
     const std::shared_ptr<ui::ViewController>& noDellocVc() const { return sheet_; }
@@ -30,10 +33,13 @@ public:
     void showNoDellocVc();
     // Hides the kept sheet, sliding down; the sheet stays alive.
     void hideNoDellocVc();
+    // Shows the kept sheet again at once, without sliding (back from another app's page).
+    void showNoDellocVcNoAnima();
     // Has the root screen of the key window present `controller`, animated.
     static void presentFullScreenWithVc(const std::shared_ptr<ui::ViewController>& controller);
 
 private:
     std::shared_ptr<ui::View> background_;
     std::shared_ptr<ui::ViewController> sheet_;
+    std::weak_ptr<ui::ViewController> tradeVC_;
 };

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "web/PaymentHandler.h"
+
+namespace wallet {
+
+// What the web pages' payments need of the wallet: the account reply, the charge and trade sheets,
+// and the signed Alipay order. Installed at start-up. The account goes to the one current account
+// record that the wallet's links share (WalletLinks::currentAccount).
+class WalletPayments : public web::PaymentHandler {
+public:
+    Money takeAccount(const base::Json& reply) override;
+    void showChargeSheet(const web::ChargeSheetSettings& settings, const Screen& vc) override;
+    void showTradeSheet(const web::TradeSheetSettings& settings) override;
+    bool payWithAlipay(const web::AlipayOrderValues& order, AlipayResult done) override;
+};
+
+} // namespace wallet
