@@ -38,9 +38,9 @@ public:
     {
         recorded = recorded + action.size() + object.size();
     }
-    void scanQRCode(const std::string& mode, const std::string& suffix, const Screen&) override
+    void scanQRCode(const std::string& handleCode, const Screen&) override
     {
-        recorded = recorded + mode.size() + suffix.size();
+        recorded = recorded + handleCode.size();
     }
     void exchange(const base::Json& object, const Screen&, const WebViewRef&) override
     {
