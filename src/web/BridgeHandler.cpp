@@ -9,12 +9,16 @@ void BridgeHandler::openFile(const base::Json&, const Screen&)
 {
 }
 
-void BridgeHandler::choseImage(int, const Screen&)
+void BridgeHandler::choseImage(int maximum, const Screen& vc)
 {
+    KRHtmlToApp& shared = KRHtmlToApp::sharedKRHtmlToApp();
+    shared.setVc(vc);
+    shared.choseImageWithNum(maximum, shared.vc());
 }
 
-void BridgeHandler::uploadImage(bool, const std::string&, const Screen&)
+void BridgeHandler::uploadImage(bool showBar, const std::string& fileAddress, const Screen& vc)
 {
+    KRHtmlToApp::uploadImageWithAddress(showBar, fileAddress, vc);
 }
 
 void BridgeHandler::ajax(const base::Json&, const WebViewRef&)
@@ -25,8 +29,10 @@ void BridgeHandler::vlApi(const base::Json&, const WebViewRef&)
 {
 }
 
-void BridgeHandler::share(const std::string&, const base::Json&, const Screen&, const WebViewRef&)
+void BridgeHandler::share(
+    const std::string& action, const base::Json& arguments, const Screen&, const WebViewRef& webView)
 {
+    KRHtmlToApp::shareWithAction(action, arguments, webView);
 }
 
 void BridgeHandler::scanQRCode(const std::string&, const std::string&, const Screen&)
@@ -42,4 +48,3 @@ void BridgeHandler::pointsPay(const base::Json&, const Screen&, const WebViewRef
 }
 
 } // namespace web
-

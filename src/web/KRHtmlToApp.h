@@ -3,11 +3,18 @@
 #include "base/Json.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
-namespace kits {
-class ProgressHUD;
+namespace gfx {
+class Image;
 }
+namespace kits {
+class MultiImagePicker;
+class ProgressHUD;
+struct PhotoAsset;
+} // namespace kits
 namespace ui {
 class View;
 class ViewController;
@@ -86,10 +93,48 @@ public:
     static void animationFinished(const std::string& animationId, bool finished, void* context);
 
     // ---- Sharing (KRHtmlToAppShare.cpp) ----
+    // A page's share action ("shareToWechatMoments", "shareToQZone", "shareToQQ", "shareToWechat",
+    // "onShare") with its "imgUrl", "title", "text" and "url"; the action's name keys the answer.
+    static void shareWithAction(
+        const std::string& action, const base::Json& arguments, const WebViewRef& webView);
+    // Shares straight to the service of `code` (6, 22, 23 or 24); success and cancel answer `jsCode`
+    // into `uiwebview`. Missing values are empty.
+    static void shareWith(long code, const std::string& imageUrl, const std::string& title,
+        const std::string& text, const std::string& url, const WebViewRef& uiwebview,
+        const std::string& jsCode);
+    // The share menu of every service; a failure is a toast on the asking screen.
+    static void shareToAllWithImageUrl(const std::string& imageUrl, const std::string& title,
+        const std::string& text, const std::string& url, const WebViewRef& uiwebview,
+        const std::string& jsCode);
+    // The share answers.
+    void successWithUIWebView(const WebViewRef& webView, const std::string& shareKey);
+    void cancelWithUIWebView(const WebViewRef& webView, const std::string& shareKey);
+    // Straight to WeChat moments, answering nobody.
+    static void shareImageToWechatMomentsWithImageUrl(const std::string& imageUrl, const std::string& title,
+        const std::string& text, const std::string& url);
 
     // (end of sharing)
 
     // ---- Pictures (KRHtmlToAppPictures.cpp) ----
+    // The album picker for 1 to `maximum` pictures, presented by `vc`; the choice answers 'choseImage'
+    // with the written files' addresses.
+    void choseImageWithNum(int maximum, const Screen& vc);
+    // The picker's answers.
+    void imagePickerController(
+        kits::MultiImagePicker& picker, const std::vector<kits::PhotoAsset>& didSelectAssets);
+    void imagePickerControllerDidCancel(kits::MultiImagePicker& picker);
+    void dismissImagePickerController();
+    // Writes the pictures and answers their "file://" addresses, in order.
+    void addJsWithAssets(const std::vector<kits::PhotoAsset>& assets);
+    // Writes the picture as a JPEG into the temporary folder under a name no other picture of this run
+    // has; its path, or empty when it could not be written.
+    static std::string filePathWithImage(const gfx::Image& image);
+    // The path of a picture this run wrote, read from its "file://" address; nullopt for anything else.
+    static std::optional<std::string> bridgePicturePath(const std::string& address);
+    // Uploads a picture the bridge wrote and answers 'uploadImage' with its id; `showBar` puts a
+    // progress bar over `vc`.
+    static void uploadImageWithAddress(bool showBar, const std::string& address, const Screen& vc);
+    void hudWasHidden(kits::ProgressHUD& hud);
 
     // (end of pictures)
 

@@ -74,50 +74,96 @@ std::string ShareSheet::caption(Sharing::Service service)
     return {};
 }
 
+ShareSheet::DetailedResult ShareSheet::detailed(Result result)
+{
+    if (!result)
+        return nullptr;
+    return [result = std::move(result)](Sharing::Service service, State state, const Error& error) {
+        result(service, state, error.description);
+    };
+}
+
 void ShareSheet::show(const std::shared_ptr<ui::View>& anchor, std::vector<Sharing::Service> services,
     ShareContent content, ShareOptions options, Result result)
+{
+    show(anchor, std::move(services), std::move(content), std::move(options), false,
+        detailed(std::move(result)));
+}
+
+void ShareSheet::show(const std::shared_ptr<ui::View>& anchor, std::vector<Sharing::Service> services,
+    ShareContent content, ShareOptions options, bool statusBarTips, DetailedResult result)
 {
     auto screen = topScreen(anchor);
     if (!screen || services.empty()) {
         base::post([result] {
             if (result)
-                result(Sharing::Service::WeChatSession, State::Fail, "nothing to share on");
+                result(Sharing::Service::WeChatSession, State::Fail, Error{0, "nothing to share on"});
         });
         return;
     }
     auto sheet = ui::AlertController::make(options.title, "", ui::AlertControllerStyle::ActionSheet);
     for (Sharing::Service service : services) {
         sheet->addAction(ui::AlertAction::make(caption(service), ui::AlertActionStyle::Default,
-            [this, service, content, options, result](
-                const ui::AlertAction&) {
+            [this, service, content, options, statusBarTips, result](const ui::AlertAction&) {
                 sheet_.reset();
-                picked(service, content, options, result);
+                picked(service, content, options, statusBarTips, result);
             }));
     }
     sheet->addAction(
         ui::AlertAction::make("取消", ui::AlertActionStyle::Cancel, [this, result](const ui::AlertAction&) {
             sheet_.reset();
             if (result)
-                result(Sharing::Service::WeChatSession, State::Cancel, "");
+                result(Sharing::Service::WeChatSession, State::Cancel, Error{});
         }));
     sheet_ = sheet;
     screen->presentViewController(sheet, true);
 }
 
-void ShareSheet::picked(
-    Sharing::Service service, const ShareContent& content, const ShareOptions& options, const Result& result)
+void ShareSheet::picked(Sharing::Service service, const ShareContent& content, const ShareOptions& options,
+    bool statusBarTips, const DetailedResult& result)
 {
     Scripted answer = scripted_.value_or(Scripted{});
     scripted_.reset();
     lastShared_ = content;
     lastOptions_ = options;
     base::Json arguments = base::Json::array({Sharing::serviceName(service), content.title, content.url,
-        content.content, static_cast<int>(content.mediaType), content.imageData.size()});
+        content.content, static_cast<int>(content.mediaType), content.imageData.size(), content.imageUrl});
     // The address may carry whatever the caller left in it: the console gets the service only.
     CallLog::record({"ShareSheet", "share", std::move(arguments)},
         std::string("share to ") + Sharing::serviceName(service));
+    if (statusBarTips)
+        showStatusBarTip(answer.state);
     if (result)
         result(service, answer.state, answer.error);
+}
+
+void ShareSheet::showStatusBarTip(State state)
+{
+    const char* text = state == State::Success ? "分享成功" : state == State::Fail ? "分享失败" : nullptr;
+    auto window = ui::Application::shared().keyWindow();
+    if (!text || !window)
+        return;
+    if (auto earlier = statusBarTip_.lock())
+        earlier->removeFromSuperview();
+    auto tip = std::make_shared<ui::Label>(ui::Rect{0, 0, window->bounds().width(), 20});
+    tip->setText(text);
+    tip->setFont(gfx::Font::systemFont(12));
+    tip->setTextColor(ui::Color::white(1));
+    tip->setBackgroundColor(ui::Color::black());
+    tip->setTextAlignment(gfx::TextAlignment::Center);
+    window->addSubview(tip);
+    statusBarTip_ = tip;
+    std::weak_ptr<ui::Label> weak = tip;
+    base::RunLoop::main().after(2.0, [weak] {
+        if (auto shown = weak.lock())
+            shown->removeFromSuperview();
+    });
+}
+
+std::string ShareSheet::statusBarTip() const
+{
+    auto tip = statusBarTip_.lock();
+    return tip && tip->superview() ? tip->text() : std::string();
 }
 
 void ShareSheet::showShareView(
@@ -145,7 +191,7 @@ void ShareSheet::showShareView(
         if (auto frame = shown->navigationController())
             frame->dismissViewController(true);
         if (send)
-            shared().picked(service, edited, options, result);
+            shared().picked(service, edited, options, false, detailed(result));
         else if (result)
             result(service, State::Cancel, "");
     };
@@ -161,8 +207,14 @@ void ShareSheet::showShareView(
 
 void ShareSheet::shareContent(Sharing::Service service, ShareContent content, Result result)
 {
-    base::post([service, content = std::move(content), result = std::move(result)] {
-        shared().picked(service, content, ShareOptions{}, result);
+    shareContent(service, std::move(content), false, detailed(std::move(result)));
+}
+
+void ShareSheet::shareContent(
+    Sharing::Service service, ShareContent content, bool statusBarTips, DetailedResult result)
+{
+    base::post([service, content = std::move(content), statusBarTips, result = std::move(result)] {
+        shared().picked(service, content, ShareOptions{}, statusBarTips, result);
     });
 }
 
