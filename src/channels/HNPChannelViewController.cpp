@@ -420,7 +420,7 @@ void HNPChannelViewController::creatChannel()
     BrintUtil::showMsg("暂无创建权限", "提示");
 }
 
-void HNPChannelViewController::scanViewController(ScanViewController&, const std::string& text)
+void HNPChannelViewController::scanViewController(ScanScreen&, const std::string& text)
 {
     ScanViewController::resultDispalyByString(text, self());
 }

@@ -60,7 +60,7 @@ public:
     void updateRedLabel();
 
     void postManagerView(PostManagerView& view, const std::string& selectedButtonTitle) override;
-    void scanViewController(ScanViewController& scanner, const std::string& text) override;
+    void scanViewController(ScanScreen& scanner, const std::string& text) override;
     void scrollViewDidEndScrollingAnimation(ui::ScrollView& scrollView) override;
     void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
 

@@ -106,7 +106,7 @@ void PlateTableViewController::viewWillAppear(bool animated)
     recommendPindaosData();
 }
 
-void PlateTableViewController::scanViewController(ScanViewController&, const std::string& text)
+void PlateTableViewController::scanViewController(ScanScreen&, const std::string& text)
 {
     ScanViewController::resultDispalyByString(text, sharedController());
 }

@@ -83,7 +83,7 @@ public:
     void searchUser();
     // "换一换".
     void click();
-    void scanViewController(ScanViewController& scanner, const std::string& text) override;
+    void scanViewController(ScanScreen& scanner, const std::string& text) override;
 
     // The random source of the draw; tests seed it.
     void seedRandom(std::uint32_t seed) { random_.seed(seed); }

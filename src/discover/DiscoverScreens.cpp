@@ -2,6 +2,7 @@
 
 #include "discover/HNPSearchViewController.h"
 #include "discover/KRVMyFeedTableVC.h"
+#include "discover/public/ScanViewController.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -21,6 +22,9 @@ void registerScreens()
         feed->setAnyFeedStr(base::stringValue(parameters, "any_feed_str"));
         return feed;
     });
+    router.registerRoute(
+        routes::kScanner, [](const base::Json&) { return std::make_shared<ScanViewController>(); },
+        ScreenRouter::Framing::Bare);
 }
 
 } // namespace discover

@@ -12,8 +12,18 @@
 
 void ScanViewController::viewDidLoad()
 {
-    ui::ViewController::viewDidLoad();
+    ScanScreen::viewDidLoad();
+    startScan();
+}
+
+void ScanViewController::startScan()
+{
     view()->setBackgroundColor(ui::Color::rgb(0, 0, 0));
+    layer_ = std::make_shared<ui::ImageView>(view()->bounds());
+    layer_->setContentMode(ui::ContentMode::ScaleAspectFit);
+    layer_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    view()->addSubview(layer_);
+
     const gfx::Size screen = ui::Screen::main().size();
     boxView_ = BoxView::make({0, 0, screen.width, screen.height});
     view()->addSubview(boxView_);
@@ -28,11 +38,34 @@ void ScanViewController::viewDidLoad()
             self->goCancel();
     });
     view()->addSubview(cancelButton_);
+
+    std::weak_ptr<ui::ImageView> picture = layer_;
+    session_.setPictureHandler([picture](const gfx::Image& image) {
+        if (auto shown = picture.lock())
+            shown->setImage(image);
+    });
+    session_.setCodesHandler([weak](const std::vector<std::string>& codes) {
+        if (auto self = std::static_pointer_cast<ScanViewController>(weak.lock()))
+            self->didReadCodes(codes);
+    });
+    session_.startRunning();
+}
+
+void ScanViewController::stopScan()
+{
+    session_.stopRunning();
+}
+
+void ScanViewController::viewWillDisappear(bool animated)
+{
+    ScanScreen::viewWillDisappear(animated);
+    stopScan();
 }
 
 void ScanViewController::goCancel()
 {
     finished_ = true;
+    stopScan();
     dismissViewController(true);
 }
 
@@ -42,6 +75,11 @@ void ScanViewController::didReadCodes(const std::vector<std::string>& codes)
         return;
     finished_ = true;
     const std::string text = codes.back();
+    if (layer_) {
+        layer_->removeFromSuperview();
+        layer_.reset();
+    }
+    stopScan();
     auto self = std::static_pointer_cast<ScanViewController>(sharedController());
     auto report = [self, text] {
         if (auto delegate = self->delegate.lock())

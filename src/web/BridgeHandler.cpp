@@ -35,8 +35,10 @@ void BridgeHandler::share(
     KRHtmlToApp::shareWithAction(action, arguments, webView);
 }
 
-void BridgeHandler::scanQRCode(const std::string&, const std::string&, const Screen&)
+void BridgeHandler::scanQRCode(const std::string& handleCode, const Screen& vc)
 {
+    KRHtmlToApp::sharedKRHtmlToApp().setVc(vc);
+    KRHtmlToApp::scanViewResultCodeWithVc(vc, handleCode);
 }
 
 void BridgeHandler::exchange(const base::Json&, const Screen&, const WebViewRef&)

@@ -35,8 +35,8 @@ public:
     virtual void vlApi(const base::Json&, const WebViewRef&);
     // `action` is the share action's name (the answers' key); "imgUrl", "title", "text", "url".
     virtual void share(const std::string& /*action*/, const base::Json&, const Screen&, const WebViewRef&);
-    // The scanner; `mode` and `suffix` are the address's pieces 1 and 2 (empty when missing).
-    virtual void scanQRCode(const std::string& /*mode*/, const std::string& /*suffix*/, const Screen&);
+    // The scanner over the screen; `handleCode` is the call's raw address, read when the code comes.
+    virtual void scanQRCode(const std::string& /*handleCode*/, const Screen&);
     // Goods for points; the purchase object.
     virtual void exchange(const base::Json&, const Screen&, const WebViewRef&);
     // Pays the web shop; the purchase object.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class ScanScreen;
 namespace gfx {
 class Image;
 }
@@ -139,7 +140,13 @@ public:
     // (end of pictures)
 
     // ---- Scanning (KRHtmlToAppScan.cpp) ----
-
+    // Presents the scanner over `vc`, animated and without a navigation controller; it keeps
+    // `handleCode` (the scan call's raw address) and reports to the instance.
+    static void scanViewResultCodeWithVc(const Screen& vc, const std::string& handleCode);
+    // The scanner's first code, the scanner already closed: shown as every scanner shows results
+    // (mode "0" or none), handed back to the page (mode "1"), or, for any other mode, loaded into the
+    // instance's web view when it is an http(s) address, the scan suffix becoming "&" + piece 2.
+    void scanViewController(ScanScreen& scanner, const std::string& text);
     // (end of scanning)
 
     // ---- Page requests and files (KRHtmlToAppRequests.cpp) ----

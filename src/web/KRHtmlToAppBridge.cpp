@@ -119,11 +119,6 @@ std::string argumentText(const base::Json& object, const char* key)
     return it->is_number() ? it->dump() : std::string();
 }
 
-std::string pieceOr(const std::vector<std::string>& pieces, size_t index)
-{
-    return index < pieces.size() ? pieces[index] : std::string();
-}
-
 } // namespace
 
 bool KRHtmlToApp::isJsWithUrlStr(const std::string& url, const Screen& vc, const WebViewRef& webView)
@@ -201,7 +196,7 @@ bool KRHtmlToApp::dispatchBridgeCall(
         break;
     case BridgeAction::scanQRCode:
         shared.setWebView(webView);
-        handler.scanQRCode(pieceOr(call.pieces, 1), pieceOr(call.pieces, 2), vc);
+        handler.scanQRCode(url, vc);
         break;
     case BridgeAction::hideTitleView:
         setTitleViewHidden(vc, true);

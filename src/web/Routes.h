@@ -36,6 +36,9 @@ inline constexpr const char* kCreateChannel = "CreatePindaoTableVC";
 // The channel tab's neighbours: the first screen of channel creation (the kinds) and the search.
 inline constexpr const char* kCreateChannelKinds = "CreatChannelViewController";
 inline constexpr const char* kSearch = "HNPSearchViewController";
+// The QR-code scanner, bare (it is presented without a navigation controller); the maker sets its
+// handling code and delegate through its ScanScreen face.
+inline constexpr const char* kScanner = "ScanViewController";
 // Every channel a search found: "searchStr" and "channels" (the records of the reply's "kind_list").
 inline constexpr const char* kMoreChannels = "TRMMoreChannelsViewController";
 inline constexpr const char* kWithdrawDetail = "TRMDepositDetailViewController"; // "withdraw_id"

@@ -1,13 +1,21 @@
 #include "discover/public/ScanViewController.h"
 
+#include "support/QRPicture.h"
 #include "support/UIDriver.h"
 
 #include "core/util/QLLocalizable.h"
+#include "discover/DiscoverScreens.h"
+#include "uikit/controls/BoxView.h"
+#include "uikit/screens/ScreenRouter.h"
 #include "web/KRVUIWebViewController.h"
+#include "web/Routes.h"
 
+#include "base/Files.h"
+#include "kits/Camera.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +29,7 @@ struct Receiver : ScanViewControllerDelegate {
     std::vector<std::string> texts;
     // Whether the scanner was still on screen when its text arrived.
     std::vector<bool> scannerShown;
-    void scanViewController(ScanViewController& scanner, const std::string& text) override
+    void scanViewController(ScanScreen& scanner, const std::string& text) override
     {
         texts.push_back(text);
         scannerShown.push_back(scanner.view()->window() != nullptr);
@@ -40,6 +48,16 @@ protected:
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
         ui.settle();
+    }
+
+    // The camera's picture file: a QR code holding `text`, or a plain photo for an empty text.
+    void cameraShows(const std::string& text)
+    {
+        const std::string path = home() + "/camera.png";
+        gfx::Image photo = text.empty() ? gfx::Image::solidColor(gfx::Color{0.3, 0.5, 0.2, 1}, {300, 200})
+                                        : qrPicture(text, 6);
+        ASSERT_TRUE(base::writeFileAtomically(path, *photo.pngData()));
+        kits::Camera::shared().setPhotoPath(path);
     }
 
     std::shared_ptr<ScanViewController> scanner()
@@ -127,6 +145,67 @@ TEST_F(ScanViewControllerTest, CancelClosesWithoutAResult)
     presented->didReadCodes({"after cancel"});
     ui.settle();
     EXPECT_TRUE(receiver->texts.empty());
+}
+
+TEST_F(ScanViewControllerTest, TheCameraPictureIsReadAndTheFirstCodeClosesTheScanner)
+{
+    // A photo without a code: the picture shows under the frame and the camera keeps running.
+    cameraShows("");
+    auto plain = scanner();
+    root->presentViewController(plain, false);
+    waitUntilIdle();
+    ui.settle();
+    ASSERT_TRUE(plain->layer());
+    EXPECT_TRUE(plain->layer()->image());
+    const auto& layers = plain->view()->subviews();
+    auto at = [&layers](const std::shared_ptr<ui::View>& view) {
+        return std::find(layers.begin(), layers.end(), view) - layers.begin();
+    };
+    EXPECT_LT(at(plain->layer()), at(plain->boxView()));
+    EXPECT_LT(at(plain->boxView()), at(plain->cancelButton()));
+    EXPECT_TRUE(plain->isScanning());
+    EXPECT_EQ(navigation->presentedViewController(), plain);
+    EXPECT_TRUE(receiver->texts.empty());
+    ASSERT_TRUE(ui.tap(plain->cancelButton()));
+    ui.settle();
+    EXPECT_FALSE(plain->isScanning());
+
+    // A QR code: read once, the scanner gone before the text arrives, the camera stopped.
+    cameraShows("https://example.org/card?id=7");
+    auto reading = scanner();
+    root->presentViewController(reading, true);
+    ASSERT_TRUE(pumpUntil([&] { return !receiver->texts.empty(); }));
+    waitUntilIdle();
+    ui.settle();
+    EXPECT_EQ(receiver->texts, std::vector<std::string>{"https://example.org/card?id=7"});
+    EXPECT_EQ(receiver->scannerShown, std::vector<bool>{false});
+    EXPECT_EQ(navigation->presentedViewController(), nullptr);
+    EXPECT_FALSE(reading->isScanning());
+    EXPECT_EQ(reading->layer(), nullptr);
+
+    // Cancelled before the picture was read: nothing is reported.
+    auto cancelled = scanner();
+    root->presentViewController(cancelled, false);
+    cancelled->goCancel();
+    waitUntilIdle();
+    ui.settle();
+    EXPECT_EQ(receiver->texts.size(), 1u);
+    EXPECT_EQ(navigation->presentedViewController(), nullptr);
+}
+
+TEST_F(ScanViewControllerTest, OpensByItsRouteBare)
+{
+    discover::registerScreens();
+    auto made = std::dynamic_pointer_cast<ScanScreen>(
+        ScreenRouter::shared().make(routes::kScanner, base::Json::object()));
+    ASSERT_TRUE(std::dynamic_pointer_cast<ScanViewController>(made));
+    // Presented as it is: no navigation controller around it, so a code dismisses it.
+    auto opened = ScreenRouter::shared().open(
+        routes::kScanner, base::Json::object(), root, ScreenRouter::How::Present);
+    ui.settle();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(navigation->presentedViewController(), opened.screen);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ScanViewController>(opened.screen));
 }
 
 } // namespace

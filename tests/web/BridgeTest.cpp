@@ -40,9 +40,9 @@ public:
     {
         record(action, object);
     }
-    void scanQRCode(const std::string& mode, const std::string& suffix, const Screen&) override
+    void scanQRCode(const std::string& handleCode, const Screen&) override
     {
-        calls.push_back("scanQRCode [" + mode + "] [" + suffix + "]");
+        calls.push_back("scanQRCode " + handleCode);
     }
     void exchange(const base::Json& object, const Screen&, const WebViewRef&) override { record("exchange", object); }
     void pointsPay(const base::Json& object, const Screen&, const WebViewRef&) override { record("pointsPay", object); }
@@ -177,8 +177,8 @@ TEST_F(BridgeTest, DispatchReadsEveryHeadAndForm)
         {w + "uploadImage?0?file://", false, ""},
         {w + "uploadImage?1", false, ""},
         {w + "uploadImage?1?file:///a.jpg?x", false, ""},
-        {w + "scanQRCode?1?&scan=1", true, "scanQRCode [1] [&scan=1]"},
-        {w + "scanQRCode", true, "scanQRCode [] []"},
+        {w + "scanQRCode?1?&scan=1", true, "scanQRCode " + w + "scanQRCode?1?&scan=1"},
+        {w + "scanQRCode", true, "scanQRCode " + w + "scanQRCode"},
         {w + "showMsg?hello%20there?more", false, "dialog hello%20there"},
         {w + "showMsg", false, ""},
         {w + "hideShareBtn", false, ""},

@@ -1,39 +1,42 @@
 #pragma once
 
+#include "uikit/screens/ScanViewControllerDelegate.h"
+
+#include "kits/CodeCaptureSession.h"
 #include "ui/Button.h"
-#include "ui/ViewController.h"
+#include "ui/ImageView.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class ScanViewController;
 class BoxView;
 
-class ScanViewControllerDelegate {
-public:
-    virtual ~ScanViewControllerDelegate() = default;
-    virtual void scanViewController(ScanViewController& scanner, const std::string& text) = 0;
-};
-
-// The full-screen QR-code scanner the tab screens open. It closes itself at the first code read and
-// only then hands the text to its delegate; cancel closes it without a result. It does not ask for
-// camera access: its openers check the authorisation first.
-class ScanViewController : public ui::ViewController {
+// The full-screen QR-code scanner the tab screens and the web bridge open: the camera's picture under
+// the scan frame. It closes itself at the first code read and only then hands the text to its
+// delegate; cancel closes it without a result. It does not ask for camera access: its openers check
+// the authorisation first. Without a camera it shows the frame over black until cancelled.
+class ScanViewController : public ScanScreen {
 public:
     void viewDidLoad() override;
-
-    std::weak_ptr<ScanViewControllerDelegate> delegate;
-    // Kept for the delegate (how an opener means to treat the result).
-    std::string handleCode;
+    void viewWillDisappear(bool animated) override;
 
     const std::shared_ptr<BoxView>& boxView() const { return boxView_; }
     const std::shared_ptr<ui::Button>& cancelButton() const { return cancelButton_; }
+    // The camera's picture; null once a result has been taken.
+    const std::shared_ptr<ui::ImageView>& layer() const { return layer_; }
+    // Whether the camera runs.
+    bool isScanning() const { return session_.isRunning(); }
 
     // The codes the camera read, in the order reported: the last one is the result. Nothing happens
     // for none, or once a result has been taken.
     void didReadCodes(const std::vector<std::string>& codes);
     void goCancel();
+
+    void showResult(const std::string& text, const std::shared_ptr<ui::ViewController>& vc) const override
+    {
+        resultDispalyByString(text, vc);
+    }
 
     // The text begins with "http://" or "https://".
     static bool isHttpPrefixUrlStr(const std::string& text);
@@ -43,7 +46,12 @@ public:
     static void resultDispalyByString(const std::string& text, const std::shared_ptr<ui::ViewController>& vc);
 
 private:
+    void startScan();
+    void stopScan();
+
+    std::shared_ptr<ui::ImageView> layer_;
     std::shared_ptr<BoxView> boxView_;
     std::shared_ptr<ui::Button> cancelButton_;
+    kits::CodeCaptureSession session_;
     bool finished_ = false;
 };

@@ -1,0 +1,58 @@
+#include "kits/CodeCaptureSession.h"
+
+#include "kits/Camera.h"
+#include "kits/QRCodeReader.h"
+
+#include <optional>
+
+namespace kits {
+
+namespace {
+
+struct CodeCaptureFrame {
+    std::optional<gfx::Image> picture;
+    std::vector<std::string> codes;
+};
+
+} // namespace
+
+bool CodeCaptureSession::startRunning()
+{
+    if (running_)
+        return true;
+    const std::string path = Camera::shared().photoPath();
+    if (path.empty())
+        return false;
+    running_ = true;
+    // The task belongs to the session: dropping it with the session drops the completion too.
+    task_ = base::BackgroundQueue::shared().run(
+        [path] {
+            CodeCaptureFrame frame;
+            frame.picture = gfx::Image::fromFile(path);
+            if (frame.picture)
+                frame.codes = decodeQRCodes(*frame.picture);
+            return frame;
+        },
+        [this](CodeCaptureFrame frame) {
+            if (!running_ || !frame.picture)
+                return;
+            if (pictureHandler_)
+                pictureHandler_(*frame.picture);
+            // The picture handler may have stopped the session. The codes handler may close its
+            // screen and so the session: it runs from a copy, and nothing of the session is touched
+            // after it.
+            if (running_ && !frame.codes.empty() && codesHandler_) {
+                CodesHandler report = codesHandler_;
+                report(frame.codes);
+            }
+        });
+    return true;
+}
+
+void CodeCaptureSession::stopRunning()
+{
+    running_ = false;
+    task_.cancel();
+}
+
+} // namespace kits

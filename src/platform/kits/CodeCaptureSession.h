@@ -1,0 +1,38 @@
+#pragma once
+
+#include "base/BackgroundQueue.h"
+#include "gfx/Image.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kits {
+
+// The camera with a QR-code output, as a scanner runs it. The local camera is the picture file of
+// Camera::photoPath (`velmora --camera FILE`): once running, the picture is read and decoded off the
+// main loop, then shown and its codes reported on the main loop. A still picture reports once; one
+// without a code reports nothing. Main thread only.
+class CodeCaptureSession {
+public:
+    using PictureHandler = std::function<void(const gfx::Image&)>;
+    using CodesHandler = std::function<void(const std::vector<std::string>&)>;
+
+    // What the camera shows (the preview), and the codes it read in the order reported.
+    void setPictureHandler(PictureHandler handler) { pictureHandler_ = std::move(handler); }
+    void setCodesHandler(CodesHandler handler) { codesHandler_ = std::move(handler); }
+
+    // False, and nothing runs, without a camera.
+    bool startRunning();
+    // Nothing is reported afterwards.
+    void stopRunning();
+    bool isRunning() const { return running_; }
+
+private:
+    PictureHandler pictureHandler_;
+    CodesHandler codesHandler_;
+    base::BackgroundTask task_;
+    bool running_ = false;
+};
+
+} // namespace kits

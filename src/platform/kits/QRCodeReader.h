@@ -1,0 +1,15 @@
+#pragma once
+
+#include "gfx/Image.h"
+
+#include <string>
+#include <vector>
+
+namespace kits {
+
+// The texts of the QR codes in a picture, in the order the decoder reports them; none for a null
+// picture or one without a readable code. Transparent parts count as white paper. Any thread; a large
+// picture takes a while, so the main loop hands it to the background queue.
+std::vector<std::string> decodeQRCodes(const gfx::Image& picture);
+
+} // namespace kits
