@@ -13,6 +13,7 @@
 void ScanViewController::viewDidLoad()
 {
     ScanScreen::viewDidLoad();
+    view()->accessibilityIdentifier = "scanner";
     startScan();
 }
 

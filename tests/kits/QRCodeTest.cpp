@@ -155,6 +155,34 @@ TEST_F(CodeCaptureTest, TheLocalCameraShowsItsPictureAndReportsItsCodesOnTheMain
     }
 }
 
+TEST_F(CodeCaptureTest, TheCameraShowsItsPictureAtOnceAndReadsTheCodeAfterItsDelay)
+{
+    kits::Camera::shared().setPhotoPath(writePhoto("qr.png", *qrPicture("focused").pngData()));
+    kits::Camera::shared().setReadDelay(1.0);
+    kits::CodeCaptureSession session;
+    capture(session);
+    EXPECT_EQ(pictures, 1);
+    EXPECT_TRUE(reports.empty());
+    advance(0.9);
+    EXPECT_TRUE(reports.empty());
+    advance(0.2);
+    EXPECT_EQ(reports, std::vector<Codes>{{"focused"}});
+
+    // Stopped while it looks: nothing comes.
+    kits::CodeCaptureSession stopped;
+    capture(stopped);
+    stopped.stopRunning();
+    advance(2);
+    EXPECT_TRUE(reports.empty());
+    {
+        kits::CodeCaptureSession dropped;
+        capture(dropped);
+    }
+    advance(2);
+    EXPECT_TRUE(reports.empty());
+    kits::Camera::shared().setReadDelay(0);
+}
+
 TEST_F(CodeCaptureTest, AStoppedOrDroppedSessionReportsNothing)
 {
     kits::Camera::shared().setPhotoPath(writePhoto("qr.png", *qrPicture("late").pngData()));

@@ -28,9 +28,15 @@ public:
     void setPhotoPath(std::string path) { photoPath_ = std::move(path); }
     bool isAvailable() const { return !photoPath_.empty(); }
 
+    // How long the camera looks before a code is read from its picture (a real one needs a few
+    // frames to focus); 0 reads the first frame.
+    double readDelay() const { return readDelay_; }
+    void setReadDelay(double seconds) { readDelay_ = seconds > 0 ? seconds : 0; }
+
 private:
     AuthorizationStatus status_ = AuthorizationStatus::NotDetermined;
     std::string photoPath_;
+    double readDelay_ = 0;
 };
 
 } // namespace kits

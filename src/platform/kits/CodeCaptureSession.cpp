@@ -38,21 +38,35 @@ bool CodeCaptureSession::startRunning()
                 return;
             if (pictureHandler_)
                 pictureHandler_(*frame.picture);
-            // The picture handler may have stopped the session. The codes handler may close its
-            // screen and so the session: it runs from a copy, and nothing of the session is touched
-            // after it.
-            if (running_ && !frame.codes.empty() && codesHandler_) {
-                CodesHandler report = codesHandler_;
-                report(frame.codes);
+            if (!running_ || frame.codes.empty())
+                return;
+            const double delay = Camera::shared().readDelay();
+            if (delay <= 0) {
+                reportCodes(frame.codes);
+                return;
             }
+            // The timer belongs to the session: it dies with it.
+            readTimer_ = base::RunLoop::main().schedule(
+                delay, false, [this, codes = std::move(frame.codes)] { reportCodes(codes); });
         });
     return true;
+}
+
+void CodeCaptureSession::reportCodes(const std::vector<std::string>& codes)
+{
+    // The picture handler may have stopped the session. The codes handler may close its screen and
+    // so the session: it runs from a copy, and nothing of the session is touched after it.
+    if (running_ && codesHandler_) {
+        CodesHandler report = codesHandler_;
+        report(codes);
+    }
 }
 
 void CodeCaptureSession::stopRunning()
 {
     running_ = false;
     task_.cancel();
+    readTimer_ = {};
 }
 
 } // namespace kits

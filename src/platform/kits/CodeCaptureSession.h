@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/BackgroundQueue.h"
+#include "base/RunLoop.h"
 #include "gfx/Image.h"
 
 #include <functional>
@@ -11,8 +12,8 @@ namespace kits {
 
 // The camera with a QR-code output, as a scanner runs it. The local camera is the picture file of
 // Camera::photoPath (`velmora --camera FILE`): once running, the picture is read and decoded off the
-// main loop, then shown and its codes reported on the main loop. A still picture reports once; one
-// without a code reports nothing. Main thread only.
+// main loop, then shown at once and its codes reported on the main loop after the camera's read
+// delay. A still picture reports once; one without a code reports nothing. Main thread only.
 class CodeCaptureSession {
 public:
     using PictureHandler = std::function<void(const gfx::Image&)>;
@@ -31,7 +32,10 @@ public:
 private:
     PictureHandler pictureHandler_;
     CodesHandler codesHandler_;
+    void reportCodes(const std::vector<std::string>& codes);
+
     base::BackgroundTask task_;
+    base::Timer readTimer_;
     bool running_ = false;
 };
 
