@@ -208,10 +208,7 @@ int main(int argc, char** argv)
         }
     }
     kits::Camera::shared().setPhotoPath(cameraPhoto);
-    // A camera in front of someone looks for a moment before it reads a code. Headless, a tour's
-    // picture may wait up to 3 s for transfers to end: the camera looks longer, so the picture
-    // shows the scanner rather than the page after it.
-    kits::Camera::shared().setReadDelay(headless ? 4.5 : 1.0);
+    kits::Camera::shared().setReadDelay(headless ? kits::Camera::kTourReadDelay : kits::Camera::kReadDelay);
     // Only a window in front of someone opens the sound card; a file stands in when given.
     media::AudioInput::shared().setInputFile(options.microphone);
     media::AudioInput::shared().setCaptureDeviceAllowed(!headless && options.microphone.empty());

@@ -4,6 +4,7 @@
 #include "base/Files.h"
 #include "base/NotificationCenter.h"
 #include "core/util/BrintUtil.h"
+#include "kits/Camera.h"
 #include "kits/PhotoAlbum.h"
 #include "messaging/NotifyCenter.h"
 #include "support/ServiceTest.h"
@@ -36,6 +37,9 @@ protected:
         ClientStart::prepare();
         // As main does: the album the tour picks pictures from.
         kits::PhotoAlbum::shared().seedFromSamples();
+        // As ./run does headless: the camera shows the sample's QR card.
+        kits::Camera::shared().setPhotoPath(VELMORA_SOURCE_DIR "/resources/sample/camera/qr.png");
+        kits::Camera::shared().setReadDelay(kits::Camera::kTourReadDelay);
     }
 
     std::shared_ptr<ui::TourPlayer> play(ui::Tour tour)

@@ -29,7 +29,10 @@ public:
     bool isAvailable() const { return !photoPath_.empty(); }
 
     // How long the camera looks before a code is read from its picture (a real one needs a few
-    // frames to focus); 0 reads the first frame.
+    // frames to focus); 0 reads the first frame. A tour's picture may wait up to 3 s for transfers
+    // to end: on a tour the camera looks longer, so the picture shows the scanner.
+    static constexpr double kReadDelay = 1.0;
+    static constexpr double kTourReadDelay = 4.5;
     double readDelay() const { return readDelay_; }
     void setReadDelay(double seconds) { readDelay_ = seconds > 0 ? seconds : 0; }
 
