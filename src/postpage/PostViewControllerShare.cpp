@@ -8,6 +8,7 @@
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
+#include "web/ShareMenu.h"
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
@@ -322,22 +323,12 @@ void PostViewController::shareBtnClicked(const std::shared_ptr<ui::View>& anchor
     content.url = shareUrl;
     content.mediaType = kits::ShareContent::MediaType::Link;
 
-    kits::ShareOptions options;
-    options.title = shareWord("分享话题");
-    options.autoAuth = true;
-    options.allowCallback = true;
-    options.authViewStyle = 2;
-    options.qqButtonHidden = true;
-    options.wxSessionButtonHidden = true;
-    options.wxTimelineButtonHidden = true;
-    options.autoEditorKeyboard = false;
+    kits::ShareOptions options = web::shareMenuOptions();
     options.viewOnWillDisplay = [](ui::ViewController& editor, kits::Sharing::Service service) {
         viewOnWillDisplay(editor, codeOfService(service).value_or(0));
     };
 
-    std::vector<kits::Sharing::Service> services;
-    for (long code : kShareServices)
-        services.push_back(*kits::Sharing::serviceFromType(code));
+    std::vector<kits::Sharing::Service> services = web::shareMenuServices();
 
     const std::shared_ptr<Post>& shown = postView_ ? postView_->post : post;
     const base::Json imageId = shown && !shown->imageList.empty()

@@ -410,16 +410,8 @@ void PostViewController::requestDownload(const std::shared_ptr<ui::Button>& butt
         button->setTitle(localized("下载中"), ui::StateNormal);
 
         const std::string folder = AttachmentType::GetDownloadPath();
-        const AttachmentType::Kind kind = AttachmentType::AttachmentTypeWithAttachmentName(name);
-        auto record = std::make_shared<localAttachment>();
-        record->AttachmentPath = folder + "/" + name;
-        record->Name = name;
-        record->format = kind.Format;
-        record->type = kind.type;
-        record->AttachmentIcon = kind.imagename;
-        record->AttSize = size;
-        record->downloadState = 1;
-        record->fileMD5 = button->titleForState(ui::StateDisabled);
+        std::shared_ptr<localAttachment> record
+            = AttachmentType::downloadingRecord(name, size, button->titleForState(ui::StateDisabled));
         // The rows of the files list read the expected size under the name followed by the file's path.
         auto sizeKey = std::make_shared<std::string>(name + record->AttachmentPath);
         AttachmentDownloadDic::shared().setObject(*sizeKey, static_cast<double>(size));

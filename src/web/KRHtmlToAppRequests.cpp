@@ -142,19 +142,10 @@ void KRHtmlToApp::openFileWithReply(const base::Json& file, const base::Json& re
         return;
     }
 
-    const std::string folder = AttachmentType::GetDownloadPath();
     const std::string name = openFileName(file);
-    const AttachmentType::Kind kind = AttachmentType::AttachmentTypeWithAttachmentName(name);
-    auto record = std::make_shared<localAttachment>();
-    record->AttachmentPath = folder + "/" + name;
-    record->Name = name;
-    record->format = kind.Format;
-    record->type = kind.type;
-    record->AttachmentIcon = kind.imagename;
     const float size = base::floatValue(file, "fsize");
-    record->AttSize = std::isfinite(size) ? size : 0;
-    record->downloadState = 1;
-    record->fileMD5 = requestsArgument(file, "fmd5");
+    std::shared_ptr<localAttachment> record = AttachmentType::downloadingRecord(
+        name, std::isfinite(size) ? size : 0, requestsArgument(file, "fmd5"));
 
     const Screen vc = sharedKRHtmlToApp().vc();
     KRAPPObject& index = KRAPPObject::shareObject();
@@ -180,6 +171,7 @@ void KRHtmlToApp::openFileWithReply(const base::Json& file, const base::Json& re
     if (vc && vc->isViewLoaded())
         Praise::hudShowTextOnly("下载中... 在 我-文件-下载页 查看", vc->view());
 
+    const std::string folder = AttachmentType::GetDownloadPath();
     AttachmentDownload download;
     download.url = url;
     download.folder = folder;

@@ -1,6 +1,7 @@
 // The bridge's sharing: a page's content straight to one service or through the share menu.
 #include "web/BridgeAnswers.h"
 #include "web/KRHtmlToApp.h"
+#include "web/ShareMenu.h"
 
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
@@ -18,9 +19,6 @@ namespace {
 
 using WebViewRef = KRHtmlToApp::WebViewRef;
 using kits::ShareSheet;
-
-// The menu's services, in the order shown.
-constexpr long kShareMenuCodes[] = {22, 23, 24, 6, 1};
 
 // A share argument as the page sent it (text or number); anything else, or nothing, is left out.
 std::string shareArgument(const base::Json& arguments, const char* key)
@@ -129,19 +127,8 @@ void KRHtmlToApp::shareWith(long code, const std::string& imageUrl, const std::s
 void KRHtmlToApp::shareToAllWithImageUrl(const std::string& imageUrl, const std::string& title,
     const std::string& text, const std::string& url, const WebViewRef& uiwebview, const std::string& jsCode)
 {
-    kits::ShareOptions options;
-    options.title = localized("分享话题");
-    options.autoAuth = true;
-    options.allowCallback = true;
-    options.authViewStyle = 2;
-    options.qqButtonHidden = true;
-    options.wxSessionButtonHidden = true;
-    options.wxTimelineButtonHidden = true;
-    options.autoEditorKeyboard = false;
-
-    std::vector<kits::Sharing::Service> services;
-    for (long code : kShareMenuCodes)
-        services.push_back(*kits::Sharing::serviceFromType(code));
+    kits::ShareOptions options = web::shareMenuOptions();
+    std::vector<kits::Sharing::Service> services = web::shareMenuServices();
 
     Screen vc = sharedKRHtmlToApp().vc();
     std::shared_ptr<ui::View> anchor = uiwebview;

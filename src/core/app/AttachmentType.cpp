@@ -1,5 +1,7 @@
 #include "core/app/AttachmentType.h"
 
+#include "core/store/localAttachment.h"
+
 #include "base/Dates.h"
 #include "base/Files.h"
 #include "base/Text.h"
@@ -115,4 +117,20 @@ AttachmentType::RemoveResult AttachmentType::RemoveAttachmentAtPath(const std::s
     if (!base::removeItem(path))
         return {false, "could not remove " + path};
     return {true, ""};
+}
+
+std::shared_ptr<localAttachment> AttachmentType::downloadingRecord(
+    const std::string& name, double size, const std::string& md5)
+{
+    const Kind kind = AttachmentTypeWithAttachmentName(name);
+    auto record = std::make_shared<localAttachment>();
+    record->AttachmentPath = GetDownloadPath() + "/" + name;
+    record->Name = name;
+    record->format = kind.Format;
+    record->type = kind.type;
+    record->AttachmentIcon = kind.imagename;
+    record->AttSize = size;
+    record->downloadState = 1;
+    record->fileMD5 = md5;
+    return record;
 }

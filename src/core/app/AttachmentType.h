@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+struct localAttachment;
 
 // The attachment kinds by file name, the two folders of attachment files in the caches folder, and
 // their file removal. Every subsystem that shows, stores or indexes attachment files uses these, the
@@ -37,6 +40,11 @@ public:
     // A file of the folder: the name from outside is made safe first, so the path stays inside.
     static std::string downloadPathForName(std::string_view name);
     static std::string musicCachePathForName(std::string_view name);
+
+    // The record of a file whose download into the download folder starts: named `name` (already a
+    // safe file name), its path and kind, the size and checksum given, marked downloading.
+    static std::shared_ptr<localAttachment> downloadingRecord(
+        const std::string& name, double size, const std::string& md5);
 
     // The date (seconds since 1970) in the pattern and the client's time zone; "" for no date.
     static std::string TimeWithFormat(std::string_view format, std::optional<double> date);
