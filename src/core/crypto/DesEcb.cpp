@@ -35,7 +35,8 @@ std::optional<std::string> run(
     const EVP_CIPHER* cipher = desEcb();
     if (!cipher || key.size() < kBlock)
         return std::nullopt;
-    std::unique_ptr<EVP_CIPHER_CTX, CipherDeleter> context(EVP_CIPHER_CTX_new());
+    // One context per thread, set up afresh by every call: making one costs as much as a short text.
+    thread_local std::unique_ptr<EVP_CIPHER_CTX, CipherDeleter> context(EVP_CIPHER_CTX_new());
     if (!context)
         return std::nullopt;
     const auto* keyBytes = reinterpret_cast<const unsigned char*>(key.data());
