@@ -3,6 +3,7 @@
 #include "web/KRHtmlToApp.h"
 #include "web/KRVSuperPVWebVC.h"
 #include "web/Screenshot.h"
+#include "web/ShareMenu.h"
 #include "web/ShopOrders.h"
 #include "web/WebPageParts.h"
 
@@ -436,14 +437,9 @@ void KRVUIWebViewController::shareWithUrl(const std::string& url, const std::str
 void KRVUIWebViewController::showShareSheet(const std::shared_ptr<ui::View>& view, kits::ShareContent share,
     const std::string& title, bool allowCallback)
 {
-    kits::ShareOptions options;
+    kits::ShareOptions options = web::shareMenuOptions();
     options.title = title;
     options.allowCallback = allowCallback;
-    options.authViewStyle = 2;
-    options.qqButtonHidden = true;
-    options.wxSessionButtonHidden = true;
-    options.wxTimelineButtonHidden = true;
-    options.autoEditorKeyboard = false;
 
     using Service = kits::Sharing::Service;
     std::weak_ptr<ui::View> anchor = view;

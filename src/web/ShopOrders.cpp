@@ -3,7 +3,6 @@
 #include "core/app/KRAppSetting.h"
 #include "core/crypto/Base64.h"
 #include "core/crypto/krmsg.h"
-#include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 
@@ -43,13 +42,8 @@ struct ShopParties {
 ShopParties shopParties(const base::Json& purchase, const std::string& sellerName)
 {
     const std::string prefix = shopChatPrefix();
-    // Both of the member's values from one read of the session, "0" when missing as the tools say.
-    const std::shared_ptr<const base::Json> session = SQLDataBase::session();
-    auto member = [&session](const char* key) {
-        auto it = session->find(key);
-        return it != session->end() && it->is_string() ? it->get<std::string>() : std::string("0");
-    };
-    return {prefix + member("phone_uid") + "/" + member("user_name"),
+    const QuilTools::Member member = QuilTools::getMember();
+    return {prefix + member.uid + "/" + member.name,
         prefix + purchaseText(purchase, "to_uid") + "/" + sellerName};
 }
 

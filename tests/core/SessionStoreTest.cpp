@@ -95,6 +95,8 @@ TEST_F(SessionStoreTest, AccessorsAnswerTheirDefaultsAndNeedMoreThanTwoCharacter
         EXPECT_EQ(BrintUtil::getSessionIdStr(), c.sessionId);
         EXPECT_EQ(BrintUtil::getSafeMd5Str(), c.safeMd5);
         EXPECT_EQ(QuilTools::getUserNameStr(), c.userName);
+        EXPECT_EQ(QuilTools::getMember().uid, c.udid);
+        EXPECT_EQ(QuilTools::getMember().name, c.userName);
         EXPECT_EQ(BrintUtil::isLogined(), c.logined);
         EXPECT_EQ(BrintUtil::hasUdid(), c.hasUdid);
         EXPECT_EQ(BrintUtil::hasSessionId(), c.hasSession);

@@ -135,6 +135,16 @@ std::string QuilTools::getUserNameStr()
     return SQLDataBase().queryWithCondition("user_name").value_or("0");
 }
 
+QuilTools::Member QuilTools::getMember()
+{
+    const std::shared_ptr<const base::Json> session = SQLDataBase::session();
+    auto value = [&session](const char* key) {
+        auto it = session->find(key);
+        return it != session->end() && it->is_string() ? it->get<std::string>() : std::string("0");
+    };
+    return {value("phone_uid"), value("user_name")};
+}
+
 float QuilTools::getIOSVersion()
 {
     utsname name{};

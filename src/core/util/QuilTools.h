@@ -31,6 +31,12 @@ public:
     // Member (or device) id, "0" when none; member name, "0" when none.
     static std::string getUidStr();
     static std::string getUserNameStr();
+    // Both from one read of the session, for callers that want the two together.
+    struct Member {
+        std::string uid;
+        std::string name;
+    };
+    static Member getMember();
 
     static float getIOSVersion();
     static std::string getDeviceOs();
