@@ -9,6 +9,7 @@
 #include "base/Bundle.h"
 #include "ui/WebView.h"
 
+#include <limits>
 #include <optional>
 
 using namespace velmora::test;
@@ -97,6 +98,8 @@ TEST(KRSuperPVTest, ReplyBecomesTheSignedTargetOrNothing)
             std::nullopt},
         {"ret as text", reply({{"ret", "1"}, {"preview", "html"}}), std::nullopt},
         {"ret fraction", reply({{"ret", 0.5}}), std::nullopt},
+        {"ret whole past long long", reply({{"ret", 6.6e43}}), ""},
+        {"ret infinite", reply({{"ret", std::numeric_limits<double>::infinity()}}), std::nullopt},
         {"not an object", base::Json::array({1}), std::nullopt},
     };
     for (const Case& c : cases) {

@@ -34,7 +34,8 @@ bool accepted(const base::Json& reply)
         return ret->get<long long>() != 0;
     if (ret->is_number_float()) {
         double value = ret->get<double>();
-        return value != 0 && value == static_cast<double>(static_cast<long long>(value));
+        // Whole without a cast: a float past the range of long long is whole too.
+        return value != 0 && std::isfinite(value) && std::trunc(value) == value;
     }
     return false;
 }
