@@ -9,6 +9,8 @@
 #include "base/JsonValue.h"
 #include "base/Utf16.h"
 
+#include <iterator>
+
 namespace web {
 
 namespace {
@@ -53,6 +55,33 @@ std::string shopNotice(const std::string& goods, const char* what, const std::st
     return " 【" + goods + "】商品, " + what + price + unit;
 }
 
+// True when the serializer would write the text as it stands: well-formed UTF-8 without a control
+// character, quote or backslash. Most values are, and they skip the serializer's copy and escaping.
+bool plainJsonText(std::string_view value)
+{
+    for (size_t i = 0; i < value.size();) {
+        const unsigned char c = static_cast<unsigned char>(value[i]);
+        if (c < 0x80) {
+            if (c < 0x20 || c == '"' || c == '\\')
+                return false;
+            ++i;
+            continue;
+        }
+        const size_t length = base::utf8::read(value, i).length;
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// The members in order, moved into the record rather than copied out of an initializer list.
+template <size_t N>
+OrderMembers orderMembers(std::pair<std::string_view, std::string> (&&members)[N])
+{
+    return OrderMembers(std::make_move_iterator(members), std::make_move_iterator(members + N));
+}
+
 } // namespace
 
 std::string orderText(const OrderMembers& members)
@@ -73,7 +102,13 @@ std::string orderText(const OrderMembers& members)
         text += '"';
         text += key;
         text += "\":";
-        writer.dump(base::Json(value), false, false, 0);
+        if (plainJsonText(value)) {
+            text += '"';
+            text += value;
+            text += '"';
+        } else {
+            writer.dump(base::Json(value), false, false, 0);
+        }
     }
     text += '}';
     return text;
@@ -116,7 +151,7 @@ OrderMembers createOrderRecord(const base::Json& purchase)
     const std::string goods = firstGoodsText(purchase, "goods_name");
     const std::string price = purchaseText(purchase, "integral");
     const ShopParties parties = shopParties(purchase, purchaseText(purchase, "to_user_name"));
-    return {
+    return orderMembers({
         {"to_uid", shopSeller(purchase)},
         {"app_kind", purchaseText(purchase, "app_kind")},
         {"order_name", "消费通知"},
@@ -137,7 +172,7 @@ OrderMembers createOrderRecord(const base::Json& purchase)
         {"user_meg_content", "【" + goods + "】商品, 购买消耗" + price + "元"},
         {"to_user_meg_title", "收入通知"},
         {"to_user_meg_content", "【" + goods + "】商品, 被购买获取" + price + "元"},
-    };
+    });
 }
 
 OrderMembers payOrderRecord(const base::Json& purchase)
@@ -145,7 +180,7 @@ OrderMembers payOrderRecord(const base::Json& purchase)
     const std::string price = purchaseText(purchase, "integral");
     const std::string title = purchaseText(purchase, "diy_title");
     const ShopParties parties = shopParties(purchase, "卖家");
-    return {
+    return orderMembers({
         {"to_uid", shopSeller(purchase)},
         {"app_kind", purchaseText(purchase, "app_kind")},
         {"order_name", purchaseText(purchase, "order_name")},
@@ -168,7 +203,7 @@ OrderMembers payOrderRecord(const base::Json& purchase)
         {"pay_money", price},
         // The service may read the last of the two: the application's own kind.
         {"app_kind", QuilTools::getApp_kind()},
-    };
+    });
 }
 
 OrderMembers browserOrderRecord(const base::Json& purchase, PurchaseHead head)
@@ -202,7 +237,7 @@ OrderMembers browserOrderRecord(const base::Json& purchase, PurchaseHead head)
     std::string postSubject = subject;
     if (head == PurchaseHead::PointsPay)
         postSubject = action == "integral_mall_pay" || action == "krv_pay" ? g1 : std::string();
-    return {
+    return orderMembers({
         {"to_uid", shopSeller(purchase)},
         {"app_kind", purchaseText(purchase, "app_kind")},
         {"order_name", "商品支出"},
@@ -223,7 +258,7 @@ OrderMembers browserOrderRecord(const base::Json& purchase, PurchaseHead head)
         {"user_meg_content", mine},
         {"to_user_meg_title", "收入通知"},
         {"to_user_meg_content", theirs},
-    };
+    });
 }
 
 OrderMembers paymentRecord(const std::string& orderSn, const std::string& money, const std::string& action)

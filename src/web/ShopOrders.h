@@ -25,8 +25,9 @@ inline constexpr int kPointsPayAlertTag = 288;
 // The seller of a purchase that names none.
 inline constexpr const char* kDefaultSeller = "1075938";
 
-// A record's members in the order the service reads them. A key may stand twice.
-using OrderMembers = std::vector<std::pair<std::string, std::string>>;
+// A record's members in the order the service reads them. A key may stand twice. Keys are this
+// client's own literal names, so they are views of static text.
+using OrderMembers = std::vector<std::pair<std::string_view, std::string>>;
 
 // The record as JSON text: members in order, every value a JSON string written by the serializer.
 std::string orderText(const OrderMembers& members);

@@ -596,6 +596,21 @@ TEST_F(ShopPaymentTest, APayOrderThatCannotBePaidShowsTheOrderFailed)
 
 // ---- The browser's order ----
 
+// Record texts skip the serializer for values it would write unchanged: every value must read
+// exactly as the serializer writes it, whatever its bytes.
+TEST(ShopOrderText, EveryValueIsWrittenAsTheSerializerWritesIt)
+{
+    const std::string values[] = {"", "plain", "茶杯 · 套装", "quote \" in", "back\\slash", "tab\tline\n",
+        std::string("nul\0byte", 8), "\x7f del", "\u2028 sep", "bad \xff\xfe utf-8", "cut \xe8\x8c", "</script>",
+        "\xed\xa0\x80 surrogate", "\xf0\x9f\x98\x80 emoji"};
+    for (const std::string& value : values) {
+        SCOPED_TRACE(value);
+        const std::string expected = "{\"k\":" + base::Json(value).dump(-1, ' ', false, base::Json::error_handler_t::replace)
+            + ",\"k\":\"x\"}";
+        EXPECT_EQ(web::orderText({{"k", value}, {"k", "x"}}), expected);
+    }
+}
+
 TEST_F(ShopPaymentTest, TheBrowsersOrderFollowsTheActionAndTheHead)
 {
     using web::PurchaseHead;
