@@ -11,6 +11,7 @@
 #include "ui/Screen.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -100,16 +101,26 @@ std::optional<KRCoreTextGetSize::ImageWHs> KRCoreTextGetSize::coreTextImageHWsFr
 {
     if (!serverImageWHs.is_object())
         return std::nullopt;
+    // The widths by id first: looking each one up in the object would be quadratic in the pictures.
+    std::unordered_map<std::string_view, const base::Json*> widths;
+    widths.reserve(serverImageWHs.size() / 2 + 1);
+    for (const auto& [key, value] : serverImageWHs.items()) {
+        if (!key.empty() && key[0] == 'w')
+            widths.emplace(std::string_view(key).substr(1), &value);
+    }
     std::optional<ImageWHs> sizes;
     for (const auto& [key, value] : serverImageWHs.items()) {
         if (key.size() < 3 || key[0] != 'h')
             continue;
         std::string id = key.substr(1);
         int height = base::intValue(value);
-        int width = base::intValue(serverImageWHs, "w" + id);
-        if (!sizes)
+        auto width = widths.find(id);
+        int widthValue = width == widths.end() ? 0 : base::intValue(*width->second);
+        if (!sizes) {
             sizes.emplace();
-        (*sizes)[id] = {static_cast<double>(width), static_cast<double>(height)};
+            sizes->reserve(widths.size());
+        }
+        (*sizes)[id] = {static_cast<double>(widthValue), static_cast<double>(height)};
     }
     return sizes;
 }

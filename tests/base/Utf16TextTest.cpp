@@ -28,6 +28,8 @@ TEST_F(Utf16TextTest, LengthCountsUtf16Units)
         {"\xed\xa0\x80", 3}, // an encoded surrogate is not UTF-8
         {"\xc0\x80", 2}, // overlong
         {"\xf4\x90\x80\x80", 4}, // above U+10FFFF
+        // Three-byte leads around the common case: cut short, a bad second or third byte, the last one.
+        {"\xe1\x80", 2}, {"\xe1\x80" "a", 3}, {"\xe1\xc0\x80", 3}, {"\xef\xbf\xbf", 1}, {"\xed\x9f\xbf", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

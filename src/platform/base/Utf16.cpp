@@ -97,9 +97,18 @@ bool isAscii(std::string_view text)
 // Byte length of the code point at `i` and its UTF-16 length.
 size_t step(std::string_view text, size_t i, size_t& units)
 {
-    if (static_cast<unsigned char>(text[i]) < 0x80) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
         units = 1;
         return 1;
+    }
+    // Most non-ASCII text is Chinese: three bytes whose lead has no narrowed second-byte range
+    // (not E0 or ED), checked here without the full decoder.
+    if (lead >= 0xE1 && lead != 0xED && lead <= 0xEF && text.size() - i >= 3
+        && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80
+        && (static_cast<unsigned char>(text[i + 2]) & 0xC0) == 0x80) {
+        units = 1;
+        return 3;
     }
     char32_t c;
     size_t length = utf8::decode(text, i, c);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <mutex>
 #include <numbers>
 #include <string>
 #include <unordered_map>
@@ -122,6 +123,24 @@ std::optional<Image> Image::fromFile(const std::string& path, std::string* error
 
 std::optional<Image> Image::named(std::string_view name)
 {
+    // Screens ask for their pictures on every layout: finding a file costs up to six stats, so what
+    // was found stays, by bundle folder and name. A name not found is looked for again next time.
+    struct Named {
+        std::mutex mutex;
+        std::unordered_map<std::string, Image> byName;
+        std::unordered_map<std::string, Image> byPath;
+    };
+    static auto* named = new Named();
+    const base::Bundle& bundle = base::Bundle::main();
+    std::string key = bundle.folder();
+    key.push_back('\n');
+    key.append(name);
+    {
+        std::lock_guard lock(named->mutex);
+        auto it = named->byName.find(key);
+        if (it != named->byName.end())
+            return it->second;
+    }
     std::string stem(name);
     std::string extension = "png";
     size_t dot = stem.find_last_of('.');
@@ -132,16 +151,22 @@ std::optional<Image> Image::named(std::string_view name)
             stem.resize(dot);
         }
     }
-    std::string path = base::Bundle::main().pathForResource(stem, extension);
+    std::string path = bundle.pathForResource(stem, extension);
     if (path.empty())
         return std::nullopt;
-    static auto* cache = new std::unordered_map<std::string, Image>();
-    auto it = cache->find(path);
-    if (it != cache->end())
-        return it->second;
-    std::optional<Image> image = fromFile(path);
-    if (image)
-        cache->emplace(path, *image);
+    std::optional<Image> image;
+    {
+        std::lock_guard lock(named->mutex);
+        if (auto it = named->byPath.find(path); it != named->byPath.end())
+            image = it->second;
+    }
+    if (!image)
+        image = fromFile(path);
+    if (image) {
+        std::lock_guard lock(named->mutex);
+        named->byPath.emplace(path, *image);
+        named->byName.emplace(std::move(key), *image);
+    }
     return image;
 }
 
