@@ -87,8 +87,10 @@ struct Transfer {
     int64_t written = 0;
     bool writeFailed = false;
 
-    curl_off_t lastDown = -1;
-    curl_off_t lastUp = -1;
+    // Only bytes that moved count as activity: curl's first progress call, which may come well after
+    // the request went out, must not restart the inactivity time-out.
+    curl_off_t lastDown = 0;
+    curl_off_t lastUp = 0;
     std::weak_ptr<HttpClientCore> core;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
