@@ -37,17 +37,6 @@ std::string shareWord(std::string_view key)
     return QLLocalizable::localizedString(key);
 }
 
-// The services the share menu offers, in its order, by the sharing client's codes.
-constexpr long kShareServices[] = {22, 23, 24, 6, 1};
-
-std::optional<long> codeOfService(kits::Sharing::Service service)
-{
-    for (long code : kShareServices)
-        if (kits::Sharing::serviceFromType(code) == service)
-            return code;
-    return std::nullopt;
-}
-
 // A reply value as the score toast shows it; a missing one is 0.
 std::string scoreText(const base::Json& reply, std::string_view key)
 {
@@ -325,7 +314,7 @@ void PostViewController::shareBtnClicked(const std::shared_ptr<ui::View>& anchor
 
     kits::ShareOptions options = web::shareMenuOptions();
     options.viewOnWillDisplay = [](ui::ViewController& editor, kits::Sharing::Service service) {
-        viewOnWillDisplay(editor, codeOfService(service).value_or(0));
+        viewOnWillDisplay(editor, web::shareMenuCode(service).value_or(0));
     };
 
     std::vector<kits::Sharing::Service> services = web::shareMenuServices();
@@ -353,7 +342,7 @@ void PostViewController::shareBtnClicked(const std::shared_ptr<ui::View>& anchor
                     if (state == kits::ShareSheet::State::Success) {
                         if (page)
                             page->showMsgWithExpAndPoints();
-                        if (auto code = codeOfService(service))
+                        if (auto code = web::shareMenuCode(service))
                             HNPShareCacher::sharedManager().insertList(*code);
                     } else if (state == kits::ShareSheet::State::Fail && page) {
                         page->showErrorMsg(error);

@@ -443,9 +443,7 @@ void KRVUIWebViewController::showShareSheet(const std::shared_ptr<ui::View>& vie
 
     using Service = kits::Sharing::Service;
     std::weak_ptr<ui::View> anchor = view;
-    kits::ShareSheet::shared().show(view,
-        {Service::WeChatSession, Service::WeChatTimeline, Service::QQ, Service::QZone, Service::SinaWeibo},
-        std::move(share), std::move(options),
+    kits::ShareSheet::shared().show(view, web::shareMenuServices(), std::move(share), std::move(options),
         [anchor](Service, kits::ShareSheet::State state, const std::string& error) {
             // The toast shows on the page that shared, while it is still there.
             auto page = anchor.lock();

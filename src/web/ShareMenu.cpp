@@ -4,6 +4,13 @@
 
 namespace web {
 
+namespace {
+
+// The menu's services, in the order shown, by the sharing client's numeric types.
+constexpr long kShareMenuCodes[] = {22, 23, 24, 6, 1};
+
+} // namespace
+
 kits::ShareOptions shareMenuOptions()
 {
     kits::ShareOptions options;
@@ -20,8 +27,19 @@ kits::ShareOptions shareMenuOptions()
 
 std::vector<kits::Sharing::Service> shareMenuServices()
 {
-    using Service = kits::Sharing::Service;
-    return {Service::WeChatSession, Service::WeChatTimeline, Service::QQ, Service::QZone, Service::SinaWeibo};
+    std::vector<kits::Sharing::Service> services;
+    for (long code : kShareMenuCodes)
+        services.push_back(*kits::Sharing::serviceFromType(code));
+    return services;
+}
+
+std::optional<long> shareMenuCode(kits::Sharing::Service service)
+{
+    for (long code : kShareMenuCodes) {
+        if (kits::Sharing::serviceFromType(code) == service)
+            return code;
+    }
+    return std::nullopt;
 }
 
 } // namespace web

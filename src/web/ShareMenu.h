@@ -3,6 +3,7 @@
 #include "kits/ShareSheet.h"
 #include "kits/Sharing.h"
 
+#include <optional>
 #include <vector>
 
 namespace web {
@@ -11,5 +12,7 @@ namespace web {
 // buttons hidden, no keyboard when an editor shows, and its services in the order shown.
 kits::ShareOptions shareMenuOptions();
 std::vector<kits::Sharing::Service> shareMenuServices();
+// The sharing client's numeric type of a menu service; none for a service the menu does not offer.
+std::optional<long> shareMenuCode(kits::Sharing::Service service);
 
 } // namespace web

@@ -125,20 +125,16 @@ std::optional<Image> Image::named(std::string_view name)
 {
     // Screens ask for their pictures on every layout: finding a file costs up to six stats, so what
     // was found stays, by bundle folder and name. A name not found is looked for again next time.
-    struct Named {
-        std::mutex mutex;
-        std::unordered_map<std::string, Image> byName;
-        std::unordered_map<std::string, Image> byPath;
-    };
-    static auto* named = new Named();
+    static std::mutex mutex;
+    static auto* cache = new std::unordered_map<std::string, Image>();
     const base::Bundle& bundle = base::Bundle::main();
     std::string key = bundle.folder();
     key.push_back('\n');
     key.append(name);
     {
-        std::lock_guard lock(named->mutex);
-        auto it = named->byName.find(key);
-        if (it != named->byName.end())
+        std::lock_guard lock(mutex);
+        auto it = cache->find(key);
+        if (it != cache->end())
             return it->second;
     }
     std::string stem(name);
@@ -154,18 +150,10 @@ std::optional<Image> Image::named(std::string_view name)
     std::string path = bundle.pathForResource(stem, extension);
     if (path.empty())
         return std::nullopt;
-    std::optional<Image> image;
-    {
-        std::lock_guard lock(named->mutex);
-        if (auto it = named->byPath.find(path); it != named->byPath.end())
-            image = it->second;
-    }
-    if (!image)
-        image = fromFile(path);
+    std::optional<Image> image = fromFile(path);
     if (image) {
-        std::lock_guard lock(named->mutex);
-        named->byPath.emplace(path, *image);
-        named->byName.emplace(std::move(key), *image);
+        std::lock_guard lock(mutex);
+        cache->emplace(std::move(key), *image);
     }
     return image;
 }
