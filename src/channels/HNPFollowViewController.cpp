@@ -283,6 +283,8 @@ void HNPFollowViewController::tagClick()
         return;
     }
     const HNPFollowViewCellModel& row = modelArrayM_[longClickIndexPath_->row];
+    // The rows may be rebuilt and re-sorted while the menu is open: the choice finds its channel again.
+    menuChannel_ = MenuChannel{rowsUid_, row.ID};
     base::Json items = base::Json::array();
     items.push_back({{"title", localized("取消关注")}, {"image", ""}});
     items.push_back({{"title", localized(row.top_pindao ? "取消置顶" : "置顶")}, {"image", ""}});
@@ -299,9 +301,15 @@ void HNPFollowViewController::setLongClickGesture()
 
 void HNPFollowViewController::postManagerView(PostManagerView&, const std::string& selectedButtonTitle)
 {
-    if (currentRow_ < 0 || currentRow_ >= static_cast<long>(modelArrayM_.size()))
+    // The pressed channel where it is now; a channel gone from the rows (or rows of another identity)
+    // gets nothing.
+    if (!menuChannel_ || menuChannel_->uid != rowsUid_)
         return;
-    const auto at = modelArrayM_.begin() + currentRow_;
+    const auto at = std::find_if(modelArrayM_.begin(), modelArrayM_.end(),
+        [this](const HNPFollowViewCellModel& row) { return row.ID == menuChannel_->id; });
+    if (at == modelArrayM_.end())
+        return;
+    currentRow_ = at - modelArrayM_.begin();
     if (selectedButtonTitle == localized("取消关注")) {
         PindaoCacher::unfocusPindao(PindaoCacher::kPindaoFocusKind, at->ID);
         PindaoCacher::uploadToNetwork();

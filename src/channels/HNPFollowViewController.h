@@ -90,6 +90,12 @@ private:
     std::vector<HNPFollowViewCellModel> modelArrayM_;
     std::optional<ui::IndexPath> longClickIndexPath_;
     long currentRow_ = 0;
+    // The channel the open menu was made for, with the identity whose rows it was on.
+    struct MenuChannel {
+        std::string uid;
+        std::string id;
+    };
+    std::optional<MenuChannel> menuChannel_;
     bool clicked_ = false;
     // The identity the rows were built for.
     std::string rowsUid_;

@@ -117,19 +117,31 @@ protected:
             page->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
     }
 
-    // Long-presses a row and picks a menu entry (or none).
-    void menuOnRow(long row, const std::string& entry)
+    // Long-presses a row; its menu stays open.
+    void openMenuOnRow(long row)
     {
         auto cell = cellAt(row);
         ASSERT_TRUE(cell);
         ui.longPress(cell, 1.2);
         ui.settle();
         ASSERT_TRUE(page->isClicked());
+    }
+
+    // Picks an entry of the open menu, which then closes.
+    void pick(const std::string& entry)
+    {
         ASSERT_TRUE(ui.tap(entry));
         ui.settle();
         advance(0.5);
         ui.settle();
         EXPECT_FALSE(page->isClicked());
+    }
+
+    // Long-presses a row and picks a menu entry.
+    void menuOnRow(long row, const std::string& entry)
+    {
+        openMenuOnRow(row);
+        pick(entry);
     }
 
     UIDriver ui;
@@ -336,6 +348,60 @@ TEST_F(FollowViewControllerTest, AChoiceForARowThatIsGoneDoesNothing)
     EXPECT_EQ(shownIds(), std::vector<std::string>{"1"});
     EXPECT_EQ(recordIds(), std::vector<std::string>{"1"});
     EXPECT_EQ(base::intValue(PindaoCacher::getPindaoList().value()[0], "top_pindao"), 0);
+}
+
+// The service's list may rebuild and re-sort the rows while a menu is open: the choice acts on the
+// channel that was pressed, wherever its row went, and on none when it is gone.
+TEST_F(FollowViewControllerTest, AMenuChoiceActsOnThePressedChannelAfterARefresh)
+{
+    struct Case {
+        const char* name;
+        const char* entry;
+        base::Json served; // the list that arrives while the menu is open
+        std::vector<std::string> shown;
+        std::vector<std::string> stored;
+        bool uploads;
+    };
+    const base::Json above = {item(9, 900), item(1, 300), item(2, 200)};
+    const base::Json gone = {item(9, 900), item(1, 300)};
+    const Case cases[] = {
+        {"unfollow, a row added above", "取消关注", above, {"9", "1"}, {"9", "1"}, true},
+        {"pin, a row added above", "置顶", above, {"2", "9", "1"}, {"9", "1", "2"}, true},
+        {"unfollow, the channel gone", "取消关注", gone, {"9", "1"}, {"9", "1"}, false},
+        {"pin, the channel gone", "置顶", gone, {"9", "1"}, {"9", "1"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeRecord(base::Json::array({item(1, 300), item(2, 200)}));
+        ASSERT_FALSE(PindaoCacher::hasUnsentChange());
+        server().clearRequests();
+        open();
+        ASSERT_EQ(shownIds(), (std::vector<std::string>{"1", "2"}));
+        openMenuOnRow(1);
+
+        // The first refresh, 3 s after loading, answers while the menu is open.
+        server().enqueue(kListAction, standin::Reply::json({{"ret", 1}, {"list", c.served}}));
+        advance(HNPFollowViewController::kFirstRequestDelay);
+        ASSERT_TRUE(pumpUntil([&] { return !shownIds().empty() && shownIds()[0] == "9"; }));
+        ASSERT_TRUE(page->isClicked());
+
+        pick(c.entry);
+        EXPECT_EQ(shownIds(), c.shown);
+        EXPECT_EQ(recordIds(), c.stored);
+        if (c.uploads) {
+            const base::Json sent = uploadedItems(0);
+            ASSERT_EQ(sent.size(), c.stored.size());
+            EXPECT_EQ(base::stringValue(sent.back(), "id"), c.stored.back());
+            waitUntilIdle();
+        } else {
+            waitUntilIdle();
+            EXPECT_TRUE(server().requests(kUpload).empty());
+        }
+        if (std::string(c.entry) == "置顶") {
+            const base::Json last = PindaoCacher::getPindaoList().value().back();
+            EXPECT_EQ(base::intValue(last, "top_pindao"), c.uploads ? 1 : 0);
+        }
+    }
 }
 
 TEST_F(FollowViewControllerTest, TheServiceIsAskedThreeSecondsAfterLoadingThenEveryThirty)
