@@ -78,7 +78,8 @@ private:
     void setupTableView();
     void addGesture();
     void addNotify();
-    using RowOfItem = HNPFollowViewCellModel (*)(const base::Json& item);
+    // The row of an item, or none when the item makes no row.
+    using RowOfItem = std::optional<HNPFollowViewCellModel> (*)(const base::Json& item);
     // The rows of the list's items, pinned first, then newest first.
     void showItems(const base::Json& list, RowOfItem rowOfItem);
     void showRecord();

@@ -450,12 +450,12 @@ TEST_F(FollowViewControllerTest, TheServiceListReplacesRowsAndRecordWhenNothingI
     const base::Json list = {item(3, 100, true), zero, textId, "not an item"};
     server().enqueue(kListAction, standin::Reply::json({{"ret", 1}, {"list", list}}));
     page->requestData();
-    ASSERT_TRUE(pumpUntil([&] { return shownIds().size() == 3; }));
-    // A channel id 0 is shown but cannot be stored.
-    EXPECT_EQ(shownIds(), (std::vector<std::string>{"3", "0", "4"}));
+    ASSERT_TRUE(pumpUntil([&] { return shownIds() != std::vector<std::string>{"1", "2"}; }));
+    // A channel id 0 cannot be stored, and the rows show what is stored.
+    EXPECT_EQ(shownIds(), (std::vector<std::string>{"3", "4"}));
     EXPECT_EQ(recordIds(), (std::vector<std::string>{"3", "4"}));
     EXPECT_EQ(page->modelArrayM()[0].ios7time, "100");
-    EXPECT_EQ(page->modelArrayM()[2].img_id, "77");
+    EXPECT_EQ(page->modelArrayM()[1].img_id, "77");
     EXPECT_TRUE(page->noFollowView()->isHidden());
     EXPECT_FALSE(PindaoCacher::hasUnsentChange());
 
@@ -465,6 +465,63 @@ TEST_F(FollowViewControllerTest, TheServiceListReplacesRowsAndRecordWhenNothingI
     ASSERT_TRUE(pumpUntil([&] { return shownIds().empty(); }));
     EXPECT_TRUE(recordIds().empty());
     EXPECT_FALSE(page->noFollowView()->isHidden());
+}
+
+// A list whose entries hold no followed channel is a broken reply, not "nothing followed": the rows,
+// the record and so the next upload stay the member's. Entries that are no channel are never rows.
+TEST_F(FollowViewControllerTest, AListWithoutAFollowedChannelKeepsRowsRecordAndUpload)
+{
+    auto withId = [](base::Json id) {
+        base::Json entry = item(0, 700);
+        entry["id"] = std::move(id);
+        return entry;
+    };
+    base::Json noId = item(0, 700);
+    noId.erase("id");
+    const std::vector<std::string> kept = {"1", "2"};
+    struct Case {
+        const char* name;
+        base::Json list;
+        std::vector<std::string> shown; // also what the record and the next upload hold
+    };
+    const Case cases[] = {
+        {"not objects", {1, 2, 3}, kept},
+        {"text and null entries", {"5", nullptr, base::Json::array({5})}, kept},
+        {"id 0", {withId(0), withId("0"), withId(0.0)}, kept},
+        {"no id", {noId, withId(nullptr)}, kept},
+        {"negative", {withId(-5), withId("-5"), withId(-5.0)}, kept},
+        {"fractional", {withId(1.5), withId("1.5"), withId(0.5)}, kept},
+        {"text ids", {withId("abc"), withId("12abc"), withId(""), withId(" 12"), withId("+12")}, kept},
+        {"other kinds of id", {withId(true), withId(base::Json::array({12})), withId({{"id", 12}})}, kept},
+        {"too large", {withId("99999999999999999999"), withId(1e19)}, kept},
+        {"a mix with one channel", {1, withId(0), withId(-5), withId(1.5), withId("abc"), item(7, 500)},
+            {"7"}},
+        {"whole ids written otherwise", {withId("0012"), withId(13.0)}, {"12", "13"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeRecord(base::Json::array({item(1, 300), item(2, 200)}));
+        if (!page)
+            open();
+        page->loadLoaclData();
+        ASSERT_EQ(shownIds(), kept);
+        server().clearRequests();
+
+        server().enqueue(kListAction, standin::Reply::json({{"ret", 1}, {"list", c.list}}));
+        page->requestData();
+        ASSERT_TRUE(pumpUntil([&] { return !server().requests(kListAction).empty(); }));
+        waitUntilIdle();
+        EXPECT_EQ(shownIds(), c.shown);
+        EXPECT_EQ(recordIds(), c.shown);
+        EXPECT_TRUE(page->noFollowView()->isHidden());
+
+        PindaoCacher::uploadToNetwork();
+        std::vector<std::string> sent;
+        for (const base::Json& entry : uploadedItems(0))
+            sent.push_back(base::stringValue(entry, "id"));
+        EXPECT_EQ(sent, c.shown);
+        waitUntilIdle();
+    }
 }
 
 TEST_F(FollowViewControllerTest, AListAskedBeforeAFollowKeepsTheRecordsRowsAndUploads)
