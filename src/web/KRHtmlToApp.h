@@ -166,7 +166,7 @@ public:
     static void openFile(const base::Json& object, const Screen& vc);
     // What openFile does with the download-address reply for `file` (its arguments).
     static void openFileWithReply(const base::Json& file, const base::Json& reply);
-    // The name a file of the page is stored under: made safe, "默认名称" when there is none.
+    // The name a file of the page is stored under: made safe, "默认名称" when none is left.
     static std::string openFileName(const base::Json& file);
 
     // One download of an attachment, as the bridge asks the attachment tool for it.

@@ -444,13 +444,15 @@ TEST_F(BridgeOpenFileTest, HostileNamesAndRepliesAreHarmless)
     const std::string huge(5000, 'n');
     struct NameCase {
         base::Json fname;
-        std::string name; // "" : anything safe inside the folder
+        std::string name;
     };
     const NameCase names[] = {
-        {"../../evil.txt", ""},
-        {"..", ""},
-        {"/etc/passwd", ""},
-        {huge + ".pdf", ""},
+        {"../../evil.txt", "evil.txt"},
+        {"..", "默认名称"},
+        {"/etc/passwd", "etcpasswd"},
+        {"\x01/\x7f", "默认名称"},
+        {" . ", "默认名称"},
+        {huge + ".pdf", std::string(196, 'n') + ".pdf"},
         {"", "默认名称"},
         {nullptr, "默认名称"},
         {base::Json::array({"a"}), "默认名称"},
@@ -462,10 +464,7 @@ TEST_F(BridgeOpenFileTest, HostileNamesAndRepliesAreHarmless)
         if (!c.fname.is_null())
             file["fname"] = c.fname;
         const std::string name = KRHtmlToApp::openFileName(file);
-        if (!c.name.empty()) {
-            EXPECT_EQ(name, c.name);
-        }
-        EXPECT_FALSE(name.empty());
+        EXPECT_EQ(name, c.name);
         EXPECT_LE(name.size(), 200u);
         EXPECT_EQ(name.find('/'), std::string::npos);
         EXPECT_FALSE(name.starts_with("."));
