@@ -196,7 +196,7 @@ TEST_F(BridgeRequestsTest, NullArgumentsAreRefusedAndMissingOnesAccepted)
         server().clearRequests();
         const size_t before = page->evaluatedScripts().size();
         const std::string address = "vaz://wy." + c.head + "?" + base::percentEncode(c.object.dump()) + "#";
-        EXPECT_EQ(KRHtmlToApp::isJsWithUrlStr(address, asking, page), c.result);
+        EXPECT_EQ(KRHtmlToApp::isJsWithUrlStr(address, asking, page, ui::WebFrame::mainFrame()), c.result);
         if (c.result) {
             EXPECT_TRUE(successJson(answer(), c.head == "ajax" ? url : "lbbs/bridge_echo"));
         } else {
@@ -267,12 +267,13 @@ TEST_F(BridgeRequestsTest, SessionAndFilesStayOffForeignPages)
     };
     for (const std::string& call : calls) {
         SCOPED_TRACE(call);
-        EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr(call, asking, page));
+        EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr(call, asking, page, ui::WebFrame::mainFrame()));
     }
     // The page's own requests stay open to it.
     const std::string url = host() + "/bridge/ajax/html";
     EXPECT_TRUE(KRHtmlToApp::isJsWithUrlStr(
-        "vaz://wy.ajax?" + base::percentEncode(base::Json{{"url", url}}.dump()) + "#", asking, page));
+        "vaz://wy.ajax?" + base::percentEncode(base::Json{{"url", url}}.dump()) + "#", asking, page,
+        ui::WebFrame::mainFrame()));
     EXPECT_TRUE(successJson(answer(), url));
     waitUntilIdle();
     EXPECT_EQ(server().requests().size(), 1u);
