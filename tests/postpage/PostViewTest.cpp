@@ -274,11 +274,12 @@ TEST_F(PostViewTest, LinkPostSendsOutsideLinksToTheBrowserAndLoadsTheRest)
     auto header = show(makePost(), [](KRPostView& h) { h.setRichText(true); });
     auto& web = *header->richTextWebView();
     const auto link = ui::WebViewNavigationType::LinkClicked;
-    EXPECT_FALSE(header->shouldStartLoadWithRequest(web, {"http://example.org/a"}, link));
-    EXPECT_TRUE(header->shouldStartLoadWithRequest(web, {"http://tel:10086"}, link));
-    EXPECT_TRUE(header->shouldStartLoadWithRequest(web, {"https://example.org/a"}, link));
-    EXPECT_TRUE(
-        header->shouldStartLoadWithRequest(web, {"http://example.org/a"}, ui::WebViewNavigationType::Other));
+    const ui::WebFrame page = ui::WebFrame::mainFrame();
+    EXPECT_FALSE(header->shouldStartLoadWithRequest(web, {"http://example.org/a"}, link, page));
+    EXPECT_TRUE(header->shouldStartLoadWithRequest(web, {"http://tel:10086"}, link, page));
+    EXPECT_TRUE(header->shouldStartLoadWithRequest(web, {"https://example.org/a"}, link, page));
+    EXPECT_TRUE(header->shouldStartLoadWithRequest(
+        web, {"http://example.org/a"}, ui::WebViewNavigationType::Other, page));
 }
 
 TEST_F(PostViewTest, MusicPostShowsThePlayerBarAndPassesItsSteps)

@@ -357,7 +357,7 @@ void setAtomicWriteHookForTesting(AtomicWriteHook hook)
     atomicWriteHook = std::move(hook);
 }
 
-std::string safeFileName(std::string_view name)
+std::string cleanFileName(std::string_view name)
 {
     std::string clean;
     clean.reserve(name.size());
@@ -394,6 +394,12 @@ std::string safeFileName(std::string_view name)
         clean = std::string(utf8Prefix(stem, kMaxFileName - extension.size())) + std::string(extension);
     }
 
+    return clean;
+}
+
+std::string safeFileName(std::string_view name)
+{
+    std::string clean = cleanFileName(name);
     if (clean.empty()) {
         char fallback[16];
         std::snprintf(fallback, sizeof fallback, "file-%08x", static_cast<unsigned>(fnv1a(name)));

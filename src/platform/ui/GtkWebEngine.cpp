@@ -126,6 +126,37 @@ std::string jsString(const std::string& text)
     return out + "\"";
 }
 
+bool isWebAddress(const char* uri)
+{
+    return g_str_has_prefix(uri, "http://") || g_str_has_prefix(uri, "https://");
+}
+
+// The document that started a navigation. This WebKit's decision names no frame, but the request's
+// Referer names the document that asked: its origin under the usual referrer policy, its address
+// under a looser one, nothing when the page withholds it or has no origin to tell. Whether it was the
+// page on show or a frame stays unknown; its origin is what counts.
+WebFrame askingFrame(WebKitNavigationAction* action)
+{
+    WebKitNavigationAction* copy = webkit_navigation_action_copy(action);
+    WebKitURIRequest* request = webkit_navigation_action_get_request(copy);
+    const gchar* uri = webkit_uri_request_get_uri(request);
+    const std::string address = uri ? uri : "";
+    // The request carries its headers whatever its scheme, but shows them only for a web address
+    // (a bridge call's "vaz:" is none).
+    const bool swapped = !isWebAddress(address.c_str());
+    if (swapped)
+        webkit_uri_request_set_uri(request, "http://referrer.invalid/");
+    SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(request);
+    const char* referrer = headers ? soup_message_headers_get_one(headers, "Referer") : nullptr;
+    WebFrame frame;
+    if (referrer && *referrer)
+        frame.address = referrer;
+    if (swapped)
+        webkit_uri_request_set_uri(request, address.c_str());
+    webkit_navigation_action_free(copy);
+    return frame;
+}
+
 guint keyvalFor(Key key)
 {
     switch (key) {
@@ -368,8 +399,8 @@ bool GtkWebEngine::decide(WebKitPolicyDecision* decision, WebKitPolicyDecisionTy
     approved_.clear();
     auto delegate = view_.delegate();
     bool allowed = !delegate
-        || delegate->shouldStartLoadWithRequest(
-            view_, request, navigationType(webkit_navigation_action_get_navigation_type(action)));
+        || delegate->shouldStartLoadWithRequest(view_, request,
+            navigationType(webkit_navigation_action_get_navigation_type(action)), askingFrame(action));
     if (!allowed || newWindow)
         webkit_policy_decision_ignore(decision);
     if (!allowed)
