@@ -27,11 +27,11 @@ def answer(value, fraction_ok, per_whole, places):
 
 
 def text_case(text):
-    """A plain decimal text: money takes two fraction digits at most, points zeros only."""
+    """A plain decimal text: money takes two fraction digits, points none; zeros past them aside."""
     digits = text.lstrip("-")
     fraction = digits.partition(".")[2]
     value = Decimal(text)
-    money = answer(value, len(fraction) <= 2, 100, 2)
+    money = answer(value, fraction[2:].strip("0") == "", 100, 2)
     points = answer(value, fraction.strip("0") == "", 1, 0)
     return json.dumps(text), money, points
 

@@ -92,13 +92,14 @@ template <AmountUnit Unit> std::optional<Amount<Unit>> Amount<Unit>::parse(std::
         || !allDigits(fraction))
         return std::nullopt;
 
-    // Fraction digits beyond the unit's: none for money; for points, zeros only ("30.000" is thirty).
+    // Fraction digits beyond the unit's may only be zeros: "30.000" points is thirty, "9.900" is 9.90.
     uint64_t cents = 0;
     if constexpr (Unit == AmountUnit::Point) {
         if (fraction.find_first_not_of('0') != std::string_view::npos)
             return std::nullopt;
     } else {
-        if (fraction.size() > kFractionDigits)
+        if (fraction.size() > kFractionDigits
+            && fraction.find_first_not_of('0', kFractionDigits) != std::string_view::npos)
             return std::nullopt;
         for (size_t i = 0; i < kFractionDigits; ++i)
             cents = cents * 10 + static_cast<uint64_t>(i < fraction.size() ? fraction[i] - '0' : 0);
