@@ -1,3 +1,6 @@
+// The real web engine, built as a module of its own (see GtkWebEngine.h). It is loaded into a client
+// that already holds the code it calls (logging, the run loop, the screen, the painter): the client's
+// executables export their symbols for it.
 #include "ui/GtkWebEngine.h"
 
 #include "base/Log.h"
@@ -544,19 +547,23 @@ void GtkWebEngine::insertText(const std::string& text)
 
 } // namespace
 
-WebEngineFactory gtkWebEngineFactory(GtkWebEngineOptions options)
-{
-    return [options](WebView& view) -> std::unique_ptr<WebEngine> {
-        if (!startGtk())
-            return nullptr;
-        setUpProcess(options);
-        return std::make_unique<GtkWebEngine>(view);
-    };
-}
-
-bool gtkWebEngineStarted()
-{
-    return process().state == Process::State::Up;
-}
-
 } // namespace ui
+
+// The module's entries, looked up by name when the first web view asks for the engine.
+extern "C" {
+
+__attribute__((visibility("default"))) ui::WebEngine* velmora_gtk_web_engine_make(
+    ui::WebView* view, const ui::GtkWebEngineOptions* options)
+{
+    if (!ui::startGtk())
+        return nullptr;
+    ui::setUpProcess(*options);
+    return new ui::GtkWebEngine(*view);
+}
+
+__attribute__((visibility("default"))) bool velmora_gtk_web_engine_started()
+{
+    return ui::process().state == ui::Process::State::Up;
+}
+
+} // extern "C"
