@@ -298,7 +298,7 @@ TEST_F(HttpClientTest, FailuresCarryTheirCodeAndNeverRet)
 TEST_F(HttpClientTest, SilentServerTimesOutOnTheLoopsClock)
 {
     standin::Reply silent = standin::Reply::json({{"ret", 1}});
-    silent.delay = 60; // longer than the test: only the time-out can end the request
+    silent.hold = std::make_shared<standin::Hold>(); // never released: only the time-out can end the request
     server().enqueue("/slow", silent);
     HttpRequest request = HttpRequest::get(url("/slow"));
     request.timeout = 30;
