@@ -7,6 +7,7 @@
 #include "kits/Camera.h"
 #include "kits/PhotoAlbum.h"
 #include "messaging/NotifyCenter.h"
+#include "support/Display.h"
 #include "support/ServiceTest.h"
 #include "ui/GtkWebEngine.h"
 
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 namespace velmora::test {
@@ -60,9 +60,7 @@ protected:
 // On the real web engine, as the client runs: the tour taps links inside the pages.
 TEST_F(TourTest, TheDefaultTourPlaysEveryStepAndWritesEveryPicture)
 {
-    auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
-    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY"))
-        GTEST_SKIP() << "no display";
+    VELMORA_REQUIRE_DISPLAY();
     ui::setWebEngineFactory(ui::gtkWebEngineFactory({}));
     std::string error;
     auto tour = ui::Tour::read(base::Bundle::main().folder() + "/tour/default.json", error);
