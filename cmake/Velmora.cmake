@@ -26,6 +26,43 @@ endif()
 # client's own code in the executable that loads it.
 set(CMAKE_ENABLE_EXPORTS ON)
 
+# Every target is compiled for threads (most link threaded libraries anyway), so that one precompiled
+# header fits them all: clang refuses a header compiled with other thread support.
+add_compile_options(-pthread)
+
+# The standard library, JSON and test framework headers are compiled once (two headers: one for the
+# client's targets, one with the test framework for the tests), not again in every batch: they cost
+# several seconds of every compilation. Only outside headers go in, so a missing include of our own
+# still shows.
+option(VELMORA_PCH "Precompile the standard library, JSON and test framework headers" ON)
+set(VELMORA_PCH_HEADERS <algorithm> <chrono> <cstdint> <functional> <map> <memory> <mutex> <optional> <set>
+    <string> <string_view> <unordered_map> <utility> <variant> <vector> <nlohmann/json.hpp>)
+
+# velmora_pch(<name> [HEADERS ...] [DEPS ...] [OPTIONS ...]): a target that only owns a precompiled
+# header of VELMORA_PCH_HEADERS and HEADERS; DEPS give their include folders, OPTIONS the compile
+# options of the targets that use it (a precompiled header fits only those compiled alike).
+function(velmora_pch name)
+    cmake_parse_arguments(ARG "" "" "HEADERS;DEPS;OPTIONS" ${ARGN})
+    if(NOT VELMORA_PCH)
+        return()
+    endif()
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+    if(NOT EXISTS ${source})
+        file(WRITE ${source} "// The owner of a precompiled header; nothing else.\n")
+    endif()
+    add_library(${name} STATIC ${source})
+    target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS} ${ARG_OPTIONS})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    target_precompile_headers(${name} PRIVATE ${VELMORA_PCH_HEADERS} ${ARG_HEADERS})
+endfunction()
+
+# velmora_use_pch(<target> <owner>): compiles the target with the owner's precompiled header.
+function(velmora_use_pch name owner)
+    if(VELMORA_PCH)
+        target_precompile_headers(${name} REUSE_FROM ${owner})
+    endif()
+endfunction()
+
 # Sources compile in batches of eight per target: most of a source's time goes to the shared headers,
 # so this takes about a third of the CPU. A source whose file-local names clash with a neighbour's is
 # marked in its folder with SKIP_UNITY_BUILD_INCLUSION.
@@ -53,6 +90,7 @@ function(velmora_library name)
     target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     velmora_batches(${name})
+    velmora_use_pch(${name} velmora_pch)
 endfunction()
 
 # The client's floors above core, lowest first: the widgets and screen bases, then the features
@@ -95,6 +133,7 @@ function(velmora_test name)
     target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})
     target_link_libraries(${name} PRIVATE velmora_testsupport ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     velmora_batches(${name})
+    velmora_use_pch(${name} velmora_test_pch)
     set(environment "VELMORA_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
     if(VELMORA_TEST_SHARDS GREATER 0)
         # A process per test costs a second or more under the sanitizers (loading and the leak scan
@@ -111,13 +150,15 @@ function(velmora_test name)
     endif()
 endfunction()
 
-# velmora_fuzz(<name> <source> DEPS ...): one libFuzzer target.
+# velmora_fuzz(<name> <source> DEPS ...): one libFuzzer target. Its code has the coverage of every
+# other target (VELMORA_FUZZ); only its link adds the libFuzzer main.
 function(velmora_fuzz name source)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     add_executable(${name} ${source})
-    target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS} -fsanitize=fuzzer)
+    target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    velmora_use_pch(${name} velmora_pch)
 endfunction()
 
 # velmora_bench(<name> DEPS ...): one Google Benchmark executable of every source in the calling folder.
@@ -127,4 +168,5 @@ function(velmora_bench name)
     add_executable(${name} ${sources})
     target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+    velmora_use_pch(${name} velmora_pch)
 endfunction()
