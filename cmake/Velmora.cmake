@@ -1,18 +1,21 @@
 # Shared build settings and the helpers every folder uses.
 
-# GCC 12 reports false -Wrestrict positives inside std::string at -O2 and above.
-set(VELMORA_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers
-    $<$<CXX_COMPILER_ID:GNU>:-Woverloaded-virtual -Wsuggest-override>
-    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+# The same warnings from g++ and clang, so that ./test's one clang build fails on what a g++ build
+# does. GCC 12 reports false -Wrestrict positives inside std::string at -O2 and above.
+set(VELMORA_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers -Woverloaded-virtual
+    -Wsuggest-override $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 
 if(VELMORA_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
+set(VELMORA_TEST_OPTIONS "")
 if(VELMORA_FUZZ)
-    # Coverage for the fuzzers everywhere; only fuzz targets link the libFuzzer main.
+    # Coverage for the fuzzers everywhere but in the tests' own code (VELMORA_TEST_OPTIONS), which no
+    # fuzzer runs: it compiles a third faster without. Only fuzz targets link the libFuzzer main.
     add_compile_options(-fsanitize=fuzzer-no-link)
     add_link_options(-fsanitize=fuzzer-no-link)
+    set(VELMORA_TEST_OPTIONS -fno-sanitize=fuzzer-no-link)
 endif()
 
 # lld links our large test and fuzz executables about four times faster than the default linker.
@@ -130,7 +133,7 @@ function(velmora_test name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_executable(${name} ${sources})
-    target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})
+    target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS} ${VELMORA_TEST_OPTIONS})
     target_link_libraries(${name} PRIVATE velmora_testsupport ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     velmora_batches(${name})
     velmora_use_pch(${name} velmora_test_pch)
