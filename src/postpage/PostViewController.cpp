@@ -23,6 +23,7 @@
 #include "core/util/HNPExtension.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
+#include "kits/ProgressHUD.h"
 #include "kits/RefreshControl.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Keyboard.h"
@@ -599,6 +600,8 @@ void PostViewController::viewWillDisappear(bool animated)
 void PostViewController::viewDidDisappear(bool animated)
 {
     KRViewController::viewDidDisappear(animated);
+    // Something may have put the HUD up again while the page was leaving.
+    kits::ProgressHUD::dismiss();
 }
 
 void PostViewController::hideShareCell()
