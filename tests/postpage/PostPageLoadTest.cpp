@@ -256,6 +256,19 @@ TEST_F(PostPageLoadTest, EachReplyFieldSetsItsPartOfThePageState)
                 EXPECT_EQ(first->fileMD5, "m11");
                 EXPECT_EQ(p.post->AttachmentParameterDic.value("file_name_11", ""), "a.pdf");
             }},
+        {"a name of several lines shows on one",
+            {{"content", "[file:11:2048]"},
+                {"file_info",
+                    {{"file_name_11", "第一行\r\n第二行\n第三行\u2028尾.pdf"}, {"file_size_11", 2048}}}},
+            {},
+            [this](PostViewController& p) {
+                const auto& file = p.postView()->regularMatchArray.at(0);
+                EXPECT_EQ(file->fileName, "第一行 第二行 第三行 尾.pdf");
+                EXPECT_TRUE(ui.findText("第一行 第二行 第三行 尾.pdf"));
+                // What goes back to the service when the post is edited stays as it came.
+                EXPECT_EQ(p.post->AttachmentParameterDic.value("file_name_11", ""),
+                    "第一行\r\n第二行\n第三行\u2028尾.pdf");
+            }},
         {"certification tags", {{"user_group", {{{"title", "认证"}, {"kind_id", 8}}, 5}}}, {},
             [](PostViewController& p) { EXPECT_EQ(p.opproveArr.size(), 1u); }},
         {"no certification tags", base::Json::object(), {},
