@@ -18,7 +18,6 @@
 #include "ui/Pasteboard.h"
 #include "ui/Window.h"
 
-
 std::string KRVSuperPVWebVC::stringRemoveToken(const std::string& url)
 {
     if (base::utf16Length(url) <= 7)
@@ -46,8 +45,10 @@ void KRVSuperPVWebVC::viewDidLoad()
     // A navigation controller that gives its screens a back button of its own keeps it.
     if (navigationItem().leftBarButtonItems().empty()) {
         navigationItem().setLeftBarButtonItems(
-            {web::imageBarItem("tab_pv_返回上页.png", "后退", withSelf(&KRVSuperPVWebVC::clickedWebBackBtn)),
-                web::imageBarItem("tab_pv_关闭页面.png", "关闭", withSelf(&KRVSuperPVWebVC::backVC))});
+            {web::imageBarItem("tab_pv_返回上页.png", "后退", withSelf(&KRVSuperPVWebVC::clickedWebBackBtn),
+                 web::kBarImageFourLeft),
+                web::imageBarItem("tab_pv_关闭页面.png", "关闭", withSelf(&KRVSuperPVWebVC::backVC),
+                    web::kBarImageFourLeft)});
     }
 }
 

@@ -15,10 +15,14 @@
 #include "kits/PhotoAlbum.h"
 #include "kits/ShareSheet.h"
 #include "ui/Application.h"
+#include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/Pasteboard.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
+
+#include <algorithm>
+#include <vector>
 
 using namespace velmora::test;
 
@@ -56,6 +60,24 @@ protected:
     bool finished(const std::shared_ptr<ui::WebView>& page)
     {
         return pumpUntil([&] { return page->request() && !page->isLoading(); });
+    }
+
+    // How far each bar button's picture sits from its button's middle, left to right.
+    std::vector<double> imageShiftsOnTheBar()
+    {
+        auto buttons = ui.findAll([&](const ui::View& view) {
+            return dynamic_cast<const ui::Button*>(&view)
+                && view.superviewPointer() == navigation->navigationBar().get();
+        });
+        std::sort(buttons.begin(), buttons.end(),
+            [&](const auto& a, const auto& b) { return ui.frameOf(*a).x() < ui.frameOf(*b).x(); });
+        std::vector<double> shifts;
+        for (const auto& view : buttons) {
+            auto button = std::static_pointer_cast<ui::Button>(view);
+            EXPECT_TRUE(button->currentImage()) << "the bundle's picture shows";
+            shifts.push_back(ui.frameOf(*button->imageView()).midX() - ui.frameOf(*button).midX());
+        }
+        return shifts;
     }
 
     std::shared_ptr<ui::NavigationController> navigation;
@@ -159,10 +181,12 @@ TEST_F(WebPageTest, AgreementShowsTheBundlesPageAndItsLinksLoadInPlace)
 
 TEST_F(WebPageTest, LinkPageAddsBackAndCloseOnlyWhereTheBarHasNoLeftItems)
 {
-    // Its own navigation controller: page back and close.
+    // Its own navigation controller: page back and close, their pictures 4 points left of the
+    // buttons' middles.
     auto own = present(make<KRVSuperPVWebVC>(site() + "event.html"));
     ASSERT_EQ(own->navigationItem().leftBarButtonItems().size(), 2u);
     ASSERT_NE(own->navigationItem().rightBarButtonItem(), nullptr);
+    EXPECT_EQ(imageShiftsOnTheBar(), (std::vector<double>{-4, -4, 0}));
     asking->dismissViewController(false);
     settle();
 
