@@ -530,7 +530,8 @@ void KRVUIWebViewController::getResultStr(const std::string& address, std::strin
         web::purchaseText(*purchase, "action"), *purchase);
 }
 
-void KRVUIWebViewController::payWithResult(const std::string& record, const std::string& action, const base::Json& dic)
+void KRVUIWebViewController::payWithResult(
+    const std::string& record, const std::string& action, const base::Json& dic)
 {
     const std::optional<std::string> field = web::orderField(record);
     if (!field) {
@@ -543,8 +544,8 @@ void KRVUIWebViewController::payWithResult(const std::string& record, const std:
             parameters[key] = web::purchaseText(dic, key);
     }
     std::weak_ptr<ui::Responder> weak = weak_from_this();
-    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(ApiUrl::getQMBaseUrl(),
-        ApiUrl::getTransactionCreatOrderStr(), parameters,
+    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
+        ApiUrl::getQMBaseUrl(), ApiUrl::getTransactionCreatOrderStr(), parameters,
         [weak, action, token = base::optionalString(dic, "token")](const base::Json& reply) {
             auto self = std::dynamic_pointer_cast<KRVUIWebViewController>(weak.lock());
             if (!self)
@@ -554,8 +555,9 @@ void KRVUIWebViewController::payWithResult(const std::string& record, const std:
                 kits::ProgressHUD::showInfoWithStatus(step.message);
                 return;
             }
-            const std::optional<std::string> payment
-                = step.kind == web::PaymentStep::Pay ? web::orderField(web::orderText(step.record)) : std::nullopt;
+            const std::optional<std::string> payment = step.kind == web::PaymentStep::Pay
+                ? web::orderField(web::orderText(step.record))
+                : std::nullopt;
             if (!payment) {
                 kits::ProgressHUD::showInfoWithStatus("交易失败");
                 return;
@@ -565,8 +567,8 @@ void KRVUIWebViewController::payWithResult(const std::string& record, const std:
                 fields["uid"] = *step.uid;
             if (token)
                 fields["token"] = *token;
-            self->requestScope().add(KRVNetRequest::postJSONWithBaseUrl(ApiUrl::getQMBaseUrl(),
-                ApiUrl::getTransactionPaymentStr(), fields,
+            self->requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
+                ApiUrl::getQMBaseUrl(), ApiUrl::getTransactionPaymentStr(), fields,
                 [weak](const base::Json& answer) {
                     auto browser = std::dynamic_pointer_cast<KRVUIWebViewController>(weak.lock());
                     if (!browser)
