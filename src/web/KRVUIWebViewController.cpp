@@ -103,6 +103,8 @@ void KRVUIWebViewController::initSubView()
 
     webView_ = std::make_shared<ui::WebView>(pageFrame(true));
     webView_->scalesPageToFit = true;
+    webView_->setShowsVerticalScrollIndicator(false);
+    webView_->setShowsHorizontalScrollIndicator(false);
     webView_->setDelegate(std::dynamic_pointer_cast<ui::WebViewDelegate>(shared_from_this()));
     view()->addSubview(webView_);
 

@@ -44,6 +44,8 @@ TEST_F(BrowserTest, PageFrameAndCloseButtonDependOnTheNavigationController)
         EXPECT_EQ(browser->closeBtn()->isHidden(), inNavigation);
         EXPECT_EQ(browser->krvWebView()->frame().y(), 52);
         EXPECT_EQ(browser->krvWebView()->frame().height(), h - 32 - (inNavigation ? 67 : 20));
+        EXPECT_FALSE(browser->krvWebView()->showsVerticalScrollIndicator());
+        EXPECT_FALSE(browser->krvWebView()->showsHorizontalScrollIndicator());
         asking->dismissViewController(false);
         settle();
     }
