@@ -46,6 +46,11 @@ public:
     void setIsShowTitle(bool show) { showTitle_ = show; }
     const std::string& webViewUrl() const { return webViewUrl_; }
     void setWebViewUrl(std::string url) { webViewUrl_ = std::move(url); }
+    // Carried for whoever opened the browser; the browser itself reads neither.
+    const std::string& urlStr() const { return urlStr_; }
+    void setUrlStr(std::string url) { urlStr_ = std::move(url); }
+    const std::string& integral() const { return integral_; }
+    void setIntegral(std::string integral) { integral_ = std::move(integral); }
 
     void loadWebPageWithString(const std::string& url);
     void goBack();
@@ -131,6 +136,8 @@ private:
     bool showBall_ = false;
     bool showTitle_ = false;
     std::string webViewUrl_;
+    std::string urlStr_;
+    std::string integral_;
     std::shared_ptr<ui::ScrollView> allSubView_;
     std::shared_ptr<ui::View> headView_;
     std::shared_ptr<ui::Button> backBtn_;
