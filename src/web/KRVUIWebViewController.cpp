@@ -18,6 +18,7 @@
 #include "base/JsonValue.h"
 #include "base/Singleton.h"
 #include "base/Text.h"
+#include "kits/ProgressHUD.h"
 #include "ui/Application.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -43,6 +44,12 @@ bool& firstLayoutPending()
 constexpr double kTabAndNavigation = 67;
 
 } // namespace
+
+KRVUIWebViewController::~KRVUIWebViewController()
+{
+    // The screens without a browser show the HUD in the client's custom colours.
+    kits::ProgressHUD::setDefaultStyle(kits::ProgressHUD::Style::Custom);
+}
 
 std::function<void()> KRVUIWebViewController::call(void (KRVUIWebViewController::*method)())
 {
@@ -210,6 +217,7 @@ void KRVUIWebViewController::viewWillAppear(bool animated)
 {
     KRViewController::viewWillAppear(animated);
     failBtn_->setHidden(true);
+    kits::ProgressHUD::setDefaultStyle(kits::ProgressHUD::Style::Dark);
 }
 
 void KRVUIWebViewController::viewDidAppear(bool animated)

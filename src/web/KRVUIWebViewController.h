@@ -52,6 +52,8 @@ public:
     const std::string& integral() const { return integral_; }
     void setIntegral(std::string integral) { integral_ = std::move(integral); }
 
+    ~KRVUIWebViewController() override;
+
     void loadWebPageWithString(const std::string& url);
     void goBack();
     void clickClose();

@@ -6,6 +6,7 @@
 
 #include "base/Files.h"
 #include "kits/PhotoAlbum.h"
+#include "kits/ProgressHUD.h"
 #include "kits/ShareSheet.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
@@ -74,6 +75,31 @@ TEST_F(BrowserTest, RetryScreenComesAt45SecondsOnlyWhileThePageHasNotFinished)
     ASSERT_TRUE(pumpUntil([&] { return browser->hudView()->isHidden(); }));
     advance(46);
     EXPECT_TRUE(browser->failBtn()->isHidden());
+}
+
+TEST_F(BrowserTest, ProgressHUDIsDarkWhileTheBrowserShowsAndCustomOnceItIsGone)
+{
+    using kits::ProgressHUD;
+    auto styleShown = [&] {
+        ProgressHUD::showInfoWithStatus("提示");
+        settle();
+        auto hud = ProgressHUD::sharedHUD();
+        EXPECT_NE(hud, nullptr);
+        const auto style = hud ? hud->style() : ProgressHUD::Style::Light;
+        ProgressHUD::dismiss();
+        advance(0.5);
+        return style;
+    };
+    ProgressHUD::setDefaultStyle(ProgressHUD::Style::Light);
+    auto browser = open(false);
+    EXPECT_EQ(styleShown(), ProgressHUD::Style::Dark);
+
+    std::weak_ptr<KRVUIWebViewController> gone = browser;
+    browser.reset();
+    asking->dismissViewController(false);
+    settle();
+    ASSERT_TRUE(gone.expired());
+    EXPECT_EQ(styleShown(), ProgressHUD::Style::Custom);
 }
 
 TEST_F(BrowserTest, FinishedPageGetsTheNewTabScriptTitleAndBackButton)
