@@ -18,12 +18,19 @@
 #include "base/JsonValue.h"
 #include "base/Singleton.h"
 #include "base/Text.h"
+#include "gfx/BitmapCanvas.h"
+#include "gfx/Painter.h"
+#include "gfx/Path.h"
 #include "kits/ProgressHUD.h"
 #include "ui/Application.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/Pasteboard.h"
+#include "ui/Screen.h"
 #include "ui/SwipeGestureRecognizer.h"
+
+#include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -42,6 +49,22 @@ bool& firstLayoutPending()
 }
 
 constexpr double kTabAndNavigation = 67;
+
+// The loading icon; a bundle without it gets a drawn ring with a gap, so the turning still shows.
+gfx::Image loadingIcon()
+{
+    if (auto picture = gfx::Image::named("加载中-ICO.png"))
+        return *picture;
+    gfx::BitmapCanvas canvas({16, 16}, ui::Screen::main().scale());
+    gfx::Painter& painter = canvas.painter();
+    painter.setStrokeColor(ui::Color::rgb(50, 55, 62));
+    painter.setLineWidth(2);
+    painter.setLineCap(gfx::LineCap::Round);
+    gfx::Path ring;
+    ring.addArc({8, 8}, 6, 0, 1.5 * std::numbers::pi);
+    painter.strokePath(ring);
+    return canvas.image();
+}
 
 } // namespace
 
@@ -159,13 +182,13 @@ void KRVUIWebViewController::setUpHUD()
     const ui::Rect bounds = view()->bounds();
     hudView_ = std::make_shared<ui::View>(ui::Rect{0, 0, 100, 16});
     hudView_->setCenter({bounds.width() / 2, bounds.height() / 2});
-    auto icon = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 16, 16});
-    icon->setImage(imageNamed("加载中-ICO.png"));
+    btnHUD_ = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 16, 16});
+    btnHUD_->setImage(loadingIcon());
     auto label = std::make_shared<ui::Label>(ui::Rect{24, 0, 76, 16});
     label->setText("正加载中...");
     label->setFont(gfx::Font::systemFont(13));
     label->setTextColor(ui::Color::rgb(50, 55, 62));
-    hudView_->addSubview(icon);
+    hudView_->addSubview(btnHUD_);
     hudView_->addSubview(label);
     view()->addSubview(hudView_);
 
@@ -233,6 +256,36 @@ void KRVUIWebViewController::viewDidAppear(bool animated)
             firstLayoutPending() = false;
         }
     }
+    onScreen_ = true;
+    updateSpin();
+}
+
+void KRVUIWebViewController::viewDidDisappear(bool animated)
+{
+    KRViewController::viewDidDisappear(animated);
+    onScreen_ = false;
+    updateSpin();
+}
+
+void KRVUIWebViewController::updateSpin()
+{
+    if (!onScreen_ || hudView_->isHidden()) {
+        spin_.invalidate();
+        return;
+    }
+    if (spin_.isValid())
+        return;
+    // One full turn a second, carried on from wherever the icon stands.
+    const double start = base::RunLoop::main().now();
+    const double from = std::atan2(btnHUD_->transform().b, btnHUD_->transform().a);
+    std::weak_ptr<ui::ImageView> icon = btnHUD_;
+    spin_ = base::RunLoop::main().schedule(kSpinTick, true, [icon, start, from] {
+        if (auto shown = icon.lock()) {
+            const double turns = base::RunLoop::main().now() - start;
+            shown->setTransform(
+                gfx::AffineTransform::rotation(from + 2 * std::numbers::pi * (turns - std::floor(turns))));
+        }
+    });
 }
 
 void KRVUIWebViewController::loadWebPageWithString(const std::string& url)
@@ -252,6 +305,7 @@ void KRVUIWebViewController::webViewDidFinishLoad(ui::WebView& page)
 {
     hudView_->setHidden(true);
     failBtn_->setHidden(true);
+    updateSpin();
     page.evaluateJavaScript(kBlankTargetScript);
     titleBtn_->setTitle(page.title());
     if (page.canGoBack()) {
@@ -308,12 +362,14 @@ void KRVUIWebViewController::showHUDView()
         return;
     hudView_->setHidden(true);
     failBtn_->setHidden(false);
+    updateSpin();
 }
 
 void KRVUIWebViewController::failBtnClick()
 {
     failBtn_->setHidden(true);
     hudView_->setHidden(false);
+    updateSpin();
     webView_->reload();
     std::weak_ptr<ui::Responder> weak = weak_from_this();
     loadCheck_ = base::RunLoop::main().schedule(kLoadCheck, false, [weak] {

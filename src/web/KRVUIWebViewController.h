@@ -10,6 +10,7 @@
 #include "kits/ShareSheet.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/ScrollView.h"
 #include "ui/TextField.h"
 #include "ui/WebView.h"
@@ -31,6 +32,8 @@ class KRVUIWebViewController : public KRViewController,
 public:
     static constexpr double kLoadCheck = 45;
     static constexpr double kBarHeight = 32;
+    // The loading icon turns once a second.
+    static constexpr double kSpinTick = 1.0 / 30;
     // Turns every link that opens a new window into a "newtab:" link, which the router sends to a
     // second browser.
     static constexpr const char* kBlankTargetScript
@@ -108,6 +111,8 @@ public:
     const std::shared_ptr<ui::Button>& titleBtn() const { return titleBtn_; }
     const std::shared_ptr<ui::Button>& managerBtn() const { return managerBtn_; }
     const std::shared_ptr<ui::View>& hudView() const { return hudView_; }
+    // The loading icon inside the loading indicator.
+    const std::shared_ptr<ui::ImageView>& btnHUD() const { return btnHUD_; }
     const std::shared_ptr<ui::Button>& failBtn() const { return failBtn_; }
     const std::shared_ptr<ui::Button>& moreBtn() const { return moreBtn_; }
     const std::shared_ptr<ui::View>& inputView() const { return inputView_; }
@@ -117,6 +122,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
 
     bool shouldStartLoadWithRequest(
         ui::WebView&, const ui::WebRequest&, ui::WebViewNavigationType, const ui::WebFrame&) override;
@@ -134,6 +140,8 @@ private:
     // Both menus answer here with the chosen (localized) title.
     void menuSelected(const std::string& title);
     void shareScreenshot();
+    // Turns the loading icon while the browser is on screen and its indicator shows.
+    void updateSpin();
 
     bool showBall_ = false;
     bool showTitle_ = false;
@@ -154,7 +162,10 @@ private:
     std::shared_ptr<ui::WebView> webView_;
     std::shared_ptr<ui::Button> managerBtn_;
     std::shared_ptr<ui::View> hudView_;
+    std::shared_ptr<ui::ImageView> btnHUD_;
     std::shared_ptr<ui::Button> failBtn_;
     base::Timer loadCheck_;
+    bool onScreen_ = false;
+    base::Timer spin_;
     base::BackgroundTask encoding_;
 };

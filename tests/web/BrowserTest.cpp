@@ -14,6 +14,9 @@
 #include "ui/Screen.h"
 #include "ui/Window.h"
 
+#include <cmath>
+#include <numbers>
+
 using namespace velmora::test;
 
 namespace {
@@ -75,6 +78,37 @@ TEST_F(BrowserTest, RetryScreenComesAt45SecondsOnlyWhileThePageHasNotFinished)
     ASSERT_TRUE(pumpUntil([&] { return browser->hudView()->isHidden(); }));
     advance(46);
     EXPECT_TRUE(browser->failBtn()->isHidden());
+}
+
+TEST_F(BrowserTest, LoadingIconTurnsOnceASecondWhileTheIndicatorShows)
+{
+    // The page never finishes: the indicator stays until the retry screen replaces it.
+    server().on("/site/event.html",
+        [](const standin::Request&) { return standin::Reply::text("gone", "text/plain", 404); });
+    auto browser = open(false);
+    waitUntilIdle();
+    auto angle = [&] {
+        const gfx::AffineTransform& t = browser->btnHUD()->transform();
+        const double radians = std::atan2(t.b, t.a);
+        return radians < 0 ? radians + 2 * std::numbers::pi : radians;
+    };
+    // Steps of the icon's tick may lag the clock a little.
+    const double step = 2 * std::numbers::pi * KRVUIWebViewController::kSpinTick + 1e-9;
+    const double start = angle();
+    advance(0.25);
+    EXPECT_NEAR(angle() - start, std::numbers::pi / 2, step);
+    advance(0.5);
+    EXPECT_NEAR(angle() - start, 3 * std::numbers::pi / 2, step);
+
+    // Behind the retry screen it rests; shown again, it turns again.
+    advance(KRVUIWebViewController::kLoadCheck);
+    ASSERT_FALSE(browser->failBtn()->isHidden());
+    const double resting = angle();
+    advance(0.5);
+    EXPECT_EQ(angle(), resting);
+    browser->failBtnClick();
+    advance(0.5);
+    EXPECT_NEAR(std::abs(angle() - resting), std::numbers::pi, step);
 }
 
 TEST_F(BrowserTest, ProgressHUDIsDarkWhileTheBrowserShowsAndCustomOnceItIsGone)
