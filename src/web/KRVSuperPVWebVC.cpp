@@ -136,7 +136,7 @@ void KRVSuperPVWebVC::shareScreen()
             if (!anchor)
                 return;
             share.imageData = std::move(png);
-            KRVUIWebViewController::showShareSheet(anchor, std::move(share), localized("分享"), false);
+            KRVUIWebViewController::showShareSheet(anchor, std::move(share), localized("分享"), false, {});
         });
 }
 

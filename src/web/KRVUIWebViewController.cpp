@@ -497,15 +497,18 @@ void KRVUIWebViewController::shareWithUrl(const std::string& url, const std::str
     share.url = url;
     share.mediaType = type;
 
-    showShareSheet(view, std::move(share), localized("分享话题"), true);
+    showShareSheet(
+        view, std::move(share), localized("分享话题"), true, &KRVUIWebViewController::viewOnWillDisplay);
 }
 
 void KRVUIWebViewController::showShareSheet(const std::shared_ptr<ui::View>& view, kits::ShareContent share,
-    const std::string& title, bool allowCallback)
+    const std::string& title, bool allowCallback,
+    std::function<void(ui::ViewController&, kits::Sharing::Service)> viewOnWillDisplay)
 {
     kits::ShareOptions options = web::shareMenuOptions();
     options.title = title;
     options.allowCallback = allowCallback;
+    options.viewOnWillDisplay = std::move(viewOnWillDisplay);
 
     using Service = kits::Sharing::Service;
     std::weak_ptr<ui::View> anchor = view;
@@ -530,12 +533,8 @@ void KRVUIWebViewController::viewOnWillDisplay(ui::ViewController& editScreen, k
     label->setTextColor(ui::Color::rgb(87, 95, 103));
     label->setTextAlignment(gfx::TextAlignment::Center);
     titleView->addSubview(label);
-    auto& item = editScreen.navigationItem();
-    item.setTitleView(titleView);
-    for (const auto& button : {item.leftBarButtonItem(), item.rightBarButtonItem()}) {
-        if (button && button->customView)
-            button->customView->setTintColor(ui::Color::rgb(87, 95, 103));
-    }
+    editScreen.navigationItem().setTitleView(titleView);
+    web::tintShareEditorButtons(editScreen, ui::Color::rgb(87, 95, 103));
 }
 
 // ---- Shop payments ----------------------------------------------------------------------------

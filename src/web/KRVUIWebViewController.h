@@ -77,10 +77,12 @@ public:
         const std::string& imageData, const std::shared_ptr<ui::View>& view,
         kits::ShareContent::MediaType type = kits::ShareContent::MediaType::Link);
     // The sharing client's sheet over the screen holding `view`, offering the services of the web
-    // pages; the result shows as a toast on `view`.
+    // pages; a service's edit screen is styled by `viewOnWillDisplay`; the result shows as a toast on
+    // `view`.
     static void showShareSheet(const std::shared_ptr<ui::View>& view, kits::ShareContent share,
-        const std::string& title, bool allowCallback);
-    // Styles a service's share edit screen.
+        const std::string& title, bool allowCallback,
+        std::function<void(ui::ViewController&, kits::Sharing::Service)> viewOnWillDisplay);
+    // Styles a service's share edit screen: its own title in grey on a light strip, grey buttons.
     static void viewOnWillDisplay(ui::ViewController& editScreen, kits::Sharing::Service shareType);
     // The browser as the member sees it; also saved into the photo album and as "screenShow.png" in
     // the documents folder.

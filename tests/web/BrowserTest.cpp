@@ -271,6 +271,18 @@ TEST_F(BrowserMenuTest, ShareSendsTheTokenFreeLinkAndToastsTheResultOnTheBrowser
     EXPECT_EQ(notice->detailsLabelText(), "分享成功");
     EXPECT_EQ(notice->superview(), browser->krvWebView());
 
+    // A service's edit screen carries its own grey title and grey buttons.
+    auto editor = showLastShareEditor();
+    ASSERT_TRUE(editor);
+    auto titleView = editor->editor->navigationItem().titleView();
+    ASSERT_NE(titleView, nullptr);
+    EXPECT_EQ(titleView->backgroundColor(), ui::Color::rgb(247, 247, 248));
+    EXPECT_NE(ui.findText("分享话题"), nullptr);
+    EXPECT_EQ(editor->cancel, ui::Color::rgb(87, 95, 103));
+    EXPECT_EQ(editor->send, ui::Color::rgb(87, 95, 103));
+    ASSERT_TRUE(ui.tap("取消"));
+    settle();
+
     kits::ShareSheet::shared().scriptResult(kits::ShareSheet::State::Fail, "未安装客户端");
     choose(true, "分享");
     kits::ShareSheet::shared().sheet()->tapAction(2);
