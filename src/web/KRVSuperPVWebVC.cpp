@@ -3,9 +3,11 @@
 #include "web/KRVUIWebViewController.h"
 #include "web/LinkHandlers.h"
 #include "web/Screenshot.h"
+#include "web/ShareMenu.h"
 #include "web/WebPageParts.h"
 
 #include "uikit/controls/Praise.h"
+#include "uikit/support/Tint.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/util/QLLocalizable.h"
@@ -136,11 +138,17 @@ void KRVSuperPVWebVC::shareScreen()
             if (!anchor)
                 return;
             share.imageData = std::move(png);
-            KRVUIWebViewController::showShareSheet(anchor, std::move(share), localized("分享"), false, {});
+            KRVUIWebViewController::showShareSheet(
+                anchor, std::move(share), localized("分享"), false, &KRVSuperPVWebVC::viewOnWillDisplay);
         });
 }
 
 std::string KRVSuperPVWebVC::url() const
 {
     return KRAppSetting::communitySiteBase() + "app/" + QuilTools::getApp_kindNoTolvex() + "/post/" + postId_;
+}
+
+void KRVSuperPVWebVC::viewOnWillDisplay(ui::ViewController& editScreen, kits::Sharing::Service)
+{
+    web::tintShareEditorButtons(editScreen, Tint::themeColorOrDefault());
 }

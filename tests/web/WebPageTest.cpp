@@ -10,6 +10,8 @@
 #include "uikit/screens/HNPNavigationController.h"
 #include "uikit/screens/ScreenRouter.h"
 
+#include "core/app/KRAppSetting.h"
+
 #include "base/Bundle.h"
 #include "base/Files.h"
 #include "kits/PhotoAlbum.h"
@@ -360,6 +362,35 @@ TEST_F(LinkPageMenuTest, ShareSendsTheScreenshotWithTheTokenFreeAddressCutTo80Ch
             static_cast<int>(ui::Screen::main().size().width * ui::Screen::main().scale()));
         EXPECT_FALSE(kits::ShareSheet::shared().lastOptions()->allowCallback);
         EXPECT_NE(ui.findText("分享成功"), nullptr);
+        asking->dismissViewController(false);
+        settle();
+    }
+}
+
+TEST_F(LinkPageMenuTest, ShareEditScreenTakesTheThemeColour)
+{
+    struct Case {
+        const char* name;
+        std::optional<gfx::Color> theme;
+        gfx::Color buttons;
+    };
+    const Case cases[] = {
+        {"theme colour", gfx::Color::rgb(0x12, 0xAB, 0x3C), gfx::Color::rgb(0x12, 0xAB, 0x3C)},
+        {"no theme colour", std::nullopt, gfx::Color::rgb(255, 102, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KRAppSetting::standardSetting().themeColor = c.theme;
+        auto page = openSigned<KRVSuperPVWebVC>();
+        choose(page, "截图分享");
+        ASSERT_TRUE(pumpUntil([] { return kits::ShareSheet::shared().sheet() != nullptr; }));
+        kits::ShareSheet::shared().sheet()->tapAction(0);
+        settle();
+        auto editor = showLastShareEditor();
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->cancel, c.buttons);
+        EXPECT_EQ(editor->send, c.buttons);
+        ASSERT_TRUE(ui.tap("取消"));
         asking->dismissViewController(false);
         settle();
     }
