@@ -203,7 +203,7 @@ protected:
             if (!reply)
                 reply = standin::Reply::json({{"ret", 1}, {"post_id", 1}});
             if (first)
-                reply->delay = 120;
+                reply->hold = std::make_shared<standin::Hold>();
             return *reply;
         });
     }
