@@ -1,4 +1,4 @@
-#include "postpage/PostpageScreens.h"
+#include "postpage/public/PostpageScreens.h"
 
 #include "postpage/KRVSuperPVReplyView.h"
 #include "postpage/PostViewController.h"

@@ -2,7 +2,7 @@
 #include "support/UIDriver.h"
 
 #include "postpage/PostViewController.h"
-#include "postpage/PostpageScreens.h"
+#include "postpage/public/PostpageScreens.h"
 #include "posts/public/KRReply.h"
 #include "posts/public/Post.h"
 

@@ -1,9 +1,9 @@
 #include "postpage/PostViewController.h"
-#include "postpage/PostpageScreens.h"
+#include "postpage/public/PostpageScreens.h"
 #include "postpage/public/PreviewVC.h"
 
-#include "composer/ComposerScreens.h"
 #include "composer/public/AttachmentTool.h"
+#include "composer/public/ComposerScreens.h"
 #include "posts/public/KRReply.h"
 #include "posts/public/Post.h"
 #include "richtext/public/KRRichTextRun.h"
