@@ -72,6 +72,9 @@ public:
 
     void layoutSubviews() override;
     void didMoveToSuperview() override;
+    // Null in text mode: a toast never takes a tap from the screen under it. Otherwise the HUD holds
+    // taps off the view it covers.
+    std::shared_ptr<ui::View> hitTest(ui::Point point) override;
 
     // Class-level HUD on the key window (at most one at a time).
     static void setDefaultStyle(Style style);
