@@ -2,7 +2,7 @@
 
 #include "DemoScreens.h"
 #include "PostListGallery.h"
-#include "SampleLogin.h"
+#include "TourLogin.h"
 #include "WidgetGallery.h"
 #include "base/Log.h"
 #include "core/net/NetRequest.h"
@@ -51,7 +51,7 @@ void ClientStart::startDemo()
 ui::TourPlayer::Hooks ClientStart::tourHooks()
 {
     ui::TourPlayer::Hooks hooks;
-    hooks.login = &SampleLogin::logIn;
+    hooks.login = &TourLogin::steps;
     hooks.open = [](const std::string& name, const base::Json& parameters, ui::TourStep::How how,
                      std::shared_ptr<ui::ViewController> from) {
         auto routed = ScreenRouter::How::Push;

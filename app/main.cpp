@@ -166,6 +166,10 @@ int main(int argc, char** argv)
     if (!options.service.empty())
         bundle.setServiceHost(options.service);
     const bool headless = options.headless || !DesktopWindow::hasDisplay();
+    // Nobody watches a headless run: a held finger or a swipe has its seconds on the loop's clock at
+    // once, and a tour's wait that only a timer can end moves the clock on to it.
+    if (headless)
+        base::RunLoop::resetMain(std::make_shared<base::LeapingClock>());
 
     // The tour is checked whole before anything starts: a bad file changes nothing.
     std::optional<ui::Tour> tour;

@@ -9,6 +9,7 @@
 #include "messaging/NotifyCenter.h"
 #include "support/ServiceTest.h"
 #include "ui/GtkWebEngine.h"
+#include "uikit/support/KRVStaticUtil.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -23,8 +24,9 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// The client started as main starts it, against the stand-in with the sample community, on the real
-// clock: the splash lasts its seconds and the replies come when they come.
+// The client started as main starts it headless, against the stand-in with the sample community, on
+// the headless run's clock: real time that a wait with nothing left but timers moves ahead; the replies
+// come when they come.
 class TourTest : public ServiceTest {
 protected:
     void SetUp() override
@@ -33,7 +35,7 @@ protected:
         if (HasFatalFailure())
             return;
         server().loadSample(VELMORA_SOURCE_DIR "/resources/sample");
-        base::RunLoop::resetMain(std::make_shared<base::RealClock>());
+        base::RunLoop::resetMain(std::make_shared<base::LeapingClock>());
         ClientStart::prepare();
         // As main does: the album the tour picks pictures from.
         kits::PhotoAlbum::shared().seedFromSamples();
@@ -57,6 +59,20 @@ protected:
     std::string folder() const { return home() + "/screenshots"; }
 };
 
+// The pictures `tour` writes into `folder` when every step goes well.
+std::vector<std::string> picturesOf(const ui::Tour& tour, const std::string& folder)
+{
+    std::vector<std::string> pictures;
+    for (const auto& step : tour.steps) {
+        if (step.action == ui::TourStep::Action::Screenshot) {
+            char number[8];
+            std::snprintf(number, sizeof number, "%02zu-", pictures.size() + 1);
+            pictures.push_back(folder + "/" + number + step.text + ".png");
+        }
+    }
+    return pictures;
+}
+
 // On the real web engine, as the client runs: the tour taps links inside the pages.
 TEST_F(TourTest, TheDefaultTourPlaysEveryStepAndWritesEveryPicture)
 {
@@ -67,14 +83,7 @@ TEST_F(TourTest, TheDefaultTourPlaysEveryStepAndWritesEveryPicture)
     std::string error;
     auto tour = ui::Tour::read(base::Bundle::main().folder() + "/tour/default.json", error);
     ASSERT_TRUE(tour) << error;
-    std::vector<std::string> expected;
-    for (const auto& step : tour->steps) {
-        if (step.action == ui::TourStep::Action::Screenshot) {
-            char number[8];
-            std::snprintf(number, sizeof number, "%02zu-", expected.size() + 1);
-            expected.push_back(folder() + "/" + number + step.text + ".png");
-        }
-    }
+    const std::vector<std::string> expected = picturesOf(*tour, folder());
 
     ClientStart::startClient();
     auto player = play(std::move(*tour));
@@ -84,30 +93,39 @@ TEST_F(TourTest, TheDefaultTourPlaysEveryStepAndWritesEveryPicture)
         EXPECT_GT(base::fileSize(path).value_or(0), 0u) << path;
 }
 
-TEST_F(TourTest, LogsInAsASampleMemberWithTheSessionTheServiceIssues)
+// The member logs in on the login page as anyone would: the page sends the login, closes, and the
+// session and the member's rights come from the service.
+TEST_F(TourTest, LogsInAsASampleMemberOnTheLoginPage)
 {
     std::vector<base::Json> announced;
     auto observer = base::NotificationCenter::defaultCenter().addObserver(NotifyCenter::userLoginStatusKey(),
         [&announced](const base::Notification& note) { announced.push_back(note.userInfo); });
     std::string error;
-    auto tour = ui::Tour::parse(R"({"steps": [{"login": "13800000000"}, {"login": "nobody"}]})", error);
+    auto tour = ui::Tour::parse(R"({"steps": [
+        {"wait": {"class": "HNPTabBarButton"}, "timeout": 15},
+        {"login": "13800000000"},
+        {"login": "nobody"}
+    ]})",
+        error);
     ASSERT_TRUE(tour) << error;
 
+    ClientStart::startClient();
     auto player = play(std::move(*tour));
     EXPECT_THAT(player->failures(),
-        ElementsAre("step 2 (login nobody): no such member in the sample community (" + folder()
-            + "/01-step-2-failed.png)"));
+        ElementsAre("step 3 (login nobody): no such member in the sample community (" + folder()
+            + "/01-step-3-failed.png)"));
+    ASSERT_EQ(server().requests("c/login_app_comm2").size(), 1u);
     EXPECT_TRUE(BrintUtil::isLogined());
     EXPECT_EQ(BrintUtil::getUdidStr(), "20001");
     EXPECT_EQ(BrintUtil::getPhoneStr(), "13800000000");
-    auto renewals = server().requests("comm/get_udid_session");
-    ASSERT_EQ(renewals.size(), 1u);
-    EXPECT_EQ(renewals[0].param("udid"), "20001");
-    EXPECT_EQ(renewals[0].param("safe_md5"), "sample-safe-20001");
+    // The session the service issued with the login.
     EXPECT_EQ(BrintUtil::getSessionIdStr().size(), 32u);
+    // The member's rights as the service tells them once logged in (the sample gives 林小溪 1).
+    EXPECT_EQ(KRVStaticUtil::storedUserPm(), 1);
     ASSERT_EQ(announced.size(), 1u);
     EXPECT_EQ(announced[0].value("user_name", ""), "林小溪");
     EXPECT_EQ(announced[0].value("session_id", ""), BrintUtil::getSessionIdStr());
+    EXPECT_EQ(ui::UIDriver().findIdentifier("login-account"), nullptr);
 }
 
 } // namespace
