@@ -65,12 +65,12 @@ protected:
         return page->evaluatedScripts().empty() ? std::string() : page->evaluatedScripts().back();
     }
 
-    // The next answer the page gets, moving the clock on while none comes: a transfer whose time-out
-    // was restarted after the clock moved still ends. Under the sanitizers on a busy machine the
-    // transfer's news can come late.
-    std::string answerAsTimeGoesOn()
+    // The first answer after the page had `before` of them, moving the clock on while none comes: a
+    // transfer whose time-out was restarted after the clock moved still ends. Under the sanitizers on
+    // a busy machine the transfer's news can come late; on a quick one it comes while the test
+    // moves the clock, before this is called.
+    std::string answerAsTimeGoesOn(size_t before)
     {
-        const size_t before = page->evaluatedScripts().size();
         auto answered = [&] { return page->evaluatedScripts().size() > before; };
         for (int turn = 0; turn < 240 && !answered(); ++turn) {
             if (!loop().runUntil(answered, 0.25))
@@ -156,11 +156,12 @@ TEST_F(BridgeRequestsTest, AjaxFailsOnTimeOutDroppedConnectionAndAddressesOffThe
     advance(1.5);
     EXPECT_TRUE(page->evaluatedScripts().empty()) << "answered before its time-out";
     advance(1);
-    EXPECT_EQ(answerAsTimeGoesOn(), "javascript:vl.fail('" + url + "',);");
+    EXPECT_EQ(answerAsTimeGoesOn(0), "javascript:vl.fail('" + url + "',);");
 
     server().enqueue("/bridge/ajax/html", standin::Reply::dropped());
+    const size_t answers = page->evaluatedScripts().size();
     KRHtmlToApp::ajax({{"url", url}, {"method", "POST"}}, page);
-    EXPECT_EQ(answerAsTimeGoesOn(), "javascript:vl.fail('" + url + "',);");
+    EXPECT_EQ(answerAsTimeGoesOn(answers), "javascript:vl.fail('" + url + "',);");
 
     // Only the web's own addresses are asked: a local file is never read into the page.
     server().clearRequests();
