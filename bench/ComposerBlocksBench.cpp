@@ -3,7 +3,7 @@
 // view's width: the rows must add little to measuring their text.
 #include "composer/PostTextview.h"
 #include "composer/PostingCellTableViewCell.h"
-#include "composer/public/PostingViewController.h"
+#include "composer/PostingViewController.h"
 
 #include "base/Singleton.h"
 #include "gfx/Font.h"

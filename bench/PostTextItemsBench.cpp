@@ -3,7 +3,7 @@
 // memory, against one ICU pass finding every tag of the same text and keeping each match: the blocks
 // must cost little more than finding the tags.
 #include "composer/PostingTool.h"
-#include "composer/public/PostingViewController.h"
+#include "composer/PostingViewController.h"
 
 #include "posts/public/Post.h"
 

@@ -3,7 +3,7 @@
 // not a picture) in an emptied store. Reading must end without a crash; every block it gives is a text
 // block or a picture that shows; saving what was read and reading again gives the same blocks.
 #include "composer/PostingTool.h"
-#include "composer/public/PostingViewController.h"
+#include "composer/PostingViewController.h"
 
 #include "FuzzQuiet.h"
 #include "FuzzReader.h"

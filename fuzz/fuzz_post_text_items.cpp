@@ -4,7 +4,7 @@
 // view that loads them, files with theirs. Joined again, the blocks give the text in the same order.
 #include "composer/PostingJoin.h"
 #include "composer/PostingTool.h"
-#include "composer/public/PostingViewController.h"
+#include "composer/PostingViewController.h"
 
 #include "FuzzQuiet.h"
 #include "FuzzReader.h"

@@ -2,9 +2,11 @@
 
 #include "channeladmin/CreatChannelViewController.h"
 #include "channeladmin/CreatePindaoTableVC.h"
+#include "channeladmin/EditChannelController.h"
 #include "channeladmin/HNPLoadInterViewController.h"
 #include "channeladmin/KRVOpprovePindaoTableVc.h"
 #include "channeladmin/PindaoFansViewController.h"
+#include "channeladmin/public/ChanneladminRoutes.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -17,6 +19,12 @@ namespace channeladmin {
 void registerScreens()
 {
     auto& router = ScreenRouter::shared();
+    router.registerRoute(kEditChannelFormRoute, [](const EditChannelFormParams& params) {
+        auto form = std::make_shared<EditChannelController>();
+        form->setPindao(params.pindao);
+        form->setPindaoMode(params.pindaoMode);
+        return form;
+    });
     router.registerRoute("KRVOpprovePindaoTableVc", [](const base::Json& parameters) {
         auto channel = std::make_shared<KRVOpprovePindaoTableVc>();
         channel->setKind_id(base::stringValue(parameters, "kind_id"));

@@ -1,4 +1,4 @@
-#include "channeladmin/public/EditChannelController.h"
+#include "channeladmin/EditChannelController.h"
 
 #include "channels/public/Pindao.h"
 

@@ -2,8 +2,7 @@
 
 #include "channels/ChannelHomeRules.h"
 #include "channels/public/Pindao.h"
-#include "composer/public/PostingViewController.h"
-#include "composer/public/VoiceIsStuckController.h"
+#include "composer/public/ComposerRoutes.h"
 #include "posts/public/Post.h"
 
 #include "core/net/ApiUrl.h"
@@ -37,14 +36,26 @@ std::shared_ptr<Pindao> chosenChannel(const ChannelPostEntry::Channel& channel)
 }
 
 // Presents the composer in a navigation controller of its own over the host's navigation stack.
-void presentComposer(ui::ViewController& host, const std::shared_ptr<ui::ViewController>& composer,
-    ui::ViewController::Completion completion)
+void presentComposer(ui::ViewController& host, const std::shared_ptr<ui::ViewController>& composer)
 {
+    if (!composer)
+        return;
     auto navigation = std::make_shared<HNPNavigationController>(composer);
     std::shared_ptr<ui::ViewController> presenter = host.navigationController();
     if (!presenter)
         presenter = host.sharedController();
-    presenter->presentViewController(navigation, true, std::move(completion));
+    presenter->presentViewController(navigation, true);
+}
+
+composer::PostingParams postingParams(const ChannelPostEntry::Channel& channel)
+{
+    composer::PostingParams params;
+    params.channel = chosenChannel(channel);
+    if (channel.circleHome) {
+        params.buyGiftPostChannel = channel.buyGiftPostChannel;
+        params.buyMoneyPostChannel = channel.buyMoneyPostChannel;
+    }
+    return params;
 }
 
 void openTemplate(ui::ViewController& host, const ChannelPostEntry::Channel& channel, const base::Json& reply)
@@ -53,20 +64,10 @@ void openTemplate(ui::ViewController& host, const ChannelPostEntry::Channel& cha
     // A post record names its title "subject"; the template reply may name it "title".
     if (post && !post->title)
         post->title = base::optionalString(reply, "title");
-    auto composer = std::make_shared<PostingViewController>();
-    if (channel.circleHome) {
-        composer->setBuyGiftPostChannel(channel.buyGiftPostChannel);
-        composer->setBuyMoneyPostChannel(channel.buyMoneyPostChannel);
-    }
-    composer->setSelectedPindao(chosenChannel(channel));
-    std::weak_ptr<PostingViewController> weak = composer;
-    presentComposer(host, composer, [weak, post] {
-        auto shown = weak.lock();
-        if (!shown || !post)
-            return;
-        shown->TransmissEditingSubjectTitle(
-            post->title.value_or(""), post->content.value_or(""), std::nullopt, post);
-    });
+    auto params = postingParams(channel);
+    if (post)
+        params.subject = {post->title.value_or(""), post->content.value_or(""), std::nullopt, post};
+    presentComposer(host, ScreenRouter::shared().make(composer::kPostingRoute, params));
 }
 
 } // namespace
@@ -117,20 +118,16 @@ void ChannelPostEntry::creatPost(ui::ViewController& host, const Channel& channe
 
     std::shared_ptr<ui::ViewController> composer;
     if (channel.circleHome && channelhome::usesVoiceComposer(channel.record)) {
-        auto voice = std::make_shared<VoiceIsStuckController>();
-        voice->setSelectedPindao(chosenChannel(channel));
-        voice->setBuyGiftPostChannel(channel.buyGiftPostChannel);
-        voice->setBuyMoneyPostChannel(channel.buyMoneyPostChannel);
-        composer = voice;
+        composer::VoicePostParams voice;
+        voice.channel = chosenChannel(channel);
+        voice.buyGiftPostChannel = channel.buyGiftPostChannel;
+        voice.buyMoneyPostChannel = channel.buyMoneyPostChannel;
+        composer = ScreenRouter::shared().make(composer::kVoicePostRoute, voice);
     } else {
-        auto posting = std::make_shared<PostingViewController>();
-        posting->setSelectedPindao(chosenChannel(channel));
-        if (channel.circleHome) {
-            posting->setBuyGiftPostChannel(channel.buyGiftPostChannel);
-            posting->setBuyMoneyPostChannel(channel.buyMoneyPostChannel);
-        }
-        composer = posting;
+        composer = ScreenRouter::shared().make(composer::kPostingRoute, postingParams(channel));
     }
+    if (!composer)
+        return;
     composer->navigationItem().setTitleView(label);
-    presentComposer(host, composer, nullptr);
+    presentComposer(host, composer);
 }

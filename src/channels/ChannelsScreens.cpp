@@ -12,10 +12,11 @@
 #include "channels/RecentlyVisitTableVC.h"
 #include "channels/RecommendPindaoTableVC.h"
 #include "channels/SearchTableViewController.h"
+#include "channels/SelectedPindaoTVC.h"
 #include "channels/ShequPindaoKindVC.h"
 #include "channels/ShequPindaoTableVC.h"
-#include "channels/public/SelectedPindaoTVC.h"
 #include "channels/TRMMoreChannelsViewController.h"
+#include "channels/public/ChannelsRoutes.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/LinkHandlers.h"
@@ -117,12 +118,21 @@ void registerScreens()
         list->setTitle(base::stringOr(parameters, "title", ""));
         return list;
     });
-    router.registerRoute(SelectedPindaoTVC::kIdentifier, [](const base::Json& parameters) {
-        auto chooser = std::make_shared<SelectedPindaoTVC>();
-        if (const base::Json* chosen = base::find(parameters, "pindao"); chosen && chosen->is_object())
-            chooser->setSelectedPindao(Pindao::getPindaoByJson(*chosen));
-        return chooser;
-    });
+    router.registerRoute(
+        kChannelChooserRoute,
+        [](const ChannelChooserParams& params) {
+            auto chooser = std::make_shared<SelectedPindaoTVC>();
+            chooser->setDelegate(params.delegate);
+            if (params.selected)
+                chooser->setSelectedPindao(params.selected);
+            return chooser;
+        },
+        [](const base::Json& parameters) {
+            ChannelChooserParams params;
+            if (const base::Json* chosen = base::find(parameters, "pindao"); chosen && chosen->is_object())
+                params.selected = Pindao::getPindaoByJson(*chosen);
+            return params;
+        });
     router.registerRoute(FollowGuideViewController::kIdentifier, [](const base::Json&) {
         auto guide = std::make_shared<FollowGuideViewController>();
         guide->setTitle(QLLocalizable::localizedString("关注频道"));

@@ -1,6 +1,6 @@
 #include "channels/EditChannelTabViewController.h"
 
-#include "channeladmin/public/EditChannelController.h"
+#include "channeladmin/public/ChanneladminRoutes.h"
 #include "channels/public/Pindao.h"
 
 #include "core/app/KRAppSetting.h"
@@ -33,18 +33,18 @@ void EditChannelTabViewController::viewDidLoad()
     if (title().empty())
         setTitle(localized("编辑频道"));
 
-    form_ = std::make_shared<EditChannelController>();
+    form_ = ScreenRouter::shared().make(
+        channeladmin::kEditChannelFormRoute, {pindao, static_cast<int32_t>(pindaoMode)});
+    auto table = tableView();
+    table->showsVerticalScrollIndicator = false;
+    table->setTableFooterView(std::make_shared<ui::View>(ui::Rect{}));
+    if (!form_)
+        return;
     addChildViewController(form_);
-    form_->setPindao(pindao);
-    form_->setPindaoMode(static_cast<int32_t>(pindaoMode));
     const auto screen = ui::Screen::main().size();
     form_->view()->setFrame(
         {0, 0, screen.width, formHeight(pindao.get(), static_cast<float>(screen.height))});
-
-    auto table = tableView();
-    table->showsVerticalScrollIndicator = false;
     table->setTableHeaderView(form_->view());
-    table->setTableFooterView(std::make_shared<ui::View>(ui::Rect{}));
     form_->didMoveToParentViewController(this);
 }
 

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-class EditChannelController;
 class Pindao;
 
 // The page every channel home pushes to edit its channel: a table whose header is the channel form,
@@ -23,8 +22,8 @@ public:
     // The form's height: 720 for a certification channel (k_status exactly 128), else the screen
     // height less 64.
     static float formHeight(const Pindao* pindao, float screenHeight);
-    // The form, once the page has loaded.
-    const std::shared_ptr<EditChannelController>& form() const { return form_; }
+    // The form (channeladmin's, by route), once the page has loaded.
+    const std::shared_ptr<ui::ViewController>& form() const { return form_; }
 
     long numberOfSectionsInTableView(ui::TableView&) override { return 0; }
     void scrollViewWillBeginDragging(ui::ScrollView&) override;
@@ -39,5 +38,5 @@ public:
     static long modeForTitle(const std::string& title);
 
 private:
-    std::shared_ptr<EditChannelController> form_;
+    std::shared_ptr<ui::ViewController> form_;
 };

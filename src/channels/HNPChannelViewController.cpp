@@ -5,6 +5,7 @@
 #include "channels/KRPindaoKindView.h"
 #include "channels/ShequPindaoKindVC.h"
 #include "channels/public/PindaoCacher.h"
+#include "discover/public/DiscoverRoutes.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
 
 #include "core/app/KRAppSetting.h"
@@ -377,9 +378,8 @@ void HNPChannelViewController::scan()
     using Status = kits::Camera::AuthorizationStatus;
     const Status status = kits::Camera::shared().authorizationStatus();
     if (status != Status::Restricted && status != Status::Denied) {
-        auto scanner = std::make_shared<ScanViewController>();
-        scanner->delegate = self();
-        presentViewController(scanner, true);
+        ScreenRouter::shared().open(
+            discover::kScannerRoute, {self(), {}}, sharedController(), ScreenRouter::How::Present);
         return;
     }
     const std::string message = localized("请在iPhone的\"设置->隐私->相机\"选项中,允许")
@@ -420,7 +420,7 @@ void HNPChannelViewController::creatChannel()
     BrintUtil::showMsg("暂无创建权限", "提示");
 }
 
-void HNPChannelViewController::scanViewController(ScanScreen&, const std::string& text)
+void HNPChannelViewController::scanViewController(ScanScreen& scanner, const std::string& text)
 {
-    ScanViewController::resultDispalyByString(text, self());
+    scanner.showResult(text, self());
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "channels/HNPNoFollowView.h"
-#include "discover/public/ScanViewController.h"
 #include "uikit/controls/PostManagerView.h"
+#include "uikit/screens/ScanViewControllerDelegate.h"
 
 #include "base/NotificationCenter.h"
 #include "ui/ScrollView.h"

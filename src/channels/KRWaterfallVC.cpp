@@ -3,7 +3,7 @@
 #include "channels/EditChannelTabViewController.h"
 #include "channels/PindaoThemeTitleView.h"
 #include "composer/public/AlbumSelectionRule.h"
-#include "composer/public/KRWaterfallNewPostVC.h"
+#include "composer/public/ComposerRoutes.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
 #include "posts/public/KRPostJumpTool.h"
 #include "posts/public/KRWaterfallMangerView.h"
@@ -689,8 +689,7 @@ void KRWaterfallVC::dismissPresented(bool animated, std::function<void()> comple
 
 void KRWaterfallVC::openComposer(const std::vector<std::shared_ptr<WaitUploadImage>>& images)
 {
-    auto composer = std::make_shared<KRWaterfallNewPostVC>();
-    composer->setPindaoId(pindaoId_);
-    composer->setAssets(images);
-    presentViewController(std::make_shared<HNPNavigationController>(composer), false);
+    auto composer = ScreenRouter::shared().make(composer::kPicturePostRoute, {pindaoId_, images});
+    if (composer)
+        presentViewController(std::make_shared<HNPNavigationController>(composer), false);
 }

@@ -19,7 +19,7 @@
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/FMCollectionCell.h"
 #include "audio/public/MusicManager.h"
-#include "composer/public/VoiceIsStuckController.h"
+#include "composer/public/ComposerRoutes.h"
 #include "me/public/PVHistory.h"
 #include "posts/public/KRPostJumpTool.h"
 #include "posts/public/Post.h"
@@ -175,9 +175,10 @@ void MusicListCollectionController::clickedCreatePostBtn()
     auto nav = navigationController();
     if (!nav)
         return;
-    auto composer = std::make_shared<VoiceIsStuckController>();
-    composer->setKind_id(headerView_ ? headerView_->pindaoId() : kindId_);
-    nav->presentViewController(std::make_shared<HNPNavigationController>(composer), true);
+    composer::VoicePostParams params;
+    params.kindId = headerView_ ? headerView_->pindaoId() : kindId_;
+    if (auto composer = ScreenRouter::shared().make(composer::kVoicePostRoute, params))
+        nav->presentViewController(std::make_shared<HNPNavigationController>(composer), true);
 }
 
 void MusicListCollectionController::setUpRefresh()

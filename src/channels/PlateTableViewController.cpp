@@ -5,6 +5,7 @@
 #include "channels/public/HNPCircleJumpTool.h"
 #include "channels/public/KRFocusTableCell.h"
 #include "channels/public/PindaoCacher.h"
+#include "discover/public/DiscoverRoutes.h"
 #include "messaging/public/UserNewsPoll.h"
 #include "uikit/screens/PXSlideSegmentController.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -85,11 +86,12 @@ void PlateTableViewController::viewDidLoad()
         auto self = weak.lock();
         if (!self)
             return;
-        auto scanner = std::make_shared<ScanViewController>();
-        scanner->delegate = std::static_pointer_cast<ScanViewControllerDelegate>(self);
-        self->presentViewController(scanner, true);
+        ScreenRouter::shared().open(discover::kScannerRoute,
+            {std::static_pointer_cast<ScanViewControllerDelegate>(self), {}}, self,
+            ScreenRouter::How::Present);
     });
-    navigationItem().setRightBarButtonItems({plateBarItem(std::move(newPost)), plateBarItem(std::move(scan))});
+    navigationItem().setRightBarButtonItems(
+        {plateBarItem(std::move(newPost)), plateBarItem(std::move(scan))});
 
     disposeData();
     requestData();
@@ -106,9 +108,9 @@ void PlateTableViewController::viewWillAppear(bool animated)
     recommendPindaosData();
 }
 
-void PlateTableViewController::scanViewController(ScanScreen&, const std::string& text)
+void PlateTableViewController::scanViewController(ScanScreen& scanner, const std::string& text)
 {
-    ScanViewController::resultDispalyByString(text, sharedController());
+    scanner.showResult(text, sharedController());
 }
 
 void PlateTableViewController::initUI()
@@ -175,7 +177,8 @@ std::vector<PlateRow> PlateTableViewController::rowsOfItems(const base::Json& it
     rows.reserve(items.size());
     for (const base::Json& item : items) {
         const base::Json* kind = base::find(item, "kind");
-        if (kind && kind->is_string() && kind->get_ref<const std::string&>() == PindaoCacher::kPindaoFocusKind)
+        if (kind && kind->is_string()
+            && kind->get_ref<const std::string&>() == PindaoCacher::kPindaoFocusKind)
             rows.push_back({&item});
     }
     return rows;
@@ -340,7 +343,8 @@ void PlateTableViewController::focus(ui::Button& button)
     disposeData();
 }
 
-void PlateTableViewController::buttonTouchedOnCell(RWTableViewCell&, const ui::IndexPath& indexPath, long buttonIndex)
+void PlateTableViewController::buttonTouchedOnCell(
+    RWTableViewCell&, const ui::IndexPath& indexPath, long buttonIndex)
 {
     if (buttonIndex != 0 || indexPath.section != 0 || indexPath.row < 0
         || indexPath.row >= static_cast<long>(rows_.size()))
@@ -377,8 +381,8 @@ void PlateTableViewController::shequPindao()
         page->setTitle(title);
         pages.push_back(std::move(page));
     };
-    add(router.make(setting.isOpenPindaoKind() ? routes::kChannelKinds : routes::kChannelList,
-            base::Json::object()),
+    add(router.make(
+            setting.isOpenPindaoKind() ? routes::kChannelKinds : routes::kChannelList, base::Json::object()),
         plateText("社区") + setting.pindaoName);
     add(router.make(routes::kNearHotChannels, base::Json::object()), plateText("附近热点"));
     if (!setting.isCreatePindaoLimit)
@@ -466,7 +470,8 @@ std::shared_ptr<ui::View> PlateTableViewController::attentionView()
     if (attentionView_)
         return attentionView_;
     const KRAppSetting& setting = KRAppSetting::standardSetting();
-    attentionView_ = std::make_shared<ui::View>(ui::Rect{0, 0, tableView()->bounds().width(), kAttentionHeaderHeight});
+    attentionView_
+        = std::make_shared<ui::View>(ui::Rect{0, 0, tableView()->bounds().width(), kAttentionHeaderHeight});
     attentionView_->setBackgroundColor(kPlateBackground);
     auto label = std::make_shared<ui::Label>(ui::Rect{8, 0, 120, 24});
     label->setFont(gfx::Font::systemFont(12));
@@ -493,7 +498,8 @@ std::shared_ptr<ui::View> PlateTableViewController::changeView()
     more->setBorderColor(ui::Color::rgb(219, 219, 219));
     more->titleLabel()->setFont(gfx::Font::systemFont(15));
     more->setTitleColor(theme, ui::StateNormal);
-    more->setTitle(plateText("点击") + setting.unfocusName + plateText("更多") + setting.pindaoName, ui::StateNormal);
+    more->setTitle(
+        plateText("点击") + setting.unfocusName + plateText("更多") + setting.pindaoName, ui::StateNormal);
     more->addTarget(ui::TouchUpInside, [this](ui::Control&) { shequPindao(); });
     changeView_->addSubview(more);
 
@@ -537,16 +543,18 @@ std::shared_ptr<ui::TableViewCell> PlateTableViewController::cellForRowAtIndexPa
         const base::Json* title = base::find(item, "title");
         cell->titleLabel()->setText(
             title && !title->is_null() ? base::stringValue(*title) : base::stringValue(item, "kind"));
-        const int today
-            = row.counted ? base::intValue(base::Json(row.cur_post_num)) : base::intValue(item, "cur_post_num");
+        const int today = row.counted ? base::intValue(base::Json(row.cur_post_num))
+                                      : base::intValue(item, "cur_post_num");
         cell->setCommentStr(
             today < 1 ? std::string() : plateText("今天") + ":" + std::to_string(today) + plateText("话题"));
         cell->content()->setText(pindao ? pindao->desc : std::string());
         kits::setImage(*cell->headImageView(),
-            ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(pindao ? pindao->imageId : "0")), 100),
+            ApiUrl::getImageUrlStrFromID(
+                base::longLongValue(base::Json(pindao ? pindao->imageId : "0")), 100),
             gfx::Image::named("频道默认图片.png").value_or(gfx::Image()));
         cell->fansNum()->setText(pindao ? pindao->userNum : std::string());
-        cell->topicNum()->setText(row.counted ? row.post_num : std::to_string(base::longLongValue(item, "post_num")));
+        cell->topicNum()->setText(
+            row.counted ? row.post_num : std::to_string(base::longLongValue(item, "post_num")));
         cell->setNeedsLayout();
         return cell;
     }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "channels/public/Pindao.h"
-#include "discover/public/ScanViewController.h"
 #include "uikit/controls/RWTableViewCell.h"
 #include "uikit/screens/KRTableViewController.h"
+#include "uikit/screens/ScanViewControllerDelegate.h"
 
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
@@ -74,7 +74,8 @@ public:
 
     // The follow button of a recommended row (its tag is the row).
     void focus(ui::Button& button);
-    void buttonTouchedOnCell(RWTableViewCell& cell, const ui::IndexPath& indexPath, long buttonIndex) override;
+    void buttonTouchedOnCell(
+        RWTableViewCell& cell, const ui::IndexPath& indexPath, long buttonIndex) override;
     // Unfollows when still followed and uploads when that changed the record.
     static void cancelConcernwithPindaoId(const std::string& pindaoId);
     // The community pager: channels of the community, nearby ones and, when allowed, creating one.

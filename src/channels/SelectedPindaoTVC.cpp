@@ -1,4 +1,4 @@
-#include "channels/public/SelectedPindaoTVC.h"
+#include "channels/SelectedPindaoTVC.h"
 
 #include "channels/public/SelectedPindaoTVCell.h"
 #include "uikit/controls/Praise.h"

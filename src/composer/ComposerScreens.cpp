@@ -5,12 +5,15 @@
 #include "composer/AttachmentViewController.h"
 #include "composer/CheckAttachmentCell.h"
 #include "composer/HNPNewPostViewController.h"
+#include "composer/KRWaterfallNewPostVC.h"
 #include "composer/LocationCell.h"
 #include "composer/NewPostViewController.h"
 #include "composer/PostimageCell.h"
+#include "composer/PostingViewController.h"
+#include "composer/SelectLocationTVC.h"
+#include "composer/VoiceIsStuckController.h"
 #include "composer/public/AttachmentTool.h"
-#include "composer/public/PostingViewController.h"
-#include "composer/public/SelectLocationTVC.h"
+#include "composer/public/ComposerRoutes.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/KRHtmlToApp.h"
 #include "web/Routes.h"
@@ -30,18 +33,46 @@ void registerScreens()
         composer->setSuperPVJump(base::boolValue(parameters, "super_pv_jump"));
         return composer;
     });
-    ScreenRouter::shared().registerRoute(routes::kPosting, [](const base::Json& parameters) {
-        auto composer = std::make_shared<PostingViewController>();
-        composer->setEditingsubject(base::boolValue(parameters, "editingsubject"));
-        composer->setBuyGiftPostChannel(base::boolValue(parameters, "buy_gift_post_channel"));
-        composer->setBuyMoneyPostChannel(base::boolValue(parameters, "buy_money_post_channel"));
-        // The channel a new post goes into: its id and name.
-        if (const std::string id = base::stringValue(parameters, "kind_id"); !id.empty()) {
-            auto channel = std::make_shared<Pindao>();
-            channel->pindaoId = id;
-            channel->name = base::stringValue(parameters, "bbs_kind");
-            composer->setSelectedPindao(std::move(channel));
-        }
+    ScreenRouter::shared().registerRoute(
+        kPostingRoute,
+        [](const PostingParams& params) {
+            auto composer = std::make_shared<PostingViewController>();
+            composer->setEditingsubject(params.editingSubject);
+            composer->setBuyGiftPostChannel(params.buyGiftPostChannel);
+            composer->setBuyMoneyPostChannel(params.buyMoneyPostChannel);
+            if (params.channel)
+                composer->setSelectedPindao(params.channel);
+            if (params.subject)
+                composer->transmitOnAppear(*params.subject);
+            return composer;
+        },
+        [](const base::Json& parameters) {
+            PostingParams params;
+            params.editingSubject = base::boolValue(parameters, "editingsubject");
+            params.buyGiftPostChannel = base::boolValue(parameters, "buy_gift_post_channel");
+            params.buyMoneyPostChannel = base::boolValue(parameters, "buy_money_post_channel");
+            // The channel a new post goes into: its id and name.
+            if (const std::string id = base::stringValue(parameters, "kind_id"); !id.empty()) {
+                params.channel = std::make_shared<Pindao>();
+                params.channel->pindaoId = id;
+                params.channel->name = base::stringValue(parameters, "bbs_kind");
+            }
+            return params;
+        });
+    ScreenRouter::shared().registerRoute(kVoicePostRoute, [](const VoicePostParams& params) {
+        auto composer = std::make_shared<VoiceIsStuckController>();
+        if (params.channel)
+            composer->setSelectedPindao(params.channel);
+        if (!params.kindId.empty())
+            composer->setKind_id(params.kindId);
+        composer->setBuyGiftPostChannel(params.buyGiftPostChannel);
+        composer->setBuyMoneyPostChannel(params.buyMoneyPostChannel);
+        return composer;
+    });
+    ScreenRouter::shared().registerRoute(kPicturePostRoute, [](const PicturePostParams& params) {
+        auto composer = std::make_shared<KRWaterfallNewPostVC>();
+        composer->setPindaoId(params.pindaoId);
+        composer->setAssets(params.images);
         return composer;
     });
     ScreenRouter::shared().registerRoute(routes::kAttachments, [](const base::Json& parameters) {

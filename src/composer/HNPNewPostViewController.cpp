@@ -3,11 +3,11 @@
 #include "composer/NewPostViewController.h"
 #include "composer/PostingBackgroundRecord.h"
 #include "composer/PostingTool.h"
+#include "composer/PostingViewController.h"
 #include "composer/PublishReply.h"
 #include "composer/ReplyBarTools.h"
 #include "composer/public/AlbumSelectionRule.h"
 #include "composer/public/KRVFaceImage.h"
-#include "composer/public/PostingViewController.h"
 
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/HNPTopWindowViewController.h"

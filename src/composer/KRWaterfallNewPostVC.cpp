@@ -1,4 +1,4 @@
-#include "composer/public/KRWaterfallNewPostVC.h"
+#include "composer/KRWaterfallNewPostVC.h"
 
 #include "composer/ComposerAsk.h"
 #include "composer/KRWaitUploadImageView.h"
@@ -142,7 +142,8 @@ void KRWaterfallNewPostVC::setUpWritingViews()
         view()->addSubview(placeholderLabel_);
     }
 
-    waitView_ = KRWaitUploadImageView::make({0, kContentTop + kContentHeight - kBarBottom, view()->bounds().width(), 0});
+    waitView_ = KRWaitUploadImageView::make(
+        {0, kContentTop + kContentHeight - kBarBottom, view()->bounds().width(), 0});
     waitView_->delegate = std::static_pointer_cast<KRWaitUploadImageViewDelegate>(self());
     view()->addSubview(waitView_);
     for (const auto& asset : assets_)
@@ -258,15 +259,17 @@ void KRWaterfallNewPostVC::gpsBtnClick()
     SelectLocationTVC::pushOn(*this, std::static_pointer_cast<SelectLocationDelegate>(self()), location_);
 }
 
-void KRWaterfallNewPostVC::selectLocationTVC(SelectLocationTVC&, const std::optional<std::string>& selectedLocation)
+void KRWaterfallNewPostVC::selectLocationTVC(
+    SelectLocationTVC&, const std::optional<std::string>& selectedLocation)
 {
     location_ = selectedLocation;
     gpsBtn_->setTitle(location_ && !location_->empty() ? *location_ : std::string("所在位置"));
     placeGpsButton();
 }
 
-void KRWaterfallNewPostVC::selectLocationTVC(SelectLocationTVC&, const std::optional<std::string>& selectedLocation,
-    const std::optional<std::string>& latitude, const std::optional<std::string>& longitude)
+void KRWaterfallNewPostVC::selectLocationTVC(SelectLocationTVC&,
+    const std::optional<std::string>& selectedLocation, const std::optional<std::string>& latitude,
+    const std::optional<std::string>& longitude)
 {
     location_ = selectedLocation;
     locationLatitude_ = latitude;
@@ -411,8 +414,8 @@ base::Json KRWaterfallNewPostVC::postParameters(const std::string& subject, cons
     const int kinds = record ? base::intValue(*record, "k_status") : 0;
     const KRAppSetting& settings = KRAppSetting::standardSetting();
     const bool anonymous = nimingSwitch_ && nimingSwitch_->isOn();
-    return {{"uid", BrintUtil::getUdidStr()}, {"subject", subject}, {"kind_id", pindaoId_}, {"content", content},
-        {"xid", ""}, {"xkind", ""}, {"xlen", ""}, {"gps_lng", settings.longitudeStr()},
+    return {{"uid", BrintUtil::getUdidStr()}, {"subject", subject}, {"kind_id", pindaoId_},
+        {"content", content}, {"xid", ""}, {"xkind", ""}, {"xlen", ""}, {"gps_lng", settings.longitudeStr()},
         {"gps_lat", settings.latitudeStr()}, {"addr", location_.value_or("")}, {"img_id", "0"},
         {"nm_post", anonymous ? "yes" : "no"}, {"k_status", kinds}};
 }
@@ -459,9 +462,9 @@ void KRWaterfallNewPostVC::setSendEnabled(bool enabled)
 void KRWaterfallNewPostVC::back()
 {
     const bool noText = !contentTv_ || contentTv_->text().empty();
-    if (composer_ask::leave(noText && titleTf_->text().empty(),
-            std::static_pointer_cast<ui::AlertViewDelegate>(self()), [] { removeDraft(); },
-            [this] { closeScreen(); }))
+    if (composer_ask::leave(
+            noText && titleTf_->text().empty(), std::static_pointer_cast<ui::AlertViewDelegate>(self()),
+            [] { removeDraft(); }, [this] { closeScreen(); }))
         asking_ = Asking::Leave;
 }
 

@@ -58,7 +58,8 @@ std::shared_ptr<ui::Label> newTopicLabel(double size, const ui::Color& color)
 }
 
 // An option row: the tinted icon and the caption at its left.
-std::shared_ptr<ui::TableViewCell> newTopicOptionCell(const char* icon, const std::string& caption, double width)
+std::shared_ptr<ui::TableViewCell> newTopicOptionCell(
+    const char* icon, const std::string& caption, double width)
 {
     auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "");
     cell->setBackgroundColor(ui::Color::white(1));
@@ -169,10 +170,11 @@ void NewPostViewController::initUI()
     sendLabel_->setUserInteractionEnabled(true);
     sendLabel_->accessibilityIdentifier = "newtopic-send";
     std::weak_ptr<NewPostViewController> weak = self();
-    sendLabel_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        if (auto screen = weak.lock())
-            screen->sendPost();
-    }));
+    sendLabel_->addGestureRecognizer(
+        std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
+            if (auto screen = weak.lock())
+                screen->sendPost();
+        }));
     sendBarBtn_ = std::make_shared<ui::BarButtonItem>(sendLabel_);
     navigationItem().setRightBarButtonItem(sendBarBtn_);
     refreshSendCaption();
@@ -410,8 +412,8 @@ std::shared_ptr<ui::TableViewCell> NewPostViewController::cellForRowAtIndexPath(
     default:
         cell = newTopicOptionCell("匿名发帖_社区.png", localized("匿名发帖"), width);
         cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
-        nimingSwitch_->setFrame({width - ui::Switch::kWidth - 12, (kNewTopicOptionRow - ui::Switch::kHeight) / 2,
-            ui::Switch::kWidth, ui::Switch::kHeight});
+        nimingSwitch_->setFrame({width - ui::Switch::kWidth - 12,
+            (kNewTopicOptionRow - ui::Switch::kHeight) / 2, ui::Switch::kWidth, ui::Switch::kHeight});
         cell->contentView()->addSubview(nimingSwitch_);
         hidden = paid() || !setting.isOpenAnonymity;
         break;
@@ -435,10 +437,13 @@ void NewPostViewController::didSelectRowAtIndexPath(ui::TableView& tableView, co
     if (indexPath.row == 0 && !paid()) {
         SelectLocationTVC::pushOn(*this, std::static_pointer_cast<SelectLocationDelegate>(self()), location_);
     } else if (indexPath.row == 1 && showsChannelRow()) {
-        auto chooser = std::make_shared<SelectedPindaoTVC>();
-        chooser->setDelegate(std::static_pointer_cast<SelectedPindaoDelegate>(self()));
+        channels::ChannelChooserParams params;
+        params.delegate = std::static_pointer_cast<SelectedPindaoDelegate>(self());
         if (selectedPindao_ && !selectedPindao_->pindaoId.empty())
-            chooser->setSelectedPindao(selectedPindao_);
+            params.selected = selectedPindao_;
+        auto chooser = ScreenRouter::shared().make(channels::kChannelChooserRoute, params);
+        if (!chooser)
+            return;
         // Loaded first: the chooser names itself when it loads.
         chooser->view();
         chooser->setTitle(localized("选择") + KRAppSetting::standardSetting().pindaoName);
@@ -456,7 +461,8 @@ void NewPostViewController::hideKeyboard()
     view()->endEditing(true);
 }
 
-void NewPostViewController::selectedPindaoTVC(SelectedPindaoTVC&, const std::shared_ptr<Pindao>& selectedPindao)
+void NewPostViewController::selectedPindaoTVC(
+    ui::ViewController&, const std::shared_ptr<Pindao>& selectedPindao)
 {
     if (!selectedPindao)
         return;
@@ -467,14 +473,16 @@ void NewPostViewController::selectedPindaoTVC(SelectedPindaoTVC&, const std::sha
     reloadForm();
 }
 
-void NewPostViewController::selectLocationTVC(SelectLocationTVC&, const std::optional<std::string>& selectedLocation)
+void NewPostViewController::selectLocationTVC(
+    SelectLocationTVC&, const std::optional<std::string>& selectedLocation)
 {
     location_ = selectedLocation;
     reloadForm();
 }
 
-void NewPostViewController::selectLocationTVC(SelectLocationTVC&, const std::optional<std::string>& selectedLocation,
-    const std::optional<std::string>& latitude, const std::optional<std::string>& longitude)
+void NewPostViewController::selectLocationTVC(SelectLocationTVC&,
+    const std::optional<std::string>& selectedLocation, const std::optional<std::string>& latitude,
+    const std::optional<std::string>& longitude)
 {
     location_ = selectedLocation;
     locationLatitude_ = latitude;
@@ -504,7 +512,8 @@ void NewPostViewController::contentDidChange()
 void NewPostViewController::waitUploadImageviewDidClickedAddPhotoBtn()
 {
     hideKeyboard();
-    presentPictureSourceSheet(*this, &NewPostViewController::takePhoto, &NewPostViewController::selectedPhotos);
+    presentPictureSourceSheet(
+        *this, &NewPostViewController::takePhoto, &NewPostViewController::selectedPhotos);
 }
 
 void NewPostViewController::waitUploadImageviewDidRemovedPhotoBtn()
@@ -670,10 +679,12 @@ void NewPostViewController::newPost()
         return;
     }
     if (paid()) {
-        PaidStepPost post{title, selectedPindao_->pindaoId, content, setting.longitudeStr(), setting.latitudeStr(),
-            location_.value_or(""), selectedPindao_->name, buyGiftPostChannel_, buyMoneyPostChannel_, {}, 0};
+        PaidStepPost post{title, selectedPindao_->pindaoId, content, setting.longitudeStr(),
+            setting.latitudeStr(), location_.value_or(""), selectedPindao_->name, buyGiftPostChannel_,
+            buyMoneyPostChannel_, {}, 0};
         const auto& images = *waitView_->imageList();
-        post.previews.assign(images.begin(), images.begin() + static_cast<long>(std::min<size_t>(3, images.size())));
+        post.previews.assign(
+            images.begin(), images.begin() + static_cast<long>(std::min<size_t>(3, images.size())));
         post.fromNewTopic = true;
         pushPaidStep(*this, post);
         return;
@@ -692,9 +703,10 @@ void NewPostViewController::send(const std::string& title, const std::string& co
     const base::Json parameters = {{"uid", uid}, {"subject", title}, {"kind_id", selectedPindao_->pindaoId},
         {"content", content}, {"xid", ""}, {"xkind", ""}, {"xlen", ""}, {"gps_lng", setting.longitudeStr()},
         {"gps_lat", setting.latitudeStr()}, {"addr", location_.value_or("")}, {"img_id", "0"},
-        {"nm_post", anonymous ? "yes" : "no"}, {"phone_uid", uid}, {"secret_key", QuilTools::getSecretKeyStr()},
-        {"action", ApiUrl::publishTopicUrlStr()}, {"s_tvx_kind", bundle.infoString("app_kind")},
-        {"s_net_status", "wifi"}, {"s_tvx_ver", bundle.infoString("app_ver")}};
+        {"nm_post", anonymous ? "yes" : "no"}, {"phone_uid", uid},
+        {"secret_key", QuilTools::getSecretKeyStr()}, {"action", ApiUrl::publishTopicUrlStr()},
+        {"s_tvx_kind", bundle.infoString("app_kind")}, {"s_net_status", "wifi"},
+        {"s_tvx_ver", bundle.infoString("app_ver")}};
     publish_reply::postWithProgress(*this, ApiUrl::publishTopicUrlStr(), parameters,
         &NewPostViewController::handleReply, &NewPostViewController::setSendEnabled);
 }
@@ -713,8 +725,9 @@ void NewPostViewController::handleReply(const base::Json& reply)
 void NewPostViewController::back()
 {
     const bool empty = titleText_->text().empty() && (!contentTV_ || contentTV_->text().empty());
-    if (composer_ask::leave(empty, std::static_pointer_cast<ui::AlertViewDelegate>(self()),
-            [] { removeDraft(); }, [this] { closeScreen(); }))
+    if (composer_ask::leave(
+            empty, std::static_pointer_cast<ui::AlertViewDelegate>(self()), [] { removeDraft(); },
+            [this] { closeScreen(); }))
         asking_ = Asking::Leave;
 }
 
@@ -729,8 +742,8 @@ void NewPostViewController::clickedButtonAtIndex(ui::AlertView& alert, long butt
     }
     if (asking != Asking::Leave)
         return;
-    composer_ask::answerKeepDraft(confirmed, [this] { saveDraft(); }, [] { removeDraft(); },
-        [this] { closeScreen(); });
+    composer_ask::answerKeepDraft(
+        confirmed, [this] { saveDraft(); }, [] { removeDraft(); }, [this] { closeScreen(); });
 }
 
 void NewPostViewController::saveDraft()

@@ -2,10 +2,10 @@
 
 #include "composer/KRWaitUploadImageView.h"
 #include "composer/NewPostBoxView.h"
-#include "composer/public/SelectLocationTVC.h"
+#include "composer/SelectLocationTVC.h"
 #include "uikit/screens/KRViewController.h"
 
-#include "channels/public/SelectedPindaoTVC.h"
+#include "channels/public/ChannelsRoutes.h"
 
 #include "kits/CameraPicker.h"
 #include "kits/MultiImagePicker.h"
@@ -116,7 +116,8 @@ public:
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     void scrollViewWillBeginDragging(ui::ScrollView&) override;
 
-    void selectedPindaoTVC(SelectedPindaoTVC& chooser, const std::shared_ptr<Pindao>& selectedPindao) override;
+    void selectedPindaoTVC(
+        ui::ViewController& chooser, const std::shared_ptr<Pindao>& selectedPindao) override;
     void selectLocationTVC(SelectLocationTVC&, const std::optional<std::string>& selectedLocation) override;
     bool respondsToSelectLocationTVCSelectedLocation() const override { return true; }
     void selectLocationTVC(SelectLocationTVC&, const std::optional<std::string>& selectedLocation,
@@ -130,7 +131,8 @@ public:
     void NewPostBoxViewDrawImage(NewPostBoxView& box, const gfx::Image& drawImage) override;
     bool respondsToNewPostBoxViewDrawImage() const override { return true; }
 
-    void imagePickerDidSelectAssets(kits::MultiImagePicker&, const std::vector<kits::PhotoAsset>& assets) override;
+    void imagePickerDidSelectAssets(
+        kits::MultiImagePicker&, const std::vector<kits::PhotoAsset>& assets) override;
     void imagePickerDidSelectAsset(kits::MultiImagePicker&, const kits::PhotoAsset&) override;
     void imagePickerDidCancel(kits::MultiImagePicker&) override;
     bool imagePickerShouldSelectAsset(

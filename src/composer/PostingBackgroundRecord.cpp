@@ -1,10 +1,10 @@
 #include "composer/PostingBackgroundRecord.h"
 
 #include "composer/PostingTool.h"
+#include "composer/PostingViewController.h"
 #include "composer/PublishedPostCheck.h"
 #include "composer/public/AttachmentTool.h"
 #include "composer/public/BackgroundSend.h"
-#include "composer/public/PostingViewController.h"
 
 #include "uikit/controls/Praise.h"
 #include "uikit/feedback/CustomBouncedView.h"

@@ -3,7 +3,7 @@
 #include "composer/NewPostBoxView.h"
 #include "composer/PostimageCell.h"
 #include "composer/PostingCellTableViewCell.h"
-#include "composer/public/PostingViewController.h"
+#include "composer/PostingViewController.h"
 #include "uikit/support/HNPExtension.h"
 
 #include "base/JsonValue.h"
@@ -100,7 +100,8 @@ std::shared_ptr<ui::TableViewCell> PostingViewController::cellForRowAtIndexPath(
         return cell;
     }
     if (indexPath.section == 2) {
-        auto cell = std::dynamic_pointer_cast<LocationCell>(table.dequeueReusableCell(LocationCell::kNibName));
+        auto cell
+            = std::dynamic_pointer_cast<LocationCell>(table.dequeueReusableCell(LocationCell::kNibName));
         if (!cell)
             cell = LocationCell::make();
         if (auto label = cell->LocationLab())
@@ -112,12 +113,12 @@ std::shared_ptr<ui::TableViewCell> PostingViewController::cellForRowAtIndexPath(
 
     const auto& item = dataArray().at(static_cast<size_t>(indexPath.row));
     if (auto text = textBlock(item)) {
-        auto cell = paid()
-            ? PostingCellTableViewCell::CreateCellWithTableview(table,
-                  std::static_pointer_cast<PostingCellTableViewCellDelegate>(self()), indexPath, kTextCellIdentifier,
-                  std::string("请输入付费内容"))
-            : PostingCellTableViewCell::CreateCellWithTableview(table,
-                  std::static_pointer_cast<PostingCellTableViewCellDelegate>(self()), indexPath, kTextCellIdentifier);
+        auto cell = paid() ? PostingCellTableViewCell::CreateCellWithTableview(table,
+                        std::static_pointer_cast<PostingCellTableViewCellDelegate>(self()), indexPath,
+                        kTextCellIdentifier, std::string("请输入付费内容"))
+                           : PostingCellTableViewCell::CreateCellWithTableview(table,
+                               std::static_pointer_cast<PostingCellTableViewCellDelegate>(self()), indexPath,
+                               kTextCellIdentifier);
         if (indexPath.row == 0)
             TextviewDic_[kFirstTextView] = cell->contentsVc();
         cell->setPostText(text);
@@ -229,7 +230,9 @@ void PostingViewController::insertPictures(const std::vector<gfx::Image>& pictur
         picture->setPostImage(pictures[i]);
         auto after = std::make_shared<PostContentsModel>();
         // The caret splits only the block it stands in, never the fallback one at the end.
-        auto current = i == 0 && k >= 0 && k == InsertImageAtIndext_ ? textBlock(items[static_cast<size_t>(k)]) : nullptr;
+        auto current = i == 0 && k >= 0 && k == InsertImageAtIndext_
+            ? textBlock(items[static_cast<size_t>(k)])
+            : nullptr;
         if (current) {
             const std::string text = current->postContents.value_or("");
             if (!text.empty() && CursorPosition_ < base::utf16Length(text)) {

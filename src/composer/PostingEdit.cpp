@@ -3,9 +3,9 @@
 #include "composer/PostingBackgroundRecord.h"
 #include "composer/PostingJoin.h"
 #include "composer/PostingSend.h"
+#include "composer/PostingViewController.h"
 #include "composer/PublishReply.h"
 #include "composer/public/KRVFaceImage.h"
-#include "composer/public/PostingViewController.h"
 
 #include "posts/public/Post.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
@@ -62,7 +62,8 @@ int64_t pictureId(std::string_view tag)
 // The picture's address at the size it is shown in the composer: its stored width kept to the post's
 // width, the height in proportion up to three widths, both asked 1.2 times larger. A size not stored
 // asks for 0 × 0.
-std::string editedPictureAddress(const std::string& tag, const std::optional<KRCoreTextGetSize::ImageWHs>& sizes)
+std::string editedPictureAddress(
+    const std::string& tag, const std::optional<KRCoreTextGetSize::ImageWHs>& sizes)
 {
     const int64_t id = pictureId(tag);
     gfx::Size stored;
@@ -90,7 +91,8 @@ std::shared_ptr<PostingModel> editedPicture(const std::string& tag,
     // A picture the cache answers at once is the block's picture already; only a later one reloads.
     auto making = std::make_shared<bool>(true);
     kits::setImage(*view, editedPictureAddress(tag, sizes), placeholder,
-        [composer, making](const std::optional<gfx::Image>& image, const std::optional<kits::ImageError>&, bool) {
+        [composer, making](
+            const std::optional<gfx::Image>& image, const std::optional<kits::ImageError>&, bool) {
             if (*making)
                 return;
             auto shown = std::dynamic_pointer_cast<PostingViewController>(composer.lock());
@@ -111,7 +113,8 @@ std::shared_ptr<localAttachment> editedFile(const std::string& tag, const Post* 
     const std::size_t first = tag.find(':');
     const std::size_t second = first == std::string::npos ? std::string::npos : tag.find(':', first + 1);
     if (first != std::string::npos && post) {
-        const std::string id = tag.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+        const std::string id
+            = tag.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
         file->Name = base::stringOr(post->AttachmentParameterDic, "file_name_" + id, "");
     }
     return file;
@@ -125,7 +128,8 @@ void editReply(PostingViewController& controller, const base::Json& reply)
     const long long ret = reply.is_object() ? base::longLongValue(reply, "ret") : 0;
     if (ret != 0) {
         const auto& post = controller.editedPost();
-        if (auto page = publish_reply::openPostPage(controller.navigationController(), post ? post->postId : "0"))
+        if (auto page
+            = publish_reply::openPostPage(controller.navigationController(), post ? post->postId : "0"))
             Praise::hudShowTextOnly("编辑话题成功", page->view());
         return;
     }
@@ -145,7 +149,8 @@ void PostingTool::TransmissEditingSubjectWithContents(
     KRCoreTextArray elements = KRCoreTextRegularMatch::arrayFromString(*contents);
     const std::size_t first = items.size();
     const auto& post = controller.editedPost();
-    const auto sizes = post ? KRCoreTextGetSize::coreTextImageHWsFromServerImageWHs(post->imageWHs) : std::nullopt;
+    const auto sizes
+        = post ? KRCoreTextGetSize::coreTextImageHWsFromServerImageWHs(post->imageWHs) : std::nullopt;
     const std::weak_ptr<ui::ViewController> composer = controller.sharedController();
     // Looked up once: a long post has many pictures.
     std::optional<gfx::Image> placeholder;
@@ -225,8 +230,8 @@ void PostingTool::EditingsubjectTool(PostingViewController& controller)
     const bool gift = controller.isBuyGiftPostChannel();
     const bool money = controller.isBuyMoneyPostChannel();
     if (gift || (money && !tradingOn)) {
-        openPaidStep(controller, joined, content, KRVFaceImage::stringContainsEmoji(title), longitude, latitude,
-            place, true);
+        openPaidStep(controller, joined, content, KRVFaceImage::stringContainsEmoji(title), longitude,
+            latitude, place, true);
         return;
     }
 

@@ -1,7 +1,7 @@
 #include "composer/PostingPublish.h"
 
 #include "composer/HNPNewPostViewController.h"
-#include "composer/public/PostingViewController.h"
+#include "composer/PostingViewController.h"
 
 #include "ui/NavigationController.h"
 

@@ -3,11 +3,11 @@
 #include "composer/NewPostBoxView.h"
 #include "composer/PostingBackgroundRecord.h"
 #include "composer/PostingJoin.h"
-#include "composer/PostingSend.h"
-#include "composer/PublishReply.h"
 #include "composer/PostingPublish.h"
+#include "composer/PostingSend.h"
+#include "composer/PostingViewController.h"
+#include "composer/PublishReply.h"
 #include "composer/public/KRVFaceImage.h"
-#include "composer/public/PostingViewController.h"
 #include "composer/public/WaitUploadImage.h"
 
 #include "channels/public/Pindao.h"
@@ -288,8 +288,8 @@ void handleReply(PostingViewController& controller, const base::Json& reply)
 
 } // namespace
 
-void posting::sendNow(PostingViewController& controller, const std::string& action, const base::Json& parameters,
-    std::function<void(PostingViewController&, const base::Json&)> onReply)
+void posting::sendNow(PostingViewController& controller, const std::string& action,
+    const base::Json& parameters, std::function<void(PostingViewController&, const base::Json&)> onReply)
 {
     publish_reply::postWithProgress(
         controller, action, parameters,
@@ -338,8 +338,9 @@ void PostingTool::NewPostingTool(PostingViewController& controller)
     }
 
     // The filters see the member's words only: a pending file's name must stay as the join wrote it.
-    joined.filterText(
-        [](const std::string& text) { return KRVFaceImage::wordToFace(KRVFaceImage::stringContainsEmoji(text)); });
+    joined.filterText([](const std::string& text) {
+        return KRVFaceImage::wordToFace(KRVFaceImage::stringContainsEmoji(text));
+    });
     if (const auto& box = controller.boxView()) {
         const auto& audio = box->waitUploadAudio();
         if (audio && !audio->filePath.empty()) {

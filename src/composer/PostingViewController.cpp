@@ -1,4 +1,4 @@
-#include "composer/public/PostingViewController.h"
+#include "composer/PostingViewController.h"
 
 #include "channels/public/HNPCircleJumpTool.h"
 #include "channels/public/Pindao.h"
@@ -32,6 +32,7 @@
 #include "ui/TapGestureRecognizer.h"
 
 #include <algorithm>
+#include <utility>
 #include <variant>
 
 namespace {
@@ -201,13 +202,15 @@ void PostingViewController::viewDidAppear(bool animated)
             if (auto screen = weak.lock())
                 screen->keyboardDidHide();
         }));
-        observers_.push_back(
-            center.addObserver(NewPostBoxView::kFaceSelectedNotification, [weak](const base::Notification& n) {
+        observers_.push_back(center.addObserver(
+            NewPostBoxView::kFaceSelectedNotification, [weak](const base::Notification& n) {
                 if (auto screen = weak.lock())
                     screen->faceInserted(n);
             }));
     }
     refreshTapRecognizer();
+    if (auto subject = std::exchange(onAppear_, std::nullopt))
+        TransmissEditingSubjectTitle(subject->title, subject->content, subject->place, subject->post);
 }
 
 void PostingViewController::viewWillLayoutSubviews()
@@ -221,7 +224,8 @@ void PostingViewController::viewWillLayoutSubviews()
 void PostingViewController::keyboardWillShow(const base::Notification& notification)
 {
     // The bar rides on the keyboard: what it and the keyboard cover is the inset.
-    const ui::Rect keyboard = ui::Keyboard::frameFromUserInfo(notification.userInfo, ui::Keyboard::kFrameEndKey);
+    const ui::Rect keyboard
+        = ui::Keyboard::frameFromUserInfo(notification.userInfo, ui::Keyboard::kFrameEndKey);
     setBottomInset(keyboard.height() + NewPostBoxView::kHeight);
 }
 
@@ -260,10 +264,11 @@ void PostingViewController::sendPost()
     if (certification && base::UserDefaults::standard().integerForKey("userPm") < 0) {
         auto alert = ui::AlertController::make("提示", "提交后申请将不可修改!");
         std::weak_ptr<PostingViewController> weak = self();
-        alert->addAction(ui::AlertAction::make("确认", ui::AlertActionStyle::Default, [weak](const ui::AlertAction&) {
-            if (auto screen = weak.lock())
-                PostingTool::NewPostingTool(*screen);
-        }));
+        alert->addAction(
+            ui::AlertAction::make("确认", ui::AlertActionStyle::Default, [weak](const ui::AlertAction&) {
+                if (auto screen = weak.lock())
+                    PostingTool::NewPostingTool(*screen);
+            }));
         alert->addAction(ui::AlertAction::make("取消", ui::AlertActionStyle::Default));
         presentViewController(alert, true);
         return;
@@ -277,8 +282,8 @@ void PostingViewController::back()
 {
     if (editingsubject_) {
         asking_ = Asking::LeaveEdit;
-        ui::AlertView::make("", localized("是否放弃此次修改?"), std::static_pointer_cast<ui::AlertViewDelegate>(self()),
-            localized("取消"), {localized("放弃")})
+        ui::AlertView::make("", localized("是否放弃此次修改?"),
+            std::static_pointer_cast<ui::AlertViewDelegate>(self()), localized("取消"), {localized("放弃")})
             ->show();
         return;
     }
@@ -296,8 +301,8 @@ void PostingViewController::back()
         return;
     }
     asking_ = Asking::Leave;
-    ui::AlertView::make("", localized("您是否要保存草稿?"), std::static_pointer_cast<ui::AlertViewDelegate>(self()),
-        localized("取消"), {localized("确认")})
+    ui::AlertView::make("", localized("您是否要保存草稿?"),
+        std::static_pointer_cast<ui::AlertViewDelegate>(self()), localized("取消"), {localized("确认")})
         ->show();
 }
 
@@ -442,13 +447,13 @@ void PostingViewController::savePictureToAlbum(const gfx::Image& picture, double
 {
     // A picture the album refuses or cannot give back is dropped without a word.
     std::weak_ptr<PostingViewController> weak = self();
-    kits::PhotoAlbum::shared().writeImage(
-        picture, requestScope().guard([weak, scrollDelay](const std::string& address, const std::string& error) {
+    kits::PhotoAlbum::shared().writeImage(picture,
+        requestScope().guard([weak, scrollDelay](const std::string& address, const std::string& error) {
             auto screen = weak.lock();
             if (!screen || !error.empty())
                 return;
-            kits::PhotoAlbum::shared().assetForAddress(
-                address, screen->requestScope().guard([weak, scrollDelay](std::optional<kits::PhotoAsset> asset) {
+            kits::PhotoAlbum::shared().assetForAddress(address,
+                screen->requestScope().guard([weak, scrollDelay](std::optional<kits::PhotoAsset> asset) {
                     auto screen = weak.lock();
                     if (screen && asset)
                         screen->insertSavedPicture(asset->fullScreenImage, scrollDelay);
@@ -477,7 +482,8 @@ void PostingViewController::Positioning(ui::Button& button)
     SelectLocationTVC::pushOn(*this, std::static_pointer_cast<SelectLocationDelegate>(self()), location_);
 }
 
-void PostingViewController::selectLocationTVC(SelectLocationTVC&, const std::optional<std::string>& selectedLocation)
+void PostingViewController::selectLocationTVC(
+    SelectLocationTVC&, const std::optional<std::string>& selectedLocation)
 {
     location_ = selectedLocation;
     reloadList();

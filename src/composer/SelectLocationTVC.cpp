@@ -1,4 +1,4 @@
-#include "composer/public/SelectLocationTVC.h"
+#include "composer/SelectLocationTVC.h"
 
 #include "uikit/screens/FirstScreen.h"
 #include "uikit/support/Tint.h"

@@ -1,4 +1,4 @@
-#include "composer/public/VoiceIsStuckController.h"
+#include "composer/VoiceIsStuckController.h"
 
 #include "composer/VoicePostingView.h"
 

@@ -1,7 +1,7 @@
 #include "composer/VoicePostingView.h"
 
 #include "composer/PublishReply.h"
-#include "composer/public/VoiceIsStuckController.h"
+#include "composer/VoiceIsStuckController.h"
 
 #include "audio/public/EWAudioStreamer.h"
 #include "uikit/screens/HNPNavigationController.h"
@@ -31,8 +31,8 @@ constexpr double kCoverSide = 120;
 
 size_t characterCount(const std::string& text)
 {
-    return static_cast<size_t>(std::count_if(
-        text.begin(), text.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(),
+        [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
 }
 
 std::string withoutMp3(std::string name)
@@ -164,7 +164,8 @@ std::string VoicePostingView::timeWithInterval(long milliseconds)
     return text;
 }
 
-void VoicePostingView::audioIdPublisherTime(const std::string& audioId, const std::string& publisher, long time)
+void VoicePostingView::audioIdPublisherTime(
+    const std::string& audioId, const std::string& publisher, long time)
 {
     const std::string length = timeWithInterval(time);
     const std::string name = withoutMp3(publisher);
@@ -230,12 +231,13 @@ void VoicePostingView::ChooseImagesToUpload()
     auto host = getParentController();
     if (!host)
         return;
-    auto sheet = ui::AlertController::make(localized("上传新的频道图标"), "", ui::AlertControllerStyle::ActionSheet);
+    auto sheet
+        = ui::AlertController::make(localized("上传新的频道图标"), "", ui::AlertControllerStyle::ActionSheet);
     std::weak_ptr<VoicePostingView> weak = self();
     const char* sources[] = {"相册上传", "拍照上传"};
     for (long index = 0; index < 2; ++index)
-        sheet->addAction(ui::AlertAction::make(localized(sources[index]), ui::AlertActionStyle::Default,
-            [weak, index](const auto&) {
+        sheet->addAction(ui::AlertAction::make(
+            localized(sources[index]), ui::AlertActionStyle::Default, [weak, index](const auto&) {
                 if (auto view = weak.lock())
                     view->chooseCoverSource(index);
             }));
@@ -278,7 +280,8 @@ void VoicePostingView::dismissPicker(ui::ViewController& picker)
         presenter->dismissViewController(true);
 }
 
-void VoicePostingView::imagePickerDidSelectAsset(kits::MultiImagePicker& picker, const kits::PhotoAsset& asset)
+void VoicePostingView::imagePickerDidSelectAsset(
+    kits::MultiImagePicker& picker, const kits::PhotoAsset& asset)
 {
     uploadCover(squareCut(asset.fullScreenImage));
     dismissPicker(picker);
@@ -297,7 +300,8 @@ void VoicePostingView::imagePickerDidCancel(kits::MultiImagePicker& picker)
     dismissPicker(picker);
 }
 
-void VoicePostingView::cameraPickerDidFinishPicking(kits::CameraPicker& picker, const kits::PickedMedia& media)
+void VoicePostingView::cameraPickerDidFinishPicking(
+    kits::CameraPicker& picker, const kits::PickedMedia& media)
 {
     uploadCover(squareCut(media.originalImage));
     dismissPicker(picker);

@@ -2,7 +2,8 @@
 
 #include "discover/HNPSearchViewController.h"
 #include "discover/KRVMyFeedTableVC.h"
-#include "discover/public/ScanViewController.h"
+#include "discover/ScanViewController.h"
+#include "discover/public/DiscoverRoutes.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -23,8 +24,14 @@ void registerScreens()
         return feed;
     });
     router.registerRoute(
-        routes::kScanner, [](const base::Json&) { return std::make_shared<ScanViewController>(); },
-        ScreenRouter::Framing::Bare);
+        kScannerRoute,
+        [](const ScannerParams& params) {
+            auto scanner = std::make_shared<ScanViewController>();
+            scanner->delegate = params.delegate;
+            scanner->handleCode = params.handleCode;
+            return scanner;
+        },
+        [](const base::Json&) { return ScannerParams{}; }, ScreenRouter::Framing::Bare);
 }
 
 } // namespace discover

@@ -1,4 +1,4 @@
-#include "discover/public/ScanViewController.h"
+#include "discover/ScanViewController.h"
 
 #include "core/util/QLLocalizable.h"
 #include "posts/public/KRPostJumpTool.h"

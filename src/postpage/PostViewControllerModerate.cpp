@@ -2,7 +2,7 @@
 
 #include "channels/public/HNPCircleJumpTool.h"
 #include "channels/public/Pindao.h"
-#include "composer/public/PostingViewController.h"
+#include "composer/public/ComposerRoutes.h"
 #include "postpage/PostMoreBtnView.h"
 #include "postpage/public/KRReport.h"
 #include "posts/public/Post.h"
@@ -214,17 +214,18 @@ void PostViewController::setupDoDur()
 void PostViewController::EditingSubject(
     const std::string& title, const std::string& content, const std::optional<std::string>& place)
 {
-    auto composer = std::make_shared<PostingViewController>();
-    composer->setEditingsubject(true);
-    composer->setBuyGiftPostChannel(buyGiftPostChannel);
-    composer->setBuyMoneyPostChannel(buyMoneyPostChannel);
+    composer::PostingParams params;
+    params.editingSubject = true;
+    params.buyGiftPostChannel = buyGiftPostChannel;
+    params.buyMoneyPostChannel = buyMoneyPostChannel;
+    params.subject = {title, content, place, post};
+    auto composer = ScreenRouter::shared().make(composer::kPostingRoute, params);
+    if (!composer)
+        return;
     std::shared_ptr<ui::ViewController> from = navigationController();
     if (!from)
         from = self();
-    from->presentViewController(std::make_shared<HNPNavigationController>(composer), true,
-        [composer, title, content, place, edited = post] {
-            composer->TransmissEditingSubjectTitle(title, content, place, edited);
-        });
+    from->presentViewController(std::make_shared<HNPNavigationController>(composer), true);
 }
 
 // ---- Reporting ----

@@ -7,9 +7,9 @@
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "wallet/public/GZPurchaseTool.h"
-#include "wallet/public/HNPNoEnoughGifeVc.h"
 #include "wallet/public/HNPTradeWindow.h"
 #include "wallet/public/QMAccountInfo.h"
+#include "wallet/public/WalletRoutes.h"
 #include "web/Routes.h"
 
 #include "base/JsonValue.h"
@@ -143,24 +143,20 @@ void PostViewController::handleAccountInfoReply(
     kits::ProgressHUD::dismiss();
     const QMAccountInfo account = QMAccountInfo::modelWithDic(reply);
 
-    auto sheet = std::make_shared<HNPNoEnoughGifeVc>();
-    sheet->rate = KRAppSetting::getGiftRate();
-    sheet->to_uid = uid;
-    sheet->kind_id = std::to_string(post->pindaoID);
-    sheet->to_name = userName;
-    sheet->post_id = postID_;
-    sheet->currency_id = account.currency_id;
-    sheet->type = HNPNoEnoughGifeVc::kRewardType;
-    sheet->order_name = post->title.value_or("");
-    sheet->yesBtnTitle = QLLocalizable::localizedString(HNPNoEnoughGifeVc::kRewardTitle);
-    sheet->fullScreen = false;
-    sheet->topTitle = QLLocalizable::localizedString("选择打赏金额");
-    sheet->haveGift = account.sum;
-    sheet->order_alipay_from = "3";
-    sheet->pay_order_alipay_from = "8";
-    sheet->post_title = postTitle();
-    sheet->showOneLabel = true;
-    sheet->mycontroller = sharedController();
+    wallet::RewardSheetParams params;
+    params.rate = KRAppSetting::getGiftRate();
+    params.toUid = uid;
+    params.kindId = std::to_string(post->pindaoID);
+    params.toName = userName;
+    params.postId = postID_;
+    params.currencyId = account.currency_id;
+    params.orderName = post->title.value_or("");
+    params.balance = account.sum;
+    params.orderAlipayFrom = "3";
+    params.payOrderAlipayFrom = "8";
+    params.postTitle = postTitle();
+    params.from = sharedController();
+    auto sheet = ScreenRouter::shared().make(wallet::kRewardSheetRoute, params);
     HNPTradeWindow::showWithVc(sheet);
 }
 

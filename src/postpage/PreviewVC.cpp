@@ -1,4 +1,4 @@
-#include "postpage/public/PreviewVC.h"
+#include "postpage/PreviewVC.h"
 
 #include "ui/NavigationController.h"
 #include "ui/ScreenEdgePanGestureRecognizer.h"

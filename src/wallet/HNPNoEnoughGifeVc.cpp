@@ -1,4 +1,4 @@
-#include "wallet/public/HNPNoEnoughGifeVc.h"
+#include "wallet/HNPNoEnoughGifeVc.h"
 
 #include "wallet/public/GZPurchaseTool.h"
 #include "wallet/public/HNPTradeWindow.h"

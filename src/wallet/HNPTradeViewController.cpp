@@ -1,4 +1,4 @@
-#include "wallet/public/HNPTradeViewController.h"
+#include "wallet/HNPTradeViewController.h"
 
 #include "wallet/HNPPasswordVC.h"
 #include "wallet/HNPTradeAnimaView.h"

@@ -2,9 +2,9 @@
 
 #include "wallet/WalletLinks.h"
 
+#include "wallet/HNPNoEnoughGifeVc.h"
+#include "wallet/HNPTradeViewController.h"
 #include "wallet/public/AlipayOrderString.h"
-#include "wallet/public/HNPNoEnoughGifeVc.h"
-#include "wallet/public/HNPTradeViewController.h"
 #include "wallet/public/HNPTradeWindow.h"
 
 #include "core/util/QuilTools.h"

@@ -2,7 +2,9 @@
 
 // The registered names of the screens that links and other features open. Each feature registers its
 // own under these names; the link router and the other features open them by name. Parameters are
-// listed beside each name.
+// listed beside each name. A screen that takes models, a delegate or a completion is also a typed
+// route (Route<Params> in uikit/screens/ScreenRouter.h), declared with its value in its owner's
+// public face: "typed" below names that header.
 namespace routes {
 
 inline constexpr const char* kLogin = "NewLoginContoller"; // none; comes in its own navigation
@@ -16,8 +18,12 @@ inline constexpr const char* kPraisers = "PraisePersonTableVC"; // "post_id": th
 inline constexpr const char* kAttachments = "AttachmentViewController";
 inline constexpr const char* kNewPost
     = "NewPostViewController"; // "super_pv_jump", "sub_title", "sub_content"
-// The long-post composer; "editingsubject", "buy_gift_post_channel", "buy_money_post_channel" (flags)
+// The long-post composer; "editingsubject", "buy_gift_post_channel", "buy_money_post_channel" (flags),
+// "kind_id" and "bbs_kind" (the channel). Typed: composer/public/ComposerRoutes.h.
 inline constexpr const char* kPosting = "PostingViewController";
+// The voice-post composer and the picture-post composer. Typed only: composer/public/ComposerRoutes.h.
+inline constexpr const char* kVoicePost = "VoiceIsStuckController";
+inline constexpr const char* kPicturePost = "KRWaterfallNewPostVC";
 inline constexpr const char* kChat = "MyMsgViewController"; // "to_uid", "to_name"
 inline constexpr const char* kChatList = "MyMsgTableVC";
 inline constexpr const char* kMessageCentre = "TRMSenseNewsViewController";
@@ -36,9 +42,16 @@ inline constexpr const char* kCreateChannel = "CreatePindaoTableVC";
 // The channel tab's neighbours: the first screen of channel creation (the kinds) and the search.
 inline constexpr const char* kCreateChannelKinds = "CreatChannelViewController";
 inline constexpr const char* kSearch = "HNPSearchViewController";
-// The QR-code scanner, bare (it is presented without a navigation controller); the maker sets its
-// handling code and delegate through its ScanScreen face.
+// The QR-code scanner, bare (it is presented without a navigation controller); by name, the maker sets
+// its handling code and delegate through its ScanScreen face. Typed: discover/public/DiscoverRoutes.h.
 inline constexpr const char* kScanner = "ScanViewController";
+// The channel chooser: "pindao" (the record chosen before). Typed: channels/public/ChannelsRoutes.h.
+inline constexpr const char* kChannelChooser = "SelectedPindaoTVC";
+// The channel's edit form, hosted by the channel's edit page. Typed only:
+// channeladmin/public/ChanneladminRoutes.h.
+inline constexpr const char* kEditChannelForm = "EditChannelController";
+// The reward sheet of the trade window. Typed only: wallet/public/WalletRoutes.h.
+inline constexpr const char* kRewardSheet = "HNPNoEnoughGifeVc";
 // Every channel a search found: "searchStr" and "channels" (the records of the reply's "kind_list").
 inline constexpr const char* kMoreChannels = "TRMMoreChannelsViewController";
 inline constexpr const char* kWithdrawDetail = "TRMDepositDetailViewController"; // "withdraw_id"

@@ -1,5 +1,5 @@
+#include "channels/SelectedPindaoTVC.h"
 #include "channels/public/ChannelsScreens.h"
-#include "channels/public/SelectedPindaoTVC.h"
 #include "channels/public/SelectedPindaoTVCell.h"
 #include "uikit/screens/ScreenRouter.h"
 

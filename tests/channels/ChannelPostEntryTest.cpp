@@ -1,7 +1,6 @@
 #include "channels/ChannelPostEntry.h"
 #include "channels/public/Pindao.h"
-#include "composer/public/PostingViewController.h"
-#include "composer/public/VoiceIsStuckController.h"
+#include "composer/public/ComposerRoutes.h"
 #include "posts/public/Post.h"
 
 #include "core/net/NetRequest.h"
@@ -15,6 +14,7 @@
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
+#include "base/JsonValue.h"
 #include "base/UserDefaults.h"
 #include "kits/ProgressHUD.h"
 #include "ui/Label.h"
@@ -22,6 +22,7 @@
 #include "ui/Window.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 using namespace velmora::test;
@@ -34,6 +35,14 @@ constexpr const char* kTemplateAction = "lbbs/bbs_kind_post_temp";
 
 struct LoginStandIn : ui::ViewController { };
 
+// The composers as their routes are opened: what the entry handed each.
+struct PostingStandIn : ui::ViewController {
+    composer::PostingParams params;
+};
+struct VoiceStandIn : ui::ViewController {
+    composer::VoicePostParams params;
+};
+
 // A channel home as the entry sees it: a screen with the base that takes the HUD away when covered.
 struct Host : KRViewController { };
 
@@ -45,6 +54,18 @@ protected:
         QLLocalizable::initUserLanguageToChinese();
         ScreenRouter::shared().registerRoute(
             routes::kLogin, [](const base::Json&) { return std::make_shared<LoginStandIn>(); });
+        ScreenRouter::shared().registerRoute(
+            composer::kPostingRoute, [](const composer::PostingParams& params) {
+                auto screen = std::make_shared<PostingStandIn>();
+                screen->params = params;
+                return screen;
+            });
+        ScreenRouter::shared().registerRoute(
+            composer::kVoicePostRoute, [](const composer::VoicePostParams& params) {
+                auto screen = std::make_shared<VoiceStandIn>();
+                screen->params = params;
+                return screen;
+            });
         host = std::make_shared<Host>();
         nav = std::make_shared<ui::NavigationController>(host);
         window = std::make_shared<ui::Window>();
@@ -78,6 +99,15 @@ protected:
         advance(0.1);
         ui.settle();
         templateAsked = server().requests(kTemplateAction).size() > before;
+    }
+
+    // The long-post composer's route as presented, or nothing.
+    std::optional<composer::PostingParams> posting()
+    {
+        auto screen = std::dynamic_pointer_cast<PostingStandIn>(composer());
+        if (!screen)
+            return std::nullopt;
+        return screen->params;
     }
 
     // The screen presented over the home in a navigation controller of the app's kind.
@@ -149,30 +179,23 @@ TEST_F(ChannelPostEntryTest, TheTemplateFillsTheComposer)
         EXPECT_EQ(server().requests(kTemplateAction).back().param("kind_id"), "7");
         EXPECT_FALSE(kits::ProgressHUD::isVisible());
 
-        auto posting = std::dynamic_pointer_cast<PostingViewController>(composer());
+        auto posting = this->posting();
         ASSERT_TRUE(posting);
-        EXPECT_FALSE(posting->isEditingsubject());
-        ASSERT_TRUE(posting->selectedPindao());
-        EXPECT_EQ(posting->selectedPindao()->pindaoId, "7");
-        EXPECT_EQ(posting->selectedPindao()->name, "摄影");
+        EXPECT_FALSE(posting->editingSubject);
+        ASSERT_TRUE(posting->channel);
+        EXPECT_EQ(posting->channel->pindaoId, "7");
+        EXPECT_EQ(posting->channel->name, "摄影");
         // The public page hands on no paid flags and gives a template composer no title view.
-        EXPECT_FALSE(posting->isBuyMoneyPostChannel());
-        EXPECT_EQ(posting->navigationItem().titleView(), nullptr);
+        EXPECT_FALSE(posting->buyMoneyPostChannel);
+        EXPECT_EQ(composer()->navigationItem().titleView(), nullptr);
 
-        EXPECT_EQ(posting->editingTitle(), "周末活动");
-        EXPECT_EQ(posting->editingContent(), c.content);
-        EXPECT_FALSE(posting->place().has_value());
-        ASSERT_TRUE(posting->editedPost());
-        EXPECT_EQ(posting->editedPost()->content.value_or(""), c.content);
-        // What the member sees.
-        EXPECT_EQ(posting->titlefield()->text(), "周末活动");
-        // The text comes as the composer's blocks, which keep no voice clip.
-        ASSERT_FALSE(posting->dataArray().empty());
-        std::string shown;
-        for (const auto& item : posting->dataArray())
-            if (const auto* text = std::get_if<std::shared_ptr<PostContentsModel>>(&item))
-                shown += (*text)->postContents.value_or("");
-        EXPECT_EQ(shown, c.content == "时间地点\n[yy:12:30]\n" ? "时间地点\n\n" : c.content);
+        // The composer fills itself with the template once shown.
+        ASSERT_TRUE(posting->subject);
+        EXPECT_EQ(posting->subject->title, "周末活动");
+        EXPECT_EQ(posting->subject->content, c.content);
+        EXPECT_FALSE(posting->subject->place.has_value());
+        ASSERT_TRUE(posting->subject->post);
+        EXPECT_EQ(posting->subject->post->content.value_or(""), c.content);
         closeComposer();
     }
 }
@@ -184,10 +207,9 @@ TEST_F(ChannelPostEntryTest, TheAttachmentFileNameReachesTheComposersPost)
         Reply::json({{"ret", 1}, {"subject", "报名"}, {"content", "表格\n[file:31:2048]\n[file:40:10]"},
             {"file_info", {{"file_name_31", "报名表.xlsx"}, {"file_type_31", "xlsx"}}}}));
     tapCreate(channel(false, {{"kind", "摄影"}}));
-    auto posting = std::dynamic_pointer_cast<PostingViewController>(composer());
-    ASSERT_TRUE(posting);
-    ASSERT_TRUE(posting->editedPost());
-    const base::Json& files = posting->editedPost()->AttachmentParameterDic;
+    auto posting = this->posting();
+    ASSERT_TRUE(posting && posting->subject && posting->subject->post);
+    const base::Json& files = posting->subject->post->AttachmentParameterDic;
     ASSERT_TRUE(files.contains("file_name_31"));
     EXPECT_EQ(files["file_name_31"], "报名表.xlsx");
     EXPECT_FALSE(files.contains("file_type_31"));
@@ -224,18 +246,16 @@ TEST_F(ChannelPostEntryTest, WithoutATemplateThePlainComposerOpens)
         advance(0.1);
         ui.settle();
 
-        auto posting = std::dynamic_pointer_cast<PostingViewController>(composer());
+        auto posting = this->posting();
         ASSERT_TRUE(posting);
         EXPECT_FALSE(kits::ProgressHUD::isVisible());
-        EXPECT_EQ(titleViewText(*posting), "发帖");
-        EXPECT_EQ(posting->editingTitle(), "");
-        EXPECT_EQ(posting->editedPost(), nullptr);
-        EXPECT_EQ(posting->titlefield()->text(), "");
+        EXPECT_EQ(titleViewText(*composer()), "发帖");
+        EXPECT_FALSE(posting->subject);
         // The circle home hands on its paid flags.
-        EXPECT_TRUE(posting->isBuyMoneyPostChannel());
-        EXPECT_FALSE(posting->isBuyGiftPostChannel());
-        ASSERT_TRUE(posting->selectedPindao());
-        EXPECT_EQ(posting->selectedPindao()->pindaoId, "7");
+        EXPECT_TRUE(posting->buyMoneyPostChannel);
+        EXPECT_FALSE(posting->buyGiftPostChannel);
+        ASSERT_TRUE(posting->channel);
+        EXPECT_EQ(posting->channel->pindaoId, "7");
         closeComposer();
         server().clearRequests();
     }
@@ -280,19 +300,18 @@ TEST_F(ChannelPostEntryTest, TheDraftAndTheChannelKindChooseTheComposer)
         ASSERT_TRUE(shown);
         EXPECT_EQ(titleViewText(*shown), "发帖");
         if (c.voice) {
-            auto voice = std::dynamic_pointer_cast<VoiceIsStuckController>(shown);
+            auto voice = std::dynamic_pointer_cast<VoiceStandIn>(shown);
             ASSERT_TRUE(voice);
-            EXPECT_EQ(voice->kind_id(), "7");
-            ASSERT_TRUE(voice->selectedPindao());
-            EXPECT_EQ(voice->selectedPindao()->name, "电台");
-            EXPECT_TRUE(voice->isBuyMoneyPostChannel());
+            ASSERT_TRUE(voice->params.channel);
+            EXPECT_EQ(voice->params.channel->pindaoId, "7");
+            EXPECT_EQ(voice->params.channel->name, "电台");
+            EXPECT_TRUE(voice->params.buyMoneyPostChannel);
         } else {
-            auto posting = std::dynamic_pointer_cast<PostingViewController>(shown);
+            auto posting = this->posting();
             ASSERT_TRUE(posting);
-            ASSERT_TRUE(posting->selectedPindao());
+            ASSERT_TRUE(posting->channel);
             // Without a record the channel has its id and no name.
-            EXPECT_EQ(posting->selectedPindao()->name,
-                c.record.is_null() ? "" : base::stringOr(c.record, "kind", ""));
+            EXPECT_EQ(posting->channel->name, c.record.is_null() ? "" : base::stringOr(c.record, "kind", ""));
         }
         closeComposer();
         server().clearRequests();

@@ -2,6 +2,7 @@
 #include "channels/HNPFollowViewController.h"
 #include "channels/ShequPindaoKindVC.h"
 #include "channels/public/PindaoCacher.h"
+#include "discover/public/DiscoverScreens.h"
 
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
@@ -12,6 +13,7 @@
 #include "core/store/VersionedArchive.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/HNPTitleButton.h"
+#include "uikit/screens/ScanViewControllerDelegate.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/KRVUIWebViewController.h"
 #include "web/Routes.h"
@@ -333,17 +335,19 @@ TEST_F(ChannelTabTest, ScanningChecksTheCameraFirst)
         {"restricted", Status::Restricted, false},
         {"denied", Status::Denied, false},
     };
+    discover::registerScreens();
     logIn();
     openTab();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         kits::Camera::shared().setAuthorizationStatus(c.status);
         ASSERT_TRUE(choose(kScan));
-        auto scanner = std::dynamic_pointer_cast<ScanViewController>(navigation->presentedViewController());
+        auto scanner = std::dynamic_pointer_cast<ScanScreen>(navigation->presentedViewController());
         EXPECT_EQ(scanner != nullptr, c.scanner);
         if (scanner) {
+            EXPECT_TRUE(ScreenRouter::isScreen(scanner, routes::kScanner));
             EXPECT_TRUE(alertsOnScreen().empty());
-            scanner->goCancel();
+            navigation->dismissViewController(false);
             ui.settle();
             continue;
         }
@@ -357,13 +361,19 @@ TEST_F(ChannelTabTest, ScanningChecksTheCameraFirst)
 
 TEST_F(ChannelTabTest, AScannedTextIsShownFromTheTabOnceTheScannerHasLeft)
 {
+    discover::registerScreens();
     logIn();
     openTab();
     kits::Camera::shared().setAuthorizationStatus(kits::Camera::AuthorizationStatus::Authorized);
     ASSERT_TRUE(choose(kScan));
-    auto scanner = std::dynamic_pointer_cast<ScanViewController>(navigation->presentedViewController());
+    auto scanner = std::dynamic_pointer_cast<ScanScreen>(navigation->presentedViewController());
     ASSERT_TRUE(scanner);
-    scanner->didReadCodes({"https://example.org/event"});
+    // The scanner leaves and tells the tab, its delegate, what it read.
+    auto delegate = scanner->delegate.lock();
+    ASSERT_TRUE(delegate);
+    navigation->dismissViewController(false);
+    ui.settle();
+    delegate->scanViewController(*scanner, "https://example.org/event");
     ui.settle();
     auto browser = std::dynamic_pointer_cast<KRVUIWebViewController>(navigation->presentedViewController());
     ASSERT_TRUE(browser) << "the scanner is gone and the address opened in its place";

@@ -1,9 +1,11 @@
 #include "channels/EditChannelTabViewController.h"
 #include "channels/public/Pindao.h"
 
-#include "channeladmin/public/EditChannelController.h"
+#include "channeladmin/public/ChanneladminScreens.h"
 #include "core/app/KRAppSetting.h"
 #include "core/util/QLLocalizable.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
 
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
@@ -31,6 +33,7 @@ protected:
     {
         ServiceTest::SetUp();
         QLLocalizable::initUserLanguageToChinese();
+        channeladmin::registerScreens();
         KRAppSetting::standardSetting().pindaoName = "频道";
         root = std::make_shared<ui::ViewController>();
         nav = std::make_shared<ui::NavigationController>(root);
@@ -127,9 +130,8 @@ TEST_F(EditChannelPageTest, ThePageHoldsTheFormWithTheChannel)
 
     auto form = page->form();
     ASSERT_TRUE(form);
+    EXPECT_TRUE(ScreenRouter::isScreen(form, routes::kEditChannelForm));
     EXPECT_EQ(form->parentViewController(), page);
-    EXPECT_EQ(form->pindao(), page->pindao);
-    EXPECT_EQ(form->pindaoMode(), 2);
     EXPECT_TRUE(ui.findText("摄影"));
     EXPECT_TRUE(ui.findText("拍下身边的风景"));
 
@@ -137,14 +139,16 @@ TEST_F(EditChannelPageTest, ThePageHoldsTheFormWithTheChannel)
     auto tab = show(nullptr, "我的频道");
     EXPECT_EQ(tab->title(), "我的频道");
     ASSERT_TRUE(tab->form());
-    EXPECT_EQ(tab->form()->pindao(), nullptr);
-    EXPECT_EQ(tab->form()->PDNameTextField()->text(), "");
+    auto name = ui.findClass<ui::TextField>();
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), "");
 }
 
 TEST_F(EditChannelPageTest, DraggingThePageClosesTheKeyboard)
 {
     auto page = show(channelOfKind(8));
-    auto field = page->form()->PDNameTextField();
+    auto field = ui.findClass<ui::TextField>();
+    ASSERT_TRUE(field);
     ASSERT_TRUE(field->becomeFirstResponder());
     ASSERT_TRUE(field->isFirstResponder());
     // Above the keyboard.

@@ -6,7 +6,7 @@
 #include "audio/public/FMCollectionCell.h"
 #include "audio/public/MusicManager.h"
 #include "channels/EditChannelTabViewController.h"
-#include "composer/public/VoiceIsStuckController.h"
+#include "composer/public/ComposerRoutes.h"
 #include "me/public/PVHistory.h"
 
 #include "core/app/ChannelKind.h"
@@ -359,15 +359,22 @@ TEST_F(MusicHomeTest, AnotherChannelsListIsEmptiedOnAppear)
 
 TEST_F(MusicHomeTest, TheRightButtonOpensTheVoiceComposer)
 {
+    std::vector<composer::VoicePostParams> opened;
+    ScreenRouter::shared().registerRoute(
+        composer::kVoicePostRoute, [&](const composer::VoicePostParams& params) {
+            opened.push_back(params);
+            return std::make_shared<ui::ViewController>();
+        });
     open();
     home->clickedCreatePostBtn();
     settle();
     auto presented
         = std::dynamic_pointer_cast<HNPNavigationController>(navigation->presentedViewController());
     ASSERT_TRUE(presented);
-    auto composer = std::dynamic_pointer_cast<VoiceIsStuckController>(presented->topViewController());
-    ASSERT_TRUE(composer);
-    EXPECT_EQ(composer->kind_id(), "211");
+    EXPECT_TRUE(ScreenRouter::isScreen(presented->topViewController(), routes::kVoicePost));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].kindId, "211");
+    EXPECT_FALSE(opened[0].channel);
 }
 
 // Opened by name, the home also tells the streamer its channel.

@@ -1,7 +1,8 @@
 #include "channels/KRWaterfallVC.h"
 #include "channels/PindaoThemeTitleView.h"
 
-#include "composer/public/KRWaterfallNewPostVC.h"
+#include "composer/public/ComposerRoutes.h"
+#include "composer/public/WaitUploadImage.h"
 
 #include "core/net/KRVUrlCacher.h"
 #include "core/net/NetRequest.h"
@@ -512,8 +513,26 @@ TEST_F(PictureHomeTest, ATileOpensItsPostInTheChannel)
     EXPECT_EQ(base::stringValue(opened[0], "kind_id"), "3301");
 }
 
+// The picture composer as its route is opened: what the home handed it.
+struct PictureComposerStandIn : ui::ViewController {
+    composer::PicturePostParams params;
+    const std::string& pindaoId() const { return params.pindaoId; }
+    const std::vector<std::shared_ptr<WaitUploadImage>>& assets() const { return params.images; }
+};
+
 class PictureComposeTest : public PictureHomeTest {
 protected:
+    void SetUp() override
+    {
+        PictureHomeTest::SetUp();
+        ScreenRouter::shared().registerRoute(
+            composer::kPicturePostRoute, [](const composer::PicturePostParams& params) {
+                auto screen = std::make_shared<PictureComposerStandIn>();
+                screen->params = params;
+                return screen;
+            });
+    }
+
     // Taps the camera button and the sheet's `choice`.
     void choose(const std::string& choice)
     {
@@ -531,11 +550,11 @@ protected:
         ui.settle();
     }
 
-    std::shared_ptr<KRWaterfallNewPostVC> composer()
+    std::shared_ptr<PictureComposerStandIn> composer()
     {
         auto presented
             = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
-        return presented ? std::dynamic_pointer_cast<KRWaterfallNewPostVC>(presented->topViewController())
+        return presented ? std::dynamic_pointer_cast<PictureComposerStandIn>(presented->topViewController())
                          : nullptr;
     }
 

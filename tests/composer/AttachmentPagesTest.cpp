@@ -6,9 +6,9 @@
 #include "composer/CheckAttachmentCell.h"
 #include "composer/DownloadController.h"
 #include "composer/LocalController.h"
+#include "composer/PostingViewController.h"
 #include "composer/public/AttachmentTool.h"
 #include "composer/public/ComposerScreens.h"
-#include "composer/public/PostingViewController.h"
 #include "core/app/AttachmentType.h"
 #include "core/app/KRAPPObject.h"
 #include "core/util/QLLocalizable.h"
@@ -131,7 +131,8 @@ protected:
     {
         list.tableView()->scrollToRow({0, row}, ui::TableViewScrollPosition::Top, false);
         ui.settle();
-        return std::dynamic_pointer_cast<CheckAttachmentCell>(list.tableView()->cellForRowAtIndexPath({0, row}));
+        return std::dynamic_pointer_cast<CheckAttachmentCell>(
+            list.tableView()->cellForRowAtIndexPath({0, row}));
     }
 
     std::shared_ptr<ui::ViewController> topOfNav() const { return nav->topViewController(); }
@@ -227,7 +228,8 @@ TEST_F(AttachmentPagesTest, RowFollowsPausesContinuesAndFinishesADownload)
         EXPECT_DOUBLE_EQ(row->ProbackView()->frame().width(), row->checkBT()->frame().width());
     }
 
-    ASSERT_TRUE(pumpUntil([&] { return AttachmentDownloadDic::shared().number(record->AttachmentPath).has_value(); }));
+    ASSERT_TRUE(pumpUntil(
+        [&] { return AttachmentDownloadDic::shared().number(record->AttachmentPath).has_value(); }));
     ui.tap(row->checkBT());
     EXPECT_EQ(row->checkBT()->currentTitle(), "继续");
     EXPECT_TRUE(operation->isPaused());
@@ -278,7 +280,8 @@ TEST_F(AttachmentPagesTest, ProgressWithoutAStoredSizeCountsOneMiB)
 {
     const std::string served = noise(2 * 1048576);
     server().on("/files/raw.bin", [&served](const standin::Request& request) {
-        standin::Reply reply = standin::bytesReply(served, "application/octet-stream", request.header("Range"));
+        standin::Reply reply
+            = standin::bytesReply(served, "application/octet-stream", request.header("Range"));
         reply.pace = 0.5;
         return reply;
     });
@@ -287,14 +290,16 @@ TEST_F(AttachmentPagesTest, ProgressWithoutAStoredSizeCountsOneMiB)
     record->AttachmentPath = folder + "/raw.bin";
     record->fileMD5 = "md5-raw";
     record->BtHindden = true;
-    AttachmentTool::downloadFileURLStr(baseUrl() + "/files/raw.bin", folder, "raw.bin",
+    AttachmentTool::downloadFileURLStr(
+        baseUrl() + "/files/raw.bin", folder, "raw.bin",
         [](AttachmentDownloadOperation&, const net::HttpResponse&) {},
         [](AttachmentDownloadOperation&, const net::HttpError&) {});
     auto row = CheckAttachmentCell::make();
     row->setFrame({0, 0, 375, 60});
     row->layoutSubviews();
     row->setModel(record);
-    ASSERT_TRUE(pumpUntil([&] { return AttachmentDownloadDic::shared().operation("raw.bin")->isFinished(); }));
+    ASSERT_TRUE(
+        pumpUntil([&] { return AttachmentDownloadDic::shared().operation("raw.bin")->isFinished(); }));
     EXPECT_EQ(AttachmentDownloadDic::shared().text("md5-raw"), "2.0MB/1.0MB");
     EXPECT_NEAR(*AttachmentDownloadDic::shared().number(record->AttachmentPath), 2.0, 1e-9);
 }
@@ -304,8 +309,8 @@ TEST_F(AttachmentPagesTest, ProgressWithoutAStoredSizeCountsOneMiB)
 TEST_F(AttachmentPagesTest, UploadedListReadsTheStoredNamesOffTheMainLoop)
 {
     file("sent.pdf", std::string(3000, 's'));
-    base::UserDefaults::standard().setArray(
-        AttachmentTool::kUploadAttachmentsArr, base::Json::array({"sent.pdf", "gone.txt", "../escape.txt", 7}));
+    base::UserDefaults::standard().setArray(AttachmentTool::kUploadAttachmentsArr,
+        base::Json::array({"sent.pdf", "gone.txt", "../escape.txt", 7}));
     auto list = std::make_shared<DownloadController>(ui::TableViewStyle::Plain);
     list->setReadToUploadFile(true);
     list->setPushFromMyTabVc(true);
@@ -404,7 +409,8 @@ TEST_F(AttachmentPagesTest, PickFromTheListOrFromAKindListReachesTheComposerOnce
     advance(1);
     ui.settle();
     auto kind = std::dynamic_pointer_cast<DownloadController>(
-        std::static_pointer_cast<ui::NavigationController>(nav->presentedViewController())->topViewController());
+        std::static_pointer_cast<ui::NavigationController>(nav->presentedViewController())
+            ->topViewController());
     ASSERT_TRUE(kind);
     EXPECT_EQ(kind->title(), "音乐");
     ASSERT_EQ(kind->dataArray().size(), 1u);
@@ -421,7 +427,8 @@ TEST_F(AttachmentPagesTest, ComposerInsertsThePickedFileAsARowWithADeleteButton)
     file("清单.txt", "tent");
     // The pick starts the file's upload; it succeeds, so no question covers the composer.
     server().enqueue("upload/files",
-        standin::Reply::json({{"ret", 1}, {"msg", "上传成功"}, {"list", base::Json::array({{{"id", 41}, {"file_size", 4}}})}}));
+        standin::Reply::json({{"ret", 1}, {"msg", "上传成功"},
+            {"list", base::Json::array({{{"id", 41}, {"file_size", 4}}})}}));
     auto composer = std::make_shared<PostingViewController>();
     nav->presentViewController(std::make_shared<HNPNavigationController>(composer), false);
     advance(0.5);
@@ -429,7 +436,8 @@ TEST_F(AttachmentPagesTest, ComposerInsertsThePickedFileAsARowWithADeleteButton)
     composer->AttachmentUpload();
     advance(0.5);
     ui.settle();
-    auto pickerNav = std::dynamic_pointer_cast<ui::NavigationController>(composer->navigationController()->presentedViewController());
+    auto pickerNav = std::dynamic_pointer_cast<ui::NavigationController>(
+        composer->navigationController()->presentedViewController());
     ASSERT_TRUE(pickerNav);
     auto page = std::dynamic_pointer_cast<AttachmentViewController>(pickerNav->topViewController());
     ASSERT_TRUE(page && page->isSelectAttachment());
@@ -445,7 +453,8 @@ TEST_F(AttachmentPagesTest, ComposerInsertsThePickedFileAsARowWithADeleteButton)
     for (const auto& item : composer->dataArray())
         files += std::holds_alternative<std::shared_ptr<localAttachment>>(item);
     EXPECT_EQ(files, 1u);
-    auto row = ui.find([](const ui::View& view) { return dynamic_cast<const AttachmentCell*>(&view) != nullptr; });
+    auto row
+        = ui.find([](const ui::View& view) { return dynamic_cast<const AttachmentCell*>(&view) != nullptr; });
     ASSERT_TRUE(row);
     auto cell = std::static_pointer_cast<AttachmentCell>(row);
     EXPECT_EQ(cell->AttachmentLab()->text(), "清单.txt");
@@ -480,11 +489,13 @@ TEST_F(AttachmentPagesTest, DeleteCancelsTheDownloadAndDropsTheUploadedName)
     auto& defaults = base::UserDefaults::standard();
     defaults.setArray(AttachmentTool::kUploadAttachmentsArr, base::Json::array({"other.doc", "sent.pdf"}));
     server().on("/files/slow.zip", [](const standin::Request& request) {
-        standin::Reply reply = standin::bytesReply(std::string(2 * 1048576, 'z'), "application/zip", request.header("Range"));
+        standin::Reply reply
+            = standin::bytesReply(std::string(2 * 1048576, 'z'), "application/zip", request.header("Range"));
         reply.pace = 5;
         return reply;
     });
-    auto operation = AttachmentTool::downloadFileURLStr(baseUrl() + "/files/slow.zip", folder, "slow.zip",
+    auto operation = AttachmentTool::downloadFileURLStr(
+        baseUrl() + "/files/slow.zip", folder, "slow.zip",
         [](AttachmentDownloadOperation&, const net::HttpResponse&) {},
         [](AttachmentDownloadOperation&, const net::HttpError&) {});
     auto running = indexed("slow.zip");
@@ -528,7 +539,8 @@ TEST_F(AttachmentPagesTest, SelectAllOnEmptyWarnsAndOnThirtyRowsSelectsThemAfter
     ui.settle();
     auto selectAll = [](DownloadController& list) {
         for (const auto& view : list.RemoveAttachmentView()->subviews())
-            if (auto button = std::dynamic_pointer_cast<ui::Button>(view); button && button->currentTitle() == "全选")
+            if (auto button = std::dynamic_pointer_cast<ui::Button>(view);
+                button && button->currentTitle() == "全选")
                 return button;
         return std::shared_ptr<ui::Button>();
     };
@@ -600,8 +612,8 @@ TEST_F(AttachmentPagesTest, ForcedPreviewOpensTwoSecondsAfterTheWarning)
     ui.settle();
 
     // Bytes that start as a picture, text cut inside a character, nothing at all: each opens.
-    const std::string contents[] = {std::string("\x89PNG\r\n\x1a\n", 8) + noise(5000, 9),
-        std::string("\xE4\xBD", 2), ""};
+    const std::string contents[]
+        = {std::string("\x89PNG\r\n\x1a\n", 8) + noise(5000, 9), std::string("\xE4\xBD", 2), ""};
     for (size_t i = 0; i < std::size(contents); ++i) {
         auto odd = file("odd" + std::to_string(i) + ".rar", contents[i]);
         auto cell = CheckAttachmentCell::make();
@@ -705,7 +717,8 @@ namespace attachment_pages {
 TEST_F(AttachmentPagesTest, EditWithNoDownloadsWarnsEvenOnTheUploadedTabAndPickingHasNoBar)
 {
     file("sent.pdf", "pdf");
-    base::UserDefaults::standard().setArray(AttachmentTool::kUploadAttachmentsArr, base::Json::array({"sent.pdf"}));
+    base::UserDefaults::standard().setArray(
+        AttachmentTool::kUploadAttachmentsArr, base::Json::array({"sent.pdf"}));
     KRAPPObject::shareObject().removeAllFileModels();
     auto page = openPage(true);
     page->scrollToViewWithIndex(1, false);

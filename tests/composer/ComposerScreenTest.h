@@ -1,6 +1,6 @@
 #pragma once
 
-#include "composer/public/PostingViewController.h"
+#include "composer/PostingViewController.h"
 
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"

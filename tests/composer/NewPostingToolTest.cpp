@@ -1,7 +1,7 @@
 #include "composer/HNPNewPostViewController.h"
 #include "composer/NewPostBoxView.h"
 #include "composer/PostingTool.h"
-#include "composer/public/PostingViewController.h"
+#include "composer/PostingViewController.h"
 
 #include "ComposerScreenTest.h"
 #include "channels/public/Pindao.h"

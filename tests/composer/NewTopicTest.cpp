@@ -2,8 +2,8 @@
 #include "composer/NewPostBoxView.h"
 #include "composer/NewPostViewController.h"
 
+#include "channels/public/ChannelsRoutes.h"
 #include "channels/public/Pindao.h"
-#include "channels/public/SelectedPindaoTVC.h"
 #include "support/PublishChecks.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
@@ -445,7 +445,7 @@ TEST_F(NewTopicTest, PaidChannelsOpenThePaidStepAndTheChooserSettlesTheFlags)
     EXPECT_TRUE(rowShows(*composer, 1));
     composer->titleText()->setText("选频道");
     composer->contentTV()->setText("正文");
-    SelectedPindaoTVC chooser;
+    ui::ViewController chooser;
     composer->selectedPindaoTVC(chooser, channel("32", "付费频道"));
     EXPECT_TRUE(composer->isBuyMoneyPostChannel());
     EXPECT_FALSE(composer->isBuyGiftPostChannel());
@@ -474,14 +474,23 @@ TEST_F(NewTopicTest, PaidChannelsOpenThePaidStepAndTheChooserSettlesTheFlags)
 // chooser; collapsed when the opener gave the channel.
 TEST_F(NewTopicTest, TheChannelRowShowsWhereTheMemberMustChoose)
 {
+    std::vector<channels::ChannelChooserParams> choosers;
+    ScreenRouter::shared().registerRoute(
+        channels::kChannelChooserRoute, [&](const channels::ChannelChooserParams& params) {
+            choosers.push_back(params);
+            return std::make_shared<ui::ViewController>();
+        });
     auto composer = open({.superPVJump = false});
     EXPECT_TRUE(rowShows(*composer, 1));
     EXPECT_DOUBLE_EQ(rowHeight(*composer, 2, 1), 44);
     composer->didSelectRowAtIndexPath(*composer->tableView(), {2, 1});
     ui.settle();
-    auto chooser = std::dynamic_pointer_cast<SelectedPindaoTVC>(nav->topViewController());
-    ASSERT_TRUE(chooser);
+    auto chooser = nav->topViewController();
+    EXPECT_TRUE(ScreenRouter::isScreen(chooser, routes::kChannelChooser));
     EXPECT_EQ(chooser->title(), "选择圈子");
+    ASSERT_EQ(choosers.size(), 1u);
+    EXPECT_EQ(choosers[0].delegate.lock().get(), static_cast<SelectedPindaoDelegate*>(composer.get()));
+    EXPECT_FALSE(choosers[0].selected);
     close();
 
     composer = open({.superPVJump = false, .pindao = channel("101", "户外")});

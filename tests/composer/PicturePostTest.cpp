@@ -1,4 +1,4 @@
-#include "composer/public/KRWaterfallNewPostVC.h"
+#include "composer/KRWaterfallNewPostVC.h"
 
 #include "composer/KRWaitUploadImageView.h"
 #include "composer/KRWaterfallNewPostBoxView.h"

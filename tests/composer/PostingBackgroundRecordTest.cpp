@@ -1,7 +1,7 @@
 #include "composer/PostingBackgroundRecord.h"
 #include "composer/PostingTool.h"
+#include "composer/PostingViewController.h"
 #include "composer/public/AttachmentTool.h"
-#include "composer/public/PostingViewController.h"
 
 #include "channels/public/Pindao.h"
 #include "support/ServiceTest.h"

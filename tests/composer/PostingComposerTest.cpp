@@ -6,8 +6,8 @@
 #include "composer/NewPostBoxView.h"
 #include "composer/PostTextview.h"
 #include "composer/PostingTool.h"
+#include "composer/PostingViewController.h"
 #include "composer/public/ComposerScreens.h"
-#include "composer/public/PostingViewController.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/store/SQLDataBase.h"
@@ -217,7 +217,8 @@ TEST_F(PostingComposerTest, BackspaceInAnEmptyBlockFollowsTheBlockAboveOnTheVirt
         {"after a file", {text("甲"), fileBlock(), text("")}, 2, {0}, {"T:甲", "F"}},
         {"after text", {text("甲"), text("")}, 1, {0}, {"T:甲"}},
         {"under a picture, once", {text("甲"), pictureBlock(), text("")}, 2, {0}, {"T:甲", "P:40", "T:"}},
-        {"under a picture, twice within 0.25 s", {text("甲"), pictureBlock(), text("")}, 2, {0, 0.2}, {"T:甲"}},
+        {"under a picture, twice within 0.25 s", {text("甲"), pictureBlock(), text("")}, 2, {0, 0.2},
+            {"T:甲"}},
         {"under a picture, 0.3 s apart", {text("甲"), pictureBlock(), text("")}, 2, {0, 0.3},
             {"T:甲", "P:40", "T:"}},
     };
@@ -332,7 +333,8 @@ TEST_F(PostingComposerTest, TheAlbumAllowsUpToFiftyPicturesInAll)
         advance(0.5);
         ui.settle();
         auto frame = std::dynamic_pointer_cast<ui::NavigationController>(topPresented());
-        auto picker = frame ? std::dynamic_pointer_cast<kits::MultiImagePicker>(frame->topViewController()) : nullptr;
+        auto picker
+            = frame ? std::dynamic_pointer_cast<kits::MultiImagePicker>(frame->topViewController()) : nullptr;
         if (limit == 0) {
             EXPECT_FALSE(picker);
             EXPECT_TRUE(ui.findText("最多可上传50张图片"));

@@ -1,5 +1,5 @@
 #include "composer/PostingTool.h"
-#include "composer/public/PostingViewController.h"
+#include "composer/PostingViewController.h"
 
 #include "support/UIDriver.h"
 

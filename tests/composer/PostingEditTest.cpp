@@ -1,6 +1,6 @@
 #include "composer/HNPNewPostViewController.h"
 #include "composer/PostingTool.h"
-#include "composer/public/PostingViewController.h"
+#include "composer/PostingViewController.h"
 
 #include "ComposerScreenTest.h"
 #include "posts/public/Post.h"

@@ -1,6 +1,6 @@
 #include "composer/LocationCell.h"
+#include "composer/SelectLocationTVC.h"
 #include "composer/public/ComposerScreens.h"
-#include "composer/public/SelectLocationTVC.h"
 
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"

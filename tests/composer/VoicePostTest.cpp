@@ -1,5 +1,5 @@
+#include "composer/VoiceIsStuckController.h"
 #include "composer/VoicePostingView.h"
-#include "composer/public/VoiceIsStuckController.h"
 
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/RecordingView.h"

@@ -1,4 +1,4 @@
-#include "discover/public/ScanViewController.h"
+#include "discover/ScanViewController.h"
 
 #include "support/QRPicture.h"
 #include "support/UIDriver.h"

@@ -1,8 +1,8 @@
 #include "support/UIDriver.h"
 
+#include "postpage/PreviewVC.h"
 #include "postpage/public/PostZanAndReplyView.h"
 #include "postpage/public/PostpageScreens.h"
-#include "postpage/public/PreviewVC.h"
 
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"

@@ -1,7 +1,7 @@
 #include "PostPageFixture.h"
 #include "support/UIDriver.h"
 
-#include "composer/public/PostingViewController.h"
+#include "composer/public/ComposerRoutes.h"
 #include "postpage/PostMoreBtnView.h"
 #include "postpage/PostViewController.h"
 #include "postpage/public/PostViewControllerDelegate.h"
@@ -202,6 +202,11 @@ TEST_F(PostPageModerateTest, TemplateSaysWhatTheServiceAnswered)
 
 TEST_F(PostPageModerateTest, EditingOpensTheComposerFilledWithThePostAndItsPayFlags)
 {
+    std::vector<composer::PostingParams> opened;
+    ScreenRouter::shared().registerRoute(composer::kPostingRoute, [&](const composer::PostingParams& params) {
+        opened.push_back(params);
+        return std::make_shared<ui::ViewController>();
+    });
     open();
     page->buyMoneyPostChannel = true;
     // The slide request's alert: "取消" does nothing, "编辑" opens the composer with the post.
@@ -214,17 +219,20 @@ TEST_F(PostPageModerateTest, EditingOpensTheComposerFilledWithThePostAndItsPayFl
     page->clickedButtonAtIndex(*alert, 1);
     advance(1);
     ui.settle();
-    auto presented = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
+    auto presented
+        = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
     ASSERT_TRUE(presented);
-    auto composer = std::dynamic_pointer_cast<PostingViewController>(presented->topViewController());
-    ASSERT_TRUE(composer);
-    EXPECT_TRUE(composer->isEditingsubject());
-    EXPECT_TRUE(composer->isBuyMoneyPostChannel());
-    EXPECT_FALSE(composer->isBuyGiftPostChannel());
-    EXPECT_EQ(composer->editingTitle(), "旧标题");
-    EXPECT_EQ(composer->editingContent(), "旧正文");
-    EXPECT_FALSE(composer->place().has_value());
-    EXPECT_EQ(composer->editedPost(), page->post);
+    EXPECT_TRUE(ScreenRouter::isScreen(presented->topViewController(), routes::kPosting));
+    ASSERT_EQ(opened.size(), 1u);
+    const composer::PostingParams& composer = opened[0];
+    EXPECT_TRUE(composer.editingSubject);
+    EXPECT_TRUE(composer.buyMoneyPostChannel);
+    EXPECT_FALSE(composer.buyGiftPostChannel);
+    ASSERT_TRUE(composer.subject);
+    EXPECT_EQ(composer.subject->title, "旧标题");
+    EXPECT_EQ(composer.subject->content, "旧正文");
+    EXPECT_FALSE(composer.subject->place.has_value());
+    EXPECT_EQ(composer.subject->post, page->post);
 }
 
 TEST_F(PostPageModerateTest, ReportingNeedsALoginAndCountsOnlyWhatTheServiceTook)

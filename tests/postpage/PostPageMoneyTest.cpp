@@ -8,8 +8,9 @@
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/KRVStaticUtil.h"
 #include "wallet/public/GZPurchaseTool.h"
-#include "wallet/public/HNPNoEnoughGifeVc.h"
 #include "wallet/public/HNPTradeWindow.h"
+#include "wallet/public/WalletRoutes.h"
+#include "wallet/public/WalletScreens.h"
 #include "web/Routes.h"
 
 #include "base/JsonValue.h"
@@ -89,13 +90,14 @@ protected:
     }
 
     // The reward sheet on show, or null.
-    static std::shared_ptr<HNPNoEnoughGifeVc> rewardSheet()
+    static std::shared_ptr<ui::ViewController> rewardSheet()
     {
         auto navigationOfSheet = std::dynamic_pointer_cast<ui::NavigationController>(
             HNPTradeWindow::shareWindow()->noDellocVc());
         if (!navigationOfSheet || navigationOfSheet->viewControllers().empty())
             return nullptr;
-        return std::dynamic_pointer_cast<HNPNoEnoughGifeVc>(navigationOfSheet->viewControllers().front());
+        auto sheet = navigationOfSheet->viewControllers().front();
+        return ScreenRouter::isScreen(sheet, routes::kRewardSheet) ? sheet : nullptr;
     }
 
     void tapPrize(PostViewController& page)
@@ -268,6 +270,12 @@ TEST_F(PostPageMoneyTest, ReviewablePostsOfCertificationChannelsAskNoAccount)
 
 TEST_F(PostPageMoneyTest, RewardButtonRestsDuringTheAccountRequestThenShowsTheSheet)
 {
+    std::vector<wallet::RewardSheetParams> sheets;
+    ScreenRouter::shared().registerRoute(
+        wallet::kRewardSheetRoute, [&](const wallet::RewardSheetParams& params) {
+            sheets.push_back(params);
+            return std::make_shared<ui::ViewController>();
+        });
     reader();
     KRAppSetting::standardSetting().GiftName = "金币";
     auto page = open(postInfo(), {{"ret", 1}, {"list", base::Json::array()}});
@@ -287,24 +295,29 @@ TEST_F(PostPageMoneyTest, RewardButtonRestsDuringTheAccountRequestThenShowsTheSh
     ASSERT_TRUE(pumpUntil([&] { return rewardSheet() != nullptr; }));
     ui.settle();
     EXPECT_TRUE(prize->isUserInteractionEnabled());
-    auto sheet = rewardSheet();
-    EXPECT_EQ(sheet->rate, KRAppSetting::getGiftRate());
-    EXPECT_EQ(sheet->to_uid, "20001");
-    EXPECT_EQ(sheet->to_name, "林小溪");
-    EXPECT_EQ(sheet->kind_id, "7");
-    EXPECT_EQ(sheet->post_id, "51");
-    EXPECT_EQ(sheet->currency_id, "3");
-    EXPECT_EQ(sheet->type, 2);
-    EXPECT_EQ(sheet->order_name, "山里的早晨");
-    EXPECT_EQ(sheet->post_title, "山里的早晨");
-    EXPECT_EQ(sheet->yesBtnTitle, "确认打赏");
-    EXPECT_EQ(sheet->topTitle, "选择打赏金额");
-    EXPECT_EQ(sheet->haveGift, Money::fromUnits(128050));
-    EXPECT_EQ(sheet->order_alipay_from, "3");
-    EXPECT_EQ(sheet->pay_order_alipay_from, "8");
-    EXPECT_FALSE(sheet->fullScreen);
-    EXPECT_TRUE(sheet->showOneLabel);
-    EXPECT_EQ(sheet->mycontroller.lock(), page);
+    ASSERT_EQ(sheets.size(), 1u);
+    const wallet::RewardSheetParams& sheet = sheets[0];
+    EXPECT_EQ(sheet.rate, KRAppSetting::getGiftRate());
+    EXPECT_EQ(sheet.toUid, "20001");
+    EXPECT_EQ(sheet.toName, "林小溪");
+    EXPECT_EQ(sheet.kindId, "7");
+    EXPECT_EQ(sheet.postId, "51");
+    EXPECT_EQ(sheet.currencyId, "3");
+    EXPECT_EQ(sheet.orderName, "山里的早晨");
+    EXPECT_EQ(sheet.postTitle, "山里的早晨");
+    EXPECT_EQ(sheet.balance, Money::fromUnits(128050));
+    EXPECT_EQ(sheet.orderAlipayFrom, "3");
+    EXPECT_EQ(sheet.payOrderAlipayFrom, "8");
+    EXPECT_EQ(sheet.from.lock(), page);
+
+    // The wallet's own sheet over the page.
+    HNPTradeWindow::hide();
+    advance(1);
+    wallet::registerScreens();
+    server().enqueue(kAccount,
+        standin::Reply::json({{"ret", 1}, {"currency_id", "3"}, {"currency_type", "1"}, {"sum", "1280.50"}}));
+    tapPrize(*page);
+    ASSERT_TRUE(pumpUntil([&] { return rewardSheet() != nullptr; }));
     advance(0.5); // the sheet slides up
     ui.settle();
     EXPECT_TRUE(shows("选择打赏金额"));

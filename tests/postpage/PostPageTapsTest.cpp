@@ -1,6 +1,6 @@
 #include "postpage/PostViewController.h"
+#include "postpage/PreviewVC.h"
 #include "postpage/public/PostpageScreens.h"
-#include "postpage/public/PreviewVC.h"
 
 #include "composer/public/AttachmentTool.h"
 #include "composer/public/ComposerScreens.h"

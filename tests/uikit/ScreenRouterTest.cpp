@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,6 +121,87 @@ TEST_F(ScreenRouterTest, ScreensAnswerByTheRouteTheyWereMadeUnder)
     EXPECT_FALSE(ScreenRouter::isScreen(std::make_shared<ui::ViewController>(), "Other"));
     EXPECT_FALSE(ScreenRouter::isScreen(std::make_shared<ui::ViewController>(), ""));
     EXPECT_FALSE(ScreenRouter::isScreen(nullptr, "Page"));
+}
+
+// A typed route: a page that shows a model and calls its opener back when tapped.
+struct Note {
+    std::string text;
+};
+struct NoteParams {
+    std::shared_ptr<Note> note;
+    std::function<void(const std::string&)> done;
+};
+constexpr Route<NoteParams> kNoteRoute{"Note"};
+
+class NotePage : public ui::ViewController {
+public:
+    explicit NotePage(NoteParams params)
+        : params(std::move(params))
+    {
+    }
+    void tap()
+    {
+        if (params.done)
+            params.done(params.note ? params.note->text : "");
+    }
+    NoteParams params;
+};
+
+TEST_F(ScreenRouterTest, ATypedRouteHandsItsValueToTheScreen)
+{
+    auto& router = ScreenRouter::shared();
+    router.registerRoute(
+        kNoteRoute, [](const NoteParams& params) { return std::make_shared<NotePage>(params); },
+        [](const base::Json& parameters) {
+            return NoteParams{std::make_shared<Note>(Note{base::stringValue(parameters, "text")}), nullptr};
+        });
+
+    auto note = std::make_shared<Note>(Note{"typed"});
+    std::vector<std::string> heard;
+    auto opened = router.open(kNoteRoute, {note, [&](const std::string& text) { heard.push_back(text); }},
+        stacks[0]->topViewController());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(stacks[0]->topViewController(), opened.screen);
+    EXPECT_TRUE(ScreenRouter::isScreen(opened.screen, "Note"));
+    auto page = std::dynamic_pointer_cast<NotePage>(opened.screen);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->params.note, note);
+    page->tap();
+    EXPECT_EQ(heard, std::vector<std::string>{"typed"});
+
+    // A link opens it by name, through the owner's reading of the JSON.
+    auto linked = router.open("Note", {{"text", "linked"}}, tabs, ScreenRouter::How::Present);
+    ASSERT_TRUE(linked);
+    EXPECT_TRUE(ScreenRouter::isScreen(linked.screen, "Note"));
+    auto linkedPage = std::dynamic_pointer_cast<NotePage>(linked.screen);
+    ASSERT_TRUE(linkedPage && linkedPage->params.note);
+    EXPECT_EQ(linkedPage->params.note->text, "linked");
+    EXPECT_FALSE(linkedPage->params.done);
+}
+
+TEST_F(ScreenRouterTest, ATypedRouteOpensOnlyWithWhatItTakes)
+{
+    auto& router = ScreenRouter::shared();
+    router.registerRoute(
+        kNoteRoute, [](const NoteParams& params) { return std::make_shared<NotePage>(params); });
+    // Without a reading of JSON, the name alone opens nothing.
+    EXPECT_FALSE(router.open("Note", {{"text", "linked"}}, tabs));
+    EXPECT_FALSE(router.make("Note", base::Json::object()));
+    EXPECT_TRUE(router.make(kNoteRoute, NoteParams{}));
+
+    // The same name declared with another value is refused, not misread.
+    constexpr Route<std::string> misdeclared{"Note"};
+    const auto before = stacks[1]->viewControllers();
+    EXPECT_FALSE(router.open(misdeclared, std::string("text"), tabs));
+    EXPECT_FALSE(router.make(misdeclared, std::string("text")));
+    EXPECT_EQ(stacks[1]->viewControllers(), before);
+
+    // Registered again by name only, it is no longer typed; a route never registered makes nothing.
+    router.registerRoute("Note", [](const base::Json&) { return std::make_shared<ui::ViewController>(); });
+    EXPECT_FALSE(router.make(kNoteRoute, NoteParams{}));
+    EXPECT_TRUE(router.make("Note", base::Json::object()));
+    constexpr Route<NoteParams> unknown{"Unknown"};
+    EXPECT_FALSE(router.open(unknown, NoteParams{}, tabs));
 }
 
 TEST_F(ScreenRouterTest, AnUnknownNameOpensNothing)

@@ -1,7 +1,10 @@
 #include "wallet/public/GZPurchaseTool.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "wallet/HNPNoEnoughGifeVc.h"
 #include "wallet/public/GZPurchaseToolPage.h"
-#include "wallet/public/HNPNoEnoughGifeVc.h"
 #include "wallet/public/HNPTradeWindow.h"
+#include "wallet/public/WalletRoutes.h"
+#include "wallet/public/WalletScreens.h"
 
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
@@ -309,6 +312,51 @@ protected:
         return sheet;
     }
 };
+
+// Others open the sheet by its route: the reward layout with what they hand it.
+TEST_F(RewardSheetTest, TheRouteMakesTheRewardLayoutFromItsParams)
+{
+    wallet::registerScreens();
+    wallet::RewardSheetParams params;
+    params.rate = 100;
+    params.balance = Money::fromUnits(128050);
+    params.currencyId = "3";
+    params.toUid = "20002";
+    params.toName = "山间旅人";
+    params.kindId = "105";
+    params.postId = "501";
+    params.postTitle = "山中小记";
+    params.orderName = "山中小记";
+    params.orderAlipayFrom = "3";
+    params.payOrderAlipayFrom = "8";
+    params.from = page;
+    auto sheet = std::dynamic_pointer_cast<HNPNoEnoughGifeVc>(
+        ScreenRouter::shared().make(wallet::kRewardSheetRoute, params));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->rate, 100);
+    EXPECT_EQ(sheet->haveGift, Money::fromUnits(128050));
+    EXPECT_EQ(sheet->currency_id, "3");
+    EXPECT_EQ(sheet->to_uid, "20002");
+    EXPECT_EQ(sheet->to_name, "山间旅人");
+    EXPECT_EQ(sheet->kind_id, "105");
+    EXPECT_EQ(sheet->post_id, "501");
+    EXPECT_EQ(sheet->post_title, "山中小记");
+    EXPECT_EQ(sheet->order_name, "山中小记");
+    EXPECT_EQ(sheet->order_alipay_from, "3");
+    EXPECT_EQ(sheet->pay_order_alipay_from, "8");
+    EXPECT_EQ(sheet->mycontroller.lock(), page);
+    EXPECT_EQ(sheet->type, HNPNoEnoughGifeVc::kRewardType);
+    EXPECT_EQ(sheet->yesBtnTitle, "确认打赏");
+    EXPECT_EQ(sheet->topTitle, "选择打赏金额");
+    EXPECT_FALSE(sheet->fullScreen);
+    EXPECT_TRUE(sheet->showOneLabel);
+    HNPTradeWindow::showWithVc(sheet);
+    advance(0.5);
+    ui.settle();
+    EXPECT_TRUE(shows("选择打赏金额"));
+    // Only with its params: a link cannot open it.
+    EXPECT_FALSE(ScreenRouter::shared().make(routes::kRewardSheet, base::Json::object()));
+}
 
 TEST_F(RewardSheetTest, TheChosenAmountIsRewardedThroughTheTool)
 {

@@ -1,9 +1,9 @@
 #include "wallet/WalletPayments.h"
+#include "wallet/HNPNoEnoughGifeVc.h"
 #include "wallet/HNPPasswordVC.h"
+#include "wallet/HNPTradeViewController.h"
 #include "wallet/WalletLinks.h"
 #include "wallet/public/AlipayOrderString.h"
-#include "wallet/public/HNPNoEnoughGifeVc.h"
-#include "wallet/public/HNPTradeViewController.h"
 #include "wallet/public/HNPTradeWindow.h"
 #include "wallet/public/WalletScreens.h"
 

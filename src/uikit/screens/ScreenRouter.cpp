@@ -34,7 +34,7 @@ std::shared_ptr<ui::ViewController> contained(std::shared_ptr<ui::ViewController
     return std::make_shared<HNPNavigationController>(std::move(screen));
 }
 
-std::string place(const std::string& name, const std::shared_ptr<ui::ViewController>& screen,
+std::string placeScreen(const std::string& name, const std::shared_ptr<ui::ViewController>& screen,
     const std::shared_ptr<ui::ViewController>& from, ScreenRouter::How how, bool bare)
 {
     auto framed = [&] { return bare ? screen : contained(screen); };
@@ -77,8 +77,42 @@ void ScreenRouter::registerRoute(const std::string& name, Factory factory, Frami
         bare_.insert(name);
     else
         bare_.erase(name);
+    typed_.erase(name);
     ui::Factories::shared().registerController(
         name, ui::Factories::ParameterizedControllerFactory(std::move(factory)));
+}
+
+void ScreenRouter::registerTyped(
+    const std::string& name, std::type_index type, ErasedFactory factory, Factory byName, Framing framing)
+{
+    if (!byName) {
+        byName = [name](const base::Json&) -> std::shared_ptr<ui::ViewController> {
+            base::log(base::LogLevel::Warning, name, " opens only with its typed parameters");
+            return nullptr;
+        };
+    }
+    registerRoute(name, std::move(byName), framing);
+    typed_.insert_or_assign(name, Typed{type, std::move(factory)});
+}
+
+std::shared_ptr<ui::ViewController> ScreenRouter::makeTyped(
+    const std::string& name, std::type_index type, const void* params)
+{
+    auto route = typed_.find(name);
+    if (route == typed_.end()) {
+        base::log(
+            base::LogLevel::Warning, "cannot make ", name, ": no typed screen registered under that name");
+        return nullptr;
+    }
+    if (route->second.type != type) {
+        base::log(base::LogLevel::Error, "cannot make ", name, ": it takes ", route->second.type.name(),
+            ", not ", type.name());
+        return nullptr;
+    }
+    auto screen = route->second.make(params);
+    if (screen)
+        screen->setIdentifier(name);
+    return screen;
 }
 
 std::shared_ptr<ui::ViewController> ScreenRouter::make(const std::string& name, const base::Json& parameters)
@@ -92,12 +126,17 @@ std::shared_ptr<ui::ViewController> ScreenRouter::make(const std::string& name, 
 ScreenRouter::Opened ScreenRouter::open(const std::string& name, const base::Json& parameters,
     const std::shared_ptr<ui::ViewController>& from, How how)
 {
+    return place(name, ui::Factories::shared().instantiateController(name, parameters), from, how);
+}
+
+ScreenRouter::Opened ScreenRouter::place(const std::string& name, std::shared_ptr<ui::ViewController> screen,
+    const std::shared_ptr<ui::ViewController>& from, How how)
+{
     Opened opened;
-    auto screen = ui::Factories::shared().instantiateController(name, parameters);
     if (!screen)
         opened.error = "no screen registered as “" + name + "”";
     else
-        opened.error = place(name, screen, from, how, bare_.count(name) > 0);
+        opened.error = placeScreen(name, screen, from, how, bare_.count(name) > 0);
     if (opened.error.empty())
         opened.screen = std::move(screen);
     else

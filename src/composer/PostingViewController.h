@@ -1,8 +1,9 @@
 #pragma once
 
+#include "composer/SelectLocationTVC.h"
+#include "composer/public/ComposerRoutes.h"
 #include "composer/public/ComposerViewDelegates.h"
 #include "composer/public/PostingItem.h"
-#include "composer/public/SelectLocationTVC.h"
 #include "uikit/screens/KRViewController.h"
 
 #include "base/NotificationCenter.h"
@@ -72,6 +73,8 @@ public:
     // content as blocks after those already there.
     void TransmissEditingSubjectTitle(const std::string& title, const std::string& content,
         const std::optional<std::string>& place, const std::shared_ptr<Post>& post);
+    // The same, once the composer has appeared (its openers' template or edited post).
+    void transmitOnAppear(composer::PostingParams::Subject subject) { onAppear_ = std::move(subject); }
     const std::string& editingTitle() const { return title_; }
     const std::string& editingContent() const { return content_; }
     const std::optional<std::string>& place() const { return place_; }
@@ -159,10 +162,12 @@ public:
     void iSChangeSelection(PostTextview& textView) override;
 
     using SelectLocationDelegate::selectLocationTVC;
-    void selectLocationTVC(SelectLocationTVC& picker, const std::optional<std::string>& selectedLocation) override;
+    void selectLocationTVC(
+        SelectLocationTVC& picker, const std::optional<std::string>& selectedLocation) override;
     bool respondsToSelectLocationTVCSelectedLocation() const override { return true; }
 
-    void imagePickerDidSelectAssets(kits::MultiImagePicker&, const std::vector<kits::PhotoAsset>& assets) override;
+    void imagePickerDidSelectAssets(
+        kits::MultiImagePicker&, const std::vector<kits::PhotoAsset>& assets) override;
     void imagePickerDidSelectAsset(kits::MultiImagePicker&, const kits::PhotoAsset&) override;
     void imagePickerDidCancel(kits::MultiImagePicker&) override;
     void cameraPickerDidFinishPicking(kits::CameraPicker& picker, const kits::PickedMedia& media) override;
@@ -209,6 +214,7 @@ private:
     std::optional<std::string> place_;
     std::shared_ptr<Post> post_;
     bool transmitted_ = false;
+    std::optional<composer::PostingParams::Subject> onAppear_;
     std::optional<std::vector<PostingItem>> dataArray_;
     std::shared_ptr<Pindao> selectedPindao_;
     std::shared_ptr<ui::TextField> titlefield_;

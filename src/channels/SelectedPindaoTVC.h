@@ -1,5 +1,6 @@
 #pragma once
 
+#include "channels/public/ChannelsRoutes.h"
 #include "channels/public/Pindao.h"
 #include "uikit/screens/KRTableViewController.h"
 
@@ -9,28 +10,15 @@
 #include <string>
 #include <vector>
 
-class SelectedPindaoTVC;
-
-// Hears which channel the member picked in the chooser.
-class SelectedPindaoDelegate {
-public:
-    virtual ~SelectedPindaoDelegate() = default;
-    virtual void selectedPindaoTVC(SelectedPindaoTVC& chooser, const std::shared_ptr<Pindao>& selectedPindao)
-        = 0;
-    // A delegate that does not answer leaves the chooser open after a tap.
-    virtual bool respondsToSelectedPindaoTVCSelectedPindao() const { return true; }
-};
-
 // The composers' channel chooser: the channels the service recommends for the community, then the
 // member's followed channels not already listed, with a check mark on the channel chosen so far. A
-// composer makes it by identifier, sets itself as delegate and the current channel, and pushes it; a
-// tap hands the channel to the delegate and pops the chooser. Nothing is cached: the list is built
+// composer makes it by route with itself as delegate and the current channel, and pushes it; a tap
+// hands the channel to the delegate and pops the chooser. Nothing is cached: the list is built
 // anew each time it opens.
 class SelectedPindaoTVC : public KRTableViewController {
 public:
-    // The name it is registered under ("Main" scene). The route takes an optional "pindao", a channel
-    // record that becomes the channel chosen so far.
-    static constexpr const char* kIdentifier = "SelectedPindaoTVC";
+    // The name it is registered under ("Main" scene): channels::kChannelChooserRoute.
+    static constexpr const char* kIdentifier = routes::kChannelChooser;
     static constexpr const char* kCellIdentifier = "Cell";
 
     explicit SelectedPindaoTVC(ui::TableViewStyle style = ui::TableViewStyle::Plain);

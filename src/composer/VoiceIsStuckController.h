@@ -13,7 +13,9 @@ class Pindao;
 
 // The voice-post composer: two pages side by side, the recording step and the publishing step; only
 // the recording step's next button moves to the second. Leaving asks first in both.
-class VoiceIsStuckController : public KRViewController, public ui::AlertViewDelegate, public ui::ScrollViewDelegate {
+class VoiceIsStuckController : public KRViewController,
+                               public ui::AlertViewDelegate,
+                               public ui::ScrollViewDelegate {
 public:
     const std::string& kind_id() const { return kindId_; }
     void setKind_id(std::string value) { kindId_ = std::move(value); }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "composer/SelectLocationTVC.h"
 #include "composer/public/ComposerViewDelegates.h"
-#include "composer/public/SelectLocationTVC.h"
 #include "composer/public/WaitUploadImage.h"
 
 #include "uikit/screens/KRViewController.h"
@@ -91,7 +91,8 @@ public:
     // What the reply of a send does: opens the new post, or says why it did not go out.
     void handleReply(const base::Json& reply);
 
-    void selectLocationTVC(SelectLocationTVC& picker, const std::optional<std::string>& selectedLocation) override;
+    void selectLocationTVC(
+        SelectLocationTVC& picker, const std::optional<std::string>& selectedLocation) override;
     bool respondsToSelectLocationTVCSelectedLocation() const override { return true; }
     void selectLocationTVC(SelectLocationTVC& picker, const std::optional<std::string>& selectedLocation,
         const std::optional<std::string>& latitude, const std::optional<std::string>& longitude) override;
@@ -99,7 +100,8 @@ public:
 
     void waitUploadImageviewDidClickedAddPhotoBtn() override;
 
-    void imagePickerDidSelectAssets(kits::MultiImagePicker& picker, const std::vector<kits::PhotoAsset>& assets) override;
+    void imagePickerDidSelectAssets(
+        kits::MultiImagePicker& picker, const std::vector<kits::PhotoAsset>& assets) override;
     void imagePickerDidSelectAsset(kits::MultiImagePicker& picker, const kits::PhotoAsset& asset) override;
     void imagePickerDidCancel(kits::MultiImagePicker& picker) override;
     bool imagePickerShouldSelectAsset(

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+
+#include <memory>
+
+class Pindao;
+
+namespace ui {
+class ViewController;
+} // namespace ui
+
+// Hears which channel the member picked in the channel chooser.
+class SelectedPindaoDelegate {
+public:
+    virtual ~SelectedPindaoDelegate() = default;
+    virtual void selectedPindaoTVC(ui::ViewController& chooser, const std::shared_ptr<Pindao>& selectedPindao)
+        = 0;
+    // A delegate that does not answer leaves the chooser open after a tap.
+    virtual bool respondsToSelectedPindaoTVCSelectedPindao() const { return true; }
+};
+
+namespace channels {
+
+// The composers' channel chooser: a tap hands the channel to `delegate` and pops the chooser. By
+// name it reads "pindao" (web/Routes.h) and has no delegate.
+struct ChannelChooserParams {
+    std::weak_ptr<SelectedPindaoDelegate> delegate;
+    // The channel chosen so far, checked in the list.
+    std::shared_ptr<Pindao> selected;
+};
+inline constexpr Route<ChannelChooserParams> kChannelChooserRoute{routes::kChannelChooser};
+
+} // namespace channels
