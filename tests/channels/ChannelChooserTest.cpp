@@ -47,7 +47,7 @@ base::Json reply(const std::vector<base::Json>& items)
 
 class Composer : public ui::ViewController, public SelectedPindaoDelegate {
 public:
-    void selectedPindaoTVC(SelectedPindaoTVC& chooser, const std::shared_ptr<Pindao>& pindao) override
+    void selectedPindaoTVC(ui::ViewController& chooser, const std::shared_ptr<Pindao>& pindao) override
     {
         picked.push_back(pindao ? pindao->pindaoId : "null");
         chooserSeen = &chooser;
@@ -55,7 +55,7 @@ public:
     bool respondsToSelectedPindaoTVCSelectedPindao() const override { return answers; }
 
     std::vector<std::string> picked;
-    const SelectedPindaoTVC* chooserSeen = nullptr;
+    const ui::ViewController* chooserSeen = nullptr;
     bool answers = true;
 };
 

@@ -2,6 +2,7 @@
 #include "support/UIDriver.h"
 
 #include "channels/public/ChannelsScreens.h"
+#include "composer/public/ComposerScreens.h"
 #include "postpage/PostMoreBtnView.h"
 #include "postpage/PostViewController.h"
 #include "posts/public/Post.h"
@@ -111,7 +112,6 @@ protected:
         waitUntilIdle();
         ui.settle();
     }
-
 };
 
 // ---- Items by role ----
@@ -416,6 +416,7 @@ TEST_F(PostPageMenuTest, RefusalsKeepTheStateAndSayWhy)
 
 TEST_F(PostPageMenuTest, ASlideNeedsPicturesAndSendsNothingWithout)
 {
+    composer::registerScreens();
     server().enqueue("c/user_pm", standin::Reply::json({{"ret", 1}, {"pm", "1"}}));
     auto page = open(postInfo());
     ASSERT_TRUE(page->post->imageList.empty());
@@ -448,6 +449,7 @@ TEST_F(PostPageMenuTest, ASlideNeedsPicturesAndSendsNothingWithout)
 TEST_F(PostPageMenuTest, EveryOtherTitleReachesItsOperation)
 {
     channels::registerScreens();
+    composer::registerScreens();
     server().enqueue("c/user_pm", standin::Reply::json({{"ret", 1}, {"pm", "1"}}));
     auto page = open(postInfo({{"isReport", 1}}), "51", [](PostViewController& p) { p.kindId = "7"; });
 
