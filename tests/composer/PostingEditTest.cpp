@@ -1,6 +1,8 @@
 #include "composer/HNPNewPostViewController.h"
 #include "composer/PostingTool.h"
 #include "composer/PostingViewController.h"
+#include "composer/public/ComposerRoutes.h"
+#include "composer/public/ComposerScreens.h"
 
 #include "ComposerScreenTest.h"
 #include "posts/public/Post.h"
@@ -126,6 +128,40 @@ TEST_F(PostingEditTest, PostTextBecomesBlocks)
         PostingTool::TransmissEditingSubjectWithContents(c.content, *composer);
         EXPECT_EQ(describe(composer->dataArray()), c.blocks);
     }
+}
+
+// Opened by route with a subject, the composer waits until it is on screen, then fills the title and
+// the blocks once: coming back to it from a pushed screen adds nothing.
+TEST_F(PostingEditTest, ARouteSubjectFillsTheComposerOnceShown)
+{
+    composer::registerScreens();
+    const auto edited = post();
+    composer::PostingParams params;
+    params.editingSubject = true;
+    params.subject = {"西山环线", "出发[img:6101]返回", std::string("西山"), edited};
+    auto composer = std::dynamic_pointer_cast<PostingViewController>(
+        ScreenRouter::shared().make(composer::kPostingRoute, params));
+    ASSERT_TRUE(composer);
+    EXPECT_TRUE(composer->isEditingsubject());
+    EXPECT_TRUE(composer->dataArray().empty());
+    EXPECT_FALSE(composer->editedPost());
+
+    nav = std::make_shared<ui::NavigationController>(composer);
+    root->presentViewController(nav, true);
+    ui.settle();
+    const std::vector<std::string> blocks = {"text:出发", "picture:[img:6101]", "text:返回"};
+    EXPECT_EQ(composer->titlefield()->text(), "西山环线");
+    EXPECT_EQ(describe(composer->dataArray()), blocks);
+    EXPECT_EQ(composer->place(), std::optional<std::string>("西山"));
+    EXPECT_EQ(composer->editedPost(), edited);
+
+    nav->pushViewController(std::make_shared<ui::ViewController>(), false);
+    ui.settle();
+    nav->popViewController(false);
+    ui.settle();
+    ASSERT_TRUE(onTop(composer));
+    EXPECT_EQ(describe(composer->dataArray()), blocks);
+    close();
 }
 
 // Each picture is asked for at its stored size kept to the post's width, 1.2 times larger; a size the
