@@ -66,7 +66,8 @@ const bench::Pair kComposerBlocks("composer-blocks", [] {
     blocks.clear();
     const gfx::Image picture = gfx::Image::solidColor(gfx::Color::rgb(30, 120, 200), {600, 400});
     for (int i = 0; i < kTexts; ++i) {
-        blocks.push_back(std::make_shared<PostContentsModel>(PostContentsModel{(*texts)[static_cast<size_t>(i)]}));
+        blocks.push_back(
+            std::make_shared<PostContentsModel>(PostContentsModel{(*texts)[static_cast<size_t>(i)]}));
         if (i % 2 == 1) {
             auto block = std::make_shared<PostingModel>();
             block->setPostImage(picture);

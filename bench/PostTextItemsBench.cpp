@@ -63,7 +63,8 @@ struct Sample {
                 const int w = static_cast<int>(std::min<double>(width, postWidth));
                 const int h = std::min(static_cast<int>(w * double(height) / width), 3 * w);
                 kits::ImageCache::shared().store(picture,
-                    ApiUrl::getImageUrlStrFromID(id, static_cast<int32_t>(w * 1.2), static_cast<int32_t>(h * 1.2), 1),
+                    ApiUrl::getImageUrlStrFromID(
+                        id, static_cast<int32_t>(w * 1.2), static_cast<int32_t>(h * 1.2), 1),
                     false);
             }
             if (i % 10 == 1) {
@@ -76,7 +77,8 @@ struct Sample {
         }
         const std::string host = KRAppSetting::communitySiteBase().substr(7);
         tags = base::Regex::compile("(\\[img:[0-9]{1,15}\\])|(\\[yy:[0-9]{1,15}:[0-9]{1,15}\\])|(http://"
-                + host.substr(0, host.size() - 1) + "/[a-zA-Z0-9]{1,15})|(\\[file:[0-9]{1,15}:[0-9.-Ee]{1,25}\\])",
+                + host.substr(0, host.size() - 1)
+                + "/[a-zA-Z0-9]{1,15})|(\\[file:[0-9]{1,15}:[0-9.-Ee]{1,25}\\])",
             base::RegexOptions{.caseInsensitive = true});
     }
 };

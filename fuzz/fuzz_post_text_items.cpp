@@ -123,7 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 || KRCoreTextRegularMatch::coreTextKindFromString(*(*file)->UploadFormat)
                     != KRCoreTextRegularMatch::File)
                 __builtin_trap();
-            if (i + 1 >= items.size() || !std::holds_alternative<std::shared_ptr<PostContentsModel>>(items[i + 1]))
+            if (i + 1 >= items.size()
+                || !std::holds_alternative<std::shared_ptr<PostContentsModel>>(items[i + 1]))
                 __builtin_trap();
         }
     }
@@ -133,7 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const auto& element : KRCoreTextRegularMatch::arrayFromString(content))
         if (element->kind == KRCoreTextRegularMatch::Picture)
             kept += "[img:" + element->string.substr(5);
-        else if (element->kind != KRCoreTextRegularMatch::Voice && element->kind != KRCoreTextRegularMatch::ShortLink)
+        else if (element->kind != KRCoreTextRegularMatch::Voice
+            && element->kind != KRCoreTextRegularMatch::ShortLink)
             kept += element->string;
     if (joinBlocks(items, JoinMode::Edit).content != kept)
         __builtin_trap();
