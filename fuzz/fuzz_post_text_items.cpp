@@ -123,17 +123,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 || KRCoreTextRegularMatch::coreTextKindFromString(*(*file)->UploadFormat)
                     != KRCoreTextRegularMatch::File)
                 __builtin_trap();
-            if (i + 1 >= items.size() || !std::holds_alternative<std::shared_ptr<PostContentsModel>>(items[i + 1]))
+            if (i + 1 >= items.size()
+                || !std::holds_alternative<std::shared_ptr<PostContentsModel>>(items[i + 1]))
                 __builtin_trap();
         }
     }
 
-    // The blocks joined again are the text's elements in order, without voice clips and links.
+    // The blocks joined again are the text's elements in order, without voice clips and links; a picture
+    // tag that names no picture stays text as it was.
     std::string kept;
     for (const auto& element : KRCoreTextRegularMatch::arrayFromString(content))
-        if (element->kind == KRCoreTextRegularMatch::Picture)
+        if (element->kind == KRCoreTextRegularMatch::Picture
+            && KRCoreTextRegularMatch::pictureIdFromTag("[img:" + element->string.substr(5)))
             kept += "[img:" + element->string.substr(5);
-        else if (element->kind != KRCoreTextRegularMatch::Voice && element->kind != KRCoreTextRegularMatch::ShortLink)
+        else if (element->kind != KRCoreTextRegularMatch::Voice
+            && element->kind != KRCoreTextRegularMatch::ShortLink)
             kept += element->string;
     if (joinBlocks(items, JoinMode::Edit).content != kept)
         __builtin_trap();
