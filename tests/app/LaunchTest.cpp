@@ -51,9 +51,10 @@ protected:
     }
 };
 
-// SDL (the window and the sound card) and zbar (QR codes) come as modules loaded on first use: a
-// headless launch to its first frame loads neither them nor the libraries under them.
-TEST_F(LaunchTest, AHeadlessLaunchLoadsNeitherTheWindowNorTheSoundCardNorTheQRDecoder)
+// SDL (the window and the sound card), zbar (QR codes) and ICU (patterns, dates, grapheme clusters)
+// come as modules loaded on first use: a headless launch to its first frame loads none of them nor
+// the libraries under them.
+TEST_F(LaunchTest, AHeadlessLaunchToItsFirstFrameLoadsNoModule)
 {
     server().loadSample(VELMORA_SOURCE_DIR "/resources/sample");
     const std::string clientHome = home() + "/client";
@@ -68,7 +69,7 @@ TEST_F(LaunchTest, AHeadlessLaunchLoadsNeitherTheWindowNorTheSoundCardNorTheQRDe
     for (const base::FileInfo& info : base::contentsOfFolder(logs))
         loaded += base::readFile(logs + "/" + info.name).value_or("");
     ASSERT_NE(loaded.find("libcairo"), std::string::npos) << "the loader listed nothing";
-    for (const char* library : {"libSDL2", "libzbar", "velmora_sdl", "velmora_zbar"})
+    for (const char* library : {"libSDL2", "libzbar", "libicu", "velmora_sdl", "velmora_zbar", "velmora_icu"})
         EXPECT_EQ(loaded.find(library), std::string::npos) << library << " was loaded";
 }
 
