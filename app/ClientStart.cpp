@@ -1,7 +1,6 @@
 #include "ClientStart.h"
 
 #include "DemoScreens.h"
-#include "PostListGallery.h"
 #include "SampleLogin.h"
 #include "WidgetGallery.h"
 #include "base/Log.h"
@@ -17,7 +16,6 @@ void ClientStart::prepare()
     ScrollViewTouch::install();
     DemoScreens::registerScreens();
     WidgetGallery::registerScreens();
-    PostListGallery::registerScreens();
 }
 
 void ClientStart::startClient(const std::string& pushFile)

@@ -3,9 +3,10 @@
 #include "base/Bundle.h"
 #include "base/Files.h"
 #include "base/JsonValue.h"
+#include "base/NotificationCenter.h"
+#include "core/app/NotifyNames.h"
 #include "core/net/NetRequest.h"
 #include "core/store/SQLDataBase.h"
-#include "messaging/NotifyCenter.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void SampleLogin::logIn(const std::string& member, std::function<void(const std:
         }
         base::Json reply = record;
         reply["session_id"] = SQLDataBase().queryWithCondition("session_id").value_or("");
-        NotifyCenter::sendLoginStatus(reply);
+        base::NotificationCenter::defaultCenter().post(NotifyNames::kUserLoginStatus, {}, reply);
         done({});
     });
 }

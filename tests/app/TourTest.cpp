@@ -3,10 +3,10 @@
 #include "base/Bundle.h"
 #include "base/Files.h"
 #include "base/NotificationCenter.h"
+#include "core/app/NotifyNames.h"
 #include "core/util/BrintUtil.h"
 #include "kits/Camera.h"
 #include "kits/PhotoAlbum.h"
-#include "messaging/NotifyCenter.h"
 #include "support/ServiceTest.h"
 #include "ui/GtkWebEngine.h"
 
@@ -87,7 +87,7 @@ TEST_F(TourTest, TheDefaultTourPlaysEveryStepAndWritesEveryPicture)
 TEST_F(TourTest, LogsInAsASampleMemberWithTheSessionTheServiceIssues)
 {
     std::vector<base::Json> announced;
-    auto observer = base::NotificationCenter::defaultCenter().addObserver(NotifyCenter::userLoginStatusKey(),
+    auto observer = base::NotificationCenter::defaultCenter().addObserver(NotifyNames::kUserLoginStatus,
         [&announced](const base::Notification& note) { announced.push_back(note.userInfo); });
     std::string error;
     auto tour = ui::Tour::parse(R"({"steps": [{"login": "13800000000"}, {"login": "nobody"}]})", error);

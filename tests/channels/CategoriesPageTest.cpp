@@ -1,6 +1,6 @@
-#include "channels/ChannelsScreens.h"
 #include "channels/KRPindaoKindView.h"
 #include "channels/ShequPindaoKindVC.h"
+#include "channels/public/ChannelsScreens.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 

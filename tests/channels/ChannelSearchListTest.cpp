@@ -1,5 +1,5 @@
-#include "channels/ChannelsScreens.h"
 #include "channels/SearchTableViewController.h"
+#include "channels/public/ChannelsScreens.h"
 #include "channels/public/PindaoCacher.h"
 #include "channels/public/PindaoFocusSQL.h"
 #include "social/public/SearchCell.h"

@@ -1,8 +1,8 @@
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
-#include "channels/ChannelsScreens.h"
 #include "channels/TRMMoreChannelsViewController.h"
+#include "channels/public/ChannelsScreens.h"
 #include "channels/public/TRMSearchChannelCell.h"
 #include "discover/public/TRMSearchFooterCell.h"
 #include "discover/public/TRMSearchHeaderView.h"

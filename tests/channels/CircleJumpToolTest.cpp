@@ -1,5 +1,5 @@
-#include "channels/ChannelsScreens.h"
 #include "channels/HNPTempViewController.h"
+#include "channels/public/ChannelsScreens.h"
 #include "channels/public/HNPCircleJumpTool.h"
 
 #include "core/net/KRVUrlCacher.h"

@@ -1,6 +1,6 @@
-#include "audio/AudioScreens.h"
-#include "channels/ChannelsScreens.h"
+#include "audio/public/AudioScreens.h"
 #include "channels/MusicListCollectionController.h"
+#include "channels/public/ChannelsScreens.h"
 
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/FMCollectionCell.h"

@@ -1,5 +1,5 @@
-#include "channels/ChannelsScreens.h"
 #include "channels/RecentlyVisitTableVC.h"
+#include "channels/public/ChannelsScreens.h"
 #include "social/public/RecentlyVisitTableCell.h"
 #include "uikit/screens/CustomWindow.h"
 #include "uikit/screens/ScreenRouter.h"

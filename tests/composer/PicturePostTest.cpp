@@ -1,5 +1,8 @@
 #include "composer/public/KRWaterfallNewPostVC.h"
 
+#include "composer/KRWaitUploadImageView.h"
+#include "composer/KRWaterfallNewPostBoxView.h"
+
 #include "support/PublishChecks.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"

@@ -1,7 +1,7 @@
-#include "composer/ComposerScreens.h"
 #include "composer/PostTextview.h"
 #include "composer/PostimageCell.h"
 #include "composer/PostingCellTableViewCell.h"
+#include "composer/public/ComposerScreens.h"
 #include "composer/public/PostingModel.h"
 
 #include "support/ServiceTest.h"

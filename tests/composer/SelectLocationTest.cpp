@@ -1,5 +1,5 @@
-#include "composer/ComposerScreens.h"
 #include "composer/LocationCell.h"
+#include "composer/public/ComposerScreens.h"
 #include "composer/public/SelectLocationTVC.h"
 
 #include "support/ServiceTest.h"

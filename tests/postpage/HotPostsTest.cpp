@@ -1,6 +1,6 @@
 #include "postpage/HotDotPindaoTableVC.h"
 #include "postpage/PostViewController.h"
-#include "postpage/PostpageScreens.h"
+#include "postpage/public/PostpageScreens.h"
 #include "posts/public/KRTiebaPostCell.h"
 
 #include "audio/public/EWAudioStreamer.h"

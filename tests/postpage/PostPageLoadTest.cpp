@@ -2,6 +2,7 @@
 #include "support/UIDriver.h"
 
 #include "postpage/PostViewController.h"
+#include "postpage/public/PostpageScreens.h"
 #include "posts/public/KRReply.h"
 #include "posts/public/Post.h"
 
@@ -17,11 +18,14 @@
 #include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
+#include "kits/ProgressHUD.h"
 #include "kits/RefreshControl.h"
 #include "ui/NavigationController.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 #include "uikit/controls/KrvUserPm.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
 
 #include <functional>
 #include <memory>
@@ -125,7 +129,6 @@ protected:
     }
 
     bool toastShows(const std::string& text) { return ui.findText(text) != nullptr; }
-
 };
 
 TEST_F(PostPageLoadTest, PostInfoAsksItsParametersInOrderAndMinusOneWithoutAnId)
@@ -147,6 +150,29 @@ TEST_F(PostPageLoadTest, PostInfoAsksItsParametersInOrderAndMinusOneWithoutAnId)
             if (pair.first == key)
                 ours.push_back(pair);
     EXPECT_EQ(ours, expected);
+}
+
+TEST_F(PostPageLoadTest, TheRouteGivesAPageWithoutAnIdMinusOne)
+{
+    postpage::registerScreens();
+    struct Case {
+        base::Json parameters;
+        const char* id;
+    };
+    const Case cases[] = {
+        {base::Json::object(), "-1"},
+        {{{"post_id", nullptr}}, "-1"},
+        {{{"post_id", ""}}, "-1"},
+        {{{"post_id", 51}}, "51"},
+        {{{"post_id", "52"}}, "52"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameters.dump());
+        auto page = std::dynamic_pointer_cast<PostViewController>(
+            ScreenRouter::shared().make(routes::kPost, c.parameters));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->postID(), c.id);
+    }
 }
 
 struct StateCase {
@@ -229,6 +255,19 @@ TEST_F(PostPageLoadTest, EachReplyFieldSetsItsPartOfThePageState)
                 EXPECT_EQ(first->fileType, "pdf");
                 EXPECT_EQ(first->fileMD5, "m11");
                 EXPECT_EQ(p.post->AttachmentParameterDic.value("file_name_11", ""), "a.pdf");
+            }},
+        {"a name of several lines shows on one",
+            {{"content", "[file:11:2048]"},
+                {"file_info",
+                    {{"file_name_11", "第一行\r\n第二行\n第三行\u2028尾.pdf"}, {"file_size_11", 2048}}}},
+            {},
+            [this](PostViewController& p) {
+                const auto& file = p.postView()->regularMatchArray.at(0);
+                EXPECT_EQ(file->fileName, "第一行 第二行 第三行 尾.pdf");
+                EXPECT_TRUE(ui.findText("第一行 第二行 第三行 尾.pdf"));
+                // What goes back to the service when the post is edited stays as it came.
+                EXPECT_EQ(p.post->AttachmentParameterDic.value("file_name_11", ""),
+                    "第一行\r\n第二行\n第三行\u2028尾.pdf");
             }},
         {"certification tags", {{"user_group", {{{"title", "认证"}, {"kind_id", 8}}, 5}}}, {},
             [](PostViewController& p) { EXPECT_EQ(p.opproveArr.size(), 1u); }},
@@ -490,7 +529,7 @@ TEST_F(PostPageLoadTest, TheMusicBarLoadsTheCurrentTrackInAnFMPost)
     EXPECT_EQ(server().requests(kPostInfo).back().param("post_id"), "77");
 }
 
-TEST_F(PostPageLoadTest, TheCountersGoBackToTheOpenerWhenThePageGoes)
+TEST_F(PostPageLoadTest, TheCountersGoBackToTheOpenerAndTheHudGoesWhenThePageGoes)
 {
     auto opener = std::make_shared<Opener>();
     auto page = open(standin::Reply::json(postInfo()), [&](PostViewController& p) {
@@ -499,9 +538,13 @@ TEST_F(PostPageLoadTest, TheCountersGoBackToTheOpenerWhenThePageGoes)
     });
     page->zanView()->zanNum = 8;
     page->zanView()->setReplyNum(5);
-    navigation->popViewController(false);
+    navigation->popViewController(true);
+    // A HUD shown while the page is on its way out goes once it has gone.
+    kits::ProgressHUD::show();
+    ASSERT_TRUE(kits::ProgressHUD::isVisible());
     ui.settle();
     EXPECT_EQ(opener->calls, (std::vector<Opener::Call>{{4, 12, 8, 5}}));
+    EXPECT_FALSE(kits::ProgressHUD::isVisible());
 }
 
 TEST_F(PostPageLoadTest, APostThatNeverLoadedReportsNoCounters)

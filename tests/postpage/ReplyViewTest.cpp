@@ -2,7 +2,7 @@
 #include "support/UIDriver.h"
 
 #include "postpage/KRVSuperPVReplyView.h"
-#include "postpage/PostpageScreens.h"
+#include "postpage/public/PostpageScreens.h"
 #include "web/LinkHandlers.h"
 
 #include "core/app/KRAppSetting.h"

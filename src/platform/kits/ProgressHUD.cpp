@@ -204,6 +204,7 @@ void ProgressHUD::setStyle(Style style)
 
 void ProgressHUD::applyStyle()
 {
+    // Light and the custom style's untouched colours look alike.
     const bool dark = style_ == Style::Dark;
     const ui::Color content = dark ? ui::Color::white(1) : ui::Color::black();
     bezel_->setBackgroundColor(dark ? ui::Color::black().withAlpha(0.8) : ui::Color::white(0.95));

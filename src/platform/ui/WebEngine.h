@@ -47,6 +47,8 @@ public:
     virtual void evaluate(const std::string& script, ScriptCompletion completion) = 0;
     virtual void draw(gfx::Painter& painter, const gfx::Rect& bounds) = 0;
     virtual void resize(gfx::Size /*size*/) { }
+    // Whether the page draws its scroll bars (both, until told otherwise).
+    virtual void showScrollBars(bool /*vertical*/, bool /*horizontal*/) { }
 
     virtual bool takesInput() const { return false; }
     virtual void mouse(MouseAction /*action*/, gfx::Point /*at*/) { }

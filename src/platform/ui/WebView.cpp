@@ -53,8 +53,24 @@ WebEngine& WebView::engine()
     if (!engine_) {
         engine_ = makeWebEngine(*this);
         engine_->resize(bounds().size);
+        if (!showsVertical_ || !showsHorizontal_)
+            engine_->showScrollBars(showsVertical_, showsHorizontal_);
     }
     return *engine_;
+}
+
+void WebView::setShowsVerticalScrollIndicator(bool shows)
+{
+    showsVertical_ = shows;
+    if (engine_)
+        engine_->showScrollBars(showsVertical_, showsHorizontal_);
+}
+
+void WebView::setShowsHorizontalScrollIndicator(bool shows)
+{
+    showsHorizontal_ = shows;
+    if (engine_)
+        engine_->showScrollBars(showsVertical_, showsHorizontal_);
 }
 
 std::string WebView::titleOfPage(const std::string& html)

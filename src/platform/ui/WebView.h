@@ -107,6 +107,11 @@ public:
     // back; one that does not stops at the top.
     Point contentOffset() const { return offset_; }
     bool bounces = true;
+    // The page's scroll bars; hidden, the page still scrolls.
+    bool showsVerticalScrollIndicator() const { return showsVertical_; }
+    void setShowsVerticalScrollIndicator(bool shows);
+    bool showsHorizontalScrollIndicator() const { return showsHorizontal_; }
+    void setShowsHorizontalScrollIndicator(bool shows);
     // Off: the wheel never moves the page and goes on to the views around it (a page shown whole
     // inside a scrolling list).
     bool scrollEnabled = true;
@@ -124,6 +129,8 @@ private:
     std::weak_ptr<WebViewDelegate> delegate_;
     std::unique_ptr<WebEngine> engine_;
     Point offset_;
+    bool showsVertical_ = true;
+    bool showsHorizontal_ = true;
 };
 
 } // namespace ui

@@ -215,6 +215,7 @@ public:
     void evaluate(const std::string& script, ScriptCompletion completion) override;
     void draw(gfx::Painter& painter, const gfx::Rect& bounds) override;
     void resize(gfx::Size size) override;
+    void showScrollBars(bool vertical, bool horizontal) override;
 
     bool takesInput() const override { return true; }
     void mouse(MouseAction action, gfx::Point at) override;
@@ -232,12 +233,15 @@ private:
     bool decide(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
     void loadChanged(WebKitLoadEvent event);
     void finished();
+    void refreshScrollBars();
     GdkEvent* newEvent(GdkEventType type) const;
     void send(GdkEvent* event);
 
     WebView& view_;
     GtkWidget* window_ = nullptr;
     WebKitWebView* web_ = nullptr;
+    // This view's own: style sheets set for it stay off the pages of the others.
+    WebKitUserContentManager* content_ = nullptr;
     std::string title_;
     // A new-window request the delegate allowed, loading here without being asked again.
     std::string approved_;
@@ -253,10 +257,13 @@ GtkWebEngine::GtkWebEngine(WebView& view)
     auto agent = base::UserDefaults::standard().stringForKey("UserAgent");
     // None stored yet: the engine's own default.
     webkit_settings_set_user_agent(p.settings, agent && !agent->empty() ? agent->c_str() : nullptr);
+    content_ = webkit_user_content_manager_new();
     // A view made while another lives shares its web process: quicker loads, no second process.
-    GtkWidget* widget = p.live.empty() ? GTK_WIDGET(g_object_new(
-                            WEBKIT_TYPE_WEB_VIEW, "web-context", p.context, "settings", p.settings, nullptr))
-                                       : webkit_web_view_new_with_related_view(p.live.front()->web_);
+    GtkWidget* widget = p.live.empty()
+        ? GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", p.context, "settings", p.settings,
+            "user-content-manager", content_, nullptr))
+        : GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", p.live.front()->web_, "settings",
+            p.settings, "user-content-manager", content_, nullptr));
     web_ = WEBKIT_WEB_VIEW(widget);
     window_ = gtk_offscreen_window_new();
     gtk_container_add(GTK_CONTAINER(window_), widget);
@@ -287,6 +294,7 @@ GtkWebEngine::~GtkWebEngine()
     g_signal_handlers_disconnect_by_data(web_, this);
     g_signal_handlers_disconnect_by_data(window_, this);
     gtk_widget_destroy(window_);
+    g_object_unref(content_);
     if (p.live.empty())
         p.pump.reset();
 }
@@ -359,6 +367,38 @@ void GtkWebEngine::resize(gfx::Size size)
     int height = std::max(1, static_cast<int>(size.height));
     gtk_widget_set_size_request(GTK_WIDGET(web_), width, height);
     gtk_window_resize(GTK_WINDOW(window_), width, height);
+}
+
+void GtkWebEngine::showScrollBars(bool vertical, bool horizontal)
+{
+    webkit_user_content_manager_remove_all_style_sheets(content_);
+    if (vertical && horizontal) {
+        refreshScrollBars();
+        return;
+    }
+    // This WebKit ignores the bars' :vertical and :horizontal; a bar's width sizes the vertical
+    // one and its height the horizontal one.
+    std::string css = "::-webkit-scrollbar{";
+    if (!vertical)
+        css += "width:0!important;";
+    if (!horizontal)
+        css += "height:0!important;";
+    css += "}";
+    // Applies to the page on show and every page after it.
+    WebKitUserStyleSheet* sheet = webkit_user_style_sheet_new(
+        css.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+    webkit_user_content_manager_add_style_sheet(content_, sheet);
+    webkit_user_style_sheet_unref(sheet);
+    refreshScrollBars();
+}
+
+void GtkWebEngine::refreshScrollBars()
+{
+    // The page on show keeps the bars it made until its root stops scrolling for a moment.
+    if (webkit_web_view_get_uri(web_))
+        evaluate("(function(){var e=document.documentElement;if(!e)return;var o=e.style.overflow;"
+                 "e.style.overflow='hidden';void e.offsetHeight;e.style.overflow=o;})()",
+            {});
 }
 
 void GtkWebEngine::draw(gfx::Painter& painter, const gfx::Rect& bounds)
