@@ -1,7 +1,7 @@
 #include "ClientStart.h"
 
 #include "DemoScreens.h"
-#include "SampleLogin.h"
+#include "TourLogin.h"
 #include "WidgetGallery.h"
 #include "base/Log.h"
 #include "core/net/NetRequest.h"
@@ -49,7 +49,7 @@ void ClientStart::startDemo()
 ui::TourPlayer::Hooks ClientStart::tourHooks()
 {
     ui::TourPlayer::Hooks hooks;
-    hooks.login = &SampleLogin::logIn;
+    hooks.login = &TourLogin::steps;
     hooks.open = [](const std::string& name, const base::Json& parameters, ui::TourStep::How how,
                      std::shared_ptr<ui::ViewController> from) {
         auto routed = ScreenRouter::How::Push;

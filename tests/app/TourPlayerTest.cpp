@@ -1,7 +1,9 @@
 #include "ClientStart.h"
 #include "DemoScreens.h"
+#include "base/BackgroundQueue.h"
 #include "base/Files.h"
 #include "support/UIDriver.h"
+#include "ui/LongPressGestureRecognizer.h"
 #include "ui/NavigationController.h"
 #include "ui/TabBarController.h"
 #include "ui/Tour.h"
@@ -10,8 +12,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -25,6 +30,8 @@ protected:
     struct Played {
         std::vector<std::string> failures;
         std::vector<std::string> written; // file names
+        // The poll intervals the test let pass until the tour was over.
+        int turns = 0;
     };
 
     Played play(const std::string& text, ui::TourPlayer::Hooks hooks = {})
@@ -43,12 +50,13 @@ protected:
         options.finished = [&finished] { finished = true; };
         auto player = ui::TourPlayer::make(std::move(*tour), std::move(options));
         player->start();
-        for (int i = 0; i < 10000 && !player->isFinished(); ++i)
+        int turns = 0;
+        for (; turns < 10000 && !player->isFinished(); ++turns)
             advance(ui::TourPlayer::kPollInterval);
         EXPECT_TRUE(player->isFinished());
         EXPECT_TRUE(finished);
         EXPECT_EQ(lines, player->failures());
-        Played played{player->failures(), {}};
+        Played played{player->failures(), {}, turns};
         for (const auto& path : player->written()) {
             EXPECT_TRUE(base::fileExists(path)) << path;
             played.written.push_back(std::filesystem::path(path).filename().string());
@@ -71,7 +79,8 @@ TEST_F(TourPlayerTest, WalksTheScreensAsAFingerWouldAndPicturesEachOne)
         {"tap": {"text": "OK"}},
         {"tap": {"text": "Text field"}},
         {"tap": {"class": "TextField"}},
-        {"type": "你好"},
+        {"type": "你好吗"},
+        {"key": "backspace"},
         {"wait": {"text": "You typed: 你好"}},
         {"screenshot": "typed"},
         {"swipe": {"from": [5, 300], "to": [250, 300]}},
@@ -104,7 +113,8 @@ TEST_F(TourPlayerTest, AFailedStepSaysWhichPicturesWhatShowsAndTheTourGoesOn)
         {"login": "20001"},
         {"screenshot": "list"},
         {"tap": {"text": "OK"}},
-        {"back": true}
+        {"back": true},
+        {"key": "return"}
     ]})");
     EXPECT_THAT(played.failures,
         ElementsAre("step 1 (wait for text “Nowhere”): not on screen after 0 s (" + folder()
@@ -113,10 +123,12 @@ TEST_F(TourPlayerTest, AFailedStepSaysWhichPicturesWhatShowsAndTheTourGoesOn)
             "step 5 (type “lost”): nothing on screen takes text", "step 6 (tab 1): no tab bar on screen",
             "step 7 (open Missing): this build opens no screens by name",
             "step 8 (login 20001): this build has no login for a tour",
-            "step 11 (back): nothing to go back to (" + folder() + "/03-step-11-failed.png)"));
+            "step 11 (back): nothing to go back to (" + folder() + "/03-step-11-failed.png)",
+            "step 12 (key return): nothing on screen takes keys (" + folder() + "/03-step-12-failed.png)"));
     // The failed wait's picture stands in for the screenshot it led to.
-    EXPECT_THAT(
-        played.written, ElementsAre("01-alert-failed.png", "02-list-failed.png", "03-step-11-failed.png"));
+    EXPECT_THAT(played.written,
+        ElementsAre(
+            "01-alert-failed.png", "02-list-failed.png", "03-step-11-failed.png", "03-step-12-failed.png"));
 }
 
 TEST_F(TourPlayerTest, TabsAreTappedOnTheBarAndScreensOpenByNameWithTheirParameters)
@@ -149,9 +161,11 @@ TEST_F(TourPlayerTest, TabsAreTappedOnTheBarAndScreensOpenByNameWithTheirParamet
         asked.push_back({name, parameters, how, std::move(from)});
         return std::string(how == ui::TourStep::How::Present ? "no screen to present over" : "");
     };
-    hooks.login = [&logins](const std::string& member, ui::TourPlayer::Done done) {
+    hooks.login = [&logins](const std::string& member, std::string& error) {
         logins.push_back(member);
-        done(member == "20001" ? "" : "no such member");
+        if (member != "20001")
+            error = "no such member";
+        return member == "20001" ? std::optional(std::vector<ui::TourStep>{}) : std::nullopt;
     };
 
     Played played = play(R"({"steps": [
@@ -179,6 +193,109 @@ TEST_F(TourPlayerTest, TabsAreTappedOnTheBarAndScreensOpenByNameWithTheirParamet
     EXPECT_EQ(asked[2].name, "Page");
     EXPECT_EQ(asked[2].parameters, (base::Json{{"title", "Root"}}));
     EXPECT_EQ(asked[2].how, ui::TourStep::How::Root);
+}
+
+TEST_F(TourPlayerTest, ALoginPlaysTheStepsItsHookGivesAndAFailureSkipsTheRestOfThem)
+{
+    auto window = DemoScreens::install();
+    auto nav = std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController());
+    auto list = std::dynamic_pointer_cast<DemoListController>(nav->viewControllers().front());
+    const std::map<std::string, std::string> logins = {
+        {"20001",
+            R"([{"tap": {"text": "Show alert"}}, {"wait": {"text": "Hello"}}, {"tap": {"text": "OK"}}])"},
+        {"20002", R"([{"tap": {"text": "Nowhere"}}, {"tap": {"text": "Show alert"}}])"},
+        {"20003", R"([{"screenshot": "inside"}])"},
+    };
+    ui::TourPlayer::Hooks hooks;
+    hooks.login = [&logins](const std::string& member, std::string& error) {
+        std::optional<std::vector<ui::TourStep>> steps;
+        auto found = logins.find(member);
+        if (found == logins.end())
+            error = "no such member";
+        else if (auto tour = ui::Tour::parse(R"({"steps": )" + found->second + "}", error))
+            steps = tour->steps;
+        return steps;
+    };
+    Played played = play(R"({"steps": [
+        {"login": "20001"},
+        {"login": "20002"},
+        {"login": "20003"},
+        {"login": "nobody"},
+        {"screenshot": "after"}
+    ]})",
+        hooks);
+    EXPECT_THAT(played.failures,
+        ElementsAre(
+            "step 2 (login 20002: tap text “Nowhere”): not on screen (" + folder() + "/01-after-failed.png)",
+            "step 3 (login 20003): the login's steps may not log in or take pictures",
+            "step 4 (login nobody): no such member"));
+    EXPECT_EQ(list->alertAnswer(), "OK");
+    // The failed login's later steps never played: no alert is left open.
+    EXPECT_THAT(velmora::test::alertsOnScreen(), ElementsAre());
+}
+
+TEST_F(TourPlayerTest, WaitsForConditionsAndLeapToATimerWhenNothingElseCanBringThem)
+{
+    DemoScreens::install();
+    auto alertLater = loop().schedule(30, false, [this] { ui.tap("Show alert"); });
+    // Background work keeps the client busy until it is let go.
+    std::atomic<bool> release = false;
+    auto work = base::BackgroundQueue::shared().run([&release] {
+        while (!release)
+            std::this_thread::yield();
+    });
+    Played busy = play(R"({"steps": [{"idle": true, "timeout": 0}]})");
+    release = true;
+    base::BackgroundQueue::shared().waitUntilIdle();
+    EXPECT_THAT(busy.failures,
+        ElementsAre("step 1 (wait until idle): still busy after 0 s: background work runs (" + folder()
+            + "/01-step-1-failed.png)"));
+
+    const double start = loop().now();
+    Played played = play(R"({"steps": [
+        {"idle": true},
+        {"wait": {"text": "Hello"}, "timeout": 0},
+        {"wait": {"text": "Hello"}, "timeout": 60},
+        {"screenshot": "alert"},
+        {"tap": {"text": "OK"}},
+        {"gone": {"text": "Hello"}},
+        {"gone": {"text": "Show alert"}, "timeout": 0}
+    ]})");
+    EXPECT_THAT(played.failures,
+        ElementsAre(
+            "step 2 (wait for text “Hello”): not on screen after 0 s (" + folder() + "/01-alert-failed.png)",
+            "step 7 (wait until text “Show alert” is gone): still on screen after 0 s (" + folder()
+                + "/02-step-7-failed.png)"));
+    // The alert's 30 s came at once: a wait within its time-out does not sit them out.
+    EXPECT_GE(loop().now() - start, 30);
+    EXPECT_LT(played.turns, 30);
+}
+
+TEST_F(TourPlayerTest, ALongPressHoldsAsLongAsTheGestureUnderTheFingerNeeds)
+{
+    auto root = std::make_shared<ui::ViewController>();
+    auto window = velmora::test::keyWindow(root, ui);
+    auto pad = std::make_shared<ui::View>(gfx::Rect{50, 100, 200, 200});
+    pad->accessibilityIdentifier = "pad";
+    root->view()->addSubview(pad);
+    std::vector<double> began;
+    auto press = std::make_shared<ui::LongPressGestureRecognizer>([&](ui::GestureRecognizer& recognizer) {
+        if (recognizer.state() == ui::GestureState::Began)
+            began.push_back(loop().now());
+    });
+    press->minimumPressDuration = 2.5;
+    pad->addGestureRecognizer(press);
+    EXPECT_EQ(ui.longPressDuration({150, 200}), 2.5);
+    EXPECT_EQ(ui.longPressDuration({10, 10}), ui::LongPressGestureRecognizer().minimumPressDuration);
+
+    const double start = loop().now();
+    Played played = play(R"({"steps": [
+        {"longPress": {"identifier": "pad"}, "seconds": 2},
+        {"longPress": {"identifier": "pad"}}
+    ]})");
+    EXPECT_THAT(played.failures, ElementsAre());
+    ASSERT_EQ(began.size(), 1u);
+    EXPECT_GE(began[0] - start, 4.5);
 }
 
 } // namespace

@@ -399,7 +399,7 @@ TEST_F(PictureHomeTest, HostileRepliesKeepTheTilesAndTheCache)
 
     NetRequest::setTimeoutForTesting(5);
     Reply silent = Reply::json(page(90, 3));
-    silent.delay = 60;
+    silent.hold = std::make_shared<standin::Hold>();
     struct Case {
         const char* name;
         Reply reply;

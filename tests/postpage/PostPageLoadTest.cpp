@@ -422,7 +422,7 @@ TEST_F(PostPageLoadTest, ATimedOutFirstLoadSaysSo)
 {
     NetRequest::setTimeoutForTesting(1);
     auto late = standin::Reply::json(postInfo());
-    late.delay = 30;
+    late.hold = std::make_shared<standin::Hold>();
     server().enqueue(kPostInfo, late);
     auto page = pushPage("");
     ASSERT_TRUE(pumpUntil([&] { return server().requests(kPostInfo).size() == 1; }));
@@ -501,16 +501,14 @@ TEST_F(PostPageLoadTest, RepliesOfWrongTypesLoadWithoutHarm)
 TEST_F(PostPageLoadTest, AnOlderPostInfoReplyNeverReplacesANewerOne)
 {
     auto page = open(standin::Reply::json(postInfo()));
-    auto slow = standin::Reply::json(postInfo({{"subject", "旧"}}));
-    slow.delay = 0.5;
-    server().enqueue(kPostInfo, slow);
+    auto older = server().hold(kPostInfo, standin::Reply::json(postInfo({{"subject", "旧"}})));
     page->requestPostInfo();
     ASSERT_TRUE(pumpUntil([&] { return server().requests(kPostInfo).size() == 2; }));
     server().enqueue(kPostInfo, standin::Reply::json(postInfo({{"subject", "新"}})));
     page->requestPostInfo();
-    settleRequests(kPostInfo, 3);
     ASSERT_TRUE(pumpUntil([&] { return page->post->title == "新"; }));
-    // The slow one is answered last.
+    // The older one is answered last.
+    older->release();
     waitUntilIdle();
     EXPECT_EQ(page->post->title.value_or(""), "新");
 }
@@ -768,14 +766,13 @@ TEST_F(PostPageLoadTest, SwitchingTheOrderRestartsTheListNewestFirst)
 TEST_F(PostPageLoadTest, APageAskedForAReplacedListIsDropped)
 {
     auto page = open(standin::Reply::json(postInfo()));
-    auto slow = standin::Reply::json({{"ret", 1}, {"list", replies(3, 10)}});
-    slow.delay = 0.5;
-    server().enqueue(kReplies, slow);
+    auto replaced = server().hold(kReplies, standin::Reply::json({{"ret", 1}, {"list", replies(3, 10)}}));
     page->requestReplys(nullptr);
     ASSERT_TRUE(pumpUntil([&] { return server().requests(kReplies).size() == 1; }));
     server().enqueue(kPostInfo, standin::Reply::json(postInfo({{"list", replies(0, 2)}})));
     page->requestPostInfo();
-    settleRequests(kPostInfo, 2);
+    ASSERT_TRUE(pumpUntil([&] { return ranges(page->replyList()) == Ranges{{0, 0}, {1, 0}}; }));
+    replaced->release();
     waitUntilIdle();
     EXPECT_EQ(ranges(page->replyList()), (Ranges{{0, 0}, {1, 0}}));
 }

@@ -379,12 +379,11 @@ TEST_F(PostPageDownloadTest, LoggedOutOpensTheLoginAndAsksNothing)
 TEST_F(PostPageDownloadTest, KeyRequestCarriesTheEncryptedIdAndARefusalShowsTheMessage)
 {
     logIn();
-    // Answered late, so the button can be seen refusing touches while the key is asked.
-    standin::Reply refusal = standin::Reply::json({{"ret", 0}, {"msg", "积分不足"}});
-    refusal.delay = 0.3;
-    server().enqueue("upload/get_signa", refusal);
+    // Held back, so the button can be seen refusing touches while the key is asked.
+    auto refusal = server().hold("upload/get_signa", standin::Reply::json({{"ret", 0}, {"msg", "积分不足"}}));
     tap();
     EXPECT_FALSE(button->isUserInteractionEnabled());
+    refusal->release();
     ASSERT_TRUE(pumpUntil([&] { return button->isUserInteractionEnabled(); }));
     ui.settle();
     EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{"提示:积分不足"});

@@ -109,9 +109,7 @@ TEST_F(HotPostListsTest, TheStoredFirstPageShowsBeforeTheNetworkReplacesIt)
     ASSERT_TRUE(KRVUrlCacher().insertUrlStr(list->urlCacherStr(), page(900, 2)));
     ASSERT_TRUE(PostLockedSQL().insertPostId("901"));
 
-    auto slow = standin::Reply::json(page(1, 15));
-    slow.delay = 0.3;
-    server().enqueue(kLatest, slow);
+    auto network = server().hold(kLatest, standin::Reply::json(page(1, 15)));
     navigation = std::make_shared<ui::NavigationController>(list);
     window->setRootViewController(navigation);
     ui.settle();
@@ -120,6 +118,7 @@ TEST_F(HotPostListsTest, TheStoredFirstPageShowsBeforeTheNetworkReplacesIt)
     EXPECT_TRUE(list->dataList()[1]->isLocked);
     EXPECT_NE(ui.findText("帖子900"), nullptr);
 
+    network->release();
     ASSERT_TRUE(pumpUntil([&] { return ids(*list) == range(1, 15); }));
     const auto sent = server().requests(kLatest).front();
     const std::vector<std::pair<std::string, std::string>> expected = {{"app_kind", "tolvex_10001"},
@@ -288,9 +287,7 @@ TEST_F(HotPostListsTest, TheRowMenuPraisesCollectsAndReportsTheChosenPost)
 TEST_F(HotPostListsTest, AReplyAfterTheListIsGoneDoesNothing)
 {
     auto list = std::make_shared<HotNewInteractionTableVC>();
-    auto slow = standin::Reply::json(page(1, 15));
-    slow.delay = 0.3;
-    server().enqueue(kLatest, slow);
+    auto late = server().hold(kLatest, standin::Reply::json(page(1, 15)));
     navigation = std::make_shared<ui::NavigationController>(list);
     window->setRootViewController(navigation);
     ui.settle();
@@ -299,6 +296,7 @@ TEST_F(HotPostListsTest, AReplyAfterTheListIsGoneDoesNothing)
     window->setRootViewController(nullptr);
     navigation.reset();
     list.reset();
+    late->release();
     waitUntilIdle();
     EXPECT_TRUE(weak.expired());
 }

@@ -32,8 +32,8 @@ TEST(TourReaderTest, RefusesABadFileWithTheStepAndWhatIsWrong)
         {R"({"steps": [], "speed": 2})", "expected {\"steps\": [...]}"},
         {R"({"steps": [{"tab": 0}, 3]})", "step 2: a step must be an object"},
         {R"({"steps": [{}]})",
-            "step 1: no action (one of wait, tap, longPress, type, swipe, scroll, back, tab, open, login, "
-            "screenshot)"},
+            "step 1: no action (one of wait, gone, idle, tap, longPress, type, key, swipe, scroll, back, "
+            "tab, open, login, screenshot)"},
         {R"({"steps": [{"tap": {"text": "a"}, "wait": {"text": "b"}}]})",
             "step 1: two actions, \"wait\" and \"tap\""},
         {R"({"steps": [{"tap": {"text": "a"}, "timeout": 3}]})",
@@ -47,6 +47,11 @@ TEST(TourReaderTest, RefusesABadFileWithTheStepAndWhatIsWrong)
             "\"at\""},
         {R"({"steps": [{"wait": {"at": [1, 2]}}]})",
             "step 1: \"wait\" must be an object with one of \"text\", \"class\", \"identifier\", \"tag\""},
+        {R"({"steps": [{"gone": {"at": [1, 2]}}]})",
+            "step 1: \"gone\" must be an object with one of \"text\", \"class\", \"identifier\", \"tag\""},
+        {R"({"steps": [{"idle": 1}]})", "step 1: \"idle\" must be true"},
+        {R"({"steps": [{"longPress": {"text": "a"}, "seconds": -1}]})",
+            "step 1: \"seconds\" must be a number of seconds from 0 to 60"},
         {R"({"steps": [{"tap": {"text": ""}}]})", "step 1: \"text\" must be a non-empty text"},
         {R"({"steps": [{"tap": {"tag": 1.5}}]})", "step 1: \"tag\" must be a whole number"},
         {R"({"steps": [{"tap": {"at": [1]}}]})", "step 1: \"at\" must be [x, y]"},
@@ -55,6 +60,9 @@ TEST(TourReaderTest, RefusesABadFileWithTheStepAndWhatIsWrong)
         {R"({"steps": [{"wait": {"text": "a"}, "timeout": "5"}]})",
             "step 1: \"timeout\" must be a number of seconds from 0 to 600"},
         {R"({"steps": [{"type": 5}]})", "step 1: \"type\" must be a non-empty text"},
+        {R"({"steps": [{"key": "enter"}]})",
+            "step 1: \"key\" must be one of \"return\", \"backspace\", \"delete\", \"tab\", \"escape\", "
+            "\"left\", \"right\", \"up\", \"down\", \"home\", \"end\""},
         {R"({"steps": [{"swipe": {"from": [0, 0]}}]})",
             "step 1: \"swipe\" must be {\"from\": [x, y], \"to\": [x, y]}"},
         {R"({"steps": [{"scroll": {"dy": 300}}]})",
@@ -86,7 +94,11 @@ TEST(TourReaderTest, ReadsEveryAction)
         {"tap": {"text": "OK"}},
         {"tap": {"at": [10, 20.5]}},
         {"longPress": {"tag": 7}, "seconds": 2},
+        {"longPress": {"at": [1, 2]}},
+        {"gone": {"text": "Busy"}, "timeout": 3},
+        {"idle": true},
         {"type": "你好"},
+        {"key": "return"},
         {"swipe": {"from": [5, 300], "to": [250, 300]}},
         {"scroll": {"at": [100, 300], "dy": -300}},
         {"back": true},
@@ -102,20 +114,25 @@ TEST(TourReaderTest, ReadsEveryAction)
         described.push_back(step.describe());
     EXPECT_THAT(described,
         ElementsAre("wait for class KRAdView", "wait for identifier “list”", "tap text “OK”",
-            "tap (10, 20.5)", "long-press tag 7", "type “你好”", "swipe", "scroll", "back", "tab 4",
-            "open Post", "login 13800000000", "screenshot post-page_2"));
+            "tap (10, 20.5)", "long-press tag 7", "long-press (1, 2)", "wait until text “Busy” is gone",
+            "wait until idle", "type “你好”", "key return", "swipe", "scroll", "back", "tab 4", "open Post",
+            "login 13800000000", "screenshot post-page_2"));
     const auto& steps = tour->steps;
     EXPECT_EQ(steps[0].seconds, 8);
     EXPECT_EQ(steps[1].seconds, 10);
     EXPECT_EQ(steps[4].seconds, 2);
-    EXPECT_EQ(steps[6].from, (gfx::Point{5, 300}));
-    EXPECT_EQ(steps[6].to, (gfx::Point{250, 300}));
-    EXPECT_EQ(steps[6].seconds, 0.3);
-    EXPECT_EQ(steps[7].from, (gfx::Point{100, 300}));
-    EXPECT_EQ(steps[7].dx, 0);
-    EXPECT_EQ(steps[7].dy, -300);
-    EXPECT_EQ(steps[10].parameters, (base::Json{{"id", 12}}));
-    EXPECT_EQ(steps[10].how, ui::TourStep::How::Root);
+    EXPECT_EQ(steps[5].seconds, ui::TourStep::kAsTheGestureNeeds);
+    EXPECT_EQ(steps[6].seconds, 3);
+    EXPECT_EQ(steps[7].seconds, 10);
+    EXPECT_EQ(steps[9].key, ui::Key::Return);
+    EXPECT_EQ(steps[10].from, (gfx::Point{5, 300}));
+    EXPECT_EQ(steps[10].to, (gfx::Point{250, 300}));
+    EXPECT_EQ(steps[10].seconds, 0.3);
+    EXPECT_EQ(steps[11].from, (gfx::Point{100, 300}));
+    EXPECT_EQ(steps[11].dx, 0);
+    EXPECT_EQ(steps[11].dy, -300);
+    EXPECT_EQ(steps[14].parameters, (base::Json{{"id", 12}}));
+    EXPECT_EQ(steps[14].how, ui::TourStep::How::Root);
 }
 
 } // namespace

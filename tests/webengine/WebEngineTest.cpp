@@ -1,4 +1,5 @@
-// The web view on the real engine. Needs a display (./test starts one); skipped without.
+// The web view on the real engine. Needs a display (support/Display.h).
+#include "support/Display.h"
 #include "support/VelmoraTest.h"
 
 #include "base/UserDefaults.h"
@@ -46,9 +47,7 @@ class WebEngineTest : public velmora::test::VelmoraTest {
 protected:
     void SetUp() override
     {
-        auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
-        if (!set("DISPLAY") && !set("WAYLAND_DISPLAY"))
-            GTEST_SKIP() << "no display";
+        VELMORA_REQUIRE_DISPLAY();
         VelmoraTest::SetUp();
         setWebEngineFactory(gtkWebEngineFactory({}));
         web = std::make_shared<WebView>(Rect(0, 0, 320, 240));

@@ -216,6 +216,14 @@ void ProgressHUD::applyStyle()
     bar_->setNeedsDisplay();
 }
 
+std::shared_ptr<ui::View> ProgressHUD::hitTest(ui::Point point)
+{
+    // A text-only HUD is a toast: the screen under it keeps its taps.
+    if (mode_ == Mode::Text)
+        return nullptr;
+    return ui::View::hitTest(point);
+}
+
 void ProgressHUD::didMoveToSuperview()
 {
     if (auto parent = superview())

@@ -73,6 +73,9 @@ public:
 
     void layoutSubviews() override;
     void didMoveToSuperview() override;
+    // Null in text mode: a toast never takes a tap from the screen under it. Otherwise the HUD holds
+    // taps off the view it covers.
+    std::shared_ptr<ui::View> hitTest(ui::Point point) override;
 
     // Class-level HUD on the key window (at most one at a time), in the default style (dark until set).
     static void setDefaultStyle(Style style);

@@ -181,6 +181,11 @@ bool WebView::isLoading() const
     return engine_ && engine_->isLoading();
 }
 
+bool WebView::isSettled() const
+{
+    return !engine_ || engine_->isSettled();
+}
+
 const std::string& WebView::title() const
 {
     static const std::string none;

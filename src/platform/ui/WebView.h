@@ -80,6 +80,8 @@ public:
     bool canGoBack() const;
     bool canGoForward() const;
     bool isLoading() const;
+    // Loaded and drawn as it stands (also when nothing was ever loaded).
+    bool isSettled() const;
     // The request on show (or loading); empty when nothing was loaded.
     std::optional<WebRequest> request() const;
 

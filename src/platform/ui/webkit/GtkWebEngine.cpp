@@ -209,6 +209,7 @@ public:
     bool canGoBack() const override { return webkit_web_view_can_go_back(web_); }
     bool canGoForward() const override { return webkit_web_view_can_go_forward(web_); }
     bool isLoading() const override { return webkit_web_view_is_loading(web_); }
+    bool isSettled() override;
     std::optional<WebRequest> request() const override;
     const std::string& title() const override { return title_; }
     std::string userAgent() const override;
@@ -233,6 +234,11 @@ private:
     bool decide(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
     void loadChanged(WebKitLoadEvent event);
     void finished();
+    // Something may change what the page shows: a load, input, a script, a new size.
+    void changed() { ++changes_; }
+    // Asks the page for frames until its scroll position holds; once they have run, what it showed at
+    // the ask is drawn.
+    void probe();
     void refreshScrollBars();
     GdkEvent* newEvent(GdkEventType type) const;
     void send(GdkEvent* event);
@@ -245,6 +251,12 @@ private:
     std::string title_;
     // A new-window request the delegate allowed, loading here without being asked again.
     std::string approved_;
+    // The last load's end has been told to the delegate.
+    bool told_ = true;
+    unsigned changes_ = 0;
+    // The number of changes the last finished probe saw, and whether one is on its way.
+    unsigned probed_ = 0;
+    bool probing_ = false;
     unsigned loadNumber_ = 0;
     bool failed_ = false;
     bool buttonDown_ = false;
@@ -333,6 +345,7 @@ std::string GtkWebEngine::userAgent() const
 
 void GtkWebEngine::evaluate(const std::string& script, ScriptCompletion completion)
 {
+    changed();
     auto* pending = new PendingScript{std::move(completion)};
     webkit_web_view_evaluate_javascript(
         web_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
@@ -361,8 +374,59 @@ void GtkWebEngine::evaluate(const std::string& script, ScriptCompletion completi
         pending);
 }
 
+bool GtkWebEngine::isSettled()
+{
+    if (webkit_web_view_is_loading(web_) || !told_ || probing_)
+        return false;
+    if (probed_ != changes_) {
+        probe();
+        return false;
+    }
+    // The frames the probe waited for reach the off-screen window through the main context.
+    return !g_main_context_pending(nullptr);
+}
+
+void GtkWebEngine::probe()
+{
+    struct Probe {
+        GtkWebEngine* engine;
+        std::weak_ptr<Responder> view;
+        unsigned changes;
+    };
+    probing_ = true;
+    auto* pending = new Probe{this, view_.weak_from_this(), changes_};
+    // A frame starts once the one before has been drawn. A wheel turn scrolls smoothly over several
+    // frames: the page is as it stands once its scroll position has held for three frames (at most
+    // about two seconds of frames).
+    static constexpr const char* kStill
+        = "return new Promise(function (done) { var last = null, still = 0, frames = 0;"
+          " function frame() { var at = window.scrollX + ',' + window.scrollY;"
+          " still = at === last ? still + 1 : 0; last = at;"
+          " if (still >= 3 || ++frames > 120) done(true); else requestAnimationFrame(frame); }"
+          " requestAnimationFrame(frame); });";
+    webkit_web_view_call_async_javascript_function(
+        web_, kStill, -1, nullptr, nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Probe> probe(static_cast<Probe*>(data));
+            GError* error = nullptr;
+            JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
+                WEBKIT_WEB_VIEW(source), result, &error);
+            if (value)
+                g_object_unref(value);
+            if (error)
+                g_error_free(error);
+            // The engine dies with its view. A page that cannot answer is taken as it stands.
+            if (!probe->view.lock())
+                return;
+            probe->engine->probing_ = false;
+            probe->engine->probed_ = probe->changes;
+        },
+        pending);
+}
+
 void GtkWebEngine::resize(gfx::Size size)
 {
+    changed();
     int width = std::max(1, static_cast<int>(size.width));
     int height = std::max(1, static_cast<int>(size.height));
     gtk_widget_set_size_request(GTK_WIDGET(web_), width, height);
@@ -466,9 +530,11 @@ void GtkWebEngine::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer
 void GtkWebEngine::loadChanged(WebKitLoadEvent event)
 {
     auto keep = view_.weak_from_this().lock();
+    changed();
     if (event == WEBKIT_LOAD_STARTED) {
         ++loadNumber_;
         failed_ = false;
+        told_ = false;
         if (auto delegate = view_.delegate())
             delegate->webViewDidStartLoad(view_);
         return;
@@ -496,6 +562,7 @@ void GtkWebEngine::loadChanged(WebKitLoadEvent event)
 
 void GtkWebEngine::finished()
 {
+    told_ = true;
     if (auto delegate = view_.delegate())
         delegate->webViewDidFinishLoad(view_);
 }
@@ -505,6 +572,7 @@ gboolean GtkWebEngine::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GEr
     auto* self = static_cast<GtkWebEngine*>(data);
     auto keep = self->view_.weak_from_this().lock();
     self->failed_ = true;
+    self->told_ = true;
     if (auto delegate = self->view_.delegate())
         delegate->didFailLoadWithError(self->view_, error && error->message ? error->message : "load failed");
     // Handled: an address the engine cannot show must not turn into an error page.
@@ -546,6 +614,7 @@ void GtkWebEngine::send(GdkEvent* event)
 
 void GtkWebEngine::mouse(MouseAction action, gfx::Point at)
 {
+    changed();
     GdkEvent* event = nullptr;
     if (action == MouseAction::Move) {
         event = newEvent(GDK_MOTION_NOTIFY);
@@ -576,6 +645,7 @@ void GtkWebEngine::mouse(MouseAction action, gfx::Point at)
 
 void GtkWebEngine::scroll(gfx::Point at, double dx, double dy)
 {
+    changed();
     // Smooth deltas are in lines of 40 points.
     constexpr double kLine = 40;
     GdkEvent* event = newEvent(GDK_SCROLL);
@@ -592,6 +662,7 @@ void GtkWebEngine::scroll(gfx::Point at, double dx, double dy)
 
 void GtkWebEngine::key(Key key)
 {
+    changed();
     guint keyval = keyvalFor(key);
     guint16 keycode = 0;
     GdkKeymapKey* keys = nullptr;
@@ -613,6 +684,7 @@ void GtkWebEngine::key(Key key)
 
 void GtkWebEngine::insertText(const std::string& text)
 {
+    changed();
     webkit_web_view_execute_editing_command_with_argument(web_, "InsertText", text.c_str());
 }
 
