@@ -41,6 +41,7 @@ protected:
             envp.push_back(entry.data());
         envp.push_back(nullptr);
         const pid_t pid = ::fork();
+        clientPid_ = pid;
         if (pid == 0) {
             ::execve(argv[0], argv.data(), envp.data());
             ::_exit(127);
@@ -49,6 +50,8 @@ protected:
         while (pid > 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
         return pid > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+
+    pid_t clientPid_ = -1;
 };
 
 // SDL (the window and the sound card), zbar (QR codes) and ICU (patterns, dates, grapheme clusters)
@@ -64,10 +67,9 @@ TEST_F(LaunchTest, AHeadlessLaunchToItsFirstFrameLoadsNoModule)
     ASSERT_EQ(launch(clientHome, logs + "/files"), 0);
     EXPECT_TRUE(base::fileExists(clientHome + "/screenshots/tabs.png"));
 
-    // The loader writes one log per process, named after its id.
-    std::string loaded;
-    for (const base::FileInfo& info : base::contentsOfFolder(logs))
-        loaded += base::readFile(logs + "/" + info.name).value_or("");
+    // The loader writes one log per process, named after its id. Only the client's counts: under the
+    // sanitizers its exit runs the symbolizer, which loads ICU for itself.
+    const std::string loaded = base::readFile(logs + "/files." + std::to_string(clientPid_)).value_or("");
     ASSERT_NE(loaded.find("libcairo"), std::string::npos) << "the loader listed nothing";
     for (const char* library : {"libSDL2", "libzbar", "libicu", "velmora_sdl", "velmora_zbar", "velmora_icu"})
         EXPECT_EQ(loaded.find(library), std::string::npos) << library << " was loaded";
