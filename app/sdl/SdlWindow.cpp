@@ -53,8 +53,10 @@ int DesktopWindow::runSdl()
     sdl.window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
         static_cast<int>(options_.size.width), static_cast<int>(options_.size.height),
         SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+    // Cairo draws the frame in memory and the renderer only copies it: the software renderer does that
+    // as fast, and keeps the GL drivers (and what they leave behind when unloaded) out of the process.
     if (sdl.window)
-        sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_PRESENTVSYNC);
+        sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
     if (sdl.renderer)
         sdl.texture = SDL_CreateTexture(
             sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixelWidth, pixelHeight);
