@@ -160,6 +160,10 @@ TEST_F(TextMeasureTest, AttributedTwinMeasuresTheSame)
         {repeat("Velmora 频道 ", 12), Font::boldSystemFont(15), {200, 0}, spaced},
         {repeat("a long title ", 10), Font::systemFont(12), {120, 0}, tail},
         {"first\nsecond\nthird", Font::systemFont(13), {300, 0}, spaced},
+        // The empty line after a final line break is as high as a line of the text's own font.
+        {"abc\n", Font::systemFont(14), {345, 0}, spaced},
+        {"abc\n\n", Font::systemFont(14), {345, 0}, spaced},
+        {"abc\n", Font::boldSystemFont(20), {0, 0}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
