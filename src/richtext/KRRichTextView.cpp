@@ -1,10 +1,166 @@
 #include "richtext/public/KRRichTextView.h"
 
+#include "base/Singleton.h"
 #include "gfx/ParagraphStyle.h"
 #include "richtext/core/Extention.h"
 #include "ui/Screen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+
+namespace {
+
+// Whether two texts lay out and draw alike: the same characters with the same fonts, colours,
+// paragraph styles and boxes over the same ranges, whatever runs they carry.
+bool sameLook(const gfx::AttributedString& a, const gfx::AttributedString& b)
+{
+    if (a.string() != b.string())
+        return false;
+    const auto runs = a.runs(), others = b.runs();
+    if (runs.size() != others.size())
+        return false;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const gfx::TextAttributes& x = *runs[i].attributes;
+        const gfx::TextAttributes& y = *others[i].attributes;
+        if (runs[i].range != others[i].range || x.font != y.font || x.foregroundColor != y.foregroundColor
+            || x.paragraphStyle != y.paragraphStyle || x.inlineBox != y.inlineBox
+            || x.attachment != y.attachment)
+            return false;
+    }
+    return true;
+}
+
+uint64_t lookHash(const gfx::AttributedString& text)
+{
+    uint64_t hash = std::hash<std::string>()(text.string());
+    for (const auto& run : text.runs())
+        hash = hash * 1099511628211ULL ^ run.range.location;
+    return hash;
+}
+
+// A few laid-out texts, the one used last at the back. Bounded by count and by the characters they
+// hold; the newest stays however long it is.
+class LayoutCache {
+public:
+    static constexpr size_t kEntries = 64;
+    static constexpr size_t kBytes = 24 << 20;
+
+    // The layout of a text that looks the same, made for a width from `least` to `most` (the
+    // widest such).
+    std::shared_ptr<const gfx::TextLayout> find(
+        const gfx::AttributedString& text, uint64_t hash, double least, double most)
+    {
+        auto best = entries_.end();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it->hash != hash || it->width < least || it->width > most)
+                continue;
+            if ((best == entries_.end() || it->width > best->width) && sameLook(it->layout->text(), text))
+                best = it;
+        }
+        if (best == entries_.end())
+            return nullptr;
+        Entry used = std::move(*best);
+        entries_.erase(best);
+        entries_.push_back(std::move(used));
+        return entries_.back().layout;
+    }
+
+    void add(uint64_t hash, double width, std::shared_ptr<const gfx::TextLayout> layout)
+    {
+        bytes_ += layout->text().string().size();
+        entries_.push_back({hash, width, std::move(layout)});
+        while (entries_.size() > 1 && (entries_.size() > kEntries || bytes_ > kBytes)) {
+            bytes_ -= entries_.front().layout->text().string().size();
+            entries_.erase(entries_.begin());
+        }
+    }
+
+    void clear()
+    {
+        entries_.clear();
+        bytes_ = 0;
+    }
+    size_t size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        uint64_t hash;
+        double width;
+        std::shared_ptr<const gfx::TextLayout> layout;
+    };
+    std::vector<Entry> entries_;
+    size_t bytes_ = 0;
+};
+
+LayoutCache& layoutCache()
+{
+    return base::Singleton<LayoutCache>::instance();
+}
+
+// An infinite side is no limit.
+double limit(double side)
+{
+    return std::isinf(side) ? 0.0 : side;
+}
+
+// The rectangle of the layout's lines that end within `height`, as the measure counts them.
+gfx::Rect boundingRect(const gfx::TextLayout& layout, double width, double height, double lineSpace)
+{
+    size_t count = layout.linesWithin(height);
+    // A final line break starts no line of its own.
+    if (count > 1 && count == layout.lineCount()) {
+        gfx::TextLine last = layout.line(count - 1, false);
+        if (last.range.length == 0 && last.range.location == layout.text().length())
+            --count;
+    }
+    if (count == 0)
+        return {};
+    const gfx::TextLine first = layout.line(0, false);
+    if (count == 1)
+        return {0, 0, first.width, first.ascent + first.descent + first.leading + lineSpace};
+    // The lines' ascent + descent with the spacing between them, read where the layout put them, so
+    // the spacing is the one drawn (the engine rounds it to its own units).
+    return {0, 0, width, layout.line(count - 1, false).bottom() - first.top()};
+}
+
+// What the measure of a text lays out: a text ending in two or more faces is measured with one blank
+// after them, one with more faces than fit a line with a slightly larger font.
+gfx::AttributedString measuredText(const gfx::Font& font, const std::string& string, double lineSpace)
+{
+    std::vector<std::string> pieces;
+    Extention::getFaceRange(string, pieces);
+    size_t faces = 0;
+    for (const std::string& piece : pieces)
+        faces += Extention::isFacePiece(piece) ? 1 : 0;
+    bool endsInFace = !pieces.empty() && Extention::isFacePiece(pieces.back());
+
+    // About as many faces as fit one line of the screen.
+    double screenWidth = ui::Screen::main().size().width;
+    size_t perLine = screenWidth > 400 ? 19 : screenWidth == 375 ? 18 : 14;
+
+    std::string measured = string;
+    gfx::Font measuredFont = font;
+    if (faces >= 2 && endsInFace && faces <= perLine) {
+        measured += " ";
+    } else if (faces > perLine) {
+        measured += " ";
+        measuredFont = gfx::Font::systemFont(font.pointSize() + 0.3 * static_cast<double>(faces / perLine));
+    }
+    gfx::AttributedString text
+        = KRRichTextView::createAttributedStringWithText(measured, measuredFont, lineSpace);
+    KRRichTextView::createTextRunsWithAttString(
+        text, KRRichTextView::RunTypeURL | KRRichTextView::RunTypeEmoji | KRRichTextView::RunTypeTelephone);
+    return text;
+}
+
+double lineSpaceOf(const gfx::AttributedString& text)
+{
+    const auto& style = text.attributesAt(0).paragraphStyle;
+    return style ? style->lineSpacing : 0;
+}
+
+} // namespace
 
 KRRichTextView::KRRichTextView(ui::Rect frame)
     : ui::View(frame)
@@ -12,22 +168,34 @@ KRRichTextView::KRRichTextView(ui::Rect frame)
 {
 }
 
+void KRRichTextView::setDelegage(std::weak_ptr<KRRichTextViewDelegate> delegage)
+{
+    delegage_ = std::move(delegage);
+    setNeedsText();
+}
+
 void KRRichTextView::setText(std::optional<std::string> text)
 {
     text_ = std::move(text);
-    setNeedsDisplay();
+    setNeedsText();
 }
 
 void KRRichTextView::setAttributedText(std::optional<gfx::AttributedString> attributedText)
 {
     attributedText_ = std::move(attributedText);
-    setNeedsDisplay();
+    setNeedsText();
 }
 
 void KRRichTextView::setFont(const gfx::Font& font)
 {
     font_ = font;
-    setNeedsDisplay();
+    setNeedsText();
+}
+
+void KRRichTextView::setRunTypeList(uint32_t runTypeList)
+{
+    runTypeList_ = runTypeList;
+    needsText_ = true;
 }
 
 void KRRichTextView::setTextColor(std::optional<gfx::Color> textColor)
@@ -39,6 +207,12 @@ void KRRichTextView::setTextColor(std::optional<gfx::Color> textColor)
 void KRRichTextView::setLineSpace(double lineSpace)
 {
     lineSpace_ = lineSpace;
+    setNeedsText();
+}
+
+void KRRichTextView::setNeedsText()
+{
+    needsText_ = true;
     setNeedsDisplay();
 }
 
@@ -77,78 +251,109 @@ gfx::Rect KRRichTextView::boundingRectWithSize(
         return {};
     gfx::AttributedString text = attString;
     createTextRunsWithAttString(text, RunTypeURL | RunTypeEmoji | RunTypeTelephone);
-    const auto& style = text.attributesAt(0).paragraphStyle;
-    double lineSpace = style ? style->lineSpacing : 0;
-
-    // An infinite side is no limit.
-    auto limit = [](double side) { return std::isinf(side) ? 0.0 : side; };
-    gfx::TextLayout layout(text, {limit(size.width), limit(size.height)});
-    const std::vector<gfx::TextLine>& lines = layout.lines();
-    if (lines.empty())
-        return {};
-    if (lines.size() == 1) {
-        const gfx::TextLine& line = lines.front();
-        return {0, 0, line.width, line.ascent + line.descent + line.leading + lineSpace};
-    }
-    // The lines' ascent + descent with the spacing between them, read where the layout put them, so
-    // the spacing is the one drawn (the engine rounds it to its own units).
-    return {0, 0, size.width, lines.back().bottom() - lines.front().top()};
+    auto layout = layoutWithText(text, limit(size.width));
+    return boundingRect(*layout, size.width, limit(size.height), lineSpaceOf(text));
 }
 
 gfx::Rect KRRichTextView::boundingRectWithSize(
     gfx::Size size, const gfx::Font& font, const std::string& string, double lineSpace)
 {
-    std::vector<std::string> pieces;
-    Extention::getFaceRange(string, pieces);
-    size_t faces = 0;
-    for (const std::string& piece : pieces)
-        faces += Extention::isFacePiece(piece) ? 1 : 0;
-    bool endsInFace = !pieces.empty() && Extention::isFacePiece(pieces.back());
+    if (!(size.width > 0) || !(size.height > 0))
+        return {};
+    gfx::AttributedString text = measuredText(font, string, lineSpace);
+    auto layout = layoutWithText(text, limit(size.width));
+    return boundingRect(*layout, size.width, limit(size.height), lineSpace);
+}
 
-    // About as many faces as fit one line of the screen.
-    double screenWidth = ui::Screen::main().size().width;
-    size_t perLine = screenWidth > 400 ? 19 : screenWidth == 375 ? 18 : 14;
+std::shared_ptr<const gfx::TextLayout> KRRichTextView::layoutWithText(
+    const gfx::AttributedString& text, double width)
+{
+    const uint64_t hash = lookHash(text);
+    if (auto kept = layoutCache().find(text, hash, width, width))
+        return kept;
+    auto layout = std::make_shared<const gfx::TextLayout>(text, gfx::Size{width, 0});
+    layoutCache().add(hash, width, layout);
+    return layout;
+}
 
-    std::string measured = string;
-    gfx::Font measuredFont = font;
-    if (faces >= 2 && endsInFace && faces <= perLine) {
-        measured += " ";
-    } else if (faces > perLine) {
-        measured += " ";
-        measuredFont = gfx::Font::systemFont(font.pointSize() + 0.3 * static_cast<double>(faces / perLine));
+void KRRichTextView::clearLayoutCache()
+{
+    layoutCache().clear();
+}
+
+size_t KRRichTextView::layoutCacheSize()
+{
+    return layoutCache().size();
+}
+
+KRRichTextView::MeasureLayout::MeasureLayout(
+    gfx::Size size, const gfx::Font& font, const std::string& string, double lineSpace)
+{
+    if (!(size.width > 0) || !(size.height > 0))
+        return;
+    text_ = measuredText(font, string, lineSpace);
+    width_ = limit(size.width);
+    if (!layoutCache().find(text_, lookHash(text_), width_, width_))
+        builder_.emplace(text_, gfx::Size{width_, 0});
+}
+
+bool KRRichTextView::MeasureLayout::layOut(size_t bytes)
+{
+    if (!builder_)
+        return true;
+    if (!builder_->layOut(bytes))
+        return false;
+    layoutCache().add(lookHash(text_), width_, std::make_shared<const gfx::TextLayout>(builder_->layout()));
+    builder_.reset();
+    return true;
+}
+
+void KRRichTextView::prepare(double width)
+{
+    auto delegate = delegage();
+    const bool modifies = !attributedText_ && delegate && delegate->respondsToModifyAttributedText();
+    if (needsText_ || modifies) {
+        gfx::AttributedString text
+            = attributedText_ ? *attributedText_ : createAttributedStringWithText(*text_, font_, lineSpace_);
+        if (modifies)
+            delegate->richTextViewModifyAttributedText(*this, text);
+        runs_ = createTextRunsWithAttString(text, runTypeList_);
+        if (layout_ && !sameLook(layout_->text(), text))
+            layout_ = nullptr;
+        laidOut_ = std::move(text);
+        needsText_ = false;
     }
-    return boundingRectWithSize(
-        size, measuredFont, createAttributedStringWithText(measured, measuredFont, lineSpace));
+    if (layout_ && layoutWidth_ == width)
+        return;
+    // The measure made its layout for the column; the view is a point wider than what it measured.
+    const uint64_t hash = lookHash(laidOut_);
+    layout_ = layoutCache().find(laidOut_, hash, width - 1, width);
+    if (!layout_) {
+        layout_ = std::make_shared<const gfx::TextLayout>(laidOut_, gfx::Size{width, 0});
+        layoutCache().add(hash, width, layout_);
+    }
+    layoutWidth_ = width;
 }
 
 void KRRichTextView::drawRect(gfx::Painter& painter, const ui::Rect&)
 {
     if (!text_)
         return;
-    runs_.clear();
     runRectDictionary_.clear();
-
-    gfx::AttributedString text;
-    if (attributedText_) {
-        text = *attributedText_;
-    } else {
-        text = createAttributedStringWithText(*text_, font_, lineSpace_);
-        if (!textColor_)
-            textColor_ = gfx::Color::rgb(50, 50, 50);
-        text.addForegroundColor(*textColor_, {0, text.length()});
-        auto delegate = delegage();
-        if (delegate && delegate->respondsToModifyAttributedText())
-            delegate->richTextViewModifyAttributedText(*this, text);
-    }
-    runs_ = createTextRunsWithAttString(text, runTypeList_);
-
-    // The layout box reaches 10 points below the view, so a last line that only just overflows is
-    // still drawn.
     const ui::Rect& box = bounds();
-    gfx::TextLayout layout(text, {box.width(), box.height() + 10});
-    for (const gfx::TextLine& line : layout.lines()) {
+    prepare(box.width());
+
+    // Lines reaching up to 10 points below the view are drawn, so a last line that only just
+    // overflows still shows. Faces and glyphs may reach a little past their line.
+    const size_t shown = layout_->linesWithin(box.height() + 10);
+    const ui::Rect clip = painter.clipBounds();
+    constexpr double kReach = 40;
+    auto [first, end] = layout_->linesBetween(clip.minY() - box.y() - kReach, clip.maxY() - box.y() + kReach);
+    for (size_t i = first; i < std::min(end, shown); ++i) {
+        const gfx::TextLine line = layout_->line(i);
         for (const gfx::TextRun& glyphs : line.runs) {
-            auto run = KRRichTextRun::runIn(glyphs.attributes);
+            // This view's run, at the same place in its own text.
+            auto run = KRRichTextRun::runIn(laidOut_.attributesAt(glyphs.range.location));
             if (!run)
                 continue;
             double x = box.x() + line.origin.x + glyphs.x;
@@ -164,7 +369,14 @@ void KRRichTextView::drawRect(gfx::Painter& painter, const ui::Rect&)
             }
         }
     }
-    painter.drawTextLayout(layout, box.origin);
+    painter.save();
+    if (!attributedText_) {
+        if (!textColor_)
+            textColor_ = gfx::Color::rgb(50, 50, 50);
+        painter.setFillColor(*textColor_);
+    }
+    painter.drawTextLayout(*layout_, box.origin, shown);
+    painter.restore();
 }
 
 void KRRichTextView::report(const ui::Touch& touch, Answers answers, Event event)

@@ -222,6 +222,15 @@ TEST_F(KRCoreTextGetSizeTest, SplitPostBodyIsSizedInOrder)
     EXPECT_EQ(array[0]->rect.size, measuredPlusOne("看图", font, kWidth));
     EXPECT_EQ(array[1]->rect, gfx::Rect(0, 0, 345, 172));
     EXPECT_EQ(array[2]->rect.size, measuredPlusOne("\n", font, kWidth));
+    // The line feed before a voice clip is a line of its own, with nothing on it.
+    EXPECT_EQ(array[2]->rect.size, (gfx::Size{1, std::trunc(font.lineHeight() + kLineSpace) + 1}));
+
+    // Text before a voice clip ends in a line feed, which adds no line.
+    auto voice = KRCoreTextRegularMatch::arrayFromString("听听这段\n[yy:8:3000]\n");
+    ASSERT_EQ(voice.size(), 3u);
+    KRCoreTextGetSize::regularMatchArrayHadHeightFromRegularMatchArray(
+        voice, sizes, font, kLineSpace, kWidth);
+    EXPECT_EQ(voice[0]->rect.size, measuredPlusOne("听听这段", font, kWidth));
     EXPECT_EQ(array[3]->rect, gfx::Rect(0, 0, 345, 44));
     EXPECT_EQ(array[5]->rect, gfx::Rect(0, 0, 345, 44));
 }
