@@ -31,9 +31,10 @@ const std::string kAsk = "location.href = 'vaz://wy.getLocation'";
 class RouterDelegate : public ui::WebViewDelegate {
 public:
     std::shared_ptr<ui::ViewController> vc = std::make_shared<ui::ViewController>();
-    bool shouldStartLoadWithRequest(ui::WebView& page, const ui::WebRequest& request, ui::WebViewNavigationType) override
+    bool shouldStartLoadWithRequest(ui::WebView& page, const ui::WebRequest& request,
+        ui::WebViewNavigationType, const ui::WebFrame& asking) override
     {
-        return !web::routerHandles(request.url, *vc, page);
+        return !web::routerHandles(request.url, *vc, page, asking);
     }
 };
 
@@ -41,7 +42,8 @@ public:
 class BareDelegate : public ui::WebViewDelegate {
 public:
     std::string statement;
-    bool shouldStartLoadWithRequest(ui::WebView& page, const ui::WebRequest& request, ui::WebViewNavigationType) override
+    bool shouldStartLoadWithRequest(ui::WebView& page, const ui::WebRequest& request,
+        ui::WebViewNavigationType, const ui::WebFrame&) override
     {
         if (request.url.rfind("vaz://wy.getLocation", 0) != 0)
             return true;

@@ -7,6 +7,8 @@
 
 #include "core/app/KRAppSetting.h"
 
+#include "ui/WebView.h"
+
 #include "Pair.h"
 
 #include <benchmark/benchmark.h>
@@ -60,12 +62,13 @@ bool inlineRules(const std::string& url, const std::string& base, const std::str
 }
 
 const bench::Pair kLinkRules("link-rules", [] {
-    return bench::Sides{[] {
-                            for (const std::string& url : addresses())
-                                if (KRHtmlToApp::isSupPVRuleWithUrlStr(url, nullptr, nullptr))
-                                    return false;
-                            return true;
-                        },
+    return bench::Sides{
+        [] {
+            for (const std::string& url : addresses())
+                if (KRHtmlToApp::isSupPVRuleWithUrlStr(url, nullptr, nullptr, ui::WebFrame::mainFrame()))
+                    return false;
+            return true;
+        },
         [] {
             const std::string base = KRAppSetting::communitySiteBase();
             const std::string kind = KRHtmlToApp::servicePrefix();

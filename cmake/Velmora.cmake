@@ -22,6 +22,10 @@ if(VELMORA_HAVE_LLD)
     add_link_options(-fuse-ld=lld)
 endif()
 
+# Executables export their symbols: the web engine module (src/platform/ui/webkit) runs on the
+# client's own code in the executable that loads it.
+set(CMAKE_ENABLE_EXPORTS ON)
+
 # Sources compile in batches of eight per target: most of a source's time goes to the shared headers,
 # so this takes about a third of the CPU. A source whose file-local names clash with a neighbour's is
 # marked in its folder with SKIP_UNITY_BUILD_INCLUSION.

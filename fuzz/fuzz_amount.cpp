@@ -1,12 +1,15 @@
 // Amounts from any bytes: as text and as a JSON reply value. Whatever is read writes back to a text
-// that reads as the same amount.
+// that reads as the same amount, and an amount read from a JSON number writes a text that reads as the
+// same number.
 #include "core/util/Amount.h"
 
 #include "base/Json.h"
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -23,6 +26,20 @@ template <class T> void roundTrip(const std::optional<T>& amount)
     amount->times(amount->units());
 }
 
+// A number read loses nothing: its amount's text is a decimal of that same double.
+template <class T> void sameNumber(const base::Json& json)
+{
+    const std::optional<T> amount = T::fromJson(json);
+    roundTrip(amount);
+    if (!amount || !json.is_number_float())
+        return;
+    const std::string text = amount->text();
+    double back = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), back);
+    if (error != std::errc() || end != text.data() + text.size() || back != json.get<double>())
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -31,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     roundTrip(Money::parse(text));
     roundTrip(Points::parse(text));
     if (const auto json = base::parseJson(text)) {
-        roundTrip(Money::fromJson(*json));
-        roundTrip(Points::fromJson(*json));
+        sameNumber<Money>(*json);
+        sameNumber<Points>(*json);
         roundTrip(Money::fromJson(*json, "sum"));
     }
     return 0;

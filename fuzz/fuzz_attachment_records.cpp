@@ -1,10 +1,12 @@
 // The attachment records read from outside: any reply of the upload, any background-send record and
-// uploaded-names list in the user defaults (read back, updated by uploads and cancels), and any
-// download name. Nothing may crash; a reply read as a success carries a positive id; the record's
+// uploaded-names list in the user defaults (read back, updated by uploads and cancels), any reply of
+// the look for a post sent before a restart, and any download name. Nothing may crash; a reply read
+// as a success carries a positive id; a post taken for the sent one has a positive id; the record's
 // file places always name one of its files; every path an upload or a download would use lies inside
 // its folder.
 #include "composer/PostingBackgroundRecord.h"
 #include "composer/PostingTool.h"
+#include "composer/PublishedPostCheck.h"
 #include "composer/public/AttachmentTool.h"
 
 #include "FuzzQuiet.h"
@@ -20,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -83,12 +86,32 @@ void checkRecord(const PostingBackgroundRecord::Record& record)
             __builtin_trap();
 }
 
-void checkBackgroundRecord(const std::string& bytes, const std::string& name, const std::string& path)
+// The reply as a page of the channel's newest posts and as a post page, looked at for the post the
+// record sent (or, when the record cannot be looked for, for one with the reply's own bytes).
+void checkLookup(const std::string& reply, const std::optional<PostingBackgroundRecord::Record>& record)
+{
+    std::optional<PublishedPostCheck::SentPost> sent;
+    if (record)
+        sent = PublishedPostCheck::sentPostOf(*record);
+    if (!sent)
+        sent = PublishedPostCheck::SentPost{20001, "105", reply.substr(0, 8), reply, 1767225600};
+    const base::Json value = valueOf(reply);
+    const auto page = PublishedPostCheck::readPage(value, *sent, PublishedPostCheck::kPageLength);
+    for (const auto& id : page.candidates)
+        if (id.empty() || id.front() == '0' || id.find_first_not_of("0123456789") != std::string::npos)
+            __builtin_trap();
+    (void)PublishedPostCheck::isSentPost(value, *sent);
+}
+
+void checkBackgroundRecord(
+    const std::string& bytes, const std::string& name, const std::string& path, const std::string& reply)
 {
     auto& defaults = base::UserDefaults::standard();
     defaults.setObject(PostingTool::kPostingDataName, valueOf(bytes));
-    if (auto record = PostingBackgroundRecord::read())
-        checkRecord(*record);
+    const auto read = PostingBackgroundRecord::read();
+    if (read)
+        checkRecord(*read);
+    checkLookup(reply, read);
     (void)PostingBackgroundRecord::state();
 
     // An upload of a file by these names ends, another is given up: the record stays sound.
@@ -159,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string path = (flags & 0x08) ? downloadFolder + "/" + name : in.chunk();
 
     checkReply(reply, flags);
-    checkBackgroundRecord(record, name, path);
+    checkBackgroundRecord(record, name, path, reply);
     checkUploadedNames(names);
     checkDownloadName(name, flags & 0x10);
     return 0;

@@ -1,6 +1,6 @@
-// The bridge's dispatch on any address, from a page of the community site (every action may run):
-// the later families write their calls down, every screen a call may open is a recording route, and
-// nothing is opened or sent.
+// The bridge's dispatch on any address, from a page of the community site (every action may run) or
+// from a document the input names as an engine would read it from the page: the later families write
+// their calls down, every screen a call may open is a recording route, and nothing is opened or sent.
 #include "web/BridgeHandler.h"
 #include "web/KRHtmlToApp.h"
 #include "web/Routes.h"
@@ -88,10 +88,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     (void)ready;
     std::string url(reinterpret_cast<const char*>(data), size);
+    ui::WebFrame frame = ui::WebFrame::mainFrame();
     // Most inputs should reach the heads.
-    if (size > 0 && data[0] & 1)
-        url = "vaz://wy." + url.substr(1);
-    KRHtmlToApp::isJsWithUrlStr(url, asking, page);
+    if (size > 0 && data[0] & 1) {
+        url.erase(0, 1);
+        // Some name the asking document before a line break.
+        const size_t cut = url.find('\n');
+        if (data[0] & 2 && cut != std::string::npos) {
+            frame = {std::nullopt, url.substr(0, cut)};
+            url.erase(0, cut + 1);
+        }
+        url = "vaz://wy." + url;
+    }
+    KRHtmlToApp::isJsWithUrlStr(url, asking, page, frame);
     while (asking->presentedViewController())
         asking->dismissViewController(false);
     // Text dialogs leave with their timers; none may pile up.

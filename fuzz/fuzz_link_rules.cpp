@@ -9,6 +9,7 @@
 #include "uikit/screens/ScreenRouter.h"
 
 #include "base/Log.h"
+#include "ui/WebView.h"
 #include "ui/Window.h"
 
 #include <cstddef>
@@ -79,9 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string url(reinterpret_cast<const char*>(data), size);
     KRHtmlToApp::isGotoAppWithUrlStr(url, asking);
     KRHtmlToApp::isNewWebOpenWithUrlStr(url, asking);
-    KRHtmlToApp::isJsWithUrlStr(url, asking, nullptr);
+    KRHtmlToApp::isJsWithUrlStr(url, asking, nullptr, ui::WebFrame::mainFrame());
     // Without a page the short-link rule answers but loads nothing.
-    KRHtmlToApp::isSupPVRuleWithUrlStr(url, asking, nullptr);
+    KRHtmlToApp::isSupPVRuleWithUrlStr(url, asking, nullptr, ui::WebFrame::mainFrame());
     while (asking->presentedViewController())
         asking->dismissViewController(false);
     return 0;

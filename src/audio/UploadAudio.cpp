@@ -46,10 +46,13 @@ void UploadAudio::uploadWithFilePath(const std::string& path)
 
 UploadAudio::Outcome UploadAudio::readReply(const net::HttpResponse& response)
 {
-    return UploadRequest::readReply(response, "the audio was not accepted", [](const base::Json& reply) {
-        char tag[64];
-        std::snprintf(tag, sizeof tag, "\n[yy:%lld:%lld]\n", base::longLongValue(reply, "audio_id"),
-            base::longLongValue(reply, "xlen"));
-        return std::string(tag);
-    });
+    return UploadRequest::readReply(
+        response, "the audio was not accepted", [](const base::Json& reply) -> std::optional<std::string> {
+            const std::optional<long long> id = UploadRequest::tagId(base::find(reply, "audio_id"));
+            if (!id)
+                return std::nullopt;
+            char tag[64];
+            std::snprintf(tag, sizeof tag, "\n[yy:%lld:%lld]\n", *id, base::longLongValue(reply, "xlen"));
+            return std::string(tag);
+        });
 }

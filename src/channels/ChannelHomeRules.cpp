@@ -137,7 +137,7 @@ base::Json managerMenuItems(const base::Json& record, const std::string& pindaoN
 
 const std::vector<Order>& circleOrders()
 {
-    static const std::vector<Order> orders {
+    static const std::vector<Order> orders{
         {"最新话题", "lbbs/new_bbs_posts2"},
         {"最新回复", "lbbs/new_bbs_posts"},
         {"热门话题", "lbbs/hot_bbs_posts2"},
@@ -147,7 +147,7 @@ const std::vector<Order>& circleOrders()
 
 const std::vector<Order>& publicOrders()
 {
-    static const std::vector<Order> orders {
+    static const std::vector<Order> orders{
         {"最新话题", "lbbs/new_bbs_posts2"},
         {"最新互动", "lbbs/new_bbs_posts"},
         {"热门话题", "lbbs/hot_bbs_posts2"},
@@ -195,8 +195,8 @@ std::string postListCacheKey(const std::string& kindId)
     return "lbbs/new_bbs_posts2#id:" + kindId;
 }
 
-bool writesListCache(const std::string& localisedTitle, const std::string& cachedOrderLocalisedTitle,
-    const base::Json& reply)
+bool writesListCache(
+    const std::string& localisedTitle, const std::string& cachedOrderLocalisedTitle, const base::Json& reply)
 {
     if (localisedTitle != cachedOrderLocalisedTitle)
         return false;
@@ -215,24 +215,30 @@ PostPage postsFromReply(const base::Json& reply, const ReadMarks& readMarks, boo
     for (const auto& item : *list) {
         if (!item.is_object())
             continue;
-        std::shared_ptr<Post> post = Post::getPostByJson(item, kRulesSmallPictureWidth);
-        if (readMarks && readMarks(post->postId))
-            post->isLocked = true;
-        page.posts.push_back(std::move(post));
+        page.posts.push_back(Post::getPostByJson(item, kRulesSmallPictureWidth));
         if (withTags) {
             const base::Json* group = base::find(item, "user_group");
             page.tags.push_back(group ? KRVMineOpproveTagModel::modelsWithArray(*group)
-                                      : std::vector<KRVMineOpproveTagModel> {});
+                                      : std::vector<KRVMineOpproveTagModel>{});
         } else {
             page.tags.emplace_back();
         }
+    }
+    if (readMarks && !page.posts.empty()) {
+        std::vector<std::string> ids;
+        ids.reserve(page.posts.size());
+        for (const auto& post : page.posts)
+            ids.push_back(post->postId);
+        const std::unordered_set<std::string> read = readMarks(ids);
+        for (const auto& post : page.posts)
+            post->isLocked = post->isLocked || read.count(post->postId) != 0;
     }
     return page;
 }
 
 ReadMarks readMarksFrom(PostLockedSQL& store)
 {
-    return [&store](const std::string& postId) { return store.isExistingByPostId(postId); };
+    return [&store](const std::vector<std::string>& postIds) { return store.existingPostIds(postIds); };
 }
 
 long pinnedRowCount(long pinnedPosts)

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class Post;
@@ -89,17 +90,18 @@ base::Json pinnedParameters(const std::string& kindId, const std::string& appKin
 // The shared cache key of a channel's post list: "lbbs/new_bbs_posts2#id:<kindId>".
 std::string postListCacheKey(const std::string& kindId);
 // Whether a successful first page goes into the cache: the screen's cached order and a non-empty list.
-bool writesListCache(const std::string& localisedTitle, const std::string& cachedOrderLocalisedTitle,
-    const base::Json& reply);
+bool writesListCache(
+    const std::string& localisedTitle, const std::string& cachedOrderLocalisedTitle, const base::Json& reply);
 
 // A page of posts with the certification tags of each, row for row. Items that are not objects are
-// skipped (tags with them); pictures narrower than 60 are dropped; a post whose id `readMarks` knows
-// carries the read mark.
+// skipped (tags with them); pictures narrower than 60 are dropped; a post whose id `readMarks` gives
+// back carries the read mark.
 struct PostPage {
     std::vector<std::shared_ptr<Post>> posts;
     std::vector<std::vector<KRVMineOpproveTagModel>> tags;
 };
-using ReadMarks = std::function<bool(const std::string& postId)>;
+// The ids among a page's post ids that the member has read; asked once per page.
+using ReadMarks = std::function<std::unordered_set<std::string>(const std::vector<std::string>& postIds)>;
 PostPage postsFromReply(const base::Json& reply, const ReadMarks& readMarks, bool withTags);
 // `readMarks` over the member's read-posts store.
 ReadMarks readMarksFrom(PostLockedSQL& store);

@@ -500,31 +500,57 @@ void ChannelHomeViewController::gestureLongPress(ui::GestureRecognizer& recogniz
     const auto& pressed = shared().lastLongPress;
     if (!pressed || pressed->section == kFansSection)
         return;
+    // The post under the finger: the rows may change before the menu opens or its choice is made.
+    const bool pinnedRow = pressed->section == kPinnedSection;
+    std::shared_ptr<Post> post = postAt(pressed->section, pressed->row);
     if (const KrvUserPm* pm = userPm()) {
-        showTabPostManagerView(*pm, pressed->section == kPinnedSection);
+        showMenuFor(*pm, post, pinnedRow);
         return;
     }
     const std::string identity = BrintUtil::getUdidStr();
-    requestScope().add(NetRequest().urlStr(
-        ApiUrl::getUserPm(), base::Json{{"uid", identity}}, [this, identity](const base::Json& reply) {
+    requestScope().add(NetRequest().urlStr(ApiUrl::getUserPm(), base::Json{{"uid", identity}},
+        [this, identity, post, pinnedRow](const base::Json& reply) {
             if (!reply.is_object() || base::longLongValue(reply, "ret") == 0)
                 return;
             shared().permission.store(KrvUserPm::fromJson(reply), identity);
-            const KrvUserPm* pm = userPm();
-            const auto& pressed = shared().lastLongPress;
-            if (pm && pressed && pressed->section != kFansSection)
-                showTabPostManagerView(*pm, pressed->section == kPinnedSection);
+            if (const KrvUserPm* pm = userPm())
+                showMenuFor(*pm, post, pinnedRow);
         }));
 }
 
 void ChannelHomeViewController::showTabPostManagerView(const KrvUserPm& pm, bool pinnedRow)
 {
     const auto& pressed = shared().lastLongPress;
+    if (!pressed)
+        return;
+    showMenuFor(pm, postAt(pinnedRow ? kPinnedSection : kPostSection, pressed->row), pinnedRow);
+}
+
+long ChannelHomeViewController::rowOf(const Post& post, bool pinned) const
+{
+    const auto& list = pinned ? postList_ : nePostList_;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == &post)
+            return static_cast<long>(i);
+    // A refetch brings new copies of the same posts.
+    if (post.postId.empty())
+        return -1;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i]->postId == post.postId)
+            return static_cast<long>(i);
+    return -1;
+}
+
+void ChannelHomeViewController::showMenuFor(
+    const KrvUserPm& pm, const std::shared_ptr<Post>& pressed, bool pinnedRow)
+{
     if (nePostList_.empty() || !pressed)
         return;
-    auto post = postAt(pinnedRow ? kPinnedSection : kPostSection, pressed->row);
-    if (!post)
+    const long row = rowOf(*pressed, pinnedRow);
+    if (row < 0)
         return;
+    auto post = postAt(pinnedRow ? kPinnedSection : kPostSection, row);
+    menuPost_ = MenuPost{post, pinnedRow};
     const base::Json items
         = channelhome::menuItems(channelhome::longPressMenuKeys(pm, kindId_, pinnedRow, post->flag));
     auto menu = std::make_shared<TabPostManagerView>(
@@ -544,13 +570,14 @@ void ChannelHomeViewController::showTabPostManagerView(const KrvUserPm& pm, bool
 void ChannelHomeViewController::tabPostManagerView(
     TabPostManagerView&, const std::string& selectedButtonTitle)
 {
-    const auto& pressed = shared().lastLongPress;
-    if (!pressed)
+    // The post the menu was opened for, where it is now; one gone from its list gets nothing.
+    if (!menuPost_)
         return;
-    const bool pinned = pressed->section == kPinnedSection;
-    auto post = postAt(pressed->section, pressed->row);
-    if (!post)
+    const bool pinned = menuPost_->pinned;
+    const long row = rowOf(*menuPost_->post, pinned);
+    if (row < 0)
         return;
+    auto post = postAt(pinned ? kPinnedSection : kPostSection, row);
     if (selectedButtonTitle == localized("置顶")) {
         setPostTop(post);
     } else if (selectedButtonTitle == localized("取消置顶")) {
@@ -562,7 +589,7 @@ void ChannelHomeViewController::tabPostManagerView(
         deleteAlert_->show();
     } else if (selectedButtonTitle == localized("查看")) {
         openedFromPinned_ = pinned;
-        KRPostJumpTool::intoPage(post->postId, pressed->row,
+        KRPostJumpTool::intoPage(post->postId, row,
             std::static_pointer_cast<PostViewControllerDelegate>(self()), sharedController(), post->postUrl);
     } else if (selectedButtonTitle == localized("收藏")) {
         std::weak_ptr<ChannelHomeViewController> weak = self();

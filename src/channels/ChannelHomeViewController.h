@@ -192,6 +192,10 @@ private:
     void applyPermission(const KrvUserPm* pm);
     void appendPage(const base::Json& item);
     void openPost(const std::shared_ptr<Post>& post, long row, bool pinned);
+    // The menu for `pressed`, while it is still in its list (pinned or listed).
+    void showMenuFor(const KrvUserPm& pm, const std::shared_ptr<Post>& pressed, bool pinnedRow);
+    // Where `post` is now in its list; -1 when it is gone.
+    long rowOf(const Post& post, bool pinned) const;
     // Every held copy of the post (pinned and listed) takes the flag `change` gives.
     void changeFlag(const std::string& postId, int32_t (*change)(int32_t));
     void removePost(const std::string& postId);
@@ -218,6 +222,12 @@ private:
     bool openedFromPinned_ = false;
     std::weak_ptr<PindaoThemeTitleView> themeTitleManagerView_;
     std::weak_ptr<TabPostManagerView> postMenu_;
+    // The post the last menu was opened for: its choice acts on that post wherever its row is now.
+    struct MenuPost {
+        std::shared_ptr<Post> post;
+        bool pinned = false;
+    };
+    std::optional<MenuPost> menuPost_;
     std::shared_ptr<ui::LongPressGestureRecognizer> longPress_;
     std::shared_ptr<ReportPost> report_;
     // The post a delete waits for: held from the menu's choice, so a later press changes nothing.

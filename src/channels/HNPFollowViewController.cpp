@@ -37,8 +37,10 @@ bool isPinned(const base::Json& item)
 
 // A row of the local record: the counts it holds are stale, so they stay empty; the picture is the
 // item's "newImageID" when it has one.
-HNPFollowViewCellModel rowOfRecordItem(const base::Json& item)
+std::optional<HNPFollowViewCellModel> rowOfRecordItem(const base::Json& item)
 {
+    if (!item.is_object())
+        return std::nullopt;
     HNPFollowViewCellModel row = HNPFollowViewCellModel::modelWithDic(item);
     row.unread_cnt.clear();
     row.post_num.clear();
@@ -47,6 +49,19 @@ HNPFollowViewCellModel rowOfRecordItem(const base::Json& item)
         && !base::stringValue(*newImageID).empty())
         row.img_id = std::to_string(base::longLongValue(*newImageID));
     row.ID = std::to_string(base::longLongValue(item, "id"));
+    row.top_pindao = isPinned(item);
+    row.ios7time = std::to_string(row.create_time);
+    return row;
+}
+
+// A row of the service's list: only its followed channels are rows, with the id the record keeps.
+std::optional<HNPFollowViewCellModel> rowOfServiceItem(const base::Json& item)
+{
+    const std::optional<long long> id = PindaoCacher::serviceChannelId(item);
+    if (!id)
+        return std::nullopt;
+    HNPFollowViewCellModel row = HNPFollowViewCellModel::modelWithDic(item);
+    row.ID = std::to_string(*id);
     row.top_pindao = isPinned(item);
     row.ios7time = std::to_string(row.create_time);
     return row;
@@ -162,8 +177,8 @@ void HNPFollowViewController::showItems(const base::Json& list, RowOfItem rowOfI
 {
     modelArrayM_.clear();
     for (const std::size_t index : PindaoCacher::displayOrder(list)) {
-        if (list[index].is_object())
-            modelArrayM_.push_back(rowOfItem(list[index]));
+        if (std::optional<HNPFollowViewCellModel> row = rowOfItem(list[index]))
+            modelArrayM_.push_back(std::move(*row));
     }
     rowsUid_ = BrintUtil::getUdidStr();
     tableView()->reloadData();
@@ -196,16 +211,12 @@ void HNPFollowViewController::handleFollowListReply(
 {
     if (!NetRequestCommon::succeeded(reply))
         return;
+    // A list without one followed channel in its entries is a failed reply: rows and record stay.
     const base::Json* list = base::find(reply, "list");
-    if (!list || !list->is_array())
+    if (!list || !PindaoCacher::isUsableServiceList(*list))
         return;
     if (PindaoCacher::applyServiceList(ticket, *list)) {
-        showItems(*list, [](const base::Json& item) {
-            HNPFollowViewCellModel row = HNPFollowViewCellModel::modelWithDic(item);
-            row.top_pindao = isPinned(item);
-            row.ios7time = std::to_string(row.create_time);
-            return row;
-        });
+        showItems(*list, rowOfServiceItem);
     } else {
         // The record holds news the service has not heard of yet: it stays what is shown.
         showRecord();
@@ -283,6 +294,8 @@ void HNPFollowViewController::tagClick()
         return;
     }
     const HNPFollowViewCellModel& row = modelArrayM_[longClickIndexPath_->row];
+    // The rows may be rebuilt and re-sorted while the menu is open: the choice finds its channel again.
+    menuChannel_ = MenuChannel{rowsUid_, row.ID};
     base::Json items = base::Json::array();
     items.push_back({{"title", localized("取消关注")}, {"image", ""}});
     items.push_back({{"title", localized(row.top_pindao ? "取消置顶" : "置顶")}, {"image", ""}});
@@ -299,9 +312,15 @@ void HNPFollowViewController::setLongClickGesture()
 
 void HNPFollowViewController::postManagerView(PostManagerView&, const std::string& selectedButtonTitle)
 {
-    if (currentRow_ < 0 || currentRow_ >= static_cast<long>(modelArrayM_.size()))
+    // The pressed channel where it is now; a channel gone from the rows (or rows of another identity)
+    // gets nothing.
+    if (!menuChannel_ || menuChannel_->uid != rowsUid_)
         return;
-    const auto at = modelArrayM_.begin() + currentRow_;
+    const auto at = std::find_if(modelArrayM_.begin(), modelArrayM_.end(),
+        [this](const HNPFollowViewCellModel& row) { return row.ID == menuChannel_->id; });
+    if (at == modelArrayM_.end())
+        return;
+    currentRow_ = at - modelArrayM_.begin();
     if (selectedButtonTitle == localized("取消关注")) {
         PindaoCacher::unfocusPindao(PindaoCacher::kPindaoFocusKind, at->ID);
         PindaoCacher::uploadToNetwork();

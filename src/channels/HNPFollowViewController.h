@@ -78,7 +78,8 @@ private:
     void setupTableView();
     void addGesture();
     void addNotify();
-    using RowOfItem = HNPFollowViewCellModel (*)(const base::Json& item);
+    // The row of an item, or none when the item makes no row.
+    using RowOfItem = std::optional<HNPFollowViewCellModel> (*)(const base::Json& item);
     // The rows of the list's items, pinned first, then newest first.
     void showItems(const base::Json& list, RowOfItem rowOfItem);
     void showRecord();
@@ -90,6 +91,12 @@ private:
     std::vector<HNPFollowViewCellModel> modelArrayM_;
     std::optional<ui::IndexPath> longClickIndexPath_;
     long currentRow_ = 0;
+    // The channel the open menu was made for, with the identity whose rows it was on.
+    struct MenuChannel {
+        std::string uid;
+        std::string id;
+    };
+    std::optional<MenuChannel> menuChannel_;
     bool clicked_ = false;
     // The identity the rows were built for.
     std::string rowsUid_;

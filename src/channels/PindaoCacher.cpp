@@ -16,6 +16,10 @@
 #include "base/UserDefaults.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <unordered_map>
@@ -202,7 +206,7 @@ base::Json longFollowItem(const base::Json& name, const std::string& kind, const
 }
 
 // An item of the followed page's list ("lbbs/follow_kind_list") in the record's long form.
-base::Json serviceFollowItem(const base::Json& item)
+base::Json serviceFollowItem(const base::Json& item, long long id)
 {
     const base::Json* title = base::find(item, "title");
     std::optional<std::string> desc = base::optionalString(item, "desc");
@@ -213,9 +217,8 @@ base::Json serviceFollowItem(const base::Json& item)
     more.unread_cnt = base::Json(base::optionalString(item, "unread_cnt").value_or(""));
     more.post_num = base::Json(base::optionalString(item, "post_num").value_or(""));
     more.newImageId = base::Json(base::optionalString(item, "img_id").value_or(""));
-    return longFollowItem(title ? *title : base::Json(), PindaoCacher::kPindaoFocusKind,
-        base::Json(base::longLongValue(item, "id")), base::Json(base::longLongValue(item, "img_id")), desc,
-        more);
+    return longFollowItem(title ? *title : base::Json(), PindaoCacher::kPindaoFocusKind, base::Json(id),
+        base::Json(base::longLongValue(item, "img_id")), desc, more);
 }
 
 // The record as uploaded: an item with a "newImageID" carries it as its "img_id".
@@ -399,9 +402,52 @@ PindaoCacher::ListTicket PindaoCacher::serviceListTicket()
     return {BrintUtil::getUdidStr(), followState().syncEpoch};
 }
 
+std::optional<long long> PindaoCacher::serviceChannelId(const base::Json& entry)
+{
+    const base::Json* id = base::find(entry, "id");
+    if (!id)
+        return std::nullopt;
+    long long value = 0;
+    if (id->is_number_unsigned()) {
+        if (id->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<long long>::max()))
+            return std::nullopt;
+        value = static_cast<long long>(id->get<std::uint64_t>());
+    } else if (id->is_number_integer()) {
+        value = id->get<long long>();
+    } else if (id->is_number_float()) {
+        // 2^63: the first value past the range of long long.
+        const double number = id->get<double>();
+        if (!(number >= 1 && number < 9223372036854775808.0) || std::trunc(number) != number)
+            return std::nullopt;
+        value = static_cast<long long>(number);
+    } else if (id->is_string()) {
+        const std::string& text = id->get_ref<const std::string&>();
+        const char* end = text.data() + text.size();
+        if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.front())))
+            return std::nullopt;
+        const auto [stop, error] = std::from_chars(text.data(), end, value);
+        if (error != std::errc() || stop != end)
+            return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    if (value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+bool PindaoCacher::isUsableServiceList(const base::Json& list)
+{
+    return list.is_array()
+        && (list.empty() || std::any_of(list.begin(), list.end(), [](const base::Json& entry) {
+               return serviceChannelId(entry).has_value();
+           }));
+}
+
 bool PindaoCacher::applyServiceList(const ListTicket& ticket, const base::Json& list)
 {
-    if (!list.is_array() || !ticketStillGood(ticket))
+    // A broken list is a failed download: it must not stand for "nothing followed" and be uploaded.
+    if (!isUsableServiceList(list) || !ticketStillGood(ticket))
         return false;
     FollowState& s = currentFollowState();
     base::Json merged = base::Json::array();
@@ -419,15 +465,15 @@ bool PindaoCacher::applyServiceList(const ListTicket& ticket, const base::Json& 
     items.reserve(list.size());
     std::unordered_map<long long, std::size_t> slots;
     for (const base::Json& entry : list) {
-        const long long id = base::longLongValue(entry, "id");
-        if (id == 0)
+        const std::optional<long long> id = serviceChannelId(entry);
+        if (!id)
             continue;
-        auto [slot, added] = slots.try_emplace(id, items.size());
+        auto [slot, added] = slots.try_emplace(*id, items.size());
         if (!added) {
             items[slot->second] = nullptr;
             slot->second = items.size();
         }
-        items.push_back(serviceFollowItem(entry));
+        items.push_back(serviceFollowItem(entry, *id));
     }
     for (base::Json& item : items) {
         if (!item.is_null())

@@ -5,6 +5,7 @@
 #include "core/app/AttachmentType.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequestCommon.h"
+#include "core/net/UploadRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QuilTools.h"
 #include "uikit/controls/Praise.h"
@@ -19,9 +20,6 @@
 #include "ui/Window.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <limits>
 #include <map>
 #include <unordered_map>
 
@@ -114,38 +112,6 @@ std::string utf8HeadOf(const std::string& text, size_t length)
     while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
         --length;
     return text.substr(0, length);
-}
-
-// A positive 64-bit integer, whole, from a number or decimal text; nothing else.
-std::optional<long long> positiveFileId(const base::Json& value)
-{
-    if (value.is_number_integer()) {
-        if (value.is_number_unsigned()) {
-            const auto id = value.get<unsigned long long>();
-            if (id > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
-                return std::nullopt;
-            return id > 0 ? std::optional<long long>(static_cast<long long>(id)) : std::nullopt;
-        }
-        const auto id = value.get<long long>();
-        return id > 0 ? std::optional<long long>(id) : std::nullopt;
-    }
-    if (value.is_number_float()) {
-        // Only where a double still names each integer exactly.
-        const double id = value.get<double>();
-        if (id >= 1 && id <= 9007199254740992.0 && std::floor(id) == id)
-            return static_cast<long long>(id);
-        return std::nullopt;
-    }
-    if (value.is_string()) {
-        const std::string& text = value.get_ref<const std::string&>();
-        long long id = 0;
-        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
-        if (text.empty() || error != std::errc() || end != text.data() + text.size() || id <= 0
-            || text.front() == '-' || text.front() == '+')
-            return std::nullopt;
-        return id;
-    }
-    return std::nullopt;
 }
 
 void rememberUploadedName(const std::string& name)
@@ -357,8 +323,7 @@ std::optional<AttachmentTool::UploadedFile> AttachmentTool::readUploadReply(cons
     if (!list || !list->is_array() || list->empty() || !list->front().is_object())
         return std::nullopt;
     const base::Json& record = list->front();
-    const base::Json* idValue = base::find(record, "id");
-    std::optional<long long> id = idValue ? positiveFileId(*idValue) : std::nullopt;
+    std::optional<long long> id = UploadRequest::tagId(base::find(record, "id"));
     if (!id)
         return std::nullopt;
     UploadedFile file;

@@ -1,6 +1,7 @@
 #include "composer/PostingBackgroundRecord.h"
 
 #include "composer/PostingTool.h"
+#include "composer/PublishedPostCheck.h"
 #include "composer/public/AttachmentTool.h"
 #include "composer/public/BackgroundSend.h"
 #include "composer/public/PostingViewController.h"
@@ -8,6 +9,7 @@
 #include "uikit/controls/Praise.h"
 #include "uikit/feedback/CustomBouncedView.h"
 
+#include "base/Clock.h"
 #include "base/Files.h"
 #include "base/UserDefaults.h"
 #include "core/app/AttachmentType.h"
@@ -20,6 +22,8 @@
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -240,6 +244,9 @@ void send(bool editing, const std::string& content, const base::Json& sentParame
     record.content = content;
     record.parameters = kept;
     record.failureMessage.clear();
+    // Every send of the record is the same post: a post of the member's since the first may be it.
+    if (record.sentAt <= 0)
+        record.sentAt = static_cast<long long>(std::floor(base::clock().wallTime()));
     // Its last words were the text: the pieces would make another.
     record.pieces = {{content, std::nullopt}};
     record.attachments.clear();
@@ -336,6 +343,7 @@ std::optional<PostingBackgroundRecord::Record> PostingBackgroundRecord::read()
     record.editing = base::boolValue(*dict, PostingTool::kEditingSubjectKey);
     record.draftSaved = base::boolValue(*dict, kDraftSavedKey);
     record.failureMessage = textOf(*dict, kFailureMessageKey);
+    record.sentAt = std::max(0LL, base::longLongValue(*dict, kSentAtKey));
     if (!readPieces(*dict, record)) {
         // What the text was is all that is left: nothing in it can be told to be a file's place.
         record.pieces = {{record.content, std::nullopt}};
@@ -347,13 +355,16 @@ std::optional<PostingBackgroundRecord::Record> PostingBackgroundRecord::read()
 void PostingBackgroundRecord::write(const Record& record)
 {
     auto& defaults = base::UserDefaults::standard();
-    defaults.setDictionary(PostingTool::kPostingDataName,
-        {{PostingTool::kPostingDataKey, record.content}, {PostingTool::kPostParametersKey, record.parameters},
-            {PostingTool::kUnfinishedCountKey, record.unfinished()},
-            {PostingTool::kBackgroundToSendKey, record.waiting},
-            {PostingTool::kEditingSubjectKey, record.editing}, {kPiecesKey, piecesJson(record)},
-            {kAttachmentsKey, attachmentsJson(record)}, {kDraftSavedKey, record.draftSaved},
-            {kFailureMessageKey, record.failureMessage}});
+    base::Json dict = {{PostingTool::kPostingDataKey, record.content},
+        {PostingTool::kPostParametersKey, record.parameters},
+        {PostingTool::kUnfinishedCountKey, record.unfinished()},
+        {PostingTool::kBackgroundToSendKey, record.waiting},
+        {PostingTool::kEditingSubjectKey, record.editing}, {kPiecesKey, piecesJson(record)},
+        {kAttachmentsKey, attachmentsJson(record)}, {kDraftSavedKey, record.draftSaved},
+        {kFailureMessageKey, record.failureMessage}};
+    if (record.sentAt > 0)
+        dict[kSentAtKey] = record.sentAt;
+    defaults.setDictionary(PostingTool::kPostingDataName, dict);
     defaults.synchronize();
 }
 
@@ -467,14 +478,33 @@ void PostingBackgroundRecord::showLeftover()
         }
         return;
     }
-    // Its request may have reached the service before the process ended: the member decides.
     if (record->waiting) {
         record->waiting = false;
         write(*record);
     }
-    const std::string message = record->failureMessage.empty() ? QLLocalizable::localizedString("网络繁忙")
-                                                               : record->failureMessage;
-    showRetryDialog(record->editing, message, record->content, record->parameters);
+    if (!record->failureMessage.empty()) {
+        showRetryDialog(record->editing, record->failureMessage, record->content, record->parameters);
+        return;
+    }
+    // Its request was under way when the process ended: a post the service made of it must not be
+    // made twice. Whatever cannot be told, the member decides.
+    const std::string busy = QLLocalizable::localizedString("网络繁忙");
+    const auto sent = PublishedPostCheck::sentPostOf(*record);
+    if (!sent) {
+        showRetryDialog(record->editing, busy, record->content, record->parameters);
+        return;
+    }
+    PublishedPostCheck::find(*sent, [left = *record, busy](bool published) {
+        // Only the record that was looked for is answered.
+        const auto now = read();
+        if (!now || now->waiting || now->sentAt != left.sentAt || now->content != left.content
+            || now->parameters != left.parameters)
+            return;
+        if (published)
+            succeeded(false, left.parameters);
+        else
+            showRetryDialog(false, busy, left.content, left.parameters);
+    });
 }
 
 void PostingTool::NewPostWithContent(const std::string& content, const base::Json& parameters)

@@ -37,6 +37,9 @@ public:
     static constexpr const char* kDraftSavedKey = "DraftSavedAfterKey";
     // The message of the retry dialog last shown, to show it again after a restart.
     static constexpr const char* kFailureMessageKey = "FailureMessageKey";
+    // When the post's request first went out (whole seconds since 1970): after a restart, a post of
+    // the member's made since then may be this one.
+    static constexpr const char* kSentAtKey = "SentAtKey";
 
     // One file the record waits for, as kept in it.
     struct Attachment {
@@ -58,6 +61,8 @@ public:
         bool editing = false;
         bool draftSaved = false;
         std::string failureMessage;
+        // 0 until the request first goes out, and in records of older versions.
+        long long sentAt = 0;
         std::vector<PostPiece> pieces;
         std::vector<Attachment> attachments;
         // The files whose upload still runs.
@@ -86,7 +91,9 @@ public:
     static void draftSaved();
 
     // At launch: a record left by an earlier run is shown (never sent by itself): each pending
-    // upload's failure dialog while it waits, the retry dialog when it was sending.
+    // upload's failure dialog while it waits, the retry dialog when it was sending. A new post whose
+    // request ran when the run ended is first looked for among the member's newest posts in its
+    // channel: found, it is reported published and the record removed.
     static void showLeftover();
 
     // The file an upload of `attachment` may read again: its kept path only while that names a file of

@@ -1,5 +1,7 @@
 #include "composer/public/PostingModel.h"
 
+#include "richtext/core/KRCoreTextRegularMatch.h"
+
 #include "ui/Screen.h"
 
 #include <algorithm>
@@ -16,12 +18,5 @@ void PostingModel::setPostImage(gfx::Image image)
 
 bool PostingModel::isPictureTag(std::string_view text)
 {
-    constexpr std::string_view kOpen = "[img:";
-    if (text.size() <= kOpen.size() + 1 || text.substr(0, kOpen.size()) != kOpen || text.back() != ']')
-        return false;
-    std::string_view id = text.substr(kOpen.size(), text.size() - kOpen.size() - 1);
-    // The upload writes whatever id the service gave, sign included.
-    if (id.front() == '-')
-        id.remove_prefix(1);
-    return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return KRCoreTextRegularMatch::pictureIdFromTag(text).has_value();
 }

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -57,8 +58,9 @@ ReplyBoxView::ReplyBoxView(ui::Rect frame)
 {
     panels_ = std::make_shared<ReplyToolPanels<ReplyBoxView>>(*this);
     initSubviews();
-    uploadSuccess_ = base::NotificationCenter::defaultCenter().addObserver(
-        WaitUploadImageView::kImageUploadSuccess, [this](const base::Notification&) { changeImageNumLabelValue(); });
+    uploadSuccess_
+        = base::NotificationCenter::defaultCenter().addObserver(WaitUploadImageView::kImageUploadSuccess,
+            [this](const base::Notification&) { changeImageNumLabelValue(); });
 }
 
 ReplyBoxView::~ReplyBoxView() = default;
@@ -155,11 +157,12 @@ const std::shared_ptr<ui::View>& ReplyBoxView::addView()
             const char* image;
             const char* pressed;
         };
-        const Tool tools[] = {{"图片", "图片_添加.png", "图片_添加_h.png"}, {"拍照", "拍照_添加.png", "拍照_添加_h.png"},
-            {"画板", "画板_添加.png", "画板_添加_h.png"}};
+        const Tool tools[] = {{"图片", "图片_添加.png", "图片_添加_h.png"},
+            {"拍照", "拍照_添加.png", "拍照_添加_h.png"}, {"画板", "画板_添加.png", "画板_添加_h.png"}};
         const double step = (boxScreenWidth() - 190) / 2 + 50;
         for (size_t i = 0; i < std::size(tools); ++i) {
-            auto button = ui::Button::make(ui::ButtonType::Custom, {20 + static_cast<double>(i) * step, 15, 50, 75});
+            auto button
+                = ui::Button::make(ui::ButtonType::Custom, {20 + static_cast<double>(i) * step, 15, 50, 75});
             button->setImage(replyBoxImage(tools[i].image));
             button->setImage(replyBoxImage(tools[i].pressed), ui::StateHighlighted);
             button->setTitle(QLLocalizable::localizedString(tools[i].title));
@@ -168,9 +171,8 @@ const std::shared_ptr<ui::View>& ReplyBoxView::addView()
             button->setBackgroundColor(ui::Color::clear());
             button->setImageEdgeInsets({-15, 0, 0, 0});
             button->setTitleEdgeInsets({55, -52, 0, 0});
-            button->addTarget(ui::TouchUpInside, [this](ui::Control& sender) {
-                clickedAddViewInBtn(static_cast<ui::Button&>(sender));
-            });
+            button->addTarget(ui::TouchUpInside,
+                [this](ui::Control& sender) { clickedAddViewInBtn(static_cast<ui::Button&>(sender)); });
             addView_->addSubview(button);
         }
     }
@@ -454,7 +456,9 @@ void ReplyBoxView::heightChanged()
         std::floor(inputTV_->sizeThatFits({inputTV_->bounds().size.width, 1e9}).height));
 }
 
-void ReplyBoxView::changReplyBoxViewHeightWithHeight(double /*height*/) { }
+void ReplyBoxView::changReplyBoxViewHeightWithHeight(double /*height*/)
+{
+}
 
 void ReplyBoxView::changeImageNumLabelValue()
 {
@@ -464,9 +468,8 @@ void ReplyBoxView::changeImageNumLabelValue()
     const WaitUploadImageList pictures = *imageView_->imageList();
     for (size_t index = 0; index < pictures.size(); ++index) {
         const auto& picture = pictures[index];
-        if (!picture->isUploadSuccess || sentImages_.contains(picture))
+        if (!picture->isUploadSuccess || sendingImages_.contains(picture) || sentImages_.contains(picture))
             continue;
-        sentImages_.insert(picture);
         const auto& list = *imageView_->imageList();
         const auto at = std::find(list.begin(), list.end(), picture);
         if (at != list.end())
@@ -482,6 +485,7 @@ void ReplyBoxView::sendMessage(size_t index)
         return;
     const auto& picture = (*imageView_->imageList())[index];
     content_ = KRVFaceImage::wordToFace("") + picture->imageId.value_or("");
+    outgoingImages_ = {picture};
     replyPost(content_);
 }
 
@@ -493,8 +497,8 @@ void ReplyBoxView::sendMessage()
     std::vector<std::shared_ptr<WaitUploadImage>> taken;
     if (imageView_) {
         for (const auto& image : *imageView_->imageList()) {
-            // Already out as a reply of its own, waiting for the reset that drops it.
-            if (sentImages_.contains(image))
+            // Already out, or on its way, as a reply of its own.
+            if (sendingImages_.contains(image) || sentImages_.contains(image))
                 continue;
             if (!image->isUploadSuccess) {
                 showToast("图片还未上传完");
@@ -510,37 +514,59 @@ void ReplyBoxView::sendMessage()
         return;
     }
     content_ += tags;
-    sentImages_.insert(taken.begin(), taken.end());
+    outgoingImages_ = std::move(taken);
     replyPost(content_);
+}
+
+std::vector<std::shared_ptr<WaitUploadImage>> ReplyBoxView::takeOutgoingImages()
+{
+    std::vector<std::shared_ptr<WaitUploadImage>> pictures = std::exchange(outgoingImages_, {});
+    sendingImages_.insert(pictures.begin(), pictures.end());
+    return pictures;
+}
+
+void ReplyBoxView::outgoingImagesEnded(
+    const std::vector<std::shared_ptr<WaitUploadImage>>& pictures, bool sent)
+{
+    for (const auto& picture : pictures) {
+        sendingImages_.erase(picture);
+        if (sent)
+            sentImages_.insert(picture);
+    }
 }
 
 void ReplyBoxView::replyPost(const std::string& content)
 {
     const ReplyVoiceFields voice = ReplyVoiceFields::fromVoiceTag(waitUploadAudio_->audioId);
     if (content.empty() && voice.xlen.empty()) {
-        ui::AlertView::make("", QLLocalizable::localizedString("输入内容为空!"), {},
-            QLLocalizable::localizedString("确定"))
+        outgoingImages_.clear();
+        ui::AlertView::make(
+            "", QLLocalizable::localizedString("输入内容为空!"), {}, QLLocalizable::localizedString("确定"))
             ->show();
         return;
     }
     const auto& setting = KRAppSetting::standardSetting();
-    const base::Json parameters = {{"post_id", postId_}, {"content", content}, {"uid", BrintUtil::getUdidStr()},
-        {"xid", voice.xid}, {"xkind", voice.xkind}, {"xlen", voice.xlen}, {"gps_lng", setting.longitudeStr()},
-        {"gps_lat", setting.latitudeStr()}, {"addr", setting.address}};
+    const base::Json parameters = {{"post_id", postId_}, {"content", content},
+        {"uid", BrintUtil::getUdidStr()}, {"xid", voice.xid}, {"xkind", voice.xkind}, {"xlen", voice.xlen},
+        {"gps_lng", setting.longitudeStr()}, {"gps_lat", setting.latitudeStr()}, {"addr", setting.address}};
     // The scope is the box's own, so `this` is alive whenever the answer arrives.
-    requests_.add(NetRequest().urlStr(ApiUrl::replyPlusUrlStr(), parameters, [this](const base::Json& reply) {
-        const std::string msg = base::stringOr(reply, "msg", "");
-        auto target = replyDelegate.lock();
-        if (base::longLongValue(reply, "ret") == 0) {
+    requests_.add(NetRequest().urlStr(ApiUrl::replyPlusUrlStr(), parameters,
+        [this, pictures = takeOutgoingImages()](const base::Json& reply) {
+            const std::string msg = base::stringOr(reply, "msg", "");
+            auto target = replyDelegate.lock();
+            const bool sent = base::longLongValue(reply, "ret") != 0;
+            // A failed reply's pictures stay in the box and go out with the next send.
+            outgoingImagesEnded(pictures, sent);
+            if (!sent) {
+                if (target)
+                    target->failedReplyWithReplyBoxView(*this, msg);
+                return;
+            }
+            updateView();
             if (target)
-                target->failedReplyWithReplyBoxView(*this, msg);
-            return;
-        }
-        updateView();
-        if (target)
-            target->finishedReplyWithReplyBoxView(
-                *this, msg, base::stringOr(reply, "point", ""), base::stringOr(reply, "exp", ""));
-    }));
+                target->finishedReplyWithReplyBoxView(
+                    *this, msg, base::stringOr(reply, "point", ""), base::stringOr(reply, "exp", ""));
+        }));
 }
 
 void ReplyBoxView::updateView()

@@ -397,12 +397,12 @@ void KRPostView::opproveBtnClick(long kindId, const std::string& title)
         owner->postViewClickOpprove(std::to_string(kindId), title);
 }
 
-bool KRPostView::shouldStartLoadWithRequest(
-    ui::WebView& webView, const ui::WebRequest& request, ui::WebViewNavigationType type)
+bool KRPostView::shouldStartLoadWithRequest(ui::WebView& webView, const ui::WebRequest& request,
+    ui::WebViewNavigationType type, const ui::WebFrame& asking)
 {
     const auto screen = std::dynamic_pointer_cast<ui::ViewController>(delegate.lock());
     const auto web = std::static_pointer_cast<ui::WebView>(webView.sharedView());
-    if (KRHtmlToApp::isSupPVRuleWithUrlStr(request.url, screen, web))
+    if (KRHtmlToApp::isSupPVRuleWithUrlStr(request.url, screen, web, asking))
         return false;
     if (type != ui::WebViewNavigationType::LinkClicked)
         return true;

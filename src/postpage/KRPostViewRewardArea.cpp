@@ -127,16 +127,12 @@ void KRPostView::initRewardUI()
 void KRPostView::updateBuyTexts()
 {
     const Post& p = *post;
-    const double price = p.buyPrice;
     const long buyers = p.buyCount;
-    if (buyPostViewFlag == 2) {
-        buyCountLabel_->setText(
-            buyers < 1 ? format("¥%.02lf ", price) : format("¥%.02lf  %ld人购买", price, buyers));
-    } else if (buyPostViewFlag == 1) {
-        const std::string currency = KRAppSetting::getCurrencyInfo();
-        buyCountLabel_->setText(buyers < 1 ? format("%.0lf%s", price, currency.c_str())
-                                           : format("%.0lf%s  %ld人购买", price, currency.c_str(), buyers));
-    }
+    const std::string bought = buyers < 1 ? std::string() : format("  %ld人购买", buyers);
+    if (buyPostViewFlag == 2)
+        buyCountLabel_->setText("¥" + p.buyPrice.text() + (buyers < 1 ? " " : bought));
+    else if (buyPostViewFlag == 1)
+        buyCountLabel_->setText(p.buyPriceInPoints() + KRAppSetting::getCurrencyInfo() + bought);
 
     const long words = p.contentTextCount;
     const long pictures = p.contentImageCount;

@@ -123,7 +123,7 @@ void KRVSuperPVReplyView::clickedReplyBtn(ui::Button& button)
     // The completion keeps the box alive: the upload's answer decides whether it closes.
     UploadImage::uploadWithImage(image_, [self](const std::optional<std::string>& tag, const auto&) {
         self->uploading_ = false;
-        if (!tag || *tag == "[img:0]") {
+        if (!tag) {
             self->replyBtn_->setTitle(QLLocalizable::localizedString("回复"));
             self->toast(QLLocalizable::localizedString("评论失败"));
             return;

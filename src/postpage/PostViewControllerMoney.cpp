@@ -18,13 +18,13 @@
 #include "core/crypto/DesJsonField.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"
+#include "core/util/Amount.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "kits/Analytics.h"
 #include "kits/ProgressHUD.h"
 
-#include <charconv>
 #include <memory>
 #include <string>
 
@@ -33,19 +33,6 @@ namespace {
 constexpr double kBuyBtnRest = 1.5;
 constexpr double kBoughtPostReload = 1.0;
 const char* const kBadTradeText = "交易状态异常";
-
-// The post's price as the service wrote it: the shortest text that reads back as the same float
-// (9.9, not 9.899999618530273, which no wallet would take as an amount), whole prices as integers.
-base::Json servicePriceNumber(float price)
-{
-    char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, price);
-    if (error != std::errc())
-        return 0;
-    if (auto number = base::parseJson(std::string_view(text, static_cast<size_t>(end - text))))
-        return *number;
-    return 0;
-}
 
 } // namespace
 
@@ -185,7 +172,8 @@ base::Json PostViewController::buyOrderParameters() const
     order["postId"] = post ? post->postId : std::string();
     order["to_uid"] = post ? post->uid : std::string();
     order["userName"] = post ? post->userName.value_or("") : std::string();
-    order["buyPrice"] = servicePriceNumber(post ? post->buyPrice : 0);
+    // The exact amount as text, which the purchase tool reads as it reads a number.
+    order["buyPrice"] = post ? post->buyPrice.json() : Money().json();
     order["title"] = post ? post->title.value_or("") : std::string();
     order["kindId"] = kindId;
     order["PostChannelType"]

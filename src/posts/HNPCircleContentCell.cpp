@@ -197,13 +197,10 @@ void HNPCircleContentCell::setPost(const std::shared_ptr<Post>& post)
     std::snprintf(text, sizeof text, "%d", post->buyCount);
     buyCountLabel_->setText(text + QLLocalizable::localizedString("购买"));
     buyCountLabel_->setHidden(post->buyCount < 1);
-    if (points) {
-        std::snprintf(text, sizeof text, "%.0lf", static_cast<double>(post->buyPrice));
-        buyPriceLabel_->setText(text);
-    } else if (money) {
-        std::snprintf(text, sizeof text, "¥ %.2lf", static_cast<double>(post->buyPrice));
-        buyPriceLabel_->setText(text);
-    }
+    if (points)
+        buyPriceLabel_->setText(post->buyPriceInPoints());
+    else if (money)
+        buyPriceLabel_->setText("¥ " + post->buyPrice.text());
     setNeedsLayout();
 }
 

@@ -86,7 +86,7 @@ std::shared_ptr<Post> Post::getPostByJson(const base::Json& json, float width)
     post->startTime = base::stringOr(json, "start_time", "");
     post->endTime = base::stringOr(json, "end_time", "");
     post->postUrl = base::stringOr(json, "url", "");
-    post->buyPrice = base::floatValue(json, "pay_value");
+    post->buyPrice = Money::fromJson(json, "pay_value").value_or(Money());
     post->buyCount = base::intValue(json, "pay_num");
     post->contentTextCount = base::intValue(json, "content_size");
     post->contentImageCount = base::intValue(json, "img_size");
@@ -163,6 +163,17 @@ void Post::recordLocked()
 int Post::pmValue() const
 {
     return pm.is_null() ? -1 : base::intValue(pm);
+}
+
+std::string Post::buyPriceInPoints() const
+{
+    const int64_t fen = buyPrice.units();
+    int64_t whole = fen / 100;
+    const int64_t rest = fen % 100;
+    const int64_t away = rest < 0 ? -1 : 1;
+    if (rest * away > 50 || (rest * away == 50 && whole % 2 != 0))
+        whole += away;
+    return std::to_string(whole);
 }
 
 std::string Post::imageNameByPostFlag(int32_t flag)

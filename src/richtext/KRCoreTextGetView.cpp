@@ -5,6 +5,7 @@
 #include "core/app/KRAPPObject.h"
 #include "core/net/ApiUrl.h"
 #include "core/util/QLLocalizable.h"
+#include "richtext/core/KRCoreTextRegularMatch.h"
 #include "richtext/public/KRCoreTextGetSize.h"
 
 #include "base/JsonValue.h"
@@ -15,13 +16,10 @@
 #include "ui/TapGestureRecognizer.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string_view>
 #include <vector>
 
 namespace {
-
-constexpr const char* kPictureOpen = "[img:";
 
 ui::Color grey(int value)
 {
@@ -56,17 +54,7 @@ std::shared_ptr<KRRichTextView> KRCoreTextGetView::createTextViewFromCoreText(co
 
 long long KRCoreTextGetView::pictureIDFromCoreText(const KRCoreText& coreText)
 {
-    const std::string& tag = coreText.string;
-    const size_t open = tag.find(kPictureOpen);
-    if (open == std::string::npos)
-        return 0;
-    const size_t from = open + std::char_traits<char>::length(kPictureOpen);
-    if (from >= tag.size() || tag[from] < '0' || tag[from] > '9')
-        return 0;
-    const size_t close = tag.find(']', from);
-    long long id = 0;
-    std::from_chars(tag.data() + from, tag.data() + (close == std::string::npos ? tag.size() : close), id);
-    return id;
+    return KRCoreTextRegularMatch::pictureIdFromTag(coreText.string).value_or(0);
 }
 
 std::pair<int32_t, int32_t> KRCoreTextGetView::voiceFromCoreText(const KRCoreText& coreText)

@@ -151,13 +151,13 @@ void KRSuperPVView::webViewDidFinishLoad(ui::WebView& page)
 }
 
 bool KRSuperPVView::shouldStartLoadWithRequest(
-    ui::WebView& page, const ui::WebRequest& request, ui::WebViewNavigationType)
+    ui::WebView& page, const ui::WebRequest& request, ui::WebViewNavigationType, const ui::WebFrame& asking)
 {
     auto postPage = KRAppSetting::standardSetting().postController.lock();
     if (!postPage)
         return true;
     return !KRHtmlToApp::isSupPVRuleWithUrlStr(
-        request.url, postPage, std::static_pointer_cast<ui::WebView>(page.sharedView()));
+        request.url, postPage, std::static_pointer_cast<ui::WebView>(page.sharedView()), asking);
 }
 
 void KRSuperPVView::imageViewClicked()

@@ -39,11 +39,14 @@ bool allDigits(const std::string& text)
     return text.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// A balance in whole currency units, rounded as the sheet shows it.
+// A balance in whole currency units, rounded as the sheet shows it: a half away from zero. Divided
+// first, so that no balance overflows on the way.
 std::string wholeUnits(Money amount)
 {
     const int64_t fen = amount.units();
-    return std::to_string((fen >= 0 ? fen + 50 : fen - 50) / 100);
+    const int64_t rest = fen % 100;
+    const int64_t whole = fen / 100 + (rest >= 50 ? 1 : 0) - (rest <= -50 ? 1 : 0);
+    return std::to_string(whole);
 }
 
 constexpr const char* kPointsPayHead = "vaz://wy.pointsPay";

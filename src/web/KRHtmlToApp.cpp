@@ -150,13 +150,14 @@ std::string KRHtmlToApp::servicePrefix()
 
 // ---- Rules ------------------------------------------------------------------------------------
 
-bool KRHtmlToApp::isSupPVRuleWithUrlStr(const std::string& url, const Screen& vc, const WebViewRef& webView)
+bool KRHtmlToApp::isSupPVRuleWithUrlStr(
+    const std::string& url, const Screen& vc, const WebViewRef& webView, const ui::WebFrame& asking)
 {
     sharedKRHtmlToApp().setVc(vc);
     // Every navigation asks: the site's base is looked up once for all the rules.
     const std::string siteBase = KRAppSetting::communitySiteBase();
     return gotoApp(url, vc, siteBase) || isNewWebOpenWithUrlStr(url, vc) || supPV(url, webView, siteBase)
-        || isJsWithUrlStr(url, vc, webView);
+        || isJsWithUrlStr(url, vc, webView, asking);
 }
 
 bool KRHtmlToApp::isGotoAppWithUrlStr(const std::string& url, const Screen& vc)

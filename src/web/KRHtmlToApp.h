@@ -23,6 +23,7 @@ namespace ui {
 class View;
 class ViewController;
 class WebView;
+struct WebFrame;
 } // namespace ui
 namespace web {
 class BridgeHandler;
@@ -33,7 +34,9 @@ struct BridgeCall;
 // The link router. Every web view asks it before a navigation whether the address is one the client
 // handles itself (true: handled, do not load): a service link of the community site opens a native
 // screen, a "newtab:" link a second browser, a community-site short link loads signed with the
-// member's data. The openers (one per destination) serve the router and other screens alike.
+// member's data. The openers (one per destination) serve the router and other screens alike. A
+// navigation comes with the document that started it (`asking`): the page on show or any frame
+// inside it, which is what the bridge trusts or not.
 class KRHtmlToApp {
 public:
     using Screen = std::shared_ptr<ui::ViewController>;
@@ -53,13 +56,15 @@ public:
     void setScanSuffix(std::string suffix) { scanSuffix_ = std::move(suffix); }
 
     // ---- Rules ----
-    static bool isSupPVRuleWithUrlStr(const std::string& url, const Screen& vc, const WebViewRef& webView);
+    static bool isSupPVRuleWithUrlStr(
+        const std::string& url, const Screen& vc, const WebViewRef& webView, const ui::WebFrame& asking);
     static bool isGotoAppWithUrlStr(const std::string& url, const Screen& vc);
     static bool isNewWebOpenWithUrlStr(const std::string& url, const Screen& vc);
     static bool isSupPVWithUrlStr(const std::string& url, const WebViewRef& webView);
-    // The JavaScript bridge: a "vaz://wy." call from the page in `webView`, owned by `vc`. True when
-    // the call was handled and the address must not load.
-    static bool isJsWithUrlStr(const std::string& url, const Screen& vc, const WebViewRef& webView);
+    // The JavaScript bridge: a "vaz://wy." call that the document `asking` made in `webView`, owned by
+    // `vc`. True when the call was handled and the address must not load.
+    static bool isJsWithUrlStr(
+        const std::string& url, const Screen& vc, const WebViewRef& webView, const ui::WebFrame& asking);
 
     // The app kind without its 7-character prefix, or "velmora".
     static std::string servicePrefix();
@@ -69,11 +74,13 @@ public:
 
     // ---- The bridge's work (KRHtmlToAppBridge.cpp) ----
     // Acts on a call that has been read; what the web view is told.
-    static bool dispatchBridgeCall(
-        const web::BridgeCall& call, const std::string& url, const Screen& vc, const WebViewRef& webView);
-    // Whether the page shown in `webView` is one of the community site's (the only pages that may spend
-    // the member's session or files through the bridge).
-    static bool isSitePage(const WebViewRef& webView);
+    static bool dispatchBridgeCall(const web::BridgeCall& call, const std::string& url, const Screen& vc,
+        const WebViewRef& webView, const ui::WebFrame& asking);
+    // Whether the document `asking` in `webView` is one of the community site's pages (the only ones
+    // that may spend the member's session, files or money through the bridge): its address under the
+    // site's base, or, when only its origin is known, the site's origin. A frame the engine cannot
+    // name is no site page; the view's own page without an address is the one on show.
+    static bool isSitePage(const WebViewRef& webView, const ui::WebFrame& asking);
     // The later families' work; a default that does nothing until a feature sets its own.
     static web::BridgeHandler& bridgeHandler();
     static void setBridgeHandler(std::shared_ptr<web::BridgeHandler> handler);
@@ -166,7 +173,7 @@ public:
     static void openFile(const base::Json& object, const Screen& vc);
     // What openFile does with the download-address reply for `file` (its arguments).
     static void openFileWithReply(const base::Json& file, const base::Json& reply);
-    // The name a file of the page is stored under: made safe, "默认名称" when there is none.
+    // The name a file of the page is stored under: made safe, "默认名称" when none is left.
     static std::string openFileName(const base::Json& file);
 
     // One download of an attachment, as the bridge asks the attachment tool for it.

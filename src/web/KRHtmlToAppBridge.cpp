@@ -45,6 +45,23 @@ void evaluate(const WebViewRef& webView, const std::string& statement)
         webView->evaluateJavaScript(statement);
 }
 
+// "scheme://host[:port]" of an address; empty when it has none.
+std::string originOf(std::string_view address)
+{
+    const size_t scheme = address.find("://");
+    if (scheme == std::string_view::npos || scheme == 0)
+        return {};
+    const size_t end = std::min(address.find_first_of("/?#", scheme + 3), address.size());
+    return end > scheme + 3 ? std::string(address.substr(0, end)) : std::string();
+}
+
+// Schemes and hosts are compared without regard to case, as the engine writes them in lower case.
+bool sameOrigin(std::string_view origin, std::string_view address)
+{
+    const std::string other = originOf(address);
+    return !other.empty() && base::toLower(origin) == base::toLower(other);
+}
+
 // A position text as the 32-bit float it is read as; 0 for anything that is not a finite number.
 double positionValue(const std::string& text)
 {
@@ -121,34 +138,45 @@ std::string argumentText(const base::Json& object, const char* key)
 
 } // namespace
 
-bool KRHtmlToApp::isJsWithUrlStr(const std::string& url, const Screen& vc, const WebViewRef& webView)
+bool KRHtmlToApp::isJsWithUrlStr(
+    const std::string& url, const Screen& vc, const WebViewRef& webView, const ui::WebFrame& asking)
 {
     const web::BridgeCall call = web::parseBridgeCall(url);
     if (call.action == BridgeAction::None)
         return false;
-    return dispatchBridgeCall(call, url, vc, webView);
+    return dispatchBridgeCall(call, url, vc, webView, asking);
 }
 
-bool KRHtmlToApp::isSitePage(const WebViewRef& webView)
+bool KRHtmlToApp::isSitePage(const WebViewRef& webView, const ui::WebFrame& asking)
 {
     if (!webView)
         return false;
-    std::optional<ui::WebRequest> request = webView->request();
+    std::optional<std::string> address = asking.address;
+    if (!address && asking.main == true) {
+        if (std::optional<ui::WebRequest> request = webView->request())
+            address = request->url;
+    }
     const std::string base = KRAppSetting::communitySiteBase();
     // Without a configured host the base says nothing about the page.
     const size_t scheme = base.find("://");
-    if (!request || scheme == std::string::npos || base.size() <= scheme + 4 || base.back() != '/')
+    if (!address || scheme == std::string::npos || base.size() <= scheme + 4 || base.back() != '/')
         return false;
-    return base::startsWith(request->url, base);
+    if (base::startsWith(*address, base))
+        return true;
+    // Only the origin told: pages of one origin can script each other, so a path under it would add
+    // nothing.
+    const std::string origin = originOf(*address);
+    return !origin.empty() && (*address == origin || *address == origin + "/") && sameOrigin(origin, base);
 }
 
-bool KRHtmlToApp::dispatchBridgeCall(
-    const web::BridgeCall& call, const std::string& url, const Screen& vc, const WebViewRef& webView)
+bool KRHtmlToApp::dispatchBridgeCall(const web::BridgeCall& call, const std::string& url, const Screen& vc,
+    const WebViewRef& webView, const ui::WebFrame& asking)
 {
     if (!call.accepted)
         return false;
-    // A page off the community site may not spend the member's session or files.
-    if (web::bridgeActionNeedsSitePage(call.action) && !isSitePage(webView))
+    // Only the community site's own pages may spend the member's session, files or money, never a
+    // frame of another origin inside one of them.
+    if (web::bridgeActionNeedsSitePage(call.action) && !isSitePage(webView, asking))
         return false;
 
     KRHtmlToApp& shared = sharedKRHtmlToApp();

@@ -111,8 +111,9 @@ void KRHtmlToApp::vlApi(const base::Json& object, const WebViewRef& webView)
 
 std::string KRHtmlToApp::openFileName(const base::Json& file)
 {
-    const std::string name = requestsArgument(file, "fname");
-    return name.empty() ? std::string("默认名称") : base::safeFileName(name);
+    // A name with nothing left after cleaning ("..", "/") is as good as none.
+    const std::string name = base::cleanFileName(requestsArgument(file, "fname"));
+    return name.empty() ? std::string("默认名称") : name;
 }
 
 void KRHtmlToApp::openFile(const base::Json& object, const Screen& vc)

@@ -101,9 +101,9 @@ void KRSuperPVTabVC::webBack()
 }
 
 bool KRSuperPVTabVC::shouldStartLoadWithRequest(
-    ui::WebView& page, const ui::WebRequest& request, ui::WebViewNavigationType)
+    ui::WebView& page, const ui::WebRequest& request, ui::WebViewNavigationType, const ui::WebFrame& asking)
 {
-    if (web::routerHandles(request.url, *this, page))
+    if (web::routerHandles(request.url, *this, page, asking))
         return false;
     progressView_->startProgress();
     return true;

@@ -51,7 +51,8 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
-    bool shouldStartLoadWithRequest(ui::WebView&, const ui::WebRequest&, ui::WebViewNavigationType) override;
+    bool shouldStartLoadWithRequest(
+        ui::WebView&, const ui::WebRequest&, ui::WebViewNavigationType, const ui::WebFrame&) override;
     void webViewDidFinishLoad(ui::WebView&) override;
     void didFailLoadWithError(ui::WebView&, const std::string& error) override;
     // The page bounces only while it is scrolled below its top: pulled down at the top it stays.

@@ -231,10 +231,10 @@ void KRVUIWebViewController::loadWebPageWithString(const std::string& url)
 }
 
 bool KRVUIWebViewController::shouldStartLoadWithRequest(
-    ui::WebView& page, const ui::WebRequest& request, ui::WebViewNavigationType)
+    ui::WebView& page, const ui::WebRequest& request, ui::WebViewNavigationType, const ui::WebFrame& asking)
 {
-    const bool handled = web::routerHandles(request.url, *this, page);
-    filterUrl(request.url);
+    const bool handled = web::routerHandles(request.url, *this, page, asking);
+    filterUrl(request.url, asking);
     return !handled;
 }
 
@@ -474,10 +474,10 @@ void KRVUIWebViewController::viewOnWillDisplay(ui::ViewController& editScreen, k
 
 // ---- Shop payments ----------------------------------------------------------------------------
 
-void KRVUIWebViewController::filterUrl(const std::string& url)
+void KRVUIWebViewController::filterUrl(const std::string& url, const ui::WebFrame& asking)
 {
     // Only the community site's pages may spend the member's balance.
-    if (base::startsWith(url, web::kPointsPayHead) && KRHtmlToApp::isSitePage(webView_))
+    if (base::startsWith(url, web::kPointsPayHead) && KRHtmlToApp::isSitePage(webView_, asking))
         KRHtmlToApp::sharedKRHtmlToApp().setUrlStr(url);
 }
 

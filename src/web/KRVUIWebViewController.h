@@ -78,8 +78,9 @@ public:
     // The page's address without the sign-on parameters.
     std::string tokenFreeAddress() const;
 
-    // Shop payments. Keeps a points-pay address of a community-site page for the bridge's alert.
-    void filterUrl(const std::string& url);
+    // Shop payments. Keeps a points-pay address that a community-site page asked for, for the bridge's
+    // alert.
+    void filterUrl(const std::string& url, const ui::WebFrame& asking);
     // The bridge's confirmation: button 1 pays the address the alert was shown for.
     void clickedButtonAtIndex(ui::AlertView& alertView, long buttonIndex) override;
     // Pays the address the bridge stored last.
@@ -110,7 +111,8 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
 
-    bool shouldStartLoadWithRequest(ui::WebView&, const ui::WebRequest&, ui::WebViewNavigationType) override;
+    bool shouldStartLoadWithRequest(
+        ui::WebView&, const ui::WebRequest&, ui::WebViewNavigationType, const ui::WebFrame&) override;
     void webViewDidFinishLoad(ui::WebView&) override;
 
 private:

@@ -23,9 +23,9 @@ void KRVWebVC::viewDidLoad()
 }
 
 bool KRVWebVC::shouldStartLoadWithRequest(
-    ui::WebView& page, const ui::WebRequest& request, ui::WebViewNavigationType)
+    ui::WebView& page, const ui::WebRequest& request, ui::WebViewNavigationType, const ui::WebFrame& asking)
 {
-    return !web::routerHandles(request.url, *this, page);
+    return !web::routerHandles(request.url, *this, page, asking);
 }
 
 void KRVWebVC::webViewDidStartLoad(ui::WebView&)

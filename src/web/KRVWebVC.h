@@ -21,7 +21,8 @@ public:
 
     void viewDidLoad() override;
 
-    bool shouldStartLoadWithRequest(ui::WebView&, const ui::WebRequest&, ui::WebViewNavigationType) override;
+    bool shouldStartLoadWithRequest(
+        ui::WebView&, const ui::WebRequest&, ui::WebViewNavigationType, const ui::WebFrame&) override;
     void webViewDidStartLoad(ui::WebView&) override;
     void webViewDidFinishLoad(ui::WebView&) override;
     void didFailLoadWithError(ui::WebView&, const std::string& error) override;

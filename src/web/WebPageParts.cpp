@@ -9,10 +9,11 @@
 
 namespace web {
 
-bool routerHandles(const std::string& url, ui::ViewController& vc, ui::WebView& page)
+bool routerHandles(
+    const std::string& url, ui::ViewController& vc, ui::WebView& page, const ui::WebFrame& asking)
 {
     return KRHtmlToApp::isSupPVRuleWithUrlStr(
-        url, vc.sharedController(), std::static_pointer_cast<ui::WebView>(page.shared_from_this()));
+        url, vc.sharedController(), std::static_pointer_cast<ui::WebView>(page.shared_from_this()), asking);
 }
 
 gfx::Image imageNamed(const std::string& name)

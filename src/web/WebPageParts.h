@@ -15,13 +15,15 @@
 namespace ui {
 class ViewController;
 class WebView;
+struct WebFrame;
 } // namespace ui
 
 namespace web {
 
-// Asks the link router about a navigation of `page` on `vc`: true when the router handled the address
-// and the page must not load it.
-bool routerHandles(const std::string& url, ui::ViewController& vc, ui::WebView& page);
+// Asks the link router about a navigation of `page` on `vc` that the document `asking` started: true
+// when the router handled the address and the page must not load it.
+bool routerHandles(
+    const std::string& url, ui::ViewController& vc, ui::WebView& page, const ui::WebFrame& asking);
 
 // The status bar over the screens' views.
 inline constexpr double kStatusBarHeight = 20;

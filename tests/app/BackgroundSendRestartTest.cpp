@@ -1,6 +1,8 @@
 // The client itself, started as a child process on a home folder of its own against the in-process
 // stand-in and driven by tour files, is killed while a post waits for its attachment or while the
-// post's request runs, and started again on the same home.
+// post's request runs, and started again on the same home. A run that must send nothing more ends its
+// tour with a picture, which the client writes once no transfer runs: the test reads the stand-in's
+// counts after that, never after a span of time.
 #include "support/ServiceTest.h"
 
 #include "base/Files.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -31,6 +34,10 @@ namespace {
 
 constexpr const char* kNewPost = "lbbs/new_post_plus";
 constexpr const char* kUpload = "upload/files";
+constexpr const char* kChannelPosts = "lbbs/new_bbs_posts2";
+// The channel and title of the post the tours write.
+constexpr const char* kChannel = "101";
+constexpr const char* kSubject = "后台发送的报名帖";
 constexpr long long kUploadedId = 6000000123LL;
 // The real clock: how long a step of a child may take before the test gives up on it.
 constexpr double kPollLimit = 30;
@@ -182,6 +189,41 @@ protected:
         const auto found = record();
         return found && !base::boolValue(*found, "backgroundtosend");
     }
+    // The client has written the tour's closing picture: what it had to send is sent.
+    bool idle() const { return base::fileExists(clientHome + "/screenshots/01-idle.png"); }
+
+    // The stand-in holds back its answer to the first new post, so the client is killed while that
+    // request runs; with `publish` the post is made all the same. Later posts are answered at once.
+    void holdFirstPost(bool publish)
+    {
+        server().on(kNewPost, [this, publish](const standin::Request& request) {
+            const bool first = newPosts++ == 0;
+            std::optional<standin::Reply> reply;
+            if (!first || publish)
+                reply = server().sampleAnswer(request);
+            if (!reply)
+                reply = standin::Reply::json({{"ret", 1}, {"post_id", 1}});
+            if (first)
+                reply->delay = 120;
+            return *reply;
+        });
+    }
+    // How many posts of the tours' title the stand-in's channel holds.
+    size_t postsInChannel()
+    {
+        standin::Request list;
+        list.api = true;
+        list.method = "GET";
+        list.query = {{"action", kChannelPosts}, {"id", kChannel}, {"begin", "0"}, {"plen", "100"}};
+        const auto reply = server().sampleAnswer(list);
+        const auto body = reply ? base::parseJson(reply->body) : std::nullopt;
+        const base::Json* posts = body ? base::find(*body, "list") : nullptr;
+        size_t count = 0;
+        if (posts && posts->is_array())
+            for (const auto& post : *posts)
+                count += base::stringValue(post, "subject") == kSubject;
+        return count;
+    }
 
     // Polls on the real clock; the stand-in answers on its own threads meanwhile.
     bool poll(const std::function<bool()>& done, const Client& client, const std::string& what)
@@ -201,6 +243,7 @@ protected:
 
     std::string clientHome;
     Gate uploadGate;
+    std::atomic<int> newPosts{0};
 };
 
 std::string fileTag()
@@ -224,10 +267,8 @@ TEST_F(BackgroundSendRestartTest, KilledWhileWaitingTheUploadAgainSendsThePostOn
 
     uploadGate.open();
     auto second = start("background-send-upload-again.json");
-    ASSERT_TRUE(poll([this] { return !record() && server().requests(kNewPost).size() == 1; }, *second,
-        "the post is sent and its record gone"));
-    // Nothing more follows.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(
+        poll([this] { return !record() && idle(); }, *second, "the post is sent and the client idle"));
     const auto sent = server().requests(kNewPost);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].param("content"), "报名表见附件。" + fileTag());
@@ -236,13 +277,35 @@ TEST_F(BackgroundSendRestartTest, KilledWhileWaitingTheUploadAgainSendsThePostOn
     EXPECT_TRUE(second->running());
 }
 
-// Killed after the post's request reached the service: the next launch offers the post again, never
-// sends it by itself, and "重新发表" sends it exactly once more.
-TEST_F(BackgroundSendRestartTest, KilledWhileSendingThePostIsOfferedAgain)
+// Killed after the post's request reached the service and the post was made: the next launch finds it
+// among the channel's newest posts, reports it published and sends nothing again.
+TEST_F(BackgroundSendRestartTest, KilledAfterThePostWasMadeReportsItPublished)
 {
-    standin::Reply held = standin::Reply::json({{"ret", 1}, {"post_id", 1}});
-    held.delay = 120;
-    server().enqueue(kNewPost, held);
+    holdFirstPost(true);
+    {
+        auto first = start("background-send.json");
+        ASSERT_TRUE(poll([this] { return recordWaiting(); }, *first, "the record waits"));
+        uploadGate.open();
+        ASSERT_TRUE(poll([this] { return recordSending() && postsInChannel() == 1; }, *first,
+            "the post is made while its answer is held"));
+        EXPECT_EQ(server().requests(kNewPost)[0].param("content"), "报名表见附件。" + fileTag());
+        first->kill();
+    }
+    ASSERT_TRUE(recordSending());
+
+    auto second = start("background-send-published.json");
+    ASSERT_TRUE(poll([this] { return !record() && idle(); }, *second, "the post is reported published"));
+    EXPECT_FALSE(server().requests(kChannelPosts).empty());
+    EXPECT_EQ(server().requests(kNewPost).size(), 1u);
+    EXPECT_EQ(postsInChannel(), 1u);
+    EXPECT_TRUE(second->running());
+}
+
+// Killed while the post's request ran, the post not made: the next launch does not find it, offers it
+// again, never sends it by itself, and "重新发表" makes it once.
+TEST_F(BackgroundSendRestartTest, KilledBeforeThePostWasMadeOffersItAgain)
+{
+    holdFirstPost(false);
     std::string content;
     {
         auto first = start("background-send.json");
@@ -255,15 +318,17 @@ TEST_F(BackgroundSendRestartTest, KilledWhileSendingThePostIsOfferedAgain)
         first->kill();
     }
     ASSERT_TRUE(recordSending());
+    EXPECT_EQ(postsInChannel(), 0u);
 
     auto second = start("background-send-post-again.json");
-    ASSERT_TRUE(poll([this] { return !record() && server().requests(kNewPost).size() == 2; }, *second,
-        "the post is sent again and its record gone"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(
+        poll([this] { return !record() && idle(); }, *second, "the post is sent again and its record gone"));
+    EXPECT_FALSE(server().requests(kChannelPosts).empty());
     const auto sent = server().requests(kNewPost);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].param("content"), content);
-    EXPECT_EQ(sent[1].param("subject"), "后台发送的报名帖");
+    EXPECT_EQ(sent[1].param("subject"), kSubject);
+    EXPECT_EQ(postsInChannel(), 1u);
     EXPECT_TRUE(second->running());
 }
 

@@ -246,6 +246,8 @@ TEST(SafeFileName, Table)
             EXPECT_EQ(name, c.expected);
         }
         EXPECT_EQ(base::safeFileName(c.input), name) << "not stable";
+        // The cleaning alone leaves nothing where the fallback stands in.
+        EXPECT_EQ(base::cleanFileName(c.input), name.starts_with("file-") ? std::string() : name);
         EXPECT_LE(name.size(), 200u);
         EXPECT_TRUE(validUtf8(name));
         EXPECT_NE(name, ".");

@@ -160,4 +160,28 @@ TEST_F(UserDefaultsTest, FailedSynchronizeKeepsTheOldFileAndRetries)
     EXPECT_EQ(reopened().integerForKey("count"), 2);
 }
 
+TEST_F(UserDefaultsTest, OnlyAChangeIsWritten)
+{
+    int writes = 0;
+    base::setAtomicWriteHookForTesting([&writes](const std::string&) { return ++writes, true; });
+    defaults().setString("agent", "Velmora/1");
+    defaults().setInteger("count", 1);
+    ASSERT_TRUE(defaults().synchronize());
+    ASSERT_EQ(writes, 1);
+
+    // The same values again, and a key removed that was never there: nothing to write.
+    defaults().setString("agent", "Velmora/1");
+    defaults().setInteger("count", 1);
+    defaults().removeObject("missing");
+    EXPECT_TRUE(defaults().synchronize());
+    EXPECT_EQ(writes, 1);
+
+    // The same number as another type is a change.
+    defaults().setDouble("count", 1);
+    EXPECT_TRUE(defaults().synchronize());
+    EXPECT_EQ(writes, 2);
+    base::setAtomicWriteHookForTesting({});
+    EXPECT_EQ(reopened().stringForKey("agent"), "Velmora/1");
+}
+
 } // namespace

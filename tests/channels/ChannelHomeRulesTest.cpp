@@ -10,6 +10,7 @@
 
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 using namespace velmora::test;
@@ -211,7 +212,18 @@ TEST_F(ChannelHomeRulesTest, PageBuildsPostsWithTheirOwnTagsRowForRow)
         [1]
     ]})");
     const std::set<std::string> read = {"2", "4"};
-    const PostPage page = postsFromReply(reply, [&](const std::string& id) { return read.count(id) > 0; }, true);
+    std::vector<std::string> asked;
+    const PostPage page = postsFromReply(
+        reply,
+        [&](const std::vector<std::string>& postIds) {
+            asked = postIds;
+            std::unordered_set<std::string> found;
+            for (const auto& id : postIds)
+                if (read.count(id))
+                    found.insert(id);
+            return found;
+        },
+        true);
 
     ASSERT_EQ(page.posts.size(), 4u);
     ASSERT_EQ(page.tags.size(), 4u);
@@ -226,6 +238,7 @@ TEST_F(ChannelHomeRulesTest, PageBuildsPostsWithTheirOwnTagsRowForRow)
             names.push_back(tag.group_name);
         EXPECT_EQ(names, groups[row]);
     }
+    EXPECT_EQ(asked, ids) << "the page's ids, asked once";
     EXPECT_EQ(page.tags[0][0].kind_id, "40");
     EXPECT_EQ(page.posts[0]->imageList, std::vector<std::string>{"12"});
 
@@ -240,8 +253,8 @@ TEST_F(ChannelHomeRulesTest, PageBuildsPostsWithTheirOwnTagsRowForRow)
 
 TEST_F(ChannelHomeRulesTest, HostileRepliesGiveNoPosts)
 {
-    for (const char* reply : {R"({"list":{"post_id":1}})", R"({"list":"[]"})", R"({"list":null})", R"([{"post_id":1}])",
-             R"("list")", R"({})"}) {
+    for (const char* reply : {R"({"list":{"post_id":1}})", R"({"list":"[]"})", R"({"list":null})",
+             R"([{"post_id":1}])", R"("list")", R"({})"}) {
         SCOPED_TRACE(reply);
         const PostPage page = postsFromReply(parse(reply), {}, true);
         EXPECT_TRUE(page.posts.empty());
@@ -253,7 +266,8 @@ TEST_F(ChannelHomeRulesTest, ReadMarksComeFromTheReadPostsStore)
 {
     PostLockedSQL store;
     ASSERT_TRUE(store.insertPostId("8"));
-    const PostPage page = postsFromReply(parse(R"({"list":[{"post_id":8},{"post_id":9}]})"), readMarksFrom(store), true);
+    const PostPage page
+        = postsFromReply(parse(R"({"list":[{"post_id":8},{"post_id":9}]})"), readMarksFrom(store), true);
     ASSERT_EQ(page.posts.size(), 2u);
     EXPECT_TRUE(page.posts[0]->isLocked);
     EXPECT_FALSE(page.posts[1]->isLocked);
@@ -304,7 +318,8 @@ TEST_F(ChannelHomeRulesTest, TemplateMovesAVoiceClipIntoTheContent)
             R"({"ret":1,"content":"hi\n[yy:12:30]\n","xkind":""})"},
         {R"({"ret":1,"content":"hi","xkind":"audio","xid":"12","xlen":"8"})",
             R"({"ret":1,"content":"hi\n[yy:12:8]\n","xkind":""})"},
-        {R"({"ret":1,"xkind":"audio","xid":12,"xlen":30})", R"({"ret":1,"xkind":"","content":"\n[yy:12:30]\n"})"},
+        {R"({"ret":1,"xkind":"audio","xid":12,"xlen":30})",
+            R"({"ret":1,"xkind":"","content":"\n[yy:12:30]\n"})"},
         // Anything short of a whole clip leaves the four keys as they came.
         {R"({"ret":1,"content":"hi","xkind":"audio","xid":12,"xlen":0})",
             R"({"ret":1,"content":"hi","xkind":"audio","xid":12,"xlen":0})"},
@@ -318,7 +333,8 @@ TEST_F(ChannelHomeRulesTest, TemplateMovesAVoiceClipIntoTheContent)
         SCOPED_TRACE(c.reply);
         EXPECT_EQ(templateRecord(parse(c.reply)), parse(c.record));
     }
-    auto post = templatePost(parse(R"({"ret":1,"subject":"T","content":"hi","xkind":"audio","xid":"12","xlen":30})"));
+    auto post = templatePost(
+        parse(R"({"ret":1,"subject":"T","content":"hi","xkind":"audio","xid":"12","xlen":30})"));
     ASSERT_TRUE(post);
     EXPECT_EQ(post->title, "T");
     EXPECT_EQ(post->content, "hi\n[yy:12:30]\n");

@@ -256,6 +256,85 @@ TEST_F(CircleHomeTest, DeleteRemovesTheHeldPostOnlyOnSuccess)
     EXPECT_EQ(ids(screen->nePostList())[6], "7");
 }
 
+// A refresh may move rows while a post's menu is open: the choice acts on the pressed post wherever
+// its row went, and on none when it is gone.
+TEST_F(CircleHomeTest, AMenuChoiceActsOnThePressedPostAfterARefresh)
+{
+    auto without = [](base::Json reply, const std::string& id) {
+        base::Json& list = reply["list"];
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (base::stringValue(*it, "post_id") == id) {
+                list.erase(it);
+                break;
+            }
+        return reply;
+    };
+    auto withFirst = [](base::Json reply, long id) {
+        reply["list"].insert(reply["list"].begin(), post(id));
+        return reply;
+    };
+    struct Case {
+        const char* name;
+        long section;
+        long row;
+        const char* key;
+        base::Json refreshed; // the pinned posts or the list, as the refresh brings them
+        const char* action;
+        const char* sentId; // "" when nothing may be sent
+    };
+    const Case cases[] = {
+        {"pin a listed post, one added above", 2, 3, "置顶", withFirst(page(0, 15), 99), kSetTop, "3"},
+        {"delete a listed post, one added above", 2, 3, "删除", withFirst(page(0, 15), 99), kDelete, "3"},
+        {"pin a listed post that is gone", 2, 3, "置顶", without(page(0, 15), "3"), kSetTop, ""},
+        {"delete a listed post that is gone", 2, 3, "删除", without(page(0, 15), "3"), kDelete, ""},
+        {"unpin a pinned post, one added above", 1, 1, "取消置顶", withFirst(page(100, 2), 105), kClearTop,
+            "101"},
+        {"unpin a pinned post that is gone", 1, 1, "取消置顶", page(100, 1), kClearTop, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = openCircle();
+        ASSERT_TRUE(screen);
+        ASSERT_FALSE(pressRow(*screen, c.section, c.row).empty());
+        const bool pinned = c.section == 1;
+
+        const auto& rows = [&]() -> const std::vector<std::shared_ptr<Post>>& {
+            return pinned ? screen->postList() : screen->nePostList();
+        };
+        const std::vector<std::string> before = ids(rows());
+        if (pinned) {
+            server().enqueue(kPinned, standin::Reply::json(c.refreshed));
+            screen->requestPostList();
+        } else {
+            server().enqueue(kNewReplies, standin::Reply::json(c.refreshed));
+            screen->loader()->refresh();
+        }
+        ASSERT_TRUE(pumpUntil([&] { return ids(rows()) != before; }));
+        settle();
+
+        server().enqueue(c.action, standin::Reply::json({{"ret", 1}}));
+        choose(*screen, c.key);
+        if (std::string(c.key) == "删除" && *c.sentId) {
+            ASSERT_TRUE(screen->deleteAlert());
+            ASSERT_TRUE(ui.tap("确定"));
+        }
+        settle();
+        EXPECT_FALSE(screen->deleteAlert() && !*c.sentId) << "no confirmation for a post that is gone";
+        if (*c.sentId) {
+            ASSERT_TRUE(pumpUntil([&] { return server().requests(c.action).size() == 1; }));
+            EXPECT_EQ(server().requests(c.action).front().param("post_id"), c.sentId);
+        } else {
+            waitUntilIdle();
+            EXPECT_TRUE(server().requests(c.action).empty());
+        }
+
+        navigation->popToRootViewController(false);
+        settle();
+        advance(2);
+        server().clearRequests();
+    }
+}
+
 TEST_F(CircleHomeTest, PagingAsksFromTheRowsHeldAndAFailedPullDownStartsOver)
 {
     auto screen = openCircle();

@@ -117,19 +117,31 @@ protected:
             page->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
     }
 
-    // Long-presses a row and picks a menu entry (or none).
-    void menuOnRow(long row, const std::string& entry)
+    // Long-presses a row; its menu stays open.
+    void openMenuOnRow(long row)
     {
         auto cell = cellAt(row);
         ASSERT_TRUE(cell);
         ui.longPress(cell, 1.2);
         ui.settle();
         ASSERT_TRUE(page->isClicked());
+    }
+
+    // Picks an entry of the open menu, which then closes.
+    void pick(const std::string& entry)
+    {
         ASSERT_TRUE(ui.tap(entry));
         ui.settle();
         advance(0.5);
         ui.settle();
         EXPECT_FALSE(page->isClicked());
+    }
+
+    // Long-presses a row and picks a menu entry.
+    void menuOnRow(long row, const std::string& entry)
+    {
+        openMenuOnRow(row);
+        pick(entry);
     }
 
     UIDriver ui;
@@ -338,6 +350,60 @@ TEST_F(FollowViewControllerTest, AChoiceForARowThatIsGoneDoesNothing)
     EXPECT_EQ(base::intValue(PindaoCacher::getPindaoList().value()[0], "top_pindao"), 0);
 }
 
+// The service's list may rebuild and re-sort the rows while a menu is open: the choice acts on the
+// channel that was pressed, wherever its row went, and on none when it is gone.
+TEST_F(FollowViewControllerTest, AMenuChoiceActsOnThePressedChannelAfterARefresh)
+{
+    struct Case {
+        const char* name;
+        const char* entry;
+        base::Json served; // the list that arrives while the menu is open
+        std::vector<std::string> shown;
+        std::vector<std::string> stored;
+        bool uploads;
+    };
+    const base::Json above = {item(9, 900), item(1, 300), item(2, 200)};
+    const base::Json gone = {item(9, 900), item(1, 300)};
+    const Case cases[] = {
+        {"unfollow, a row added above", "取消关注", above, {"9", "1"}, {"9", "1"}, true},
+        {"pin, a row added above", "置顶", above, {"2", "9", "1"}, {"9", "1", "2"}, true},
+        {"unfollow, the channel gone", "取消关注", gone, {"9", "1"}, {"9", "1"}, false},
+        {"pin, the channel gone", "置顶", gone, {"9", "1"}, {"9", "1"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeRecord(base::Json::array({item(1, 300), item(2, 200)}));
+        ASSERT_FALSE(PindaoCacher::hasUnsentChange());
+        server().clearRequests();
+        open();
+        ASSERT_EQ(shownIds(), (std::vector<std::string>{"1", "2"}));
+        openMenuOnRow(1);
+
+        // The first refresh, 3 s after loading, answers while the menu is open.
+        server().enqueue(kListAction, standin::Reply::json({{"ret", 1}, {"list", c.served}}));
+        advance(HNPFollowViewController::kFirstRequestDelay);
+        ASSERT_TRUE(pumpUntil([&] { return !shownIds().empty() && shownIds()[0] == "9"; }));
+        ASSERT_TRUE(page->isClicked());
+
+        pick(c.entry);
+        EXPECT_EQ(shownIds(), c.shown);
+        EXPECT_EQ(recordIds(), c.stored);
+        if (c.uploads) {
+            const base::Json sent = uploadedItems(0);
+            ASSERT_EQ(sent.size(), c.stored.size());
+            EXPECT_EQ(base::stringValue(sent.back(), "id"), c.stored.back());
+            waitUntilIdle();
+        } else {
+            waitUntilIdle();
+            EXPECT_TRUE(server().requests(kUpload).empty());
+        }
+        if (std::string(c.entry) == "置顶") {
+            const base::Json last = PindaoCacher::getPindaoList().value().back();
+            EXPECT_EQ(base::intValue(last, "top_pindao"), c.uploads ? 1 : 0);
+        }
+    }
+}
+
 TEST_F(FollowViewControllerTest, TheServiceIsAskedThreeSecondsAfterLoadingThenEveryThirty)
 {
     storeRecord(base::Json::array({item(1, 300)}));
@@ -384,12 +450,12 @@ TEST_F(FollowViewControllerTest, TheServiceListReplacesRowsAndRecordWhenNothingI
     const base::Json list = {item(3, 100, true), zero, textId, "not an item"};
     server().enqueue(kListAction, standin::Reply::json({{"ret", 1}, {"list", list}}));
     page->requestData();
-    ASSERT_TRUE(pumpUntil([&] { return shownIds().size() == 3; }));
-    // A channel id 0 is shown but cannot be stored.
-    EXPECT_EQ(shownIds(), (std::vector<std::string>{"3", "0", "4"}));
+    ASSERT_TRUE(pumpUntil([&] { return shownIds() != std::vector<std::string>{"1", "2"}; }));
+    // A channel id 0 cannot be stored, and the rows show what is stored.
+    EXPECT_EQ(shownIds(), (std::vector<std::string>{"3", "4"}));
     EXPECT_EQ(recordIds(), (std::vector<std::string>{"3", "4"}));
     EXPECT_EQ(page->modelArrayM()[0].ios7time, "100");
-    EXPECT_EQ(page->modelArrayM()[2].img_id, "77");
+    EXPECT_EQ(page->modelArrayM()[1].img_id, "77");
     EXPECT_TRUE(page->noFollowView()->isHidden());
     EXPECT_FALSE(PindaoCacher::hasUnsentChange());
 
@@ -399,6 +465,63 @@ TEST_F(FollowViewControllerTest, TheServiceListReplacesRowsAndRecordWhenNothingI
     ASSERT_TRUE(pumpUntil([&] { return shownIds().empty(); }));
     EXPECT_TRUE(recordIds().empty());
     EXPECT_FALSE(page->noFollowView()->isHidden());
+}
+
+// A list whose entries hold no followed channel is a broken reply, not "nothing followed": the rows,
+// the record and so the next upload stay the member's. Entries that are no channel are never rows.
+TEST_F(FollowViewControllerTest, AListWithoutAFollowedChannelKeepsRowsRecordAndUpload)
+{
+    auto withId = [](base::Json id) {
+        base::Json entry = item(0, 700);
+        entry["id"] = std::move(id);
+        return entry;
+    };
+    base::Json noId = item(0, 700);
+    noId.erase("id");
+    const std::vector<std::string> kept = {"1", "2"};
+    struct Case {
+        const char* name;
+        base::Json list;
+        std::vector<std::string> shown; // also what the record and the next upload hold
+    };
+    const Case cases[] = {
+        {"not objects", {1, 2, 3}, kept},
+        {"text and null entries", {"5", nullptr, base::Json::array({5})}, kept},
+        {"id 0", {withId(0), withId("0"), withId(0.0)}, kept},
+        {"no id", {noId, withId(nullptr)}, kept},
+        {"negative", {withId(-5), withId("-5"), withId(-5.0)}, kept},
+        {"fractional", {withId(1.5), withId("1.5"), withId(0.5)}, kept},
+        {"text ids", {withId("abc"), withId("12abc"), withId(""), withId(" 12"), withId("+12")}, kept},
+        {"other kinds of id", {withId(true), withId(base::Json::array({12})), withId({{"id", 12}})}, kept},
+        {"too large", {withId("99999999999999999999"), withId(1e19)}, kept},
+        {"a mix with one channel", {1, withId(0), withId(-5), withId(1.5), withId("abc"), item(7, 500)},
+            {"7"}},
+        {"whole ids written otherwise", {withId("0012"), withId(13.0)}, {"12", "13"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeRecord(base::Json::array({item(1, 300), item(2, 200)}));
+        if (!page)
+            open();
+        page->loadLoaclData();
+        ASSERT_EQ(shownIds(), kept);
+        server().clearRequests();
+
+        server().enqueue(kListAction, standin::Reply::json({{"ret", 1}, {"list", c.list}}));
+        page->requestData();
+        ASSERT_TRUE(pumpUntil([&] { return !server().requests(kListAction).empty(); }));
+        waitUntilIdle();
+        EXPECT_EQ(shownIds(), c.shown);
+        EXPECT_EQ(recordIds(), c.shown);
+        EXPECT_TRUE(page->noFollowView()->isHidden());
+
+        PindaoCacher::uploadToNetwork();
+        std::vector<std::string> sent;
+        for (const base::Json& entry : uploadedItems(0))
+            sent.push_back(base::stringValue(entry, "id"));
+        EXPECT_EQ(sent, c.shown);
+        waitUntilIdle();
+    }
 }
 
 TEST_F(FollowViewControllerTest, AListAskedBeforeAFollowKeepsTheRecordsRowsAndUploads)

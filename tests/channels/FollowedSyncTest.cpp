@@ -363,7 +363,8 @@ TEST_F(FollowedSyncTest, AServiceListReplacesTheFollowedItemsInTheLongForm)
     // A service list is no local change: nothing to upload.
     EXPECT_FALSE(PindaoCacher::hasUnsentChange());
 
-    for (const char* notAList : {R"({"list":[]})", "null", R"("[]")"}) {
+    // What is not a list, or a list whose entries hold no followed channel, changes nothing.
+    for (const char* notAList : {R"({"list":[]})", "null", R"("[]")", "[1,2,3]", R"([{"id":0},{"id":-4}])"}) {
         SCOPED_TRACE(notAList);
         EXPECT_FALSE(PindaoCacher::applyServiceList(PindaoCacher::serviceListTicket(), json(notAList)));
         EXPECT_TRUE(PindaoCacher::isFocused(kKind, "9"));

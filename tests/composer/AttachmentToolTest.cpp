@@ -376,6 +376,7 @@ TEST_F(AttachmentUploadTest, OnlyAReplyWithAUsableFileRecordIsASuccess)
         {"id huge", json(R"({"ret":1,"list":[{"id":18446744073709551615}]})"), 0, 0},
         {"id huge text", json(R"({"ret":1,"list":[{"id":"99999999999999999999"}]})"), 0, 0},
         {"id huge float", json(R"({"ret":1,"list":[{"id":1e30}]})"), 0, 0},
+        {"id longer than a tag", json(R"({"ret":1,"list":[{"id":1000000000000000}]})"), 0, 0},
         {"id fraction", json(R"({"ret":1,"list":[{"id":2.5}]})"), 0, 0},
         {"not an object", json(R"([{"ret":1}])"), 0, 0},
         {"html", standin::Reply::text("<html><body>502 Bad Gateway</body></html>", "text/html"), 0, 0},

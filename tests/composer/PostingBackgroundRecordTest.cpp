@@ -8,11 +8,13 @@
 #include "support/UIDriver.h"
 #include "uikit/feedback/CustomBouncedView.h"
 
+#include "base/Clock.h"
 #include "base/Files.h"
 #include "base/JsonValue.h"
 #include "base/UserDefaults.h"
 #include "core/app/AttachmentType.h"
 #include "core/app/KRAppSetting.h"
+#include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
 #include "kits/ProgressHUD.h"
 #include "ui/BarButtonItem.h"
@@ -20,6 +22,8 @@
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -439,6 +443,142 @@ TEST_F(PostingBackgroundRecordTest, ARestartWhileSendingOffersThePostAgain)
     EXPECT_EQ(receive(1).param("content"), "正文[file:6:1]");
     settleReply();
     EXPECT_EQ(PostingBackgroundRecord::state(), PostingBackgroundRecord::State::Absent);
+}
+
+// After a restart while the post's request ran, the channel's newest posts are looked at first: the
+// member's post with the same title and text, made since the send, is reported published and never
+// sent again. A post not found, or a look that fails, is offered again as before.
+TEST_F(PostingBackgroundRecordTest, ARestartLooksForThePostBeforeOfferingItAgain)
+{
+    constexpr const char* kList = "lbbs/new_bbs_posts2";
+    constexpr const char* kPostPage = "lbbs/post_info2";
+    constexpr long long kMember = 20001;
+    constexpr long long kOther = 30002;
+    const std::string title = "周末路线";
+    const std::string content = "正文[file:6:1]";
+    auto listed = [](long long id, long long uid, const std::string& subject, long long made) {
+        return base::Json{{"post_id", id}, {"uid", uid}, {"subject", subject}, {"create_time", made},
+            {"simple", "正文"}, {"kind_id", "105"}};
+    };
+    auto list = [](std::vector<base::Json> posts) {
+        return standin::Reply::json({{"ret", 1}, {"list", base::Json(std::move(posts))}});
+    };
+    auto shown = [&](long long id, long long uid, const std::string& text) {
+        return standin::Reply::json(
+            {{"ret", 1}, {"post_id", id}, {"uid", uid}, {"subject", title}, {"content", text}});
+    };
+    // Posts of others filling a page, the oldest made `oldest` seconds after the send.
+    auto othersPage = [&](long long sentAt, long long oldest) {
+        std::vector<base::Json> posts;
+        for (long long i = 0; i < 15; ++i)
+            posts.push_back(listed(900 + i, kOther, "别人的帖子", sentAt + oldest + 14 - i));
+        return list(std::move(posts));
+    };
+
+    struct Case {
+        const char* name;
+        // The list pages and the post pages the stand-in answers, given the send's time.
+        std::function<std::vector<standin::Reply>(long long sentAt)> lists;
+        std::function<std::vector<standin::Reply>(long long sentAt)> posts;
+        bool published;
+        // A record of an older version knows no send time: nothing is looked for.
+        bool forgetSendTime = false;
+    };
+    using Replies = std::vector<standin::Reply>;
+    const std::vector<Case> cases = {
+        {"made in the second of the send",
+            [&](long long at) {
+                return Replies{list({listed(8, kOther, title, at + 3), listed(7, kMember, title, at)})};
+            },
+            [&](long long) { return Replies{shown(7, kMember, content)}; }, true},
+        {"on the second page",
+            [&](long long at) {
+                return Replies{othersPage(at, 1), list({listed(7, kMember, title, at + 1)})};
+            },
+            [&](long long) { return Replies{shown(7, kMember, content)}; }, true},
+        {"made before the send",
+            [&](long long at) { return Replies{list({listed(7, kMember, title, at - 1)})}; },
+            [](long long) { return Replies{}; }, false},
+        {"a full page older than the send ends the look",
+            [&](long long at) { return Replies{othersPage(at, -1)}; }, [](long long) { return Replies{}; },
+            false},
+        {"another title",
+            [&](long long at) { return Replies{list({listed(7, kMember, "周末路线2", at + 1)})}; },
+            [](long long) { return Replies{}; }, false},
+        {"another member's", [&](long long at) { return Replies{list({listed(7, kOther, title, at + 1)})}; },
+            [](long long) { return Replies{}; }, false},
+        {"another text", [&](long long at) { return Replies{list({listed(7, kMember, title, at + 1)})}; },
+            [&](long long) { return Replies{shown(7, kMember, content + " ")}; }, false},
+        {"the list fails", [](long long) { return Replies{standin::Reply::dropped()}; },
+            [](long long) { return Replies{}; }, false},
+        {"the list refused",
+            [](long long) {
+                return Replies{standin::Reply::json({{"ret", 0}, {"msg", "x"}})};
+            },
+            [](long long) { return Replies{}; }, false},
+        {"the post page fails",
+            [&](long long at) { return Replies{list({listed(7, kMember, title, at + 1)})}; },
+            [](long long) { return Replies{standin::Reply::dropped()}; }, false},
+        {"no send time kept", [](long long) { return Replies{}; }, [](long long) { return Replies{}; }, false,
+            true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().clearRequests();
+        ASSERT_TRUE(SQLDataBase().save(
+            {{"phone_uid", std::to_string(kMember)}, {"phone", "13800000001"}, {"session_id", "s"}}));
+        auto a = file("a.pdf");
+        handOver({text("正文"), a});
+        standin::Reply held = standin::Reply::json({{"ret", 1}, {"post_id", 7}});
+        held.delay = 30;
+        server().enqueue(kNewPost, held);
+        const auto sentAt = static_cast<long long>(std::floor(base::clock().wallTime()));
+        PostingBackgroundRecord::uploadSucceeded(*a, 6, kMiB);
+        EXPECT_EQ(receive(0).param("content"), content);
+        EXPECT_EQ(base::longLongValue(stored(), PostingBackgroundRecord::kSentAtKey), sentAt);
+
+        restartProcess();
+        relaunch();
+        if (c.forgetSendTime) {
+            base::Json older = stored();
+            older.erase(PostingBackgroundRecord::kSentAtKey);
+            base::UserDefaults::standard().setObject(PostingTool::kPostingDataName, older);
+        }
+        const Replies lists = c.lists(sentAt);
+        const Replies posts = c.posts(sentAt);
+        for (const auto& reply : lists)
+            server().enqueue(kList, reply);
+        for (const auto& reply : posts)
+            server().enqueue(kPostPage, reply);
+        PostingBackgroundRecord::showLeftover();
+        ui.settle();
+        waitUntilIdle();
+        ui.settle();
+
+        const auto asked = sent(kList);
+        ASSERT_EQ(asked.size(), lists.size());
+        for (size_t i = 0; i < asked.size(); ++i) {
+            EXPECT_EQ(asked[i].param("id"), "105");
+            EXPECT_EQ(asked[i].param("begin"), std::to_string(15 * i));
+        }
+        ASSERT_EQ(sent(kPostPage).size(), posts.size());
+        for (const auto& request : sent(kPostPage))
+            EXPECT_EQ(request.param("post_id"), "7");
+        EXPECT_EQ(sent().size(), 1u);
+        if (c.published) {
+            EXPECT_TRUE(dialogs().empty());
+            ASSERT_FALSE(alertsOnScreen().empty());
+            EXPECT_EQ(alertsOnScreen().back(), "提示:话题“周末路线”发表成功");
+            EXPECT_EQ(PostingBackgroundRecord::state(), PostingBackgroundRecord::State::Absent);
+        } else {
+            auto offered = dialogs();
+            ASSERT_EQ(offered.size(), 1u);
+            EXPECT_EQ(describe(*offered[0]), "提示|网络繁忙|取消发表|重新发表");
+            EXPECT_EQ(PostingBackgroundRecord::state(), PostingBackgroundRecord::State::Sending);
+            answer(false);
+            ASSERT_EQ(PostingBackgroundRecord::state(), PostingBackgroundRecord::State::Absent);
+        }
+    }
 }
 
 // A record left waiting shows each pending upload's failure dialog at launch; a file that has gone

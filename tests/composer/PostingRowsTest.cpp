@@ -138,7 +138,12 @@ TEST_F(PostingRowsTest, OnlyAnUploadTagCountsAsUploaded)
         {"imgeId", false},
         {"[img:123]", true},
         {"[img:4294967307]", true},
-        {"[img:-3]", true},
+        {"[img:999999999999999]", true},
+        // Ids the service never gives: the upload refuses them, so a draft holding one uploads again.
+        {"[img:-3]", false},
+        {"[img:0]", false},
+        {"[img:000]", false},
+        {"[img:1000000000000000]", false},
         {"[img:]", false},
         {"[img:-]", false},
         {"[img:12a]", false},

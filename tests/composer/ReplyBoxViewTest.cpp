@@ -76,7 +76,8 @@ protected:
     // A picture handed to the box; its upload is answered with `id`, after `delay` real seconds.
     std::shared_ptr<WaitUploadImage> addPicture(long long id, double delay = 0)
     {
-        standin::Reply reply = standin::Reply::text(base::Json{{"ret", 1}, {"img_id", id}}.dump(), "text/html");
+        standin::Reply reply
+            = standin::Reply::text(base::Json{{"ret", 1}, {"img_id", id}}.dump(), "text/html");
         reply.delay = delay;
         server().enqueue("comm/comm_up_img", reply);
         box->drawPictureViewUploadImage(gfx::Image::solidColor(ui::Color::rgb(200, 40, 40), {30, 30}));
@@ -100,7 +101,8 @@ protected:
 
 TEST_F(ReplyBoxViewTest, SendsTheTextWithItsNineKeysAndResets)
 {
-    server().enqueue("lbbs/new_reply_plus", standin::Reply::json({{"ret", 1}, {"msg", "ok"}, {"point", 2}, {"exp", "5"}}));
+    server().enqueue(
+        "lbbs/new_reply_plus", standin::Reply::json({{"ret", 1}, {"msg", "ok"}, {"point", 2}, {"exp", "5"}}));
     ui.type("你好 ");
     box->sendMessage();
     ASSERT_TRUE(pumpUntil([this] { return !host->outcomes.empty(); }));
@@ -108,8 +110,8 @@ TEST_F(ReplyBoxViewTest, SendsTheTextWithItsNineKeysAndResets)
     ASSERT_EQ(sent.size(), 1U);
     std::vector<std::string> keys;
     for (const auto& [key, value] : sent[0].query)
-        if (key == "post_id" || key == "content" || key == "uid" || key == "xid" || key == "xkind" || key == "xlen"
-            || key == "gps_lng" || key == "gps_lat" || key == "addr")
+        if (key == "post_id" || key == "content" || key == "uid" || key == "xid" || key == "xkind"
+            || key == "xlen" || key == "gps_lng" || key == "gps_lat" || key == "addr")
             keys.push_back(key);
     EXPECT_EQ(keys.size(), 9U);
     EXPECT_EQ(sent[0].param("content"), "你好 ");
@@ -163,6 +165,29 @@ TEST_F(ReplyBoxViewTest, AResetKeepsThePicturesStillUploading)
     EXPECT_EQ(sentContents(), (std::vector<std::string>{"[img:31]", "[img:32]"}));
 }
 
+TEST_F(ReplyBoxViewTest, APictureWhoseReplyFailedGoesOutWithTheNextSend)
+{
+    server().enqueue("lbbs/new_reply_plus", standin::Reply::json({{"ret", 0}, {"msg", "太快了"}}));
+    server().enqueue("lbbs/new_reply_plus", standin::Reply::dropped());
+    server().enqueue("lbbs/new_reply_plus", standin::Reply::json({{"ret", 1}, {"msg", "ok"}}));
+    auto picture = addPicture(41);
+    ASSERT_TRUE(pumpUntil([this] { return host->outcomes.size() == 1; }, 10));
+    EXPECT_EQ(host->outcomes[0], "failed:太快了");
+    // Another picture's upload elsewhere tries it again; the transfer fails this time.
+    base::NotificationCenter::defaultCenter().post(WaitUploadImageView::kImageUploadSuccess);
+    ASSERT_TRUE(pumpUntil([this] { return host->outcomes.size() == 2; }, 10));
+    ASSERT_EQ(box->imageView()->imageList()->size(), 1U);
+    EXPECT_EQ(box->imageView()->imageList()->front(), picture);
+
+    ui.type("再试");
+    box->sendMessage();
+    ASSERT_TRUE(pumpUntil([this] { return host->outcomes.size() == 3; }, 10));
+    waitUntilIdle();
+    EXPECT_EQ(sentContents(), (std::vector<std::string>{"[img:41]", "[img:41]", "再试[img:41]"}));
+    EXPECT_EQ(host->outcomes.back(), "finished:ok::");
+    EXPECT_TRUE(box->imageView()->imageList()->empty());
+}
+
 TEST_F(ReplyBoxViewTest, HoldToTalkFollowsTheFinger)
 {
     box->voiceDidClick();
@@ -214,7 +239,8 @@ TEST_F(ReplyBoxViewTest, HoldToTalkFollowsTheFinger)
 TEST_F(ReplyBoxViewTest, AThreeSecondHoldGoesOutWithTheTypedText)
 {
     ui.type("听听");
-    server().enqueue("comm/up_audio", standin::Reply::text(R"({"ret":1,"audio_id":905,"xlen":3200})", "text/html"));
+    server().enqueue(
+        "comm/up_audio", standin::Reply::text(R"({"ret":1,"audio_id":905,"xlen":3200})", "text/html"));
     server().enqueue("lbbs/new_reply_plus", standin::Reply::json({{"ret", 1}}));
     box->voiceDidClick();
     ui.settle();
@@ -256,7 +282,8 @@ TEST_F(ReplyBoxViewTest, PanelsToggleBackToTheKeyboard)
     // The panel's drawing-pad tile.
     std::shared_ptr<ui::Button> drawTile;
     for (const auto& sub : box->addView()->subviews())
-        if (auto button = std::dynamic_pointer_cast<ui::Button>(sub); button && button->currentTitle() == "画板")
+        if (auto button = std::dynamic_pointer_cast<ui::Button>(sub);
+            button && button->currentTitle() == "画板")
             drawTile = button;
     ASSERT_NE(drawTile, nullptr);
     EXPECT_EQ(drawTile->frame(), ui::Rect(20 + 2 * ((375 - 190) / 2.0 + 50), 15, 50, 75));

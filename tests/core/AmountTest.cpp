@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <limits>
+#include <string>
+#include <sys/wait.h>
 
 namespace velmora::test {
 namespace {
 
 constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
 
 TEST(AmountTest, MoneyReadsPlainDecimalsExactly)
 {
@@ -25,12 +29,20 @@ TEST(AmountTest, MoneyReadsPlainDecimalsExactly)
         {"float number", 12.5, 1250},
         {"float the binary form cannot hold", 0.29, 29},
         {"float read from 1e2", base::parseJson("1e2").value(), 10000},
+        {"number from 10^15 in exponent form", base::parseJson("1e15").value(), 100000000000000000},
+        {"exponent form with a fraction", base::parseJson("291.5e+14").value(), 2915000000000000000},
+        {"negative exponent", base::parseJson("-2.5E-1").value(), -25},
         {"largest text", "92233720368547758.07", kMax},
+        {"lowest text", "-92233720368547758.08", kMin},
         // Refused, never rounded or guessed.
         {"three fraction digits", "1.005", std::nullopt},
         {"float with three digits", 0.125, std::nullopt},
         {"sum of floats", 0.1 + 0.2, std::nullopt},
         {"exponent text", "1e2", std::nullopt},
+        {"exponent number with three fraction digits", base::parseJson("1.005e0").value(), std::nullopt},
+        {"exponent number beyond 64 bits", base::parseJson("1e17").value(), std::nullopt},
+        {"three fraction digits, all zeros", "1.000", 100},
+        {"zeros past the second digit", "9.9000", 990},
         {"empty", "", std::nullopt},
         {"sign only", "-", std::nullopt},
         {"plus sign", "+1", std::nullopt},
@@ -42,6 +54,7 @@ TEST(AmountTest, MoneyReadsPlainDecimalsExactly)
         {"two points", "1.2.3", std::nullopt},
         {"hex", "0x10", std::nullopt},
         {"beyond 64 bits as text", "92233720368547758.08", std::nullopt},
+        {"below 64 bits as text", "-92233720368547758.09", std::nullopt},
         {"beyond 64 bits as number", 92233720368547759LL, std::nullopt},
         {"huge unsigned", std::numeric_limits<uint64_t>::max(), std::nullopt},
         {"huge float", 1e300, std::nullopt},
@@ -73,8 +86,18 @@ TEST(AmountTest, PointsAreWhole)
         {"30.5", std::nullopt},
         {"0.01", std::nullopt},
         {30.5, std::nullopt},
+        {"30.000", 30},
+        {"-0.0", 0},
+        {base::parseJson("1e15").value(), 1000000000000000},
+        {base::parseJson("291.5e+14").value(), 29150000000000000},
+        {base::parseJson("9.2e18").value(), 9200000000000000000},
         {"9223372036854775807", kMax},
+        {"-9223372036854775808", kMin},
+        {kMin, kMin},
+        {"30.001", std::nullopt},
         {"9223372036854775808", std::nullopt},
+        {"-9223372036854775809", std::nullopt},
+        {base::parseJson("1e19").value(), std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value.dump());
@@ -94,9 +117,14 @@ TEST(AmountTest, WritesWhatTheServiceReads)
     EXPECT_EQ(Money::fromUnits(-1200).text(), "-12.00");
     EXPECT_EQ(Money().text(), "0.00");
     EXPECT_EQ(Money::fromUnits(kMax).text(), "92233720368547758.07");
-    EXPECT_EQ(Money::fromUnits(std::numeric_limits<int64_t>::min()).text(), "-92233720368547758.08");
+    EXPECT_EQ(Money::fromUnits(kMin).text(), "-92233720368547758.08");
     EXPECT_EQ(Points::fromUnits(12).text(), "12");
     EXPECT_EQ(Points::fromUnits(-12).json(), base::Json("-12"));
+    // Both ends read back.
+    for (int64_t units : {kMin, kMax}) {
+        EXPECT_EQ(Money::parse(Money::fromUnits(units).text()), Money::fromUnits(units));
+        EXPECT_EQ(Points::parse(Points::fromUnits(units).text()), Points::fromUnits(units));
+    }
 }
 
 TEST(AmountTest, ArithmeticIsExactAndOverflowChecked)
@@ -109,9 +137,12 @@ TEST(AmountTest, ArithmeticIsExactAndOverflowChecked)
 
     const Money top = Money::fromUnits(kMax);
     EXPECT_FALSE(top.plus(Money::fromUnits(1)));
-    EXPECT_FALSE(Money::fromUnits(-kMax).minus(Money::fromUnits(1)));
+    EXPECT_FALSE(Money::fromUnits(-kMax).minus(Money::fromUnits(2)));
     EXPECT_FALSE(top.times(2));
-    EXPECT_FALSE(top.times(-1)->minus(Money::fromUnits(1)));
+    EXPECT_EQ(top.times(-1)->minus(Money::fromUnits(1)), Money::fromUnits(kMin));
+    EXPECT_EQ(Money::fromUnits(kMin).plus(top), Money::fromUnits(-1));
+    EXPECT_FALSE(Money::fromUnits(kMin).minus(Money::fromUnits(1)));
+    EXPECT_FALSE(Money::fromUnits(kMin).times(-1));
     EXPECT_EQ(top.minus(top), Money());
 }
 
@@ -134,6 +165,36 @@ TEST(AmountTest, ReadsAReplyKey)
     EXPECT_FALSE(Money::fromJson(reply, "msg"));
     EXPECT_FALSE(Money::fromJson(reply, "absent"));
     EXPECT_FALSE(Money::fromJson(base::Json::array({1}), "sum"));
+}
+
+// Reading and writing against Python's decimal module: seeded random texts and JSON numbers in
+// every notation, and both ends of 64 bits in each unit.
+TEST(AmountTest, ReadsAndWritesAsPythonsDecimalDoes)
+{
+    const std::string command = "python3 " VELMORA_SOURCE_DIR "/tests/core/amount_cases.py";
+    FILE* cases = popen(command.c_str(), "r");
+    ASSERT_NE(cases, nullptr);
+    std::string output;
+    char buffer[4096];
+    for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, cases)) > 0;)
+        output.append(buffer, read);
+    const int status = pclose(cases);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    ASSERT_FALSE(output.empty());
+
+    auto shown = [](const auto& amount) { return amount ? amount->text() : std::string("-"); };
+    for (size_t start = 0; start < output.size();) {
+        const size_t end = output.find('\n', start);
+        const std::string line = output.substr(start, end - start);
+        start = end == std::string::npos ? output.size() : end + 1;
+        const size_t tab1 = line.find('\t');
+        const size_t tab2 = line.find('\t', tab1 + 1);
+        ASSERT_NE(tab2, std::string::npos) << line;
+        const auto value = base::parseJson(line.substr(0, tab1));
+        ASSERT_TRUE(value) << line;
+        EXPECT_EQ(shown(Money::fromJson(*value)), line.substr(tab1 + 1, tab2 - tab1 - 1)) << line;
+        EXPECT_EQ(shown(Points::fromJson(*value)), line.substr(tab2 + 1)) << line;
+    }
 }
 
 } // namespace

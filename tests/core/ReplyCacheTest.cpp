@@ -11,6 +11,10 @@
 #include "base/KeyedArchive.h"
 
 #include <cmath>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace velmora::test {
 namespace {
@@ -62,6 +66,26 @@ TEST_F(ReplyCacheTest, APostIdHoldingQuotesIsStoredAndFoundAsItself)
     EXPECT_TRUE(store.insertPostId("x\"); DROP TABLE POST; --"));
     EXPECT_TRUE(store.isExistingByPostId(quoted));
     EXPECT_EQ(store.sqlPath(), base::documentsFolder() + "/PostLockedSqlite.db");
+}
+
+TEST_F(ReplyCacheTest, APageOfIdsIsAnsweredWithTheRecordedOnes)
+{
+    PostLockedSQL store;
+    ASSERT_TRUE(store.insertPostId("7"));
+    ASSERT_TRUE(store.insertPostId("12' OR '1'='1"));
+    using Ids = std::vector<std::string>;
+    using Found = std::unordered_set<std::string>;
+    const std::pair<Ids, Found> cases[] = {
+        {{}, {}},
+        {{"8", "9"}, {}},
+        {{"7", "8", "7"}, {"7"}},
+        {{"12' OR '1'='1", "12", "7"}, {"12' OR '1'='1", "7"}},
+    };
+    for (const auto& [ids, found] : cases)
+        EXPECT_EQ(store.existingPostIds(ids), found) << ids.size();
+    // The page's transaction is closed: a write right after it goes through.
+    EXPECT_TRUE(store.insertPostId("8"));
+    EXPECT_EQ(store.existingPostIds({"8"}), Found{"8"});
 }
 
 TEST_F(ReplyCacheTest, ThePurgeKeepsMarksYoungerThanSixtyDays)

@@ -65,8 +65,8 @@ TEST_F(UploadImageTest, TheCallerMayNameThePartTypeAndReceivesTheJpeg)
     ASSERT_TRUE(pumpUntil([&] { return done; }));
     auto requests = server().requests("comm/comm_up_img");
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].form,
-        (std::vector<std::pair<std::string, std::string>>{{"app_kind", "tolvex_10001"}}));
+    EXPECT_EQ(
+        requests[0].form, (std::vector<std::pair<std::string, std::string>>{{"app_kind", "tolvex_10001"}}));
     ASSERT_EQ(requests[0].files.size(), 2u);
     EXPECT_EQ(requests[0].files[1].contentType, "image/jpeg");
     EXPECT_EQ(requests[0].files[1].content, handed);
@@ -80,6 +80,24 @@ TEST_F(UploadImageTest, RepliesDecideBetweenATagAndAnError)
         {"64-bit id", html(R"({"ret":1,"img_id":9876543210})"), "[img:9876543210]", std::nullopt},
         {"refused", html(R"({"ret":0,"msg":"图片太大"})"), std::nullopt, net::HttpErrorCode::Other},
         {"no ret", html(R"({"img_id":5})"), std::nullopt, net::HttpErrorCode::Other},
+        // A success that names no picture the post text can carry stored nothing usable.
+        {"no id", html(R"({"ret":1,"msg":"ok"})"), std::nullopt, net::HttpErrorCode::Other},
+        {"id 0", html(R"({"ret":1,"img_id":0})"), std::nullopt, net::HttpErrorCode::Other},
+        {"id \"0\"", html(R"({"ret":1,"img_id":"0"})"), std::nullopt, net::HttpErrorCode::Other},
+        {"id text", html(R"({"ret":1,"img_id":"abc"})"), std::nullopt, net::HttpErrorCode::Other},
+        {"id text with digits", html(R"({"ret":1,"img_id":"12a"})"), std::nullopt, net::HttpErrorCode::Other},
+        {"id negative", html(R"({"ret":1,"img_id":-5})"), std::nullopt, net::HttpErrorCode::Other},
+        {"id negative text", html(R"({"ret":1,"img_id":"-5"})"), std::nullopt, net::HttpErrorCode::Other},
+        {"id fraction", html(R"({"ret":1,"img_id":2.5})"), std::nullopt, net::HttpErrorCode::Other},
+        {"id null", html(R"({"ret":1,"img_id":null})"), std::nullopt, net::HttpErrorCode::Other},
+        {"id huge", html(R"({"ret":1,"img_id":18446744073709551615})"), std::nullopt,
+            net::HttpErrorCode::Other},
+        {"id huge float", html(R"({"ret":1,"img_id":1e30})"), std::nullopt, net::HttpErrorCode::Other},
+        {"id longer than a tag", html(R"({"ret":1,"img_id":1000000000000000})"), std::nullopt,
+            net::HttpErrorCode::Other},
+        {"id whole float", html(R"({"ret":1,"img_id":77.0})"), "[img:77]", std::nullopt},
+        {"id of 15 digits", html(R"({"ret":1,"img_id":"999999999999999"})"), "[img:999999999999999]",
+            std::nullopt},
         {"declared as JSON", Reply::json({{"ret", 1}, {"img_id", 1}}), std::nullopt,
             net::HttpErrorCode::UnacceptableContentType},
         {"not JSON", html("<html>busy</html>"), std::nullopt, net::HttpErrorCode::NotJson},
@@ -89,6 +107,9 @@ TEST_F(UploadImageTest, RepliesDecideBetweenATagAndAnError)
     expectOutcomes("comm/comm_up_img", cases, uploadOf(image));
     server().enqueue("comm/comm_up_img", html(R"({"ret":0,"msg":"图片太大"})"));
     EXPECT_EQ(upload(uploadOf(image)).error->message, "图片太大");
+    // The "msg" of a success is no reason for a failure.
+    server().enqueue("comm/comm_up_img", html(R"({"ret":1,"msg":"上传成功"})"));
+    EXPECT_EQ(upload(uploadOf(image)).error->message, "the image was not accepted");
 }
 
 TEST_F(UploadImageTest, WithoutBlocksItStillUploadsAndANullImageFails)

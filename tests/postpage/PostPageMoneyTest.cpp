@@ -5,8 +5,8 @@
 #include "channels/public/applyModel.h"
 #include "postpage/PostViewController.h"
 #include "posts/public/Post.h"
-#include "uikit/support/KRVStaticUtil.h"
 #include "uikit/screens/ScreenRouter.h"
+#include "uikit/support/KRVStaticUtil.h"
 #include "wallet/public/GZPurchaseTool.h"
 #include "wallet/public/HNPNoEnoughGifeVc.h"
 #include "wallet/public/HNPTradeWindow.h"
@@ -115,7 +115,6 @@ protected:
             return std::make_shared<ui::ViewController>();
         });
     }
-
 };
 
 // ---- The rewarders ----
@@ -363,11 +362,11 @@ TEST_F(PostPageMoneyTest, TheOrderCarriesTheTenKeysOfThePost)
         const char* price;
     };
     const Case cases[] = {
-        {"points post", {{"k_status", 64}, {"pay_value", 200}}, "7", "isBuyGiftPostChannel", 1, "200"},
+        {"points post", {{"k_status", 64}, {"pay_value", 200}}, "7", "isBuyGiftPostChannel", 1, "200.00"},
         {"money post, a price in tenths", {{"k_status", 32}, {"pay_value", "9.9"}}, "7",
-            "isBuyMoneyPostChannel", 2, "9.9"},
+            "isBuyMoneyPostChannel", 2, "9.90"},
         {"no channel from the opener", {{"k_status", 64}, {"pay_value", 12.5}}, "", "isBuyGiftPostChannel", 1,
-            "12.5"},
+            "12.50"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -382,7 +381,7 @@ TEST_F(PostPageMoneyTest, TheOrderCarriesTheTenKeysOfThePost)
         EXPECT_EQ(order["postId"], "51");
         EXPECT_EQ(order["to_uid"], "20001");
         EXPECT_EQ(order["userName"], "林小溪");
-        EXPECT_EQ(order["buyPrice"].dump(), c.price);
+        EXPECT_EQ(order["buyPrice"], c.price);
         EXPECT_EQ(order["title"], "山里的早晨");
         EXPECT_EQ(order["kindId"], c.kindId);
         EXPECT_EQ(order["PostChannelType"], c.channelType);
@@ -419,6 +418,54 @@ TEST_F(PostPageMoneyTest, BuyTapOrdersOnceWithinTheRestAndAgainAfterIt)
     EXPECT_FALSE(buy->isUserInteractionEnabled());
     advance(0.2);
     EXPECT_TRUE(buy->isUserInteractionEnabled());
+}
+
+TEST_F(PostPageMoneyTest, TheOrderCarriesTheExactPriceAndTheWalletGetsItsWholeYuan)
+{
+    reader();
+    struct Case {
+        const char* payValue; // JSON text
+        const char* buyPrice; // in the order the buy button hands on
+        const char* money; // in the order sent to the wallet; null: none is sent
+    };
+    const Case cases[] = {
+        {"19.99", "19.99", "19"},
+        {"1e2", "100.00", "100"},
+        {R"("3.10")", "3.10", "3"},
+        {"16777217", "16777217.00", "16777217"},
+        {R"("92233720368547758.07")", "92233720368547758.07", "92233720368547758"},
+        {"0.29", "0.29", nullptr},
+        {"0.1", "0.10", nullptr},
+        {"-3", "-3.00", nullptr},
+        {"1.005", "0.00", nullptr},
+        {"1e17", "0.00", nullptr},
+        {R"("abc")", "0.00", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.payValue);
+        server().clearRequests();
+        auto page = open(postInfo(
+            {{"k_status", 32}, {"is_purchase", 0}, {"pay_value", base::parseJson(c.payValue).value()}}));
+        EXPECT_EQ(page->buyOrderParameters()["buyPrice"], c.buyPrice);
+        if (c.money)
+            server().enqueue(kCreate, standin::Reply::json({{"ret", 0}, {"msg", "余额不足"}}));
+        ASSERT_TRUE(ui.tap(page->postView()->buyPostBtn()));
+        if (c.money) {
+            ASSERT_TRUE(pumpUntil([&] { return !server().requests(kCreate).empty(); }));
+            const base::Json sent = record(server().requests(kCreate).front());
+            EXPECT_EQ(sent["money"], c.money);
+            EXPECT_EQ(sent["currency_type"], "2");
+        } else {
+            waitUntilIdle();
+            ui.settle();
+            EXPECT_TRUE(shows("交易状态异常"));
+            EXPECT_TRUE(server().requests(kCreate).empty());
+        }
+        waitUntilIdle();
+        // The toast goes before the next post opens.
+        advance(3);
+        ui.settle();
+    }
 }
 
 TEST_F(PostPageMoneyTest, BuyTapWithoutALoginOrAChannelThatSellsOrdersNothing)

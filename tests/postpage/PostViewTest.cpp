@@ -4,6 +4,7 @@
 #include "support/VelmoraTest.h"
 
 #include "core/app/KRAppSetting.h"
+#include "core/util/Amount.h"
 #include "core/util/QLLocalizable.h"
 
 #include "kits/ProgressHUD.h"
@@ -273,11 +274,12 @@ TEST_F(PostViewTest, LinkPostSendsOutsideLinksToTheBrowserAndLoadsTheRest)
     auto header = show(makePost(), [](KRPostView& h) { h.setRichText(true); });
     auto& web = *header->richTextWebView();
     const auto link = ui::WebViewNavigationType::LinkClicked;
-    EXPECT_FALSE(header->shouldStartLoadWithRequest(web, {"http://example.org/a"}, link));
-    EXPECT_TRUE(header->shouldStartLoadWithRequest(web, {"http://tel:10086"}, link));
-    EXPECT_TRUE(header->shouldStartLoadWithRequest(web, {"https://example.org/a"}, link));
-    EXPECT_TRUE(
-        header->shouldStartLoadWithRequest(web, {"http://example.org/a"}, ui::WebViewNavigationType::Other));
+    const ui::WebFrame page = ui::WebFrame::mainFrame();
+    EXPECT_FALSE(header->shouldStartLoadWithRequest(web, {"http://example.org/a"}, link, page));
+    EXPECT_TRUE(header->shouldStartLoadWithRequest(web, {"http://tel:10086"}, link, page));
+    EXPECT_TRUE(header->shouldStartLoadWithRequest(web, {"https://example.org/a"}, link, page));
+    EXPECT_TRUE(header->shouldStartLoadWithRequest(
+        web, {"http://example.org/a"}, ui::WebViewNavigationType::Other, page));
 }
 
 TEST_F(PostViewTest, MusicPostShowsThePlayerBarAndPassesItsSteps)
@@ -326,7 +328,7 @@ TEST_F(PostViewTest, PaidPostShowsThePurchaseAreaUntilBoughtAndNoneUnderTrading)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto post = makePost();
-        post->buyPrice = 12.5f;
+        post->buyPrice = Money::fromUnits(1250);
         post->buyCount = c.buyers;
         auto header = show(post, [&](KRPostView& h) {
             h.buyPostViewFlag = c.flag;
@@ -351,6 +353,41 @@ TEST_F(PostViewTest, PaidPostShowsThePurchaseAreaUntilBoughtAndNoneUnderTrading)
         EXPECT_EQ(header->buyPostBtn()->isUserInteractionEnabled(), !c.bought);
         EXPECT_EQ(header->buyCountLabel()->frame().y(), header->buyPostBtn()->frame().maxY() + 15);
         EXPECT_EQ(header->frame().height(), area.maxY() + 30.5);
+    }
+}
+
+TEST_F(PostViewTest, PurchaseAreaShowsThePriceExactlyInMoneyAndAsWholePoints)
+{
+    struct Case {
+        const char* payValue;
+        const char* money;
+        const char* points;
+    };
+    const Case cases[] = {
+        {"0.1", "¥0.10 ", "0"},
+        {"0.29", "¥0.29 ", "0"},
+        {"19.99", "¥19.99 ", "20"},
+        {"1e2", "¥100.00 ", "100"},
+        {R"("3.10")", "¥3.10 ", "3"},
+        {"3.5", "¥3.50 ", "4"},
+        {"16777217", "¥16777217.00 ", "16777217"},
+        {R"("92233720368547758.07")", "¥92233720368547758.07 ", "92233720368547758"},
+        {"-3", "¥-3.00 ", "-3"},
+        {"1.005", "¥0.00 ", "0"},
+        {"1e17", "¥0.00 ", "0"},
+        {R"("abc")", "¥0.00 ", "0"},
+    };
+    const std::string currency = KRAppSetting::getCurrencyInfo();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.payValue);
+        auto post = makePost();
+        post->buyPrice
+            = Post::getPostByJson(base::parseJson(std::string(R"({"pay_value":)") + c.payValue + "}").value())
+                  ->buyPrice;
+        auto money = show(post, [](KRPostView& h) { h.buyPostViewFlag = 2; });
+        EXPECT_EQ(money->buyCountLabel()->text(), c.money);
+        auto points = show(post, [](KRPostView& h) { h.buyPostViewFlag = 1; });
+        EXPECT_EQ(points->buyCountLabel()->text(), c.points + currency);
     }
 }
 

@@ -180,6 +180,36 @@ TEST_F(CircleContentCellTest, PaidChannelsShowPriceCountAndTimeByKind)
     EXPECT_TRUE(points->timeLabel()->isHidden());
 }
 
+TEST_F(CircleContentCellTest, PricesShowExactlyInMoneyAndAsWholePoints)
+{
+    struct Case {
+        const char* payValue;
+        const char* money;
+        const char* points;
+    };
+    const Case cases[] = {
+        {"0.1", "¥ 0.10", "0"},
+        {"0.29", "¥ 0.29", "0"},
+        {"19.99", "¥ 19.99", "20"},
+        {"1e2", "¥ 100.00", "100"},
+        {R"("3.10")", "¥ 3.10", "3"},
+        {"2.5", "¥ 2.50", "2"},
+        {"16777217", "¥ 16777217.00", "16777217"},
+        {R"("92233720368547758.07")", "¥ 92233720368547758.07", "92233720368547758"},
+        {"-3", "¥ -3.00", "-3"},
+        {"1.005", "¥ 0.00", "0"},
+        {"1e17", "¥ 0.00", "0"},
+        {R"("abc")", "¥ 0.00", "0"},
+        {"null", "¥ 0.00", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.payValue);
+        auto shown = circlePost(std::string(R"({"subject": "付费路书", "pay_value": )") + c.payValue + "}");
+        EXPECT_EQ(row(shown, Channel::Money)->buyPriceLabel()->text(), c.money);
+        EXPECT_EQ(row(shown, Channel::Points)->buyPriceLabel()->text(), c.points);
+    }
+}
+
 TEST_F(CircleContentCellTest, TradingSwitchTakesPriceAndCountAwayForTheCellsLife)
 {
     KRAppSetting::standardSetting().openPostTradingAuth = true;

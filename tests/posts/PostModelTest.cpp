@@ -1,6 +1,7 @@
 #include "posts/Post.h"
 
 #include "core/store/PostLockedSQL.h"
+#include "core/util/Amount.h"
 #include "core/util/QLLocalizable.h"
 
 #include "support/VelmoraTest.h"
@@ -93,8 +94,48 @@ TEST_F(PostModelTest, NullTextsStayWithoutTextAndAsSentValuesKeepTheirForm)
     EXPECT_EQ(post->startTime, "2026-12-01 10:00:00");
     EXPECT_EQ(post->endTime, "1765000000");
     EXPECT_EQ(post->createTime, "1970-01-01");
-    EXPECT_FLOAT_EQ(post->buyPrice, 2.5f);
+    EXPECT_EQ(post->buyPrice, Money::fromUnits(250));
     EXPECT_EQ(post->k_status, 12);
+}
+
+TEST_F(PostModelTest, PricesAreExactAmountsAndWhatDoesNotReadIsNoPrice)
+{
+    struct Case {
+        const char* payValue; // JSON text; null for a record without the key
+        const char* money;
+        const char* points;
+    };
+    const Case cases[] = {
+        {"0.1", "0.10", "0"},
+        {"0.29", "0.29", "0"},
+        {"19.99", "19.99", "20"},
+        {"1e2", "100.00", "100"},
+        {"\"3.10\"", "3.10", "3"},
+        {"2.5", "2.50", "2"},
+        {"\"3.5\"", "3.50", "4"},
+        {"16777217", "16777217.00", "16777217"},
+        {"1e15", "1000000000000000.00", "1000000000000000"},
+        {"\"92233720368547758.07\"", "92233720368547758.07", "92233720368547758"},
+        {"-3", "-3.00", "-3"},
+        {"\"-1.5\"", "-1.50", "-2"},
+        // Refused rather than rounded: the post has no price.
+        {"1.005", "0.00", "0"},
+        {"\"19.999\"", "0.00", "0"},
+        {"1e17", "0.00", "0"},
+        {"\"92233720368547758.08\"", "0.00", "0"},
+        {"\"12abc\"", "0.00", "0"},
+        {"\"1e2\"", "0.00", "0"},
+        {"true", "0.00", "0"},
+        {"null", "0.00", "0"},
+        {nullptr, "0.00", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.payValue ? c.payValue : "no key");
+        const std::string json = c.payValue ? std::string(R"({"pay_value":)") + c.payValue + "}" : "{}";
+        auto post = Post::getPostByJson(record(json));
+        EXPECT_EQ(post->buyPrice.text(), c.money);
+        EXPECT_EQ(post->buyPriceInPoints(), c.points);
+    }
 }
 
 TEST_F(PostModelTest, ChannelNameTakesKindOverBbsKind)

@@ -191,7 +191,7 @@ TEST_F(KRCoreTextViewTest, StacksOneChildPerElementByKind)
     std::map<std::string, std::string> sizes;
     for (const auto& request : server().requests("comm/comm_img"))
         sizes[request.param("id")] = request.param("w") + "x" + request.param("h");
-    EXPECT_EQ(sizes, (std::map<std::string, std::string> {{"513227", "414x206"}, {"99", "414x72"}}));
+    EXPECT_EQ(sizes, (std::map<std::string, std::string>{{"513227", "414x206"}, {"99", "414x72"}}));
 }
 
 TEST_F(KRCoreTextViewTest, TagsGiveTheirNumbersOrZero)
@@ -201,6 +201,9 @@ TEST_F(KRCoreTextViewTest, TagsGiveTheirNumbersOrZero)
         {"[img:123456789012345]", 123456789012345},
         {"[img:]", 0},
         {"[img:-5]", 0},
+        {"[img:0]", 0},
+        {"[img:1000000000000000]", 0},
+        {"[img:12a]", 0},
         {"[img:99999999999999999999]", 0},
         {"513227", 0},
     };

@@ -204,11 +204,12 @@ TEST_F(LinkCardTest, LinksInTheWebCardGoThroughTheRouterOnlyOverAPostPage)
     const ui::WebRequest shortLink{site() + "Ev2024"};
     const ui::WebRequest other{"http://" + server().hostPort() + "/site/member.html"};
     const auto click = ui::WebViewNavigationType::LinkClicked;
+    const ui::WebFrame asking = ui::WebFrame::mainFrame();
 
-    EXPECT_TRUE(view->shouldStartLoadWithRequest(*web, shortLink, click));
+    EXPECT_TRUE(view->shouldStartLoadWithRequest(*web, shortLink, click, asking));
     KRAppSetting::standardSetting().postController = page;
-    EXPECT_FALSE(view->shouldStartLoadWithRequest(*web, shortLink, click)); // the router signs it on
-    EXPECT_TRUE(view->shouldStartLoadWithRequest(*web, other, click));
+    EXPECT_FALSE(view->shouldStartLoadWithRequest(*web, shortLink, click, asking)); // the router signs it on
+    EXPECT_TRUE(view->shouldStartLoadWithRequest(*web, other, click, asking));
     waitUntilIdle();
 }
 

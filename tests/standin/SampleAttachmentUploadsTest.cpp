@@ -4,6 +4,7 @@
 #include "base/JsonValue.h"
 #include "core/crypto/DesJsonField.h"
 #include "core/crypto/MyMD5.h"
+#include "standin/SampleCommunity.h"
 
 #include <string>
 
@@ -85,7 +86,7 @@ TEST_F(SampleAttachmentUploadsTest, AnUploadedFileGoesOutWithThePostThatNamesIt)
 TEST_F(SampleAttachmentUploadsTest, ForeignSessionsAndUploadsWithoutAFileAreRefused)
 {
     const std::string session = sessionOf("20002");
-    // A session we issued is the uploader; so is a "uid" we know; an unknown "uid" uploads anonymously.
+    // A session we issued is the uploader; without one the upload is anonymous, whatever its "uid".
     EXPECT_EQ(base::intValue(upload("a", "a.txt", "20002", session), "ret"), 1);
     EXPECT_EQ(base::intValue(upload("a", "a.txt", "nobody"), "ret"), 1);
     const base::Json foreign = upload("a", "a.txt", "20002", "not-ours");
@@ -94,6 +95,66 @@ TEST_F(SampleAttachmentUploadsTest, ForeignSessionsAndUploadsWithoutAFileAreRefu
     const base::Json noFile = upload("a", "a.txt", "20002", "", "attachment");
     EXPECT_EQ(base::intValue(noFile, "ret"), 0);
     EXPECT_FALSE(base::has(noFile, "list"));
+}
+
+// The upload as the client sends it, straight to a sample community: the member's "uid" and the
+// file, with the session only when `session` is given.
+standin::Request attachmentUpload(const std::string& uid, const std::string& session)
+{
+    standin::Request request;
+    request.method = "POST";
+    request.api = true;
+    request.path = "/10001";
+    request.query = {{"action", "upload/files"}, {"secret_key", "sample"}};
+    if (!session.empty())
+        request.query.emplace_back("s_id", session);
+    request.form = {{"app_kind", "tolvex_10001"}, {"uid", uid}, {"file_name", "a.txt"}};
+    request.files = {{"file", "a.txt", ".txt", "abc"}};
+    return request;
+}
+
+TEST_F(SampleAttachmentUploadsTest, AnUploadBelongsToItsSessionsMemberNeverToTheUidItNames)
+{
+    standin::SampleCommunity community(folder(), {});
+    standin::Request login;
+    login.method = "POST";
+    login.api = true;
+    login.path = "/10001";
+    login.query = {{"action", "comm/get_udid_session"}};
+    login.form = {{"udid", "20002"}};
+    const std::optional<standin::Reply> logged = community.answer(login);
+    ASSERT_TRUE(logged);
+    const std::string session
+        = base::stringValue(base::parseJson(logged->body).value_or(base::Json()), "session_id");
+    ASSERT_FALSE(session.empty());
+
+    struct Case {
+        const char* name;
+        std::string uid;
+        std::string session;
+        std::optional<std::string> owner; // nullopt: refused
+    };
+    const Case cases[] = {
+        {"the member's session", "20002", session, "20002"},
+        {"another member's uid with it", "20001", session, "20002"},
+        // 20002 is logged in, yet a request without the session proves nothing of who sends it.
+        {"no session", "20002", "", ""},
+        {"a session we did not issue", "20002", "not-ours", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<standin::Reply> reply = community.answer(attachmentUpload(c.uid, c.session));
+        ASSERT_TRUE(reply);
+        const base::Json body = base::parseJson(reply->body).value_or(base::Json());
+        if (!c.owner) {
+            EXPECT_EQ(base::intValue(body, "ret"), 0);
+            EXPECT_EQ(base::stringValue(body, "msg"), "session_error");
+            continue;
+        }
+        ASSERT_EQ(base::intValue(body, "ret"), 1) << body.dump();
+        const std::string id = std::to_string(base::longLongValue(body["list"][0], "id"));
+        EXPECT_EQ(community.attachments().ownerOf(id), c.owner);
+    }
 }
 
 } // namespace

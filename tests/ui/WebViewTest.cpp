@@ -14,11 +14,14 @@ using namespace ui;
 class Hook : public WebViewDelegate {
 public:
     std::vector<std::pair<std::string, WebViewNavigationType>> asked;
+    std::vector<WebFrame> askingFrames;
     std::vector<std::string> events;
     std::string block;
-    bool shouldStartLoadWithRequest(WebView&, const WebRequest& r, WebViewNavigationType type) override
+    bool shouldStartLoadWithRequest(
+        WebView&, const WebRequest& r, WebViewNavigationType type, const WebFrame& asking) override
     {
         asked.emplace_back(r.url, type);
+        askingFrames.push_back(asking);
         return r.url != block;
     }
     void webViewDidStartLoad(WebView&) override { events.push_back("start"); }
@@ -54,6 +57,35 @@ TEST_F(WebViewTest, AsksTheHookBeforeEveryNavigation)
     EXPECT_EQ(web->request()->url, "app://one");
     EXPECT_TRUE(web->canGoForward());
     EXPECT_EQ(web->pageText(), "Hi");
+}
+
+// A link the page follows was asked for by the page on show; the view's own loads and history steps
+// by no document. A test names the frame that follows a link, which loads nothing into the page.
+TEST_F(WebViewTest, TellsTheHookWhichDocumentAsked)
+{
+    auto web = std::make_shared<WebView>(Rect(0, 0, 375, 600));
+    auto hook = std::make_shared<Hook>();
+    web->setDelegate(hook);
+    web->followLink("app://first");
+    ui.settle();
+    web->loadHTMLString("<title>One</title>", "app://one");
+    ui.settle();
+    web->followLink("app://two");
+    ui.settle();
+    const WebFrame foreign{false, "http://elsewhere.example/"};
+    web->followLinkFromFrame("app://from-frame", foreign);
+    ui.settle();
+    web->followLinkFromFrame("app://unknown", {});
+    ui.settle();
+    web->goBack();
+    ui.settle();
+    web->reload();
+    ui.settle();
+    EXPECT_EQ(hook->askingFrames,
+        (std::vector<WebFrame>{
+            WebFrame{true, std::nullopt}, {}, WebFrame{true, "app://one"}, foreign, {}, {}, {}}));
+    EXPECT_EQ(web->request()->url, "app://one");
+    EXPECT_TRUE(web->canGoForward());
 }
 
 TEST_F(WebViewTest, AnswersTitleAndAgentAndRecordsOtherScripts)

@@ -27,6 +27,7 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
+#include <limits>
 #include <memory>
 
 using namespace velmora::test;
@@ -231,9 +232,18 @@ TEST_F(WalletPaymentsTest, TheChargeSheetTakesEverySettingAndShowsTheShortfall)
     shopMoney.fullScreen = true;
     shopMoney.showOneMoneyLabel = true;
     shopMoney.presentation = Presentation::Presented;
+    web::ChargeSheetSettings extremes = exchange;
+    extremes.haveGift = Money::fromUnits(std::numeric_limits<int64_t>::min());
+    extremes.needGift = Money::fromUnits(std::numeric_limits<int64_t>::max());
+    web::ChargeSheetSettings halves = exchange;
+    halves.haveGift = money("-0.50");
+    halves.needGift = money("120.49");
     const Case cases[] = {
         {"points, in the trade window", exchange, "金币不足", "账号金币：120", "需要金币：300"},
         {"money, a full page", shopMoney, "", "账号余额：3.50元", "需支付：9.99元"},
+        {"points at both ends of 64 bits", extremes, "金币不足", "账号金币：-92233720368547758",
+            "需要金币：92233720368547758"},
+        {"points rounded half away from zero", halves, "金币不足", "账号金币：-1", "需要金币：120"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

@@ -54,7 +54,7 @@ protected:
     }
     bool call(const std::string& url, const std::shared_ptr<ui::WebView>& from)
     {
-        return KRHtmlToApp::isJsWithUrlStr(url, asking, from);
+        return KRHtmlToApp::isJsWithUrlStr(url, asking, from, ui::WebFrame::mainFrame());
     }
     std::shared_ptr<kits::MultiImagePicker> picker() const
     {

@@ -65,12 +65,12 @@ protected:
         return page->evaluatedScripts().empty() ? std::string() : page->evaluatedScripts().back();
     }
 
-    // The next answer the page gets, moving the clock on while none comes: a transfer whose time-out
-    // was restarted after the clock moved still ends. Under the sanitizers on a busy machine the
-    // transfer's news can come late.
-    std::string answerAsTimeGoesOn()
+    // The first answer after the page had `before` of them, moving the clock on while none comes: a
+    // transfer whose time-out was restarted after the clock moved still ends. Under the sanitizers on
+    // a busy machine the transfer's news can come late; on a quick one it comes while the test
+    // moves the clock, before this is called.
+    std::string answerAsTimeGoesOn(size_t before)
     {
-        const size_t before = page->evaluatedScripts().size();
         auto answered = [&] { return page->evaluatedScripts().size() > before; };
         for (int turn = 0; turn < 240 && !answered(); ++turn) {
             if (!loop().runUntil(answered, 0.25))
@@ -156,11 +156,12 @@ TEST_F(BridgeRequestsTest, AjaxFailsOnTimeOutDroppedConnectionAndAddressesOffThe
     advance(1.5);
     EXPECT_TRUE(page->evaluatedScripts().empty()) << "answered before its time-out";
     advance(1);
-    EXPECT_EQ(answerAsTimeGoesOn(), "javascript:vl.fail('" + url + "',);");
+    EXPECT_EQ(answerAsTimeGoesOn(0), "javascript:vl.fail('" + url + "',);");
 
     server().enqueue("/bridge/ajax/html", standin::Reply::dropped());
+    const size_t answers = page->evaluatedScripts().size();
     KRHtmlToApp::ajax({{"url", url}, {"method", "POST"}}, page);
-    EXPECT_EQ(answerAsTimeGoesOn(), "javascript:vl.fail('" + url + "',);");
+    EXPECT_EQ(answerAsTimeGoesOn(answers), "javascript:vl.fail('" + url + "',);");
 
     // Only the web's own addresses are asked: a local file is never read into the page.
     server().clearRequests();
@@ -196,7 +197,7 @@ TEST_F(BridgeRequestsTest, NullArgumentsAreRefusedAndMissingOnesAccepted)
         server().clearRequests();
         const size_t before = page->evaluatedScripts().size();
         const std::string address = "vaz://wy." + c.head + "?" + base::percentEncode(c.object.dump()) + "#";
-        EXPECT_EQ(KRHtmlToApp::isJsWithUrlStr(address, asking, page), c.result);
+        EXPECT_EQ(KRHtmlToApp::isJsWithUrlStr(address, asking, page, ui::WebFrame::mainFrame()), c.result);
         if (c.result) {
             EXPECT_TRUE(successJson(answer(), c.head == "ajax" ? url : "lbbs/bridge_echo"));
         } else {
@@ -267,12 +268,13 @@ TEST_F(BridgeRequestsTest, SessionAndFilesStayOffForeignPages)
     };
     for (const std::string& call : calls) {
         SCOPED_TRACE(call);
-        EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr(call, asking, page));
+        EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr(call, asking, page, ui::WebFrame::mainFrame()));
     }
     // The page's own requests stay open to it.
     const std::string url = host() + "/bridge/ajax/html";
     EXPECT_TRUE(KRHtmlToApp::isJsWithUrlStr(
-        "vaz://wy.ajax?" + base::percentEncode(base::Json{{"url", url}}.dump()) + "#", asking, page));
+        "vaz://wy.ajax?" + base::percentEncode(base::Json{{"url", url}}.dump()) + "#", asking, page,
+        ui::WebFrame::mainFrame()));
     EXPECT_TRUE(successJson(answer(), url));
     waitUntilIdle();
     EXPECT_EQ(server().requests().size(), 1u);
@@ -444,13 +446,15 @@ TEST_F(BridgeOpenFileTest, HostileNamesAndRepliesAreHarmless)
     const std::string huge(5000, 'n');
     struct NameCase {
         base::Json fname;
-        std::string name; // "" : anything safe inside the folder
+        std::string name;
     };
     const NameCase names[] = {
-        {"../../evil.txt", ""},
-        {"..", ""},
-        {"/etc/passwd", ""},
-        {huge + ".pdf", ""},
+        {"../../evil.txt", "evil.txt"},
+        {"..", "默认名称"},
+        {"/etc/passwd", "etcpasswd"},
+        {"\x01/\x7f", "默认名称"},
+        {" . ", "默认名称"},
+        {huge + ".pdf", std::string(196, 'n') + ".pdf"},
         {"", "默认名称"},
         {nullptr, "默认名称"},
         {base::Json::array({"a"}), "默认名称"},
@@ -462,10 +466,7 @@ TEST_F(BridgeOpenFileTest, HostileNamesAndRepliesAreHarmless)
         if (!c.fname.is_null())
             file["fname"] = c.fname;
         const std::string name = KRHtmlToApp::openFileName(file);
-        if (!c.name.empty()) {
-            EXPECT_EQ(name, c.name);
-        }
-        EXPECT_FALSE(name.empty());
+        EXPECT_EQ(name, c.name);
         EXPECT_LE(name.size(), 200u);
         EXPECT_EQ(name.find('/'), std::string::npos);
         EXPECT_FALSE(name.starts_with("."));

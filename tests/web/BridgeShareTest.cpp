@@ -40,8 +40,8 @@ protected:
 
     bool share(const std::string& action, const std::string& json)
     {
-        return KRHtmlToApp::isJsWithUrlStr(
-            "vaz://wy." + action + "?" + base::percentEncode(json) + "#", asking, page);
+        return KRHtmlToApp::isJsWithUrlStr("vaz://wy." + action + "?" + base::percentEncode(json) + "#",
+            asking, page, ui::WebFrame::mainFrame());
     }
     // The statements the page got since `before`.
     std::vector<std::string> answersSince(size_t before) const

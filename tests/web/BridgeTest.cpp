@@ -5,6 +5,7 @@
 #include "web/BridgeHandler.h"
 #include "web/KRHtmlToApp.h"
 #include "web/KRSuperPVTabVC.h"
+#include "web/KRVUIWebViewController.h"
 #include "web/Routes.h"
 
 #include "core/app/KRAppSetting.h"
@@ -73,7 +74,10 @@ protected:
         LinkRouterTest::TearDown();
     }
 
-    bool call(const std::string& url) { return KRHtmlToApp::isJsWithUrlStr(url, asking, page); }
+    bool call(const std::string& url)
+    {
+        return KRHtmlToApp::isJsWithUrlStr(url, asking, page, ui::WebFrame::mainFrame());
+    }
 
     // What a call did, in one line; then everything is put back.
     std::string effects(size_t scriptsBefore)
@@ -239,7 +243,7 @@ public:
 TEST_F(BridgeTest, HideShareReachesThePostPage)
 {
     auto post = std::make_shared<SharingPage>();
-    EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr("vaz://wy.hideShareBtn", post, page));
+    EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr("vaz://wy.hideShareBtn", post, page, ui::WebFrame::mainFrame()));
     EXPECT_EQ(post->steps, (std::vector<std::string>{"hide", "cell"}));
 }
 
@@ -264,9 +268,9 @@ TEST_F(BridgeTest, SessionActionsOnlyForSitePages)
     auto blank = std::make_shared<ui::WebView>();
     for (const std::string& url : calls) {
         SCOPED_TRACE(url);
-        EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr(url, asking, foreign));
-        EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr(url, asking, blank));
-        EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr(url, asking, nullptr));
+        EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr(url, asking, foreign, ui::WebFrame::mainFrame()));
+        EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr(url, asking, blank, ui::WebFrame::mainFrame()));
+        EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr(url, asking, nullptr, ui::WebFrame::mainFrame()));
         EXPECT_TRUE(handler->calls.empty());
         EXPECT_TRUE(call(url));
         EXPECT_EQ(handler->calls.size(), 1u);
@@ -274,9 +278,80 @@ TEST_F(BridgeTest, SessionActionsOnlyForSitePages)
     }
 }
 
+// The guarded actions act for the document that asked, whatever page the view shows: a frame of
+// another origin inside a site page is refused, a site page's frame is not, and a document the engine
+// cannot name is refused.
+TEST_F(BridgeTest, SessionActionsFollowTheAskingDocument)
+{
+    const std::string w = "vaz://wy.";
+    const std::string calls[] = {w + "vlApi?" + escaped(R"({"action":"a"})") + "#",
+        w + "uploadImage?1?file:///tmp/a.jpg", w + "openFile?" + escaped(R"({"fid":"1"})") + "#",
+        w + "exchange?" + escaped(R"({"integral":5})"), w + "pointsPay=" + escaped(R"({"integral":"5"})")};
+    const std::string origin = "http://" + server().hostPort();
+    ASSERT_EQ(site(), origin + "/site/");
+    const std::string port = std::to_string(server().port());
+    server().on(
+        "/elsewhere.html", [](const standin::Request&) { return standin::Reply::text("x", "text/html"); });
+    auto foreign = std::make_shared<ui::WebView>();
+    foreign->loadRequest({origin + "/elsewhere.html"});
+    settle();
+
+    struct Case {
+        const char* name;
+        std::shared_ptr<ui::WebView> view;
+        ui::WebFrame frame;
+        bool acts;
+    };
+    const Case cases[] = {
+        {"the site page on show", page, ui::WebFrame::mainFrame(), true},
+        {"the site page by its address", page, {true, site() + "bridge.html"}, true},
+        {"a frame of the site", page, {false, site() + "frame.html"}, true},
+        {"the site's origin, all a referrer tells", page, {std::nullopt, origin + "/"}, true},
+        {"the site's origin in capitals", page, {std::nullopt, "HTTP://" + server().hostPort() + "/"}, true},
+        {"a foreign frame", page, {false, "http://127.0.0.2:" + port + "/ad.html"}, false},
+        {"a foreign origin", page, {std::nullopt, "http://127.0.0.2:" + port + "/"}, false},
+        {"another port of the site's host", page, {std::nullopt, "http://127.0.0.1:" + port + "1/"}, false},
+        {"a host that begins like the site's", page, {std::nullopt, origin + ".evil.example/site/"}, false},
+        {"a page of the site's origin off its base", page, {false, origin + "/elsewhere.html"}, false},
+        {"a frame without an address", page, {false, std::nullopt}, false},
+        {"a document the engine cannot name", page, {}, false},
+        {"a site frame in a foreign page", foreign, {false, site() + "frame.html"}, true},
+        {"the foreign page on show", foreign, ui::WebFrame::mainFrame(), false},
+        {"no web view", nullptr, {true, site() + "bridge.html"}, false},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& url : calls) {
+            SCOPED_TRACE(std::string(c.name) + ": " + url.substr(0, 20));
+            EXPECT_EQ(KRHtmlToApp::isJsWithUrlStr(url, asking, c.view, c.frame), c.acts);
+            EXPECT_EQ(handler->calls.size(), c.acts ? 1u : 0u);
+            handler->calls.clear();
+        }
+    }
+}
+
+// The browser hands the bridge, and its own points-pay filter, the document that followed a link.
+TEST_F(BridgeTest, TheBrowserHandsOnTheDocumentThatAsked)
+{
+    auto browser = std::make_shared<KRVUIWebViewController>();
+    browser->setWebViewUrl(site() + "bridge.html");
+    asking->presentViewController(browser, false);
+    settle();
+    const std::string pay = "vaz://wy.pointsPay=" + escaped(R"({"integral":"5"})");
+    KRHtmlToApp& shared = KRHtmlToApp::sharedKRHtmlToApp();
+    shared.setUrlStr("");
+    browser->krvWebView()->followLinkFromFrame(
+        pay, {false, "http://127.0.0.2:" + std::to_string(server().port()) + "/"});
+    EXPECT_EQ(shared.urlStr(), "");
+    EXPECT_TRUE(handler->calls.empty());
+    browser->krvWebView()->followLink(pay);
+    EXPECT_EQ(shared.urlStr(), pay);
+    EXPECT_EQ(handler->calls.size(), 1u);
+}
+
 TEST_F(BridgeTest, RouterHandsBridgeCallsOn)
 {
-    EXPECT_TRUE(KRHtmlToApp::isSupPVRuleWithUrlStr("vaz://wy.getLocation", asking, page));
+    EXPECT_TRUE(
+        KRHtmlToApp::isSupPVRuleWithUrlStr("vaz://wy.getLocation", asking, page, ui::WebFrame::mainFrame()));
     ASSERT_FALSE(page->evaluatedScripts().empty());
     EXPECT_TRUE(base::startsWith(page->evaluatedScripts().back(), "javascript:vl.success('getLocation',"));
 }
@@ -340,12 +415,15 @@ TEST_F(BridgeTest, TitleBarAndPop)
     auto pushed = std::make_shared<KRViewController>();
     navigation->pushViewController(pushed, false);
     settle();
-    EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr("vaz://wy.hideTitleView", pushed, page));
+    EXPECT_FALSE(
+        KRHtmlToApp::isJsWithUrlStr("vaz://wy.hideTitleView", pushed, page, ui::WebFrame::mainFrame()));
     EXPECT_TRUE(navigation->isNavigationBarHidden());
-    EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr("vaz://wy.showTitleView", pushed, page));
+    EXPECT_FALSE(
+        KRHtmlToApp::isJsWithUrlStr("vaz://wy.showTitleView", pushed, page, ui::WebFrame::mainFrame()));
     EXPECT_FALSE(navigation->isNavigationBarHidden());
     // A pushed page goes back one screen.
-    EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr("vaz://wy.closeWindow", pushed, page));
+    EXPECT_FALSE(
+        KRHtmlToApp::isJsWithUrlStr("vaz://wy.closeWindow", pushed, page, ui::WebFrame::mainFrame()));
     settle();
     EXPECT_EQ(navigation->topViewController(), root);
     EXPECT_EQ(KRHtmlToApp::textDialog(), nullptr);
@@ -382,17 +460,20 @@ TEST_F(BridgeTest, CloseWindowTwiceOnTheWebTabEndsTheClient)
     window->setRootViewController(navigation);
     settle();
     auto tabPage = tab->webView();
-    EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr("vaz://wy.closeWindow", tab, tabPage));
+    EXPECT_FALSE(
+        KRHtmlToApp::isJsWithUrlStr("vaz://wy.closeWindow", tab, tabPage, ui::WebFrame::mainFrame()));
     auto dialog = KRHtmlToApp::textDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->detailsLabelText(), "再按一次退出");
     EXPECT_EQ(navigation->topViewController(), tab); // the tab stays
     // After the dialog has gone, a press starts over.
     advance(2.1);
-    EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr("vaz://wy.closeWindow", tab, tabPage));
+    EXPECT_FALSE(
+        KRHtmlToApp::isJsWithUrlStr("vaz://wy.closeWindow", tab, tabPage, ui::WebFrame::mainFrame()));
     EXPECT_NE(KRHtmlToApp::textDialog(), nullptr);
     advance(1.5);
-    EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr("vaz://wy.closeWindow", tab, tabPage));
+    EXPECT_FALSE(
+        KRHtmlToApp::isJsWithUrlStr("vaz://wy.closeWindow", tab, tabPage, ui::WebFrame::mainFrame()));
     EXPECT_FALSE(ui::Application::shared().isTerminated());
     EXPECT_EQ(window->bounds().size.width, 0); // flipped away
     advance(0.45);

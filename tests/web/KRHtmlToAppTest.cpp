@@ -11,6 +11,7 @@
 
 #include "base/UserDefaults.h"
 #include "ui/NavigationController.h"
+#include "ui/WebView.h"
 
 using namespace velmora::test;
 
@@ -58,7 +59,8 @@ TEST_F(KRHtmlToAppTest, ServiceLinksOpenTheirScreens)
     };
     for (const RouteCase& c : cases) {
         SCOPED_TRACE(c.url);
-        EXPECT_EQ(KRHtmlToApp::isSupPVRuleWithUrlStr(c.url, asking, nullptr), c.handled);
+        EXPECT_EQ(
+            KRHtmlToApp::isSupPVRuleWithUrlStr(c.url, asking, nullptr, ui::WebFrame::mainFrame()), c.handled);
         settle();
         auto screen = routed();
         if (!c.route) {
@@ -199,7 +201,7 @@ TEST_F(KRHtmlToAppTest, NewTabLinksOpenASecondBrowserWithoutThePrefix)
     for (const std::string& url :
         {"newtab:" + site() + "event2.html", "newtab:newtab:" + site() + "event2.html"}) {
         SCOPED_TRACE(url);
-        EXPECT_TRUE(KRHtmlToApp::isSupPVRuleWithUrlStr(url, asking, nullptr));
+        EXPECT_TRUE(KRHtmlToApp::isSupPVRuleWithUrlStr(url, asking, nullptr, ui::WebFrame::mainFrame()));
         settle();
         auto browser = std::dynamic_pointer_cast<KRVUIWebViewController>(asking->presentedViewController());
         ASSERT_NE(browser, nullptr);

@@ -78,7 +78,7 @@ protected:
     // The page asks for a scan; the scanner that came up.
     std::shared_ptr<FakeScanner> askForScan(const std::string& address)
     {
-        EXPECT_TRUE(KRHtmlToApp::isJsWithUrlStr(address, asking, page));
+        EXPECT_TRUE(KRHtmlToApp::isJsWithUrlStr(address, asking, page, ui::WebFrame::mainFrame()));
         settle();
         return std::dynamic_pointer_cast<FakeScanner>(asking->presentedViewController());
     }

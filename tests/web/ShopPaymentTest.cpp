@@ -131,7 +131,8 @@ protected:
     bool pageAsks(const std::string& url)
     {
         auto page = browser->krvWebView();
-        return browser->shouldStartLoadWithRequest(*page, {url}, ui::WebViewNavigationType::LinkClicked);
+        return browser->shouldStartLoadWithRequest(
+            *page, {url}, ui::WebViewNavigationType::LinkClicked, ui::WebFrame::mainFrame());
     }
 
     void balanceIs(const base::Json& sum)
@@ -831,16 +832,23 @@ TEST_F(ShopPaymentTest, AnUnreadablePurchaseSendsNothing)
 TEST_F(ShopPaymentTest, TheFilterKeepsOnlyPointsPayAddressesOfTheSite)
 {
     KRHtmlToApp& shared = KRHtmlToApp::sharedKRHtmlToApp();
+    const ui::WebFrame page = ui::WebFrame::mainFrame();
+    const ui::WebFrame foreignFrame{
+        false, "http://127.0.0.2:" + std::to_string(server().port()) + "/ad.html"};
     shared.setUrlStr("before");
-    browser->filterUrl("vaz://wy.exchange?{}");
-    browser->filterUrl(site() + "other.html");
+    browser->filterUrl("vaz://wy.exchange?{}", page);
+    browser->filterUrl(site() + "other.html", page);
+    browser->filterUrl("vaz://wy.pointsPay?{}", foreignFrame);
     EXPECT_EQ(shared.urlStr(), "before");
-    browser->filterUrl("vaz://wy.pointsPay?{}");
+    browser->filterUrl("vaz://wy.pointsPay?{}", page);
     EXPECT_EQ(shared.urlStr(), "vaz://wy.pointsPay?{}");
     browser->krvWebView()->loadRequest({baseUrl() + "/elsewhere.html"});
     settle();
-    browser->filterUrl("vaz://wy.pointsPay?{\"integral\":1}");
+    browser->filterUrl("vaz://wy.pointsPay?{\"integral\":1}", page);
     EXPECT_EQ(shared.urlStr(), "vaz://wy.pointsPay?{}");
+    // A site page in a frame of the foreign page.
+    browser->filterUrl("vaz://wy.pointsPay?{\"integral\":2}", {false, site() + "shop.html"});
+    EXPECT_EQ(shared.urlStr(), "vaz://wy.pointsPay?{\"integral\":2}");
 }
 
 } // namespace

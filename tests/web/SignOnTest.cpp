@@ -141,7 +141,7 @@ TEST_F(SignOnTest, ShortLinkLoadsTheSignedAddressWithAScanSuffixOnce)
                 {"prevalue", R"({"url":")" + site() + R"(event2.html"})"}, {"vl_token", "tok"}}));
     }
     KRHtmlToApp::sharedKRHtmlToApp().setScanSuffix("&code=QR1");
-    EXPECT_TRUE(KRHtmlToApp::isSupPVRuleWithUrlStr(shortLink(), asking, page));
+    EXPECT_TRUE(KRHtmlToApp::isSupPVRuleWithUrlStr(shortLink(), asking, page, ui::WebFrame::mainFrame()));
     ASSERT_TRUE(pumpUntil([&] { return shown() != site() + "event.html"; }));
     const std::string signedUrl = site() + "event2.html?vl_uid=20001&vl_app_kind=tolvex_10001&vl_token=tok";
     EXPECT_EQ(shown(), signedUrl + "&code=QR1");

@@ -10,13 +10,16 @@
 #include "base/Bundle.h"
 #include "base/Json.h"
 #include "base/JsonValue.h"
+#include "gfx/Image.h"
 #include "ui/GtkWebEngine.h"
 #include "ui/WebView.h"
 #include "ui/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -156,6 +159,70 @@ TEST_F(BridgePageTest, AnswerKeysThatWouldEndTheStatementArriveAsTheyWereSent)
         ASSERT_TRUE(failed) << key << " in " << list.dump();
         EXPECT_TRUE((*failed)["value"].is_null()) << key;
     }
+}
+
+// A page of another origin (the same host, another port) inside the community page: its calls that
+// spend the member's session, files or money send nothing, whether it navigates itself or frames of
+// its own; the community page's own calls still go out.
+TEST_F(BridgePageTest, AFrameOfAnotherOriginCannotSpendTheMembersSession)
+{
+    const std::string picture = "file://"
+        + KRHtmlToApp::filePathWithImage(gfx::Image::solidColor(gfx::Color::rgb(200, 30, 30), {16, 16}));
+    const std::string calls
+        = "callWith('vlApi', {action: 'lbbs/frame_probe', value: {}, host: location.host});"
+          "callWith('openFile', {fid: '7', fname: 'a.pdf'});"
+          "call('vaz://wy.uploadImage?0?"
+        + picture
+        + "');"
+          "var buy = encodeURIComponent(JSON.stringify({integral: '5', currency_id: '3', currency_type: 1}));"
+          "call('vaz://wy.exchange?' + buy);"
+          "call('vaz://wy.pointsPay?' + buy);";
+    standin::Server other;
+    ASSERT_TRUE(other.start("127.0.0.1", 0));
+    const std::string ad
+        = "<title>ad</title><body><script>"
+          "function call(a) { var f = document.createElement('iframe'); f.src = a;"
+          " document.body.appendChild(f); }"
+          "function callWith(action, o) {"
+          " call('vaz://wy.' + action + '?' + encodeURIComponent(JSON.stringify(o)) + '#'); }"
+        + calls
+        + "location.href = 'vaz://wy.vlApi?' + encodeURIComponent(JSON.stringify("
+          "{action: 'lbbs/frame_probe', value: {}, host: location.host})) + '#';"
+          // Answered into the community page once everything before it was decided.
+          "setTimeout(function () { call('vaz://wy.getLocation'); }, 0);"
+          "</script></body>";
+    other.on("/ad.html", [ad](const standin::Request&) { return standin::Reply::text(ad, "text/html"); });
+    const std::string adAddress = "http://" + other.hostPort() + "/ad.html";
+    ASSERT_NE(adAddress.substr(0, adAddress.find("/ad.html")) + "/", KRAppSetting::communitySiteBase());
+
+    open(2);
+    run("var ad = document.createElement('iframe'); ad.src = '" + adAddress
+        + "'; document.body.appendChild(ad);");
+    const auto positions = [this] {
+        const base::Json list = recorded();
+        return std::count_if(list.begin(), list.end(),
+            [](const base::Json& answer) { return base::stringOr(answer, "key", "") == "getLocation"; });
+    };
+    ASSERT_TRUE(pumpUntil([&] { return positions() == 2; }, 20)) << recorded().dump();
+    EXPECT_EQ(other.requests("/ad.html").size(), 1u);
+
+    const auto sent = [this] {
+        return std::vector<size_t>{server().requests("lbbs/frame_probe").size(),
+            server().requests("upload/get_signa").size(), server().requests("comm/comm_up_img").size(),
+            server().requests("/wallet/user/account_info").size()};
+    };
+
+    // The community page's own calls, the same ones.
+    run(calls);
+    const std::vector<size_t> own = {1, 1, 1, 2};
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            const std::vector<size_t> now = sent();
+            return std::equal(own.begin(), own.end(), now.begin(), std::less_equal<>());
+        },
+        20));
+    waitUntilIdle();
+    EXPECT_EQ(sent(), own);
 }
 
 } // namespace

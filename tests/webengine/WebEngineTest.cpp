@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,12 +26,15 @@ using T = WebViewNavigationType;
 class Hook : public WebViewDelegate {
 public:
     std::vector<std::pair<std::string, T>> asked;
+    // Who asked for each address: the asking document's address, "?" when the engine could not tell.
+    std::map<std::string, std::string> askers;
     std::vector<std::string> events;
     std::string block;
-    bool shouldStartLoadWithRequest(WebView&, const WebRequest& r, T type) override
+    bool shouldStartLoadWithRequest(WebView&, const WebRequest& r, T type, const WebFrame& asking) override
     {
         // Only the page's own file name: the folder differs per test.
         asked.emplace_back(r.url.substr(r.url.rfind('/') + 1), type);
+        askers[r.url] = asking.address.value_or("?");
         return block.empty() || r.url.find(block) == std::string::npos;
     }
     void webViewDidStartLoad(WebView&) override { events.push_back("start"); }
@@ -140,6 +145,41 @@ TEST_F(WebEngineTest, TheHookSeesEveryPageNavigationAndIgnoringKeepsThePage)
         (std::vector<std::string>{"start", "finish One", "start", "finish Two", "start", "finish New",
             "start", "finish Two", "start", "finish Two"}));
     EXPECT_TRUE(web->canGoForward());
+}
+
+// Each navigation names the document that asked as far as the page lets it: its origin by default,
+// its address under a looser referrer policy, nothing for a frame of an opaque origin (a data: page).
+// The page's own frames and the page itself read alike; the app's own loads name nobody.
+TEST_F(WebEngineTest, EachNavigationNamesTheDocumentThatAsked)
+{
+    hook->block = "app:";
+    web->loadHTMLString(
+        "<title>Site</title><body><script>"
+        "function frame(src) { var f = document.createElement('iframe'); f.src = src;"
+        " document.body.appendChild(f); }"
+        "frame('app://hidden');"
+        "frame('data:text/html,<script>location.href = \\'ap\\' + \\'p://opaque\\'</' + 'script>');"
+        "</script></body>",
+        "http://site.example/dir/page.html");
+    ASSERT_TRUE(finishes(1));
+    run("location.href = 'app://self'");
+    const auto asked = [this](std::initializer_list<const char*> addresses) {
+        return waitFor([&] {
+            return std::all_of(addresses.begin(), addresses.end(),
+                [&](const char* address) { return hook->askers.count(address) > 0; });
+        });
+    };
+    ASSERT_TRUE(asked({"app://hidden", "app://opaque", "app://self"}));
+    web->loadHTMLString("<title>Loose</title><meta name='referrer' content='unsafe-url'>",
+        "http://site.example/dir/loose.html");
+    ASSERT_TRUE(finishes(2));
+    run("location.href = 'app://loose'");
+    ASSERT_TRUE(asked({"app://loose"}));
+    EXPECT_EQ(hook->askers["app://hidden"], "http://site.example/");
+    EXPECT_EQ(hook->askers["app://self"], "http://site.example/");
+    EXPECT_EQ(hook->askers["app://opaque"], "?");
+    EXPECT_EQ(hook->askers["app://loose"], "http://site.example/dir/loose.html");
+    EXPECT_EQ(hook->askers["http://site.example/dir/loose.html"], "?");
 }
 
 TEST_F(WebEngineTest, AnAddressTheEngineCannotShowFailsAndKeepsThePage)

@@ -94,4 +94,11 @@ std::size_t AttachmentUploadStore::count() const
     return files_.size();
 }
 
+std::optional<std::string> AttachmentUploadStore::ownerOf(const std::string& id) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto* found = entryOf(id);
+    return found ? std::optional<std::string>(found->second.owner) : std::nullopt;
+}
+
 } // namespace standin

@@ -35,6 +35,9 @@ public:
     // The bytes of a stored file at its served path, honouring Range; nullopt for another path.
     std::optional<Reply> serve(const Request& request) const;
     std::size_t count() const;
+    // Who uploaded the file under the id `text` spells: a member, or "" for an upload without a
+    // session; nullopt when none is stored under it.
+    std::optional<std::string> ownerOf(const std::string& id) const;
 
 private:
     struct Stored {

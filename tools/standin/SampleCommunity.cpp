@@ -286,16 +286,16 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
             return reply;
         if (auto reply = kindSearchAnswer(request, channels_))
             return reply;
-        if (auto reply = followedCountsAnswer(request, channels_, [this](const Request& r) { return sessionUser(r); }))
+        if (auto reply
+            = followedCountsAnswer(request, channels_, [this](const Request& r) { return sessionUser(r); }))
             return reply;
         if (auto reply = sharingAnswer(request))
             return reply;
         if (auto reply = visitors_.answer(request, wallet_))
             return reply;
         if (auto reply = visitors_.muteAnswer(request, sessionUser(request),
-                [this, user = sessionUser(request)](const std::string& channel) {
-                    return rightsOf(user).manages(channel);
-                }))
+                [this, user = sessionUser(request)](
+                    const std::string& channel) { return rightsOf(user).manages(channel); }))
             return reply;
         if (auto reply = bridgeRequestsAnswer(request))
             return reply;
@@ -325,13 +325,12 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
 
 std::optional<std::string> SampleCommunity::uploaderOf(const Request& request) const
 {
-    if (!request.param("s_id").empty()) {
-        std::string user = sessionUser(request);
-        return user.empty() ? std::nullopt : std::optional<std::string>(user);
-    }
-    std::lock_guard<std::mutex> lock(mutex_);
-    const std::string uid = request.param("uid");
-    return sessionByUser_.count(uid) ? uid : std::string();
+    // The client's upload carries no session, only a "uid" anyone can write: like a picture or a clip
+    // sent so, the file has no owner. A session that is sent must be one we issued.
+    if (request.param("s_id").empty())
+        return std::string();
+    std::string user = sessionUser(request);
+    return user.empty() ? std::nullopt : std::optional<std::string>(std::move(user));
 }
 
 std::string SampleCommunity::sessionUser(const Request& request) const

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "standin/PostStore.h"
+#include "standin/SampleAttachmentUploads.h"
 #include "standin/SampleAudioStore.h"
 #include "standin/SampleChannels.h"
 #include "standin/SampleVisitors.h"
 #include "standin/SampleWallet.h"
 #include "standin/StandinServer.h"
-#include "standin/SampleAttachmentUploads.h"
 #include "standin/UploadStore.h"
 
 #include <filesystem>
@@ -60,6 +60,8 @@ public:
     const SampleWallet& wallet() const { return wallet_; }
     // A post's and a channel's visitors, and the mutes managers gave.
     const SampleVisitors& visitors() const { return visitors_; }
+    // The attachment files members upload.
+    const AttachmentUploadStore& attachments() const { return attachments_; }
 
 private:
     struct Member {
@@ -145,9 +147,8 @@ private:
     UploadStore uploads_;
     // The attachment files members upload, described by the posts that name them.
     AttachmentUploadStore attachments_;
-    // Who uploads an attachment: the member of the session sent, or the "uid" the upload names when
-    // the stand-in knows it (the upload carries no session), else "" ; nullopt for a session we did not
-    // issue.
+    // Who uploads an attachment: the member of the session sent; "" for an upload without one (its
+    // "uid" proves nothing); nullopt for a session we did not issue.
     std::optional<std::string> uploaderOf(const Request& request) const;
 };
 

@@ -348,6 +348,16 @@ void Server::loadSample(const std::string& folder)
     impl_->sample = std::move(community);
 }
 
+std::optional<Reply> Server::sampleAnswer(const Request& request) const
+{
+    std::shared_ptr<SampleCommunity> community;
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        community = impl_->sample;
+    }
+    return community ? community->answer(request) : std::nullopt;
+}
+
 std::vector<Request> Server::requests() const
 {
     std::lock_guard<std::mutex> lock(impl_->mutex);

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,6 +92,10 @@ public:
     void serveFile(const std::string& path, std::string bytes, std::string contentType);
     // Answers from the JSON fixtures of a sample community folder (resources/sample).
     void loadSample(const std::string& folder);
+    // What the sample community answers, whatever is scripted for the route; nullopt without a sample
+    // or when it has no answer. A handler may keep the sample's work (a post it publishes) and still
+    // change how the reply goes out (held back, dropped).
+    std::optional<Reply> sampleAnswer(const Request& request) const;
 
     std::vector<Request> requests() const;
     std::vector<Request> requests(const std::string& route) const;

@@ -11,8 +11,8 @@
 class UploadAudio {
 public:
     using Progress = UploadRequest::Progress;
-    // Exactly one is set: the tag, or the error (a transport failure, or a reply that refused the
-    // clip).
+    // Exactly one is set: the tag, or the error (a transport failure, a reply that refused the clip,
+    // or one that names no usable id).
     using Completed = UploadRequest::Completed;
 
     static void uploadWithFilePath(const std::string& path, Progress progress, Completed completed);

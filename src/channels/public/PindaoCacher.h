@@ -92,9 +92,16 @@ public:
     // 0 or none), which changes nothing; otherwise stores "ver" and takes "list" while the ticket is
     // good, and returns true.
     static bool applyDownloadedList(const ListTicket& ticket, const base::Json& reply);
-    // The followed page's list: replaces the record's followed-channel items by the service's (long
-    // form, reply order, id 0 skipped) in one write, when `ticket` is still good; otherwise drops the
-    // list, schedules an upload and returns false.
+    // The channel id of an entry of the followed page's list when the entry is a followed channel: an
+    // object whose "id" is a whole positive number or the decimal text of one.
+    static std::optional<long long> serviceChannelId(const base::Json& entry);
+    // Whether the followed page's list can stand for the member's follows: an array that is empty or
+    // holds at least one followed channel. Anything else is a broken reply, never "nothing followed".
+    static bool isUsableServiceList(const base::Json& list);
+    // The followed page's list: replaces the record's followed-channel items by the service's
+    // channels (long form, reply order, other entries skipped) in one write, when `ticket` is still
+    // good; otherwise drops the list, schedules an upload and returns false. A list that is not usable
+    // changes nothing and returns false.
     static bool applyServiceList(const ListTicket& ticket, const base::Json& list);
 
     // The order in which the followed page shows `list`'s items, as indices: pinned ones ("top_pindao"

@@ -118,7 +118,7 @@ public:
     static void uploadAttachment(std::shared_ptr<localAttachment> model);
 
     // What a reply of "upload/files" says: a success only with "ret" not 0 and a usable first file
-    // record (an "id" that is a positive 64-bit integer, as a number or decimal text); nullopt for a
+    // record (an "id" a file tag can carry, UploadRequest::tagId); nullopt for a
     // refusal, a failure or anything else. A "file_size" that is negative or no number reads as 0.
     struct UploadedFile {
         long long id = 0;

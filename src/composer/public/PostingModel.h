@@ -31,7 +31,7 @@ public:
 
     // Only a tag counts: a marker left by an upload that never ended must not reach a post.
     bool isUploaded() const { return ImageID && isPictureTag(*ImageID); }
-    // "[img:<id>]", the id in decimal digits.
+    // "[img:<id>]" naming a picture (KRCoreTextRegularMatch::pictureIdFromTag).
     static bool isPictureTag(std::string_view text);
 
 private:

@@ -17,8 +17,7 @@
 #include <string>
 #include <vector>
 
-template <class Box>
-class ReplyToolPanels;
+template <class Box> class ReplyToolPanels;
 
 class ReplyBoxView;
 class AudioRecordView;
@@ -129,6 +128,11 @@ protected:
     void showToast(const std::string& text);
     // The request scope of the box's own sends.
     net::RequestScope& requests() { return requests_; }
+    // A request takes the pictures whose tags its content carries when it goes out, and hands them
+    // back with its outcome: a sent reply's pictures leave with the next reset, a failed reply's go
+    // out again with the next send. A subclass's own request does the same.
+    std::vector<std::shared_ptr<WaitUploadImage>> takeOutgoingImages();
+    void outgoingImagesEnded(const std::vector<std::shared_ptr<WaitUploadImage>>& pictures, bool sent);
 
 private:
     template <class> friend class ReplyToolPanels;
@@ -157,7 +161,10 @@ private:
     std::shared_ptr<ui::Label> audioNumLabel_;
     std::string content_;
     std::shared_ptr<GZRecordView> recordView_;
-    // The pictures already handed to a reply; a reset drops them from the list.
+    // The pictures of the content handed to replyPost, until the request takes them.
+    std::vector<std::shared_ptr<WaitUploadImage>> outgoingImages_;
+    // Pictures whose reply is under way, and those whose reply went through (a reset drops these).
+    std::set<std::shared_ptr<WaitUploadImage>> sendingImages_;
     std::set<std::shared_ptr<WaitUploadImage>> sentImages_;
     std::shared_ptr<ReplyToolPanels<ReplyBoxView>> panels_;
     base::ObserverToken uploadSuccess_;

@@ -32,9 +32,13 @@ void UploadImage::uploadWithImage(const gfx::Image& image, Options options, Comp
 
 UploadImage::Outcome UploadImage::readReply(const net::HttpResponse& response)
 {
-    return UploadRequest::readReply(response, "the image was not accepted", [](const base::Json& reply) {
-        return "[img:" + std::to_string(base::longLongValue(reply, "img_id")) + "]";
-    });
+    return UploadRequest::readReply(
+        response, "the image was not accepted", [](const base::Json& reply) -> std::optional<std::string> {
+            const std::optional<long long> id = UploadRequest::tagId(base::find(reply, "img_id"));
+            if (!id)
+                return std::nullopt;
+            return "[img:" + std::to_string(*id) + "]";
+        });
 }
 
 void UploadImage::uploadWithImage(const gfx::Image& image, Completed completed)

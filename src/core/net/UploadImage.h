@@ -9,14 +9,14 @@
 #include <string>
 
 // Uploads one picture (JPEG at quality 0.5) to "comm/comm_up_img" and hands back the post-text tag
-// of the new image, "[img:<id>]" (a 64-bit id). Blocks run on the main loop; the request starts at
-// once and nothing can cancel it.
+// of the new image, "[img:<id>]" (an id as UploadRequest::tagId takes it). Blocks run on the main
+// loop; the request starts at once and nothing can cancel it.
 class UploadImage {
 public:
     // Bytes just sent, total sent, total expected.
     using Progress = UploadRequest::Progress;
-    // The tag and no error, or no tag and the error: a transport failure, or a reply that refused
-    // the picture (its "msg" is the error's message).
+    // The tag and no error, or no tag and the error: a transport failure, a reply that refused the
+    // picture (its "msg" is the error's message), or one that names no usable id.
     using Completed = UploadRequest::Completed;
 
     static constexpr double kJpegQuality = 0.5;

@@ -31,10 +31,15 @@ net::HttpError failure(std::string message);
 // Hands `completed` the failure on a later turn of the main loop, never inside the call.
 void failLater(Completed completed, std::string message);
 
-// The transport's error, or the reply's refusal ("ret" 0: its "msg", else `refused`); an accepted
-// reply becomes the tag `tagOf` makes of it.
+// The id of a stored file as a post-text tag can carry it: a whole number of 1 to 15 digits above 0,
+// given as a JSON number or as decimal text. Anything else (missing, 0, negative, fractional, too
+// large, other text) is nullopt: a tag made of it would put a dead file into a post.
+std::optional<long long> tagId(const base::Json* value);
+
+// The transport's error, the reply's refusal ("ret" 0: its "msg", else `refused`), or an accepted
+// reply that names nothing `tagOf` can make a tag of (also `refused`); else the tag.
 Outcome readReply(const net::HttpResponse& response, const char* refused,
-    const std::function<std::string(const base::Json& reply)>& tagOf);
+    const std::function<std::optional<std::string>(const base::Json& reply)>& tagOf);
 
 // Posts `file` with `fields` to `url`, taking only a text/html reply and reading it as JSON;
 // `completed` gets what `read` makes of the reply.

@@ -33,6 +33,27 @@ bool PostLockedSQL::isExistingByPostId(const std::string& postId)
     return SqliteStep(*file, kSelect).bind(1, postId).step() == SQLITE_ROW;
 }
 
+std::unordered_set<std::string> PostLockedSQL::existingPostIds(const std::vector<std::string>& postIds)
+{
+    std::unordered_set<std::string> existing;
+    if (postIds.empty())
+        return existing;
+    auto file = SqliteFile::named(kFileName, kCreateTable, sqlPath_);
+    if (!file)
+        return existing;
+    std::lock_guard lock(file->mutex());
+    // One read transaction for the whole page: each statement on its own would take and release the
+    // file's read lock.
+    const bool transaction = file->execute("BEGIN");
+    for (const auto& postId : postIds) {
+        if (SqliteStep(*file, kSelect).bind(1, postId).step() == SQLITE_ROW)
+            existing.insert(postId);
+    }
+    if (transaction)
+        file->execute("COMMIT");
+    return existing;
+}
+
 bool PostLockedSQL::removeCacher()
 {
     auto file = SqliteFile::named(kFileName, kCreateTable, sqlPath_);

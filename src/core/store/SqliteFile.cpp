@@ -1,19 +1,29 @@
 #include "core/store/SqliteFile.h"
 
+#include "base/FileChanges.h"
 #include "base/Files.h"
 #include "base/Singleton.h"
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
 
 // The open connections by path, and the documents-folder paths by name. Reset with the process, so a
 // test's files are closed before its home folder goes.
+// An open connection and when its file was last found unchanged on disk.
+struct Connection {
+    std::shared_ptr<SqliteFile> file;
+    std::uint64_t checkedChanges = 0;
+    std::chrono::steady_clock::time_point checkedAt;
+};
+
 struct SqliteFiles {
     std::mutex mutex;
-    std::unordered_map<std::string, std::shared_ptr<SqliteFile>> connections;
+    std::unordered_map<std::string, Connection> connections;
 
     std::mutex pathMutex;
     std::string environmentKey;
@@ -48,18 +58,35 @@ std::shared_ptr<SqliteFile> open(const std::string& path, const char* createTabl
     return std::make_shared<SqliteFile>(db, static_cast<unsigned long long>(info.st_ino));
 }
 
+// Asking the file system costs more than a statement: a connection is trusted without asking while
+// this process removed or replaced no file since the last look, for at most this long (another
+// process's change).
+constexpr auto kTrustedFor = std::chrono::seconds(1);
+
 // A file removed or replaced since it was opened is opened afresh.
 std::shared_ptr<SqliteFile> connectionFor(const std::string& path, const char* createTable, bool durable)
 {
+    const std::uint64_t changes = base::fileChanges();
+    const auto now = std::chrono::steady_clock::now();
+    auto& shared = sqliteFiles();
+    {
+        std::lock_guard lock(shared.mutex);
+        auto found = shared.connections.find(path);
+        if (found != shared.connections.end() && found->second.checkedChanges == changes
+            && now - found->second.checkedAt < kTrustedFor)
+            return found->second.file;
+    }
     struct stat info { };
     bool exists = ::stat(path.c_str(), &info) == 0;
-    auto& shared = sqliteFiles();
     std::lock_guard lock(shared.mutex);
     auto& files = shared.connections;
     auto found = files.find(path);
     if (found != files.end()) {
-        if (exists && found->second->inode() == static_cast<unsigned long long>(info.st_ino))
-            return found->second;
+        if (exists && found->second.file->inode() == static_cast<unsigned long long>(info.st_ino)) {
+            found->second.checkedChanges = changes;
+            found->second.checkedAt = now;
+            return found->second.file;
+        }
         files.erase(found);
     }
     std::shared_ptr<SqliteFile> file = open(path, createTable, durable);
@@ -68,12 +95,12 @@ std::shared_ptr<SqliteFile> connectionFor(const std::string& path, const char* c
     for (auto it = files.begin(); it != files.end();) {
         struct stat other { };
         if (::stat(it->first.c_str(), &other) != 0
-            || static_cast<unsigned long long>(other.st_ino) != it->second->inode())
+            || static_cast<unsigned long long>(other.st_ino) != it->second.file->inode())
             it = files.erase(it);
         else
             ++it;
     }
-    files.emplace(path, file);
+    files.emplace(path, Connection{file, changes, now});
     return file;
 }
 

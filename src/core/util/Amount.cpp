@@ -2,28 +2,77 @@
 
 #include "base/JsonValue.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace {
 
-constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+// The magnitude of the lowest value, which has no positive counterpart.
+constexpr uint64_t kMinMagnitude = uint64_t{1} << 63;
 constexpr size_t kFractionDigits = 2;
+// Beyond this a number's plain text has more whole digits than 64 bits hold, or more fraction digits
+// than either unit takes.
+constexpr int kMaxExponent = 20;
 
-template <AmountUnit Unit> constexpr int64_t kUnitsPerWhole = Unit == AmountUnit::Fen ? 100 : 1;
+template <AmountUnit Unit> constexpr uint64_t kUnitsPerWhole = Unit == AmountUnit::Fen ? 100 : 1;
 
-// The range stays symmetric so that every value has a negation and its text reads back.
-std::optional<int64_t> checked(int64_t value, bool overflowed)
+bool allDigits(std::string_view text)
 {
-    if (overflowed || value == kMin)
-        return std::nullopt;
-    return value;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
 }
 
-bool isDigit(char c)
+// A double as plain decimal text: its shortest round-trip digits (what a service that writes its
+// doubles wrote: 0.1, never 0.1000000000000000055) with the exponent spelt out, so that 1e+15 reads as
+// 1000000000000000. nullopt for a magnitude no amount reaches.
+std::optional<std::string> plainText(double number)
 {
-    return c >= '0' && c <= '9';
+    char buffer[40];
+    const auto [end, error]
+        = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::scientific);
+    if (error != std::errc())
+        return std::nullopt;
+    const std::string_view text(buffer, static_cast<size_t>(end - buffer));
+    const size_t e = text.find('e');
+    if (e == std::string_view::npos)
+        return std::nullopt;
+    int exponent = 0;
+    const std::string_view exponentText = text.substr(e + 1);
+    const char* exponentBegin = exponentText.data() + (exponentText.starts_with('+') ? 1 : 0);
+    if (std::from_chars(exponentBegin, exponentText.data() + exponentText.size(), exponent).ec != std::errc()
+        || std::abs(exponent) > kMaxExponent)
+        return std::nullopt;
+
+    std::string_view mantissa = text.substr(0, e);
+    std::string out;
+    if (mantissa.starts_with('-')) {
+        out = "-";
+        mantissa.remove_prefix(1);
+    }
+    std::string digits;
+    for (char c : mantissa)
+        if (c != '.')
+            digits += c;
+    // Digits before the point: one, moved by the exponent.
+    const int whole = exponent + 1;
+    if (whole <= 0) {
+        out += "0.";
+        out.append(static_cast<size_t>(-whole), '0');
+        out += digits;
+    } else if (static_cast<size_t>(whole) >= digits.size()) {
+        out += digits;
+        out.append(static_cast<size_t>(whole) - digits.size(), '0');
+    } else {
+        out.append(digits, 0, static_cast<size_t>(whole));
+        out += '.';
+        out.append(digits, static_cast<size_t>(whole));
+    }
+    return out;
 }
 
 } // namespace
@@ -39,37 +88,37 @@ template <AmountUnit Unit> std::optional<Amount<Unit>> Amount<Unit>::parse(std::
     const std::string_view whole = text.substr(0, point);
     const std::string_view fraction
         = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    if (whole.empty() || (point != std::string_view::npos && fraction.empty())
-        || fraction.size() > kFractionDigits)
+    if (whole.empty() || (point != std::string_view::npos && fraction.empty()) || !allDigits(whole)
+        || !allDigits(fraction))
         return std::nullopt;
 
-    int64_t units = 0;
-    for (char c : whole) {
-        if (!isDigit(c))
-            return std::nullopt;
-        if (__builtin_mul_overflow(units, int64_t{10}, &units)
-            || __builtin_add_overflow(units, int64_t{c - '0'}, &units))
-            return std::nullopt;
-    }
-    if (__builtin_mul_overflow(units, kUnitsPerWhole<Unit>, &units))
-        return std::nullopt;
-
-    int64_t cents = 0;
-    for (size_t i = 0; i < kFractionDigits; ++i) {
-        const char c = i < fraction.size() ? fraction[i] : '0';
-        if (!isDigit(c))
-            return std::nullopt;
-        cents = cents * 10 + (c - '0');
-    }
+    // Fraction digits beyond the unit's may only be zeros: "30.000" points is thirty, "9.900" is 9.90.
+    uint64_t cents = 0;
     if constexpr (Unit == AmountUnit::Point) {
-        // "30.00" is thirty points; "30.5" is no whole number of points.
-        if (cents != 0)
+        if (fraction.find_first_not_of('0') != std::string_view::npos)
             return std::nullopt;
     } else {
-        if (__builtin_add_overflow(units, cents, &units))
+        if (fraction.size() > kFractionDigits
+            && fraction.find_first_not_of('0', kFractionDigits) != std::string_view::npos)
+            return std::nullopt;
+        for (size_t i = 0; i < kFractionDigits; ++i)
+            cents = cents * 10 + static_cast<uint64_t>(i < fraction.size() ? fraction[i] - '0' : 0);
+    }
+
+    // The magnitude counts up to the lowest value's, which only a negative amount may reach.
+    const uint64_t limit = negative ? kMinMagnitude : kMinMagnitude - 1;
+    uint64_t magnitude = 0;
+    for (char c : whole) {
+        if (__builtin_mul_overflow(magnitude, uint64_t{10}, &magnitude)
+            || __builtin_add_overflow(magnitude, static_cast<uint64_t>(c - '0'), &magnitude))
             return std::nullopt;
     }
-    return Amount(negative ? -units : units);
+    if (__builtin_mul_overflow(magnitude, kUnitsPerWhole<Unit>, &magnitude)
+        || __builtin_add_overflow(magnitude, cents, &magnitude) || magnitude > limit)
+        return std::nullopt;
+    if (!negative)
+        return Amount(static_cast<int64_t>(magnitude));
+    return Amount(magnitude == kMinMagnitude ? kMin : -static_cast<int64_t>(magnitude));
 }
 
 template <AmountUnit Unit> std::optional<Amount<Unit>> Amount<Unit>::fromJson(const base::Json& value)
@@ -78,19 +127,18 @@ template <AmountUnit Unit> std::optional<Amount<Unit>> Amount<Unit>::fromJson(co
         return parse(value.get_ref<const std::string&>());
     if (value.is_number_unsigned()) {
         const auto number = value.get<uint64_t>();
-        if (number > static_cast<uint64_t>(kMax))
+        if (number >= kMinMagnitude)
             return std::nullopt;
-        return Amount(kUnitsPerWhole<Unit>).times(static_cast<int64_t>(number));
+        return Amount(static_cast<int64_t>(kUnitsPerWhole<Unit>)).times(static_cast<int64_t>(number));
     }
     if (value.is_number_integer())
-        return Amount(kUnitsPerWhole<Unit>).times(value.get<int64_t>());
+        return Amount(static_cast<int64_t>(kUnitsPerWhole<Unit>)).times(value.get<int64_t>());
     if (value.is_number_float()) {
-        // The shortest text that reads back as the same double is what the service wrote: 12.5 or
-        // 0.1, never 0.1000000000000000055.
         const double number = value.get<double>();
         if (!std::isfinite(number))
             return std::nullopt;
-        return parse(base::toJsonString(value));
+        const std::optional<std::string> text = plainText(number);
+        return text ? parse(*text) : std::nullopt;
     }
     return std::nullopt;
 }
@@ -123,25 +171,25 @@ template <AmountUnit Unit> std::string Amount<Unit>::text() const
 template <AmountUnit Unit> std::optional<Amount<Unit>> Amount<Unit>::plus(Amount other) const
 {
     int64_t sum = 0;
-    const bool overflowed = __builtin_add_overflow(units_, other.units_, &sum);
-    const auto result = checked(sum, overflowed);
-    return result ? std::optional(Amount(*result)) : std::nullopt;
+    if (__builtin_add_overflow(units_, other.units_, &sum))
+        return std::nullopt;
+    return Amount(sum);
 }
 
 template <AmountUnit Unit> std::optional<Amount<Unit>> Amount<Unit>::minus(Amount other) const
 {
     int64_t difference = 0;
-    const bool overflowed = __builtin_sub_overflow(units_, other.units_, &difference);
-    const auto result = checked(difference, overflowed);
-    return result ? std::optional(Amount(*result)) : std::nullopt;
+    if (__builtin_sub_overflow(units_, other.units_, &difference))
+        return std::nullopt;
+    return Amount(difference);
 }
 
 template <AmountUnit Unit> std::optional<Amount<Unit>> Amount<Unit>::times(int64_t count) const
 {
     int64_t product = 0;
-    const bool overflowed = __builtin_mul_overflow(units_, count, &product);
-    const auto result = checked(product, overflowed);
-    return result ? std::optional(Amount(*result)) : std::nullopt;
+    if (__builtin_mul_overflow(units_, count, &product))
+        return std::nullopt;
+    return Amount(product);
 }
 
 template class Amount<AmountUnit::Fen>;

@@ -16,10 +16,14 @@ enum class AmountUnit { Fen, Point };
 // binary float, so 0.1 + 0.2 is 0.30 and a balance compares to a price without rounding. Money and
 // points are distinct types: mixing them does not compile.
 //
-// Read strictly: a plain decimal text ("12", "12.5", "0.10", "-3.00"), or a JSON number, whose value
-// the unit holds exactly (at most two fraction digits for money, none but zeros for points). Anything
-// else (blanks, signs other than a leading '-', exponents, "1,000", more digits than the unit
-// holds, values beyond 64 bits) is refused rather than rounded.
+// Read strictly: a plain decimal text ("12", "12.5", "0.10", "-3.00", "30.000" points), or a JSON
+// number in any notation (12, 12.5, 1e15, 291.5e+14), whose value the unit holds exactly (at most two
+// fraction digits for money, none for points, zeros past them aside: "9.900") within 64 bits, the
+// lowest value included.
+// A JSON number with a fraction or an exponent arrives as a binary double and is read as the shortest
+// decimal that reads back as that double: 0.29, not 0.28999999999999998. Anything else (blanks, signs
+// other than a leading '-', exponents in a text, "1,000", more digits than the unit holds, values
+// beyond 64 bits) is refused rather than rounded.
 template <AmountUnit Unit> class Amount {
 public:
     constexpr Amount() = default;

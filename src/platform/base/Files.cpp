@@ -1,10 +1,12 @@
 #include "base/Files.h"
+#include "base/FileChanges.h"
 
 #include "base/Log.h"
 #include "base/Singleton.h"
 #include "base/Utf16.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -111,6 +113,16 @@ std::uint32_t fnv1a(std::string_view bytes)
 constexpr std::size_t kMaxFileName = 200;
 constexpr std::size_t kMaxKeptExtension = 16;
 
+// Counted when the call returns, so whoever sees the new count also sees the change.
+std::atomic<std::uint64_t> fileChangeCount{0};
+
+struct FileChange {
+    FileChange() = default;
+    FileChange(const FileChange&) = delete;
+    FileChange& operator=(const FileChange&) = delete;
+    ~FileChange() { fileChangeCount.fetch_add(1, std::memory_order_release); }
+};
+
 } // namespace
 
 std::string homeFolder()
@@ -185,6 +197,7 @@ std::vector<FileInfo> contentsOfFolder(const std::string& path)
 
 bool copyItem(const std::string& from, const std::string& to)
 {
+    const FileChange change;
     std::error_code error;
     if (fs::exists(fs::symlink_status(to, error)) || !fs::exists(from, error))
         return false;
@@ -201,6 +214,7 @@ bool copyItem(const std::string& from, const std::string& to)
 
 bool moveItem(const std::string& from, const std::string& to)
 {
+    const FileChange change;
     std::error_code error;
     if (fs::exists(fs::symlink_status(to, error)) || !fs::exists(fs::symlink_status(from, error)))
         return false;
@@ -217,11 +231,17 @@ bool moveItem(const std::string& from, const std::string& to)
 
 bool removeItem(const std::string& path)
 {
+    const FileChange change;
     std::error_code error;
     if (!fs::exists(fs::symlink_status(path, error)))
         return false;
     fs::remove_all(path, error);
     return !error;
+}
+
+std::uint64_t fileChanges()
+{
+    return fileChangeCount.load(std::memory_order_acquire);
 }
 
 std::optional<std::uint64_t> fileSize(const std::string& path)
@@ -309,6 +329,7 @@ bool readFileChunks(
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes)
 {
+    const FileChange change;
     fs::path target(path);
     std::string folder = target.parent_path().string();
     if (folder.empty())
@@ -357,7 +378,7 @@ void setAtomicWriteHookForTesting(AtomicWriteHook hook)
     atomicWriteHook = std::move(hook);
 }
 
-std::string safeFileName(std::string_view name)
+std::string cleanFileName(std::string_view name)
 {
     std::string clean;
     clean.reserve(name.size());
@@ -394,6 +415,12 @@ std::string safeFileName(std::string_view name)
         clean = std::string(utf8Prefix(stem, kMaxFileName - extension.size())) + std::string(extension);
     }
 
+    return clean;
+}
+
+std::string safeFileName(std::string_view name)
+{
+    std::string clean = cleanFileName(name);
     if (clean.empty()) {
         char fallback[16];
         std::snprintf(fallback, sizeof fallback, "file-%08x", static_cast<unsigned>(fnv1a(name)));

@@ -63,7 +63,9 @@ void setAtomicWriteHookForTesting(AtomicWriteHook hook);
 
 // A file name from outside made safe to join to a folder: no "/" or "\", no control characters, no
 // leading dots (so never "." or ".."), valid UTF-8, at most 200 bytes (a short extension is kept).
-// A name with nothing left becomes "file-<8 hex digits of a hash of the input>".
+// Empty when nothing is left, so the caller can pick its own name.
+std::string cleanFileName(std::string_view name);
+// cleanFileName, where a name with nothing left becomes "file-<8 hex digits of a hash of the input>".
 std::string safeFileName(std::string_view name);
 
 } // namespace base

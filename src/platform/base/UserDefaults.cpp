@@ -148,10 +148,17 @@ void UserDefaults::store(const std::string& key, Json value)
 {
     std::lock_guard lock(mutex_);
     loadLocked();
-    if (value.is_null())
-        values_.erase(key);
-    else
+    // A value set again as it stands leaves the file alone: launches set several every time.
+    auto found = values_.find(key);
+    if (value.is_null()) {
+        if (found == values_.end())
+            return;
+        values_.erase(found);
+    } else if (found != values_.end() && found->type() == value.type() && *found == value) {
+        return;
+    } else {
         values_[key] = std::move(value);
+    }
     dirty_ = true;
 }
 

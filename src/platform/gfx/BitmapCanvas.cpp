@@ -3,6 +3,7 @@
 #include "gfx/ImageData.h"
 
 #include <cmath>
+#include <utility>
 
 namespace gfx {
 
@@ -31,6 +32,20 @@ BitmapCanvas::BitmapCanvas(Size size, double scale)
     cairo_destroy(cr);
     if (!surface_)
         cairo_surface_destroy(target);
+}
+
+Image BitmapCanvas::takeImage()
+{
+    if (!surface_)
+        return {};
+    cairo_surface_flush(surface_);
+    cairo_surface_t* surface = std::exchange(surface_, nullptr);
+    cairo_surface_t* nothing = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0);
+    cairo_t* cr = cairo_create(nothing);
+    painter_ = std::make_unique<Painter>(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(nothing);
+    return detail::imageFromSurface(surface, scale_);
 }
 
 BitmapCanvas::~BitmapCanvas()

@@ -22,6 +22,8 @@ public:
     double scale() const { return scale_; }
     // A copy of what has been drawn so far, at the canvas's scale; null for an empty canvas.
     Image image() const;
+    // What has been drawn, handed over without a copy; the canvas then draws into nothing.
+    Image takeImage();
 
 private:
     Size size_;

@@ -74,6 +74,8 @@ HttpTask HttpClientCore::send(HttpRequest request, HttpClient::Completion comple
     request.onUploadProgress = nullptr;
     request.onDownloadProgress = nullptr;
     pending.shared = std::make_shared<TaskShared>();
+    pending.shared->clock = base::RunLoop::main().sharedClock();
+    pending.shared->noteActivity();
 
     if (!request.downloadPath.empty() && request.renameOnClash) {
         bool reserved = false;
@@ -98,8 +100,9 @@ HttpTask HttpClientCore::send(HttpRequest request, HttpClient::Completion comple
     pending.timeout = request.timeout > 0 ? request.timeout : 60.0;
     command.request = std::move(request);
     pending_.emplace(id, std::move(pending));
+    const double timeout = pending_.at(id).timeout;
     push(std::move(command));
-    armIdleTimer(id);
+    armIdleTimer(id, timeout);
     return HttpTask(weak_from_this(), id);
 }
 
@@ -149,8 +152,10 @@ bool HttpClientCore::resume(uint64_t id)
     command.reportUpload = static_cast<bool>(pending.onUpload);
     command.reportDownload = static_cast<bool>(pending.onDownload);
     pending.shared->liveAttempt = command.attempt;
+    pending.shared->noteActivity();
+    const double timeout = pending.timeout;
     push(std::move(command));
-    armIdleTimer(id);
+    armIdleTimer(id, timeout);
     return true;
 }
 
@@ -184,30 +189,21 @@ void HttpClientCore::push(Command command)
         std::lock_guard lock(mutex_);
         commands_.push_back(std::move(command));
     }
-    hasCommands_.store(true, std::memory_order_release);
-    curl_multi_wakeup(multi_);
+    hasCommands_.store(true);
+    // A worker still watching for commands sees this one without the wake-up's system calls.
+    if (!watching_.load())
+        curl_multi_wakeup(multi_);
 }
 
-void HttpClientCore::armIdleTimer(uint64_t id)
+void HttpClientCore::armIdleTimer(uint64_t id, double delay)
 {
     auto it = pending_.find(id);
     if (it == pending_.end())
         return;
-    it->second.idleTimer
-        = base::RunLoop::main().schedule(it->second.timeout, false, [weak = weak_from_this(), id] {
-              if (auto core = weak.lock())
-                  core->expire(id);
-          });
-}
-
-void HttpClientCore::deliverActivity(uint64_t id)
-{
-    auto it = pending_.find(id);
-    if (it == pending_.end())
-        return;
-    it->second.shared->activityQueued = false;
-    if (it->second.shared->liveAttempt)
-        armIdleTimer(id);
+    it->second.idleTimer = base::RunLoop::main().schedule(delay, false, [weak = weak_from_this(), id] {
+        if (auto core = weak.lock())
+            core->expire(id);
+    });
 }
 
 void HttpClientCore::expire(uint64_t id)
@@ -215,6 +211,13 @@ void HttpClientCore::expire(uint64_t id)
     auto it = pending_.find(id);
     if (it == pending_.end() || !it->second.shared->liveAttempt)
         return;
+    // Bytes moved since the timer was armed: the time-out counts from then.
+    const double now = base::RunLoop::main().now();
+    const double due = it->second.shared->lastActivity.load(std::memory_order_relaxed) + it->second.timeout;
+    if (due > now) {
+        armIdleTimer(id, due - now);
+        return;
+    }
     // The worker fails the transfer as if curl had timed out; a completion already on its way wins.
     Command command;
     command.kind = Command::Kind::Expire;

@@ -7,6 +7,7 @@
 
 #include "net/HttpClient.h"
 
+#include "base/Clock.h"
 #include "base/RunLoop.h"
 
 #include <curl/curl.h>
@@ -40,8 +41,14 @@ struct TaskShared {
     std::atomic<int64_t> writeTotal{-1};
     // A progress report is on its way to the main loop; later changes ride along with it.
     std::atomic<bool> progressQueued{false};
-    // The same for news of activity, which restarts the inactivity time-out on the main loop.
-    std::atomic<bool> activityQueued{false};
+    // The main loop's clock, and on it the last time bytes moved (or the attempt started). The worker
+    // stamps activity here instead of posting news of it: the inactivity timer, when it fires, reads
+    // the stamp and waits on if bytes moved meanwhile. Most transfers end long before their time-out,
+    // and a post per transfer would wake the main thread for nothing.
+    std::shared_ptr<const base::Clock> clock;
+    std::atomic<double> lastActivity{0};
+
+    void noteActivity() { lastActivity.store(clock->monotonic(), std::memory_order_relaxed); }
 };
 
 struct Command {
@@ -141,8 +148,8 @@ private:
     // Reports what changed since the last report; false when the task went away meanwhile.
     bool reportProgress(uint64_t id);
     void push(Command command);
-    void armIdleTimer(uint64_t id);
-    void deliverActivity(uint64_t id);
+    // Arms the inactivity timer to fire `delay` seconds from now.
+    void armIdleTimer(uint64_t id, double delay);
     void expire(uint64_t id);
 
     // Worker.
@@ -157,7 +164,6 @@ private:
     void releaseEasy(CURL* easy);
     static void chooseSink(Transfer& transfer);
     static void publishProgress(Transfer& transfer);
-    static void noteActivity(Transfer& transfer);
     static size_t onWrite(char* data, size_t size, size_t count, void* user);
     static size_t onHeader(char* data, size_t size, size_t count, void* user);
     static int onTransferInfo(
@@ -172,6 +178,10 @@ private:
     std::vector<Command> commands_;
     bool stopping_ = false;
     std::atomic<bool> hasCommands_{false};
+    // The worker is spinning on hasCommands_ rather than waiting in curl: a push need not wake it.
+    // Both flags are sequentially consistent, so either the push sees the worker stop watching and
+    // wakes it, or the worker sees the command before it waits.
+    std::atomic<bool> watching_{false};
 
     CURLM* multi_ = nullptr;
     std::thread worker_;

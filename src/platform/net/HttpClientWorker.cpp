@@ -64,13 +64,15 @@ void HttpClientCore::run()
                 lastFinish = SteadyClock::now();
             }
         }
-        if (transfers_.empty()) {
+        if (transfers_.empty() && SteadyClock::now() < lastFinish + kIdleSpin) {
+            watching_.store(true);
             auto spinUntil = lastFinish + kIdleSpin;
-            while (!hasCommands_.load(std::memory_order_acquire) && SteadyClock::now() < spinUntil)
+            while (!hasCommands_.load() && SteadyClock::now() < spinUntil)
                 std::this_thread::yield();
+            watching_.store(false);
         }
         // Commands first; the wake-up they left makes a later poll return at once, which is harmless.
-        if (!hasCommands_.load(std::memory_order_acquire))
+        if (!hasCommands_.load())
             curl_multi_poll(multi_, nullptr, 0, static_cast<int>(kMaxPollMs), nullptr);
     }
     for (auto& entry : transfers_)
@@ -166,16 +168,6 @@ void HttpClientCore::dispose(Transfer& t)
     t.headerList = nullptr;
 }
 
-void HttpClientCore::noteActivity(Transfer& t)
-{
-    if (t.shared->activityQueued.exchange(true))
-        return;
-    base::RunLoop::main().post([weak = t.core, id = t.id] {
-        if (auto core = weak.lock())
-            core->deliverActivity(id);
-    });
-}
-
 CURL* HttpClientCore::acquireEasy()
 {
     if (idleEasy_.empty())
@@ -231,7 +223,7 @@ size_t HttpClientCore::onWrite(char* data, size_t size, size_t count, void* user
 {
     auto& t = *static_cast<Transfer*>(user);
     size_t length = size * count;
-    noteActivity(t);
+    t.shared->noteActivity();
     if (t.isStopped())
         return 0;
     if (!t.sinkChosen)
@@ -257,7 +249,7 @@ size_t HttpClientCore::onHeader(char* data, size_t size, size_t count, void* use
 {
     auto& t = *static_cast<Transfer*>(user);
     size_t length = size * count;
-    noteActivity(t);
+    t.shared->noteActivity();
     std::string_view line(data, length);
     if (line.substr(0, 5) == "HTTP/") {
         // A new response (after a redirect or an interim reply) replaces the headers so far.
@@ -276,7 +268,7 @@ int HttpClientCore::onTransferInfo(
         return 1;
     if (downNow == t.lastDown && upNow == t.lastUp)
         return 0;
-    noteActivity(t);
+    t.shared->noteActivity();
     bool uploaded = upNow != t.lastUp;
     t.lastDown = downNow;
     t.lastUp = upNow;

@@ -157,8 +157,8 @@ std::string deviceTokenBytes()
 
 namespace {
 
-void collectControllers(const std::shared_ptr<ViewController>& controller,
-    std::vector<std::shared_ptr<ViewController>>& out)
+void collectControllers(
+    const std::shared_ptr<ViewController>& controller, std::vector<std::shared_ptr<ViewController>>& out)
 {
     if (!controller)
         return;
@@ -387,7 +387,7 @@ gfx::Image Application::snapshot(double scale)
     canvas.painter().setFillColor(Color::white(1));
     canvas.painter().fillRect({0, 0, size.width, size.height});
     render(canvas.painter(), size);
-    return canvas.image();
+    return canvas.takeImage();
 }
 
 } // namespace ui

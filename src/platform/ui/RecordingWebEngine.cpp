@@ -62,36 +62,51 @@ std::optional<WebRequest> RecordingWebEngine::request() const
 
 void RecordingWebEngine::load(const WebRequest& request)
 {
-    navigate({request, std::nullopt}, WebViewNavigationType::Other, std::nullopt);
+    navigate({request, std::nullopt}, WebViewNavigationType::Other, std::nullopt, {});
 }
 
 void RecordingWebEngine::loadHTML(const std::string& html, const std::string& baseURL)
 {
     navigate({{baseURL.empty() ? std::string("about:blank") : baseURL, "GET"}, html},
-        WebViewNavigationType::Other, std::nullopt);
+        WebViewNavigationType::Other, std::nullopt, {});
 }
 
 void RecordingWebEngine::followLink(const std::string& url)
 {
-    navigate({{url, "GET"}, std::nullopt}, WebViewNavigationType::LinkClicked, std::nullopt);
+    WebFrame page{true, std::nullopt};
+    if (!history_.empty())
+        page.address = history_[index_].request.url;
+    followLinkFromFrame(url, page);
+}
+
+void RecordingWebEngine::followLinkFromFrame(const std::string& url, const WebFrame& frame)
+{
+    const WebRequest request{url, "GET"};
+    if (frame.main == true) {
+        navigate({request, std::nullopt}, WebViewNavigationType::LinkClicked, std::nullopt, frame);
+        return;
+    }
+    // Another frame would load it in itself, which this engine does not keep: only the asking is done.
+    if (auto d = view_.delegate())
+        d->shouldStartLoadWithRequest(view_, request, WebViewNavigationType::LinkClicked, frame);
 }
 
 void RecordingWebEngine::reload()
 {
     if (!history_.empty())
-        navigate(history_[index_], WebViewNavigationType::Reload, index_);
+        navigate(history_[index_], WebViewNavigationType::Reload, index_, {});
 }
 
 void RecordingWebEngine::goBack()
 {
     if (canGoBack())
-        navigate(history_[index_ - 1], WebViewNavigationType::BackForward, index_ - 1);
+        navigate(history_[index_ - 1], WebViewNavigationType::BackForward, index_ - 1, {});
 }
 
 void RecordingWebEngine::goForward()
 {
     if (canGoForward())
-        navigate(history_[index_ + 1], WebViewNavigationType::BackForward, index_ + 1);
+        navigate(history_[index_ + 1], WebViewNavigationType::BackForward, index_ + 1, {});
 }
 
 void RecordingWebEngine::stop()
@@ -100,10 +115,11 @@ void RecordingWebEngine::stop()
     loading_ = false;
 }
 
-bool RecordingWebEngine::navigate(Entry entry, WebViewNavigationType type, std::optional<size_t> historyIndex)
+bool RecordingWebEngine::navigate(
+    Entry entry, WebViewNavigationType type, std::optional<size_t> historyIndex, const WebFrame& asking)
 {
     auto d = view_.delegate();
-    if (d && !d->shouldStartLoadWithRequest(view_, entry.request, type))
+    if (d && !d->shouldStartLoadWithRequest(view_, entry.request, type, asking))
         return false;
     if (historyIndex) {
         index_ = *historyIndex;

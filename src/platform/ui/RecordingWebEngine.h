@@ -6,7 +6,8 @@
 namespace ui {
 
 // The engine without pages: it keeps the navigation (the delegate is asked before every one, then
-// told of the start and the end), fetches web addresses through the HTTP client as text and shows the
+// told of the start and the end; a followed link was asked for by the page on show, unless a test
+// names another frame), fetches web addresses through the HTTP client as text and shows the
 // page's title and text. Scripts are not run but recorded, so a test can read what a page was told;
 // only the page-height script is answered, with the height of the text shown.
 class RecordingWebEngine : public WebEngine {
@@ -34,13 +35,15 @@ public:
 
     const std::vector<std::string>& evaluatedScripts() const override { return scripts_; }
     const std::string& pageText() const override { return text_; }
+    void followLinkFromFrame(const std::string& url, const WebFrame& frame) override;
 
 private:
     struct Entry {
         WebRequest request;
         std::optional<std::string> html;
     };
-    bool navigate(Entry entry, WebViewNavigationType type, std::optional<size_t> historyIndex);
+    bool navigate(
+        Entry entry, WebViewNavigationType type, std::optional<size_t> historyIndex, const WebFrame& asking);
     void show(const std::string& html);
     // The height of the title and text as drawn at `width`.
     double contentHeight(double width) const;

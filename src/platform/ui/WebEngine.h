@@ -16,6 +16,7 @@ class Painter;
 namespace ui {
 
 class WebView;
+struct WebFrame;
 struct WebRequest;
 
 // A script's answer as text (empty for undefined and null), or the engine's error.
@@ -56,6 +57,8 @@ public:
     // What an engine without pages keeps for tests to read; nothing for a real one.
     virtual const std::vector<std::string>& evaluatedScripts() const;
     virtual const std::string& pageText() const;
+    // An engine without pages has no frames: tests say which one followed a link. A real one ignores it.
+    virtual void followLinkFromFrame(const std::string& /*url*/, const WebFrame& /*frame*/) { }
 };
 
 // Makes the engine of a view; nullptr when it cannot (the view then uses the recording engine).

@@ -121,6 +121,11 @@ void WebView::followLink(const std::string& url)
     engine().followLink(url);
 }
 
+void WebView::followLinkFromFrame(const std::string& url, const WebFrame& frame)
+{
+    engine().followLinkFromFrame(url, frame);
+}
+
 void WebView::reload()
 {
     if (engine_)

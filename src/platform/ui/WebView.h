@@ -21,10 +21,27 @@ struct WebRequest {
     bool operator==(const WebRequest&) const = default;
 };
 
+// The document that asked for a navigation, as far as the engine can tell: the page on show or a
+// frame inside it, which may come from anywhere.
+struct WebFrame {
+    // The view's own page (true) or a frame inside it (false); unset when the engine cannot tell.
+    std::optional<bool> main;
+    // The document's address, or only its origin ("http://host:port/") when the engine knows no more;
+    // unset when it cannot tell (a page may withhold it).
+    std::optional<std::string> address;
+
+    // The view's own page, whose address is the view's request.
+    static WebFrame mainFrame() { return {true, std::nullopt}; }
+    bool operator==(const WebFrame&) const = default;
+};
+
 class WebViewDelegate {
 public:
     virtual ~WebViewDelegate() = default;
-    virtual bool shouldStartLoadWithRequest(WebView&, const WebRequest&, WebViewNavigationType)
+    // Asked before every navigation; `asking` is the document that started it (nobody in particular
+    // for the view's own loads, reloads and history steps).
+    virtual bool shouldStartLoadWithRequest(
+        WebView&, const WebRequest&, WebViewNavigationType, const WebFrame& /*asking*/)
     {
         return true;
     }
@@ -53,6 +70,9 @@ public:
     void loadHTMLString(const std::string& html, const std::string& baseURL = {});
     // A link on the page is followed (as a tap on it would).
     void followLink(const std::string& url);
+    // Tests of the recording engine: a link followed by the document `frame` describes, as a frame
+    // inside the page would. A real engine learns who asked from the page itself and ignores this.
+    void followLinkFromFrame(const std::string& url, const WebFrame& frame);
     void reload();
     void stopLoading();
     void goBack();

@@ -166,7 +166,8 @@ public:
     const std::vector<std::shared_ptr<prizeUserBtn>>& prizeListArrM() const { return prizeListArrM_; }
 
     // ---- What the header's parts report ----
-    bool shouldStartLoadWithRequest(ui::WebView&, const ui::WebRequest&, ui::WebViewNavigationType) override;
+    bool shouldStartLoadWithRequest(
+        ui::WebView&, const ui::WebRequest&, ui::WebViewNavigationType, const ui::WebFrame&) override;
     void webViewDidFinishLoad(ui::WebView&) override;
     void LastOneAudios() override;
     void NextHeadAudios() override;

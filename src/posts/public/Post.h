@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/util/Amount.h"
+
 #include "base/Json.h"
 #include "gfx/Geometry.h"
 #include "gfx/Image.h"
@@ -55,7 +57,9 @@ public:
     std::string startTime;
     std::string endTime;
     std::string postUrl;
-    float buyPrice = 0;
+    // The price of a paid post, exact; 0 when it is missing or does not read as an amount, which no
+    // order takes.
+    Money buyPrice;
     int32_t buyCount = 0;
     int32_t contentTextCount = 0;
     int32_t contentImageCount = 0;
@@ -108,6 +112,9 @@ public:
 
     // The author's authority as the cells read it: -1 when none was sent.
     int pmValue() const;
+    // The price in whole points, as the lists and the post page show it in a points channel: rounded
+    // to the nearest, a half to the even neighbour ("2" for 2.5, "4" for 3.5).
+    std::string buyPriceInPoints() const;
 
     // The resource key of the badge shown beside the title, empty for none.
     static std::string imageNameByPostFlag(int32_t flag);

@@ -5,6 +5,8 @@
 #include "base/Regex.h"
 #include "base/Utf16.h"
 
+#include <algorithm>
+#include <charconv>
 #include <mutex>
 #include <string>
 
@@ -152,6 +154,21 @@ int KRCoreTextRegularMatch::coreTextKindFromString(std::string_view text)
             return kind;
     }
     return Text;
+}
+
+std::optional<long long> KRCoreTextRegularMatch::pictureIdFromTag(std::string_view tag)
+{
+    constexpr std::string_view kOpen = "[img:";
+    constexpr size_t kMostDigits = 15;
+    if (!tag.starts_with(kOpen) || !tag.ends_with(']'))
+        return std::nullopt;
+    const std::string_view digits = tag.substr(kOpen.size(), tag.size() - kOpen.size() - 1);
+    if (digits.empty() || digits.size() > kMostDigits
+        || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    long long id = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), id);
+    return id > 0 ? std::optional<long long>(id) : std::nullopt;
 }
 
 bool KRCoreTextRegularMatch::isExistRegularMatchFromString(

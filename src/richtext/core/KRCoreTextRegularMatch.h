@@ -23,6 +23,10 @@ public:
     // The kind of a whole text: the tag it is exactly, else Text.
     static int coreTextKindFromString(std::string_view text);
 
+    // The picture a tag names: the text is exactly "[img:" with 1 to 15 digits and "]", and the id is
+    // above 0; nullopt otherwise.
+    static std::optional<long long> pictureIdFromTag(std::string_view tag);
+
     // Whether `pattern` (case-insensitive) matches somewhere in the text; false when it does not compile.
     static bool isExistRegularMatchFromString(std::string_view text, std::string_view regularString);
 };

@@ -255,11 +255,11 @@ void KRSuperPV::setViewFrame(const gfx::Rect& rect)
         view->setFrame(rect);
 }
 
-bool KRSuperPV::shouldStartLoadWithRequest(
-    ui::WebView& webView, const ui::WebRequest& request, ui::WebViewNavigationType type)
+bool KRSuperPV::shouldStartLoadWithRequest(ui::WebView& webView, const ui::WebRequest& request,
+    ui::WebViewNavigationType type, const ui::WebFrame& asking)
 {
     auto owner = delegate.lock();
-    return owner ? owner->superPVWebShouldStartLoad(*this, webView, request, type) : true;
+    return owner ? owner->superPVWebShouldStartLoad(*this, webView, request, type, asking) : true;
 }
 
 void KRSuperPV::webViewDidFinishLoad(ui::WebView& webView)

@@ -27,7 +27,7 @@ public:
     virtual void superPVClickedImageWithInfo(KRSuperPV&, const base::Json& /*info*/) { }
     virtual void superPVWebDidFinishLoad(KRSuperPV&, ui::WebView&) { }
     virtual bool superPVWebShouldStartLoad(
-        KRSuperPV&, ui::WebView&, const ui::WebRequest&, ui::WebViewNavigationType)
+        KRSuperPV&, ui::WebView&, const ui::WebRequest&, ui::WebViewNavigationType, const ui::WebFrame&)
     {
         return true;
     }
@@ -107,8 +107,8 @@ public:
     // Gives `view` the rectangle; a web view 10 points further left and 20 points wider.
     void setViewFrame(const gfx::Rect& rect);
 
-    bool shouldStartLoadWithRequest(
-        ui::WebView& webView, const ui::WebRequest& request, ui::WebViewNavigationType type) override;
+    bool shouldStartLoadWithRequest(ui::WebView& webView, const ui::WebRequest& request,
+        ui::WebViewNavigationType type, const ui::WebFrame& asking) override;
     void webViewDidFinishLoad(ui::WebView& webView) override;
 
     // The height script of a page in a web preview, and its answer as a whole number of points (0 for

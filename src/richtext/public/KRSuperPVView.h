@@ -48,8 +48,8 @@ public:
 
     void superPVDisplayPhotoPVWithButton(
         KRSuperPV& pv, ui::Button& button, const std::string& imageId) override;
-    bool shouldStartLoadWithRequest(
-        ui::WebView& webView, const ui::WebRequest& request, ui::WebViewNavigationType type) override;
+    bool shouldStartLoadWithRequest(ui::WebView& webView, const ui::WebRequest& request,
+        ui::WebViewNavigationType type, const ui::WebFrame& asking) override;
     void webViewDidFinishLoad(ui::WebView& webView) override;
 
     // The scripts run in a loaded page: text size kept, links that open a new window kept in the card.
