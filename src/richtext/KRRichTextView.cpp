@@ -231,17 +231,8 @@ gfx::AttributedString KRRichTextView::createAttributedStringWithText(
 KRRichTextRun::Runs KRRichTextView::createTextRunsWithAttString(
     gfx::AttributedString& text, uint32_t runTypeList)
 {
-    KRRichTextRun::Runs runs;
-    auto add = [&runs](KRRichTextRun::Runs found) {
-        runs.insert(runs.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
-    };
-    if (runTypeList & RunTypeURL)
-        add(KRRichTextRunURL::runsForAttributedString(text));
-    if (runTypeList & RunTypeEmoji)
-        add(KRRichTextRunEmoji::runsForAttributedString(text));
-    if (runTypeList & RunTypeTelephone)
-        add(KRRichTextRunTelephone::runsForAttributedString(text));
-    return runs;
+    return KRRichTextRun::runsInText(
+        text, runTypeList & RunTypeURL, runTypeList & RunTypeEmoji, runTypeList & RunTypeTelephone);
 }
 
 gfx::Rect KRRichTextView::boundingRectWithSize(
