@@ -318,6 +318,9 @@ TEST_F(TextLayoutTest, ALongTextHasTheLinesOfOnePangoLayout)
     style.lineSpacing = spacing;
     style.lineBreakMode = LineBreakMode::CharWrap;
     attributed.addParagraphStyle(style, Range{0, attributed.length()});
+    // Colours change no line (they are left out while lines are found).
+    for (size_t at = 5; at < attributed.length(); at += 97)
+        attributed.addForegroundColor(Color::rgb(static_cast<int>(at % 200), 0, 255), Range{at, 9});
 
     const auto expected = Reference(attributed, font, boldRange, bold, spacing, width).lines(text);
     ASSERT_GT(expected.size(), 1000u);
@@ -345,6 +348,20 @@ TEST_F(TextLayoutTest, ALongTextHasTheLinesOfOnePangoLayout)
         ++slices;
     EXPECT_GT(slices, 10);
     compare(builder.layout());
+
+    // Laid out as far down as asked: the first lines, reaching that far, and then all of them.
+    TextLayoutBuilder partial(attributed, {width, 0});
+    const TextLayout soFar = partial.layoutSoFar();
+    const double down = expected[200].baseline;
+    EXPECT_FALSE(partial.layOutTo(down));
+    ASSERT_GT(soFar.lineCount(), 200u);
+    ASSERT_LT(soFar.lineCount(), expected.size() / 2);
+    for (size_t i = 0; i < soFar.lineCount(); ++i) {
+        ASSERT_EQ(soFar.line(i, false).range, expected[i].range) << i;
+        ASSERT_NEAR(soFar.line(i, false).origin.y, expected[i].baseline, 1e-6) << i;
+    }
+    EXPECT_TRUE(partial.layOutTo(1e12));
+    compare(soFar);
 
     // Runs come from lines shaped again on demand, long after their block was laid out.
     const std::vector<TextLine>& lines = whole.lines();

@@ -79,20 +79,17 @@ PangoAttribute* shapeAttribute(double width, double ascent, double descent, cons
         [](gpointer data) { delete static_cast<Image*>(data); });
 }
 
-// `fallback`: the font of a stretch without one, when the layout's own font is another.
+// The box and, for drawing, the colour of a stretch (fonts go by stretches of one font, see
+// makeLayout).
 void applyAttributes(
-    PangoAttrList* list, const TextAttributes& attributes, guint start, guint end, const Font* fallback)
+    PangoAttrList* list, const TextAttributes& attributes, guint start, guint end, bool withColour)
 {
     auto add = [&](PangoAttribute* attribute) {
         attribute->start_index = start;
         attribute->end_index = end;
         pango_attr_list_insert(list, attribute);
     };
-    if (attributes.font)
-        add(pango_attr_font_desc_new(detail::TextEngine::shared().description(*attributes.font)));
-    else if (fallback)
-        add(pango_attr_font_desc_new(detail::TextEngine::shared().description(*fallback)));
-    if (attributes.foregroundColor) {
+    if (withColour && attributes.foregroundColor) {
         const Color& c = *attributes.foregroundColor;
         auto channel = [](double v) { return static_cast<guint16>(std::clamp(v, 0.0, 1.0) * 65535 + 0.5); };
         add(pango_attr_foreground_new(channel(c.red), channel(c.green), channel(c.blue)));
@@ -134,6 +131,9 @@ struct TextLayout::Impl {
     int64_t tallestLine = 0;
     Size size;
     bool truncated = false;
+    // Stretches have colours of their own. Colours change no line and cost pango time: lines are
+    // found without them, and blocks are shaped again with them to be drawn.
+    bool coloured = false;
 
     struct Shaped {
         PangoLayout* layout = nullptr;
@@ -142,6 +142,7 @@ struct TextLayout::Impl {
     };
     mutable std::unordered_map<uint32_t, Shaped> shaped;
     mutable uint64_t uses = 0;
+    // Every line with its runs, made on first use (again when a growing layout has more lines).
     mutable std::optional<std::vector<TextLine>> all;
 
     Impl() = default;
@@ -168,21 +169,43 @@ struct TextLayout::Impl {
             spans.begin(), spans.end(), byte, [](uint32_t b, const Span& span) { return b < span.end; });
     }
 
-    // A pango layout of the bytes [start, end) of the text, set up as the whole text is.
-    PangoLayout* makeLayout(uint32_t start, uint32_t end) const
+    // A pango layout of the bytes [start, end) of the text, set up as the whole text is; without
+    // colours it is only for finding lines.
+    PangoLayout* makeLayout(uint32_t start, uint32_t end, bool withColours = true) const
     {
         auto& engine = detail::TextEngine::shared();
         PangoLayout* layout = pango_layout_new(engine.context());
         pango_layout_set_font_description(layout, engine.description(endFont));
+        // A stretch without a font has the text layout's default. Every attribute costs pango time
+        // in each paragraph it covers: one font attribute goes over each stretch of one font, none
+        // over the layout's own.
         const Font plain = Font::systemFont(12);
-        const Font* fallback = endFont == plain ? nullptr : &plain;
         PangoAttrList* list = pango_attr_list_new();
+        const Font* font = nullptr;
+        guint fontStart = 0;
+        auto endFontStretch = [&](guint at) {
+            if (!font || *font == endFont || fontStart >= at)
+                return;
+            PangoAttribute* attribute = pango_attr_font_desc_new(engine.description(*font));
+            attribute->start_index = fontStart;
+            attribute->end_index = at;
+            pango_attr_list_insert(list, attribute);
+        };
+        guint to = 0;
         for (auto span = spanAt(start); span != spans.end() && span->start < end; ++span) {
             guint from = std::max(span->start, start) - start;
-            guint to = std::min(span->end, end) - start;
-            if (from < to)
-                applyAttributes(list, *span->attributes, from, to, fallback);
+            to = std::min(span->end, end) - start;
+            if (from >= to)
+                continue;
+            const Font& spanFont = span->attributes->font ? *span->attributes->font : plain;
+            if (!font || !(spanFont == *font)) {
+                endFontStretch(from);
+                font = &spanFont;
+                fontStart = from;
+            }
+            applyAttributes(list, *span->attributes, from, to, withColours);
         }
+        endFontStretch(to);
         pango_layout_set_text(layout, pangoText().data() + start, static_cast<int>(end - start));
         pango_layout_set_attributes(layout, list);
         pango_attr_list_unref(list);
@@ -215,7 +238,8 @@ struct TextLayout::Impl {
             found = shaped.find(line.block);
         }
         found->second.used = ++uses;
-        return found->second.lines[line.number];
+        const auto& lines = found->second.lines;
+        return lines[std::min<size_t>(line.number, lines.size() - 1)];
     }
 
     TextLine textLine(size_t index, bool withRuns) const;
@@ -439,7 +463,7 @@ bool TextLayoutBuilder::State::layOutBlock()
         }
     }
 
-    PangoLayout* layout = impl->makeLayout(block.start, block.end);
+    PangoLayout* layout = impl->makeLayout(block.start, block.end, false);
     spacing = pango_layout_get_spacing(layout);
     std::vector<LineRecord> lines;
     PangoLayoutIter* iter = pango_layout_get_iter(layout);
@@ -476,7 +500,7 @@ bool TextLayoutBuilder::State::layOutBlock()
         lines.pop_back();
     }
     block.ellipsized = pango_layout_is_ellipsized(layout);
-    if (impl->shaped.size() < kKeptBlocks)
+    if (!impl->coloured && impl->shaped.size() < kKeptBlocks)
         impl->keep(static_cast<uint32_t>(impl->blocks.size()), layout);
     else
         g_object_unref(layout);
@@ -526,27 +550,29 @@ void TextLayoutBuilder::State::finish()
     impl->size = size;
 }
 
-TextLayoutBuilder::TextLayoutBuilder(const AttributedString& text, Size box, int lineLimit)
+TextLayoutBuilder::TextLayoutBuilder(AttributedString text, Size box, int lineLimit)
     : state_(std::make_unique<State>())
 {
     auto impl = std::make_shared<TextLayout::Impl>();
-    impl->text = text;
+    impl->text = std::move(text);
     impl->box = box;
     impl->lineLimit = lineLimit;
     const std::string& string = impl->text.string();
 
-    impl->indexAtByte.assign(string.size() + 1, 0);
+    // The text is valid UTF-8: a byte that is no continuation byte starts a character, of two
+    // UTF-16 units when it starts four bytes.
+    impl->indexAtByte.resize(string.size() + 1);
     {
-        size_t index = 0;
-        for (size_t i = 0; i < string.size();) {
-            char32_t codePoint = 0;
-            size_t length = base::utf8::decode(string, i, codePoint);
-            for (size_t k = 0; k < length; ++k)
-                impl->indexAtByte[i + k] = static_cast<uint32_t>(index);
-            index += codePoint >= 0x10000 ? 2 : 1;
-            i += length;
+        uint32_t index = 0, start = 0;
+        for (size_t i = 0; i < string.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(string[i]);
+            if ((byte & 0xC0) != 0x80) {
+                start = index;
+                index += byte >= 0xF0 ? 2 : 1;
+            }
+            impl->indexAtByte[i] = start;
         }
-        impl->indexAtByte[string.size()] = static_cast<uint32_t>(index);
+        impl->indexAtByte[string.size()] = index;
     }
 
     const TextAttributes& first = impl->text.attributesAt(0);
@@ -568,6 +594,7 @@ TextLayoutBuilder::TextLayoutBuilder(const AttributedString& text, Size box, int
         const uint32_t start = byteOf(run.range.location);
         const uint32_t end = byteOf(run.range.end());
         impl->spans.push_back({start, end, run.attributes});
+        impl->coloured = impl->coloured || run.attributes->foregroundColor;
         if (run.attributes->inlineBox) {
             for (uint32_t byte = start; byte < end; ++byte) {
                 if (string[byte] == ' ') {
@@ -605,6 +632,20 @@ bool TextLayoutBuilder::layOut(size_t bytes)
     return state.done;
 }
 
+bool TextLayoutBuilder::layOutTo(double y)
+{
+    State& state = *state_;
+    auto reached = [&] {
+        const auto& lines = state.impl->lines;
+        return !lines.empty() && static_cast<double>(lines.back().bottom()) / PANGO_SCALE >= y;
+    };
+    while (!state.done && !reached()) {
+        if (state.at >= state.impl->pangoText().size() || !state.layOutBlock())
+            state.finish();
+    }
+    return state.done;
+}
+
 bool TextLayoutBuilder::isDone() const
 {
     return state_->done;
@@ -613,6 +654,11 @@ bool TextLayoutBuilder::isDone() const
 TextLayout TextLayoutBuilder::layout()
 {
     while (!layOut(SIZE_MAX)) { }
+    return TextLayout(state_->impl);
+}
+
+TextLayout TextLayoutBuilder::layoutSoFar() const
+{
     return TextLayout(state_->impl);
 }
 
@@ -628,8 +674,8 @@ TextLayout::TextLayout(std::shared_ptr<const Impl> impl)
 {
 }
 
-TextLayout::TextLayout(const AttributedString& text, Size box, int lineLimit)
-    : TextLayout(TextLayoutBuilder(text, box, lineLimit).layout())
+TextLayout::TextLayout(AttributedString text, Size box, int lineLimit)
+    : TextLayout(TextLayoutBuilder(std::move(text), box, lineLimit).layout())
 {
 }
 
@@ -645,7 +691,7 @@ Size TextLayout::box() const
 
 const std::vector<TextLine>& TextLayout::lines() const
 {
-    if (!impl_->all) {
+    if (!impl_->all || impl_->all->size() != impl_->lines.size()) {
         std::vector<TextLine> all;
         all.reserve(impl_->lines.size());
         for (size_t i = 0; i < impl_->lines.size(); ++i)
@@ -664,7 +710,7 @@ TextLine TextLayout::line(size_t index, bool withRuns) const
 {
     if (index >= impl_->lines.size())
         return {};
-    if (withRuns && impl_->all)
+    if (withRuns && impl_->all && index < impl_->all->size())
         return (*impl_->all)[index];
     return impl_->textLine(index, withRuns);
 }

@@ -51,7 +51,7 @@ struct TextLine {
 class TextLayout {
 public:
     TextLayout();
-    TextLayout(const AttributedString& text, Size box, int lineLimit = 0);
+    TextLayout(AttributedString text, Size box, int lineLimit = 0);
     ~TextLayout();
 
     const AttributedString& text() const;
@@ -98,7 +98,7 @@ private:
 // main loop; the finished layout is the one the TextLayout constructor makes.
 class TextLayoutBuilder {
 public:
-    TextLayoutBuilder(const AttributedString& text, Size box, int lineLimit = 0);
+    TextLayoutBuilder(AttributedString text, Size box, int lineLimit = 0);
     ~TextLayoutBuilder();
     TextLayoutBuilder(TextLayoutBuilder&&) noexcept;
     TextLayoutBuilder& operator=(TextLayoutBuilder&&) noexcept;
@@ -106,9 +106,15 @@ public:
     // Lays out whole blocks until at least `bytes` more of the text are done or the layout is
     // complete; true once it is.
     bool layOut(size_t bytes);
+    // Lays out whole blocks until the lines reach down to `y` (points from the box's top) or the
+    // layout is complete; true once it is.
+    bool layOutTo(double y);
     bool isDone() const;
     // The finished layout (lays out what is left first).
     TextLayout layout();
+    // The lines laid out so far, as a layout that grows while the builder goes on: for drawing the
+    // top of a long text before the rest is laid out. Its size is known once it is complete.
+    TextLayout layoutSoFar() const;
 
     struct State;
 
