@@ -242,8 +242,9 @@ gfx::Rect KRRichTextView::boundingRectWithSize(
         return {};
     gfx::AttributedString text = attString;
     createTextRunsWithAttString(text, RunTypeURL | RunTypeEmoji | RunTypeTelephone);
-    auto layout = layoutWithText(text, limit(size.width));
-    return boundingRect(*layout, size.width, limit(size.height), lineSpaceOf(text));
+    const double lineSpace = lineSpaceOf(text);
+    auto layout = layoutWithText(std::move(text), limit(size.width));
+    return boundingRect(*layout, size.width, limit(size.height), lineSpace);
 }
 
 gfx::Rect KRRichTextView::boundingRectWithSize(
@@ -251,18 +252,17 @@ gfx::Rect KRRichTextView::boundingRectWithSize(
 {
     if (!(size.width > 0) || !(size.height > 0))
         return {};
-    gfx::AttributedString text = measuredText(font, string, lineSpace);
-    auto layout = layoutWithText(text, limit(size.width));
+    auto layout = layoutWithText(measuredText(font, string, lineSpace), limit(size.width));
     return boundingRect(*layout, size.width, limit(size.height), lineSpace);
 }
 
 std::shared_ptr<const gfx::TextLayout> KRRichTextView::layoutWithText(
-    const gfx::AttributedString& text, double width)
+    gfx::AttributedString text, double width)
 {
     const uint64_t hash = lookHash(text);
     if (auto kept = layoutCache().find(text, hash, width, width))
         return kept;
-    auto layout = std::make_shared<const gfx::TextLayout>(text, gfx::Size{width, 0});
+    auto layout = std::make_shared<const gfx::TextLayout>(std::move(text), gfx::Size{width, 0});
     layoutCache().add(hash, width, layout);
     return layout;
 }
@@ -282,10 +282,10 @@ KRRichTextView::MeasureLayout::MeasureLayout(
 {
     if (!(size.width > 0) || !(size.height > 0))
         return;
-    text_ = measuredText(font, string, lineSpace);
+    gfx::AttributedString text = measuredText(font, string, lineSpace);
     width_ = limit(size.width);
-    if (!layoutCache().find(text_, lookHash(text_), width_, width_))
-        builder_.emplace(text_, gfx::Size{width_, 0});
+    if (!layoutCache().find(text, lookHash(text), width_, width_))
+        builder_.emplace(std::move(text), gfx::Size{width_, 0});
 }
 
 bool KRRichTextView::MeasureLayout::layOut(size_t bytes)
@@ -294,12 +294,14 @@ bool KRRichTextView::MeasureLayout::layOut(size_t bytes)
         return true;
     if (!builder_->layOut(bytes))
         return false;
-    layoutCache().add(lookHash(text_), width_, std::make_shared<const gfx::TextLayout>(builder_->layout()));
+    auto layout = std::make_shared<const gfx::TextLayout>(builder_->layout());
+    const uint64_t hash = lookHash(layout->text());
+    layoutCache().add(hash, width_, std::move(layout));
     builder_.reset();
     return true;
 }
 
-void KRRichTextView::prepare(double width)
+void KRRichTextView::prepare(double width, double bottom)
 {
     auto delegate = delegage();
     const bool modifies = !attributedText_ && delegate && delegate->respondsToModifyAttributedText();
@@ -309,21 +311,41 @@ void KRRichTextView::prepare(double width)
         if (modifies)
             delegate->richTextViewModifyAttributedText(*this, text);
         runs_ = createTextRunsWithAttString(text, runTypeList_);
-        if (layout_ && !sameLook(layout_->text(), text))
+        if (layout_ && !sameLook(layout_->text(), text)) {
             layout_ = nullptr;
+            builder_.reset();
+        }
         laidOut_ = std::move(text);
+        inLayout_ = false;
         needsText_ = false;
     }
-    if (layout_ && layoutWidth_ == width)
-        return;
-    // The measure made its layout for the column; the view is a point wider than what it measured.
-    const uint64_t hash = lookHash(laidOut_);
-    layout_ = layoutCache().find(laidOut_, hash, width - 1, width);
-    if (!layout_) {
-        layout_ = std::make_shared<const gfx::TextLayout>(laidOut_, gfx::Size{width, 0});
-        layoutCache().add(hash, width, layout_);
+    if (!layout_ || layoutWidth_ != width) {
+        if (inLayout_) {
+            laidOut_ = layout_->text();
+            inLayout_ = false;
+        }
+        builder_.reset();
+        // The measure made its layout for the column; the view is a point wider than what it measured.
+        layout_ = layoutCache().find(laidOut_, lookHash(laidOut_), width - 1, width);
+        if (!layout_) {
+            // The view's own layout holds its text.
+            builder_.emplace(std::move(laidOut_), gfx::Size{width, 0});
+            layout_ = std::make_shared<const gfx::TextLayout>(builder_->layoutSoFar());
+            inLayout_ = true;
+        }
+        layoutWidth_ = width;
     }
-    layoutWidth_ = width;
+    // A layout of its own goes only as far down as the drawing reaches, further as the text scrolls
+    // into view; once complete it is kept for others.
+    if (builder_ && builder_->layOutTo(bottom)) {
+        layoutCache().add(lookHash(layout_->text()), width, layout_);
+        builder_.reset();
+    }
+}
+
+const gfx::AttributedString& KRRichTextView::laidOut() const
+{
+    return inLayout_ ? layout_->text() : laidOut_;
 }
 
 void KRRichTextView::drawRect(gfx::Painter& painter, const ui::Rect&)
@@ -332,19 +354,19 @@ void KRRichTextView::drawRect(gfx::Painter& painter, const ui::Rect&)
         return;
     runRectDictionary_.clear();
     const ui::Rect& box = bounds();
-    prepare(box.width());
-
     // Lines reaching up to 10 points below the view are drawn, so a last line that only just
     // overflows still shows. Faces and glyphs may reach a little past their line.
-    const size_t shown = layout_->linesWithin(box.height() + 10);
     const ui::Rect clip = painter.clipBounds();
     constexpr double kReach = 40;
+    prepare(box.width(), std::min(clip.maxY() - box.y(), box.height() + 10) + kReach);
+
+    const size_t shown = layout_->linesWithin(box.height() + 10);
     auto [first, end] = layout_->linesBetween(clip.minY() - box.y() - kReach, clip.maxY() - box.y() + kReach);
     for (size_t i = first; i < std::min(end, shown); ++i) {
         const gfx::TextLine line = layout_->line(i);
         for (const gfx::TextRun& glyphs : line.runs) {
             // This view's run, at the same place in its own text.
-            auto run = KRRichTextRun::runIn(laidOut_.attributesAt(glyphs.range.location));
+            auto run = KRRichTextRun::runIn(laidOut().attributesAt(glyphs.range.location));
             if (!run)
                 continue;
             double x = box.x() + line.origin.x + glyphs.x;

@@ -214,6 +214,52 @@ TEST_F(TextMeasureTest, MeasureAndDrawingShareOneLayout)
     EXPECT_EQ(view->textLayout()->box().width, 200);
 }
 
+TEST_F(TextMeasureTest, AViewLaysOutItsOwnTextOnlyDownToWhatItDraws)
+{
+    // With more faces than fit a line the measure lays out another text than the view draws: the
+    // view lays its text out itself, down to the lowest line drawn so far, and in the end as one
+    // layout of the whole text.
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "第" + std::to_string(i) + "行 [f012] 13812345678\n";
+    gfx::AttributedString same = KRRichTextView::createAttributedStringWithText(text, font, kLineSpace);
+    KRRichTextView::createTextRunsWithAttString(same, 7);
+    const gfx::TextLayout whole(same, {kWidth + 1, 0});
+    auto view = std::make_shared<KRRichTextView>(gfx::Rect(0, 0, kWidth + 1, whole.size().height));
+    view->setFont(font);
+    view->setLineSpace(kLineSpace);
+    view->setText(text);
+
+    gfx::BitmapCanvas canvas({kWidth + 1, 600});
+    auto drawAt = [&](double top) {
+        canvas.painter().save();
+        canvas.painter().translate(0, -top);
+        view->drawRect(canvas.painter(), view->bounds());
+        canvas.painter().restore();
+        return view->textLayout()->lineCount();
+    };
+    const size_t first = drawAt(0);
+    const auto layout = view->textLayout();
+    EXPECT_GT(first, 20u);
+    EXPECT_LT(first, 100u);
+    // Touch areas for the faces and numbers drawn, and no others.
+    EXPECT_GE(view->runRectDictionary().size(), 2 * 20u);
+    EXPECT_LE(view->runRectDictionary().size(), 2 * first);
+
+    const size_t half = drawAt(whole.size().height / 2);
+    EXPECT_EQ(view->textLayout(), layout);
+    EXPECT_GT(half, whole.lineCount() / 2);
+    EXPECT_LT(half, whole.lineCount() / 2 + 100);
+    EXPECT_EQ(view->runRectDictionary().front().second->text, "[f012]");
+
+    EXPECT_EQ(drawAt(whole.size().height - 600), whole.lineCount());
+    EXPECT_EQ(view->textLayout(), layout);
+    for (size_t i = 0; i < whole.lineCount(); ++i) {
+        ASSERT_EQ(layout->line(i, false).range, whole.line(i, false).range) << i;
+        ASSERT_EQ(layout->line(i, false).origin, whole.line(i, false).origin) << i;
+    }
+}
+
 TEST_F(TextMeasureTest, AVeryLongParagraphDrawsTheLinesInViewEachInItsPlace)
 {
     // 5 MB in one paragraph.

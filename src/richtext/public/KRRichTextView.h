@@ -36,7 +36,8 @@ public:
 // One text drawn with links and telephone numbers coloured and face codes as images; touches on those
 // runs go to the delegate. The text, its runs and its layout are made again when something they
 // come from changes (with a delegate that changes the text, on every drawing); a drawing draws, and
-// makes touch areas for, only the lines within the clip.
+// makes touch areas for, only the lines within the clip, and a layout of the view's own is laid out
+// only down to the clip's bottom.
 class KRRichTextView : public ui::View {
 public:
     // The run kinds of runTypeList.
@@ -69,7 +70,8 @@ public:
     const KRRichTextRun::Runs& runs() const { return runs_; }
     const std::vector<TouchArea>& runRectDictionary() const { return runRectDictionary_; }
     const std::shared_ptr<KRRichTextRun>& touchRun() const { return touchRun_; }
-    // The layout the last drawing used: the measure's own when it measured the same text.
+    // The layout the last drawing used: the measure's own when it measured the same text, else one
+    // that holds the lines down to the lowest drawing until it is complete.
     const std::shared_ptr<const gfx::TextLayout>& textLayout() const { return layout_; }
 
     // The text over its whole length in the font, with the line spacing and breaks between any two
@@ -93,8 +95,7 @@ public:
 
     // Laid-out texts are kept, a few, for measuring and drawing: one layout per text (with its
     // fonts, colours and boxes) and width, unlimited in height.
-    static std::shared_ptr<const gfx::TextLayout> layoutWithText(
-        const gfx::AttributedString& text, double width);
+    static std::shared_ptr<const gfx::TextLayout> layoutWithText(gfx::AttributedString text, double width);
     static void clearLayoutCache();
     static size_t layoutCacheSize();
 
@@ -109,7 +110,6 @@ public:
         bool layOut(size_t bytes);
 
     private:
-        gfx::AttributedString text_;
         double width_ = 0;
         std::optional<gfx::TextLayoutBuilder> builder_;
     };
@@ -125,8 +125,9 @@ private:
     using Event = void (KRRichTextViewDelegate::*)(KRRichTextView&, const std::shared_ptr<KRRichTextRun>&);
     using Answers = bool (KRRichTextViewDelegate::*)() const;
     void report(const ui::Touch& touch, Answers answers, Event event);
-    // Makes the text, its runs and its layout again when what they come from changed.
-    void prepare(double width);
+    // Makes the text, its runs and its layout again when what they come from changed; the layout
+    // reaches at least down to `bottom`.
+    void prepare(double width, double bottom);
     void setNeedsText();
 
     std::weak_ptr<KRRichTextViewDelegate> delegage_;
@@ -139,9 +140,14 @@ private:
     KRRichTextRun::Runs runs_;
     std::vector<TouchArea> runRectDictionary_;
     std::shared_ptr<KRRichTextRun> touchRun_;
-    // The text as laid out, carrying this view's runs; its layout and the width it was made for.
+    // The text as laid out, carrying this view's runs (held by the layout when it is the view's
+    // own); its layout and the width it was made for.
+    const gfx::AttributedString& laidOut() const;
     gfx::AttributedString laidOut_;
+    bool inLayout_ = false;
     bool needsText_ = true;
     std::shared_ptr<const gfx::TextLayout> layout_;
+    // Lays out the rest of a layout of the view's own (none found in the cache).
+    std::optional<gfx::TextLayoutBuilder> builder_;
     double layoutWidth_ = 0;
 };
