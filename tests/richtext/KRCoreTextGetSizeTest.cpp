@@ -170,6 +170,24 @@ TEST_F(KRCoreTextGetSizeTest, TextIsMeasuredAsDrawnPlusOne)
     EXPECT_EQ(size(0, ""), (gfx::Size{1, 1}));
 }
 
+TEST_F(KRCoreTextGetSizeTest, FinalLineFeedsAreMeasuredInTheTextsOwnFont)
+{
+    // A final line feed starts no line; a second one adds an empty line as high as one of the
+    // text's own font, whatever its size.
+    for (const gfx::Font& font : {gfx::Font::systemFont(14), gfx::Font::systemFont(20)}) {
+        SCOPED_TRACE(font.pointSize());
+        auto sized = [&font](const std::string& text) {
+            return KRCoreTextGetSize::coreTextSizeFromCoreText(
+                *element(0, text), std::nullopt, font, kLineSpace, kWidth);
+        };
+        const double line = font.ascender() - font.descender();
+        EXPECT_EQ(sized("abc\n"), sized("abc"));
+        EXPECT_EQ(sized("abc\n").height, std::trunc(line + font.leading() + kLineSpace) + 1);
+        EXPECT_EQ(sized("abc\n\n"), (gfx::Size{kWidth + 1, std::trunc(2 * line + kLineSpace) + 1}));
+        EXPECT_EQ(sized("一段文字\n\n"), sized("abc\n\n"));
+    }
+}
+
 TEST_F(KRCoreTextGetSizeTest, DefaultSizingFollowsTheScreen)
 {
     std::string faces;
