@@ -1,8 +1,7 @@
 #include "ClientStart.h"
 
 #include "DemoScreens.h"
-#include "PostListGallery.h"
-#include "SampleLogin.h"
+#include "TourLogin.h"
 #include "WidgetGallery.h"
 #include "base/Log.h"
 #include "core/net/NetRequest.h"
@@ -17,7 +16,6 @@ void ClientStart::prepare()
     ScrollViewTouch::install();
     DemoScreens::registerScreens();
     WidgetGallery::registerScreens();
-    PostListGallery::registerScreens();
 }
 
 void ClientStart::startClient(const std::string& pushFile)
@@ -51,7 +49,7 @@ void ClientStart::startDemo()
 ui::TourPlayer::Hooks ClientStart::tourHooks()
 {
     ui::TourPlayer::Hooks hooks;
-    hooks.login = &SampleLogin::logIn;
+    hooks.login = &TourLogin::steps;
     hooks.open = [](const std::string& name, const base::Json& parameters, ui::TourStep::How how,
                      std::shared_ptr<ui::ViewController> from) {
         auto routed = ScreenRouter::How::Push;

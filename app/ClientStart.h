@@ -17,7 +17,7 @@ public:
     static void startClient(const std::string& pushFile = {});
     // The demo screens of the UI layer, as the client showed them before its own start existed.
     static void startDemo();
-    // What a tour needs of this client: the sample member's login and the client's navigation
-    // controller for the screens it opens.
+    // What a tour needs of this client: the steps of a sample member's login on the login page, and
+    // the screen router for the screens it opens.
     static ui::TourPlayer::Hooks tourHooks();
 };

@@ -3,8 +3,8 @@
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
 #include "base/Utf16.h"
-#include "richtext/RichTextScreens.h"
 #include "richtext/public/KRRichTextView.h"
+#include "richtext/public/RichTextScreens.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
@@ -124,8 +124,10 @@ void WidgetGallery::viewDidLoad()
         bar->setType(type);
         bar->setFlat(flat);
         bar->setColor(color);
-        bar->setAnimate(true);
+        // Filled at once, the stripes moving: the gallery's picture needs no wait for the fill.
+        bar->setAnimate(false);
         bar->setProgress(progress);
+        bar->setAnimate(true);
         scroll->addSubview(bar);
     };
     bar(y + 22, 0, false, {0.07, 0.56, 1.0, 1}, 0.62f);

@@ -33,7 +33,7 @@
 
 namespace {
 
-// Between the steps of a tour in the window, so that one can follow it.
+// Between the steps of a tour in the window, so that one can follow it (--step-delay changes it).
 constexpr double kWindowStepDelay = 0.7;
 // A headless tour that runs longer than this has hung.
 constexpr double kHeadlessTourLimit = 600;
@@ -43,6 +43,7 @@ struct Options {
     std::string screenshots = "screenshots";
     std::string push;
     std::string tour;
+    double stepDelay = kWindowStepDelay;
     bool headless = false;
     bool demo = false;
     // Headless: stop at the first frame of the tab bar (the launch benchmark).
@@ -82,7 +83,15 @@ Options parseOptions(int argc, char** argv)
             options.push = value();
         else if (arg == "--tour")
             options.tour = value();
-        else if (arg == "--camera") {
+        else if (arg == "--step-delay") {
+            const std::string seconds = value();
+            char* end = nullptr;
+            options.stepDelay = std::strtod(seconds.c_str(), &end);
+            if (seconds.empty() || *end || !(options.stepDelay >= 0 && options.stepDelay <= 60)) {
+                std::cerr << "velmora: --step-delay takes seconds from 0 to 60, not " << seconds << "\n";
+                std::exit(2);
+            }
+        } else if (arg == "--camera") {
             // A permission answer by name, or the picture file the camera takes (which answers yes).
             const std::string name = value();
             if (auto status = kits::Camera::statusNamed(name)) {
@@ -104,10 +113,11 @@ Options parseOptions(int argc, char** argv)
             }
         } else if (arg == "--help" || arg == "-h") {
             std::cout << "usage: velmora [--service HOST:PORT] [--headless] [--tour FILE] [--screenshots DIR]"
-                         " [--push FILE.json] [--demo] [--first-frame] [--older-tabs]"
+                         " [--step-delay SECONDS] [--push FILE.json] [--demo] [--first-frame] [--older-tabs]"
                          " [--camera not-asked|restricted|denied|authorised|FILE] [--microphone FILE.wav]\n"
                          "Headless, a tour (the bundle's tour/default.json unless --tour says) writes"
-                         " NN-name.png per screen to DIR; in the window --tour plays it slowly."
+                         " NN-name.png per screen to DIR; in the window --tour plays it slowly, --step-delay"
+                         " seconds (0.7) between the steps."
                          " --older-tabs shows the older tab bar in place of the root tab bar."
                          " --camera is the member's answer about the camera (not asked by default), or the"
                          " picture every photo taken is. --microphone is a WAV file recordings hear in place"
@@ -166,6 +176,10 @@ int main(int argc, char** argv)
     if (!options.service.empty())
         bundle.setServiceHost(options.service);
     const bool headless = options.headless || !DesktopWindow::hasDisplay();
+    // Nobody watches a headless run: a held finger or a swipe has its seconds on the loop's clock at
+    // once, and a tour's wait that only a timer can end moves the clock on to it.
+    if (headless)
+        base::RunLoop::resetMain(std::make_shared<base::LeapingClock>());
 
     // The tour is checked whole before anything starts: a bad file changes nothing.
     std::optional<ui::Tour> tour;
@@ -208,7 +222,7 @@ int main(int argc, char** argv)
         }
     }
     kits::Camera::shared().setPhotoPath(cameraPhoto);
-    kits::Camera::shared().setReadDelay(headless ? kits::Camera::kTourReadDelay : kits::Camera::kReadDelay);
+    kits::Camera::shared().setReadDelay(tour ? kits::Camera::kTourReadDelay : kits::Camera::kReadDelay);
     // Only a window in front of someone opens the sound card; a file stands in when given.
     media::AudioInput::shared().setInputFile(options.microphone);
     media::AudioInput::shared().setCaptureDeviceAllowed(!headless && options.microphone.empty());
@@ -246,7 +260,7 @@ int main(int argc, char** argv)
     std::shared_ptr<ui::TourPlayer> player;
     if (tour) {
         // Once it is over the window stays open.
-        player = makePlayer(std::move(*tour), options, kWindowStepDelay,
+        player = makePlayer(std::move(*tour), options, options.stepDelay,
             [&player, &options] { reportPictures(*player, options.screenshots); });
         player->start();
     }

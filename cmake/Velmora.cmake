@@ -1,18 +1,21 @@
 # Shared build settings and the helpers every folder uses.
 
-# GCC 12 reports false -Wrestrict positives inside std::string at -O2 and above.
-set(VELMORA_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers
-    $<$<CXX_COMPILER_ID:GNU>:-Woverloaded-virtual -Wsuggest-override>
-    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+# The same warnings from g++ and clang, so that ./test's one clang build fails on what a g++ build
+# does. GCC 12 reports false -Wrestrict positives inside std::string at -O2 and above.
+set(VELMORA_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers -Woverloaded-virtual
+    -Wsuggest-override $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 
 if(VELMORA_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
+set(VELMORA_TEST_OPTIONS "")
 if(VELMORA_FUZZ)
-    # Coverage for the fuzzers everywhere; only fuzz targets link the libFuzzer main.
+    # Coverage for the fuzzers everywhere but in the tests' own code (VELMORA_TEST_OPTIONS), which no
+    # fuzzer runs: it compiles a third faster without. Only fuzz targets link the libFuzzer main.
     add_compile_options(-fsanitize=fuzzer-no-link)
     add_link_options(-fsanitize=fuzzer-no-link)
+    set(VELMORA_TEST_OPTIONS -fno-sanitize=fuzzer-no-link)
 endif()
 
 # lld links our large test and fuzz executables about four times faster than the default linker.
@@ -25,6 +28,43 @@ endif()
 # Executables export their symbols: the web engine module (src/platform/ui/webkit) runs on the
 # client's own code in the executable that loads it.
 set(CMAKE_ENABLE_EXPORTS ON)
+
+# Every target is compiled for threads (most link threaded libraries anyway), so that one precompiled
+# header fits them all: clang refuses a header compiled with other thread support.
+add_compile_options(-pthread)
+
+# The standard library, JSON and test framework headers are compiled once (two headers: one for the
+# client's targets, one with the test framework for the tests), not again in every batch: they cost
+# several seconds of every compilation. Only outside headers go in, so a missing include of our own
+# still shows.
+option(VELMORA_PCH "Precompile the standard library, JSON and test framework headers" ON)
+set(VELMORA_PCH_HEADERS <algorithm> <chrono> <cstdint> <functional> <map> <memory> <mutex> <optional> <set>
+    <string> <string_view> <unordered_map> <utility> <variant> <vector> <nlohmann/json.hpp>)
+
+# velmora_pch(<name> [HEADERS ...] [DEPS ...] [OPTIONS ...]): a target that only owns a precompiled
+# header of VELMORA_PCH_HEADERS and HEADERS; DEPS give their include folders, OPTIONS the compile
+# options of the targets that use it (a precompiled header fits only those compiled alike).
+function(velmora_pch name)
+    cmake_parse_arguments(ARG "" "" "HEADERS;DEPS;OPTIONS" ${ARGN})
+    if(NOT VELMORA_PCH)
+        return()
+    endif()
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+    if(NOT EXISTS ${source})
+        file(WRITE ${source} "// The owner of a precompiled header; nothing else.\n")
+    endif()
+    add_library(${name} STATIC ${source})
+    target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS} ${ARG_OPTIONS})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    target_precompile_headers(${name} PRIVATE ${VELMORA_PCH_HEADERS} ${ARG_HEADERS})
+endfunction()
+
+# velmora_use_pch(<target> <owner>): compiles the target with the owner's precompiled header.
+function(velmora_use_pch name owner)
+    if(VELMORA_PCH)
+        target_precompile_headers(${name} REUSE_FROM ${owner})
+    endif()
+endfunction()
 
 # Sources compile in batches of eight per target: most of a source's time goes to the shared headers,
 # so this takes about a third of the CPU. A source whose file-local names clash with a neighbour's is
@@ -53,6 +93,7 @@ function(velmora_library name)
     target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     velmora_batches(${name})
+    velmora_use_pch(${name} velmora_pch)
 endfunction()
 
 # The client's floors above core, lowest first: the widgets and screen bases, then the features
@@ -92,9 +133,10 @@ function(velmora_test name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_executable(${name} ${sources})
-    target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})
+    target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS} ${VELMORA_TEST_OPTIONS})
     target_link_libraries(${name} PRIVATE velmora_testsupport ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     velmora_batches(${name})
+    velmora_use_pch(${name} velmora_test_pch)
     set(environment "VELMORA_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
     if(VELMORA_TEST_SHARDS GREATER 0)
         # A process per test costs a second or more under the sanitizers (loading and the leak scan
@@ -111,13 +153,15 @@ function(velmora_test name)
     endif()
 endfunction()
 
-# velmora_fuzz(<name> <source> DEPS ...): one libFuzzer target.
+# velmora_fuzz(<name> <source> DEPS ...): one libFuzzer target. Its code has the coverage of every
+# other target (VELMORA_FUZZ); only its link adds the libFuzzer main.
 function(velmora_fuzz name source)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     add_executable(${name} ${source})
-    target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS} -fsanitize=fuzzer)
+    target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    velmora_use_pch(${name} velmora_pch)
 endfunction()
 
 # velmora_bench(<name> DEPS ...): one Google Benchmark executable of every source in the calling folder.
@@ -127,4 +171,5 @@ function(velmora_bench name)
     add_executable(${name} ${sources})
     target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+    velmora_use_pch(${name} velmora_pch)
 endfunction()

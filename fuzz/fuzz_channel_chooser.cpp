@@ -20,6 +20,9 @@
 
 namespace fuzz_channel_chooser {
 
+// Inside the target alone: the target that joins this one links beside it.
+namespace {
+
 std::vector<std::string> idsOf(const SelectedPindaoTVC& chooser)
 {
     std::vector<std::string> ids;
@@ -53,6 +56,8 @@ void fillCells(SelectedPindaoTVC& chooser, ui::TableView& table)
             __builtin_trap();
     }
 }
+
+} // namespace
 
 VELMORA_FUZZ_ENTRY
 {

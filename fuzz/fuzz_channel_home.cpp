@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -53,7 +54,14 @@ void postLists(const base::Json& reply)
         for (const auto& item : *list)
             objects += item.is_object();
 
-    const channelhome::PostPage tagged = channelhome::postsFromReply(reply, oddId, true);
+    const channelhome::ReadMarks oddIds = [](const std::vector<std::string>& ids) {
+        std::unordered_set<std::string> read;
+        for (const std::string& id : ids)
+            if (oddId(id))
+                read.insert(id);
+        return read;
+    };
+    const channelhome::PostPage tagged = channelhome::postsFromReply(reply, oddIds, true);
     require(tagged.posts.size() == objects);
     require(tagged.tags.size() == tagged.posts.size());
     for (const auto& post : tagged.posts) {

@@ -19,6 +19,9 @@
 
 namespace fuzz_channel_search_list {
 
+// Inside the target alone: the target that joins this one links beside it.
+namespace {
+
 void checkSearchAligned(const SearchTableViewController& screen)
 {
     const size_t rows = screen.kindArr().size();
@@ -26,6 +29,8 @@ void checkSearchAligned(const SearchTableViewController& screen)
         || screen.channelArr().size() != rows)
         __builtin_trap();
 }
+
+} // namespace
 
 VELMORA_FUZZ_ENTRY
 {

@@ -21,6 +21,9 @@
 
 namespace fuzz_follow_guide {
 
+// Inside the target alone: the target that joins this one links beside it.
+namespace {
+
 size_t tileCount(FollowGuideViewController& guide)
 {
     size_t count = 0;
@@ -67,6 +70,8 @@ void play(const base::Json& reply)
     // The tiles queued by the reply are built too, so nothing piles up on the loop.
     base::RunLoop::main().runOnce(0);
 }
+
+} // namespace
 
 VELMORA_FUZZ_ENTRY
 {

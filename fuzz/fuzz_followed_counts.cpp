@@ -20,6 +20,9 @@
 
 namespace fuzz_followed_counts {
 
+// Inside the target alone: the target that joins this one links beside it.
+namespace {
+
 void check(bool holds)
 {
     if (!holds)
@@ -48,6 +51,8 @@ void checkRows(PlateTableViewController& screen)
             check(screen.cellForRowAtIndexPath(*table, ui::IndexPath::forRow(row, section)) != nullptr);
     }
 }
+
+} // namespace
 
 VELMORA_FUZZ_ENTRY
 {

@@ -22,6 +22,9 @@
 
 namespace fuzz_nearby_channels {
 
+// Inside the target alone: the target that joins this one links beside it.
+namespace {
+
 template <typename List, typename Cell> void play(const base::Json& reply)
 {
     auto list = std::make_shared<List>();
@@ -63,6 +66,8 @@ template <typename List, typename Cell> void play(const base::Json& reply)
     if (after)
         list->focus(*cell->concernBtn());
 }
+
+} // namespace
 
 VELMORA_FUZZ_ENTRY
 {

@@ -1,7 +1,7 @@
 // Any JSON as the post page's post-info reply, read as from a plain, a points and a money channel:
 // a failed reply gives nothing; otherwise the reply rows are numbered without gaps, every voice clip
-// became a tag, every file element got a size text and the header's text is the post's whole text or
-// its preview.
+// became a tag, every file element got a size text and a one-line name while the post keeps the name
+// as the service sent it, and the header's text is the post's whole text or its preview.
 #include "postpage/PostViewController.h"
 #include "posts/public/Post.h"
 
@@ -21,6 +21,35 @@ namespace {
 bool endsWith(const std::string& text, std::string_view tail)
 {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool hasLineBreak(const std::string& text)
+{
+    return text.find_first_of("\n\r\v\f") != std::string::npos || text.find("\xC2\x85") != std::string::npos
+        || text.find("\xE2\x80\xA8") != std::string::npos || text.find("\xE2\x80\xA9") != std::string::npos;
+}
+
+// A file element's name fits its row's one line; the post keeps, for an edit, the name as it came.
+void checkFileNames(const PostViewController::PostInfo& info, const base::Json& reply)
+{
+    const base::Json* files = base::find(reply, "file_info");
+    for (const auto& element : info.elements) {
+        if (element->kind != 4)
+            continue;
+        if (hasLineBreak(element->fileName))
+            __builtin_trap();
+        const size_t first = element->string.find(':');
+        const size_t second = element->string.find(':', first + 1);
+        const std::string key = "file_name_" + element->string.substr(first + 1, second - first - 1);
+        const base::Json* sent = files && files->is_object() ? base::find(*files, key) : nullptr;
+        if (!sent || !sent->is_string())
+            continue;
+        const std::string& name = sent->get_ref<const std::string&>();
+        if (base::stringValue(info.post->AttachmentParameterDic, key) != name)
+            __builtin_trap();
+        if (!hasLineBreak(name) && element->fileName != name)
+            __builtin_trap();
+    }
 }
 
 void check(const base::Json& reply, bool gift, bool money)
@@ -52,6 +81,7 @@ void check(const base::Json& reply, bool gift, bool money)
             __builtin_trap();
     if (info->hlink && info->post->pindaoID == 2)
         __builtin_trap();
+    checkFileNames(*info, reply);
 }
 
 } // namespace

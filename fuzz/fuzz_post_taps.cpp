@@ -1,5 +1,6 @@
 // The post page's picture tags and download file strings from any text: the tags are 1 to 15 digits
-// found in the text, and the file string's pieces are those a plain split at ":" gives.
+// found in the text; a file string is its tag up to the first "]", ":", the display size, ":" and the
+// name, which keeps every ":" and "]" it holds.
 #include "postpage/PostViewController.h"
 
 #include "base/Files.h"
@@ -8,7 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -21,23 +21,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     }
 
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    for (size_t colon; (colon = text.find(':', start)) != std::string::npos; start = colon + 1)
-        pieces.push_back(text.substr(start, colon - start));
-    pieces.push_back(text.substr(start));
-
     const auto file = PostViewController::downloadFileFromString(text);
-    if (file.has_value() != (pieces.size() >= 5))
-        std::abort();
     if (file) {
-        const size_t n = pieces.size();
-        if (file->attachmentId != pieces[1] || file->displaySize != pieces[n - 2]
-            || file->fileName != pieces[n - 1])
+        const std::string tail = "]:" + file->displaySize + ":" + file->fileName;
+        if (file->displaySize.find(':') != std::string::npos || text.size() < tail.size()
+            || text.compare(text.size() - tail.size(), tail.size(), tail) != 0)
+            std::abort();
+        const std::string tag = text.substr(0, text.size() - tail.size());
+        const size_t first = tag.find(':');
+        if (tag.find(']') != std::string::npos || first == std::string::npos
+            || tag.compare(first + 1, file->attachmentId.size() + 1, file->attachmentId + ":") != 0
+            || file->attachmentId.find(':') != std::string::npos)
             std::abort();
         const std::string name = base::safeFileName(file->fileName);
         if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
             std::abort();
     }
+
+    // A file string built as the row builds it gives back its pieces, whatever the name holds.
+    std::string digits;
+    for (char c : text.substr(0, 15))
+        if (c >= '0' && c <= '9')
+            digits += c;
+    if (digits.empty())
+        digits = "1";
+    const std::string display = PostViewController::fileSizeText(static_cast<float>(size));
+    const auto built = PostViewController::downloadFileFromString(
+        "[file:" + digits + ":" + digits + "]:" + display + ":" + text);
+    if (!built || built->attachmentId != digits || built->displaySize != display || built->fileName != text)
+        std::abort();
     return 0;
 }

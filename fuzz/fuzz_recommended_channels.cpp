@@ -23,6 +23,9 @@
 
 namespace fuzz_recommended_channels {
 
+// Inside the target alone: the target that joins this one links beside it.
+namespace {
+
 // Stores the bytes as they are, JSON or not, where the list looks for its first page.
 void storeRaw(const std::string& key, std::string_view bytes)
 {
@@ -57,6 +60,8 @@ void checkRows(RecommendPindaoTableVC& list, ui::TableView& table)
             __builtin_trap();
     }
 }
+
+} // namespace
 
 VELMORA_FUZZ_ENTRY
 {

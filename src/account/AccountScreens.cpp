@@ -1,4 +1,4 @@
-#include "account/AccountScreens.h"
+#include "account/public/AccountScreens.h"
 
 #include "account/AccountFlow.h"
 #include "account/FindPwdViewController.h"

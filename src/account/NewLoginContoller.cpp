@@ -96,18 +96,21 @@ void NewLoginContoller::buildPage()
     loginViewCell_ = std::make_shared<LoginViewCell>(ui::Rect{-37.5, 0, W, 50});
     loginViewCell_->setHeadImage(AccountFlow::image("login_change_name_ico"));
     loginViewCell_->setPlaceHodler("UID/手机");
+    loginViewCell_->inputTextField()->accessibilityIdentifier = "login-account";
     box->addSubview(loginViewCell_);
 
     passViewCell_ = std::make_shared<LoginViewCell>(ui::Rect{-37.5, 50, W, 50});
     passViewCell_->setHeadImage(AccountFlow::image("login_pass.png"));
     passViewCell_->setPlaceHodler("6位以上密码");
     passViewCell_->setIsPwd(true);
+    passViewCell_->inputTextField()->accessibilityIdentifier = "login-password";
     box->addSubview(passViewCell_);
     loginViewCell_->inputTextField()->setDelegate(self);
     passViewCell_->inputTextField()->setDelegate(self);
 
     auto login = ui::Button::make(ui::ButtonType::Custom, {37.5, box->frame().maxY() + 25, W - 75, 40});
     login->setCornerRadius(4);
+    login->accessibilityIdentifier = "login-button";
     login->setTitle(kRestTitle);
     login->titleLabel()->setFont(gfx::Font::systemFont(15));
     login->setTitleColor(ui::Color::rgb(255, 255, 255));

@@ -1,4 +1,4 @@
-#include "audio/AudioScreens.h"
+#include "audio/public/AudioScreens.h"
 
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/MusicplayMineView.h"

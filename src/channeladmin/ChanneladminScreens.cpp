@@ -1,4 +1,4 @@
-#include "channeladmin/ChanneladminScreens.h"
+#include "channeladmin/public/ChanneladminScreens.h"
 
 #include "channeladmin/CreatChannelViewController.h"
 #include "channeladmin/CreatePindaoTableVC.h"

@@ -1,4 +1,4 @@
-#include "channels/ChannelsScreens.h"
+#include "channels/public/ChannelsScreens.h"
 
 #include "channels/FollowGuideViewController.h"
 #include "channels/HNPCircleViewController.h"

@@ -242,6 +242,7 @@ void RecentlyVisitTableVC::showDialog(const std::string& name)
     title->adjustsFontSizeToFitWidth = true;
     bar->addSubview(title);
     closeButton_ = ui::Button::make(ui::ButtonType::Custom, {220, 8, 32, 32});
+    closeButton_->accessibilityIdentifier = "mute-close";
     if (auto image = gfx::Image::named("close.png")) {
         closeButton_->setBackgroundImage(*image);
         if (auto pressed = gfx::Image::named("close_.png"))

@@ -1,4 +1,4 @@
-#include "composer/ComposerScreens.h"
+#include "composer/public/ComposerScreens.h"
 
 #include "channels/public/Pindao.h"
 #include "composer/AttachmentCell.h"

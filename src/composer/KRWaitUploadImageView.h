@@ -1,18 +1,12 @@
 #pragma once
 
+#include "composer/public/ComposerViewDelegates.h"
 #include "composer/public/WaitUploadImage.h"
 
 #include "ui/Button.h"
 #include "ui/View.h"
 
 #include <memory>
-
-class KRWaitUploadImageViewDelegate {
-public:
-    virtual ~KRWaitUploadImageViewDelegate() = default;
-    virtual void waitUploadImageviewDidClickedAddPhotoBtn() { }
-    virtual void waitUploadImageviewDidRemovedPhotoBtn() { }
-};
 
 // A grid of picked pictures, four to a row, each with a delete button and a spinner until its upload
 // ends, then an add button. Every picture added is uploaded at once.

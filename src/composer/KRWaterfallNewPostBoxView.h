@@ -1,17 +1,12 @@
 #pragma once
 
+#include "composer/public/ComposerViewDelegates.h"
 #include "uikit/text/KRKeyboardToolView.h"
 
 #include "ui/Button.h"
 #include "ui/TextView.h"
 
 #include <memory>
-
-class KRWaterfallNewPostBoxViewDelegate {
-public:
-    virtual ~KRWaterfallNewPostBoxViewDelegate() = default;
-    virtual void waterfallNewPostBoxViewClickKeyboardBtn() { }
-};
 
 // The picture composer's 40-point bar over the keyboard: one button that puts the keyboard away.
 class KRWaterfallNewPostBoxView : public KRKeyboardToolView {

@@ -1,6 +1,8 @@
 #include "composer/public/KRWaterfallNewPostVC.h"
 
 #include "composer/ComposerAsk.h"
+#include "composer/KRWaitUploadImageView.h"
+#include "composer/KRWaterfallNewPostBoxView.h"
 #include "composer/public/AlbumSelectionRule.h"
 #include "composer/public/KRVFaceImage.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "composer/DrawPictureView.h"
+#include "composer/public/ComposerViewDelegates.h"
 #include "composer/public/KRVFaceScrollView.h"
 #include "composer/public/WaitUploadImage.h"
 
@@ -15,31 +16,6 @@
 
 #include <memory>
 #include <string>
-
-class NewPostBoxView;
-
-// The owner's side of the composer tool bar. Every call is optional: the bar asks the matching
-// responds... question first and skips the call when it is false.
-class NewPostBoxViewDelegate {
-public:
-    virtual ~NewPostBoxViewDelegate() = default;
-
-    // A finished drawing from the drawing panel.
-    virtual bool respondsToNewPostBoxViewDrawImage() const { return false; }
-    virtual void NewPostBoxViewDrawImage(NewPostBoxView& /*box*/, const gfx::Image& /*drawImage*/) { }
-    virtual bool respondsToJumpIntoThePhoto() const { return false; }
-    virtual void JumpIntoThePhoto() { }
-    virtual bool respondsToPhotoGraphic() const { return false; }
-    virtual void PhotoGraphic() { }
-    // The location button was tapped; the owner decides whether it shows as selected.
-    virtual bool respondsToPositioning() const { return false; }
-    virtual void Positioning(ui::Button& /*button*/) { }
-    // The anonymity button was tapped; the owner decides whether it shows as selected.
-    virtual bool respondsToAnonymousPosting() const { return false; }
-    virtual void AnonymousPosting(ui::Button& /*button*/) { }
-    virtual bool respondsToAttachmentUpload() const { return false; }
-    virtual void AttachmentUpload() { }
-};
 
 // The composers' 40-point tool bar. It rides on the keyboard (parked below the screen while the
 // keyboard is away), swaps the owner's content text view between the keys, the faces, the voice

@@ -1,5 +1,6 @@
 #include "composer/AttachmentCell.h"
 #include "composer/LocationCell.h"
+#include "composer/NewPostBoxView.h"
 #include "composer/PostimageCell.h"
 #include "composer/PostingCellTableViewCell.h"
 #include "composer/public/PostingViewController.h"

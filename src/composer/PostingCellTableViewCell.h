@@ -1,6 +1,7 @@
 #pragma once
 
 #include "composer/PostTextview.h"
+#include "composer/public/ComposerViewDelegates.h"
 #include "composer/public/PostContentsModel.h"
 
 #include "ui/IndexPath.h"
@@ -12,24 +13,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-class PostingCellTableViewCell;
-
-// What a text-block row tells the composer about its editing.
-class PostingCellTableViewCellDelegate {
-public:
-    virtual ~PostingCellTableViewCellDelegate() = default;
-    virtual void postingCellTableViewCell(
-        PostingCellTableViewCell& cell, const std::string& didChangeText, PostTextview& contentView)
-        = 0;
-    // Before editing begins.
-    virtual void ListeningToEditWithCell(PostingCellTableViewCell& cell, PostTextview& Textview) = 0;
-    virtual void BeginEditing(PostTextview& textView) = 0;
-    virtual void TextviewEndEdting(PostTextview& textView) = 0;
-    // A backspace or a cut: an edit with an empty replacement.
-    virtual void DelegateCellWithContents(PostingCellTableViewCell& cell, const std::string& texts) = 0;
-    virtual void iSChangeSelection(PostTextview& textView) = 0;
-};
 
 // The row of a composer text block: a text view that grows with its text and reports every editing
 // event to the composer.

@@ -1,4 +1,4 @@
-#include "discover/DiscoverScreens.h"
+#include "discover/public/DiscoverScreens.h"
 
 #include "discover/HNPSearchViewController.h"
 #include "discover/KRVMyFeedTableVC.h"

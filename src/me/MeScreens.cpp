@@ -1,4 +1,4 @@
-#include "me/MeScreens.h"
+#include "me/public/MeScreens.h"
 
 #include "me/AboutViewController.h"
 #include "me/MyProfileTableViewController.h"

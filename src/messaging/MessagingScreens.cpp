@@ -1,4 +1,4 @@
-#include "messaging/MessagingScreens.h"
+#include "messaging/public/MessagingScreens.h"
 
 #include "messaging/MsgSendViewController.h"
 #include "messaging/MyMsgTableVC.h"

@@ -23,6 +23,7 @@
 #include "core/util/HNPExtension.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
+#include "kits/ProgressHUD.h"
 #include "kits/RefreshControl.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Keyboard.h"
@@ -52,6 +53,30 @@ std::string textOf(const base::Json& record, std::string_view key)
     if (!value || value->is_null())
         return {};
     return base::stringValue(*value);
+}
+
+// Each line break (CR LF, CR, LF, VT, FF, NEL, LS, PS) as one space.
+std::string oneLine(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        if (c == '\n' || c == '\r' || c == '\v' || c == '\f') {
+            out += ' ';
+        } else if (text.compare(i, 2, "\xC2\x85") == 0) {
+            out += ' ';
+            ++i;
+        } else if (text.compare(i, 3, "\xE2\x80\xA8") == 0 || text.compare(i, 3, "\xE2\x80\xA9") == 0) {
+            out += ' ';
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 std::vector<std::string> splitAt(const std::string& text, char separator)
@@ -527,13 +552,16 @@ void PostViewController::applyFileDetails(KRCoreTextArray& array, const base::Js
         if (pieces.size() < 3)
             continue;
         const std::string& id = pieces[1];
-        element->fileName = textOf(info, "file_name_" + id);
+        const std::string name = textOf(info, "file_name_" + id);
+        // The file's row has one line for its name.
+        element->fileName = oneLine(name);
         element->fileType = textOf(info, "file_type_" + id);
         element->fileMD5 = textOf(info, "file_md5_" + id);
         element->fileSize = fileSizeText(base::floatValue(info, "file_size_" + id));
         if (!post.AttachmentParameterDic.is_object())
             post.AttachmentParameterDic = base::Json::object();
-        post.AttachmentParameterDic["file_name_" + id] = element->fileName;
+        // An edit of the post sends the name back as it came.
+        post.AttachmentParameterDic["file_name_" + id] = name;
     }
 }
 
@@ -612,6 +640,8 @@ void PostViewController::viewWillDisappear(bool animated)
 void PostViewController::viewDidDisappear(bool animated)
 {
     KRViewController::viewDidDisappear(animated);
+    // Something may have put the HUD up again while the page was leaving.
+    kits::ProgressHUD::dismiss();
 }
 
 void PostViewController::hideShareCell()

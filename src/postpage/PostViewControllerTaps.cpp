@@ -326,18 +326,20 @@ void PostViewController::showErrorMsg(const std::string& error)
 std::optional<PostViewController::DownloadFile> PostViewController::downloadFileFromString(
     const std::string& fileStr)
 {
-    const size_t first = fileStr.find(':');
-    const size_t second = first == std::string::npos ? first : fileStr.find(':', first + 1);
-    const size_t last = fileStr.rfind(':');
-    if (second == std::string::npos || last == second)
+    // "[file:<id>:<size>]", ":", the display size, ":", the name. The name comes last and whole: it may
+    // hold ":" and "]" of its own, the tag holds no "]" and the display size no ":".
+    const size_t close = fileStr.find(']');
+    if (close == std::string::npos || close + 1 >= fileStr.size() || fileStr[close + 1] != ':')
         return std::nullopt;
-    const size_t secondLast = fileStr.rfind(':', last - 1);
-    if (secondLast == second)
+    const size_t first = fileStr.find(':');
+    const size_t second = first < close ? fileStr.find(':', first + 1) : std::string::npos;
+    const size_t sizeEnd = fileStr.find(':', close + 2);
+    if (second >= close || sizeEnd == std::string::npos)
         return std::nullopt;
     DownloadFile file;
     file.attachmentId = fileStr.substr(first + 1, second - first - 1);
-    file.displaySize = fileStr.substr(secondLast + 1, last - secondLast - 1);
-    file.fileName = fileStr.substr(last + 1);
+    file.displaySize = fileStr.substr(close + 2, sizeEnd - close - 2);
+    file.fileName = fileStr.substr(sizeEnd + 1);
     return file;
 }
 
@@ -420,7 +422,7 @@ void PostViewController::requestDownload(const std::shared_ptr<ui::Button>& butt
         // The record and the index outlive the page: a download that ends after it left still counts.
         auto operation = AttachmentTool::downloadFileURLStr(
             base::stringValue(reply, "download_url"), folder, name,
-            [record, weakPage, weakButton, name](AttachmentDownloadOperation&, const net::HttpResponse&) {
+            [record, weakPage, weakButton](AttachmentDownloadOperation& operation, const net::HttpResponse&) {
                 record->downloadState = 2;
                 auto& defaults = base::UserDefaults::standard();
                 defaults.setBool(KRAPPObject::kUpdateFlagKey, true);
@@ -430,17 +432,18 @@ void PostViewController::requestDownload(const std::shared_ptr<ui::Button>& butt
                     button->setUserInteractionEnabled(true);
                     button->setTitle(localized("查看"), ui::StateNormal);
                 }
+                // Named as stored: a name already taken in the folder got a numbered one.
                 if (auto page = weakPage.lock())
-                    showAlert("提示", "文件“" + name + "”下载成功", page);
+                    showAlert("提示", "文件“" + operation.fileName() + "”下载成功", page);
             },
-            [record, weakPage, weakButton, name](AttachmentDownloadOperation&, const net::HttpError&) {
+            [record, weakPage, weakButton](AttachmentDownloadOperation& operation, const net::HttpError&) {
                 KRAPPObject::shareObject().removeFileModelAtPath(record->AttachmentPath);
                 if (auto button = weakButton.lock()) {
                     button->setTitle(localized("下载"), ui::StateNormal);
                     button->setUserInteractionEnabled(true);
                 }
                 if (auto page = weakPage.lock())
-                    showAlert("提示", "文件“" + name + "”下载失败", page);
+                    showAlert("提示", "文件“" + operation.fileName() + "”下载失败", page);
             },
             [sizeKey](uint64_t bytes, int64_t totalRead, int64_t totalExpected) {
                 if (static_cast<int64_t>(bytes) == totalRead) {

@@ -1,4 +1,4 @@
-#include "postpage/PostpageScreens.h"
+#include "postpage/public/PostpageScreens.h"
 
 #include "postpage/KRVSuperPVReplyView.h"
 #include "postpage/PostViewController.h"
@@ -13,14 +13,28 @@
 #include "core/util/QLLocalizable.h"
 
 #include <memory>
+#include <string>
 
 namespace postpage {
+
+namespace {
+
+// An opener that names no post gets "-1", as a page given no id asks the service.
+std::string postIdOf(const base::Json& parameters)
+{
+    const base::Json* id = base::find(parameters, "post_id");
+    if (!id || id->is_null() || (id->is_string() && id->get_ref<const std::string&>().empty()))
+        return "-1";
+    return std::to_string(base::longLongValue(*id));
+}
+
+} // namespace
 
 void registerScreens()
 {
     ScreenRouter::shared().registerRoute(routes::kPost, [](const base::Json& parameters) {
         auto post = std::make_shared<PostViewController>();
-        post->setPostID(std::to_string(base::longLongValue(parameters, "post_id")));
+        post->setPostID(postIdOf(parameters));
         post->index = base::longLongValue(parameters, "index");
         post->kindId = base::stringOr(parameters, "kind_id", "");
         post->buyMoneyPostChannel = base::boolValue(parameters, "buy_money_post");

@@ -34,14 +34,23 @@ ReplyManagerView::ReplyManagerView(
 
 void ReplyManagerView::show()
 {
-    // The anchor is the bar's top right corner: it opens leftwards from the tapped button.
+    // The anchor is the bar's top right corner: it opens leftwards from the tapped button, sliding in
+    // from the anchor's side of its clipping frame.
     const ui::Size size = view_->bounds().size;
     present({origin_.x - size.width, origin_.y, size.width, size.height}, 0, false);
+    view_->setFrame({size.width, 0, size.width, size.height});
+    view_->setCornerRadius(3);
+    view_->setBorderWidth(0.5);
+    view_->setBorderColor(ui::Color::white(0.5));
+    view_->setClipsToBounds(true);
+    ui::View::animate(0.3, [bar = view_, size] { bar->setFrame({0, 0, size.width, size.height}); });
 }
 
 void ReplyManagerView::clicked(const std::string& title)
 {
-    if (auto delegate = delegate_.lock())
-        delegate->replyManagerView(*this, title);
+    auto delegate = delegate_.lock();
+    if (!delegate || !delegate->respondsToSelectedButtonTitle())
+        return;
+    delegate->replyManagerView(*this, title);
     removeLater();
 }

@@ -1,8 +1,9 @@
-#include "posts/PostsScreens.h"
+#include "posts/public/PostsScreens.h"
 
 #include "posts/KRVPriseCell.h"
 #include "posts/LKDCommentListCell.h"
 #include "posts/PostCellsGallery.h"
+#include "posts/PostListGallery.h"
 
 #include "uikit/screens/ScreenRouter.h"
 
@@ -20,6 +21,7 @@ void registerScreens()
     ui::Factories::shared().registerView("KRVPriseCell", [] { return std::make_shared<KRVPriseCell>(); });
     ScreenRouter::shared().registerRoute(PostCellsGallery::kScreenName,
         [](const base::Json&) { return std::make_shared<PostCellsGallery>(); });
+    PostListGallery::registerScreens();
 }
 
 } // namespace posts

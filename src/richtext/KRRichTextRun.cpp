@@ -22,9 +22,9 @@ base::Regex compiled(const char* source)
 constexpr const char* kLinkPattern
     = R"(((http[s]{0,1}|ftp)://[a-zA-Z0-9\.\-]+\.([a-zA-Z]{2,4})(:\d+)?(/[a-zA-Z0-9\.\-~!@#$%^&*+?:_/=<>]*)?)|(www.[a-zA-Z0-9\.\-]+\.([a-zA-Z]{2,4})(:\d+)?(/[a-zA-Z0-9\.\-~!@#$%^&*+?:_/=<>]*)?))";
 constexpr const char* kFacePattern = R"((\[f[0-1]{1}[0-9]{1}[0-9]{1}\]))";
-// What a face code becomes: one object replacement character (not a blank, which would hang past
-// the line's end instead of wrapping with the face).
-constexpr const char* kFaceCharacter = "\xEF\xBF\xBC";
+// What a face code becomes: one blank, which the layout wraps like any character since it carries the
+// face's box.
+constexpr const char* kFaceCharacter = " ";
 constexpr const char* kTelephonePattern
     = R"(\d{3}-\d{8}(?![0-9])|\d{4}-\d{7,8}(?![0-9])|1[358]\d{9}(?![0-9]))";
 

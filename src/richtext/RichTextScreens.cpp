@@ -1,4 +1,4 @@
-#include "richtext/RichTextScreens.h"
+#include "richtext/public/RichTextScreens.h"
 
 #include "richtext/KRCoreTextViewController.h"
 

@@ -10,7 +10,7 @@
 #include "core/net/KRVNetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QuilTools.h"
-#include "messaging/MessagingScreens.h"
+#include "messaging/public/MessagingScreens.h"
 
 #include "base/JsonValue.h"
 #include "base/Log.h"

@@ -1,4 +1,4 @@
-#include "social/SocialScreens.h"
+#include "social/public/SocialScreens.h"
 
 #include "social/FriendViewController.h"
 #include "social/NearbyUsersViewController.h"

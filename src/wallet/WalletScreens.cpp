@@ -1,4 +1,4 @@
-#include "wallet/WalletScreens.h"
+#include "wallet/public/WalletScreens.h"
 
 #include "uikit/screens/ScreenRouter.h"
 #include "wallet/HNPExaminePhoneNumVc.h"

@@ -81,7 +81,8 @@ public:
     // site's base, or, when only its origin is known, the site's origin. A frame the engine cannot
     // name is no site page; the view's own page without an address is the one on show.
     static bool isSitePage(const WebViewRef& webView, const ui::WebFrame& asking);
-    // The later families' work; a default that does nothing until a feature sets its own.
+    // The later families' work; the default hands each family to its work beside the router, and a
+    // test may set its own.
     static web::BridgeHandler& bridgeHandler();
     static void setBridgeHandler(std::shared_ptr<web::BridgeHandler> handler);
 

@@ -13,7 +13,6 @@
 #include "ui/NavigationController.h"
 #include "ui/Pasteboard.h"
 
-
 void KRSuperPVTabVC::viewDidLoad()
 {
     navigationItem().setBackBarButtonItem(web::emptyBackItem());
@@ -24,8 +23,8 @@ void KRSuperPVTabVC::viewDidLoad()
                 (self.get()->*method)();
         };
     };
-    navigationItem().setLeftBarButtonItem(
-        web::imageBarItem("tab_pv_返回上页.png", "后退", withSelf(&KRSuperPVTabVC::webBack)));
+    navigationItem().setLeftBarButtonItem(web::imageBarItem(
+        "tab_pv_返回上页.png", "后退", withSelf(&KRSuperPVTabVC::webBack), web::kBarImageFourLeft));
     navigationItem().setRightBarButtonItem(web::imageBarItem(
         "更多操作_帖子_查看话题.png", "更多", withSelf(&KRSuperPVTabVC::clickedManagerBtn)));
 

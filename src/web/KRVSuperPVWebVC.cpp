@@ -3,9 +3,11 @@
 #include "web/KRVUIWebViewController.h"
 #include "web/LinkHandlers.h"
 #include "web/Screenshot.h"
+#include "web/ShareMenu.h"
 #include "web/WebPageParts.h"
 
 #include "uikit/controls/Praise.h"
+#include "uikit/support/Tint.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/util/QLLocalizable.h"
@@ -17,7 +19,6 @@
 #include "ui/NavigationController.h"
 #include "ui/Pasteboard.h"
 #include "ui/Window.h"
-
 
 std::string KRVSuperPVWebVC::stringRemoveToken(const std::string& url)
 {
@@ -46,8 +47,10 @@ void KRVSuperPVWebVC::viewDidLoad()
     // A navigation controller that gives its screens a back button of its own keeps it.
     if (navigationItem().leftBarButtonItems().empty()) {
         navigationItem().setLeftBarButtonItems(
-            {web::imageBarItem("tab_pv_返回上页.png", "后退", withSelf(&KRVSuperPVWebVC::clickedWebBackBtn)),
-                web::imageBarItem("tab_pv_关闭页面.png", "关闭", withSelf(&KRVSuperPVWebVC::backVC))});
+            {web::imageBarItem("tab_pv_返回上页.png", "后退", withSelf(&KRVSuperPVWebVC::clickedWebBackBtn),
+                 web::kBarImageFourLeft),
+                web::imageBarItem("tab_pv_关闭页面.png", "关闭", withSelf(&KRVSuperPVWebVC::backVC),
+                    web::kBarImageFourLeft)});
     }
 }
 
@@ -135,11 +138,17 @@ void KRVSuperPVWebVC::shareScreen()
             if (!anchor)
                 return;
             share.imageData = std::move(png);
-            KRVUIWebViewController::showShareSheet(anchor, std::move(share), localized("分享"), false);
+            KRVUIWebViewController::showShareSheet(
+                anchor, std::move(share), localized("分享"), false, &KRVSuperPVWebVC::viewOnWillDisplay);
         });
 }
 
 std::string KRVSuperPVWebVC::url() const
 {
     return KRAppSetting::communitySiteBase() + "app/" + QuilTools::getApp_kindNoTolvex() + "/post/" + postId_;
+}
+
+void KRVSuperPVWebVC::viewOnWillDisplay(ui::ViewController& editScreen, kits::Sharing::Service)
+{
+    web::tintShareEditorButtons(editScreen, Tint::themeColorOrDefault());
 }

@@ -7,6 +7,7 @@
 #include "base/BackgroundQueue.h"
 #include "base/Json.h"
 #include "gfx/Image.h"
+#include "kits/Sharing.h"
 
 #include <string>
 
@@ -45,6 +46,8 @@ public:
     void shareScreen();
     // The post's address on the community site.
     std::string url() const;
+    // Gives a service's share edit screen the theme colour on its bar buttons.
+    static void viewOnWillDisplay(ui::ViewController& editScreen, kits::Sharing::Service shareType);
 
     void viewDidLoad() override;
     void postManagerView(PostManagerView& view, const std::string& selectedButtonTitle) override;

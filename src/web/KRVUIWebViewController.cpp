@@ -18,11 +18,19 @@
 #include "base/JsonValue.h"
 #include "base/Singleton.h"
 #include "base/Text.h"
+#include "gfx/BitmapCanvas.h"
+#include "gfx/Painter.h"
+#include "gfx/Path.h"
+#include "kits/ProgressHUD.h"
 #include "ui/Application.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/Pasteboard.h"
+#include "ui/Screen.h"
 #include "ui/SwipeGestureRecognizer.h"
+
+#include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -42,7 +50,29 @@ bool& firstLayoutPending()
 
 constexpr double kTabAndNavigation = 67;
 
+// The loading icon; a bundle without it gets a drawn ring with a gap, so the turning still shows.
+gfx::Image loadingIcon()
+{
+    if (auto picture = gfx::Image::named("加载中-ICO.png"))
+        return *picture;
+    gfx::BitmapCanvas canvas({16, 16}, ui::Screen::main().scale());
+    gfx::Painter& painter = canvas.painter();
+    painter.setStrokeColor(ui::Color::rgb(50, 55, 62));
+    painter.setLineWidth(2);
+    painter.setLineCap(gfx::LineCap::Round);
+    gfx::Path ring;
+    ring.addArc({8, 8}, 6, 0, 1.5 * std::numbers::pi);
+    painter.strokePath(ring);
+    return canvas.image();
+}
+
 } // namespace
+
+KRVUIWebViewController::~KRVUIWebViewController()
+{
+    // The screens without a browser show the HUD in the client's custom colours.
+    kits::ProgressHUD::setDefaultStyle(kits::ProgressHUD::Style::Custom);
+}
 
 std::function<void()> KRVUIWebViewController::call(void (KRVUIWebViewController::*method)())
 {
@@ -103,6 +133,8 @@ void KRVUIWebViewController::initSubView()
 
     webView_ = std::make_shared<ui::WebView>(pageFrame(true));
     webView_->scalesPageToFit = true;
+    webView_->setShowsVerticalScrollIndicator(false);
+    webView_->setShowsHorizontalScrollIndicator(false);
     webView_->setDelegate(std::dynamic_pointer_cast<ui::WebViewDelegate>(shared_from_this()));
     view()->addSubview(webView_);
 
@@ -150,13 +182,13 @@ void KRVUIWebViewController::setUpHUD()
     const ui::Rect bounds = view()->bounds();
     hudView_ = std::make_shared<ui::View>(ui::Rect{0, 0, 100, 16});
     hudView_->setCenter({bounds.width() / 2, bounds.height() / 2});
-    auto icon = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 16, 16});
-    icon->setImage(imageNamed("加载中-ICO.png"));
+    btnHUD_ = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 16, 16});
+    btnHUD_->setImage(loadingIcon());
     auto label = std::make_shared<ui::Label>(ui::Rect{24, 0, 76, 16});
     label->setText("正加载中...");
     label->setFont(gfx::Font::systemFont(13));
     label->setTextColor(ui::Color::rgb(50, 55, 62));
-    hudView_->addSubview(icon);
+    hudView_->addSubview(btnHUD_);
     hudView_->addSubview(label);
     view()->addSubview(hudView_);
 
@@ -208,6 +240,7 @@ void KRVUIWebViewController::viewWillAppear(bool animated)
 {
     KRViewController::viewWillAppear(animated);
     failBtn_->setHidden(true);
+    kits::ProgressHUD::setDefaultStyle(kits::ProgressHUD::Style::Dark);
 }
 
 void KRVUIWebViewController::viewDidAppear(bool animated)
@@ -223,6 +256,36 @@ void KRVUIWebViewController::viewDidAppear(bool animated)
             firstLayoutPending() = false;
         }
     }
+    onScreen_ = true;
+    updateSpin();
+}
+
+void KRVUIWebViewController::viewDidDisappear(bool animated)
+{
+    KRViewController::viewDidDisappear(animated);
+    onScreen_ = false;
+    updateSpin();
+}
+
+void KRVUIWebViewController::updateSpin()
+{
+    if (!onScreen_ || hudView_->isHidden()) {
+        spin_.invalidate();
+        return;
+    }
+    if (spin_.isValid())
+        return;
+    // One full turn a second, carried on from wherever the icon stands.
+    const double start = base::RunLoop::main().now();
+    const double from = std::atan2(btnHUD_->transform().b, btnHUD_->transform().a);
+    std::weak_ptr<ui::ImageView> icon = btnHUD_;
+    spin_ = base::RunLoop::main().schedule(kSpinTick, true, [icon, start, from] {
+        if (auto shown = icon.lock()) {
+            const double turns = base::RunLoop::main().now() - start;
+            shown->setTransform(
+                gfx::AffineTransform::rotation(from + 2 * std::numbers::pi * (turns - std::floor(turns))));
+        }
+    });
 }
 
 void KRVUIWebViewController::loadWebPageWithString(const std::string& url)
@@ -242,6 +305,7 @@ void KRVUIWebViewController::webViewDidFinishLoad(ui::WebView& page)
 {
     hudView_->setHidden(true);
     failBtn_->setHidden(true);
+    updateSpin();
     page.evaluateJavaScript(kBlankTargetScript);
     titleBtn_->setTitle(page.title());
     if (page.canGoBack()) {
@@ -298,12 +362,14 @@ void KRVUIWebViewController::showHUDView()
         return;
     hudView_->setHidden(true);
     failBtn_->setHidden(false);
+    updateSpin();
 }
 
 void KRVUIWebViewController::failBtnClick()
 {
     failBtn_->setHidden(true);
     hudView_->setHidden(false);
+    updateSpin();
     webView_->reload();
     std::weak_ptr<ui::Responder> weak = weak_from_this();
     loadCheck_ = base::RunLoop::main().schedule(kLoadCheck, false, [weak] {
@@ -431,15 +497,18 @@ void KRVUIWebViewController::shareWithUrl(const std::string& url, const std::str
     share.url = url;
     share.mediaType = type;
 
-    showShareSheet(view, std::move(share), localized("分享话题"), true);
+    showShareSheet(
+        view, std::move(share), localized("分享话题"), true, &KRVUIWebViewController::viewOnWillDisplay);
 }
 
 void KRVUIWebViewController::showShareSheet(const std::shared_ptr<ui::View>& view, kits::ShareContent share,
-    const std::string& title, bool allowCallback)
+    const std::string& title, bool allowCallback,
+    std::function<void(ui::ViewController&, kits::Sharing::Service)> viewOnWillDisplay)
 {
     kits::ShareOptions options = web::shareMenuOptions();
     options.title = title;
     options.allowCallback = allowCallback;
+    options.viewOnWillDisplay = std::move(viewOnWillDisplay);
 
     using Service = kits::Sharing::Service;
     std::weak_ptr<ui::View> anchor = view;
@@ -464,12 +533,8 @@ void KRVUIWebViewController::viewOnWillDisplay(ui::ViewController& editScreen, k
     label->setTextColor(ui::Color::rgb(87, 95, 103));
     label->setTextAlignment(gfx::TextAlignment::Center);
     titleView->addSubview(label);
-    auto& item = editScreen.navigationItem();
-    item.setTitleView(titleView);
-    for (const auto& button : {item.leftBarButtonItem(), item.rightBarButtonItem()}) {
-        if (button && button->customView)
-            button->customView->setTintColor(ui::Color::rgb(87, 95, 103));
-    }
+    editScreen.navigationItem().setTitleView(titleView);
+    web::tintShareEditorButtons(editScreen, ui::Color::rgb(87, 95, 103));
 }
 
 // ---- Shop payments ----------------------------------------------------------------------------
@@ -530,7 +595,8 @@ void KRVUIWebViewController::getResultStr(const std::string& address, std::strin
         web::purchaseText(*purchase, "action"), *purchase);
 }
 
-void KRVUIWebViewController::payWithResult(const std::string& record, const std::string& action, const base::Json& dic)
+void KRVUIWebViewController::payWithResult(
+    const std::string& record, const std::string& action, const base::Json& dic)
 {
     const std::optional<std::string> field = web::orderField(record);
     if (!field) {
@@ -543,8 +609,8 @@ void KRVUIWebViewController::payWithResult(const std::string& record, const std:
             parameters[key] = web::purchaseText(dic, key);
     }
     std::weak_ptr<ui::Responder> weak = weak_from_this();
-    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(ApiUrl::getQMBaseUrl(),
-        ApiUrl::getTransactionCreatOrderStr(), parameters,
+    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
+        ApiUrl::getQMBaseUrl(), ApiUrl::getTransactionCreatOrderStr(), parameters,
         [weak, action, token = base::optionalString(dic, "token")](const base::Json& reply) {
             auto self = std::dynamic_pointer_cast<KRVUIWebViewController>(weak.lock());
             if (!self)
@@ -554,8 +620,9 @@ void KRVUIWebViewController::payWithResult(const std::string& record, const std:
                 kits::ProgressHUD::showInfoWithStatus(step.message);
                 return;
             }
-            const std::optional<std::string> payment
-                = step.kind == web::PaymentStep::Pay ? web::orderField(web::orderText(step.record)) : std::nullopt;
+            const std::optional<std::string> payment = step.kind == web::PaymentStep::Pay
+                ? web::orderField(web::orderText(step.record))
+                : std::nullopt;
             if (!payment) {
                 kits::ProgressHUD::showInfoWithStatus("交易失败");
                 return;
@@ -565,8 +632,8 @@ void KRVUIWebViewController::payWithResult(const std::string& record, const std:
                 fields["uid"] = *step.uid;
             if (token)
                 fields["token"] = *token;
-            self->requestScope().add(KRVNetRequest::postJSONWithBaseUrl(ApiUrl::getQMBaseUrl(),
-                ApiUrl::getTransactionPaymentStr(), fields,
+            self->requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
+                ApiUrl::getQMBaseUrl(), ApiUrl::getTransactionPaymentStr(), fields,
                 [weak](const base::Json& answer) {
                     auto browser = std::dynamic_pointer_cast<KRVUIWebViewController>(weak.lock());
                     if (!browser)

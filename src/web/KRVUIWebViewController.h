@@ -10,6 +10,7 @@
 #include "kits/ShareSheet.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/ScrollView.h"
 #include "ui/TextField.h"
 #include "ui/WebView.h"
@@ -31,6 +32,8 @@ class KRVUIWebViewController : public KRViewController,
 public:
     static constexpr double kLoadCheck = 45;
     static constexpr double kBarHeight = 32;
+    // The loading icon turns once a second.
+    static constexpr double kSpinTick = 1.0 / 30;
     // Turns every link that opens a new window into a "newtab:" link, which the router sends to a
     // second browser.
     static constexpr const char* kBlankTargetScript
@@ -46,6 +49,13 @@ public:
     void setIsShowTitle(bool show) { showTitle_ = show; }
     const std::string& webViewUrl() const { return webViewUrl_; }
     void setWebViewUrl(std::string url) { webViewUrl_ = std::move(url); }
+    // Carried for whoever opened the browser; the browser itself reads neither.
+    const std::string& urlStr() const { return urlStr_; }
+    void setUrlStr(std::string url) { urlStr_ = std::move(url); }
+    const std::string& integral() const { return integral_; }
+    void setIntegral(std::string integral) { integral_ = std::move(integral); }
+
+    ~KRVUIWebViewController() override;
 
     void loadWebPageWithString(const std::string& url);
     void goBack();
@@ -67,10 +77,12 @@ public:
         const std::string& imageData, const std::shared_ptr<ui::View>& view,
         kits::ShareContent::MediaType type = kits::ShareContent::MediaType::Link);
     // The sharing client's sheet over the screen holding `view`, offering the services of the web
-    // pages; the result shows as a toast on `view`.
+    // pages; a service's edit screen is styled by `viewOnWillDisplay`; the result shows as a toast on
+    // `view`.
     static void showShareSheet(const std::shared_ptr<ui::View>& view, kits::ShareContent share,
-        const std::string& title, bool allowCallback);
-    // Styles a service's share edit screen.
+        const std::string& title, bool allowCallback,
+        std::function<void(ui::ViewController&, kits::Sharing::Service)> viewOnWillDisplay);
+    // Styles a service's share edit screen: its own title in grey on a light strip, grey buttons.
     static void viewOnWillDisplay(ui::ViewController& editScreen, kits::Sharing::Service shareType);
     // The browser as the member sees it; also saved into the photo album and as "screenShow.png" in
     // the documents folder.
@@ -101,6 +113,8 @@ public:
     const std::shared_ptr<ui::Button>& titleBtn() const { return titleBtn_; }
     const std::shared_ptr<ui::Button>& managerBtn() const { return managerBtn_; }
     const std::shared_ptr<ui::View>& hudView() const { return hudView_; }
+    // The loading icon inside the loading indicator.
+    const std::shared_ptr<ui::ImageView>& btnHUD() const { return btnHUD_; }
     const std::shared_ptr<ui::Button>& failBtn() const { return failBtn_; }
     const std::shared_ptr<ui::Button>& moreBtn() const { return moreBtn_; }
     const std::shared_ptr<ui::View>& inputView() const { return inputView_; }
@@ -110,6 +124,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
 
     bool shouldStartLoadWithRequest(
         ui::WebView&, const ui::WebRequest&, ui::WebViewNavigationType, const ui::WebFrame&) override;
@@ -127,10 +142,14 @@ private:
     // Both menus answer here with the chosen (localized) title.
     void menuSelected(const std::string& title);
     void shareScreenshot();
+    // Turns the loading icon while the browser is on screen and its indicator shows.
+    void updateSpin();
 
     bool showBall_ = false;
     bool showTitle_ = false;
     std::string webViewUrl_;
+    std::string urlStr_;
+    std::string integral_;
     std::shared_ptr<ui::ScrollView> allSubView_;
     std::shared_ptr<ui::View> headView_;
     std::shared_ptr<ui::Button> backBtn_;
@@ -145,7 +164,10 @@ private:
     std::shared_ptr<ui::WebView> webView_;
     std::shared_ptr<ui::Button> managerBtn_;
     std::shared_ptr<ui::View> hudView_;
+    std::shared_ptr<ui::ImageView> btnHUD_;
     std::shared_ptr<ui::Button> failBtn_;
     base::Timer loadCheck_;
+    bool onScreen_ = false;
+    base::Timer spin_;
     base::BackgroundTask encoding_;
 };

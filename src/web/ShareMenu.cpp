@@ -2,6 +2,10 @@
 
 #include "core/util/QLLocalizable.h"
 
+#include "ui/BarButtonItem.h"
+#include "ui/NavigationItem.h"
+#include "ui/View.h"
+
 namespace web {
 
 namespace {
@@ -40,6 +44,24 @@ std::optional<long> shareMenuCode(kits::Sharing::Service service)
             return code;
     }
     return std::nullopt;
+}
+
+void tintShareEditorButtons(ui::ViewController& editScreen, const ui::Color& color)
+{
+    auto& item = editScreen.navigationItem();
+    // Set again, so that a bar already showing them redraws.
+    if (auto left = item.leftBarButtonItem()) {
+        left->tintColor = color;
+        if (left->customView)
+            left->customView->setTintColor(color);
+        item.setLeftBarButtonItem(left);
+    }
+    if (auto right = item.rightBarButtonItem()) {
+        right->tintColor = color;
+        if (right->customView)
+            right->customView->setTintColor(color);
+        item.setRightBarButtonItem(right);
+    }
 }
 
 } // namespace web

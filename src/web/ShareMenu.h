@@ -2,6 +2,7 @@
 
 #include "kits/ShareSheet.h"
 #include "kits/Sharing.h"
+#include "ui/ViewController.h"
 
 #include <optional>
 #include <vector>
@@ -14,5 +15,7 @@ kits::ShareOptions shareMenuOptions();
 std::vector<kits::Sharing::Service> shareMenuServices();
 // The sharing client's numeric type of a menu service; none for a service the menu does not offer.
 std::optional<long> shareMenuCode(kits::Sharing::Service service);
+// Colours the cancel and send buttons of a service's edit screen.
+void tintShareEditorButtons(ui::ViewController& editScreen, const ui::Color& color);
 
 } // namespace web

@@ -29,11 +29,14 @@ base::Json menuItems(std::initializer_list<std::pair<const char*, const char*>> 
     return list;
 }
 
-std::shared_ptr<ui::BarButtonItem> imageBarItem(
-    const std::string& image, const char* fallbackTitle, ui::BarButtonItem::Action action)
+std::shared_ptr<ui::BarButtonItem> imageBarItem(const std::string& image, const char* fallbackTitle,
+    ui::BarButtonItem::Action action, const gfx::EdgeInsets& imageInsets)
 {
-    if (auto picture = gfx::Image::named(image))
-        return std::make_shared<ui::BarButtonItem>(*picture, std::move(action));
+    if (auto picture = gfx::Image::named(image)) {
+        auto item = std::make_shared<ui::BarButtonItem>(*picture, std::move(action));
+        item->imageInsets = imageInsets;
+        return item;
+    }
     return std::make_shared<ui::BarButtonItem>(
         QLLocalizable::localizedString(fallbackTitle), std::move(action));
 }

@@ -1,6 +1,5 @@
 #include "AccountTestSupport.h"
 
-#include "account/AccountScreens.h"
 #include "account/HNPChangePhoneNumberVc.h"
 #include "account/HNPSelectChangePhoneVc.h"
 #include "account/ModifyViewController.h"
@@ -9,6 +8,7 @@
 #include "account/UpdatePwdTableViewCell.h"
 #include "account/UpdatePwdTableViewController.h"
 #include "account/UpdateValidTableViewCell.h"
+#include "account/public/AccountScreens.h"
 #include "core/app/KRAppSetting.h"
 #include "core/crypto/MyMD5.h"
 #include "ui/NavigationController.h"

@@ -1,8 +1,8 @@
 #include "AccountTestSupport.h"
 
-#include "account/AccountScreens.h"
 #include "account/FindPwdViewController.h"
 #include "account/LoginViewController.h"
+#include "account/public/AccountScreens.h"
 #include "core/app/KRAppSetting.h"
 #include "ui/NavigationController.h"
 #include "uikit/screens/ScreenRouter.h"

@@ -1,10 +1,10 @@
 #include "AccountTestSupport.h"
 
-#include "account/AccountScreens.h"
 #include "account/KRSmsRegisterVC.h"
 #include "account/NewNoSmsRegisterController.h"
 #include "account/NewRegisterController.h"
 #include "account/RegisterViewController.h"
+#include "account/public/AccountScreens.h"
 #include "base/Bundle.h"
 #include "kits/Analytics.h"
 #include "kits/CrashReporter.h"

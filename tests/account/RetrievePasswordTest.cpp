@@ -1,8 +1,8 @@
 #include "AccountTestSupport.h"
 
-#include "account/AccountScreens.h"
 #include "account/KRRetrievePassword.h"
 #include "account/NewLoginContoller.h"
+#include "account/public/AccountScreens.h"
 #include "ui/Factories.h"
 #include "ui/NavigationController.h"
 #include "wallet/public/HNPTradeWindow.h"

@@ -1,6 +1,5 @@
 #include "AccountTestSupport.h"
 
-#include "account/AccountScreens.h"
 #include "account/HNPChangePhoneNumberVc.h"
 #include "account/KRRetrievePassword.h"
 #include "account/KRSmsRegisterVC.h"
@@ -8,6 +7,7 @@
 #include "account/NewLoginContoller.h"
 #include "account/QuilRegisterController.h"
 #include "account/UpdatePwdTableViewController.h"
+#include "account/public/AccountScreens.h"
 #include "base/Log.h"
 #include "core/app/KRAppSetting.h"
 #include "core/crypto/MyMD5.h"

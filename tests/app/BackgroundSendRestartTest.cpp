@@ -3,6 +3,7 @@
 // post's request runs, and started again on the same home. A run that must send nothing more ends its
 // tour with a picture, which the client writes once no transfer runs: the test reads the stand-in's
 // counts after that, never after a span of time.
+#include "support/Display.h"
 #include "support/ServiceTest.h"
 
 #include "base/Files.h"
@@ -136,9 +137,7 @@ protected:
         ServiceTest::SetUp();
         if (HasFatalFailure())
             return;
-        auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
-        if (!set("DISPLAY") && !set("WAYLAND_DISPLAY"))
-            GTEST_SKIP() << "no display";
+        VELMORA_REQUIRE_DISPLAY();
         server().loadSample(VELMORA_SOURCE_DIR "/resources/sample");
         clientHome = home() + "/client";
         // The file the member attaches, already among the downloaded files.
@@ -204,7 +203,7 @@ protected:
             if (!reply)
                 reply = standin::Reply::json({{"ret", 1}, {"post_id", 1}});
             if (first)
-                reply->delay = 120;
+                reply->hold = std::make_shared<standin::Hold>();
             return *reply;
         });
     }

@@ -3,19 +3,33 @@
 #include "base/Bundle.h"
 #include "base/Files.h"
 #include "base/NotificationCenter.h"
+#include "core/app/NotifyNames.h"
 #include "core/util/BrintUtil.h"
 #include "kits/Camera.h"
 #include "kits/PhotoAlbum.h"
-#include "messaging/NotifyCenter.h"
+#include "support/Display.h"
 #include "support/ServiceTest.h"
 #include "ui/GtkWebEngine.h"
+#include "uikit/support/KRVStaticUtil.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <optional>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace velmora::test {
 namespace {
@@ -23,8 +37,92 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// The client started as main starts it, against the stand-in with the sample community, on the real
-// clock: the splash lasts its seconds and the replies come when they come.
+// `value` in `bytes` little-endian bytes.
+std::string littleEndian(uint32_t value, int bytes)
+{
+    std::string out;
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xff);
+    return out;
+}
+
+// The client as a child process on a home folder of its own, what it says going to `log`. Killed and
+// reaped when this goes away, whatever happened to the test.
+class WindowClient {
+public:
+    WindowClient(const std::string& home, const std::string& log, const std::vector<std::string>& options)
+    {
+        std::vector<std::string> args = {VELMORA_CLIENT_BINARY};
+        args.insert(args.end(), options.begin(), options.end());
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry; ++entry)
+            if (std::strncmp(*entry, "VELMORA_HOME=", 13) != 0)
+                environment.emplace_back(*entry);
+        environment.push_back("VELMORA_HOME=" + home);
+        std::vector<char*> argv, envp;
+        for (auto& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        for (auto& entry : environment)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            if (out >= 0) {
+                ::dup2(out, STDOUT_FILENO);
+                ::dup2(out, STDERR_FILENO);
+            }
+            ::execve(argv[0], argv.data(), envp.data());
+            ::_exit(127);
+        }
+        if (out >= 0)
+            ::close(out);
+    }
+    ~WindowClient()
+    {
+        if (!reaped()) {
+            ::kill(pid_, SIGKILL);
+            int status = 0;
+            while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) { }
+        }
+    }
+    WindowClient(const WindowClient&) = delete;
+    WindowClient& operator=(const WindowClient&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    bool running() { return !reaped(); }
+    // Asks the window to close (SDL turns SIGTERM into its quit event); the exit status, or -1 when
+    // the client did not exit by itself within 30 s or was killed.
+    int close()
+    {
+        if (!reaped())
+            ::kill(pid_, SIGTERM);
+        for (int i = 0; i < 300 && !reaped(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return status_ && WIFEXITED(*status_) ? WEXITSTATUS(*status_) : -1;
+    }
+
+private:
+    // Whether the child has ended (and been reaped); true when it never started.
+    bool reaped()
+    {
+        if (pid_ <= 0 || status_)
+            return true;
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) != pid_)
+            return false;
+        status_ = status;
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+// The client started as main starts it headless, against the stand-in with the sample community, on
+// the headless run's clock: real time that a wait with nothing left but timers moves ahead; the replies
+// come when they come.
 class TourTest : public ServiceTest {
 protected:
     void SetUp() override
@@ -33,7 +131,7 @@ protected:
         if (HasFatalFailure())
             return;
         server().loadSample(VELMORA_SOURCE_DIR "/resources/sample");
-        base::RunLoop::resetMain(std::make_shared<base::RealClock>());
+        base::RunLoop::resetMain(std::make_shared<base::LeapingClock>());
         ClientStart::prepare();
         // As main does: the album the tour picks pictures from.
         kits::PhotoAlbum::shared().seedFromSamples();
@@ -57,24 +155,29 @@ protected:
     std::string folder() const { return home() + "/screenshots"; }
 };
 
+// The pictures `tour` writes into `folder` when every step goes well.
+std::vector<std::string> picturesOf(const ui::Tour& tour, const std::string& folder)
+{
+    std::vector<std::string> pictures;
+    for (const auto& step : tour.steps) {
+        if (step.action == ui::TourStep::Action::Screenshot) {
+            char number[8];
+            std::snprintf(number, sizeof number, "%02zu-", pictures.size() + 1);
+            pictures.push_back(folder + "/" + number + step.text + ".png");
+        }
+    }
+    return pictures;
+}
+
 // On the real web engine, as the client runs: the tour taps links inside the pages.
 TEST_F(TourTest, TheDefaultTourPlaysEveryStepAndWritesEveryPicture)
 {
-    auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
-    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY"))
-        GTEST_SKIP() << "no display";
+    VELMORA_REQUIRE_DISPLAY();
     ui::setWebEngineFactory(ui::gtkWebEngineFactory({}));
     std::string error;
     auto tour = ui::Tour::read(base::Bundle::main().folder() + "/tour/default.json", error);
     ASSERT_TRUE(tour) << error;
-    std::vector<std::string> expected;
-    for (const auto& step : tour->steps) {
-        if (step.action == ui::TourStep::Action::Screenshot) {
-            char number[8];
-            std::snprintf(number, sizeof number, "%02zu-", expected.size() + 1);
-            expected.push_back(folder() + "/" + number + step.text + ".png");
-        }
-    }
+    const std::vector<std::string> expected = picturesOf(*tour, folder());
 
     ClientStart::startClient();
     auto player = play(std::move(*tour));
@@ -84,30 +187,80 @@ TEST_F(TourTest, TheDefaultTourPlaysEveryStepAndWritesEveryPicture)
         EXPECT_GT(base::fileSize(path).value_or(0), 0u) << path;
 }
 
-TEST_F(TourTest, LogsInAsASampleMemberWithTheSessionTheServiceIssues)
+// The client itself in its window on the display (./test starts Xvfb when there is none), as
+// `./run --tour FILE` plays it there, without the pauses between steps: the window's own loop, the
+// real clock, SDL's events. The window stays open after a tour, so the test closes it once the client
+// has said where its pictures are, as the window's close button would.
+TEST_F(TourTest, TheDefaultTourPlaysInAWindow)
+{
+    VELMORA_REQUIRE_DISPLAY();
+    const std::string tourFile = VELMORA_SOURCE_DIR "/resources/tour/default.json";
+    std::string error;
+    auto tour = ui::Tour::read(tourFile, error);
+    ASSERT_TRUE(tour) << error;
+    const std::string pictures = home() + "/window-shots";
+    const std::vector<std::string> expected = picturesOf(*tour, pictures);
+    // What the recordings hear: a second of silence, not the machine's microphone.
+    const std::string wav = "RIFF" + littleEndian(36 + 16000, 4) + "WAVEfmt " + littleEndian(16, 4)
+        + littleEndian(1, 2) + littleEndian(1, 2) + littleEndian(8000, 4) + littleEndian(16000, 4)
+        + littleEndian(2, 2) + littleEndian(16, 2) + "data" + littleEndian(16000, 4)
+        + std::string(16000, '\0');
+    ASSERT_TRUE(base::writeFileAtomically(home() + "/silence.wav", wav));
+
+    const std::string log = home() + "/window.log";
+    WindowClient client(home() + "/window-home", log,
+        {"--service", server().hostPort(), "--tour", tourFile, "--step-delay", "0", "--screenshots", pictures,
+            "--camera", VELMORA_SOURCE_DIR "/resources/sample/camera/qr.png", "--microphone",
+            home() + "/silence.wav"});
+    ASSERT_TRUE(client.started());
+    const std::string done = "velmora: " + std::to_string(expected.size()) + " screenshots in ";
+    // Only a guard against a hang; the tour takes about as long as headless.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+    while (client.running() && base::readFile(log).value_or("").find(done) == std::string::npos
+        && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::string said = base::readFile(log).value_or("");
+    ASSERT_NE(said.find(done), std::string::npos) << said;
+    // Closed as its close button would; a tour with failures ends it with status 1.
+    EXPECT_EQ(client.close(), 0) << said;
+    EXPECT_EQ(said.find("velmora: tour step"), std::string::npos) << said;
+    for (const auto& path : expected)
+        EXPECT_GT(base::fileSize(path).value_or(0), 0u) << path;
+}
+
+// The member logs in on the login page as anyone would: the page sends the login, closes, and the
+// session and the member's rights come from the service.
+TEST_F(TourTest, LogsInAsASampleMemberOnTheLoginPage)
 {
     std::vector<base::Json> announced;
-    auto observer = base::NotificationCenter::defaultCenter().addObserver(NotifyCenter::userLoginStatusKey(),
+    auto observer = base::NotificationCenter::defaultCenter().addObserver(NotifyNames::kUserLoginStatus,
         [&announced](const base::Notification& note) { announced.push_back(note.userInfo); });
     std::string error;
-    auto tour = ui::Tour::parse(R"({"steps": [{"login": "13800000000"}, {"login": "nobody"}]})", error);
+    auto tour = ui::Tour::parse(R"({"steps": [
+        {"wait": {"class": "HNPTabBarButton"}, "timeout": 15},
+        {"login": "13800000000"},
+        {"login": "nobody"}
+    ]})",
+        error);
     ASSERT_TRUE(tour) << error;
 
+    ClientStart::startClient();
     auto player = play(std::move(*tour));
     EXPECT_THAT(player->failures(),
-        ElementsAre("step 2 (login nobody): no such member in the sample community (" + folder()
-            + "/01-step-2-failed.png)"));
+        ElementsAre("step 3 (login nobody): no such member in the sample community (" + folder()
+            + "/01-step-3-failed.png)"));
+    ASSERT_EQ(server().requests("c/login_app_comm2").size(), 1u);
     EXPECT_TRUE(BrintUtil::isLogined());
     EXPECT_EQ(BrintUtil::getUdidStr(), "20001");
     EXPECT_EQ(BrintUtil::getPhoneStr(), "13800000000");
-    auto renewals = server().requests("comm/get_udid_session");
-    ASSERT_EQ(renewals.size(), 1u);
-    EXPECT_EQ(renewals[0].param("udid"), "20001");
-    EXPECT_EQ(renewals[0].param("safe_md5"), "sample-safe-20001");
+    // The session the service issued with the login.
     EXPECT_EQ(BrintUtil::getSessionIdStr().size(), 32u);
+    // The member's rights as the service tells them once logged in (the sample gives 林小溪 1).
+    EXPECT_EQ(KRVStaticUtil::storedUserPm(), 1);
     ASSERT_EQ(announced.size(), 1u);
     EXPECT_EQ(announced[0].value("user_name", ""), "林小溪");
     EXPECT_EQ(announced[0].value("session_id", ""), BrintUtil::getSessionIdStr());
+    EXPECT_EQ(ui::UIDriver().findIdentifier("login-account"), nullptr);
 }
 
 } // namespace

@@ -125,6 +125,35 @@ TEST_F(RunLoopTest, RealClockTimersFire)
     EXPECT_TRUE(real.runUntil([&] { return done; }, 2.0));
 }
 
+// A headless run's clock: real time, moved ahead at once by advance, which fires what falls due on the
+// way in order; timers past the target stay for later, and real time goes on from where it leapt. The
+// wall clock, whose stamps the service compares with its own, does not leap.
+TEST_F(RunLoopTest, ALeapingClockAdvancesAtOnceAndRunsOnInRealTime)
+{
+    auto clock = std::make_shared<base::LeapingClock>();
+    base::RunLoop leaping(clock);
+    std::vector<std::string> order;
+    auto first = leaping.schedule(100, false, [&] { order.push_back("100 s"); });
+    auto second = leaping.schedule(200, false, [&] { order.push_back("200 s"); });
+    auto soon = leaping.schedule(50, false, [&] { order.push_back("50 s"); });
+    const double start = leaping.now();
+    const double wallStart = clock->wallTime();
+
+    leaping.advance(150);
+    EXPECT_EQ(order, (std::vector<std::string>{"50 s", "100 s"}));
+    EXPECT_GE(leaping.now() - start, 150);
+    EXPECT_LT(clock->wallTime() - wallStart, 100);
+    // Never backwards.
+    const double leapt = leaping.now();
+    clock->advanceTo(leapt - 60);
+    EXPECT_GE(leaping.now(), leapt);
+
+    bool ticked = false;
+    auto tick = leaping.schedule(0.01, false, [&] { ticked = true; });
+    EXPECT_TRUE(leaping.runUntil([&] { return ticked; }, 5));
+    EXPECT_EQ(order.size(), 2u);
+}
+
 TEST_F(RunLoopTest, ObserverWhoseTokenDiedIsNotCalled)
 {
     auto& center = base::NotificationCenter::defaultCenter();

@@ -1,4 +1,4 @@
-#include "channels/FollowHeaderFixture.h"
+#include "support/FollowHeaderFixture.h"
 
 #include "channeladmin/public/HNPCircleHeaderView.h"
 

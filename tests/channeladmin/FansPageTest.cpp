@@ -1,7 +1,7 @@
 #include "support/UIDriver.h"
 
-#include "channeladmin/ChanneladminScreens.h"
 #include "channeladmin/PindaoFansViewController.h"
+#include "channeladmin/public/ChanneladminScreens.h"
 
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/ScreenRouter.h"

@@ -1,6 +1,6 @@
-#include "channels/ChannelsScreens.h"
 #include "channels/KRPindaoKindView.h"
 #include "channels/ShequPindaoKindVC.h"
+#include "channels/public/ChannelsScreens.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -98,10 +98,11 @@ private:
     std::map<std::string, std::vector<standin::Reply>> replies_;
 };
 
-standin::Reply slow(const base::Json& body, double delay = 0.3)
+// A reply held back until `hold` is released.
+standin::Reply held(const base::Json& body, std::shared_ptr<standin::Hold> hold)
 {
     auto reply = standin::Reply::json(body);
-    reply.delay = delay;
+    reply.hold = std::move(hold);
     return reply;
 }
 
@@ -288,11 +289,14 @@ TEST_F(CategoriesPageTest, FirstPagesAreCachedAndALaterPageIsDroppedOnceAfterAFr
 TEST_F(CategoriesPageTest, ALateFirstPageIsCachedButLeavesTheShownCategoryAlone)
 {
     script.kinds(standin::Reply::json(kindList({{"1", "生活"}, {"2", "数码"}})));
-    script.page("1", "0", slow(channelPage(1, 3), 0.5));
+    auto late = std::make_shared<standin::Hold>();
+    script.page("1", "0", held(channelPage(1, 3), late));
     script.page("2", "0", standin::Reply::json(channelPage(20, 2)));
     auto page = open();
     ASSERT_TRUE(pumpUntil([&] { return sent("class_kinds") == 1; }));
     page->pkView()->chooseKind(1);
+    ASSERT_TRUE(pumpUntil([&] { return ids(page->pkView()->pindaoLists()) == range(20, 2); }));
+    late->release();
     ASSERT_TRUE(pumpUntil([&] { return cachedIds("1") == range(1, 3) && cachedIds("2") == range(20, 2); }));
     waitUntilIdle();
     EXPECT_EQ(page->pkView()->requestSign(), "2");
@@ -312,7 +316,8 @@ TEST_F(CategoriesPageTest, FailedAndHostilePagesKeepTheRowsAndTheCache)
     // Through the network: a dropped connection and a time-out on a pull-down.
     NetRequest::setTimeoutForTesting(5);
     script.page("1", "0", standin::Reply::dropped());
-    script.page("1", "0", slow(channelPage(1, 2), 20));
+    // Held for good: only the time-out ends it.
+    script.page("1", "0", held(channelPage(1, 2), std::make_shared<standin::Hold>()));
     for (int attempt = 1; attempt <= 2; ++attempt) {
         browser->header()->beginRefreshing();
         ASSERT_TRUE(pumpUntil([&] { return sent("class_kinds") == static_cast<size_t>(attempt); }));

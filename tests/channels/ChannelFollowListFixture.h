@@ -6,7 +6,7 @@
 #include "ListScreenFixture.h"
 
 #include "channels/ChannelFollowList.h"
-#include "channels/ChannelsScreens.h"
+#include "channels/public/ChannelsScreens.h"
 
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"

@@ -5,8 +5,8 @@
 // the screen pushed and loaded.
 
 #include "channels/ChannelHomeViewController.h"
-#include "channels/ChannelsScreens.h"
 #include "channels/PindaoThemeTitleView.h"
+#include "channels/public/ChannelsScreens.h"
 #include "uikit/screens/ScreenRouter.h"
 
 #include "support/ServiceTest.h"

@@ -200,7 +200,7 @@ TEST_F(ChannelPostEntryTest, WithoutATemplateThePlainComposerOpens)
     logIn();
     NetRequest::setTimeoutForTesting(1.0);
     Reply slow = Reply::json({{"ret", 1}, {"subject", "迟到的模板"}, {"content", "x"}});
-    slow.delay = 60; // only the time-out ends it
+    slow.hold = std::make_shared<standin::Hold>(); // only the time-out ends it
     struct Case {
         const char* name;
         Reply reply;
@@ -217,7 +217,7 @@ TEST_F(ChannelPostEntryTest, WithoutATemplateThePlainComposerOpens)
         ChannelPostEntry::clickedCreatePostBtn(*host, channel(true, {{"kind", "摄影"}, {"k_status", 32}}));
         EXPECT_TRUE(kits::ProgressHUD::isVisible());
         ASSERT_TRUE(pumpUntil([&] { return !server().requests(kTemplateAction).empty(); }));
-        if (c.reply.delay > 0)
+        if (c.reply.hold)
             advance(1.5);
         ASSERT_TRUE(pumpUntil([&] { return composer() != nullptr; }));
         waitUntilIdle();
@@ -303,7 +303,7 @@ TEST_F(ChannelPostEntryTest, AHomeThatGoesBeforeTheTemplateArrivesOpensNothing)
 {
     logIn();
     Reply slow = Reply::json({{"ret", 1}, {"subject", "模板"}, {"content", "x"}});
-    slow.delay = 30;
+    slow.hold = std::make_shared<standin::Hold>();
     server().enqueue(kTemplateAction, slow);
     auto other = std::make_shared<Host>();
     nav->pushViewController(other, false);

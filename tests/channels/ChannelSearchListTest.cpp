@@ -1,5 +1,5 @@
-#include "channels/ChannelsScreens.h"
 #include "channels/SearchTableViewController.h"
+#include "channels/public/ChannelsScreens.h"
 #include "channels/public/PindaoCacher.h"
 #include "channels/public/PindaoFocusSQL.h"
 #include "social/public/SearchCell.h"
@@ -143,22 +143,19 @@ TEST_F(ChannelSearchListTest, ASearchSendsTheKeyAndANewKeyEmptiesTheListAtOnce)
     ASSERT_EQ(screen->tableView()->numberOfRowsInSection(0), 3);
 
     // The old rows go before the new key's first page arrives; that page then fills the list.
-    standin::Reply slow = standin::Reply::json(page(40, 2));
-    slow.delay = 0.3;
-    server().enqueue(kSearch, slow);
+    auto firstPage = server().hold(kSearch, standin::Reply::json(page(40, 2)));
     search(*screen, "abc");
     EXPECT_EQ(screen->keyString(), "abc");
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0);
     EXPECT_TRUE(screen->channelArr().empty());
+    firstPage->release();
     answered(2);
     EXPECT_EQ(lastParam("key"), "abc");
     EXPECT_EQ(lastParam("begin"), "0");
     EXPECT_EQ(ids(*screen), (std::vector<std::string>{"40", "41"}));
 
     // A page of the old key still on its way when the next search starts never joins its rows.
-    standin::Reply late = standin::Reply::json(page(60, 5));
-    late.delay = 0.3;
-    server().enqueue(kSearch, late);
+    server().hold(kSearch, standin::Reply::json(page(60, 5)));
     screen->requestPage();
     ASSERT_TRUE(pumpUntil([&] { return server().requests(kSearch).size() == 3; }));
     server().enqueue(kSearch, standin::Reply::json(page(80, 1)));
@@ -229,7 +226,7 @@ TEST_F(ChannelSearchListTest, HostileRepliesKeepTheRowsAlignedAndTheFooterUsable
     // A dropped connection and a time-out add nothing and leave the footer ready for the same page.
     NetRequest::setTimeoutForTesting(2);
     standin::Reply slow = standin::Reply::json(page(50, 3));
-    slow.delay = 30;
+    slow.hold = std::make_shared<standin::Hold>();
     for (const standin::Reply& reply : {standin::Reply::dropped(), slow}) {
         const size_t before = server().requests(kSearch).size();
         server().enqueue(kSearch, reply);

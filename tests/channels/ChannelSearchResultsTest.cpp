@@ -1,8 +1,8 @@
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
-#include "channels/ChannelsScreens.h"
 #include "channels/TRMMoreChannelsViewController.h"
+#include "channels/public/ChannelsScreens.h"
 #include "channels/public/TRMSearchChannelCell.h"
 #include "discover/public/TRMSearchFooterCell.h"
 #include "discover/public/TRMSearchHeaderView.h"
@@ -64,7 +64,7 @@ protected:
     // Runs `act` and waits for the request it sends to be answered with `answer`.
     void answerAfter(const std::function<void()>& act, standin::Reply answer)
     {
-        const bool late = answer.delay > 0;
+        const bool late = answer.hold != nullptr;
         server().enqueue(kAction, std::move(answer));
         const size_t before = server().requests(kAction).size();
         act();
@@ -92,7 +92,8 @@ protected:
 
     std::shared_ptr<TRMSearchChannelCell> rowFor(const std::string& name)
     {
-        for (const auto& view : ui.findAll([](const ui::View& v) { return dynamic_cast<const TRMSearchChannelCell*>(&v); }))
+        for (const auto& view :
+            ui.findAll([](const ui::View& v) { return dynamic_cast<const TRMSearchChannelCell*>(&v); }))
             if (auto cell = std::dynamic_pointer_cast<TRMSearchChannelCell>(view);
                 cell->channel() && cell->channel()->bbs_kind.value_or("") == name)
                 return cell;
@@ -134,11 +135,12 @@ TEST_F(ChannelSearchResultsTest, ANewSearchFromTheFieldStartsOverAndLaterPullsFo
     ASSERT_TRUE(ui.tap(field));
     field->setText("");
     ui.type("摄影");
-    server().enqueue(kAction, standin::Reply::json(reply({channel(10, "城市摄影")})));
+    auto answer = server().hold(kAction, standin::Reply::json(reply({channel(10, "城市摄影")})));
     ui.press(ui::Key::Return);
     // Emptied at once, before the answer.
     EXPECT_TRUE(page->channelsArray().empty());
     EXPECT_TRUE(page->loader()->isLoading());
+    answer->release();
     ASSERT_TRUE(pumpUntil([&] { return !page->loader()->isLoading() && !page->channelsArray().empty(); }));
     ui.settle();
     ASSERT_EQ(server().requests(kAction).size(), 1u);
@@ -213,7 +215,8 @@ TEST_F(ChannelSearchResultsTest, NamesHoldingTheWordShowItInRed)
     }
     // A result without a name still takes the word.
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 4);
-    auto last = std::dynamic_pointer_cast<TRMSearchChannelCell>(page->tableView()->cellForRowAtIndexPath({0, 3}));
+    auto last
+        = std::dynamic_pointer_cast<TRMSearchChannelCell>(page->tableView()->cellForRowAtIndexPath({0, 3}));
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->pindaoNameLabel()->keyWord(), "ab");
 
@@ -241,7 +244,7 @@ TEST_F(ChannelSearchResultsTest, HostileRepliesKeepTheResultsAndTheFooter)
     open("ab", {channel(1, "ab一"), channel(2, "ab二")});
     NetRequest::setTimeoutForTesting(1.0);
     auto late = standin::Reply::json(reply({channel(9, "迟到")}));
-    late.delay = 30;
+    late.hold = std::make_shared<standin::Hold>();
     base::Json wrongTypes = channel(3, "ab三");
     wrongTypes["bbs_kind"] = {1, 2};
     wrongTypes["img_id"] = {{"x", 1}};

@@ -185,7 +185,7 @@ TEST_F(CircleHomeTest, PinAndUnpinChangeOnlyOnSuccess)
             server().enqueue(action, standin::Reply::json(*c.reply));
         } else {
             auto late = standin::Reply::json({{"ret", 1}});
-            late.delay = 30;
+            late.hold = std::make_shared<standin::Hold>();
             server().enqueue(action, late);
         }
         pressRow(*screen, c.section, 0);
@@ -238,15 +238,20 @@ TEST_F(CircleHomeTest, DeleteRemovesTheHeldPostOnlyOnSuccess)
     settle();
 
     // A press on another row while the request runs changes nothing: the held post goes.
-    auto slow = standin::Reply::json({{"ret", 1}});
-    slow.delay = 0.5;
-    server().enqueue(kDelete, slow);
+    auto deletion = server().hold(kDelete, standin::Reply::json({{"ret", 1}}));
     pressRow(*screen, 2, 3);
     choose(*screen, "删除");
     ASSERT_TRUE(ui.tap("确定"));
     ASSERT_TRUE(pumpUntil([&] { return server().requests(kDelete).size() == 2; }));
-    pressRow(*screen, 2, 7);
+    // Pressed by hand: pressRow waits for the held request.
+    auto table = screen->tableView();
+    table->scrollToRow({2, 7}, ui::TableViewScrollPosition::None, false);
+    ui.settle();
+    ASSERT_TRUE(ui.longPress(table->cellForRowAtIndexPath({2, 7}), 1.1));
+    ui.settle();
+    ASSERT_TRUE(screen->postMenu());
     screen->postMenu()->removeSelf();
+    deletion->release();
     settle();
     const auto sent = server().requests(kDelete).back();
     EXPECT_EQ(sent.param("post_id"), "3");
@@ -402,9 +407,7 @@ TEST_F(CircleHomeTest, ListCacheHoldsTheStartingOrderOnlyAndShowsFirstWithoutTag
     // A stored first page shows, without tags, before the network's (held back here) arrives.
     KRVUrlCacher().insertUrlStr(key, page(200, 3));
     KRVUrlCacher().insertUrlStr(channelRecordKey("7"), record());
-    auto late = standin::Reply::json(page(0, 15));
-    late.delay = 5;
-    server().enqueue(kNewReplies, late);
+    auto late = server().hold(kNewReplies, standin::Reply::json(page(0, 15)));
     auto again = std::dynamic_pointer_cast<HNPCircleViewController>(
         ScreenRouter::shared().open(HNPCircleViewController::kRoute, {{"kind_id", "7"}}, navigation).screen);
     ASSERT_TRUE(again);
@@ -413,7 +416,8 @@ TEST_F(CircleHomeTest, ListCacheHoldsTheStartingOrderOnlyAndShowsFirstWithoutTag
     EXPECT_EQ(ids(again->nePostList()), (std::vector<std::string>{"200", "201", "202"}));
     for (const auto& tags : again->opproveArray())
         EXPECT_TRUE(tags.empty());
-    EXPECT_TRUE(pumpUntil([&] { return again->nePostList().size() == 15; }, 15));
+    late->release();
+    EXPECT_TRUE(pumpUntil([&] { return again->nePostList().size() == 15; }));
     ASSERT_FALSE(again->opproveArray().empty());
     EXPECT_EQ(again->opproveArray()[0].size(), 1u);
 }

@@ -1,5 +1,5 @@
-#include "channels/ChannelsScreens.h"
 #include "channels/HNPTempViewController.h"
+#include "channels/public/ChannelsScreens.h"
 #include "channels/public/HNPCircleJumpTool.h"
 
 #include "core/net/KRVUrlCacher.h"
@@ -247,15 +247,14 @@ TEST_F(ChannelOpenTest, OpenerAndLoaderApplyTheSameKindRule)
 
 TEST_F(ChannelOpenTest, LoaderShowsASpinnerUntilTheRecordArrives)
 {
-    Reply slow = Reply::json({{"ret", 1}, {"k_status", 0}});
-    slow.delay = 0.3;
-    server().enqueue("lbbs/bbs_info", slow);
+    auto record = server().hold("lbbs/bbs_info", Reply::json({{"ret", 1}, {"k_status", 0}}));
     HNPCircleJumpTool::jumpWithId("5", nav);
     ui.settle();
     auto loader = std::dynamic_pointer_cast<HNPTempViewController>(nav->topViewController());
     ASSERT_TRUE(loader);
     EXPECT_EQ(loader->view()->backgroundColor(), ui::Color::rgb(239, 239, 239));
     EXPECT_TRUE(kits::ProgressHUD::isVisible());
+    record->release();
     answered();
     EXPECT_FALSE(kits::ProgressHUD::isVisible());
     EXPECT_TRUE(top(nav));
@@ -311,7 +310,7 @@ TEST_F(ChannelOpenTest, FailedRecordRequestShowsWhyAndKeepsTheBackControl)
 {
     NetRequest::setTimeoutForTesting(1.0);
     Reply slow = Reply::json({{"ret", 1}, {"k_status", 0}});
-    slow.delay = 60; // only the time-out ends it
+    slow.hold = std::make_shared<standin::Hold>(); // only the time-out ends it
     const std::string network = "请检查网络连接";
     struct Case {
         const char* name;
@@ -340,7 +339,7 @@ TEST_F(ChannelOpenTest, FailedRecordRequestShowsWhyAndKeepsTheBackControl)
         auto modal = std::dynamic_pointer_cast<ui::NavigationController>(nav->presentedViewController());
         ASSERT_TRUE(modal);
         ASSERT_TRUE(pumpUntil([&] { return server().requests("lbbs/bbs_info").size() == size_t(n); }));
-        if (c.reply.delay > 0)
+        if (c.reply.hold)
             advance(1.5);
         waitUntilIdle();
         ui.settle();

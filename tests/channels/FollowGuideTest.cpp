@@ -1,5 +1,5 @@
-#include "channels/ChannelsScreens.h"
 #include "channels/FollowGuideViewController.h"
+#include "channels/public/ChannelsScreens.h"
 #include "channels/public/PindaoCacher.h"
 #include "social/public/IntreastingView.h"
 #include "uikit/screens/ScreenRouter.h"

@@ -529,13 +529,13 @@ TEST_F(FollowViewControllerTest, AListAskedBeforeAFollowKeepsTheRecordsRowsAndUp
     storeRecord(base::Json::array({item(1, 300), item(2, 200)}));
     open();
 
-    auto late = standin::Reply::json({{"ret", 1}, {"list", base::Json::array({item(9, 900)})}});
-    late.delay = 0.3;
-    server().enqueue(kListAction, late);
+    auto late = server().hold(
+        kListAction, standin::Reply::json({{"ret", 1}, {"list", base::Json::array({item(9, 900)})}}));
     page->requestData();
     // The member follows a channel while the list is on its way.
     ASSERT_TRUE(PindaoCacher::focusPindao("新频道", PindaoCacher::kPindaoFocusKind, 5, 505, "刚关注"));
     ASSERT_TRUE(pumpUntil([&] { return !server().requests(kListAction).empty(); }));
+    late->release();
     waitUntilIdle();
     EXPECT_EQ(shownIds(), (std::vector<std::string>{"1", "2", "5"}));
     EXPECT_EQ(recordIds(), (std::vector<std::string>{"1", "2", "5"}));
@@ -567,7 +567,7 @@ TEST_F(FollowViewControllerTest, HostileListRepliesKeepTheRowsAndTheRecord)
     };
     base::Json other = base::Json::array({item(9, 900)});
     auto slow = standin::Reply::json({{"ret", 1}, {"list", other}});
-    slow.delay = 30;
+    slow.hold = std::make_shared<standin::Hold>();
     std::vector<Case> cases = {
         {"ret 0", standin::Reply::json({{"ret", 0}, {"list", other}})},
         {"ret as text 0", standin::Reply::json({{"ret", "0"}, {"list", other}})},

@@ -476,7 +476,7 @@ TEST_F(FollowedSyncTest, ADownloadThatTimesOutChangesNothing)
     NetRequest::setTimeoutForTesting(2);
     standin::Reply slow
         = standin::Reply::json({{"ret", 1}, {"ver", 3}, {"list", R"({"ret":"1","list":[]})"}});
-    slow.delay = 30;
+    slow.hold = std::make_shared<standin::Hold>();
     server().enqueue(kDownload, slow);
     bool called = false;
     PindaoCacher::getPindaoListFromNetwork(0, [&](const base::Json&) { called = true; });

@@ -1,6 +1,6 @@
-#include "audio/AudioScreens.h"
-#include "channels/ChannelsScreens.h"
+#include "audio/public/AudioScreens.h"
 #include "channels/MusicListCollectionController.h"
+#include "channels/public/ChannelsScreens.h"
 
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/FMCollectionCell.h"
@@ -289,7 +289,7 @@ TEST_F(MusicHomeTest, ATimedOutPageKeepsTheTiles)
     open(Reply::json(page(1, 4)));
     NetRequest::setTimeoutForTesting(2);
     Reply late = Reply::json(page(20, 4));
-    late.delay = 30;
+    late.hold = std::make_shared<standin::Hold>();
     server().enqueue(kLatestReplied, late);
     home->refreshFooter()->beginRefreshing();
     ui.settle();

@@ -169,7 +169,7 @@ TEST_F(NearbyChannelsTest, HostileRepliesKeepTheRowsAndTheFooterUsable)
     open(standin::Reply::json(page(1, 5)));
     NetRequest::setTimeoutForTesting(5);
     auto slow = standin::Reply::json(page(90, 2));
-    slow.delay = 20;
+    slow.hold = std::make_shared<standin::Hold>();
     struct Case {
         const char* name;
         standin::Reply reply;

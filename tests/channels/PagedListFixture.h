@@ -55,7 +55,7 @@ template <class MakePage>
 std::vector<HostileReply> hostileReplies(MakePage makePage, const std::vector<HostileReply>& own)
 {
     auto late = standin::Reply::json(makePage(60, 10));
-    late.delay = 30;
+    late.hold = std::make_shared<standin::Hold>();
     std::vector<HostileReply> cases = {
         {"\"ret\" 0", standin::Reply::json({{"ret", 0}, {"list", makePage(80, 2)["list"]}})},
         {"session error", standin::Reply::json({{"ret", 0}, {"msg", "session_error"}})},
@@ -117,7 +117,7 @@ protected:
     }
 
     // Sends each reply to the footer, then each to the pull-down, and runs `check` once each is
-    // handled. A delayed reply is ended by a one-second time-out.
+    // handled. A held reply is ended by a one-second time-out.
     void sendToBothEnds(std::span<const HostileReply> cases, const std::function<void()>& check)
     {
         NetRequest::setTimeoutForTesting(1.0);
@@ -131,7 +131,7 @@ protected:
                 else
                     list->loader()->loadMore();
                 ASSERT_TRUE(pumpUntil([&] { return server().requests(action()).size() > before; }));
-                if (c.reply.delay > 0)
+                if (c.reply.hold)
                     advance(1.5);
                 ASSERT_TRUE(pumpUntil([&] { return !list->loader()->isLoading(); }));
                 ui.settle();

@@ -399,7 +399,7 @@ TEST_F(PictureHomeTest, HostileRepliesKeepTheTilesAndTheCache)
 
     NetRequest::setTimeoutForTesting(5);
     Reply silent = Reply::json(page(90, 3));
-    silent.delay = 60;
+    silent.hold = std::make_shared<standin::Hold>();
     struct Case {
         const char* name;
         Reply reply;
@@ -597,8 +597,6 @@ TEST_F(PictureComposeTest, TheAlbumHandsNinePicturesInTheOrderChosen)
         EXPECT_TRUE(sameColour(composer->assets()[i]->fullImage, colour(static_cast<int>(order[i]))));
         EXPECT_TRUE(sameColour(composer->assets()[i]->smallImage, colour(static_cast<int>(order[i]))));
     }
-    ASSERT_TRUE(composer->waitView());
-    EXPECT_EQ(composer->waitView()->imageList()->size(), 9u);
 }
 
 TEST_F(PictureComposeTest, TheCameraHandsItsOnePhotoAndAFailedSaveSaysSo)

@@ -102,10 +102,11 @@ TEST_F(PicturePostListTest, TheStoredPageShowsBeforeTheNetworkAnswers)
     stored["list"].push_back(narrow);
     ASSERT_TRUE(KRVUrlCacher().insertUrlStr(kCacheKey, stored));
     auto slow = standin::Reply::json(page(1, 2));
-    slow.delay = 0.5;
+    slow.hold = std::make_shared<standin::Hold>();
     open(slow, false);
     EXPECT_EQ(ids(*list), (std::vector<std::string>{"900", "902"}));
     EXPECT_NE(ui.findText("图900"), nullptr);
+    slow.hold->release();
     settle(1);
     EXPECT_EQ(ids(*list), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(ui.findText("图900"), nullptr);

@@ -1,6 +1,6 @@
-#include "channels/ChannelsScreens.h"
 #include "channels/PlateCell.h"
 #include "channels/PlateTableViewController.h"
+#include "channels/public/ChannelsScreens.h"
 #include "channels/public/KRFocusTableCell.h"
 #include "channels/public/PindaoCacher.h"
 #include "channels/public/PindaoFocusSQL.h"

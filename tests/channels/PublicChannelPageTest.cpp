@@ -69,10 +69,10 @@ TEST_F(PublicChannelPageTest, CreateControlAndEditButtonFollowThePermission)
 
 TEST_F(PublicChannelPageTest, StartsOnNewTopicsAndAnOrderPickAsksAtOnceUnderAHud)
 {
-    // The picked order's answers come late enough that the HUD is seen before they arrive.
+    // The picked order's answers are held back, so the HUD is seen before they arrive.
     const auto late = [](const base::Json& body) {
         standin::Reply reply = standin::Reply::json(body);
-        reply.delay = 1.0;
+        reply.hold = std::make_shared<standin::Hold>();
         return reply;
     };
     const standin::Reply interactions = late(page(40, 2));
@@ -87,6 +87,7 @@ TEST_F(PublicChannelPageTest, StartsOnNewTopicsAndAnOrderPickAsksAtOnceUnderAHud
     pick(*page, "最新互动");
     ASSERT_TRUE(page->hud());
     EXPECT_EQ(page->hud()->labelText(), "Loading");
+    interactions.hold->release();
     waitFor(kNewReplies, 1);
     EXPECT_EQ(server().requests(kNewReplies)[0].param("begin"), "0");
     EXPECT_EQ(page->nePostList().size(), 2u);
@@ -106,10 +107,12 @@ TEST_F(PublicChannelPageTest, StartsOnNewTopicsAndAnOrderPickAsksAtOnceUnderAHud
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t asked = server().requests(kHotTopics).size();
-        server().enqueue(kHotTopics, late(c.reply));
+        const standin::Reply answer = late(c.reply);
+        server().enqueue(kHotTopics, answer);
         pick(*page, "热门话题");
         auto hud = page->hud();
         ASSERT_TRUE(hud);
+        answer.hold->release();
         waitFor(kHotTopics, asked + 1);
         EXPECT_EQ(hud->mode(), kits::ProgressHUD::Mode::Text);
         EXPECT_EQ(hud->labelText(), c.text);

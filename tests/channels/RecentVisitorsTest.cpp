@@ -1,5 +1,5 @@
-#include "channels/ChannelsScreens.h"
 #include "channels/RecentlyVisitTableVC.h"
+#include "channels/public/ChannelsScreens.h"
 #include "social/public/RecentlyVisitTableCell.h"
 #include "uikit/screens/CustomWindow.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -231,15 +231,14 @@ TEST_F(RecentVisitorsTest, ARefusedMuteKeepsTheDialogAndASuccessClosesItAfterASe
 TEST_F(RecentVisitorsTest, TheMuteGoesToTheMemberPressedOnThisList)
 {
     auto first = open(1, 3);
-    // The permission reply for the first list is on its way while another list is pressed.
-    standin::Reply slow = standin::Reply::json(pm("1"));
-    slow.delay = 1.0;
-    server().enqueue(kUserPm, slow);
-    ASSERT_TRUE(ui.longPress(row(*first, 0), RecentlyVisitTableVC::kPressSeconds + 0.2));
-    ui.settle();
+    // The permission reply for the first list is held back while another list is pressed.
+    auto firstAnswer = server().hold(kUserPm, standin::Reply::json(pm("1")));
+    press(*first, 0);
 
     auto second = open(11, 3);
     pressForDialog(*second, 2);
+    EXPECT_EQ(first->dialogWindow(), nullptr);
+    firstAnswer->release();
     ASSERT_TRUE(pumpUntil([&] { return first->dialogWindow() != nullptr; }));
     ui.settle();
 

@@ -1,5 +1,5 @@
 #include "channels/RecentlyVisitTableVC.h"
-#include "channels/ChannelsScreens.h"
+#include "channels/public/ChannelsScreens.h"
 #include "channels/public/applyModel.h"
 #include "social/public/RecentlyVisitTableCell.h"
 #include "uikit/screens/ScreenRouter.h"

@@ -70,12 +70,13 @@ TEST_F(RecommendedChannelsTest, TheMembersStoredPageShowsFirstAndTheReloadReplac
     ASSERT_TRUE(
         KRVUrlCacher().insertUrlStr("pindao/krv_app_tjpd#app_kind:tolvex_10001#uid:20002", page(800, 1)));
     auto slow = standin::Reply::json(page(1, 15));
-    slow.delay = 0.5;
+    slow.hold = std::make_shared<standin::Hold>();
     open(slow, false);
     EXPECT_EQ(list->title(), "推荐的频道");
     EXPECT_EQ(ids(*list), (std::vector<std::string>{"900", "901"}));
     EXPECT_NE(ui.findText("频道900"), nullptr);
 
+    slow.hold->release();
     settle(1);
     EXPECT_EQ(ids(*list).size(), 15u);
     EXPECT_EQ(ids(*list).front(), "1");

@@ -1,4 +1,4 @@
-#include "FollowHeaderFixture.h"
+#include "support/FollowHeaderFixture.h"
 
 #include "channels/LNVCollectionViewWaterfallHeader.h"
 

@@ -1,6 +1,6 @@
 // The attachment download that pages of the community site start through the bridge, with the
 // download tool this feature installs at start-up.
-#include "composer/ComposerScreens.h"
+#include "composer/public/ComposerScreens.h"
 
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"

@@ -15,6 +15,8 @@
 #include "ui/TextView.h"
 #include "ui/Window.h"
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,11 +63,9 @@ public:
     void AttachmentUpload() override { calls.push_back("AttachmentUpload"); }
 };
 
-Reply upAudioReply(const std::string& body, double delay = 0)
+Reply upAudioReply(const std::string& body)
 {
-    Reply reply = Reply::text(body, "text/html");
-    reply.delay = delay;
-    return reply;
+    return Reply::text(body, "text/html");
 }
 
 class NewPostBoxViewTest : public ServiceTest {
@@ -432,18 +432,28 @@ TEST_F(NewPostBoxViewTest, ARecordedClipIsUploadedAtOnceAndItsTagKept)
 
 TEST_F(NewPostBoxViewTest, ALateAnswerMarksOnlyTheClipItWasStartedFor)
 {
-    // The first clip's answer comes last; the second clip's is a different audio.
-    server().on("comm/up_audio", [](const standin::Request& request) {
-        if (!request.files.empty() && request.files[0].filename == "first.bgamr")
-            return upAudioReply(R"({"ret":1,"audio_id":111,"xlen":1500})", 0.4);
-        return upAudioReply(R"({"ret":1,"audio_id":222,"xlen":2500})");
+    // Each answer to "first.bgamr" is held back: the first clip's comes last; the second clip's is a
+    // different audio.
+    const std::vector<std::shared_ptr<standin::Hold>> holds
+        = {std::make_shared<standin::Hold>(), std::make_shared<standin::Hold>()};
+    auto firsts = std::make_shared<std::atomic<size_t>>(0);
+    server().on("comm/up_audio", [holds, firsts](const standin::Request& request) {
+        Reply reply = upAudioReply(R"({"ret":1,"audio_id":222,"xlen":2500})");
+        if (!request.files.empty() && request.files[0].filename == "first.bgamr") {
+            reply = upAudioReply(R"({"ret":1,"audio_id":111,"xlen":1500})");
+            reply.hold = holds[std::min((*firsts)++, holds.size() - 1)];
+        }
+        return reply;
     });
     recorded(clip("first.bgamr"));
     const auto first = bar->waitUploadAudio();
     recorded(clip("second.bgamr"));
     const auto second = bar->waitUploadAudio();
     ASSERT_NE(first, second);
-    ASSERT_TRUE(pumpUntil([&] { return first->isUploadSuccess && second->isUploadSuccess; }));
+    ASSERT_TRUE(pumpUntil([&] { return second->isUploadSuccess; }));
+    EXPECT_FALSE(first->isUploadSuccess);
+    holds[0]->release();
+    ASSERT_TRUE(pumpUntil([&] { return first->isUploadSuccess; }));
     EXPECT_EQ(bar->waitUploadAudio(), second);
     EXPECT_EQ(second->audioId, "\n[yy:222:2500]\n");
     EXPECT_EQ(first->audioId, "\n[yy:111:1500]\n");
@@ -452,6 +462,8 @@ TEST_F(NewPostBoxViewTest, ALateAnswerMarksOnlyTheClipItWasStartedFor)
     recorded(clip("first.bgamr"));
     bar->audioRecordViewWithCancelAudio(*bar->audioView());
     const auto cancelled = bar->waitUploadAudio();
+    ASSERT_TRUE(pumpUntil([&] { return server().requests("comm/up_audio").size() == 3; }));
+    holds[1]->release();
     waitUntilIdle();
     EXPECT_EQ(server().requests("comm/up_audio").size(), 3u);
     EXPECT_EQ(bar->waitUploadAudio(), cancelled);

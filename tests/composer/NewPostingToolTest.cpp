@@ -4,8 +4,8 @@
 #include "composer/public/PostingViewController.h"
 
 #include "ComposerScreenTest.h"
-#include "support/PublishChecks.h"
 #include "channels/public/Pindao.h"
+#include "support/PublishChecks.h"
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
@@ -294,10 +294,8 @@ TEST_F(NewPostingToolTest, TheRequestCarriesTheEighteenKeys)
     auto composer = open(std::vector<PostingItem>{text("第一段"), picture("[img:6002]")}, "周末路线");
     composer->setLocation("北京市海淀区");
     composer->AnonymousBt()->setSelected(true);
-    // Held back a moment, so the send is seen in flight.
-    auto reply = standin::Reply::json({{"ret", 0}});
-    reply.delay = 0.5;
-    server().enqueue(kNewPost, reply);
+    // Held back, so the send is seen in flight.
+    auto reply = server().hold(kNewPost, standin::Reply::json({{"ret", 0}}));
     const auto request = sendAndReceive(*composer);
     EXPECT_FALSE(composer->sendBarBtn()->enabled);
     EXPECT_TRUE(kits::ProgressHUD::HUDForView(nav->view()));
@@ -307,6 +305,7 @@ TEST_F(NewPostingToolTest, TheRequestCarriesTheEighteenKeys)
     expectParams(request, newTopicParams(uid, "周末路线", "105", "第一段[img:6002]", "北京市海淀区", "yes"));
     EXPECT_FALSE(request.hasParam("simple"));
 
+    reply->release();
     ASSERT_TRUE(pumpUntil([&] { return composer->sendBarBtn()->enabled; }));
     ui.settle();
     auto hud = kits::ProgressHUD::HUDForView(nav->view());

@@ -96,7 +96,8 @@ protected:
 
     void logIn()
     {
-        ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000001"}, {"session_id", "s"}}));
+        ASSERT_TRUE(
+            SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000001"}, {"session_id", "s"}}));
         ASSERT_TRUE(BrintUtil::isLogined());
     }
 
@@ -195,7 +196,8 @@ TEST_F(NewTopicTest, TheFirstFailingCheckStopsTheSend)
         std::string toast;
     };
     const std::vector<Case> cases = {
-        {"a visitor is asked to log in first", false, "", true, "周", "", "", "您尚未登录:请登录后再发表新话题", ""},
+        {"a visitor is asked to log in first", false, "", true, "周", "", "",
+            "您尚未登录:请登录后再发表新话题", ""},
         {"a picture uploading comes before the clip and the title", true, "", true, "周", "", "", "",
             "图片还未上传完"},
         {"a clip uploading comes before the title", true, std::nullopt, true, "周", "", "", "",
@@ -203,8 +205,8 @@ TEST_F(NewTopicTest, TheFirstFailingCheckStopsTheSend)
         {"a one-character title", true, std::nullopt, false, "周", "正文", "", ":标题最少输入2个字", ""},
         {"a title of emoji only", true, std::nullopt, false, "😀😀", "正文", "101", ":标题最少输入2个字", ""},
         {"empty content", true, std::nullopt, false, "周末", "", "", ":内容为空", ""},
-        {"no channel names the community's word", true, std::nullopt, false, "周末", "正文", "", ":请选择圈子",
-            ""},
+        {"no channel names the community's word", true, std::nullopt, false, "周末", "正文", "",
+            ":请选择圈子", ""},
     };
     base::UserDefaults::standard().setString(NewPostViewController::kDraftTitle, "草稿标题");
     for (const auto& c : cases) {
@@ -235,7 +237,8 @@ TEST_F(NewTopicTest, TheFirstFailingCheckStopsTheSend)
         }
         EXPECT_TRUE(sent().empty());
         EXPECT_TRUE(composer->sendBarBtn()->enabled);
-        EXPECT_EQ(base::UserDefaults::standard().stringForKey(NewPostViewController::kDraftTitle), "草稿标题");
+        EXPECT_EQ(
+            base::UserDefaults::standard().stringForKey(NewPostViewController::kDraftTitle), "草稿标题");
         close();
     }
 }
@@ -253,7 +256,8 @@ TEST_F(NewTopicTest, ContentIsTextThenVoiceTagThenPictureTags)
         std::string content;
     };
     const std::vector<Case> cases = {
-        {"all three", "山顶😀风大", true, {"[img:6001]", "[img:6002]"}, "山顶风大\n[yy:3001:12]\n[img:6001][img:6002]"},
+        {"all three", "山顶😀风大", true, {"[img:6001]", "[img:6002]"},
+            "山顶风大\n[yy:3001:12]\n[img:6001][img:6002]"},
         {"pictures only", "", false, {"[img:6003]"}, "[img:6003]"},
         {"text only", "只有文字", false, {}, "只有文字"},
     };
@@ -280,8 +284,8 @@ TEST_F(NewTopicTest, ThePictureRowFollowsThePictureCount)
 {
     const double width = ui::Screen::main().bounds().width();
     const double cell = (width - 20) / 4;
-    const std::pair<size_t, double> cases[] = {
-        {0, cell + 16}, {3, cell + 16}, {4, 2 * cell + 16}, {7, 2 * cell + 16}, {8, 3 * cell + 16}, {9, 3 * cell + 16}};
+    const std::pair<size_t, double> cases[] = {{0, cell + 16}, {3, cell + 16}, {4, 2 * cell + 16},
+        {7, 2 * cell + 16}, {8, 3 * cell + 16}, {9, 3 * cell + 16}};
     auto composer = open();
     for (const auto& [count, height] : cases) {
         SCOPED_TRACE(count);
@@ -494,11 +498,10 @@ TEST_F(NewTopicTest, TheRequestCarriesTheEighteenKeys)
     logIn();
     auto composer = filled("正文");
     SelectLocationTVC picker;
-    composer->selectLocationTVC(picker, std::string("北京市海淀区"), std::string("39.9"), std::string("116.3"));
+    composer->selectLocationTVC(
+        picker, std::string("北京市海淀区"), std::string("39.9"), std::string("116.3"));
     composer->nimingSwitch()->setOn(true);
-    auto reply = standin::Reply::json({{"ret", 0}});
-    reply.delay = 0.5;
-    server().enqueue(kNewPost, reply);
+    auto reply = server().hold(kNewPost, standin::Reply::json({{"ret", 0}}));
     const auto request = sendAndReceive(*composer);
     EXPECT_FALSE(composer->sendBarBtn()->enabled);
     EXPECT_TRUE(kits::ProgressHUD::HUDForView(nav->view()));
@@ -508,6 +511,7 @@ TEST_F(NewTopicTest, TheRequestCarriesTheEighteenKeys)
     expectParams(request, newTopicParams(uid, "周末徒步", "101", "正文", "北京市海淀区", "yes"));
     EXPECT_FALSE(request.hasParam("simple"));
     EXPECT_EQ(composer->locationLatitude(), "39.9");
+    reply->release();
     ASSERT_TRUE(pumpUntil([&] { return composer->sendBarBtn()->enabled; }));
 }
 
@@ -535,7 +539,8 @@ TEST_F(NewTopicTest, APublishedTopicOpensItsPageAndRemovesTheDraft)
     defaults.setString("title", "长文草稿");
     defaults.setString(NewPostViewController::kDraftTitle, "话题草稿");
     auto composer = filled();
-    server().enqueue(kNewPost, standin::Reply::json({{"ret", 1}, {"post_id", 9001}, {"point", 5}, {"exp", 3}}));
+    server().enqueue(
+        kNewPost, standin::Reply::json({{"ret", 1}, {"post_id", 9001}, {"point", 5}, {"exp", 3}}));
     sendAndReceive(*composer);
     ASSERT_TRUE(pumpUntil([&] { return nav->topViewController() != composer; }));
     ui.settle();

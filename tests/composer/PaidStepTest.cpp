@@ -231,7 +231,8 @@ TEST_F(PaidStepTest, PresetsFollowTheKindAndTheThirdIsChosenOnEveryAppearance)
     };
     const std::vector<Case> cases = {
         {true, {"1元", "5元", "10元", "50元", "100元"}, "设置阅读所需金额数", "1~10000的整数"},
-        {false, {"10星币", "50星币", "100星币", "500星币", "1000星币"}, "设置阅读所需星币数", "1~1000000的整数"},
+        {false, {"10星币", "50星币", "100星币", "500星币", "1000星币"}, "设置阅读所需星币数",
+            "1~1000000的整数"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);
@@ -322,7 +323,8 @@ TEST_F(PaidStepTest, ANewPaidPostSendsTheTwentyTwoKeys)
     typeInto(layout.priceFieldFree, "5.5");
     ui.tap(layout.addBtn);
 
-    server().enqueue(kNewPost, standin::Reply::json({{"ret", 1}, {"post_id", 9101}, {"point", 5}, {"exp", 3}}));
+    server().enqueue(
+        kNewPost, standin::Reply::json({{"ret", 1}, {"post_id", 9101}, {"point", 5}, {"exp", 3}}));
     const auto request = sendAndReceive(*step);
     const auto& bundle = base::Bundle::main();
     const std::string uid = request.param("uid");
@@ -352,7 +354,8 @@ TEST_F(PaidStepTest, ANewPaidPostSendsTheTwentyTwoKeys)
     };
     expectParams(request, expected);
 
-    ASSERT_TRUE(pumpUntil([&] { return std::dynamic_pointer_cast<PostPage>(nav->topViewController()) != nullptr; }));
+    ASSERT_TRUE(
+        pumpUntil([&] { return std::dynamic_pointer_cast<PostPage>(nav->topViewController()) != nullptr; }));
     auto page = std::dynamic_pointer_cast<PostPage>(nav->topViewController());
     EXPECT_EQ(base::stringValue(page->parameters, "post_id"), "9101");
     EXPECT_TRUE(base::boolValue(page->parameters, "buy_money_post"));
@@ -415,10 +418,10 @@ TEST_F(PaidStepTest, PreviewsAreUploadedAnewAndAFourthIsRefused)
     step->setShowImage1(picture(10));
     step->setShowImage2(picture(20));
     step->setShowImage3(picture(30));
+    auto uploads = std::make_shared<standin::Hold>();
     for (int id : {7101, 7102, 7103}) {
-        auto reply = standin::Reply::text(
-            R"({"ret":1,"img_id":)" + std::to_string(id) + "}", "text/html");
-        reply.delay = 0.5;
+        auto reply = standin::Reply::text(R"({"ret":1,"img_id":)" + std::to_string(id) + "}", "text/html");
+        reply.hold = uploads;
         server().enqueue(kUploadPicture, reply);
     }
     push(step);
@@ -433,9 +436,11 @@ TEST_F(PaidStepTest, PreviewsAreUploadedAnewAndAFourthIsRefused)
     step->sendPost();
     ui.settle();
     EXPECT_TRUE(shows("图片还未上传完"));
+    uploads->release();
     waitUntilIdle();
     ASSERT_TRUE(pumpUntil([&] {
-        return std::all_of(list.begin(), list.end(), [](const auto& image) { return image->isUploadSuccess; });
+        return std::all_of(
+            list.begin(), list.end(), [](const auto& image) { return image->isUploadSuccess; });
     }));
     EXPECT_TRUE(server().requests(kNewPost).empty());
 
@@ -487,7 +492,8 @@ TEST_F(PaidStepTest, AnEditSendsTheNineteenKeys)
     EXPECT_FALSE(request.param("uid").empty());
     expectParams(request, expected);
     EXPECT_FALSE(request.hasParam("phone_uid"));
-    ASSERT_TRUE(pumpUntil([&] { return std::dynamic_pointer_cast<PostPage>(nav->topViewController()) != nullptr; }));
+    ASSERT_TRUE(
+        pumpUntil([&] { return std::dynamic_pointer_cast<PostPage>(nav->topViewController()) != nullptr; }));
     ui.settle();
     EXPECT_TRUE(shows("编辑话题成功"));
 }

@@ -1,5 +1,8 @@
 #include "composer/public/KRWaterfallNewPostVC.h"
 
+#include "composer/KRWaitUploadImageView.h"
+#include "composer/KRWaterfallNewPostBoxView.h"
+
 #include "support/PublishChecks.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
@@ -115,7 +118,8 @@ protected:
     std::shared_ptr<RoutedScreen> pushedPage(KRWaterfallNewPostVC& composer)
     {
         auto navigation = composer.navigationController();
-        return navigation ? std::dynamic_pointer_cast<RoutedScreen>(navigation->topViewController()) : nullptr;
+        return navigation ? std::dynamic_pointer_cast<RoutedScreen>(navigation->topViewController())
+                          : nullptr;
     }
 
     // Sends and waits for the reply to be handled.
@@ -280,7 +284,8 @@ TEST_F(PicturePostTest, TheRequestCarriesItsKeysAndSuccessOpensThePost)
     const std::vector<Case> cases = {
         // Before any record is cached.
         {"no cached record, no place", std::nullopt, false, std::nullopt, "0", "no", ""},
-        {"a cached picture channel, a place, anonymous", 2, true, "劳动人民文化宫", "2", "yes", "劳动人民文化宫"},
+        {"a cached picture channel, a place, anonymous", 2, true, "劳动人民文化宫", "2", "yes",
+            "劳动人民文化宫"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -308,11 +313,11 @@ TEST_F(PicturePostTest, TheRequestCarriesItsKeysAndSuccessOpensThePost)
         const standin::Request request = sent().back();
         EXPECT_EQ(request.method, "GET");
         EXPECT_TRUE(request.form.empty());
-        const RequestParams expected = {{"uid", "20001"},
-            {"subject", " 湖边晚霞 "}, {"kind_id", kChannel}, {"content", "hi" + tags}, {"xid", ""},
-            {"xkind", ""}, {"xlen", ""}, {"gps_lng", KRAppSetting::standardSetting().longitudeStr()},
-            {"gps_lat", KRAppSetting::standardSetting().latitudeStr()},
-            {"addr", c.addr}, {"img_id", "0"}, {"nm_post", c.nmPost}, {"k_status", c.kStatus}};
+        const RequestParams expected = {{"uid", "20001"}, {"subject", " 湖边晚霞 "}, {"kind_id", kChannel},
+            {"content", "hi" + tags}, {"xid", ""}, {"xkind", ""}, {"xlen", ""},
+            {"gps_lng", KRAppSetting::standardSetting().longitudeStr()},
+            {"gps_lat", KRAppSetting::standardSetting().latitudeStr()}, {"addr", c.addr}, {"img_id", "0"},
+            {"nm_post", c.nmPost}, {"k_status", c.kStatus}};
         expectParams(request, expected);
         EXPECT_EQ(request.param("action"), kNewPost);
 
@@ -337,7 +342,7 @@ TEST_F(PicturePostTest, HostileRepliesKeepTheFieldsTheDraftAndTheButton)
     logIn();
     NetRequest::setTimeoutForTesting(1.0);
     standin::Reply slow = standin::Reply::json({{"ret", 1}, {"post_id", 8802}});
-    slow.delay = 60;
+    slow.hold = std::make_shared<standin::Hold>();
     struct Case {
         const char* name;
         standin::Reply reply;
@@ -352,7 +357,8 @@ TEST_F(PicturePostTest, HostileRepliesKeepTheFieldsTheDraftAndTheButton)
         {"\"ret\" as text", standin::Reply::json({{"ret", "成功"}, {"post_id", 8803}}), "提示:网络繁忙"},
         {"a success without a post id", standin::Reply::json({{"ret", 1}}), "提示:网络繁忙"},
         {"a reason of null", standin::Reply::json({{"ret", 0}, {"msg", "null"}}), "提示:网络繁忙"},
-        {"a reason that is no text", standin::Reply::json({{"ret", 0}, {"msg", {{"a", 1}}}}), "提示:网络繁忙"},
+        {"a reason that is no text", standin::Reply::json({{"ret", 0}, {"msg", {{"a", 1}}}}),
+            "提示:网络繁忙"},
         {"not an object", standin::Reply::json(base::Json::array({1, 2})), "提示:网络繁忙"},
         {"HTML", standin::Reply::text("<html><body>502</body></html>", "text/html"), "提示:网络繁忙"},
         {"a dropped connection", standin::Reply::dropped(), "提示:网络繁忙"},
@@ -385,14 +391,13 @@ TEST_F(PicturePostTest, TheSendItemWaitsForTheReply)
     logIn();
     auto composer = open();
     fill(*composer, "湖边晚霞", "hi");
-    standin::Reply slow = standin::Reply::json({{"ret", 0}, {"msg", "稍后再试"}});
-    slow.delay = 0.5;
-    server().enqueue(kNewPost, slow);
+    auto answer = server().hold(kNewPost, standin::Reply::json({{"ret", 0}, {"msg", "稍后再试"}}));
     composer->sendPost();
     EXPECT_FALSE(composer->sendBtn()->enabled);
     auto shown = ui.findText("发表");
     ASSERT_TRUE(shown);
     EXPECT_FALSE(ui.tap(shown) && sent().size() > 1);
+    answer->release();
     ASSERT_TRUE(pumpUntil([&] { return !alertsOnScreen().empty(); }));
     EXPECT_EQ(sent().size(), 1u);
     EXPECT_TRUE(composer->sendBtn()->enabled);

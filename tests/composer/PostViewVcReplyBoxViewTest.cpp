@@ -35,7 +35,9 @@ struct Outcome {
     std::vector<std::string> values;
 };
 
-class Host : public ui::ViewController, public PostViewVcReplyBoxViewDelegate, public PostViewVcReplyBoxViewHost {
+class Host : public ui::ViewController,
+             public PostViewVcReplyBoxViewDelegate,
+             public PostViewVcReplyBoxViewHost {
 public:
     std::shared_ptr<ui::Button> bgBtn() const override { return backdrop.lock(); }
     std::weak_ptr<ui::Button> backdrop;
@@ -129,7 +131,7 @@ protected:
         if (list->empty())
             return false;
         const auto picture = list->back();
-        return pumpUntil([picture] { return picture->isUploadSuccess; }, 10);
+        return pumpUntil([picture] { return picture->isUploadSuccess; });
     }
     bool addPicture(PostViewVcReplyBoxView& box, long long id)
     {
@@ -266,14 +268,15 @@ TEST_F(PostViewVcReplyBoxViewTest, EmptyTextSendsNothingButSpacesGoAsTheyAre)
 
 TEST_F(PostViewVcReplyBoxViewTest, ABarGoneBeforeTheAnswerHearsNothing)
 {
-    server().enqueue("lbbs/new_reply_plus", standin::Reply{.body = R"({"ret":1})", .delay = 0.5});
+    // The answer is held back while the host drops the bar.
+    auto answer = server().hold("lbbs/new_reply_plus", standin::Reply::json({{"ret", 1}}));
     auto box = openBox(false);
     send(*box, "走了");
-    // The answer is held back while the host drops the bar.
     ASSERT_TRUE(pumpUntil([this] { return !server().requests("lbbs/new_reply_plus").empty(); }));
     box->removeFromSuperview();
     backdrop.reset();
     box.reset();
+    answer->release();
     waitUntilIdle();
     EXPECT_TRUE(host->outcomes.empty());
 }
@@ -332,7 +335,7 @@ TEST_F(PostViewVcReplyBoxViewTest, BuildsTheContentFromTextFacesPicturesAndTheCl
             ASSERT_TRUE(addPicture(*box, id));
         if (c.clip) {
             auto clip = addClip(*box, voiceReply(905, 3200));
-            ASSERT_TRUE(pumpUntil([clip] { return clip->isUploadSuccess; }, 10));
+            ASSERT_TRUE(pumpUntil([clip] { return clip->isUploadSuccess; }));
             EXPECT_FALSE(box->audioNumLabel()->isHidden());
         }
         server().enqueue("lbbs/new_reply_plus", standin::Reply::json({{"ret", 1}}));
@@ -371,7 +374,8 @@ TEST_F(PostViewVcReplyBoxViewTest, UnfinishedUploadsHoldTheReplyBack)
         SCOPED_TRACE(c.name);
         auto box = openBox(false);
         if (c.stuckPicture) {
-            server().enqueue("comm/comm_up_img", standin::Reply::text(R"({"ret":0,"img_id":0})", "text/html"));
+            server().enqueue(
+                "comm/comm_up_img", standin::Reply::text(R"({"ret":0,"img_id":0})", "text/html"));
             box->drawPictureViewUploadImage(gfx::Image::solidColor(ui::Color::rgb(9, 9, 9), {20, 20}));
             ASSERT_TRUE(pumpUntil([this] { return !server().requests("comm/comm_up_img").empty(); }));
             waitUntilIdle();
@@ -413,7 +417,7 @@ TEST_F(PostViewVcReplyBoxViewTest, AFailedSendKeepsTextPicturesAndClip)
         auto box = openBox(false);
         ASSERT_TRUE(addPicture(*box, 11));
         auto clip = addClip(*box, voiceReply(905, 3200));
-        ASSERT_TRUE(pumpUntil([clip] { return clip->isUploadSuccess; }, 10));
+        ASSERT_TRUE(pumpUntil([clip] { return clip->isUploadSuccess; }));
         server().enqueue("lbbs/new_reply_plus", c.reply);
         send(*box, "留着");
         ASSERT_TRUE(answered());
@@ -431,23 +435,27 @@ TEST_F(PostViewVcReplyBoxViewTest, ALateUploadNeverMarksAnotherClip)
 {
     auto box = openBox(false);
     // The first clip's answer is held back while the member records again.
-    auto first = addClip(*box, standin::Reply{.body = R"({"ret":1,"audio_id":1,"xlen":1500})", .contentType = "text/html", .delay = 0.5});
+    auto held = voiceReply(1, 1500);
+    held.hold = std::make_shared<standin::Hold>();
+    auto first = addClip(*box, held);
     ASSERT_TRUE(pumpUntil([this] { return server().requests("comm/up_audio").size() == 1; }));
     auto second = addClip(*box, voiceReply(2, 2500));
     ASSERT_NE(first, second);
-    ASSERT_TRUE(pumpUntil([second] { return second->isUploadSuccess; }, 10));
-    waitUntilIdle();
-    ASSERT_TRUE(pumpUntil([this] { return server().requests("comm/up_audio").size() == 2; }));
-    // The held answer has come in too by now.
+    ASSERT_TRUE(pumpUntil([second] { return second->isUploadSuccess; }));
+    ASSERT_EQ(server().requests("comm/up_audio").size(), 2u);
+    held.hold->release();
     waitUntilIdle();
     EXPECT_EQ(box->waitUploadAudio(), second);
     EXPECT_EQ(second->audioId, "\n[yy:2:2500]\n");
 
     // Re-recording drops the clip: a late answer leaves the reply without voice.
-    auto third = addClip(*box, standin::Reply{.body = R"({"ret":1,"audio_id":3,"xlen":3000})", .contentType = "text/html", .delay = 0.3});
+    auto late = voiceReply(3, 3000);
+    late.hold = std::make_shared<standin::Hold>();
+    auto third = addClip(*box, late);
     box->audioRecordViewWithCancelAudio();
     EXPECT_TRUE(box->audioNumLabel()->isHidden());
     ASSERT_TRUE(pumpUntil([this] { return server().requests("comm/up_audio").size() == 3; }));
+    late.hold->release();
     waitUntilIdle();
     EXPECT_TRUE(box->waitUploadAudio()->filePath.empty());
     EXPECT_FALSE(box->waitUploadAudio()->isUploadSuccess);
@@ -556,7 +564,7 @@ TEST_F(PostViewVcReplyBoxViewTest, PicturesShowTheStripAndWakeTheSendButton)
     // With only a clip, an emptied text puts the button to sleep again.
     auto voiceOnly = openBox(false);
     auto clip = addClip(*voiceOnly, voiceReply(7, 1200));
-    ASSERT_TRUE(pumpUntil([clip] { return clip->isUploadSuccess; }, 10));
+    ASSERT_TRUE(pumpUntil([clip] { return clip->isUploadSuccess; }));
     EXPECT_TRUE(voiceOnly->isSendUsable());
     ui.type("y");
     ui.press(ui::Key::Backspace);
@@ -582,7 +590,8 @@ TEST_F(PostViewVcReplyBoxViewTest, TheAlbumAddsTheFirstThreeAndTheBarComesBack)
     auto box = openBox(false);
     box->clickedAddViewInBtn(*box->toolButton(PostViewVcReplyBoxView::kPictureTool));
     ui.settle();
-    auto presented = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
+    auto presented
+        = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
     ASSERT_NE(presented, nullptr);
     auto picker = std::dynamic_pointer_cast<kits::MultiImagePicker>(presented->topViewController());
     ASSERT_NE(picker, nullptr);
@@ -590,7 +599,7 @@ TEST_F(PostViewVcReplyBoxViewTest, TheAlbumAddsTheFirstThreeAndTheBarComesBack)
     for (int i = 0; i < 5; ++i)
         server().enqueue("comm/comm_up_img", standin::Reply::text(R"({"ret":1,"img_id":5})", "text/html"));
     picker->pick({0, 1, 2, 3, 4});
-    ASSERT_TRUE(pumpUntil([this] { return navigation->presentedViewController() == nullptr; }, 10));
+    ASSERT_TRUE(pumpUntil([this] { return navigation->presentedViewController() == nullptr; }));
     ui.settle();
     EXPECT_EQ(box->imageView()->imageList()->size(), 3U);
     EXPECT_EQ(box->superview(), backdrop);
@@ -619,7 +628,7 @@ TEST_F(PostViewVcReplyBoxViewTest, TheCameraAddsItsPhotoUnlessTheAlbumRefusesIt)
         auto camera = std::dynamic_pointer_cast<kits::CameraPicker>(navigation->presentedViewController());
         ASSERT_NE(camera, nullptr);
         camera->takePicture();
-        ASSERT_TRUE(pumpUntil([this] { return navigation->presentedViewController() == nullptr; }, 10));
+        ASSERT_TRUE(pumpUntil([this] { return navigation->presentedViewController() == nullptr; }));
         waitUntilIdle();
         EXPECT_EQ(box->imageView()->imageList()->size(), c.pictures);
         EXPECT_TRUE(box->inputTV()->isFirstResponder());

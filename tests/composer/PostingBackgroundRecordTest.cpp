@@ -422,7 +422,7 @@ TEST_F(PostingBackgroundRecordTest, ARestartWhileSendingOffersThePostAgain)
     auto a = file("a.pdf");
     handOver({text("正文"), a});
     standin::Reply held = standin::Reply::json({{"ret", 1}, {"post_id", 5}});
-    held.delay = 30;
+    held.hold = std::make_shared<standin::Hold>();
     server().enqueue(kNewPost, held);
     PostingBackgroundRecord::uploadSucceeded(*a, 6, kMiB);
     receive(0);
@@ -530,7 +530,7 @@ TEST_F(PostingBackgroundRecordTest, ARestartLooksForThePostBeforeOfferingItAgain
         auto a = file("a.pdf");
         handOver({text("正文"), a});
         standin::Reply held = standin::Reply::json({{"ret", 1}, {"post_id", 7}});
-        held.delay = 30;
+        held.hold = std::make_shared<standin::Hold>();
         server().enqueue(kNewPost, held);
         const auto sentAt = static_cast<long long>(std::floor(base::clock().wallTime()));
         PostingBackgroundRecord::uploadSucceeded(*a, 6, kMiB);

@@ -2,10 +2,11 @@
 #include "support/UIDriver.h"
 
 #include "channels/public/Pindao.h"
-#include "composer/ComposerScreens.h"
 #include "composer/LocationCell.h"
+#include "composer/NewPostBoxView.h"
 #include "composer/PostTextview.h"
 #include "composer/PostingTool.h"
+#include "composer/public/ComposerScreens.h"
 #include "composer/public/PostingViewController.h"
 
 #include "core/app/KRAppSetting.h"

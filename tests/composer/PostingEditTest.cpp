@@ -3,8 +3,8 @@
 #include "composer/public/PostingViewController.h"
 
 #include "ComposerScreenTest.h"
-#include "support/PublishChecks.h"
 #include "posts/public/Post.h"
+#include "support/PublishChecks.h"
 
 #include "base/JsonValue.h"
 #include "base/UserDefaults.h"
@@ -70,8 +70,8 @@ protected:
     }
 
     // An edit composer on screen, filled from `content` as the post page fills it.
-    std::shared_ptr<PostingViewController> open(const std::string& content, const std::string& title = "西山环线",
-        std::shared_ptr<Post> edited = post())
+    std::shared_ptr<PostingViewController> open(const std::string& content,
+        const std::string& title = "西山环线", std::shared_ptr<Post> edited = post())
     {
         auto composer = std::make_shared<PostingViewController>();
         composer->setEditingsubject(true);
@@ -133,7 +133,8 @@ TEST_F(PostingEditTest, PostTextBecomesBlocks)
 TEST_F(PostingEditTest, PicturesAreAskedForAtTheirShownSize)
 {
     const std::string png = *gfx::Image::solidColor(gfx::Color::rgb(200, 120, 40), {40, 20}).pngData();
-    server().on("comm/comm_img", [png](const standin::Request&) { return standin::Reply::text(png, "image/png"); });
+    server().on(
+        "comm/comm_img", [png](const standin::Request&) { return standin::Reply::text(png, "image/png"); });
     auto composer = open("[img:6101][img:6102][img:6103]");
     ASSERT_TRUE(pumpUntil([&] { return server().requests("comm/comm_img").size() == 3; }));
     struct Case {
@@ -301,8 +302,9 @@ TEST_F(PostingEditTest, AnAcceptedEditOpensThePostAndKeepsTheDraft)
 // A refusal, an odd reply or a failure: its alert, the composer kept with the send button back.
 TEST_F(PostingEditTest, ARefusedOrTimedOutEditKeepsTheComposer)
 {
+    // Held for good: only the time-out ends it.
     auto slow = standin::Reply::json({{"ret", 1}});
-    slow.delay = 5;
+    slow.hold = std::make_shared<standin::Hold>();
     const std::vector<HostileReply> cases = {
         {"a reason", standin::Reply::json({{"ret", 0}, {"msg", "只能编辑自己的话题"}}),
             "编辑话题失败:原因:只能编辑自己的话题"},

@@ -1,7 +1,7 @@
-#include "composer/ComposerScreens.h"
 #include "composer/PostTextview.h"
 #include "composer/PostimageCell.h"
 #include "composer/PostingCellTableViewCell.h"
+#include "composer/public/ComposerScreens.h"
 #include "composer/public/PostingModel.h"
 
 #include "support/ServiceTest.h"
@@ -275,15 +275,14 @@ TEST_F(PostingRowsTest, TheCaretIsThickerAndAsHighAsALinePlusFive)
 
 TEST_F(PostingRowsTest, APictureRowShownTwiceWhileUploadingUploadsOnce)
 {
-    Reply late = Reply::text(R"({"ret":1,"img_id":41})", "text/html");
-    late.delay = 0.3;
-    server().enqueue(kUpload, late);
+    auto late = server().hold(kUpload, Reply::text(R"({"ret":1,"img_id":41})", "text/html"));
     auto block = pictureBlock();
     auto cell = pictureRow(block);
     EXPECT_EQ(block->ImageID, PostingModel::kUploadingMarker);
     // The table shows the row again while the request runs.
     cell->setModel(block);
     auto again = pictureRow(block);
+    late->release();
     ASSERT_TRUE(pumpUntil([&] { return block->isUploaded(); }));
     waitUntilIdle();
     EXPECT_EQ(uploads(), 1u);
@@ -335,7 +334,7 @@ TEST_F(PostingRowsTest, WithoutANetworkTheRowSaysSoAndUploadsWhenShownWithOne)
 TEST_F(PostingRowsTest, AFailedUploadReturnsTheBlockToNotUploaded)
 {
     Reply slow = Reply::text(R"({"ret":1,"img_id":5})", "text/html");
-    slow.delay = 600; // only the time-out ends it
+    slow.hold = std::make_shared<standin::Hold>(); // only the time-out ends it
     const struct Case {
         const char* name;
         Reply reply;
@@ -373,7 +372,7 @@ TEST_F(PostingRowsTest, AFailedUploadReturnsTheBlockToNotUploaded)
 TEST_F(PostingRowsTest, AnUploadUpdatesItsOwnBlockWhenItsRowHasMovedOn)
 {
     Reply late = Reply::text(R"({"ret":1,"img_id":77})", "text/html");
-    late.delay = 0.3;
+    late.hold = std::make_shared<standin::Hold>();
     server().enqueue(kUpload, late);
     server().enqueue(kUpload, late);
     auto first = pictureBlock();
@@ -383,6 +382,7 @@ TEST_F(PostingRowsTest, AnUploadUpdatesItsOwnBlockWhenItsRowHasMovedOn)
     auto second = pictureBlock(300, 300);
     second->ImageID = "[img:3]";
     cell->setModel(second);
+    late.hold->release();
     ASSERT_TRUE(pumpUntil([&] { return first->isUploaded(); }));
     waitUntilIdle();
     EXPECT_EQ(first->ImageID, "[img:77]");

@@ -73,12 +73,12 @@ protected:
         ui.settle();
     }
 
-    // A picture handed to the box; its upload is answered with `id`, after `delay` real seconds.
-    std::shared_ptr<WaitUploadImage> addPicture(long long id, double delay = 0)
+    // A picture handed to the box; its upload is answered with `id`, once `hold` (if any) is released.
+    std::shared_ptr<WaitUploadImage> addPicture(long long id, std::shared_ptr<standin::Hold> hold = nullptr)
     {
         standin::Reply reply
             = standin::Reply::text(base::Json{{"ret", 1}, {"img_id", id}}.dump(), "text/html");
-        reply.delay = delay;
+        reply.hold = std::move(hold);
         server().enqueue("comm/comm_up_img", reply);
         box->drawPictureViewUploadImage(gfx::Image::solidColor(ui::Color::rgb(200, 40, 40), {30, 30}));
         return box->imageView()->imageList()->back();
@@ -130,20 +130,23 @@ TEST_F(ReplyBoxViewTest, SendsTheTextWithItsNineKeysAndResets)
 
 TEST_F(ReplyBoxViewTest, EachPictureGoesOutOnceWhenItsUploadEnds)
 {
-    // The pictures' answers are held back, so the second picture and the text go out before any reset.
-    server().enqueue("lbbs/new_reply_plus", standin::Reply{.body = R"({"ret":1})", .delay = 0.8});
-    server().enqueue("lbbs/new_reply_plus", standin::Reply{.body = R"({"ret":1})", .delay = 0.5});
+    // The pictures' replies are held back, so the second picture and the text go out before any reset.
+    auto firstAnswer = server().hold("lbbs/new_reply_plus", standin::Reply::json({{"ret", 1}}));
+    auto secondAnswer = server().hold("lbbs/new_reply_plus", standin::Reply::json({{"ret", 1}}));
     server().enqueue("lbbs/new_reply_plus", standin::Reply::json({{"ret", 1}}));
     addPicture(11);
-    ASSERT_TRUE(pumpUntil([this] { return sentContents().size() == 1; }, 10));
+    ASSERT_TRUE(pumpUntil([this] { return sentContents().size() == 1; }));
     addPicture(12);
-    ASSERT_TRUE(pumpUntil([this] { return sentContents().size() == 2; }, 10));
+    ASSERT_TRUE(pumpUntil([this] { return sentContents().size() == 2; }));
     // Grids elsewhere announce their uploads too, and the member sends text meanwhile: no picture
     // goes twice.
     base::NotificationCenter::defaultCenter().post(WaitUploadImageView::kImageUploadSuccess);
     ui.type("好");
     box->sendMessage();
-    ASSERT_TRUE(pumpUntil([this] { return host->outcomes.size() == 3; }, 10));
+    ASSERT_TRUE(pumpUntil([this] { return sentContents().size() == 3; }));
+    secondAnswer->release();
+    firstAnswer->release();
+    ASSERT_TRUE(pumpUntil([this] { return host->outcomes.size() == 3; }));
     waitUntilIdle();
     EXPECT_EQ(sentContents(), (std::vector<std::string>{"[img:11]", "[img:12]", "好"}));
     EXPECT_TRUE(box->imageView()->imageList()->empty());
@@ -154,13 +157,15 @@ TEST_F(ReplyBoxViewTest, AResetKeepsThePicturesStillUploading)
     server().enqueue("lbbs/new_reply_plus", standin::Reply::json({{"ret", 1}}));
     server().enqueue("lbbs/new_reply_plus", standin::Reply::json({{"ret", 1}}));
     addPicture(31);
-    ASSERT_TRUE(pumpUntil([this] { return server().requests("comm/comm_up_img").size() == 1; }, 10));
-    auto slow = addPicture(32, 0.6);
-    ASSERT_TRUE(pumpUntil([this] { return host->outcomes.size() == 1; }, 10));
+    ASSERT_TRUE(pumpUntil([this] { return server().requests("comm/comm_up_img").size() == 1; }));
+    auto upload = std::make_shared<standin::Hold>();
+    auto slow = addPicture(32, upload);
+    ASSERT_TRUE(pumpUntil([this] { return host->outcomes.size() == 1; }));
     // The first reply went through and reset the box while the second picture still uploads.
     EXPECT_FALSE(slow->isUploadSuccess);
     ASSERT_EQ(box->imageView()->imageList()->size(), 1U);
-    ASSERT_TRUE(pumpUntil([this] { return host->outcomes.size() == 2; }, 10));
+    upload->release();
+    ASSERT_TRUE(pumpUntil([this] { return host->outcomes.size() == 2; }));
     waitUntilIdle();
     EXPECT_EQ(sentContents(), (std::vector<std::string>{"[img:31]", "[img:32]"}));
 }
@@ -171,17 +176,17 @@ TEST_F(ReplyBoxViewTest, APictureWhoseReplyFailedGoesOutWithTheNextSend)
     server().enqueue("lbbs/new_reply_plus", standin::Reply::dropped());
     server().enqueue("lbbs/new_reply_plus", standin::Reply::json({{"ret", 1}, {"msg", "ok"}}));
     auto picture = addPicture(41);
-    ASSERT_TRUE(pumpUntil([this] { return host->outcomes.size() == 1; }, 10));
+    ASSERT_TRUE(pumpUntil([this] { return host->outcomes.size() == 1; }));
     EXPECT_EQ(host->outcomes[0], "failed:太快了");
     // Another picture's upload elsewhere tries it again; the transfer fails this time.
     base::NotificationCenter::defaultCenter().post(WaitUploadImageView::kImageUploadSuccess);
-    ASSERT_TRUE(pumpUntil([this] { return host->outcomes.size() == 2; }, 10));
+    ASSERT_TRUE(pumpUntil([this] { return host->outcomes.size() == 2; }));
     ASSERT_EQ(box->imageView()->imageList()->size(), 1U);
     EXPECT_EQ(box->imageView()->imageList()->front(), picture);
 
     ui.type("再试");
     box->sendMessage();
-    ASSERT_TRUE(pumpUntil([this] { return host->outcomes.size() == 3; }, 10));
+    ASSERT_TRUE(pumpUntil([this] { return host->outcomes.size() == 3; }));
     waitUntilIdle();
     EXPECT_EQ(sentContents(), (std::vector<std::string>{"[img:41]", "[img:41]", "再试[img:41]"}));
     EXPECT_EQ(host->outcomes.back(), "finished:ok::");
@@ -250,7 +255,7 @@ TEST_F(ReplyBoxViewTest, AThreeSecondHoldGoesOutWithTheTypedText)
     ui.settle();
     advance(3);
     app.touchEnded(inside);
-    ASSERT_TRUE(pumpUntil([this] { return !host->outcomes.empty(); }, 10));
+    ASSERT_TRUE(pumpUntil([this] { return !host->outcomes.empty(); }));
     const auto uploads = server().requests("comm/up_audio");
     ASSERT_EQ(uploads.size(), 1U);
     const auto sent = server().requests("lbbs/new_reply_plus");

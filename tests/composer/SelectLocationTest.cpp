@@ -1,5 +1,5 @@
-#include "composer/ComposerScreens.h"
 #include "composer/LocationCell.h"
+#include "composer/public/ComposerScreens.h"
 #include "composer/public/SelectLocationTVC.h"
 
 #include "support/ServiceTest.h"
@@ -278,7 +278,7 @@ TEST_F(SelectLocationTest, HostileRepliesAddNothingTheMemberCannotPick)
     ASSERT_EQ(names(*picker), (std::vector<std::string>{"A"}));
 
     standin::Reply late = standin::Reply::json(placesReply({"迟到"}));
-    late.delay = 90;
+    late.hold = std::make_shared<standin::Hold>();
     struct Case {
         const char* name;
         standin::Reply reply;
@@ -314,7 +314,7 @@ TEST_F(SelectLocationTest, HostileRepliesAddNothingTheMemberCannotPick)
         const size_t before = server().requests(kSearch).size();
         picker->footer()->beginRefreshing();
         ASSERT_TRUE(pumpUntil([&] { return server().requests(kSearch).size() == before + 1; }));
-        if (c.reply.delay > 0)
+        if (c.reply.hold)
             advance(61);
         ASSERT_TRUE(pumpUntil([&] { return !picker->isRequesting(); }));
         ui.settle();
@@ -340,11 +340,8 @@ TEST_F(SelectLocationTest, HostileRepliesAddNothingTheMemberCannotPick)
 TEST_F(SelectLocationTest, APickerClosedBeforeThePositionCameAsksForNothing)
 {
     // The first conversion of the position is held back until the picker is gone.
-    server().enqueue("/map/ag/coord/convert", [] {
-        standin::Reply slow = standin::Reply::json({{"error", 0}, {"x", "MTE2LjQw"}, {"y", "MzkuOTA="}});
-        slow.delay = 0.5;
-        return slow;
-    }());
+    auto conversion = server().hold(
+        "/map/ag/coord/convert", standin::Reply::json({{"error", 0}, {"x", "MTE2LjQw"}, {"y", "MzkuOTA="}}));
     auto picker = std::make_shared<SelectLocationTVC>();
     navigation->pushViewController(picker, false);
     ui.settle();
@@ -353,6 +350,7 @@ TEST_F(SelectLocationTest, APickerClosedBeforeThePositionCameAsksForNothing)
     picker.reset();
     ui.settle();
     EXPECT_TRUE(gone.expired());
+    conversion->release();
     ASSERT_TRUE(pumpUntil([&] { return !server().requests("/map/geocoder").empty(); }));
     waitUntilIdle();
     EXPECT_TRUE(server().requests(kSearch).empty());

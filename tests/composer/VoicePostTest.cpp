@@ -78,8 +78,8 @@ protected:
     // The cover picked and uploaded as `id`.
     void cover(long long id)
     {
-        server().enqueue(kUpImage,
-            standin::Reply::text(R"({"ret":1,"img_id":)" + std::to_string(id) + "}", "text/html"));
+        server().enqueue(
+            kUpImage, standin::Reply::text(R"({"ret":1,"img_id":)" + std::to_string(id) + "}", "text/html"));
         step->uploadCover(gfx::Image::solidColor(ui::Color::rgb(200, 120, 40), {80, 60}));
         ASSERT_TRUE(pumpUntil([&] { return step->imageId().has_value(); }));
     }
@@ -156,7 +156,8 @@ TEST_F(VoicePostTest, TheClipShowsItsNameAndLength)
         long milliseconds;
         const char* shown;
     };
-    const Case lengths[] = {{59000, "0:59"}, {3600000, "60:00"}, {65000, "1:05"}, {0, "0:00"}, {125999, "2:05"}};
+    const Case lengths[]
+        = {{59000, "0:59"}, {3600000, "60:00"}, {65000, "1:05"}, {0, "0:00"}, {125999, "2:05"}};
     for (const auto& c : lengths)
         EXPECT_EQ(VoicePostingView::timeWithInterval(c.milliseconds), c.shown) << c.milliseconds;
 
@@ -243,9 +244,8 @@ TEST_F(VoicePostTest, TheCoverSheetOffersTheAlbumAndTheCamera)
 TEST_F(VoicePostTest, APublishSendsTheSeventeenKeysAndOpensThePost)
 {
     ready();
-    auto reply = standin::Reply::json({{"ret", 1}, {"post_id", 906100}, {"point", 5}, {"exp", 3}});
-    reply.delay = 0.3;
-    server().enqueue(kNewPost, reply);
+    auto reply = server().hold(
+        kNewPost, standin::Reply::json({{"ret", 1}, {"post_id", 906100}, {"point", 5}, {"exp", 3}}));
     const standin::Request request = publishAndReceive();
     const std::string content = "夜晚的民谣\n[yy:5000000001:125000]\n[img:8801]";
     const auto& setting = KRAppSetting::standardSetting();
@@ -261,6 +261,7 @@ TEST_F(VoicePostTest, APublishSendsTheSeventeenKeysAndOpensThePost)
     }
     EXPECT_FALSE(publishUsable()) << "off while the request runs";
 
+    reply->release();
     ASSERT_TRUE(pumpUntil([&] { return nav->topViewController() != composer; }));
     ui.settle();
     auto page = std::dynamic_pointer_cast<PostPage>(nav->topViewController());
@@ -296,7 +297,8 @@ TEST_F(VoicePostTest, TheSampleCommunityKeepsTheVoicePost)
 
     // The channel's list shows it with its recording and cover.
     std::optional<base::Json> list;
-    auto task = NetRequest::urlStr("lbbs/new_bbs_posts2", {{"id", "211"}, {"begin", "0"}, {"plen", "20"}},
+    auto task = NetRequest::urlStr(
+        "lbbs/new_bbs_posts2", {{"id", "211"}, {"begin", "0"}, {"plen", "20"}},
         [&](const base::Json& reply) { list = reply; }, [&](const net::HttpError&) { list = base::Json(); });
     ASSERT_TRUE(pumpUntil([&] { return list.has_value(); }));
     const base::Json* posts = base::find(*list, "list");
@@ -309,7 +311,8 @@ TEST_F(VoicePostTest, TheSampleCommunityKeepsTheVoicePost)
         EXPECT_EQ(base::stringValue(post, "xkind"), "audio");
         EXPECT_EQ(base::stringValue(post, "xid"), "5000000001");
         EXPECT_EQ(base::stringValue(post, "xlen"), "125000");
-        EXPECT_NE(base::stringValue(post, "content_simple").find("[yy:5000000001:125000]"), std::string::npos);
+        EXPECT_NE(
+            base::stringValue(post, "content_simple").find("[yy:5000000001:125000]"), std::string::npos);
     }
     EXPECT_TRUE(found);
 }

@@ -275,7 +275,7 @@ TEST_F(WaitUploadImageTest, TheStripAnnouncesEveryCountAndThePostPageModeTakesTh
 TEST_F(WaitUploadImageTest, AnUploadMarksItsPictureOnlyWhenTheReplyCarriesATag)
 {
     Reply slow = Reply::text(R"({"ret":1,"img_id":5})", "text/html");
-    slow.delay = 600; // only the time-out ends it
+    slow.hold = std::make_shared<standin::Hold>(); // only the time-out ends it
     const struct Case {
         const char* name;
         Reply reply;
@@ -351,9 +351,7 @@ TEST_F(WaitUploadImageTest, TheSampleCommunityKeepsTheUploadedPictureUnderTheTag
 
 TEST_F(WaitUploadImageTest, APictureDeletedWhileUploadingIsStillMarkedAndNoOtherIs)
 {
-    Reply late = Reply::text(R"({"ret":1,"img_id":77})", "text/html");
-    late.delay = 0.3;
-    server().enqueue("comm/comm_up_img", late);
+    auto late = server().hold("comm/comm_up_img", Reply::text(R"({"ret":1,"img_id":77})", "text/html"));
     auto grid = makeGrid();
     grid->waitCircleView = true;
     auto first = waitingPicture(1);
@@ -365,6 +363,7 @@ TEST_F(WaitUploadImageTest, APictureDeletedWhileUploadingIsStillMarkedAndNoOther
     ui.settle();
     ASSERT_TRUE(ui.tap(gridDeleteButtonOf(*first)));
     ASSERT_EQ(grid->imageList()->size(), 1u);
+    late->release();
     waitForUploads(2);
 
     EXPECT_EQ(first->imageId, "[img:77]");

@@ -90,7 +90,7 @@ TEST_F(CheckVersionTest, AnswersNilForEveryFailedOrUnacceptableReply)
 TEST_F(CheckVersionTest, ATimeOutAnswersNil)
 {
     Reply slow = Reply::text("{}", "text/javascript");
-    slow.delay = 600; // only the time-out ends it
+    slow.hold = std::make_shared<standin::Hold>(); // only the time-out ends it
     server().enqueue(kLookup, slow);
 
     std::optional<base::Json> answer;

@@ -126,14 +126,16 @@ TEST_F(NetRequestTest, SessionErrorStartsOneRecoveryAndStillReachesTheCaller)
 TEST_F(NetRequestTest, OverlappingRegistrationsKeepTheFirstIdentity)
 {
     server().enqueue("comm/get_udid_info", Reply::json({{"ret", 1}, {"udid", "40001"}, {"safe_md5", "a"}}));
-    Reply late = Reply::json({{"ret", 1}, {"udid", "40002"}, {"safe_md5", "b"}});
-    late.delay = 0.5;
-    server().enqueue("comm/get_udid_info", late);
+    // The second registration to arrive is answered once the first has finished.
+    auto late = server().hold(
+        "comm/get_udid_info", Reply::json({{"ret", 1}, {"udid", "40002"}, {"safe_md5", "b"}}));
     server().enqueue("comm/get_udid_session", Reply::json({{"ret", 1}, {"session_id", "s-first"}}));
 
     std::vector<bool> answers;
     NetRequest::requestUdidInfoCompletion([&](bool ok) { answers.push_back(ok); });
     NetRequest::requestUdidInfoCompletion([&](bool ok) { answers.push_back(ok); });
+    ASSERT_TRUE(pumpUntil([&] { return answers.size() == 1; }));
+    late->release();
     ASSERT_TRUE(pumpUntil([&] { return answers.size() == 2; }));
 
     EXPECT_EQ(answers, (std::vector<bool>{true, true}));
@@ -284,7 +286,7 @@ TEST_F(NetRequestTest, OneBlockFormGetsAFailureWithoutRet)
 {
     NetRequest::setTimeoutForTesting(1.0);
     Reply slow = Reply::json({{"ret", 1}});
-    slow.delay = 60; // only the time-out ends it
+    slow.hold = std::make_shared<standin::Hold>(); // only the time-out ends it
     server().enqueue("lbbs/bbs_info", slow);
     server().enqueue("lbbs/post_info2", Reply::json({{"ret", "1"}, {"msg", "ok"}}));
 
@@ -403,7 +405,7 @@ TEST_F(NetRequestTest, ClosedScreenCancelsItsRequestsAndDropsTheirCompletions)
         server().clearRequests();
         // Long enough never to come within the test: only the cancel can end the request.
         Reply slow = Reply::json({{"ret", 1}});
-        slow.delay = 60;
+        slow.hold = std::make_shared<standin::Hold>();
         server().enqueue(c.route, slow);
 
         auto screen = std::make_shared<ui::ViewController>();

@@ -56,11 +56,12 @@ protected:
         return sent;
     }
 
-    void answer(const char* path, base::Json reply, double delay = 0)
+    // Every request to `path` answered with `reply`, held back until `hold` (if any) is released.
+    void answer(const char* path, base::Json reply, std::shared_ptr<standin::Hold> hold = nullptr)
     {
-        server().on(path, [reply, delay](const standin::Request&) {
+        server().on(path, [reply, hold](const standin::Request&) {
             Reply r = Reply::json(reply);
-            r.delay = delay;
+            r.hold = hold;
             return r;
         });
     }
@@ -132,9 +133,11 @@ TEST_F(StatisticsTest, OffWifiThreeEventsAreSentTogether)
 TEST_F(StatisticsTest, OnWifiEveryPageViewIsSent)
 {
     onWifi();
-    answer(VLUpInfoTool::kEventData, {{"ret", 1}}, 0.2);
+    auto uploads = std::make_shared<standin::Hold>();
+    answer(VLUpInfoTool::kEventData, {{"ret", 1}}, uploads);
     pageView(1);
     pageView(2);
+    uploads->release();
     ASSERT_TRUE(pumpUntil([&] { return reports().size() == 2 && queue() == base::Json::object(); }));
     auto sent = reports();
     EXPECT_EQ(sent[0]["list"].size() + sent[1]["list"].size(), 2u);
@@ -142,13 +145,15 @@ TEST_F(StatisticsTest, OnWifiEveryPageViewIsSent)
 
 TEST_F(StatisticsTest, EventsQueuedDuringAnUploadSurviveIt)
 {
-    answer(VLUpInfoTool::kEventData, {{"ret", 1}}, 0.3);
+    auto upload = std::make_shared<standin::Hold>();
+    answer(VLUpInfoTool::kEventData, {{"ret", 1}}, upload);
     pageView(1);
     pageView(2);
     pageView(3);
     ASSERT_TRUE(pumpUntil([&] { return server().requests().size() == 1; }));
     pageView(4);
     pageView(5);
+    upload->release();
     waitUntilIdle();
 
     auto sent = reports();

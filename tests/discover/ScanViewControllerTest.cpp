@@ -4,7 +4,7 @@
 #include "support/UIDriver.h"
 
 #include "core/util/QLLocalizable.h"
-#include "discover/DiscoverScreens.h"
+#include "discover/public/DiscoverScreens.h"
 #include "uikit/controls/BoxView.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/KRVUIWebViewController.h"

@@ -49,13 +49,15 @@ protected:
     ImageCache& cache() { return ImageCache::shared(); }
     std::string url(const std::string& path) const { return baseUrl() + path; }
     std::string folder() const { return base::cachesFolder() + "/images"; }
-    // Serves a picture at `path`, answering after `delay` seconds.
-    void servePicture(const std::string& path, const gfx::Color& color, double delay = 0)
+    // Serves a picture at `path`, answering after `delay` seconds, or once `hold` is released.
+    void servePicture(const std::string& path, const gfx::Color& color, double delay = 0,
+        std::shared_ptr<standin::Hold> hold = nullptr)
     {
         std::string png = pngOf(color, {8, 6});
-        server().on(path, [png, delay](const standin::Request&) {
+        server().on(path, [png, delay, hold](const standin::Request&) {
             Reply reply = Reply::text(png, "image/png");
             reply.delay = delay;
+            reply.hold = hold;
             return reply;
         });
     }
@@ -278,7 +280,8 @@ TEST_F(ImageViewLoadingTest, PlaceholderShowsAtOnceThenTheDownloadedPicture)
 
 TEST_F(ImageViewLoadingTest, ALateReplyForAReplacedAddressDoesNotOverwriteTheNewerPicture)
 {
-    servePicture("/pic/slow.png", kRed, 0.3);
+    auto slow = std::make_shared<standin::Hold>();
+    servePicture("/pic/slow.png", kRed, 0, slow);
     servePicture("/pic/fast.png", kBlue);
     auto view = std::make_shared<ui::ImageView>();
     auto button = ui::Button::make();
@@ -292,7 +295,11 @@ TEST_F(ImageViewLoadingTest, ALateReplyForAReplacedAddressDoesNotOverwriteTheNew
     Outcome fast;
     kits::setImage(*view, url("/pic/fast.png"), {}, fast.completion());
     kits::setBackgroundImage(*button, url("/pic/fast.png"), ui::StateSelected);
-    ASSERT_TRUE(pumpUntil([&] { return fast.done && other.done; }));
+    ASSERT_TRUE(pumpUntil([&] { return fast.done; }));
+    EXPECT_FALSE(other.done);
+    slow->release();
+    ASSERT_TRUE(pumpUntil([&] { return other.done; }));
+    waitUntilIdle();
 
     EXPECT_EQ(view->image().pixel(0, 0), kBlue);
     EXPECT_EQ(button->backgroundImageForState(ui::StateSelected).pixel(0, 0), kBlue);

@@ -1,13 +1,15 @@
 #include "messaging/public/HNPMsgLeftTopBtn.h"
-#include "account/NewLoginContoller.h"
+#include "account/public/AccountScreens.h"
 #include "core/store/SQLDataBase.h"
 #include "messaging/HNPMsgCacher.h"
-#include "messaging/MessagingScreens.h"
 #include "messaging/TRMSenseNewsViewController.h"
+#include "messaging/public/MessagingScreens.h"
 #include "support/UIDriver.h"
 #include "ui/Window.h"
 #include "uikit/screens/HNPNavigationController.h"
 #include "uikit/screens/PXSlideSegmentController.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
 
 using namespace velmora::test;
 
@@ -26,8 +28,10 @@ protected:
         segment = std::make_shared<PXSlideSegmentController>(std::vector<std::shared_ptr<ui::ViewController>>{
             std::make_shared<Page>("A"), std::make_shared<Page>("B")});
         segment->didLoadHook = [](PXSlideSegmentController& screen) {
-            HNPMsgLeftTopBtn::installOn(
-            screen, [](const auto& from) { NewLoginContoller::tologinWithVC(from); });
+            HNPMsgLeftTopBtn::installOn(screen, [](const auto& from) {
+                ScreenRouter::shared().open(
+                    routes::kLogin, base::Json::object(), from, ScreenRouter::How::Present);
+            });
         };
         segment->willAppearHook
             = [](PXSlideSegmentController& screen) { HNPMsgLeftTopBtn::screenWillAppear(screen); };
@@ -46,6 +50,7 @@ protected:
 
 TEST_F(MessageButtonTest, MessageButtonAsksAVisitorToLogIn)
 {
+    account::registerScreens();
     show();
     auto button = HNPMsgLeftTopBtn::of(*segment);
     ASSERT_NE(button, nullptr);
@@ -55,7 +60,7 @@ TEST_F(MessageButtonTest, MessageButtonAsksAVisitorToLogIn)
     auto presented = std::dynamic_pointer_cast<ui::NavigationController>(window->topViewController());
     ASSERT_NE(presented, nullptr);
     EXPECT_TRUE(presented->isNavigationBarHidden());
-    EXPECT_NE(std::dynamic_pointer_cast<NewLoginContoller>(presented->topViewController()), nullptr);
+    EXPECT_TRUE(ScreenRouter::isScreen(presented, routes::kLogin));
     EXPECT_TRUE(button->isEnabled());
 }
 

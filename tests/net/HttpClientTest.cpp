@@ -298,7 +298,7 @@ TEST_F(HttpClientTest, FailuresCarryTheirCodeAndNeverRet)
 TEST_F(HttpClientTest, SilentServerTimesOutOnTheLoopsClock)
 {
     standin::Reply silent = standin::Reply::json({{"ret", 1}});
-    silent.delay = 60; // longer than the test: only the time-out can end the request
+    silent.hold = std::make_shared<standin::Hold>(); // never released: only the time-out can end the request
     server().enqueue("/slow", silent);
     HttpRequest request = HttpRequest::get(url("/slow"));
     request.timeout = 30;
@@ -475,6 +475,9 @@ TEST_F(HttpClientTest, PausedAndResumedDownloadIsByteIdentical)
             pumpUntil([&] { return !reports.empty(); });
         }
         EXPECT_TRUE(task.isPaused());
+        // Still to complete, but not moving.
+        EXPECT_EQ(HttpClient::shared().activeCount(), 1u);
+        EXPECT_EQ(HttpClient::shared().runningCount(), 0u);
         // The worker handles commands in order, so once a later request completed, whatever the
         // paused transfer had sent on its way has been delivered, and must have been dropped.
         EXPECT_NE(perform(HttpRequest::get(url("/sentinel"))).status, 0);
@@ -488,6 +491,7 @@ TEST_F(HttpClientTest, PausedAndResumedDownloadIsByteIdentical)
         request.onDownloadProgress = nullptr;
         ASSERT_TRUE(task.resume());
         EXPECT_FALSE(task.resume());
+        EXPECT_EQ(HttpClient::shared().runningCount(), 1u);
         pumpUntil([&] { return result.has_value(); });
         ASSERT_TRUE(result && result->ok()) << (result && result->error ? result->error->message : "none");
         EXPECT_EQ(result->status, 206);

@@ -220,13 +220,35 @@ TEST_F(ActRequestTest, FailureLineFallsBackToTheNetworkTextWithoutAMessage)
     EXPECT_EQ(KRActRequest::failureText(""), "原因:请检查网络连接");
 }
 
+// Without a completion an act still goes out (logged out, those that need a member do not), and its
+// answer, refusal or failure reaches nobody: the empty completion is never called, which would throw.
 TEST_F(ActRequestTest, AShortFormReportsToNobody)
 {
-    logIn();
-    server().enqueue("lbbs/bbs_act_add", standin::Reply::json({{"ret", 1}}));
-    KRCollection::collectionWithKindId("51", "300", "20001", 1);
-    ASSERT_TRUE(pumpUntil([&] { return server().requests("lbbs/bbs_act_add").size() == 1; }));
-    waitUntilIdle();
+    for (const bool loggedIn : {false, true}) {
+        if (loggedIn)
+            logIn();
+        for (const auto& act : acts()) {
+            const std::pair<const char*, standin::Reply> answers[] = {
+                {"yes", standin::Reply::json({{act.decidingKey, 1}, {"msg", "好"}})},
+                {"no", standin::Reply::json({{act.decidingKey, 0}, {"msg", "已经操作过"}})},
+                {"dropped", standin::Reply::dropped()},
+            };
+            for (const auto& [answer, reply] : answers) {
+                SCOPED_TRACE(
+                    std::string(act.name) + ", " + answer + (loggedIn ? ", logged in" : ", logged out"));
+                server().clearRequests();
+                const bool sends = loggedIn || !act.loginText[0];
+                if (sends)
+                    server().enqueue(act.route, reply);
+                act.call(KRActCompleted{});
+                if (sends) {
+                    ASSERT_TRUE(pumpUntil([&] { return server().requests(act.route).size() == 1; }));
+                }
+                waitUntilIdle();
+                EXPECT_EQ(server().requests(act.route).size(), sends ? 1u : 0u);
+            }
+        }
+    }
 }
 
 } // namespace

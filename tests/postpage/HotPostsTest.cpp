@@ -1,6 +1,6 @@
 #include "postpage/HotDotPindaoTableVC.h"
 #include "postpage/PostViewController.h"
-#include "postpage/PostpageScreens.h"
+#include "postpage/public/PostpageScreens.h"
 #include "posts/public/KRTiebaPostCell.h"
 
 #include "audio/public/EWAudioStreamer.h"
@@ -127,9 +127,7 @@ TEST_F(HotPostsTest, TheCachedPageShowsFirstWithReadMarksThenTheNetworksFirstPag
     ASSERT_TRUE(PostLockedSQL().insertPostId("901"));
     ASSERT_TRUE(PostLockedSQL().insertPostId("3"));
 
-    auto slow = standin::Reply::json(hotPage(1, 15));
-    slow.delay = 0.3;
-    server().enqueue(kHot, slow);
+    auto network = server().hold(kHot, standin::Reply::json(hotPage(1, 15)));
     list = std::make_shared<HotDotPindaoTableVC>();
     navigation = std::make_shared<ui::NavigationController>(list);
     window->setRootViewController(navigation);
@@ -139,6 +137,7 @@ TEST_F(HotPostsTest, TheCachedPageShowsFirstWithReadMarksThenTheNetworksFirstPag
     EXPECT_FALSE(list->dataList()[0]->isLocked);
     EXPECT_NE(ui.findText("热帖900"), nullptr);
 
+    network->release();
     ASSERT_TRUE(pumpUntil([&] { return rowIds(*list) == idsFrom(1, 15); }));
     ui.settle();
     const auto sent = server().requests(kHot).front();
@@ -203,12 +202,11 @@ TEST_F(HotPostsTest, AfterAFailedPullDownTheFooterAsksForTheFirstPageAndReplaces
 TEST_F(HotPostsTest, AFooterPageAskedBeforeAPullDownIsDropped)
 {
     open(standin::Reply::json(hotPage(1, 15)));
-    auto late = standin::Reply::json(hotPage(16, 15));
-    late.delay = 0.3;
-    server().enqueue(kHot, late);
+    auto late = server().hold(kHot, standin::Reply::json(hotPage(16, 15)));
     list->loader()->loadMore();
     ASSERT_TRUE(pumpUntil([&] { return server().requests(kHot).size() == 2; }));
     pullDown(standin::Reply::json(hotPage(100, 15)));
+    late->release();
     waitUntilIdle();
     EXPECT_EQ(rowIds(*list), idsFrom(100, 15));
 }

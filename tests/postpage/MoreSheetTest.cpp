@@ -5,6 +5,7 @@
 
 #include "core/util/QLLocalizable.h"
 
+#include "gfx/Image.h"
 #include "ui/Keyboard.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
@@ -271,13 +272,47 @@ TEST_F(MoreSheetTest, TheDimmedBackgroundClosesTheSheetButThePanelDoesNot)
     EXPECT_TRUE(weak.expired());
 }
 
+// The picture shows the sheet: the screen dimmed behind it, the white panel, the chosen reason green
+// among white ones and the green submit button.
 TEST_F(MoreSheetTest, RendersTheReportSheet)
 {
+    const gfx::Image before = ui.snapshot();
     auto sheet = reportSheet();
     ASSERT_TRUE(ui.tap("垃圾广告"));
     advance(1);
     ui.settle();
-    EXPECT_TRUE(ui.snapshot(home() + "/more-sheet.png"));
+    const gfx::Image shot = ui.snapshot();
+    auto pixel = [](const gfx::Image& image, ui::Point point) {
+        return image.pixel(
+            static_cast<int>(point.x * image.scale()), static_cast<int>(point.y * image.scale()));
+    };
+    auto near = [](const gfx::Color& actual, const gfx::Color& expected) {
+        return std::abs(actual.red - expected.red) < 0.02 && std::abs(actual.green - expected.green) < 0.02
+            && std::abs(actual.blue - expected.blue) < 0.02;
+    };
+    // Inside a view, `inset` points from its left edge, halfway down.
+    auto leftOf = [](const ui::View& view, double inset) {
+        const ui::Rect frame = view.convertRectTo(view.bounds(), nullptr);
+        return ui::Point{frame.x() + inset, frame.y() + frame.height() / 2};
+    };
+
+    const double dim = 100.0 / 255;
+    for (const ui::Point point : {ui::Point{187, 30}, ui::Point{187, 200}}) {
+        SCOPED_TRACE(point.y);
+        const gfx::Color under = pixel(before, point);
+        const gfx::Color dimmed{under.red * (1 - dim), under.green * (1 - dim), under.blue * (1 - dim), 1};
+        EXPECT_TRUE(near(pixel(shot, point), dimmed));
+    }
+    const ui::Color white = ui::Color::white(1);
+    const ui::Color green = ui::Color::rgb(60, 190, 36);
+    EXPECT_TRUE(near(pixel(shot, leftOf(*sheet->panel(), 4)), white)) << "the panel";
+    const auto& options = sheet->btnArrayM();
+    ASSERT_EQ(options.size(), kReasons.size());
+    for (size_t i = 0; i < options.size(); ++i) {
+        SCOPED_TRACE(kReasons[i]);
+        EXPECT_TRUE(near(pixel(shot, leftOf(*options[i], 4)), kReasons[i] == "垃圾广告" ? green : white));
+    }
+    EXPECT_TRUE(near(pixel(shot, leftOf(*sheet->commitBtn(), 4)), green)) << "the submit button";
 }
 
 } // namespace

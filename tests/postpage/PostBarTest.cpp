@@ -1,7 +1,7 @@
 #include "support/UIDriver.h"
 
-#include "postpage/PostpageScreens.h"
 #include "postpage/public/PostZanAndReplyView.h"
+#include "postpage/public/PostpageScreens.h"
 #include "postpage/public/PreviewVC.h"
 
 #include "uikit/screens/ScreenRouter.h"

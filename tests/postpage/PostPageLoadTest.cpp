@@ -3,6 +3,7 @@
 
 #include "postpage/PostViewController.h"
 #include "postpage/public/KRPostView.h"
+#include "postpage/public/PostpageScreens.h"
 #include "posts/public/KRReply.h"
 #include "posts/public/Post.h"
 
@@ -23,11 +24,14 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/ExtensionConfig.h"
 #include "core/util/QLLocalizable.h"
+#include "kits/ProgressHUD.h"
 #include "kits/RefreshControl.h"
 #include "ui/NavigationController.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 #include "uikit/controls/KrvUserPm.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
 
 #include <cmath>
 #include <functional>
@@ -155,6 +159,29 @@ TEST_F(PostPageLoadTest, PostInfoAsksItsParametersInOrderAndMinusOneWithoutAnId)
     EXPECT_EQ(ours, expected);
 }
 
+TEST_F(PostPageLoadTest, TheRouteGivesAPageWithoutAnIdMinusOne)
+{
+    postpage::registerScreens();
+    struct Case {
+        base::Json parameters;
+        const char* id;
+    };
+    const Case cases[] = {
+        {base::Json::object(), "-1"},
+        {{{"post_id", nullptr}}, "-1"},
+        {{{"post_id", ""}}, "-1"},
+        {{{"post_id", 51}}, "51"},
+        {{{"post_id", "52"}}, "52"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameters.dump());
+        auto page = std::dynamic_pointer_cast<PostViewController>(
+            ScreenRouter::shared().make(routes::kPost, c.parameters));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->postID(), c.id);
+    }
+}
+
 struct StateCase {
     const char* name;
     base::Json extra;
@@ -235,6 +262,19 @@ TEST_F(PostPageLoadTest, EachReplyFieldSetsItsPartOfThePageState)
                 EXPECT_EQ(first->fileType, "pdf");
                 EXPECT_EQ(first->fileMD5, "m11");
                 EXPECT_EQ(p.post->AttachmentParameterDic.value("file_name_11", ""), "a.pdf");
+            }},
+        {"a name of several lines shows on one",
+            {{"content", "[file:11:2048]"},
+                {"file_info",
+                    {{"file_name_11", "第一行\r\n第二行\n第三行\u2028尾.pdf"}, {"file_size_11", 2048}}}},
+            {},
+            [this](PostViewController& p) {
+                const auto& file = p.postView()->regularMatchArray.at(0);
+                EXPECT_EQ(file->fileName, "第一行 第二行 第三行 尾.pdf");
+                EXPECT_TRUE(ui.findText("第一行 第二行 第三行 尾.pdf"));
+                // What goes back to the service when the post is edited stays as it came.
+                EXPECT_EQ(p.post->AttachmentParameterDic.value("file_name_11", ""),
+                    "第一行\r\n第二行\n第三行\u2028尾.pdf");
             }},
         {"certification tags", {{"user_group", {{{"title", "认证"}, {"kind_id", 8}}, 5}}}, {},
             [](PostViewController& p) { EXPECT_EQ(p.opproveArr.size(), 1u); }},
@@ -389,7 +429,7 @@ TEST_F(PostPageLoadTest, ATimedOutFirstLoadSaysSo)
 {
     NetRequest::setTimeoutForTesting(1);
     auto late = standin::Reply::json(postInfo());
-    late.delay = 30;
+    late.hold = std::make_shared<standin::Hold>();
     server().enqueue(kPostInfo, late);
     auto page = pushPage("");
     ASSERT_TRUE(pumpUntil([&] { return server().requests(kPostInfo).size() == 1; }));
@@ -528,16 +568,14 @@ TEST_F(PostPageLoadTest, HugeContentsShowWhileTheLoopKeepsAnswering)
 TEST_F(PostPageLoadTest, AnOlderPostInfoReplyNeverReplacesANewerOne)
 {
     auto page = open(standin::Reply::json(postInfo()));
-    auto slow = standin::Reply::json(postInfo({{"subject", "旧"}}));
-    slow.delay = 0.5;
-    server().enqueue(kPostInfo, slow);
+    auto older = server().hold(kPostInfo, standin::Reply::json(postInfo({{"subject", "旧"}})));
     page->requestPostInfo();
     ASSERT_TRUE(pumpUntil([&] { return server().requests(kPostInfo).size() == 2; }));
     server().enqueue(kPostInfo, standin::Reply::json(postInfo({{"subject", "新"}})));
     page->requestPostInfo();
-    settleRequests(kPostInfo, 3);
     ASSERT_TRUE(pumpUntil([&] { return page->post->title == "新"; }));
-    // The slow one is answered last.
+    // The older one is answered last.
+    older->release();
     waitUntilIdle();
     EXPECT_EQ(page->post->title.value_or(""), "新");
 }
@@ -556,7 +594,7 @@ TEST_F(PostPageLoadTest, TheMusicBarLoadsTheCurrentTrackInAnFMPost)
     EXPECT_EQ(server().requests(kPostInfo).back().param("post_id"), "77");
 }
 
-TEST_F(PostPageLoadTest, TheCountersGoBackToTheOpenerWhenThePageGoes)
+TEST_F(PostPageLoadTest, TheCountersGoBackToTheOpenerAndTheHudGoesWhenThePageGoes)
 {
     auto opener = std::make_shared<Opener>();
     auto page = open(standin::Reply::json(postInfo()), [&](PostViewController& p) {
@@ -565,9 +603,13 @@ TEST_F(PostPageLoadTest, TheCountersGoBackToTheOpenerWhenThePageGoes)
     });
     page->zanView()->zanNum = 8;
     page->zanView()->setReplyNum(5);
-    navigation->popViewController(false);
+    navigation->popViewController(true);
+    // A HUD shown while the page is on its way out goes once it has gone.
+    kits::ProgressHUD::show();
+    ASSERT_TRUE(kits::ProgressHUD::isVisible());
     ui.settle();
     EXPECT_EQ(opener->calls, (std::vector<Opener::Call>{{4, 12, 8, 5}}));
+    EXPECT_FALSE(kits::ProgressHUD::isVisible());
 }
 
 TEST_F(PostPageLoadTest, APostThatNeverLoadedReportsNoCounters)
@@ -791,14 +833,13 @@ TEST_F(PostPageLoadTest, SwitchingTheOrderRestartsTheListNewestFirst)
 TEST_F(PostPageLoadTest, APageAskedForAReplacedListIsDropped)
 {
     auto page = open(standin::Reply::json(postInfo()));
-    auto slow = standin::Reply::json({{"ret", 1}, {"list", replies(3, 10)}});
-    slow.delay = 0.5;
-    server().enqueue(kReplies, slow);
+    auto replaced = server().hold(kReplies, standin::Reply::json({{"ret", 1}, {"list", replies(3, 10)}}));
     page->requestReplys(nullptr);
     ASSERT_TRUE(pumpUntil([&] { return server().requests(kReplies).size() == 1; }));
     server().enqueue(kPostInfo, standin::Reply::json(postInfo({{"list", replies(0, 2)}})));
     page->requestPostInfo();
-    settleRequests(kPostInfo, 2);
+    ASSERT_TRUE(pumpUntil([&] { return ranges(page->replyList()) == Ranges{{0, 0}, {1, 0}}; }));
+    replaced->release();
     waitUntilIdle();
     EXPECT_EQ(ranges(page->replyList()), (Ranges{{0, 0}, {1, 0}}));
 }

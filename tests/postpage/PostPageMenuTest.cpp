@@ -1,7 +1,7 @@
 #include "PostPageFixture.h"
 #include "support/UIDriver.h"
 
-#include "channels/ChannelsScreens.h"
+#include "channels/public/ChannelsScreens.h"
 #include "postpage/PostMoreBtnView.h"
 #include "postpage/PostViewController.h"
 #include "posts/public/Post.h"

@@ -1,7 +1,7 @@
 #include "PostPageFixture.h"
 #include "support/UIDriver.h"
 
-#include "channels/ChannelsScreens.h"
+#include "channels/public/ChannelsScreens.h"
 #include "channels/public/applyModel.h"
 #include "postpage/PostViewController.h"
 #include "posts/public/Post.h"
@@ -271,10 +271,8 @@ TEST_F(PostPageMoneyTest, RewardButtonRestsDuringTheAccountRequestThenShowsTheSh
     reader();
     KRAppSetting::standardSetting().GiftName = "金币";
     auto page = open(postInfo(), {{"ret", 1}, {"list", base::Json::array()}});
-    standin::Reply account = standin::Reply::json(
-        {{"ret", 1}, {"currency_id", "3"}, {"currency_type", "1"}, {"sum", "1280.50"}});
-    account.delay = 0.3;
-    server().enqueue(kAccount, account);
+    auto account = server().hold(kAccount,
+        standin::Reply::json({{"ret", 1}, {"currency_id", "3"}, {"currency_type", "1"}, {"sum", "1280.50"}}));
     tapPrize(*page);
     ASSERT_TRUE(pumpUntil([&] { return !server().requests(kAccount).empty(); }));
     const auto& prize = page->postView()->prizeBtn();
@@ -285,6 +283,7 @@ TEST_F(PostPageMoneyTest, RewardButtonRestsDuringTheAccountRequestThenShowsTheSh
     EXPECT_EQ(sent.param("currency_type"), "1");
     EXPECT_EQ(sent.param("app_kind"), QuilTools::getApp_kind());
 
+    account->release();
     ASSERT_TRUE(pumpUntil([&] { return rewardSheet() != nullptr; }));
     ui.settle();
     EXPECT_TRUE(prize->isUserInteractionEnabled());

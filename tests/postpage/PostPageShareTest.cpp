@@ -340,14 +340,19 @@ TEST_F(PostPageShareTest, TheCommentCountJumpsToTheRepliesAndTheSecondTapReturns
 
 TEST_F(PostPageShareTest, TheShareAddressIsAskedOncePerPageAlsoWhenAShareWaitsForIt)
 {
-    auto slow = standin::Reply::json({{"ret", 1}, {"url", "http://127.0.0.1/p/51"}});
-    // Long enough for the post to load first, even under the sanitizers.
-    slow.delay = 3;
-    server().enqueue(kShareUrl, slow);
+    auto address
+        = server().hold(kShareUrl, standin::Reply::json({{"ret", 1}, {"url", "http://127.0.0.1/p/51"}}));
     auto page = open(postInfo(), false);
     // The load's request has not answered: the share waits for it instead of asking again.
+    ASSERT_TRUE(pumpUntil([&] { return server().requests(kShareUrl).size() == 1; }));
     ASSERT_TRUE(page->shareUrl.empty());
-    auto sheet = openShareMenu(*page);
+    page->postZanAndReplyView(
+        *page->zanView(), QLLocalizable::localizedString("分享"), *page->zanView()->shareBtn());
+    ui.settle();
+    EXPECT_EQ(kits::ShareSheet::shared().sheet(), nullptr);
+    address->release();
+    ASSERT_TRUE(pumpUntil([] { return kits::ShareSheet::shared().sheet() != nullptr; }));
+    auto sheet = kits::ShareSheet::shared().sheet();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(page->shareUrl, "http://127.0.0.1/p/51");
     EXPECT_EQ(page->ShareCell()->shareURL, "http://127.0.0.1/p/51");

@@ -1,9 +1,9 @@
 #include "postpage/PostViewController.h"
-#include "postpage/PostpageScreens.h"
+#include "postpage/public/PostpageScreens.h"
 #include "postpage/public/PreviewVC.h"
 
-#include "composer/ComposerScreens.h"
 #include "composer/public/AttachmentTool.h"
+#include "composer/public/ComposerScreens.h"
 #include "posts/public/KRReply.h"
 #include "posts/public/Post.h"
 #include "richtext/public/KRRichTextRun.h"
@@ -33,6 +33,9 @@
 #include "ui/Window.h"
 
 #include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 using namespace velmora::test;
 
@@ -293,6 +296,37 @@ TEST_F(PostPageTapsTest, HeadsChannelsAndLinkCardsPushTheirScreens)
     }
 }
 
+TEST(PostPageFileStringTest, TheNameIsEverythingAfterTheDisplaySize)
+{
+    struct Case {
+        const char* fileStr;
+        std::optional<std::vector<std::string>> pieces; // id, display size, name
+    };
+    using Pieces = std::vector<std::string>;
+    const Case cases[] = {
+        {"[file:77:3]:3.00MB:report.pdf", Pieces{"77", "3.00MB", "report.pdf"}},
+        {"[file:77:3]:3.00MB:c:d.pdf", Pieces{"77", "3.00MB", "c:d.pdf"}},
+        {"[file:77:3]:3.00MB:a]b::c.pdf:", Pieces{"77", "3.00MB", "a]b::c.pdf:"}},
+        {"[file:77:3]:1.00KB:", Pieces{"77", "1.00KB", ""}},
+        // The tag's size may hold a ":" of its own.
+        {"[file:77:1:5]:2.00MB:x.zip", Pieces{"77", "2.00MB", "x.zip"}},
+        {"[file:77:3]:3.00MB", std::nullopt},
+        {"[file:77:3]", std::nullopt},
+        {"[file:77:3]x:3.00MB:a.pdf", std::nullopt},
+        {"[file:77]:3.00MB:a.pdf", std::nullopt},
+        {"[file", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileStr);
+        const auto file = PostViewController::downloadFileFromString(c.fileStr);
+        ASSERT_EQ(file.has_value(), c.pieces.has_value());
+        if (file) {
+            EXPECT_EQ((Pieces{file->attachmentId, file->displaySize, file->fileName}), *c.pieces);
+        }
+    }
+}
+
 class PostPageDownloadTest : public PostPageTapsTest {
 protected:
     void SetUp() override
@@ -345,12 +379,11 @@ TEST_F(PostPageDownloadTest, LoggedOutOpensTheLoginAndAsksNothing)
 TEST_F(PostPageDownloadTest, KeyRequestCarriesTheEncryptedIdAndARefusalShowsTheMessage)
 {
     logIn();
-    // Answered late, so the button can be seen refusing touches while the key is asked.
-    standin::Reply refusal = standin::Reply::json({{"ret", 0}, {"msg", "积分不足"}});
-    refusal.delay = 0.3;
-    server().enqueue("upload/get_signa", refusal);
+    // Held back, so the button can be seen refusing touches while the key is asked.
+    auto refusal = server().hold("upload/get_signa", standin::Reply::json({{"ret", 0}, {"msg", "积分不足"}}));
     tap();
     EXPECT_FALSE(button->isUserInteractionEnabled());
+    refusal->release();
     ASSERT_TRUE(pumpUntil([&] { return button->isUserInteractionEnabled(); }));
     ui.settle();
     EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{"提示:积分不足"});
@@ -435,6 +468,45 @@ TEST_F(PostPageDownloadTest, OutsideNameStaysInTheDownloadFolder)
     EXPECT_EQ(base::readFile(folder() + "/evil.pdf"), "bytes");
     EXPECT_FALSE(base::fileExists(folder() + "/../evil.pdf"));
     EXPECT_FALSE(base::fileExists(folder() + "/../../evil.pdf"));
+}
+
+TEST_F(PostPageDownloadTest, TheFileIsStoredAndAnnouncedUnderTheNameItGot)
+{
+    logIn();
+    server().serveFile("/files/doc", "new", "application/pdf");
+    ASSERT_TRUE(base::createFolder(folder()));
+    ASSERT_TRUE(base::writeFileAtomically(folder() + "/report.pdf", "old"));
+    struct Case {
+        const char* given;
+        const char* stored; // null: a free name the folder chose
+    };
+    const Case cases[] = {{"c:d.pdf", "c:d.pdf"}, {"report.pdf", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        std::set<std::string> before;
+        for (const auto& entry : base::contentsOfFolder(folder()))
+            before.insert(entry.name);
+        button->setTitle(QLLocalizable::localizedString("下载"), ui::StateNormal);
+        answerKey({{"ret", 1}, {"download_url", baseUrl() + "/files/doc"}});
+        tap(c.given);
+        ASSERT_TRUE(pumpUntil([&] { return title() == "查看"; }));
+        ui.settle();
+
+        std::vector<std::string> added;
+        for (const auto& entry : base::contentsOfFolder(folder()))
+            if (!before.count(entry.name))
+                added.push_back(entry.name);
+        ASSERT_EQ(added.size(), 1u);
+        const std::string stored = added[0];
+        if (c.stored)
+            EXPECT_EQ(stored, c.stored);
+        else
+            EXPECT_NE(stored, c.given);
+        EXPECT_EQ(base::readFile(folder() + "/" + stored), "new");
+        ASSERT_FALSE(alertsOnScreen().empty());
+        EXPECT_EQ(alertsOnScreen().back(), "提示:文件“" + stored + "”下载成功");
+    }
+    EXPECT_EQ(base::readFile(folder() + "/report.pdf"), "old");
 }
 
 TEST_F(PostPageDownloadTest, ViewingAFileWithoutAPreviewOpensTheAttachmentPages)

@@ -1,8 +1,8 @@
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
-#include "postpage/PostpageScreens.h"
 #include "postpage/PraisePersonTableVC.h"
+#include "postpage/public/PostpageScreens.h"
 #include "social/public/RecentlyVisitTableCell.h"
 
 #include "core/util/QLLocalizable.h"

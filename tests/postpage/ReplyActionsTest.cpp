@@ -260,7 +260,7 @@ TEST_F(ReplyActionsTest, TheAlbumOpensOverThePageAndTheBarComesBackToItsBackdrop
             picker->pick({0, 1});
         else
             picker->cancel();
-        ASSERT_TRUE(pumpUntil([this] { return nav->presentedViewController() == nullptr; }, 10));
+        ASSERT_TRUE(pumpUntil([this] { return nav->presentedViewController() == nullptr; }));
         ui.settle();
         EXPECT_EQ(box->superview(), backdrop);
         EXPECT_EQ(page->bgBtn(), backdrop);

@@ -2,7 +2,7 @@
 #include "support/UIDriver.h"
 
 #include "postpage/KRVSuperPVReplyView.h"
-#include "postpage/PostpageScreens.h"
+#include "postpage/public/PostpageScreens.h"
 #include "web/LinkHandlers.h"
 
 #include "core/app/KRAppSetting.h"
@@ -123,9 +123,12 @@ TEST_F(ReplyViewTest, TheBoxClosesOnTheUploadAndRepliesWithTheLineAndThePicture)
         server().clearRequests();
         auto box = showBox(c.line);
         server().enqueue(kUpload, uploaded(R"({"ret":1,"img_id":77})"));
-        server().enqueue(kReply, c.reply);
+        standin::Reply answer = c.reply;
+        answer.hold = std::make_shared<standin::Hold>();
+        server().enqueue(kReply, answer);
         ASSERT_TRUE(ui.tap(box->replyBtn()));
         EXPECT_EQ(box->replyBtn()->currentTitle(), "回复中...");
+        answer.hold->release();
         ASSERT_TRUE(pumpUntil([&] { return box->boxView()->superview() == nullptr; }));
         EXPECT_EQ(box->bgButton()->superview(), nullptr);
 
@@ -175,12 +178,11 @@ TEST_F(ReplyViewTest, AFailedUploadSendsNoReplyAndKeepsTheLine)
 TEST_F(ReplyViewTest, ASecondTapWhileUploadingSendsOnce)
 {
     auto box = showBox("");
-    auto slow = uploaded(R"({"ret":1,"img_id":5})");
-    slow.delay = 0.3;
-    server().enqueue(kUpload, slow);
+    auto upload = server().hold(kUpload, uploaded(R"({"ret":1,"img_id":5})"));
     server().enqueue(kReply, standin::Reply::json({{"ret", 1}}));
     ASSERT_TRUE(ui.tap(box->replyBtn()));
     box->clickedReplyBtn(*box->replyBtn());
+    upload->release();
     ASSERT_TRUE(pumpUntil([&] { return !server().requests(kReply).empty(); }));
     waitUntilIdle();
     EXPECT_EQ(server().requests(kUpload).size(), 1u);

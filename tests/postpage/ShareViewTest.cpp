@@ -6,12 +6,15 @@
 #include "core/util/QLLocalizable.h"
 
 #include "base/Bundle.h"
+#include "gfx/Image.h"
 #include "kits/ImageCache.h"
 #include "kits/ShareSheet.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -198,11 +201,61 @@ TEST_F(ShareViewTest, BackgroundTapClosesWithoutSharing)
     EXPECT_TRUE(ShareSheet::shared().calls().empty());
 }
 
+// The picture shows the panel over the dimmed screen: white, its caption in dark letters over the
+// grey rule, and a drawn icon on each of the four buttons.
 TEST_F(ShareViewTest, RendersThePanel)
 {
-    showPanel();
+    const gfx::Image before = ui.snapshot();
+    auto panel = showPanel();
     ASSERT_NE(ui.findText("用心写下的东西，和朋友分享一下吧！"), nullptr);
-    EXPECT_TRUE(ui.snapshot(home() + "/share-panel.png"));
+    const gfx::Image shot = ui.snapshot();
+    auto pixel = [](const gfx::Image& image, ui::Point point) {
+        return image.pixel(
+            static_cast<int>(point.x * image.scale()), static_cast<int>(point.y * image.scale()));
+    };
+    auto near = [](const gfx::Color& actual, const gfx::Color& expected) {
+        return std::abs(actual.red - expected.red) < 0.02 && std::abs(actual.green - expected.green) < 0.02
+            && std::abs(actual.blue - expected.blue) < 0.02;
+    };
+    // How many pixels of a rectangle (in points) hold.
+    auto count = [&](ui::Rect rect, const std::function<bool(const gfx::Color&)>& holds) {
+        size_t found = 0;
+        const double scale = shot.scale();
+        for (int y = static_cast<int>(rect.y() * scale); y < static_cast<int>(rect.maxY() * scale); ++y)
+            for (int x = static_cast<int>(rect.x() * scale); x < static_cast<int>(rect.maxX() * scale); ++x)
+                found += holds(shot.pixel(x, y));
+        return found;
+    };
+
+    // The dimming: grey at 0.39 over what was there.
+    const double alpha = 0.39;
+    const double grey = 100.0 / 255;
+    for (const ui::Point point : {ui::Point{5, 5}, ui::Point{187, 600}}) {
+        SCOPED_TRACE(point.y);
+        const gfx::Color under = pixel(before, point);
+        const gfx::Color dimmed{under.red * (1 - alpha) + grey * alpha,
+            under.green * (1 - alpha) + grey * alpha, under.blue * (1 - alpha) + grey * alpha, 1};
+        EXPECT_TRUE(near(pixel(shot, point), dimmed));
+    }
+
+    const ui::Rect frame = panel->convertRectTo(panel->bounds(), nullptr);
+    const ui::Color white = ui::Color::white(1);
+    EXPECT_TRUE(near(pixel(shot, {frame.x() + 5, frame.y() + 5}), white));
+    EXPECT_TRUE(near(pixel(shot, {frame.maxX() - 5, frame.maxY() - 5}), white));
+    EXPECT_TRUE(near(pixel(shot, {frame.midX(), frame.y() + 43.16}), ui::Color::rgb(241, 241, 241)))
+        << "the rule";
+    const ui::Rect caption{frame.x() + 20, frame.y() + 13.65, 300, 24};
+    EXPECT_GT(
+        count(caption, [](const gfx::Color& c) { return c.red < 0.5 && c.green < 0.5 && c.blue < 0.5; }), 50u)
+        << "the caption's letters";
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const ui::Rect button{frame.x() + HNPShareView::kButtonX[i], frame.y() + HNPShareView::kButtonY,
+            HNPShareView::kButtonSize, HNPShareView::kButtonSize};
+        const size_t all = count(button, [](const gfx::Color&) { return true; });
+        const size_t drawn = count(button, [&](const gfx::Color& c) { return !near(c, white); });
+        EXPECT_GT(drawn, all / 4) << "the icon";
+    }
 }
 
 } // namespace

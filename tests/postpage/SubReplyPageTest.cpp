@@ -92,9 +92,10 @@ TEST_F(SubReplyPageTest, SendsTheTextWithFaceCodesAndNoEmoji)
     ASSERT_TRUE(page->contentTV && page->contentTV->isFirstResponder());
     ui.type("谢谢[微笑]😀 [不是表情]");
 
-    server().enqueue("lbbs/post_sub_reply", standin::Reply::json({{"ret", 1}, {"point", 2}}));
+    auto answer = server().hold("lbbs/post_sub_reply", standin::Reply::json({{"ret", 1}, {"point", 2}}));
     ASSERT_TRUE(ui.tap("发表"));
     EXPECT_FALSE(page->publishButton()->isEnabled()) << "one answer in flight";
+    answer->release();
     ASSERT_TRUE(pumpUntil([&] { return !onShow(page); }));
 
     const auto sent = server().requests("lbbs/post_sub_reply");

@@ -2,8 +2,7 @@
 #include "support/UIDriver.h"
 
 #include "audio/public/EWAudioStreamer.h"
-#include "postpage/PostViewController.h"
-#include "postpage/PostpageScreens.h"
+#include "postpage/public/PostpageScreens.h"
 #include "posts/HotGeneralPindaoTableVC.h"
 #include "posts/HotNewInteractionTableVC.h"
 #include "posts/PindaoHomeNewsCell.h"
@@ -110,9 +109,7 @@ TEST_F(HotPostListsTest, TheStoredFirstPageShowsBeforeTheNetworkReplacesIt)
     ASSERT_TRUE(KRVUrlCacher().insertUrlStr(list->urlCacherStr(), page(900, 2)));
     ASSERT_TRUE(PostLockedSQL().insertPostId("901"));
 
-    auto slow = standin::Reply::json(page(1, 15));
-    slow.delay = 0.3;
-    server().enqueue(kLatest, slow);
+    auto network = server().hold(kLatest, standin::Reply::json(page(1, 15)));
     navigation = std::make_shared<ui::NavigationController>(list);
     window->setRootViewController(navigation);
     ui.settle();
@@ -121,6 +118,7 @@ TEST_F(HotPostListsTest, TheStoredFirstPageShowsBeforeTheNetworkReplacesIt)
     EXPECT_TRUE(list->dataList()[1]->isLocked);
     EXPECT_NE(ui.findText("帖子900"), nullptr);
 
+    network->release();
     ASSERT_TRUE(pumpUntil([&] { return ids(*list) == range(1, 15); }));
     const auto sent = server().requests(kLatest).front();
     const std::vector<std::pair<std::string, std::string>> expected = {{"app_kind", "tolvex_10001"},
@@ -187,14 +185,19 @@ TEST_F(HotPostListsTest, ARowTapTellsTheStreamerAndOpensThePostForItsRow)
     reply["list"][2]["url"] = "https://site.example/link";
     auto list = std::make_shared<HotNewInteractionTableVC>();
     show(list, kLatest, standin::Reply::json(reply));
+    // What the post page makes of these is tested with the page (tests/postpage).
+    std::vector<base::Json> opened;
+    ScreenRouter::shared().registerRoute(routes::kPost, [&opened](const base::Json& parameters) {
+        opened.push_back(parameters);
+        return std::make_shared<ui::ViewController>();
+    });
 
     list->didSelectRowAtIndexPath(*list->tableView(), {0, 1});
     ui.settle();
-    auto opened = std::dynamic_pointer_cast<PostViewController>(navigation->topViewController());
-    ASSERT_TRUE(opened);
-    EXPECT_EQ(opened->postID(), "2");
-    EXPECT_EQ(opened->index, 1);
-    EXPECT_EQ(opened->delegate.lock().get(), static_cast<PostViewControllerDelegate*>(list.get()));
+    EXPECT_TRUE(ScreenRouter::isScreen(navigation->topViewController(), routes::kPost));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(base::stringValue(opened[0], "post_id"), "2");
+    EXPECT_EQ(base::longLongValue(opened[0], "index"), 1);
     auto& streamer = EWAudioStreamer::shareManager();
     EXPECT_TRUE(streamer.isJumpFromHomePage());
     EXPECT_TRUE(streamer.isVoiceChannel());
@@ -284,9 +287,7 @@ TEST_F(HotPostListsTest, TheRowMenuPraisesCollectsAndReportsTheChosenPost)
 TEST_F(HotPostListsTest, AReplyAfterTheListIsGoneDoesNothing)
 {
     auto list = std::make_shared<HotNewInteractionTableVC>();
-    auto slow = standin::Reply::json(page(1, 15));
-    slow.delay = 0.3;
-    server().enqueue(kLatest, slow);
+    auto late = server().hold(kLatest, standin::Reply::json(page(1, 15)));
     navigation = std::make_shared<ui::NavigationController>(list);
     window->setRootViewController(navigation);
     ui.settle();
@@ -295,6 +296,7 @@ TEST_F(HotPostListsTest, AReplyAfterTheListIsGoneDoesNothing)
     window->setRootViewController(nullptr);
     navigation.reset();
     list.reset();
+    late->release();
     waitUntilIdle();
     EXPECT_TRUE(weak.expired());
 }

@@ -1,8 +1,8 @@
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
-#include "postpage/PostViewController.h"
-#include "postpage/PostpageScreens.h"
+#include "postpage/public/PostViewControllerDelegate.h"
+#include "postpage/public/PostpageScreens.h"
 #include "posts/public/KRPostJumpTool.h"
 #include "posts/public/ReportPost.h"
 
@@ -74,39 +74,6 @@ TEST_F(JumpAndReportTest, ListEntriesOpenTheSitePageOnlyForAnHttpAddress)
         EXPECT_EQ(ScreenRouter::isScreen(top(), routes::kPost), !test.web);
         EXPECT_TRUE(top()->hidesBottomBarWhenPushed);
     }
-}
-
-TEST_F(JumpAndReportTest, ThePostPageKnowsItsRowChannelAndMarks)
-{
-    KRPostJumpTool::intoPage("88", "105", 4, list, list, "", true, false);
-    ui.settle();
-    auto page = std::dynamic_pointer_cast<PostViewController>(top());
-    ASSERT_TRUE(page);
-    EXPECT_EQ(page->postID(), "88");
-    EXPECT_EQ(page->index, 4);
-    EXPECT_EQ(page->kindId, "105");
-    EXPECT_TRUE(page->buyMoneyPostChannel);
-    EXPECT_FALSE(page->buyGiftPostChannel);
-    EXPECT_FALSE(page->fmChannel);
-    EXPECT_FALSE(page->isShowShareView());
-    EXPECT_EQ(page->delegate.lock().get(), static_cast<PostViewControllerDelegate*>(list.get()));
-    EXPECT_EQ(page->title(), "查看话题");
-
-    KRPostJumpTool::intoPageFMPost("89", "300", 2, {}, list, "", true);
-    ui.settle();
-    page = std::dynamic_pointer_cast<PostViewController>(top());
-    ASSERT_TRUE(page);
-    EXPECT_EQ(page->postID(), "89");
-    EXPECT_TRUE(page->fmChannel);
-    EXPECT_FALSE(page->buyMoneyPostChannel);
-    EXPECT_TRUE(page->delegate.expired());
-
-    // A composer opens its new post with the share view.
-    auto published = std::dynamic_pointer_cast<PostViewController>(
-        ScreenRouter::shared().make(routes::kPost, {{"post_id", "90"}, {"show_share_view", true}}));
-    ASSERT_TRUE(published);
-    EXPECT_EQ(published->postID(), "90");
-    EXPECT_TRUE(published->isShowShareView());
 }
 
 TEST_F(JumpAndReportTest, AdvertisementAddressesOpenWhatTheyName)

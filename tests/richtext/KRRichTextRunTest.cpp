@@ -45,24 +45,24 @@ TEST_F(KRRichTextRunTest, FindsLinksFacesAndTelephoneNumbersInTheirOrder)
     struct Case {
         const char* text;
         uint32_t kinds;
-        const char* shown; // the characters left for layout, "#" for a face's character
+        const char* shown; // the characters left for layout
         std::vector<std::string> runs;
     };
     const Case cases[] = {
-        // Faces become one character each: a later telephone number is found in the shortened text, while
+        // Faces become one blank each: a later telephone number is found in the shortened text, while
         // a link (found first) keeps its place in the text as written.
         {"[f001]a[F002] see http://a.com/p?x=1 or 010-12345678", 7,
-            "#a# see http://a.com/p?x=1 or 010-12345678",
+            " a  see http://a.com/p?x=1 or 010-12345678",
             {"link http://a.com/p?x=1@18+18", "face [f001]@0+1", "face [F002]@2+1",
                 "tel 010-12345678@30+12"}},
-        {"[f001][f002]13812345678", 7, "##13812345678",
+        {"[f001][f002]13812345678", 7, "  13812345678",
             {"face [f001]@0+1", "face [f002]@1+1", "tel 13812345678@2+11"}},
         // No kinds asked: the codes stay as text.
         {"[f001] http://a.com 13812345678", 0, "[f001] http://a.com 13812345678", {}},
-        {"[f001] www.a.com 13812345678", 2, "# www.a.com 13812345678", {"face [f001]@0+1"}},
+        {"[f001] www.a.com 13812345678", 2, "  www.a.com 13812345678", {"face [f001]@0+1"}},
         // Codes of 200 and above, or without three digits, are not faces.
         {"[f200][f01][f1999]", 7, "[f200][f01][f1999]", {}},
-        {"[f199]", 2, "#", {"face [f199]@0+1"}},
+        {"[f199]", 2, " ", {"face [f199]@0+1"}},
         // Telephone numbers: 3+8 and 4+7/8 with a hyphen, 11-digit mobiles; never cut before a digit.
         {"0755-1234567 0755-123456789 138123456789", 4, "0755-1234567 0755-123456789 138123456789",
             {"tel 0755-1234567@0+12"}},
@@ -72,7 +72,7 @@ TEST_F(KRRichTextRunTest, FindsLinksFacesAndTelephoneNumbersInTheirOrder)
             "FTP://Files.Example.org:21/a ftp://x.y www.b.cn",
             {"link FTP://Files.Example.org:21/a@0+28", "link www.b.cn@39+8"}},
         // Positions count UTF-16 units: an emoji before a face is two.
-        {"😀[f003]😀", 2, "😀#😀", {"face [f003]@2+1"}},
+        {"😀[f003]😀", 2, "😀 😀", {"face [f003]@2+1"}},
         {"", 7, "", {}},
     };
     for (const Case& c : cases) {
@@ -80,10 +80,7 @@ TEST_F(KRRichTextRunTest, FindsLinksFacesAndTelephoneNumbersInTheirOrder)
         gfx::AttributedString text = make(c.text);
         Runs runs = KRRichTextView::createTextRunsWithAttString(text, c.kinds);
         EXPECT_EQ(describe(runs), c.runs);
-        std::string shown = text.string();
-        for (size_t at; (at = shown.find("\xEF\xBF\xBC")) != std::string::npos;)
-            shown.replace(at, 3, "#");
-        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(text.string(), c.shown);
         // Every run marks its characters (faces their one blank) with itself.
         for (const auto& run : runs) {
             if (dynamic_cast<KRRichTextRunEmoji*>(run.get())) {
@@ -146,7 +143,7 @@ TEST_F(KRRichTextRunTest, AllRunsAtOnceDecorateAsOneRunAtATime)
         }
         // A face's run stands at its character; its code is six characters from there on.
         expected.addAttributes(decoration, run->range);
-        expected.replaceCharacters({run->range.location, 6}, "\xEF\xBF\xBC");
+        expected.replaceCharacters({run->range.location, 6}, " ");
         shift += 5;
     }
     ASSERT_EQ(describe(runs).size(), 40u * 5);

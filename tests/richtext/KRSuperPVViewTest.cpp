@@ -76,11 +76,7 @@ protected:
 
 TEST_F(LinkCardTest, LoadingCardIsSixtyHighAndAsksOncePerElement)
 {
-    server().enqueue(path("Hills5102"), [] {
-        Reply slow = Reply::json({{"ret", 1}});
-        slow.delay = 1;
-        return slow;
-    }());
+    auto answer = server().hold(path("Hills5102"), Reply::json({{"ret", 1}}));
     auto view = card(site() + "Hills5102");
     EXPECT_EQ(view->text(), "加载中...");
     EXPECT_EQ(view->textColor(), ui::Color::rgb(120, 120, 120));
@@ -95,6 +91,7 @@ TEST_F(LinkCardTest, LoadingCardIsSixtyHighAndAsksOncePerElement)
     auto again = KRSuperPVView::make(view->coreText->rect);
     again->coreText = view->coreText;
     again->layoutIfNeeded();
+    answer->release();
     waitUntilIdle();
 
     auto requests = server().requests(path("Hills5102"));
@@ -215,8 +212,9 @@ TEST_F(LinkCardTest, LinksInTheWebCardGoThroughTheRouterOnlyOverAPostPage)
 
 TEST_F(LinkCardTest, HostileRepliesLeaveTheCardLoading)
 {
+    // Held for good: only the time-out ends it.
     Reply slow = Reply::json({{"ret", 1}, {"preview", "html"}, {"prevalue", R"({"url":"http://x/"})"}});
-    slow.delay = 3;
+    slow.hold = std::make_shared<standin::Hold>();
     const std::pair<const char*, Reply> replies[] = {
         {"ret 0",
             Reply::json({{"ret", 0}, {"preview", "img"}, {"prevalue", R"({"img_id":"1","w":2,"h":1})"}})},

@@ -66,8 +66,9 @@ TEST_F(ResolveRequestTest, RefusedOrUnreadableRepliesPassNothing)
 
 TEST_F(ResolveRequestTest, TimedOutRequestPassesNothingOnce)
 {
+    // Held for good: only the time-out ends it.
     Reply slow = Reply::json({{"ret", 1}});
-    slow.delay = 3;
+    slow.hold = std::make_shared<standin::Hold>();
     server().enqueue("/site/Ab12", slow);
     bool done = false;
     int calls = 0;

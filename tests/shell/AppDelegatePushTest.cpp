@@ -1,8 +1,8 @@
 #include "AppDelegateTest.h"
 
 #include "account/NewLoginContoller.h"
-#include "messaging/MessagingScreens.h"
 #include "messaging/TRMSenseNewsViewController.h"
+#include "messaging/public/MessagingScreens.h"
 #include "postpage/PostViewController.h"
 #include "shell/KRAdVC.h"
 

@@ -166,7 +166,7 @@ TEST_F(AppDelegateStartTest, WithoutAnArchiveTheDeviceIsRegisteredAndTheSettings
     EXPECT_THAT(app->names(), ElementsAre("startWindow", "initializePlat"));
     EXPECT_EQ(kitCalls().size(), 15u) << "the clients do not wait for the settings";
 
-    ASSERT_TRUE(pumpUntil([&] { return rootInstalled(*app); }, 10));
+    ASSERT_TRUE(pumpUntil([&] { return rootInstalled(*app); }));
     EXPECT_THAT(app->names(), ElementsAre("startWindow", "initializePlat", "setUpStartWindow", "toRoot"));
     EXPECT_TRUE(app->step("setUpStartWindow")->settingsFetched);
     EXPECT_EQ(KRAppSetting::standardSetting().themeColor, ui::Color::fromHex("#445566"));
@@ -187,7 +187,7 @@ TEST_F(AppDelegateStartTest, WithNoNetworkOnANewVersionTheTabBarComesFromTheBund
 {
     server().enqueue("comm/get_udid_info", Reply::dropped());
     auto app = launchRecording();
-    ASSERT_TRUE(pumpUntil([&] { return rootInstalled(*app); }, 10));
+    ASSERT_TRUE(pumpUntil([&] { return rootInstalled(*app); }));
 
     EXPECT_FALSE(app->step("setUpStartWindow")->settingsFetched);
     EXPECT_FALSE(KRAppSetting::standardSetting().themeColor.has_value());

@@ -362,14 +362,13 @@ TEST_F(TabBarTest, ChannelTabPicksItsScreenByTheFirstKindBit)
 TEST_F(TabBarTest, ChannelRecordFromTheNetworkKeepsItsPlace)
 {
     KRAppSetting::standardSetting().latitude = 31.5;
-    Reply record = Reply::json({{"ret", 1}, {"k_status", 2}});
-    record.delay = 0.3;
-    server().enqueue("lbbs/bbs_info", record);
+    auto record = server().hold("lbbs/bbs_info", Reply::json({{"ret", 1}, {"k_status", 2}}));
     installChannelTab("42", true);
 
     // The other tabs are built; the buttons wait for the record.
     EXPECT_TRUE(buttonTitles().empty());
     EXPECT_EQ(screens(), (std::vector<std::string>{"HNPHotViewController", "MyTableViewController"}));
+    record->release();
 
     ASSERT_TRUE(pumpUntil([&] { return buttonTitles().size() == 3; }));
     EXPECT_EQ(buttonTitles(), (std::vector<std::string>{"推荐", "圈子", "我的"}));
@@ -393,7 +392,7 @@ TEST_F(TabBarTest, ChannelRecordFromTheNetworkKeepsItsPlace)
 TEST_F(TabBarTest, ClosedTabBarCancelsItsChannelRequest)
 {
     Reply held = Reply::json({{"ret", 1}, {"k_status", 2}});
-    held.delay = 24 * 3600; // only the cancel can end it
+    held.hold = std::make_shared<standin::Hold>(); // only the cancel can end it
     server().enqueue("lbbs/bbs_info", held);
     installChannelTab("42");
     ASSERT_TRUE(pumpUntil([&] { return server().requests("lbbs/bbs_info").size() == 1; }));

@@ -306,7 +306,7 @@ TEST_F(ProcessResetTest, NothingATestLeavesInASharedInstanceReachesTheNextTest)
 {
     server().on("/slow", [](const standin::Request&) {
         standin::Reply reply = standin::Reply::text("late", "text/plain");
-        reply.delay = 30;
+        reply.hold = std::make_shared<standin::Hold>();
         return reply;
     });
     Leftovers left;

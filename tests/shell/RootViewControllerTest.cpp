@@ -25,14 +25,13 @@
 #include "ui/NavigationController.h"
 #include "ui/TabBarItem.h"
 #include "ui/WebView.h"
-#include "web/KRSuperPVTabVC.h"
 #include "ui/Window.h"
+#include "web/KRSuperPVTabVC.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
 
 using namespace velmora::test;
 using standin::Reply;
@@ -252,7 +251,7 @@ TEST_F(RootViewControllerTest, StartTasksRunForTheFirstInstanceOfTheProcessOnly)
 TEST_F(RootViewControllerTest, CategorySwitchFollowsTheCacheThenTheReply)
 {
     Reply late = Reply::json({{"ret", 1}});
-    late.delay = 60;
+    late.hold = std::make_shared<standin::Hold>();
     struct Case {
         const char* what;
         std::optional<base::Json> cached;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <set>
 
@@ -265,11 +266,9 @@ TEST_F(StandinServerTest, DroppedReplyClosesTheConnectionWithoutAnAnswer)
     EXPECT_EQ(3u, server().requests("comm/get_udid_info").size());
 }
 
-TEST_F(StandinServerTest, DelayedReplyDoesNotHoldUpOtherRequests)
+TEST_F(StandinServerTest, AHeldReplyWaitsForItsReleaseWithoutHoldingUpOtherRequests)
 {
-    auto slow = Reply::json({{"ret", 1}, {"slow", true}});
-    slow.delay = 0.4;
-    server().enqueue("/stat/slow", slow);
+    auto hold = server().hold("/stat/slow", Reply::json({{"ret", 1}, {"slow", true}}));
 
     std::atomic<bool> slowDone{false};
     auto slowReply = std::async(std::launch::async, [&] {
@@ -284,7 +283,27 @@ TEST_F(StandinServerTest, DelayedReplyDoesNotHoldUpOtherRequests)
     EXPECT_EQ(404, fast->status);
     EXPECT_FALSE(slowDone);
 
+    hold->release();
     EXPECT_EQ(R"({"ret":1,"slow":true})", slowReply.get());
+    // Released for good: a later reply it holds goes out at once.
+    auto again = Reply::json({{"ret", 2}});
+    again.hold = hold;
+    server().enqueue("/stat/slow", again);
+    auto second = client().Get("/stat/slow");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(R"({"ret":2})", second->body);
+}
+
+TEST_F(StandinServerTest, ADelayedReplyComesWhenItsTimeIsUp)
+{
+    auto slow = Reply::json({{"ret", 1}});
+    slow.delay = 0.2;
+    server().enqueue("/stat/slow", slow);
+    const auto start = std::chrono::steady_clock::now();
+    auto reply = client().Get("/stat/slow");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(R"({"ret":1})", reply->body);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
 }
 
 TEST_F(StandinServerTest, PacedReplyArrivesWholeInSlices)
@@ -310,43 +329,48 @@ TEST_F(StandinServerTest, PacedReplyArrivesWholeInSlices)
     EXPECT_GT(pieces, 1);
 }
 
-TEST_F(StandinServerTest, StopCutsPendingDelaysShort)
+TEST_F(StandinServerTest, StopCutsPendingDelaysAndHoldsShort)
 {
     auto stuck = Reply::json({{"ret", 1}});
     stuck.delay = 24 * 3600; // were it waited out, the test would hang
     server().enqueue("/im/token", stuck);
-    auto reply = std::async(std::launch::async, [&] { return bool(client().Get("/im/token")); });
-    ASSERT_TRUE(eventually([&] { return server().requests("/im/token").size() == 1; }));
+    auto held = server().hold("/im/held", Reply::json({{"ret", 1}}));
+    auto delayed = std::async(std::launch::async, [&] { return bool(client().Get("/im/token")); });
+    auto holding = std::async(std::launch::async, [&] { return bool(client().Get("/im/held")); });
+    ASSERT_TRUE(eventually([&] { return server().requests().size() == 2; }));
 
     server().stop();
-    EXPECT_FALSE(reply.get());
+    EXPECT_FALSE(delayed.get());
+    EXPECT_FALSE(holding.get());
     EXPECT_TRUE(server().closedByClient().empty());
 }
 
-TEST_F(StandinServerTest, ClientClosingADelayedReplyIsRecorded)
+TEST_F(StandinServerTest, ClientClosingAHeldOrDelayedReplyIsRecorded)
 {
-    auto held = Reply::json({{"ret", 1}});
-    held.delay = 24 * 3600;
-    server().enqueue("/im/held", held);
-    auto quick = Reply::json({{"ret", 1}});
-    quick.delay = 0.01;
-    server().enqueue("/im/quick", quick);
+    auto delayed = Reply::json({{"ret", 1}});
+    delayed.delay = 24 * 3600;
+    server().enqueue("/im/delayed", delayed);
+    auto hold = server().hold("/im/held", Reply::json({{"ret", 1}}));
 
-    ASSERT_TRUE(client().Get("/im/quick"));
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(server().port()));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(0, ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address));
-    const std::string request = "GET /im/held HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-    ASSERT_EQ(static_cast<ssize_t>(request.size()), ::send(fd, request.data(), request.size(), 0));
-    ASSERT_TRUE(eventually([&] { return server().requests("/im/held").size() == 1; }));
-    EXPECT_TRUE(server().closedByClient().empty());
+    for (const char* path : {"/im/delayed", "/im/held"}) {
+        SCOPED_TRACE(path);
+        server().clearRequests();
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(server().port()));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(0, ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address));
+        const std::string request = std::string("GET ") + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        ASSERT_EQ(static_cast<ssize_t>(request.size()), ::send(fd, request.data(), request.size(), 0));
+        ASSERT_TRUE(eventually([&] { return server().requests(path).size() == 1; }));
+        EXPECT_TRUE(server().closedByClient().empty());
 
-    ::close(fd);
-    ASSERT_TRUE(eventually([&] { return server().closedByClient().size() == 1; }));
-    EXPECT_EQ(server().closedByClient().front().path, "/im/held");
+        ::close(fd);
+        ASSERT_TRUE(eventually([&] { return server().closedByClient().size() == 1; }));
+        EXPECT_EQ(server().closedByClient().front().path, path);
+    }
+    EXPECT_FALSE(hold->released());
     // The server goes on answering.
     EXPECT_TRUE(client().Get("/im/other"));
     server().clearRequests();

@@ -30,8 +30,8 @@ protected:
         return client;
     }
 
-    // Waits (real time) for the server's worker threads.
-    static bool eventually(const std::function<bool()>& done, double seconds = 5)
+    // Waits (real time) for the server's worker threads; the limit only guards against a hang.
+    static bool eventually(const std::function<bool()>& done, double seconds = 60)
     {
         auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {

@@ -7,6 +7,7 @@
 #include "core/net/KRVNetRequest.h"
 #include "core/util/QuilTools.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,8 +27,9 @@ struct HostileReply {
 // alert, never a post opened.
 inline std::vector<HostileReply> hostilePublishReplies(const std::string& reason)
 {
+    // Held for good: only the time-out ends it.
     auto slow = standin::Reply::json({{"ret", 1}, {"post_id", 9002}});
-    slow.delay = 5;
+    slow.hold = std::make_shared<standin::Hold>();
     return {
         {"a reason", standin::Reply::json({{"ret", 0}, {"msg", reason}}), "发表新话题失败:原因:" + reason},
         {"the reason null", standin::Reply::json({{"ret", 0}, {"msg", "null"}}), "提示:网络繁忙"},
@@ -54,8 +56,8 @@ inline void expectParams(const standin::Request& request, const RequestParams& e
 
 // What a new topic of member `uid` sends: its own fields, then the place of the device and the client's
 // marks.
-inline RequestParams newTopicParams(const std::string& uid, const std::string& subject, const std::string& kindId,
-    const std::string& content, const std::string& addr, const std::string& nmPost)
+inline RequestParams newTopicParams(const std::string& uid, const std::string& subject,
+    const std::string& kindId, const std::string& content, const std::string& addr, const std::string& nmPost)
 {
     const auto& setting = KRAppSetting::standardSetting();
     const auto& bundle = base::Bundle::main();

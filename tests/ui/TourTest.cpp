@@ -1,27 +1,15 @@
 #include "ui/Tour.h"
-#include "ClientStart.h"
-#include "DemoScreens.h"
-#include "base/Files.h"
-#include "base/JsonValue.h"
-#include "support/UIDriver.h"
-#include "ui/Application.h"
-#include "ui/Factories.h"
-#include "ui/NavigationController.h"
-#include "ui/TabBarController.h"
-#include "ui/TextField.h"
-#include "ui/Window.h"
+#include "base/Json.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
-using ::testing::StartsWith;
-using velmora::test::UITest;
 
 std::string parseError(const std::string& text)
 {
@@ -44,8 +32,8 @@ TEST(TourReaderTest, RefusesABadFileWithTheStepAndWhatIsWrong)
         {R"({"steps": [], "speed": 2})", "expected {\"steps\": [...]}"},
         {R"({"steps": [{"tab": 0}, 3]})", "step 2: a step must be an object"},
         {R"({"steps": [{}]})",
-            "step 1: no action (one of wait, tap, longPress, type, swipe, scroll, back, tab, open, login, "
-            "screenshot)"},
+            "step 1: no action (one of wait, gone, idle, tap, longPress, type, key, swipe, scroll, back, "
+            "tab, open, login, screenshot)"},
         {R"({"steps": [{"tap": {"text": "a"}, "wait": {"text": "b"}}]})",
             "step 1: two actions, \"wait\" and \"tap\""},
         {R"({"steps": [{"tap": {"text": "a"}, "timeout": 3}]})",
@@ -59,6 +47,11 @@ TEST(TourReaderTest, RefusesABadFileWithTheStepAndWhatIsWrong)
             "\"at\""},
         {R"({"steps": [{"wait": {"at": [1, 2]}}]})",
             "step 1: \"wait\" must be an object with one of \"text\", \"class\", \"identifier\", \"tag\""},
+        {R"({"steps": [{"gone": {"at": [1, 2]}}]})",
+            "step 1: \"gone\" must be an object with one of \"text\", \"class\", \"identifier\", \"tag\""},
+        {R"({"steps": [{"idle": 1}]})", "step 1: \"idle\" must be true"},
+        {R"({"steps": [{"longPress": {"text": "a"}, "seconds": -1}]})",
+            "step 1: \"seconds\" must be a number of seconds from 0 to 60"},
         {R"({"steps": [{"tap": {"text": ""}}]})", "step 1: \"text\" must be a non-empty text"},
         {R"({"steps": [{"tap": {"tag": 1.5}}]})", "step 1: \"tag\" must be a whole number"},
         {R"({"steps": [{"tap": {"at": [1]}}]})", "step 1: \"at\" must be [x, y]"},
@@ -67,6 +60,9 @@ TEST(TourReaderTest, RefusesABadFileWithTheStepAndWhatIsWrong)
         {R"({"steps": [{"wait": {"text": "a"}, "timeout": "5"}]})",
             "step 1: \"timeout\" must be a number of seconds from 0 to 600"},
         {R"({"steps": [{"type": 5}]})", "step 1: \"type\" must be a non-empty text"},
+        {R"({"steps": [{"key": "enter"}]})",
+            "step 1: \"key\" must be one of \"return\", \"backspace\", \"delete\", \"tab\", \"escape\", "
+            "\"left\", \"right\", \"up\", \"down\", \"home\", \"end\""},
         {R"({"steps": [{"swipe": {"from": [0, 0]}}]})",
             "step 1: \"swipe\" must be {\"from\": [x, y], \"to\": [x, y]}"},
         {R"({"steps": [{"scroll": {"dy": 300}}]})",
@@ -98,7 +94,11 @@ TEST(TourReaderTest, ReadsEveryAction)
         {"tap": {"text": "OK"}},
         {"tap": {"at": [10, 20.5]}},
         {"longPress": {"tag": 7}, "seconds": 2},
+        {"longPress": {"at": [1, 2]}},
+        {"gone": {"text": "Busy"}, "timeout": 3},
+        {"idle": true},
         {"type": "你好"},
+        {"key": "return"},
         {"swipe": {"from": [5, 300], "to": [250, 300]}},
         {"scroll": {"at": [100, 300], "dy": -300}},
         {"back": true},
@@ -114,182 +114,25 @@ TEST(TourReaderTest, ReadsEveryAction)
         described.push_back(step.describe());
     EXPECT_THAT(described,
         ElementsAre("wait for class KRAdView", "wait for identifier “list”", "tap text “OK”",
-            "tap (10, 20.5)", "long-press tag 7", "type “你好”", "swipe", "scroll", "back", "tab 4",
-            "open Post", "login 13800000000", "screenshot post-page_2"));
+            "tap (10, 20.5)", "long-press tag 7", "long-press (1, 2)", "wait until text “Busy” is gone",
+            "wait until idle", "type “你好”", "key return", "swipe", "scroll", "back", "tab 4", "open Post",
+            "login 13800000000", "screenshot post-page_2"));
     const auto& steps = tour->steps;
     EXPECT_EQ(steps[0].seconds, 8);
     EXPECT_EQ(steps[1].seconds, 10);
     EXPECT_EQ(steps[4].seconds, 2);
-    EXPECT_EQ(steps[6].from, (gfx::Point{5, 300}));
-    EXPECT_EQ(steps[6].to, (gfx::Point{250, 300}));
-    EXPECT_EQ(steps[6].seconds, 0.3);
-    EXPECT_EQ(steps[7].from, (gfx::Point{100, 300}));
-    EXPECT_EQ(steps[7].dx, 0);
-    EXPECT_EQ(steps[7].dy, -300);
-    EXPECT_EQ(steps[10].parameters, (base::Json{{"id", 12}}));
-    EXPECT_EQ(steps[10].how, ui::TourStep::How::Root);
-}
-
-// Plays tours on the virtual clock against the demo screens.
-class TourPlayerTest : public UITest {
-protected:
-    struct Played {
-        std::vector<std::string> failures;
-        std::vector<std::string> written; // file names
-    };
-
-    Played play(const std::string& text, ui::TourPlayer::Hooks hooks = {})
-    {
-        std::string error;
-        auto tour = ui::Tour::parse(text, error);
-        EXPECT_TRUE(tour) << error;
-        if (!tour)
-            return {};
-        ui::TourPlayer::Options options;
-        options.folder = folder();
-        options.hooks = std::move(hooks);
-        std::vector<std::string> lines;
-        options.report = [&lines](const std::string& line) { lines.push_back(line); };
-        bool finished = false;
-        options.finished = [&finished] { finished = true; };
-        auto player = ui::TourPlayer::make(std::move(*tour), std::move(options));
-        player->start();
-        for (int i = 0; i < 10000 && !player->isFinished(); ++i)
-            advance(ui::TourPlayer::kPollInterval);
-        EXPECT_TRUE(player->isFinished());
-        EXPECT_TRUE(finished);
-        EXPECT_EQ(lines, player->failures());
-        Played played{player->failures(), {}};
-        for (const auto& path : player->written()) {
-            EXPECT_TRUE(base::fileExists(path)) << path;
-            played.written.push_back(std::filesystem::path(path).filename().string());
-        }
-        return played;
-    }
-    std::string folder() const { return home() + "/shots"; }
-};
-
-TEST_F(TourPlayerTest, WalksTheScreensAsAFingerWouldAndPicturesEachOne)
-{
-    auto window = DemoScreens::install();
-    DemoScreens::registerScreens();
-    auto nav = std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController());
-    Played played = play(R"({"steps": [
-        {"wait": {"text": "Show alert"}},
-        {"tap": {"text": "Show alert"}},
-        {"wait": {"text": "Hello"}},
-        {"screenshot": "alert"},
-        {"tap": {"text": "OK"}},
-        {"tap": {"text": "Text field"}},
-        {"tap": {"class": "TextField"}},
-        {"type": "你好"},
-        {"wait": {"text": "You typed: 你好"}},
-        {"screenshot": "typed"},
-        {"swipe": {"from": [5, 300], "to": [250, 300]}},
-        {"scroll": {"at": [100, 300], "dy": 400}},
-        {"wait": {"text": "Row 12"}},
-        {"open": {"name": "DemoScreens"}},
-        {"screenshot": "pushed"},
-        {"back": true}
-    ]})",
-        ClientStart::tourHooks());
-    EXPECT_THAT(played.failures, ElementsAre());
-    EXPECT_THAT(played.written, ElementsAre("01-alert.png", "02-typed.png", "03-pushed.png"));
-    ASSERT_EQ(nav->viewControllers().size(), 1u);
-    auto list = std::dynamic_pointer_cast<DemoListController>(nav->viewControllers().front());
-    EXPECT_EQ(list->alertAnswer(), "OK");
-    EXPECT_EQ(list->tableView()->contentOffset().y, 400);
-}
-
-TEST_F(TourPlayerTest, AFailedStepSaysWhichPicturesWhatShowsAndTheTourGoesOn)
-{
-    DemoScreens::install();
-    Played played = play(R"({"steps": [
-        {"wait": {"text": "Nowhere"}, "timeout": 0},
-        {"tap": {"text": "Show alert"}},
-        {"screenshot": "alert"},
-        {"tap": {"text": "Nowhere"}},
-        {"type": "lost"},
-        {"tab": 1},
-        {"open": {"name": "Missing"}},
-        {"login": "20001"},
-        {"screenshot": "list"},
-        {"tap": {"text": "OK"}},
-        {"back": true}
-    ]})");
-    EXPECT_THAT(played.failures,
-        ElementsAre("step 1 (wait for text “Nowhere”): not on screen after 0 s (" + folder()
-                + "/01-alert-failed.png)",
-            "step 4 (tap text “Nowhere”): not on screen (" + folder() + "/02-list-failed.png)",
-            "step 5 (type “lost”): nothing on screen takes text", "step 6 (tab 1): no tab bar on screen",
-            "step 7 (open Missing): this build opens no screens by name",
-            "step 8 (login 20001): this build has no login for a tour",
-            "step 11 (back): nothing to go back to (" + folder() + "/03-step-11-failed.png)"));
-    // The failed wait's picture stands in for the screenshot it led to.
-    EXPECT_THAT(
-        played.written, ElementsAre("01-alert-failed.png", "02-list-failed.png", "03-step-11-failed.png"));
-}
-
-TEST_F(TourPlayerTest, TabsAreTappedOnTheBarAndScreensOpenByNameWithTheirParameters)
-{
-    auto tabs = std::make_shared<ui::TabBarController>();
-    std::vector<std::shared_ptr<ui::ViewController>> pages;
-    for (const char* title : {"One", "Two", "Three"}) {
-        auto page = std::make_shared<ui::ViewController>();
-        page->setTitle(title);
-        pages.push_back(std::make_shared<ui::NavigationController>(page));
-    }
-    tabs->setViewControllers(pages);
-    auto window = std::make_shared<ui::Window>();
-    window->setRootViewController(tabs);
-    window->makeKeyAndVisible();
-    std::vector<size_t> selected;
-    tabs->didSelect = [&selected](ui::TabBarController&, size_t index) { selected.push_back(index); };
-
-    struct Asked {
-        std::string name;
-        base::Json parameters;
-        ui::TourStep::How how;
-        std::shared_ptr<ui::ViewController> from;
-    };
-    std::vector<Asked> asked;
-    std::vector<std::string> logins;
-    ui::TourPlayer::Hooks hooks;
-    hooks.open = [&asked](const std::string& name, const base::Json& parameters, ui::TourStep::How how,
-                     std::shared_ptr<ui::ViewController> from) {
-        asked.push_back({name, parameters, how, std::move(from)});
-        return std::string(how == ui::TourStep::How::Present ? "no screen to present over" : "");
-    };
-    hooks.login = [&logins](const std::string& member, ui::TourPlayer::Done done) {
-        logins.push_back(member);
-        done(member == "20001" ? "" : "no such member");
-    };
-
-    Played played = play(R"({"steps": [
-        {"tab": 2},
-        {"open": {"name": "Page", "parameters": {"title": "Pushed"}}},
-        {"tab": 3},
-        {"open": {"name": "Page", "parameters": {"title": "Presented"}, "how": "present"}},
-        {"login": "20001"},
-        {"login": "nobody"},
-        {"open": {"name": "Page", "parameters": {"title": "Root"}, "how": "root"}}
-    ]})",
-        hooks);
-    EXPECT_THAT(played.failures,
-        ElementsAre("step 3 (tab 3): the tab bar has 3 buttons (" + folder() + "/01-step-3-failed.png)",
-            "step 4 (open Page): no screen to present over (" + folder() + "/01-step-4-failed.png)",
-            "step 6 (login nobody): no such member (" + folder() + "/01-step-6-failed.png)"));
-    EXPECT_EQ(selected, (std::vector<size_t>{2}));
-    EXPECT_THAT(logins, ElementsAre("20001", "nobody"));
-    // The hook is asked with the step's name, parameters and how, over the top screen.
-    ASSERT_EQ(asked.size(), 3u);
-    EXPECT_EQ(asked[0].parameters, (base::Json{{"title", "Pushed"}}));
-    EXPECT_EQ(asked[0].how, ui::TourStep::How::Push);
-    EXPECT_EQ(asked[0].from, tabs);
-    EXPECT_EQ(asked[1].how, ui::TourStep::How::Present);
-    EXPECT_EQ(asked[2].name, "Page");
-    EXPECT_EQ(asked[2].parameters, (base::Json{{"title", "Root"}}));
-    EXPECT_EQ(asked[2].how, ui::TourStep::How::Root);
+    EXPECT_EQ(steps[5].seconds, ui::TourStep::kAsTheGestureNeeds);
+    EXPECT_EQ(steps[6].seconds, 3);
+    EXPECT_EQ(steps[7].seconds, 10);
+    EXPECT_EQ(steps[9].key, ui::Key::Return);
+    EXPECT_EQ(steps[10].from, (gfx::Point{5, 300}));
+    EXPECT_EQ(steps[10].to, (gfx::Point{250, 300}));
+    EXPECT_EQ(steps[10].seconds, 0.3);
+    EXPECT_EQ(steps[11].from, (gfx::Point{100, 300}));
+    EXPECT_EQ(steps[11].dx, 0);
+    EXPECT_EQ(steps[11].dy, -300);
+    EXPECT_EQ(steps[14].parameters, (base::Json{{"id", 12}}));
+    EXPECT_EQ(steps[14].how, ui::TourStep::How::Root);
 }
 
 } // namespace

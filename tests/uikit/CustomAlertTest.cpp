@@ -2,6 +2,7 @@
 #include "uikit/screens/CustomWindow.h"
 
 #include "base/Bundle.h"
+#include "gfx/TextLayout.h"
 #include "support/UIDriver.h"
 #include "ui/Application.h"
 #include "ui/Label.h"
@@ -96,6 +97,50 @@ TEST_F(CustomBouncedViewTest, CoversTheViewWithTheBoxCentredAndTakesTheKeyboardA
     EXPECT_EQ(alert->msgLabel()->frame(), (ui::Rect{10, 30, 188, 140}));
     EXPECT_EQ(alert->msgLabel()->numberOfLines(), 0);
     // An alert nobody answers keeps itself: let it go.
+    alert->Confirm();
+    advance(0.3);
+}
+
+TEST_F(CustomBouncedViewTest, ALongMessageWrapsAndTheBoxGrowsToShowItAll)
+{
+    // What the message label draws: its text, font and break mode within its frame.
+    auto shown = [](const ui::Label& label) {
+        gfx::TextAttributes attributes;
+        attributes.font = label.font();
+        attributes.paragraphStyle
+            = gfx::ParagraphStyle{.lineBreakMode = label.lineBreakMode(), .alignment = label.textAlignment()};
+        return gfx::TextLayout(
+            gfx::AttributedString(label.text(), attributes), label.frame().size, label.numberOfLines());
+    };
+    const std::string name = "2026年第一季度社区活动总结报告_最终修订版_附全部现场照片与参会名单_"
+                             "请各位版主审阅后回复意见_VelmoraCommunityQuarterlyReport_final_v3.docx";
+    const std::string message = "附件“" + name + "”上传失败";
+    auto alert = CustomBouncedView::ShowOnView(
+        host, "提示", message, "取消上传", "重新上传", [] {}, [] {}, true);
+    ui.settle();
+    gfx::TextLayout layout = shown(*alert->msgLabel());
+    EXPECT_GT(layout.lines().size(), 6u);
+    EXPECT_FALSE(layout.isTruncated());
+    // The box grew by what the message needs beyond its room and stays centred; the buttons still
+    // end at its bottom.
+    const ui::Rect box = alert->box()->frame();
+    EXPECT_GT(box.height(), 200);
+    EXPECT_DOUBLE_EQ(box.height() - 200, alert->msgLabel()->frame().height() - 140);
+    EXPECT_DOUBLE_EQ(box.midY(), host->bounds().midY());
+    EXPECT_EQ(alert->cancelButton()->frame(), (ui::Rect{0, box.height() - 30, 104, 30}));
+    EXPECT_EQ(alert->confirmButton()->frame(), (ui::Rect{104, box.height() - 30, 104, 30}));
+    ASSERT_TRUE(ui.tap("重新上传"));
+    advance(0.3);
+
+    // A message longer than the view: the box stops at the view's height.
+    std::string endless;
+    for (int i = 0; i < 30; ++i)
+        endless += message;
+    alert = CustomBouncedView::ShowOnView(
+        host, "提示", endless, "", "好", [] {}, [] {}, true);
+    ui.settle();
+    EXPECT_EQ(alert->box()->frame(), (ui::Rect{56, 0, 208, 568}));
+    EXPECT_EQ(alert->confirmButton()->frame(), (ui::Rect{0, 538, 208, 30}));
     alert->Confirm();
     advance(0.3);
 }

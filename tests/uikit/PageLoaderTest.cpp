@@ -182,7 +182,7 @@ TEST_F(PageLoaderTest, HostileRepliesKeepRowsAndCacheAndCaptionTheFooter)
         {"time-out",
             [] {
                 auto slow = standin::Reply::json(page(9, 2));
-                slow.delay = 30;
+                slow.hold = std::make_shared<standin::Hold>();
                 return slow;
             }(),
             true},
@@ -219,9 +219,7 @@ TEST_F(PageLoaderTest, HostileRepliesKeepRowsAndCacheAndCaptionTheFooter)
 TEST_F(PageLoaderTest, ARefreshDropsALoadMoreStillOnItsWay)
 {
     load(&PageLoader::refresh, standin::Reply::json(page(1, 15)));
-    auto slow = standin::Reply::json(page(500, 15));
-    slow.delay = 0.5;
-    server().enqueue(kAction, slow);
+    server().hold(kAction, standin::Reply::json(page(500, 15)));
     loader->loadMore();
     ASSERT_TRUE(pumpUntil([&] { return server().requests(kAction).size() == 2; }));
     load(&PageLoader::refresh, standin::Reply::json(page(1, 3)));
@@ -247,12 +245,11 @@ TEST_F(PageLoaderTest, ACachedReplyIsReadAsWarilyAsALiveOne)
 
 TEST_F(PageLoaderTest, AReplyAfterTheLoaderIsGoneDoesNothing)
 {
-    auto slow = standin::Reply::json(page(1, 15));
-    slow.delay = 0.3;
-    server().enqueue(kAction, slow);
+    auto late = server().hold(kAction, standin::Reply::json(page(1, 15)));
     loader->refresh();
     ASSERT_TRUE(pumpUntil([&] { return server().requests(kAction).size() == 1; }));
     loader.reset();
+    late->release();
     waitUntilIdle();
     EXPECT_TRUE(rows.empty());
 }

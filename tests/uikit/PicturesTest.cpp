@@ -138,15 +138,15 @@ TEST_F(PicturesTest, MissingPictureLeavesTheBarHiddenAndThePageEmpty)
 TEST_F(PicturesTest, ReusedPageIgnoresTheEarlierAddress)
 {
     auto p = page();
-    server().enqueue("/img/slow.png", [&] {
-        standin::Reply reply = standin::Reply::text(*picture(10, 10).pngData(), "image/png");
-        reply.delay = 0.3;
-        return reply;
-    }());
+    auto earlier
+        = server().hold("/img/slow.png", standin::Reply::text(*picture(10, 10).pngData(), "image/png"));
     p->uddateImageWithUrl(baseUrl() + "/img/slow.png");
+    ASSERT_TRUE(pumpUntil([&] { return server().requests("/img/slow.png").size() == 1; }));
     const std::string second = baseUrl() + "/img/second.png";
     kits::ImageCache::shared().store(picture(200, 100), DV_ImageZoomView::watermarkedUrl(second));
     p->uddateImageWithUrl(second);
+    ASSERT_TRUE(pumpUntil([&] { return p->image().size() == ui::Size{200, 100}; }));
+    earlier->release();
     waitUntilIdle();
     EXPECT_EQ(p->image().size(), (ui::Size{200, 100}));
 }

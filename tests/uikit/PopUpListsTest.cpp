@@ -83,6 +83,28 @@ TEST_F(PopUpListsTest, FormsPlaceTheirPanelAndCapItsHeightSoLongListsScroll)
     EXPECT_TRUE(window->subviews().empty());
 }
 
+TEST_F(PopUpListsTest, SevenMenuRowsOnAShortScreenStopAtSixTenthsOfItAndScrollToTheLast)
+{
+    ui::Screen::main().setSize({320, 480});
+    auto list = std::make_shared<PostManagerView>(rowItems(7), recorder, PostManagerView::Form::SeePost);
+    list->show();
+    ui.settle();
+    EXPECT_EQ(list->bgView()->frame(), (ui::Rect{320 - 150, 64, 150, 288}));
+    EXPECT_EQ(list->scView()->frame(), (ui::Rect{0, 0, 150, 288}));
+    EXPECT_EQ(list->scView()->contentSize(), (ui::Size{150, 308}));
+
+    // The last row is cut by the panel until the list is scrolled to its end.
+    const auto last = ui.findText("项6");
+    ASSERT_TRUE(last);
+    const double panelBottom = ui.frameOf(*list->bgView()).maxY();
+    EXPECT_GT(ui.frameOf(*last).maxY(), panelBottom);
+    ui.scroll(ui.centerOf(*list->bgView()), 0, 100);
+    EXPECT_EQ(list->scView()->contentOffset().y, 20);
+    EXPECT_LE(ui.frameOf(*last).maxY() - 0.75, panelBottom);
+    ASSERT_TRUE(ui.tap(last));
+    EXPECT_EQ(recorder->chosen, std::vector<std::string>{"项6"});
+}
+
 TEST_F(PopUpListsTest, ChoiceReportsTheTitleAndDimmingTapOnlyCloses)
 {
     auto list = std::make_shared<PostManagerView>(rowItems(2), recorder);

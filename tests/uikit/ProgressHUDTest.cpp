@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using kits::ProgressHUD;
@@ -91,6 +93,35 @@ TEST_F(ProgressHUDTest, ClassLevelStatusShowsOnTheKeyWindowAndDismissesItself)
     EXPECT_FALSE(ProgressHUD::isVisible());
     EXPECT_FALSE(ui.findText("加载中"));
     ProgressHUD::setDefaultStyle(ProgressHUD::Style::Dark);
+}
+
+TEST_F(ProgressHUDTest, DefaultStyleColoursTheClassLevelHUD)
+{
+    struct Case {
+        const char* name;
+        std::optional<ProgressHUD::Style> style;
+        ui::Color box;
+        ui::Color text;
+    };
+    const Case cases[] = {
+        {"unset", std::nullopt, ui::Color::black().withAlpha(0.8), ui::Color::white(1)},
+        {"dark", ProgressHUD::Style::Dark, ui::Color::black().withAlpha(0.8), ui::Color::white(1)},
+        {"light", ProgressHUD::Style::Light, ui::Color::white(0.95), ui::Color::black()},
+        {"custom", ProgressHUD::Style::Custom, ui::Color::white(0.95), ui::Color::black()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.style)
+            ProgressHUD::setDefaultStyle(*c.style);
+        ProgressHUD::showInfoWithStatus("提示");
+        ui.settle();
+        auto hud = ProgressHUD::sharedHUD();
+        ASSERT_TRUE(hud);
+        EXPECT_EQ(hud->bezel()->backgroundColor(), c.box);
+        EXPECT_EQ(hud->label()->textColor(), c.text);
+        ProgressHUD::dismiss();
+        advance(0.5);
+    }
 }
 
 TEST_F(ProgressHUDTest, DisplayDurationGrowsWithTheTextWithinBounds)

@@ -3,10 +3,13 @@
 
 #include "kits/ProgressHUD.h"
 #include "support/UIDriver.h"
+#include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -55,6 +58,44 @@ TEST_F(ToastsTest, TextToastsGoAtTheirTime)
         EXPECT_FALSE(kits::ProgressHUD::HUDForView(host)) << c.seconds;
         EXPECT_TRUE(host->subviews().empty());
     }
+}
+
+// A toast lies over the whole screen while it shows: a tap on the button under it (the composer's
+// "发表" right after a toast) reaches the button. A HUD waiting on work still holds taps off.
+TEST_F(ToastsTest, TapsGoThroughAToastToTheScreenUnderIt)
+{
+    auto button = ui::Button::make(ui::ButtonType::System, {20, 300, 120, 44});
+    button->setTitle("发表");
+    int taps = 0;
+    button->addTarget(ui::TouchUpInside, [&taps](ui::Control&) { ++taps; });
+    host->addSubview(button);
+    const std::function<void()> toasts[] = {
+        [this] { Praise::hudShowTextOnly("请先选择频道", host); },
+        [this] { Praise::hudShowExpOnly("话题后台发送中...", host); },
+        // A loading HUD turned into a text once its work failed.
+        [this] {
+            auto hud = kits::ProgressHUD::showHUDAddedTo(host, true);
+            hud->setMode(kits::ProgressHUD::Mode::Text);
+            hud->setLabelText("加载失败");
+            hud->removeFromSuperViewOnHide = true;
+            hud->hide(true, 1.5);
+        },
+    };
+    for (const auto& toast : toasts) {
+        toast();
+        ui.settle();
+        ASSERT_TRUE(kits::ProgressHUD::HUDForView(host));
+        const int before = taps;
+        EXPECT_TRUE(ui.tap("发表"));
+        EXPECT_EQ(taps, before + 1);
+        advance(3);
+    }
+
+    auto loading = kits::ProgressHUD::showHUDAddedTo(host, true);
+    ui.settle();
+    EXPECT_TRUE(ui.tap("发表"));
+    EXPECT_EQ(taps, 3);
+    loading->hide(false);
 }
 
 TEST_F(ToastsTest, ToastOnAScreenNeedsANavigationController)

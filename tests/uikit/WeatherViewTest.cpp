@@ -105,7 +105,7 @@ TEST_F(WeatherViewTest, HostileRepliesKeepTheStoredForecast)
 {
     NetRequest::setTimeoutForTesting(1.0);
     Reply slow = Reply::json(forecast(1, 1));
-    slow.delay = 60;
+    slow.hold = std::make_shared<standin::Hold>();
     const std::vector<Reply> replies = {
         Reply::json({{"ret", 0}, {"weatherinfo", forecast(1, 1)["weatherinfo"]}}),
         Reply::json({{"ret", 1}, {"weatherinfo", "晴"}}),

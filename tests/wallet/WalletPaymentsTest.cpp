@@ -1,11 +1,11 @@
 #include "wallet/WalletPayments.h"
 #include "wallet/HNPPasswordVC.h"
 #include "wallet/WalletLinks.h"
-#include "wallet/WalletScreens.h"
 #include "wallet/public/AlipayOrderString.h"
 #include "wallet/public/HNPNoEnoughGifeVc.h"
 #include "wallet/public/HNPTradeViewController.h"
 #include "wallet/public/HNPTradeWindow.h"
+#include "wallet/public/WalletScreens.h"
 
 #include "support/UIDriver.h"
 

@@ -30,7 +30,10 @@ public:
     std::vector<std::string> calls;
 
     void openFile(const base::Json& object, const Screen&) override { record("openFile", object); }
-    void choseImage(int maximum, const Screen&) override { calls.push_back("choseImage " + std::to_string(maximum)); }
+    void choseImage(int maximum, const Screen&) override
+    {
+        calls.push_back("choseImage " + std::to_string(maximum));
+    }
     void uploadImage(bool showBar, const std::string& address, const Screen&) override
     {
         calls.push_back(std::string("uploadImage ") + (showBar ? "bar " : "plain ") + address);
@@ -45,11 +48,20 @@ public:
     {
         calls.push_back("scanQRCode " + handleCode);
     }
-    void exchange(const base::Json& object, const Screen&, const WebViewRef&) override { record("exchange", object); }
-    void pointsPay(const base::Json& object, const Screen&, const WebViewRef&) override { record("pointsPay", object); }
+    void exchange(const base::Json& object, const Screen&, const WebViewRef&) override
+    {
+        record("exchange", object);
+    }
+    void pointsPay(const base::Json& object, const Screen&, const WebViewRef&) override
+    {
+        record("pointsPay", object);
+    }
 
 private:
-    void record(const std::string& name, const base::Json& object) { calls.push_back(name + " " + object.dump()); }
+    void record(const std::string& name, const base::Json& object)
+    {
+        calls.push_back(name + " " + object.dump());
+    }
 };
 
 class BridgeTest : public LinkRouterTest {
@@ -125,16 +137,11 @@ TEST_F(BridgeTest, DispatchReadsEveryHeadAndForm)
         // No arguments; letters after the head change nothing, another letter case is no action.
         {w + "getLocation", true, "eval javascript:vl.success('getLocation'"},
         {w + "getLocationNow?x=1", true, "eval javascript:vl.success('getLocation'"},
-        {w + "GETLOCATION", false, ""},
-        {"VAZ://wy.getLocation", false, ""},
+        {w + "GETLOCATION", false, ""}, {"VAZ://wy.getLocation", false, ""},
         {w + "getAppSettings", true, "eval javascript:vl.success('getAppSettings'"},
-        {w + "getLogin", true, "open NewLoginContoller"},
-        {w + "register", true, "open NewLoginContoller"},
-        {w + "choseImage?0", true, "choseImage 9"},
-        {w + "choseImage?1", true, "choseImage 1"},
-        {w + "choseImage?2", false, ""},
-        {w + "choseImage", false, ""},
-        {w + "unknownAction", false, ""},
+        {w + "getLogin", true, "open NewLoginContoller"}, {w + "register", true, "open NewLoginContoller"},
+        {w + "choseImage?0", true, "choseImage 9"}, {w + "choseImage?1", true, "choseImage 1"},
+        {w + "choseImage?2", false, ""}, {w + "choseImage", false, ""}, {w + "unknownAction", false, ""},
         {"http://example.org/vaz://wy.getLocation", false, ""},
         // Framed JSON: one separator, the object, one closing character.
         {w + "previewImage?" + escaped(R"({"current":"b","urls":["a","b","b"]})") + "#", true, "viewer 1"},
@@ -146,11 +153,11 @@ TEST_F(BridgeTest, DispatchReadsEveryHeadAndForm)
         {w + "previewImage?" + escaped("42") + "#", false, ""},
         {w + "previewImage?" + escaped("{bad") + "#", false, ""},
         {w + "previewImage?", false, ""}, // too short for its frame
-        {w + "previewImage", false, ""},
-        {w + "previewImage?%7B%22a%22:%zz%7D#", false, ""}, // bad escape
+        {w + "previewImage", false, ""}, {w + "previewImage?%7B%22a%22:%zz%7D#", false, ""}, // bad escape
         {w + "previewImage?%7B%22a%22:%22%FF%22%7D#", false, ""}, // not UTF-8
         {w + "previewImage中{\"current\":\"a\",\"urls\":[\"a\"]}中", true, "viewer 0"}, // one-unit frame
-        {w + "previewImage\xF0\x9F\x98\x80{\"current\":\"a\",\"urls\":[\"a\"]}#", false, ""}, // two-unit separator
+        {w + "previewImage\xF0\x9F\x98\x80{\"current\":\"a\",\"urls\":[\"a\"]}#", false,
+            ""}, // two-unit separator
         {w + "openFile?" + escaped(R"({"fname":"a.txt","fid":"7"})") + "#", true,
             R"(openFile {"fname":"a.txt","fid":"7"})"},
         {w + "ajax?" + escaped(R"({"url":"http://x/","method":"POST","value":{},"host":"h"})") + "#", true,
@@ -168,7 +175,8 @@ TEST_F(BridgeTest, DispatchReadsEveryHeadAndForm)
         {w + "shareToQQ?" + escaped(share) + "#", true, "shareToQQ " + share},
         {w + "onShare?" + escaped(share) + "#", true, "onShare " + share},
         {w + "onShare?" + escaped("[1]") + "#", false, ""},
-        {w + "shareToPost?" + escaped(R"({"title":"T","text":"C"})") + "#", false, "open NewPostViewController"},
+        {w + "shareToPost?" + escaped(R"({"title":"T","text":"C"})") + "#", false,
+            "open NewPostViewController"},
         // Open JSON keeps its last character.
         {w + "exchange?" + escaped(R"({"integral":5,"currency_id":"1"})"), true,
             R"(exchange {"integral":5,"currency_id":"1"})"},
@@ -178,13 +186,11 @@ TEST_F(BridgeTest, DispatchReadsEveryHeadAndForm)
         // Question marks, on the raw address.
         {w + "uploadImage?1?file:///tmp/a.jpg", true, "uploadImage bar file:///tmp/a.jpg"},
         {w + "uploadImage?0?file:///", true, "uploadImage plain file:///"},
-        {w + "uploadImage?0?file://", false, ""},
-        {w + "uploadImage?1", false, ""},
+        {w + "uploadImage?0?file://", false, ""}, {w + "uploadImage?1", false, ""},
         {w + "uploadImage?1?file:///a.jpg?x", false, ""},
         {w + "scanQRCode?1?&scan=1", true, "scanQRCode " + w + "scanQRCode?1?&scan=1"},
         {w + "scanQRCode", true, "scanQRCode " + w + "scanQRCode"},
-        {w + "showMsg?hello%20there?more", false, "dialog hello%20there"},
-        {w + "showMsg", false, ""},
+        {w + "showMsg?hello%20there?more", false, "dialog hello%20there"}, {w + "showMsg", false, ""},
         {w + "hideShareBtn", false, ""},
         {w + "closeWindow", false, ""}, // not the web tab, no navigation controller
     };
@@ -198,38 +204,53 @@ TEST_F(BridgeTest, DispatchReadsEveryHeadAndForm)
     }
 }
 
-// Damaged calls of every form: no crash, and a refused call does nothing.
-TEST_F(BridgeTest, DamagedCallsAreSafe)
+// A JSON form whose object is cut short anywhere, or holds a byte that is no UTF-8, is refused and does
+// nothing: no handler call, no answer to the page, no screen, no dialog. (Any bytes at all are the
+// bridge dispatch fuzz target's.)
+TEST_F(BridgeTest, DamagedCallsAreRefusedAndDoNothing)
 {
-    const std::string seeds[] = {"vaz://wy.previewImage?%7B%22current%22:%22a%22,%22urls%22:%5B%22a%22%5D%7D#",
-        "vaz://wy.exchange?%7B%22integral%22:1%7D", "vaz://wy.uploadImage?1?file:///tmp/a.jpg",
-        "vaz://wy.showMsg?%E4%B8%AD?x", "vaz://wy.ajax?{\"url\":\"\xE4\xB8\xAD\"}\xE4\xB8\xAD",
-        "vaz://wy.scanQRCode?2?&a=1"};
-    uint32_t state = 12345;
-    auto next = [&state] { return state = state * 1664525u + 1013904223u; };
-    for (int i = 0; i < 3000; ++i) {
-        std::string url = seeds[next() % std::size(seeds)];
-        for (int edits = next() % 5; edits > 0 && !url.empty(); --edits) {
-            const size_t at = next() % url.size();
-            switch (next() % 3) {
-            case 0:
-                url[at] = static_cast<char>(next() >> 24);
-                break;
-            case 1:
-                url.insert(at, 1, static_cast<char>(next() >> 24));
-                break;
-            default:
-                url.erase(at, 1);
-            }
+    const std::string w = "vaz://wy.";
+    const std::string share = R"({"title":"T","url":"http://x/"})";
+    struct Seed {
+        std::string head; // with its separator
+        std::string object;
+        bool framed; // a closing character follows the object
+    };
+    const Seed seeds[] = {
+        {"previewImage?", R"({"current":"a","urls":["a"]})", true},
+        {"openFile?", R"({"fname":"a.txt","fid":"7"})", true},
+        {"ajax?", R"({"url":"http://x/","method":"POST"})", true},
+        {"vlApi?", R"({"action":"user/info","value":{"a":1}})", true},
+        {"shareToWechatMoments?", share, true},
+        {"shareToWechat?", share, true},
+        {"shareToQZone?", share, true},
+        {"shareToQQ?", share, true},
+        {"onShare?", share, true},
+        {"shareToPost?", R"({"title":"T","text":"C"})", true},
+        {"exchange?", R"({"integral":5,"currency_id":"1"})", false},
+        {"pointsPay=", R"({"integral":"5"})", false},
+    };
+    logIn();
+    for (const Seed& seed : seeds) {
+        std::vector<std::string> damaged;
+        const std::string whole = escaped(seed.object);
+        // Cut anywhere inside the escaped object, an escape too.
+        for (size_t cut = 0; cut < whole.size(); ++cut)
+            damaged.push_back(whole.substr(0, cut));
+        // One character of the object in place of a byte that is no UTF-8.
+        for (size_t at = 0; at < seed.object.size(); ++at) {
+            std::string spoilt = seed.object;
+            spoilt[at] = '\xFF';
+            damaged.push_back(escaped(spoilt));
         }
-        const web::BridgeCall read = web::parseBridgeCall(url);
-        const size_t before = handler->calls.size();
-        EXPECT_EQ(call(url), read.result()) << url;
-        if (!read.accepted) {
-            EXPECT_EQ(handler->calls.size(), before) << url;
+        for (const std::string& object : damaged) {
+            const std::string url = w + seed.head + object + (seed.framed ? "#" : "");
+            SCOPED_TRACE(url);
+            const size_t before = page->evaluatedScripts().size();
+            EXPECT_FALSE(call(url));
+            settle();
+            EXPECT_EQ(effects(before), "");
         }
-        while (asking->presentedViewController())
-            asking->dismissViewController(false);
     }
 }
 
@@ -262,7 +283,8 @@ TEST_F(BridgeTest, SessionActionsOnlyForSitePages)
 {
     const std::string calls[] = {"vaz://wy.vlApi?" + escaped(R"({"action":"a"})") + "#",
         "vaz://wy.uploadImage?1?file:///tmp/a.jpg", "vaz://wy.openFile?" + escaped(R"({"fid":"1"})") + "#"};
-    server().on("/elsewhere.html", [](const standin::Request&) { return standin::Reply::text("x", "text/html"); });
+    server().on(
+        "/elsewhere.html", [](const standin::Request&) { return standin::Reply::text("x", "text/html"); });
     auto foreign = std::make_shared<ui::WebView>();
     foreign->loadRequest({baseUrl() + "/elsewhere.html"});
     auto blank = std::make_shared<ui::WebView>();
@@ -385,7 +407,8 @@ TEST_F(BridgeTest, AppSettingsWithAndWithoutThemeColour)
     EXPECT_EQ(answer["app_kind"], base::Bundle::main().infoString("app_kind"));
     EXPECT_EQ(answer["app_name"], base::Bundle::main().infoString("app_name"));
     ASSERT_TRUE(call("vaz://wy.getAppSettings"));
-    EXPECT_EQ(page->evaluatedScripts().back(), web::successStatement("getAppSettings", web::answerJson(answer)));
+    EXPECT_EQ(
+        page->evaluatedScripts().back(), web::successStatement("getAppSettings", web::answerJson(answer)));
 }
 
 TEST_F(BridgeTest, AnswersReachTheirWebViews)
@@ -492,7 +515,8 @@ TEST_F(BridgeTest, OnlyTheExitAnimationTerminates)
 
 TEST(BridgeAnswers, StatementsAsWritten)
 {
-    EXPECT_EQ(web::successStatement("getLocation", "{\n  \"a\" : 1\n}"), "javascript:vl.success('getLocation',{\n  \"a\" : 1\n});");
+    EXPECT_EQ(web::successStatement("getLocation", "{\n  \"a\" : 1\n}"),
+        "javascript:vl.success('getLocation',{\n  \"a\" : 1\n});");
     EXPECT_EQ(web::failStatement("http://h/a?b=1", ""), "javascript:vl.fail('http://h/a?b=1',);");
     EXPECT_EQ(web::shareSuccessStatement("shareToQQ"), "javascript:vl.success(\"shareToQQ\",'success');");
     EXPECT_EQ(web::shareCancelStatement("onShare"), "javascript:vl.cancel(\"onShare\",'cancel');");
@@ -536,7 +560,8 @@ TEST(BridgeAnswers, JsonTextsComeFromTheSerializer)
 
 TEST(BridgeCall, ActionNamesAndTheirOrder)
 {
-    EXPECT_EQ(web::parseBridgeCall("vaz://wy.shareToWechatMoments?{}#").action, BridgeAction::shareToWechatMoments);
+    EXPECT_EQ(
+        web::parseBridgeCall("vaz://wy.shareToWechatMoments?{}#").action, BridgeAction::shareToWechatMoments);
     EXPECT_EQ(web::bridgeActionName(BridgeAction::choseImageOne), "choseImage");
     EXPECT_EQ(web::bridgeActionName(BridgeAction::registerMember), "register");
     EXPECT_EQ(web::bridgeActionName(BridgeAction::shareToQZone), "shareToQZone");

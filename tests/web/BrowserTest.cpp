@@ -6,12 +6,16 @@
 
 #include "base/Files.h"
 #include "kits/PhotoAlbum.h"
+#include "kits/ProgressHUD.h"
 #include "kits/ShareSheet.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
 #include "ui/Pasteboard.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
+
+#include <cmath>
+#include <numbers>
 
 using namespace velmora::test;
 
@@ -44,6 +48,8 @@ TEST_F(BrowserTest, PageFrameAndCloseButtonDependOnTheNavigationController)
         EXPECT_EQ(browser->closeBtn()->isHidden(), inNavigation);
         EXPECT_EQ(browser->krvWebView()->frame().y(), 52);
         EXPECT_EQ(browser->krvWebView()->frame().height(), h - 32 - (inNavigation ? 67 : 20));
+        EXPECT_FALSE(browser->krvWebView()->showsVerticalScrollIndicator());
+        EXPECT_FALSE(browser->krvWebView()->showsHorizontalScrollIndicator());
         asking->dismissViewController(false);
         settle();
     }
@@ -72,6 +78,62 @@ TEST_F(BrowserTest, RetryScreenComesAt45SecondsOnlyWhileThePageHasNotFinished)
     ASSERT_TRUE(pumpUntil([&] { return browser->hudView()->isHidden(); }));
     advance(46);
     EXPECT_TRUE(browser->failBtn()->isHidden());
+}
+
+TEST_F(BrowserTest, LoadingIconTurnsOnceASecondWhileTheIndicatorShows)
+{
+    // The page never finishes: the indicator stays until the retry screen replaces it.
+    server().on("/site/event.html",
+        [](const standin::Request&) { return standin::Reply::text("gone", "text/plain", 404); });
+    auto browser = open(false);
+    waitUntilIdle();
+    auto angle = [&] {
+        const gfx::AffineTransform& t = browser->btnHUD()->transform();
+        const double radians = std::atan2(t.b, t.a);
+        return radians < 0 ? radians + 2 * std::numbers::pi : radians;
+    };
+    // Steps of the icon's tick may lag the clock a little.
+    const double step = 2 * std::numbers::pi * KRVUIWebViewController::kSpinTick + 1e-9;
+    const double start = angle();
+    advance(0.25);
+    EXPECT_NEAR(angle() - start, std::numbers::pi / 2, step);
+    advance(0.5);
+    EXPECT_NEAR(angle() - start, 3 * std::numbers::pi / 2, step);
+
+    // Behind the retry screen it rests; shown again, it turns again.
+    advance(KRVUIWebViewController::kLoadCheck);
+    ASSERT_FALSE(browser->failBtn()->isHidden());
+    const double resting = angle();
+    advance(0.5);
+    EXPECT_EQ(angle(), resting);
+    browser->failBtnClick();
+    advance(0.5);
+    EXPECT_NEAR(std::abs(angle() - resting), std::numbers::pi, step);
+}
+
+TEST_F(BrowserTest, ProgressHUDIsDarkWhileTheBrowserShowsAndCustomOnceItIsGone)
+{
+    using kits::ProgressHUD;
+    auto styleShown = [&] {
+        ProgressHUD::showInfoWithStatus("提示");
+        settle();
+        auto hud = ProgressHUD::sharedHUD();
+        EXPECT_NE(hud, nullptr);
+        const auto style = hud ? hud->style() : ProgressHUD::Style::Light;
+        ProgressHUD::dismiss();
+        advance(0.5);
+        return style;
+    };
+    ProgressHUD::setDefaultStyle(ProgressHUD::Style::Light);
+    auto browser = open(false);
+    EXPECT_EQ(styleShown(), ProgressHUD::Style::Dark);
+
+    std::weak_ptr<KRVUIWebViewController> gone = browser;
+    browser.reset();
+    asking->dismissViewController(false);
+    settle();
+    ASSERT_TRUE(gone.expired());
+    EXPECT_EQ(styleShown(), ProgressHUD::Style::Custom);
 }
 
 TEST_F(BrowserTest, FinishedPageGetsTheNewTabScriptTitleAndBackButton)
@@ -208,6 +270,18 @@ TEST_F(BrowserMenuTest, ShareSendsTheTokenFreeLinkAndToastsTheResultOnTheBrowser
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->detailsLabelText(), "分享成功");
     EXPECT_EQ(notice->superview(), browser->krvWebView());
+
+    // A service's edit screen carries its own grey title and grey buttons.
+    auto editor = showLastShareEditor();
+    ASSERT_TRUE(editor);
+    auto titleView = editor->editor->navigationItem().titleView();
+    ASSERT_NE(titleView, nullptr);
+    EXPECT_EQ(titleView->backgroundColor(), ui::Color::rgb(247, 247, 248));
+    EXPECT_NE(ui.findText("分享话题"), nullptr);
+    EXPECT_EQ(editor->cancel, ui::Color::rgb(87, 95, 103));
+    EXPECT_EQ(editor->send, ui::Color::rgb(87, 95, 103));
+    ASSERT_TRUE(ui.tap("取消"));
+    settle();
 
     kits::ShareSheet::shared().scriptResult(kits::ShareSheet::State::Fail, "未安装客户端");
     choose(true, "分享");

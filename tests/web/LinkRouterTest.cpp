@@ -6,6 +6,8 @@
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
+#include "kits/ShareSheet.h"
+#include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 
@@ -70,6 +72,30 @@ std::shared_ptr<RoutedScreen> LinkRouterTest::routed() const
 void LinkRouterTest::settle()
 {
     ui.settle();
+}
+
+std::optional<LinkRouterTest::ShareEditorLook> LinkRouterTest::showLastShareEditor()
+{
+    auto& sheet = kits::ShareSheet::shared();
+    EXPECT_TRUE(sheet.lastShared() && sheet.lastOptions()) << "nothing was shared";
+    if (!sheet.lastShared() || !sheet.lastOptions())
+        return std::nullopt;
+    sheet.showShareView(kits::Sharing::Service::SinaWeibo, *sheet.lastShared(), *sheet.lastOptions(), {});
+    settle();
+    auto editor = sheet.editor();
+    auto navigation = editor ? editor->navigationController() : nullptr;
+    EXPECT_NE(navigation, nullptr) << "the edit screen shows in its navigation controller";
+    if (!navigation)
+        return std::nullopt;
+    auto button = [&](const std::string& title) {
+        auto found = std::dynamic_pointer_cast<ui::Button>(ui.find([&](const ui::View& view) {
+            return view.superviewPointer() == navigation->navigationBar().get()
+                && UIDriver::textOf(view) == title;
+        }));
+        EXPECT_NE(found, nullptr) << title;
+        return found ? found->currentTitleColor() : gfx::Color{};
+    };
+    return ShareEditorLook{editor, button("取消"), button("发送")};
 }
 
 } // namespace velmora::test

@@ -6,6 +6,8 @@
 #include "uikit/screens/KRViewController.h"
 
 #include "base/Json.h"
+#include "gfx/Color.h"
+#include "ui/ViewController.h"
 
 #include <memory>
 #include <optional>
@@ -35,6 +37,14 @@ protected:
     std::shared_ptr<RoutedScreen> routed() const;
     // Lets animations and posted work finish.
     void settle();
+    // The edit screen a service shows for the last share, styled with that share's options; the
+    // colours of its cancel and send buttons as its bar draws them.
+    struct ShareEditorLook {
+        std::shared_ptr<ui::ViewController> editor;
+        gfx::Color cancel;
+        gfx::Color send;
+    };
+    std::optional<ShareEditorLook> showLastShareEditor();
 
     UIDriver ui;
     std::shared_ptr<KRViewController> asking;

@@ -79,7 +79,8 @@ base::Json data(const standin::Request& request)
 
 std::string chat(const std::string& uid, const std::string& name)
 {
-    return KRAppSetting::communitySiteBase() + "app/" + QuilTools::getApp_kindNoTolvex() + "/chat/" + uid + "/" + name;
+    return KRAppSetting::communitySiteBase() + "app/" + QuilTools::getApp_kindNoTolvex() + "/chat/" + uid
+        + "/" + name;
 }
 
 base::Json purchaseOf(const std::string& action, const base::Json& integral, int currencyType)
@@ -103,12 +104,10 @@ protected:
         LinkRouterTest::SetUp();
         logIn();
         KRAppSetting::standardSetting().GiftName = "金币";
-        server().on("/site/shop.html", [](const standin::Request&) {
-            return standin::Reply::text("<title>shop</title>", "text/html");
-        });
-        server().on("/elsewhere.html", [](const standin::Request&) {
-            return standin::Reply::text("<title>x</title>", "text/html");
-        });
+        server().on("/site/shop.html",
+            [](const standin::Request&) { return standin::Reply::text("<title>shop</title>", "text/html"); });
+        server().on("/elsewhere.html",
+            [](const standin::Request&) { return standin::Reply::text("<title>x</title>", "text/html"); });
         wallet = std::make_shared<RecordingPayment>();
         KRHtmlToApp::setPaymentHandler(wallet);
         browser = std::make_shared<KRVUIWebViewController>();
@@ -143,7 +142,8 @@ protected:
     std::vector<std::shared_ptr<web::PurchaseAlert>> alerts()
     {
         std::vector<std::shared_ptr<web::PurchaseAlert>> found;
-        for (const auto& view : ui.findAll([](const ui::View& v) { return dynamic_cast<const web::PurchaseAlert*>(&v) != nullptr; }))
+        for (const auto& view : ui.findAll(
+                 [](const ui::View& v) { return dynamic_cast<const web::PurchaseAlert*>(&v) != nullptr; }))
             found.push_back(std::static_pointer_cast<web::PurchaseAlert>(view));
         return found;
     }
@@ -152,12 +152,13 @@ protected:
     void answer(const std::shared_ptr<web::PurchaseAlert>& alert, const std::string& title)
     {
         std::shared_ptr<ui::View> button;
-        std::function<void(const std::shared_ptr<ui::View>&)> visit = [&](const std::shared_ptr<ui::View>& view) {
-            if (auto* b = dynamic_cast<ui::Button*>(view.get()); b && b->currentTitle() == title)
-                button = view;
-            for (const auto& child : view->subviews())
-                visit(child);
-        };
+        std::function<void(const std::shared_ptr<ui::View>&)> visit
+            = [&](const std::shared_ptr<ui::View>& view) {
+                  if (auto* b = dynamic_cast<ui::Button*>(view.get()); b && b->currentTitle() == title)
+                      button = view;
+                  for (const auto& child : view->subviews())
+                      visit(child);
+              };
         visit(alert);
         ASSERT_NE(button, nullptr) << title;
         ASSERT_TRUE(ui.tap(button));
@@ -235,7 +236,8 @@ TEST_F(ShopPaymentTest, BalanceCheckComparesWholeUnitsAndIgnoresRefusals)
     // A price that does not read asks nothing and pays nothing.
     server().clearRequests();
     for (const char* price : {"abc", "", "-3", "1e3"})
-        KRHtmlToApp::getUserIntegralWithCurrencyId("3", "1", price, [] { FAIL(); }, [] { FAIL(); });
+        KRHtmlToApp::getUserIntegralWithCurrencyId(
+            "3", "1", price, [] { FAIL(); }, [] { FAIL(); });
     waitUntilIdle();
     EXPECT_TRUE(server().requests(kAccount).empty());
     // Refusals leave the balance of the last reply that had one.
@@ -255,7 +257,8 @@ TEST_F(ShopPaymentTest, ExchangeWithEnoughPointsConfirmsCreatesPaysAndReloads)
     EXPECT_TRUE(wallet->chargeSheets.empty());
     EXPECT_TRUE(pageAnswers().empty()) << "an exchange never answers the page";
 
-    server().enqueue(kCreate, standin::Reply::json({{"ret", 1}, {"order_sn", "S1"}, {"pay_money", 5}, {"uid", "777"}}));
+    server().enqueue(
+        kCreate, standin::Reply::json({{"ret", 1}, {"order_sn", "S1"}, {"pay_money", 5}, {"uid", "777"}}));
     server().enqueue(kPayment, standin::Reply::json({{"ret", 1}, {"msg", "兑换成功"}}));
     answer(alerts().front(), "确定");
     ASSERT_TRUE(pumpUntil([&] { return pageLoads() == 2; }));
@@ -264,7 +267,8 @@ TEST_F(ShopPaymentTest, ExchangeWithEnoughPointsConfirmsCreatesPaysAndReloads)
 
     const standin::Request created = server().requests(kCreate).at(0);
     const base::Json order = data(created);
-    EXPECT_EQ(order["post_subject"], "签到茶杯") << "sign_pay through the exchange head: the top-level goods name";
+    EXPECT_EQ(order["post_subject"], "签到茶杯")
+        << "sign_pay through the exchange head: the top-level goods name";
     EXPECT_EQ(order["action"], "sign_pay");
     EXPECT_EQ(created.param("uid"), "20001");
     EXPECT_EQ(created.param("token"), "tk");
@@ -442,7 +446,8 @@ TEST_F(ShopPaymentTest, ARefusedMoneyOrderSendsThePayOrderASecondLater)
     const std::string me = chat("20001", QuilTools::getUserNameStr());
     const std::string seller = chat("20002", "卖家");
     auto quoted = [](const std::string& text) { return base::Json(text).dump(); };
-    const std::string expected = std::string(R"({"to_uid":"20002","app_kind":"tolvex_shop","order_name":"茶杯订单",)")
+    const std::string expected
+        = std::string(R"({"to_uid":"20002","app_kind":"tolvex_shop","order_name":"茶杯订单",)")
         + R"("currency_type":"2","integral":"12.5","detail_url":"http://shop/d/7",)"
         + R"("callback_url":"http://shop/back?id=7","payment_person":)" + quoted(me)
         + R"(,"transaction_person":)" + quoted(seller)
@@ -451,7 +456,8 @@ TEST_F(ShopPaymentTest, ARefusedMoneyOrderSendsThePayOrderASecondLater)
         + R"("to_user_meg_content":"您的商品被购买, 获取12.5元","pay_money":"12.5","app_kind":)"
         + quoted(QuilTools::getApp_kind()) + "}";
     EXPECT_EQ(plainData(server().requests(kPayOrder).at(0)), expected);
-    EXPECT_EQ(server().requests(kPayOrder).at(0).param("token"), "") << "the pay order carries only its record";
+    EXPECT_EQ(server().requests(kPayOrder).at(0).param("token"), "")
+        << "the pay order carries only its record";
 }
 
 TEST_F(ShopPaymentTest, AMoneyOrderReplyThatCannotBeShownIsNoTrade)
@@ -464,7 +470,8 @@ TEST_F(ShopPaymentTest, AMoneyOrderReplyThatCannotBeShownIsNoTrade)
     };
     const Case cases[] = {
         {"no order number", {{"ret", 1}, {"pay_money", "12.50"}}, "网络繁忙", false},
-        {"amount that does not read", {{"ret", "1"}, {"order_sn", "M1"}, {"pay_money", "lots"}}, "网络繁忙", false},
+        {"amount that does not read", {{"ret", "1"}, {"order_sn", "M1"}, {"pay_money", "lots"}}, "网络繁忙",
+            false},
         {"negative amount", {{"ret", 1}, {"order_sn", "M1"}, {"pay_money", "-1"}}, "网络繁忙", false},
         {"session error", {{"ret", "session_error"}, {"msg", "请登录"}}, "余额不足", true},
         {"no ret", {{"order_sn", "M1"}, {"pay_money", "12.50"}}, "余额不足", true},
@@ -568,7 +575,8 @@ TEST_F(ShopPaymentTest, APayOrderThatCannotBePaidShowsTheOrderFailed)
     const Case cases[] = {
         {"dropped", standin::Reply::dropped()},
         {"not JSON", standin::Reply::text("<html>", "text/html")},
-        {"amount that does not read", standin::Reply::json({{"ret", 1}, {"order_sn", "P1"}, {"pay_money", "12,5"}})},
+        {"amount that does not read",
+            standin::Reply::json({{"ret", 1}, {"order_sn", "P1"}, {"pay_money", "12,5"}})},
         {"no amount", standin::Reply::json({{"ret", 1}, {"order_sn", "P1"}})},
         {"no order", standin::Reply::json({{"ret", 1}, {"pay_money", "12.50"}})},
         {"server error", standin::Reply::text("oops", "text/plain", 500)},
@@ -602,12 +610,12 @@ TEST_F(ShopPaymentTest, APayOrderThatCannotBePaidShowsTheOrderFailed)
 TEST(ShopOrderText, EveryValueIsWrittenAsTheSerializerWritesIt)
 {
     const std::string values[] = {"", "plain", "茶杯 · 套装", "quote \" in", "back\\slash", "tab\tline\n",
-        std::string("nul\0byte", 8), "\x7f del", "\u2028 sep", "bad \xff\xfe utf-8", "cut \xe8\x8c", "</script>",
-        "\xed\xa0\x80 surrogate", "\xf0\x9f\x98\x80 emoji"};
+        std::string("nul\0byte", 8), "\x7f del", "\u2028 sep", "bad \xff\xfe utf-8", "cut \xe8\x8c",
+        "</script>", "\xed\xa0\x80 surrogate", "\xf0\x9f\x98\x80 emoji"};
     for (const std::string& value : values) {
         SCOPED_TRACE(value);
-        const std::string expected = "{\"k\":" + base::Json(value).dump(-1, ' ', false, base::Json::error_handler_t::replace)
-            + ",\"k\":\"x\"}";
+        const std::string expected = "{\"k\":"
+            + base::Json(value).dump(-1, ' ', false, base::Json::error_handler_t::replace) + ",\"k\":\"x\"}";
         EXPECT_EQ(web::orderText({{"k", value}, {"k", "x"}}), expected);
     }
 }
@@ -632,10 +640,10 @@ TEST_F(ShopPaymentTest, TheBrowsersOrderFollowsTheActionAndTheHead)
             " 【" + cup + "】商品, 兑换消耗8金币", " 【" + cup + "】商品, 售卖获取8金币"},
         {"integral_mall_pay", 1, PurchaseHead::PointsPay, "http://shop/back?id=7", cup,
             " 【" + cup + "】商品, 兑换消耗8金币", " 【" + cup + "】商品, 售卖获取8金币"},
-        {"krv_pay", 2, PurchaseHead::PointsPay, "http://shop/back?id=7", cup, " 【" + cup + "】商品, 购买消耗8元",
-            " 【" + cup + "】商品, 售卖获取8元"},
-        {"krv_pay", 1, PurchaseHead::Exchange, "http://shop/back?id=7", cup, " 【" + cup + "】商品, 购买消耗8金币",
-            " 【" + cup + "】商品, 售卖获取8金币"},
+        {"krv_pay", 2, PurchaseHead::PointsPay, "http://shop/back?id=7", cup,
+            " 【" + cup + "】商品, 购买消耗8元", " 【" + cup + "】商品, 售卖获取8元"},
+        {"krv_pay", 1, PurchaseHead::Exchange, "http://shop/back?id=7", cup,
+            " 【" + cup + "】商品, 购买消耗8金币", " 【" + cup + "】商品, 售卖获取8金币"},
         {"sign_pay", 1, PurchaseHead::Exchange, signBack, "签到茶杯", " 【签到茶杯】商品, 购买消耗8金币",
             " 【签到茶杯】商品, 售卖获取8金币"},
         {"sign_pay", 1, PurchaseHead::PointsPay, signBack, "", " 【签到茶杯】商品, 购买消耗8金币",
@@ -644,7 +652,8 @@ TEST_F(ShopPaymentTest, TheBrowsersOrderFollowsTheActionAndTheHead)
         {"lottery", 1, PurchaseHead::PointsPay, "", "", "", ""},
     };
     for (const Case& test : cases) {
-        SCOPED_TRACE(std::string(test.action) + (test.head == PurchaseHead::Exchange ? " exchange" : " pointsPay"));
+        SCOPED_TRACE(
+            std::string(test.action) + (test.head == PurchaseHead::Exchange ? " exchange" : " pointsPay"));
         const web::OrderMembers record
             = web::browserOrderRecord(purchaseOf(test.action, 8, test.currencyType), test.head);
         const base::Json order = base::parseJson(web::orderText(record)).value_or(base::Json());
@@ -683,15 +692,19 @@ TEST_F(ShopPaymentTest, TheBrowserReloadsAfterEveryPaymentAnswerOnly)
     };
     const Case cases[] = {
         {"paid", order("8"), standin::Reply::json({{"ret", 1}, {"msg", "支付成功"}}), "支付成功", true},
-        {"payment refused", order("8"), standin::Reply::json({{"ret", 0}, {"msg", "密码错误"}}), "密码错误", true},
-        {"payment session error", order(8), standin::Reply::json({{"ret", "session_error"}, {"msg", "请登录"}}),
-            "请登录", true},
+        {"payment refused", order("8"), standin::Reply::json({{"ret", 0}, {"msg", "密码错误"}}), "密码错误",
+            true},
+        {"payment session error", order(8),
+            standin::Reply::json({{"ret", "session_error"}, {"msg", "请登录"}}), "请登录", true},
         {"payment lost", order("8"), standin::Reply::dropped(), "", false},
-        {"order refused", standin::Reply::json({{"ret", 0}, {"msg", "库存不足"}}), std::nullopt, "库存不足", false},
-        {"ret as text", standin::Reply::json({{"ret", "0"}, {"msg", "库存不足"}}), std::nullopt, "库存不足", false},
+        {"order refused", standin::Reply::json({{"ret", 0}, {"msg", "库存不足"}}), std::nullopt, "库存不足",
+            false},
+        {"ret as text", standin::Reply::json({{"ret", "0"}, {"msg", "库存不足"}}), std::nullopt, "库存不足",
+            false},
         {"no ret", standin::Reply::json({{"msg", "session_error"}}), std::nullopt, "session_error", false},
         {"order lost", standin::Reply::dropped(), std::nullopt, "交易失败", false},
-        {"no order number", standin::Reply::json({{"ret", 1}, {"pay_money", "8"}}), std::nullopt, "交易失败", false},
+        {"no order number", standin::Reply::json({{"ret", 1}, {"pay_money", "8"}}), std::nullopt, "交易失败",
+            false},
         {"amount that does not read", order("eight"), std::nullopt, "交易失败", false},
         {"not JSON", standin::Reply::text("<html>", "text/html"), std::nullopt, "交易失败", false},
     };
@@ -722,9 +735,10 @@ TEST_F(ShopPaymentTest, TheBrowserReloadsAfterEveryPaymentAnswerOnly)
 
 TEST_F(ShopPaymentTest, AWalletThatDoesNotAnswerInTimeFailsOnce)
 {
+    // Held for good: only the time-out ends it.
     auto late = [](const base::Json& body) {
         standin::Reply reply = standin::Reply::json(body);
-        reply.delay = 3;
+        reply.hold = std::make_shared<standin::Hold>();
         return reply;
     };
     const base::Json created = {{"ret", 1}, {"order_sn", "S1"}, {"pay_money", "12.50"}};
@@ -735,8 +749,8 @@ TEST_F(ShopPaymentTest, AWalletThatDoesNotAnswerInTimeFailsOnce)
         const char* shows;
     };
     const Case cases[] = {
-        {"browser order", kCreate, [&] { browser->payJifen(address("exchange", purchaseOf("krv_pay", "8", 1))); },
-            "交易失败"},
+        {"browser order", kCreate,
+            [&] { browser->payJifen(address("exchange", purchaseOf("krv_pay", "8", 1))); }, "交易失败"},
         {"browser payment", kPayment,
             [&] {
                 server().enqueue(kCreate, standin::Reply::json(created));
@@ -746,7 +760,9 @@ TEST_F(ShopPaymentTest, AWalletThatDoesNotAnswerInTimeFailsOnce)
         {"money order", kCreate, [&] { pageAsks(address("pointsPay", purchaseOf("krv_pay", "12.5", 2))); },
             "网络繁忙"},
         {"pay order", kPayOrder,
-            [&] { KRHtmlToApp::sharedKRHtmlToApp().payNoEnoughMoneyWithDic(purchaseOf("krv_pay", "12.5", 2)); },
+            [&] {
+                KRHtmlToApp::sharedKRHtmlToApp().payNoEnoughMoneyWithDic(purchaseOf("krv_pay", "12.5", 2));
+            },
             "订单异常"},
     };
     for (const Case& test : cases) {
@@ -761,7 +777,8 @@ TEST_F(ShopPaymentTest, AWalletThatDoesNotAnswerInTimeFailsOnce)
         waitUntilIdle();
         settle();
         EXPECT_EQ(hud(), test.shows);
-        EXPECT_EQ(server().requests().size(), std::string(test.path) == kPayment ? 2u : 1u) << "nothing follows";
+        EXPECT_EQ(server().requests().size(), std::string(test.path) == kPayment ? 2u : 1u)
+            << "nothing follows";
         EXPECT_EQ(wallet->shown(), 0u);
         EXPECT_EQ(pageLoads(), 0u);
     }
@@ -784,8 +801,8 @@ TEST_F(ShopPaymentTest, TheSampleShopOffersEveryPurchase)
         const bool money = base::intValue(purchase, "currency_type") == 2;
         const Money price = Money::fromJson(purchase, "integral").value_or(Money::fromUnits(-1));
         EXPECT_FALSE(price.isNegative()) << url;
-        std::string offer = std::string(web::bridgeActionName(call.action)) + " " + web::purchaseText(purchase, "action")
-            + (money ? " money" : " points");
+        std::string offer = std::string(web::bridgeActionName(call.action)) + " "
+            + web::purchaseText(purchase, "action") + (money ? " money" : " points");
         if (money)
             offer += price < Money::fromUnits(1000) ? " cheap" : " dear";
         offers.insert(offer);
@@ -807,8 +824,8 @@ TEST_F(ShopPaymentTest, TheSampleShopOffersEveryPurchase)
 
 TEST_F(ShopPaymentTest, AnUnreadablePurchaseSendsNothing)
 {
-    const std::string bad[] = {"vaz://wy.pointsPay?%7Bnot%20json", "vaz://wy.exchange?[1,2]", "vaz://wy.exchange",
-        "vaz://wy.pointsPay", "vaz://wy.exchange?%ZZ"};
+    const std::string bad[] = {"vaz://wy.pointsPay?%7Bnot%20json", "vaz://wy.exchange?[1,2]",
+        "vaz://wy.exchange", "vaz://wy.pointsPay", "vaz://wy.exchange?%ZZ"};
     for (const std::string& url : bad) {
         SCOPED_TRACE(url);
         kits::ProgressHUD::dismiss();

@@ -182,8 +182,9 @@ TEST_F(SignOnTest, HostileRepliesLoadNothingAndKeepThePage)
 
 TEST_F(SignOnTest, TimedOutSignOnLoadsNothing)
 {
+    // Held for good: only the time-out ends it.
     Reply slow = Reply::json({{"ret", 1}, {"preview", "html"}, {"prevalue", R"({"url":"http://x/"})"}});
-    slow.delay = 2;
+    slow.hold = std::make_shared<standin::Hold>();
     server().enqueue("/site/Ev2024", slow);
     EXPECT_TRUE(KRHtmlToApp::isSupPVWithUrlStr(shortLink(), page));
     advance(61);

@@ -10,15 +10,21 @@
 #include "uikit/screens/HNPNavigationController.h"
 #include "uikit/screens/ScreenRouter.h"
 
+#include "core/app/KRAppSetting.h"
+
 #include "base/Bundle.h"
 #include "base/Files.h"
 #include "kits/PhotoAlbum.h"
 #include "kits/ShareSheet.h"
 #include "ui/Application.h"
+#include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/Pasteboard.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
+
+#include <algorithm>
+#include <vector>
 
 using namespace velmora::test;
 
@@ -56,6 +62,24 @@ protected:
     bool finished(const std::shared_ptr<ui::WebView>& page)
     {
         return pumpUntil([&] { return page->request() && !page->isLoading(); });
+    }
+
+    // How far each bar button's picture sits from its button's middle, left to right.
+    std::vector<double> imageShiftsOnTheBar()
+    {
+        auto buttons = ui.findAll([&](const ui::View& view) {
+            return dynamic_cast<const ui::Button*>(&view)
+                && view.superviewPointer() == navigation->navigationBar().get();
+        });
+        std::sort(buttons.begin(), buttons.end(),
+            [&](const auto& a, const auto& b) { return ui.frameOf(*a).x() < ui.frameOf(*b).x(); });
+        std::vector<double> shifts;
+        for (const auto& view : buttons) {
+            auto button = std::static_pointer_cast<ui::Button>(view);
+            EXPECT_TRUE(button->currentImage()) << "the bundle's picture shows";
+            shifts.push_back(ui.frameOf(*button->imageView()).midX() - ui.frameOf(*button).midX());
+        }
+        return shifts;
     }
 
     std::shared_ptr<ui::NavigationController> navigation;
@@ -159,10 +183,12 @@ TEST_F(WebPageTest, AgreementShowsTheBundlesPageAndItsLinksLoadInPlace)
 
 TEST_F(WebPageTest, LinkPageAddsBackAndCloseOnlyWhereTheBarHasNoLeftItems)
 {
-    // Its own navigation controller: page back and close.
+    // Its own navigation controller: page back and close, their pictures 4 points left of the
+    // buttons' middles.
     auto own = present(make<KRVSuperPVWebVC>(site() + "event.html"));
     ASSERT_EQ(own->navigationItem().leftBarButtonItems().size(), 2u);
     ASSERT_NE(own->navigationItem().rightBarButtonItem(), nullptr);
+    EXPECT_EQ(imageShiftsOnTheBar(), (std::vector<double>{-4, -4, 0}));
     asking->dismissViewController(false);
     settle();
 
@@ -336,6 +362,35 @@ TEST_F(LinkPageMenuTest, ShareSendsTheScreenshotWithTheTokenFreeAddressCutTo80Ch
             static_cast<int>(ui::Screen::main().size().width * ui::Screen::main().scale()));
         EXPECT_FALSE(kits::ShareSheet::shared().lastOptions()->allowCallback);
         EXPECT_NE(ui.findText("分享成功"), nullptr);
+        asking->dismissViewController(false);
+        settle();
+    }
+}
+
+TEST_F(LinkPageMenuTest, ShareEditScreenTakesTheThemeColour)
+{
+    struct Case {
+        const char* name;
+        std::optional<gfx::Color> theme;
+        gfx::Color buttons;
+    };
+    const Case cases[] = {
+        {"theme colour", gfx::Color::rgb(0x12, 0xAB, 0x3C), gfx::Color::rgb(0x12, 0xAB, 0x3C)},
+        {"no theme colour", std::nullopt, gfx::Color::rgb(255, 102, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KRAppSetting::standardSetting().themeColor = c.theme;
+        auto page = openSigned<KRVSuperPVWebVC>();
+        choose(page, "截图分享");
+        ASSERT_TRUE(pumpUntil([] { return kits::ShareSheet::shared().sheet() != nullptr; }));
+        kits::ShareSheet::shared().sheet()->tapAction(0);
+        settle();
+        auto editor = showLastShareEditor();
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->cancel, c.buttons);
+        EXPECT_EQ(editor->send, c.buttons);
+        ASSERT_TRUE(ui.tap("取消"));
         asking->dismissViewController(false);
         settle();
     }

@@ -117,6 +117,16 @@ TEST_F(WebTabTest, FlagsHideTheNavigationBarAndTheFloatingButton)
         ASSERT_NE(tab->navigationItem().leftBarButtonItem(), nullptr);
         EXPECT_EQ(tab->statusIv()->isHidden(), c.showTitle);
         EXPECT_EQ(tab->progressView()->frame().y(), c.showTitle ? 0 : 20);
+        if (c.showTitle) {
+            // The page-back picture sits 4 points left of its button's middle.
+            auto back = std::dynamic_pointer_cast<ui::Button>(ui.find([&](const ui::View& view) {
+                return view.superviewPointer() == navigation->navigationBar().get()
+                    && dynamic_cast<const ui::Button*>(&view) && ui.frameOf(view).x() < 100;
+            }));
+            ASSERT_NE(back, nullptr);
+            ASSERT_TRUE(back->currentImage());
+            EXPECT_DOUBLE_EQ(ui.frameOf(*back->imageView()).midX() - ui.frameOf(*back).midX(), -4);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // The sample community's bridge page in the in-app browser on the real engine: its calls reach the
-// link router and the answers reach the page's own functions. Needs a display; skipped without.
+// link router and the answers reach the page's own functions. Needs a display (support/Display.h).
+#include "support/Display.h"
 #include "support/ServiceTest.h"
 
 #include "core/app/KRAppSetting.h"
@@ -18,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,9 +39,7 @@ class BridgePageTest : public velmora::test::ServiceTest {
 protected:
     void SetUp() override
     {
-        auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
-        if (!set("DISPLAY") && !set("WAYLAND_DISPLAY"))
-            GTEST_SKIP() << "no display";
+        VELMORA_REQUIRE_DISPLAY();
         ServiceTest::SetUp();
         server().loadSample(base::Bundle::main().folder() + "/sample");
         ui::setWebEngineFactory(ui::gtkWebEngineFactory({}));
@@ -89,7 +87,8 @@ protected:
         return list && list->is_array() ? *list : base::Json::array();
     }
 
-    static const base::Json* answerFor(const base::Json& list, const std::string& kind, const std::string& key)
+    static const base::Json* answerFor(
+        const base::Json& list, const std::string& kind, const std::string& key)
     {
         for (const base::Json& answer : list)
             if (base::stringOr(answer, "kind", "") == kind && base::stringOr(answer, "key", "") == key)
@@ -123,8 +122,9 @@ TEST_F(BridgePageTest, ThePageRecordsTheSettingsAndThePositionItAsksForOnLoad)
     const base::Json* place = answerFor(list, "success", "getLocation");
     ASSERT_TRUE(place) << list.dump();
     const base::Json& where = (*place)["value"];
-    EXPECT_EQ(where, (base::Json{{"accuracy", 1}, {"latitude", 31.25}, {"longitude", 121.5}, {"speed", 0},
-                         {"address", "上海市 \"外滩\" '1号'"}}));
+    EXPECT_EQ(where,
+        (base::Json{{"accuracy", 1}, {"latitude", 31.25}, {"longitude", 121.5}, {"speed", 0},
+            {"address", "上海市 \"外滩\" '1号'"}}));
 
     // Asked again from a button, the position is answered anew and listed first.
     run("document.getElementById('location').click()");
@@ -147,9 +147,11 @@ TEST_F(BridgePageTest, AnswerKeysThatWouldEndTheStatementArriveAsTheyWereSent)
     for (const std::string& key : keys)
         sent.push_back(key);
     // Each key asked as a page request's address; every request fails and answers with the key.
-    run("(" + sent.dump() + ").forEach(function (key) { callWith('ajax', {url: key, value: {}, host: 'h'}); })");
+    run("(" + sent.dump()
+        + ").forEach(function (key) { callWith('ajax', {url: key, value: {}, host: 'h'}); })");
     // A statement that broke out would set the marker and record nothing.
-    pumpUntil([&] { return recorded().size() == 2 + std::size(keys) || run("typeof window.broke") != "undefined"; },
+    pumpUntil(
+        [&] { return recorded().size() == 2 + std::size(keys) || run("typeof window.broke") != "undefined"; },
         20);
     EXPECT_EQ(run("typeof window.broke"), "undefined");
 

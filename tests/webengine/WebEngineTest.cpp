@@ -1,4 +1,5 @@
-// The web view on the real engine. Needs a display (./test starts one); skipped without.
+// The web view on the real engine. Needs a display (support/Display.h).
+#include "support/Display.h"
 #include "support/VelmoraTest.h"
 
 #include "base/UserDefaults.h"
@@ -46,9 +47,7 @@ class WebEngineTest : public velmora::test::VelmoraTest {
 protected:
     void SetUp() override
     {
-        auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
-        if (!set("DISPLAY") && !set("WAYLAND_DISPLAY"))
-            GTEST_SKIP() << "no display";
+        VELMORA_REQUIRE_DISPLAY();
         VelmoraTest::SetUp();
         setWebEngineFactory(gtkWebEngineFactory({}));
         web = std::make_shared<WebView>(Rect(0, 0, 320, 240));
@@ -251,6 +250,42 @@ TEST_F(WebEngineTest, DrawsThePageAndTakesClicksAndTypedText)
     web->insertText("héllo 你好");
     web->deleteBackward();
     EXPECT_EQ(run("document.getElementById('f').value"), "héllo 你");
+}
+
+TEST_F(WebEngineTest, HiddenScrollBarsLeaveThePageToTheEdges)
+{
+    const Color red = Color::rgb(255, 0, 0);
+    // Larger than the view both ways, so both bars would show.
+    const std::string tall = "<style>html,body{margin:0;background:#ff0000}</style>"
+                             "<div style='width:2000px;height:2000px'></div>";
+    auto barsShown = [&](bool vertical, bool horizontal) {
+        return waitFor([&] {
+            return (pixelAt(316, 100) != red) == vertical && (pixelAt(100, 236) != red) == horizontal;
+        });
+    };
+    web->loadHTMLString(tall, "file:///");
+    ASSERT_TRUE(finishes(1));
+    EXPECT_TRUE(barsShown(true, true));
+
+    // The page on show loses its bars one by one.
+    web->setShowsVerticalScrollIndicator(false);
+    EXPECT_TRUE(barsShown(false, true));
+    web->setShowsHorizontalScrollIndicator(false);
+    EXPECT_TRUE(barsShown(false, false));
+
+    // A view told before its first page, and another beside it that keeps its bars.
+    auto second = std::make_shared<WebView>(Rect(0, 0, 320, 240));
+    second->setShowsVerticalScrollIndicator(false);
+    second->setShowsHorizontalScrollIndicator(false);
+    second->setDelegate(hook);
+    second->loadHTMLString(tall, "file:///");
+    web->setShowsVerticalScrollIndicator(true);
+    web->setShowsHorizontalScrollIndicator(true);
+    web->loadHTMLString(tall, "file:///");
+    ASSERT_TRUE(finishes(3));
+    EXPECT_TRUE(barsShown(true, true));
+    std::swap(web, second);
+    EXPECT_TRUE(barsShown(false, false));
 }
 
 // Run in a fresh process of its own: GTK starts once per process.

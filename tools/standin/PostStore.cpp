@@ -1,7 +1,8 @@
 #include "standin/PostStore.h"
 
-#include "standin/SampleCommunity.h"
+#include "standin/Answers.h"
 #include "standin/SampleAttachments.h"
+#include "standin/SampleCommunity.h"
 
 #include "base/JsonValue.h"
 #include "base/Log.h"
@@ -66,16 +67,6 @@ base::Json uidJson(const std::string& uid)
     if (!uid.empty() && uid.size() < 18 && uid.find_first_not_of("0123456789") == std::string::npos)
         return std::stoll(uid);
     return uid;
-}
-
-base::Json refusal(const std::string& message)
-{
-    return {{"ret", 0}, {"msg", message}};
-}
-
-base::Json done(const std::string& message)
-{
-    return {{"ret", 1}, {"msg", message}};
 }
 
 long long now()

@@ -3,6 +3,7 @@
 
 #include "standin/SampleCommunity.h"
 
+#include "standin/Answers.h"
 #include "standin/EncipheredField.h"
 
 #include "base/JsonValue.h"
@@ -14,16 +15,6 @@
 namespace standin {
 
 namespace {
-
-base::Json refusal(const std::string& message)
-{
-    return {{"ret", 0}, {"msg", message}};
-}
-
-base::Json done(const std::string& message)
-{
-    return {{"ret", 1}, {"msg", message}};
-}
 
 // The enciphered "key" parameter as the record it carries; nullopt when it does not decipher.
 std::optional<base::Json> decipheredKey(const Request& request)

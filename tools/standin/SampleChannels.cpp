@@ -2,6 +2,7 @@
 
 #include "base/JsonValue.h"
 #include "base/Log.h"
+#include "standin/Answers.h"
 #include "standin/SampleCommunity.h"
 
 #include <algorithm>
@@ -29,11 +30,6 @@ const char* const kFollowedKind = "drunmel_pd";
 constexpr long long kPageSize = 10;
 constexpr long long kLongestPage = 50;
 constexpr long long kFurthest = 1000000000;
-
-base::Json refusal(const std::string& message)
-{
-    return {{"ret", 0}, {"msg", message}};
-}
 
 // A count parameter: its decimal digits (saturating), else `fallback` (missing, signed, not a number).
 long long countParam(const std::string& text, long long fallback)

@@ -2,6 +2,7 @@
 // Rights go by the member whose session the request carries: managers of the post's channel, and for
 // a deletion also the author.
 
+#include "standin/Answers.h"
 #include "standin/SampleCommunity.h"
 
 #include "base/JsonValue.h"
@@ -9,11 +10,6 @@
 namespace standin {
 
 namespace {
-
-base::Json refusal(const std::string& message)
-{
-    return {{"ret", 0}, {"msg", message}};
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "standin/SampleNewPost.h"
+#include "standin/Answers.h"
 
 #include "base/JsonValue.h"
 
@@ -27,11 +28,6 @@ constexpr long long kAnonymousPicture = 7008;
 
 // The longest preview a list shows of a post's text, in characters.
 constexpr size_t kPreviewLength = 60;
-
-base::Json refusal(const std::string& message)
-{
-    return {{"ret", 0}, {"msg", message}};
-}
 
 bool blank(const std::string& text)
 {
@@ -140,7 +136,8 @@ std::optional<std::pair<std::string, std::string>> lastVoiceTag(const std::strin
             continue;
         std::string id = inside.substr(0, colon), length = inside.substr(colon + 1);
         auto digits = [](const std::string& text) {
-            return !text.empty() && text.size() <= 18 && text.find_first_not_of("0123456789") == std::string::npos;
+            return !text.empty() && text.size() <= 18
+                && text.find_first_not_of("0123456789") == std::string::npos;
         };
         if (digits(id) && digits(length))
             found = std::make_pair(std::move(id), std::move(length));
@@ -251,8 +248,9 @@ std::optional<Reply> newPostAnswer(const Request& request, const Viewer& viewer,
         record["img_ids"] = request.param("img_ids");
         // How many may buy it: -1 for no limit.
         const std::string limit = request.param("post_num");
-        record["post_num"] = limit == "-1" || (!limit.empty() && limit.size() < 10
-                                                   && limit.find_first_not_of("0123456789") == std::string::npos)
+        record["post_num"] = limit == "-1"
+                || (!limit.empty() && limit.size() < 10
+                    && limit.find_first_not_of("0123456789") == std::string::npos)
             ? std::stoll(limit)
             : -1;
     }
@@ -271,8 +269,8 @@ std::optional<Reply> newPostAnswer(const Request& request, const Viewer& viewer,
         {{"ret", 1}, {"msg", "发帖成功"}, {"post_id", idJson(id)}, {"point", "5"}, {"exp", "10"}});
 }
 
-std::optional<Reply> editPostAnswer(const Request& request, const Viewer& viewer, PostStore& posts,
-    const UploadStore& uploads)
+std::optional<Reply> editPostAnswer(
+    const Request& request, const Viewer& viewer, PostStore& posts, const UploadStore& uploads)
 {
     if (!request.api || request.route() != kEditPost)
         return std::nullopt;
@@ -297,7 +295,8 @@ std::optional<Reply> editPostAnswer(const Request& request, const Viewer& viewer
         base::Json sizes = base::Json::object();
         for (const auto& id : pictures) {
             pictureList.push_back(id);
-            if (before && before->is_object() && base::has(*before, "w" + id) && base::has(*before, "h" + id)) {
+            if (before && before->is_object() && base::has(*before, "w" + id)
+                && base::has(*before, "h" + id)) {
                 sizes["w" + id] = (*before)["w" + id];
                 sizes["h" + id] = (*before)["h" + id];
             } else if (auto size = uploads.pictureSize(id)) {

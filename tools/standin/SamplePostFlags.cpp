@@ -4,6 +4,7 @@
 
 #include "standin/SampleCommunity.h"
 
+#include "standin/Answers.h"
 #include "standin/PostStore.h"
 
 #include "base/JsonValue.h"
@@ -17,11 +18,6 @@ namespace {
 
 // The flags a manager may set or clear on the post page: top, essence, hot and comments closed.
 constexpr long long kSettableFlags = 1 | 2 | 4 | 64;
-
-base::Json refusal(const std::string& message)
-{
-    return {{"ret", 0}, {"msg", message}};
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The member's rights and the review of certification applications. Both go by the member whose
 // session the request carries, never by the "uid" it names.
 
+#include "standin/Answers.h"
 #include "standin/SampleCommunity.h"
 
 #include "base/JsonValue.h"
@@ -12,11 +13,6 @@ namespace standin {
 namespace {
 
 constexpr long long kCertificationChannel = 128;
-
-base::Json refusal(const std::string& message)
-{
-    return {{"ret", 0}, {"msg", message}};
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "standin/SampleVisitors.h"
+#include "standin/Answers.h"
 
 #include "base/JsonValue.h"
 
@@ -19,11 +20,6 @@ base::Json objectAt(const base::Json& sample, const char* key)
 {
     const base::Json* value = base::find(sample, key);
     return value && value->is_object() ? *value : base::Json::object();
-}
-
-base::Json refusal(const std::string& message)
-{
-    return {{"ret", 0}, {"msg", message}};
 }
 
 // A sample record as sent: "ago" becomes a "save_time" that many seconds before now.

@@ -1,5 +1,6 @@
 #include "standin/SampleWallet.h"
 
+#include "standin/Answers.h"
 #include "standin/EncipheredField.h"
 
 #include "base/JsonValue.h"
@@ -15,11 +16,6 @@ const char* const kPrefix = "/wallet/";
 const char* const kPointsId = "3";
 const char* const kMoneyId = "4";
 constexpr long kRate = 10;
-
-base::Json refusal(const std::string& message)
-{
-    return {{"ret", 0}, {"msg", message}};
-}
 
 bool isPostAction(const std::string& action)
 {

@@ -139,6 +139,8 @@ struct Server::Impl {
     // Sleeps on this worker thread until `seconds` pass, the server stops or the client closes the
     // connection.
     Waited wait(double seconds);
+    // The same until `hold` is released.
+    Waited waitFor(const Hold& hold);
 };
 
 bool Server::Impl::respond(Request& request, httplib::Response& response)
@@ -149,8 +151,10 @@ bool Server::Impl::respond(Request& request, httplib::Response& response)
     base::log(base::LogLevel::Debug, request.method, " ", route, " ",
         reply.drop ? std::string("dropped") : std::to_string(reply.status));
 
-    if (reply.delay > 0) {
-        Waited waited = wait(reply.delay);
+    if (reply.hold || reply.delay > 0) {
+        Waited waited = reply.hold ? waitFor(*reply.hold) : Waited::Elapsed;
+        if (waited == Waited::Elapsed && reply.delay > 0)
+            waited = wait(reply.delay);
         if (waited == Waited::ClientClosed) {
             std::lock_guard<std::mutex> lock(mutex);
             closedLog.push_back(request);
@@ -245,6 +249,20 @@ Server::Impl::Waited Server::Impl::wait(double seconds)
     }
 }
 
+Server::Impl::Waited Server::Impl::waitFor(const Hold& hold)
+{
+    // Watches the connection in short slices, so a release or a stop is noticed soon.
+    constexpr int kSliceMs = 10;
+    for (;;) {
+        if (stopping)
+            return Waited::Stopping;
+        if (hold.released())
+            return Waited::Elapsed;
+        if (Listener::clientClosed(kSliceMs))
+            return stopping ? Waited::Stopping : Waited::ClientClosed;
+    }
+}
+
 Server::Server()
     : impl_(std::make_unique<Impl>())
 {
@@ -321,6 +339,14 @@ void Server::enqueue(const std::string& route, Reply reply)
 {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->queues[route].push_back(std::move(reply));
+}
+
+std::shared_ptr<Hold> Server::hold(const std::string& route, Reply reply)
+{
+    auto hold = std::make_shared<Hold>();
+    reply.hold = hold;
+    enqueue(route, std::move(reply));
+    return hold;
 }
 
 void Server::on(const std::string& route, Handler handler)

@@ -2,6 +2,7 @@
 
 #include "base/Json.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,6 +13,19 @@
 #include <vector>
 
 namespace standin {
+
+// Keeps the replies that carry it back until the test releases it, so that a test can look at the
+// client between its request and the reply however slow the machine. The client closing the
+// connection or the server stopping ends the wait as well: a held reply never hangs a test.
+class Hold {
+public:
+    // Lets every reply held by it go, now and later.
+    void release() { released_ = true; }
+    bool released() const { return released_; }
+
+private:
+    std::atomic<bool> released_{false};
+};
 
 // One scripted answer.
 struct Reply {
@@ -27,6 +41,8 @@ struct Reply {
     // Close the connection without answering.
     bool drop = false;
     std::map<std::string, std::string> headers;
+    // Held back until released, before `delay`; null: not held.
+    std::shared_ptr<Hold> hold;
 
     static Reply json(const base::Json& body, int status = 200);
     static Reply text(std::string body, std::string contentType = "text/plain", int status = 200);
@@ -87,6 +103,8 @@ public:
 
     // Scripting for tests: `route` is an action ("comm/get_udid_info") or a path ("/wallet/user/x").
     void enqueue(const std::string& route, Reply reply);
+    // Enqueues `reply` held back until the returned hold is released.
+    std::shared_ptr<Hold> hold(const std::string& route, Reply reply);
     void on(const std::string& route, Handler handler);
     // Serves bytes at a path with HTTP Range support (downloads, pause and resume).
     void serveFile(const std::string& path, std::string bytes, std::string contentType);
@@ -99,8 +117,8 @@ public:
 
     std::vector<Request> requests() const;
     std::vector<Request> requests(const std::string& route) const;
-    // The requests whose client closed the connection while their reply was still held back (a
-    // delayed reply): a cancelled request shows here.
+    // The requests whose client closed the connection while their reply was still held back (held or
+    // delayed): a cancelled request shows here.
     std::vector<Request> closedByClient() const;
     // Also forgets the closed ones.
     void clearRequests();

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "composer/KRWaitUploadImageView.h"
-#include "composer/KRWaterfallNewPostBoxView.h"
+#include "composer/public/ComposerViewDelegates.h"
 #include "composer/public/SelectLocationTVC.h"
 #include "composer/public/WaitUploadImage.h"
 
@@ -20,6 +19,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+class KRWaitUploadImageView;
+class KRWaterfallNewPostBoxView;
 
 namespace ui {
 class BarButtonItem;

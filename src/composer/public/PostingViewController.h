@@ -1,7 +1,6 @@
 #pragma once
 
-#include "composer/NewPostBoxView.h"
-#include "composer/PostingCellTableViewCell.h"
+#include "composer/public/ComposerViewDelegates.h"
 #include "composer/public/PostingItem.h"
 #include "composer/public/SelectLocationTVC.h"
 #include "uikit/screens/KRViewController.h"
@@ -13,6 +12,7 @@
 #include "ui/ScrollView.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
+#include "ui/TextView.h"
 
 #include <cstddef>
 #include <map>
@@ -22,6 +22,9 @@
 #include <vector>
 
 class LocationCell;
+class NewPostBoxView;
+class PostingCellTableViewCell;
+class PostTextview;
 class Pindao;
 class Post;
 

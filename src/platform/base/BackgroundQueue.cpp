@@ -240,16 +240,25 @@ void BackgroundQueue::runJob(const std::shared_ptr<Job>& job)
     });
 }
 
+bool BackgroundQueue::idleLocked() const
+{
+    return running_.empty()
+        && std::none_of(waiting_.begin(), waiting_.end(), [](const std::shared_ptr<Job>& job) {
+               std::lock_guard jobLock(job->mutex);
+               return !job->cancelled;
+           });
+}
+
+bool BackgroundQueue::isIdle()
+{
+    std::lock_guard lock(mutex_);
+    return idleLocked();
+}
+
 void BackgroundQueue::waitUntilIdle()
 {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [&] {
-        return running_.empty()
-            && std::none_of(waiting_.begin(), waiting_.end(), [](const std::shared_ptr<Job>& job) {
-                   std::lock_guard jobLock(job->mutex);
-                   return !job->cancelled;
-               });
-    });
+    idle_.wait(lock, [&] { return idleLocked(); });
 }
 
 } // namespace base

@@ -99,6 +99,8 @@ public:
     // Blocks until no work is waiting or running; the completions of finished work are posted but
     // have not run. For tests, which then turn the loop.
     void waitUntilIdle();
+    // Whether no work is waiting or running now (completions may still be posted).
+    bool isIdle();
 
 private:
     using Job = detail::BackgroundJob;
@@ -119,6 +121,8 @@ private:
     // The first job that may start now (its lane idle); null when none. Queue mutex held.
     std::shared_ptr<Job> takeRunnable();
     void runJob(const std::shared_ptr<Job>& job);
+    // No work waiting or running; queue mutex held.
+    bool idleLocked() const;
 
     const std::size_t threadCount_;
     std::mutex mutex_;

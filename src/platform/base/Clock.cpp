@@ -24,6 +24,13 @@ void VirtualClock::set(double monotonicSeconds)
         elapsed_.store(monotonicSeconds);
 }
 
+void LeapingClock::advanceTo(double monotonicSeconds)
+{
+    const double gap = monotonicSeconds - monotonic();
+    if (gap > 0)
+        ahead_.store(ahead_.load() + gap);
+}
+
 const Clock& clock()
 {
     return RunLoop::main().clock();

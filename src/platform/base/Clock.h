@@ -15,6 +15,10 @@ public:
     // Seconds since 1970-01-01 UTC.
     virtual double wallTime() const = 0;
     virtual bool isVirtual() const { return false; }
+    // Whether advanceTo moves the clock (RunLoop::advance then fires what falls due on the way).
+    virtual bool canAdvance() const { return false; }
+    // Moves the clock to `monotonicSeconds`; never backwards.
+    virtual void advanceTo(double /*monotonicSeconds*/) { }
 };
 
 class RealClock final : public Clock {
@@ -33,6 +37,8 @@ public:
     double monotonic() const override { return elapsed_.load(); }
     double wallTime() const override { return wallStart_ + elapsed_.load(); }
     bool isVirtual() const override { return true; }
+    bool canAdvance() const override { return true; }
+    void advanceTo(double monotonicSeconds) override { set(monotonicSeconds); }
 
     // Moves the clock to `monotonicSeconds` (never backwards). Timers are fired by the run loop.
     void set(double monotonicSeconds);
@@ -40,6 +46,21 @@ public:
 private:
     double wallStart_;
     std::atomic<double> elapsed_{0.0};
+};
+
+// Real time that can be moved ahead: the clock of a headless run, where a held finger or an animation
+// has its seconds at once instead of in real time. Only the loop's time leaps (by every move so far);
+// the wall clock stays the real one, since its stamps go to the service and are compared with its own.
+class LeapingClock final : public Clock {
+public:
+    double monotonic() const override { return real_.monotonic() + ahead_.load(); }
+    double wallTime() const override { return real_.wallTime(); }
+    bool canAdvance() const override { return true; }
+    void advanceTo(double monotonicSeconds) override;
+
+private:
+    RealClock real_;
+    std::atomic<double> ahead_{0.0};
 };
 
 // The clock of the main run loop; shorthand for RunLoop::main().clock().

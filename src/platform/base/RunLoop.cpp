@@ -349,19 +349,18 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double timeout)
 
 void RunLoop::advance(double seconds)
 {
-    auto* clock = dynamic_cast<VirtualClock*>(clock_.get());
-    if (!clock)
+    if (!clock_->canAdvance())
         return;
     double target = now() + std::max(0.0, seconds);
     runPosted();
     for (;;) {
         if (timers_.empty() || timers_.begin()->first.first > target)
             break;
-        clock->set(timers_.begin()->first.first);
+        clock_->advanceTo(timers_.begin()->first.first);
         fireDueTimers(now(), true);
         runPosted();
     }
-    clock->set(target);
+    clock_->advanceTo(target);
     runPosted();
 }
 

@@ -85,8 +85,9 @@ public:
     // Turns the loop until `done()` holds or `timeout` real seconds have passed. Returns done().
     bool runUntil(const std::function<bool()>& done, double timeout = 5.0);
 
-    // Virtual clock only: moves time forward by `seconds`, firing everything that falls due in
-    // time order (timers added while firing included), with posted tasks run between firings.
+    // A clock that can advance (virtual, leaping) only: moves time forward by `seconds`, firing
+    // everything that falls due in time order (timers added while firing included), with posted tasks
+    // run between firings.
     void advance(double seconds);
 
     // Seconds until the next timer is due (0 when work is pending; negative when nothing waits), on a

@@ -204,6 +204,7 @@ void ProgressHUD::setStyle(Style style)
 
 void ProgressHUD::applyStyle()
 {
+    // Light and the custom style's untouched colours look alike.
     const bool dark = style_ == Style::Dark;
     const ui::Color content = dark ? ui::Color::white(1) : ui::Color::black();
     bezel_->setBackgroundColor(dark ? ui::Color::black().withAlpha(0.8) : ui::Color::white(0.95));
@@ -213,6 +214,14 @@ void ProgressHUD::applyStyle()
     static_cast<BarView&>(*bar_).color = content;
     indicator_->setNeedsDisplay();
     bar_->setNeedsDisplay();
+}
+
+std::shared_ptr<ui::View> ProgressHUD::hitTest(ui::Point point)
+{
+    // A text-only HUD is a toast: the screen under it keeps its taps.
+    if (mode_ == Mode::Text)
+        return nullptr;
+    return ui::View::hitTest(point);
 }
 
 void ProgressHUD::didMoveToSuperview()

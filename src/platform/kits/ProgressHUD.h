@@ -22,7 +22,8 @@ public:
         CustomView,
         Text,
     };
-    enum class Style { Dark, Light };
+    // Custom draws in the HUD's own colours, a white box with black content as nobody changes them.
+    enum class Style { Dark, Light, Custom };
 
     explicit ProgressHUD(ui::Rect frame = {});
     // A HUD covering the view's bounds, not yet added.
@@ -72,8 +73,11 @@ public:
 
     void layoutSubviews() override;
     void didMoveToSuperview() override;
+    // Null in text mode: a toast never takes a tap from the screen under it. Otherwise the HUD holds
+    // taps off the view it covers.
+    std::shared_ptr<ui::View> hitTest(ui::Point point) override;
 
-    // Class-level HUD on the key window (at most one at a time).
+    // Class-level HUD on the key window (at most one at a time), in the default style (dark until set).
     static void setDefaultStyle(Style style);
     static void show();
     static void showWithStatus(const std::string& status);

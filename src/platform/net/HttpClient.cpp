@@ -78,4 +78,9 @@ size_t HttpClient::activeCount() const
     return core_->activeCount();
 }
 
+size_t HttpClient::runningCount() const
+{
+    return core_->runningCount();
+}
+
 } // namespace net

@@ -77,6 +77,8 @@ public:
     void cancelAll();
     // Requests whose completion is still to come (paused downloads included).
     size_t activeCount() const;
+    // Those of them whose transfer moves: paused downloads left out.
+    size_t runningCount() const;
 
 private:
     std::shared_ptr<detail::HttpClientCore> core_;

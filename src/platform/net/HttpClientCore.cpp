@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -165,6 +166,12 @@ bool HttpClientCore::isPaused(uint64_t id) const
     if (it == pending_.end())
         return false;
     return it->second.shared->liveAttempt == 0;
+}
+
+size_t HttpClientCore::runningCount() const
+{
+    return static_cast<size_t>(std::count_if(pending_.begin(), pending_.end(),
+        [](const auto& entry) { return entry.second.shared->liveAttempt != 0; }));
 }
 
 std::string HttpClientCore::downloadPath(uint64_t id) const

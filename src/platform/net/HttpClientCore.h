@@ -124,6 +124,7 @@ public:
     std::string downloadPath(uint64_t id) const;
     void cancelAll();
     size_t activeCount() const { return pending_.size(); }
+    size_t runningCount() const;
 
 private:
     struct Pending {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gfx/Color.h"
+#include "gfx/Geometry.h"
 #include "gfx/Image.h"
 
 #include <functional>
@@ -40,6 +41,8 @@ public:
     int tag = 0;
     // The button's colour; the bar's tint when unset.
     std::optional<gfx::Color> tintColor;
+    // Moves the image inside the button: left -4, right 4 draws it 4 points further left.
+    gfx::EdgeInsets imageInsets;
     bool enabled = true;
     double width = 0; // 0: sized to fit
 };

@@ -42,8 +42,10 @@ std::shared_ptr<View> NavigationBar::viewFor(const std::shared_ptr<BarButtonItem
         return item->customView;
     auto button = Button::make(ButtonType::System);
     button->setTintColor(item->tintColor.value_or(appearance().tintColor));
-    if (item->image)
+    if (item->image) {
         button->setImage(item->image);
+        button->setImageEdgeInsets(item->imageInsets);
+    }
     if (!item->title.empty())
         button->setTitle(item->title);
     button->titleLabel()->setFont(gfx::Font::systemFont(16));

@@ -1,5 +1,6 @@
 #include "ui/Tour.h"
 
+#include "base/BackgroundQueue.h"
 #include "base/Files.h"
 #include "base/JsonValue.h"
 #include "net/HttpClient.h"
@@ -10,6 +11,7 @@
 #include "ui/Responder.h"
 #include "ui/TabBarController.h"
 #include "ui/TextInput.h"
+#include "ui/WebView.h"
 #include "ui/Window.h"
 
 #include <algorithm>
@@ -45,9 +47,12 @@ struct ActionKey {
 };
 constexpr ActionKey kActions[] = {
     {"wait", Action::Wait, "timeout", 10, kMaxTimeout},
+    {"gone", Action::Gone, "timeout", 10, kMaxTimeout},
+    {"idle", Action::Idle, "timeout", 10, kMaxTimeout},
     {"tap", Action::Tap},
-    {"longPress", Action::LongPress, "seconds", 1, kMaxGestureSeconds},
+    {"longPress", Action::LongPress, "seconds", TourStep::kAsTheGestureNeeds, kMaxGestureSeconds},
     {"type", Action::Type},
+    {"key", Action::Key},
     {"swipe", Action::Swipe, "seconds", 0.3, kMaxGestureSeconds},
     {"scroll", Action::Scroll},
     {"back", Action::Back},
@@ -56,6 +61,15 @@ constexpr ActionKey kActions[] = {
     {"login", Action::Login},
     {"screenshot", Action::Screenshot},
 };
+
+// The keys a "key" step names.
+struct KeyName {
+    const char* name;
+    Key key;
+};
+constexpr KeyName kKeys[] = {{"return", Key::Return}, {"backspace", Key::Backspace}, {"delete", Key::Delete},
+    {"tab", Key::Tab}, {"escape", Key::Escape}, {"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up},
+    {"down", Key::Down}, {"home", Key::Home}, {"end", Key::End}};
 
 // Text from the file as a message shows it: escaped as in JSON and cut short, so that a message
 // stays one short line whatever the file holds.
@@ -206,9 +220,12 @@ std::string readStep(const base::Json& step, TourStep& out)
             return "two actions, " + named(action->key) + " and " + named(candidate.key);
         action = &candidate;
     }
-    if (!action)
-        return "no action (one of wait, tap, longPress, type, swipe, scroll, back, tab, open, login, "
-               "screenshot)";
+    if (!action) {
+        std::string keys;
+        for (const auto& candidate : kActions)
+            keys += (keys.empty() ? "" : ", ") + std::string(candidate.key);
+        return "no action (one of " + keys + ")";
+    }
     for (const auto& [key, ignored] : step.items()) {
         if (key != action->key && !(action->modifier && key == action->modifier))
             return "unknown key " + named(key) + " in a " + named(action->key) + " step";
@@ -219,7 +236,12 @@ std::string readStep(const base::Json& step, TourStep& out)
     const base::Json& value = step[action->key];
     switch (action->action) {
     case Action::Wait:
-        return readTarget(value, "wait", false, out.target);
+    case Action::Gone:
+        return readTarget(value, action->key, false, out.target);
+    case Action::Idle:
+        if (value != true)
+            return "\"idle\" must be true";
+        return {};
     case Action::Tap:
     case Action::LongPress:
         return readTarget(value, action->key, true, out.target);
@@ -228,6 +250,20 @@ std::string readStep(const base::Json& step, TourStep& out)
             return "\"type\" must be a non-empty text";
         out.text = value.get<std::string>();
         return {};
+    case Action::Key: {
+        const auto named = std::find_if(std::begin(kKeys), std::end(kKeys), [&value](const KeyName& key) {
+            return value.is_string() && value.get<std::string>() == key.name;
+        });
+        if (named == std::end(kKeys)) {
+            std::string names;
+            for (const auto& key : kKeys)
+                names += (names.empty() ? "\"" : ", \"") + std::string(key.name) + "\"";
+            return "\"key\" must be one of " + names;
+        }
+        out.key = named->key;
+        out.text = named->name;
+        return {};
+    }
     case Action::Swipe: {
         const base::Json* from = base::find(value, "from");
         const base::Json* to = base::find(value, "to");
@@ -379,12 +415,18 @@ std::string TourStep::describe() const
     switch (action) {
     case Action::Wait:
         return "wait for " + target.describe();
+    case Action::Gone:
+        return "wait until " + target.describe() + " is gone";
+    case Action::Idle:
+        return "wait until idle";
     case Action::Tap:
         return "tap " + target.describe();
     case Action::LongPress:
         return "long-press " + target.describe();
     case Action::Type:
         return "type “" + printable(text) + "”";
+    case Action::Key:
+        return "key " + text;
     case Action::Swipe:
         return "swipe";
     case Action::Scroll:
@@ -452,13 +494,36 @@ std::shared_ptr<TourPlayer> TourPlayer::make(Tour tour, Options options)
 }
 
 TourPlayer::TourPlayer(Key, Tour tour, Options options)
-    : tour_(std::move(tour))
-    , options_(std::move(options))
+    : options_(std::move(options))
 {
-    numbers_.resize(tour_.steps.size(), 0);
-    taken_.resize(tour_.steps.size(), false);
-    for (size_t i = 0; i < tour_.steps.size(); ++i) {
-        if (tour_.steps[i].action == Action::Screenshot)
+    for (size_t i = 0; i < tour.steps.size(); ++i) {
+        TourStep& step = tour.steps[i];
+        if (step.action != Action::Login) {
+            plan_.push_back({std::move(step), i});
+            continue;
+        }
+        std::string error = "this build has no login for a tour";
+        std::optional<std::vector<TourStep>> steps;
+        if (options_.hooks.login)
+            steps = options_.hooks.login(step.text, error);
+        if (steps && std::any_of(steps->begin(), steps->end(), [](const TourStep& inner) {
+                return inner.action == Action::Login || inner.action == Action::Screenshot;
+            })) {
+            steps.reset();
+            error = "the login's steps may not log in or take pictures";
+        }
+        if (!steps) {
+            plan_.push_back({std::move(step), i, error});
+            continue;
+        }
+        const size_t end = plan_.size() + steps->size();
+        for (auto& inner : *steps)
+            plan_.push_back({std::move(inner), i, {}, end, step.describe()});
+    }
+    numbers_.resize(plan_.size(), 0);
+    taken_.resize(plan_.size(), false);
+    for (size_t i = 0; i < plan_.size(); ++i) {
+        if (plan_[i].step.action == Action::Screenshot)
             numbers_[i] = ++screenshotCount_;
     }
 }
@@ -473,7 +538,7 @@ void TourPlayer::start()
 
 void TourPlayer::schedule(size_t index, double delay)
 {
-    if (index >= tour_.steps.size()) {
+    if (index >= plan_.size()) {
         finished_ = true;
         timer_.invalidate();
         if (options_.finished)
@@ -500,17 +565,24 @@ void TourPlayer::finish(size_t index)
 
 void TourPlayer::run(size_t index)
 {
-    const TourStep& step = tour_.steps[index];
+    const TourStep& step = plan_[index].step;
+    if (!plan_[index].error.empty()) {
+        fail(index, plan_[index].error);
+        return;
+    }
     std::weak_ptr<TourPlayer> weak = weak_from_this();
     auto over = [weak, index] {
         if (auto self = weak.lock())
             self->finish(index);
     };
     switch (step.action) {
-    case Action::Wait: {
+    case Action::Wait:
+    case Action::Gone:
+    case Action::Idle: {
         auto timeout = std::chrono::duration<double>(step.seconds);
         poll(index,
-            std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::nanoseconds>(timeout));
+            std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::nanoseconds>(timeout),
+            base::RunLoop::main().now() + step.seconds);
         return;
     }
     case Action::Tap:
@@ -522,18 +594,35 @@ void TourPlayer::run(size_t index)
         }
         finish(index);
         return;
-    case Action::LongPress:
-        if (step.target.by == TourTarget::By::Point)
-            driver_.longPress(step.target.point, step.seconds, over);
-        else if (!driver_.longPress(find(step.target), step.seconds, over))
-            fail(index, "not on screen");
+    case Action::LongPress: {
+        gfx::Point point = step.target.point;
+        if (step.target.by != TourTarget::By::Point) {
+            auto view = find(step.target);
+            if (!view || !view->window()) {
+                fail(index, "not on screen");
+                return;
+            }
+            point = driver_.centerOf(*view);
+        }
+        const double seconds
+            = step.seconds == TourStep::kAsTheGestureNeeds ? driver_.longPressDuration(point) : step.seconds;
+        driver_.longPress(point, seconds, over);
         return;
+    }
     case Action::Type:
         if (!dynamic_cast<TextInput*>(Responder::currentFirstResponder().get())) {
             fail(index, "nothing on screen takes text");
             return;
         }
         driver_.type(step.text);
+        finish(index);
+        return;
+    case Action::Key:
+        if (!dynamic_cast<TextInput*>(Responder::currentFirstResponder().get())) {
+            fail(index, "nothing on screen takes keys");
+            return;
+        }
+        driver_.press(step.key);
         finish(index);
         return;
     case Action::Swipe:
@@ -560,19 +649,8 @@ void TourPlayer::run(size_t index)
         return;
     }
     case Action::Login:
-        if (!options_.hooks.login) {
-            fail(index, "this build has no login for a tour");
-            return;
-        }
-        options_.hooks.login(step.text, [weak, index](const std::string& error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (error.empty())
-                self->finish(index);
-            else
-                self->fail(index, error);
-        });
+        // Planned as the steps its hook gave, or with the reason it has none.
+        finish(index);
         return;
     case Action::Screenshot:
         if (taken_[index]) {
@@ -584,17 +662,53 @@ void TourPlayer::run(size_t index)
     }
 }
 
+std::string TourPlayer::busy() const
+{
+    const auto count = [](size_t n, const char* one, const char* many) {
+        return n == 1 ? std::string(one) : std::to_string(n) + " " + many;
+    };
+    std::vector<std::string> what;
+    if (size_t running = net::HttpClient::shared().runningCount())
+        what.push_back(count(running, "a transfer runs", "transfers run"));
+    if (!base::BackgroundQueue::shared().isIdle())
+        what.push_back("background work runs");
+    if (base::RunLoop::main().nextDueIn() == 0)
+        what.push_back("work is posted");
+    const auto unsettled = [](const View& view) {
+        auto* web = dynamic_cast<const WebView*>(&view);
+        return web && !web->isSettled();
+    };
+    if (size_t pages = driver_.findAll(unsettled).size())
+        what.push_back(count(pages, "a web page loads or draws", "web pages load or draw"));
+    std::string line;
+    for (const auto& piece : what)
+        line += (line.empty() ? "" : ", ") + piece;
+    return line;
+}
+
+bool TourPlayer::holds(const TourStep& step) const
+{
+    switch (step.action) {
+    case Action::Wait:
+        return find(step.target) != nullptr;
+    case Action::Gone:
+        return find(step.target) == nullptr;
+    default:
+        return busy().empty();
+    }
+}
+
 void TourPlayer::shoot(size_t index, std::chrono::steady_clock::time_point deadline)
 {
-    // What the screen asked for (a list's reply, its pictures) belongs in the picture: wait until no
-    // transfer runs once what arrived has been handled, within a limit.
+    // What the screen asked for (a list's reply, its pictures, a page's drawing) belongs in the
+    // picture: wait until the client is idle once what arrived has been handled, within a limit.
     driver_.settle();
-    if (net::HttpClient::shared().activeCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+    if (!busy().empty() && std::chrono::steady_clock::now() < deadline) {
         later(kPollInterval, [index, deadline](TourPlayer& self) { self.shoot(index, deadline); });
         return;
     }
     taken_[index] = true;
-    std::string path = picture(numbers_[index], tour_.steps[index].text);
+    std::string path = picture(numbers_[index], plan_[index].step.text);
     if (path.empty()) {
         fail(index, "cannot write a picture to " + options_.folder);
         return;
@@ -603,36 +717,63 @@ void TourPlayer::shoot(size_t index, std::chrono::steady_clock::time_point deadl
     finish(index);
 }
 
-void TourPlayer::poll(size_t index, std::chrono::steady_clock::time_point deadline)
+void TourPlayer::poll(size_t index, std::chrono::steady_clock::time_point deadline, double clockDeadline)
 {
-    const TourStep& step = tour_.steps[index];
-    if (find(step.target)) {
+    const TourStep& step = plan_[index].step;
+    driver_.settle();
+    if (holds(step)) {
         finish(index);
         return;
     }
+    // Nothing but a timer can change the screen now (a camera that looks before it reads, a menu that
+    // closes after its animation): a clock that can leap moves on to it instead of waiting it out.
+    // Timer by timer (a spinner's ticks come between), while what fired starts nothing to wait for.
+    base::RunLoop& loop = base::RunLoop::main();
+    for (int leaps = 0;
+         step.action != Action::Idle && leaps < kMaxLeaps && loop.clock().canAdvance() && busy().empty();
+         ++leaps) {
+        const double due = loop.nextDueIn();
+        if (due <= 0 || loop.now() + due > clockDeadline)
+            break;
+        loop.advance(due);
+        driver_.settle();
+        if (holds(step)) {
+            finish(index);
+            return;
+        }
+    }
     if (std::chrono::steady_clock::now() >= deadline) {
         std::ostringstream what;
-        what << "not on screen after " << step.seconds << " s";
+        if (step.action == Action::Wait)
+            what << "not on screen after " << step.seconds << " s";
+        else if (step.action == Action::Gone)
+            what << "still on screen after " << step.seconds << " s";
+        else
+            what << "still busy after " << step.seconds << " s: " << busy();
         fail(index, what.str());
         return;
     }
-    later(kPollInterval, [index, deadline](TourPlayer& self) { self.poll(index, deadline); });
+    later(kPollInterval,
+        [index, deadline, clockDeadline](TourPlayer& self) { self.poll(index, deadline, clockDeadline); });
 }
 
 void TourPlayer::fail(size_t index, const std::string& what)
 {
-    std::string line
-        = "step " + std::to_string(index + 1) + " (" + tour_.steps[index].describe() + "): " + what;
+    const Planned& planned = plan_[index];
+    std::string described = planned.step.describe();
+    if (!planned.within.empty())
+        described = planned.within + ": " + described;
+    std::string line = "step " + std::to_string(planned.origin + 1) + " (" + described + "): " + what;
     // The picture of what shows instead of the screen the step leads to.
     size_t next = index;
-    while (next < tour_.steps.size() && tour_.steps[next].action != Action::Screenshot)
+    while (next < plan_.size() && plan_[next].step.action != Action::Screenshot)
         ++next;
     std::string path;
-    if (next == tour_.steps.size())
-        path = picture(screenshotCount_ + 1, "step-" + std::to_string(index + 1) + "-failed");
+    if (next == plan_.size())
+        path = picture(screenshotCount_ + 1, "step-" + std::to_string(planned.origin + 1) + "-failed");
     else if (!taken_[next]) {
         taken_[next] = true;
-        path = picture(numbers_[next], tour_.steps[next].text + "-failed");
+        path = picture(numbers_[next], plan_[next].step.text + "-failed");
     }
     if (!path.empty()) {
         written_.push_back(path);
@@ -643,6 +784,12 @@ void TourPlayer::fail(size_t index, const std::string& what)
         options_.report(line);
     else
         std::cerr << line << "\n";
+    // A login that failed on the way leaves the rest of its steps.
+    if (planned.groupEnd) {
+        driver_.settle();
+        schedule(*planned.groupEnd, options_.stepDelay);
+        return;
+    }
     finish(index);
 }
 

@@ -23,9 +23,16 @@ class ViewController;
 // step an object with one action:
 //
 //   {"wait": TARGET, "timeout": 10}   until TARGET is on screen; the time-out (real seconds, default 10)
+//   {"gone": TARGET, "timeout": 10}   until TARGET is no longer on screen
+//   {"idle": true, "timeout": 10}     until the client is idle: no transfer moves, no background work
+//                                     runs, nothing is posted to the loop and every web page on screen
+//                                     is loaded and drawn
 //   {"tap": TARGET}                   also {"tap": {"at": [x, y]}}
-//   {"longPress": TARGET, "seconds": 1}
+//   {"longPress": TARGET, "seconds": 1}   held for "seconds", by default as long as the long-press
+//                                     gesture under the finger needs
 //   {"type": "text"}                  into the field being edited
+//   {"key": "return"}                 a key pressed in the field being edited: return, backspace,
+//                                     delete, tab, escape, left, right, up, down, home, end
 //   {"swipe": {"from": [x, y], "to": [x, y]}, "seconds": 0.3}
 //   {"scroll": {"at": [x, y], "dx": 0, "dy": 300}}   the wheel; the content moves by dx, dy points
 //   {"back": true}                    the top navigation controller pops (a presented screen at the
@@ -35,10 +42,16 @@ class ViewController;
 //                                     a screen opened by name through the application's hook: pushed
 //                                     on the top navigation controller (the default), presented over
 //                                     the top screen or made the key window's root
-//   {"login": "member"}               logs in as a sample member (id or phone)
+//   {"login": "member"}               logs in as a sample member (id or phone) through the
+//                                     application's own pages: the steps its hook gives
 //   {"screenshot": "name"}            writes NN-name.png, NN counting the tour's screenshots from 01,
-//                                     once no transfer runs (waiting at most 3 s), so what the screen
+//                                     once the client is idle (waiting at most 3 s), so what the screen
 //                                     loads is in the picture
+//
+// Held fingers and swipes take their seconds on the main loop's clock: at once on a clock that
+// advances (a headless run's, a test's), in real time in a window. On such a clock a wait or gone
+// step whose condition only a timer can bring (the client idle otherwise) moves the clock on to that
+// timer, within its time-out, instead of waiting it out.
 //
 // TARGET is {"text": "..."}, {"class": "KRAdView"}, {"identifier": "..."} or {"tag": 12}; a class
 // matches a view's own class, with or without its namespace. Points are screen points from the top
@@ -55,13 +68,31 @@ struct TourTarget {
 };
 
 struct TourStep {
-    enum class Action { Wait, Tap, LongPress, Type, Swipe, Scroll, Back, Tab, Open, Login, Screenshot };
+    enum class Action {
+        Wait,
+        Gone,
+        Idle,
+        Tap,
+        LongPress,
+        Type,
+        Key,
+        Swipe,
+        Scroll,
+        Back,
+        Tab,
+        Open,
+        Login,
+        Screenshot
+    };
+    // A long press's "seconds" when the file gives none.
+    static constexpr double kAsTheGestureNeeds = -1;
     enum class How { Push, Present, Root };
 
     Action action = Action::Wait;
-    TourTarget target; // wait, tap, long press
-    double seconds = 0; // wait: time-out; long press: hold; swipe: duration
-    std::string text; // type: text; open: name; login: member; screenshot: name
+    TourTarget target; // wait, gone, tap, long press
+    double seconds = 0; // wait, gone, idle: time-out; long press: hold; swipe: duration
+    std::string text; // type: text; key: its name; open: name; login: member; screenshot: name
+    Key key = Key::Return; // key
     gfx::Point from; // swipe; scroll: where the wheel turns
     gfx::Point to; // swipe
     double dx = 0, dy = 0; // scroll
@@ -83,8 +114,8 @@ struct Tour {
 };
 
 // Plays a tour on the main loop: one step per turn (after `stepDelay` seconds of the loop's clock),
-// waits polled every 50 ms, so it runs the same headless (turn the loop until finished()) and inside
-// a desktop window. A step that fails is reported in one line, writes NN-name-failed.png (named
+// conditions polled every 50 ms, so it runs the same headless (turn the loop until finished()) and
+// inside a desktop window. A step that fails is reported in one line, writes NN-name-failed.png (named
 // after the screenshot it leads to) in place of that screenshot, and the tour goes on.
 class TourPlayer : public std::enable_shared_from_this<TourPlayer> {
     // Only make() creates players: their timers and call-backs hold them weakly.
@@ -93,12 +124,14 @@ class TourPlayer : public std::enable_shared_from_this<TourPlayer> {
     };
 
 public:
-    using Done = std::function<void(const std::string& error)>;
     // What the platform layer cannot do alone; the application installs them.
     struct Hooks {
-        // Logs in as the member given by id or phone; calls `done` with "" or what went wrong. Without
-        // it, login steps fail.
-        std::function<void(const std::string& member, Done done)> login;
+        // The steps that log in as the member given by id or phone, as the member would on the
+        // application's own pages (no login or screenshot among them); nullopt, with `error` set, when
+        // there is no such member. Asked once per login step before anything plays. Without it, login
+        // steps fail.
+        std::function<std::optional<std::vector<TourStep>>(const std::string& member, std::string& error)>
+            login;
         // Opens the screen registered as `name` with `parameters`, `how` over `from` (the top screen,
         // null when none); calls nothing back: returns "" or what went wrong. Without it, open steps
         // fail.
@@ -130,14 +163,36 @@ public:
 
     static constexpr double kPollInterval = 0.05;
     static constexpr int kQuietLimitMs = 3000;
+    // The most timers one poll of a wait leaps to.
+    static constexpr int kMaxLeaps = 1000;
+
+    // "" when the client is idle, else what keeps it busy ("2 transfers run").
+    std::string busy() const;
 
 private:
+    // A step as it plays: a step of the file, or one of the steps a login step stands for.
+    struct Planned {
+        TourStep step;
+        // The file's step (from 0) it belongs to.
+        size_t origin = 0;
+        // What goes wrong when it plays (a login step whose member is unknown), when not "".
+        std::string error = {};
+        // Set on the steps of a login: the first step past the login's steps, where a failure goes on,
+        // and the login step, for messages.
+        std::optional<size_t> groupEnd = std::nullopt;
+        std::string within = {};
+    };
+
     // Step `index` after `delay` seconds of the loop's clock (the end of the tour past the last).
     void schedule(size_t index, double delay);
     // Runs `then` after `delay` while the player lives; replaces what was waiting.
     void later(double delay, std::function<void(TourPlayer&)> then);
     void run(size_t index);
-    void poll(size_t index, std::chrono::steady_clock::time_point deadline);
+    // Whether the condition of a wait, gone or idle step holds.
+    bool holds(const TourStep& step) const;
+    // Until the condition of step `index` holds, or fails it past `deadline`. Headless, a wait with
+    // nothing left but timers leaps the loop's clock to the next one, up to `clockDeadline` on it.
+    void poll(size_t index, std::chrono::steady_clock::time_point deadline, double clockDeadline);
     void shoot(size_t index, std::chrono::steady_clock::time_point deadline);
     // The step is over: the next one after the delay.
     void finish(size_t index);
@@ -150,7 +205,7 @@ private:
     // Writes `name` under the screenshot number `number`; the path, or "" on failure.
     std::string picture(size_t number, const std::string& name);
 
-    Tour tour_;
+    std::vector<Planned> plan_;
     Options options_;
     UIDriver driver_;
     base::Timer timer_;

@@ -5,6 +5,7 @@
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/LongPressGestureRecognizer.h"
 #include "ui/TextField.h"
 #include "ui/TextView.h"
 #include "ui/Window.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <typeinfo>
 
 namespace ui {
@@ -30,11 +32,12 @@ void collect(const std::shared_ptr<View>& view, const UIDriver::Predicate& predi
         collect(child, predicate, out);
 }
 
-// Runs `then` once `seconds` of the loop's clock have passed.
+// Runs `then` once `seconds` of the loop's clock have passed: at once on a clock that advances (a
+// test's, a headless run's), else on a timer.
 void hold(double seconds, UIDriver::Done then)
 {
     base::RunLoop& loop = base::RunLoop::main();
-    if (loop.clock().isVirtual()) {
+    if (loop.clock().canAdvance()) {
         loop.advance(seconds);
         then();
     } else {
@@ -188,6 +191,25 @@ void UIDriver::longPress(gfx::Point point, double seconds, Done done)
         if (done)
             done();
     });
+}
+
+double UIDriver::longPressDuration(gfx::Point point) const
+{
+    auto& app = Application::shared();
+    app.layoutIfNeeded();
+    std::shared_ptr<View> hit;
+    auto windows = app.windows();
+    for (size_t i = windows.size(); i-- > 0 && !hit;)
+        hit = windows[i]->hitTest(point - windows[i]->frame().origin);
+    std::optional<double> longest;
+    for (auto view = hit; view; view = view->superview()) {
+        for (const auto& recognizer : view->gestureRecognizers()) {
+            auto* press = dynamic_cast<const LongPressGestureRecognizer*>(recognizer.get());
+            if (press && press->enabled)
+                longest = std::max(longest.value_or(0.0), press->minimumPressDuration);
+        }
+    }
+    return longest.value_or(LongPressGestureRecognizer().minimumPressDuration);
 }
 
 bool UIDriver::longPress(const std::shared_ptr<View>& view, double seconds, Done done)

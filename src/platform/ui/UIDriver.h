@@ -15,9 +15,10 @@ namespace ui {
 // class, tag or accessibility identifier), taps, long-presses, types, swipes, scrolls, reads frames
 // and renders the screen to a PNG. Every action lays out first and runs what it posted.
 //
-// Gestures that take time (a long press, a swipe) run on the main loop's clock: on a virtual clock
-// they move it and are over when the call returns; on the real clock the finger moves on timers and
-// `done` runs once it is lifted, so the loop (and a window) keeps turning meanwhile.
+// Gestures that take time (a long press, a swipe) run on the main loop's clock: on a clock that
+// advances (a test's virtual one, a headless run's leaping one) they move it and are over when the
+// call returns; on the real clock the finger moves on timers and `done` runs once it is lifted, so the
+// loop (and a window) keeps turning meanwhile.
 class UIDriver {
 public:
     using Predicate = std::function<bool(const View&)>;
@@ -52,6 +53,9 @@ public:
     bool tap(const std::shared_ptr<View>& view);
     bool tap(const std::string& text);
     void tapAt(gfx::Point point);
+    // How long a finger must stay at `point` for the long-press gestures under it to begin (the
+    // longest of them; a long press's usual minimum when there is none).
+    double longPressDuration(gfx::Point point) const;
     // Holds the finger down for `seconds` of the loop's clock.
     void longPress(gfx::Point point, double seconds, Done done = {});
     bool longPress(const std::shared_ptr<View>& view, double seconds, Done done = {});

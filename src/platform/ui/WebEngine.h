@@ -40,6 +40,9 @@ public:
     virtual bool canGoBack() const = 0;
     virtual bool canGoForward() const = 0;
     virtual bool isLoading() const = 0;
+    // Loaded, and what the view draws is the page as it stands: nothing left to wait for before
+    // reading it off the screen. May start what finds out (a round trip to the page).
+    virtual bool isSettled() { return !isLoading(); }
     virtual std::optional<WebRequest> request() const = 0;
     virtual const std::string& title() const = 0;
     virtual std::string userAgent() const = 0;
@@ -47,6 +50,8 @@ public:
     virtual void evaluate(const std::string& script, ScriptCompletion completion) = 0;
     virtual void draw(gfx::Painter& painter, const gfx::Rect& bounds) = 0;
     virtual void resize(gfx::Size /*size*/) { }
+    // Whether the page draws its scroll bars (both, until told otherwise).
+    virtual void showScrollBars(bool /*vertical*/, bool /*horizontal*/) { }
 
     virtual bool takesInput() const { return false; }
     virtual void mouse(MouseAction /*action*/, gfx::Point /*at*/) { }

@@ -53,8 +53,24 @@ WebEngine& WebView::engine()
     if (!engine_) {
         engine_ = makeWebEngine(*this);
         engine_->resize(bounds().size);
+        if (!showsVertical_ || !showsHorizontal_)
+            engine_->showScrollBars(showsVertical_, showsHorizontal_);
     }
     return *engine_;
+}
+
+void WebView::setShowsVerticalScrollIndicator(bool shows)
+{
+    showsVertical_ = shows;
+    if (engine_)
+        engine_->showScrollBars(showsVertical_, showsHorizontal_);
+}
+
+void WebView::setShowsHorizontalScrollIndicator(bool shows)
+{
+    showsHorizontal_ = shows;
+    if (engine_)
+        engine_->showScrollBars(showsVertical_, showsHorizontal_);
 }
 
 std::string WebView::titleOfPage(const std::string& html)
@@ -163,6 +179,11 @@ bool WebView::canGoForward() const
 bool WebView::isLoading() const
 {
     return engine_ && engine_->isLoading();
+}
+
+bool WebView::isSettled() const
+{
+    return !engine_ || engine_->isSettled();
 }
 
 const std::string& WebView::title() const

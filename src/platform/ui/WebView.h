@@ -80,6 +80,8 @@ public:
     bool canGoBack() const;
     bool canGoForward() const;
     bool isLoading() const;
+    // Loaded and drawn as it stands (also when nothing was ever loaded).
+    bool isSettled() const;
     // The request on show (or loading); empty when nothing was loaded.
     std::optional<WebRequest> request() const;
 
@@ -107,6 +109,11 @@ public:
     // back; one that does not stops at the top.
     Point contentOffset() const { return offset_; }
     bool bounces = true;
+    // The page's scroll bars; hidden, the page still scrolls.
+    bool showsVerticalScrollIndicator() const { return showsVertical_; }
+    void setShowsVerticalScrollIndicator(bool shows);
+    bool showsHorizontalScrollIndicator() const { return showsHorizontal_; }
+    void setShowsHorizontalScrollIndicator(bool shows);
     // Off: the wheel never moves the page and goes on to the views around it (a page shown whole
     // inside a scrolling list).
     bool scrollEnabled = true;
@@ -124,6 +131,8 @@ private:
     std::weak_ptr<WebViewDelegate> delegate_;
     std::unique_ptr<WebEngine> engine_;
     Point offset_;
+    bool showsVertical_ = true;
+    bool showsHorizontal_ = true;
 };
 
 } // namespace ui

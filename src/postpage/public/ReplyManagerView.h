@@ -14,10 +14,13 @@ class ReplyManagerViewDelegate {
 public:
     virtual ~ReplyManagerViewDelegate() = default;
     virtual void replyManagerView(ReplyManagerView& /*view*/, const std::string& /*selectedButtonTitle*/) { }
+    // A delegate that does not answer leaves the bar open after a button is tapped.
+    virtual bool respondsToSelectedButtonTitle() const { return true; }
 };
 
 // The small action strip of a list row: one 70 × 32 button per title, in order, on white, at a
-// point of the window over a clear full-screen layer. A choice or a tap beside it closes it.
+// point of the window over a clear full-screen layer. A choice or a tap beside it closes it; a delegate
+// that does not answer leaves it open.
 class ReplyManagerView : public PopUpMenu {
 public:
     static constexpr double kButtonWidth = 70;

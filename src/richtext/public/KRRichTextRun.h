@@ -71,8 +71,7 @@ public:
 // A face code "[f000]".."[f199]" (any letter case), shown as its image in place of its characters.
 class KRRichTextRunEmoji : public KRRichTextRunDelegate {
 public:
-    // Replaces each code with one object replacement character (U+FFFC) that carries the run and
-    // its box.
+    // Replaces each code with one blank that carries the run and its box.
     static Runs runsForAttributedString(gfx::AttributedString& text);
     static std::vector<std::string> emojiStringArray();
 

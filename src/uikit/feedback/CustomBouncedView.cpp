@@ -4,9 +4,13 @@
 #include "base/Singleton.h"
 #include "ui/Screen.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kBoxHeight = 200;
+constexpr double kMessageTop = 30;
+constexpr double kMessageHeight = 140;
 constexpr double kButtonTop = 170;
 constexpr double kButtonHeight = 30;
 
@@ -49,7 +53,21 @@ CustomBouncedView::CustomBouncedView(Key, ui::Rect frame, const std::string& tit
     setBackgroundColor(ui::Color::rgb(204, 204, 204, 0.6));
 
     const double boxWidth = ui::Screen::main().size().width * 0.65;
-    box_ = std::make_shared<ui::View>(ui::Rect{0, 0, boxWidth, kBoxHeight});
+
+    // The message wraps (a truncating label would keep it to one line) between any two characters, so
+    // a failed upload's file name shows as it is, with no hyphen added where a word breaks. A message
+    // longer than its room makes the box taller, as far as the view.
+    msgLabel_ = std::make_shared<ui::Label>(ui::Rect{10, kMessageTop, boxWidth - 20, kMessageHeight});
+    msgLabel_->setTextAlignment(gfx::TextAlignment::Center);
+    msgLabel_->setNumberOfLines(0);
+    msgLabel_->setLineBreakMode(gfx::LineBreakMode::CharWrap);
+    msgLabel_->setText(Msg);
+    const double needed = msgLabel_->sizeThatFits({boxWidth - 20, 0}).height;
+    const double grow = std::clamp(needed - kMessageHeight, 0.0, std::max(0.0, frame.height() - kBoxHeight));
+    msgLabel_->setFrame({10, kMessageTop, boxWidth - 20, kMessageHeight + grow});
+    buttonTop_ = kButtonTop + grow;
+
+    box_ = std::make_shared<ui::View>(ui::Rect{0, 0, boxWidth, kBoxHeight + grow});
     box_->setCenter({frame.width() / 2, frame.height() / 2});
     box_->setBackgroundColor(ui::Color::rgb(239, 239, 239));
     box_->setCornerRadius(10);
@@ -60,11 +78,6 @@ CustomBouncedView::CustomBouncedView(Key, ui::Rect frame, const std::string& tit
     titleLabel_->setTextAlignment(gfx::TextAlignment::Center);
     titleLabel_->setText(title);
     box_->addSubview(titleLabel_);
-
-    msgLabel_ = std::make_shared<ui::Label>(ui::Rect{10, 30, boxWidth - 20, 140});
-    msgLabel_->setTextAlignment(gfx::TextAlignment::Center);
-    msgLabel_->setNumberOfLines(0);
-    msgLabel_->setText(Msg);
     box_->addSubview(msgLabel_);
 
     const bool hasCancel = !CancalBtTitle.empty();
@@ -85,7 +98,7 @@ CustomBouncedView::CustomBouncedView(Key, ui::Rect frame, const std::string& tit
 
 std::shared_ptr<ui::Button> CustomBouncedView::addButton(const std::string& title, double x, double width)
 {
-    auto button = ui::Button::make(ui::ButtonType::System, {x, kButtonTop, width, kButtonHeight});
+    auto button = ui::Button::make(ui::ButtonType::System, {x, buttonTop_, width, kButtonHeight});
     button->setTitle(title);
     button->setTitleColor(ui::Color::rgb(0, 122, 255));
     box_->addSubview(button);

@@ -54,6 +54,8 @@ private:
     std::shared_ptr<ui::Label> msgLabel_;
     std::shared_ptr<ui::Button> cancelButton_;
     std::shared_ptr<ui::Button> confirmButton_;
+    // The buttons end at the box's bottom, which a long message moves down.
+    double buttonTop_ = 0;
     // Dropped 0.2 s after a button was tapped.
     std::shared_ptr<CustomBouncedView> self_;
 };

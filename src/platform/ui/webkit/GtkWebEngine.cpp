@@ -209,12 +209,14 @@ public:
     bool canGoBack() const override { return webkit_web_view_can_go_back(web_); }
     bool canGoForward() const override { return webkit_web_view_can_go_forward(web_); }
     bool isLoading() const override { return webkit_web_view_is_loading(web_); }
+    bool isSettled() override;
     std::optional<WebRequest> request() const override;
     const std::string& title() const override { return title_; }
     std::string userAgent() const override;
     void evaluate(const std::string& script, ScriptCompletion completion) override;
     void draw(gfx::Painter& painter, const gfx::Rect& bounds) override;
     void resize(gfx::Size size) override;
+    void showScrollBars(bool vertical, bool horizontal) override;
 
     bool takesInput() const override { return true; }
     void mouse(MouseAction action, gfx::Point at) override;
@@ -232,15 +234,29 @@ private:
     bool decide(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
     void loadChanged(WebKitLoadEvent event);
     void finished();
+    // Something may change what the page shows: a load, input, a script, a new size.
+    void changed() { ++changes_; }
+    // Asks the page for frames until its scroll position holds; once they have run, what it showed at
+    // the ask is drawn.
+    void probe();
+    void refreshScrollBars();
     GdkEvent* newEvent(GdkEventType type) const;
     void send(GdkEvent* event);
 
     WebView& view_;
     GtkWidget* window_ = nullptr;
     WebKitWebView* web_ = nullptr;
+    // This view's own: style sheets set for it stay off the pages of the others.
+    WebKitUserContentManager* content_ = nullptr;
     std::string title_;
     // A new-window request the delegate allowed, loading here without being asked again.
     std::string approved_;
+    // The last load's end has been told to the delegate.
+    bool told_ = true;
+    unsigned changes_ = 0;
+    // The number of changes the last finished probe saw, and whether one is on its way.
+    unsigned probed_ = 0;
+    bool probing_ = false;
     unsigned loadNumber_ = 0;
     bool failed_ = false;
     bool buttonDown_ = false;
@@ -253,10 +269,13 @@ GtkWebEngine::GtkWebEngine(WebView& view)
     auto agent = base::UserDefaults::standard().stringForKey("UserAgent");
     // None stored yet: the engine's own default.
     webkit_settings_set_user_agent(p.settings, agent && !agent->empty() ? agent->c_str() : nullptr);
+    content_ = webkit_user_content_manager_new();
     // A view made while another lives shares its web process: quicker loads, no second process.
-    GtkWidget* widget = p.live.empty() ? GTK_WIDGET(g_object_new(
-                            WEBKIT_TYPE_WEB_VIEW, "web-context", p.context, "settings", p.settings, nullptr))
-                                       : webkit_web_view_new_with_related_view(p.live.front()->web_);
+    GtkWidget* widget = p.live.empty()
+        ? GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", p.context, "settings", p.settings,
+            "user-content-manager", content_, nullptr))
+        : GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", p.live.front()->web_, "settings",
+            p.settings, "user-content-manager", content_, nullptr));
     web_ = WEBKIT_WEB_VIEW(widget);
     window_ = gtk_offscreen_window_new();
     gtk_container_add(GTK_CONTAINER(window_), widget);
@@ -287,6 +306,7 @@ GtkWebEngine::~GtkWebEngine()
     g_signal_handlers_disconnect_by_data(web_, this);
     g_signal_handlers_disconnect_by_data(window_, this);
     gtk_widget_destroy(window_);
+    g_object_unref(content_);
     if (p.live.empty())
         p.pump.reset();
 }
@@ -325,6 +345,7 @@ std::string GtkWebEngine::userAgent() const
 
 void GtkWebEngine::evaluate(const std::string& script, ScriptCompletion completion)
 {
+    changed();
     auto* pending = new PendingScript{std::move(completion)};
     webkit_web_view_evaluate_javascript(
         web_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
@@ -353,12 +374,95 @@ void GtkWebEngine::evaluate(const std::string& script, ScriptCompletion completi
         pending);
 }
 
+bool GtkWebEngine::isSettled()
+{
+    if (webkit_web_view_is_loading(web_) || !told_ || probing_)
+        return false;
+    if (probed_ != changes_) {
+        probe();
+        return false;
+    }
+    // The frames the probe waited for reach the off-screen window through the main context.
+    return !g_main_context_pending(nullptr);
+}
+
+void GtkWebEngine::probe()
+{
+    struct Probe {
+        GtkWebEngine* engine;
+        std::weak_ptr<Responder> view;
+        unsigned changes;
+    };
+    probing_ = true;
+    auto* pending = new Probe{this, view_.weak_from_this(), changes_};
+    // A frame starts once the one before has been drawn. A wheel turn scrolls smoothly over several
+    // frames: the page is as it stands once its scroll position has held for three frames (at most
+    // about two seconds of frames).
+    static constexpr const char* kStill
+        = "return new Promise(function (done) { var last = null, still = 0, frames = 0;"
+          " function frame() { var at = window.scrollX + ',' + window.scrollY;"
+          " still = at === last ? still + 1 : 0; last = at;"
+          " if (still >= 3 || ++frames > 120) done(true); else requestAnimationFrame(frame); }"
+          " requestAnimationFrame(frame); });";
+    webkit_web_view_call_async_javascript_function(
+        web_, kStill, -1, nullptr, nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Probe> probe(static_cast<Probe*>(data));
+            GError* error = nullptr;
+            JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
+                WEBKIT_WEB_VIEW(source), result, &error);
+            if (value)
+                g_object_unref(value);
+            if (error)
+                g_error_free(error);
+            // The engine dies with its view. A page that cannot answer is taken as it stands.
+            if (!probe->view.lock())
+                return;
+            probe->engine->probing_ = false;
+            probe->engine->probed_ = probe->changes;
+        },
+        pending);
+}
+
 void GtkWebEngine::resize(gfx::Size size)
 {
+    changed();
     int width = std::max(1, static_cast<int>(size.width));
     int height = std::max(1, static_cast<int>(size.height));
     gtk_widget_set_size_request(GTK_WIDGET(web_), width, height);
     gtk_window_resize(GTK_WINDOW(window_), width, height);
+}
+
+void GtkWebEngine::showScrollBars(bool vertical, bool horizontal)
+{
+    webkit_user_content_manager_remove_all_style_sheets(content_);
+    if (vertical && horizontal) {
+        refreshScrollBars();
+        return;
+    }
+    // This WebKit ignores the bars' :vertical and :horizontal; a bar's width sizes the vertical
+    // one and its height the horizontal one.
+    std::string css = "::-webkit-scrollbar{";
+    if (!vertical)
+        css += "width:0!important;";
+    if (!horizontal)
+        css += "height:0!important;";
+    css += "}";
+    // Applies to the page on show and every page after it.
+    WebKitUserStyleSheet* sheet = webkit_user_style_sheet_new(
+        css.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+    webkit_user_content_manager_add_style_sheet(content_, sheet);
+    webkit_user_style_sheet_unref(sheet);
+    refreshScrollBars();
+}
+
+void GtkWebEngine::refreshScrollBars()
+{
+    // The page on show keeps the bars it made until its root stops scrolling for a moment.
+    if (webkit_web_view_get_uri(web_))
+        evaluate("(function(){var e=document.documentElement;if(!e)return;var o=e.style.overflow;"
+                 "e.style.overflow='hidden';void e.offsetHeight;e.style.overflow=o;})()",
+            {});
 }
 
 void GtkWebEngine::draw(gfx::Painter& painter, const gfx::Rect& bounds)
@@ -426,9 +530,11 @@ void GtkWebEngine::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer
 void GtkWebEngine::loadChanged(WebKitLoadEvent event)
 {
     auto keep = view_.weak_from_this().lock();
+    changed();
     if (event == WEBKIT_LOAD_STARTED) {
         ++loadNumber_;
         failed_ = false;
+        told_ = false;
         if (auto delegate = view_.delegate())
             delegate->webViewDidStartLoad(view_);
         return;
@@ -456,6 +562,7 @@ void GtkWebEngine::loadChanged(WebKitLoadEvent event)
 
 void GtkWebEngine::finished()
 {
+    told_ = true;
     if (auto delegate = view_.delegate())
         delegate->webViewDidFinishLoad(view_);
 }
@@ -465,6 +572,7 @@ gboolean GtkWebEngine::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GEr
     auto* self = static_cast<GtkWebEngine*>(data);
     auto keep = self->view_.weak_from_this().lock();
     self->failed_ = true;
+    self->told_ = true;
     if (auto delegate = self->view_.delegate())
         delegate->didFailLoadWithError(self->view_, error && error->message ? error->message : "load failed");
     // Handled: an address the engine cannot show must not turn into an error page.
@@ -506,6 +614,7 @@ void GtkWebEngine::send(GdkEvent* event)
 
 void GtkWebEngine::mouse(MouseAction action, gfx::Point at)
 {
+    changed();
     GdkEvent* event = nullptr;
     if (action == MouseAction::Move) {
         event = newEvent(GDK_MOTION_NOTIFY);
@@ -536,6 +645,7 @@ void GtkWebEngine::mouse(MouseAction action, gfx::Point at)
 
 void GtkWebEngine::scroll(gfx::Point at, double dx, double dy)
 {
+    changed();
     // Smooth deltas are in lines of 40 points.
     constexpr double kLine = 40;
     GdkEvent* event = newEvent(GDK_SCROLL);
@@ -552,6 +662,7 @@ void GtkWebEngine::scroll(gfx::Point at, double dx, double dy)
 
 void GtkWebEngine::key(Key key)
 {
+    changed();
     guint keyval = keyvalFor(key);
     guint16 keycode = 0;
     GdkKeymapKey* keys = nullptr;
@@ -573,6 +684,7 @@ void GtkWebEngine::key(Key key)
 
 void GtkWebEngine::insertText(const std::string& text)
 {
+    changed();
     webkit_web_view_execute_editing_command_with_argument(web_, "InsertText", text.c_str());
 }
 

@@ -1,4 +1,4 @@
-#include "PostListGallery.h"
+#include "posts/PostListGallery.h"
 
 #include "core/net/ApiUrl.h"
 #include "posts/HNPTiebaPostCell.h"

@@ -1,4 +1,4 @@
-#include "ShellTest.h"
+#include "shell/ShellTest.h"
 
 #include "DemoScreens.h"
 #include "kits/RefreshControl.h"

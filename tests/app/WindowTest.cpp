@@ -1,6 +1,6 @@
 #include "DemoStyle.h"
-#include "GfxPrinters.h"
 #include "base/Files.h"
+#include "gfx/GfxPrinters.h"
 #include "gfx/Image.h"
 #include "support/VelmoraTest.h"
 
@@ -19,7 +19,8 @@ using WindowTest = velmora::test::VelmoraTest;
 // Runs the application with `arguments`; its exit status, with what it printed in out.txt.
 int runApp(const std::string& home, const std::string& arguments)
 {
-    std::string command = std::string(VELMORA_APP_PATH) + " " + arguments + " > '" + home + "/out.txt' 2>&1";
+    std::string command
+        = std::string(VELMORA_CLIENT_BINARY) + " " + arguments + " > '" + home + "/out.txt' 2>&1";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -1,0 +1,169 @@
+#!/usr/bin/env python3
+"""Cases for scripts/check-includes: small trees it must refuse, each for one reason, and trees it must
+pass. Each tree gets its own copy of the checker in scripts/, which checks the tree it sits in.
+CHECK_INCLUDES names another checker to run the cases against (an older one, say)."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CHECKER = os.environ.get("CHECK_INCLUDES", os.path.join(HERE, "..", "..", "scripts", "check-includes"))
+
+# A small tree that keeps every rule: two features with public faces, the floors below them, the
+# shell, the app, the harness, and tests, bench and fuzz sources on their floors.
+GOOD_TREE = {
+    "src/platform/ui/ViewController.h": "namespace ui {\nclass ViewController { };\n}\n",
+    "src/platform/base/Json.h": "struct Json { };\n",
+    "src/core/util/Text.h": '#include "base/Json.h"\n',
+    "src/uikit/screens/KRViewController.h":
+        '#include "core/util/Text.h"\n#include "ui/ViewController.h"\n'
+        "class KRViewController : public ui::ViewController { };\n",
+    "src/richtext/core/Split.h": '#include "core/util/Text.h"\n',
+    "src/richtext/public/RichView.h": '#include "richtext/core/Split.h"\n',
+    "src/web/Routes.h": '#include "uikit/screens/KRViewController.h"\n#include "richtext/core/Split.h"\n',
+    "src/posts/CMakeLists.txt": "velmora_feature_library(posts DEPS channels)\n",
+    "src/posts/public/Post.h":
+        '#include "posts/public/PostRow.h"\n'
+        "enum class Kind : int { Plain };\n"
+        "class PostDelegate { };\n"
+        "class Post : public PostDelegate { };\n",
+    "src/posts/public/PostRow.h": '#include "channels/public/Channel.h"\n',
+    "src/posts/PostList.h":
+        '#include "posts/public/Post.h"\n#include "channels/public/Channel.h"\n'
+        '#include "uikit/screens/KRViewController.h"\n#include "web/Routes.h"\n'
+        "class PostList : public KRViewController { };\n",
+    "src/posts/PostList.cpp": '#include "posts/PostList.h"\n',
+    "src/channels/CMakeLists.txt": "velmora_feature_library(channels)\n",
+    "src/channels/public/Channel.h": '#include "base/Json.h"\n',
+    "src/channels/ChannelHome.cpp": '#include "channels/public/Channel.h"\n',
+    "src/shell/Tabs.h": "",
+    "src/shell/Tabs.cpp": '#include "posts/PostList.h"\n#include "channels/public/Channel.h"\n',
+    "app/Start.cpp": '#include "shell/Tabs.h"\n#include "posts/public/Post.h"\n',
+    "app/Demo.h": '#include "ui/ViewController.h"\n',
+    "tools/standin/Server.h": '#include "core/util/Text.h"\n',
+    "tests/support/ServiceTest.h":
+        '#include "standin/Server.h"\n#include "posts/public/Post.h"\n#include "web/Routes.h"\n',
+    "tests/base/JsonTest.cpp": '#include "base/Json.h"\n#include "support/ServiceTest.h"\n',
+    "tests/richtext_core/SplitTest.cpp": '#include "richtext/core/Split.h"\n',
+    "tests/webengine/PageTest.cpp": '#include "web/Routes.h"\n',
+    "tests/standin/ServerTest.cpp": '#include "standin/Server.h"\n',
+    "tests/posts/PostsFixture.h": '#include "support/ServiceTest.h"\n',
+    "tests/posts/PostListTest.cpp":
+        '#include "PostsFixture.h"\n#include "posts/PostList.h"\n#include "channels/public/Channel.h"\n',
+    "tests/app/DemoTest.cpp": '#include "Demo.h"\n#include "shell/Tabs.h"\n',
+    "bench/Pair.h": '#include "support/ServiceTest.h"\n',
+    "bench/PostListBench.cpp":
+        '#include "Pair.h"\n#include "posts/PostList.h"\n#include "channels/public/Channel.h"\n',
+    "fuzz/fuzz_post_list.cpp": '#include "posts/PostList.h"\n',
+}
+
+# (what it shows, files added to or replacing the good tree's, what the report must say; nothing
+# for a tree that must pass)
+CASES = [
+    ("an include of a floor above",
+     {"src/core/util/Text.h": '#include "uikit/screens/KRViewController.h"\n'},
+     ['src/core/util/Text.h:1: includes "uikit/screens/KRViewController.h"',
+      "core (core) may not include uikit"]),
+    ("a platform test leaning on a feature",
+     {"tests/base/JsonTest.cpp": '#include "base/Json.h"\n#include "posts/public/Post.h"\n'},
+     ['tests/base/JsonTest.cpp:2: includes "posts/public/Post.h"', "may not include posts"]),
+    ("a test reaching another feature's insides",
+     {"tests/channels/HomeTest.cpp": '#include "channels/public/Channel.h"\n#include "posts/PostList.h"\n'},
+     ['tests/channels/HomeTest.cpp:2: includes "posts/PostList.h": another feature\'s insides']),
+    ("a test using another feature's test fixture",
+     {"tests/channels/HomeTest.cpp": '#include "posts/PostsFixture.h"\n'},
+     ['tests/channels/HomeTest.cpp:1: includes "posts/PostsFixture.h": another feature\'s insides']),
+    ("a test folder named after nothing", {"tests/misc/Test.cpp": '#include "base/Json.h"\n'},
+     ["tests/misc/Test.cpp: tests/misc/ is named after no folder"]),
+    ("the app reaching a feature's insides", {"app/Start.cpp": '#include "posts/PostList.h"\n'},
+     ['app/Start.cpp:1: includes "posts/PostList.h": another feature\'s insides']),
+    ("the harness reaching a feature's insides",
+     {"tests/support/ServiceTest.h": '#include "posts/PostList.h"\n'},
+     ['tests/support/ServiceTest.h:1: includes "posts/PostList.h": another feature\'s insides']),
+    ("the stand-in service above core", {"tools/standin/Server.h": '#include "web/Routes.h"\n'},
+     ['tools/standin/Server.h:1: includes "web/Routes.h"']),
+    ("the client including the test harness",
+     {"src/uikit/screens/Probe.cpp": '#include "support/ServiceTest.h"\n'},
+     ['src/uikit/screens/Probe.cpp:1: includes "support/ServiceTest.h": only tests, bench and fuzz']),
+    ("a bench source reaching the insides of two features",
+     {"bench/PostListBench.cpp": '#include "posts/PostList.h"\n#include "channels/ChannelHome.h"\n',
+      "src/channels/ChannelHome.h": ""},
+     ['bench/PostListBench.cpp:2: includes "channels/ChannelHome.h": '
+      "reaches the insides of channels and posts"]),
+    ("a public header showing its feature's insides",
+     {"src/channels/public/Channel.h": '#include "channels/ChannelHome.h"\n',
+      "src/channels/ChannelHome.h": ""},
+     ['src/channels/public/Channel.h:1: includes "channels/ChannelHome.h": '
+      "a public header shows its feature's insides"]),
+    ("a cycle of public faces",
+     {"src/channels/ChannelHome.cpp": '#include "posts/public/Post.h"\n', "src/posts/CMakeLists.txt": ""},
+     ["src/channels/ChannelHome.cpp:1: channels depends on posts, "
+      "which closes the cycle channels -> posts -> channels",
+      "posts depends on channels, which closes the cycle posts -> channels -> posts"]),
+    ("a cycle through a library's CMake dependencies",
+     {"src/channels/CMakeLists.txt": "# the lists\nvelmora_feature_library(channels DEPS richtext)\n",
+      "src/richtext/CMakeLists.txt": "velmora_feature_library(richtext)\n"
+                                     "target_link_libraries(velmora_richtext PRIVATE velmora_posts)\n"},
+     ["src/channels/CMakeLists.txt: channels depends on richtext, which closes the cycle "
+      "channels -> richtext -> posts -> channels"]),
+    ("a public header declaring a screen",
+     {"src/channels/public/ChannelPage.h":
+          '#include "ui/ViewController.h"\nclass ChannelPage final : public ui::ViewController {\n};\n'},
+     ["src/channels/public/ChannelPage.h: a public header declares the screen ChannelPage"]),
+    ("a public header declaring a screen through other classes",
+     {"src/posts/public/Lists.h":
+          '#include "uikit/screens/KRViewController.h"\n'
+          "template <typename T> class Paged : public KRViewController { };\n"
+          "struct Rows { };\n"
+          "class HotList : public Rows,\n    public Paged<std::pair<int, int>> {\n};\n"},
+     ["src/posts/public/Lists.h: a public header declares the screen Paged, HotList"]),
+    ("an exception that no longer holds",
+     {"scripts/check-includes.exceptions":
+          "# old ones\ncycle posts -> channels\nscreen src/posts/public/Post.h\n"},
+     ["'cycle posts -> channels' closes no cycle any more",
+      "'screen src/posts/public/Post.h' declares no screen"]),
+    ("an exception it cannot read", {"scripts/check-includes.exceptions": "posts -> channels\n"},
+     ["check-includes.exceptions:1: neither"]),
+    ("the good tree", {}, []),
+    ("a listed cycle and a listed public screen",
+     {"src/channels/ChannelHome.cpp": '#include "posts/public/Post.h"\n',
+      "src/channels/public/ChannelPage.h":
+          '#include "uikit/screens/KRViewController.h"\nclass ChannelPage : public KRViewController { };\n',
+      "scripts/check-includes.exceptions":
+          "# shrinks\ncycle channels -> posts\ncycle posts -> channels  # both ways\n"
+          "screen src/channels/public/ChannelPage.h\n"},
+     []),
+]
+
+
+class CheckIncludesTest(unittest.TestCase):
+    def run_checker(self, files):
+        with tempfile.TemporaryDirectory() as root:
+            for path, text in {**GOOD_TREE, **files}.items():
+                os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+                with open(os.path.join(root, path), "w", encoding="utf-8") as f:
+                    f.write(text)
+            os.makedirs(os.path.join(root, "scripts"), exist_ok=True)
+            checker = os.path.join(root, "scripts", "check-includes")
+            shutil.copy(CHECKER, checker)
+            os.chmod(checker, 0o755)
+            run = subprocess.run([checker], capture_output=True, text=True, timeout=60)
+            return run.returncode, run.stdout + run.stderr
+
+    def test_cases(self):
+        for name, files, expected in CASES:
+            with self.subTest(name):
+                status, output = self.run_checker(files)
+                if not expected:
+                    self.assertEqual(status, 0, output)
+                    continue
+                self.assertNotEqual(status, 0, output)
+                for text in expected:
+                    self.assertIn(text, output)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=1)
