@@ -47,6 +47,8 @@ namespace {
 constexpr const char* kPostInfo = "lbbs/post_info2";
 constexpr const char* kReplies = "lbbs/post_replys";
 constexpr const char* kLastReplies = "lbbs/post_last_replys";
+// Seconds of real time a 5 MB post text may take to show.
+constexpr double kHugeContentShows = 20;
 
 base::Json reply(long id, base::Json subs = nullptr, base::Json extra = base::Json::object())
 {
@@ -521,14 +523,22 @@ TEST_F(PostPageLoadTest, HugeContentsShowWhileTheLoopKeepsAnswering)
         server().enqueue(kPostInfo, standin::Reply::json(postInfo({{"content", *content}})));
         auto page = pushPage("51");
         // The reply is read at once; its text is laid out a slice per turn of the loop, which
-        // answers meanwhile.
+        // answers meanwhile: a task posted again on every turn runs many times before the page shows.
         ASSERT_TRUE(pumpUntil([&] { return page->post != nullptr; }));
         EXPECT_NE(page->maskView()->superview(), nullptr);
-        bool answered = false;
-        base::RunLoop::main().post([&] { answered = true; });
-        ASSERT_TRUE(pumpUntil([&] { return answered; }));
-        EXPECT_NE(page->maskView()->superview(), nullptr);
-        ASSERT_TRUE(pumpUntil([&] { return page->maskView()->superview() == nullptr; }));
+        auto shown = [&] { return page->maskView()->superview() == nullptr; };
+        int answers = 0;
+        std::function<void()> answer = [&] {
+            if (shown())
+                return;
+            ++answers;
+            base::RunLoop::main().post(answer);
+        };
+        base::RunLoop::main().post(answer);
+        // About a second in an optimised build; the limit leaves room for debug and sanitizer builds,
+        // while a layout that grows with the square of the lines never gets there.
+        ASSERT_TRUE(pumpUntil(shown, kHugeContentShows));
+        EXPECT_GT(answers, 20);
         ui.settle();
 
         // The whole text, as high as all its lines.
