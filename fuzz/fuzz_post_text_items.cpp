@@ -9,7 +9,7 @@
 #include "FuzzQuiet.h"
 #include "FuzzReader.h"
 
-#include "posts/public/Post.h"
+#include "models/Post.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 
 #include "base/Json.h"

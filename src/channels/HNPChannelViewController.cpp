@@ -4,8 +4,8 @@
 #include "channels/HNPFollowViewController.h"
 #include "channels/KRPindaoKindView.h"
 #include "channels/ShequPindaoKindVC.h"
-#include "channels/public/PindaoCacher.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
+#include "models/PindaoCacher.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/app/NotifyNames.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "channels/public/Pindao.h"
 #include "discover/public/ScanViewController.h"
+#include "models/Pindao.h"
 #include "uikit/controls/RWTableViewCell.h"
 #include "uikit/screens/KRTableViewController.h"
 

@@ -1,6 +1,5 @@
 #include "composer/public/ComposerScreens.h"
 
-#include "channels/public/Pindao.h"
 #include "composer/AttachmentCell.h"
 #include "composer/AttachmentViewController.h"
 #include "composer/CheckAttachmentCell.h"
@@ -11,6 +10,7 @@
 #include "composer/public/AttachmentTool.h"
 #include "composer/public/PostingViewController.h"
 #include "composer/public/SelectLocationTVC.h"
+#include "models/Pindao.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/KRHtmlToApp.h"
 #include "web/Routes.h"

@@ -7,7 +7,7 @@
 #include "composer/public/KRVFaceImage.h"
 #include "composer/public/PostingViewController.h"
 
-#include "posts/public/Post.h"
+#include "models/Post.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 #include "richtext/public/KRCoreTextGetSize.h"
 #include "uikit/controls/Praise.h"

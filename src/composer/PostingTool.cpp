@@ -3,14 +3,14 @@
 #include "composer/NewPostBoxView.h"
 #include "composer/PostingBackgroundRecord.h"
 #include "composer/PostingJoin.h"
+#include "composer/PostingPublish.h"
 #include "composer/PostingSend.h"
 #include "composer/PublishReply.h"
-#include "composer/PostingPublish.h"
 #include "composer/public/KRVFaceImage.h"
 #include "composer/public/PostingViewController.h"
 #include "composer/public/WaitUploadImage.h"
 
-#include "channels/public/Pindao.h"
+#include "models/Pindao.h"
 #include "uikit/controls/Praise.h"
 
 #include "base/Bundle.h"

@@ -1,8 +1,8 @@
 #include "channels/ChannelPostEntry.h"
-#include "channels/public/Pindao.h"
 #include "composer/public/PostingViewController.h"
 #include "composer/public/VoiceIsStuckController.h"
-#include "posts/public/Post.h"
+#include "models/Pindao.h"
+#include "models/Post.h"
 
 #include "core/net/NetRequest.h"
 #include "core/store/SQLDataBase.h"

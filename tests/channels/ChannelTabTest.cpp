@@ -1,7 +1,7 @@
 #include "channels/HNPChannelViewController.h"
 #include "channels/HNPFollowViewController.h"
 #include "channels/ShequPindaoKindVC.h"
-#include "channels/public/PindaoCacher.h"
+#include "models/PindaoCacher.h"
 
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"

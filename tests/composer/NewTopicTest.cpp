@@ -2,8 +2,8 @@
 #include "composer/NewPostBoxView.h"
 #include "composer/NewPostViewController.h"
 
-#include "channels/public/Pindao.h"
 #include "channels/public/SelectedPindaoTVC.h"
+#include "models/Pindao.h"
 #include "support/PublishChecks.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"

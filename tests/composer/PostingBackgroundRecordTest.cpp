@@ -3,7 +3,7 @@
 #include "composer/public/AttachmentTool.h"
 #include "composer/public/PostingViewController.h"
 
-#include "channels/public/Pindao.h"
+#include "models/Pindao.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 #include "uikit/feedback/CustomBouncedView.h"

@@ -3,7 +3,7 @@
 #include "composer/public/PostingViewController.h"
 
 #include "ComposerScreenTest.h"
-#include "posts/public/Post.h"
+#include "models/Post.h"
 #include "support/PublishChecks.h"
 
 #include "base/JsonValue.h"

@@ -1,11 +1,11 @@
 #include "PostPageFixture.h"
 #include "support/UIDriver.h"
 
+#include "models/KRReply.h"
+#include "models/Post.h"
 #include "postpage/PostViewController.h"
 #include "postpage/public/KRPostView.h"
 #include "postpage/public/PostpageScreens.h"
-#include "posts/public/KRReply.h"
-#include "posts/public/Post.h"
 
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/MusicManager.h"

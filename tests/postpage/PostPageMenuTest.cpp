@@ -2,9 +2,9 @@
 #include "support/UIDriver.h"
 
 #include "channels/public/ChannelsScreens.h"
+#include "models/Post.h"
 #include "postpage/PostMoreBtnView.h"
 #include "postpage/PostViewController.h"
-#include "posts/public/Post.h"
 #include "uikit/controls/KrvUserPm.h"
 #include "uikit/controls/PostManagerView.h"
 #include "uikit/screens/ScreenRouter.h"

@@ -1,6 +1,6 @@
-#include "channels/public/KRVAuthPindaoListModel.h"
+#include "models/KRVAuthPindaoListModel.h"
 
-#include "channels/MapperValues.h"
+#include "models/MapperValues.h"
 
 KRVAuthPindaoListModel KRVAuthPindaoListModel::modelWithDict(const base::Json& dict)
 {

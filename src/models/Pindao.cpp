@@ -1,4 +1,4 @@
-#include "channels/public/Pindao.h"
+#include "models/Pindao.h"
 
 #include "base/JsonValue.h"
 #include "core/util/TimeUtil.h"

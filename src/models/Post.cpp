@@ -1,4 +1,4 @@
-#include "posts/public/Post.h"
+#include "models/Post.h"
 
 #include "core/store/PostLockedSQL.h"
 #include "core/util/QLLocalizable.h"

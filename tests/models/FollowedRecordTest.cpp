@@ -1,5 +1,5 @@
-#include "channels/public/PindaoCacher.h"
-#include "channels/public/PindaoFocusSQL.h"
+#include "models/PindaoCacher.h"
+#include "models/PindaoFocusSQL.h"
 
 #include "core/store/SQLDataBase.h"
 

@@ -1,4 +1,4 @@
-#include "channeladmin/public/KRVMineOpproveTagModel.h"
+#include "models/KRVMineOpproveTagModel.h"
 
 #include "base/JsonValue.h"
 

@@ -1,4 +1,4 @@
-#include "posts/Post.h"
+#include "models/Post.h"
 
 #include "core/store/PostLockedSQL.h"
 #include "core/util/Amount.h"
@@ -6,7 +6,7 @@
 
 #include "support/VelmoraTest.h"
 
-#include "PostsTest.h"
+#include "ModelsTest.h"
 
 #include "base/Json.h"
 

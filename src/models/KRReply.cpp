@@ -1,4 +1,4 @@
-#include "posts/public/KRReply.h"
+#include "models/KRReply.h"
 
 #include "base/JsonValue.h"
 

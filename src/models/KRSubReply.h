@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posts/public/KRPost.h"
+#include "models/KRPost.h"
 
 #include "base/Json.h"
 #include "gfx/Geometry.h"

@@ -1,4 +1,4 @@
-#include "postpage/public/KRSubReply.h"
+#include "models/KRSubReply.h"
 
 #include "core/util/TimeUtil.h"
 

@@ -1,5 +1,5 @@
-#include "channels/public/Pindao.h"
-#include "channels/public/PindaoSetting.h"
+#include "models/Pindao.h"
+#include "models/PindaoSetting.h"
 
 #include "support/VelmoraTest.h"
 

@@ -1,4 +1,4 @@
-#include "discover/public/TRMSearchChannelModel.h"
+#include "models/TRMSearchChannelModel.h"
 
 #include "base/JsonValue.h"
 

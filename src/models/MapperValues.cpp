@@ -1,4 +1,4 @@
-#include "channels/MapperValues.h"
+#include "models/MapperValues.h"
 
 #include "base/JsonValue.h"
 

@@ -1,4 +1,4 @@
-#include "social/public/HNPDynamicCellModel.h"
+#include "models/HNPDynamicCellModel.h"
 #include "support/VelmoraTest.h"
 
 #include "base/Json.h"

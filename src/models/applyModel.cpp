@@ -1,6 +1,6 @@
-#include "channels/public/applyModel.h"
+#include "models/applyModel.h"
 
-#include "channels/MapperValues.h"
+#include "models/MapperValues.h"
 
 #include "base/JsonValue.h"
 

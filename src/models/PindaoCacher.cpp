@@ -1,6 +1,6 @@
-#include "channels/public/PindaoCacher.h"
+#include "models/PindaoCacher.h"
 
-#include "channels/public/PindaoFocusSQL.h"
+#include "models/PindaoFocusSQL.h"
 
 #include "core/app/NotifyNames.h"
 #include "core/net/ApiUrl.h"

@@ -1,4 +1,4 @@
-#include "channels/public/PindaoFocusSQL.h"
+#include "models/PindaoFocusSQL.h"
 
 #include "base/Files.h"
 #include "base/JsonValue.h"

@@ -1,6 +1,6 @@
-#include "channels/public/PindaoSetting.h"
+#include "models/PindaoSetting.h"
 
-#include "channels/public/Pindao.h"
+#include "models/Pindao.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "social/public/HNPDynamicCellModel.h"
+#include "models/HNPDynamicCellModel.h"
 
 #include "base/JsonValue.h"
 #include "gfx/Font.h"

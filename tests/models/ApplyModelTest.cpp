@@ -1,4 +1,4 @@
-#include "channels/public/applyModel.h"
+#include "models/applyModel.h"
 
 #include <gtest/gtest.h>
 

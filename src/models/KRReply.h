@@ -1,7 +1,7 @@
 #pragma once
 
-#include "postpage/public/KRSubReply.h"
-#include "posts/public/KRPost.h"
+#include "models/KRPost.h"
+#include "models/KRSubReply.h"
 
 #include "richtext/core/KRCoreText.h"
 

@@ -1,4 +1,4 @@
-#include "social/public/HNPFollowViewCellModel.h"
+#include "models/HNPFollowViewCellModel.h"
 
 #include "support/VelmoraTest.h"
 

@@ -1,10 +1,10 @@
-#include "posts/public/KRReply.h"
+#include "models/KRReply.h"
 
-#include "postpage/public/KRSubReply.h"
+#include "models/KRSubReply.h"
 
 #include "support/VelmoraTest.h"
 
-#include "PostsTest.h"
+#include "ModelsTest.h"
 
 #include "base/Json.h"
 

@@ -1,4 +1,4 @@
-#include "channels/public/Interest.h"
+#include "models/Interest.h"
 
 #include "base/JsonValue.h"
 
