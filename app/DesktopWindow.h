@@ -34,6 +34,12 @@ public:
     virtual void paste(const std::string&) { }
 };
 
+class DesktopWindow;
+
+// The entry of the window module (app/sdl, over SDL), which DesktopWindow::run() opens: runs `window`
+// until it is closed; the process's exit status.
+extern "C" int velmora_sdl_run_window(DesktopWindow* window);
+
 // The desktop window: shows the frame at a phone's size and scale (375 × 667 points at 2× by default),
 // redraws when asked, and runs the main run loop between window events.
 class DesktopWindow {
@@ -62,7 +68,11 @@ public:
     static bool hasDisplay();
 
 private:
+    // SDL's side lives in the window module, so that launches without a window never load SDL and the
+    // libraries under it.
+    friend int ::velmora_sdl_run_window(DesktopWindow* window);
     struct Sdl;
+    int runSdl();
     void present();
     void handle(const void* event, bool& running);
     gfx::Point toPoints(int windowX, int windowY) const;
@@ -71,7 +81,8 @@ private:
     Renderer renderer_;
     Options options_;
     std::weak_ptr<InputSink> sink_;
-    std::unique_ptr<Sdl> sdl_;
+    // The open window's SDL resources, while run() runs.
+    Sdl* sdl_ = nullptr;
     bool needsDisplay_ = true;
     bool pressed_ = false;
     gfx::Point mouse_;

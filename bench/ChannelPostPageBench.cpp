@@ -4,7 +4,7 @@
 #include "channels/ChannelHomeRules.h"
 
 #include "core/store/PostLockedSQL.h"
-#include "posts/public/Post.h"
+#include "models/Post.h"
 
 #include "base/Json.h"
 #include "base/JsonValue.h"

@@ -1,7 +1,7 @@
 #include "PostListPage.h"
 
+#include "models/Post.h"
 #include "posts/public/KRTiebaPostCell.h"
-#include "posts/public/Post.h"
 
 #include "base/JsonValue.h"
 

@@ -4,9 +4,9 @@
 // with pango (same fonts, widths and spacing) and draws the first screen's texts and pictures with
 // cairo. "post-replies-scroll": frames scrolling that list (cells reused, filled, rendered) against
 // pango and cairo drawing the same visible rows.
+#include "models/KRReply.h"
+#include "models/KRSubReply.h"
 #include "postpage/PostViewController.h"
-#include "postpage/public/KRSubReply.h"
-#include "posts/public/KRReply.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 #include "standin/StandinServer.h"
 

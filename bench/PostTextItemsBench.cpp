@@ -5,7 +5,7 @@
 #include "composer/PostingTool.h"
 #include "composer/PostingViewController.h"
 
-#include "posts/public/Post.h"
+#include "models/Post.h"
 
 #include "base/Regex.h"
 #include "base/Singleton.h"

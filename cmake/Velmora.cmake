@@ -1,9 +1,12 @@
 # Shared build settings and the helpers every folder uses.
 
 # The same warnings from g++ and clang, so that ./test's one clang build fails on what a g++ build
-# does. GCC 12 reports false -Wrestrict positives inside std::string at -O2 and above.
+# does. GCC 12 reports false -Wrestrict positives inside std::string at -O2 and above, and in optimised
+# builds, where the precompiled header lets it inline all of std::string, false -Wstringop-overflow
+# and -Warray-bounds ones on a literal + a temporary string.
 set(VELMORA_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers -Woverloaded-virtual
-    -Wsuggest-override $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+    -Wsuggest-override $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-stringop-overflow$<SEMICOLON>-Wno-array-bounds>)
 
 if(VELMORA_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -96,8 +99,11 @@ function(velmora_library name)
     velmora_use_pch(${name} velmora_pch)
 endfunction()
 
-# The client's floors above core, lowest first: the widgets and screen bases, then the features
-# (which reach each other only through public faces and the screen router), then the shell.
+# The client's floors above core, lowest first: the widgets and screen bases (uikit), rich text's
+# core, the web floor, the community's models (src/models: the records several features read, their
+# readers and the followed-channels store), then the features (which reach each other only through
+# public faces and the screen router), then the shell.
+set(VELMORA_FLOOR_FOLDERS uikit richtext/core web models)
 set(VELMORA_FEATURE_FOLDERS account richtext posts postpage channels composer audio messaging
     social wallet channeladmin discover me)
 
@@ -106,15 +112,22 @@ function(velmora_uikit_library)
     velmora_library(velmora_uikit DEPS velmora_core)
 endfunction()
 
+# velmora_models_library(): the community's records and their readers, over rich text's core (post
+# text) and core; no views.
+function(velmora_models_library)
+    velmora_library(velmora_models DEPS velmora_richtext_core velmora_core)
+endfunction()
+
 # velmora_feature_library(<folder> [DEPS <feature> ...]): the library velmora_<folder> of one
-# feature, over the web floor (and so uikit); DEPS names the features whose public faces it includes.
+# feature, over the models and web floors (and so uikit); DEPS names the features whose public
+# faces it includes.
 function(velmora_feature_library folder)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     set(features "")
     foreach(feature ${ARG_DEPS})
         list(APPEND features velmora_${feature})
     endforeach()
-    velmora_library(velmora_${folder} DEPS ${features} velmora_web velmora_uikit velmora_media)
+    velmora_library(velmora_${folder} DEPS ${features} velmora_models velmora_web velmora_uikit velmora_media)
 endfunction()
 
 # Every feature library that exists, for the shell and for executables that need the whole client.

@@ -1,8 +1,8 @@
 // Any bytes as the certification pages' replies: the reply and every item of its "list" read as an
 // application, a certification channel and a pending post. Fields hold only what came as text or number.
-#include "channels/public/KRVAuthPindaoListModel.h"
 #include "channels/public/afficheModel.h"
-#include "channels/public/applyModel.h"
+#include "models/KRVAuthPindaoListModel.h"
+#include "models/applyModel.h"
 
 #include "FuzzQuiet.h"
 

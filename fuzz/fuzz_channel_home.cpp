@@ -6,7 +6,7 @@
 #include "channels/HNPPindaoFansCell.h"
 #include "channels/PindaoHomeFansCell.h"
 
-#include "posts/public/Post.h"
+#include "models/Post.h"
 
 #include "FuzzQuiet.h"
 

@@ -1,7 +1,7 @@
 // Any bytes as channel records: every record of the reply read into a channel, its kind bits through
 // the home-screen rule, and the leading bytes as rule bits for the rule text.
-#include "channels/public/Pindao.h"
-#include "channels/public/PindaoSetting.h"
+#include "models/Pindao.h"
+#include "models/PindaoSetting.h"
 
 #include "core/app/ChannelKind.h"
 

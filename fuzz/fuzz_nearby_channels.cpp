@@ -3,7 +3,7 @@
 // line), and a follow tap on the first row changes the followed-channel record consistently.
 #include "channels/NearHotPindaoTableVC.h"
 #include "channels/ShequPindaoTableVC.h"
-#include "channels/public/PindaoCacher.h"
+#include "models/PindaoCacher.h"
 
 #include "FuzzEntry.h"
 #include "FuzzQuiet.h"

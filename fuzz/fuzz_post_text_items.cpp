@@ -9,7 +9,7 @@
 #include "FuzzQuiet.h"
 #include "FuzzReader.h"
 
-#include "posts/public/Post.h"
+#include "models/Post.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 
 #include "base/Json.h"
@@ -129,10 +129,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
-    // The blocks joined again are the text's elements in order, without voice clips and links.
+    // The blocks joined again are the text's elements in order, without voice clips and links; a picture
+    // tag that names no picture stays text as it was.
     std::string kept;
     for (const auto& element : KRCoreTextRegularMatch::arrayFromString(content))
-        if (element->kind == KRCoreTextRegularMatch::Picture)
+        if (element->kind == KRCoreTextRegularMatch::Picture
+            && KRCoreTextRegularMatch::pictureIdFromTag("[img:" + element->string.substr(5)))
             kept += "[img:" + element->string.substr(5);
         else if (element->kind != KRCoreTextRegularMatch::Voice
             && element->kind != KRCoreTextRegularMatch::ShortLink)

@@ -3,7 +3,7 @@
 // and non-negative, and every tile must lie inside the content.
 #include "channels/KRWaterfallVC.h"
 
-#include "posts/public/Post.h"
+#include "models/Post.h"
 
 #include "FuzzQuiet.h"
 

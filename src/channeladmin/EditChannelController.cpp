@@ -1,6 +1,6 @@
 #include "channeladmin/EditChannelController.h"
 
-#include "channels/public/Pindao.h"
+#include "models/Pindao.h"
 
 #include "core/net/ApiUrl.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "channels/public/KRVAuthPindaoListModel.h"
+#include "models/KRVAuthPindaoListModel.h"
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"

@@ -1,7 +1,7 @@
 #include "channels/ChannelFollowList.h"
 
 #include "channels/public/HNPCircleJumpTool.h"
-#include "channels/public/PindaoCacher.h"
+#include "models/PindaoCacher.h"
 #include "uikit/controls/TableSeparator.h"
 
 #include "core/app/KRAppSetting.h"

@@ -1,6 +1,6 @@
 #include "channels/public/ChannelHeaderBlock.h"
 
-#include "channels/public/PindaoCacher.h"
+#include "models/PindaoCacher.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/util/BrintUtil.h"

@@ -2,7 +2,7 @@
 
 #include "core/store/PostLockedSQL.h"
 #include "core/util/QLLocalizable.h"
-#include "posts/public/Post.h"
+#include "models/Post.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 
 #include "base/JsonValue.h"

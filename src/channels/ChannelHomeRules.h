@@ -8,7 +8,7 @@
 #include "base/Json.h"
 #include "uikit/controls/KrvUserPm.h"
 
-#include "channeladmin/public/KRVMineOpproveTagModel.h"
+#include "models/KRVMineOpproveTagModel.h"
 
 #include <cstdint>
 #include <functional>

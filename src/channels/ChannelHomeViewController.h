@@ -1,10 +1,10 @@
 #pragma once
 
 #include "channeladmin/public/HNPCircleHeaderView.h"
-#include "channeladmin/public/KRVMineOpproveTagModel.h"
 #include "channels/ChannelHomeRules.h"
+#include "models/KRVMineOpproveTagModel.h"
+#include "models/Post.h"
 #include "postpage/public/PostViewControllerDelegate.h"
-#include "posts/public/Post.h"
 #include "posts/public/ReportPost.h"
 #include "uikit/controls/PostManagerView.h"
 #include "uikit/controls/TabPostManagerView.h"

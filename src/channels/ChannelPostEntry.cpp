@@ -1,9 +1,9 @@
 #include "channels/ChannelPostEntry.h"
 
 #include "channels/ChannelHomeRules.h"
-#include "channels/public/Pindao.h"
 #include "composer/public/ComposerRoutes.h"
-#include "posts/public/Post.h"
+#include "models/Pindao.h"
+#include "models/Post.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"

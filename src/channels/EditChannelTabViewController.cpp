@@ -1,7 +1,7 @@
 #include "channels/EditChannelTabViewController.h"
 
 #include "channeladmin/public/ChanneladminRoutes.h"
-#include "channels/public/Pindao.h"
+#include "models/Pindao.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"

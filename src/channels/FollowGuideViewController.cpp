@@ -1,12 +1,12 @@
 #include "channels/FollowGuideViewController.h"
 
-#include "channels/public/PindaoCacher.h"
 #include "core/app/NotifyNames.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
+#include "models/PindaoCacher.h"
 #include "social/public/IntreastingView.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/support/Tint.h"

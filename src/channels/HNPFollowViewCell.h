@@ -1,6 +1,6 @@
 #pragma once
 
-#include "social/public/HNPFollowViewCellModel.h"
+#include "models/HNPFollowViewCellModel.h"
 
 #include "ui/Button.h"
 #include "ui/ImageView.h"

@@ -3,7 +3,7 @@
 #include "channels/HNPFollowViewCell.h"
 #include "channels/HNPNoFollowView.h"
 #include "channels/public/HNPCircleJumpTool.h"
-#include "channels/public/PindaoCacher.h"
+#include "models/PindaoCacher.h"
 #include "uikit/refresh/TRMCopyrightRefresh.h"
 #include "uikit/refresh/TRMCopyrightRefreshHeader.h"
 #include "uikit/screens/HNPTopWindowViewController.h"

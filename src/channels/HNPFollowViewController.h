@@ -1,8 +1,8 @@
 #pragma once
 
 #include "account/public/HNPNoLoginView.h"
-#include "channels/public/PindaoCacher.h"
-#include "social/public/HNPFollowViewCellModel.h"
+#include "models/HNPFollowViewCellModel.h"
+#include "models/PindaoCacher.h"
 #include "uikit/controls/PostManagerView.h"
 #include "uikit/screens/KRTableViewController.h"
 

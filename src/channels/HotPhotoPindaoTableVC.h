@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posts/public/Post.h"
+#include "models/Post.h"
 #include "uikit/refresh/PageLoader.h"
 #include "uikit/screens/KRTableViewController.h"
 

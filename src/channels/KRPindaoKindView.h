@@ -1,6 +1,6 @@
 #pragma once
 
-#include "channels/public/Pindao.h"
+#include "models/Pindao.h"
 
 #include "kits/RefreshControl.h"
 #include "ui/TableView.h"

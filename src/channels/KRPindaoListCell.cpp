@@ -1,6 +1,6 @@
 #include "channels/KRPindaoListCell.h"
 
-#include "channels/public/PindaoCacher.h"
+#include "models/PindaoCacher.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/Tint.h"
 #include "web/Routes.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "channels/public/Pindao.h"
+#include "models/Pindao.h"
 
 #include "ui/Button.h"
 #include "ui/ImageView.h"

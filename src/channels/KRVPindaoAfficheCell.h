@@ -1,6 +1,6 @@
 #pragma once
 
-#include "channels/public/applyModel.h"
+#include "models/applyModel.h"
 
 #include "ui/Button.h"
 #include "ui/ImageView.h"

@@ -3,8 +3,8 @@
 #include "channels/ChannelHomeRules.h"
 #include "channels/LNVCollectionViewWaterfallHeader.h"
 #include "composer/public/WaitUploadImage.h"
+#include "models/Post.h"
 #include "posts/public/LNVCollectionViewWaterfallCell.h"
-#include "posts/public/Post.h"
 #include "uikit/controls/PostManagerView.h"
 #include "uikit/screens/KRViewController.h"
 

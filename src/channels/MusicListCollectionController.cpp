@@ -21,8 +21,8 @@
 #include "audio/public/MusicManager.h"
 #include "composer/public/ComposerRoutes.h"
 #include "me/public/PVHistory.h"
+#include "models/Post.h"
 #include "posts/public/KRPostJumpTool.h"
-#include "posts/public/Post.h"
 
 #include "base/JsonValue.h"
 #include "base/RunLoop.h"

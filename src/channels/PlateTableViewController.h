@@ -1,6 +1,6 @@
 #pragma once
 
-#include "channels/public/Pindao.h"
+#include "models/Pindao.h"
 #include "uikit/controls/RWTableViewCell.h"
 #include "uikit/screens/KRTableViewController.h"
 #include "uikit/screens/ScanViewControllerDelegate.h"

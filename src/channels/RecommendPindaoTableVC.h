@@ -1,6 +1,6 @@
 #pragma once
 
-#include "channels/public/Pindao.h"
+#include "models/Pindao.h"
 #include "uikit/refresh/PageLoader.h"
 #include "uikit/screens/KRTableViewController.h"
 

@@ -1,7 +1,7 @@
 #include "channels/SearchTableViewController.h"
 
 #include "channels/public/HNPCircleJumpTool.h"
-#include "channels/public/PindaoCacher.h"
+#include "models/PindaoCacher.h"
 #include "social/public/SearchCell.h"
 #include "uikit/support/Tint.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "channels/public/ChannelsRoutes.h"
-#include "channels/public/Pindao.h"
+#include "models/Pindao.h"
 #include "uikit/screens/KRTableViewController.h"
 
 #include "base/Json.h"

@@ -1,7 +1,7 @@
 #include "channels/ShequPindaoKindVC.h"
 
 #include "channels/public/HNPCircleJumpTool.h"
-#include "channels/public/PindaoCacher.h"
+#include "models/PindaoCacher.h"
 #include "uikit/screens/FirstScreen.h"
 
 #include "base/JsonValue.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "discover/public/TRMSearchChannelModel.h"
+#include "models/TRMSearchChannelModel.h"
 #include "uikit/refresh/PageLoader.h"
 #include "uikit/screens/KRTableViewController.h"
 

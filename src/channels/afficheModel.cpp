@@ -1,6 +1,6 @@
 #include "channels/public/afficheModel.h"
 
-#include "channels/MapperValues.h"
+#include "models/MapperValues.h"
 
 afficheModel afficheModel::modelWithDict(const base::Json& dict)
 {

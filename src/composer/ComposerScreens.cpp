@@ -1,6 +1,5 @@
 #include "composer/public/ComposerScreens.h"
 
-#include "channels/public/Pindao.h"
 #include "composer/AttachmentCell.h"
 #include "composer/AttachmentViewController.h"
 #include "composer/CheckAttachmentCell.h"
@@ -14,6 +13,7 @@
 #include "composer/VoiceIsStuckController.h"
 #include "composer/public/AttachmentTool.h"
 #include "composer/public/ComposerRoutes.h"
+#include "models/Pindao.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/KRHtmlToApp.h"
 #include "web/Routes.h"

@@ -1,7 +1,6 @@
 #include "composer/NewPostViewController.h"
 
 #include "channels/public/HNPCircleJumpTool.h"
-#include "channels/public/Pindao.h"
 #include "composer/ComposerAsk.h"
 #include "composer/PostingPublish.h"
 #include "composer/PublishReply.h"
@@ -14,6 +13,7 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
+#include "models/Pindao.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/FirstScreen.h"
 #include "uikit/screens/HNPTopWindowViewController.h"

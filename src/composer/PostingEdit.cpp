@@ -7,7 +7,7 @@
 #include "composer/PublishReply.h"
 #include "composer/public/KRVFaceImage.h"
 
-#include "posts/public/Post.h"
+#include "models/Post.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 #include "richtext/public/KRCoreTextGetSize.h"
 #include "uikit/controls/Praise.h"
@@ -46,17 +46,19 @@ int32_t cut(double value)
     return static_cast<int32_t>(value);
 }
 
-int64_t pictureId(std::string_view tag)
+// The tag as uploads write it: post text may spell it in any case ("[IMG:12]").
+std::string uploadedTag(const std::string& tag)
 {
-    // "[img:" is five characters; the id runs to the closing bracket.
-    constexpr std::size_t kOpen = 5;
-    if (tag.size() <= kOpen)
-        return 0;
-    std::string_view digits = tag.substr(kOpen);
-    digits = digits.substr(0, digits.find(']'));
-    int64_t id = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), id);
-    return id;
+    return "[img:" + tag.substr(5);
+}
+
+// The id of a picture element's tag; nullopt when the tag names no picture (an id of 0, say), which the
+// composer keeps as the text it is: as a picture it could never be sent.
+std::optional<long long> pictureIdOf(const KRCoreText& element)
+{
+    if (element.kind != KRCoreTextRegularMatch::Picture)
+        return std::nullopt;
+    return KRCoreTextRegularMatch::pictureIdFromTag(uploadedTag(element.string));
 }
 
 // The picture's address at the size it is shown in the composer: its stored width kept to the post's
@@ -65,7 +67,7 @@ int64_t pictureId(std::string_view tag)
 std::string editedPictureAddress(
     const std::string& tag, const std::optional<KRCoreTextGetSize::ImageWHs>& sizes)
 {
-    const int64_t id = pictureId(tag);
+    const long long id = KRCoreTextRegularMatch::pictureIdFromTag(uploadedTag(tag)).value_or(0);
     gfx::Size stored;
     if (sizes) {
         const std::string key(std::string_view(tag).substr(5, tag.find(']') - 5));
@@ -84,9 +86,8 @@ std::shared_ptr<PostingModel> editedPicture(const std::string& tag,
     const std::weak_ptr<ui::ViewController>& composer)
 {
     auto picture = std::make_shared<PostingModel>();
-    // Post text may spell the tag in any case ("[IMG:12]"); the block carries it as uploads write it,
-    // so the edit can be sent.
-    picture->ImageID = "[img:" + tag.substr(5);
+    // The block carries the tag as uploads write it, so the edit can be sent.
+    picture->ImageID = uploadedTag(tag);
     auto view = std::make_shared<ui::ImageView>();
     // A picture the cache answers at once is the block's picture already; only a later one reloads.
     auto making = std::make_shared<bool>(true);
@@ -156,6 +157,8 @@ void PostingTool::TransmissEditingSubjectWithContents(
     std::optional<gfx::Image> placeholder;
     for (std::size_t i = 0; i < elements.size(); ++i) {
         KRCoreText& element = *elements[i];
+        if (element.kind == KRCoreTextRegularMatch::Picture && !pictureIdOf(element))
+            element.kind = KRCoreTextRegularMatch::Text;
         switch (element.kind) {
         case KRCoreTextRegularMatch::Text:
             // The elements are ours alone: their text moves into the blocks.
@@ -174,10 +177,9 @@ void PostingTool::TransmissEditingSubjectWithContents(
             // ends the post gets its text block too.
             std::size_t next = i + 1;
             while (next < elements.size() && elements[next]->kind != KRCoreTextRegularMatch::Text
-                && elements[next]->kind != KRCoreTextRegularMatch::Picture
-                && elements[next]->kind != KRCoreTextRegularMatch::File)
+                && !pictureIdOf(*elements[next]) && elements[next]->kind != KRCoreTextRegularMatch::File)
                 ++next;
-            if (next == elements.size() || elements[next]->kind == KRCoreTextRegularMatch::Picture)
+            if (next == elements.size() || pictureIdOf(*elements[next]))
                 items.emplace_back(textBlock());
             break;
         }

@@ -10,7 +10,7 @@
 #include "composer/public/KRVFaceImage.h"
 #include "composer/public/WaitUploadImage.h"
 
-#include "channels/public/Pindao.h"
+#include "models/Pindao.h"
 #include "uikit/controls/Praise.h"
 
 #include "base/Bundle.h"

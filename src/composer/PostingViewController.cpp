@@ -1,7 +1,6 @@
 #include "composer/PostingViewController.h"
 
 #include "channels/public/HNPCircleJumpTool.h"
-#include "channels/public/Pindao.h"
 #include "composer/AttachmentViewController.h"
 #include "composer/ComposerAsk.h"
 #include "composer/NewPostBoxView.h"
@@ -12,6 +11,7 @@
 #include "core/app/KRAppSetting.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
+#include "models/Pindao.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/FirstScreen.h"
 #include "uikit/screens/HNPNavigationController.h"

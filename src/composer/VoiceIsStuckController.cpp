@@ -3,7 +3,7 @@
 #include "composer/VoicePostingView.h"
 
 #include "audio/public/RecordingView.h"
-#include "channels/public/Pindao.h"
+#include "models/Pindao.h"
 
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/FirstScreen.h"

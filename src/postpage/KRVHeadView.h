@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posts/public/Post.h"
+#include "models/Post.h"
 #include "uikit/text/TRMAuthorityLabel.h"
 #include "uikit/text/TRMGradeLabel.h"
 

@@ -5,8 +5,8 @@
 #include "audio/public/MusicManager.h"
 #include "channels/public/HNPCircleJumpTool.h"
 #include "me/public/PVHistory.h"
+#include "models/Post.h"
 #include "postpage/public/KRPraise.h"
-#include "posts/public/Post.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 #include "richtext/public/KRCoreTextGetSize.h"
 #include "uikit/controls/Praise.h"
@@ -358,8 +358,6 @@ std::optional<PostViewController::PostInfo> PostViewController::readPostInfo(
 
     info.elements = KRCoreTextRegularMatch::arrayFromString(info.text);
     applyFileDetails(info.elements, copy, *info.post);
-    KRCoreTextGetSize::regularMatchArrayHadHeightFromRegularMatchArray(
-        info.elements, KRCoreTextGetSize::coreTextImageHWsFromServerImageWHs(info.post->imageWHs));
     return info;
 }
 
@@ -424,6 +422,22 @@ void PostViewController::handlePostInfoReply(const base::Json& reply)
         }
     }
 
+    loaded_ = true;
+    // A long text is laid out a slice per turn before it is sized, so the page keeps answering
+    // meanwhile; a newer reply drops the work for this one.
+    auto shown = std::make_shared<PostInfo>(std::move(info));
+    std::weak_ptr<PostViewController> weak = self();
+    postTextLayout_ = KRCoreTextGetSize::layOutLongTexts(shown->elements, [weak, shown] {
+        if (auto page = weak.lock())
+            page->showPostText(*shown);
+    });
+}
+
+void PostViewController::showPostText(PostInfo& info)
+{
+    postTextLayout_ = nullptr;
+    KRCoreTextGetSize::regularMatchArrayHadHeightFromRegularMatchArray(
+        info.elements, KRCoreTextGetSize::coreTextImageHWsFromServerImageWHs(info.post->imageWHs));
     postView()->setFrame(ui::Rect{0, 0, view()->bounds().width(), 100});
     postView()->regularMatchArray = std::move(info.elements);
     postView()->post = post;
@@ -443,7 +457,6 @@ void PostViewController::handlePostInfoReply(const base::Json& reply)
 
     activityInd_->stopAnimating();
     maskView_->removeFromSuperview();
-    loaded_ = true;
 
     showShareView();
     // Channels of kinds 4 and 2 offer no template item; a channel not cached yet does.

@@ -249,7 +249,7 @@ public:
         std::string hlinkShareDesc;
         // The header shows the web page of `text`.
         bool richText = false;
-        // `text` split and sized, files with their details.
+        // `text` split, files with their details.
         KRCoreTextArray elements;
     };
     // Nullopt for a failed reply; the channel flags are the page's before the reply.
@@ -258,6 +258,8 @@ public:
     static std::string postInfoFailureText(const base::Json& reply);
     // Applies one post-info reply to the page.
     void handlePostInfoReply(const base::Json& reply);
+    // The post's text sized and shown in the header, and what follows it.
+    void showPostText(PostInfo& info);
     void handlePostInfoFailure(const net::HttpError& error);
 
     // Voice-clip records carry the clip apart from the text: put it into the text as a voice tag.
@@ -580,6 +582,8 @@ private:
     unsigned listSerial_ = 0;
     // The first post-info reply arrived: later failures keep the page.
     bool loaded_ = false;
+    // A long post text being laid out before it is shown.
+    std::shared_ptr<void> postTextLayout_;
 
     // ---- Taps, pictures and downloads ----
     // Pushes a routed screen with the bottom bar hidden.

@@ -1,6 +1,6 @@
 #include "postpage/PostViewController.h"
 
-#include "posts/public/Post.h"
+#include "models/Post.h"
 #include "uikit/controls/KrvUserPm.h"
 #include "uikit/controls/Praise.h"
 

@@ -1,11 +1,11 @@
 #include "postpage/PostViewController.h"
 
 #include "channels/public/HNPCircleJumpTool.h"
-#include "channels/public/Pindao.h"
 #include "composer/public/ComposerRoutes.h"
+#include "models/Pindao.h"
+#include "models/Post.h"
 #include "postpage/PostMoreBtnView.h"
 #include "postpage/public/KRReport.h"
-#include "posts/public/Post.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"

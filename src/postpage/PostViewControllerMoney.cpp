@@ -2,8 +2,8 @@
 // a held order from the balance, and the post's buyers and visitors.
 #include "postpage/PostViewController.h"
 
-#include "channels/public/applyModel.h"
-#include "posts/public/Post.h"
+#include "models/Post.h"
+#include "models/applyModel.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "wallet/public/GZPurchaseTool.h"

@@ -1,7 +1,7 @@
 #include "postpage/PostViewController.h"
 
-#include "posts/public/KRReply.h"
-#include "posts/public/Post.h"
+#include "models/KRReply.h"
+#include "models/Post.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 #include "richtext/public/KRCoreTextGetSize.h"
 #include "richtext/public/KRCoreTextView.h"

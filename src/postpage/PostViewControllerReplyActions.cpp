@@ -1,12 +1,12 @@
 #include "postpage/PostViewController.h"
 
 #include "composer/public/PostViewVcReplyBoxView.h"
+#include "models/KRReply.h"
+#include "models/KRSubReply.h"
+#include "models/Post.h"
 #include "postpage/public/KRActRequest.h"
 #include "postpage/public/KRCollection.h"
 #include "postpage/public/KRPraise.h"
-#include "postpage/public/KRSubReply.h"
-#include "posts/public/KRReply.h"
-#include "posts/public/Post.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"

@@ -1,8 +1,8 @@
 #include "postpage/PostViewController.h"
 
 #include "channels/public/HNPCircleJumpTool.h"
-#include "channels/public/applyModel.h"
-#include "posts/public/Post.h"
+#include "models/Post.h"
+#include "models/applyModel.h"
 #include "uikit/support/KRVStaticUtil.h"
 
 #include "base/JsonValue.h"

@@ -1,10 +1,10 @@
 #include "postpage/PostViewController.h"
 
 #include "channels/public/HNPCircleJumpTool.h"
+#include "models/Post.h"
 #include "postpage/ShareContent.h"
 #include "postpage/public/KRCollection.h"
 #include "postpage/public/KRPraise.h"
-#include "posts/public/Post.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"

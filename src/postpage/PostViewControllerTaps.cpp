@@ -2,8 +2,8 @@
 
 #include "channels/public/HNPCircleJumpTool.h"
 #include "composer/public/AttachmentTool.h"
-#include "posts/public/KRReply.h"
-#include "posts/public/Post.h"
+#include "models/KRReply.h"
+#include "models/Post.h"
 #include "richtext/public/KRRichTextRun.h"
 #include "uikit/controls/KrvUserPm.h"
 #include "uikit/controls/Praise.h"

@@ -1,6 +1,6 @@
 #include "posts/HNPTiebaPostCell.h"
 
-#include "channels/public/PindaoCacher.h"
+#include "models/PindaoCacher.h"
 #include "posts/PostRowParts.h"
 #include "posts/public/PostCellMetrics.h"
 #include "uikit/support/Tint.h"

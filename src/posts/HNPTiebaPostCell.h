@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posts/Post.h"
+#include "models/Post.h"
 #include "posts/public/KRPostListButton.h"
 #include "posts/public/PostPictureRow.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posts/Post.h"
+#include "models/Post.h"
 
 // The post-bar row height for any list style.
 class KRCellManage {

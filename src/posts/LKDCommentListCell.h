@@ -1,6 +1,6 @@
 #pragma once
 
-#include "social/public/HNPDynamicCellModel.h"
+#include "models/HNPDynamicCellModel.h"
 
 #include "gfx/AttributedString.h"
 #include "ui/ImageView.h"

@@ -1,15 +1,15 @@
 #include "posts/PostCellsGallery.h"
 
-#include "posts/public/HNPCircleContentCell.h"
 #include "posts/KRVPriseCell.h"
 #include "posts/LKDCommentListCell.h"
-#include "posts/public/LNVCollectionViewWaterfallCell.h"
 #include "posts/PVHistoryViewCell.h"
+#include "posts/public/HNPCircleContentCell.h"
+#include "posts/public/LNVCollectionViewWaterfallCell.h"
 
-#include "channeladmin/public/KRVMineOpproveTagModel.h"
 #include "core/app/KRAppSetting.h"
 #include "core/net/NetRequest.h"
 #include "core/util/TimeUtil.h"
+#include "models/KRVMineOpproveTagModel.h"
 
 #include "base/JsonValue.h"
 #include "gfx/TextMeasure.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "posts/public/Post.h"
+#include "models/Post.h"
 
-#include "social/public/HNPDynamicCellModel.h"
+#include "models/HNPDynamicCellModel.h"
 
 #include "uikit/screens/KRTableViewController.h"
 

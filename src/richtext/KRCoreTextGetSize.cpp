@@ -6,6 +6,7 @@
 #include "core/util/ExtensionConfig.h"
 
 #include "base/JsonValue.h"
+#include "base/RunLoop.h"
 #include "base/Truncate.h"
 #include "base/Utf16.h"
 #include "ui/Screen.h"
@@ -94,6 +95,75 @@ gfx::Size KRCoreTextGetSize::coreTextSizeFromCoreText(const KRCoreText& coreText
     default:
         return {width, 0};
     }
+}
+
+namespace {
+
+// The long texts of an array, laid out one slice per turn of the main loop.
+struct LongTexts : std::enable_shared_from_this<LongTexts> {
+    std::vector<std::shared_ptr<KRCoreText>> texts;
+    gfx::Font font;
+    float lineSpace = 0;
+    float width = 0;
+    std::function<void()> ready;
+    size_t next = 0;
+    std::optional<KRRichTextView::MeasureLayout> current;
+
+    void schedule()
+    {
+        base::RunLoop::main().post([weak = weak_from_this()] {
+            if (auto self = weak.lock())
+                self->step();
+        });
+    }
+
+    void step()
+    {
+        if (!current) {
+            const std::string& text = texts[next]->string;
+            gfx::Size limit{width, 500 + 14 * static_cast<double>(base::utf16Length(text))};
+            current.emplace(limit, font, text, lineSpace);
+        }
+        if (current->layOut(KRCoreTextGetSize::kLongText)) {
+            current.reset();
+            if (++next == texts.size()) {
+                // The hold may go with the call.
+                auto call = std::move(ready);
+                call();
+                return;
+            }
+        }
+        schedule();
+    }
+};
+
+} // namespace
+
+std::shared_ptr<void> KRCoreTextGetSize::layOutLongTexts(
+    const KRCoreTextArray& array, std::function<void()> ready)
+{
+    return layOutLongTexts(
+        array, postFont(), kPostLineSpace, ExtensionConfig::getPostWidth(), std::move(ready));
+}
+
+std::shared_ptr<void> KRCoreTextGetSize::layOutLongTexts(const KRCoreTextArray& array, const gfx::Font& font,
+    float lineSpace, float width, std::function<void()> ready)
+{
+    auto work = std::make_shared<LongTexts>();
+    for (const auto& coreText : array) {
+        if (coreText && coreText->kind == KRCoreTextRegularMatch::Text && coreText->string.size() > kLongText)
+            work->texts.push_back(coreText);
+    }
+    if (work->texts.empty()) {
+        ready();
+        return nullptr;
+    }
+    work->font = font;
+    work->lineSpace = lineSpace;
+    work->width = width;
+    work->ready = std::move(ready);
+    work->schedule();
+    return work;
 }
 
 std::optional<KRCoreTextGetSize::ImageWHs> KRCoreTextGetSize::coreTextImageHWsFromServerImageWHs(

@@ -4,7 +4,9 @@
 #include "base/Utf16.h"
 #include "gfx/Image.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -30,9 +32,16 @@ constexpr const char* kTelephonePattern
 
 void KRRichTextRun::decorateToAttributedString(gfx::AttributedString& text, gfx::Range range)
 {
-    text.addCustom(
-        kKRRichTextRunSelfAttributedName, std::static_pointer_cast<KRRichTextRun>(shared_from_this()), range);
     font = text.attributesAt(0).font.value_or(gfx::Font::systemFont(12));
+    text.addAttributes(decoration(), range);
+}
+
+gfx::TextAttributes KRRichTextRun::decoration()
+{
+    gfx::TextAttributes attributes;
+    attributes.setCustom(
+        kKRRichTextRunSelfAttributedName, std::static_pointer_cast<KRRichTextRun>(shared_from_this()));
+    return attributes;
 }
 
 void KRRichTextRun::drawRunWithRect(gfx::Painter&, const gfx::Rect&)
@@ -44,40 +53,194 @@ gfx::Rect KRRichTextRun::coveredRect(const gfx::Rect& rect) const
     return rect;
 }
 
-void KRRichTextRun::decorateInColor(gfx::AttributedString& text, gfx::Range range, const gfx::Color& color)
-{
-    KRRichTextRun::decorateToAttributedString(text, range);
-    text.addForegroundColor(color, range);
-}
-
 std::shared_ptr<KRRichTextRun> KRRichTextRun::runIn(const gfx::TextAttributes& attributes)
 {
     auto run = attributes.custom_cast<std::shared_ptr<KRRichTextRun>>(kKRRichTextRunSelfAttributedName);
     return run ? *run : nullptr;
 }
 
-template <typename Run>
-KRRichTextRun::Runs KRRichTextRun::runsForMatches(gfx::AttributedString& text, const char* pattern)
+namespace {
+
+// Byte offsets of ascending UTF-16 indexes of one text, found without going back to its start.
+class ByteCursor {
+public:
+    explicit ByteCursor(std::string_view text)
+        : text_(text)
+    {
+    }
+    size_t at(size_t index)
+    {
+        if (index < index_) {
+            index_ = 0;
+            byte_ = 0;
+        }
+        byte_ += base::utf8OffsetForUtf16(text_.substr(byte_), index - index_);
+        index_ = index;
+        return byte_;
+    }
+    std::string text(gfx::Range range)
+    {
+        size_t start = at(range.location);
+        size_t end = at(range.end());
+        return std::string(text_.substr(start, end - start));
+    }
+
+private:
+    std::string_view text_;
+    size_t index_ = 0;
+    size_t byte_ = 0;
+};
+
+template <typename Run> KRRichTextRun::Runs matches(const std::string& text, const char* pattern)
 {
     // One compiled pattern per kind of run.
     static const base::Regex regex = compiled(pattern);
-    Runs runs;
-    for (const base::RegexMatch& match : regex.allMatches(text.string())) {
+    KRRichTextRun::Runs runs;
+    ByteCursor cursor(text);
+    for (const base::RegexMatch& match : regex.allMatches(text)) {
         auto run = std::make_shared<Run>();
         run->range = match.range();
-        run->text = match.text(text.string());
-        run->decorateToAttributedString(text, run->range);
+        run->text = cursor.text(run->range);
         runs.push_back(std::move(run));
     }
     return runs;
 }
 
-void KRRichTextRunDelegate::decorateToAttributedString(gfx::AttributedString& text, gfx::Range range)
+} // namespace
+
+KRRichTextRun::Runs KRRichTextRun::runsInText(
+    gfx::AttributedString& text, bool links, bool faces, bool telephones)
 {
-    KRRichTextRun::decorateToAttributedString(text, range);
+    Runs found;
+    if (text.empty() || !(links || faces || telephones))
+        return found;
+    const std::string given = text.string();
+    const gfx::Font font = text.attributesAt(0).font.value_or(gfx::Font::systemFont(12));
+
+    // Links, at their places in the text as given.
+    Runs linkRuns = links ? matches<KRRichTextRunURL>(given, kLinkPattern) : Runs();
+    // Faces, each code shrinking to one character: their places count the codes before them as one.
+    struct Code {
+        size_t location; // in the text as given
+        size_t length;
+        size_t shown; // where its character stands
+    };
+    std::vector<Code> codes;
+    Runs faceRuns;
+    std::string shown;
+    if (faces) {
+        static const base::Regex face = compiled(kFacePattern);
+        ByteCursor cursor(given);
+        size_t shift = 0, copied = 0;
+        for (const base::RegexMatch& match : face.allMatches(given)) {
+            gfx::Range code = match.range();
+            const size_t start = cursor.at(code.location);
+            const size_t end = cursor.at(code.end());
+            auto run = std::make_shared<KRRichTextRunEmoji>();
+            run->text = given.substr(start, end - start);
+            run->range = {code.location - shift, 1};
+            run->drawSelf = true;
+            codes.push_back({code.location, code.length, code.location - shift});
+            shown.append(given, copied, start - copied).append(kFaceCharacter);
+            copied = end;
+            shift += code.length - 1;
+            faceRuns.push_back(std::move(run));
+        }
+        shown.append(given, copied, std::string::npos);
+    } else {
+        shown = given;
+    }
+    // Telephone numbers in the text with its faces shrunk.
+    Runs telephoneRuns = telephones ? matches<KRRichTextRunTelephone>(shown, kTelephonePattern) : Runs();
+
+    // Every run's characters in the shortened text, in the order the runs decorate them.
+    struct Mark {
+        size_t start, end;
+        std::shared_ptr<const gfx::TextAttributes> decoration;
+    };
+    auto decorationOf
+        = [](KRRichTextRun& run) { return std::make_shared<const gfx::TextAttributes>(run.decoration()); };
+    std::vector<Mark> marks;
+    marks.reserve(linkRuns.size() + faceRuns.size() + telephoneRuns.size());
+    std::vector<size_t> shifts; // codes' total shrink up to each code, for the links
+    size_t total = 0;
+    for (const Code& code : codes)
+        shifts.push_back(total += code.length - 1);
+    for (const auto& run : linkRuns) {
+        run->font = font;
+        auto after = std::partition_point(codes.begin(), codes.end(),
+            [&run](const Code& code) { return code.location < run->range.location; });
+        size_t shift = after == codes.begin() ? 0 : shifts[static_cast<size_t>(after - codes.begin()) - 1];
+        size_t start = run->range.location - shift;
+        marks.push_back({start, start + run->range.length, decorationOf(*run)});
+    }
+    for (const auto& run : faceRuns) {
+        run->font = font;
+        marks.push_back({run->range.location, run->range.end(), decorationOf(*run)});
+    }
+    for (const auto& run : telephoneRuns) {
+        run->font = font;
+        marks.push_back({run->range.location, run->range.end(), decorationOf(*run)});
+    }
+    found.reserve(linkRuns.size() + faceRuns.size() + telephoneRuns.size());
+    for (Runs* kind : {&linkRuns, &faceRuns, &telephoneRuns})
+        found.insert(found.end(), kind->begin(), kind->end());
+    if (marks.empty() && codes.empty())
+        return found;
+
+    // The shortened text's runs: where the given runs start (none inside a code) and where marks start
+    // and end. Each takes the attributes of its first character as given, then the marks over it.
+    std::vector<size_t> starts;
+    for (const gfx::AttributedString::Run& run : text.runs()) {
+        auto code = std::partition_point(codes.begin(), codes.end(),
+            [&run](const Code& c) { return c.location + c.length <= run.range.location; });
+        if (code == codes.end() || run.range.location <= code->location) {
+            size_t shift = code == codes.begin() ? 0 : shifts[static_cast<size_t>(code - codes.begin()) - 1];
+            starts.push_back(run.range.location - shift);
+        }
+    }
+    for (const Mark& mark : marks) {
+        starts.push_back(mark.start);
+        starts.push_back(mark.end);
+    }
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+
+    std::vector<size_t> order(marks.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(
+        order.begin(), order.end(), [&marks](size_t a, size_t b) { return marks[a].start < marks[b].start; });
+    std::vector<size_t> active;
+    size_t nextMark = 0, code = 0, shift = 0;
+    gfx::AttributedString out(shown);
+    out.reserveRuns(starts.size());
+    for (size_t start : starts) {
+        // Where the character stands in the text as given: a face's character at its code.
+        while (code < codes.size() && codes[code].shown < start)
+            shift = shifts[code++];
+        const bool isFace = code < codes.size() && codes[code].shown == start;
+        gfx::TextAttributes attributes = text.attributesAt(isFace ? codes[code].location : start + shift);
+        while (nextMark < order.size() && marks[order[nextMark]].start <= start)
+            active.push_back(order[nextMark++]);
+        std::erase_if(active, [&](size_t m) { return marks[m].end <= start; });
+        std::sort(active.begin(), active.end());
+        for (size_t m : active)
+            attributes.merge(*marks[m].decoration);
+        out.setAttributesFrom(start, std::move(attributes));
+    }
+    text = std::move(out);
+    return found;
+}
+
+gfx::TextAttributes KRRichTextRunDelegate::decoration()
+{
+    gfx::TextAttributes attributes = KRRichTextRun::decoration();
     // The box reaches from the font's ascender down to its descender, like a line of text.
-    text.addInlineBox({richTextRunGetWidth(), richTextRunGetAscent(), -richTextRunGetDescent()}, range);
-    text.addForegroundColor(gfx::Color::clear(), range);
+    attributes.inlineBox
+        = gfx::InlineBox{richTextRunGetWidth(), richTextRunGetAscent(), -richTextRunGetDescent()};
+    attributes.foregroundColor = gfx::Color::clear();
+    return attributes;
 }
 
 double KRRichTextRunDelegate::richTextRunGetAscent() const
@@ -97,46 +260,31 @@ double KRRichTextRunDelegate::richTextRunGetWidth() const
 
 KRRichTextRun::Runs KRRichTextRunURL::runsForAttributedString(gfx::AttributedString& text)
 {
-    return runsForMatches<KRRichTextRunURL>(text, kLinkPattern);
+    return runsInText(text, true, false, false);
 }
 
-void KRRichTextRunURL::decorateToAttributedString(gfx::AttributedString& text, gfx::Range range)
+gfx::TextAttributes KRRichTextRunURL::decoration()
 {
-    decorateInColor(text, range, gfx::Color::rgb(0, 0, 255));
+    gfx::TextAttributes attributes = KRRichTextRun::decoration();
+    attributes.foregroundColor = gfx::Color::rgb(0, 0, 255);
+    return attributes;
 }
 
 KRRichTextRun::Runs KRRichTextRunTelephone::runsForAttributedString(gfx::AttributedString& text)
 {
-    return runsForMatches<KRRichTextRunTelephone>(text, kTelephonePattern);
+    return runsInText(text, false, false, true);
 }
 
-void KRRichTextRunTelephone::decorateToAttributedString(gfx::AttributedString& text, gfx::Range range)
+gfx::TextAttributes KRRichTextRunTelephone::decoration()
 {
-    decorateInColor(text, range, gfx::Color::rgb(61, 115, 227));
+    gfx::TextAttributes attributes = KRRichTextRun::decoration();
+    attributes.foregroundColor = gfx::Color::rgb(61, 115, 227);
+    return attributes;
 }
 
 KRRichTextRun::Runs KRRichTextRunEmoji::runsForAttributedString(gfx::AttributedString& text)
 {
-    Runs runs;
-    if (text.empty())
-        return runs;
-    // Matches are found once in the text as given; each replacement shortens what follows.
-    static const base::Regex face = compiled(kFacePattern);
-    std::vector<base::RegexMatch> matches = face.allMatches(text.string());
-    const std::string original = text.string();
-    size_t shift = 0;
-    for (const base::RegexMatch& match : matches) {
-        gfx::Range code = match.range();
-        auto run = std::make_shared<KRRichTextRunEmoji>();
-        run->text = match.text(original);
-        run->range = {code.location - shift, 1};
-        run->drawSelf = true;
-        run->decorateToAttributedString(text, run->range);
-        text.replaceCharacters({code.location - shift, code.length}, kFaceCharacter);
-        shift += code.length - 1;
-        runs.push_back(std::move(run));
-    }
-    return runs;
+    return runsInText(text, false, true, false);
 }
 
 std::vector<std::string> KRRichTextRunEmoji::emojiStringArray()

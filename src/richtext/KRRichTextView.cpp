@@ -1,102 +1,132 @@
 #include "richtext/public/KRRichTextView.h"
 
+#include "base/Singleton.h"
 #include "gfx/ParagraphStyle.h"
 #include "richtext/core/Extention.h"
 #include "ui/Screen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
-KRRichTextView::KRRichTextView(ui::Rect frame)
-    : ui::View(frame)
-    , font_(gfx::Font::systemFont(ui::Screen::main().size().width > 400 ? 13 : 12))
+namespace {
+
+// Whether two texts lay out and draw alike: the same characters with the same fonts, colours,
+// paragraph styles and boxes over the same ranges, whatever runs they carry.
+bool sameLook(const gfx::AttributedString& a, const gfx::AttributedString& b)
 {
-}
-
-void KRRichTextView::setText(std::optional<std::string> text)
-{
-    text_ = std::move(text);
-    setNeedsDisplay();
-}
-
-void KRRichTextView::setAttributedText(std::optional<gfx::AttributedString> attributedText)
-{
-    attributedText_ = std::move(attributedText);
-    setNeedsDisplay();
-}
-
-void KRRichTextView::setFont(const gfx::Font& font)
-{
-    font_ = font;
-    setNeedsDisplay();
-}
-
-void KRRichTextView::setTextColor(std::optional<gfx::Color> textColor)
-{
-    textColor_ = textColor;
-    setNeedsDisplay();
-}
-
-void KRRichTextView::setLineSpace(double lineSpace)
-{
-    lineSpace_ = lineSpace;
-    setNeedsDisplay();
-}
-
-gfx::AttributedString KRRichTextView::createAttributedStringWithText(
-    const std::string& text, const gfx::Font& font, double lineSpace)
-{
-    gfx::TextAttributes attributes;
-    attributes.font = font;
-    gfx::ParagraphStyle style;
-    style.lineSpacing = lineSpace;
-    style.lineBreakMode = gfx::LineBreakMode::CharWrap;
-    attributes.paragraphStyle = style;
-    return gfx::AttributedString(text, attributes);
-}
-
-KRRichTextRun::Runs KRRichTextView::createTextRunsWithAttString(
-    gfx::AttributedString& text, uint32_t runTypeList)
-{
-    KRRichTextRun::Runs runs;
-    auto add = [&runs](KRRichTextRun::Runs found) {
-        runs.insert(runs.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
-    };
-    if (runTypeList & RunTypeURL)
-        add(KRRichTextRunURL::runsForAttributedString(text));
-    if (runTypeList & RunTypeEmoji)
-        add(KRRichTextRunEmoji::runsForAttributedString(text));
-    if (runTypeList & RunTypeTelephone)
-        add(KRRichTextRunTelephone::runsForAttributedString(text));
-    return runs;
-}
-
-gfx::Rect KRRichTextView::boundingRectWithSize(
-    gfx::Size size, const gfx::Font&, const gfx::AttributedString& attString)
-{
-    if (!(size.width > 0) || !(size.height > 0))
-        return {};
-    gfx::AttributedString text = attString;
-    createTextRunsWithAttString(text, RunTypeURL | RunTypeEmoji | RunTypeTelephone);
-    const auto& style = text.attributesAt(0).paragraphStyle;
-    double lineSpace = style ? style->lineSpacing : 0;
-
-    // An infinite side is no limit.
-    auto limit = [](double side) { return std::isinf(side) ? 0.0 : side; };
-    gfx::TextLayout layout(text, {limit(size.width), limit(size.height)});
-    const std::vector<gfx::TextLine>& lines = layout.lines();
-    if (lines.empty())
-        return {};
-    if (lines.size() == 1) {
-        const gfx::TextLine& line = lines.front();
-        return {0, 0, line.width, line.ascent + line.descent + line.leading + lineSpace};
+    if (a.string() != b.string())
+        return false;
+    const auto runs = a.runs(), others = b.runs();
+    if (runs.size() != others.size())
+        return false;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const gfx::TextAttributes& x = *runs[i].attributes;
+        const gfx::TextAttributes& y = *others[i].attributes;
+        if (runs[i].range != others[i].range || x.font != y.font || x.foregroundColor != y.foregroundColor
+            || x.paragraphStyle != y.paragraphStyle || x.inlineBox != y.inlineBox
+            || x.attachment != y.attachment)
+            return false;
     }
+    return true;
+}
+
+uint64_t lookHash(const gfx::AttributedString& text)
+{
+    uint64_t hash = std::hash<std::string>()(text.string());
+    for (const auto& run : text.runs())
+        hash = hash * 1099511628211ULL ^ run.range.location;
+    return hash;
+}
+
+// A few laid-out texts, the one used last at the back. Bounded by count and by the characters they
+// hold; the newest stays however long it is.
+class LayoutCache {
+public:
+    static constexpr size_t kEntries = 64;
+    static constexpr size_t kBytes = 24 << 20;
+
+    // The layout of a text that looks the same, made for a width from `least` to `most` (the
+    // widest such).
+    std::shared_ptr<const gfx::TextLayout> find(
+        const gfx::AttributedString& text, uint64_t hash, double least, double most)
+    {
+        auto best = entries_.end();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it->hash != hash || it->width < least || it->width > most)
+                continue;
+            if ((best == entries_.end() || it->width > best->width) && sameLook(it->layout->text(), text))
+                best = it;
+        }
+        if (best == entries_.end())
+            return nullptr;
+        Entry used = std::move(*best);
+        entries_.erase(best);
+        entries_.push_back(std::move(used));
+        return entries_.back().layout;
+    }
+
+    void add(uint64_t hash, double width, std::shared_ptr<const gfx::TextLayout> layout)
+    {
+        bytes_ += layout->text().string().size();
+        entries_.push_back({hash, width, std::move(layout)});
+        while (entries_.size() > 1 && (entries_.size() > kEntries || bytes_ > kBytes)) {
+            bytes_ -= entries_.front().layout->text().string().size();
+            entries_.erase(entries_.begin());
+        }
+    }
+
+    void clear()
+    {
+        entries_.clear();
+        bytes_ = 0;
+    }
+    size_t size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        uint64_t hash;
+        double width;
+        std::shared_ptr<const gfx::TextLayout> layout;
+    };
+    std::vector<Entry> entries_;
+    size_t bytes_ = 0;
+};
+
+LayoutCache& layoutCache()
+{
+    return base::Singleton<LayoutCache>::instance();
+}
+
+// An infinite side is no limit.
+double limit(double side)
+{
+    return std::isinf(side) ? 0.0 : side;
+}
+
+// The rectangle of the layout's lines that end within `height`, as the measure counts them.
+gfx::Rect boundingRect(const gfx::TextLayout& layout, double width, double height, double lineSpace)
+{
+    size_t count = layout.linesWithin(height);
+    // A final line break starts no line of its own.
+    if (count > 1 && count == layout.lineCount()) {
+        gfx::TextLine last = layout.line(count - 1, false);
+        if (last.range.length == 0 && last.range.location == layout.text().length())
+            --count;
+    }
+    if (count == 0)
+        return {};
+    const gfx::TextLine first = layout.line(0, false);
+    if (count == 1)
+        return {0, 0, first.width, first.ascent + first.descent + first.leading + lineSpace};
     // The lines' ascent + descent with the spacing between them, read where the layout put them, so
     // the spacing is the one drawn (the engine rounds it to its own units).
-    return {0, 0, size.width, lines.back().bottom() - lines.front().top()};
+    return {0, 0, width, layout.line(count - 1, false).bottom() - first.top()};
 }
 
-gfx::Rect KRRichTextView::boundingRectWithSize(
-    gfx::Size size, const gfx::Font& font, const std::string& string, double lineSpace)
+// What the measure of a text lays out: a text ending in two or more faces is measured with one blank
+// after them, one with more faces than fit a line with a slightly larger font.
+gfx::AttributedString measuredText(const gfx::Font& font, const std::string& string, double lineSpace)
 {
     std::vector<std::string> pieces;
     Extention::getFaceRange(string, pieces);
@@ -117,38 +147,226 @@ gfx::Rect KRRichTextView::boundingRectWithSize(
         measured += " ";
         measuredFont = gfx::Font::systemFont(font.pointSize() + 0.3 * static_cast<double>(faces / perLine));
     }
-    return boundingRectWithSize(
-        size, measuredFont, createAttributedStringWithText(measured, measuredFont, lineSpace));
+    gfx::AttributedString text
+        = KRRichTextView::createAttributedStringWithText(measured, measuredFont, lineSpace);
+    KRRichTextView::createTextRunsWithAttString(
+        text, KRRichTextView::RunTypeURL | KRRichTextView::RunTypeEmoji | KRRichTextView::RunTypeTelephone);
+    return text;
+}
+
+double lineSpaceOf(const gfx::AttributedString& text)
+{
+    const auto& style = text.attributesAt(0).paragraphStyle;
+    return style ? style->lineSpacing : 0;
+}
+
+} // namespace
+
+KRRichTextView::KRRichTextView(ui::Rect frame)
+    : ui::View(frame)
+    , font_(gfx::Font::systemFont(ui::Screen::main().size().width > 400 ? 13 : 12))
+{
+}
+
+void KRRichTextView::setDelegage(std::weak_ptr<KRRichTextViewDelegate> delegage)
+{
+    delegage_ = std::move(delegage);
+    setNeedsText();
+}
+
+void KRRichTextView::setText(std::optional<std::string> text)
+{
+    text_ = std::move(text);
+    setNeedsText();
+}
+
+void KRRichTextView::setAttributedText(std::optional<gfx::AttributedString> attributedText)
+{
+    attributedText_ = std::move(attributedText);
+    setNeedsText();
+}
+
+void KRRichTextView::setFont(const gfx::Font& font)
+{
+    font_ = font;
+    setNeedsText();
+}
+
+void KRRichTextView::setRunTypeList(uint32_t runTypeList)
+{
+    runTypeList_ = runTypeList;
+    needsText_ = true;
+}
+
+void KRRichTextView::setTextColor(std::optional<gfx::Color> textColor)
+{
+    textColor_ = textColor;
+    setNeedsDisplay();
+}
+
+void KRRichTextView::setLineSpace(double lineSpace)
+{
+    lineSpace_ = lineSpace;
+    setNeedsText();
+}
+
+void KRRichTextView::setNeedsText()
+{
+    needsText_ = true;
+    setNeedsDisplay();
+}
+
+gfx::AttributedString KRRichTextView::createAttributedStringWithText(
+    const std::string& text, const gfx::Font& font, double lineSpace)
+{
+    gfx::TextAttributes attributes;
+    attributes.font = font;
+    gfx::ParagraphStyle style;
+    style.lineSpacing = lineSpace;
+    style.lineBreakMode = gfx::LineBreakMode::CharWrap;
+    attributes.paragraphStyle = style;
+    return gfx::AttributedString(text, attributes);
+}
+
+KRRichTextRun::Runs KRRichTextView::createTextRunsWithAttString(
+    gfx::AttributedString& text, uint32_t runTypeList)
+{
+    return KRRichTextRun::runsInText(
+        text, runTypeList & RunTypeURL, runTypeList & RunTypeEmoji, runTypeList & RunTypeTelephone);
+}
+
+gfx::Rect KRRichTextView::boundingRectWithSize(
+    gfx::Size size, const gfx::Font&, const gfx::AttributedString& attString)
+{
+    if (!(size.width > 0) || !(size.height > 0))
+        return {};
+    gfx::AttributedString text = attString;
+    createTextRunsWithAttString(text, RunTypeURL | RunTypeEmoji | RunTypeTelephone);
+    const double lineSpace = lineSpaceOf(text);
+    auto layout = layoutWithText(std::move(text), limit(size.width));
+    return boundingRect(*layout, size.width, limit(size.height), lineSpace);
+}
+
+gfx::Rect KRRichTextView::boundingRectWithSize(
+    gfx::Size size, const gfx::Font& font, const std::string& string, double lineSpace)
+{
+    if (!(size.width > 0) || !(size.height > 0))
+        return {};
+    auto layout = layoutWithText(measuredText(font, string, lineSpace), limit(size.width));
+    return boundingRect(*layout, size.width, limit(size.height), lineSpace);
+}
+
+std::shared_ptr<const gfx::TextLayout> KRRichTextView::layoutWithText(
+    gfx::AttributedString text, double width)
+{
+    const uint64_t hash = lookHash(text);
+    if (auto kept = layoutCache().find(text, hash, width, width))
+        return kept;
+    auto layout = std::make_shared<const gfx::TextLayout>(std::move(text), gfx::Size{width, 0});
+    layoutCache().add(hash, width, layout);
+    return layout;
+}
+
+void KRRichTextView::clearLayoutCache()
+{
+    layoutCache().clear();
+}
+
+size_t KRRichTextView::layoutCacheSize()
+{
+    return layoutCache().size();
+}
+
+KRRichTextView::MeasureLayout::MeasureLayout(
+    gfx::Size size, const gfx::Font& font, const std::string& string, double lineSpace)
+{
+    if (!(size.width > 0) || !(size.height > 0))
+        return;
+    gfx::AttributedString text = measuredText(font, string, lineSpace);
+    width_ = limit(size.width);
+    if (!layoutCache().find(text, lookHash(text), width_, width_))
+        builder_.emplace(std::move(text), gfx::Size{width_, 0});
+}
+
+bool KRRichTextView::MeasureLayout::layOut(size_t bytes)
+{
+    if (!builder_)
+        return true;
+    if (!builder_->layOut(bytes))
+        return false;
+    auto layout = std::make_shared<const gfx::TextLayout>(builder_->layout());
+    const uint64_t hash = lookHash(layout->text());
+    layoutCache().add(hash, width_, std::move(layout));
+    builder_.reset();
+    return true;
+}
+
+void KRRichTextView::prepare(double width, double bottom)
+{
+    auto delegate = delegage();
+    const bool modifies = !attributedText_ && delegate && delegate->respondsToModifyAttributedText();
+    if (needsText_ || modifies) {
+        gfx::AttributedString text
+            = attributedText_ ? *attributedText_ : createAttributedStringWithText(*text_, font_, lineSpace_);
+        if (modifies)
+            delegate->richTextViewModifyAttributedText(*this, text);
+        runs_ = createTextRunsWithAttString(text, runTypeList_);
+        if (layout_ && !sameLook(layout_->text(), text)) {
+            layout_ = nullptr;
+            builder_.reset();
+        }
+        laidOut_ = std::move(text);
+        inLayout_ = false;
+        needsText_ = false;
+    }
+    if (!layout_ || layoutWidth_ != width) {
+        if (inLayout_) {
+            laidOut_ = layout_->text();
+            inLayout_ = false;
+        }
+        builder_.reset();
+        // The measure made its layout for the column; the view is a point wider than what it measured.
+        layout_ = layoutCache().find(laidOut_, lookHash(laidOut_), width - 1, width);
+        if (!layout_) {
+            // The view's own layout holds its text.
+            builder_.emplace(std::move(laidOut_), gfx::Size{width, 0});
+            layout_ = std::make_shared<const gfx::TextLayout>(builder_->layoutSoFar());
+            inLayout_ = true;
+        }
+        layoutWidth_ = width;
+    }
+    // A layout of its own goes only as far down as the drawing reaches, further as the text scrolls
+    // into view; once complete it is kept for others.
+    if (builder_ && builder_->layOutTo(bottom)) {
+        layoutCache().add(lookHash(layout_->text()), width, layout_);
+        builder_.reset();
+    }
+}
+
+const gfx::AttributedString& KRRichTextView::laidOut() const
+{
+    return inLayout_ ? layout_->text() : laidOut_;
 }
 
 void KRRichTextView::drawRect(gfx::Painter& painter, const ui::Rect&)
 {
     if (!text_)
         return;
-    runs_.clear();
     runRectDictionary_.clear();
-
-    gfx::AttributedString text;
-    if (attributedText_) {
-        text = *attributedText_;
-    } else {
-        text = createAttributedStringWithText(*text_, font_, lineSpace_);
-        if (!textColor_)
-            textColor_ = gfx::Color::rgb(50, 50, 50);
-        text.addForegroundColor(*textColor_, {0, text.length()});
-        auto delegate = delegage();
-        if (delegate && delegate->respondsToModifyAttributedText())
-            delegate->richTextViewModifyAttributedText(*this, text);
-    }
-    runs_ = createTextRunsWithAttString(text, runTypeList_);
-
-    // The layout box reaches 10 points below the view, so a last line that only just overflows is
-    // still drawn.
     const ui::Rect& box = bounds();
-    gfx::TextLayout layout(text, {box.width(), box.height() + 10});
-    for (const gfx::TextLine& line : layout.lines()) {
+    // Lines reaching up to 10 points below the view are drawn, so a last line that only just
+    // overflows still shows. Faces and glyphs may reach a little past their line.
+    const ui::Rect clip = painter.clipBounds();
+    constexpr double kReach = 40;
+    prepare(box.width(), std::min(clip.maxY() - box.y(), box.height() + 10) + kReach);
+
+    const size_t shown = layout_->linesWithin(box.height() + 10);
+    auto [first, end] = layout_->linesBetween(clip.minY() - box.y() - kReach, clip.maxY() - box.y() + kReach);
+    for (size_t i = first; i < std::min(end, shown); ++i) {
+        const gfx::TextLine line = layout_->line(i);
         for (const gfx::TextRun& glyphs : line.runs) {
-            auto run = KRRichTextRun::runIn(glyphs.attributes);
+            // This view's run, at the same place in its own text.
+            auto run = KRRichTextRun::runIn(laidOut().attributesAt(glyphs.range.location));
             if (!run)
                 continue;
             double x = box.x() + line.origin.x + glyphs.x;
@@ -164,7 +382,14 @@ void KRRichTextView::drawRect(gfx::Painter& painter, const ui::Rect&)
             }
         }
     }
-    painter.drawTextLayout(layout, box.origin);
+    painter.save();
+    if (!attributedText_) {
+        if (!textColor_)
+            textColor_ = gfx::Color::rgb(50, 50, 50);
+        painter.setFillColor(*textColor_);
+    }
+    painter.drawTextLayout(*layout_, box.origin, shown);
+    painter.restore();
 }
 
 void KRRichTextView::report(const ui::Touch& touch, Answers answers, Event event)

@@ -85,9 +85,9 @@ void HNPTabBarController::viewDidLoad()
     // A new layout takes effect at the next launch; this refresh only keeps the settings current.
     KRAppSetting::requestJsonCompletion([](bool) {});
 
-    auto& defaults = base::UserDefaults::standard();
-    defaults.setBool(KRAPPObject::kUpdateFlagKey, true);
-    defaults.synchronize();
+    // The rescan lowers the flag again and saves the settings: raised and lowered within the call,
+    // the file need not be written at all.
+    base::UserDefaults::standard().setBool(KRAPPObject::kUpdateFlagKey, true);
     KRAPPObject::updateFileModelArrayComplete();
 }
 

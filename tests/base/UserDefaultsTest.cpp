@@ -176,12 +176,30 @@ TEST_F(UserDefaultsTest, OnlyAChangeIsWritten)
     EXPECT_TRUE(defaults().synchronize());
     EXPECT_EQ(writes, 1);
 
+    // Changed and changed back before the next synchronize: the file already holds it.
+    defaults().setBool("flag", true);
+    defaults().setInteger("count", 2);
+    defaults().removeObject("flag");
+    defaults().setInteger("count", 1);
+    EXPECT_TRUE(defaults().synchronize());
+    EXPECT_EQ(writes, 1);
+
     // The same number as another type is a change.
     defaults().setDouble("count", 1);
     EXPECT_TRUE(defaults().synchronize());
     EXPECT_EQ(writes, 2);
     base::setAtomicWriteHookForTesting({});
     EXPECT_EQ(reopened().stringForKey("agent"), "Velmora/1");
+
+    // A value read from the file, changed and changed back: nothing to write either.
+    writes = 0;
+    base::setAtomicWriteHookForTesting([&writes](const std::string&) { return ++writes, true; });
+    UserDefaults& loaded = reopened();
+    loaded.setString("agent", "Velmora/2");
+    loaded.setString("agent", "Velmora/1");
+    EXPECT_TRUE(loaded.synchronize());
+    EXPECT_EQ(writes, 0);
+    base::setAtomicWriteHookForTesting({});
 }
 
 } // namespace

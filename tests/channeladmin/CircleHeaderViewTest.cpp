@@ -2,7 +2,7 @@
 
 #include "channeladmin/public/HNPCircleHeaderView.h"
 
-#include "channels/public/PindaoCacher.h"
+#include "models/PindaoCacher.h"
 
 #include "core/net/ApiUrl.h"
 

@@ -3,7 +3,7 @@
 #include "channeladmin/EditChannelController.h"
 #include "channeladmin/public/ChanneladminRoutes.h"
 #include "channeladmin/public/ChanneladminScreens.h"
-#include "channels/public/Pindao.h"
+#include "models/Pindao.h"
 
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/ScreenRouter.h"

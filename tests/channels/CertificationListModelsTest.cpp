@@ -1,5 +1,5 @@
-#include "channels/public/KRVAuthPindaoListModel.h"
 #include "channels/public/afficheModel.h"
+#include "models/KRVAuthPindaoListModel.h"
 
 #include <gtest/gtest.h>
 

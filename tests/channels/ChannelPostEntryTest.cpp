@@ -1,7 +1,7 @@
 #include "channels/ChannelPostEntry.h"
-#include "channels/public/Pindao.h"
 #include "composer/public/ComposerRoutes.h"
-#include "posts/public/Post.h"
+#include "models/Pindao.h"
+#include "models/Post.h"
 
 #include "core/net/NetRequest.h"
 #include "core/store/SQLDataBase.h"

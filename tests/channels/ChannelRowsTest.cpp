@@ -1,7 +1,7 @@
 #include "channels/KRPindaoListCell.h"
 #include "channels/public/KRFocusTableCell.h"
-#include "channels/public/PindaoCacher.h"
-#include "channels/public/PindaoFocusSQL.h"
+#include "models/PindaoCacher.h"
+#include "models/PindaoFocusSQL.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 

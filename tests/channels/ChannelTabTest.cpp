@@ -1,8 +1,8 @@
 #include "channels/HNPChannelViewController.h"
 #include "channels/HNPFollowViewController.h"
 #include "channels/ShequPindaoKindVC.h"
-#include "channels/public/PindaoCacher.h"
 #include "discover/public/DiscoverScreens.h"
+#include "models/PindaoCacher.h"
 
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"

@@ -1,7 +1,7 @@
 #include "ChannelFollowListFixture.h"
 
 #include "channels/ShequPindaoTableVC.h"
-#include "channels/public/PindaoCacher.h"
+#include "models/PindaoCacher.h"
 
 #include "web/Routes.h"
 

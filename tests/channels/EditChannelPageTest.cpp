@@ -1,5 +1,5 @@
 #include "channels/EditChannelTabViewController.h"
-#include "channels/public/Pindao.h"
+#include "models/Pindao.h"
 
 #include "channeladmin/public/ChanneladminScreens.h"
 #include "core/app/KRAppSetting.h"

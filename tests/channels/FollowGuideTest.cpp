@@ -1,6 +1,6 @@
 #include "channels/FollowGuideViewController.h"
 #include "channels/public/ChannelsScreens.h"
-#include "channels/public/PindaoCacher.h"
+#include "models/PindaoCacher.h"
 #include "social/public/IntreastingView.h"
 #include "uikit/screens/ScreenRouter.h"
 

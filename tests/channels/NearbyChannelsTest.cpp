@@ -1,7 +1,7 @@
 #include "ChannelFollowListFixture.h"
 
 #include "channels/NearHotPindaoTableVC.h"
-#include "channels/public/PindaoCacher.h"
+#include "models/PindaoCacher.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/net/NetRequest.h"

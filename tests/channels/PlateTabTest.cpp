@@ -2,8 +2,8 @@
 #include "channels/PlateTableViewController.h"
 #include "channels/public/ChannelsScreens.h"
 #include "channels/public/KRFocusTableCell.h"
-#include "channels/public/PindaoCacher.h"
-#include "channels/public/PindaoFocusSQL.h"
+#include "models/PindaoCacher.h"
+#include "models/PindaoFocusSQL.h"
 #include "uikit/screens/PXSlideSegmentController.h"
 #include "uikit/screens/ScreenRouter.h"
 

@@ -1,6 +1,6 @@
 #include "channels/RecentlyVisitTableVC.h"
 #include "channels/public/ChannelsScreens.h"
-#include "channels/public/applyModel.h"
+#include "models/applyModel.h"
 #include "social/public/RecentlyVisitTableCell.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"

@@ -2,7 +2,7 @@
 
 #include "channels/LNVCollectionViewWaterfallHeader.h"
 
-#include "channels/public/PindaoCacher.h"
+#include "models/PindaoCacher.h"
 #include "postpage/public/PostViewControllerDelegate.h"
 
 #include "core/net/ApiUrl.h"

@@ -1,8 +1,8 @@
 #include "support/UIDriver.h"
 
-#include "channels/public/Pindao.h"
 #include "composer/PostingViewController.h"
 #include "composer/VoiceIsStuckController.h"
+#include "models/Pindao.h"
 
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/HNPNavigationController.h"

@@ -4,7 +4,7 @@
 #include "composer/PostingViewController.h"
 
 #include "ComposerScreenTest.h"
-#include "channels/public/Pindao.h"
+#include "models/Pindao.h"
 #include "support/PublishChecks.h"
 
 #include "base/Bundle.h"

@@ -3,7 +3,7 @@
 #include "composer/NewPostViewController.h"
 
 #include "channels/public/ChannelsRoutes.h"
-#include "channels/public/Pindao.h"
+#include "models/Pindao.h"
 #include "support/PublishChecks.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"

@@ -3,7 +3,7 @@
 #include "composer/PostingViewController.h"
 #include "composer/public/AttachmentTool.h"
 
-#include "channels/public/Pindao.h"
+#include "models/Pindao.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 #include "uikit/feedback/CustomBouncedView.h"

@@ -1,13 +1,13 @@
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
-#include "channels/public/Pindao.h"
 #include "composer/LocationCell.h"
 #include "composer/NewPostBoxView.h"
 #include "composer/PostTextview.h"
 #include "composer/PostingTool.h"
 #include "composer/PostingViewController.h"
 #include "composer/public/ComposerScreens.h"
+#include "models/Pindao.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/store/SQLDataBase.h"

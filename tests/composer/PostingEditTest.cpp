@@ -5,7 +5,7 @@
 #include "composer/public/ComposerScreens.h"
 
 #include "ComposerScreenTest.h"
-#include "posts/public/Post.h"
+#include "models/Post.h"
 #include "support/PublishChecks.h"
 
 #include "base/JsonValue.h"
@@ -110,6 +110,10 @@ TEST_F(PostingEditTest, PostTextBecomesBlocks)
             {"text:出发", "picture:[img:6101]", "text:", "picture:[img:6102]", "text:返回"}},
         {"a tag in capitals, written as uploads write it", "[IMG:6101]",
             {"text:", "picture:[img:6101]", "text:"}},
+        // A tag that names no picture could never be sent as one: it stays the text it is.
+        {"a picture tag with the id 0", "[IMG:0]", {"text:[IMG:0]"}},
+        {"a picture with the id 0 before a picture", "[img:0][img:6101]",
+            {"text:[img:0]", "picture:[img:6101]", "text:"}},
         {"a file", "轨迹：[file:12:1]", {"text:轨迹：", "file:[file:12:1]:路线.gpx", "text:"}},
         {"a file the post does not name", "[file:13:2]", {"file:[file:13:2]:", "text:"}},
         {"a voice clip and a site link", "听[yy:3001:12]看" + link + "完", {"text:听", "text:看", "text:完"}},

@@ -1,8 +1,8 @@
 #include "discover/HNPSearchViewController.h"
 #include "discover/public/TRMKeywordLabel.h"
-#include "discover/public/TRMSearchChannelModel.h"
 #include "discover/public/TRMSearchFooterCell.h"
 #include "discover/public/TRMSearchHeaderView.h"
+#include "models/TRMSearchChannelModel.h"
 
 #include "support/UIDriver.h"
 

@@ -117,6 +117,33 @@ TEST(AttributedStringTest, AppendInsertDeleteAndSubstring)
     EXPECT_EQ(middle.attributesAt(1).foregroundColor, kBlue);
 }
 
+TEST(AttributedStringTest, AttributesFromAnIndexToTheEnd)
+{
+    // Runs set one after another, in order, as a long text's runs are made; then a run set from
+    // before the last one's start replaces them; equal neighbours join.
+    AttributedString text("hello world", colored(kRed));
+    text.setAttributesFrom(2, colored(kBlue));
+    text.setAttributesFrom(4, colored(kBlue));
+    text.setAttributesFrom(8, colored(kRed));
+    text.setAttributesFrom(11, colored(kBlue));
+    Range range;
+    EXPECT_EQ(text.attributesAt(0, &range).foregroundColor, kRed);
+    EXPECT_EQ(range, (Range{0, 2}));
+    EXPECT_EQ(text.attributesAt(2, &range).foregroundColor, kBlue);
+    EXPECT_EQ(range, (Range{2, 6}));
+    EXPECT_EQ(text.attributesAt(8, &range).foregroundColor, kRed);
+    EXPECT_EQ(range, (Range{8, 3}));
+
+    AttributedString same("hello world", colored(kRed));
+    same.addForegroundColor(kBlue, Range{2, 6});
+    EXPECT_EQ(text, same);
+    text.setAttributesFrom(6, colored(kRed));
+    same.addForegroundColor(kRed, Range{6, 5});
+    EXPECT_EQ(text, same);
+    text.setAttributesFrom(0, colored(kBlue));
+    EXPECT_EQ(text, AttributedString("hello world", colored(kBlue)));
+}
+
 TEST(AttributedStringTest, SurrogatePairsAreNeverCut)
 {
     AttributedString text("a\xF0\x9F\x98\x80"

@@ -93,19 +93,37 @@ TEST_F(ImageTest, JpegQualityChangesSizeNotDimensions)
 
 TEST_F(ImageTest, PngRoundTripIsPixelIdentical)
 {
-    Image picture = samplePicture();
-    auto png = picture.pngData();
-    ASSERT_TRUE(png);
-    auto decoded = Image::decode(*png, 2);
-    ASSERT_TRUE(decoded);
-    ASSERT_EQ(decoded->pixelWidth(), picture.pixelWidth());
-    ASSERT_EQ(decoded->pixelHeight(), picture.pixelHeight());
-    EXPECT_EQ(decoded->scale(), 2);
-    EXPECT_EQ(decoded->size(), (Size{32, 24}));
-    for (int y = 0; y < picture.pixelHeight(); ++y)
-        for (int x = 0; x < picture.pixelWidth(); ++x)
-            ASSERT_EQ(decoded->pixel(x, y), picture.pixel(x, y)) << x << "," << y;
-    EXPECT_EQ(decoded->pixel(2, 2).alpha, 0);
+    // The PNG colour type (IHDR byte 9): 6 with an alpha channel, 2 without.
+    struct Case {
+        const char* name;
+        Image picture;
+        char colourType;
+    };
+    BitmapCanvas opaque({64, 48}, 1);
+    opaque.painter().drawLinearGradient(
+        {{0, Color::rgb(255, 102, 0)}, {1, Color::rgb(20, 60, 200)}}, {0, 0}, {64, 0});
+    const Case cases[] = {
+        {"with a transparent corner", samplePicture(), 6},
+        {"opaque", opaque.image(), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Image& picture = c.picture;
+        auto png = picture.pngData();
+        ASSERT_TRUE(png);
+        ASSERT_GT(png->size(), 25u);
+        EXPECT_EQ((*png)[25], c.colourType);
+        auto decoded = Image::decode(*png, 2);
+        ASSERT_TRUE(decoded);
+        ASSERT_EQ(decoded->pixelWidth(), picture.pixelWidth());
+        ASSERT_EQ(decoded->pixelHeight(), picture.pixelHeight());
+        EXPECT_EQ(decoded->scale(), 2);
+        EXPECT_EQ(decoded->size(), (Size{32, 24}));
+        for (int y = 0; y < picture.pixelHeight(); ++y)
+            for (int x = 0; x < picture.pixelWidth(); ++x)
+                ASSERT_EQ(decoded->pixel(x, y), picture.pixel(x, y)) << x << "," << y;
+    }
+    EXPECT_EQ(Image::decode(*samplePicture().pngData())->pixel(2, 2).alpha, 0);
 }
 
 TEST_F(ImageTest, TintKeepsTransparencyAndReplacesColour)

@@ -4,11 +4,13 @@
 #include "gfx/BitmapCanvas.h"
 #include "gfx/Image.h"
 #include "gfx/Painter.h"
+#include "gfx/TextEngine.h"
 #include "gfx/TextMeasure.h"
 #include "support/VelmoraTest.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -232,6 +234,184 @@ TEST_F(TextLayoutTest, AttachmentTakesItsBounds)
             EXPECT_NEAR(run.descent, 1, 1e-3);
         }
     }
+}
+
+// One pango layout of the whole text, as the layout's blocks must add up to: the text's font, a
+// bold stretch, the spacing and breaks between characters.
+struct Reference {
+    PangoLayout* layout;
+    explicit Reference(const AttributedString& text, const Font& font, Range bold, const Font& boldFont,
+        double spacing, double width)
+    {
+        auto& engine = detail::TextEngine::shared();
+        layout = pango_layout_new(engine.context());
+        pango_layout_set_font_description(layout, engine.description(font));
+        PangoAttrList* list = pango_attr_list_new();
+        PangoAttribute* attribute = pango_attr_font_desc_new(engine.description(boldFont));
+        attribute->start_index = static_cast<guint>(text.byteOffset(bold.location));
+        attribute->end_index = static_cast<guint>(text.byteOffset(bold.end()));
+        pango_attr_list_insert(list, attribute);
+        pango_attr_list_insert(list, pango_attr_insert_hyphens_new(FALSE));
+        pango_layout_set_text(layout, text.string().data(), static_cast<int>(text.string().size()));
+        pango_layout_set_attributes(layout, list);
+        pango_attr_list_unref(list);
+        pango_layout_set_width(layout, detail::toPango(width));
+        pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
+        pango_layout_set_spacing(layout, detail::toPango(spacing));
+    }
+    ~Reference() { g_object_unref(layout); }
+
+    // Every line as (UTF-16 range, baseline, x, width).
+    struct Line {
+        Range range;
+        double baseline, x, width;
+    };
+    std::vector<Line> lines(const std::string& text) const
+    {
+        std::vector<Line> out;
+        PangoLayoutIter* iter = pango_layout_get_iter(layout);
+        do {
+            PangoRectangle logical;
+            pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+            PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+            size_t start = base::utf16OffsetForUtf8(text, static_cast<size_t>(line->start_index));
+            size_t end
+                = base::utf16OffsetForUtf8(text, static_cast<size_t>(line->start_index + line->length));
+            out.push_back({{start, end - start}, detail::fromPango(pango_layout_iter_get_baseline(iter)),
+                detail::fromPango(logical.x), detail::fromPango(logical.width)});
+        } while (pango_layout_iter_next_line(iter));
+        pango_layout_iter_free(iter);
+        return out;
+    }
+};
+
+TEST_F(TextLayoutTest, ALongTextHasTheLinesOfOnePangoLayout)
+{
+    // Paragraphs of every length (empty ones too, a few ending in CR LF), the same lines many times
+    // over, and one paragraph far longer than a block: laid out in blocks and pieces, yet line for
+    // line what one pango layout makes of it.
+    const char* const words[] = {"社区", "活动", "Velmora ", "周末", "，", "photo ", "长长的句子", "ab"};
+    std::string text;
+    uint32_t seed = 20261215;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int paragraph = 0; paragraph < 300; ++paragraph) {
+        for (uint32_t n = next() % 40; n > 0; --n)
+            text += words[next() % 8];
+        text += paragraph % 37 == 5 ? "\r\n" : "\n";
+    }
+    for (int i = 0; i < 400; ++i)
+        text += "第一行\n";
+    for (int i = 0; i < 2000; ++i)
+        text += words[next() % 8];
+    text += "\n末尾";
+
+    Font font = Font::systemFont(14);
+    Font bold = Font::boldSystemFont(18);
+    const double width = 345, spacing = 5.2;
+    AttributedString attributed = withFont(text, font);
+    const Range boldRange{200, 60};
+    attributed.addFont(bold, boldRange);
+    ParagraphStyle style;
+    style.lineSpacing = spacing;
+    style.lineBreakMode = LineBreakMode::CharWrap;
+    attributed.addParagraphStyle(style, Range{0, attributed.length()});
+    // Colours change no line (they are left out while lines are found).
+    for (size_t at = 5; at < attributed.length(); at += 97)
+        attributed.addForegroundColor(Color::rgb(static_cast<int>(at % 200), 0, 255), Range{at, 9});
+
+    const auto expected = Reference(attributed, font, boldRange, bold, spacing, width).lines(text);
+    ASSERT_GT(expected.size(), 1000u);
+    auto compare = [&](const TextLayout& layout) {
+        ASSERT_EQ(layout.lineCount(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(i);
+            TextLine line = layout.line(i, false);
+            ASSERT_EQ(line.range, expected[i].range);
+            ASSERT_NEAR(line.origin.y, expected[i].baseline, 1e-6);
+            ASSERT_NEAR(line.origin.x, expected[i].x, 1e-6);
+            ASSERT_NEAR(line.width, expected[i].width, 1e-6);
+        }
+        const TextLine first = layout.line(0), last = layout.line(expected.size() - 1);
+        EXPECT_NEAR(layout.size().height,
+            last.bottom() - first.top() + font.leading() * static_cast<double>(expected.size()), 1e-6);
+    };
+    TextLayout whole(attributed, {width, 0});
+    compare(whole);
+
+    // Laid out a slice at a time: the same layout.
+    TextLayoutBuilder builder(attributed, {width, 0});
+    int slices = 1;
+    while (!builder.layOut(4096))
+        ++slices;
+    EXPECT_GT(slices, 10);
+    compare(builder.layout());
+
+    // Laid out as far down as asked: the first lines, reaching that far, and then all of them.
+    TextLayoutBuilder partial(attributed, {width, 0});
+    const TextLayout soFar = partial.layoutSoFar();
+    const double down = expected[200].baseline;
+    EXPECT_FALSE(partial.layOutTo(down));
+    ASSERT_GT(soFar.lineCount(), 200u);
+    ASSERT_LT(soFar.lineCount(), expected.size() / 2);
+    for (size_t i = 0; i < soFar.lineCount(); ++i) {
+        ASSERT_EQ(soFar.line(i, false).range, expected[i].range) << i;
+        ASSERT_NEAR(soFar.line(i, false).origin.y, expected[i].baseline, 1e-6) << i;
+    }
+    EXPECT_TRUE(partial.layOutTo(1e12));
+    compare(soFar);
+
+    // Runs come from lines shaped again on demand, long after their block was laid out.
+    const std::vector<TextLine>& lines = whole.lines();
+    ASSERT_EQ(lines.size(), expected.size());
+    for (size_t i : {size_t{3}, lines.size() / 2, lines.size() - 1}) {
+        ASSERT_FALSE(lines[i].runs.empty());
+        EXPECT_EQ(lines[i].runs.front().range.location, lines[i].range.location);
+        EXPECT_EQ(whole.lineForIndex(lines[i].range.location), i);
+    }
+}
+
+TEST_F(TextLayoutTest, AParagraphWiderThanPangoCountsStillWrapsIntoFullLines)
+{
+    // 200,000 characters make a line of 2.8 million points, past pango's integers: one layout of
+    // it wraps wrong. Every line but the last holds as many characters as the first.
+    std::string text;
+    for (int i = 0; i < 200000; ++i)
+        text += "长";
+    Font font = Font::systemFont(14);
+    TextLayout layout(withFont(text, font), {345, 0});
+    const std::vector<TextLine>& lines = layout.lines();
+    ASSERT_GT(lines.size(), 1u);
+    const size_t perLine = lines[0].range.length;
+    ASSERT_GT(perLine, 10u);
+    ASSERT_EQ(lines.size(), (200000 + perLine - 1) / perLine);
+    const double pitch = lines[1].origin.y - lines[0].origin.y;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        ASSERT_EQ(lines[i].range.location, i * perLine) << i;
+        ASSERT_LE(lines[i].width, 345) << i;
+        ASSERT_NEAR(lines[i].origin.y, lines[0].origin.y + pitch * static_cast<double>(i), 1e-6) << i;
+    }
+}
+
+TEST_F(TextLayoutTest, LinesAboutABandAndWithinAHeight)
+{
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "第" + std::to_string(i) + "行\n";
+    TextLayout layout(withFont(text, Font::systemFont(14)), {345, 0});
+    ASSERT_EQ(layout.lineCount(), 3001u);
+    const TextLine first = layout.line(0, false);
+    const double pitch = layout.line(1, false).top() - first.top();
+    auto [from, to] = layout.linesBetween(pitch * 1000 + 1, pitch * 1002 - 1);
+    EXPECT_EQ(from, 1000u);
+    EXPECT_EQ(to, 1002u);
+    EXPECT_EQ(layout.linesWithin(first.bottom() + pitch * 9), 10u);
+    EXPECT_EQ(layout.linesWithin(0), 3001u);
+    EXPECT_EQ(layout.line(2500).runs.size(), 1u);
+    EXPECT_EQ(layout.characterIndexAt({1, layout.line(2500, false).origin.y - 1}),
+        layout.line(2500, false).range.location);
 }
 
 } // namespace

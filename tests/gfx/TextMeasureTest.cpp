@@ -2,6 +2,7 @@
 #include "GfxPrinters.h"
 #include "gfx/AttributedString.h"
 #include "gfx/Font.h"
+#include "gfx/TextEngine.h"
 #include "gfx/TextLayout.h"
 #include "support/VelmoraTest.h"
 
@@ -160,6 +161,10 @@ TEST_F(TextMeasureTest, AttributedTwinMeasuresTheSame)
         {repeat("Velmora 频道 ", 12), Font::boldSystemFont(15), {200, 0}, spaced},
         {repeat("a long title ", 10), Font::systemFont(12), {120, 0}, tail},
         {"first\nsecond\nthird", Font::systemFont(13), {300, 0}, spaced},
+        // The empty line after a final line break is as high as a line of the text's own font.
+        {"abc\n", Font::systemFont(14), {345, 0}, spaced},
+        {"abc\n\n", Font::systemFont(14), {345, 0}, spaced},
+        {"abc\n", Font::boldSystemFont(20), {0, 0}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -172,6 +177,52 @@ TEST_F(TextMeasureTest, AttributedTwinMeasuresTheSame)
         EXPECT_NEAR(plain.width, attributed.width, 1e-9);
         EXPECT_NEAR(plain.height, attributed.height, 1e-9);
         EXPECT_GT(plain.height, 0);
+    }
+}
+
+TEST_F(TextMeasureTest, FinalLineBreaksMeasureAsPangoCairoLaysThemOut)
+{
+    // An empty line after a final line break is a line of the text's own font: one pango layout of
+    // the text in that font, with each line's leading added, is the measure.
+    struct Case {
+        std::string text;
+        Font font;
+        double width;
+        double spacing;
+    };
+    const Case cases[] = {
+        {"abc\n", Font::systemFont(14), 345, 5.2},
+        {"abc\n\n", Font::systemFont(14), 345, 5.2},
+        {"频道\n", Font::systemFont(18), 345, 0},
+        {"abc\n", Font::boldSystemFont(20), 0, 0},
+        {"\n\n", Font::systemFont(14), 345, 5.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + " " + std::to_string(c.font.pointSize()));
+        auto& engine = detail::TextEngine::shared();
+        PangoLayout* layout = pango_layout_new(engine.context());
+        pango_layout_set_font_description(layout, engine.description(c.font));
+        if (c.width > 0)
+            pango_layout_set_width(layout, detail::toPango(c.width));
+        pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
+        pango_layout_set_spacing(layout, detail::toPango(c.spacing));
+        pango_layout_set_text(layout, c.text.data(), static_cast<int>(c.text.size()));
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        const int lines = pango_layout_get_line_count(layout);
+        g_object_unref(layout);
+        const double expected = detail::fromPango(logical.height) + c.font.leading() * lines;
+
+        TextOptions options;
+        options.lineSpacing = c.spacing;
+        options.lineBreakMode = LineBreakMode::CharWrap;
+        EXPECT_NEAR(measureText(c.text, c.font, {c.width, 0}, options).height, expected, 1e-6);
+        TextAttributes attributes;
+        attributes.font = c.font;
+        attributes.paragraphStyle
+            = ParagraphStyle{c.spacing, LineBreakMode::CharWrap, TextAlignment::Natural};
+        EXPECT_NEAR(
+            measureAttributedText(AttributedString(c.text, attributes), {c.width, 0}).height, expected, 1e-6);
     }
 }
 

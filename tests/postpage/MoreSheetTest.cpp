@@ -1,6 +1,6 @@
 #include "support/UIDriver.h"
 
-#include "channels/public/Pindao.h"
+#include "models/Pindao.h"
 #include "postpage/PostMoreBtnView.h"
 
 #include "core/util/QLLocalizable.h"

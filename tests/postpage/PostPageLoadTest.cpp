@@ -1,22 +1,28 @@
 #include "PostPageFixture.h"
 #include "support/UIDriver.h"
 
+#include "models/KRReply.h"
+#include "models/Post.h"
 #include "postpage/PostViewController.h"
+#include "postpage/public/KRPostView.h"
 #include "postpage/public/PostpageScreens.h"
-#include "posts/public/KRReply.h"
-#include "posts/public/Post.h"
 
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/MusicManager.h"
 #include "me/public/PVHistory.h"
+#include "richtext/public/KRCoreTextGetSize.h"
+#include "richtext/public/KRRichTextView.h"
 
 #include "base/JsonValue.h"
 #include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
+#include "base/Utf16.h"
 #include "core/app/KRAppSetting.h"
 #include "core/app/NotifyNames.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
+#include "core/util/ExtensionConfig.h"
 #include "core/util/QLLocalizable.h"
 #include "kits/ProgressHUD.h"
 #include "kits/RefreshControl.h"
@@ -27,6 +33,7 @@
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,6 +47,8 @@ namespace {
 constexpr const char* kPostInfo = "lbbs/post_info2";
 constexpr const char* kReplies = "lbbs/post_replys";
 constexpr const char* kLastReplies = "lbbs/post_last_replys";
+// Seconds of real time a 5 MB post text may take to show.
+constexpr double kHugeContentShows = 20;
 
 base::Json reply(long id, base::Json subs = nullptr, base::Json extra = base::Json::object())
 {
@@ -496,6 +505,74 @@ TEST_F(PostPageLoadTest, RepliesOfWrongTypesLoadWithoutHarm)
     EXPECT_EQ(page->praiseUsers.value_or(""), "7");
     EXPECT_EQ(page->totalReply, 0);
     EXPECT_FALSE(page->isHlink());
+}
+
+TEST_F(PostPageLoadTest, HugeContentsShowWhileTheLoopKeepsAnswering)
+{
+    std::string lines, paragraph;
+    for (int i = 0; i < 500000; ++i)
+        lines += "第一行\n";
+    for (int i = 0; i < 1747626; ++i)
+        paragraph += "长";
+    const std::pair<const char*, const std::string*> cases[] = {
+        {"500,000 lines", &lines},
+        {"5 MB in one paragraph", &paragraph},
+    };
+    for (const auto& [name, content] : cases) {
+        SCOPED_TRACE(name);
+        server().enqueue(kPostInfo, standin::Reply::json(postInfo({{"content", *content}})));
+        auto page = pushPage("51");
+        // The reply is read at once; its text is laid out a slice per turn of the loop, which
+        // answers meanwhile: a task posted again on every turn runs many times before the page shows.
+        ASSERT_TRUE(pumpUntil([&] { return page->post != nullptr; }));
+        EXPECT_NE(page->maskView()->superview(), nullptr);
+        auto shown = [&] { return page->maskView()->superview() == nullptr; };
+        int answers = 0;
+        std::function<void()> answer = [&] {
+            if (shown())
+                return;
+            ++answers;
+            base::RunLoop::main().post(answer);
+        };
+        base::RunLoop::main().post(answer);
+        // About a second in an optimised build; the limit leaves room for debug and sanitizer builds,
+        // while a layout that grows with the square of the lines never gets there.
+        ASSERT_TRUE(pumpUntil(shown, kHugeContentShows));
+        EXPECT_GT(answers, 20);
+        ui.settle();
+
+        // The whole text, as high as all its lines.
+        const KRCoreTextArray& elements = page->postView()->regularMatchArray;
+        ASSERT_EQ(elements.size(), 1u);
+        EXPECT_EQ(elements[0]->string.size(), content->size());
+        const float width = ExtensionConfig::getPostWidth();
+        const gfx::Rect measured = KRRichTextView::boundingRectWithSize(
+            {width, 500 + 14 * static_cast<double>(base::utf16Length(*content))},
+            KRCoreTextGetSize::postFont(), *content, KRCoreTextGetSize::kPostLineSpace);
+        EXPECT_EQ(elements[0]->rect.size.height, std::trunc(measured.height()) + 1);
+        EXPECT_GT(measured.height(), 1e6);
+
+        // The first screen shows the first lines, inside the column.
+        auto text = std::dynamic_pointer_cast<KRRichTextView>(ui.find([&](const ui::View& view) {
+            auto rich = dynamic_cast<const KRRichTextView*>(&view);
+            return rich && rich->text() && rich->text()->size() == content->size();
+        }));
+        ASSERT_NE(text, nullptr);
+        const gfx::Rect frame = ui.frameOf(*text);
+        const gfx::Image screen = ui.snapshot();
+        const double scale = screen.scale();
+        auto inkIn = [&](double x0, double x1) {
+            int ink = 0;
+            for (double y = frame.minY(); y < frame.minY() + 100; y += 0.5)
+                for (double x = x0; x < x1; x += 0.5)
+                    ink += screen.pixel(int(x * scale), int(y * scale)).red < 0.5 ? 1 : 0;
+            return ink;
+        };
+        EXPECT_GT(inkIn(frame.minX(), frame.minX() + width), 500);
+        EXPECT_EQ(inkIn(frame.minX() + width + 2, screen.size().width), 0);
+        navigation->popViewController(false);
+        ui.settle();
+    }
 }
 
 TEST_F(PostPageLoadTest, AnOlderPostInfoReplyNeverReplacesANewerOne)

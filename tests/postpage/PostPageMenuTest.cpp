@@ -3,9 +3,9 @@
 
 #include "channels/public/ChannelsScreens.h"
 #include "composer/public/ComposerScreens.h"
+#include "models/Post.h"
 #include "postpage/PostMoreBtnView.h"
 #include "postpage/PostViewController.h"
-#include "posts/public/Post.h"
 #include "uikit/controls/KrvUserPm.h"
 #include "uikit/controls/PostManagerView.h"
 #include "uikit/screens/ScreenRouter.h"

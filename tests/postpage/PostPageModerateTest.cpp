@@ -2,10 +2,10 @@
 #include "support/UIDriver.h"
 
 #include "composer/public/ComposerRoutes.h"
+#include "models/Post.h"
 #include "postpage/PostMoreBtnView.h"
 #include "postpage/PostViewController.h"
 #include "postpage/public/PostViewControllerDelegate.h"
-#include "posts/public/Post.h"
 
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"

@@ -2,9 +2,9 @@
 #include "support/UIDriver.h"
 
 #include "channels/public/ChannelsScreens.h"
-#include "channels/public/applyModel.h"
+#include "models/Post.h"
+#include "models/applyModel.h"
 #include "postpage/PostViewController.h"
-#include "posts/public/Post.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/KRVStaticUtil.h"
 #include "wallet/public/GZPurchaseTool.h"

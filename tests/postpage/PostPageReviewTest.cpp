@@ -6,8 +6,8 @@
 #include "postpage/SubReplyViewController.h"
 
 #include "channeladmin/public/GZOpproveView.h"
-#include "channels/public/applyModel.h"
-#include "posts/public/KRReply.h"
+#include "models/KRReply.h"
+#include "models/applyModel.h"
 #include "uikit/controls/KrvUserPm.h"
 #include "uikit/support/KRVStaticUtil.h"
 

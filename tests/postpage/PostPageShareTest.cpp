@@ -2,8 +2,8 @@
 #include "support/UIDriver.h"
 
 #include "channels/public/HNPCircleJumpTool.h"
+#include "models/Post.h"
 #include "postpage/PostViewController.h"
-#include "posts/public/Post.h"
 #include "uikit/feedback/TRMTipLabel.h"
 
 #include "base/Bundle.h"

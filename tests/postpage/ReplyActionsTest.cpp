@@ -2,11 +2,11 @@
 #include "support/UIDriver.h"
 
 #include "composer/public/PostViewVcReplyBoxView.h"
+#include "models/KRReply.h"
+#include "models/KRSubReply.h"
+#include "models/Post.h"
 #include "postpage/PostViewController.h"
 #include "postpage/public/KRPostReplyCell.h"
-#include "postpage/public/KRSubReply.h"
-#include "posts/public/KRReply.h"
-#include "posts/public/Post.h"
 
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"

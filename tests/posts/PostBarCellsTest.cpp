@@ -2,10 +2,10 @@
 #include "posts/public/KRTiebaPostCell.h"
 #include "posts/public/PostPictureRow.h"
 
-#include "channels/public/PindaoFocusSQL.h"
 #include "core/store/PostLockedSQL.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
+#include "models/PindaoFocusSQL.h"
 #include "support/ServiceTest.h"
 #include "support/VelmoraTest.h"
 

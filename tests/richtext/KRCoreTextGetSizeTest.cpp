@@ -170,6 +170,24 @@ TEST_F(KRCoreTextGetSizeTest, TextIsMeasuredAsDrawnPlusOne)
     EXPECT_EQ(size(0, ""), (gfx::Size{1, 1}));
 }
 
+TEST_F(KRCoreTextGetSizeTest, FinalLineFeedsAreMeasuredInTheTextsOwnFont)
+{
+    // A final line feed starts no line; a second one adds an empty line as high as one of the
+    // text's own font, whatever its size.
+    for (const gfx::Font& font : {gfx::Font::systemFont(14), gfx::Font::systemFont(20)}) {
+        SCOPED_TRACE(font.pointSize());
+        auto sized = [&font](const std::string& text) {
+            return KRCoreTextGetSize::coreTextSizeFromCoreText(
+                *element(0, text), std::nullopt, font, kLineSpace, kWidth);
+        };
+        const double line = font.ascender() - font.descender();
+        EXPECT_EQ(sized("abc\n"), sized("abc"));
+        EXPECT_EQ(sized("abc\n").height, std::trunc(line + font.leading() + kLineSpace) + 1);
+        EXPECT_EQ(sized("abc\n\n"), (gfx::Size{kWidth + 1, std::trunc(2 * line + kLineSpace) + 1}));
+        EXPECT_EQ(sized("一段文字\n\n"), sized("abc\n\n"));
+    }
+}
+
 TEST_F(KRCoreTextGetSizeTest, DefaultSizingFollowsTheScreen)
 {
     std::string faces;
@@ -222,6 +240,15 @@ TEST_F(KRCoreTextGetSizeTest, SplitPostBodyIsSizedInOrder)
     EXPECT_EQ(array[0]->rect.size, measuredPlusOne("看图", font, kWidth));
     EXPECT_EQ(array[1]->rect, gfx::Rect(0, 0, 345, 172));
     EXPECT_EQ(array[2]->rect.size, measuredPlusOne("\n", font, kWidth));
+    // The line feed before a voice clip is a line of its own, with nothing on it.
+    EXPECT_EQ(array[2]->rect.size, (gfx::Size{1, std::trunc(font.lineHeight() + kLineSpace) + 1}));
+
+    // Text before a voice clip ends in a line feed, which adds no line.
+    auto voice = KRCoreTextRegularMatch::arrayFromString("听听这段\n[yy:8:3000]\n");
+    ASSERT_EQ(voice.size(), 3u);
+    KRCoreTextGetSize::regularMatchArrayHadHeightFromRegularMatchArray(
+        voice, sizes, font, kLineSpace, kWidth);
+    EXPECT_EQ(voice[0]->rect.size, measuredPlusOne("听听这段", font, kWidth));
     EXPECT_EQ(array[3]->rect, gfx::Rect(0, 0, 345, 44));
     EXPECT_EQ(array[5]->rect, gfx::Rect(0, 0, 345, 44));
 }

@@ -117,6 +117,50 @@ TEST_F(KRRichTextRunTest, DecoratesEachKind)
     EXPECT_EQ(runs[1]->font, font);
 }
 
+TEST_F(KRRichTextRunTest, AllRunsAtOnceDecorateAsOneRunAtATime)
+{
+    // The text is made again once for all its runs; it must come out as decorating the runs one by
+    // one does: links where they were found, each face over the first character of its code which
+    // then shrinks to one character, telephone numbers in the shortened text. The owner's colours
+    // change inside codes, links and numbers.
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += "文字[f0" + std::to_string(10 + i % 90) + "]http://a.com/" + std::to_string(i)
+            + " 13812345678[F107]😀 0755-1234567";
+    gfx::AttributedString given = make(text);
+    for (size_t at = 3; at < given.length(); at += 7)
+        given.addForegroundColor(gfx::Color::rgb(static_cast<int>(at % 256), 0, 0), {at, 5});
+
+    gfx::AttributedString all = given;
+    Runs runs = KRRichTextView::createTextRunsWithAttString(all, 7);
+    gfx::AttributedString expected = given;
+    size_t shift = 0;
+    for (const auto& run : runs) {
+        gfx::TextAttributes decoration = run->decoration();
+        if (!run->isDrawSelf()) {
+            expected.addAttributes(decoration, run->range);
+            continue;
+        }
+        // A face's run stands at its character; its code is six characters from there on.
+        expected.addAttributes(decoration, run->range);
+        expected.replaceCharacters({run->range.location, 6}, " ");
+        shift += 5;
+    }
+    ASSERT_EQ(describe(runs).size(), 40u * 5);
+    ASSERT_EQ(all.string(), expected.string());
+    ASSERT_EQ(all.length(), given.length() - shift);
+    for (size_t i = 0; i < all.length(); ++i) {
+        SCOPED_TRACE(i);
+        const gfx::TextAttributes& a = all.attributesAt(i);
+        const gfx::TextAttributes& b = expected.attributesAt(i);
+        ASSERT_EQ(a.font, b.font);
+        ASSERT_EQ(a.foregroundColor, b.foregroundColor);
+        ASSERT_EQ(a.paragraphStyle, b.paragraphStyle);
+        ASSERT_EQ(a.inlineBox, b.inlineBox);
+        ASSERT_EQ(KRRichTextRun::runIn(a), KRRichTextRun::runIn(b));
+    }
+}
+
 TEST_F(KRRichTextRunTest, FaceImagesSinkByAQuarterAndTheAuthorMarkIsTwentyByTen)
 {
     gfx::AttributedString text = make("[f001][f107]");

@@ -3,8 +3,11 @@
 #include "support/VelmoraTest.h"
 #include "ui/Screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
+#include <string>
 
 using namespace velmora::test;
 
@@ -152,6 +155,161 @@ TEST_F(TextMeasureTest, FacesTakeOneLineOfWidthAndNoRoomMeasuresNothing)
     // No limit: the same as a generous one.
     EXPECT_EQ(KRRichTextView::boundingRectWithSize({kWidth, inf}, font, "some text", kLineSpace),
         measure("some text"));
+}
+
+TEST_F(TextMeasureTest, AFinalLineFeedStartsNoLine)
+{
+    // A final line feed adds no line of its own; a second one adds an empty line of the text's font.
+    const std::pair<std::string, gfx::Rect> cases[] = {
+        {"abc\n", measure("abc")},
+        {"前文\n", measure("前文")},
+        {"abc\n\n", measure("abc\nabc")},
+        {"\n", {0, 0, 0, measure("a").height()}},
+        {"\n\n", measure("a\na")},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(measure(text), expected);
+    }
+    // One line of the 14-point font, with its leading and the spacing below it.
+    EXPECT_NEAR(measure("abc\n").height(), font.lineHeight() + kLineSpace, 1e-3);
+}
+
+TEST_F(TextMeasureTest, MeasureAndDrawingShareOneLayout)
+{
+    std::string text;
+    for (int i = 0; i < 12; ++i)
+        text += "一段文字 http://www.example.com/a 电话 13812345678 [f012] ";
+    gfx::Rect measured = measure(text);
+    ASSERT_EQ(KRRichTextView::layoutCacheSize(), 1u);
+
+    // The view the sizing makes is a point wider than the column it measured.
+    auto view
+        = std::make_shared<KRRichTextView>(gfx::Rect(0, 0, kWidth + 1, std::trunc(measured.height()) + 1));
+    view->setFont(font);
+    view->setLineSpace(kLineSpace);
+    view->setText(text);
+    gfx::BitmapCanvas canvas(view->bounds().size);
+    view->drawRect(canvas.painter(), view->bounds());
+    const auto layout = view->textLayout();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->box().width, kWidth);
+    EXPECT_EQ(KRRichTextView::layoutCacheSize(), 1u);
+    // The touch areas name this view's own runs, every one of them.
+    std::set<const KRRichTextRun*> touched;
+    for (const auto& [rect, run] : view->runRectDictionary()) {
+        EXPECT_NE(std::find(view->runs().begin(), view->runs().end(), run), view->runs().end()) << run->text;
+        touched.insert(run.get());
+    }
+    EXPECT_EQ(touched.size(), view->runs().size());
+
+    // Drawing and measuring again lay nothing out; another width does.
+    view->drawRect(canvas.painter(), view->bounds());
+    EXPECT_EQ(view->textLayout(), layout);
+    EXPECT_EQ(measure(text), measured);
+    EXPECT_EQ(KRRichTextView::layoutCacheSize(), 1u);
+    view->setFrame({0, 0, 200, 400});
+    view->drawRect(canvas.painter(), view->bounds());
+    EXPECT_NE(view->textLayout(), layout);
+    EXPECT_EQ(view->textLayout()->box().width, 200);
+}
+
+TEST_F(TextMeasureTest, AViewLaysOutItsOwnTextOnlyDownToWhatItDraws)
+{
+    // With more faces than fit a line the measure lays out another text than the view draws: the
+    // view lays its text out itself, down to the lowest line drawn so far, and in the end as one
+    // layout of the whole text.
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "第" + std::to_string(i) + "行 [f012] 13812345678\n";
+    gfx::AttributedString same = KRRichTextView::createAttributedStringWithText(text, font, kLineSpace);
+    KRRichTextView::createTextRunsWithAttString(same, 7);
+    const gfx::TextLayout whole(same, {kWidth + 1, 0});
+    auto view = std::make_shared<KRRichTextView>(gfx::Rect(0, 0, kWidth + 1, whole.size().height));
+    view->setFont(font);
+    view->setLineSpace(kLineSpace);
+    view->setText(text);
+
+    gfx::BitmapCanvas canvas({kWidth + 1, 600});
+    auto drawAt = [&](double top) {
+        canvas.painter().save();
+        canvas.painter().translate(0, -top);
+        view->drawRect(canvas.painter(), view->bounds());
+        canvas.painter().restore();
+        return view->textLayout()->lineCount();
+    };
+    const size_t first = drawAt(0);
+    const auto layout = view->textLayout();
+    EXPECT_GT(first, 20u);
+    EXPECT_LT(first, 100u);
+    // Touch areas for the faces and numbers drawn, and no others.
+    EXPECT_GE(view->runRectDictionary().size(), 2 * 20u);
+    EXPECT_LE(view->runRectDictionary().size(), 2 * first);
+
+    const size_t half = drawAt(whole.size().height / 2);
+    EXPECT_EQ(view->textLayout(), layout);
+    EXPECT_GT(half, whole.lineCount() / 2);
+    EXPECT_LT(half, whole.lineCount() / 2 + 100);
+    EXPECT_EQ(view->runRectDictionary().front().second->text, "[f012]");
+
+    EXPECT_EQ(drawAt(whole.size().height - 600), whole.lineCount());
+    EXPECT_EQ(view->textLayout(), layout);
+    for (size_t i = 0; i < whole.lineCount(); ++i) {
+        ASSERT_EQ(layout->line(i, false).range, whole.line(i, false).range) << i;
+        ASSERT_EQ(layout->line(i, false).origin, whole.line(i, false).origin) << i;
+    }
+}
+
+TEST_F(TextMeasureTest, AVeryLongParagraphDrawsTheLinesInViewEachInItsPlace)
+{
+    // 5 MB in one paragraph.
+    std::string text;
+    text.reserve(1747626 * 3);
+    for (int i = 0; i < 1747626; ++i)
+        text += "长";
+    gfx::Rect measured = measure(text);
+    auto view
+        = std::make_shared<KRRichTextView>(gfx::Rect(0, 0, kWidth + 1, std::trunc(measured.height()) + 1));
+    view->setFont(font);
+    view->setLineSpace(kLineSpace);
+    view->setText(text);
+
+    // A window of 200 points halfway down, as a scrolled page shows it, with a margin either side.
+    constexpr double kMargin = 15;
+    const double top = std::round(measured.height() / 2);
+    gfx::BitmapCanvas canvas({kWidth + 2 * kMargin, 200});
+    canvas.painter().setFillColor(gfx::Color::white(1.0));
+    canvas.painter().fillRect({0, 0, kWidth + 2 * kMargin, 200});
+    canvas.painter().translate(kMargin, -top);
+    view->drawRect(canvas.painter(), view->bounds());
+    const gfx::Image image = canvas.image();
+    auto inkIn = [&](double y0, double y1, double x0, double x1) {
+        int ink = 0;
+        for (int y = static_cast<int>(std::ceil(y0)); y < static_cast<int>(y1); ++y)
+            for (int x = static_cast<int>(std::ceil(x0)); x < static_cast<int>(x1); ++x)
+                ink += image.pixel(x, y).red < 0.5 ? 1 : 0;
+        return ink;
+    };
+
+    // Every line in the window is full, with its own ink; the spacing between lines and the
+    // margins stay white.
+    const auto& layout = *view->textLayout();
+    const size_t perLine = layout.line(0, false).range.length;
+    auto [first, end] = layout.linesBetween(top, top + 200);
+    ASSERT_GE(end - first, 8u);
+    for (size_t i = first; i < end; ++i) {
+        SCOPED_TRACE(i);
+        const gfx::TextLine line = layout.line(i, false);
+        EXPECT_EQ(line.range, (gfx::Range{i * perLine, perLine}));
+        const double lineTop = line.top() - top, lineBottom = line.bottom() - top;
+        if (lineTop < 0 || lineBottom > 200)
+            continue;
+        EXPECT_GT(inkIn(lineTop, lineBottom, kMargin, kMargin + line.width), perLine * 10) << lineTop;
+        const double nextTop = layout.line(i + 1, false).top() - top;
+        EXPECT_EQ(inkIn(lineBottom + 1, nextTop - 1, 0, kWidth + 2 * kMargin), 0) << lineBottom;
+    }
+    EXPECT_EQ(inkIn(0, 200, 0, kMargin - 1), 0);
+    EXPECT_EQ(inkIn(0, 200, kMargin + kWidth + 2, kWidth + 2 * kMargin), 0);
 }
 
 } // namespace

@@ -137,7 +137,12 @@ TEST_F(SplitterTest, KindTestTakesOnlyAWholeTag)
         {"[iMg:12]", 1},
         {" [img:12]", 0},
         {"[img:12] ", 0},
-        {"[img:12]\n", 0},
+        // One line break at the very end is allowed, as the pattern's "$" allows it.
+        {"[img:12]\n", 1},
+        {"[yy:1:2]\r\n", 2},
+        {site + "a\n", 3},
+        {"[img:12]\n\n", 0},
+        {"[img:12]\n ", 0},
         {"[img:12][img:13]", 0},
         {"x[yy:1:2]", 0},
         {"[f001]", 0},

@@ -24,13 +24,14 @@ GOOD_TREE = {
     "src/richtext/core/Split.h": '#include "core/util/Text.h"\n',
     "src/richtext/public/RichView.h": '#include "richtext/core/Split.h"\n',
     "src/web/Routes.h": '#include "uikit/screens/KRViewController.h"\n#include "richtext/core/Split.h"\n',
+    "src/models/Record.h": '#include "web/Routes.h"\n#include "base/Json.h"\n',
     "src/posts/CMakeLists.txt": "velmora_feature_library(posts DEPS channels)\n",
     "src/posts/public/Post.h":
         '#include "posts/public/PostRow.h"\n'
         "enum class Kind : int { Plain };\n"
         "class PostDelegate { };\n"
         "class Post : public PostDelegate { };\n",
-    "src/posts/public/PostRow.h": '#include "channels/public/Channel.h"\n',
+    "src/posts/public/PostRow.h": '#include "channels/public/Channel.h"\n#include "models/Record.h"\n',
     "src/posts/PostList.h":
         '#include "posts/public/Post.h"\n#include "channels/public/Channel.h"\n'
         '#include "uikit/screens/KRViewController.h"\n#include "web/Routes.h"\n'
@@ -50,14 +51,16 @@ GOOD_TREE = {
     "tests/richtext_core/SplitTest.cpp": '#include "richtext/core/Split.h"\n',
     "tests/webengine/PageTest.cpp": '#include "web/Routes.h"\n',
     "tests/standin/ServerTest.cpp": '#include "standin/Server.h"\n',
+    "tests/models/RecordTest.cpp": '#include "models/Record.h"\n#include "support/ServiceTest.h"\n',
+    "tests/shell/TabsTest.cpp": '#include "shell/Tabs.h"\n#include "posts/public/Post.h"\n',
     "tests/posts/PostsFixture.h": '#include "support/ServiceTest.h"\n',
     "tests/posts/PostListTest.cpp":
         '#include "PostsFixture.h"\n#include "posts/PostList.h"\n#include "channels/public/Channel.h"\n',
     "tests/app/DemoTest.cpp": '#include "Demo.h"\n#include "shell/Tabs.h"\n',
     "bench/Pair.h": '#include "support/ServiceTest.h"\n',
     "bench/PostListBench.cpp":
-        '#include "Pair.h"\n#include "posts/PostList.h"\n#include "channels/public/Channel.h"\n',
-    "fuzz/fuzz_post_list.cpp": '#include "posts/PostList.h"\n',
+        '#include "Pair.h"\n#include "posts/public/Post.h"\n#include "channels/public/Channel.h"\n',
+    "fuzz/fuzz_post_list.cpp": '#include "posts/public/Post.h"\n#include "models/Record.h"\n',
 }
 
 # (what it shows, files added to or replacing the good tree's, what the report must say; nothing
@@ -72,27 +75,38 @@ CASES = [
      ['tests/base/JsonTest.cpp:2: includes "posts/public/Post.h"', "may not include posts"]),
     ("a test reaching another feature's insides",
      {"tests/channels/HomeTest.cpp": '#include "channels/public/Channel.h"\n#include "posts/PostList.h"\n'},
-     ['tests/channels/HomeTest.cpp:2: includes "posts/PostList.h": another feature\'s insides']),
+     ['tests/channels/HomeTest.cpp:2: includes "posts/PostList.h": the insides of posts']),
     ("a test using another feature's test fixture",
      {"tests/channels/HomeTest.cpp": '#include "posts/PostsFixture.h"\n'},
-     ['tests/channels/HomeTest.cpp:1: includes "posts/PostsFixture.h": another feature\'s insides']),
+     ['tests/channels/HomeTest.cpp:1: includes "posts/PostsFixture.h": the insides of posts']),
     ("a test folder named after nothing", {"tests/misc/Test.cpp": '#include "base/Json.h"\n'},
      ["tests/misc/Test.cpp: tests/misc/ is named after no folder"]),
     ("the app reaching a feature's insides", {"app/Start.cpp": '#include "posts/PostList.h"\n'},
      ['app/Start.cpp:1: includes "posts/PostList.h": another feature\'s insides']),
     ("the harness reaching a feature's insides",
      {"tests/support/ServiceTest.h": '#include "posts/PostList.h"\n'},
-     ['tests/support/ServiceTest.h:1: includes "posts/PostList.h": another feature\'s insides']),
+     ['tests/support/ServiceTest.h:1: includes "posts/PostList.h": the insides of posts']),
     ("the stand-in service above core", {"tools/standin/Server.h": '#include "web/Routes.h"\n'},
      ['tools/standin/Server.h:1: includes "web/Routes.h"']),
     ("the client including the test harness",
      {"src/uikit/screens/Probe.cpp": '#include "support/ServiceTest.h"\n'},
      ['src/uikit/screens/Probe.cpp:1: includes "support/ServiceTest.h": only tests, bench and fuzz']),
-    ("a bench source reaching the insides of two features",
-     {"bench/PostListBench.cpp": '#include "posts/PostList.h"\n#include "channels/ChannelHome.h"\n',
-      "src/channels/ChannelHome.h": ""},
-     ['bench/PostListBench.cpp:2: includes "channels/ChannelHome.h": '
-      "reaches the insides of channels and posts"]),
+    ("the models leaning on a feature",
+     {"src/models/Record.h": '#include "base/Json.h"\n#include "channels/public/Channel.h"\n'},
+     ['src/models/Record.h:2: includes "channels/public/Channel.h"',
+      "models (models) may not include channels (features)"]),
+    ("web leaning on the models", {"src/web/Routes.h": '#include "models/Record.h"\n'},
+     ['src/web/Routes.h:1: includes "models/Record.h"', "web (web) may not include models (models)"]),
+    ("a bench source reaching a feature's insides",
+     {"bench/PostListBench.cpp": '#include "Pair.h"\n#include "posts/PostList.h"\n'},
+     ['bench/PostListBench.cpp:2: includes "posts/PostList.h": the insides of posts: '
+      "only tests/posts/ may use them"]),
+    ("a fuzz source reaching a feature's insides",
+     {"fuzz/fuzz_post_list.cpp": '#include "posts/PostList.h"\n'},
+     ['fuzz/fuzz_post_list.cpp:1: includes "posts/PostList.h": the insides of posts']),
+    ("a shell test reaching a feature's insides, which the shell itself may",
+     {"tests/shell/TabsTest.cpp": '#include "shell/Tabs.h"\n#include "posts/PostList.h"\n'},
+     ['tests/shell/TabsTest.cpp:2: includes "posts/PostList.h": the insides of posts']),
     ("a public header showing its feature's insides",
      {"src/channels/public/Channel.h": '#include "channels/ChannelHome.h"\n',
       "src/channels/ChannelHome.h": ""},
@@ -122,12 +136,18 @@ CASES = [
      ["src/posts/public/Lists.h: a public header declares the screen Paged, HotList"]),
     ("an exception that no longer holds",
      {"scripts/check-includes.exceptions":
-          "# old ones\ncycle posts -> channels\nscreen src/posts/public/Post.h\n"},
+          "# old ones\ncycle posts -> channels\nscreen src/posts/public/Post.h\n"
+          "insides fuzz/fuzz_post_list.cpp -> posts\n"},
      ["'cycle posts -> channels' closes no cycle any more",
-      "'screen src/posts/public/Post.h' declares no screen"]),
+      "'screen src/posts/public/Post.h' declares no screen",
+      "'insides fuzz/fuzz_post_list.cpp -> posts' reaches no insides any more"]),
     ("an exception it cannot read", {"scripts/check-includes.exceptions": "posts -> channels\n"},
      ["check-includes.exceptions:1: neither"]),
     ("the good tree", {}, []),
+    ("a listed reach of a feature's insides",
+     {"fuzz/fuzz_post_list.cpp": '#include "posts/PostList.h"\n',
+      "scripts/check-includes.exceptions": "insides fuzz/fuzz_post_list.cpp -> posts\n"},
+     []),
     ("a listed cycle and a listed public screen",
      {"src/channels/ChannelHome.cpp": '#include "posts/public/Post.h"\n',
       "src/channels/public/ChannelPage.h":

@@ -25,6 +25,7 @@
 #include "base/JsonValue.h"
 #include "base/NotificationCenter.h"
 #include "base/Singleton.h"
+#include "base/UserDefaults.h"
 #include "kits/Analytics.h"
 #include "net/HttpClient.h"
 #include "ui/AlertView.h"
@@ -585,6 +586,36 @@ TEST_F(TabBarTest, ItemTitlesAreGreyTwelvePointsAndOrangeWhenSelected)
     plain->standardTabBar()->setSelectedIndex(1);
     EXPECT_EQ(buttons[0]->currentTitleColor(), grey);
     EXPECT_EQ(buttons[1]->currentTitleColor(), orange);
+}
+
+TEST_F(TabBarTest, OpeningRescansTheDownloadsWithoutRewritingTheSettings)
+{
+    auto& defaults = base::UserDefaults::standard();
+    const std::string preferences = home() + "/Library/Preferences/";
+    int writes = 0;
+    base::setAtomicWriteHookForTesting([&](const std::string& path) {
+        if (path.starts_with(preferences))
+            ++writes;
+        return true;
+    });
+    struct Case {
+        const char* name;
+        bool flagOnDisk;
+        int writes;
+    };
+    // The flag is raised and lowered by the same launch: only a flag an earlier run left raised
+    // makes a write.
+    for (const Case& c : {Case{"lowered", false, 0}, Case{"left raised", true, 1}}) {
+        SCOPED_TRACE(c.name);
+        defaults.setBool(KRAPPObject::kUpdateFlagKey, c.flagOnDisk);
+        defaults.setString("agent", c.name);
+        ASSERT_TRUE(defaults.synchronize());
+        writes = 0;
+        install(kFourTabs);
+        EXPECT_EQ(writes, c.writes);
+        EXPECT_FALSE(defaults.boolForKey(KRAPPObject::kUpdateFlagKey));
+    }
+    base::setAtomicWriteHookForTesting({});
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "discover/public/TRMKeywordLabel.h"
-#include "discover/public/TRMSearchChannelModel.h"
-#include "social/public/HNPFollowViewCellModel.h"
+#include "models/HNPFollowViewCellModel.h"
+#include "models/TRMSearchChannelModel.h"
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posts/public/Post.h"
+#include "models/Post.h"
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"

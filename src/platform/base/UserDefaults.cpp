@@ -113,6 +113,7 @@ void UserDefaults::loadLocked() const
     std::optional<std::string> text = readFile(path_);
     if (!text)
         return;
+    written_ = *text;
     std::optional<Json> file = parseJson(*text);
     if (!file || !file->is_object()) {
         log(LogLevel::Warning, "settings file ", path_, " is damaged; starting with empty settings");
@@ -304,12 +305,19 @@ bool UserDefaults::synchronize()
         }
         text = toJsonString(file);
         dirty_ = false;
+        // Values changed and changed back (a flag raised and lowered within a launch): the file
+        // already holds them.
+        if (text == written_)
+            return true;
     }
     std::string folder = path_.substr(0, path_.find_last_of('/') + 1);
     if (!folder.empty())
         createFolder(folder);
-    if (writeFileAtomically(path_, text))
+    if (writeFileAtomically(path_, text)) {
+        std::lock_guard lock(mutex_);
+        written_ = std::move(text);
         return true;
+    }
     std::lock_guard lock(mutex_);
     dirty_ = true;
     return false;

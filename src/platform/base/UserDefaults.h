@@ -64,6 +64,8 @@ private:
     mutable Json values_ = Json::object();
     Json registered_ = Json::object();
     bool dirty_ = false;
+    // The file's text as last read or written.
+    mutable std::string written_;
 };
 
 } // namespace base

@@ -1,7 +1,6 @@
 #include "base/Utf16.h"
 
-#include <unicode/brkiter.h>
-#include <unicode/utext.h>
+#include "base/icu/IcuText.h"
 
 #include <memory>
 
@@ -252,16 +251,9 @@ std::vector<Utf16Range> composedCharacterRanges(std::string_view text)
     }
 
     std::u16string units = toUtf16(text);
-    UErrorCode status = U_ZERO_ERROR;
-    // Building the iterator loads rule data; one per thread is kept.
-    thread_local std::unique_ptr<icu::BreakIterator> iterator(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    status = U_ZERO_ERROR;
-    icu::LocalUTextPointer utext(
-        utext_openUChars(nullptr, units.data(), static_cast<int64_t>(units.size()), &status));
-    if (iterator)
-        iterator->setText(utext.getAlias(), status);
-    if (!iterator || U_FAILURE(status)) {
+    if (detail::IcuText* icu = detail::icuText())
+        ranges = icu->graphemeClusters(units);
+    if (ranges.empty()) {
         // No break rules: fall back to code points.
         for (size_t i = 0; i < units.size();) {
             bool pair = units[i] >= 0xD800 && units[i] <= 0xDBFF && i + 1 < units.size()
@@ -269,15 +261,7 @@ std::vector<Utf16Range> composedCharacterRanges(std::string_view text)
             ranges.push_back({i, pair ? 2u : 1u});
             i += pair ? 2 : 1;
         }
-        return ranges;
     }
-    int32_t start = iterator->first();
-    for (int32_t next = iterator->next(); next != icu::BreakIterator::DONE; next = iterator->next()) {
-        ranges.push_back({static_cast<size_t>(start), static_cast<size_t>(next - start)});
-        start = next;
-    }
-    // The iterator must not keep pointing at this call's buffer.
-    iterator->setText(icu::UnicodeString());
     return ranges;
 }
 

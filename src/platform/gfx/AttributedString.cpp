@@ -59,7 +59,7 @@ AttributedString::AttributedString(std::string_view text, TextAttributes attribu
 {
     length_ = base::utf16Length(text_);
     if (length_ > 0)
-        runs_.push_back({0, std::move(attributes)});
+        runs_.push_back({0, std::make_shared<const TextAttributes>(std::move(attributes))});
 }
 
 AttributedString AttributedString::withAttachment(TextAttachment attachment)
@@ -90,7 +90,7 @@ const TextAttributes& AttributedString::attributesAt(size_t index, Range* effect
         size_t end = (it + 1 == runs_.end()) ? length_ : (it + 1)->start;
         *effectiveRange = {it->start, end - it->start};
     }
-    return it->attributes;
+    return *it->attributes;
 }
 
 std::vector<AttributedString::Run> AttributedString::runs() const
@@ -99,7 +99,7 @@ std::vector<AttributedString::Run> AttributedString::runs() const
     out.reserve(runs_.size());
     for (size_t i = 0; i < runs_.size(); ++i) {
         size_t end = i + 1 < runs_.size() ? runs_[i + 1].start : length_;
-        out.push_back({{runs_[i].start, end - runs_[i].start}, &runs_[i].attributes});
+        out.push_back({{runs_[i].start, end - runs_[i].start}, runs_[i].attributes.get()});
     }
     return out;
 }
@@ -118,18 +118,34 @@ size_t AttributedString::splitAt(size_t index)
     return position + 1;
 }
 
-void AttributedString::coalesce()
+void AttributedString::coalesce(size_t first, size_t end)
 {
-    if (runs_.empty())
+    // The runs before and after may now equal them.
+    first = first > 0 ? first - 1 : 0;
+    end = std::min(end + 1, runs_.size());
+    if (end <= first + 1)
         return;
-    std::vector<StoredRun> merged;
-    merged.reserve(runs_.size());
-    for (StoredRun& run : runs_) {
-        if (!merged.empty() && merged.back().attributes == run.attributes)
+    size_t kept = first;
+    for (size_t i = first + 1; i < end; ++i) {
+        if (runs_[i].attributes == runs_[kept].attributes || *runs_[i].attributes == *runs_[kept].attributes)
             continue;
-        merged.push_back(std::move(run));
+        if (++kept != i)
+            runs_[kept] = std::move(runs_[i]);
     }
-    runs_ = std::move(merged);
+    runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(kept + 1),
+        runs_.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
+void AttributedString::setAttributesFrom(size_t index, TextAttributes attributes)
+{
+    if (index >= length_)
+        return;
+    // The first run starts at 0: it goes only when the index is 0 too.
+    while (!runs_.empty() && runs_.back().start >= index)
+        runs_.pop_back();
+    if (!runs_.empty() && *runs_.back().attributes == attributes)
+        return;
+    runs_.push_back({index, std::make_shared<const TextAttributes>(std::move(attributes))});
 }
 
 void AttributedString::forEachRunIn(Range range, const std::function<void(TextAttributes&)>& change)
@@ -139,9 +155,12 @@ void AttributedString::forEachRunIn(Range range, const std::function<void(TextAt
         return;
     size_t first = splitAt(range.location);
     size_t last = splitAt(range.end());
-    for (size_t i = first; i < last; ++i)
-        change(runs_[i].attributes);
-    coalesce();
+    for (size_t i = first; i < last; ++i) {
+        auto changed = std::make_shared<TextAttributes>(*runs_[i].attributes);
+        change(*changed);
+        runs_[i].attributes = std::move(changed);
+    }
+    coalesce(first, last);
 }
 
 void AttributedString::setAttributes(const TextAttributes& attributes, Range range)
@@ -212,25 +231,26 @@ void AttributedString::replaceCharacters(Range range, const AttributedString& re
 
     std::vector<StoredRun> runs;
     runs.reserve(runs_.size() + replacement.runs_.size() + 1);
-    for (const Run& run : this->runs()) {
-        if (run.range.location >= range.location)
+    for (const StoredRun& run : runs_) {
+        if (run.start >= range.location)
             break;
-        runs.push_back({run.range.location, *run.attributes});
+        runs.push_back(run);
     }
     for (const StoredRun& run : replacement.runs_)
         runs.push_back({range.location + run.start, run.attributes});
     size_t shiftedEnd = range.location + replacement.length_;
-    for (const Run& run : this->runs()) {
-        if (run.range.end() <= range.end())
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        size_t end = i + 1 < runs_.size() ? runs_[i + 1].start : length_;
+        if (end <= range.end())
             continue;
-        size_t start = std::max(run.range.location, range.end());
-        runs.push_back({start - range.end() + shiftedEnd, *run.attributes});
+        size_t start = std::max(runs_[i].start, range.end());
+        runs.push_back({start - range.end() + shiftedEnd, runs_[i].attributes});
     }
 
     text_.replace(startByte, endByte - startByte, replacement.text_);
     length_ = length_ - range.length + replacement.length_;
     runs_ = std::move(runs);
-    coalesce();
+    coalesce(0, runs_.size());
 }
 
 AttributedString AttributedString::substring(Range range) const
@@ -243,11 +263,12 @@ AttributedString AttributedString::substring(Range range) const
     size_t endByte = base::utf8OffsetForUtf16(text_, range.end());
     out.text_ = text_.substr(startByte, endByte - startByte);
     out.length_ = range.length;
-    for (const Run& run : runs()) {
-        if (run.range.end() <= range.location || run.range.location >= range.end())
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        size_t end = i + 1 < runs_.size() ? runs_[i + 1].start : length_;
+        if (end <= range.location || runs_[i].start >= range.end())
             continue;
-        size_t start = std::max(run.range.location, range.location);
-        out.runs_.push_back({start - range.location, *run.attributes});
+        size_t start = std::max(runs_[i].start, range.location);
+        out.runs_.push_back({start - range.location, runs_[i].attributes});
     }
     return out;
 }
@@ -257,7 +278,7 @@ bool AttributedString::operator==(const AttributedString& other) const
     if (text_ != other.text_ || runs_.size() != other.runs_.size())
         return false;
     for (size_t i = 0; i < runs_.size(); ++i) {
-        if (runs_[i].start != other.runs_[i].start || !(runs_[i].attributes == other.runs_[i].attributes))
+        if (runs_[i].start != other.runs_[i].start || !(*runs_[i].attributes == *other.runs_[i].attributes))
             return false;
     }
     return true;

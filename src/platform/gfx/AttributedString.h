@@ -104,6 +104,12 @@ public:
 
     // Replaces every attribute over the range.
     void setAttributes(const TextAttributes& attributes, Range range);
+    // Replaces every attribute from `index` (a character's start) to the end, at no cost for what
+    // lies before it: for setting a long text's runs one after another, in order, where setting
+    // ranges would walk the text every time.
+    void setAttributesFrom(size_t index, TextAttributes attributes);
+    // Room for `count` runs, before setting them so.
+    void reserveRuns(size_t count) { runs_.reserve(count); }
     // Sets the values `attributes` has over the range, keeping the others.
     void addAttributes(const TextAttributes& attributes, Range range);
     void addFont(const Font& font, Range range);
@@ -131,16 +137,18 @@ public:
     bool operator==(const AttributedString& other) const;
 
 private:
+    // Runs share their attributes until one of them changes (copies of a text share them too).
     struct StoredRun {
         size_t start; // UTF-16 index
-        TextAttributes attributes;
+        std::shared_ptr<const TextAttributes> attributes;
     };
 
     Range clamp(Range range) const;
     // Splits runs so that `index` starts one; returns the run's position.
     size_t splitAt(size_t index);
     void forEachRunIn(Range range, const std::function<void(TextAttributes&)>& change);
-    void coalesce();
+    // Joins equal neighbours among the runs [first, end) and the runs on either side.
+    void coalesce(size_t first, size_t end);
 
     std::string text_;
     size_t length_ = 0;

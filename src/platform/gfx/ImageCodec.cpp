@@ -166,26 +166,42 @@ void pngFlush(png_structp)
 {
 }
 
+bool isOpaque(cairo_surface_t* surface, int width, int height)
+{
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* pixels = row(surface, y);
+        for (int x = 0; x < width; ++x)
+            if (pixels[x] >> 24 != 0xff)
+                return false;
+    }
+    return true;
+}
+
 bool writePng(PngEncoder* encoder, png_structp png, png_infop info, cairo_surface_t* surface)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
     int width = cairo_image_surface_get_width(surface);
     int height = cairo_image_surface_get_height(surface);
+    // An opaque picture (every screenshot) goes without the alpha channel: the same pixels, a quarter
+    // fewer bytes to filter and compress.
+    const bool opaque = isOpaque(surface, width, height);
     png_set_write_fn(png, encoder, pngWrite, pngFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-        PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
         const uint32_t* pixels = row(surface, y);
+        png_bytep out = encoder->line.get();
         for (int x = 0; x < width; ++x) {
             uint8_t argb[4];
             detail::unpremultiply(pixels[x], argb);
-            png_bytep out = encoder->line.get() + x * 4;
-            out[0] = argb[1];
-            out[1] = argb[2];
-            out[2] = argb[3];
-            out[3] = argb[0];
+            *out++ = argb[1];
+            *out++ = argb[2];
+            *out++ = argb[3];
+            if (!opaque)
+                *out++ = argb[0];
         }
         png_write_row(png, encoder->line.get());
     }

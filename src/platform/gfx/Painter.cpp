@@ -493,7 +493,7 @@ void Painter::drawAttributedText(const AttributedString& text, const Rect& rect)
     drawTextLayout(TextLayout(text, rect.size), rect.origin);
 }
 
-void Painter::drawTextLayout(const TextLayout& layout, Point origin)
+void Painter::drawTextLayout(const TextLayout& layout, Point origin, size_t lineCount)
 {
     // Runs with their own colour set the source themselves: a group carries the alpha over them too.
     bool group = state_.alpha < 1;
@@ -503,7 +503,7 @@ void Painter::drawTextLayout(const TextLayout& layout, Point origin)
         group ? state_.fill.alpha : state_.fill.alpha * state_.alpha);
     if (!group)
         applyBlend();
-    layout.draw(cairo_, origin);
+    layout.draw(cairo_, origin, lineCount);
     cairo_new_path(cairo_);
     if (group) {
         cairo_pop_group_to_source(cairo_);

@@ -9,6 +9,8 @@
 #include "gfx/Path.h"
 #include "gfx/TextMeasure.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -92,8 +94,9 @@ public:
     void drawText(std::string_view text, Point point, const Font& font);
     // Attributed text laid out in the rectangle; text without a colour takes the fill colour.
     void drawAttributedText(const AttributedString& text, const Rect& rect);
-    // A laid-out text with its box's top left at `origin`.
-    void drawTextLayout(const TextLayout& layout, Point origin);
+    // A laid-out text with its box's top left at `origin`: its first `lineCount` lines (all by
+    // default), of which only those within the clip are drawn.
+    void drawTextLayout(const TextLayout& layout, Point origin, size_t lineCount = SIZE_MAX);
 
     cairo_t* cairo() const { return cairo_; }
 

@@ -89,6 +89,10 @@ TextEngine& TextEngine::shared()
 TextEngine::TextEngine()
 {
     FcConfig* config = loadFontConfig();
+    // Ours is the process's configuration too: pango starts the font map by loading the default one
+    // on a thread (every system configuration file and font cache), which it then waits for, though
+    // our font map never reads it.
+    FcConfigSetCurrent(config);
     fontMap_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), config);
     FcConfigDestroy(config); // the font map keeps its own reference

@@ -1,7 +1,10 @@
 #include "kits/QRCodeReader.h"
 
+#include "base/Log.h"
+#include "base/ModuleLibrary.h"
+#include "kits/zbar/ZbarReader.h"
+
 #include <cairo.h>
-#include <zbar.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -41,12 +44,21 @@ std::vector<unsigned char> qrGreyPixels(const gfx::Image& picture, int& width, i
     return grey;
 }
 
-struct QRScannerFree {
-    void operator()(zbar::zbar_image_scanner_t* scanner) const { zbar::zbar_image_scanner_destroy(scanner); }
-};
-struct QRImageFree {
-    void operator()(zbar::zbar_image_t* image) const { zbar::zbar_image_destroy(image); }
-};
+using ReadQRCodes = decltype(&velmora_zbar_read_qr_codes);
+
+// The decoder module's entry, loaded by the first picture read (from any thread); null when the
+// module cannot be loaded (said once), and pictures then read as holding no code.
+ReadQRCodes readQRCodes()
+{
+    static const ReadQRCodes read = [] {
+        base::ModuleLibrary library(VELMORA_ZBAR_MODULE);
+        auto entry = library.entry<ReadQRCodes>("velmora_zbar_read_qr_codes");
+        if (!entry)
+            base::log(base::LogLevel::Warning, "QR reader: no decoder (", library.error(), ")");
+        return entry;
+    }();
+    return read;
+}
 
 } // namespace
 
@@ -58,27 +70,11 @@ std::vector<std::string> decodeQRCodes(const gfx::Image& picture)
     if (grey.empty())
         return {};
 
-    std::unique_ptr<zbar::zbar_image_scanner_t, QRScannerFree> scanner(zbar::zbar_image_scanner_create());
-    std::unique_ptr<zbar::zbar_image_t, QRImageFree> image(zbar::zbar_image_create());
-    if (!scanner || !image)
+    ReadQRCodes read = readQRCodes();
+    if (!read)
         return {};
-    zbar::zbar_image_scanner_set_config(scanner.get(), zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
-    zbar::zbar_image_scanner_set_config(scanner.get(), zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
-    zbar::zbar_image_set_format(image.get(), zbar_fourcc('Y', '8', '0', '0'));
-    zbar::zbar_image_set_size(image.get(), static_cast<unsigned>(width), static_cast<unsigned>(height));
-    // The bytes stay ours: no cleanup handler, and they outlive the image.
-    zbar::zbar_image_set_data(image.get(), grey.data(), grey.size(), nullptr);
-    if (zbar::zbar_scan_image(scanner.get(), image.get()) <= 0)
-        return {};
-
     std::vector<std::string> texts;
-    for (const zbar::zbar_symbol_t* symbol = zbar::zbar_image_first_symbol(image.get()); symbol;
-         symbol = zbar::zbar_symbol_next(symbol)) {
-        if (zbar::zbar_symbol_get_type(symbol) != zbar::ZBAR_QRCODE)
-            continue;
-        const char* data = zbar::zbar_symbol_get_data(symbol);
-        texts.emplace_back(data ? data : "", data ? zbar::zbar_symbol_get_data_length(symbol) : 0);
-    }
+    read(grey.data(), width, height, &texts);
     return texts;
 }
 

@@ -2,15 +2,14 @@
 
 #include "base/Files.h"
 #include "base/Log.h"
+#include "base/ModuleLibrary.h"
 #include "base/RunLoop.h"
 #include "base/Singleton.h"
-
-#include <SDL.h>
+#include "media/sdl/SdlCapture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <mutex>
 
 namespace media {
 
@@ -39,11 +38,20 @@ void put16(unsigned char* out, uint16_t value)
     out[1] = static_cast<unsigned char>(value >> 8);
 }
 
-// SDL's audio starts once per process; when it cannot (no sound server), recordings fall back.
-bool sdlAudioReady()
+using OpenCaptureDevice = decltype(&velmora_sdl_open_capture_device);
+
+// The sound module's entry, loaded by the first recording that may use the sound card; null when the
+// module cannot be loaded (said once), and recordings then fall back.
+OpenCaptureDevice openCaptureDevice()
 {
-    static const bool ready = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    return ready;
+    static const OpenCaptureDevice open = [] {
+        base::ModuleLibrary library(VELMORA_SDL_AUDIO_MODULE);
+        auto entry = library.entry<OpenCaptureDevice>("velmora_sdl_open_capture_device");
+        if (!entry)
+            base::log(base::LogLevel::Warning, "recorder: no sound module (", library.error(), ")");
+        return entry;
+    }();
+    return open;
 }
 
 } // namespace
@@ -90,26 +98,6 @@ std::optional<WavSamples> readWavSamples(const std::string& bytes)
     }
     return std::nullopt;
 }
-
-struct AudioRecorder::Device {
-    SDL_AudioDeviceID id = 0;
-    std::mutex mutex;
-    std::vector<int16_t> arrived;
-
-    static void callback(void* user, Uint8* stream, int length)
-    {
-        auto* device = static_cast<Device*>(user);
-        std::lock_guard lock(device->mutex);
-        const auto* samples = reinterpret_cast<const int16_t*>(stream);
-        device->arrived.insert(device->arrived.end(), samples, samples + length / 2);
-    }
-
-    ~Device()
-    {
-        if (id)
-            SDL_CloseAudioDevice(id);
-    }
-};
 
 AudioRecorder::AudioRecorder(std::string path, double sampleRate, int channels)
     : path_(std::move(path))
@@ -171,22 +159,14 @@ bool AudioRecorder::record()
     source_.reset();
     sourcePosition_ = 0;
     AudioInput& input = AudioInput::shared();
-    if (input.captureDeviceAllowed() && sdlAudioReady()) {
-        auto device = std::make_unique<Device>();
-        SDL_AudioSpec want{}, have{};
-        want.freq = static_cast<int>(sampleRate_);
-        want.format = AUDIO_S16SYS;
-        want.channels = 1;
-        want.samples = 512;
-        want.callback = &Device::callback;
-        want.userdata = device.get();
-        device->id = SDL_OpenAudioDevice(nullptr, 1, &want, &have, 0);
-        if (device->id) {
-            SDL_PauseAudioDevice(device->id, 0);
-            device_ = std::move(device);
+    OpenCaptureDevice open = input.captureDeviceAllowed() ? openCaptureDevice() : nullptr;
+    if (open) {
+        std::string error;
+        device_.reset(open(static_cast<int>(sampleRate_), &error));
+        if (device_)
             return true;
-        }
-        base::log(base::LogLevel::Info, "recorder: no capture device: ", SDL_GetError());
+        if (!error.empty())
+            base::log(base::LogLevel::Info, "recorder: no capture device: ", error);
     }
     if (!input.inputFile().empty()) {
         if (auto bytes = base::readFile(input.inputFile()))
@@ -207,11 +187,7 @@ void AudioRecorder::pump()
     if (!recording_ || !file_)
         return;
     if (device_) {
-        std::vector<int16_t> arrived;
-        {
-            std::lock_guard lock(device_->mutex);
-            arrived.swap(device_->arrived);
-        }
+        const std::vector<int16_t> arrived = device_->take();
         writeMono(arrived.data(), arrived.size());
         return;
     }
@@ -225,8 +201,8 @@ void AudioRecorder::pump()
                 continue;
             }
             // Nearest sample of the source at its own rate; the source loops.
-            const auto index = static_cast<uint64_t>(
-                double(sourcePosition_++) * source_->sampleRate / sampleRate_);
+            const auto index
+                = static_cast<uint64_t>(double(sourcePosition_++) * source_->sampleRate / sampleRate_);
             chunk[i] = source_->mono[index % source_->mono.size()];
         }
         writeMono(chunk, count);
@@ -260,7 +236,8 @@ void AudioRecorder::updateMeters()
     pump();
     if (!samplesSinceMeter_)
         return;
-    peakPower_ = peak_ > 0 ? static_cast<float>(20.0 * std::log10(std::min(peak_, 32768) / 32768.0)) : kSilence;
+    peakPower_
+        = peak_ > 0 ? static_cast<float>(20.0 * std::log10(std::min(peak_, 32768) / 32768.0)) : kSilence;
     peak_ = 0;
     samplesSinceMeter_ = 0;
 }

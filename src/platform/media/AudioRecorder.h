@@ -9,6 +9,8 @@
 
 namespace media {
 
+class CaptureDevice;
+
 // Where recordings take their sound from. The microphone only when the app allows it (the desktop
 // window); else the configured WAV file, played in a loop; else silence. Tests and headless runs
 // never open a device. Main thread only.
@@ -72,7 +74,6 @@ public:
     int channels() const { return channels_; }
 
 private:
-    struct Device;
     void pump();
     void writeMono(const int16_t* samples, size_t count);
     void closeFile();
@@ -90,7 +91,7 @@ private:
     float peakPower_ = kSilence;
     std::optional<WavSamples> source_;
     size_t sourcePosition_ = 0;
-    std::unique_ptr<Device> device_;
+    std::unique_ptr<CaptureDevice> device_;
 };
 
 } // namespace media

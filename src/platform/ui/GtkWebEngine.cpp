@@ -3,9 +3,8 @@
 #include "ui/GtkWebEngine.h"
 
 #include "base/Log.h"
+#include "base/ModuleLibrary.h"
 #include "base/RunLoop.h"
-
-#include <dlfcn.h>
 
 #include <memory>
 
@@ -36,15 +35,14 @@ Module& loadedModule()
         return m;
     m.tried = true;
     base::assertMainThread("loading the web engine");
-    // Never unloaded: GTK and WebKit keep threads and state for the life of the process.
-    void* handle = dlopen(VELMORA_WEBKIT_MODULE, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        base::log(
-            base::LogLevel::Warning, "web view: no web engine (", dlerror(), "), pages are shown as text");
+    base::ModuleLibrary library(VELMORA_WEBKIT_MODULE);
+    if (!library.isOpen()) {
+        base::log(base::LogLevel::Warning, "web view: no web engine (", library.error(),
+            "), pages are shown as text");
         return m;
     }
-    m.make = reinterpret_cast<Make>(dlsym(handle, "velmora_gtk_web_engine_make"));
-    m.started = reinterpret_cast<Started>(dlsym(handle, "velmora_gtk_web_engine_started"));
+    m.make = library.entry<Make>("velmora_gtk_web_engine_make");
+    m.started = library.entry<Started>("velmora_gtk_web_engine_started");
     if (!m.make || !m.started) {
         base::log(base::LogLevel::Warning, "web view: the web engine module lacks its entries");
         m.make = nullptr;

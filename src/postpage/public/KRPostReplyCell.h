@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posts/public/KRReply.h"
+#include "models/KRReply.h"
 
 #include "richtext/public/KRCoreTextView.h"
 #include "richtext/public/KRRichTextRun.h"

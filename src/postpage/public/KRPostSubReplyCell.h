@@ -1,6 +1,6 @@
 #pragma once
 
-#include "postpage/public/KRSubReply.h"
+#include "models/KRSubReply.h"
 
 #include "richtext/public/KRRichTextView.h"
 

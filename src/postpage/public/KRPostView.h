@@ -1,10 +1,10 @@
 #pragma once
 
-#include "channeladmin/public/KRVMineOpproveTagModel.h"
 #include "audio/public/TopicMusicPlayerView.h"
+#include "models/KRVMineOpproveTagModel.h"
+#include "models/Post.h"
 #include "posts/public/KRPostListButton.h"
 #include "posts/public/OpproveTagButtons.h"
-#include "posts/public/Post.h"
 #include "richtext/public/KRCoreTextView.h"
 #include "uikit/text/TRMAuthorityLabel.h"
 #include "uikit/text/TRMGradeLabel.h"

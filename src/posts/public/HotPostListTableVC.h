@@ -1,8 +1,8 @@
 #pragma once
 
+#include "models/Post.h"
 #include "postpage/public/PostViewControllerDelegate.h"
 #include "postpage/public/ReplyManagerView.h"
-#include "posts/public/Post.h"
 #include "posts/public/ReportPost.h"
 #include "uikit/refresh/PageLoader.h"
 

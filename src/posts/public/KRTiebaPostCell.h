@@ -1,9 +1,9 @@
 #pragma once
 
+#include "models/Post.h"
 #include "postpage/public/KRPostListCell.h"
 #include "posts/public/KRPostListButton.h"
 #include "posts/public/OpproveTagButtons.h"
-#include "posts/public/Post.h"
 #include "posts/public/PostPictureRow.h"
 #include "uikit/text/TRMAuthorityLabel.h"
 #include "uikit/text/TRMGradeLabel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posts/public/Post.h"
+#include "models/Post.h"
 
 #include "net/HttpClient.h"
 #include "ui/Button.h"

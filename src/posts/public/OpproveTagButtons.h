@@ -1,6 +1,6 @@
 #pragma once
 
-#include "channeladmin/public/KRVMineOpproveTagModel.h"
+#include "models/KRVMineOpproveTagModel.h"
 #include "uikit/controls/KRVOpproveButton.h"
 
 #include "ui/View.h"

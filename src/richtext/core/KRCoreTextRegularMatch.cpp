@@ -44,8 +44,9 @@ std::string literal(const std::string& text)
 
 std::optional<base::Regex> anchored(std::string_view pattern)
 {
-    // \z, not $: a text with a line feed after the tag is not that tag.
-    return base::Regex::compile("^" + std::string(pattern) + "\\z", kOptions);
+    // "$" also matches before one line break that ends the text: a tag followed by its line feed is
+    // still that tag.
+    return base::Regex::compile("^" + std::string(pattern) + "$", kOptions);
 }
 
 // The patterns that name the site host, compiled once per host (tests replace the bundle, and with it

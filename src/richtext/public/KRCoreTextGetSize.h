@@ -6,6 +6,9 @@
 #include "gfx/Font.h"
 #include "gfx/Geometry.h"
 
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -35,6 +38,17 @@ public:
     // size, never more than three times its width), voice clips and files 44, links 60 high.
     static gfx::Size coreTextSizeFromCoreText(const KRCoreText& coreText,
         const std::optional<ImageWHs>& imageWHs, const gfx::Font& font, float lineSpace, float width);
+
+    // Lays out the long text elements of an array a slice per turn of the main loop, so that sizing
+    // it right after (with the same font, spacing and width) finds their layouts ready while the
+    // loop keeps answering meanwhile. `ready` runs on the main loop once they are; at once, before
+    // this returns, when no element is long (and nothing is held). Dropping the returned hold stops
+    // the work: `ready` then never runs.
+    static std::shared_ptr<void> layOutLongTexts(const KRCoreTextArray& array, std::function<void()> ready);
+    static std::shared_ptr<void> layOutLongTexts(const KRCoreTextArray& array, const gfx::Font& font,
+        float lineSpace, float width, std::function<void()> ready);
+    // Texts longer than this (bytes) are laid out in slices of this much.
+    static constexpr size_t kLongText = 64 * 1024;
 
     // The service's "img_wh" ("h<id>" and "w<id>" → pixels, as numbers or text) as picture sizes;
     // nullopt when no picture has a height key. Ids of one digit are never taken.

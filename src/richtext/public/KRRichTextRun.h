@@ -31,8 +31,10 @@ public:
     // Where the run was in the attributed text when it was made (UTF-16 units).
     gfx::Range range;
 
-    // Marks the range with the run and takes the font; kinds add their look.
-    virtual void decorateToAttributedString(gfx::AttributedString& text, gfx::Range range);
+    // Marks the range with the run (its decoration) and takes the font.
+    void decorateToAttributedString(gfx::AttributedString& text, gfx::Range range);
+    // What the run sets on its characters: itself; kinds add their look.
+    virtual gfx::TextAttributes decoration();
     // `rect`: the glyph run's x and width, y at its line's baseline (y growing downwards) and the
     // line's ascent + descent as height.
     virtual void drawRunWithRect(gfx::Painter& painter, const gfx::Rect& rect);
@@ -42,18 +44,16 @@ public:
     // The run marked at a stretch of text, if any.
     static std::shared_ptr<KRRichTextRun> runIn(const gfx::TextAttributes& attributes);
 
-protected:
-    // Every match of `pattern` (case-insensitive) becomes a run of kind `Run`, decorated in place,
-    // in text order.
-    template <typename Run> static Runs runsForMatches(gfx::AttributedString& text, const char* pattern);
-    // The base decoration and the text colour over the range.
-    void decorateInColor(gfx::AttributedString& text, gfx::Range range, const gfx::Color& color);
+    // Finds the runs of the kinds asked for, in this order: links, then faces (each code becomes
+    // one character), then telephone numbers in the shortened text; every run decorates its
+    // characters. The text is made again once, however many runs there are.
+    static Runs runsInText(gfx::AttributedString& text, bool links, bool faces, bool telephones);
 };
 
 // A run whose characters become one inline box, one line of its font high and as wide.
 class KRRichTextRunDelegate : public KRRichTextRun {
 public:
-    void decorateToAttributedString(gfx::AttributedString& text, gfx::Range range) override;
+    gfx::TextAttributes decoration() override;
 
     double richTextRunGetAscent() const;
     // As the font reports it: negative.
@@ -65,7 +65,7 @@ public:
 class KRRichTextRunURL : public KRRichTextRun {
 public:
     static Runs runsForAttributedString(gfx::AttributedString& text);
-    void decorateToAttributedString(gfx::AttributedString& text, gfx::Range range) override;
+    gfx::TextAttributes decoration() override;
 };
 
 // A face code "[f000]".."[f199]" (any letter case), shown as its image in place of its characters.
@@ -87,5 +87,5 @@ private:
 class KRRichTextRunTelephone : public KRRichTextRun {
 public:
     static Runs runsForAttributedString(gfx::AttributedString& text);
-    void decorateToAttributedString(gfx::AttributedString& text, gfx::Range range) override;
+    gfx::TextAttributes decoration() override;
 };

@@ -33,8 +33,11 @@ public:
     virtual bool respondsToModifyAttributedText() const { return false; }
 };
 
-// One short text drawn with links and telephone numbers coloured and face codes as images; touches
-// on those runs go to the delegate. Runs and touch areas are rebuilt on every drawing.
+// One text drawn with links and telephone numbers coloured and face codes as images; touches on those
+// runs go to the delegate. The text, its runs and its layout are made again when something they
+// come from changes (with a delegate that changes the text, on every drawing); a drawing draws, and
+// makes touch areas for, only the lines within the clip, and a layout of the view's own is laid out
+// only down to the clip's bottom.
 class KRRichTextView : public ui::View {
 public:
     // The run kinds of runTypeList.
@@ -44,7 +47,7 @@ public:
     explicit KRRichTextView(ui::Rect frame = {});
 
     std::shared_ptr<KRRichTextViewDelegate> delegage() const { return delegage_.lock(); }
-    void setDelegage(std::weak_ptr<KRRichTextViewDelegate> delegage) { delegage_ = std::move(delegage); }
+    void setDelegage(std::weak_ptr<KRRichTextViewDelegate> delegage);
 
     // Without a text nothing is drawn.
     const std::optional<std::string>& text() const { return text_; }
@@ -58,15 +61,18 @@ public:
     const std::optional<gfx::Color>& textColor() const { return textColor_; }
     void setTextColor(std::optional<gfx::Color> textColor);
     uint32_t runTypeList() const { return runTypeList_; }
-    void setRunTypeList(uint32_t runTypeList) { runTypeList_ = runTypeList; }
+    void setRunTypeList(uint32_t runTypeList);
     double lineSpace() const { return lineSpace_; }
     void setLineSpace(double lineSpace);
 
     // What the last drawing found: the runs, the areas that answer touches (view coordinates, each
-    // covering its run's glyphs or face image) and the run last touched.
+    // covering its run's glyphs or face image, on the lines drawn) and the run last touched.
     const KRRichTextRun::Runs& runs() const { return runs_; }
     const std::vector<TouchArea>& runRectDictionary() const { return runRectDictionary_; }
     const std::shared_ptr<KRRichTextRun>& touchRun() const { return touchRun_; }
+    // The layout the last drawing used: the measure's own when it measured the same text, else one
+    // that holds the lines down to the lowest drawing until it is complete.
+    const std::shared_ptr<const gfx::TextLayout>& textLayout() const { return layout_; }
 
     // The text over its whole length in the font, with the line spacing and breaks between any two
     // characters. Drawing and measuring both start here.
@@ -87,6 +93,27 @@ public:
     static gfx::Rect boundingRectWithSize(
         gfx::Size size, const gfx::Font& font, const std::string& string, double lineSpace);
 
+    // Laid-out texts are kept, a few, for measuring and drawing: one layout per text (with its
+    // fonts, colours and boxes) and width, unlimited in height.
+    static std::shared_ptr<const gfx::TextLayout> layoutWithText(gfx::AttributedString text, double width);
+    static void clearLayoutCache();
+    static size_t layoutCacheSize();
+
+    // The layout the measure of `string` needs (same arguments), made a slice at a time so that a
+    // long text can be laid out between other work: call layOut() until it answers true; the
+    // layout then waits in the cache for the measure and the drawing. Nothing to lay out (no room,
+    // a layout already kept) answers true at once.
+    class MeasureLayout {
+    public:
+        MeasureLayout(gfx::Size size, const gfx::Font& font, const std::string& string, double lineSpace);
+        // Lays out about `bytes` more of the text.
+        bool layOut(size_t bytes);
+
+    private:
+        double width_ = 0;
+        std::optional<gfx::TextLayoutBuilder> builder_;
+    };
+
     void drawRect(gfx::Painter& painter, const ui::Rect& rect) override;
     void touchesBegan(const ui::Touch& touch) override;
     void touchesEnded(const ui::Touch& touch) override;
@@ -98,6 +125,10 @@ private:
     using Event = void (KRRichTextViewDelegate::*)(KRRichTextView&, const std::shared_ptr<KRRichTextRun>&);
     using Answers = bool (KRRichTextViewDelegate::*)() const;
     void report(const ui::Touch& touch, Answers answers, Event event);
+    // Makes the text, its runs and its layout again when what they come from changed; the layout
+    // reaches at least down to `bottom`.
+    void prepare(double width, double bottom);
+    void setNeedsText();
 
     std::weak_ptr<KRRichTextViewDelegate> delegage_;
     std::optional<std::string> text_;
@@ -109,4 +140,14 @@ private:
     KRRichTextRun::Runs runs_;
     std::vector<TouchArea> runRectDictionary_;
     std::shared_ptr<KRRichTextRun> touchRun_;
+    // The text as laid out, carrying this view's runs (held by the layout when it is the view's
+    // own); its layout and the width it was made for.
+    const gfx::AttributedString& laidOut() const;
+    gfx::AttributedString laidOut_;
+    bool inLayout_ = false;
+    bool needsText_ = true;
+    std::shared_ptr<const gfx::TextLayout> layout_;
+    // Lays out the rest of a layout of the view's own (none found in the cache).
+    std::optional<gfx::TextLayoutBuilder> builder_;
+    double layoutWidth_ = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "channels/public/Interest.h"
+#include "models/Interest.h"
 
 #include "kits/ImageCache.h"
 #include "ui/ImageView.h"

@@ -1,0 +1,77 @@
+// The sound module: SDL and the libraries under it (X11, Wayland, PulseAudio, ALSA, D-Bus) are loaded
+// by the first recording from the sound card, not by every launch.
+#include "media/sdl/SdlCapture.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <mutex>
+
+namespace {
+
+// SDL's audio starts once per process; when it cannot (no sound server), recordings fall back.
+bool sdlAudioReady()
+{
+    static const bool ready = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    return ready;
+}
+
+class SdlCaptureDevice final : public media::CaptureDevice {
+public:
+    ~SdlCaptureDevice() override
+    {
+        if (id_)
+            SDL_CloseAudioDevice(id_);
+    }
+
+    bool open(int sampleRate)
+    {
+        SDL_AudioSpec want{}, have{};
+        want.freq = sampleRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 512;
+        want.callback = &SdlCaptureDevice::callback;
+        want.userdata = this;
+        id_ = SDL_OpenAudioDevice(nullptr, 1, &want, &have, 0);
+        if (!id_)
+            return false;
+        SDL_PauseAudioDevice(id_, 0);
+        return true;
+    }
+
+    std::vector<int16_t> take() override
+    {
+        std::vector<int16_t> taken;
+        std::lock_guard lock(mutex_);
+        taken.swap(arrived_);
+        return taken;
+    }
+
+private:
+    static void callback(void* user, Uint8* stream, int length)
+    {
+        auto* device = static_cast<SdlCaptureDevice*>(user);
+        std::lock_guard lock(device->mutex_);
+        const auto* samples = reinterpret_cast<const int16_t*>(stream);
+        device->arrived_.insert(device->arrived_.end(), samples, samples + length / 2);
+    }
+
+    SDL_AudioDeviceID id_ = 0;
+    std::mutex mutex_;
+    std::vector<int16_t> arrived_;
+};
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) media::CaptureDevice* velmora_sdl_open_capture_device(
+    int sampleRate, std::string* error)
+{
+    if (!sdlAudioReady())
+        return nullptr;
+    auto device = std::make_unique<SdlCaptureDevice>();
+    if (device->open(sampleRate))
+        return device.release();
+    *error = SDL_GetError();
+    return nullptr;
+}
