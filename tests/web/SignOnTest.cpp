@@ -187,6 +187,8 @@ TEST_F(SignOnTest, TimedOutSignOnLoadsNothing)
     slow.hold = std::make_shared<standin::Hold>();
     server().enqueue("/site/Ev2024", slow);
     EXPECT_TRUE(KRHtmlToApp::isSupPVWithUrlStr(shortLink(), page));
+    // The idle time-out counts from the last bytes sent: let them all go out before time moves.
+    ASSERT_TRUE(pumpUntil([&] { return server().requests("/site/Ev2024").size() == 1; }));
     advance(61);
     waitUntilIdle();
     EXPECT_EQ(shown(), site() + "event.html");
