@@ -23,6 +23,7 @@
 #include "core/stats/getDeviceInfo.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
+#include "core/util/QuilTools.h"
 #include "discover/public/DiscoverScreens.h"
 #include "me/public/MeScreens.h"
 #include "messaging/public/MessagingScreens.h"
@@ -46,6 +47,7 @@
 #include "kits/PushClient.h"
 #include "kits/Sharing.h"
 #include "media/AudioSession.h"
+#include "ui/Application.h"
 #include "ui/NavigationBar.h"
 #include "ui/Screen.h"
 #include "ui/WebView.h"
@@ -102,6 +104,7 @@ void AppDelegate::registerScreens()
 
 bool AppDelegate::didFinishLaunchingWithOptions(const base::Json& launchOptions)
 {
+    ui::Application::shared().setDeviceTokenSeed(QuilTools::getApp_kind());
     registerScreens();
     VLUpInfoTool::postInfoWithType(0);
     VLCollocInfoTool::defaultManager().enterApp();
