@@ -41,6 +41,7 @@
 #include "base/KeyedArchive.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
+#include "base/Text.h"
 #include "base/UserDefaults.h"
 #include "kits/Analytics.h"
 #include "kits/CrashReporter.h"
@@ -69,11 +70,6 @@ std::string clientConstant(const char* key)
 std::string launchCounterPath()
 {
     return base::documentsFolder() + "/" + AppDelegate::kLaunchCounterFile;
-}
-
-bool startsWith(const std::string& text, const std::string& prefix)
-{
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
 } // namespace
@@ -269,7 +265,7 @@ AppDelegate::SharingIds AppDelegate::sharingIds(
         return base::stringOr(defaults, defaultKey, "");
     };
     auto withoutSina = [](std::string text) {
-        return text.size() >= 5 && startsWith(text, "sina") ? text.substr(4) : text;
+        return text.size() >= 5 && base::startsWith(text, "sina") ? text.substr(4) : text;
     };
 
     SharingIds ids;
