@@ -43,10 +43,9 @@ public:
         sqlite3_open(path.c_str(), &db_);
         sqlite3_exec(db_, "pragma journal_mode=wal", nullptr, nullptr, nullptr);
         sqlite3_exec(db_, "pragma synchronous=normal", nullptr, nullptr, nullptr);
-        sqlite3_exec(db_, "create table if not exists urlTable (id text PRIMARY KEY NOT NULL, content text)",
-            nullptr, nullptr, nullptr);
-        sqlite3_prepare_v2(db_, "replace into urlTable (id, content) values (?, ?)", -1, &insert_, nullptr);
-        sqlite3_prepare_v2(db_, "select content from urlTable where id = ?", -1, &select_, nullptr);
+        sqlite3_exec(db_, KRVUrlCacher::kCreateTable, nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db_, KRVUrlCacher::kReplace, -1, &insert_, nullptr);
+        sqlite3_prepare_v2(db_, KRVUrlCacher::kSelect, -1, &select_, nullptr);
     }
     ~AnchorStore()
     {

@@ -5,10 +5,8 @@
 #include "channels/HNPCircleViewController.h"
 #include "channels/PindaoIndexViewController.h"
 
-#include "core/net/KRVUrlCacher.h"
-#include "core/store/SqliteFile.h"
-
 #include "FuzzQuiet.h"
+#include "FuzzReplyCache.h"
 
 #include "base/Json.h"
 #include "ui/TableView.h"
@@ -25,18 +23,6 @@
 namespace {
 
 volatile double sink;
-
-// Stores the bytes as they are, JSON or not, where the list looks for its first page.
-void storeRaw(const std::string& key, std::string_view bytes)
-{
-    std::string path;
-    auto file = SqliteFile::named(KRVUrlCacher::kFileName,
-        "create table if not exists urlTable (id text PRIMARY KEY NOT NULL, content text)", path);
-    if (!file)
-        return;
-    std::lock_guard lock(file->mutex());
-    SqliteStep(*file, "replace into urlTable (id, content) values (?, ?)").bind(1, key).bind(2, bytes).run();
-}
 
 void checkRows(ChannelHomeViewController& screen)
 {
@@ -63,7 +49,7 @@ void checkRows(ChannelHomeViewController& screen)
 void drive(const std::shared_ptr<ChannelHomeViewController>& screen, std::string_view bytes, long index)
 {
     screen->setKind_id("7");
-    storeRaw(channelhome::postListCacheKey("7"), bytes);
+    fuzz::storeRawReply(channelhome::postListCacheKey("7"), bytes);
     screen->view();
     if (auto reply = base::parseJson(bytes)) {
         screen->showData(*reply);

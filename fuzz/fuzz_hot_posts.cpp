@@ -3,10 +3,8 @@
 // by any index.
 #include "postpage/HotDotPindaoTableVC.h"
 
-#include "core/net/KRVUrlCacher.h"
-#include "core/store/SqliteFile.h"
-
 #include "FuzzQuiet.h"
+#include "FuzzReplyCache.h"
 
 #include "base/Json.h"
 #include "ui/TableView.h"
@@ -23,18 +21,6 @@
 namespace {
 
 volatile double sink;
-
-// Stores the bytes as they are, JSON or not, where the list looks for its first page.
-void storeRaw(const std::string& key, std::string_view bytes)
-{
-    std::string path;
-    auto file = SqliteFile::named(KRVUrlCacher::kFileName,
-        "create table if not exists urlTable (id text PRIMARY KEY NOT NULL, content text)", path);
-    if (!file)
-        return;
-    std::lock_guard lock(file->mutex());
-    SqliteStep(*file, "replace into urlTable (id, content) values (?, ?)").bind(1, key).bind(2, bytes).run();
-}
 
 void checkRows(HotDotPindaoTableVC& list, ui::TableView& table)
 {
@@ -68,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The stored copy, read the first time the table asks for its rows.
     auto cached = std::make_shared<HotDotPindaoTableVC>();
-    storeRaw(cached->urlCacherStr(), bytes);
+    fuzz::storeRawReply(cached->urlCacherStr(), bytes);
     ui::TableView table;
     checkRows(*cached, table);
 

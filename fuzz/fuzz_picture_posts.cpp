@@ -4,10 +4,8 @@
 #include "channels/HotPhotoPindaoTableVC.h"
 #include "discover/public/HotPhotoPindaoTableCell.h"
 
-#include "core/net/KRVUrlCacher.h"
-#include "core/store/SqliteFile.h"
-
 #include "FuzzQuiet.h"
+#include "FuzzReplyCache.h"
 
 #include "base/Json.h"
 #include "ui/TableView.h"
@@ -21,18 +19,6 @@
 #include <string_view>
 
 namespace {
-
-// Stores the bytes as they are, JSON or not, where the list looks for its first page.
-void storeRaw(const std::string& key, std::string_view bytes)
-{
-    std::string path;
-    auto file = SqliteFile::named(KRVUrlCacher::kFileName,
-        "create table if not exists urlTable (id text PRIMARY KEY NOT NULL, content text)", path);
-    if (!file)
-        return;
-    std::lock_guard lock(file->mutex());
-    SqliteStep(*file, "replace into urlTable (id, content) values (?, ?)").bind(1, key).bind(2, bytes).run();
-}
 
 bool finite(const gfx::Rect& frame)
 {
@@ -79,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The stored copy, read the first time the table asks for its rows.
     auto list = std::make_shared<HotPhotoPindaoTableVC>();
-    storeRaw(HotPhotoPindaoTableVC::urlCacherStr(), bytes);
+    fuzz::storeRawReply(HotPhotoPindaoTableVC::urlCacherStr(), bytes);
     ui::TableView table;
     checkRows(*list, table);
 

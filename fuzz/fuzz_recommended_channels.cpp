@@ -4,11 +4,9 @@
 #include "channeladmin/public/RecommendPindaoTableCell.h"
 #include "channels/RecommendPindaoTableVC.h"
 
-#include "core/net/KRVUrlCacher.h"
-#include "core/store/SqliteFile.h"
-
 #include "FuzzEntry.h"
 #include "FuzzQuiet.h"
+#include "FuzzReplyCache.h"
 
 #include "base/Json.h"
 #include "ui/TableView.h"
@@ -25,18 +23,6 @@ namespace fuzz_recommended_channels {
 
 // Inside the target alone: the target that joins this one links beside it.
 namespace {
-
-// Stores the bytes as they are, JSON or not, where the list looks for its first page.
-void storeRaw(const std::string& key, std::string_view bytes)
-{
-    std::string path;
-    auto file = SqliteFile::named(KRVUrlCacher::kFileName,
-        "create table if not exists urlTable (id text PRIMARY KEY NOT NULL, content text)", path);
-    if (!file)
-        return;
-    std::lock_guard lock(file->mutex());
-    SqliteStep(*file, "replace into urlTable (id, content) values (?, ?)").bind(1, key).bind(2, bytes).run();
-}
 
 bool finite(const gfx::Rect& frame)
 {
@@ -78,7 +64,7 @@ VELMORA_FUZZ_ENTRY
 
     // The stored copy, read the first time the table asks for its rows.
     auto list = std::make_shared<RecommendPindaoTableVC>();
-    storeRaw(RecommendPindaoTableVC::urlCacherStr(), bytes);
+    fuzz::storeRawReply(RecommendPindaoTableVC::urlCacherStr(), bytes);
     auto table = std::make_shared<ui::TableView>();
     table->registerClass<RecommendPindaoTableCell>(RecommendPindaoTableCell::kReuseIdentifier);
     checkRows(*list, *table);

@@ -4,6 +4,7 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "ui/BarButtonItem.h"
+#include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "uikit/controls/ThemedButton.h"
 #include "uikit/screens/ScreenRouter.h"

@@ -2,6 +2,8 @@
 
 #include "uikit/screens/KRTableViewController.h"
 
+#include "ui/TextField.h"
+
 #include <memory>
 #include <string>
 

@@ -18,6 +18,7 @@
 #include "core/util/QLLocalizable.h"
 
 #include "base/JsonValue.h"
+#include "base/Text.h"
 #include "ui/LongPressGestureRecognizer.h"
 
 #include <algorithm>
@@ -71,11 +72,6 @@ bool recordHasItems()
 {
     const std::optional<base::Json> list = PindaoCacher::getPindaoList();
     return list && list->is_array() && !list->empty();
-}
-
-bool startsWith(const std::string& text, const std::string& prefix)
-{
-    return !prefix.empty() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
 } // namespace
@@ -327,14 +323,14 @@ void HNPFollowViewController::postManagerView(PostManagerView&, const std::strin
         modelArrayM_.erase(at);
         tableView()->reloadData();
         showPlaceholders();
-    } else if (startsWith(selectedButtonTitle, localized("取消置顶"))) {
+    } else if (base::startsWith(selectedButtonTitle, localized("取消置顶"))) {
         HNPFollowViewCellModel row = std::move(*at);
         row.top_pindao = false;
         modelArrayM_.erase(at);
         modelArrayM_.push_back(row);
         tableView()->reloadData();
         storePinned(row);
-    } else if (startsWith(selectedButtonTitle, localized("置顶"))) {
+    } else if (base::startsWith(selectedButtonTitle, localized("置顶"))) {
         HNPFollowViewCellModel row = std::move(*at);
         row.top_pindao = true;
         modelArrayM_.erase(at);

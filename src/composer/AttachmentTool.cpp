@@ -217,10 +217,13 @@ AttachmentTool::Operation AttachmentTool::downloadFileURLStr(const std::string& 
 namespace {
 
 // The files whose failed upload the member gave up, by record, until they are sent again.
+struct GivenUpFiles {
+    std::map<const localAttachment*, std::weak_ptr<localAttachment>> files;
+};
+
 std::map<const localAttachment*, std::weak_ptr<localAttachment>>& givenUp()
 {
-    static std::map<const localAttachment*, std::weak_ptr<localAttachment>> files;
-    return files;
+    return base::Singleton<GivenUpFiles>::instance().files;
 }
 
 void setGivenUp(const std::shared_ptr<localAttachment>& model, bool given)

@@ -5,6 +5,7 @@
 
 #include "core/util/QLLocalizable.h"
 #include "ui/AlertView.h"
+#include "ui/ViewController.h"
 
 namespace composer_ask {
 

@@ -16,6 +16,7 @@
 #include "gfx/Font.h"
 #include "kits/ProgressHUD.h"
 #include "ui/Application.h"
+#include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
 
@@ -73,9 +74,8 @@ std::shared_ptr<ui::Button> DownloadController::makeEditButton(std::function<voi
     button->setTitle("取消", ui::StateSelected);
     button->setTitleColor(ui::Color::rgb(30, 190, 240), ui::StateNormal);
     button->setTitleColor(ui::Color::rgb(30, 190, 240), ui::StateSelected);
-    button->addTarget(ui::TouchUpInside, [tapped = std::move(tapped)](ui::Control& control) {
-        tapped(static_cast<ui::Button&>(control));
-    });
+    button->addTarget(ui::TouchUpInside,
+        [tapped = std::move(tapped)](ui::Control& control) { tapped(static_cast<ui::Button&>(control)); });
     return button;
 }
 
@@ -123,7 +123,8 @@ void DownloadController::hideDeleteBar(const std::shared_ptr<ui::View>& bar)
         bar->setFrame(frame);
     });
     for (const auto& view : bar->subviews())
-        if (auto button = std::dynamic_pointer_cast<ui::Button>(view); button && button->currentTitle() == "取消")
+        if (auto button = std::dynamic_pointer_cast<ui::Button>(view);
+            button && button->currentTitle() == "取消")
             button->setSelected(false);
 }
 

@@ -16,6 +16,7 @@
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
 #include "base/RunLoop.h"
+#include "base/Singleton.h"
 #include "base/UserDefaults.h"
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"
@@ -218,10 +219,13 @@ struct SendTap {
     std::weak_ptr<ui::ViewController> composer;
     double at = 0;
 };
+struct SendTaps {
+    std::vector<SendTap> taps;
+};
+
 std::vector<SendTap>& sendTaps()
 {
-    static std::vector<SendTap> taps;
-    return taps;
+    return base::Singleton<SendTaps>::instance().taps;
 }
 
 } // namespace

@@ -608,7 +608,6 @@ void PostViewController::registeNotification()
 void PostViewController::viewWillAppear(bool animated)
 {
     KRViewController::viewWillAppear(animated);
-    KRAppSetting::standardSetting().postController = sharedController();
     if (tableView_)
         tableView_->reloadData();
 }

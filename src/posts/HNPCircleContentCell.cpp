@@ -11,6 +11,7 @@
 
 #include "base/JsonValue.h"
 #include "base/Log.h"
+#include "base/Singleton.h"
 #include "base/Text.h"
 #include "gfx/TextMeasure.h"
 #include "kits/ImageCache.h"
@@ -42,12 +43,16 @@ double circlePictureWidth()
     return (PostCellMetrics::screenWidth() - 24 - 2) * 0.3333;
 }
 
-// The height of one line of the preview font: a constant of the font, kept once measured.
+// The height of one line of the preview font (small, large): a constant of the font, kept once measured.
+struct CirclePreviewLineHeights {
+    double heights[2] = {0, 0};
+};
+
 double circlePreviewLineHeight(const gfx::Font& font)
 {
     static const std::string kSample = "一行的高度";
-    static double lineHeights[2] = {0, 0};
-    double& kept = lineHeights[font.pointSize() > 14 ? 1 : 0];
+    double& kept
+        = base::Singleton<CirclePreviewLineHeights>::instance().heights[font.pointSize() > 14 ? 1 : 0];
     if (kept == 0)
         kept = gfx::measureText(kSample, font, {PostCellMetrics::screenWidth() - 20, 0}).height;
     return kept;

@@ -1,9 +1,10 @@
 #include "richtext/public/KRSuperPVView.h"
 
-#include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"
 #include "core/util/QLLocalizable.h"
+#include "uikit/screens/ScreenRouter.h"
 #include "web/KRHtmlToApp.h"
+#include "web/Routes.h"
 
 #include "gfx/Image.h"
 #include "kits/ImageCache.h"
@@ -153,7 +154,7 @@ void KRSuperPVView::webViewDidFinishLoad(ui::WebView& page)
 bool KRSuperPVView::shouldStartLoadWithRequest(
     ui::WebView& page, const ui::WebRequest& request, ui::WebViewNavigationType, const ui::WebFrame& asking)
 {
-    auto postPage = KRAppSetting::standardSetting().postController.lock();
+    auto postPage = ScreenRouter::screenOnShow(routes::kPost);
     if (!postPage)
         return true;
     return !KRHtmlToApp::isSupPVRuleWithUrlStr(
@@ -164,6 +165,5 @@ void KRSuperPVView::imageViewClicked()
 {
     if (!coreText || !coreText->kindData)
         return;
-    KRHtmlToApp::toWebVCWithUrlStr(
-        coreText->kindData->urlStr, KRAppSetting::standardSetting().postController.lock());
+    KRHtmlToApp::toWebVCWithUrlStr(coreText->kindData->urlStr, ScreenRouter::screenOnShow(routes::kPost));
 }

@@ -23,6 +23,7 @@
 #include "core/stats/getDeviceInfo.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
+#include "core/util/QuilTools.h"
 #include "discover/public/DiscoverScreens.h"
 #include "me/public/MeScreens.h"
 #include "messaging/public/MessagingScreens.h"
@@ -40,12 +41,14 @@
 #include "base/KeyedArchive.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
+#include "base/Text.h"
 #include "base/UserDefaults.h"
 #include "kits/Analytics.h"
 #include "kits/CrashReporter.h"
 #include "kits/PushClient.h"
 #include "kits/Sharing.h"
 #include "media/AudioSession.h"
+#include "ui/Application.h"
 #include "ui/NavigationBar.h"
 #include "ui/Screen.h"
 #include "ui/WebView.h"
@@ -67,11 +70,6 @@ std::string clientConstant(const char* key)
 std::string launchCounterPath()
 {
     return base::documentsFolder() + "/" + AppDelegate::kLaunchCounterFile;
-}
-
-bool startsWith(const std::string& text, const std::string& prefix)
-{
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
 } // namespace
@@ -102,6 +100,7 @@ void AppDelegate::registerScreens()
 
 bool AppDelegate::didFinishLaunchingWithOptions(const base::Json& launchOptions)
 {
+    ui::Application::shared().setDeviceTokenSeed(QuilTools::getApp_kind());
     registerScreens();
     VLUpInfoTool::postInfoWithType(0);
     VLCollocInfoTool::defaultManager().enterApp();
@@ -266,7 +265,7 @@ AppDelegate::SharingIds AppDelegate::sharingIds(
         return base::stringOr(defaults, defaultKey, "");
     };
     auto withoutSina = [](std::string text) {
-        return text.size() >= 5 && startsWith(text, "sina") ? text.substr(4) : text;
+        return text.size() >= 5 && base::startsWith(text, "sina") ? text.substr(4) : text;
     };
 
     SharingIds ids;

@@ -14,6 +14,7 @@
 
 #include "base/Bundle.h"
 #include "base/RunLoop.h"
+#include "base/Singleton.h"
 #include "base/Text.h"
 #include "kits/ProgressHUD.h"
 #include "ui/Application.h"
@@ -31,10 +32,14 @@ using Screen = KRHtmlToApp::Screen;
 using WebViewRef = KRHtmlToApp::WebViewRef;
 using web::BridgeAction;
 
+// The handler a test or a later family set; a process reset goes back to the default.
+struct InstalledBridgeHandler {
+    std::shared_ptr<web::BridgeHandler> handler = std::make_shared<web::BridgeHandler>();
+};
+
 std::shared_ptr<web::BridgeHandler>& installedHandler()
 {
-    static std::shared_ptr<web::BridgeHandler> handler = std::make_shared<web::BridgeHandler>();
-    return handler;
+    return base::Singleton<InstalledBridgeHandler>::instance().handler;
 }
 
 std::weak_ptr<kits::ProgressHUD> trackedDialog;
@@ -93,7 +98,8 @@ void previewImage(const base::Json& object, const Screen& vc)
     auto found = std::find(pictures.begin(), pictures.end(), *current);
     if (found == pictures.end())
         return;
-    auto viewer = std::make_shared<LookPictureVC>(std::move(pictures), static_cast<int32_t>(found - pictures.begin()));
+    auto viewer = std::make_shared<LookPictureVC>(
+        std::move(pictures), static_cast<int32_t>(found - pictures.begin()));
     viewer->hidesBottomBarWhenPushed = true;
     vc->presentViewController(viewer, true);
 }
@@ -274,7 +280,8 @@ void KRHtmlToApp::handleSuccess(const std::string& key, const std::string& jsonT
     evaluate(webView(), web::successStatement(key, jsonText));
 }
 
-void KRHtmlToApp::handleSuccess2(const std::string& key, const std::string& jsonText, const WebViewRef& webView)
+void KRHtmlToApp::handleSuccess2(
+    const std::string& key, const std::string& jsonText, const WebViewRef& webView)
 {
     evaluate(webView, web::successStatement(key, jsonText));
 }
@@ -336,7 +343,8 @@ void KRHtmlToApp::exitApplication(const Screen& vc)
 {
     std::shared_ptr<ui::Window> window = vc && vc->isViewLoaded() ? vc->view()->window() : nullptr;
     if (window)
-        ui::View::transition(window, 0.5, ui::View::TransitionFlipFromRight, [window] { window->setBounds({}); });
+        ui::View::transition(
+            window, 0.5, ui::View::TransitionFlipFromRight, [window] { window->setBounds({}); });
     // The flip lasts half a second; its end closes the client.
     base::RunLoop::main().after(0.5, [] { animationFinished("exitApplication", true, nullptr); });
 }

@@ -2,6 +2,8 @@
 
 #include "web/KRHtmlToApp.h"
 
+#include "base/Singleton.h"
+
 namespace web {
 
 Money PaymentHandler::takeAccount(const base::Json&)
@@ -26,10 +28,14 @@ bool PaymentHandler::payWithAlipay(const AlipayOrderValues&, AlipayResult)
 
 namespace {
 
+// The wallet's handler once it registered (or a test's); a process reset goes back to the default.
+struct InstalledPaymentHandler {
+    std::shared_ptr<web::PaymentHandler> handler = std::make_shared<web::PaymentHandler>();
+};
+
 std::shared_ptr<web::PaymentHandler>& installedPaymentHandler()
 {
-    static std::shared_ptr<web::PaymentHandler> handler = std::make_shared<web::PaymentHandler>();
-    return handler;
+    return base::Singleton<InstalledPaymentHandler>::instance().handler;
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "base/Bundle.h"
 #include "base/Files.h"
 #include "base/Singleton.h"
-#include "ui/ViewController.h"
 
 #include <functional>
 
@@ -273,12 +272,6 @@ TEST_F(SettingsTest, RunTimeValuesStartEmpty)
     setting().longitude = 116.3975;
     EXPECT_EQ(setting().latitudeStr(), "39.908700");
     EXPECT_EQ(setting().longitudeStr(), "116.397500");
-
-    auto page = std::make_shared<ui::ViewController>();
-    setting().postController = page;
-    EXPECT_FALSE(setting().postController.expired());
-    page.reset();
-    EXPECT_TRUE(setting().postController.expired());
 }
 
 } // namespace

@@ -518,7 +518,9 @@ TEST_F(PostPageLoadTest, HugeContentsShowWhileTheLoopKeepsAnswering)
         {"500,000 lines", &lines},
         {"5 MB in one paragraph", &paragraph},
     };
-    for (const auto& [name, content] : cases) {
+    for (const auto& [name, huge] : cases) {
+        // A plain name: clang 14 lets no lambda capture a structured binding.
+        const std::string* content = huge;
         SCOPED_TRACE(name);
         server().enqueue(kPostInfo, standin::Reply::json(postInfo({{"content", *content}})));
         auto page = pushPage("51");

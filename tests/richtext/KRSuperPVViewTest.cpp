@@ -6,6 +6,7 @@
 #include "richtext/core/KRCoreTextRegularMatch.h"
 #include "uikit/screens/KRViewController.h"
 #include "web/KRVUIWebViewController.h"
+#include "web/Routes.h"
 
 #include "base/Bundle.h"
 #include "gfx/Image.h"
@@ -137,7 +138,7 @@ TEST_F(LinkCardTest, PicturePreviewSizesTheCardAndOpensItsPageWhenTapped)
     ui.tap(view->imageView());
     waitUntilIdle();
     EXPECT_EQ(page->presentedViewController(), nullptr);
-    KRAppSetting::standardSetting().postController = page;
+    page->setIdentifier(routes::kPost);
     ui.tap(view->imageView());
     ASSERT_TRUE(pumpUntil([&] { return page->presentedViewController() != nullptr; }));
     auto browser = std::dynamic_pointer_cast<KRVUIWebViewController>(page->presentedViewController());
@@ -204,7 +205,7 @@ TEST_F(LinkCardTest, LinksInTheWebCardGoThroughTheRouterOnlyOverAPostPage)
     const ui::WebFrame asking = ui::WebFrame::mainFrame();
 
     EXPECT_TRUE(view->shouldStartLoadWithRequest(*web, shortLink, click, asking));
-    KRAppSetting::standardSetting().postController = page;
+    page->setIdentifier(routes::kPost);
     EXPECT_FALSE(view->shouldStartLoadWithRequest(*web, shortLink, click, asking)); // the router signs it on
     EXPECT_TRUE(view->shouldStartLoadWithRequest(*web, other, click, asking));
     waitUntilIdle();

@@ -225,6 +225,12 @@ TEST_F(ApplicationLifecycleTest, DeviceTokenArrivesOnTheNextTurnAndIsTheSameEver
     ASSERT_EQ(delegate->tokens.size(), 2u);
     EXPECT_EQ(delegate->tokens[0].size(), 32u);
     EXPECT_EQ(delegate->tokens[0], delegate->tokens[1]);
+    // The seed the client hands down at start makes the token.
+    app().setDeviceTokenSeed("k_2");
+    app().registerForRemoteNotifications();
+    loop().runOnce(0);
+    ASSERT_EQ(delegate->tokens.size(), 3u);
+    EXPECT_NE(delegate->tokens[2], delegate->tokens[0]);
 }
 
 TEST_F(ApplicationLifecycleTest, DataDescriptionGroupsHexBytesByFour)

@@ -140,6 +140,21 @@ TEST_F(TableViewTest, InsertsAndDeletesRowsKeepingCellsAndSelection)
     EXPECT_EQ(table->numberOfRowsInSection(0), 99);
 }
 
+// A data source whose rows do not match its own update is a fault of the screen: debug builds stop
+// there, as they do for a main-loop call off its thread.
+TEST_F(TableViewTest, RowsThatContradictTheUpdateStopADebugBuild)
+{
+#ifdef NDEBUG
+    GTEST_SKIP() << "checked in debug builds only";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    table->layoutIfNeeded();
+    EXPECT_DEATH(table->insertRows({{0, 0}}), "section 0 has 100 rows after the update, expected 101");
+    rows->count = 101;
+    table->insertRows({{0, 0}});
+    EXPECT_EQ(table->numberOfRowsInSection(0), 101);
+}
+
 TEST_F(TableViewTest, TapSelectsARowAndScrollToRowMovesTheOffset)
 {
     ui.tapAt({100, 60});

@@ -101,12 +101,6 @@ protected:
         window = keyWindow(root, ui);
     }
 
-    void TearDown() override
-    {
-        KRHtmlToApp::setPaymentHandler(nullptr);
-        UITest::TearDown();
-    }
-
     std::string textOf(const std::shared_ptr<ui::Label>& label) { return label ? label->text() : "<none>"; }
     bool shows(const std::string& text) { return ui.findText(text) != nullptr; }
     void finishAnimations()

@@ -6,6 +6,7 @@
 #include "web/KRHtmlToApp.h"
 #include "web/KRSuperPVTabVC.h"
 #include "web/KRVUIWebViewController.h"
+#include "web/PaymentHandler.h"
 #include "web/Routes.h"
 
 #include "core/app/KRAppSetting.h"
@@ -81,7 +82,6 @@ protected:
     }
     void TearDown() override
     {
-        KRHtmlToApp::setBridgeHandler(nullptr);
         page.reset();
         LinkRouterTest::TearDown();
     }
@@ -566,6 +566,22 @@ TEST(BridgeCall, ActionNamesAndTheirOrder)
     EXPECT_EQ(web::bridgeActionName(BridgeAction::registerMember), "register");
     EXPECT_EQ(web::bridgeActionName(BridgeAction::shareToQZone), "shareToQZone");
     EXPECT_EQ(web::bridgeActionName(BridgeAction::None), "");
+}
+
+class HandlerSlots : public VelmoraTest { };
+
+// A handler a test (or the wallet) set is process state: a restart puts the defaults back.
+TEST_F(HandlerSlots, AProcessRestartPutsTheDefaultsBack)
+{
+    auto bridge = std::make_shared<web::BridgeHandler>();
+    auto payment = std::make_shared<web::PaymentHandler>();
+    KRHtmlToApp::setBridgeHandler(bridge);
+    KRHtmlToApp::setPaymentHandler(payment);
+    EXPECT_EQ(&KRHtmlToApp::bridgeHandler(), bridge.get());
+    EXPECT_EQ(&KRHtmlToApp::paymentHandler(), payment.get());
+    restartProcess();
+    EXPECT_NE(&KRHtmlToApp::bridgeHandler(), bridge.get());
+    EXPECT_NE(&KRHtmlToApp::paymentHandler(), payment.get());
 }
 
 } // namespace

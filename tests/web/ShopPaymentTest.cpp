@@ -119,7 +119,6 @@ protected:
     }
     void TearDown() override
     {
-        KRHtmlToApp::setPaymentHandler(nullptr);
         browser.reset();
         LinkRouterTest::TearDown();
     }

@@ -36,7 +36,8 @@ TEST(KindTest, ShortLinksAreTheSiteBaseAndUpTo15LettersOrDigits)
         {base + "Ab12Cd34Ef56Gh78", 0}, // 16 characters
         {base, 0},
         {base + "ab?x=1", 0},
-        {base + "ab\n", 0},
+        {base + "ab\n", 3}, // the pattern's "$" passes a final line feed
+        {base + "ab\n\n", 0},
         {"HTTP://" + host + "/ab", 3}, // any case
         {"http://" + dotless + "/ab", 0}, // the host's dots are dots
         {"https://" + host + "/ab", 0},

@@ -52,7 +52,6 @@ protected:
     {
         browser.reset();
         window.reset();
-        KRHtmlToApp::setBridgeHandler(nullptr);
         ui::setWebEngineFactory(nullptr);
         ServiceTest::TearDown();
     }

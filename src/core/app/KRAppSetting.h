@@ -16,10 +16,6 @@
 #include <string>
 #include <vector>
 
-namespace ui {
-class ViewController;
-}
-
 // The community's per-app settings. The bundle's `app_setting` defaults become this version's
 // versioned archive "AppSetting" on the first read, and every successful "app/get_app_settings"
 // reply replaces it. The sd_ readers read the archive from disk on every call; the shared instance
@@ -76,8 +72,6 @@ public:
     double longitude = 0;
     std::string address;
     std::optional<KRLocation> loca;
-    // The post page on screen; link cards in post text open and route their links over it.
-    std::weak_ptr<ui::ViewController> postController;
     // Copied from the document on every read of it; none when absent.
     std::optional<std::string> push_key, push_secret, qq_appid, qq_appsecret, weixin_appid, weixin_appsecret,
         weibo_appid, weibo_appsecret, weibo_redirecturl;

@@ -3,16 +3,6 @@
 #include "core/store/SqliteFile.h"
 #include "core/util/json.h"
 
-namespace {
-
-constexpr const char* kCreateTable
-    = "create table if not exists urlTable (id text PRIMARY KEY NOT NULL, content text)";
-constexpr const char* kReplace = "replace into urlTable (id, content) values (?, ?)";
-constexpr const char* kSelect = "select content from urlTable where id = ?";
-constexpr const char* kSelectAll = "select id, content from urlTable";
-
-} // namespace
-
 bool KRVUrlCacher::insertUrlStr(const std::string& urlStr, const base::Json& json)
 {
     if (urlStr.empty() || !json::isValidJSONObject(json))
@@ -37,14 +27,4 @@ std::optional<base::Json> KRVUrlCacher::queryByUrlStr(const std::string& urlStr)
     if (!select || select.bind(1, urlStr).step() != SQLITE_ROW)
         return std::nullopt;
     return base::parseJson(select.text(0));
-}
-
-void KRVUrlCacher::queryAll()
-{
-    auto file = SqliteFile::named(kFileName, kCreateTable, sqlPath_);
-    if (!file)
-        return;
-    std::lock_guard lock(file->mutex());
-    SqliteStep select(*file, kSelectAll);
-    while (select.step() == SQLITE_ROW) { }
 }

@@ -11,6 +11,11 @@
 class KRVUrlCacher {
 public:
     static constexpr const char* kFileName = "UrlCacher.db";
+    // Its table and statements, also for the fuzz targets that store raw bytes and the bench's anchor.
+    static constexpr const char* kCreateTable
+        = "create table if not exists urlTable (id text PRIMARY KEY NOT NULL, content text)";
+    static constexpr const char* kReplace = "replace into urlTable (id, content) values (?, ?)";
+    static constexpr const char* kSelect = "select content from urlTable where id = ?";
 
     // The full path of the file the last operation used.
     const std::string& sqlPath() const { return sqlPath_; }
@@ -20,8 +25,6 @@ public:
     bool insertUrlStr(const std::string& urlStr, const base::Json& json);
     // The stored reply; nullopt when the key is empty or absent, or the file cannot be read.
     std::optional<base::Json> queryByUrlStr(const std::string& urlStr);
-    // Reads every row and keeps nothing.
-    void queryAll();
     // The cache is never purged.
     void removeCacher() { }
 

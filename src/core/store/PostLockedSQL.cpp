@@ -11,7 +11,6 @@ constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS 'POST' ('id' IN
 constexpr const char* kInsert = "INSERT INTO 'POST' ('post_id', 'time') VALUES (?, ?)";
 constexpr const char* kSelect = "SELECT * FROM POST where post_id = ?";
 constexpr const char* kPurge = "DELETE FROM POST where time < ?";
-constexpr const char* kSelectAll = "SELECT * FROM POST";
 
 } // namespace
 
@@ -61,14 +60,4 @@ bool PostLockedSQL::removeCacher()
         return false;
     std::lock_guard lock(file->mutex());
     return SqliteStep(*file, kPurge).bind(1, base::secondsSince1970() - kKeepSeconds).run();
-}
-
-void PostLockedSQL::queryAll()
-{
-    auto file = SqliteFile::named(kFileName, kCreateTable, sqlPath_);
-    if (!file)
-        return;
-    std::lock_guard lock(file->mutex());
-    SqliteStep select(*file, kSelectAll);
-    while (select.step() == SQLITE_ROW) { }
 }

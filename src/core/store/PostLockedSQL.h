@@ -22,8 +22,6 @@ public:
     std::unordered_set<std::string> existingPostIds(const std::vector<std::string>& postIds);
     // Drops the marks recorded more than 60 days ago.
     bool removeCacher();
-    // Reads every row and keeps nothing.
-    void queryAll();
 
 private:
     std::string sqlPath_;

@@ -215,6 +215,19 @@ void logLine(LogLevel level, std::string_view message)
     std::fflush(stderr);
 }
 
+void reportFault(std::string_view message)
+{
+#ifndef NDEBUG
+    // Written whatever the minimum level: it is the last line of the process.
+    std::string line = std::string(tag(LogLevel::Error)) + redact(message) + '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+    std::abort();
+#else
+    logLine(LogLevel::Error, message);
+#endif
+}
+
 void setMinimumLogLevel(LogLevel level)
 {
     currentLevel().store(level, std::memory_order_relaxed);

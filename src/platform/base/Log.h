@@ -17,6 +17,20 @@ void logLine(LogLevel level, std::string_view message);
 // The redaction logLine applies; exposed for the crash reporter and for tests.
 std::string redact(std::string_view message);
 
+// A fault of the calling code (a contract it broke, such as counts that contradict its own update):
+// debug builds stop the process with `message`, as a main-loop call off its thread does; release
+// builds log it as an error and go on.
+void reportFault(std::string_view message);
+
+// base::reportFault("table update: ", rows, " rows") — arguments are streamed in order.
+template <typename... Args>
+void fault(const Args&... args)
+{
+    std::ostringstream out;
+    (out << ... << args);
+    reportFault(out.str());
+}
+
 void setMinimumLogLevel(LogLevel level);
 LogLevel minimumLogLevel();
 

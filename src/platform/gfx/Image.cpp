@@ -125,6 +125,8 @@ std::optional<Image> Image::named(std::string_view name)
 {
     // Screens ask for their pictures on every layout: finding a file costs up to six stats, so what
     // was found stays, by bundle folder and name. A name not found is looked for again next time.
+    // Not reset with the process state (no base::Singleton): the key names the bundle's folder, whose
+    // pictures do not change while the process runs, so nothing kept can go stale.
     static std::mutex mutex;
     static auto* cache = new std::unordered_map<std::string, Image>();
     const base::Bundle& bundle = base::Bundle::main();

@@ -81,7 +81,9 @@ void renderShape(cairo_t* cr, PangoAttrShape* shape, gboolean doPath, gpointer)
 
 TextEngine& TextEngine::shared()
 {
-    // Never destroyed: fonts stay loaded until the process ends.
+    // Not a base::Singleton, never reset nor destroyed: it holds only the fonts shipped with the
+    // client, which no reset changes, and loading them again would cost every test a font scan. Pango
+    // objects made from its font map may outlive any reset.
     static TextEngine* engine = new TextEngine();
     return *engine;
 }

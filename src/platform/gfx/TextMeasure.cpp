@@ -24,6 +24,8 @@ struct CacheEntry {
 
 // Keyed by a hash of everything that decides the result; the entry holds the whole key, so a hash
 // collision is a miss, never a wrong answer.
+// Not reset with the process state (no base::Singleton): an entry is a pure function of its key
+// and of the fonts, which no reset changes.
 std::unordered_map<uint64_t, CacheEntry>& cache()
 {
     static auto* entries = new std::unordered_map<uint64_t, CacheEntry>();

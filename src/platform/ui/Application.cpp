@@ -1,6 +1,5 @@
 #include "ui/Application.h"
 
-#include "base/Bundle.h"
 #include "base/RunLoop.h"
 #include "base/Singleton.h"
 #include "base/Text.h"
@@ -133,11 +132,11 @@ bool Application::deliverRemoteControlEvent(const RemoteControlEvent& event)
 
 namespace {
 
-// 32 bytes from the app kind: the same device token on every run of the same build.
-std::string deviceTokenBytes()
+// 32 bytes from the seed: the same device token on every run of the same build.
+std::string deviceTokenBytes(const std::string& seed)
 {
     std::uint64_t state = 1469598103934665603ull;
-    for (char c : base::Bundle::main().infoString("app_kind"))
+    for (char c : seed)
         state = (state ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     std::string bytes;
     for (int i = 0; i < 4; ++i) {
@@ -204,7 +203,8 @@ void Application::registerForRemoteNotifications()
     base::post([] {
         auto& app = Application::shared();
         if (auto delegate = app.delegate_)
-            delegate->didRegisterForRemoteNotificationsWithDeviceToken(deviceTokenBytes());
+            delegate->didRegisterForRemoteNotificationsWithDeviceToken(
+                deviceTokenBytes(app.deviceTokenSeed_));
     });
 }
 

@@ -134,8 +134,10 @@ public:
     bool deliverRemoteControlEvent(const RemoteControlEvent& event);
 
     // Asks for a device token; the delegate gets it on the next turn of the main loop. The token is
-    // derived from the bundle's app kind, so it is the same on every run.
+    // derived from the seed the client hands down at start (its app kind), so it is the same on every
+    // run of the same build.
     void registerForRemoteNotifications();
+    void setDeviceTokenSeed(std::string seed) { deviceTokenSeed_ = std::move(seed); }
     bool isRegisteredForRemoteNotifications() const { return registeredForRemote_; }
 
     // The device turned: the screen takes the new orientation (its sides swap between portrait and
@@ -199,6 +201,7 @@ private:
     bool terminated_ = false;
     base::Json launchOptions_ = base::Json::object();
     bool registeredForRemote_ = false;
+    std::string deviceTokenSeed_;
     bool receivingRemoteControl_ = false;
     BackgroundTaskIdentifier nextBackgroundTask_ = 1;
     std::vector<BackgroundTaskIdentifier> backgroundTasks_;

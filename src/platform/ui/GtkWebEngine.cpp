@@ -21,6 +21,8 @@ struct Module {
     Started started = nullptr;
 };
 
+// Not a base::Singleton: the module is loaded once and never unloaded, and GTK can start only once
+// in a process, so a reset must not forget that it was loaded.
 Module& module()
 {
     static Module m;

@@ -169,8 +169,8 @@ void TableView::applyUpdates(std::vector<Update> updates)
         return;
     }
     if (before.size() != sections_.size()) {
-        base::log(base::LogLevel::Error, "table update: ", sections_.size(), " sections after the update, ",
-            before.size(), " before");
+        base::fault(
+            "table update: ", sections_.size(), " sections after the update, ", before.size(), " before");
         enqueueAll();
         selected_.clear();
         setNeedsLayout();
@@ -183,7 +183,7 @@ void TableView::applyUpdates(std::vector<Update> updates)
         for (const auto& ip : deleted)
             expected -= ip.section == static_cast<long>(s);
         if (expected != sections_[s].rows())
-            base::log(base::LogLevel::Error, "table update: section ", s, " has ", sections_[s].rows(),
+            base::fault("table update: section ", s, " has ", sections_[s].rows(),
                 " rows after the update, expected ", expected);
     }
     // Deletions count in the old rows, insertions in the new ones.

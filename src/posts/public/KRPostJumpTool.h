@@ -2,6 +2,8 @@
 
 #include "postpage/public/PostViewControllerDelegate.h"
 
+#include "base/Json.h"
+
 #include <memory>
 #include <string>
 

@@ -159,6 +159,35 @@ bool ScreenRouter::popToScreen(
     return false;
 }
 
+namespace {
+
+// The last screen made under `name` from `controller` up: its children (a tab bar's selected one),
+// then what it presents.
+void findOnShow(const std::shared_ptr<ui::ViewController>& controller, const std::string& name,
+    std::shared_ptr<ui::ViewController>& found)
+{
+    if (!controller)
+        return;
+    if (ScreenRouter::isScreen(controller, name))
+        found = controller;
+    if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(controller))
+        findOnShow(tabs->selectedViewController(), name, found);
+    else
+        for (const auto& child : controller->childViewControllers())
+            findOnShow(child, name, found);
+    findOnShow(controller->presentedViewController(), name, found);
+}
+
+} // namespace
+
+std::shared_ptr<ui::ViewController> ScreenRouter::screenOnShow(const std::string& name)
+{
+    std::shared_ptr<ui::ViewController> found;
+    if (auto window = ui::Application::shared().keyWindow())
+        findOnShow(window->rootViewController(), name, found);
+    return found;
+}
+
 bool ScreenRouter::isScreen(const std::shared_ptr<ui::ViewController>& screen, const std::string& name)
 {
     return screen && !name.empty() && screen->identifier() == name;

@@ -89,6 +89,9 @@ public:
     // Whether `screen` was made under the route `name`, so a caller can ask what is on show without
     // knowing its class.
     static bool isScreen(const std::shared_ptr<ui::ViewController>& screen, const std::string& name);
+    // The topmost screen of the key window made under `name`: on a navigation stack, presented, or a
+    // child (of a tab bar, its selected tab's only); null when none is.
+    static std::shared_ptr<ui::ViewController> screenOnShow(const std::string& name);
     // Pops `navigation` back to the topmost screen made under `name`, animated; false (and nothing
     // popped) when the stack holds none.
     static bool popToScreen(
