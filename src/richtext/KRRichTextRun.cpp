@@ -91,6 +91,23 @@ private:
     size_t byte_ = 0;
 };
 
+// Gives `attributes` every value of `base` it lacks: `base` merged with `attributes`.
+void under(gfx::TextAttributes& attributes, const gfx::TextAttributes& base)
+{
+    if (!attributes.font)
+        attributes.font = base.font;
+    if (!attributes.foregroundColor)
+        attributes.foregroundColor = base.foregroundColor;
+    if (!attributes.paragraphStyle)
+        attributes.paragraphStyle = base.paragraphStyle;
+    if (!attributes.inlineBox)
+        attributes.inlineBox = base.inlineBox;
+    if (!attributes.attachment)
+        attributes.attachment = base.attachment;
+    for (const auto& [name, value] : base.custom)
+        attributes.custom.try_emplace(name, value);
+}
+
 template <typename Run> KRRichTextRun::Runs matches(const std::string& text, const char* pattern)
 {
     // One compiled pattern per kind of run.
@@ -156,10 +173,8 @@ KRRichTextRun::Runs KRRichTextRun::runsInText(
     // Every run's characters in the shortened text, in the order the runs decorate them.
     struct Mark {
         size_t start, end;
-        std::shared_ptr<const gfx::TextAttributes> decoration;
+        gfx::TextAttributes decoration;
     };
-    auto decorationOf
-        = [](KRRichTextRun& run) { return std::make_shared<const gfx::TextAttributes>(run.decoration()); };
     std::vector<Mark> marks;
     marks.reserve(linkRuns.size() + faceRuns.size() + telephoneRuns.size());
     std::vector<size_t> shifts; // codes' total shrink up to each code, for the links
@@ -172,15 +187,15 @@ KRRichTextRun::Runs KRRichTextRun::runsInText(
             [&run](const Code& code) { return code.location < run->range.location; });
         size_t shift = after == codes.begin() ? 0 : shifts[static_cast<size_t>(after - codes.begin()) - 1];
         size_t start = run->range.location - shift;
-        marks.push_back({start, start + run->range.length, decorationOf(*run)});
+        marks.push_back({start, start + run->range.length, run->decoration()});
     }
     for (const auto& run : faceRuns) {
         run->font = font;
-        marks.push_back({run->range.location, run->range.end(), decorationOf(*run)});
+        marks.push_back({run->range.location, run->range.end(), run->decoration()});
     }
     for (const auto& run : telephoneRuns) {
         run->font = font;
-        marks.push_back({run->range.location, run->range.end(), decorationOf(*run)});
+        marks.push_back({run->range.location, run->range.end(), run->decoration()});
     }
     found.reserve(linkRuns.size() + faceRuns.size() + telephoneRuns.size());
     for (Runs* kind : {&linkRuns, &faceRuns, &telephoneRuns})
@@ -215,18 +230,37 @@ KRRichTextRun::Runs KRRichTextRun::runsInText(
     size_t nextMark = 0, code = 0, shift = 0;
     gfx::AttributedString out(shown);
     out.reserveRuns(starts.size());
-    for (size_t start : starts) {
+    for (size_t i = 0; i < starts.size(); ++i) {
+        const size_t start = starts[i];
         // Where the character stands in the text as given: a face's character at its code.
         while (code < codes.size() && codes[code].shown < start)
             shift = shifts[code++];
         const bool isFace = code < codes.size() && codes[code].shown == start;
-        gfx::TextAttributes attributes = text.attributesAt(isFace ? codes[code].location : start + shift);
+        const size_t given = isFace ? codes[code].location : start + shift;
         while (nextMark < order.size() && marks[order[nextMark]].start <= start)
             active.push_back(order[nextMark++]);
         std::erase_if(active, [&](size_t m) { return marks[m].end <= start; });
-        std::sort(active.begin(), active.end());
-        for (size_t m : active)
-            attributes.merge(*marks[m].decoration);
+        // A run's characters take its decoration over the given attributes, built on the
+        // decoration: merging it into a copy of those would copy its named values twice.
+        if (active.empty()) {
+            out.setAttributesFrom(start, text.attributesAt(given));
+            continue;
+        }
+        gfx::TextAttributes attributes;
+        if (active.size() == 1) {
+            // The decoration goes whole into the run's last (mostly only) stretch.
+            Mark& mark = marks[active.front()];
+            if (i + 1 == starts.size() || mark.end <= starts[i + 1])
+                attributes = std::move(mark.decoration);
+            else
+                attributes = mark.decoration;
+            under(attributes, text.attributesAt(given));
+        } else {
+            std::sort(active.begin(), active.end());
+            attributes = text.attributesAt(given);
+            for (size_t m : active)
+                attributes.merge(marks[m].decoration);
+        }
         out.setAttributesFrom(start, std::move(attributes));
     }
     text = std::move(out);

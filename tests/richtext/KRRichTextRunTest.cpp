@@ -122,11 +122,11 @@ TEST_F(KRRichTextRunTest, AllRunsAtOnceDecorateAsOneRunAtATime)
     // The text is made again once for all its runs; it must come out as decorating the runs one by
     // one does: links where they were found, each face over the first character of its code which
     // then shrinks to one character, telephone numbers in the shortened text. The owner's colours
-    // change inside codes, links and numbers.
+    // change inside codes, links and numbers; a number inside a link decorates over it.
     std::string text;
     for (int i = 0; i < 40; ++i)
         text += "文字[f0" + std::to_string(10 + i % 90) + "]http://a.com/" + std::to_string(i)
-            + " 13812345678[F107]😀 0755-1234567";
+            + " 13812345678[F107]😀 0755-1234567 www.b.com/13912345678";
     gfx::AttributedString given = make(text);
     for (size_t at = 3; at < given.length(); at += 7)
         given.addForegroundColor(gfx::Color::rgb(static_cast<int>(at % 256), 0, 0), {at, 5});
@@ -146,7 +146,7 @@ TEST_F(KRRichTextRunTest, AllRunsAtOnceDecorateAsOneRunAtATime)
         expected.replaceCharacters({run->range.location, 6}, " ");
         shift += 5;
     }
-    ASSERT_EQ(describe(runs).size(), 40u * 5);
+    ASSERT_EQ(describe(runs).size(), 40u * 7);
     ASSERT_EQ(all.string(), expected.string());
     ASSERT_EQ(all.length(), given.length() - shift);
     for (size_t i = 0; i < all.length(); ++i) {
