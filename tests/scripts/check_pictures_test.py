@@ -3,11 +3,10 @@
 one way the checker must see, and trees it must pass. Each tree gets its own copy of the checker in
 scripts/, which checks the tree it sits in."""
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import unittest
+
+from checker_cases import CheckerCases
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CHECKER = os.path.join(HERE, "..", "..", "scripts", "check-pictures")
@@ -81,30 +80,14 @@ CASES = [
 ]
 
 
-class CheckPicturesTest(unittest.TestCase):
-    def run_checker(self, files):
-        with tempfile.TemporaryDirectory() as root:
-            for path, text in {**GOOD_TREE, **files}.items():
-                os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
-                with open(os.path.join(root, path), "w", encoding="utf-8") as f:
-                    f.write(text)
-            os.makedirs(os.path.join(root, "scripts"), exist_ok=True)
-            checker = os.path.join(root, "scripts", "check-pictures")
-            shutil.copy(CHECKER, checker)
-            os.chmod(checker, 0o755)
-            run = subprocess.run([checker], capture_output=True, text=True, timeout=60)
-            return run.returncode, run.stdout + run.stderr
+class CheckPicturesTest(CheckerCases):
+    CHECKER = CHECKER
+    NAME = "check-pictures"
+    GOOD_TREE = GOOD_TREE
+    CASES = CASES
 
     def test_cases(self):
-        for name, files, expected in CASES:
-            with self.subTest(name):
-                status, output = self.run_checker(files)
-                if not expected:
-                    self.assertEqual(status, 0, output)
-                    continue
-                self.assertNotEqual(status, 0, output)
-                for text in expected:
-                    self.assertIn(text, output)
+        self.check_cases()
 
 
 if __name__ == "__main__":
