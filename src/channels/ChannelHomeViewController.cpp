@@ -222,13 +222,15 @@ void ChannelHomeViewController::setUpRefresh()
                 nePostList_.clear();
                 opproveArray_.clear();
             },
-            [this](const base::Json& item) { appendPage(item); }});
-    loader_->showsNoMoreData = true;
-    loader_->showsPlaceholder = false;
-    loader_->writesCache = [this](const base::Json& reply) {
-        return channelhome::writesListCache(themeTitleStr_, localizedStartingOrder(), reply);
-    };
-    loader_->onReply = [this](const base::Json& reply, bool succeeded) { handlePageReply(reply, succeeded); };
+            [this](const base::Json& item) { appendPage(item); }},
+        PageLoader::Options{.showsNoMoreData = true,
+            .showsPlaceholder = false,
+            .writesCache =
+                [this](const base::Json& reply) {
+                    return channelhome::writesListCache(themeTitleStr_, localizedStartingOrder(), reply);
+                },
+            .onReply
+            = [this](const base::Json& reply, bool succeeded) { handlePageReply(reply, succeeded); }});
     loader_->attach(tableView());
 }
 
