@@ -16,7 +16,8 @@ class PlaybackBuffer;
 // Plays one sound file, WAV or MP3, known by its content (the name may say anything or nothing).
 // Made from a file or refused; opening reads only the file's head, the samples are decoded a little
 // ahead on the background queue and played on the output (media/AudioOutput.h): the sound card, or the
-// clock sink, where time runs on the main loop's clock. Times are seconds. Main thread only.
+// clock sink, where time runs on the main loop's clock. Times are seconds. Main thread only, but for
+// make(), duration() and numberOfChannels(), which a list may ask in the background.
 class AudioPlayer : public std::enable_shared_from_this<AudioPlayer> {
 public:
     // Called at the natural end (after the last loop), on the main loop; `successfully` is false when

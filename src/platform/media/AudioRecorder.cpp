@@ -191,8 +191,8 @@ bool AudioRecorder::record()
 
 void AudioRecorder::loadSource(const std::string& path)
 {
-    // Ten minutes of the file at most: it loops anyway.
-    constexpr int64_t kMaxSeconds = 600;
+    // A minute of the file at most: it loops anyway.
+    constexpr int64_t kMaxSeconds = 60;
     std::string error;
     auto decoder = AudioDecoder::open(path, &error);
     if (!decoder) {
