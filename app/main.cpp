@@ -11,6 +11,7 @@
 #include "core/net/NetRequest.h"
 #include "kits/Camera.h"
 #include "kits/PhotoAlbum.h"
+#include "media/AudioOutput.h"
 #include "media/AudioRecorder.h"
 #include "shell/AppDelegate.h"
 #include "shell/HNPTabBarController.h"
@@ -53,6 +54,7 @@ struct Options {
     std::optional<kits::Camera::AuthorizationStatus> camera;
     std::string cameraPhoto;
     std::string microphone;
+    double toneFrequency = 0;
 };
 
 Options parseOptions(int argc, char** argv)
@@ -107,21 +109,36 @@ Options parseOptions(int argc, char** argv)
             }
         } else if (arg == "--microphone") {
             options.microphone = value();
-            if (!base::fileExists(options.microphone) || base::isFolder(options.microphone)) {
-                std::cerr << "velmora: --microphone takes a WAV file, not " << options.microphone << "\n";
+            const bool tone = options.microphone.rfind("tone:", 0) == 0;
+            if (tone) {
+                const std::string hertz = options.microphone.substr(5);
+                char* end = nullptr;
+                options.toneFrequency = std::strtod(hertz.c_str(), &end);
+                if (hertz.empty() || *end
+                    || !(options.toneFrequency >= 1 && options.toneFrequency <= 20000)) {
+                    std::cerr << "velmora: --microphone tone:HZ takes 1 to 20000 Hz, not " << hertz << "\n";
+                    std::exit(2);
+                }
+            } else if (options.microphone != "silence"
+                && (!base::fileExists(options.microphone) || base::isFolder(options.microphone))) {
+                std::cerr << "velmora: --microphone takes a WAV file, tone:HZ or silence, not "
+                          << options.microphone << "\n";
                 std::exit(2);
             }
         } else if (arg == "--help" || arg == "-h") {
             std::cout << "usage: velmora [--service HOST:PORT] [--headless] [--tour FILE] [--screenshots DIR]"
                          " [--step-delay SECONDS] [--push FILE.json] [--demo] [--first-frame] [--older-tabs]"
-                         " [--camera not-asked|restricted|denied|authorised|FILE] [--microphone FILE.wav]\n"
+                         " [--camera not-asked|restricted|denied|authorised|FILE]"
+                         " [--microphone FILE.wav|tone:HZ|silence]\n"
                          "Headless, a tour (the bundle's tour/default.json unless --tour says) writes"
                          " NN-name.png per screen to DIR; in the window --tour plays it slowly, --step-delay"
                          " seconds (0.7) between the steps."
                          " --older-tabs shows the older tab bar in place of the root tab bar."
                          " --camera is the member's answer about the camera (not asked by default), or the"
-                         " picture every photo taken is. --microphone is a WAV file recordings hear in place"
-                         " of the sound card (headless runs hear silence without it).\n";
+                         " picture every photo taken is. --microphone is what recordings hear in place"
+                         " of the sound card: a WAV file (looped), a full-scale tone of HZ hertz, or silence"
+                         " (headless runs hear silence without it). Headless runs play sound on the clock,"
+                         " without a sound card.\n";
             std::exit(0);
         } else {
             std::cerr << "velmora: unknown option " << arg << "\n";
@@ -224,8 +241,14 @@ int main(int argc, char** argv)
     kits::Camera::shared().setPhotoPath(cameraPhoto);
     kits::Camera::shared().setReadDelay(tour ? kits::Camera::kTourReadDelay : kits::Camera::kReadDelay);
     // Only a window in front of someone opens the sound card; a file stands in when given.
-    media::AudioInput::shared().setInputFile(options.microphone);
-    media::AudioInput::shared().setCaptureDeviceAllowed(!headless && options.microphone.empty());
+    auto& microphone = media::AudioInput::shared();
+    if (options.toneFrequency > 0)
+        microphone.setTone(options.toneFrequency);
+    else if (options.microphone != "silence")
+        microphone.setInputFile(options.microphone);
+    microphone.setCaptureDeviceAllowed(!headless && options.microphone.empty());
+    // Nobody listens to a headless run: its players keep time on the loop's clock.
+    media::AudioOutput::shared().setDeviceAllowed(!headless);
     kits::PhotoAlbum::shared().seedFromSamples();
     if (options.demo)
         ClientStart::startDemo();

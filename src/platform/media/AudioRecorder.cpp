@@ -5,11 +5,13 @@
 #include "base/ModuleLibrary.h"
 #include "base/RunLoop.h"
 #include "base/Singleton.h"
+#include "media/AudioDecoder.h"
 #include "media/sdl/SdlCapture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 namespace media {
 
@@ -59,6 +61,13 @@ OpenCaptureDevice openCaptureDevice()
 AudioInput& AudioInput::shared()
 {
     return base::Singleton<AudioInput>::instance();
+}
+
+void AudioInput::setTone(double frequency, double level)
+{
+    inputFile_.clear();
+    toneFrequency_ = std::isfinite(frequency) && frequency > 0 ? frequency : 0;
+    toneLevel_ = std::isfinite(level) ? std::min(level, 0.0) : 0;
 }
 
 std::optional<WavSamples> readWavSamples(const std::string& bytes)
@@ -153,11 +162,14 @@ bool AudioRecorder::record()
         return false;
     recording_ = true;
     startTime_ = base::RunLoop::main().now();
-    peak_ = 0;
+    peak_.assign(static_cast<size_t>(channels_), 0);
+    squares_.assign(static_cast<size_t>(channels_), 0.0);
     samplesSinceMeter_ = 0;
-    peakPower_ = kSilence;
-    source_.reset();
+    peakPower_.assign(static_cast<size_t>(channels_), kSilence);
+    averagePower_.assign(static_cast<size_t>(channels_), kSilence);
+    source_.clear();
     sourcePosition_ = 0;
+    toneFrequency_ = 0;
     AudioInput& input = AudioInput::shared();
     OpenCaptureDevice open = input.captureDeviceAllowed() ? openCaptureDevice() : nullptr;
     if (open) {
@@ -168,13 +180,31 @@ bool AudioRecorder::record()
         if (!error.empty())
             base::log(base::LogLevel::Info, "recorder: no capture device: ", error);
     }
-    if (!input.inputFile().empty()) {
-        if (auto bytes = base::readFile(input.inputFile()))
-            source_ = readWavSamples(*bytes);
-        if (source_ && source_->mono.empty())
-            source_.reset();
+    if (input.toneFrequency() > 0) {
+        toneFrequency_ = input.toneFrequency();
+        toneAmplitude_ = 32767.0 * std::pow(10.0, input.toneLevel() / 20.0);
+    } else if (!input.inputFile().empty()) {
+        loadSource(input.inputFile());
     }
     return true;
+}
+
+void AudioRecorder::loadSource(const std::string& path)
+{
+    // A minute of the file at most: it loops anyway.
+    constexpr int64_t kMaxSeconds = 60;
+    std::string error;
+    auto decoder = AudioDecoder::open(path, &error);
+    if (!decoder) {
+        base::log(base::LogLevel::Warning, "recorder: cannot hear ", path, ": ", error);
+        return;
+    }
+    const int64_t frames = std::min(decoder->frames(), kMaxSeconds * decoder->sampleRate());
+    sourceChannels_ = decoder->channels();
+    sourceRate_ = decoder->sampleRate();
+    source_.resize(static_cast<size_t>(frames) * static_cast<size_t>(sourceChannels_));
+    const long read = decoder->read(source_.data(), static_cast<size_t>(frames));
+    source_.resize(static_cast<size_t>(std::max(read, 0L)) * static_cast<size_t>(sourceChannels_));
 }
 
 double AudioRecorder::currentTime() const
@@ -188,28 +218,36 @@ void AudioRecorder::pump()
         return;
     if (device_) {
         const std::vector<int16_t> arrived = device_->take();
-        writeMono(arrived.data(), arrived.size());
+        write(arrived.data(), arrived.size(), 1);
         return;
     }
     const auto due = static_cast<uint64_t>(std::floor(currentTime() * sampleRate_));
-    int16_t chunk[2048];
+    constexpr size_t kChunk = 2048;
+    const int channels = source_.empty() ? 1 : sourceChannels_;
+    std::vector<int16_t> chunk(kChunk * static_cast<size_t>(channels));
+    const uint64_t sourceFrames = source_.size() / static_cast<size_t>(std::max(channels, 1));
     while (framesWritten_ < due) {
-        const size_t count = static_cast<size_t>(std::min<uint64_t>(due - framesWritten_, std::size(chunk)));
-        for (size_t i = 0; i < count; ++i) {
-            if (!source_) {
+        const size_t count = static_cast<size_t>(std::min<uint64_t>(due - framesWritten_, kChunk));
+        for (size_t i = 0; i < count; ++i, ++sourcePosition_) {
+            if (!source_.empty()) {
+                // Nearest frame of the source at its own rate; the source loops.
+                const auto index = static_cast<uint64_t>(double(sourcePosition_) * sourceRate_ / sampleRate_)
+                    % sourceFrames;
+                std::copy_n(source_.begin() + static_cast<ptrdiff_t>(index * channels), channels,
+                    chunk.begin() + static_cast<ptrdiff_t>(i * channels));
+            } else if (toneFrequency_ > 0) {
+                const double phase = 2 * std::numbers::pi
+                    * std::fmod(double(sourcePosition_) * toneFrequency_ / sampleRate_, 1.0);
+                chunk[i] = static_cast<int16_t>(std::lround(toneAmplitude_ * std::sin(phase)));
+            } else {
                 chunk[i] = 0;
-                continue;
             }
-            // Nearest sample of the source at its own rate; the source loops.
-            const auto index
-                = static_cast<uint64_t>(double(sourcePosition_++) * source_->sampleRate / sampleRate_);
-            chunk[i] = source_->mono[index % source_->mono.size()];
         }
-        writeMono(chunk, count);
+        write(chunk.data(), count, channels);
     }
 }
 
-void AudioRecorder::writeMono(const int16_t* samples, size_t count)
+void AudioRecorder::write(const int16_t* samples, size_t count, int channels)
 {
     unsigned char out[2048 * 2 * 8];
     size_t done = 0;
@@ -217,9 +255,11 @@ void AudioRecorder::writeMono(const int16_t* samples, size_t count)
         const size_t step = std::min<size_t>(count - done, 2048);
         size_t bytes = 0;
         for (size_t i = 0; i < step; ++i) {
-            const int16_t sample = samples[done + i];
-            peak_ = std::max(peak_, std::abs(int(sample)));
+            const int16_t* frame = samples + (done + i) * static_cast<size_t>(channels);
             for (int c = 0; c < channels_; ++c) {
+                const int16_t sample = frame[std::min(c, channels - 1)];
+                peak_[c] = std::max(peak_[c], std::abs(int(sample)));
+                squares_[c] += double(sample) * sample;
                 put16(out + bytes, static_cast<uint16_t>(sample));
                 bytes += 2;
             }
@@ -236,15 +276,29 @@ void AudioRecorder::updateMeters()
     pump();
     if (!samplesSinceMeter_)
         return;
-    peakPower_
-        = peak_ > 0 ? static_cast<float>(20.0 * std::log10(std::min(peak_, 32768) / 32768.0)) : kSilence;
-    peak_ = 0;
+    auto decibels = [](double level) {
+        return level > 0 ? static_cast<float>(
+                   std::max(20.0 * std::log10(std::min(level, 32768.0) / 32768.0), double(kSilence)))
+                         : kSilence;
+    };
+    for (size_t c = 0; c < peak_.size(); ++c) {
+        peakPower_[c] = decibels(peak_[c]);
+        averagePower_[c] = decibels(std::sqrt(squares_[c] / double(samplesSinceMeter_)));
+        peak_[c] = 0;
+        squares_[c] = 0;
+    }
     samplesSinceMeter_ = 0;
 }
 
-float AudioRecorder::peakPowerForChannel(int) const
+float AudioRecorder::peakPowerForChannel(int channel) const
 {
-    return metering_ ? peakPower_ : kSilence;
+    return metering_ && channel >= 0 && size_t(channel) < peakPower_.size() ? peakPower_[channel] : kSilence;
+}
+
+float AudioRecorder::averagePowerForChannel(int channel) const
+{
+    return metering_ && channel >= 0 && size_t(channel) < averagePower_.size() ? averagePower_[channel]
+                                                                               : kSilence;
 }
 
 void AudioRecorder::stop()

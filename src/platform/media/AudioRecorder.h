@@ -12,19 +12,31 @@ namespace media {
 class CaptureDevice;
 
 // Where recordings take their sound from. The microphone only when the app allows it (the desktop
-// window); else the configured WAV file, played in a loop; else silence. Tests and headless runs
-// never open a device. Main thread only.
+// window); else the configured sound file, played in a loop, or a tone; else silence. Tests and
+// headless runs never open a device. Main thread only.
 class AudioInput {
 public:
     static AudioInput& shared();
 
-    void setInputFile(std::string wavPath) { inputFile_ = std::move(wavPath); }
+    // A WAV (or MP3) file; empty for silence.
+    void setInputFile(std::string path)
+    {
+        inputFile_ = std::move(path);
+        toneFrequency_ = 0;
+    }
     const std::string& inputFile() const { return inputFile_; }
+    // A sine of `frequency` Hz whose peak is `level` dB (0: full scale), on every channel.
+    void setTone(double frequency, double level = 0);
+    double toneFrequency() const { return toneFrequency_; }
+    double toneLevel() const { return toneLevel_; }
+    void setSilence() { setInputFile({}); }
     void setCaptureDeviceAllowed(bool allowed) { captureDeviceAllowed_ = allowed; }
     bool captureDeviceAllowed() const { return captureDeviceAllowed_; }
 
 private:
     std::string inputFile_;
+    double toneFrequency_ = 0;
+    double toneLevel_ = 0;
     bool captureDeviceAllowed_ = false;
 };
 
@@ -36,8 +48,9 @@ struct WavSamples {
 std::optional<WavSamples> readWavSamples(const std::string& bytes);
 
 // Records 16-bit linear PCM into a WAV file. Time runs on the main loop's clock; the samples of a
-// file or silence source are made to match it (elapsed time × rate) whenever meters are updated and
-// at stop. The header fills 4096 bytes (a "FLLR" chunk pads it) so the samples start at 4096.
+// file, tone or silence source are made to match it (elapsed time × rate) whenever meters are updated
+// and at stop. A file's channels go to the recording's channels in order (a mono file to all of them). The
+// header fills 4096 bytes (a "FLLR" chunk pads it) so the samples start at 4096.
 class AudioRecorder {
 public:
     static constexpr size_t kHeaderSize = 4096;
@@ -66,8 +79,10 @@ public:
     bool isMeteringEnabled() const { return metering_; }
     // Takes in what arrived since the last call and measures it.
     void updateMeters();
-    // Peak power in dB (0 full scale) of the last measured stretch; channel 0 is the only one measured.
+    // Peak and mean (root mean square) power in dB (0: full scale) of one channel over the last
+    // measured stretch; kSilence when metering is off or the channel does not exist.
     float peakPowerForChannel(int channel) const;
+    float averagePowerForChannel(int channel) const;
 
     const std::string& url() const { return path_; }
     double sampleRate() const { return sampleRate_; }
@@ -75,7 +90,9 @@ public:
 
 private:
     void pump();
-    void writeMono(const int16_t* samples, size_t count);
+    void loadSource(const std::string& path);
+    // Writes `count` frames of `channels` interleaved samples, spread over the recording's channels.
+    void write(const int16_t* samples, size_t count, int channels);
     void closeFile();
 
     std::string path_;
@@ -86,11 +103,18 @@ private:
     bool metering_ = false;
     double startTime_ = 0;
     uint64_t framesWritten_ = 0;
-    int peak_ = 0;
+    std::vector<int> peak_;
+    std::vector<double> squares_;
     uint64_t samplesSinceMeter_ = 0;
-    float peakPower_ = kSilence;
-    std::optional<WavSamples> source_;
-    size_t sourcePosition_ = 0;
+    std::vector<float> peakPower_;
+    std::vector<float> averagePower_;
+    // The file source: its frames, interleaved, at its own rate.
+    std::vector<int16_t> source_;
+    int sourceChannels_ = 0;
+    int sourceRate_ = 0;
+    uint64_t sourcePosition_ = 0;
+    double toneFrequency_ = 0;
+    double toneAmplitude_ = 0;
     std::unique_ptr<CaptureDevice> device_;
 };
 

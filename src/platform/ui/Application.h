@@ -171,6 +171,8 @@ public:
     const std::vector<std::string>& openedURLs() const { return openedURLs_; }
     int applicationIconBadgeNumber = 0;
     bool networkActivityIndicatorVisible = false;
+    // Keeps the screen awake (no idle dimming or sleep) while set, as a recording does.
+    bool idleTimerDisabled = false;
 
     // Input, in screen points.
     void touchBegan(gfx::Point point) { touches_.began(point); }

@@ -1,9 +1,11 @@
 // The sound module: SDL and the libraries under it (X11, Wayland, PulseAudio, ALSA, D-Bus) are loaded
-// by the first recording from the sound card, not by every launch.
+// by the first recording from the sound card or the first player allowed to use it, not by every
+// launch.
 #include "media/sdl/SdlCapture.h"
 
 #include <SDL.h>
 
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -62,7 +64,67 @@ private:
     std::vector<int16_t> arrived_;
 };
 
+class SdlPlaybackDevice final : public media::PlaybackDevice {
+public:
+    explicit SdlPlaybackDevice(media::AudioOutputSource* source)
+        : source_(source)
+    {
+    }
+    ~SdlPlaybackDevice() override
+    {
+        if (id_)
+            SDL_CloseAudioDevice(id_);
+    }
+
+    bool open(int sampleRate, int channels)
+    {
+        SDL_AudioSpec want{}, have{};
+        want.freq = sampleRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = static_cast<Uint8>(channels);
+        want.samples = 1024;
+        want.callback = &SdlPlaybackDevice::callback;
+        want.userdata = this;
+        // No changes allowed: SDL converts to what the card takes.
+        id_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        channels_ = channels;
+        return id_ != 0;
+    }
+
+    // SDL_PauseAudioDevice holds the device's lock: no callback runs once it returns.
+    void setPaused(bool paused) override { SDL_PauseAudioDevice(id_, paused ? 1 : 0); }
+
+private:
+    static void callback(void* user, Uint8* stream, int length)
+    {
+        auto* device = static_cast<SdlPlaybackDevice*>(user);
+        const size_t frames = static_cast<size_t>(length) / (2 * static_cast<size_t>(device->channels_));
+        auto* out = reinterpret_cast<int16_t*>(stream);
+        const size_t had = device->source_->render(out, frames);
+        // What the source lacks (still decoding, or ended) is silence; its time waits for it.
+        std::memset(out + had * device->channels_, 0, (frames - had) * 2 * device->channels_);
+    }
+
+    media::AudioOutputSource* source_;
+    SDL_AudioDeviceID id_ = 0;
+    int channels_ = 1;
+};
+
 } // namespace
+
+extern "C" __attribute__((visibility("default"))) media::PlaybackDevice* velmora_sdl_open_playback_device(
+    int sampleRate, int channels, media::AudioOutputSource* source, std::string* error)
+{
+    if (!sdlAudioReady()) {
+        *error = SDL_GetError();
+        return nullptr;
+    }
+    auto device = std::make_unique<SdlPlaybackDevice>(source);
+    if (device->open(sampleRate, channels))
+        return device.release();
+    *error = SDL_GetError();
+    return nullptr;
+}
 
 extern "C" __attribute__((visibility("default"))) media::CaptureDevice* velmora_sdl_open_capture_device(
     int sampleRate, std::string* error)

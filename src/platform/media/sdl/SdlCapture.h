@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/AudioOutput.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,3 +23,10 @@ public:
 // to use the sound card: the default capture device, mono at `sampleRate`. Null when SDL's audio cannot
 // start (no sound server), or, with `error` saying why, when there is no capture device.
 extern "C" media::CaptureDevice* velmora_sdl_open_capture_device(int sampleRate, std::string* error);
+
+// The sound module's playback: a device of the default output playing `source` (which it calls on
+// SDL's audio thread; the caller keeps it alive longer than the device), `channels` 16-bit channels at
+// `sampleRate`, converted by SDL to what the card takes. Starts paused. Null when SDL's audio cannot
+// start, or, with `error` saying why, when no output device opens.
+extern "C" media::PlaybackDevice* velmora_sdl_open_playback_device(
+    int sampleRate, int channels, media::AudioOutputSource* source, std::string* error);
