@@ -8,6 +8,8 @@
 #include "uikit/controls/PostManagerView.h"
 #include "uikit/screens/KRViewController.h"
 
+#include "core/net/ActionRequest.h"
+
 #include "base/Json.h"
 #include "kits/CameraPicker.h"
 #include "kits/MultiImagePicker.h"
@@ -81,9 +83,9 @@ public:
     // Handles a page reply as the network's answer to `sender` (fuzzing and tests).
     void handlePageReply(const base::Json& reply, Sender sender);
     // Handles the pinned posts' reply.
-    void handlePinnedReply(const base::Json& reply);
+    void handlePinnedReply(const ActionResult<base::Json>& result);
     // Handles the permission reply.
-    void handlePermissionReply(const base::Json& reply);
+    void handlePermissionReply(const ActionResult<KrvUserPm>& result);
 
     // Created on first use and filled from the cached first page.
     std::vector<std::shared_ptr<Post>>& dataList();

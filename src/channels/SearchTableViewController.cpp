@@ -90,10 +90,8 @@ void SearchTableViewController::viewDidLoad()
 
     // Only a footer, of our own: this list has no pull-down, and a failed page just ends the footer's
     // refreshing, with no caption.
-    footer_ = kits::RefreshAutoFooter::footerWithRefreshingBlock(requestScope().guard([weak] {
-        if (auto self = std::static_pointer_cast<SearchTableViewController>(weak.lock()))
-            self->requestPage();
-    }));
+    footer_
+        = kits::RefreshAutoFooter::footerWithRefreshingBlock(requestScope().guard([this] { requestPage(); }));
     kits::setRefreshFooter(*table, footer_);
 }
 
