@@ -54,7 +54,7 @@ void play(const base::Json& reply)
     auto guide = std::make_shared<FollowGuideViewController>();
     auto navigation = std::make_shared<ui::NavigationController>(guide);
     guide->view();
-    guide->handleOfferReply(reply);
+    guide->handleOfferReply(ActionRequest::read<channelactions::FetchFollowOffers>(reply));
     if (guide->defaultArray().size() != guide->interestsArray().size())
         __builtin_trap();
     guide->getSubviews();

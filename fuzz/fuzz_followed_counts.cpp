@@ -77,9 +77,9 @@ VELMORA_FUZZ_ENTRY
     auto screen = std::make_shared<PlateTableViewController>();
     screen->seedRandom(static_cast<std::uint32_t>(size));
     screen->view();
-    screen->handleCountsReply(*reply);
+    screen->handleCountsReply(ActionRequest::read<channelactions::FetchFollowedCounts>(*reply));
     checkRows(*screen);
-    screen->handleRecommendReply(*reply);
+    screen->handleRecommendReply(ActionRequest::read<channelactions::FetchRecommendedChannels>(*reply));
     checkRows(*screen);
     ui::Button follow;
     follow.setTag(tag);

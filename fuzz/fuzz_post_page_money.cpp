@@ -51,8 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto& header = page->postView();
     const std::string before = header->prizeUserLabel()->text();
     const size_t rewardersBefore = header->list.size();
-    page->handleRewardListReply(reply);
-    const bool taken = reply.is_object() && base::intValue(reply, "ret") != 0;
+    const auto rewarders = ActionRequest::read<postactions::FetchRewardList>(reply);
+    page->handleRewardListReply(rewarders);
+    const bool taken = rewarders.isDone();
     if (taken
         && header->prizeUserLabel()->text()
             != std::to_string(header->list.size()) + QLLocalizable::localizedString("人打赏"))
@@ -61,12 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
 
     HNPTradeWindow::shareWindow()->setNoDellocVc(nullptr);
-    page->handleAccountInfoReply(reply, "林小溪", "20001");
+    page->handleAccountInfoReply(
+        ActionRequest::read<postactions::FetchPointsAccount>(reply), "林小溪", "20001");
     if (!taken && HNPTradeWindow::shareWindow()->noDellocVc())
         std::abort();
     if (!header->prizeBtn()->isUserInteractionEnabled())
         std::abort();
 
-    page->handleBalancePaymentReply(reply);
+    page->handleBalancePaymentReply(ActionRequest::read<postactions::PayFromBalance>(reply));
     return 0;
 }

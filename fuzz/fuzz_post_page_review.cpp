@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::LoadedPostPage& state = loaded();
     PostViewController& page = *state.page;
     const auto& button = page.postView()->prizeBtn();
-    const bool accepted = base::intValue(*reply, "ret") != 0;
+    const bool accepted = ActionRequest::read<postactions::ReviewPost>(*reply).isDone();
 
     // The permission reply as the member's rights, then the buttons dressed by them.
     const KrvUserPm rights = KrvUserPm::fromJson(*reply);
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The reply as the answer to a pass, then to a rejection.
     button->setTitle("审核");
     page.postViewClickedReview();
-    page.handleReviewReply(*reply, 1, "");
+    page.handleReviewReply(accepted, 1, "");
     if (shown(page.coverView) || shown(page.opproveView) || (button->currentTitle() == "通过") != accepted)
         __builtin_trap();
 
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     page.clickNO(*page.opproveView);
     page.opproveView2->textView->setText("资料不全");
     button->setTitle("审核");
-    page.handleReviewReply(*reply, 2, "资料不全");
+    page.handleReviewReply(accepted, 2, "资料不全");
     if (shown(page.coverView) || shown(page.opproveView2) || (button->currentTitle() == "不通过") != accepted)
         __builtin_trap();
     if (page.opproveView2->textView->text() != (accepted ? "" : "资料不全"))

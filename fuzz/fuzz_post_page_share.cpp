@@ -72,9 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Praisers.
     page.prizeCountLabel->setText("-");
     const bool wasSelected = page.prizeCountBtn->isSelected();
-    page.handlePraisersReply(reply);
+    const auto praisers = ActionRequest::read<postactions::FetchPraisers>(reply);
+    page.handlePraisersReply(praisers);
     const std::string count = page.prizeCountLabel->text();
-    const bool applies = reply.is_object() && base::has(reply, "ret") && base::intValue(reply, "ret") != 0;
+    const bool applies = praisers.isDone();
     if (!applies && (count != "-" || page.prizeCountBtn->isSelected() != wasSelected))
         __builtin_trap();
     if (applies) {
@@ -98,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
 
     // Share reward: its badges do not pile up over millions of inputs.
-    page.handleShareRewardReply(reply);
+    page.handleShareRewardReply(ActionRequest::read<postactions::ReportShare>(reply));
     const auto children = state.navigation->view()->subviews();
     for (const auto& child : children)
         if (dynamic_cast<TRMTipLabel*>(child.get()))

@@ -2,6 +2,7 @@
 // and the mute's reply. Only objects of "list" become rows, a page never drops rows, every row fills
 // and lays out, and a dialog is shown only for a managing permission.
 #include "channels/RecentlyVisitTableVC.h"
+#include "models/ChannelActions.h"
 
 #include "FuzzEntry.h"
 #include "FuzzQuiet.h"
@@ -43,11 +44,11 @@ VELMORA_FUZZ_ENTRY
     }
 
     // Without a pressed row no reply opens the dialog.
-    list->handlePermissionReply(*json);
+    list->handlePermissionReply(ActionRequest::read<FetchUserPm>(*json));
     if (list->dialogWindow())
         __builtin_trap();
     list->showDialog(json->is_object() ? base::stringValue(*json, "name") : std::string());
-    list->handleMuteReply(*json);
+    list->handleMuteReply(ActionRequest::read<channelactions::MuteMember>(*json));
     list->closeDialog();
     if (list->dialogWindow())
         __builtin_trap();

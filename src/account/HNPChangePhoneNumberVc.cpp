@@ -101,27 +101,23 @@ void HNPChangePhoneNumberVc::submitClick()
 
 void HNPChangePhoneNumberVc::checkPassword(const std::string& password)
 {
-    const auto weak = weakOf(*this);
     // The service checks the password as typed; the request layer keeps it out of the logs.
     requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
         ApiUrl::v1BaseWithAction(ApiUrl::getCFVerificationPwd()), "",
         {{"user", QuilTools::getUidStr()}, {"pwd", password}},
-        [weak](const base::Json& reply) {
-            auto page = weak.lock();
-            if (!page)
-                return;
+        [this](const base::Json& reply) {
             if (base::longLongValue(reply, "ret") < 1) {
                 AccountFlow::showNotice(base::stringValue(reply, "msg"));
                 return;
             }
             if (KRAppSetting::standardSetting().isOpenValidateCode
                 || base::boolValue(*SQLDataBase::session(), "verified")) {
-                ScreenRouter::shared().open(routes::kExaminePhone, {{"otherJump", true}}, page);
+                ScreenRouter::shared().open(routes::kExaminePhone, {{"otherJump", true}}, sharedController());
                 return;
             }
             auto next = std::make_shared<HNPChangePhoneNumberVc>();
-            next->phoneNumber = page->phoneNumber;
-            if (auto navigation = page->navigationController())
+            next->phoneNumber = phoneNumber;
+            if (auto navigation = navigationController())
                 navigation->pushViewController(next, true);
         },
         // A transport failure of the check shows nothing.
@@ -136,18 +132,11 @@ void HNPChangePhoneNumberVc::changePhone(const std::string& phone)
         return;
     base::Json parameters = {{"uid", QuilTools::getUidStr()}};
     parameters.update(*key);
-    const auto weak = weakOf(*this);
     requestScope().add(
-        AccountFlow::sendChange(ApiUrl::changePhoneNumberStr(), parameters, [weak, phone](const base::Json&) {
-            auto page = weak.lock();
-            if (!page)
-                return;
+        AccountFlow::sendChange(ApiUrl::changePhoneNumberStr(), parameters, [this, phone](const base::Json&) {
             SQLDataBase().updateValue(phone, "phone");
-            Praise::hudShowTextOnly("手机号码修改成功", page->sharedController());
-            base::after(kReturnDelay, page->requestScope().guard([weak] {
-                if (auto page = weak.lock())
-                    page->returnToProfile();
-            }));
+            Praise::hudShowTextOnly("手机号码修改成功", sharedController());
+            base::after(kReturnDelay, requestScope().guard([this] { returnToProfile(); }));
         }));
 }
 

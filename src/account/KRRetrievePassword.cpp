@@ -101,11 +101,7 @@ void KRRetrievePassword::clickedAuthCodeBtn()
     const std::string phone = phoneNumber_->text();
     if (!AccountFlow::phoneLongEnough(phone))
         return;
-    const auto weak = weakSelf();
-    requestScope().add(AccountFlow::checkRegistration(phone, true, [weak] {
-        if (auto page = weak.lock())
-            page->sendAuthCode();
-    }));
+    requestScope().add(AccountFlow::checkRegistration(phone, true, [this] { sendAuthCode(); }));
 }
 
 void KRRetrievePassword::sendAuthCode()
@@ -128,14 +124,10 @@ void KRRetrievePassword::requestAuthCode()
     auto parameters = AccountFlow::encipheredOrRefuse(record, "发送失败");
     if (!parameters)
         return;
-    const auto weak = weakSelf();
     requestScope().add(
-        AccountFlow::send(ApiUrl::sendClientSms2(), *parameters, [weak](const base::Json& reply) {
-            auto page = weak.lock();
-            if (!page)
-                return;
+        AccountFlow::send(ApiUrl::sendClientSms2(), *parameters, [this](const base::Json& reply) {
             if (AccountFlow::retIsOne(reply))
-                page->authTimer_.start(page->authCodeBtn_);
+                authTimer_.start(authCodeBtn_);
             else
                 BrintUtil::showMsg(base::stringValue(reply, "msg"), "发送失败");
         }));
@@ -167,12 +159,8 @@ void KRRetrievePassword::sendAction(const std::shared_ptr<ui::Button>& button)
     // The service reads the new password as typed; the request layer keeps it out of the logs.
     const base::Json parameters = {{"phone", phoneNumber_->text()}, {"app_kind", QuilTools::getApp_kind()},
         {"new_pwd", password_->text()}, {"is_self", "yes"}, {"sms_code", smsPassword_->text()}};
-    const auto weak = weakSelf();
-    requestScope().add(
-        AccountFlow::send(ApiUrl::smsRetrievePassword(), parameters, [weak](const base::Json& reply) {
-            if (auto page = weak.lock())
-                page->passwordReset(reply);
-        }));
+    requestScope().add(AccountFlow::send(ApiUrl::smsRetrievePassword(), parameters,
+        [this](const base::Json& reply) { passwordReset(reply); }));
 }
 
 void KRRetrievePassword::passwordReset(const base::Json& reply)
@@ -180,11 +168,7 @@ void KRRetrievePassword::passwordReset(const base::Json& reply)
     if (AccountFlow::succeeded(reply)) {
         sendBtn_->setTitle("找回密码成功");
         authTimer_.stop();
-        const auto weak = weakSelf();
-        base::after(kLeaveDelay, requestScope().guard([weak] {
-            if (auto page = weak.lock())
-                page->back();
-        }));
+        base::after(kLeaveDelay, requestScope().guard([this] { back(); }));
         return;
     }
     // A transport failure says so too, rather than leaving "发送中..." for good.

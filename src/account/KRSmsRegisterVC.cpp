@@ -34,11 +34,8 @@ void KRSmsRegisterVC::clickedAuthCodeBtn()
 {
     if (!phoneLongEnough())
         return;
-    const auto weak = weakAs<KRSmsRegisterVC>();
-    requestScope().add(AccountFlow::checkRegistration(phoneField_->text(), false, [weak] {
-        if (auto page = weak.lock())
-            page->sendAuthCode();
-    }));
+    requestScope().add(
+        AccountFlow::checkRegistration(phoneField_->text(), false, [this] { sendAuthCode(); }));
 }
 
 void KRSmsRegisterVC::sendAuthCode()

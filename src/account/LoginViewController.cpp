@@ -104,20 +104,15 @@ void LoginViewController::loginAction(const std::shared_ptr<ui::Button>& button)
     button->setTitle("登录账号中...");
     // The service reads both as typed; the request layer keeps the password out of the logs.
     const base::Json parameters = AccountFlow::webLoginParameters(userName_->text(), password_->text());
-    const std::weak_ptr<LoginViewController> weak
-        = std::static_pointer_cast<LoginViewController>(sharedController());
     requestScope().add(
-        AccountFlow::send(ApiUrl::loginUrlStr(), parameters, [weak, button](const base::Json& reply) {
-            auto page = weak.lock();
-            if (!page)
-                return;
+        AccountFlow::send(ApiUrl::loginUrlStr(), parameters, [this, button](const base::Json& reply) {
             if (!AccountFlow::succeeded(reply)) {
                 AccountFlow::showFailure("登录失败", reply);
                 button->setTitle("登录账号");
                 return;
             }
             AccountFlow::storeLogin(reply);
-            if (auto navigation = page->navigationController())
+            if (auto navigation = navigationController())
                 navigation->dismissViewController(true);
             button->setTitle("登录账号成功");
         }));

@@ -100,12 +100,8 @@ void ModifyViewController::modifyInformationAction()
 {
     const std::string name = modifyName_->text();
     const base::Json parameters = {{"name", name}, {"phone", modifyPhone_->text()}};
-    const std::weak_ptr<ModifyViewController> weak
-        = std::static_pointer_cast<ModifyViewController>(sharedController());
     requestScope().add(
-        AccountFlow::send(ApiUrl::changeUserInfo(), parameters, [weak, name](const base::Json& reply) {
-            if (!weak.lock())
-                return;
+        AccountFlow::send(ApiUrl::changeUserInfo(), parameters, [name](const base::Json& reply) {
             if (!AccountFlow::succeeded(reply)) {
                 AccountFlow::showFailure(QLLocalizable::localizedString("修改用户资料失败"), reply);
                 return;
@@ -125,12 +121,8 @@ void ModifyViewController::modifyPasswordAction()
     }
     const base::Json parameters = {{"phone_uid", BrintUtil::getUdidStr()},
         {"pwd", MyMD5::md5(modifyOldPassword_->text())}, {"new_pwd", MyMD5::md5(modifyNewPassword_->text())}};
-    const std::weak_ptr<ModifyViewController> weak
-        = std::static_pointer_cast<ModifyViewController>(sharedController());
-    requestScope().add(AccountFlow::send(
-        ApiUrl::modifyPasswordUrlStr(), parameters, [weak, failed](const base::Json& reply) {
-            if (!weak.lock())
-                return;
+    requestScope().add(
+        AccountFlow::send(ApiUrl::modifyPasswordUrlStr(), parameters, [failed](const base::Json& reply) {
             if (AccountFlow::succeeded(reply))
                 BrintUtil::showMsg("", QLLocalizable::localizedString("密码修改成功"));
             else

@@ -192,14 +192,11 @@ void NewLoginContoller::clickLoginBtn(const std::shared_ptr<ui::Button>& button)
         parameters = std::move(*enciphered);
     }
     const bool appAccount = !currentLoginWithWeb_;
-    const std::weak_ptr<NewLoginContoller> weak
-        = std::static_pointer_cast<NewLoginContoller>(sharedController());
     requestScope().add(AccountFlow::send(
-        action, parameters, [weak, appAccount, parameters, button](const base::Json& reply) {
+        action, parameters, [this, appAccount, parameters, button](const base::Json& reply) {
             if (appAccount && AccountFlow::isTransportFailure(reply))
                 AccountFlow::reportTransportFailure(11585, "Login", parameters, reply);
-            if (auto page = weak.lock())
-                page->loginDone(reply, appAccount, button);
+            loginDone(reply, appAccount, button);
         }));
 }
 

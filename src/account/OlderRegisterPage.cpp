@@ -63,11 +63,8 @@ void OlderRegisterPage::clickedButtonAtIndex(ui::AlertView&, long buttonIndex)
 
 void OlderRegisterPage::requestAuthCode()
 {
-    const auto weak = weakAs<OlderRegisterPage>();
-    requestScope().add(AccountFlow::requestClientSms(textOf(phoneField_), [weak] {
-        if (auto page = weak.lock())
-            page->authTimer_.start(page->codeButton_);
-    }));
+    requestScope().add(
+        AccountFlow::requestClientSms(textOf(phoneField_), [this] { authTimer_.start(codeButton_); }));
 }
 
 void OlderRegisterPage::registerWith(const std::shared_ptr<ui::Button>& button)
@@ -76,12 +73,8 @@ void OlderRegisterPage::registerWith(const std::shared_ptr<ui::Button>& button)
     AccountFlow::RegistrationForm form{textOf(phoneField_), textOf(nameField_), textOf(passwordField_), {}};
     if (codeField_)
         form.smsCode = codeField_->text();
-    const auto weak = weakAs<OlderRegisterPage>();
     requestScope().add(AccountFlow::send(ApiUrl::registerUrlStr(), AccountFlow::registrationRecord(form),
-        [weak, button](const base::Json& reply) {
-            if (auto page = weak.lock())
-                page->registered(reply, button);
-        }));
+        [this, button](const base::Json& reply) { registered(reply, button); }));
 }
 
 void OlderRegisterPage::registered(const base::Json& reply, const std::shared_ptr<ui::Button>& button)
@@ -106,14 +99,12 @@ void OlderRegisterPage::login()
     // The service reads the password as typed here.
     const base::Json parameters = {{"user", textOf(phoneField_)}, {"pwd", textOf(passwordField_)},
         {"app_kind", QuilTools::getApp_kind()}};
-    const auto weak = weakAs<OlderRegisterPage>();
-    requestScope().add(AccountFlow::send(ApiUrl::loginUrlStr(), parameters, [weak](const base::Json& reply) {
-        auto page = weak.lock();
+    requestScope().add(AccountFlow::send(ApiUrl::loginUrlStr(), parameters, [this](const base::Json& reply) {
         // Anything but "ret" 1 leaves the member registered but not logged in, without a word.
-        if (!page || !AccountFlow::retIsOne(reply))
+        if (!AccountFlow::retIsOne(reply))
             return;
         AccountFlow::storeLogin(reply);
-        if (auto navigation = page->navigationController())
+        if (auto navigation = navigationController())
             navigation->dismissViewController(true);
     }));
 }

@@ -156,11 +156,8 @@ void QuilRegisterController::clickedButtonAtIndex(ui::AlertView&, long buttonInd
 
 void QuilRegisterController::requestAuthCode()
 {
-    const auto weak = weakSelf();
-    requestScope().add(AccountFlow::requestClientSms(phoneViewCell_->inputTextField()->text(), [weak] {
-        if (auto page = weak.lock())
-            page->authTimer_.start(page->codeBtn_);
-    }));
+    requestScope().add(AccountFlow::requestClientSms(
+        phoneViewCell_->inputTextField()->text(), [this] { authTimer_.start(codeBtn_); }));
 }
 
 bool QuilRegisterController::isOkInput()
@@ -199,13 +196,11 @@ void QuilRegisterController::clickRegsBtn(const std::shared_ptr<ui::Button>& but
         button->setTitle(kRegisterRestTitle);
         return;
     }
-    const auto weak = weakSelf();
     requestScope().add(AccountFlow::send(ApiUrl::getNewRegistStr(), *parameters,
-        [weak, button, parameters = *parameters](const base::Json& reply) {
+        [this, button, parameters = *parameters](const base::Json& reply) {
             if (AccountFlow::isTransportFailure(reply))
                 AccountFlow::reportTransportFailure(11586, "Register", parameters, reply);
-            if (auto page = weak.lock())
-                page->registered(reply, button);
+            registered(reply, button);
         }));
 }
 
@@ -234,16 +229,15 @@ void QuilRegisterController::login()
         "登录失败");
     if (!parameters)
         return;
-    const auto weak = weakSelf();
     requestScope().add(AccountFlow::send(
-        ApiUrl::newLoginAPPUrlStr(), *parameters, [weak, parameters = *parameters](const base::Json& reply) {
+        ApiUrl::newLoginAPPUrlStr(), *parameters, [this, parameters = *parameters](const base::Json& reply) {
             if (AccountFlow::isTransportFailure(reply))
                 AccountFlow::reportTransportFailure(11585, "Login", parameters, reply);
-            auto page = weak.lock();
-            if (!page || !AccountFlow::retIsOne(reply))
+            if (!AccountFlow::retIsOne(reply))
                 return;
             AccountFlow::storeLogin(reply);
-            ScreenRouter::shared().open(kFollowGuide, base::Json::object(), page, ScreenRouter::How::Push);
+            ScreenRouter::shared().open(
+                kFollowGuide, base::Json::object(), sharedController(), ScreenRouter::How::Push);
         }));
 }
 

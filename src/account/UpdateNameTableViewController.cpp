@@ -44,22 +44,17 @@ void UpdateNameTableViewController::updateUserName(const std::string& name)
     const base::Json parameters
         = {{"phone", base::stringValue(session, "phone")}, {"app_kind", QuilTools::getApp_kind()},
             {"phone_uid", base::stringValue(session, "phone_uid")}, {"name", name}};
-    const std::weak_ptr<UpdateNameTableViewController> weak
-        = std::static_pointer_cast<UpdateNameTableViewController>(sharedController());
     requestScope().add(
-        AccountFlow::send(ApiUrl::changeUserInfo(), parameters, [weak, name](const base::Json& reply) {
-            auto page = weak.lock();
-            if (!page)
-                return;
+        AccountFlow::send(ApiUrl::changeUserInfo(), parameters, [this, name](const base::Json& reply) {
             if (!AccountFlow::succeeded(reply)) {
                 AccountFlow::showNotice(
                     base::has(reply, "msg") ? base::stringValue(reply, "msg") : "网络繁忙, 请稍后再试...");
                 return;
             }
             SQLDataBase().updateValue(name, "user_name");
-            page->userName = name;
-            page->back();
-            if (auto table = page->mtableView.lock())
+            userName = name;
+            back();
+            if (auto table = mtableView.lock())
                 table->reloadData();
         }));
 }

@@ -67,15 +67,11 @@ void UpdatePhoneTableViewController::requestAuthCode(const std::string& typed)
 {
     const base::Json parameters
         = {{"phone", typed}, {"app_kind", QuilTools::getApp_kind()}, {"type", "code"}};
-    const auto weak = weakOf(*this);
-    requestScope().add(
-        AccountFlow::send(ApiUrl::sendClientSms(), parameters, [weak](const base::Json& reply) {
-            if (!weak.lock())
-                return;
-            AccountFlow::showNotice(AccountFlow::succeeded(reply)
-                    ? QLLocalizable::localizedString("短信请求已发出请注意查收")
-                    : base::stringValue(reply, "msg"));
-        }));
+    requestScope().add(AccountFlow::send(ApiUrl::sendClientSms(), parameters, [](const base::Json& reply) {
+        AccountFlow::showNotice(AccountFlow::succeeded(reply)
+                ? QLLocalizable::localizedString("短信请求已发出请注意查收")
+                : base::stringValue(reply, "msg"));
+    }));
 }
 
 void UpdatePhoneTableViewController::clickSave()
@@ -91,16 +87,12 @@ void UpdatePhoneTableViewController::updatePhone(const std::string& typed, const
     const base::Json parameters = {{"phone", typed}, {"app_kind", QuilTools::getApp_kind()},
         {"phone_uid", AccountFlow::stored("phone_uid")}, {"code", validaCode},
         {"name", AccountFlow::stored("user_name")}};
-    const auto weak = weakOf(*this);
     requestScope().add(
-        AccountFlow::sendChange(ApiUrl::changeUserInfo(), parameters, [weak, typed](const base::Json&) {
-            auto page = weak.lock();
-            if (!page)
-                return;
+        AccountFlow::sendChange(ApiUrl::changeUserInfo(), parameters, [this, typed](const base::Json&) {
             SQLDataBase().updateValue(typed, "phone");
-            page->phone = typed;
-            page->back();
-            if (auto table = page->mtableView.lock())
+            phone = typed;
+            back();
+            if (auto table = mtableView.lock())
                 table->reloadData();
         }));
 }

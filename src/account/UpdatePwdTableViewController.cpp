@@ -72,15 +72,10 @@ void UpdatePwdTableViewController::updatePassWold(const std::string& newDigest, 
 {
     const base::Json parameters
         = {{"phone_uid", AccountFlow::stored("phone_uid")}, {"pwd", oldDigest}, {"new_pwd", newDigest}};
-    const std::weak_ptr<UpdatePwdTableViewController> weak
-        = std::static_pointer_cast<UpdatePwdTableViewController>(sharedController());
     requestScope().add(
-        AccountFlow::sendChange(ApiUrl::modifyPasswordUrlStr(), parameters, [weak](const base::Json&) {
-            auto page = weak.lock();
-            if (!page)
-                return;
+        AccountFlow::sendChange(ApiUrl::modifyPasswordUrlStr(), parameters, [this](const base::Json&) {
             AccountFlow::showNotice(QLLocalizable::localizedString("密码修改成功"));
-            page->back();
+            back();
         }));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/store/PostLockedSQL.h"
 #include "core/util/QLLocalizable.h"
+#include "models/ChannelActions.h"
 #include "models/Post.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 
@@ -185,14 +186,7 @@ base::Json pageParameters(const std::string& kindId, long begin)
 
 base::Json pinnedParameters(const std::string& kindId, const std::string& appKind)
 {
-    return {
-        {"app_kind", appKind},
-        {"kind_id", kindId},
-        {"tag", "1"},
-        {"begin", "0"},
-        {"plen", "3"},
-        {"need_flag", "true"},
-    };
+    return channelactions::FetchPinnedPosts{kindId, appKind}.call().parameters;
 }
 
 std::string postListCacheKey(const std::string& kindId)

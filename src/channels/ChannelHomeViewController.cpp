@@ -7,6 +7,8 @@
 #include "channels/PindaoThemeTitleView.h"
 #include "me/public/PVHistory.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
+#include "models/ChannelActions.h"
+#include "models/PostActions.h"
 #include "postpage/public/KRCollection.h"
 #include "posts/public/KRPostJumpTool.h"
 #include "uikit/screens/FirstScreen.h"
@@ -153,18 +155,14 @@ void ChannelHomeViewController::getCacheData()
 void ChannelHomeViewController::request()
 {
     // The key is taken now: the record belongs to the member who asked for it.
-    requestScope().add(NetRequest().urlStr(ApiUrl::channelUrlStr(),
-        channelRecordParameters(kindId_.empty() ? "0" : kindId_),
-        [this, key = pindaoHomeUrlCacherStr()](const base::Json& reply) { handleRecordReply(reply, key); }));
-}
-
-void ChannelHomeViewController::handleRecordReply(const base::Json& reply, const std::string& key)
-{
-    if (!reply.is_object() || base::longLongValue(reply, "ret") == 0)
-        return;
-    KRVUrlCacher().insertUrlStr(key, reply);
-    if (key == pindaoHomeUrlCacherStr())
-        showData(reply);
+    ActionRequest::send(requestScope(), channelactions::FetchChannelRecord{kindId_.empty() ? "0" : kindId_},
+        [this, key = pindaoHomeUrlCacherStr()](const ActionResult<channelactions::ChannelRecord>& result) {
+            if (!result.isDone())
+                return;
+            KRVUrlCacher().insertUrlStr(key, result.data().reply);
+            if (key == pindaoHomeUrlCacherStr())
+                showData(result.data().reply);
+        });
 }
 
 void ChannelHomeViewController::showData(const base::Json& record)
@@ -184,14 +182,14 @@ void ChannelHomeViewController::showData(const base::Json& record)
 void ChannelHomeViewController::getUserPm()
 {
     const std::string identity = BrintUtil::getUdidStr();
-    requestScope().add(NetRequest().urlStr(
-        ApiUrl::getUserPm(), base::Json{{"uid", identity}}, [this, identity](const base::Json& reply) {
-            if (!reply.is_object() || base::longLongValue(reply, "ret") == 0)
+    ActionRequest::send(
+        requestScope(), FetchUserPm{identity}, [this, identity](const ActionResult<KrvUserPm>& result) {
+            if (!result.isDone())
                 return;
-            shared().permission.store(KrvUserPm::fromJson(reply), identity);
+            shared().permission.store(result.data(), identity);
             if (const KrvUserPm* pm = userPm())
                 applyPermission(pm);
-        }));
+        });
 }
 
 void ChannelHomeViewController::applyPermission(const KrvUserPm* pm)
@@ -320,15 +318,15 @@ void ChannelHomeViewController::requestPostList()
 {
     if (kindId_.empty() && isCircleHome())
         return;
-    requestScope().add(NetRequest().urlStr(ApiUrl::pindaoFlagUrlStr(),
-        channelhome::pinnedParameters(kindId_, QuilTools::getApp_kind()),
-        [this](const base::Json& reply) { handlePinnedReply(reply); }));
+    ActionRequest::send(requestScope(), channelactions::FetchPinnedPosts{kindId_, QuilTools::getApp_kind()},
+        [this](const ActionResult<base::Json>& result) { handlePinnedReply(result); });
 }
 
-void ChannelHomeViewController::handlePinnedReply(const base::Json& reply)
+void ChannelHomeViewController::handlePinnedReply(const ActionResult<base::Json>& result)
 {
+    const base::Json& reply = result.data();
     // A reply whose list is no list keeps the pinned posts held.
-    if (reply.is_object() && base::longLongValue(reply, "ret") != 0 && PageLoader::usableList(reply)) {
+    if (result.isDone() && PageLoader::usableList(reply)) {
         PostLockedSQL store;
         postList_ = channelhome::postsFromReply(reply, channelhome::readMarksFrom(store), false).posts;
     }
@@ -507,14 +505,14 @@ void ChannelHomeViewController::gestureLongPress(ui::GestureRecognizer& recogniz
         return;
     }
     const std::string identity = BrintUtil::getUdidStr();
-    requestScope().add(NetRequest().urlStr(ApiUrl::getUserPm(), base::Json{{"uid", identity}},
-        [this, identity, post, pinnedRow](const base::Json& reply) {
-            if (!reply.is_object() || base::longLongValue(reply, "ret") == 0)
+    ActionRequest::send(requestScope(), FetchUserPm{identity},
+        [this, identity, post, pinnedRow](const ActionResult<KrvUserPm>& result) {
+            if (!result.isDone())
                 return;
-            shared().permission.store(KrvUserPm::fromJson(reply), identity);
+            shared().permission.store(result.data(), identity);
             if (const KrvUserPm* pm = userPm())
                 showMenuFor(*pm, post, pinnedRow);
-        }));
+        });
 }
 
 void ChannelHomeViewController::showTabPostManagerView(const KrvUserPm& pm, bool pinnedRow)
@@ -591,12 +589,10 @@ void ChannelHomeViewController::tabPostManagerView(
         KRPostJumpTool::intoPage(post->postId, row,
             std::static_pointer_cast<PostViewControllerDelegate>(self()), sharedController(), post->postUrl);
     } else if (selectedButtonTitle == localized("收藏")) {
-        std::weak_ptr<ChannelHomeViewController> weak = self();
         requestScope().add(
             KRCollection::collectionWithKindId(post->postId, post->uid, BrintUtil::getUdidStr(), 1,
-                [weak](bool, const std::string& msg, const std::optional<KRActError>&) {
-                    if (auto screen = weak.lock())
-                        Praise::hudShowTextOnly(msg, std::static_pointer_cast<ui::ViewController>(screen));
+                [this](bool, const std::string& msg, const std::optional<KRActError>&) {
+                    Praise::hudShowTextOnly(msg, sharedController());
                 }));
     } else if (selectedButtonTitle == localized("举报")) {
         report_ = std::make_shared<ReportPost>(post->postId, post->uid.empty() ? "0" : post->uid, "1",
@@ -630,28 +626,26 @@ void ChannelHomeViewController::changeFlag(const std::string& postId, int32_t (*
 void ChannelHomeViewController::setPostTop(const std::shared_ptr<Post>& post)
 {
     const std::string postId = post->postId;
-    requestScope().add(NetRequest().urlStr(ApiUrl::getSetPostTop(),
-        base::Json{{"uid", BrintUtil::getUdidStr()}, {"post_id", postId}, {"flag", 1}},
-        [this, postId](const base::Json& reply) {
+    ActionRequest::send(requestScope(), postactions::SetPostFlag{BrintUtil::getUdidStr(), postId, 1, true},
+        [this, postId](const ActionResult<ActionNone>& result) {
             // Only a pin the service made changes the post.
-            if (base::longLongValue(reply, "ret") <= 0) {
-                toast(replyMessage(reply));
+            if (!result.isDone()) {
+                toast(failureText(result));
                 return;
             }
             toast(localized("置顶成功"));
             changeFlag(postId, channelhome::flagAfterPin);
             requestPostList();
-        }));
+        });
 }
 
 void ChannelHomeViewController::cancelPostTop(const std::shared_ptr<Post>& post)
 {
     const std::string postId = post->postId;
-    requestScope().add(NetRequest().urlStr(ApiUrl::getCancelPostTop(),
-        base::Json{{"uid", BrintUtil::getUdidStr()}, {"post_id", postId}, {"flag", 1}},
-        [this, postId](const base::Json& reply) {
-            if (base::longLongValue(reply, "ret") < 1) {
-                toast(replyMessage(reply));
+    ActionRequest::send(requestScope(), postactions::SetPostFlag{BrintUtil::getUdidStr(), postId, 1, false},
+        [this, postId](const ActionResult<ActionNone>& result) {
+            if (!result.isDone()) {
+                toast(failureText(result));
                 return;
             }
             toast(localized("取消置顶成功"));
@@ -662,20 +656,20 @@ void ChannelHomeViewController::cancelPostTop(const std::shared_ptr<Post>& post)
             } else {
                 requestPostList();
             }
-        }));
+        });
 }
 
 void ChannelHomeViewController::deletePost(const std::string& postId)
 {
     const std::string uid = heldForDelete_ && heldForDelete_->postId == postId ? heldForDelete_->uid : "0";
-    requestScope().add(NetRequest().urlStr(ApiUrl::getDeletePost(),
-        base::Json{{"uid", uid}, {"post_id", postId}}, [this, postId](const base::Json& reply) {
-            if (!reply.is_object() || base::longLongValue(reply, "ret") == 0) {
-                BrintUtil::showMsg("", replyMessage(reply));
+    ActionRequest::send(requestScope(), postactions::DeletePost{postId, uid},
+        [this, postId](const ActionResult<ActionNone>& result) {
+            if (!result.isDone()) {
+                BrintUtil::showMsg("", failureText(result));
                 return;
             }
             removePost(postId);
-        }));
+        });
 }
 
 void ChannelHomeViewController::removePost(const std::string& postId)

@@ -12,6 +12,8 @@
 #include "uikit/refresh/PageLoader.h"
 #include "uikit/screens/KRTableViewController.h"
 
+#include "core/net/ActionRequest.h"
+
 #include "base/Json.h"
 #include "ui/AlertView.h"
 #include "ui/BarButtonItem.h"
@@ -187,8 +189,7 @@ protected:
 private:
     void setUpRefresh();
     void addLongPress();
-    void handleRecordReply(const base::Json& reply, const std::string& key);
-    void handlePinnedReply(const base::Json& reply);
+    void handlePinnedReply(const ActionResult<base::Json>& result);
     void handlePageReply(const base::Json& reply, bool succeeded);
     void applyPermission(const KrvUserPm* pm);
     void appendPage(const base::Json& item);

@@ -87,23 +87,19 @@ void ChannelPostEntry::clickedCreatePostBtn(ui::ViewController& host, const Chan
         creatPost(host, channel);
         return;
     }
-    std::weak_ptr<ui::ViewController> weakHost = host.sharedController();
+    // The host's scope keeps it alive while either block runs.
     host.requestScope().add(NetRequest::urlStr(
         ApiUrl::getChannelPostStr(), base::Json{{"kind_id", channel.kindId}},
-        [weakHost, channel](const base::Json& reply) {
+        [&host, channel](const base::Json& reply) {
             kits::ProgressHUD::dismiss();
-            auto screen = weakHost.lock();
-            if (!screen)
-                return;
             if (base::intValue(reply, "ret") == 0)
-                creatPost(*screen, channel);
+                creatPost(host, channel);
             else
-                openTemplate(*screen, channel, reply);
+                openTemplate(host, channel, reply);
         },
-        [weakHost, channel](const net::HttpError&) {
+        [&host, channel](const net::HttpError&) {
             kits::ProgressHUD::dismiss();
-            if (auto screen = weakHost.lock())
-                creatPost(*screen, channel);
+            creatPost(host, channel);
         }));
 }
 

@@ -1,11 +1,10 @@
 #include "channels/EditChannelTabViewController.h"
 
 #include "channeladmin/public/ChanneladminRoutes.h"
+#include "models/ChannelActions.h"
 #include "models/Pindao.h"
 
 #include "core/app/KRAppSetting.h"
-#include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
 
@@ -66,23 +65,17 @@ long EditChannelTabViewController::modeForTitle(const std::string& title)
 void EditChannelTabViewController::requestPindaoInfo(
     ui::ViewController& host, const std::string& kindId, const std::string& title)
 {
-    std::weak_ptr<ui::ViewController> weakHost = host.sharedController();
-    host.requestScope().add(NetRequest().urlStr(ApiUrl::pindaoInfoUrlStr(), base::Json{{"id", kindId}},
-        [weakHost, kindId, title](const base::Json& reply) {
-            auto screen = weakHost.lock();
-            if (!screen)
-                return;
+    ActionRequest::send(host.requestScope(), channelactions::FetchChannelInfo{kindId},
+        [&host, kindId, title](const ActionResult<std::shared_ptr<Pindao>>& result) {
             // A refusal or a lost connection still opens the page, on an empty channel with its id.
-            if (base::intValue(reply, "ret") == 0)
-                Praise::hudShowTextOnly(localized("失败") + "：" + base::stringOr(reply, "msg", ""), screen);
-            auto channel = Pindao::getPindaoByJson(reply);
-            if (!channel)
-                channel = std::make_shared<Pindao>();
+            if (!result.isDone())
+                Praise::hudShowTextOnly(localized("失败") + "：" + result.message(), host.sharedController());
+            auto channel = result.data() ? result.data() : std::make_shared<Pindao>();
             channel->pindaoId = kindId;
             auto page = std::make_shared<EditChannelTabViewController>();
             page->pindao = channel;
             page->pindaoMode = modeForTitle(title);
-            if (auto navigation = screen->navigationController())
+            if (auto navigation = host.navigationController())
                 navigation->pushViewController(page, true);
-        }));
+        });
 }

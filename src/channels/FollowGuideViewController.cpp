@@ -1,4 +1,5 @@
 #include "channels/FollowGuideViewController.h"
+#include "models/ChannelActions.h"
 
 #include "core/app/NotifyNames.h"
 #include "core/net/ApiUrl.h"
@@ -120,29 +121,20 @@ void FollowGuideViewController::requestPindao()
     const std::string appKind = QuilTools::getApp_kind();
     if (appKind.empty())
         return;
-    requestScope().add(NetRequest().urlStr(ApiUrl::followGuideURL(), base::Json{{"app_kind", appKind}},
-        [this](const base::Json& reply) { handleOfferReply(reply); }));
+    ActionRequest::send(requestScope(), channelactions::FetchFollowOffers{appKind},
+        [this](const ActionResult<channelactions::FollowOffers>& result) { handleOfferReply(result); });
 }
 
-void FollowGuideViewController::handleOfferReply(const base::Json& reply)
+void FollowGuideViewController::handleOfferReply(const ActionResult<channelactions::FollowOffers>& result)
 {
-    if (base::longLongValue(reply, "ret") == 0) {
+    if (!result.isDone()) {
         Praise::hudShowTextOnly(localized("加载失败,请检查网络"), sharedController());
         closeLoginFlow();
         return;
     }
-    defaultArray_ = base::Json::array();
-    interestsArray_.clear();
-    if (const base::Json* list = base::find(reply, "list"); list && list->is_array()) {
-        for (const base::Json& item : *list) {
-            // Only objects are channels; anything else is left out of both lists alike.
-            if (!item.is_object())
-                continue;
-            defaultArray_.push_back(item);
-            interestsArray_.push_back(Interest::modelWithDic(item));
-        }
-    }
-    interestingCount_ = base::longLongValue(reply, "size");
+    defaultArray_ = result.data().records;
+    interestsArray_ = result.data().interests;
+    interestingCount_ = result.data().size;
     base::RunLoop::main().post(requestScope().guard([this] { getSubviews(); }));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/ChannelActions.h"
 #include "models/Interest.h"
 #include "uikit/screens/KRViewController.h"
 
@@ -34,7 +35,7 @@ public:
     void requestPindao();
     // What the offer's reply does: keeps the offer and builds the tiles on the next loop turn, or, for a
     // refusal or a transport failure, says so and closes the login flow.
-    void handleOfferReply(const base::Json& reply);
+    void handleOfferReply(const ActionResult<channelactions::FollowOffers>& result);
     // One tile per offered channel, at most "size" of them.
     void getSubviews();
     // Follows the recommended channels, whatever was toggled, and saves them.

@@ -11,7 +11,6 @@
 #include "core/app/KRAppSetting.h"
 #include "core/app/NotifyNames.h"
 #include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
 #include "core/stats/VLCollocInfoTool.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
@@ -398,17 +397,14 @@ void HNPChannelViewController::create()
         creatChannel();
         return;
     }
-    std::weak_ptr<HNPChannelViewController> weak = self();
-    requestScope().add(NetRequest().urlStr(
-        ApiUrl::getUserPm(), {{"uid", BrintUtil::getUdidStr()}}, [weak](const base::Json& reply) {
-            auto tab = weak.lock();
-            const KrvUserPm pm = KrvUserPm::fromJson(reply);
+    ActionRequest::send(
+        requestScope(), FetchUserPm{BrintUtil::getUdidStr()}, [this](const ActionResult<KrvUserPm>& result) {
             // A reply without a permission value grants nothing.
-            if (!tab || !pm.ret || pm.pm.empty())
+            if (!result.isDone() || !result.data().ret || result.data().pm.empty())
                 return;
-            tab->userPm_ = pm.pmValue();
-            tab->creatChannel();
-        }));
+            userPm_ = result.data().pmValue();
+            creatChannel();
+        });
 }
 
 void HNPChannelViewController::creatChannel()

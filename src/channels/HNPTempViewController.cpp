@@ -1,10 +1,9 @@
 #include "channels/HNPTempViewController.h"
 
+#include "models/ChannelActions.h"
+
 #include "core/app/ChannelKind.h"
-#include "core/net/ApiUrl.h"
 #include "core/net/KRVUrlCacher.h"
-#include "core/net/NetRequest.h"
-#include "core/net/ReplyMessage.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -62,17 +61,17 @@ std::string HNPTempViewController::pindaoHomeUrlCacherStr() const
 void HNPTempViewController::request()
 {
     // The key is taken now: the record belongs to the member who asked for it.
-    requestScope().add(NetRequest().urlStr(ApiUrl::channelUrlStr(), channelRecordParameters(channelId()),
-        [this, key = pindaoHomeUrlCacherStr()](const base::Json& reply) {
+    ActionRequest::send(requestScope(), channelactions::FetchChannelRecord{channelId()},
+        [this, key = pindaoHomeUrlCacherStr()](const ActionResult<channelactions::ChannelRecord>& result) {
             kits::ProgressHUD::dismiss();
-            if (base::intValue(reply, "ret") == 0) {
+            if (!result.isDone()) {
                 // Nothing to open: say why; the back control stays.
-                Praise::hudShowTextOnly(replyMessage(reply), view());
+                Praise::hudShowTextOnly(failureText(result), view());
                 return;
             }
-            KRVUrlCacher().insertUrlStr(key, reply);
-            PushByDict(reply);
-        }));
+            KRVUrlCacher().insertUrlStr(key, result.data().reply);
+            PushByDict(result.data().reply);
+        });
 }
 
 void HNPTempViewController::PushByDict(const base::Json& dict)

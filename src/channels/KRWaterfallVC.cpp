@@ -5,6 +5,7 @@
 #include "composer/public/AlbumSelectionRule.h"
 #include "composer/public/ComposerRoutes.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
+#include "models/ChannelActions.h"
 #include "posts/public/KRPostJumpTool.h"
 #include "posts/public/KRWaterfallMangerView.h"
 
@@ -353,24 +354,19 @@ std::vector<std::shared_ptr<Post>> KRWaterfallVC::tilePosts(const base::Json& li
 
 void KRWaterfallVC::requestTopPosts()
 {
-    const base::Json parameters
-        = channelhome::pinnedParameters(pindaoId_, base::Bundle::main().infoString("app_kind"));
-    std::weak_ptr<KRWaterfallVC> weak = self();
-    requestScope().add(
-        NetRequest().urlStr(ApiUrl::pindaoFlagUrlStr(), parameters, [weak](const base::Json& reply) {
-            if (auto screen = weak.lock())
-                screen->handlePinnedReply(reply);
-        }));
+    const channelactions::FetchPinnedPosts pinned{pindaoId_, base::Bundle::main().infoString("app_kind")};
+    ActionRequest::send(requestScope(), pinned,
+        [this](const ActionResult<base::Json>& result) { handlePinnedReply(result); });
 }
 
-void KRWaterfallVC::handlePinnedReply(const base::Json& reply)
+void KRWaterfallVC::handlePinnedReply(const ActionResult<base::Json>& result)
 {
-    if (base::longLongValue(reply, "ret") == 0)
+    if (!result.isDone())
         return;
-    const base::Json* found = base::find(reply, "list");
+    const base::Json* found = base::find(result.data(), "list");
     const base::Json list = found && found->is_array() ? *found : base::Json::array();
     topArrayM_.clear();
-    pinned_ = PinnedPost::modelsWithReply(reply);
+    pinned_ = PinnedPost::modelsWithReply(result.data());
     layout()->setHeaderHeight(kHeaderHeight + 5 + 30 * static_cast<double>(pinned_->size()));
     if (collectionViewheader_)
         collectionViewheader_->setUpTopCellWithArray(PinnedPost::headerRecords(*pinned_));
@@ -391,34 +387,28 @@ void KRWaterfallVC::handlePinnedReply(const base::Json& reply)
 
 void KRWaterfallVC::requestPindaoInfo()
 {
-    base::Json parameters = channelRecordParameters(pindaoId_.empty() ? "0" : pindaoId_);
-    std::weak_ptr<KRWaterfallVC> weak = self();
-    requestScope().add(
-        NetRequest().urlStr(ApiUrl::channelUrlStr(), parameters, [weak](const base::Json& reply) {
-            auto screen = weak.lock();
-            if (!screen || base::longLongValue(reply, "ret") == 0)
+    ActionRequest::send(requestScope(),
+        channelactions::FetchChannelRecord{pindaoId_.empty() ? "0" : pindaoId_},
+        [this](const ActionResult<channelactions::ChannelRecord>& result) {
+            if (!result.isDone())
                 return;
-            KRVUrlCacher().insertUrlStr(channelRecordKey(screen->pindaoId_), reply);
-            if (screen->collectionViewheader_)
-                screen->collectionViewheader_->updateWithdic(reply);
-        }));
+            KRVUrlCacher().insertUrlStr(channelRecordKey(pindaoId_), result.data().reply);
+            if (collectionViewheader_)
+                collectionViewheader_->updateWithdic(result.data().reply);
+        });
 }
 
 void KRWaterfallVC::getUserPm()
 {
-    std::weak_ptr<KRWaterfallVC> weak = self();
-    requestScope().add(NetRequest().urlStr(
-        ApiUrl::getUserPm(), {{"uid", BrintUtil::getUdidStr()}}, [weak](const base::Json& reply) {
-            if (auto screen = weak.lock())
-                screen->handlePermissionReply(reply);
-        }));
+    ActionRequest::send(requestScope(), FetchUserPm{BrintUtil::getUdidStr()},
+        [this](const ActionResult<KrvUserPm>& result) { handlePermissionReply(result); });
 }
 
-void KRWaterfallVC::handlePermissionReply(const base::Json& reply)
+void KRWaterfallVC::handlePermissionReply(const ActionResult<KrvUserPm>& result)
 {
-    if (base::longLongValue(reply, "ret") == 0)
+    if (!result.isDone())
         return;
-    const KrvUserPm pm = KrvUserPm::fromJson(reply);
+    const KrvUserPm& pm = result.data();
     permissionSlot().store(pm, BrintUtil::getUdidStr());
     editShown_ = channelhome::collectionEditButtonShows(pm, pindaoId_);
     showEditButton();

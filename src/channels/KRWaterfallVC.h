@@ -10,6 +10,8 @@
 #include "uikit/refresh/PagedRows.h"
 #include "uikit/screens/KRViewController.h"
 
+#include "core/net/ActionRequest.h"
+
 #include "base/Json.h"
 #include "kits/CameraPicker.h"
 #include "kits/MultiImagePicker.h"
@@ -79,9 +81,9 @@ public:
 
     // ---- The list ----
     // Handles the pinned posts' reply.
-    void handlePinnedReply(const base::Json& reply);
+    void handlePinnedReply(const ActionResult<base::Json>& result);
     // Handles the permission reply.
-    void handlePermissionReply(const base::Json& reply);
+    void handlePermissionReply(const ActionResult<KrvUserPm>& result);
 
     // The tiles; the first ask shows the cached first page.
     const std::vector<std::shared_ptr<Post>>& dataList() { return rows(); }

@@ -10,6 +10,7 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
+#include "models/ChannelActions.h"
 #include "uikit/screens/HNPNavigationController.h"
 #include "uikit/screens/KRViewController.h"
 #include "uikit/support/HNPExtension.h"
@@ -255,19 +256,13 @@ void MusicListCollectionController::scrollViewDidScroll(ui::ScrollView&)
 
 void MusicListCollectionController::request()
 {
-    base::Json parameters = channelRecordParameters(kindId_);
-    if (kindId_.empty())
-        parameters["id"] = "0";
-    std::weak_ptr<MusicListCollectionController> weak = self();
-    const std::string key = channelRecordKey(kindId_);
-    requestScope().add(
-        NetRequest().urlStr(ApiUrl::channelUrlStr(), parameters, [weak, key](const base::Json& reply) {
-            auto screen = weak.lock();
-            if (!screen || base::intValue(reply, "ret") == 0)
+    ActionRequest::send(requestScope(), channelactions::FetchChannelRecord{kindId_.empty() ? "0" : kindId_},
+        [this, key = channelRecordKey(kindId_)](const ActionResult<channelactions::ChannelRecord>& result) {
+            if (!result.isDone())
                 return;
-            KRVUrlCacher().insertUrlStr(key, reply);
-            screen->showData(reply);
-        }));
+            KRVUrlCacher().insertUrlStr(key, result.data().reply);
+            showData(result.data().reply);
+        });
 }
 
 void MusicListCollectionController::showData(const base::Json& record)
@@ -289,19 +284,15 @@ void MusicListCollectionController::requestPostList()
 {
     if (kindId_.empty())
         return;
-    std::weak_ptr<MusicListCollectionController> weak = self();
-    requestScope().add(NetRequest().urlStr(ApiUrl::pindaoFlagUrlStr(),
-        channelhome::pinnedParameters(kindId_, QuilTools::getApp_kind()), [weak](const base::Json& reply) {
-            auto screen = weak.lock();
-            if (!screen)
-                return;
-            if (base::intValue(reply, "ret") != 0) {
-                screen->topArray_.clear();
-                const base::Json* list = base::find(reply, "list");
+    ActionRequest::send(requestScope(), channelactions::FetchPinnedPosts{kindId_, QuilTools::getApp_kind()},
+        [this](const ActionResult<base::Json>& result) {
+            if (result.isDone()) {
+                topArray_.clear();
+                const base::Json* list = base::find(result.data(), "list");
                 const base::Json items = list && list->is_array() ? *list : base::Json::array();
-                screen->pinned_ = PinnedPost::modelsWithReply(reply);
-                if (screen->headerView_)
-                    screen->headerView_->setUpTopCellWithArray(PinnedPost::headerRecords(*screen->pinned_));
+                pinned_ = PinnedPost::modelsWithReply(result.data());
+                if (headerView_)
+                    headerView_->setUpTopCellWithArray(PinnedPost::headerRecords(*pinned_));
                 PostLockedSQL read;
                 // The same objects as the header's rows, so its height fits them.
                 for (const auto& item : items) {
@@ -310,30 +301,26 @@ void MusicListCollectionController::requestPostList()
                     auto post = Post::getPostByJson(item, 60);
                     if (read.isExistingByPostId(post->postId))
                         post->isLocked = true;
-                    screen->topArray_.push_back(std::move(post));
+                    topArray_.push_back(std::move(post));
                 }
             }
-            screen->collectionView()->reloadData();
-        }));
+            collectionView()->reloadData();
+        });
 }
 
 void MusicListCollectionController::getUserPm()
 {
     const std::string identity = BrintUtil::getUdidStr();
-    std::weak_ptr<MusicListCollectionController> weak = self();
-    requestScope().add(NetRequest().urlStr(
-        ApiUrl::getUserPm(), {{"uid", identity}}, [weak, identity](const base::Json& reply) {
-            if (base::intValue(reply, "ret") == 0)
+    ActionRequest::send(
+        requestScope(), FetchUserPm{identity}, [this, identity](const ActionResult<KrvUserPm>& result) {
+            if (!result.isDone())
                 return;
-            const KrvUserPm pm = KrvUserPm::fromJson(reply);
+            const KrvUserPm& pm = result.data();
             permissionSlot().store(pm, identity);
-            auto screen = weak.lock();
-            if (!screen)
-                return;
-            screen->editShown_ = channelhome::collectionEditButtonShows(pm, screen->kindId_);
-            if (screen->headerView_)
-                screen->headerView_->editBtn()->setHidden(!*screen->editShown_);
-        }));
+            editShown_ = channelhome::collectionEditButtonShows(pm, kindId_);
+            if (headerView_)
+                headerView_->editBtn()->setHidden(!*editShown_);
+        });
 }
 
 void MusicListCollectionController::editBtnClick()

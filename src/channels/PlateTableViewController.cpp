@@ -135,10 +135,9 @@ void PlateTableViewController::addLisenter()
 void PlateTableViewController::requestData()
 {
     PindaoCacher::getPindaoListFromNetwork(
-        PindaoCacher::storedListVersion(), requestScope().guard([this](const base::Json& reply) {
-            if (base::intValue(reply, "ret") != 0)
-                disposeData();
-        }));
+        // The cacher answers only a list it took.
+        PindaoCacher::storedListVersion(),
+        requestScope().guard([this](const base::Json&) { disposeData(); }));
     requestNEWS();
 }
 
@@ -229,19 +228,16 @@ void PlateTableViewController::requestNEWS()
     if (isLoadingNews_ || !hasMember())
         return;
     isLoadingNews_ = true;
-    requestScope().add(NetRequest::urlStr(
-        ApiUrl::AttentionChannelUrlStr(), base::Json{{"uid", BrintUtil::getUdidStr()}},
-        [this](const base::Json& reply) { handleCountsReply(reply); },
-        [this](const net::HttpError&) { handleCountsReply(base::Json::object()); }));
+    ActionRequest::send(requestScope(), channelactions::FetchFollowedCounts{BrintUtil::getUdidStr()},
+        [this](const ActionResult<base::Json>& result) { handleCountsReply(result); });
 }
 
-void PlateTableViewController::handleCountsReply(const base::Json& reply)
+void PlateTableViewController::handleCountsReply(const ActionResult<base::Json>& result)
 {
     isLoadingNews_ = false;
-    if (base::intValue(reply, "ret") == 0)
+    if (!result.isDone())
         return;
-    const base::Json* list = base::find(reply, "list");
-    focusList_ = list ? *list : base::Json();
+    focusList_ = result.data();
     mergeCounts(rows_, focusList_);
     tableViewReload();
 }
@@ -250,21 +246,19 @@ void PlateTableViewController::handleCountsReply(const base::Json& reply)
 
 void PlateTableViewController::requestRecommendPindaos()
 {
-    const KRAppSetting& setting = KRAppSetting::standardSetting();
-    const base::Json parameters{{"app_kind", QuilTools::getApp_kind()}, {"uid", BrintUtil::getUdidStr()},
-        {"gps_lng", setting.longitudeStr()}, {"gps_lat", setting.latitudeStr()}, {"begin", "0"},
-        {"plen", "50"}};
-    requestScope().add(NetRequest::urlStr(
-        ApiUrl::getNewReconmmendPindaoUrlStr(), parameters,
-        [this](const base::Json& reply) { handleRecommendReply(reply); }, [](const net::HttpError&) {}));
+    const channelactions::FetchRecommendedChannels ask{QuilTools::getApp_kind(), BrintUtil::getUdidStr()};
+    ActionRequest::send(requestScope(), ask, [this](const ActionResult<base::Json>& result) {
+        // A lost connection changes nothing, as a refusal does.
+        handleRecommendReply(result);
+    });
 }
 
-void PlateTableViewController::handleRecommendReply(const base::Json& reply)
+void PlateTableViewController::handleRecommendReply(const ActionResult<base::Json>& result)
 {
-    if (base::intValue(reply, "ret") == 0)
+    if (!result.isDone())
         return;
     // Kept under the older recommendation key, where every appearance reads it.
-    KRVUrlCacher().insertUrlStr(ApiUrl::reconmmendPindaoUrlStr(), reply);
+    KRVUrlCacher().insertUrlStr(ApiUrl::reconmmendPindaoUrlStr(), result.data());
     recommendPindaosData();
     tableViewReload();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/ChannelActions.h"
 #include "models/Pindao.h"
 #include "uikit/controls/RWTableViewCell.h"
 #include "uikit/screens/KRTableViewController.h"
@@ -57,7 +58,7 @@ public:
     // Today's counts of the followed channels; one request at a time.
     void requestNEWS();
     // The counts reply (also what a transport failure leaves: an empty object).
-    void handleCountsReply(const base::Json& reply);
+    void handleCountsReply(const ActionResult<base::Json>& result);
     // The rows of the followed channels' items: only those of the channel kind, in stored order.
     static std::vector<PlateRow> rowsOfItems(const base::Json& items);
     // Each row takes the numbers of the counts entry whose "kind_id" matches its item's "id"; the last
@@ -68,7 +69,7 @@ public:
     // Draws the shown recommendations from the cached reply.
     void recommendPindaosData();
     void requestRecommendPindaos();
-    void handleRecommendReply(const base::Json& reply);
+    void handleRecommendReply(const ActionResult<base::Json>& result);
     // Reloads only while this screen is the top of its navigation.
     void tableViewReload();
 

@@ -1,5 +1,6 @@
 #include "channels/RecentlyVisitTableVC.h"
 
+#include "models/ChannelActions.h"
 #include "social/public/RecentlyVisitTableCell.h"
 #include "uikit/controls/KrvUserPm.h"
 #include "uikit/controls/TableSeparator.h"
@@ -206,21 +207,15 @@ void RecentlyVisitTableVC::handleTableviewCellLongPressed(ui::GestureRecognizer&
 
 void RecentlyVisitTableVC::requestPermission()
 {
-    std::weak_ptr<ui::ViewController> weak = sharedController();
-    requestScope().add(NetRequest::urlStr(
-        ApiUrl::getUserPm(), {{"uid", BrintUtil::getUdidStr()}},
-        [weak](const base::Json& reply) {
-            if (auto alive = weak.lock())
-                static_cast<RecentlyVisitTableVC&>(*alive).handlePermissionReply(reply);
-        },
-        [](const net::HttpError&) {}));
+    ActionRequest::send(requestScope(), FetchUserPm{BrintUtil::getUdidStr()},
+        [this](const ActionResult<KrvUserPm>& result) { handlePermissionReply(result); });
 }
 
-void RecentlyVisitTableVC::handlePermissionReply(const base::Json& reply)
+void RecentlyVisitTableVC::handlePermissionReply(const ActionResult<KrvUserPm>& result)
 {
-    if (!reply.is_object() || base::intValue(reply, "ret") == 0 || !pressedRecord_)
+    if (!result.isDone() || !pressedRecord_)
         return;
-    const int pm = KrvUserPm::fromJson(reply).pmValue();
+    const int pm = result.data().pmValue();
     if (pm == 0 || pm == 1 || pm == 2)
         showDialog(pressedRecord_->name);
 }
@@ -338,33 +333,20 @@ void RecentlyVisitTableVC::clickOk()
 {
     if (!pressedRecord_)
         return;
-    base::Json parameters = base::Json::object();
-    parameters["uid"] = BrintUtil::getUdidStr();
-    parameters["app_uid"] = pressedRecord_->uid;
-    parameters["app_kind"] = QuilTools::getApp_kind();
-    parameters["user_name"] = pressedRecord_->name;
-    parameters["kind_id"] = pindao_id;
-    parameters["disable_time"] = getMinuteBySelectTag();
-    parameters["msg"] = "";
-    std::weak_ptr<ui::ViewController> weak = sharedController();
-    requestScope().add(NetRequest::urlStr(
-        ApiUrl::getProhibitTalk(), parameters,
-        [weak](const base::Json& reply) {
-            if (auto alive = weak.lock())
-                static_cast<RecentlyVisitTableVC&>(*alive).handleMuteReply(reply);
-        },
-        [](const net::HttpError&) {}));
+    const channelactions::MuteMember mute{BrintUtil::getUdidStr(), pressedRecord_->uid,
+        QuilTools::getApp_kind(), pressedRecord_->name, pindao_id, getMinuteBySelectTag()};
+    ActionRequest::send(
+        requestScope(), mute, [this](const ActionResult<std::string>& result) { handleMuteReply(result); });
 }
 
-void RecentlyVisitTableVC::handleMuteReply(const base::Json& reply)
+void RecentlyVisitTableVC::handleMuteReply(const ActionResult<std::string>& result)
 {
-    const std::string message = reply.is_object() ? base::stringValue(reply, "msg") : std::string();
-    if (!reply.is_object() || base::intValue(reply, "ret") == 0) {
+    if (!result.isDone()) {
         // Refused: the dialog stays for another try.
-        BrintUtil::showMsg("", message);
+        BrintUtil::showMsg("", result.message());
         return;
     }
-    HudUtil::showTextDialog(message, view(), 1);
+    HudUtil::showTextDialog(result.data(), view(), 1);
     closeTimer_ = base::RunLoop::main().schedule(1.0, false, [this] { closeDialog(); });
 }
 

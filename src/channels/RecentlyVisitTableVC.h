@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/RecentVisitor.h"
+#include "uikit/controls/KrvUserPm.h"
 #include "uikit/refresh/PagedRows.h"
 #include "uikit/screens/KRTableViewController.h"
 
@@ -67,13 +68,13 @@ public:
     // The mute flow: a press on a row asks for the viewer's permission; a manager gets the dialog.
     void handleTableviewCellLongPressed(ui::GestureRecognizer& recognizer);
     // The permission reply for the record pressed last on this screen.
-    void handlePermissionReply(const base::Json& reply);
+    void handlePermissionReply(const ActionResult<KrvUserPm>& result);
     void showDialog(const std::string& name);
     void selectTime(ui::Button& button);
     // Minutes of the chosen duration; one day when none is chosen.
     int64_t getMinuteBySelectTag() const;
     void clickOk();
-    void handleMuteReply(const base::Json& reply);
+    void handleMuteReply(const ActionResult<std::string>& result);
     void closeDialog();
 
     // The visitor a long press picked on this screen: the one a mute goes to.

@@ -7,7 +7,6 @@
 #include "base/JsonValue.h"
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "kits/ImageCache.h"
@@ -54,54 +53,51 @@ void SelectedPindaoTVC::requestDefaultPindao()
 {
     // The followed channels are asked for whatever this reply says, and only after it, so the
     // recommended ones always come first.
-    requestScope().add(NetRequest().urlStr(ApiUrl::reconmmendPindaoUrlStr(),
-        base::Json{{"s_tvx_kind", chooserAppKind()}}, [this](const base::Json& reply) {
-            handleReply(reply, List::Recommended);
+    ActionRequest::send(requestScope(), channelactions::FetchChannelChoices{false, chooserAppKind(), ""},
+        [this](const ActionResult<channelactions::ChannelChoices>& result) {
+            handleReply(result, List::Recommended);
             requestPindao();
-        }));
+        });
 }
 
 void SelectedPindaoTVC::requestPindao()
 {
-    requestScope().add(NetRequest().urlStr(ApiUrl::AttentionChannelUrlStr(),
-        base::Json{{"uid", BrintUtil::getUdidStr()}, {"app_kind", chooserAppKind()}},
-        [this](const base::Json& reply) { handleReply(reply, List::Followed); }));
+    ActionRequest::send(requestScope(),
+        channelactions::FetchChannelChoices{true, chooserAppKind(), BrintUtil::getUdidStr()},
+        [this](const ActionResult<channelactions::ChannelChoices>& result) {
+            handleReply(result, List::Followed);
+        });
 }
 
 void SelectedPindaoTVC::handleReplyForTesting(const base::Json& reply, List list)
 {
-    handleReply(reply, list);
+    handleReply(ActionRequest::read<channelactions::FetchChannelChoices>(reply), list);
 }
 
-void SelectedPindaoTVC::handleReply(const base::Json& reply, List list)
+void SelectedPindaoTVC::handleReply(const ActionResult<channelactions::ChannelChoices>& result, List list)
 {
-    if (!takeList(reply, list == List::Followed))
-        showFailure(reply);
+    if (!takeList(result, list == List::Followed))
+        showFailure(result.data().nothingToList);
 }
 
-bool SelectedPindaoTVC::takeList(const base::Json& reply, bool skipListed)
+bool SelectedPindaoTVC::takeList(const ActionResult<channelactions::ChannelChoices>& result, bool skipListed)
 {
-    if (base::longLongValue(reply, "ret") == 0)
+    if (!result.isDone() || !result.data().taken)
         return false;
-    if (const base::Json* list = base::find(reply, "list"); list && list->is_array()) {
-        for (const auto& item : *list) {
-            if (!item.is_object())
-                continue;
-            auto pindao = Pindao::getPindaoByJson(item);
-            if (skipListed && isPindao(*pindao, pindaos_))
-                continue;
-            pindaos_.push_back(std::move(pindao));
-        }
+    for (const auto& pindao : result.data().channels) {
+        if (skipListed && isPindao(*pindao, pindaos_))
+            continue;
+        pindaos_.push_back(pindao);
     }
     if (isViewLoaded())
         tableView()->reloadData();
     return true;
 }
 
-void SelectedPindaoTVC::showFailure(const base::Json& reply)
+void SelectedPindaoTVC::showFailure(bool nothingToList)
 {
     // "not_have" is the service saying there is nothing to list, not a failure worth a toast.
-    if (base::intValue(reply, "not_have") == 1)
+    if (nothingToList)
         return;
     Praise::hudShowTextOnly(QLLocalizable::localizedString("加载失败,请检查网络"), sharedController());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/public/ChannelsRoutes.h"
+#include "models/ChannelActions.h"
 #include "models/Pindao.h"
 #include "uikit/screens/KRTableViewController.h"
 
@@ -50,10 +51,10 @@ public:
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
 private:
-    void handleReply(const base::Json& reply, List list);
+    void handleReply(const ActionResult<channelactions::ChannelChoices>& result, List list);
     // Appends the reply's channels (skipping listed ones when `skipListed`); false for a failed reply.
-    bool takeList(const base::Json& reply, bool skipListed);
-    void showFailure(const base::Json& reply);
+    bool takeList(const ActionResult<channelactions::ChannelChoices>& result, bool skipListed);
+    void showFailure(bool nothingToList);
 
     std::shared_ptr<Pindao> selectedPindao_;
     std::weak_ptr<SelectedPindaoDelegate> delegate_;

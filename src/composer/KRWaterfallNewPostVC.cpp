@@ -400,12 +400,8 @@ void KRWaterfallNewPostVC::newPost()
     const std::string subject = KRVFaceImage::stringContainsEmoji(title);
 
     setSendEnabled(false);
-    std::weak_ptr<KRWaterfallNewPostVC> weak = self();
-    requestScope().add(NetRequest().urlStr(
-        ApiUrl::publishTopicUrlStr(), postParameters(subject, content), [weak](const base::Json& reply) {
-            if (auto screen = weak.lock())
-                screen->handleReply(reply);
-        }));
+    requestScope().add(NetRequest().urlStr(ApiUrl::publishTopicUrlStr(), postParameters(subject, content),
+        [this](const base::Json& reply) { handleReply(reply); }));
 }
 
 base::Json KRWaterfallNewPostVC::postParameters(const std::string& subject, const std::string& content) const

@@ -446,17 +446,14 @@ void PostingViewController::NewPostBoxViewDrawImage(NewPostBoxView&, const gfx::
 void PostingViewController::savePictureToAlbum(const gfx::Image& picture, double scrollDelay, bool)
 {
     // A picture the album refuses or cannot give back is dropped without a word.
-    std::weak_ptr<PostingViewController> weak = self();
     kits::PhotoAlbum::shared().writeImage(picture,
-        requestScope().guard([weak, scrollDelay](const std::string& address, const std::string& error) {
-            auto screen = weak.lock();
-            if (!screen || !error.empty())
+        requestScope().guard([this, scrollDelay](const std::string& address, const std::string& error) {
+            if (!error.empty())
                 return;
-            kits::PhotoAlbum::shared().assetForAddress(address,
-                screen->requestScope().guard([weak, scrollDelay](std::optional<kits::PhotoAsset> asset) {
-                    auto screen = weak.lock();
-                    if (screen && asset)
-                        screen->insertSavedPicture(asset->fullScreenImage, scrollDelay);
+            kits::PhotoAlbum::shared().assetForAddress(
+                address, requestScope().guard([this, scrollDelay](std::optional<kits::PhotoAsset> asset) {
+                    if (asset)
+                        insertSavedPicture(asset->fullScreenImage, scrollDelay);
                 }));
         }));
 }

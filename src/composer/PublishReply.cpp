@@ -94,20 +94,14 @@ void postWithProgress(ui::ViewController& screen, const std::string& action, con
 {
     if (auto navigation = screen.navigationController())
         kits::ProgressHUD::showHUDAddedTo(navigation->view(), true);
-    const std::weak_ptr<ui::ViewController> weak = screen.sharedController();
+    // The screen's scope keeps it alive while either block runs.
     screen.requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
         ApiUrl::v1BaseWithAction(action), "", parameters,
-        [weak, onReply = std::move(onReply)](const base::Json& reply) {
-            if (auto live = weak.lock())
-                onReply(*live, reply);
-        },
-        [weak, giveBack = std::move(giveBack)](const net::HttpError&) {
-            auto live = weak.lock();
-            if (!live)
-                return;
-            hideProgress(*live);
+        [&screen, onReply = std::move(onReply)](const base::Json& reply) { onReply(screen, reply); },
+        [&screen, giveBack = std::move(giveBack)](const net::HttpError&) {
+            hideProgress(screen);
             showBusy();
-            giveBack(*live);
+            giveBack(screen);
         }));
 }
 

@@ -69,22 +69,17 @@ void MsgSendViewController::send()
     const base::Json parameters = {{"uid", BrintUtil::getUdidStr()}, {"to_uid", uid}, {"msg", text},
         {"xid", ""}, {"xkind", ""}, {"xlen", ""}, {"gps_lng", setting.longitudeStr()},
         {"gps_lat", setting.latitudeStr()}, {"addr", setting.address}};
-    const std::weak_ptr<MsgSendViewController> weak
-        = std::static_pointer_cast<MsgSendViewController>(sharedController());
     requestScope().add(
-        NetRequest().urlStr(ApiUrl::sendMsgUrlStr(), parameters, [weak, text](const base::Json& reply) {
-            auto page = weak.lock();
-            if (!page)
-                return;
+        NetRequest().urlStr(ApiUrl::sendMsgUrlStr(), parameters, [this, text](const base::Json& reply) {
             if (base::longLongValue(reply, "ret") == 0) {
                 BrintUtil::showMsg(QLLocalizable::localizedString("原因") + ":"
                         + base::stringOr(reply, "msg", QLLocalizable::localizedString("请检查网络连接")),
                     "发送私信失败");
                 return;
             }
-            if (auto answerer = page->delegate.lock())
+            if (auto answerer = delegate.lock())
                 answerer->sendMsgSuccess(base::stringValue(reply, "msg_id"), text);
-            page->close();
+            close();
         }));
 }
 

@@ -256,22 +256,19 @@ void PostViewController::requestPostInfo()
 {
     const base::Json parameters = postInfoParameters();
     const unsigned serial = ++postInfoSerial_;
-    std::weak_ptr<PostViewController> weak = self();
     requestScope().add(NetRequest::urlStr(
         ApiUrl::seeTopicUrlStr(), parameters,
-        [weak, serial](const base::Json& reply) {
-            auto page = weak.lock();
+        [this, serial](const base::Json& reply) {
             // A reply overtaken by a newer one that already arrived changes nothing.
-            if (!page || serial < page->appliedPostInfoSerial_)
+            if (serial < appliedPostInfoSerial_)
                 return;
-            page->appliedPostInfoSerial_ = serial;
-            page->handlePostInfoReply(reply);
+            appliedPostInfoSerial_ = serial;
+            handlePostInfoReply(reply);
         },
-        [weak, serial](const net::HttpError& error) {
-            auto page = weak.lock();
-            if (!page || serial < page->appliedPostInfoSerial_)
+        [this, serial](const net::HttpError& error) {
+            if (serial < appliedPostInfoSerial_)
                 return;
-            page->handlePostInfoFailure(error);
+            handlePostInfoFailure(error);
         }));
 }
 
@@ -447,12 +444,10 @@ void PostViewController::showPostText(PostInfo& info)
     zanView_->zanNum = post->zan;
     zanView_->colloctBtn()->setSelected(post->isCollect());
 
-    std::weak_ptr<PostViewController> weak = self();
     requestScope().add(KRPraise::isPraiseWithKindId(
-        postID_, BrintUtil::getUdidStr(), 1, [weak](bool praised, const std::string&, const auto&) {
-            auto page = weak.lock();
-            if (page && praised && page->zanView_ && page->zanView_->zanBtn)
-                page->zanView_->zanBtn->setSelected(true);
+        postID_, BrintUtil::getUdidStr(), 1, [this](bool praised, const std::string&, const auto&) {
+            if (praised && zanView_ && zanView_->zanBtn)
+                zanView_->zanBtn->setSelected(true);
         }));
 
     activityInd_->stopAnimating();

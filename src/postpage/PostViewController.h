@@ -7,6 +7,7 @@
 #include "postpage/public/KRPostReplyCell.h"
 #include "postpage/public/KRPostSubReplyCell.h"
 #include "postpage/public/KRPostView.h"
+#include "postpage/public/PostPageActions.h"
 #include "postpage/public/PostShareTableViewCell.h"
 #include "postpage/public/PostViewControllerDelegate.h"
 #include "postpage/public/PostZanAndReplyView.h"
@@ -422,9 +423,8 @@ public:
     static std::string shareText(const std::string& desc, const std::string& shareUrl);
     // Replies, also a transport failure's user info (no "ret").
     void handleShareUrlReply(const base::Json& reply);
-    void handlePraisersReply(const base::Json& reply);
-    void handleShareRewardReply(const base::Json& reply);
-    void handleChannelRecordReply(const base::Json& reply, const std::string& cacheKey);
+    void handlePraisersReply(const ActionResult<std::vector<std::string>>& result);
+    void handleShareRewardReply(const ActionResult<postactions::ShareReward>& result);
     // The bottom bar's titles after "reply": share, collect, cancel the collection, the comment jump.
     void barTitleSelected(const std::string& title, ui::Button& sender);
     // Shares once the share address is known (asking for it first when needed); the menu points at
@@ -445,14 +445,15 @@ public:
     void beginPullDownRefresh() override;
     void postViewControllerUpdatePrizeUser() override;
     // The rewarders' reply: the header's list, count and label; a failed reply changes nothing.
-    void handleRewardListReply(const base::Json& reply);
+    void handleRewardListReply(const ActionResult<postactions::Rewarders>& result);
     // The account reply of a reward tap for that author: the reward sheet, or nothing for a refusal.
-    void handleAccountInfoReply(const base::Json& reply, const std::string& userName, const std::string& uid);
+    void handleAccountInfoReply(
+        const ActionResult<QMAccountInfo>& result, const std::string& userName, const std::string& uid);
     // The order the buy button hands to the purchase tool.
     base::Json buyOrderParameters() const;
     // Pays the order held in responseObject from the balance.
     void buyGIftPostYes();
-    void handleBalancePaymentReply(const base::Json& reply);
+    void handleBalancePaymentReply(const ActionResult<ActionNone>& result);
     // The post's buyers (type 1) or visitors (type 0), pushed.
     void intoRecentlyVisitTableVCWithPostId(const std::string& postId, long type);
     // ---- Review of certification posts ----
@@ -464,7 +465,7 @@ public:
     // The cover was tapped: every review dialog goes.
     void hidView();
     // Applies a review reply: `authStatus` 1 passed, 2 rejected with `reason`.
-    void handleReviewReply(const base::Json& reply, int32_t authStatus, const std::string& reason);
+    void handleReviewReply(bool accepted, int32_t authStatus, const std::string& reason);
     void handleReviewFailure();
     void touchesBegan(const ui::Touch& touch) override;
     bool respondsToSubReplySuccessWithIndex() const override { return true; }

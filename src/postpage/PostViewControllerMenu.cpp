@@ -1,13 +1,11 @@
 #include "postpage/PostViewController.h"
+#include "postpage/public/PostPageActions.h"
 
 #include "models/Post.h"
 #include "uikit/controls/KrvUserPm.h"
 #include "uikit/controls/Praise.h"
 
 #include "base/JsonValue.h"
-#include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
-#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/HudUtil.h"
 #include "core/util/QLLocalizable.h"
@@ -173,18 +171,16 @@ PostViewController::MenuState PostViewController::menuState() const
 void PostViewController::fetchUserPm(std::function<void(const KrvUserPm&)> then)
 {
     const std::string uid = BrintUtil::getUdidStr();
-    std::weak_ptr<PostViewController> weak = self();
-    requestScope().add(NetRequest().urlStr(ApiUrl::getUserPm(), base::Json{{"uid", uid}},
-        [uid, weak, then = std::move(then)](const base::Json& reply) {
+    ActionRequest::send(requestScope(), FetchUserPm{uid},
+        [uid, then = std::move(then)](const ActionResult<KrvUserPm>& result) {
             // A failure keeps what the slot held; an answer for a member who has since left is dropped.
-            if (!reply.is_object() || !base::has(reply, "ret") || base::intValue(reply, "ret") == 0
-                || BrintUtil::getUdidStr() != uid)
+            if (!result.isDone() || BrintUtil::getUdidStr() != uid)
                 return;
-            auto record = std::make_shared<KrvUserPm>(KrvUserPm::fromJson(reply));
+            auto record = std::make_shared<KrvUserPm>(result.data());
             sharedUserPm() = record;
-            if (then && weak.lock())
+            if (then)
                 then(*record);
-        }));
+        });
 }
 
 void PostViewController::requstUserPm()
@@ -199,11 +195,7 @@ void PostViewController::managerBtnClicked()
         managerViewShow(*held);
         return;
     }
-    std::weak_ptr<PostViewController> weak = self();
-    fetchUserPm([weak](const KrvUserPm& record) {
-        if (auto page = weak.lock())
-            page->managerViewShow(record);
-    });
+    fetchUserPm([this](const KrvUserPm& record) { managerViewShow(record); });
 }
 
 void PostViewController::managerViewShow(const KrvUserPm& userPm)
@@ -288,50 +280,39 @@ void PostViewController::cancelPostTop(const std::string& postId, int32_t flag)
 
 void PostViewController::requestFlag(const std::string& postId, int32_t flag, bool set)
 {
-    std::weak_ptr<PostViewController> weak = self();
-    const base::Json parameters{{"uid", BrintUtil::getUdidStr()}, {"post_id", postId}, {"flag", flag}};
-    const std::string action = set ? ApiUrl::getSetPostTop() : ApiUrl::getCancelPostTop();
-    requestScope().add(NetRequest().urlStr(action, parameters, [weak, flag, set](const base::Json& reply) {
-        auto page = weak.lock();
-        if (!page)
-            return;
-        if (base::intValue(reply, "ret") < 1) {
-            BrintUtil::showMsg("", replyMessage(reply));
-            return;
-        }
-        // Set appends the names even when present; clear removes every copy.
-        auto& names = page->flagArray;
-        for (auto& name : QuilTools::getFlagArrayWithFlag(flag)) {
-            if (set)
-                names.push_back(std::move(name));
-            else
-                names.erase(std::remove(names.begin(), names.end(), name), names.end());
-        }
-        if (flag == kFlagNoComments)
-            page->stopReply = set;
-        Praise::hudShowTextOnly(localized(set ? "设置成功" : "取消成功"), page->view());
-    }));
+    ActionRequest::send(requestScope(), postactions::SetPostFlag{BrintUtil::getUdidStr(), postId, flag, set},
+        [this, flag, set](const ActionResult<ActionNone>& result) {
+            if (!result.isDone()) {
+                BrintUtil::showMsg("", failureText(result));
+                return;
+            }
+            // Set appends the names even when present; clear removes every copy.
+            for (auto& name : QuilTools::getFlagArrayWithFlag(flag)) {
+                if (set)
+                    flagArray.push_back(std::move(name));
+                else
+                    flagArray.erase(std::remove(flagArray.begin(), flagArray.end(), name), flagArray.end());
+            }
+            if (flag == kFlagNoComments)
+                stopReply = set;
+            Praise::hudShowTextOnly(localized(set ? "设置成功" : "取消成功"), view());
+        });
 }
 
 void PostViewController::seHotCancel()
 {
     if (!post || !post->title || post->postId.empty())
         return;
-    std::weak_ptr<PostViewController> weak = self();
-    const base::Json parameters{{"uid", BrintUtil::getUdidStr()}, {"hot_id", postID_}};
-    requestScope().add(
-        NetRequest().urlStr(ApiUrl::getHot_Cancel(), parameters, [weak](const base::Json& reply) {
-            auto page = weak.lock();
-            if (!page)
-                return;
-            if (base::intValue(reply, "ret") < 1) {
-                BrintUtil::showMsg(localized("失败"), replyMessage(reply));
+    ActionRequest::send(requestScope(), postactions::CancelHotPost{BrintUtil::getUdidStr(), postID_},
+        [this](const ActionResult<ActionNone>& result) {
+            if (!result.isDone()) {
+                BrintUtil::showMsg(localized("失败"), failureText(result));
                 return;
             }
-            if (page->post)
-                page->post->tj_post = false;
-            Praise::hudShowTextOnly(localized("取消推荐成功"), page->view());
-        }));
+            if (post)
+                post->tj_post = false;
+            Praise::hudShowTextOnly(localized("取消推荐成功"), view());
+        });
 }
 
 void PostViewController::setRecommendPostTopWithType(int32_t type)
@@ -350,71 +331,56 @@ void PostViewController::setRecommendPostTopWithType(int32_t type)
         }
         return;
     }
-    std::weak_ptr<PostViewController> weak = self();
-    const base::Json parameters{{"post_id", postID_}, {"uid", BrintUtil::getUdidStr()}, {"type", type},
-        {"top_flag", 0}, {"sort_num", 0}, {"subject", post->title.value_or("")}};
-    requestScope().add(
-        NetRequest().urlStr(ApiUrl::getTopPostRecommend(), parameters, [weak, type](const base::Json& reply) {
-            auto page = weak.lock();
-            if (!page)
-                return;
-            if (base::intValue(reply, "ret") == 0) {
-                BrintUtil::showMsg(localized("失败"), replyMessage(reply));
-                return;
-            }
-            if (type == kSlideShow) {
-                page->slidePicture = true;
-                Praise::hudShowTextOnly(localized("设置幻灯片成功"), page->view());
-            } else if (type == kRecommendation) {
-                if (page->post)
-                    page->post->tj_post = true;
-                Praise::hudShowTextOnly(localized("推荐成功"), page->view());
-            }
-        }));
+    const postactions::RecommendPost recommend{
+        BrintUtil::getUdidStr(), postID_, type, post->title.value_or("")};
+    ActionRequest::send(requestScope(), recommend, [this, type](const ActionResult<ActionNone>& result) {
+        if (!result.isDone()) {
+            BrintUtil::showMsg(localized("失败"), failureText(result));
+            return;
+        }
+        if (type == kSlideShow) {
+            slidePicture = true;
+            Praise::hudShowTextOnly(localized("设置幻灯片成功"), view());
+        } else if (type == kRecommendation) {
+            if (post)
+                post->tj_post = true;
+            Praise::hudShowTextOnly(localized("推荐成功"), view());
+        }
+    });
 }
 
 void PostViewController::cannelRecommendPostTopWithType(int32_t type)
 {
     if (!post || post->postId.empty())
         return;
-    std::weak_ptr<PostViewController> weak = self();
-    const base::Json parameters{{"post_id", postID_}, {"uid", BrintUtil::getUdidStr()}, {"type", type}};
-    requestScope().add(
-        NetRequest().urlStr(ApiUrl::topPostCancelStr(), parameters, [weak, type](const base::Json& reply) {
-            auto page = weak.lock();
-            if (!page)
-                return;
-            if (base::intValue(reply, "ret") == 0) {
-                Praise::hudShowTextOnly(replyMessage(reply), page->view());
+    ActionRequest::send(requestScope(),
+        postactions::CancelRecommendPost{BrintUtil::getUdidStr(), postID_, type},
+        [this, type](const ActionResult<ActionNone>& result) {
+            if (!result.isDone()) {
+                Praise::hudShowTextOnly(failureText(result), view());
                 return;
             }
             if (type == kSlideShow) {
-                page->slidePicture = false;
-                Praise::hudShowTextOnly(localized("取消幻灯片成功"), page->view());
+                slidePicture = false;
+                Praise::hudShowTextOnly(localized("取消幻灯片成功"), view());
             } else if (type == kRecommendation) {
-                if (page->post)
-                    page->post->tj_post = false;
-                Praise::hudShowTextOnly(localized("取消推荐成功"), page->view());
+                if (post)
+                    post->tj_post = false;
+                Praise::hudShowTextOnly(localized("取消推荐成功"), view());
             }
-        }));
+        });
 }
 
 void PostViewController::handleHotPostTop(const std::string& postId, int32_t topFlag)
 {
-    std::weak_ptr<PostViewController> weak = self();
-    const base::Json parameters{{"uid", BrintUtil::getUdidStr()}, {"post_id", postId}, {"type", 0},
-        {"op", "zd"}, {"top_flag", topFlag}};
-    requestScope().add(
-        NetRequest().urlStr(ApiUrl::getHotPostTop(), parameters, [weak, topFlag](const base::Json& reply) {
-            auto page = weak.lock();
-            if (!page)
-                return;
-            if (base::intValue(reply, "ret") < 1) {
-                BrintUtil::showMsg("", replyMessage(reply));
+    ActionRequest::send(requestScope(), postactions::PinHotPost{BrintUtil::getUdidStr(), postId, topFlag},
+        [this, topFlag](const ActionResult<ActionNone>& result) {
+            if (!result.isDone()) {
+                BrintUtil::showMsg("", failureText(result));
                 return;
             }
-            if (page->post)
-                page->post->tj_top = topFlag != 0;
-            HudUtil::showTextDialog(localized(topFlag != 0 ? "置顶成功" : "取消置顶成功"), page->view(), 1);
-        }));
+            if (post)
+                post->tj_top = topFlag != 0;
+            HudUtil::showTextDialog(localized(topFlag != 0 ? "置顶成功" : "取消置顶成功"), view(), 1);
+        });
 }

@@ -6,6 +6,7 @@
 #include "models/Post.h"
 #include "postpage/PostMoreBtnView.h"
 #include "postpage/public/KRReport.h"
+#include "postpage/public/PostPageActions.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
@@ -76,29 +77,18 @@ void PostViewController::delPost()
 {
     if (!post)
         return;
-    const base::Json parameters = {{"post_id", post->postId}, {"uid", post->uid}};
-    const std::weak_ptr<PostViewController> weak = self();
-    auto refused = [weak](const std::string& msg) {
-        if (weak.lock())
-            BrintUtil::showMsg(localized("删除话题失败"), withReason("原因", msg));
-    };
-    requestScope().add(NetRequest::urlStr(
-        ApiUrl::delPostUrlStr(), parameters,
-        [weak, refused](const base::Json& reply) {
-            auto page = weak.lock();
-            if (!page)
-                return;
-            if (base::longLongValue(reply, "ret") == 0) {
-                refused(base::stringOr(reply, "msg", ""));
+    ActionRequest::send(requestScope(), postactions::DeletePost{post->postId, post->uid},
+        [this](const ActionResult<ActionNone>& result) {
+            if (!result.isDone()) {
+                BrintUtil::showMsg(localized("删除话题失败"), withReason("原因", result.message()));
                 return;
             }
             // The opener drops the row, so the index now names another post: no counters go back.
-            page->postDeleted = true;
-            if (auto opener = page->delegate.lock())
-                opener->postViewControllerDeleteWithIndex(*page, page->index);
-            page->back();
-        },
-        [refused](const net::HttpError&) { refused(""); }));
+            postDeleted = true;
+            if (auto opener = delegate.lock())
+                opener->postViewControllerDeleteWithIndex(*this, index);
+            back();
+        });
 }
 
 // ---- Moving ----
@@ -111,13 +101,11 @@ void PostViewController::moveChannel()
     const base::Json parameters
         = {{"k_status", HNPCircleJumpTool::channelWithId(std::to_string(post->pindaoID))},
             {"kind_id", post->pindaoID}};
-    const std::weak_ptr<PostViewController> weak = self();
     requestScope().add(NetRequest::urlStr(
         ApiUrl::getChannelKindUrlStr(), parameters,
-        [weak](const base::Json& reply) {
+        [this](const base::Json& reply) {
             kits::ProgressHUD::dismiss();
-            if (auto page = weak.lock())
-                page->handleChannelKindReply(reply);
+            handleChannelKindReply(reply);
         },
         [](const net::HttpError&) { kits::ProgressHUD::dismiss(); }));
 }
@@ -154,34 +142,27 @@ void PostViewController::postMoreBtnViewSelectedChannelId(
     if (!post)
         return;
     kits::ProgressHUD::show();
-    const base::Json parameters
-        = {{"post_id", post->postId}, {"old_kind_id", post->pindaoID}, {"new_kind_id", selectedChannelId}};
-    const std::weak_ptr<PostViewController> weak = self();
+    const postactions::MovePost move{post->postId, std::to_string(post->pindaoID), selectedChannelId};
     const std::weak_ptr<PostMoreBtnView> weakSheet = sheetOf(view);
-    requestScope().add(NetRequest::urlStr(
-        ApiUrl::moveChannelStr(), parameters,
-        [weak, weakSheet](const base::Json& reply) {
-            kits::ProgressHUD::dismiss();
-            auto sheet = weakSheet.lock();
-            const bool moved = base::intValue(reply, "ret") != 0;
-            if (sheet)
-                Praise::hudShowTextOnly(
-                    moved ? localized("移动成功") : base::stringOr(reply, "msg", localized("移动失败")),
-                    sheet);
-            // Moved or refused, the post is loaded again to show the channel it is in now.
-            closeSheetLater(sheet, [weak] {
-                if (auto page = weak.lock())
-                    page->updateData();
-            });
-        },
-        [weakSheet](const net::HttpError&) {
-            kits::ProgressHUD::dismiss();
-            auto sheet = weakSheet.lock();
+    ActionRequest::send(requestScope(), move, [this, weakSheet](const ActionResult<ActionNone>& result) {
+        kits::ProgressHUD::dismiss();
+        auto sheet = weakSheet.lock();
+        // A lost connection leaves the post as it was; a body that is no reply reads as a refusal.
+        if (result.error()) {
             if (!sheet)
                 return;
             Praise::hudShowTextOnly(localized("移动失败"), sheet);
             closeSheetLater(sheet);
-        }));
+            return;
+        }
+        if (sheet)
+            Praise::hudShowTextOnly(result.isDone() ? localized("移动成功")
+                    : result.message().empty()      ? localized("移动失败")
+                                                    : result.message(),
+                sheet);
+        // Moved or refused, the post is loaded again to show the channel it is in now.
+        closeSheetLater(sheet, requestScope().guard([this] { updateData(); }));
+    });
 }
 
 // ---- Template ----
@@ -191,22 +172,17 @@ void PostViewController::setupDoDur()
     if (!post)
         return;
     kits::ProgressHUD::show();
-    const base::Json parameters = {{"post_id", post->postId}, {"kind_id", post->pindaoID}};
-    const std::weak_ptr<PostViewController> weak = self();
-    requestScope().add(NetRequest::urlStr(
-        ApiUrl::setChannelPostStr(), parameters,
-        [weak](const base::Json& reply) {
+    ActionRequest::send(requestScope(),
+        postactions::SetPostTemplate{post->postId, std::to_string(post->pindaoID)},
+        [this](const ActionResult<ActionNone>& result) {
             kits::ProgressHUD::dismiss();
-            if (auto page = weak.lock())
-                Praise::hudShowTextOnly(
-                    base::intValue(reply, "ret") != 0 ? localized("设置成功") : replyMessage(reply),
-                    page->view());
-        },
-        [weak](const net::HttpError&) {
-            kits::ProgressHUD::dismiss();
-            if (auto page = weak.lock())
-                Praise::hudShowTextOnly("网络繁忙", page->view());
-        }));
+            // A transport failure is "网络繁忙"; a refusal (or a body that is no reply) says why.
+            const bool transport = result.outcome() == ActionOutcome::Failed && result.error();
+            Praise::hudShowTextOnly(result.isDone() ? localized("设置成功")
+                    : transport                     ? std::string("网络繁忙")
+                                                    : failureText(result),
+                view());
+        });
 }
 
 // ---- Editing ----
@@ -251,16 +227,15 @@ void PostViewController::postMoreBtnViewSelectedBtnArray(
     if (selectedBtnArray.empty() || selectedBtnArray.front().empty())
         return;
     const std::string author = post && !post->uid.empty() ? post->uid : "0";
-    const std::weak_ptr<PostViewController> weak = self();
     const std::weak_ptr<PostMoreBtnView> weakSheet = sheet;
     requestScope().add(KRReport::reportWithKindId(postID(), author, BrintUtil::getUdidStr(), 1,
-        selectedBtnArray.front(), [weak, weakSheet](bool success, const std::string& msg, const auto&) {
+        selectedBtnArray.front(), [this, weakSheet](bool success, const std::string& msg, const auto&) {
             auto open = weakSheet.lock();
             if (open)
                 Praise::hudShowTextOnly(msg, open);
             // Only a report the service took counts: a refused one may be sent again.
-            if (auto page = weak.lock(); page && success)
-                page->setupReport(true);
+            if (success)
+                setupReport(true);
             closeSheetLater(open);
         }));
 }

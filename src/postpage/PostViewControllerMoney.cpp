@@ -1,6 +1,7 @@
 // Rewards and buying: the rewarders in the header, the reward sheet, the buy button's order, paying
 // a held order from the balance, and the post's buyers and visitors.
 #include "postpage/PostViewController.h"
+#include "postpage/public/PostPageActions.h"
 
 #include "models/Post.h"
 #include "models/applyModel.h"
@@ -42,30 +43,18 @@ void PostViewController::requestReward()
 {
     if (!post)
         return;
-    const base::Json body
-        = {{"uid", post->uid}, {"app_kind", QuilTools::getApp_kind()}, {"post_id", post->postId}};
-    std::weak_ptr<PostViewController> weak = self();
-    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::getQMBaseUrl(), ApiUrl::getMyRewardList(), body,
-        [weak](const base::Json& reply) {
-            if (auto page = weak.lock())
-                page->handleRewardListReply(reply);
-        },
-        [](const net::HttpError&) {}));
+    ActionRequest::send(requestScope(),
+        postactions::FetchRewardList{post->uid, QuilTools::getApp_kind(), post->postId},
+        [this](const ActionResult<postactions::Rewarders>& result) { handleRewardListReply(result); });
 }
 
-void PostViewController::handleRewardListReply(const base::Json& reply)
+void PostViewController::handleRewardListReply(const ActionResult<postactions::Rewarders>& result)
 {
-    if (!reply.is_object() || base::intValue(reply, "ret") == 0)
+    if (!result.isDone())
         return;
-    std::vector<std::shared_ptr<Post>> rewarders;
-    if (const base::Json* list = base::find(reply, "list"); list && list->is_array())
-        for (const auto& item : *list)
-            if (item.is_object())
-                rewarders.push_back(Post::getPostByJson(item));
     const auto& header = postView();
-    header->list = std::move(rewarders);
-    header->count = base::intValue(reply, "count");
+    header->list = result.data().list;
+    header->count = result.data().count;
     // A certification post's label tells its review (a rejection's reason), which the count that the
     // header writes would hide.
     const bool reviewLabel = !opproveModel && k_status == kCertificationChannel && !affiche;
@@ -118,30 +107,21 @@ void PostViewController::postViewClickedPrizeBtn(
     std::weak_ptr<ui::Button> prize = postView()->prizeBtn();
     if (auto button = prize.lock())
         button->setUserInteractionEnabled(false);
-    const base::Json body = {{"app_kind", QuilTools::getApp_kind()}, {"currency_type", 1}};
-    std::weak_ptr<PostViewController> weak = self();
-    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::getQMBaseUrl(), ApiUrl::getQMAccountInfo(), body,
-        [weak, userName, uid](const base::Json& reply) {
-            if (auto page = weak.lock())
-                page->handleAccountInfoReply(reply, userName, uid);
-        },
-        [prize](const net::HttpError&) {
-            if (auto button = prize.lock())
-                button->setUserInteractionEnabled(true);
-        }));
+    ActionRequest::send(requestScope(), postactions::FetchPointsAccount{QuilTools::getApp_kind()},
+        [this, userName, uid](
+            const ActionResult<QMAccountInfo>& result) { handleAccountInfoReply(result, userName, uid); });
 }
 
 void PostViewController::handleAccountInfoReply(
-    const base::Json& reply, const std::string& userName, const std::string& uid)
+    const ActionResult<QMAccountInfo>& result, const std::string& userName, const std::string& uid)
 {
     if (const auto& prize = postView()->prizeBtn())
         prize->setUserInteractionEnabled(true);
     // A refusal has no balance to offer: the reader may tap again.
-    if (!reply.is_object() || base::intValue(reply, "ret") == 0 || !post)
+    if (!result.isDone() || !post)
         return;
     kits::ProgressHUD::dismiss();
-    const QMAccountInfo account = QMAccountInfo::modelWithDic(reply);
+    const QMAccountInfo& account = result.data();
 
     wallet::RewardSheetParams params;
     params.rate = KRAppSetting::getGiftRate();
@@ -217,29 +197,20 @@ void PostViewController::buyGIftPostYes()
         Praise::hudShowTextOnly(QLLocalizable::localizedString(kBadTradeText), view());
         return;
     }
-    std::weak_ptr<PostViewController> weak = self();
-    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::getQMTestBaseUrl(), ApiUrl::getTransactionPaymentStr(), *fields,
-        [weak](const base::Json& reply) {
-            if (auto page = weak.lock())
-                page->handleBalancePaymentReply(reply);
-        },
-        [](const net::HttpError&) {}));
+    ActionRequest::send(requestScope(), postactions::PayFromBalance{*fields},
+        [this](const ActionResult<ActionNone>& result) { handleBalancePaymentReply(result); });
 }
 
-void PostViewController::handleBalancePaymentReply(const base::Json& reply)
+void PostViewController::handleBalancePaymentReply(const ActionResult<ActionNone>& result)
 {
-    if (!reply.is_object() || base::intValue(reply, "ret") == 0) {
-        const std::string msg = base::optionalString(reply, "msg").value_or("");
-        if (!msg.empty())
-            Praise::hudShowTextOnly(msg, view());
+    if (!result.isDone()) {
+        // Only the service's own reason is worth a toast; a lost connection stays quiet.
+        if (!result.message().empty())
+            Praise::hudShowTextOnly(result.message(), view());
         return;
     }
     Praise::hudShowTextOnly(QLLocalizable::localizedString("购买成功"), view());
-    base::after(kBoughtPostReload, requestScope().guard([weak = std::weak_ptr<PostViewController>(self())] {
-        if (auto page = weak.lock())
-            page->updateData();
-    }));
+    base::after(kBoughtPostReload, requestScope().guard([this] { updateData(); }));
 }
 
 void PostViewController::intoRecentlyVisitTableVCWithPostId(const std::string& postId, long type)

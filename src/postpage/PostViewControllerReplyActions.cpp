@@ -1,4 +1,5 @@
 #include "postpage/PostViewController.h"
+#include "postpage/public/PostPageActions.h"
 
 #include "composer/public/PostViewVcReplyBoxView.h"
 #include "models/KRReply.h"
@@ -8,8 +9,6 @@
 #include "postpage/public/KRCollection.h"
 #include "postpage/public/KRPraise.h"
 
-#include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
 #include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
@@ -183,31 +182,25 @@ void PostViewController::subReplySuccessWithIndex(int32_t index, const std::stri
     auto reply = replyAtRow(index);
     if (!reply)
         return;
-    const base::Json parameters = {{"post_id", postID()}, {"begin", std::to_string(reply->range.location)},
-        {"len", "1"}, {"need_imgs", "yes"}};
-    const std::string action = pullOrder ? ApiUrl::postLastReplysUrlStr() : ApiUrl::postReplysUrlStr();
-    const std::weak_ptr<PostViewController> weak = self();
-    requestScope().add(NetRequest().urlStr(action, parameters, [weak, reply](const base::Json& answer) {
-        auto page = weak.lock();
-        if (!page)
-            return;
-        const bool wasSorting = page->sortNow;
-        page->sortNow = false;
-        if (base::longLongValue(answer, "ret") == 0 && base::has(answer, "not_have")
-            && base::longLongValue(answer, "not_have") == 1)
-            return;
-        Praise::hudShowTextOnly(localized("回复成功"), page->view());
-        // The list may have changed meanwhile: the reply is found again, and a reply no longer
-        // listed gets nothing.
-        const long row = page->rowOfReply(reply);
-        const base::Json* list = base::find(answer, "list");
-        if (row >= 0 && list && list->is_array() && !list->empty())
-            page->insertSubReplyToReplyList(list->front(), row);
-        if (page->tableView())
-            page->tableView()->reloadData();
-        if (wasSorting && row >= 0)
-            page->gotoRow(row, 1);
-    }));
+    const postactions::FetchReplyAt fetch{postID(), static_cast<long>(reply->range.location), pullOrder};
+    ActionRequest::send(
+        requestScope(), fetch, [this, reply](const ActionResult<postactions::OneReply>& result) {
+            const bool wasSorting = sortNow;
+            sortNow = false;
+            if (result.data().noneLeft)
+                return;
+            // The answer was sent already: even a lost reload says so.
+            Praise::hudShowTextOnly(localized("回复成功"), view());
+            // The list may have changed meanwhile: the reply is found again, and a reply no longer
+            // listed gets nothing.
+            const long row = rowOfReply(reply);
+            if (row >= 0 && !result.data().record.is_null())
+                insertSubReplyToReplyList(result.data().record, row);
+            if (tableView())
+                tableView()->reloadData();
+            if (wasSorting && row >= 0)
+                gotoRow(row, 1);
+        });
 }
 
 void PostViewController::praiseBtnClicked(ui::Button& button, long row)
@@ -220,20 +213,16 @@ void PostViewController::praiseBtnClicked(ui::Button& button, long row)
     const std::string writer = std::to_string(reply->uid);
     const auto shown = std::static_pointer_cast<ui::Button>(button.sharedView());
     const std::weak_ptr<ui::Button> weakButton = shown;
-    const std::weak_ptr<PostViewController> weak = self();
-    auto done = [weak, weakButton, reply, praised](
+    auto done = [this, weakButton, reply, praised](
                     bool success, const std::string& msg, const std::optional<KRActError>&) {
-        auto page = weak.lock();
-        if (!page)
-            return;
         if (!success) {
-            Praise::hudShowTextOnly(orNetworkText(msg), page->view());
+            Praise::hudShowTextOnly(orNetworkText(msg), view());
             return;
         }
         auto button = weakButton.lock();
         // The count the button showed, one up or down; a row reused meanwhile keeps its own.
         long count = reply->praiseNumber + (praised ? -1 : 1);
-        if (button && page->buttonShowsReply(*button, reply)) {
+        if (button && buttonShowsReply(*button, reply)) {
             if (!praised) {
                 count = base::longLongValue(base::Json(button->titleForState(ui::StateNormal))) + 1;
                 button->setSelected(true);
@@ -293,12 +282,10 @@ void PostViewController::replyManagerView(ReplyManagerView&, const std::string& 
         alert->setTag(kDeleteReplyAlertTag);
         alert->show();
     } else if (selectedButtonTitle == localized("收藏")) {
-        const std::weak_ptr<PostViewController> weak = self();
         requestScope().add(KRCollection::collectionWithKindId(std::to_string(reply->ID),
             std::to_string(reply->uid), BrintUtil::getUdidStr(), 2,
-            [weak](bool, const std::string& msg, const std::optional<KRActError>&) {
-                if (auto page = weak.lock())
-                    Praise::hudShowTextOnly(msg, page->view());
+            [this](bool, const std::string& msg, const std::optional<KRActError>&) {
+                Praise::hudShowTextOnly(msg, view());
             }));
     } else if (selectedButtonTitle == localized("评论")) {
         showReplyPopView();
@@ -329,25 +316,20 @@ void PostViewController::delReply()
     auto reply = replyAtRow(currentRow);
     if (!reply)
         return;
-    const base::Json parameters = {{"reply_id", std::to_string(reply->ID)}, {"uid", reply->uid}};
-    const std::weak_ptr<PostViewController> weak = self();
-    requestScope().add(
-        NetRequest().urlStr(ApiUrl::deleReply1UrlStr(), parameters, [weak, reply](const base::Json& answer) {
-            auto page = weak.lock();
-            if (!page)
-                return;
-            if (base::longLongValue(answer, "ret") == 0) {
-                BrintUtil::showMsg(
-                    localized("删除评论失败"), withReason("原因", base::stringOr(answer, "msg", "")));
+    ActionRequest::send(requestScope(),
+        postactions::DeleteReply{std::to_string(reply->ID), std::to_string(reply->uid)},
+        [this, reply](const ActionResult<ActionNone>& result) {
+            if (!result.isDone()) {
+                BrintUtil::showMsg(localized("删除评论失败"), withReason("原因", result.message()));
                 return;
             }
             // Rows may have moved while the request ran: the reply is found again.
-            if (const long row = page->rowOfReply(reply); row >= 0)
-                page->removeReplyToReplyListWithIndex(row);
-            if (page->tableView())
-                page->tableView()->reloadData();
-            Praise::hudShowTextOnly(localized("删除评论成功"), page->view());
-        }));
+            if (const long row = rowOfReply(reply); row >= 0)
+                removeReplyToReplyListWithIndex(row);
+            if (tableView())
+                tableView()->reloadData();
+            Praise::hudShowTextOnly(localized("删除评论成功"), view());
+        });
 }
 
 void PostViewController::postManagerView(PostManagerView& menu, const std::string& selectedButtonTitle)

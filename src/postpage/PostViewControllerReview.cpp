@@ -1,4 +1,5 @@
 #include "postpage/PostViewController.h"
+#include "postpage/public/PostPageActions.h"
 
 #include "channels/public/HNPCircleJumpTool.h"
 #include "models/Post.h"
@@ -6,8 +7,6 @@
 #include "uikit/support/KRVStaticUtil.h"
 
 #include "base/JsonValue.h"
-#include "core/net/ApiUrl.h"
-#include "core/net/KRVNetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QuilTools.h"
 #include "kits/ProgressHUD.h"
@@ -185,30 +184,19 @@ void PostViewController::hidView()
 
 void PostViewController::requestReview(int32_t authStatus, const std::string& reason)
 {
-    // The service reads the pass under its own misspelt keys.
-    const bool pass = authStatus == 1;
-    const base::Json parameters
-        = {{"post_id", postID()}, {pass ? "app_king" : "app_kind", QuilTools::getApp_kind()},
-            {"uid", BrintUtil::getUdidStr()}, {pass ? "reson" : "reason", reason},
-            {"s_id", BrintUtil::getSessionIdStr()}, {"auth_status", authStatus}};
-    std::weak_ptr<PostViewController> weak = self();
-    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::v1BaseWithAction(ApiUrl::getLbbs_auth_post()), "", parameters,
-        [weak, authStatus, reason](const base::Json& reply) {
-            if (auto page = weak.lock())
-                page->handleReviewReply(reply, authStatus, reason);
-        },
-        [weak](const net::HttpError&) {
-            if (auto page = weak.lock())
-                page->handleReviewFailure();
-        }));
+    ActionRequest::send(requestScope(), postactions::ReviewPost{postID(), authStatus, reason},
+        [this, authStatus, reason](const ActionResult<ActionNone>& result) {
+            // A lost connection gives up the review; an answer, even a refusal, closes its form.
+            if (result.error())
+                handleReviewFailure();
+            else
+                handleReviewReply(result.isDone(), authStatus, reason);
+        });
 }
 
-void PostViewController::handleReviewReply(
-    const base::Json& reply, int32_t authStatus, const std::string& reason)
+void PostViewController::handleReviewReply(bool accepted, int32_t authStatus, const std::string& reason)
 {
     kits::ProgressHUD::dismiss();
-    const bool accepted = base::intValue(reply, "ret") != 0;
     if (accepted) {
         dressReviewBtn(true, false, authStatus == 1 ? "通过" : "不通过");
         if (authStatus != 1)

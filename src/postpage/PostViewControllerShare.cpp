@@ -1,6 +1,7 @@
 #include "postpage/PostViewController.h"
 
 #include "channels/public/HNPCircleJumpTool.h"
+#include "models/ChannelActions.h"
 #include "models/Post.h"
 #include "postpage/ShareContent.h"
 #include "postpage/public/KRCollection.h"
@@ -26,6 +27,7 @@
 #include "kits/ShareSheet.h"
 #include "ui/NavigationController.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,11 +40,6 @@ std::string shareWord(std::string_view key)
 }
 
 // A reply value as the score toast shows it; a missing one is 0.
-std::string scoreText(const base::Json& reply, std::string_view key)
-{
-    return base::stringOr(reply, key, "0");
-}
-
 } // namespace
 
 // ---- Share data -----------------------------------------------------------------------------
@@ -88,17 +85,10 @@ void PostViewController::getShareUrl()
     if (!shareUrl.empty() || shareUrlAsked_)
         return;
     shareUrlAsked_ = true;
-    std::weak_ptr<PostViewController> weak = self();
     requestScope().add(NetRequest::urlStr(
         ApiUrl::getShareUrl(), base::Json{{"app_kind", QuilTools::getApp_kind()}, {"post_id", postID_}},
-        [weak](const base::Json& reply) {
-            if (auto page = weak.lock())
-                page->handleShareUrlReply(reply);
-        },
-        [weak](const net::HttpError&) {
-            if (auto page = weak.lock())
-                page->handleShareUrlReply(base::Json());
-        }));
+        [this](const base::Json& reply) { handleShareUrlReply(reply); },
+        [this](const net::HttpError&) { handleShareUrlReply(base::Json()); }));
 }
 
 void PostViewController::handleShareUrlReply(const base::Json& reply)
@@ -130,26 +120,14 @@ void PostViewController::cachePindaoKind()
 {
     if (!post || HNPCircleJumpTool::channelWithId(std::to_string(post->pindaoID)) != -1)
         return;
-    const std::string uid = BrintUtil::getUdidStr();
-    const long channelId = post->pindaoID;
-    const std::string key = channelRecordKey(std::to_string(channelId));
-    const KRAppSetting& setting = KRAppSetting::standardSetting();
-    const base::Json parameters{{"uid", uid}, {"id", channelId}, {"gps_lng", setting.longitudeStr()},
-        {"gps_lat", setting.latitudeStr()}};
-    std::weak_ptr<PostViewController> weak = self();
-    requestScope().add(
-        NetRequest().urlStr(ApiUrl::channelUrlStr(), parameters, [weak, key](const base::Json& reply) {
-            if (auto page = weak.lock())
-                page->handleChannelRecordReply(reply, key);
-        }));
-}
-
-void PostViewController::handleChannelRecordReply(const base::Json& reply, const std::string& cacheKey)
-{
-    kits::ProgressHUD::dismiss();
-    // The channel opener trusts what it finds here: only a record the service gave is kept.
-    if (reply.is_object() && base::has(reply, "ret") && base::intValue(reply, "ret") != 0)
-        KRVUrlCacher().insertUrlStr(cacheKey, reply);
+    const std::string channelId = std::to_string(post->pindaoID);
+    ActionRequest::send(requestScope(), channelactions::FetchChannelRecord{channelId},
+        [key = channelRecordKey(channelId)](const ActionResult<channelactions::ChannelRecord>& result) {
+            kits::ProgressHUD::dismiss();
+            // The channel opener trusts what it finds here: only a record the service gave is kept.
+            if (result.isDone())
+                KRVUrlCacher().insertUrlStr(key, result.data().reply);
+        });
 }
 
 // ---- Praise -----------------------------------------------------------------------------------
@@ -161,20 +139,16 @@ void PostViewController::ClickThinkGoodBtn(ui::Button& button, ui::Label&)
         return;
     }
     const std::string author = post ? post->uid : std::string();
-    const std::weak_ptr<PostViewController> weak = self();
     const std::weak_ptr<ui::Button> weakButton = std::static_pointer_cast<ui::Button>(button.sharedView());
-    auto completed = [weak, weakButton](bool success, const std::string& msg, const auto&) {
-        auto page = weak.lock();
-        if (!page)
-            return;
-        page->requestPraise();
+    auto completed = [this, weakButton](bool success, const std::string& msg, const auto&) {
+        requestPraise();
         if (!success) {
-            page->showToast(msg);
+            showToast(msg);
             return;
         }
         if (auto tapped = weakButton.lock()) {
             tapped->setSelected(!tapped->isSelected());
-            page->praisedByReader_ = tapped->isSelected();
+            praisedByReader_ = tapped->isSelected();
         }
     };
     const std::string reader = BrintUtil::getUdidStr();
@@ -187,32 +161,19 @@ void PostViewController::ClickThinkGoodBtn(ui::Button& button, ui::Label&)
 
 void PostViewController::requestPraise()
 {
-    const base::Json parameters{
-        {"support_id", postID_}, {"praise_kind", "1"}, {"index", "0"}, {"size", "10"}};
-    std::weak_ptr<PostViewController> weak = self();
-    requestScope().add(
-        NetRequest().urlStr(ApiUrl::praiseUserListUrlStr(), parameters, [weak](const base::Json& reply) {
-            if (auto page = weak.lock())
-                page->handlePraisersReply(reply);
-        }));
+    ActionRequest::send(requestScope(), postactions::FetchPraisers{postID_},
+        [this](const ActionResult<std::vector<std::string>>& result) { handlePraisersReply(result); });
 }
 
-void PostViewController::handlePraisersReply(const base::Json& reply)
+void PostViewController::handlePraisersReply(const ActionResult<std::vector<std::string>>& result)
 {
     // A refusal would show nobody praised the post: only an answer the service stands by counts.
-    if (!reply.is_object() || !base::has(reply, "ret") || base::intValue(reply, "ret") == 0)
+    if (!result.isDone())
         return;
     const long long reader = std::atoll(BrintUtil::getUdidStr().c_str());
-    long count = 0;
-    bool readerPraised = false;
-    if (const base::Json* list = base::find(reply, "list"); list && list->is_array())
-        for (const auto& item : *list) {
-            if (!item.is_object())
-                continue;
-            ++count;
-            if (!readerPraised && std::atoll(Post::getPostByJson(item)->uid.c_str()) == reader)
-                readerPraised = true;
-        }
+    const long count = static_cast<long>(result.data().size());
+    const bool readerPraised = std::any_of(result.data().begin(), result.data().end(),
+        [reader](const std::string& uid) { return std::atoll(uid.c_str()) == reader; });
     praiserCount_ = count;
     if (readerPraised) {
         praisedByReader_ = true;
@@ -235,39 +196,32 @@ void PostViewController::applyPraisers()
 
 void PostViewController::barTitleSelected(const std::string& title, ui::Button& sender)
 {
-    const std::weak_ptr<PostViewController> weak = self();
     const std::weak_ptr<ui::Button> weakSender = std::static_pointer_cast<ui::Button>(sender.sharedView());
     const std::string reader = BrintUtil::getUdidStr();
     if (title == shareWord("分享")) {
         sharePost(sender.sharedView());
     } else if (title == shareWord("收藏")) {
         requestScope().add(KRCollection::collectionWithKindId(postID_, post ? post->uid : std::string(),
-            reader, 1, [weak, weakSender](bool success, const std::string& msg, const auto&) {
-                auto page = weak.lock();
-                if (!page)
-                    return;
-                page->showToast(msg);
+            reader, 1, [this, weakSender](bool success, const std::string& msg, const auto&) {
+                showToast(msg);
                 if (!success)
                     return;
-                if (page->post)
-                    page->post->collect = true;
+                if (post)
+                    post->collect = true;
                 if (auto button = weakSender.lock())
                     button->setSelected(true);
             }));
     } else if (title == shareWord("已收藏")) {
         requestScope().add(KRCollection::cancelCollectionWithKindId(
-            postID_, reader, 1, [weak, weakSender](bool success, const std::string& msg, const auto&) {
-                auto page = weak.lock();
-                if (!page)
-                    return;
+            postID_, reader, 1, [this, weakSender](bool success, const std::string& msg, const auto&) {
                 // A refused cancel says why, as a refused collect does.
                 if (!success) {
-                    page->showToast(msg);
+                    showToast(msg);
                     return;
                 }
-                page->showToast(shareWord("已取消收藏"));
-                if (page->post)
-                    page->post->collect = false;
+                showToast(shareWord("已取消收藏"));
+                if (post)
+                    post->collect = false;
                 if (auto button = weakSender.lock())
                     button->setSelected(false);
             }));
@@ -360,26 +314,21 @@ void PostViewController::showMsgWithExpAndPoints()
 {
     if (!post)
         return;
-    const base::Json parameters{{"uid", BrintUtil::getUdidStr()}, {"app_kind", QuilTools::getApp_kind()},
-        {"kind_id", post->pindaoID}, {"post_id", postID_}, {"post_uid", post->uid}, {"flag", post->flag}};
-    std::weak_ptr<PostViewController> weak = self();
-    requestScope().add(NetRequest().urlStr(
-        ApiUrl::getSharePostMsgPointExpStr(), parameters, [weak](const base::Json& reply) {
-            if (auto page = weak.lock())
-                page->handleShareRewardReply(reply);
-        }));
+    const postactions::ReportShare report{BrintUtil::getUdidStr(), QuilTools::getApp_kind(),
+        std::to_string(post->pindaoID), postID_, post->uid, post->flag};
+    ActionRequest::send(requestScope(), report,
+        [this](const ActionResult<postactions::ShareReward>& result) { handleShareRewardReply(result); });
 }
 
-void PostViewController::handleShareRewardReply(const base::Json& reply)
+void PostViewController::handleShareRewardReply(const ActionResult<postactions::ShareReward>& result)
 {
     // Any answer of the service shows what it gave, also a refusal; a transport failure is silent.
-    if (!reply.is_object() || !base::has(reply, "ret"))
+    if (!result.isDone())
         return;
     auto navigation = navigationController();
     if (!navigation)
         return;
-    Praise::hudShowMessege(
-        shareWord("分享成功"), scoreText(reply, "point"), scoreText(reply, "exp"), navigation->view());
+    Praise::hudShowMessege(shareWord("分享成功"), result.data().point, result.data().exp, navigation->view());
 }
 
 // A share made by the share row itself.

@@ -1,4 +1,5 @@
 #include "postpage/PostViewController.h"
+#include "postpage/public/PostPageActions.h"
 
 #include "channels/public/HNPCircleJumpTool.h"
 #include "composer/public/AttachmentTool.h"
@@ -21,7 +22,6 @@
 #include "core/app/NotifyNames.h"
 #include "core/crypto/DesJsonField.h"
 #include "core/net/ApiUrl.h"
-#include "core/net/KRVNetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "ui/Application.h"
@@ -399,14 +399,16 @@ void PostViewController::requestDownload(const std::shared_ptr<ui::Button>& butt
     const std::string name = base::safeFileName(file.fileName);
     const float size = std::strtof(file.displaySize.c_str(), nullptr);
 
-    auto answered = [weakButton, weakPage, name, size](const base::Json& reply) {
-        auto page = weakPage.lock();
+    auto answered = [this, weakButton, weakPage, name, size](const ActionResult<std::string>& result) {
         auto button = weakButton.lock();
-        if (!page || !button)
+        if (!button)
             return;
         button->setUserInteractionEnabled(true);
-        if (base::intValue(reply, "ret") == 0) {
-            showAlert(localized("提示"), base::stringValue(reply, "msg"), page);
+        // A lost connection only gives the button back.
+        if (result.error())
+            return;
+        if (!result.isDone()) {
+            showAlert(localized("提示"), result.message(), self());
             return;
         }
         button->setTitle(localized("下载中"), ui::StateNormal);
@@ -421,7 +423,7 @@ void PostViewController::requestDownload(const std::shared_ptr<ui::Button>& butt
 
         // The record and the index outlive the page: a download that ends after it left still counts.
         auto operation = AttachmentTool::downloadFileURLStr(
-            base::stringValue(reply, "download_url"), folder, name,
+            result.data(), folder, name,
             [record, weakPage, weakButton](AttachmentDownloadOperation& operation, const net::HttpResponse&) {
                 record->downloadState = 2;
                 auto& defaults = base::UserDefaults::standard();
@@ -462,11 +464,5 @@ void PostViewController::requestDownload(const std::shared_ptr<ui::Button>& butt
             AttachmentDownloadDic::shared().setObject(name, operation);
         }
     };
-    auto failed = [weakButton](const net::HttpError&) {
-        if (auto button = weakButton.lock())
-            button->setUserInteractionEnabled(true);
-    };
-    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::v1BaseWithAction(ApiUrl::AttachmentToDownloadTheSecretKey()), "", *parameters, answered,
-        failed));
+    ActionRequest::send(requestScope(), postactions::FetchAttachmentAddress{*parameters}, answered);
 }

@@ -2,11 +2,9 @@
 
 #include "composer/public/KRVFaceImage.h"
 #include "postpage/public/KRActRequest.h"
+#include "postpage/public/PostPageActions.h"
 
 #include "base/JsonValue.h"
-#include "core/app/KRAppSetting.h"
-#include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "ui/BarButtonItem.h"
@@ -95,29 +93,20 @@ void SubReplyViewController::reply()
         return;
     }
     publishBtn_->setEnabled(false);
-    const auto& setting = KRAppSetting::standardSetting();
-    const base::Json parameters = {{"reply_id", std::to_string(replyId)}, {"content", content},
-        {"uid", BrintUtil::getUdidStr()}, {"xid", ""}, {"xkind", ""}, {"xlen", ""},
-        {"gps_lng", setting.longitudeStr()}, {"gps_lat", setting.latitudeStr()}, {"addr", setting.address}};
-    const std::weak_ptr<SubReplyViewController> weak
-        = std::static_pointer_cast<SubReplyViewController>(sharedController());
-    requestScope().add(NetRequest().urlStr(
-        ApiUrl::subReplyPlusUrlStr(), parameters, [weak, content](const base::Json& reply) {
-            auto page = weak.lock();
-            if (!page)
-                return;
-            page->publishBtn_->setEnabled(true);
-            if (base::longLongValue(reply, "ret") == 0) {
-                const std::string title = QLLocalizable::localizedString("回复评论失败");
-                page->showMsg(KRActRequest::failureText(title, base::stringOr(reply, "msg", "")), title);
-                return;
-            }
-            auto answerer = page->delegate.lock();
-            if (answerer && answerer->respondsToSubReplySuccessWithIndex())
-                answerer->subReplySuccessWithIndex(page->index, content);
-            if (auto navigation = page->navigationController())
-                navigation->popViewController(true);
-        }));
+    const postactions::AddSubReply answer{std::to_string(replyId), content, BrintUtil::getUdidStr()};
+    ActionRequest::send(requestScope(), answer, [this, content](const ActionResult<ActionNone>& result) {
+        publishBtn_->setEnabled(true);
+        if (!result.isDone()) {
+            const std::string title = QLLocalizable::localizedString("回复评论失败");
+            showMsg(KRActRequest::failureText(title, result.message()), title);
+            return;
+        }
+        auto answerer = delegate.lock();
+        if (answerer && answerer->respondsToSubReplySuccessWithIndex())
+            answerer->subReplySuccessWithIndex(index, content);
+        if (auto navigation = navigationController())
+            navigation->popViewController(true);
+    });
 }
 
 std::shared_ptr<ui::AlertView> SubReplyViewController::showMsg(

@@ -136,11 +136,7 @@ void HotPostListTableVC::replyManagerView(ReplyManagerView&, const std::string& 
     auto post = postAt(selectedRow_);
     if (!post)
         return;
-    std::weak_ptr<HotPostListTableVC> weak = self();
-    auto shown = [weak](bool, const std::string& msg, const std::optional<KRActError>&) {
-        if (auto screen = weak.lock())
-            screen->toast(msg);
-    };
+    auto shown = [this](bool, const std::string& msg, const std::optional<KRActError>&) { toast(msg); };
     if (selectedButtonTitle == QLLocalizable::localizedString("赞")) {
         requestScope().add(
             KRPraise::praiseWithKindId(post->postId, post->uid, BrintUtil::getUdidStr(), 1, shown));

@@ -10,9 +10,7 @@
 #include "core/app/ChannelKind.h"
 #include "core/app/KRAPPObject.h"
 #include "core/app/KRAppSetting.h"
-#include "core/net/ApiUrl.h"
 #include "core/net/KRVUrlCacher.h"
-#include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
@@ -21,6 +19,7 @@
 #include "discover/HotActivityPindaoTableVC2.h"
 #include "me/MyTableViewController.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
+#include "models/ChannelActions.h"
 #include "postpage/HotDotPindaoTableVC.h"
 #include "posts/HotNewInteractionTableVC.h"
 #include "uikit/screens/PXSlideSegmentController.h"
@@ -199,11 +198,11 @@ void HNPTabBarController::addChannelTab(const std::string& pindaoID)
     }
 
     ++pendingChannels_;
-    requestScope().add(NetRequest().urlStr(ApiUrl::channelUrlStr(), channelRecordParameters(pindaoID),
-        [this, key, pindaoID, slot](const base::Json& reply) {
-            if (base::intValue(reply, "ret") != 0) {
-                KRVUrlCacher().insertUrlStr(key, reply);
-                setUpXtabWithDic(reply, pindaoID, slot);
+    ActionRequest::send(requestScope(), channelactions::FetchChannelRecord{pindaoID},
+        [this, key, pindaoID, slot](const ActionResult<channelactions::ChannelRecord>& result) {
+            if (result.isDone()) {
+                KRVUrlCacher().insertUrlStr(key, result.data().reply);
+                setUpXtabWithDic(result.data().reply, pindaoID, slot);
             } else {
                 BrintUtil::showMsg("频道加载失败", "提示");
                 // Without its record the tab still gets a home, so the bar keeps all its tabs.
@@ -211,7 +210,7 @@ void HNPTabBarController::addChannelTab(const std::string& pindaoID)
             }
             if (pendingChannels_ > 0 && --pendingChannels_ == 0)
                 createButtons();
-        }));
+        });
 }
 
 void HNPTabBarController::setUpXtabWithDic(

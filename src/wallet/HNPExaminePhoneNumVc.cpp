@@ -80,19 +80,16 @@ void HNPExaminePhoneNumVc::getCodeClick()
     const base::Json parameters
         = {{"phone", phone}, {"app_kind", QuilTools::getApp_kind()}, {"type", "code"}};
     requestScope().add(
-        NetRequest().urlStr(ApiUrl::sendClientSms(), parameters, [weak](const base::Json& reply) {
-            auto page = weak.lock();
-            if (!page)
-                return;
+        NetRequest().urlStr(ApiUrl::sendClientSms(), parameters, [this, weak](const base::Json& reply) {
             if (base::intValue(reply, "ret") != 1) {
                 BrintUtil::showMsg(base::stringValue(reply, "msg"), "发送失败");
                 return;
             }
             // One countdown per button: a further code restarts it.
-            page->secondsLeft_ = kCountdownSeconds;
-            page->codeButton_->setEnabled(false);
-            page->codeButton_->setTitle(std::to_string(kCountdownSeconds));
-            page->countdown_ = base::RunLoop::main().schedule(1, true, [weak] {
+            secondsLeft_ = kCountdownSeconds;
+            codeButton_->setEnabled(false);
+            codeButton_->setTitle(std::to_string(kCountdownSeconds));
+            countdown_ = base::RunLoop::main().schedule(1, true, [weak] {
                 if (auto page = weak.lock())
                     page->tick();
             });
@@ -119,14 +116,9 @@ void HNPExaminePhoneNumVc::commitClick()
         BrintUtil::showMsg(code.empty() ? "请输入验证码" : "请输入正确的手机号码", "");
         return;
     }
-    const std::weak_ptr<HNPExaminePhoneNumVc> weak
-        = std::static_pointer_cast<HNPExaminePhoneNumVc>(sharedController());
     const base::Json parameters = {{"phone", phone}, {"app_kind", QuilTools::getApp_kind()}, {"code", code}};
     requestScope().add(
-        NetRequest().urlStr(ApiUrl::bangdingPhoneStr2(), parameters, [weak, phone](const base::Json& reply) {
-            auto page = weak.lock();
-            if (!page)
-                return;
+        NetRequest().urlStr(ApiUrl::bangdingPhoneStr2(), parameters, [this, phone](const base::Json& reply) {
             if (base::intValue(reply, "ret") < 1) {
                 BrintUtil::showMsg(base::stringOr(reply, "msg", "请检查网络连接"), "");
                 return;
@@ -134,11 +126,8 @@ void HNPExaminePhoneNumVc::commitClick()
             SQLDataBase store;
             store.updateValue(phone, "phone");
             store.updateValue("1", "verified");
-            Praise::hudShowTextOnly("手机号绑定成功", page->sharedController());
-            base::after(kReturnDelay, page->requestScope().guard([weak] {
-                if (auto page = weak.lock())
-                    page->returnToProfile();
-            }));
+            Praise::hudShowTextOnly("手机号绑定成功", sharedController());
+            base::after(kReturnDelay, requestScope().guard([this] { returnToProfile(); }));
         }));
 }
 

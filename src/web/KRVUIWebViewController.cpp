@@ -608,13 +608,9 @@ void KRVUIWebViewController::payWithResult(
         if (base::has(dic, key))
             parameters[key] = web::purchaseText(dic, key);
     }
-    std::weak_ptr<ui::Responder> weak = weak_from_this();
     requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
         ApiUrl::getQMBaseUrl(), ApiUrl::getTransactionCreatOrderStr(), parameters,
-        [weak, action, token = base::optionalString(dic, "token")](const base::Json& reply) {
-            auto self = std::dynamic_pointer_cast<KRVUIWebViewController>(weak.lock());
-            if (!self)
-                return;
+        [this, action, token = base::optionalString(dic, "token")](const base::Json& reply) {
             const web::PaymentStep step = web::paymentStep(reply, action);
             if (step.kind == web::PaymentStep::Refused) {
                 kits::ProgressHUD::showInfoWithStatus(step.message);
@@ -632,14 +628,11 @@ void KRVUIWebViewController::payWithResult(
                 fields["uid"] = *step.uid;
             if (token)
                 fields["token"] = *token;
-            self->requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
+            requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
                 ApiUrl::getQMBaseUrl(), ApiUrl::getTransactionPaymentStr(), fields,
-                [weak](const base::Json& answer) {
-                    auto browser = std::dynamic_pointer_cast<KRVUIWebViewController>(weak.lock());
-                    if (!browser)
-                        return;
+                [this](const base::Json& answer) {
                     kits::ProgressHUD::showInfoWithStatus(web::purchaseText(answer, "msg"));
-                    browser->webView_->reload();
+                    webView_->reload();
                 },
                 [](const net::HttpError&) {}));
         },

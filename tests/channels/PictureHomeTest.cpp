@@ -487,7 +487,7 @@ TEST_F(PictureHomeTest, TheEditButtonFollowsThePermission)
     // A refusal leaves the slot as it was.
     const KrvUserPm* before = KRWaterfallVC::permissionSlot().current("20001");
     ASSERT_TRUE(before);
-    screen->handlePermissionReply({{"ret", 0}, {"pm", "0"}});
+    screen->handlePermissionReply(ActionRequest::read<FetchUserPm>({{"ret", 0}, {"pm", "0"}}));
     EXPECT_EQ(KRWaterfallVC::permissionSlot().current("20001")->pm, "0");
     EXPECT_FALSE(KRWaterfallVC::permissionSlot().current("20002"));
 }

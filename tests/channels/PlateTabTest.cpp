@@ -392,7 +392,8 @@ TEST_F(PlateTabTest, TheRecommendationRequestFillsTheOlderCacheKey)
     // A refused reply changes nothing.
     EXPECT_EQ(ids(page->displayPindaos()), (std::vector<std::string>{"21"}));
 
-    page->handleRecommendReply(candidates({31, 32}));
+    page->handleRecommendReply(
+        ActionRequest::read<channelactions::FetchRecommendedChannels>(candidates({31, 32})));
     ui.settle();
     EXPECT_EQ(base::stringValue(KRVUrlCacher().queryByUrlStr(kRecommendCache).value()["list"][0], "kind_id"), "31");
     EXPECT_EQ(page->displayPindaos().size(), 2u);

@@ -1,5 +1,6 @@
 #include "channels/RecentlyVisitTableVC.h"
 #include "channels/public/ChannelsScreens.h"
+#include "models/ChannelActions.h"
 #include "social/public/RecentlyVisitTableCell.h"
 #include "uikit/screens/CustomWindow.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -143,7 +144,7 @@ TEST_F(RecentVisitorsTest, OnlyAViewerWithAManagingPermissionGetsTheDialog)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply.dump());
-        list->handlePermissionReply(c.reply);
+        list->handlePermissionReply(ActionRequest::read<FetchUserPm>(c.reply));
         ui.settle();
         EXPECT_EQ(list->dialogWindow() != nullptr, c.shown);
         EXPECT_DOUBLE_EQ(list->view()->alpha(), c.shown ? 0.5 : 1);
@@ -205,7 +206,7 @@ TEST_F(RecentVisitorsTest, ARefusedMuteKeepsTheDialogAndASuccessClosesItAfterASe
     EXPECT_DOUBLE_EQ(list->view()->alpha(), 0.5);
 
     // A reply without "ret" is refused too; the dialog stays for another try.
-    list->handleMuteReply({{"msg", "稍后再试"}});
+    list->handleMuteReply(ActionRequest::read<channelactions::MuteMember>({{"msg", "稍后再试"}}));
     ui.settle();
     EXPECT_TRUE(list->dialogWindow());
     EXPECT_EQ(alertsOnScreen().size(), 2u);

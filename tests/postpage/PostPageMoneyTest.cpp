@@ -5,6 +5,7 @@
 #include "models/Post.h"
 #include "models/applyModel.h"
 #include "postpage/PostViewController.h"
+#include "postpage/public/PostPageActions.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/KRVStaticUtil.h"
 #include "wallet/public/GZPurchaseTool.h"
@@ -187,18 +188,19 @@ TEST_F(PostPageMoneyTest, HostileRewardListRepliesLeaveTheHeaderAsItWas)
     };
     for (const auto& reply : replies) {
         SCOPED_TRACE(reply.dump());
-        page->handleRewardListReply(reply);
+        page->handleRewardListReply(ActionRequest::read<postactions::FetchRewardList>(reply));
         EXPECT_TRUE(header->list.empty());
         EXPECT_EQ(header->count, 0);
         EXPECT_EQ(header->prizeUserLabel()->text(), kIdleLabel);
     }
     // Odd items and counts are read leniently, never trusted as they stand.
-    page->handleRewardListReply(
-        {{"ret", "1"}, {"count", "x"}, {"list", base::Json::array({7, nullptr, rewarder(4), "a"})}});
+    page->handleRewardListReply(ActionRequest::read<postactions::FetchRewardList>(
+        {{"ret", "1"}, {"count", "x"}, {"list", base::Json::array({7, nullptr, rewarder(4), "a"})}}));
     EXPECT_EQ(header->list.size(), 1u);
     EXPECT_EQ(header->count, 0);
     EXPECT_EQ(header->prizeUserLabel()->text(), "1人打赏");
-    page->handleRewardListReply({{"ret", 1}, {"list", "not a list"}});
+    page->handleRewardListReply(
+        ActionRequest::read<postactions::FetchRewardList>({{"ret", 1}, {"list", "not a list"}}));
     EXPECT_TRUE(header->list.empty());
     EXPECT_EQ(header->prizeUserLabel()->text(), "0人打赏");
 }
@@ -549,12 +551,13 @@ TEST_F(PostPageMoneyTest, BalancePaymentWithoutAnOrderOrRefusedShowsWhyAndReload
     EXPECT_TRUE(server().requests(kPayment).empty());
 
     const size_t loads = server().requests(kPostInfo).size();
-    page->handleBalancePaymentReply({{"ret", 0}, {"msg", "余额不足"}});
+    page->handleBalancePaymentReply(
+        ActionRequest::read<postactions::PayFromBalance>({{"ret", 0}, {"msg", "余额不足"}}));
     ui.settle();
     EXPECT_TRUE(shows("余额不足"));
     for (const base::Json& hostile :
         {base::Json(), base::Json("x"), base::Json{{"msg", 5}}, base::Json{{"ret", "0"}}})
-        page->handleBalancePaymentReply(hostile);
+        page->handleBalancePaymentReply(ActionRequest::read<postactions::PayFromBalance>(hostile));
     advance(2);
     waitUntilIdle();
     EXPECT_EQ(server().requests(kPostInfo).size(), loads);

@@ -4,6 +4,7 @@
 #include "channels/public/HNPCircleJumpTool.h"
 #include "models/Post.h"
 #include "postpage/PostViewController.h"
+#include "postpage/public/PostPageActions.h"
 #include "uikit/feedback/TRMTipLabel.h"
 
 #include "base/Bundle.h"
@@ -241,13 +242,14 @@ TEST_F(PostPageShareTest, PraisersCountTheListAndOnlySelectForTheReader)
         SCOPED_TRACE(c.name);
         page->prizeCountBtn->setSelected(c.selectedBefore);
         page->prizeCountLabel->setText("-");
-        page->handlePraisersReply(c.reply);
+        page->handlePraisersReply(ActionRequest::read<postactions::FetchPraisers>(c.reply));
         EXPECT_EQ(page->prizeCountBtn->isSelected(), c.selectedAfter);
         EXPECT_EQ(page->prizeCountLabel->text(), c.count);
     }
 
     // A share row made later (scrolled in, reloaded) shows the last count and the reader's praise.
-    page->handlePraisersReply({{"ret", 1}, {"list", {{{"uid", 20001}}, {{"uid", 7}}, {{"uid", 8}}}}});
+    page->handlePraisersReply(ActionRequest::read<postactions::FetchPraisers>(
+        {{"ret", 1}, {"list", {{{"uid", 20001}}, {{"uid", 7}}, {{"uid", 8}}}}}));
     const auto shown = page->ShareCell();
     auto fresh = std::dynamic_pointer_cast<PostShareTableViewCell>(
         page->cellForRowAtIndexPath(*page->tableView(), ui::IndexPath::forRow(0, 0)));
@@ -500,7 +502,7 @@ TEST_F(PostPageShareTest, TheShareRewardShowsAnyServiceAnswerAndIgnoresATranspor
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        page->handleShareRewardReply(c.reply);
+        page->handleShareRewardReply(ActionRequest::read<postactions::ReportShare>(c.reply));
         EXPECT_EQ(badges(), c.first);
         advance(1.5);
         EXPECT_EQ(badges(), c.later);

@@ -25,25 +25,22 @@ std::string decimal(double value)
     return text;
 }
 
-// The map service's JSON reply, or nothing on any failure. Runs only while the manager lives.
-void getJson(std::string url, net::HttpParams query, std::weak_ptr<bool> alive,
+// The map service's JSON reply, or nothing on any failure. Runs only while `scope` lives.
+void getJson(net::RequestScope& scope, std::string url, net::HttpParams query,
     std::function<void(const base::Json& reply)> done)
 {
     net::HttpRequest request = net::HttpRequest::get(std::move(url), std::move(query));
     request.parseJson = true;
-    net::HttpClient::shared().send(std::move(request), [alive, done](const net::HttpResponse& response) {
-        if (alive.expired() || !response.ok() || !response.json || !response.json->is_object())
+    scope.add(net::HttpClient::shared().send(std::move(request), [done](const net::HttpResponse& response) {
+        if (!response.ok() || !response.json || !response.json->is_object())
             return;
         done(*response.json);
-    });
+    }));
 }
 
 } // namespace
 
-XNLocationManager::XNLocationManager()
-    : alive_(std::make_shared<bool>(true))
-{
-}
+XNLocationManager::XNLocationManager() = default;
 
 XNLocationManager& XNLocationManager::sharedXNLocationManager()
 {
@@ -101,7 +98,7 @@ void XNLocationManager::convert(const std::string& from, const std::string& to, 
     const std::string& y, std::function<void(const std::string& x, const std::string& y)> next)
 {
     net::HttpParams query{{"from", from}, {"to", to}, {"x", x}, {"y", y}};
-    getJson(mapUrl("ag/coord/convert"), std::move(query), alive_, [next](const base::Json& reply) {
+    getJson(requests_, mapUrl("ag/coord/convert"), std::move(query), [next](const base::Json& reply) {
         if (base::intValue(reply, "error") != 0)
             return;
         next(base64Decode(base::stringValue(reply, "x")), base64Decode(base::stringValue(reply, "y")));
@@ -132,7 +129,7 @@ void XNLocationManager::getAddressWithCoordinate(const kits::Coordinate& coordin
         return;
     net::HttpParams query{{"key", base::Bundle::main().infoString("baiduMap_key")}, {"output", "json"},
         {"location", decimal(coordinate.latitude) + "," + decimal(coordinate.longitude)}};
-    getJson(mapUrl("geocoder"), std::move(query), alive_, [this](const base::Json& reply) {
+    getJson(requests_, mapUrl("geocoder"), std::move(query), [this](const base::Json& reply) {
         if (base::stringValue(reply, "status") != "OK")
             return;
         static const base::Json none;

@@ -4,6 +4,7 @@
 
 #include "base/Singleton.h"
 #include "kits/Location.h"
+#include "net/RequestScope.h"
 
 #include <functional>
 #include <memory>
@@ -45,5 +46,6 @@ private:
     AddressBlock addressBlock_;
     DetailAddressBlock detailAddressBlock_;
     std::unique_ptr<kits::Location> lm_;
-    std::shared_ptr<bool> alive_;
+    // The map service's requests end with the manager (a process reset).
+    net::RequestScope requests_;
 };

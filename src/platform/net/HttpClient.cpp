@@ -47,6 +47,12 @@ std::string HttpTask::downloadPath() const
     return core ? core->downloadPath(id_) : std::string();
 }
 
+void HttpTask::setKeeper(Keeper keeper) const
+{
+    if (auto core = core_.lock())
+        core->setKeeper(id_, std::move(keeper));
+}
+
 // ---- HttpClient ----
 
 HttpClient::HttpClient()

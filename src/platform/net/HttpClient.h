@@ -36,6 +36,10 @@ public:
     bool isActive() const;
     // Downloads: the file the body goes to (after picking a free name when asked).
     std::string downloadPath() const;
+    // Asked before each progress report and the completion: null drops the delivery (the owner of
+    // the callbacks is going); anything else is held while they run (the owner stays alive).
+    using Keeper = std::function<std::shared_ptr<const void>()>;
+    void setKeeper(Keeper keeper) const;
 
 private:
     friend class detail::HttpClientCore;

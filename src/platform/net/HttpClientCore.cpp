@@ -233,12 +233,24 @@ void HttpClientCore::expire(uint64_t id)
     push(std::move(command));
 }
 
+void HttpClientCore::setKeeper(uint64_t id, HttpTask::Keeper keeper)
+{
+    if (auto it = pending_.find(id); it != pending_.end())
+        it->second.keeper = std::move(keeper);
+}
+
 bool HttpClientCore::reportProgress(uint64_t id)
 {
     auto it = pending_.find(id);
     if (it == pending_.end())
         return false;
     Pending* pending = &it->second;
+    if (!pending->onUpload && !pending->onDownload)
+        return true;
+    // Held while the callbacks run; an owner on its way out hears nothing.
+    const std::shared_ptr<const void> kept = pending->keeper ? pending->keeper() : nullptr;
+    if (pending->keeper && !kept)
+        return true;
     int64_t sent = pending->shared->sent.load();
     if (pending->onUpload && sent != pending->lastSent) {
         int64_t step = sent - pending->lastSent;
@@ -289,7 +301,8 @@ void HttpClientCore::deliverCompletion(uint64_t id, uint64_t attempt, HttpRespon
         base::log(base::LogLevel::Debug, "HTTP ", response.status, " ", response.url,
             response.error ? " failed: " : "", response.error ? response.error->message : "");
     }
-    if (pending.completion)
+    const std::shared_ptr<const void> kept = pending.keeper ? pending.keeper() : nullptr;
+    if (pending.completion && (!pending.keeper || kept))
         pending.completion(response);
 }
 

@@ -122,6 +122,7 @@ public:
     bool isPaused(uint64_t id) const;
     bool isActive(uint64_t id) const { return pending_.count(id) != 0; }
     std::string downloadPath(uint64_t id) const;
+    void setKeeper(uint64_t id, HttpTask::Keeper keeper);
     void cancelAll();
     size_t activeCount() const { return pending_.size(); }
     size_t runningCount() const;
@@ -131,6 +132,7 @@ private:
         HttpClient::Completion completion;
         std::function<void(int64_t, int64_t, int64_t)> onUpload;
         std::function<void(int64_t, int64_t)> onDownload;
+        HttpTask::Keeper keeper;
         std::shared_ptr<TaskShared> shared;
         // Downloads keep their request to resume with.
         HttpRequest request;

@@ -51,8 +51,14 @@ public:
     virtual void didRotateFromInterfaceOrientation(InterfaceOrientation /*fromOrientation*/) { }
     // Runs when the controller is destroyed.
     std::function<void()> deallocHook;
-    // The screen's requests: cancelled, their completions dropped, when the screen goes.
-    net::RequestScope& requestScope() { return requestScope_; }
+    // The screen's requests: their completions run only while the screen lives, and keep it alive
+    // while they run; when it goes they are cancelled and dropped.
+    net::RequestScope& requestScope()
+    {
+        if (!requestScope_.hasOwner())
+            requestScope_.setOwner(weak_from_this());
+        return requestScope_;
+    }
     // The identifier the screen was made under by Factories (a route name); empty for a screen made
     // directly.
     const std::string& identifier() const { return identifier_; }

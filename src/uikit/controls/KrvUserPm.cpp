@@ -1,5 +1,7 @@
 #include "uikit/controls/KrvUserPm.h"
 
+#include "core/net/ApiUrl.h"
+
 #include "base/JsonValue.h"
 
 namespace {
@@ -35,4 +37,14 @@ KrvUserPm KrvUserPm::fromJson(const base::Json& reply)
 int KrvUserPm::pmValue() const
 {
     return base::intValue(base::Json(pm));
+}
+
+ActionCall FetchUserPm::call() const
+{
+    return {ApiUrl::getUserPm(), {{"uid", uid}}};
+}
+
+std::optional<KrvUserPm> FetchUserPm::read(const base::Json& reply)
+{
+    return KrvUserPm::fromJson(reply);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/net/ActionRequest.h"
+
 #include "base/Json.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // What the current member may manage: the permission value and the channels where the member holds a
@@ -22,4 +25,12 @@ public:
     // stays empty, "kind_ids" keeps only its object records.
     static KrvUserPm fromJson(const base::Json& reply);
     int pmValue() const;
+};
+
+// Asks what member `uid` may manage ("c/user_pm").
+struct FetchUserPm {
+    using Data = KrvUserPm;
+    std::string uid;
+    ActionCall call() const;
+    static std::optional<KrvUserPm> read(const base::Json& reply);
 };
