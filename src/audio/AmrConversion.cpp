@@ -192,6 +192,9 @@ int ConvertAmrToWavFile(const char* amrPath, const char* wavPath)
         std::fclose(amr);
         return 0;
     }
+    // A minute of clip is close to a megabyte of samples: written in large steps, not in pages.
+    char wavBuffer[64 * 1024];
+    std::setvbuf(wav, wavBuffer, _IOFBF, sizeof wavBuffer);
     int frames = 0;
     if (WriteWavHeader(wav, 0)) {
         void* decoder = Decoder_Interface_init();
