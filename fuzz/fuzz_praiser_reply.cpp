@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto table = list->tableView();
     for (bool firstPage : {true, false}) {
         const size_t before = list->dataList().size();
-        list->loader().handleReplyForTesting(*json, firstPage);
+        list->handleReplyForTesting(*json, firstPage);
         const size_t after = list->dataList().size();
         if (!firstPage && after < before)
             __builtin_trap();

@@ -34,9 +34,6 @@ VELMORA_FUZZ_ENTRY
         if (list->dataList().size() < before)
             __builtin_trap();
     }
-    for (const auto& record : list->dataList())
-        if (!record.is_object())
-            __builtin_trap();
     for (size_t row = 0; row < list->dataList().size(); ++row) {
         auto cell = list->cellForRowAtIndexPath(*table, {0, static_cast<long>(row)});
         if (!cell)

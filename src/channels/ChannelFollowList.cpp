@@ -30,12 +30,10 @@ ChannelFollowList::ChannelFollowList(std::string action)
             [this](bool) {
                 if (!dataList_)
                     dataList_.emplace();
-            }})
+            }},
+        // An empty page is not a network failure: the list shows no placeholder.
+        PageLoader::Options{.showsPlaceholder = false, .usesHeader = false, .takesAnyRet = true})
 {
-    loader_.usesHeader = false;
-    loader_.takesAnyRet = true;
-    // An empty page is not a network failure: the list shows no placeholder.
-    loader_.showsPlaceholder = false;
 }
 
 base::Json ChannelFollowList::parameters(long begin)

@@ -126,8 +126,13 @@ int32_t flagAfterUnpin(int32_t flag)
 
 base::Json managerMenuItems(const base::Json& record, const std::string& pindaoName)
 {
+    return managerMenuItems(base::intValue(record, "creator") == 1, pindaoName);
+}
+
+base::Json managerMenuItems(bool creator, const std::string& pindaoName)
+{
     base::Json items = base::Json::array();
-    if (base::intValue(record, "creator") == 1)
+    if (creator)
         items.push_back({{"title", localized("编辑") + pindaoName}, {"image", "编辑_频道主页_社区"}});
     items.push_back({{"title", localized("最近访客")}, {"image", "查看_频道主页_社区"}});
     return items;

@@ -70,6 +70,8 @@ int32_t flagAfterUnpin(int32_t flag);
 // The public page's manager menu: {"title": "编辑"+pindaoName, "image": "编辑_频道主页_社区"} when the
 // record's "creator" is 1, then {"title": "最近访客", "image": "查看_频道主页_社区"} (titles localised).
 base::Json managerMenuItems(const base::Json& record, const std::string& pindaoName);
+// The same for a record already read: whether the viewer is its creator.
+base::Json managerMenuItems(bool creator, const std::string& pindaoName);
 
 // ---- Post lists ----
 

@@ -170,16 +170,13 @@ void ChannelHomeViewController::handleRecordReply(const base::Json& reply, const
 void ChannelHomeViewController::showData(const base::Json& record)
 {
     // Only a record shows; the table follows it at its next reload.
-    pindaoInfo_ = record.is_object() ? record : base::Json();
+    channelRecord_ = ChannelHomeRecord::modelWithDict(record);
     if (headerView_)
-        headerView_->updateWithdic(pindaoInfo_);
-    if (!pindaoInfo_.is_object())
-        return;
-    const base::Json* kind = base::find(pindaoInfo_, "kind");
-    if (!kind || kind->is_null())
+        headerView_->updateWithdic(channelRecord_ ? channelRecord_->record : base::Json());
+    if (!channelRecord_ || !channelRecord_->name)
         return;
     PVHistory::addPVLog(
-        PVHistory::getPindaoLog(base::longLongValue(base::Json(kindId_)), base::stringValue(*kind)));
+        PVHistory::getPindaoLog(base::longLongValue(base::Json(kindId_)), *channelRecord_->name));
 }
 
 // ---- Permission ------------------------------------------------------------------------------
@@ -222,13 +219,15 @@ void ChannelHomeViewController::setUpRefresh()
                 nePostList_.clear();
                 opproveArray_.clear();
             },
-            [this](const base::Json& item) { appendPage(item); }});
-    loader_->showsNoMoreData = true;
-    loader_->showsPlaceholder = false;
-    loader_->writesCache = [this](const base::Json& reply) {
-        return channelhome::writesListCache(themeTitleStr_, localizedStartingOrder(), reply);
-    };
-    loader_->onReply = [this](const base::Json& reply, bool succeeded) { handlePageReply(reply, succeeded); };
+            [this](const base::Json& item) { appendPage(item); }},
+        PageLoader::Options{.showsNoMoreData = true,
+            .showsPlaceholder = false,
+            .writesCache =
+                [this](const base::Json& reply) {
+                    return channelhome::writesListCache(themeTitleStr_, localizedStartingOrder(), reply);
+                },
+            .onReply
+            = [this](const base::Json& reply, bool succeeded) { handlePageReply(reply, succeeded); }});
     loader_->attach(tableView());
 }
 
@@ -340,7 +339,7 @@ void ChannelHomeViewController::handlePinnedReply(const base::Json& reply)
 
 long ChannelHomeViewController::numberOfSectionsInTableView(ui::TableView&)
 {
-    return pindaoInfo_.is_object() ? 3 : 0;
+    return channelRecord_ ? 3 : 0;
 }
 
 long ChannelHomeViewController::numberOfRowsInSection(ui::TableView&, long section)
@@ -706,7 +705,7 @@ void ChannelHomeViewController::clickedCreatePostBtn()
 {
     ChannelPostEntry::Channel channel;
     channel.kindId = kindId_;
-    channel.record = pindaoInfo_;
+    channel.record = channelRecord_ ? channelRecord_->record : base::Json();
     channel.buyMoneyPostChannel = buyMoneyPostChannel_;
     channel.buyGiftPostChannel = buyGiftPostChannel_;
     channel.circleHome = isCircleHome();

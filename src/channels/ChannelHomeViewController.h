@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channeladmin/public/HNPCircleHeaderView.h"
+#include "channels/ChannelHomeRecord.h"
 #include "channels/ChannelHomeRules.h"
 #include "models/KRVMineOpproveTagModel.h"
 #include "models/Post.h"
@@ -62,8 +63,8 @@ public:
     bool isBuyGiftPostChannel() const { return buyGiftPostChannel_; }
     void setBuyGiftPostChannel(bool value) { buyGiftPostChannel_ = value; }
 
-    // The channel record shown; null before any.
-    const base::Json& pindaoInfo() const { return pindaoInfo_; }
+    // The channel record shown; none before any.
+    const std::optional<ChannelHomeRecord>& channelRecord() const { return channelRecord_; }
     const std::vector<std::shared_ptr<Post>>& nePostList() const { return nePostList_; }
     const std::vector<std::vector<KRVMineOpproveTagModel>>& opproveArray() const { return opproveArray_; }
     const std::vector<std::shared_ptr<Post>>& postList() const { return postList_; }
@@ -206,7 +207,7 @@ private:
     bool buyMoneyPostChannel_ = false;
     bool buyGiftPostChannel_ = false;
 
-    base::Json pindaoInfo_;
+    std::optional<ChannelHomeRecord> channelRecord_;
     std::shared_ptr<HNPCircleHeaderView> headerView_;
     std::shared_ptr<ui::BarButtonItem> itemCreat_;
     std::vector<std::shared_ptr<Post>> nePostList_;

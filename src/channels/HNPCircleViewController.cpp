@@ -87,7 +87,7 @@ std::shared_ptr<ui::TableViewCell> HNPCircleViewController::fansCell(ui::TableVi
         tableView.dequeueReusableCell(HNPPindaoFansCell::kReuseIdentifier));
     if (!cell)
         cell = HNPPindaoFansCell::make();
-    cell->updateWithDic(pindaoInfo());
+    cell->updateWithDic(channelRecord() ? channelRecord()->record : base::Json());
     return cell;
 }
 

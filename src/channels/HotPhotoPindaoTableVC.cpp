@@ -36,28 +36,21 @@ base::Json HotPhotoPindaoTableVC::parameters(long begin)
         {"need_img", "yes"}, {"need_imgs", "yes"}, {"need_whs", "yes"}};
 }
 
-void HotPhotoPindaoTableVC::ensureLoader()
+HotPhotoPindaoTableVC::Paging HotPhotoPindaoTableVC::paging()
 {
-    if (loader_)
-        return;
-    PageLoader::Rows rows{[this] { return static_cast<long>(dataList_.size()); },
-        [this] { dataList_.clear(); }, [this](const base::Json& item) { appendPost(item); }};
-    rows.nextBegin = [this] { return beginCount_; };
-    rows.pageTaken = [this](bool firstPage) {
-        dataListMade_ = true;
+    return {.action = ApiUrl::photoTopicsUrlStr(),
+        .parameters = &HotPhotoPindaoTableVC::parameters,
+        .cacheKey = urlCacherStr(),
+        .read = [](const base::Json& item) -> std::optional<std::shared_ptr<Post>> {
+            auto post = Post::getPostByJson(item, kSmallPictureWidth);
+            if (!post || post->imageList.empty())
+                return std::nullopt;
+            return post;
+        },
+        .options = {.showsNoMoreData = true},
+        .nextBegin = [this] { return beginCount_; },
         // Ten more asked for, however many of them had pictures.
-        beginCount_ = (firstPage ? 0 : beginCount_) + kPageLength;
-    };
-    loader_ = std::make_unique<PageLoader>(
-        ApiUrl::photoTopicsUrlStr(), &HotPhotoPindaoTableVC::parameters, urlCacherStr(), std::move(rows));
-    loader_->showsNoMoreData = true;
-}
-
-void HotPhotoPindaoTableVC::appendPost(const base::Json& item)
-{
-    auto post = Post::getPostByJson(item, kSmallPictureWidth);
-    if (post && !post->imageList.empty())
-        dataList_.push_back(std::move(post));
+        .pageTaken = [this](bool firstPage) { beginCount_ = (firstPage ? 0 : beginCount_) + kPageLength; }};
 }
 
 void HotPhotoPindaoTableVC::viewDidLoad()
@@ -68,20 +61,13 @@ void HotPhotoPindaoTableVC::viewDidLoad()
     table->separatorStyle = ui::TableViewCellSeparatorStyle::None;
     table->setBackgroundColor(kPictureListBackground);
     table->registerClass<HotPhotoPindaoTableCell>(HotPhotoPindaoTableCell::kReuseIdentifier);
-    ensureLoader();
-    loader_->attach(table);
-    loader_->start();
+    startPaging(table);
 }
 
 long HotPhotoPindaoTableVC::numberOfRowsInSection(ui::TableView&, long)
 {
     // The stored first page shows until the network answers.
-    if (!dataListMade_) {
-        dataListMade_ = true;
-        ensureLoader();
-        loader_->loadCache();
-    }
-    return static_cast<long>(dataList_.size());
+    return static_cast<long>(rows().size());
 }
 
 double HotPhotoPindaoTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
@@ -96,17 +82,18 @@ std::shared_ptr<ui::TableViewCell> HotPhotoPindaoTableVC::cellForRowAtIndexPath(
         tableView.dequeueReusableCell(HotPhotoPindaoTableCell::kReuseIdentifier, indexPath));
     if (!cell)
         return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);
-    const auto row = static_cast<size_t>(indexPath.row);
-    cell->setDataSource(row < dataList_.size() ? dataList_[row] : nullptr);
+    const auto* post = rowAt(indexPath.row);
+    cell->setDataSource(post ? *post : nullptr);
     cell->setBackgroundColor(kPictureListBackground);
     return cell;
 }
 
 void HotPhotoPindaoTableVC::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    if (indexPath.row < 0 || indexPath.row >= static_cast<long>(dataList_.size()))
+    const auto* row = rowAt(indexPath.row);
+    if (!row)
         return;
-    const auto& post = dataList_[static_cast<size_t>(indexPath.row)];
+    const auto& post = *row;
     auto& streamer = EWAudioStreamer::shareManager();
     streamer.setJumpFromHomePage(true);
     streamer.setPostId(post->postId);

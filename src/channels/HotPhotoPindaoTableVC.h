@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/Post.h"
-#include "uikit/refresh/PageLoader.h"
+#include "uikit/refresh/PagedRows.h"
 #include "uikit/screens/KRTableViewController.h"
 
 #include "base/Json.h"
@@ -14,7 +14,7 @@
 // last first page from the reply cache before the network answers, a row tap opening the post. Posts
 // left without a picture are never rows, so the offset of the next request counts the posts asked
 // for (ten per page received), not the rows.
-class HotPhotoPindaoTableVC : public KRTableViewController {
+class HotPhotoPindaoTableVC : public KRTableViewController, public PagedRows<std::shared_ptr<Post>> {
 public:
     static constexpr const char* kRoute = "HotPhotoPindaoTableVC";
     static constexpr long kPageLength = 10;
@@ -23,10 +23,7 @@ public:
 
     explicit HotPhotoPindaoTableVC(ui::TableViewStyle style = ui::TableViewStyle::Plain);
 
-    const std::vector<std::shared_ptr<Post>>& dataList() const { return dataList_; }
     long beginCount() const { return beginCount_; }
-    bool isPullDownRefreshing() const { return loader_ && loader_->isPullDownRefreshing(); }
-    PageLoader* loader() const { return loader_.get(); }
 
     // The reply-cache key of the first page.
     static std::string urlCacherStr();
@@ -41,12 +38,7 @@ public:
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
 private:
-    void ensureLoader();
-    void appendPost(const base::Json& item);
+    Paging paging() override;
 
-    std::vector<std::shared_ptr<Post>> dataList_;
-    // Rows exist (from the cache or a reply): the cache is read only before that.
-    bool dataListMade_ = false;
     long beginCount_ = 0;
-    std::unique_ptr<PageLoader> loader_;
 };

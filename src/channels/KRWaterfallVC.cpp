@@ -18,7 +18,6 @@
 #include "core/util/HNPExtension.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
-#include "uikit/refresh/QVRefreshStateHeader.h"
 #include "uikit/screens/HNPNavigationController.h"
 #include "uikit/screens/HNPTopWindowViewController.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -52,6 +51,15 @@ constexpr double kWaterfallTitleLock = 1;
 ui::Color waterfallThemeColor()
 {
     return KRAppSetting::standardSetting().themeColor.value_or(ui::Color::rgb(255, 102, 0));
+}
+
+// A post that makes a tile: an object whose pictures wider than 60 remain; null otherwise.
+std::shared_ptr<Post> tilePost(const base::Json& item)
+{
+    if (!item.is_object())
+        return nullptr;
+    auto post = Post::getPostByJson(item, kWaterfallSmallPicture);
+    return post && !post->imageList.empty() ? post : nullptr;
 }
 
 } // namespace
@@ -131,7 +139,7 @@ void KRWaterfallVC::viewDidLoad()
 
     view()->addSubview(collectionView());
     beginCount_ = 0;
-    setUpRefresh();
+    startPaging(collectionView());
     getUserPm();
 
     if (showLeftMsgBtn_)
@@ -170,27 +178,6 @@ void KRWaterfallVC::setUpTitleView()
     const double textWidth = gfx::textWidth(themeTitleStr_, gfx::Font::systemFont(16));
     iv_->setFrame({kWaterfallTitleWidth / 2 + textWidth / 2 + 3, 16, 12, 12});
     navigationItem().setTitleView(titleView);
-}
-
-void KRWaterfallVC::setUpRefresh()
-{
-    std::weak_ptr<KRWaterfallVC> weak = self();
-    refreshHeader_ = QVRefreshStateHeader::headerWithRefreshingBlock([weak] {
-        if (auto screen = weak.lock()) {
-            screen->isPullDownRefreshing_ = true;
-            // A pull-down starts the list over: the footer may load again.
-            if (screen->refreshFooter_)
-                screen->refreshFooter_->resetNoMoreData();
-            screen->requestPost(Sender::Header);
-        }
-    });
-    refreshFooter_ = kits::RefreshAutoFooter::footerWithRefreshingBlock([weak] {
-        if (auto screen = weak.lock())
-            screen->requestPost(Sender::Footer);
-    });
-    kits::setRefreshHeader(*collectionView(), refreshHeader_);
-    kits::setRefreshFooter(*collectionView(), refreshFooter_);
-    refreshHeader_->beginRefreshing();
 }
 
 void KRWaterfallVC::viewWillAppear(bool animated)
@@ -285,8 +272,8 @@ std::shared_ptr<ui::CollectionReusableView> KRWaterfallVC::viewForSupplementaryE
     header->setDelegate(std::static_pointer_cast<LNVCollectionViewWaterfallHeaderDelegate>(self()));
     header->updateWithdic(cachedChannelRecord(pindaoId_).value_or(base::Json()));
     // A header handed out anew shows what the one before it was given.
-    if (topList_)
-        header->setUpTopCellWithArray(*topList_);
+    if (pinned_)
+        header->setUpTopCellWithArray(PinnedPost::headerRecords(*pinned_));
     if (editShown_)
         header->editBtn()->setHidden(!*editShown_);
     return header;
@@ -308,15 +295,35 @@ void KRWaterfallVC::scrollViewDidScroll(ui::ScrollView&)
 
 // ---- The list ----
 
-std::vector<std::shared_ptr<Post>>& KRWaterfallVC::dataList()
+KRWaterfallVC::Paging KRWaterfallVC::paging()
 {
-    if (!dataList_) {
-        dataList_.emplace();
-        if (auto cached = KRVUrlCacher().queryByUrlStr(listCacheKey()))
-            if (const base::Json* list = base::find(*cached, "list"); list && list->is_array())
-                appendPosts(*list);
-    }
-    return *dataList_;
+    return {.action = listAction(),
+        .parameters =
+            [this](long begin) {
+                return base::Json{{"id", pindaoId_}, {"gps_lng", ""}, {"gps_lat", ""},
+                    {"begin", std::to_string(begin)}, {"plen", std::to_string(kPageLength)},
+                    {"need_flag", "true"}, {"need_img", "true"}, {"need_imgs", "yes"}, {"need_whs", "yes"}};
+            },
+        .cacheKey = listCacheKey(),
+        .read = [](const base::Json& item) -> std::optional<std::shared_ptr<Post>> {
+            auto post = tilePost(item);
+            if (post && PostLockedSQL().isExistingByPostId(post->postId))
+                post->isLocked = true;
+            return post;
+        },
+        // The header's order menu says what little there is to say; a failed next page shows in the
+        // footer once it is pulled.
+        .options = {.showsNoMoreData = true,
+            .showsPlaceholder = false,
+            .failureCaptionState = kits::RefreshState::WillRefresh,
+            .onReply =
+                [this](const base::Json&, bool succeeded) {
+                    isClickedThemeTitle_ = false;
+                    if (succeeded)
+                        requestTopPosts();
+                }},
+        .nextBegin = [this] { return beginCount_; },
+        .pageTaken = [this](bool firstPage) { beginCount_ = (firstPage ? 0 : beginCount_) + kPageLength; }};
 }
 
 std::string KRWaterfallVC::listCacheKey() const
@@ -333,101 +340,15 @@ std::string KRWaterfallVC::listAction() const
     return ApiUrl::getWalterNewPost();
 }
 
-void KRWaterfallVC::requestPost(Sender sender)
-{
-    if (isClickedThemeTitle_ || isPullDownRefreshing_)
-        beginCount_ = 0;
-    const base::Json parameters{{"id", pindaoId_}, {"gps_lng", ""}, {"gps_lat", ""},
-        {"begin", std::to_string(beginCount_)}, {"plen", std::to_string(kPageLength)}, {"need_flag", "true"},
-        {"need_img", "true"}, {"need_imgs", "yes"}, {"need_whs", "yes"}};
-    // A first page outdates whatever page is still on its way.
-    if (sender == Sender::Header || beginCount_ == 0)
-        ++pageGeneration_;
-    const uint64_t generation = pageGeneration_;
-    std::weak_ptr<KRWaterfallVC> weak = self();
-    requestScope().add(
-        NetRequest().urlStr(listAction(), parameters, [weak, sender, generation](const base::Json& reply) {
-            auto screen = weak.lock();
-            if (!screen)
-                return;
-            if (generation != screen->pageGeneration_) {
-                (sender == Sender::Header
-                        ? std::static_pointer_cast<kits::RefreshComponent>(screen->refreshHeader_)
-                        : std::static_pointer_cast<kits::RefreshComponent>(screen->refreshFooter_))
-                    ->endRefreshing();
-                return;
-            }
-            screen->handlePageReply(reply, sender);
-        }));
-}
-
-void KRWaterfallVC::handlePageReply(const base::Json& reply, Sender sender)
-{
-    kits::RefreshComponent* control = sender == Sender::Header
-        ? static_cast<kits::RefreshComponent*>(refreshHeader_.get())
-        : static_cast<kits::RefreshComponent*>(refreshFooter_.get());
-    auto endControl = [control] {
-        if (control)
-            control->endRefreshing();
-    };
-    const base::Json* list = base::find(reply, "list");
-    // A list that is not one fails like any refusal: the tiles and the cache stay.
-    const bool listUsable = !list || list->is_null() || list->is_array();
-    if (base::longLongValue(reply, "ret") != 0 && listUsable) {
-        beginCount_ += kPageLength;
-        endControl();
-        const bool hasItems = list && list->is_array() && !list->empty();
-        if (isPullDownRefreshing_) {
-            dataList().clear();
-            if (hasItems)
-                KRVUrlCacher().insertUrlStr(listCacheKey(), reply);
-        }
-        isPullDownRefreshing_ = false;
-        isClickedThemeTitle_ = false;
-        if (hasItems)
-            appendPosts(*list);
-        if (collectionView_)
-            collectionView_->reloadData();
-        requestTopPosts();
-        return;
-    }
-    isClickedThemeTitle_ = false;
-    if (base::longLongValue(reply, "ret") == 0 && base::intValue(reply, "not_have") == 1) {
-        // Stays so until a pull-down or an order change.
-        if (sender == Sender::Footer && refreshFooter_)
-            refreshFooter_->endRefreshingWithNoMoreData();
-        else
-            endControl();
-        return;
-    }
-    if (sender == Sender::Footer && refreshFooter_)
-        refreshFooter_->setTitle(localized(kFooterFailureTitle), kits::RefreshState::WillRefresh);
-    endControl();
-}
-
 std::vector<std::shared_ptr<Post>> KRWaterfallVC::tilePosts(const base::Json& list)
 {
     std::vector<std::shared_ptr<Post>> posts;
     if (!list.is_array())
         return posts;
-    for (const auto& item : list) {
-        if (!item.is_object())
-            continue;
-        auto post = Post::getPostByJson(item, kWaterfallSmallPicture);
-        if (!post->imageList.empty())
+    for (const auto& item : list)
+        if (auto post = tilePost(item))
             posts.push_back(std::move(post));
-    }
     return posts;
-}
-
-void KRWaterfallVC::appendPosts(const base::Json& list)
-{
-    PostLockedSQL store;
-    for (auto& post : tilePosts(list)) {
-        if (store.isExistingByPostId(post->postId))
-            post->isLocked = true;
-        dataList_->push_back(std::move(post));
-    }
 }
 
 void KRWaterfallVC::requestTopPosts()
@@ -449,10 +370,10 @@ void KRWaterfallVC::handlePinnedReply(const base::Json& reply)
     const base::Json* found = base::find(reply, "list");
     const base::Json list = found && found->is_array() ? *found : base::Json::array();
     topArrayM_.clear();
-    layout()->setHeaderHeight(kHeaderHeight + 5 + 30 * static_cast<double>(list.size()));
-    topList_ = list;
+    pinned_ = PinnedPost::modelsWithReply(reply);
+    layout()->setHeaderHeight(kHeaderHeight + 5 + 30 * static_cast<double>(pinned_->size()));
     if (collectionViewheader_)
-        collectionViewheader_->setUpTopCellWithArray(list);
+        collectionViewheader_->setUpTopCellWithArray(PinnedPost::headerRecords(*pinned_));
     PostLockedSQL store;
     for (const auto& item : list) {
         if (!item.is_object())
@@ -534,7 +455,10 @@ void KRWaterfallVC::postManagerView(PostManagerView&, const std::string& selecte
     themeTitleManagerView_.reset();
     isClickedThemeTitle_ = true;
     themeTitleStr_ = selectedButtonTitle;
-    refreshHeader_->beginRefreshing();
+    // The chosen order's first page replaces the tiles.
+    pager().setAction(listAction());
+    if (auto header = refreshHeader())
+        header->beginRefreshing();
     themBtn_->setTitle(themeTitleStr_);
     const double textWidth = gfx::textWidth(themeTitleStr_, gfx::Font::systemFont(16));
     iv_->setFrame({kWaterfallTitleWidth / 2 + textWidth / 2 + 3, 16, 12, 12});

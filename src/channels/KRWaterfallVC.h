@@ -2,10 +2,12 @@
 
 #include "channels/ChannelHomeRules.h"
 #include "channels/LNVCollectionViewWaterfallHeader.h"
+#include "channels/PinnedPost.h"
 #include "composer/public/WaitUploadImage.h"
 #include "models/Post.h"
 #include "posts/public/LNVCollectionViewWaterfallCell.h"
 #include "uikit/controls/PostManagerView.h"
+#include "uikit/refresh/PagedRows.h"
 #include "uikit/screens/KRViewController.h"
 
 #include "base/Json.h"
@@ -40,7 +42,8 @@ class KRWaterfallVC : public KRViewController,
                       public ui::CollectionViewDelegate,
                       public ui::CollectionViewDelegateWaterfallLayout,
                       public kits::CameraPickerDelegate,
-                      public kits::MultiImagePickerDelegate {
+                      public kits::MultiImagePickerDelegate,
+                      public PagedRows<std::shared_ptr<Post>> {
 public:
     static constexpr double kHeaderHeight = LNVCollectionViewWaterfallHeader::kBlocksHeight;
     static constexpr const char* kHeaderIdentifier = "WaterfallHeader";
@@ -75,21 +78,15 @@ public:
     void back();
 
     // ---- The list ----
-    enum class Sender { Header, Footer };
-    // Asks for a page of the selected order; the control that asked is ended by the reply.
-    void requestPost(Sender sender);
-    // Handles a page reply as the network's answer to `sender` (fuzzing and tests).
-    void handlePageReply(const base::Json& reply, Sender sender);
     // Handles the pinned posts' reply.
     void handlePinnedReply(const base::Json& reply);
     // Handles the permission reply.
     void handlePermissionReply(const base::Json& reply);
 
-    // Created on first use and filled from the cached first page.
-    std::vector<std::shared_ptr<Post>>& dataList();
+    // The tiles; the first ask shows the cached first page.
+    const std::vector<std::shared_ptr<Post>>& dataList() { return rows(); }
     const std::vector<std::shared_ptr<Post>>& topArrayM() const { return topArrayM_; }
     long beginCount() const { return beginCount_; }
-    bool isPullDownRefreshing() const { return isPullDownRefreshing_; }
     bool isClickedThemeTitle() const { return isClickedThemeTitle_; }
     const std::string& themeTitleStr() const { return themeTitleStr_; }
     std::shared_ptr<ui::CollectionView> collectionView();
@@ -98,8 +95,14 @@ public:
     {
         return collectionViewheader_;
     }
-    const std::shared_ptr<kits::RefreshHeader>& refreshHeader() const { return refreshHeader_; }
-    const std::shared_ptr<kits::RefreshFooter>& refreshFooter() const { return refreshFooter_; }
+    std::shared_ptr<kits::RefreshHeader> refreshHeader() const
+    {
+        return loader() ? loader()->header() : nullptr;
+    }
+    std::shared_ptr<kits::RefreshFooter> refreshFooter() const
+    {
+        return loader() ? loader()->footer() : nullptr;
+    }
     const std::shared_ptr<ui::Button>& themBtn() const { return themBtn_; }
     const std::shared_ptr<ui::ImageView>& iv() const { return iv_; }
     const std::shared_ptr<ui::Button>& cameraBtn() const { return cameraBtn_; }
@@ -141,12 +144,11 @@ public:
     void scrollViewDidScroll(ui::ScrollView&) override;
 
 private:
+    Paging paging() override;
     void setUpTitleView();
-    void setUpRefresh();
     void requestPindaoInfo();
     void getUserPm();
     void requestTopPosts();
-    void appendPosts(const base::Json& list);
     void dismissPresented(bool animated, std::function<void()> completion = nullptr);
     void showEditButton();
     void updateColumns();
@@ -156,22 +158,17 @@ private:
 
     std::string pindaoId_;
     bool showLeftMsgBtn_ = false;
-    std::optional<std::vector<std::shared_ptr<Post>>> dataList_;
     std::vector<std::shared_ptr<Post>> topArrayM_;
     // The last pinned list, given again to a header the collection view hands out anew.
-    std::optional<base::Json> topList_;
+    std::optional<std::vector<PinnedPost>> pinned_;
     std::optional<bool> editShown_;
+    // The next page's begin: ten on for every page taken, whatever it held.
     long beginCount_ = 0;
-    bool isPullDownRefreshing_ = false;
     bool isClickedThemeTitle_ = false;
-    // A pull-down drops a footer load still on its way.
-    uint64_t pageGeneration_ = 0;
     std::string themeTitleStr_;
     std::shared_ptr<ui::CollectionView> collectionView_;
     std::shared_ptr<ui::CollectionViewWaterfallLayout> layout_;
     std::shared_ptr<LNVCollectionViewWaterfallHeader> collectionViewheader_;
-    std::shared_ptr<kits::RefreshHeader> refreshHeader_;
-    std::shared_ptr<kits::RefreshFooter> refreshFooter_;
     std::shared_ptr<ui::Button> themBtn_;
     std::shared_ptr<ui::ImageView> iv_;
     std::shared_ptr<ui::Button> cameraBtn_;

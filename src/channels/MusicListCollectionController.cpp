@@ -10,7 +10,6 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
-#include "uikit/refresh/QVRefreshStateHeader.h"
 #include "uikit/screens/HNPNavigationController.h"
 #include "uikit/screens/KRViewController.h"
 #include "uikit/support/HNPExtension.h"
@@ -183,20 +182,31 @@ void MusicListCollectionController::clickedCreatePostBtn()
 
 void MusicListCollectionController::setUpRefresh()
 {
-    std::weak_ptr<MusicListCollectionController> weak = self();
-    header_ = QVRefreshStateHeader::headerWithRefreshingBlock([weak] {
-        if (auto screen = weak.lock()) {
-            screen->isPullDownRefreshing_ = true;
-            screen->requestPost(screen->header_);
-        }
-    });
-    footer_ = kits::RefreshBackFooter::footerWithRefreshingBlock([weak] {
-        if (auto screen = weak.lock())
-            screen->requestPost(screen->footer_);
-    });
-    kits::setRefreshHeader(*collectionView(), header_);
-    kits::setRefreshFooter(*collectionView(), footer_);
-    header_->beginRefreshing();
+    loader_ = std::make_unique<PageLoader>(
+        channelhome::actionForTitle(channelhome::circleOrders(), themeTitleStr_),
+        [this](long begin) {
+            // The list is this channel's from the first request on.
+            MusicManager::shareManager().setKind(kindId_);
+            base::Json parameters = channelhome::pageParameters(kindId_, begin);
+            parameters["plen"] = kMusicPageLength;
+            return parameters;
+        },
+        "",
+        PageLoader::Rows{[] { return MusicManager::shareManager().countOfModels(); },
+            [] { MusicManager::shareManager().removeAllObjects(); },
+            [](const base::Json& record) {
+                if (auto info = MusicInfo::fromPostRecord(record))
+                    MusicManager::shareManager().AddMusicInfo(std::move(info));
+            }},
+        // What a page did is said in a HUD over the screen; a failed next page shows in the footer once
+        // it is pulled.
+        PageLoader::Options{.showsNoMoreData = true,
+            .showsPlaceholder = false,
+            .backFooter = true,
+            .failureCaptionState = kits::RefreshState::WillRefresh,
+            .onReply = [this](const base::Json& reply, bool succeeded) { pageArrived(reply, succeeded); }});
+    loader_->attach(collectionView());
+    loader_->start();
 }
 
 void MusicListCollectionController::setUpMusicControls()
@@ -289,14 +299,15 @@ void MusicListCollectionController::requestPostList()
                 screen->topArray_.clear();
                 const base::Json* list = base::find(reply, "list");
                 const base::Json items = list && list->is_array() ? *list : base::Json::array();
-                screen->pinnedList_ = items;
+                screen->pinned_ = PinnedPost::modelsWithReply(reply);
                 if (screen->headerView_)
-                    screen->headerView_->setUpTopCellWithArray(items);
+                    screen->headerView_->setUpTopCellWithArray(PinnedPost::headerRecords(*screen->pinned_));
                 PostLockedSQL read;
+                // The same objects as the header's rows, so its height fits them.
                 for (const auto& item : items) {
-                    auto post = Post::getPostByJson(item, 60);
-                    if (!post)
+                    if (!item.is_object())
                         continue;
+                    auto post = Post::getPostByJson(item, 60);
                     if (read.isExistingByPostId(post->postId))
                         post->isLocked = true;
                     screen->topArray_.push_back(std::move(post));
@@ -362,8 +373,12 @@ void MusicListCollectionController::postManagerView(PostManagerView&, const std:
     imageVAnimationWithFlag(false);
     isClickedThemeTitle_ = true;
     themeTitleStr_ = selectedButtonTitle;
-    if (header_)
-        header_->beginRefreshing();
+    if (loader_) {
+        // The chosen order's first page replaces the list.
+        loader_->setAction(channelhome::actionForTitle(channelhome::circleOrders(), themeTitleStr_));
+        if (auto header = loader_->header())
+            header->beginRefreshing();
+    }
     themBtn_->setTitle(selectedButtonTitle);
     themBtn_->setEnabled(false);
     std::weak_ptr<ui::Button> button = themBtn_;
@@ -375,65 +390,28 @@ void MusicListCollectionController::postManagerView(PostManagerView&, const std:
 
 // ---- The music list ----
 
-void MusicListCollectionController::requestPost(const std::shared_ptr<kits::RefreshComponent>& control)
-{
-    const std::string action = channelhome::actionForTitle(channelhome::circleOrders(), themeTitleStr_);
-    if (isClickedThemeTitle_ || isPullDownRefreshing_)
-        beginCount_ = 0;
-    base::Json parameters = channelhome::pageParameters(kindId_, beginCount_);
-    parameters["plen"] = kMusicPageLength;
-    std::weak_ptr<MusicListCollectionController> weak = self();
-    requestScope().add(MusicManager::shareManager().acquireDataController(
-        parameters, action, isPullDownRefreshing_, [weak, control](const base::Json& reply, long count) {
-            if (auto screen = weak.lock())
-                screen->pageArrived(control, reply, count);
-        }));
-}
-
-void MusicListCollectionController::pageArrived(
-    const std::shared_ptr<kits::RefreshComponent>& control, const base::Json& reply, long count)
+void MusicListCollectionController::pageArrived(const base::Json& reply, bool succeeded)
 {
     MusicManager& music = MusicManager::shareManager();
-    beginCount_ = static_cast<int32_t>(count);
+    beginCount_ = static_cast<int32_t>(music.countOfModels());
     if (music.countOfModels() > 0)
         if (auto player = musicMinView_.lock())
             player->setModel(music.modelAtModel(music.currentIndex));
 
-    auto footer = std::dynamic_pointer_cast<kits::RefreshFooter>(control);
-    const bool isFooter = footer && footer == footer_;
-    if (base::intValue(reply, "ret") != 0) {
-        if (control)
-            control->endRefreshing();
-        isPullDownRefreshing_ = false;
+    const bool orderChosen = isClickedThemeTitle_;
+    isClickedThemeTitle_ = false;
+    if (succeeded) {
         if (hud_)
             hud_->hide(true);
-        if (isClickedThemeTitle_) {
-            isClickedThemeTitle_ = false;
+        if (orderChosen) {
             auto list = collectionView();
             const double x = list->contentOffset().x;
             ui::View::animate(0.3, [list, x] { list->setContentOffset({x, kTopOffset}); });
         }
-        collectionView()->reloadData();
-        if (control)
-            control->endRefreshing();
         return;
     }
-    if (base::intValue(reply, "not_have") == 1) {
-        // The footer keeps its no-more-data state until a pull-down or an order change.
-        if (isFooter)
-            footer->endRefreshingWithNoMoreData();
-        else if (control)
-            control->endRefreshing();
-        showTextOnly(musicLocalized("没有更多"));
-        isClickedThemeTitle_ = false;
-        return;
-    }
-    if (isFooter)
-        footer->setTitle(musicLocalized("加载失败,请检查网络"), kits::RefreshState::WillRefresh);
-    if (control)
-        control->endRefreshing();
-    showTextOnly(musicLocalized("加载失败"));
-    isClickedThemeTitle_ = false;
+    // The footer keeps its no-more-data state until a pull-down or an order change.
+    showTextOnly(musicLocalized(base::intValue(reply, "not_have") == 1 ? "没有更多" : "加载失败"));
 }
 
 void MusicListCollectionController::showTextOnly(const std::string& text)
@@ -483,8 +461,8 @@ std::shared_ptr<ui::CollectionReusableView> MusicListCollectionController::viewF
     getCacheData();
     // A header made after the replies arrived shows what they gave too, rather than an empty band
     // sized for the pinned rows.
-    if (!pinnedList_.is_null())
-        header->setUpTopCellWithArray(pinnedList_);
+    if (pinned_)
+        header->setUpTopCellWithArray(PinnedPost::headerRecords(*pinned_));
     if (editShown_)
         header->editBtn()->setHidden(!*editShown_);
     return header;

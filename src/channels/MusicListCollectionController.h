@@ -2,8 +2,10 @@
 
 #include "channels/ChannelHomeRules.h"
 #include "channels/LNVCollectionViewWaterfallHeader.h"
+#include "channels/PinnedPost.h"
 #include "uikit/controls/KrvUserPm.h"
 #include "uikit/controls/PostManagerView.h"
+#include "uikit/refresh/PageLoader.h"
 
 #include "audio/public/MusicplayMineView.h"
 #include "postpage/public/PostViewControllerDelegate.h"
@@ -66,8 +68,6 @@ public:
     void viewWillDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
-    // Loads a page of the music list for the control that asked (header: first page).
-    void requestPost(const std::shared_ptr<kits::RefreshComponent>& control);
     void request();
     void requestPostList();
     void getUserPm();
@@ -99,15 +99,22 @@ public:
     const std::shared_ptr<ui::ImageView>& iv() const { return iv_; }
     const std::string& themeTitleStr() const { return themeTitleStr_; }
     bool isClickedThemeTitle() const { return isClickedThemeTitle_; }
-    bool isPullDownRefreshing() const { return isPullDownRefreshing_; }
+    bool isPullDownRefreshing() const { return loader_ && loader_->isPullDownRefreshing(); }
+    // The entries held after the last page's reply.
     int32_t beginCount() const { return beginCount_; }
     const std::vector<std::shared_ptr<Post>>& topArray() const { return topArray_; }
     std::shared_ptr<MusicplayMineView> musicMinView() const { return musicMinView_.lock(); }
     const std::shared_ptr<kits::ProgressHUD>& hud() const { return hud_; }
     const base::Json& pindaoInfo() const { return pindaoInfo_; }
     int32_t current() const { return current_; }
-    const std::shared_ptr<kits::RefreshHeader>& refreshHeader() const { return header_; }
-    const std::shared_ptr<kits::RefreshFooter>& refreshFooter() const { return footer_; }
+    std::shared_ptr<kits::RefreshHeader> refreshHeader() const
+    {
+        return loader_ ? loader_->header() : nullptr;
+    }
+    std::shared_ptr<kits::RefreshFooter> refreshFooter() const
+    {
+        return loader_ ? loader_->footer() : nullptr;
+    }
 
 private:
     std::shared_ptr<MusicListCollectionController> self();
@@ -118,8 +125,7 @@ private:
     void placeMusicControls();
     void getCacheData();
     void imageVAnimationWithFlag(bool up);
-    void pageArrived(
-        const std::shared_ptr<kits::RefreshComponent>& control, const base::Json& reply, long count);
+    void pageArrived(const base::Json& reply, bool succeeded);
     // A text HUD over the screen for 5 s.
     void showTextOnly(const std::string& text);
 
@@ -134,7 +140,6 @@ private:
     std::string themeTitleStr_;
     std::shared_ptr<PindaoThemeTitleView> themeTitleManagerView_;
     bool isClickedThemeTitle_ = false;
-    bool isPullDownRefreshing_ = false;
     int32_t beginCount_ = 0;
     std::vector<std::shared_ptr<Post>> topArray_;
     std::weak_ptr<MusicplayMineView> musicMinView_;
@@ -142,9 +147,9 @@ private:
     std::shared_ptr<kits::ProgressHUD> hud_;
     base::Json pindaoInfo_;
     int32_t current_ = 0;
-    std::shared_ptr<kits::RefreshHeader> header_;
-    std::shared_ptr<kits::RefreshFooter> footer_;
+    // Pages the process's music list, which is what the grid shows.
+    std::unique_ptr<PageLoader> loader_;
     // What the replies gave the header, for every header instance handed out later.
-    base::Json pinnedList_;
+    std::optional<std::vector<PinnedPost>> pinned_;
     std::optional<bool> editShown_;
 };

@@ -100,7 +100,7 @@ std::shared_ptr<ui::TableViewCell> PindaoIndexViewController::fansCell(ui::Table
         tableView.dequeueReusableCell(PindaoHomeFansCell::kReuseIdentifier));
     if (!cell)
         cell = PindaoHomeFansCell::make();
-    cell->fansNumLabel()->setText("(" + base::stringValue(pindaoInfo(), "user_num") + ")");
+    cell->fansNumLabel()->setText("(" + (channelRecord() ? channelRecord()->userNum : std::string()) + ")");
     return cell;
 }
 
@@ -136,7 +136,8 @@ double PindaoIndexViewController::postRowHeight(const Post& post) const
 void PindaoIndexViewController::clickedManagerBtn()
 {
     auto menu = std::make_shared<PostManagerView>(
-        channelhome::managerMenuItems(pindaoInfo(), KRAppSetting::standardSetting().pindaoName),
+        channelhome::managerMenuItems(
+            channelRecord() && channelRecord()->creator, KRAppSetting::standardSetting().pindaoName),
         std::static_pointer_cast<PostManagerViewDelegate>(self()));
     managerMenu_ = menu;
     menu->show();

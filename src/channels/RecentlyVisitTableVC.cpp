@@ -66,16 +66,7 @@ void RecentlyVisitTableVC::viewDidLoad()
     RecentlyVisitTableCell::registerIn(*table);
     navigationItem().setBackBarButtonItem(
         std::make_shared<ui::BarButtonItem>("", ui::BarButtonItem::Action()));
-    loader_.emplace(action(), [this](long begin) { return pageParameters(begin); }, "",
-        PageLoader::Rows{[this] { return static_cast<long>(dataList_.size()); },
-            [this] { dataList_ = base::Json::array(); },
-            [this](const base::Json& item) { dataList_.push_back(item); }});
-    loader_->usesHeader = false;
-    // The service fills the list whatever "ret" says; only a reply without one is refused.
-    loader_->takesAnyRet = true;
-    loader_->showsPlaceholder = false;
-    loader_->showsFailureCaption = false;
-    loader_->attach(table);
+    pager().attach(table);
 
     auto longPress = std::make_shared<ui::LongPressGestureRecognizer>();
     longPress->minimumPressDuration = kPressSeconds;
@@ -88,6 +79,21 @@ void RecentlyVisitTableVC::viewDidLoad()
     table->addGestureRecognizer(longPress);
     longPress_ = std::move(longPress);
     requestUsers();
+}
+
+RecentlyVisitTableVC::Paging RecentlyVisitTableVC::paging()
+{
+    return {.action = action(),
+        .parameters = [this](long begin) { return pageParameters(begin); },
+        .cacheKey = "",
+        .read = [](const base::Json& item) -> std::optional<RecentVisitor> {
+            return RecentVisitor::modelWithDict(item);
+        },
+        // The service fills the list whatever "ret" says; only a reply without one is refused.
+        .options = {.showsPlaceholder = false,
+            .usesHeader = false,
+            .takesAnyRet = true,
+            .failureCaptionState = std::nullopt}};
 }
 
 std::string RecentlyVisitTableVC::action() const
@@ -113,19 +119,19 @@ base::Json RecentlyVisitTableVC::pageParameters(long begin) const
 
 void RecentlyVisitTableVC::requestUsers()
 {
-    if (loader_)
-        loader_->loadMore();
+    if (isViewLoaded())
+        pager().loadMore();
 }
 
 void RecentlyVisitTableVC::handleUsersReply(const base::Json& reply)
 {
-    if (loader_)
-        loader_->handleReplyForTesting(reply, false);
+    if (isViewLoaded())
+        pager().handleReplyForTesting(reply, false);
 }
 
 long RecentlyVisitTableVC::numberOfRowsInSection(ui::TableView&, long)
 {
-    return static_cast<long>(dataList_.size());
+    return static_cast<long>(dataList().size());
 }
 
 double RecentlyVisitTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
@@ -140,28 +146,27 @@ std::shared_ptr<ui::TableViewCell> RecentlyVisitTableVC::cellForRowAtIndexPath(
         tableView.dequeueReusableCell(RecentlyVisitTableCell::kReuseIdentifier));
     if (!cell)
         cell = RecentlyVisitTableCell::make();
-    if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= dataList_.size())
+    const RecentVisitor* visitor = rowAt(indexPath.row);
+    if (!visitor)
         return cell;
-    const base::Json& record = dataList_[static_cast<size_t>(indexPath.row)];
 
     auto& name = *cell->name();
-    name.setText(base::stringValue(record, "name"));
+    name.setText(visitor->name);
     name.sizeToFit();
     ui::Rect nameFrame = name.frame();
     name.setFrame({75, 15, nameFrame.width(), 16});
     auto& grade = *cell->gradeLabel();
-    grade.setGrade(base::intValue(record, "user_level"));
+    grade.setGrade(visitor->userLevel);
     grade.sizeToFit();
     const ui::Rect placed = name.frame();
     grade.setFrame({placed.maxX() + 5, placed.midY() - grade.frame().height() / 2, grade.frame().width(),
         grade.frame().height()});
-    cell->msgLabel()->setText(base::stringValue(record, "title"));
-    const long long saved = base::longLongValue(record, "save_time");
+    cell->msgLabel()->setText(visitor->title);
+    const long long saved = visitor->saveTime;
     cell->timeLabel()->setText(TimeUtil::getFriendlySimpleTime(saved));
     cell->timeLabel()->setTextColor(
         TimeUtil::is24Inner(saved) ? ui::Color::rgb(255, 0, 0) : ui::Color::rgb(85, 85, 85));
-    kits::setBackgroundImage(*cell->head(),
-        ApiUrl::getImageUrlStrFromID(base::longLongValue(record, "tx_id"), 100), ui::StateNormal,
+    kits::setBackgroundImage(*cell->head(), ApiUrl::getImageUrlStrFromID(visitor->txId, 100), ui::StateNormal,
         gfx::Image::named("nm").value_or(gfx::Image()));
     return cell;
 }
@@ -169,9 +174,8 @@ std::shared_ptr<ui::TableViewCell> RecentlyVisitTableVC::cellForRowAtIndexPath(
 void RecentlyVisitTableVC::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     tableView.deselectRow(indexPath, true);
-    if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= dataList_.size())
-        return;
-    intoUserPage(std::to_string(base::longLongValue(dataList_[static_cast<size_t>(indexPath.row)], "uid")));
+    if (const RecentVisitor* visitor = rowAt(indexPath.row))
+        intoUserPage(std::to_string(base::longLongValue(base::Json(visitor->uid))));
 }
 
 void RecentlyVisitTableVC::intoUserPage(const std::string& uid)
@@ -193,9 +197,10 @@ void RecentlyVisitTableVC::handleTableviewCellLongPressed(ui::GestureRecognizer&
         return;
     const std::optional<ui::IndexPath> pressed
         = table->indexPathForRowAtPoint(recognizer.locationInView(table.get()));
-    if (!pressed || pressed->row < 0 || static_cast<size_t>(pressed->row) >= dataList_.size())
+    const RecentVisitor* visitor = pressed ? rowAt(pressed->row) : nullptr;
+    if (!visitor)
         return;
-    pressedRecord_ = dataList_[static_cast<size_t>(pressed->row)];
+    pressedRecord_ = *visitor;
     requestPermission();
 }
 
@@ -217,7 +222,7 @@ void RecentlyVisitTableVC::handlePermissionReply(const base::Json& reply)
         return;
     const int pm = KrvUserPm::fromJson(reply).pmValue();
     if (pm == 0 || pm == 1 || pm == 2)
-        showDialog(base::stringValue(*pressedRecord_, "name"));
+        showDialog(pressedRecord_->name);
 }
 
 void RecentlyVisitTableVC::showDialog(const std::string& name)
@@ -335,9 +340,9 @@ void RecentlyVisitTableVC::clickOk()
         return;
     base::Json parameters = base::Json::object();
     parameters["uid"] = BrintUtil::getUdidStr();
-    parameters["app_uid"] = base::stringValue(*pressedRecord_, "uid");
+    parameters["app_uid"] = pressedRecord_->uid;
     parameters["app_kind"] = QuilTools::getApp_kind();
-    parameters["user_name"] = base::stringValue(*pressedRecord_, "name");
+    parameters["user_name"] = pressedRecord_->name;
     parameters["kind_id"] = pindao_id;
     parameters["disable_time"] = getMinuteBySelectTag();
     parameters["msg"] = "";

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "uikit/refresh/PageLoader.h"
+#include "channels/RecentVisitor.h"
+#include "uikit/refresh/PagedRows.h"
 #include "uikit/screens/KRTableViewController.h"
 
 #include "base/Json.h"
@@ -19,7 +20,9 @@ class CustomWindow;
 // The members who recently visited a post or a channel, or who bought a paid post: 15 a page, each
 // pull of the footer appending the next. A tap opens the member's personal page; a long press lets a
 // manager mute that member in the channel for a chosen time.
-class RecentlyVisitTableVC : public KRTableViewController, public ui::GestureRecognizerDelegate {
+class RecentlyVisitTableVC : public KRTableViewController,
+                             public ui::GestureRecognizerDelegate,
+                             public PagedRows<RecentVisitor> {
 public:
     static constexpr const char* kPageLength = "15";
 
@@ -44,9 +47,6 @@ public:
     std::string post_id;
     std::string pindao_id;
     long type = 0; // 0 visitors, 1 buyers of a paid post
-
-    // The visitor records as they came, pages appended.
-    const base::Json& dataList() const { return dataList_; }
 
     void viewDidLoad() override;
     // Asks for the next page.
@@ -76,8 +76,8 @@ public:
     void handleMuteReply(const base::Json& reply);
     void closeDialog();
 
-    // The record a long press picked on this screen: the one a mute goes to.
-    const std::optional<base::Json>& pressedRecord() const { return pressedRecord_; }
+    // The visitor a long press picked on this screen: the one a mute goes to.
+    const std::optional<RecentVisitor>& pressedRecord() const { return pressedRecord_; }
     // The dialog's window while it is shown, else null.
     const std::shared_ptr<CustomWindow>& dialogWindow() const { return dialogWindow_; }
     std::shared_ptr<ui::Button> durationButton(size_t index) const { return durationButtons_.at(index); }
@@ -85,16 +85,15 @@ public:
     const std::shared_ptr<ui::Button>& closeButton() const { return closeButton_; }
 
 private:
+    // Asked when the view loads: the action depends on what the opener set.
+    Paging paging() override;
     void requestPermission();
     base::Json pageParameters(long begin) const;
 
-    base::Json dataList_ = base::Json::array();
-    // Made when the view loads: the action depends on what the opener set.
-    std::optional<PageLoader> loader_;
     std::shared_ptr<ui::GestureRecognizer> longPress_;
     // Kept from the press itself, so a press on another list while the permission reply is on its
     // way cannot change whom this screen mutes.
-    std::optional<base::Json> pressedRecord_;
+    std::optional<RecentVisitor> pressedRecord_;
     std::shared_ptr<CustomWindow> dialogWindow_;
     std::array<std::shared_ptr<ui::Button>, kDurations.size()> durationButtons_;
     std::shared_ptr<ui::Button> chosenButton_;

@@ -43,21 +43,16 @@ base::Json RecommendPindaoTableVC::parameters(long begin)
         {"begin", std::to_string(begin)}, {"plen", std::to_string(kPageLength)}};
 }
 
-void RecommendPindaoTableVC::ensureLoader()
+RecommendPindaoTableVC::Paging RecommendPindaoTableVC::paging()
 {
-    if (loader_)
-        return;
-    PageLoader::Rows rows{[this] { return static_cast<long>(dataList_.size()); },
-        [this] { dataList_.clear(); },
-        [this](const base::Json& item) {
-            if (auto pd = Pindao::getPindaoByJson(item))
-                dataList_.push_back(std::move(pd));
-        }};
-    rows.pageTaken = [this](bool) { dataListMade_ = true; };
-    loader_ = std::make_unique<PageLoader>(ApiUrl::getNewReconmmendPindaoUrlStr(),
-        &RecommendPindaoTableVC::parameters, urlCacherStr(), std::move(rows));
-    // Failures show only in the footer's caption: an empty list is not a lost network.
-    loader_->showsPlaceholder = false;
+    return {.action = ApiUrl::getNewReconmmendPindaoUrlStr(),
+        .parameters = &RecommendPindaoTableVC::parameters,
+        .cacheKey = urlCacherStr(),
+        .read = [](const base::Json& item) -> std::optional<std::shared_ptr<Pindao>> {
+            return Pindao::getPindaoByJson(item);
+        },
+        // Failures show only in the footer's caption: an empty list is not a lost network.
+        .options = {.showsPlaceholder = false}};
 }
 
 void RecommendPindaoTableVC::viewDidLoad()
@@ -66,20 +61,13 @@ void RecommendPindaoTableVC::viewDidLoad()
     setTitle(QLLocalizable::localizedString("推荐的") + KRAppSetting::standardSetting().pindaoName);
     auto table = tableView();
     table->registerClass<RecommendPindaoTableCell>(RecommendPindaoTableCell::kReuseIdentifier);
-    ensureLoader();
-    loader_->attach(table);
-    loader_->start();
+    startPaging(table);
 }
 
 long RecommendPindaoTableVC::numberOfRowsInSection(ui::TableView&, long)
 {
     // The stored first page shows until the network answers.
-    if (!dataListMade_) {
-        dataListMade_ = true;
-        ensureLoader();
-        loader_->loadCache();
-    }
-    return static_cast<long>(dataList_.size());
+    return static_cast<long>(rows().size());
 }
 
 double RecommendPindaoTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
@@ -92,10 +80,10 @@ std::shared_ptr<ui::TableViewCell> RecommendPindaoTableVC::cellForRowAtIndexPath
 {
     auto cell = std::dynamic_pointer_cast<RecommendPindaoTableCell>(
         tableView.dequeueReusableCell(RecommendPindaoTableCell::kReuseIdentifier, indexPath));
-    const auto row = static_cast<size_t>(indexPath.row);
-    if (!cell || indexPath.row < 0 || row >= dataList_.size())
+    const auto* row = rowAt(indexPath.row);
+    if (!cell || !row)
         return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);
-    const Pindao& pd = *dataList_[row];
+    const Pindao& pd = **row;
     cell->titleLabel()->setText(pd.name);
     kits::setImage(*cell->headImageView(),
         ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(pd.imageId)), 100),
@@ -122,13 +110,6 @@ void RecommendPindaoTableVC::didSelectRowAtIndexPath(ui::TableView&, const ui::I
 
 void RecommendPindaoTableVC::intoUserPage(long row)
 {
-    if (row < 0 || row >= static_cast<long>(dataList_.size()))
-        return;
-    HNPCircleJumpTool::jumpWithId(dataList_[static_cast<size_t>(row)]->pindaoId, navigationController());
-}
-
-void RecommendPindaoTableVC::handleReplyForTesting(const base::Json& reply, bool firstPage)
-{
-    ensureLoader();
-    loader_->handleReplyForTesting(reply, firstPage);
+    if (const auto* pd = rowAt(row))
+        HNPCircleJumpTool::jumpWithId((*pd)->pindaoId, navigationController());
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/Pindao.h"
-#include "uikit/refresh/PageLoader.h"
+#include "uikit/refresh/PagedRows.h"
 #include "uikit/screens/KRTableViewController.h"
 
 #include "base/Json.h"
@@ -13,7 +13,7 @@
 // The channels the service recommends to this community, fifteen a page in the service's order: the
 // last stored first page shows at once, the screen reloads when it opens and on a pull-down, a pull-up
 // asks for more, and a tapped row opens its channel.
-class RecommendPindaoTableVC : public KRTableViewController {
+class RecommendPindaoTableVC : public KRTableViewController, public PagedRows<std::shared_ptr<Pindao>> {
 public:
     static constexpr const char* kRoute = "RecommendPindaoTableVC";
     static constexpr long kPageLength = 15;
@@ -22,10 +22,6 @@ public:
     static constexpr double kWidestFansText = 100;
 
     explicit RecommendPindaoTableVC(ui::TableViewStyle style = ui::TableViewStyle::Plain);
-
-    const std::vector<std::shared_ptr<Pindao>>& dataList() const { return dataList_; }
-    bool isPullDownRefreshing() const { return loader_ && loader_->isPullDownRefreshing(); }
-    PageLoader* loader() const { return loader_.get(); }
 
     // The reply-cache key of the first page: the action, the community and the member.
     static std::string urlCacherStr();
@@ -41,14 +37,6 @@ public:
     // Opens the channel of row `row`.
     void intoUserPage(long row);
 
-    // Takes `reply` as the answer to a first page or a next page (fuzzing).
-    void handleReplyForTesting(const base::Json& reply, bool firstPage);
-
 private:
-    void ensureLoader();
-
-    std::vector<std::shared_ptr<Pindao>> dataList_;
-    // The rows were made (from the cache or a reply): the cache is read only before that.
-    bool dataListMade_ = false;
-    std::unique_ptr<PageLoader> loader_;
+    Paging paging() override;
 };

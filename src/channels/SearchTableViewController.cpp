@@ -31,20 +31,72 @@ std::string searchResultText(const base::Json& result, const char* key)
 
 } // namespace
 
-SearchTableViewController::SearchTableViewController()
-    : loader_(
-        ApiUrl::searchChannelUrlStr(),
-        [this](long begin) {
-            return base::Json{{"key", keyString_}, {"app_kind", QuilTools::getApp_kind()},
-                {"begin", std::to_string(begin)}, {"plen", std::to_string(kPageLength)}};
-        },
-        "",
-        PageLoader::Rows{[this] { return static_cast<long>(kindArr_.size()); }, [this] { clearResults(); },
-            [this](const base::Json& result) { appendResult(result); }})
+ChannelSearchResult ChannelSearchResult::fromJson(const base::Json& result)
 {
-    // A list that stays empty shows nothing over it.
-    loader_.showsPlaceholder = false;
-    loader_.onReply = [this](const base::Json&, bool) { pageAnswered(); };
+    return {searchResultText(result, "kind"), searchResultText(result, "id"),
+        searchResultText(result, "img_id"), searchResultText(result, "desc"), result};
+}
+
+SearchTableViewController::SearchTableViewController() = default;
+
+SearchTableViewController::Paging SearchTableViewController::paging()
+{
+    return {.action = ApiUrl::searchChannelUrlStr(),
+        .parameters =
+            [this](long begin) {
+                return base::Json{{"key", keyString_}, {"app_kind", QuilTools::getApp_kind()},
+                    {"begin", std::to_string(begin)}, {"plen", std::to_string(kPageLength)}};
+            },
+        .cacheKey = "",
+        // Before the first search there are no rows to add to.
+        .read = [this](const base::Json& result) -> std::optional<ChannelSearchResult> {
+            if (!searched_)
+                return std::nullopt;
+            return ChannelSearchResult::fromJson(result);
+        },
+        // Only a footer: this list has no pull-down, a list that stays empty shows nothing over it,
+        // and a failed page just ends the footer's refreshing, with no caption.
+        .options = {.showsPlaceholder = false, .usesHeader = false, .failureCaptionState = std::nullopt}};
+}
+
+std::vector<std::string> SearchTableViewController::kindArr() const
+{
+    std::vector<std::string> out;
+    for (const auto& result : dataList())
+        out.push_back(result.name);
+    return out;
+}
+
+std::vector<std::string> SearchTableViewController::idArr() const
+{
+    std::vector<std::string> out;
+    for (const auto& result : dataList())
+        out.push_back(result.id);
+    return out;
+}
+
+std::vector<std::string> SearchTableViewController::imgIDArr() const
+{
+    std::vector<std::string> out;
+    for (const auto& result : dataList())
+        out.push_back(result.imgId);
+    return out;
+}
+
+std::vector<std::string> SearchTableViewController::descArr() const
+{
+    std::vector<std::string> out;
+    for (const auto& result : dataList())
+        out.push_back(result.desc);
+    return out;
+}
+
+std::vector<base::Json> SearchTableViewController::channelArr() const
+{
+    std::vector<base::Json> out;
+    for (const auto& result : dataList())
+        out.push_back(result.record);
+    return out;
 }
 
 void SearchTableViewController::viewDidLoad()
@@ -87,14 +139,7 @@ void SearchTableViewController::viewDidLoad()
     });
     bar->addSubview(cancelButton_);
     table->setTableHeaderView(bar);
-
-    // Only a footer, of our own: this list has no pull-down, and a failed page just ends the footer's
-    // refreshing, with no caption.
-    footer_ = kits::RefreshAutoFooter::footerWithRefreshingBlock(requestScope().guard([weak] {
-        if (auto self = std::static_pointer_cast<SearchTableViewController>(weak.lock()))
-            self->requestPage();
-    }));
-    kits::setRefreshFooter(*table, footer_);
+    pager().attach(table);
 }
 
 void SearchTableViewController::viewWillDisappear(bool animated)
@@ -110,12 +155,12 @@ void SearchTableViewController::searchBarSearchButtonClicked()
         oneSearchBar_->resignFirstResponder(true);
     keyString_ = oneSearchBar_ ? oneSearchBar_->text() : std::string();
     searched_ = true;
-    clearResults();
+    mutableRows().clear();
     tableView()->reloadData();
     // The first page of the new key: the loader drops any page still on its way for the old one.
-    if (footer_ && footer_->isRefreshing())
-        footer_->endRefreshing();
-    loader_.refresh();
+    if (auto footer = this->footer(); footer && footer->isRefreshing())
+        footer->endRefreshing();
+    pager().refresh();
 }
 
 void SearchTableViewController::searchBarCancelButtonClicked()
@@ -126,41 +171,13 @@ void SearchTableViewController::searchBarCancelButtonClicked()
 
 void SearchTableViewController::requestPage()
 {
-    loader_.loadMore();
+    pager().loadMore();
 }
 
 void SearchTableViewController::handleReplyForTesting(const base::Json& reply, bool firstPage)
 {
     searched_ = true;
-    loader_.handleReplyForTesting(reply, firstPage);
-}
-
-void SearchTableViewController::clearResults()
-{
-    kindArr_.clear();
-    idArr_.clear();
-    imgIDArr_.clear();
-    descArr_.clear();
-    channelArr_.clear();
-}
-
-void SearchTableViewController::appendResult(const base::Json& result)
-{
-    // Before the first search there are no rows to add to: the page is only kept whole.
-    if (searched_) {
-        kindArr_.push_back(searchResultText(result, "kind"));
-        idArr_.push_back(searchResultText(result, "id"));
-        imgIDArr_.push_back(searchResultText(result, "img_id"));
-        descArr_.push_back(searchResultText(result, "desc"));
-    }
-    channelArr_.push_back(result);
-}
-
-void SearchTableViewController::pageAnswered()
-{
-    tableView()->reloadData();
-    if (footer_)
-        footer_->endRefreshing();
+    PagedRows::handleReplyForTesting(reply, firstPage);
 }
 
 void SearchTableViewController::showFollowed(ui::Button& button, bool followed)
@@ -178,10 +195,10 @@ void SearchTableViewController::showFollowed(ui::Button& button, bool followed)
 
 void SearchTableViewController::concernClick(ui::Button& button)
 {
-    const int row = button.tag();
-    if (row < 0 || row >= static_cast<int>(channelArr_.size()))
+    const ChannelSearchResult* found = rowAt(button.tag());
+    if (!found)
         return;
-    const base::Json result = channelArr_[static_cast<size_t>(row)];
+    const base::Json result = found->record;
     const char* kind = PindaoCacher::kPindaoFocusKind;
     const std::string id = base::stringValue(result, "id");
     // The button shows the change whatever the record says; nothing is uploaded yet.
@@ -200,7 +217,7 @@ void SearchTableViewController::concernClick(ui::Button& button)
 
 long SearchTableViewController::numberOfRowsInSection(ui::TableView&, long)
 {
-    return static_cast<long>(kindArr_.size());
+    return static_cast<long>(dataList().size());
 }
 
 double SearchTableViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
@@ -215,20 +232,20 @@ std::shared_ptr<ui::TableViewCell> SearchTableViewController::cellForRowAtIndexP
         tableView.dequeueReusableCell(SearchCell::kReuseIdentifier, indexPath));
     if (!cell)
         cell = SearchCell::make();
-    if (indexPath.row < 0 || indexPath.row >= static_cast<long>(kindArr_.size()))
+    const ChannelSearchResult* result = rowAt(indexPath.row);
+    if (!result)
         return cell;
-    const auto row = static_cast<size_t>(indexPath.row);
-    cell->titleLabel()->setText(kindArr_[row]);
-    cell->contentLabel()->setText(descArr_[row]);
+    cell->titleLabel()->setText(result->name);
+    cell->contentLabel()->setText(result->desc);
     auto& head = *cell->headImageView();
     kits::setImage(head,
-        ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(imgIDArr_[row])), 100, 200),
+        ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(result->imgId)), 100, 200),
         gfx::Image::named(kPlaceholderImage).value_or(gfx::Image()));
     head.setCornerRadius(5);
     head.setClipsToBounds(true);
 
     auto& button = *cell->concernBtn();
-    showFollowed(button, PindaoCacher::isFocused(PindaoCacher::kPindaoFocusKind, idArr_[row]));
+    showFollowed(button, PindaoCacher::isFocused(PindaoCacher::kPindaoFocusKind, result->id));
     button.setTag(static_cast<int>(indexPath.row));
     // A reused row keeps its button: one action, whatever row it shows now.
     button.removeAllTargets();
@@ -242,7 +259,6 @@ std::shared_ptr<ui::TableViewCell> SearchTableViewController::cellForRowAtIndexP
 
 void SearchTableViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    if (indexPath.row < 0 || indexPath.row >= static_cast<long>(idArr_.size()))
-        return;
-    HNPCircleJumpTool::jumpWithId(idArr_[static_cast<size_t>(indexPath.row)], navigationController());
+    if (const ChannelSearchResult* result = rowAt(indexPath.row))
+        HNPCircleJumpTool::jumpWithId(result->id, navigationController());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uikit/refresh/PageLoader.h"
+#include "uikit/refresh/PagedRows.h"
 
 #include "base/Json.h"
 #include "kits/RefreshControl.h"
@@ -12,11 +12,22 @@
 #include <string>
 #include <vector>
 
+// One channel a search found, as its row shows it: each text "" where the result had none.
+struct ChannelSearchResult {
+    std::string name;
+    std::string id;
+    std::string imgId;
+    std::string desc;
+    // The result as the service sent it: following keeps its own values.
+    base::Json record;
+
+    static ChannelSearchResult fromJson(const base::Json& result);
+};
+
 // The channel search: a key word, the matching channels ten a page with their picture, name and
-// description, a follow button on each row, and a tap that opens the channel. The results are kept
-// as five lists in reply order, one entry per row. Follows go straight to the followed record; the
-// upload is asked for when the screen goes away.
-class SearchTableViewController : public ui::TableViewController {
+// description, a follow button on each row, and a tap that opens the channel. Follows go straight to
+// the followed record; the upload is asked for when the screen goes away.
+class SearchTableViewController : public ui::TableViewController, public PagedRows<ChannelSearchResult> {
 public:
     // The name the screen is made under.
     static constexpr const char* kIdentifier = "SearchTableViewController";
@@ -30,19 +41,17 @@ public:
     const std::shared_ptr<ui::Button>& cancelButton() const { return cancelButton_; }
 
     const std::string& keyString() const { return keyString_; }
-    // Name, id, image id and description of each row, as text ("" where the result had none), and the
-    // whole results.
-    const std::vector<std::string>& kindArr() const { return kindArr_; }
-    const std::vector<std::string>& idArr() const { return idArr_; }
-    const std::vector<std::string>& imgIDArr() const { return imgIDArr_; }
-    const std::vector<std::string>& descArr() const { return descArr_; }
-    const std::vector<base::Json>& channelArr() const { return channelArr_; }
+    // Name, id, image id and description of each row, and the whole results.
+    std::vector<std::string> kindArr() const;
+    std::vector<std::string> idArr() const;
+    std::vector<std::string> imgIDArr() const;
+    std::vector<std::string> descArr() const;
+    std::vector<base::Json> channelArr() const;
 
-    PageLoader& loader() { return loader_; }
     // Handles `reply` as the network's answer to a page of a search, a first page or a next one
     // (fuzzing).
     void handleReplyForTesting(const base::Json& reply, bool firstPage);
-    const std::shared_ptr<kits::RefreshFooter>& footer() const { return footer_; }
+    std::shared_ptr<kits::RefreshFooter> footer() const { return loader() ? loader()->footer() : nullptr; }
 
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
@@ -63,21 +72,12 @@ public:
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
 private:
-    void clearResults();
-    void appendResult(const base::Json& result);
-    void pageAnswered();
+    Paging paging() override;
     static void showFollowed(ui::Button& button, bool followed);
 
-    PageLoader loader_;
     std::shared_ptr<ui::TextField> oneSearchBar_;
     std::shared_ptr<ui::Button> cancelButton_;
-    std::shared_ptr<kits::RefreshFooter> footer_;
     std::string keyString_;
-    // Until the first search a page's results are kept whole but show no row.
+    // Until the first search a page shows no row.
     bool searched_ = false;
-    std::vector<std::string> kindArr_;
-    std::vector<std::string> idArr_;
-    std::vector<std::string> imgIDArr_;
-    std::vector<std::string> descArr_;
-    std::vector<base::Json> channelArr_;
 };

@@ -107,14 +107,14 @@ void TRMMoreChannelsViewController::ensureLoader()
             return base::Json{{"title", pagingText()}, {"app_kind", base::Bundle::main().infoString("app_kind")},
                 {"begin", std::to_string(begin)}, {"plen", std::to_string(kPageLength)}};
         },
-        "", std::move(rows));
-    loader_->listKey = "kind_list";
-    loader_->usesHeader = false;
-    loader_->backFooter = true;
-    // The page has its own row for no results.
-    loader_->showsPlaceholder = false;
-    // A refused page tells the member nothing; the footer stays ready for another pull.
-    loader_->showsFailureCaption = false;
+        "", std::move(rows),
+        // The page has its own row for no results; a refused page tells the member nothing, the footer
+        // stays ready for another pull.
+        PageLoader::Options{.showsPlaceholder = false,
+            .usesHeader = false,
+            .backFooter = true,
+            .failureCaptionState = std::nullopt,
+            .listKey = "kind_list"});
 }
 
 std::string TRMMoreChannelsViewController::pagingText() const

@@ -25,19 +25,20 @@ PraisePerson PraisePerson::fromJson(const base::Json& item)
     return person;
 }
 
-PraisePersonTableVC::PraisePersonTableVC()
-    : loader_(
-        ApiUrl::praiseUserListUrlStr(),
-        [this](long begin) {
-            return base::Json{{"support_id", postId}, {"praise_kind", "1"}, {"index", std::to_string(begin)},
-                {"size", std::to_string(PageLoader::kPageLength)}};
-        },
-        "",
-        PageLoader::Rows{[this] { return static_cast<long>(dataList_.size()); },
-            [this] { dataList_.clear(); },
-            [this](const base::Json& item) { dataList_.push_back(PraisePerson::fromJson(item)); }})
+PraisePersonTableVC::PraisePersonTableVC() = default;
+
+PraisePersonTableVC::Paging PraisePersonTableVC::paging()
 {
-    loader_.showsNoMoreData = true;
+    return {.action = ApiUrl::praiseUserListUrlStr(),
+        .parameters =
+            [this](long begin) {
+                return base::Json{{"support_id", postId}, {"praise_kind", "1"},
+                    {"index", std::to_string(begin)}, {"size", std::to_string(PageLoader::kPageLength)}};
+            },
+        .cacheKey = "",
+        .read
+        = [](const base::Json& item) -> std::optional<PraisePerson> { return PraisePerson::fromJson(item); },
+        .options = {.showsNoMoreData = true}};
 }
 
 void PraisePersonTableVC::viewDidLoad()
@@ -48,13 +49,12 @@ void PraisePersonTableVC::viewDidLoad()
     table->separatorInset = {0, 70, 0, 0};
     separator::bottomSeparatorHidden(*table);
     RecentlyVisitTableCell::registerIn(*table);
-    loader_.attach(table);
-    loader_.start();
+    startPaging(table);
 }
 
 long PraisePersonTableVC::numberOfRowsInSection(ui::TableView&, long)
 {
-    return static_cast<long>(dataList_.size());
+    return static_cast<long>(rows().size());
 }
 
 double PraisePersonTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
@@ -69,9 +69,10 @@ std::shared_ptr<ui::TableViewCell> PraisePersonTableVC::cellForRowAtIndexPath(
         tableView.dequeueReusableCell(RecentlyVisitTableCell::kReuseIdentifier, indexPath));
     if (!cell)
         cell = RecentlyVisitTableCell::make();
-    if (indexPath.row < 0 || indexPath.row >= static_cast<long>(dataList_.size()))
+    const PraisePerson* row = rowAt(indexPath.row);
+    if (!row)
         return cell;
-    const PraisePerson& person = dataList_[static_cast<size_t>(indexPath.row)];
+    const PraisePerson& person = *row;
     // The row leaves the name's width to its list.
     auto& name = *cell->name();
     const ui::Rect slot = name.frame();
@@ -91,9 +92,10 @@ std::shared_ptr<ui::TableViewCell> PraisePersonTableVC::cellForRowAtIndexPath(
 
 void PraisePersonTableVC::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    if (indexPath.row < 0 || indexPath.row >= static_cast<long>(dataList_.size()))
+    const PraisePerson* row = rowAt(indexPath.row);
+    if (!row)
         return;
-    const PraisePerson& person = dataList_[static_cast<size_t>(indexPath.row)];
+    const PraisePerson& person = *row;
     auto navigation = navigationController();
     auto page = ScreenRouter::shared().make(routes::kPersonalPage, {{"user_id", std::to_string(person.uid)}});
     if (!navigation || !page)

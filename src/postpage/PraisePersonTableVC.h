@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uikit/refresh/PageLoader.h"
+#include "uikit/refresh/PagedRows.h"
 
 #include "base/Json.h"
 #include "ui/TableViewController.h"
@@ -22,7 +22,7 @@ struct PraisePerson {
 
 // The members who praised one post, fifteen a page in the service's order, as visitor rows; a row
 // opens the member's personal page. Keeps no cache.
-class PraisePersonTableVC : public ui::TableViewController {
+class PraisePersonTableVC : public ui::TableViewController, public PagedRows<PraisePerson> {
 public:
     static constexpr double kRowHeight = 70;
 
@@ -30,10 +30,6 @@ public:
 
     // Set by the opener before the list loads.
     std::string postId;
-
-    const std::vector<PraisePerson>& dataList() const { return dataList_; }
-    bool isPullDownRefreshing() const { return loader_.isPullDownRefreshing(); }
-    PageLoader& loader() { return loader_; }
 
     void viewDidLoad() override;
     long numberOfRowsInSection(ui::TableView& tableView, long section) override;
@@ -43,6 +39,5 @@ public:
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
 private:
-    std::vector<PraisePerson> dataList_;
-    PageLoader loader_;
+    Paging paging() override;
 };

@@ -29,18 +29,15 @@ std::shared_ptr<HotPostListTableVC> HotPostListTableVC::self()
     return std::static_pointer_cast<HotPostListTableVC>(sharedController());
 }
 
-void HotPostListTableVC::ensureDataList()
+HotPostListTableVC::Paging HotPostListTableVC::paging()
 {
-    if (loader_)
-        return;
-    loader_ = std::make_unique<PageLoader>(
-        action(), [this](long begin) { return parameters(begin); }, urlCacherStr(),
-        PageLoader::Rows{[this] { return static_cast<long>(dataList_.size()); },
-            [this] { dataList_.clear(); },
-            [this](const base::Json& item) {
-                dataList_.push_back(Post::getListPostByJson(item, kSmallPictureWidth));
-            }});
-    loader_->showsNoMoreData = showsNoMoreData();
+    return {.action = action(),
+        .parameters = [this](long begin) { return parameters(begin); },
+        .cacheKey = urlCacherStr(),
+        .read = [](const base::Json& item) -> std::optional<std::shared_ptr<Post>> {
+            return Post::getListPostByJson(item, kSmallPictureWidth);
+        },
+        .options = {.showsNoMoreData = showsNoMoreData()}};
 }
 
 void HotPostListTableVC::viewDidLoad()
@@ -50,20 +47,13 @@ void HotPostListTableVC::viewDidLoad()
     table->separatorStyle = ui::TableViewCellSeparatorStyle::None;
     table->setBackgroundColor(ui::Color::rgb(239, 239, 239));
     registerCells(*table);
-    ensureDataList();
-    loader_->attach(table);
-    loader_->start();
+    startPaging(table);
 }
 
 long HotPostListTableVC::numberOfRowsInSection(ui::TableView&, long)
 {
     // The stored first page shows until the network answers.
-    if (!dataListMade_) {
-        dataListMade_ = true;
-        ensureDataList();
-        loader_->loadCache();
-    }
-    return static_cast<long>(dataList_.size());
+    return static_cast<long>(rows().size());
 }
 
 double HotPostListTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
@@ -119,9 +109,8 @@ void HotPostListTableVC::markStreamerFromList(const Post& post)
 
 std::shared_ptr<Post> HotPostListTableVC::postAt(long row) const
 {
-    if (row < 0 || row >= static_cast<long>(dataList_.size()))
-        return nullptr;
-    return dataList_[static_cast<size_t>(row)];
+    const auto* post = rowAt(row);
+    return post ? *post : nullptr;
 }
 
 void HotPostListTableVC::clickedManagerBtn(ui::Button& button)
@@ -184,6 +173,6 @@ void HotPostListTableVC::postViewControllerDeleteWithIndex(ui::ViewController&, 
 {
     if (!postAt(index))
         return;
-    dataList_.erase(dataList_.begin() + index);
+    mutableRows().erase(mutableRows().begin() + index);
     tableView()->reloadData();
 }

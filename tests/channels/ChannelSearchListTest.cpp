@@ -260,7 +260,7 @@ TEST_F(ChannelSearchListTest, HostileRepliesKeepTheRowsAlignedAndTheFooterUsable
     std::vector<std::string> expected = {"1", "2"};
     for (const auto& [reply, added] : replies) {
         SCOPED_TRACE(reply.dump());
-        screen->loader().handleReplyForTesting(reply, false);
+        screen->loader()->handleReplyForTesting(reply, false);
         expected.insert(expected.end(), added.begin(), added.end());
         EXPECT_EQ(ids(*screen), expected);
         const size_t rows = screen->kindArr().size();

@@ -513,7 +513,8 @@ TEST_F(CircleHomeTest, HostileRepliesKeepContentAndCaches)
         waitFor(kNewReplies, asked + 1);
         EXPECT_EQ(screen->nePostList().size(), 15u);
         EXPECT_EQ(screen->postList().size(), 2u);
-        EXPECT_EQ(base::stringValue(screen->pindaoInfo(), "kind"), "露营装备");
+        ASSERT_TRUE(screen->channelRecord());
+        EXPECT_EQ(screen->channelRecord()->name, "露营装备");
         EXPECT_EQ(cachedChannelRecord("7"), cachedRecord);
         EXPECT_EQ(KRVUrlCacher().queryByUrlStr(channelhome::postListCacheKey("7")), cachedList);
         screen->tableView()->reloadData();

@@ -124,7 +124,7 @@ TEST_F(RecentVisitorsTest, OnlyAViewerWithAManagingPermissionGetsTheDialog)
     waitUntilIdle();
     ui.settle();
     EXPECT_FALSE(list->dialogWindow());
-    EXPECT_EQ(base::intValue(*list->pressedRecord(), "uid"), 2);
+    EXPECT_EQ(list->pressedRecord()->uid, "2");
 
     struct Case {
         base::Json reply;

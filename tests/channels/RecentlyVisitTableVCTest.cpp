@@ -117,7 +117,7 @@ TEST_F(RecentlyVisitTableVCTest, PagesAppendAndAFailureKeepsTheRows)
     list->requestUsers();
     ASSERT_TRUE(pumpUntil([&] { return list->dataList().size() == 17; }));
     EXPECT_EQ(server().requests("lbbs/post_visitors").back().param("begin"), "15");
-    EXPECT_EQ(base::intValue(list->dataList()[15], "uid"), 15);
+    EXPECT_EQ(list->dataList()[15].uid, "15");
 
     server().enqueue("lbbs/post_visitors", standin::Reply::dropped());
     list->requestUsers();

@@ -152,8 +152,12 @@ TEST_F(PreviewTest, PicturesTextAndOtherFilesEachShowTheirWay)
     const auto png = gfx::Image::solidColor(gfx::Color::rgb(200, 30, 30), {40, 30}).pngData();
     ASSERT_TRUE(png);
     const std::string picture = write("photo.png", *png);
-    // A long text is cut inside a three-byte character: the half character is dropped.
-    std::string longText(PreviewVC::kMaxTextBytes - 1, 'a');
+    // A long text is cut inside a three-byte character: the half character is dropped. Short lines
+    // keep its layout cheap; one unbroken line of half a megabyte costs the text engine seconds.
+    std::string longText;
+    while (longText.size() < PreviewVC::kMaxTextBytes - 1)
+        longText += longText.size() % 80 == 79 ? '\n' : 'a';
+    const std::string kept = longText;
     longText += "汉字";
     const std::string text = write("readme.txt", "第一行\nsecond line\n");
     const std::string cut = write("long.log", longText);
@@ -174,7 +178,7 @@ TEST_F(PreviewTest, PicturesTextAndOtherFilesEachShowTheirWay)
     };
     const Case cases[] = {
         {text, ui::PreviewKind::Text, "第一行\nsecond line\n"},
-        {cut, ui::PreviewKind::Text, std::string(PreviewVC::kMaxTextBytes - 1, 'a')},
+        {cut, ui::PreviewKind::Text, kept},
         {binary, ui::PreviewKind::File, "setup.apk 2.0 KB"},
         {empty, ui::PreviewKind::File, "empty.doc 0 B"},
         {home() + "/missing.pdf", ui::PreviewKind::File, "missing.pdf 0 B"},

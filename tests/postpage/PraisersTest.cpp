@@ -83,7 +83,7 @@ protected:
         if (!list)
             return nullptr;
         ui.settle();
-        pumpUntil([&] { return !server().requests(kAction).empty() && !list->loader().isLoading(); });
+        pumpUntil([&] { return !server().requests(kAction).empty() && !list->loader()->isLoading(); });
         ui.settle();
         return list;
     }
@@ -92,9 +92,9 @@ protected:
     {
         server().enqueue(kAction, std::move(reply));
         const size_t before = server().requests(kAction).size();
-        (list.loader().*act)();
+        (list.loader()->*act)();
         ASSERT_TRUE(pumpUntil(
-            [&] { return server().requests(kAction).size() > before && !list.loader().isLoading(); }));
+            [&] { return server().requests(kAction).size() > before && !list.loader()->isLoading(); }));
         ui.settle();
     }
 
@@ -123,7 +123,7 @@ TEST_F(PraisersTest, PagesFifteenAtATimeFromTheRowsHeld)
     EXPECT_EQ(names(*list).size(), 18u);
     load(*list, &PageLoader::loadMore, standin::Reply::json({{"ret", 0}, {"not_have", 1}}));
     EXPECT_EQ(lastIndex(), "18");
-    EXPECT_EQ(list->loader().footer()->state(), kits::RefreshState::NoMoreData);
+    EXPECT_EQ(list->loader()->footer()->state(), kits::RefreshState::NoMoreData);
 
     load(*list, &PageLoader::refresh, standin::Reply::json(page(40, 2)));
     EXPECT_EQ(lastIndex(), "0");
@@ -140,7 +140,7 @@ TEST_F(PraisersTest, AFailedPullDownMakesTheNextFooterAskForTheFirstPage)
 
     load(*list, &PageLoader::loadMore, standin::Reply::json({{"ret", 0}, {"msg", "忙"}}));
     EXPECT_EQ(lastIndex(), "0");
-    EXPECT_EQ(list->loader().footer()->titleForState(kits::RefreshState::Idle), "加载失败,请检查网络");
+    EXPECT_EQ(list->loader()->footer()->titleForState(kits::RefreshState::Idle), "加载失败,请检查网络");
     EXPECT_TRUE(list->isPullDownRefreshing());
 
     load(*list, &PageLoader::loadMore, standin::Reply::json(page(30, 2)));
@@ -232,7 +232,7 @@ TEST_F(PraisersTest, RendersTheSamplePostsPraisers)
         routes::kPraisers, {{"post_id", "900001"}}, navigation->topViewController());
     auto list = std::dynamic_pointer_cast<PraisePersonTableVC>(opened.screen);
     ASSERT_TRUE(list);
-    ASSERT_TRUE(pumpUntil([&] { return list->dataList().size() == 4 && !list->loader().isLoading(); }));
+    ASSERT_TRUE(pumpUntil([&] { return list->dataList().size() == 4 && !list->loader()->isLoading(); }));
     advance(1);
     ui.settle();
     EXPECT_NE(ui.findText(list->dataList()[0].name), nullptr);

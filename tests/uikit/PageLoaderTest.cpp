@@ -8,6 +8,8 @@
 #include "core/util/QLLocalizable.h"
 
 #include "base/JsonValue.h"
+#include "ui/CollectionView.h"
+#include "ui/CollectionViewFlowLayout.h"
 #include "ui/Window.h"
 
 #include <memory>
@@ -45,7 +47,7 @@ protected:
         loader->attach(table);
     }
 
-    std::unique_ptr<PageLoader> makeLoader()
+    std::unique_ptr<PageLoader> makeLoader(PageLoader::Options options = {})
     {
         return std::make_unique<PageLoader>(
             kAction,
@@ -54,7 +56,8 @@ protected:
             },
             kKey,
             PageLoader::Rows{[this] { return static_cast<long>(rows.size()); }, [this] { rows.clear(); },
-                [this](const base::Json& item) { rows.push_back(base::longLongValue(item, "post_id")); }});
+                [this](const base::Json& item) { rows.push_back(base::longLongValue(item, "post_id")); }},
+            std::move(options));
     }
 
     // Sends through `act` and waits for the reply to be handled.
@@ -154,7 +157,7 @@ TEST_F(PageLoaderTest, NotHaveEndsTheFooterReadyForAnotherPullUnlessAskedToSayNo
     EXPECT_EQ(loader->footer()->state(), kits::RefreshState::Idle);
     EXPECT_NE(loader->footer()->titleForState(kits::RefreshState::Idle), PageLoader::kFailureCaption);
 
-    loader->showsNoMoreData = true;
+    loader->options().showsNoMoreData = true;
     load(&PageLoader::loadMore, standin::Reply::json({{"ret", 0}, {"not_have", 1}}));
     EXPECT_EQ(loader->footer()->state(), kits::RefreshState::NoMoreData);
     // A refresh makes the footer ready again.
@@ -252,6 +255,110 @@ TEST_F(PageLoaderTest, AReplyAfterTheLoaderIsGoneDoesNothing)
     late->release();
     waitUntilIdle();
     EXPECT_TRUE(rows.empty());
+}
+
+// The rows as a grid of items, the way a collection home shows them.
+class Grid : public ui::CollectionViewDataSource {
+public:
+    explicit Grid(const std::vector<long long>& rows)
+        : rows_(rows)
+    {
+    }
+    long numberOfItemsInSection(ui::CollectionView&, long) override
+    {
+        return static_cast<long>(rows_.size());
+    }
+    std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(
+        ui::CollectionView& view, const ui::IndexPath& indexPath) override
+    {
+        return view.dequeueReusableCell("item", indexPath);
+    }
+
+private:
+    const std::vector<long long>& rows_;
+};
+
+TEST_F(PageLoaderTest, ACollectionViewPagesLikeATable)
+{
+    auto items = std::make_shared<Grid>(rows);
+    auto grid = std::make_shared<ui::CollectionView>(
+        ui::Rect{0, 0, 375, 600}, std::make_shared<ui::CollectionViewFlowLayout>());
+    grid->registerCell("item", [] { return std::make_shared<ui::CollectionViewCell>(); });
+    grid->setDataSource(items);
+    table->removeFromSuperview();
+    window->addSubview(grid);
+    loader = makeLoader({.showsNoMoreData = true, .failureCaptionState = kits::RefreshState::WillRefresh});
+    loader->attach(grid);
+    EXPECT_EQ(kits::refreshHeader(*grid), loader->header());
+    EXPECT_EQ(kits::refreshFooter(*grid), loader->footer());
+
+    // The grid reloads after every page it takes, and only then.
+    load(&PageLoader::refresh, standin::Reply::json(page(1, 15)));
+    EXPECT_EQ(grid->numberOfItemsInSection(0), 15);
+    load(&PageLoader::loadMore, standin::Reply::json(page(16, 4)));
+    EXPECT_EQ(lastBegin(), "15");
+    EXPECT_EQ(grid->numberOfItemsInSection(0), 19);
+    load(&PageLoader::loadMore, standin::Reply::json({{"ret", 0}, {"msg", "busy"}}));
+    EXPECT_EQ(grid->numberOfItemsInSection(0), 19);
+    // The caption goes to the state the list asked for, the idle one stays.
+    EXPECT_EQ(loader->footer()->titleForState(kits::RefreshState::WillRefresh), PageLoader::kFailureCaption);
+    EXPECT_NE(loader->footer()->titleForState(kits::RefreshState::Idle), PageLoader::kFailureCaption);
+    load(&PageLoader::loadMore, standin::Reply::json({{"ret", 0}, {"not_have", 1}}));
+    EXPECT_EQ(loader->footer()->state(), kits::RefreshState::NoMoreData);
+
+    // A refresh that drops a load-more on its way leaves only its own page.
+    server().hold(kAction, standin::Reply::json(page(500, 15)));
+    loader->footer()->resetNoMoreData();
+    loader->loadMore();
+    ASSERT_TRUE(pumpUntil([&] { return server().requests(kAction).size() == 5; }));
+    load(&PageLoader::refresh, standin::Reply::json({{"ret", 1}, {"list", base::Json::array()}}));
+    waitUntilIdle();
+    EXPECT_TRUE(rows.empty());
+    EXPECT_EQ(grid->numberOfItemsInSection(0), 0);
+    // An empty grid shows the placeholder over itself.
+    ASSERT_TRUE(loader->placeholder());
+    EXPECT_EQ(loader->placeholder()->superview(), grid);
+}
+
+// A list inside a view of its own: the loader asks it for the scrolling view and its reload.
+class OwnList : public PagedListView {
+public:
+    OwnList(std::shared_ptr<ui::ScrollView> view, int& reloads)
+        : view_(std::move(view))
+        , reloads_(reloads)
+    {
+    }
+    std::shared_ptr<ui::ScrollView> scrollView() const override { return view_.lock(); }
+    void reloadData() override { ++reloads_; }
+
+private:
+    std::weak_ptr<ui::ScrollView> view_;
+    int& reloads_;
+};
+
+TEST_F(PageLoaderTest, AListOfItsOwnHearsEveryPageAndCarriesTheControls)
+{
+    auto scroller = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, 375, 600});
+    window->addSubview(scroller);
+    int reloads = 0;
+    loader = makeLoader({.showsPlaceholder = false, .usesHeader = false, .backFooter = true});
+    loader->attach(std::make_unique<OwnList>(scroller, reloads));
+    EXPECT_EQ(loader->header(), nullptr);
+    ASSERT_TRUE(loader->footer());
+    EXPECT_EQ(kits::refreshFooter(*scroller), loader->footer());
+    EXPECT_TRUE(std::dynamic_pointer_cast<kits::RefreshBackFooter>(loader->footer()));
+
+    // Without a header, start asks for the first page itself.
+    server().enqueue(kAction, standin::Reply::json(page(1, 3)));
+    loader->start();
+    ASSERT_TRUE(pumpUntil([&] { return !server().requests(kAction).empty() && !loader->isLoading(); }));
+    EXPECT_EQ(rows, ids(1, 3));
+    EXPECT_EQ(reloads, 1);
+    load(&PageLoader::loadMore, standin::Reply::dropped());
+    EXPECT_EQ(reloads, 1);
+    load(&PageLoader::refresh, standin::Reply::json({{"ret", 1}, {"list", base::Json::array()}}));
+    EXPECT_EQ(reloads, 2);
+    EXPECT_EQ(loader->placeholder(), nullptr);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "postpage/public/PostViewControllerDelegate.h"
 #include "postpage/public/ReplyManagerView.h"
 #include "posts/public/ReportPost.h"
-#include "uikit/refresh/PageLoader.h"
+#include "uikit/refresh/PagedRows.h"
 
 #include "base/Json.h"
 #include "ui/Button.h"
@@ -21,15 +21,13 @@
 class HotPostListTableVC : public ui::TableViewController,
                            public PostViewControllerDelegate,
                            public ReplyManagerViewDelegate,
-                           public ReportPostDelegate {
+                           public ReportPostDelegate,
+                           public PagedRows<std::shared_ptr<Post>> {
 public:
     explicit HotPostListTableVC(ui::TableViewStyle style = ui::TableViewStyle::Plain);
 
-    const std::vector<std::shared_ptr<Post>>& dataList() const { return dataList_; }
     long selectedRow() const { return selectedRow_; }
     const std::shared_ptr<ReportPost>& report() const { return report_; }
-    bool isPullDownRefreshing() const { return loader_ && loader_->isPullDownRefreshing(); }
-    PageLoader* loader() const { return loader_.get(); }
 
     // The reply-cache key of the first page.
     virtual std::string urlCacherStr() const = 0;
@@ -69,12 +67,9 @@ protected:
     std::shared_ptr<Post> postAt(long row) const;
 
 private:
-    void ensureDataList();
+    Paging paging() override;
     void toast(const std::string& text);
 
-    std::vector<std::shared_ptr<Post>> dataList_;
-    bool dataListMade_ = false;
     long selectedRow_ = 0;
     std::shared_ptr<ReportPost> report_;
-    std::unique_ptr<PageLoader> loader_;
 };

@@ -7,13 +7,37 @@
 #include "uikit/refresh/QVRefreshStateHeader.h"
 
 #include "base/JsonValue.h"
+#include "ui/CollectionView.h"
 
-PageLoader::PageLoader(
-    std::string action, std::function<base::Json(long begin)> parameters, std::string cacheKey, Rows rows)
+namespace {
+
+// The loader's views of the two scrolling lists of the platform.
+template <class List> class ListAdapter final : public PagedListView {
+public:
+    explicit ListAdapter(const std::shared_ptr<List>& list)
+        : list_(list)
+    {
+    }
+    std::shared_ptr<ui::ScrollView> scrollView() const override { return list_.lock(); }
+    void reloadData() override
+    {
+        if (auto list = list_.lock())
+            list->reloadData();
+    }
+
+private:
+    std::weak_ptr<List> list_;
+};
+
+} // namespace
+
+PageLoader::PageLoader(std::string action, std::function<base::Json(long begin)> parameters,
+    std::string cacheKey, Rows rows, Options options)
     : action_(std::move(action))
     , parameters_(std::move(parameters))
     , cacheKey_(std::move(cacheKey))
     , rows_(std::move(rows))
+    , options_(std::move(options))
 {
 }
 
@@ -25,21 +49,30 @@ PageLoader::~PageLoader()
 
 void PageLoader::attach(const std::shared_ptr<ui::TableView>& table)
 {
-    table_ = table;
-    if (!table)
+    attach(table ? std::make_unique<ListAdapter<ui::TableView>>(table) : nullptr);
+}
+
+void PageLoader::attach(const std::shared_ptr<ui::CollectionView>& collection)
+{
+    attach(collection ? std::make_unique<ListAdapter<ui::CollectionView>>(collection) : nullptr);
+}
+
+void PageLoader::attach(std::unique_ptr<PagedListView> list)
+{
+    list_ = std::move(list);
+    auto scrollView = list_ ? list_->scrollView() : nullptr;
+    if (!scrollView)
         return;
     // The blocks run from the loop a turn later; the scope keeps them from outliving the loader.
-    if (usesHeader) {
+    if (options_.usesHeader) {
         header_ = QVRefreshStateHeader::headerWithRefreshingBlock(scope_.guard([this] { refresh(); }));
-        kits::setRefreshHeader(*table, header_);
+        kits::setRefreshHeader(*scrollView, header_);
     }
-    if (backFooter) {
+    if (options_.backFooter)
         footer_ = kits::RefreshBackFooter::footerWithRefreshingBlock(scope_.guard([this] { loadMore(); }));
-        kits::setRefreshFooter(*table, footer_);
-        return;
-    }
-    footer_ = kits::RefreshAutoFooter::footerWithRefreshingBlock(scope_.guard([this] { loadMore(); }));
-    kits::setRefreshFooter(*table, footer_);
+    else
+        footer_ = kits::RefreshAutoFooter::footerWithRefreshingBlock(scope_.guard([this] { loadMore(); }));
+    kits::setRefreshFooter(*scrollView, footer_);
 }
 
 void PageLoader::start()
@@ -55,7 +88,7 @@ bool PageLoader::loadCache()
     if (cacheKey_.empty())
         return false;
     auto cached = KRVUrlCacher().queryByUrlStr(cacheKey_);
-    const base::Json* list = cached ? usableList(*cached, listKey) : nullptr;
+    const base::Json* list = cached ? usableList(*cached, options_.listKey) : nullptr;
     if (!list || list->empty())
         return false;
     rows_.clear();
@@ -143,14 +176,14 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
         return;
     loading_ = Trigger::None;
     const bool taken
-        = takesAnyRet ? base::find(reply, "ret") != nullptr : base::longLongValue(reply, "ret") != 0;
-    const base::Json* list = taken ? usableList(reply, listKey) : nullptr;
+        = options_.takesAnyRet ? base::find(reply, "ret") != nullptr : base::longLongValue(reply, "ret") != 0;
+    const base::Json* list = taken ? usableList(reply, options_.listKey) : nullptr;
     if (list) {
         end(trigger);
         const bool firstPage = pullDown_;
         if (pullDown_) {
             rows_.clear();
-            if (!cacheKey_.empty() && (writesCache ? writesCache(reply) : !list->empty()))
+            if (!cacheKey_.empty() && (options_.writesCache ? options_.writesCache(reply) : !list->empty()))
                 KRVUrlCacher().insertUrlStr(cacheKey_, reply);
             if (footer_)
                 footer_->resetNoMoreData();
@@ -161,30 +194,30 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
         takeList(*list);
         if (rows_.pageTaken)
             rows_.pageTaken(firstPage);
-        if (auto table = table_.lock())
-            table->reloadData();
+        if (list_)
+            list_->reloadData();
         end(trigger);
     } else if (base::intValue(reply, "not_have") == 1) {
-        if (trigger == Trigger::Footer && showsNoMoreData && footer_)
+        if (trigger == Trigger::Footer && options_.showsNoMoreData && footer_)
             footer_->endRefreshingWithNoMoreData();
         else
             end(trigger);
     } else {
-        if (trigger == Trigger::Footer && footer_ && showsFailureCaption)
-            footer_->setTitle(QLLocalizable::localizedString(kFailureCaption), kits::RefreshState::Idle);
+        if (trigger == Trigger::Footer && footer_ && options_.failureCaptionState)
+            footer_->setTitle(QLLocalizable::localizedString(kFailureCaption), *options_.failureCaptionState);
         end(trigger);
     }
     updatePlaceholder();
-    if (onReply)
-        onReply(reply, list != nullptr);
+    if (options_.onReply)
+        options_.onReply(reply, list != nullptr);
 }
 
 void PageLoader::updatePlaceholder()
 {
-    auto table = table_.lock();
-    if (!table)
+    auto scrollView = list_ ? list_->scrollView() : nullptr;
+    if (!scrollView)
         return;
-    if (rows_.count() > 0 || !showsPlaceholder) {
+    if (rows_.count() > 0 || !options_.showsPlaceholder) {
         if (placeholder_)
             placeholder_->removeFromSuperview();
         return;
@@ -196,7 +229,7 @@ void PageLoader::updatePlaceholder()
             start();
         }));
     }
-    placeholder_->setFrame(table->bounds());
+    placeholder_->setFrame(scrollView->bounds());
     if (!placeholder_->superview())
-        table->addSubview(placeholder_);
+        scrollView->addSubview(placeholder_);
 }

@@ -8,16 +8,61 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 class NoNetPlaceHoderView;
 
+namespace ui {
+class CollectionView;
+class ScrollView;
+} // namespace ui
+
+// The list a page loader fills: the scrolling view that carries the refresh controls and the
+// placeholder, and the reload after every page. Adapters for a table and a collection view come with
+// the loader; a screen whose list lives inside a view of its own may give its own.
+class PagedListView {
+public:
+    virtual ~PagedListView() = default;
+    virtual std::shared_ptr<ui::ScrollView> scrollView() const = 0;
+    virtual void reloadData() = 0;
+};
+
+// How one list pages; the defaults suit a plain list of posts. The controls' options are read by
+// `attach`, the others at every reply.
+struct PageLoaderOptions {
+    // "not_have" 1 leaves the footer saying all is loaded (until the next refresh); off, it stays
+    // ready for another pull.
+    bool showsNoMoreData = false;
+    // Off: a list that stays empty shows no placeholder (a screen with rows of its own above it).
+    bool showsPlaceholder = true;
+    // Off: attach installs no pull-down header, and start asks for the first page itself.
+    bool usesHeader = true;
+    // On: the footer waits under the content until it is pulled up, instead of loading as the end of
+    // the list comes into view.
+    bool backFooter = false;
+    // On: any reply carrying "ret" is taken whatever its value (a list the service fills even when it
+    // answers 0); a reply without it (a transport failure) still fails.
+    bool takesAnyRet = false;
+    // The footer state whose caption tells of a failed next page; none leaves the caption as it was (a
+    // list that tells nothing).
+    std::optional<kits::RefreshState> failureCaptionState = kits::RefreshState::Idle;
+    // The member of a reply that holds the rows.
+    std::string listKey = "list";
+    // Whether a successful first page goes into the cache; unset, any non-empty page does.
+    std::function<bool(const base::Json& reply)> writesCache;
+    // Told of every handled reply after the rows and the controls: whether it succeeded.
+    std::function<void(const base::Json& reply, bool succeeded)> onReply;
+};
+
 // Pages a list screen's rows from the community's API: a pull-down header asks for the first page
 // (begin 0) and replaces the rows, a pull-up footer asks for the next from the number of rows held
 // and appends. The last first page is kept in the reply cache and shown before the network answers.
-// A member of its screen: its requests die with it, and a refresh drops a load-more still on its
-// way (each request has a generation; only the newest counts). The rows themselves stay the owner's.
+// It pages any scrolling list through `PagedListView` (a table, a collection view, a list inside a
+// view of its own); how is one `PageLoaderOptions`. A member of its screen: its requests die with it,
+// and a refresh drops a load-more still on its way (each request has a generation; only the newest
+// counts). The rows themselves stay the owner's (`PagedRows` keeps them for a screen of one list).
 //
 // A reply succeeds when its "ret" reads as a non-zero integer and its "list" is an array (missing
 // counts as empty) that is empty or holds an object; the objects of "list" become rows in order.
@@ -41,19 +86,23 @@ public:
         std::function<void(bool firstPage)> pageTaken;
     };
 
+    using Options = PageLoaderOptions;
+
     // `parameters` gives the request's parameters for a begin; `cacheKey` "" keeps no cache.
     PageLoader(std::string action, std::function<base::Json(long begin)> parameters, std::string cacheKey,
-        Rows rows);
+        Rows rows, Options options = {});
     PageLoader(const PageLoader&) = delete;
     PageLoader& operator=(const PageLoader&) = delete;
     ~PageLoader();
 
-    // Installs the header and footer on the table, which reloads after every page.
+    // Installs the header and footer on the list, which reloads after every page.
     void attach(const std::shared_ptr<ui::TableView>& table);
+    void attach(const std::shared_ptr<ui::CollectionView>& collection);
+    void attach(std::unique_ptr<PagedListView> list);
     // Starts the header refreshing, which asks for the first page.
     void start();
     // Fills the rows from the cached first page; false (rows untouched) when there is none usable. The
-    // table is not reloaded: the owner may be answering its row count.
+    // list is not reloaded: the owner may be answering its row count.
     bool loadCache();
 
     // What the header and footer call.
@@ -66,27 +115,8 @@ public:
     // successful reply, so after a failed first page either control asks for it again.
     bool isPullDownRefreshing() const { return pullDown_; }
     bool isLoading() const { return loading_ != Trigger::None; }
-    // "not_have" 1 leaves the footer saying all is loaded (until the next refresh); off, it stays
-    // ready for another pull.
-    bool showsNoMoreData = false;
-    // Off: a list that stays empty shows no placeholder (a screen with rows of its own above it).
-    bool showsPlaceholder = true;
-    // Off: attach installs no pull-down header, and start asks for the first page itself.
-    bool usesHeader = true;
-    // On: the footer waits under the content until it is pulled up, instead of loading as the end of
-    // the list comes into view. Set before attach.
-    bool backFooter = false;
-    // On: any reply carrying "ret" is taken whatever its value (a list the service fills even when it
-    // answers 0); a reply without it (a transport failure) still fails.
-    bool takesAnyRet = false;
-    // Off: a failed next page leaves the footer's caption as it was (a list that tells nothing).
-    bool showsFailureCaption = true;
-    // The member of a reply that holds the rows.
-    std::string listKey = "list";
-    // Whether a successful first page goes into the cache; unset, any non-empty page does.
-    std::function<bool(const base::Json& reply)> writesCache;
-    // Told of every handled reply after the rows and the controls: whether it succeeded.
-    std::function<void(const base::Json& reply, bool succeeded)> onReply;
+    Options& options() { return options_; }
+    const Options& options() const { return options_; }
     // A screen whose list changes its request (an order menu) sets the next action; the next page
     // asked for is then a first page.
     void setAction(std::string action);
@@ -116,7 +146,8 @@ private:
     std::function<base::Json(long begin)> parameters_;
     std::string cacheKey_;
     Rows rows_;
-    std::weak_ptr<ui::TableView> table_;
+    Options options_;
+    std::unique_ptr<PagedListView> list_;
     std::shared_ptr<kits::RefreshHeader> header_;
     std::shared_ptr<kits::RefreshFooter> footer_;
     std::shared_ptr<NoNetPlaceHoderView> placeholder_;
