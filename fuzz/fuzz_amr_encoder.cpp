@@ -1,7 +1,7 @@
 // Any bytes as the WAV file a voice clip is encoded from, in each of the four sample formats: the
 // chunk walk ends, and the AMR file holds the magic and one 32-byte frame per frame counted. The
 // recorder's own WAV reader takes the same bytes.
-#include "audio/AmrConversion.h"
+#include "audio/public/AmrConversion.h"
 
 #include "FuzzQuiet.h"
 

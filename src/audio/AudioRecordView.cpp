@@ -1,6 +1,6 @@
 #include "audio/public/AudioRecordView.h"
 
-#include "audio/AmrConversion.h"
+#include "audio/public/AmrConversion.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/support/Tint.h"
 

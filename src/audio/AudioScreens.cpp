@@ -1,7 +1,10 @@
 #include "audio/public/AudioScreens.h"
 
+#include "audio/LocalAudioFilesController.h"
+#include "audio/public/AudioRoutes.h"
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/MusicplayMineView.h"
+#include "uikit/screens/ScreenRouter.h"
 #include "web/LinkHandlers.h"
 
 namespace audio {
@@ -12,6 +15,11 @@ void registerScreens()
     web::LinkHandlers::shared().musicChannel
         = [](const std::string& kindId) { EWAudioStreamer::shareManager().setKind_id(kindId); };
     MusicplayMineView::registerView();
+    ScreenRouter::shared().registerRoute(kLocalAudioFilesRoute, [](const LocalAudioFilesParams& params) {
+        auto screen = std::make_shared<LocalAudioFilesController>();
+        screen->delegate = params.delegate;
+        return screen;
+    });
 }
 
 } // namespace audio

@@ -1,4 +1,4 @@
-#include "audio/Mp3Encoding.h"
+#include "audio/public/Mp3Encoding.h"
 
 #include <lame/lame.h>
 
@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kSampleRate = 44100;
 constexpr std::size_t kFramesPerRead = 8192;
 // LAME's own bound for one call: 1.25 × samples + 7200. A smaller buffer makes a loud stretch fail.
 constexpr std::size_t kMp3BufferBytes = kFramesPerRead * 5 / 4 + 7200;
@@ -25,7 +24,7 @@ struct LameCloser {
 
 } // namespace
 
-bool EncodeRecordingToMp3(const std::string& recordingPath, const std::string& mp3Path)
+bool EncodeRecordingToMp3(const std::string& recordingPath, const std::string& mp3Path, int sampleRate)
 {
     File pcm(std::fopen(recordingPath.c_str(), "rb"));
     if (!pcm || std::fseek(pcm.get(), static_cast<long>(kRecordingHeaderBytes), SEEK_SET) != 0)
@@ -36,7 +35,7 @@ bool EncodeRecordingToMp3(const std::string& recordingPath, const std::string& m
     std::unique_ptr<lame_global_flags, LameCloser> lame(lame_init());
     if (!lame)
         return false;
-    lame_set_in_samplerate(lame.get(), kSampleRate);
+    lame_set_in_samplerate(lame.get(), sampleRate);
     lame_set_VBR(lame.get(), vbr_default);
     if (lame_init_params(lame.get()) < 0)
         return false;
@@ -57,5 +56,12 @@ bool EncodeRecordingToMp3(const std::string& recordingPath, const std::string& m
         if (frames == 0)
             break;
     }
+    // LAME keeps the first frame free for its VBR tag: the frame count and the encoder's delay and
+    // padding, from which players take the length and trim the stream to the samples encoded.
+    const std::size_t tagBytes = lame_get_lametag_frame(lame.get(), out.data(), out.size());
+    if (tagBytes > 0 && tagBytes <= out.size()
+        && (std::fseek(mp3.get(), 0, SEEK_SET) != 0
+            || std::fwrite(out.data(), 1, tagBytes, mp3.get()) != tagBytes))
+        return false;
     return std::fflush(mp3.get()) == 0;
 }

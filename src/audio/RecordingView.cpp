@@ -1,7 +1,7 @@
 #include "audio/public/RecordingView.h"
 
-#include "audio/Mp3Encoding.h"
 #include "audio/public/EWAudioStreamer.h"
+#include "audio/public/Mp3Encoding.h"
 #include "audio/public/UploadAudio.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/feedback/CustomBouncedView.h"
@@ -310,7 +310,7 @@ void RecordingView::ChangingFormatToMp3()
     const long seconds = totalTime_;
     // A long recording takes seconds to encode: the loop keeps drawing meanwhile.
     encoding_ = base::BackgroundQueue::shared().run(
-        [] { EncodeRecordingToMp3(recordingPath(), mp3Path()); },
+        [] { EncodeRecordingToMp3(recordingPath(), mp3Path(), 44100); },
         [weak, take, seconds] {
             auto view = weak.lock();
             if (!view || take != view->take_)

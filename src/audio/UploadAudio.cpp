@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr long long kLongestTagNumber = 999'999'999'999'999;
+
 std::string lastPathComponent(const std::string& path)
 {
     auto slash = path.find_last_of('/');
@@ -51,8 +53,12 @@ UploadAudio::Outcome UploadAudio::readReply(const net::HttpResponse& response)
             const std::optional<long long> id = UploadRequest::tagId(base::find(reply, "audio_id"));
             if (!id)
                 return std::nullopt;
+            // Post texts take a length of 1 to 15 digits; with any other the clip stays, its length unknown.
+            long long length = base::longLongValue(reply, "xlen");
+            if (length < 0 || length > kLongestTagNumber)
+                length = 0;
             char tag[64];
-            std::snprintf(tag, sizeof tag, "\n[yy:%lld:%lld]\n", *id, base::longLongValue(reply, "xlen"));
+            std::snprintf(tag, sizeof tag, "\n[yy:%lld:%lld]\n", *id, length);
             return std::string(tag);
         });
 }

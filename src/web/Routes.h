@@ -24,6 +24,9 @@ inline constexpr const char* kPosting = "PostingViewController";
 // The voice-post composer and the picture-post composer. Typed only: composer/public/ComposerRoutes.h.
 inline constexpr const char* kVoicePost = "VoiceIsStuckController";
 inline constexpr const char* kPicturePost = "KRWaterfallNewPostVC";
+// The MP3 files of the download folder, one of which a voice post takes. Typed only:
+// audio/public/AudioRoutes.h.
+inline constexpr const char* kLocalAudioFiles = "LocalAudioFilesController";
 inline constexpr const char* kChat = "MyMsgViewController"; // "to_uid", "to_name"
 inline constexpr const char* kChatList = "MyMsgTableVC";
 inline constexpr const char* kMessageCentre = "TRMSenseNewsViewController";

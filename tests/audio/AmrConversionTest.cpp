@@ -1,4 +1,4 @@
-#include "audio/AmrConversion.h"
+#include "audio/public/AmrConversion.h"
 
 #include "support/VelmoraTest.h"
 
@@ -69,7 +69,44 @@ protected:
         result.amr = base::readFile(out);
         return result;
     }
+
+    struct Decoded {
+        int frames = 0;
+        std::optional<std::string> wav;
+    };
+    Decoded decode(const std::string& amr)
+    {
+        const std::string in = home() + "/in.amr", out = home() + "/out.wav";
+        base::removeItem(out);
+        EXPECT_TRUE(base::writeFileAtomically(in, amr));
+        Decoded decoded;
+        decoded.frames = ConvertAmrToWavFile(in.c_str(), out.c_str());
+        decoded.wav = base::readFile(out);
+        return decoded;
+    }
 };
+
+uint32_t get32(const std::string& bytes, size_t at)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value |= uint32_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return value;
+}
+
+// One stored frame: the header byte of `mode` (quality bit set) and the mode's speech bytes.
+std::string amrFrame(int mode, size_t length, char fill = '\x5a')
+{
+    return std::string(1, static_cast<char>(mode << 3 | 4)) + std::string(length - 1, fill);
+}
+
+std::string modeSeven(int count)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += amrFrame(7, 32, static_cast<char>(0x11 * (i + 1)));
+    return out;
+}
 
 TEST_F(AmrConversionTest, WritesOneModeSevenFramePerWholeTwentyMilliseconds)
 {
@@ -154,6 +191,83 @@ TEST_F(AmrConversionTest, TheCodecDecodesWhatWasEncoded)
     }
     Decoder_Interface_exit(decoder);
     EXPECT_GT(loudest, 2000);
+}
+
+TEST_F(AmrConversionTest, DecodesEveryFrameThatSharesTheFirstFramesHeaderByte)
+{
+    const std::string magic = "#!AMR\n";
+    struct Case {
+        const char* name;
+        std::string amr;
+        int frames;
+    } cases[] = {
+        {"three frames", magic + modeSeven(3), 3},
+        {"magic only", magic, 0},
+        {"foreign bytes between frames",
+            magic + modeSeven(1) + "\x01\x02\xff" + amrFrame(0, 13) + modeSeven(1), 2},
+        {"shorter mode", magic + amrFrame(0, 13) + amrFrame(0, 13), 2},
+        {"last frame cut by the end", magic + modeSeven(2) + modeSeven(1).substr(0, 20), 2},
+        {"first frame cut by the end", magic + modeSeven(1).substr(0, 31), 0},
+        {"first frame of mode 9", magic + amrFrame(9, 32) + modeSeven(2), 0},
+        {"first frame of mode 15", magic + amrFrame(15, 1) + modeSeven(2), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Decoded decoded = decode(c.amr);
+        EXPECT_EQ(decoded.frames, c.frames);
+        ASSERT_TRUE(decoded.wav);
+        const std::string& wav = *decoded.wav;
+        ASSERT_EQ(wav.size(), 48u + 320u * c.frames);
+        EXPECT_EQ(get32(wav, 4), 40u + 320u * c.frames);
+        EXPECT_EQ(get32(wav, 44), 320u * c.frames);
+    }
+
+    // The whole header of a file of two frames.
+    std::string header = "RIFF";
+    put32(header, 40 + 640);
+    header += "WAVEfmt ";
+    put32(header, 20);
+    header += std::string("\x01\x00\x01\x00", 4);
+    put32(header, 8000);
+    put32(header, 16000);
+    header += std::string("\x02\x00\x10\x00\x00\x00\x00\x00", 8) + "data";
+    put32(header, 640);
+    EXPECT_EQ(decode(magic + modeSeven(2)).wav->substr(0, 48), header);
+}
+
+TEST_F(AmrConversionTest, DecodingWithoutTheMagicOrAWritableFileGivesNothing)
+{
+    for (const std::string& bytes :
+        {std::string(), std::string("#!AMR"), std::string("#!AMR-WB\n") + modeSeven(2), modeSeven(2)}) {
+        SCOPED_TRACE(bytes.size());
+        Decoded decoded = decode(bytes);
+        EXPECT_EQ(decoded.frames, 0);
+        EXPECT_FALSE(decoded.wav) << "no file without the magic";
+    }
+    const std::string out = home() + "/out.wav";
+    EXPECT_EQ(ConvertAmrToWavFile((home() + "/none.amr").c_str(), out.c_str()), 0);
+    EXPECT_FALSE(base::fileExists(out));
+    EXPECT_TRUE(base::writeFileAtomically(home() + "/in.amr", "#!AMR\n" + modeSeven(2)));
+    EXPECT_EQ(ConvertAmrToWavFile((home() + "/in.amr").c_str(), (home() + "/no/such/out.wav").c_str()), 0);
+}
+
+TEST_F(AmrConversionTest, AnEncodedClipDecodesToAsManyFrames)
+{
+    std::string tone;
+    for (int i = 0; i < 160 * 25 + 70; ++i)
+        tone += samples16(1, static_cast<int16_t>(i % 16 < 8 ? 9000 : -9000));
+    Result encoded = convert(wav({chunk("data", tone)}));
+    ASSERT_EQ(encoded.frames, 25);
+    Decoded decoded = decode(*encoded.amr);
+    EXPECT_EQ(decoded.frames, 25);
+    ASSERT_EQ(decoded.wav->size(), 48u + 320u * 25);
+    int loudest = 0;
+    for (size_t at = 48; at + 1 < decoded.wav->size(); at += 2) {
+        const auto low = static_cast<unsigned char>((*decoded.wav)[at]);
+        const auto high = static_cast<unsigned char>((*decoded.wav)[at + 1]);
+        loudest = std::max(loudest, std::abs(int(static_cast<int16_t>(low | high << 8))));
+    }
+    EXPECT_GT(loudest, 2000) << "the codec's samples, not silence";
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "audio/Mp3Encoding.h"
+#include "audio/public/Mp3Encoding.h"
 
 #include "support/VelmoraTest.h"
 
@@ -97,7 +97,7 @@ TEST_F(Mp3EncodingTest, EncodesTheStereoSamplesBehindTheHeader)
         bytes.append(c.tail, '\x40');
         ASSERT_TRUE(base::writeFileAtomically(recording(), bytes));
 
-        ASSERT_TRUE(EncodeRecordingToMp3(recording(), mp3()));
+        ASSERT_TRUE(EncodeRecordingToMp3(recording(), mp3(), 44100));
         const auto encoded = base::readFile(mp3());
         ASSERT_TRUE(encoded && encoded->size() > 100);
         const Decoded decoded = decode(*encoded);
@@ -120,7 +120,7 @@ TEST_F(Mp3EncodingTest, TakesTheRecordersFileAsItIs)
     ASSERT_TRUE(recorder.record());
     advance(1.5);
     recorder.stop();
-    ASSERT_TRUE(EncodeRecordingToMp3(recording(), mp3()));
+    ASSERT_TRUE(EncodeRecordingToMp3(recording(), mp3(), 44100));
     const Decoded decoded = decode(*base::readFile(mp3()));
     EXPECT_EQ(decoded.channels, 2);
     EXPECT_NEAR(static_cast<double>(decoded.frames), 1.5 * 44100, 3 * 1152);
@@ -129,12 +129,12 @@ TEST_F(Mp3EncodingTest, TakesTheRecordersFileAsItIs)
 
 TEST_F(Mp3EncodingTest, MissingOrUnwritableFilesFail)
 {
-    EXPECT_FALSE(EncodeRecordingToMp3(home() + "/none", mp3()));
+    EXPECT_FALSE(EncodeRecordingToMp3(home() + "/none", mp3(), 44100));
     EXPECT_FALSE(base::fileExists(mp3()));
     ASSERT_TRUE(base::writeFileAtomically(recording(), std::string(kRecordingHeaderBytes, '\0')));
-    EXPECT_FALSE(EncodeRecordingToMp3(recording(), home() + "/no/such/folder/out.mp3"));
+    EXPECT_FALSE(EncodeRecordingToMp3(recording(), home() + "/no/such/folder/out.mp3", 44100));
     // A header alone is an empty recording, not an error.
-    EXPECT_TRUE(EncodeRecordingToMp3(recording(), mp3()));
+    EXPECT_TRUE(EncodeRecordingToMp3(recording(), mp3(), 44100));
 }
 
 } // namespace

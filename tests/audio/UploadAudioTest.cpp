@@ -58,6 +58,10 @@ TEST_F(UploadAudioTest, RepliesDecideBetweenATagAndAnError)
         {"64-bit id", html(R"({"ret":1,"audio_id":9876543210123,"xlen":1})"), "\n[yy:9876543210123:1]\n",
             std::nullopt},
         {"no length", html(R"({"ret":1,"audio_id":5})"), "\n[yy:5:0]\n", std::nullopt},
+        // Post texts only know a length of 1 to 15 digits: any other keeps the clip, without its length.
+        {"negative length", html(R"({"ret":1,"audio_id":5,"xlen":-3})"), "\n[yy:5:0]\n", std::nullopt},
+        {"length longer than a tag", html(R"({"ret":1,"audio_id":5,"xlen":1000000000000000})"),
+            "\n[yy:5:0]\n", std::nullopt},
         {"refused", html(R"({"ret":0,"audio_id":5,"xlen":9,"msg":"太长"})"), std::nullopt,
             net::HttpErrorCode::Other},
         // A success that names no clip the post text can carry stored nothing usable.
