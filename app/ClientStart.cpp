@@ -4,6 +4,7 @@
 #include "TourLogin.h"
 #include "WidgetGallery.h"
 #include "base/Log.h"
+#include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
 #include "kits/PushClient.h"
 #include "shell/AppDelegate.h"
@@ -13,6 +14,7 @@
 
 void ClientStart::prepare()
 {
+    base::setSecretKeys(ApiUrl::secretKeys());
     ScrollViewTouch::install();
     DemoScreens::registerScreens();
     WidgetGallery::registerScreens();

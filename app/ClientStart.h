@@ -8,8 +8,8 @@
 // way.
 class ClientStart {
 public:
-    // What every start needs before a screen shows: the scroll views' rule for drags that start on a
-    // button, and the screens a tour may open by name.
+    // What every start needs before a screen shows: the keys the log keeps secret, the scroll views'
+    // rule for drags that start on a button, and the screens a tour may open by name.
     static void prepare();
     // The client's own start: the application delegate, the launch, then active. A push payload file
     // starts the process as a tapped notification does: it is in the launch options and the push

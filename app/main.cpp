@@ -8,6 +8,7 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
+#include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
 #include "kits/Camera.h"
 #include "kits/PhotoAlbum.h"
@@ -191,7 +192,7 @@ int main(int argc, char** argv)
     Options options = parseOptions(argc, argv);
     auto& bundle = base::Bundle::main();
     if (!options.service.empty())
-        bundle.setServiceHost(options.service);
+        ApiUrl::setServiceHost(options.service);
     const bool headless = options.headless || !DesktopWindow::hasDisplay();
     // Nobody watches a headless run: a held finger or a swipe has its seconds on the loop's clock at
     // once, and a tour's wait that only a timer can end moves the clock on to it.

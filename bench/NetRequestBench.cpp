@@ -4,7 +4,6 @@
 #include "core/net/NetRequest.h"
 #include "core/store/SQLDataBase.h"
 
-#include "base/Bundle.h"
 #include "base/JsonValue.h"
 #include "base/RunLoop.h"
 #include "net/HttpClient.h"
@@ -49,7 +48,7 @@ private:
         server_->on(kAction, [](const standin::Request&) {
             return standin::Reply::json({{"ret", 1}, {"msg", "ok"}, {"list", base::Json::array()}});
         });
-        base::Bundle::main().setServiceHost(server_->hostPort());
+        ApiUrl::setServiceHost(server_->hostPort());
         SQLDataBase().save({{"phone_uid", "20001"}, {"session_id", "bench-session"}, {"safe_md5", "m"}});
         ok_ = true;
     }

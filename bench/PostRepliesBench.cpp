@@ -10,11 +10,11 @@
 #include "richtext/core/KRCoreTextRegularMatch.h"
 #include "standin/StandinServer.h"
 
-#include "base/Bundle.h"
 #include "base/Json.h"
 #include "base/JsonValue.h"
 #include "base/RunLoop.h"
 #include "base/Singleton.h"
+#include "core/net/ApiUrl.h"
 #include "gfx/BitmapCanvas.h"
 #include "gfx/Font.h"
 #include "gfx/TextEngine.h"
@@ -76,7 +76,7 @@ public:
             return false;
         }
         server_->loadSample(bench::sampleFolder());
-        base::Bundle::main().setServiceHost(server_->hostPort());
+        ApiUrl::setServiceHost(server_->hostPort());
         bytes_ = pageBytes();
 
         page_ = std::make_shared<PostViewController>();

@@ -2,8 +2,8 @@
 
 #include "postpage/PostViewController.h"
 
-#include "base/Bundle.h"
 #include "base/Json.h"
+#include "core/net/ApiUrl.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 
@@ -25,7 +25,7 @@ struct LoadedPostPage {
 inline LoadedPostPage loadPostPage(const std::string& postId, const base::Json& postInfo, bool onWindow,
     const std::function<void(PostViewController&)>& prepare = {})
 {
-    base::Bundle::main().setServiceHost("127.0.0.1:9");
+    ApiUrl::setServiceHost("127.0.0.1:9");
     LoadedPostPage made;
     made.page = std::make_shared<PostViewController>();
     made.page->setPostID(postId);

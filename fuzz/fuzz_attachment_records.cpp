@@ -12,11 +12,11 @@
 #include "FuzzQuiet.h"
 #include "FuzzReader.h"
 
-#include "base/Bundle.h"
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/UserDefaults.h"
 #include "core/app/AttachmentType.h"
+#include "core/net/ApiUrl.h"
 #include "net/HttpClient.h"
 
 #include <cstddef>
@@ -164,7 +164,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         setenv("VELMORA_HOME", folder, 1);
     fuzz::quietLogs();
     // A post the record sends goes nowhere: nothing listens there.
-    base::Bundle::main().setServiceHost("127.0.0.1:9");
+    ApiUrl::setServiceHost("127.0.0.1:9");
     downloadFolder = AttachmentType::GetDownloadPath();
     scratchFolder = std::string(folder) + "/scratch";
     base::createFolder(scratchFolder);

@@ -6,7 +6,6 @@
 #include "FuzzQuiet.h"
 #include "FuzzReader.h"
 
-#include "base/Bundle.h"
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Json.h"
@@ -15,6 +14,7 @@
 #include "base/Text.h"
 #include "core/app/AttachmentType.h"
 #include "core/app/KRAPPObject.h"
+#include "core/net/ApiUrl.h"
 #include "core/store/localAttachment.h"
 #include "net/HttpClient.h"
 #include "ui/AlertView.h"
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (mkdtemp(folder))
         setenv("VELMORA_HOME", folder, 1);
     fuzz::quietLogs();
-    base::Bundle::main().setServiceHost("127.0.0.1:9");
+    ApiUrl::setServiceHost("127.0.0.1:9");
     base::RunLoop::resetMain(std::make_shared<base::VirtualClock>());
     downloadFolder = AttachmentType::GetDownloadPath();
     KRHtmlToApp::setAttachmentDownloader([](KRHtmlToApp::AttachmentDownload download) {

@@ -8,8 +8,8 @@
 
 #include "FuzzQuiet.h"
 
-#include "base/Bundle.h"
 #include "base/Json.h"
+#include "core/net/ApiUrl.h"
 #include "ui/NavigationController.h"
 
 #include <cstddef>
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!std::getenv("VELMORA_HOME") && mkdtemp(folder))
             setenv("VELMORA_HOME", folder, 1);
         // The page's own requests go to a closed loopback port and are never answered.
-        base::Bundle::main().setServiceHost("127.0.0.1:9");
+        ApiUrl::setServiceHost("127.0.0.1:9");
         return true;
     }();
     (void)ready;

@@ -7,10 +7,10 @@
 #include "FuzzEntry.h"
 #include "FuzzQuiet.h"
 
-#include "base/Bundle.h"
 #include "base/Json.h"
 #include "base/JsonValue.h"
 #include "base/RunLoop.h"
+#include "core/net/ApiUrl.h"
 #include "ui/NavigationController.h"
 
 #include <cstddef>
@@ -82,7 +82,7 @@ VELMORA_FUZZ_ENTRY
         if (!std::getenv("VELMORA_HOME") && mkdtemp(folder))
             setenv("VELMORA_HOME", folder, 1);
         // The guide's requests go to a closed loopback port and are never answered.
-        base::Bundle::main().setServiceHost("127.0.0.1:9");
+        ApiUrl::setServiceHost("127.0.0.1:9");
         return true;
     }();
     (void)ready;

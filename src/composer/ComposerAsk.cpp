@@ -9,11 +9,11 @@
 
 namespace composer_ask {
 
-void keepDraft(std::weak_ptr<ui::AlertViewDelegate> delegate)
+void keepDraft(std::weak_ptr<ui::AlertViewDelegate> delegate, const KeepDraftWording& wording)
 {
-    ui::AlertView::make(QLLocalizable::localizedString("提示"),
+    ui::AlertView::make(QLLocalizable::localizedString(wording.title),
         QLLocalizable::localizedString("您是否要保存草稿?"), std::move(delegate),
-        QLLocalizable::localizedString("取消"), {QLLocalizable::localizedString("确定")})
+        QLLocalizable::localizedString("取消"), {QLLocalizable::localizedString(wording.keep)})
         ->show();
 }
 
@@ -33,14 +33,15 @@ void presentLogin(ui::ViewController& from)
 }
 
 bool leave(bool nothingWritten, std::weak_ptr<ui::AlertViewDelegate> delegate,
-    const std::function<void()>& removeDraft, const std::function<void()>& close)
+    const std::function<void()>& removeDraft, const std::function<void()>& close,
+    const KeepDraftWording& wording)
 {
     if (nothingWritten) {
         removeDraft();
         close();
         return false;
     }
-    keepDraft(std::move(delegate));
+    keepDraft(std::move(delegate), wording);
     return true;
 }
 

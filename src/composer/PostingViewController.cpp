@@ -296,14 +296,12 @@ void PostingViewController::back()
             break;
         }
     }
-    if (titlefield()->text().empty() && !hasText && !HaveImage_) {
-        closeScreen();
-        return;
-    }
-    asking_ = Asking::Leave;
-    ui::AlertView::make("", localized("您是否要保存草稿?"),
-        std::static_pointer_cast<ui::AlertViewDelegate>(self()), localized("取消"), {localized("确认")})
-        ->show();
+    // Nothing written leaves a draft saved earlier as it is.
+    if (composer_ask::leave(
+            titlefield()->text().empty() && !hasText && !HaveImage_,
+            std::static_pointer_cast<ui::AlertViewDelegate>(self()), [] {}, [this] { closeScreen(); },
+            {.title = "", .keep = "确认"}))
+        asking_ = Asking::Leave;
 }
 
 void PostingViewController::clickedButtonAtIndex(ui::AlertView& alert, long buttonIndex)
@@ -320,11 +318,9 @@ void PostingViewController::clickedButtonAtIndex(ui::AlertView& alert, long butt
             closeScreen();
         break;
     case Asking::Leave:
-        if (other)
-            PostingTool::SaveDraftWithController(*this, false);
-        else
-            PostingTool::RemoveAllDraf();
-        closeScreen();
+        composer_ask::answerKeepDraft(
+            other, [this] { PostingTool::SaveDraftWithController(*this, false); },
+            [] { PostingTool::RemoveAllDraf(); }, [this] { closeScreen(); });
         break;
     case Asking::None:
         break;

@@ -207,6 +207,10 @@ void KRPostView::layoutRewardArea(double bodyBottom)
     const bool unpaidUnderTrading = tradingSwitchedOn() && buyPostViewFlag == 0;
     double height = 0;
     if (buyPostViewFlag == 1 || buyPostViewFlag == 2) {
+        // A paid post has no reward button. Hidden, not only shrunk: a button without a size still
+        // draws its title, at the header's top edge under the bar.
+        prizeBtn_->setHidden(true);
+        prizeUserLabel_->setHidden(true);
         if (openTradingAuth_) {
             for (ui::View* view : {static_cast<ui::View*>(prizeBtn_.get()),
                      static_cast<ui::View*>(prizeUserLabel_.get()), static_cast<ui::View*>(buyPostBtn_.get()),
@@ -260,6 +264,7 @@ void KRPostView::layoutRewardArea(double bodyBottom)
         prizeBtn_->setFrame({});
         prizeBtn_->setHidden(true);
         prizeUserLabel_->setFrame({});
+        prizeUserLabel_->setHidden(true);
         buyCountLabel_->setFrame({});
     }
     const ui::Rect f = frame();

@@ -66,12 +66,26 @@ gfx::Image loadingIcon()
     return canvas.image();
 }
 
+// The browsers that exist: one shown under another keeps the dark HUD when the other goes. Main thread
+// only, as screens are.
+int& liveBrowsers()
+{
+    static int count = 0;
+    return count;
+}
+
 } // namespace
+
+KRVUIWebViewController::KRVUIWebViewController()
+{
+    ++liveBrowsers();
+}
 
 KRVUIWebViewController::~KRVUIWebViewController()
 {
     // The screens without a browser show the HUD in the client's custom colours.
-    kits::ProgressHUD::setDefaultStyle(kits::ProgressHUD::Style::Custom);
+    if (--liveBrowsers() == 0)
+        kits::ProgressHUD::setDefaultStyle(kits::ProgressHUD::Style::Custom);
 }
 
 std::function<void()> KRVUIWebViewController::call(void (KRVUIWebViewController::*method)())

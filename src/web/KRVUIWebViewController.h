@@ -55,6 +55,8 @@ public:
     const std::string& integral() const { return integral_; }
     void setIntegral(std::string integral) { integral_ = std::move(integral); }
 
+    KRVUIWebViewController();
+    // The last browser to go gives the progress HUD back its custom colours.
     ~KRVUIWebViewController() override;
 
     void loadWebPageWithString(const std::string& url);

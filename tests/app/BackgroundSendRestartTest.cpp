@@ -3,6 +3,7 @@
 // post's request runs, and started again on the same home. A run that must send nothing more ends its
 // tour with a picture, which the client writes once no transfer runs: the test reads the stand-in's
 // counts after that, never after a span of time.
+#include "ClientProcess.h"
 #include "support/Display.h"
 #include "support/ServiceTest.h"
 
@@ -15,20 +16,12 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace velmora::test {
 namespace {
@@ -48,64 +41,21 @@ std::string tour(const char* name)
     return std::string(VELMORA_SOURCE_DIR) + "/tests/app/tours/" + name;
 }
 
-// One client process. Whatever happens to the test, it is killed and reaped when this goes away.
-class Client {
+// One client process on `home`, playing `tourFile` against `service`; its runs on the same home write
+// one log.
+class Client : public ClientProcess {
 public:
     Client(const std::string& home, const std::string& service, const std::string& tourFile)
-        : log_(home + "/client.log")
+        : ClientProcess(home,
+            {"--service", service, "--headless", "--tour", tourFile, "--screenshots", home + "/screenshots"},
+            home + "/client.log", Log::Append)
+        , log_(home + "/client.log")
     {
-        std::vector<std::string> args = {VELMORA_CLIENT_BINARY, "--service", service, "--headless", "--tour",
-            tourFile, "--screenshots", home + "/screenshots"};
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry; ++entry)
-            if (std::strncmp(*entry, "VELMORA_HOME=", 13) != 0)
-                environment.emplace_back(*entry);
-        environment.push_back("VELMORA_HOME=" + home);
-        std::vector<char*> argv, envp;
-        for (auto& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        for (auto& entry : environment)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        const int out = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            if (out >= 0) {
-                ::dup2(out, STDOUT_FILENO);
-                ::dup2(out, STDERR_FILENO);
-            }
-            ::execve(argv[0], argv.data(), envp.data());
-            ::_exit(127);
-        }
-        if (out >= 0)
-            ::close(out);
-    }
-    ~Client() { kill(); }
-    Client(const Client&) = delete;
-    Client& operator=(const Client&) = delete;
-
-    bool started() const { return pid_ > 0; }
-    void kill()
-    {
-        if (pid_ <= 0)
-            return;
-        ::kill(pid_, SIGKILL);
-        int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) { }
-        pid_ = -1;
-    }
-    // Still running (not ended by itself).
-    bool running() const
-    {
-        int status = 0;
-        return pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == 0;
     }
     std::string log() const { return base::readFile(log_).value_or(""); }
 
 private:
     std::string log_;
-    pid_t pid_ = -1;
 };
 
 // Holds the stand-in's answers to a route until opened; never longer than a minute, so a test that

@@ -1,4 +1,5 @@
 #include "ui/Tour.h"
+#include "ClientProcess.h"
 #include "ClientStart.h"
 #include "base/Bundle.h"
 #include "base/Files.h"
@@ -15,21 +16,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <optional>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace velmora::test {
 namespace {
@@ -45,80 +38,6 @@ std::string littleEndian(uint32_t value, int bytes)
         out += static_cast<char>((value >> (8 * i)) & 0xff);
     return out;
 }
-
-// The client as a child process on a home folder of its own, what it says going to `log`. Killed and
-// reaped when this goes away, whatever happened to the test.
-class WindowClient {
-public:
-    WindowClient(const std::string& home, const std::string& log, const std::vector<std::string>& options)
-    {
-        std::vector<std::string> args = {VELMORA_CLIENT_BINARY};
-        args.insert(args.end(), options.begin(), options.end());
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry; ++entry)
-            if (std::strncmp(*entry, "VELMORA_HOME=", 13) != 0)
-                environment.emplace_back(*entry);
-        environment.push_back("VELMORA_HOME=" + home);
-        std::vector<char*> argv, envp;
-        for (auto& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        for (auto& entry : environment)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            if (out >= 0) {
-                ::dup2(out, STDOUT_FILENO);
-                ::dup2(out, STDERR_FILENO);
-            }
-            ::execve(argv[0], argv.data(), envp.data());
-            ::_exit(127);
-        }
-        if (out >= 0)
-            ::close(out);
-    }
-    ~WindowClient()
-    {
-        if (!reaped()) {
-            ::kill(pid_, SIGKILL);
-            int status = 0;
-            while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) { }
-        }
-    }
-    WindowClient(const WindowClient&) = delete;
-    WindowClient& operator=(const WindowClient&) = delete;
-
-    bool started() const { return pid_ > 0; }
-    bool running() { return !reaped(); }
-    // Asks the window to close (SDL turns SIGTERM into its quit event); the exit status, or -1 when
-    // the client did not exit by itself within 30 s or was killed.
-    int close()
-    {
-        if (!reaped())
-            ::kill(pid_, SIGTERM);
-        for (int i = 0; i < 300 && !reaped(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        return status_ && WIFEXITED(*status_) ? WEXITSTATUS(*status_) : -1;
-    }
-
-private:
-    // Whether the child has ended (and been reaped); true when it never started.
-    bool reaped()
-    {
-        if (pid_ <= 0 || status_)
-            return true;
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) != pid_)
-            return false;
-        status_ = status;
-        return true;
-    }
-
-    pid_t pid_ = -1;
-    std::optional<int> status_;
-};
 
 // The client started as main starts it headless, against the stand-in with the sample community, on
 // the headless run's clock: real time that a wait with nothing left but timers moves ahead; the replies
@@ -208,10 +127,11 @@ TEST_F(TourTest, TheDefaultTourPlaysInAWindow)
     ASSERT_TRUE(base::writeFileAtomically(home() + "/silence.wav", wav));
 
     const std::string log = home() + "/window.log";
-    WindowClient client(home() + "/window-home", log,
+    ClientProcess client(home() + "/window-home",
         {"--service", server().hostPort(), "--tour", tourFile, "--step-delay", "0", "--screenshots", pictures,
             "--camera", VELMORA_SOURCE_DIR "/resources/sample/camera/qr.png", "--microphone",
-            home() + "/silence.wav"});
+            home() + "/silence.wav"},
+        log);
     ASSERT_TRUE(client.started());
     const std::string done = "velmora: " + std::to_string(expected.size()) + " screenshots in ";
     // Only a guard against a hang; the tour takes about as long as headless.

@@ -67,22 +67,6 @@ TEST_F(BundleTest, ReadsInfoFromTheResourcesFolder)
     EXPECT_EQ(Bundle::main().infoString("added"), "");
 }
 
-TEST_F(BundleTest, ServiceHostRepointsEveryHttpAddress)
-{
-    put("Info.json", R"({"VelmoraServices":{"api":"127.0.0.1:8790","wallet":"127.0.0.1:8790/wallet",
-                          "site":"http://example.test:80/site","im_server":"127.0.0.1","odd":5},
-                          "userPrivacy_url":"http://127.0.0.1:8790/site/user_agreement"})");
-    Bundle::resetMain();
-    Bundle::main().setServiceHost("127.0.0.1:4242");
-    const Json& services = Bundle::main().infoValue("VelmoraServices");
-    EXPECT_EQ(services["api"], "127.0.0.1:4242");
-    EXPECT_EQ(services["wallet"], "127.0.0.1:4242/wallet");
-    EXPECT_EQ(services["site"], "http://127.0.0.1:4242/site");
-    EXPECT_EQ(services["im_server"], "127.0.0.1") << "a socket host has no port to replace";
-    EXPECT_EQ(services["odd"], 5);
-    EXPECT_EQ(Bundle::main().infoString("userPrivacy_url"), "http://127.0.0.1:4242/site/user_agreement");
-}
-
 TEST_F(BundleTest, MissingOrDamagedInfoIsEmpty)
 {
     for (const std::string& content :

@@ -18,9 +18,14 @@ protected:
     {
         VelmoraTest::SetUp();
         saved_ = base::minimumLogLevel();
+        // As a client hands its keys down at start.
+        base::setSecretKeys({"s_id", "session_id", "secret_key", "pwd", "new_pwd", "old_pwd", "password",
+            "key", "data", "token", "vl_token", "safe_md5", "sign", "secret", "appSecret", "private_key",
+            "sms_code", "code", "ak"});
     }
     void TearDown() override
     {
+        base::setSecretKeys({});
         base::setMinimumLogLevel(saved_);
         VelmoraTest::TearDown();
     }
@@ -77,6 +82,14 @@ TEST_F(LogTest, LeavesOtherKeysAndBareWordsAlone)
     };
     for (const char* line : untouched)
         EXPECT_EQ(base::redact(line), line);
+}
+
+TEST_F(LogTest, RedactsOnlyTheKeysHandedDown)
+{
+    base::setSecretKeys({});
+    EXPECT_EQ(base::redact("pwd=p1&token=t"), "pwd=p1&token=t");
+    base::setSecretKeys({"token"});
+    EXPECT_EQ(base::redact("pwd=p1&token=t"), "pwd=p1&token=<redacted>");
 }
 
 TEST_F(LogTest, WritesTaggedRedactedLinesAtOrAboveTheMinimum)

@@ -119,9 +119,26 @@ TEST_F(HelpersTest, AppKindAndFileFacts)
     EXPECT_EQ(QuilTools::getApp_Imei(), uuid);
 }
 
+TEST_F(HelpersTest, ServiceHostRepointsEveryHttpAddress)
+{
+    auto& bundle = base::Bundle::main();
+    bundle.setInfoValue("VelmoraServices",
+        base::Json::parse(R"({"api":"127.0.0.1:8790","wallet":"127.0.0.1:8790/wallet",
+                              "site":"http://example.test:80/site","im_server":"127.0.0.1","odd":5})"));
+    bundle.setInfoValue("userPrivacy_url", "http://127.0.0.1:8790/site/user_agreement");
+    ApiUrl::setServiceHost("127.0.0.1:4242");
+    const base::Json& services = bundle.infoValue("VelmoraServices");
+    EXPECT_EQ(services["api"], "127.0.0.1:4242");
+    EXPECT_EQ(services["wallet"], "127.0.0.1:4242/wallet");
+    EXPECT_EQ(services["site"], "http://127.0.0.1:4242/site");
+    EXPECT_EQ(services["im_server"], "127.0.0.1") << "a socket host has no port to replace";
+    EXPECT_EQ(services["odd"], 5);
+    EXPECT_EQ(bundle.infoString("userPrivacy_url"), "http://127.0.0.1:4242/site/user_agreement");
+}
+
 TEST_F(HelpersTest, ServiceAddresses)
 {
-    base::Bundle::main().setServiceHost("127.0.0.1:9000");
+    ApiUrl::setServiceHost("127.0.0.1:9000");
     const std::string base = "http://127.0.0.1:9000/10001";
     const std::string key = "&secret_key=" + base::Bundle::main().infoString("secret_key");
     EXPECT_EQ(ApiUrl::baseUrlStr(), base);

@@ -97,6 +97,37 @@ TEST_F(TextLayoutTest, BlanksCarryingBoxesWrapLikeCharacters)
     }
 }
 
+TEST_F(TextLayoutTest, ClosingPunctuationNeverStartsALine)
+{
+    Font font = Font::systemFont(14);
+    TextAttributes attributes;
+    attributes.font = font;
+    ParagraphStyle style;
+    style.lineBreakMode = LineBreakMode::CharWrap;
+    attributes.paragraphStyle = style;
+    // Five characters fill a line; the marks after the fifth would start the next one alone.
+    const double width = TextLayout(AttributedString("一二三四五", attributes), {}).lines().at(0).width + 0.5;
+    const struct {
+        std::string marks;
+        size_t firstLine;
+    } cases[] = {{"。", 4}, {"，", 4}, {"、", 4}, {"！", 4}, {"？", 4}, {"）", 4}, {"」", 4}, {"。」", 4},
+        {"……", 4}, {"六", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.marks);
+        AttributedString text("一二三四五" + c.marks + "七八", attributes);
+        TextLayout layout(text, {width, 0});
+        ASSERT_GE(layout.lines().size(), 2u);
+        EXPECT_EQ(layout.lines()[0].range, (Range{0, c.firstLine}));
+        // Measured and drawn plain text break alike.
+        TextOptions options;
+        options.lineBreakMode = LineBreakMode::CharWrap;
+        EXPECT_NEAR(measureText(text.string(), font, {width, 0}, options).width, layout.size().width, 1e-6);
+    }
+    // Marks at the start of the text or of a paragraph have nothing to take along.
+    TextLayout starts(AttributedString("。一二三四五\n，一二", attributes), {width, 0});
+    EXPECT_EQ(starts.lines().size(), 3u);
+}
+
 TEST_F(TextLayoutTest, IndexAndOffsetRoundTripOnMixedText)
 {
     // Latin, CJK and an emoji outside the BMP (two UTF-16 units).
@@ -258,6 +289,9 @@ struct Reference {
         pango_layout_set_width(layout, detail::toPango(width));
         pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
         pango_layout_set_spacing(layout, detail::toPango(spacing));
+        ParagraphStyle style;
+        style.lineBreakMode = LineBreakMode::CharWrap;
+        detail::keepClosingPunctuation(layout, style);
     }
     ~Reference() { g_object_unref(layout); }
 

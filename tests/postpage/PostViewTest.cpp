@@ -341,6 +341,9 @@ TEST_F(PostViewTest, PaidPostShowsThePurchaseAreaUntilBoughtAndNoneUnderTrading)
         EXPECT_EQ(header->buyCountLabel()->text(), price);
         const double bodyBottom = bodyTop(*post) + kBodyHeight;
         EXPECT_EQ(header->prizeBtn()->frame(), ui::Rect());
+        // Hidden too: a button without a size still draws its title, over the header's top edge.
+        EXPECT_TRUE(header->prizeBtn()->isHidden());
+        EXPECT_TRUE(header->prizeUserLabel()->isHidden());
         if (c.areaHeight == 0) {
             EXPECT_EQ(header->frame().height(), bodyBottom + 20.5);
             EXPECT_EQ(header->buyPostBtn()->frame(), ui::Rect());

@@ -134,7 +134,7 @@ TEST_F(LinkCardTest, PicturePreviewSizesTheCardAndOpensItsPageWhenTapped)
     EXPECT_EQ(view->imageView()->image().size().width, 2 * view->imageView()->image().size().height);
 
     // Without a post page on screen the tap opens nothing; over one, the browser with the target.
-    UIDriver ui;
+    ui::UIDriver ui;
     ui.tap(view->imageView());
     waitUntilIdle();
     EXPECT_EQ(page->presentedViewController(), nullptr);

@@ -1,7 +1,7 @@
 #include "support/ServiceTest.h"
 
-#include "base/Bundle.h"
 #include "base/RunLoop.h"
+#include "core/net/ApiUrl.h"
 
 namespace velmora::test {
 
@@ -13,7 +13,7 @@ void ServiceTest::SetUp()
     server_ = std::make_unique<standin::Server>();
     ASSERT_TRUE(server_->start("127.0.0.1", 0)) << "cannot start the stand-in service";
 
-    base::Bundle::main().setServiceHost(server_->hostPort());
+    ApiUrl::setServiceHost(server_->hostPort());
 }
 
 void ServiceTest::TearDown()
@@ -29,7 +29,7 @@ void ServiceTest::restartProcess()
 {
     VelmoraTest::restartProcess();
     if (server_)
-        base::Bundle::main().setServiceHost(server_->hostPort());
+        ApiUrl::setServiceHost(server_->hostPort());
 }
 
 std::string ServiceTest::baseUrl() const

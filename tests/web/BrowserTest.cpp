@@ -111,7 +111,7 @@ TEST_F(BrowserTest, LoadingIconTurnsOnceASecondWhileTheIndicatorShows)
     EXPECT_NEAR(std::abs(angle() - resting), std::numbers::pi, step);
 }
 
-TEST_F(BrowserTest, ProgressHUDIsDarkWhileTheBrowserShowsAndCustomOnceItIsGone)
+TEST_F(BrowserTest, ProgressHUDIsDarkWhileABrowserShowsAndCustomOnceTheLastIsGone)
 {
     using kits::ProgressHUD;
     auto styleShown = [&] {
@@ -126,6 +126,18 @@ TEST_F(BrowserTest, ProgressHUDIsDarkWhileTheBrowserShowsAndCustomOnceItIsGone)
     };
     ProgressHUD::setDefaultStyle(ProgressHUD::Style::Light);
     auto browser = open(false);
+    EXPECT_EQ(styleShown(), ProgressHUD::Style::Dark);
+
+    // A second browser over the first: the first still shows when the second goes.
+    auto second = std::make_shared<KRVUIWebViewController>();
+    second->setWebViewUrl(site() + "event.html");
+    browser->presentViewController(second, false);
+    settle();
+    std::weak_ptr<KRVUIWebViewController> secondGone = second;
+    second.reset();
+    browser->dismissViewController(false);
+    settle();
+    ASSERT_TRUE(secondGone.expired());
     EXPECT_EQ(styleShown(), ProgressHUD::Style::Dark);
 
     std::weak_ptr<KRVUIWebViewController> gone = browser;

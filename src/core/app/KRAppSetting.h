@@ -21,9 +21,9 @@
 // reply replaces it. The sd_ readers read the archive from disk on every call; the shared instance
 // keeps what the parses took from it: the full parse at launch fills every value, the run-time parse
 // after each refresh only those marked below. The instance also holds run-time values many screens
-// share (last position and picked place, launch options, the post page on screen, the
-// channel-category switch), the push and sharing keys copied on every read of the document, and the
-// currency name and rate once read from their archive. Main thread only.
+// share (last position and picked place, launch options, the channel-category switch), the push and
+// sharing keys copied on every read of the document, and the currency name and rate once read from
+// their archive. Main thread only.
 //
 // The document is {"list": [{"key": ..., "setting": ...}, ...], "app_status": ...}; the first entry
 // with a key wins and structured settings are text holding JSON. Each switch keeps its own polarity:

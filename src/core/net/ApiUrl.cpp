@@ -18,7 +18,43 @@ std::string actionAddress(const std::string& action)
     return ApiUrl::baseUrlStr() + "?action=" + action + "&secret_key=" + secretKey();
 }
 
+// "127.0.0.1:8790/wallet" → "<hostPort>/wallet"; an address without a port is returned unchanged.
+std::string pointAt(const std::string& address, const std::string& hostPort)
+{
+    std::string::size_type start = address.find("://");
+    start = start == std::string::npos ? 0 : start + 3;
+    std::string::size_type slash = address.find('/', start);
+    std::string authority
+        = address.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (authority.find(':') == std::string::npos)
+        return address;
+    return address.substr(0, start) + hostPort + (slash == std::string::npos ? "" : address.substr(slash));
+}
+
 } // namespace
+
+void ApiUrl::setServiceHost(const std::string& hostPort)
+{
+    auto& bundle = base::Bundle::main();
+    base::Json services = bundle.infoValue("VelmoraServices");
+    if (services.is_object()) {
+        for (auto& [key, value] : services.items()) {
+            if (value.is_string())
+                value = pointAt(value.get<std::string>(), hostPort);
+        }
+        bundle.setInfoValue("VelmoraServices", std::move(services));
+    }
+    // The agreement page lives on the community site, so it moves with the services.
+    if (const base::Json page = bundle.infoValue("userPrivacy_url"); page.is_string())
+        bundle.setInfoValue("userPrivacy_url", pointAt(page.get<std::string>(), hostPort));
+}
+
+std::vector<std::string> ApiUrl::secretKeys()
+{
+    return {"s_id", "session_id", "secret_key", "pwd", "new_pwd", "old_pwd", "password", "key", "data",
+        "token", "vl_token", "safe_md5", "sign", "secret", "appSecret", "private_key", "sms_code", "code",
+        "ak"};
+}
 
 std::string ApiUrl::service(std::string_view name)
 {

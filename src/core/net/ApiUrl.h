@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Every server address of the client: the services' bases, the builders of full action addresses,
 // image and audio addresses, and one accessor per action path. Bases and builders read the bundle
@@ -13,6 +14,13 @@ public:
     static std::string service(std::string_view name);
     // "http://" and that entry.
     static std::string serviceUrl(std::string_view name);
+    // Points every HTTP service address of "VelmoraServices" ("127.0.0.1:8790/wallet", ...) and the
+    // agreement page at `hostPort` (tests and `./run` use the stand-in), keeping each address's scheme
+    // and path. Addresses without a port name socket hosts and stay as they are.
+    static void setServiceHost(const std::string& hostPort);
+    // The keys of the client's requests, replies and settings whose values are secrets: the log shows
+    // none of their values.
+    static std::vector<std::string> secretKeys();
 
     // "http://<api host>/<app id>", the app id being `app_kind` without its "tolvex_" prefix.
     static std::string baseUrlStr();

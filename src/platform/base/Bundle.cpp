@@ -118,36 +118,4 @@ std::string Bundle::pathForResource(std::string_view name, std::string_view exte
     return {};
 }
 
-namespace {
-
-// "127.0.0.1:8790/wallet" → "<hostPort>/wallet"; an address without a port is returned unchanged.
-std::string pointAt(const std::string& address, const std::string& hostPort)
-{
-    std::string::size_type start = address.find("://");
-    start = start == std::string::npos ? 0 : start + 3;
-    std::string::size_type slash = address.find('/', start);
-    std::string authority
-        = address.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-    if (authority.find(':') == std::string::npos)
-        return address;
-    return address.substr(0, start) + hostPort + (slash == std::string::npos ? "" : address.substr(slash));
-}
-
-} // namespace
-
-void Bundle::setServiceHost(const std::string& hostPort)
-{
-    Json services = infoValue("VelmoraServices");
-    if (!services.is_object())
-        return;
-    for (auto& [key, value] : services.items()) {
-        if (value.is_string())
-            value = pointAt(value.get<std::string>(), hostPort);
-    }
-    setInfoValue("VelmoraServices", std::move(services));
-    // The agreement page lives on the community site, so it moves with the services.
-    if (const Json page = infoValue("userPrivacy_url"); page.is_string())
-        setInfoValue("userPrivacy_url", pointAt(page.get<std::string>(), hostPort));
-}
-
 } // namespace base

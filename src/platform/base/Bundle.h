@@ -26,10 +26,6 @@ public:
     std::string infoString(std::string_view key) const;
     // Replaces one key in memory (tests and `./run` point service addresses at the stand-in).
     void setInfoValue(const std::string& key, Json value);
-    // Points every HTTP service address of "VelmoraServices" ("127.0.0.1:8790/wallet", ...) at
-    // `hostPort`, keeping each address's scheme and path. Addresses without a port name socket hosts
-    // and stay as they are.
-    void setServiceHost(const std::string& hostPort);
 
     // The path of a resource by name and extension ("emotion", "plist"), trying "@2x" variants for
     // images; empty when there is none. Names from outside go through safeFileName first.

@@ -6,7 +6,9 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace base {
 
@@ -64,18 +66,23 @@ std::string_view tag(LogLevel level)
     return "[INFO] ";
 }
 
-constexpr std::string_view kSecretKeys[] = {"s_id", "session_id", "secret_key", "pwd", "new_pwd", "old_pwd",
-    "password", "key", "data", "token", "vl_token", "safe_md5", "sign", "secret", "appSecret", "private_key",
-    "sms_code", "code", "ak"};
+using SecretKeys = std::vector<std::string>;
+
+// Set once at start and read by every thread that logs.
+std::atomic<std::shared_ptr<const SecretKeys>>& secretKeys()
+{
+    static std::atomic<std::shared_ptr<const SecretKeys>> keys{std::make_shared<const SecretKeys>()};
+    return keys;
+}
 
 bool isKeyChar(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-bool isSecretKey(std::string_view word)
+bool isSecretKey(const SecretKeys& keys, std::string_view word)
 {
-    for (std::string_view key : kSecretKeys) {
+    for (std::string_view key : keys) {
         if (equalsIgnoringCase(word, key))
             return true;
     }
@@ -142,8 +149,16 @@ size_t pastNested(std::string_view s, size_t i)
 
 } // namespace
 
+void setSecretKeys(std::vector<std::string> keys)
+{
+    secretKeys().store(std::make_shared<const SecretKeys>(std::move(keys)));
+}
+
 std::string redact(std::string_view s)
 {
+    const std::shared_ptr<const SecretKeys> keys = secretKeys().load();
+    if (keys->empty())
+        return std::string(s);
     std::string out;
     out.reserve(s.size());
     size_t copied = 0;
@@ -156,7 +171,7 @@ std::string redact(std::string_view s)
         const size_t start = i;
         while (i < s.size() && isKeyChar(s[i]))
             ++i;
-        if (!isSecretKey(s.substr(start, i - start)))
+        if (!isSecretKey(*keys, s.substr(start, i - start)))
             continue;
 
         // A quoted key ("key", \"key\" in JSON inside a string, 'key') closes with the same quote.

@@ -3,16 +3,20 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace base {
 
 enum class LogLevel { Debug, Info, Warning, Error };
 
 // Writes one line to the console (stderr) when `level` is at or above the minimum level.
-// Values of secret keys (s_id, session_id, secret_key, pwd, password, token, data, ...) are replaced
-// with "<redacted>" wherever they appear in the line: query strings, form bodies, JSON text,
-// "key: value" and "key=value" text.
+// Values of the secret keys are replaced with "<redacted>" wherever they appear in the line: query
+// strings, form bodies, JSON text, "key: value" and "key=value" text.
 void logLine(LogLevel level, std::string_view message);
+
+// The keys whose values no line shows (whole words, any case). The client names its own at start,
+// before it logs anything of the service's; none until then. Outlives the process reset.
+void setSecretKeys(std::vector<std::string> keys);
 
 // The redaction logLine applies; exposed for the crash reporter and for tests.
 std::string redact(std::string_view message);

@@ -468,6 +468,7 @@ void Painter::drawText(std::string_view text, const Rect& rect, const Font& font
         std::string clean = detail::cleanUtf8(text);
         pango_layout_set_text(layout, clean.data(), static_cast<int>(clean.size()));
     }
+    detail::keepClosingPunctuation(layout, style);
     auto lines = detail::layoutLines(layout, rect.height(), options.lineLimit);
     setSource(state_.fill);
     applyBlend();

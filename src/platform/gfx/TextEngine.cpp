@@ -10,6 +10,7 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -175,6 +176,94 @@ void applyParagraphStyle(PangoLayout* layout, Size box, const ParagraphStyle& st
         PangoAttrList* set = pango_layout_get_attributes(layout);
         PangoAttrList* list = set ? pango_attr_list_copy(set) : pango_attr_list_new();
         pango_attr_list_insert(list, pango_attr_insert_hyphens_new(FALSE));
+        pango_layout_set_attributes(layout, list);
+        pango_attr_list_unref(list);
+    }
+}
+
+namespace {
+
+// Punctuation that closes what came before it. Each is three bytes of UTF-8 led by 0xE2, 0xE3 or 0xEF.
+bool closesLine(uint32_t c)
+{
+    switch (c) {
+    case 0x2019: // ’
+    case 0x201D: // ”
+    case 0x2025: // ‥
+    case 0x2026: // …
+    case 0x3001: // 、
+    case 0x3002: // 。
+    case 0x3009: // 〉
+    case 0x300B: // 》
+    case 0x300D: // 」
+    case 0x300F: // 』
+    case 0x3011: // 】
+    case 0x3015: // 〕
+    case 0x3017: // 〗
+    case 0x3019: // 〙
+    case 0x30FB: // ・
+    case 0xFF01: // ！
+    case 0xFF09: // ）
+    case 0xFF0C: // ，
+    case 0xFF0E: // ．
+    case 0xFF1A: // ：
+    case 0xFF1B: // ；
+    case 0xFF1F: // ？
+    case 0xFF3D: // ］
+    case 0xFF5D: // ｝
+    case 0xFF60: // ｠
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The closing punctuation that starts at byte `i`, if any.
+bool closesAt(const unsigned char* text, size_t size, size_t i)
+{
+    const unsigned char lead = text[i];
+    if ((lead != 0xE2 && lead != 0xE3 && lead != 0xEF) || i + 2 >= size)
+        return false;
+    if ((text[i + 1] & 0xC0) != 0x80 || (text[i + 2] & 0xC0) != 0x80)
+        return false;
+    return closesLine((lead & 0x0Fu) << 12 | (text[i + 1] & 0x3Fu) << 6 | (text[i + 2] & 0x3Fu));
+}
+
+} // namespace
+
+void keepClosingPunctuation(PangoLayout* layout, const ParagraphStyle& style)
+{
+    if (style.lineBreakMode != LineBreakMode::CharWrap)
+        return;
+    const auto* text = reinterpret_cast<const unsigned char*>(pango_layout_get_text(layout));
+    const size_t size = std::strlen(reinterpret_cast<const char*>(text));
+    PangoAttrList* list = nullptr;
+    for (size_t i = 0; i < size; ++i) {
+        if (!closesAt(text, size, i))
+            continue;
+        // The character before the run of closing marks; none at the start or after a line break.
+        if (i == 0)
+            continue;
+        size_t before = i - 1;
+        while (before > 0 && (text[before] & 0xC0) == 0x80)
+            --before;
+        if (text[before] == '\n' || text[before] == '\r')
+            continue;
+        size_t end = i + 3;
+        while (end < size && closesAt(text, size, end))
+            end += 3;
+        // No break inside [before, end): the line may still break before `before`.
+        if (!list) {
+            PangoAttrList* set = pango_layout_get_attributes(layout);
+            list = set ? pango_attr_list_copy(set) : pango_attr_list_new();
+        }
+        PangoAttribute* keep = pango_attr_allow_breaks_new(FALSE);
+        keep->start_index = static_cast<guint>(before);
+        keep->end_index = static_cast<guint>(end);
+        pango_attr_list_insert(list, keep);
+        i = end - 1;
+    }
+    if (list) {
         pango_layout_set_attributes(layout, list);
         pango_attr_list_unref(list);
     }

@@ -58,6 +58,10 @@ private:
 // Sets wrapping, width, ellipsizing, spacing and alignment for a box (side ≤ 0: unlimited), and no
 // hyphens where lines break between characters: call it after setting the layout's attributes.
 void applyParagraphStyle(PangoLayout* layout, Size box, const ParagraphStyle& style, int lineLimit);
+// Where lines break between characters, none starts with closing punctuation (。，、！？）」 and the
+// like): the character before it goes down to the next line with it. Call it once the layout has its
+// text and attributes.
+void keepClosingPunctuation(PangoLayout* layout, const ParagraphStyle& style);
 
 // One line of a layout, in points, y from the layout's top.
 struct LineBox {

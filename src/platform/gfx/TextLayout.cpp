@@ -210,6 +210,7 @@ struct TextLayout::Impl {
         pango_layout_set_attributes(layout, list);
         pango_attr_list_unref(list);
         detail::applyParagraphStyle(layout, box, style, lineLimit);
+        detail::keepClosingPunctuation(layout, style);
         return layout;
     }
 

@@ -74,6 +74,7 @@ Size layOut(std::string_view text, const Font& font, Size maxSize, const TextOpt
         std::string clean = detail::cleanUtf8(text);
         pango_layout_set_text(layout, clean.data(), static_cast<int>(clean.size()));
     }
+    detail::keepClosingPunctuation(layout, style);
     return detail::measureLayout(
         layout, maxSize.height, options.lineLimit, engine.metrics(font).leading, style);
 }
