@@ -177,11 +177,18 @@ function(velmora_fuzz name source)
     velmora_use_pch(${name} velmora_pch)
 endfunction()
 
-# velmora_bench(<name> DEPS ...): one Google Benchmark executable of every source in the calling folder.
+# velmora_bench(<name> DEPS ...): one Google Benchmark executable of every source in the calling folder
+# and in its sub-folders named after a feature (bench/<feature>/, whose sources may reach that feature's
+# insides); those sources find the calling folder's helpers by name.
 function(velmora_bench name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(feature ${VELMORA_FEATURE_FOLDERS})
+        file(GLOB more CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${feature}/*.cpp)
+        list(APPEND sources ${more})
+    endforeach()
     add_executable(${name} ${sources})
+    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
     velmora_use_pch(${name} velmora_pch)

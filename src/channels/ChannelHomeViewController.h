@@ -1,15 +1,15 @@
 #pragma once
 
-#include "channeladmin/public/HNPCircleHeaderView.h"
 #include "channels/ChannelHomeRules.h"
+#include "channels/HNPCircleHeaderView.h"
 #include "models/KRVMineOpproveTagModel.h"
 #include "models/Post.h"
-#include "postpage/public/PostViewControllerDelegate.h"
 #include "posts/public/ReportPost.h"
 #include "uikit/controls/PostManagerView.h"
 #include "uikit/controls/TabPostManagerView.h"
 #include "uikit/refresh/PageLoader.h"
 #include "uikit/screens/KRTableViewController.h"
+#include "web/routes/PostpageRoutes.h"
 
 #include "base/Json.h"
 #include "ui/AlertView.h"

@@ -1,7 +1,7 @@
 #include "channels/EditChannelTabViewController.h"
 
-#include "channeladmin/public/ChanneladminRoutes.h"
 #include "models/Pindao.h"
+#include "web/routes/ChanneladminRoutes.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"

@@ -4,9 +4,9 @@
 #include "channels/LNVCollectionViewWaterfallHeader.h"
 #include "uikit/controls/KrvUserPm.h"
 #include "uikit/controls/PostManagerView.h"
+#include "web/routes/PostpageRoutes.h"
 
 #include "audio/public/MusicplayMineView.h"
-#include "postpage/public/PostViewControllerDelegate.h"
 
 #include "base/Json.h"
 #include "kits/ProgressHUD.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "channels/public/ChannelsRoutes.h"
 #include "models/Pindao.h"
 #include "uikit/screens/KRTableViewController.h"
+#include "web/routes/ChannelsRoutes.h"
 
 #include "base/Json.h"
 

@@ -1,9 +1,9 @@
 #include "postpage/PostViewController.h"
 
-#include "channels/public/HNPCircleJumpTool.h"
 #include "models/Post.h"
 #include "models/applyModel.h"
 #include "uikit/support/KRVStaticUtil.h"
+#include "web/routes/HNPCircleJumpTool.h"
 
 #include "base/JsonValue.h"
 #include "core/net/ApiUrl.h"

@@ -1,6 +1,5 @@
 #include "postpage/PostViewController.h"
 
-#include "channels/public/HNPCircleJumpTool.h"
 #include "composer/public/AttachmentTool.h"
 #include "models/KRReply.h"
 #include "models/Post.h"
@@ -10,6 +9,7 @@
 #include "uikit/pictures/LookPictureVC.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
+#include "web/routes/HNPCircleJumpTool.h"
 
 #include "base/Files.h"
 #include "base/JsonValue.h"

@@ -1,7 +1,7 @@
 #include "postpage/SubReplyViewController.h"
 
 #include "composer/public/KRVFaceImage.h"
-#include "postpage/public/KRActRequest.h"
+#include "posts/public/KRActRequest.h"
 
 #include "base/JsonValue.h"
 #include "core/app/KRAppSetting.h"

@@ -21,7 +21,7 @@
 #include "discover/HotActivityPindaoTableVC2.h"
 #include "me/MyTableViewController.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
-#include "postpage/HotDotPindaoTableVC.h"
+#include "posts/HotDotPindaoTableVC.h"
 #include "posts/HotNewInteractionTableVC.h"
 #include "uikit/screens/PXSlideSegmentController.h"
 #include "uikit/screens/ScreenRouter.h"
