@@ -141,13 +141,19 @@ function(velmora_feature_libraries out)
     set(${out} ${libs} PARENT_SCOPE)
 endfunction()
 
-# velmora_test(<name> DEPS ...): one GoogleTest executable of every source in the calling folder.
+# velmora_test(<name> [HARNESS <library>] DEPS ...): one GoogleTest executable of every source in the
+# calling folder. It links the harness with the stand-in service (velmora_testservice, which runs on
+# core) unless it names a smaller part (tests/support/CMakeLists.txt), as the platform's tests do.
 function(velmora_test name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "HARNESS" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_executable(${name} ${sources})
     target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS} ${VELMORA_TEST_OPTIONS})
-    target_link_libraries(${name} PRIVATE velmora_testsupport ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    set(harness velmora_testservice)
+    if(ARG_HARNESS)
+        set(harness ${ARG_HARNESS})
+    endif()
+    target_link_libraries(${name} PRIVATE ${harness} ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     velmora_batches(${name})
     velmora_use_pch(${name} velmora_test_pch)
     set(environment "VELMORA_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
