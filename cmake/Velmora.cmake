@@ -141,13 +141,19 @@ function(velmora_feature_libraries out)
     set(${out} ${libs} PARENT_SCOPE)
 endfunction()
 
-# velmora_test(<name> DEPS ...): one GoogleTest executable of every source in the calling folder.
+# velmora_test(<name> [HARNESS <library>] DEPS ...): one GoogleTest executable of every source in the
+# calling folder. It links the harness with the stand-in service (velmora_testservice, which runs on
+# core) unless it names a smaller part (tests/support/CMakeLists.txt), as the platform's tests do.
 function(velmora_test name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "HARNESS" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_executable(${name} ${sources})
     target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS} ${VELMORA_TEST_OPTIONS})
-    target_link_libraries(${name} PRIVATE velmora_testsupport ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    set(harness velmora_testservice)
+    if(ARG_HARNESS)
+        set(harness ${ARG_HARNESS})
+    endif()
+    target_link_libraries(${name} PRIVATE ${harness} ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     velmora_batches(${name})
     velmora_use_pch(${name} velmora_test_pch)
     set(environment "VELMORA_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
@@ -177,11 +183,18 @@ function(velmora_fuzz name source)
     velmora_use_pch(${name} velmora_pch)
 endfunction()
 
-# velmora_bench(<name> DEPS ...): one Google Benchmark executable of every source in the calling folder.
+# velmora_bench(<name> DEPS ...): one Google Benchmark executable of every source in the calling folder
+# and in its sub-folders named after a feature (bench/<feature>/, whose sources may reach that feature's
+# insides); those sources find the calling folder's helpers by name.
 function(velmora_bench name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(feature ${VELMORA_FEATURE_FOLDERS})
+        file(GLOB more CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${feature}/*.cpp)
+        list(APPEND sources ${more})
+    endforeach()
     add_executable(${name} ${sources})
+    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
     velmora_use_pch(${name} velmora_pch)

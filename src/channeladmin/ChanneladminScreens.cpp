@@ -6,9 +6,9 @@
 #include "channeladmin/HNPLoadInterViewController.h"
 #include "channeladmin/KRVOpprovePindaoTableVc.h"
 #include "channeladmin/PindaoFansViewController.h"
-#include "channeladmin/public/ChanneladminRoutes.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
+#include "web/routes/ChanneladminRoutes.h"
 
 #include "base/JsonValue.h"
 

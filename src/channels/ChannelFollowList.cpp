@@ -1,8 +1,8 @@
 #include "channels/ChannelFollowList.h"
 
-#include "channels/public/HNPCircleJumpTool.h"
 #include "models/PindaoCacher.h"
 #include "uikit/controls/TableSeparator.h"
+#include "web/routes/HNPCircleJumpTool.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"

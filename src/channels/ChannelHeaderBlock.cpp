@@ -1,4 +1,4 @@
-#include "channels/public/ChannelHeaderBlock.h"
+#include "channels/ChannelHeaderBlock.h"
 
 #include "models/PindaoCacher.h"
 

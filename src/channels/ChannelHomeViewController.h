@@ -1,16 +1,16 @@
 #pragma once
 
-#include "channeladmin/public/HNPCircleHeaderView.h"
 #include "channels/ChannelHomeRecord.h"
 #include "channels/ChannelHomeRules.h"
+#include "channels/HNPCircleHeaderView.h"
 #include "models/KRVMineOpproveTagModel.h"
 #include "models/Post.h"
-#include "postpage/public/PostViewControllerDelegate.h"
 #include "posts/public/ReportPost.h"
 #include "uikit/controls/PostManagerView.h"
 #include "uikit/controls/TabPostManagerView.h"
 #include "uikit/refresh/PageLoader.h"
 #include "uikit/screens/KRTableViewController.h"
+#include "web/routes/PostpageRoutes.h"
 
 #include "core/net/ActionRequest.h"
 

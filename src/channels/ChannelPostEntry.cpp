@@ -1,9 +1,9 @@
 #include "channels/ChannelPostEntry.h"
 
 #include "channels/ChannelHomeRules.h"
-#include "composer/public/ComposerRoutes.h"
 #include "models/Pindao.h"
 #include "models/Post.h"
+#include "web/routes/ComposerRoutes.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"

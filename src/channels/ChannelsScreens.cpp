@@ -16,11 +16,11 @@
 #include "channels/ShequPindaoKindVC.h"
 #include "channels/ShequPindaoTableVC.h"
 #include "channels/TRMMoreChannelsViewController.h"
-#include "channels/public/ChannelsRoutes.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/LinkHandlers.h"
 #include "web/Routes.h"
+#include "web/routes/ChannelsRoutes.h"
 
 #include "base/JsonValue.h"
 

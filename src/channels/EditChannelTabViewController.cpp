@@ -1,8 +1,8 @@
 #include "channels/EditChannelTabViewController.h"
 
-#include "channeladmin/public/ChanneladminRoutes.h"
 #include "models/ChannelActions.h"
 #include "models/Pindao.h"
+#include "web/routes/ChanneladminRoutes.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/util/QLLocalizable.h"

@@ -4,9 +4,9 @@
 #include "channels/HNPFollowViewController.h"
 #include "channels/KRPindaoKindView.h"
 #include "channels/ShequPindaoKindVC.h"
-#include "discover/public/DiscoverRoutes.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
 #include "models/PindaoCacher.h"
+#include "web/routes/DiscoverRoutes.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/app/NotifyNames.h"

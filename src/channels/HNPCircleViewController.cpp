@@ -1,11 +1,11 @@
 #include "channels/HNPCircleViewController.h"
 
 #include "channels/HNPPindaoFansCell.h"
-#include "channels/public/HNPCircleJumpTool.h"
 
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/support/Tint.h"
+#include "web/routes/HNPCircleJumpTool.h"
 
 #include "base/JsonValue.h"
 #include "base/Singleton.h"

@@ -2,13 +2,13 @@
 
 #include "channels/HNPFollowViewCell.h"
 #include "channels/HNPNoFollowView.h"
-#include "channels/public/HNPCircleJumpTool.h"
 #include "models/PindaoCacher.h"
 #include "uikit/refresh/TRMCopyrightRefresh.h"
 #include "uikit/refresh/TRMCopyrightRefreshHeader.h"
 #include "uikit/screens/HNPTopWindowViewController.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
+#include "web/routes/HNPCircleJumpTool.h"
 
 #include "core/app/NotifyNames.h"
 #include "core/net/ApiUrl.h"

@@ -2,9 +2,9 @@
 
 #include "audio/public/EWAudioStreamer.h"
 #include "discover/public/HotPhotoPindaoTableCell.h"
-#include "posts/public/KRPostJumpTool.h"
 
 #include "core/net/ApiUrl.h"
+#include "web/routes/KRPostJumpTool.h"
 
 #include "base/Bundle.h"
 

@@ -3,11 +3,11 @@
 #include "channels/EditChannelTabViewController.h"
 #include "channels/PindaoThemeTitleView.h"
 #include "composer/public/AlbumSelectionRule.h"
-#include "composer/public/ComposerRoutes.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
 #include "models/ChannelActions.h"
-#include "posts/public/KRPostJumpTool.h"
 #include "posts/public/KRWaterfallMangerView.h"
+#include "web/routes/ComposerRoutes.h"
+#include "web/routes/KRPostJumpTool.h"
 
 #include "core/app/ChannelKind.h"
 #include "core/app/KRAppSetting.h"

@@ -1,13 +1,13 @@
 #include "channels/LNVCollectionViewWaterfallHeader.h"
 
-#include "channels/public/ChannelHeaderBlock.h"
-#include "posts/public/KRPostJumpTool.h"
+#include "channels/ChannelHeaderBlock.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/store/PostLockedSQL.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/Tint.h"
+#include "web/routes/KRPostJumpTool.h"
 
 #include "base/JsonValue.h"
 #include "gfx/Font.h"

@@ -19,10 +19,10 @@
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/FMCollectionCell.h"
 #include "audio/public/MusicManager.h"
-#include "composer/public/ComposerRoutes.h"
 #include "me/public/PVHistory.h"
 #include "models/Post.h"
-#include "posts/public/KRPostJumpTool.h"
+#include "web/routes/ComposerRoutes.h"
+#include "web/routes/KRPostJumpTool.h"
 
 #include "base/JsonValue.h"
 #include "base/RunLoop.h"

@@ -6,9 +6,9 @@
 #include "uikit/controls/KrvUserPm.h"
 #include "uikit/controls/PostManagerView.h"
 #include "uikit/refresh/PageLoader.h"
+#include "web/routes/PostpageRoutes.h"
 
 #include "audio/public/MusicplayMineView.h"
-#include "postpage/public/PostViewControllerDelegate.h"
 
 #include "base/Json.h"
 #include "kits/ProgressHUD.h"

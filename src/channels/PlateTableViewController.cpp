@@ -2,9 +2,7 @@
 
 #include "channels/EditChannelTabViewController.h"
 #include "channels/PlateCell.h"
-#include "channels/public/HNPCircleJumpTool.h"
 #include "channels/public/KRFocusTableCell.h"
-#include "discover/public/DiscoverRoutes.h"
 #include "messaging/public/UserNewsPoll.h"
 #include "models/PindaoCacher.h"
 #include "uikit/screens/PXSlideSegmentController.h"
@@ -13,6 +11,8 @@
 #include "uikit/support/Tint.h"
 #include "web/KRHtmlToApp.h"
 #include "web/Routes.h"
+#include "web/routes/DiscoverRoutes.h"
+#include "web/routes/HNPCircleJumpTool.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/app/NotifyNames.h"

@@ -1,12 +1,12 @@
 #include "channels/RecommendPindaoTableVC.h"
 
 #include "channeladmin/public/RecommendPindaoTableCell.h"
-#include "channels/public/HNPCircleJumpTool.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
+#include "web/routes/HNPCircleJumpTool.h"
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"

@@ -1,9 +1,9 @@
 #include "channels/SearchTableViewController.h"
 
-#include "channels/public/HNPCircleJumpTool.h"
 #include "models/PindaoCacher.h"
 #include "social/public/SearchCell.h"
 #include "uikit/support/Tint.h"
+#include "web/routes/HNPCircleJumpTool.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"

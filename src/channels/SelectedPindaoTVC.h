@@ -1,9 +1,9 @@
 #pragma once
 
-#include "channels/public/ChannelsRoutes.h"
 #include "models/ChannelActions.h"
 #include "models/Pindao.h"
 #include "uikit/screens/KRTableViewController.h"
+#include "web/routes/ChannelsRoutes.h"
 
 #include "base/Json.h"
 

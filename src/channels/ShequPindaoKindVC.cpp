@@ -1,8 +1,8 @@
 #include "channels/ShequPindaoKindVC.h"
 
-#include "channels/public/HNPCircleJumpTool.h"
 #include "models/PindaoCacher.h"
 #include "uikit/screens/FirstScreen.h"
+#include "web/routes/HNPCircleJumpTool.h"
 
 #include "base/JsonValue.h"
 #include "core/net/ApiUrl.h"

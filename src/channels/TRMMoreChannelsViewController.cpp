@@ -1,6 +1,5 @@
 #include "channels/TRMMoreChannelsViewController.h"
 
-#include "channels/public/HNPCircleJumpTool.h"
 #include "channels/public/TRMSearchChannelCell.h"
 #include "discover/public/TRMKeywordLabel.h"
 #include "discover/public/TRMSearchFooterCell.h"
@@ -8,6 +7,7 @@
 
 #include "core/net/ApiUrl.h"
 #include "core/util/QLLocalizable.h"
+#include "web/routes/HNPCircleJumpTool.h"
 
 #include "base/Bundle.h"
 #include "gfx/Font.h"

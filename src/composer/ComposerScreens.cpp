@@ -12,11 +12,11 @@
 #include "composer/SelectLocationTVC.h"
 #include "composer/VoiceIsStuckController.h"
 #include "composer/public/AttachmentTool.h"
-#include "composer/public/ComposerRoutes.h"
 #include "models/Pindao.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/KRHtmlToApp.h"
 #include "web/Routes.h"
+#include "web/routes/ComposerRoutes.h"
 
 #include "base/JsonValue.h"
 

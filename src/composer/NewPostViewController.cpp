@@ -1,6 +1,5 @@
 #include "composer/NewPostViewController.h"
 
-#include "channels/public/HNPCircleJumpTool.h"
 #include "composer/ComposerAsk.h"
 #include "composer/PostingPublish.h"
 #include "composer/PublishReply.h"
@@ -20,6 +19,7 @@
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/Tint.h"
 #include "web/Routes.h"
+#include "web/routes/HNPCircleJumpTool.h"
 
 #include "base/Bundle.h"
 #include "base/RunLoop.h"

@@ -5,7 +5,7 @@
 #include "composer/SelectLocationTVC.h"
 #include "uikit/screens/KRViewController.h"
 
-#include "channels/public/ChannelsRoutes.h"
+#include "web/routes/ChannelsRoutes.h"
 
 #include "kits/CameraPicker.h"
 #include "kits/MultiImagePicker.h"

@@ -1,6 +1,5 @@
 #include "composer/PostingViewController.h"
 
-#include "channels/public/HNPCircleJumpTool.h"
 #include "composer/AttachmentViewController.h"
 #include "composer/ComposerAsk.h"
 #include "composer/NewPostBoxView.h"
@@ -18,6 +17,7 @@
 #include "uikit/screens/HNPTopWindowViewController.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
+#include "web/routes/HNPCircleJumpTool.h"
 
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "composer/SelectLocationTVC.h"
-#include "composer/public/ComposerRoutes.h"
 #include "composer/public/ComposerViewDelegates.h"
 #include "composer/public/PostingItem.h"
 #include "uikit/screens/KRViewController.h"
+#include "web/routes/ComposerRoutes.h"
 
 #include "base/NotificationCenter.h"
 #include "kits/CameraPicker.h"

@@ -3,9 +3,9 @@
 #include "discover/HNPSearchViewController.h"
 #include "discover/KRVMyFeedTableVC.h"
 #include "discover/ScanViewController.h"
-#include "discover/public/DiscoverRoutes.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
+#include "web/routes/DiscoverRoutes.h"
 
 #include "base/JsonValue.h"
 

@@ -1,9 +1,9 @@
 #include "discover/ScanViewController.h"
 
 #include "core/util/QLLocalizable.h"
-#include "posts/public/KRPostJumpTool.h"
 #include "uikit/controls/BoxView.h"
 #include "uikit/support/HNPExtension.h"
+#include "web/routes/KRPostJumpTool.h"
 
 #include "ui/AlertView.h"
 #include "ui/Button.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "postpage/public/KRPostListCell.h"
+#include "posts/public/KRPostListCell.h"
 #include "posts/public/PostPictureRow.h"
 
 #include "ui/Button.h"

@@ -1,12 +1,12 @@
 #include "postpage/PostViewController.h"
 
-#include "channels/public/HNPCircleJumpTool.h"
-#include "composer/public/ComposerRoutes.h"
 #include "models/Pindao.h"
 #include "models/Post.h"
 #include "postpage/PostMoreBtnView.h"
-#include "postpage/public/KRReport.h"
 #include "postpage/public/PostPageActions.h"
+#include "posts/public/KRReport.h"
+#include "web/routes/ComposerRoutes.h"
+#include "web/routes/HNPCircleJumpTool.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"

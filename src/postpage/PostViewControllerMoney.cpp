@@ -10,8 +10,8 @@
 #include "wallet/public/GZPurchaseTool.h"
 #include "wallet/public/HNPTradeWindow.h"
 #include "wallet/public/QMAccountInfo.h"
-#include "wallet/public/WalletRoutes.h"
 #include "web/Routes.h"
+#include "web/routes/WalletRoutes.h"
 
 #include "base/JsonValue.h"
 #include "base/RunLoop.h"

@@ -5,9 +5,9 @@
 #include "models/KRReply.h"
 #include "models/KRSubReply.h"
 #include "models/Post.h"
-#include "postpage/public/KRActRequest.h"
-#include "postpage/public/KRCollection.h"
-#include "postpage/public/KRPraise.h"
+#include "posts/public/KRActRequest.h"
+#include "posts/public/KRCollection.h"
+#include "posts/public/KRPraise.h"
 
 #include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"

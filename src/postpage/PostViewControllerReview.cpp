@@ -1,10 +1,10 @@
 #include "postpage/PostViewController.h"
 #include "postpage/public/PostPageActions.h"
 
-#include "channels/public/HNPCircleJumpTool.h"
 #include "models/Post.h"
 #include "models/applyModel.h"
 #include "uikit/support/KRVStaticUtil.h"
+#include "web/routes/HNPCircleJumpTool.h"
 
 #include "base/JsonValue.h"
 #include "core/util/BrintUtil.h"

@@ -1,15 +1,15 @@
 #include "postpage/PostViewController.h"
 
-#include "channels/public/HNPCircleJumpTool.h"
 #include "models/ChannelActions.h"
 #include "models/Post.h"
 #include "postpage/ShareContent.h"
-#include "postpage/public/KRCollection.h"
-#include "postpage/public/KRPraise.h"
+#include "posts/public/KRCollection.h"
+#include "posts/public/KRPraise.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 #include "web/ShareMenu.h"
+#include "web/routes/HNPCircleJumpTool.h"
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"

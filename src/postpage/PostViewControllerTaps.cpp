@@ -1,7 +1,6 @@
 #include "postpage/PostViewController.h"
 #include "postpage/public/PostPageActions.h"
 
-#include "channels/public/HNPCircleJumpTool.h"
 #include "composer/public/AttachmentTool.h"
 #include "models/KRReply.h"
 #include "models/Post.h"
@@ -11,6 +10,7 @@
 #include "uikit/pictures/LookPictureVC.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
+#include "web/routes/HNPCircleJumpTool.h"
 
 #include "base/Files.h"
 #include "base/JsonValue.h"

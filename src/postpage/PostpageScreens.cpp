@@ -8,6 +8,7 @@
 #include "uikit/screens/ScreenRouter.h"
 #include "web/LinkHandlers.h"
 #include "web/Routes.h"
+#include "web/routes/PostpageRoutes.h"
 
 #include "base/JsonValue.h"
 #include "core/util/QLLocalizable.h"
@@ -32,19 +33,26 @@ std::string postIdOf(const base::Json& parameters)
 
 void registerScreens()
 {
-    ScreenRouter::shared().registerRoute(routes::kPost, [](const base::Json& parameters) {
-        auto post = std::make_shared<PostViewController>();
-        post->setPostID(postIdOf(parameters));
-        post->index = base::longLongValue(parameters, "index");
-        post->kindId = base::stringOr(parameters, "kind_id", "");
-        post->buyMoneyPostChannel = base::boolValue(parameters, "buy_money_post");
-        post->buyGiftPostChannel = base::boolValue(parameters, "buy_gift_post");
-        post->fmChannel = base::boolValue(parameters, "fm_post");
-        post->setShowShareView(base::boolValue(parameters, "show_share_view"));
-        post->setTitle(QLLocalizable::localizedString("查看话题"));
-        post->hidesBottomBarWhenPushed = true;
-        return post;
-    });
+    ScreenRouter::shared().registerRoute(
+        kPostRoute,
+        [](const PostPageParams& params) {
+            const base::Json& parameters = params.parameters;
+            auto post = std::make_shared<PostViewController>();
+            post->setPostID(postIdOf(parameters));
+            post->index = base::longLongValue(parameters, "index");
+            post->kindId = base::stringOr(parameters, "kind_id", "");
+            post->buyMoneyPostChannel = base::boolValue(parameters, "buy_money_post");
+            post->buyGiftPostChannel = base::boolValue(parameters, "buy_gift_post");
+            post->fmChannel = base::boolValue(parameters, "fm_post");
+            post->setShowShareView(base::boolValue(parameters, "show_share_view"));
+            post->setTitle(QLLocalizable::localizedString("查看话题"));
+            post->hidesBottomBarWhenPushed = true;
+            post->delegate = params.delegate;
+            return post;
+        },
+        [](const base::Json& parameters) {
+            return PostPageParams{parameters, {}};
+        });
 
     ScreenRouter::shared().registerRoute(routes::kFilePreview, [](const base::Json& parameters) {
         auto preview = std::make_shared<PreviewVC>();
@@ -75,16 +83,6 @@ void registerScreens()
               box->setImage(screenshot);
               box->show();
           };
-}
-
-bool setPostPageDelegate(
-    const std::shared_ptr<ui::ViewController>& page, std::weak_ptr<PostViewControllerDelegate> delegate)
-{
-    auto post = std::dynamic_pointer_cast<PostViewController>(page);
-    if (!post)
-        return false;
-    post->delegate = std::move(delegate);
-    return true;
 }
 
 } // namespace postpage

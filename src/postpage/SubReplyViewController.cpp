@@ -1,8 +1,8 @@
 #include "postpage/SubReplyViewController.h"
 
 #include "composer/public/KRVFaceImage.h"
-#include "postpage/public/KRActRequest.h"
 #include "postpage/public/PostPageActions.h"
+#include "posts/public/KRActRequest.h"
 
 #include "base/JsonValue.h"
 #include "core/util/BrintUtil.h"

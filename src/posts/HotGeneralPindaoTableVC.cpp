@@ -1,11 +1,11 @@
 #include "posts/HotGeneralPindaoTableVC.h"
 
 #include "posts/PindaoHomeNewsCell.h"
-#include "posts/public/KRPostJumpTool.h"
 #include "posts/public/KRTiebaPostCell.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"
+#include "web/routes/KRPostJumpTool.h"
 
 bool HotGeneralPindaoTableVC::postBarRows() const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posts/public/HotPostListTableVC.h"
+#include "posts/HotPostListTableVC.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "posts/HotNewInteractionTableVC.h"
 
-#include "posts/public/KRPostJumpTool.h"
+#include "web/routes/KRPostJumpTool.h"
 
 #include "core/net/ApiUrl.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posts/public/HotPostListTableVC.h"
+#include "posts/HotPostListTableVC.h"
 
 // The posts of the whole community with the newest interaction in the last 30 days, in post-bar
 // rows.

@@ -1,8 +1,8 @@
-#include "posts/public/HotPostListTableVC.h"
+#include "posts/HotPostListTableVC.h"
 
 #include "audio/public/EWAudioStreamer.h"
-#include "postpage/public/KRCollection.h"
-#include "postpage/public/KRPraise.h"
+#include "posts/public/KRCollection.h"
+#include "posts/public/KRPraise.h"
 #include "posts/public/KRTiebaPostCell.h"
 
 #include "core/util/BrintUtil.h"

@@ -2,7 +2,7 @@
 
 #include "posts/PostRowParts.h"
 
-#include "postpage/public/KRPraise.h"
+#include "posts/public/KRPraise.h"
 
 #include "core/util/BrintUtil.h"
 

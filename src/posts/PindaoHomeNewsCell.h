@@ -1,6 +1,6 @@
 #pragma once
 
-#include "postpage/public/KRPostListCell.h"
+#include "posts/public/KRPostListCell.h"
 
 #include "ui/Button.h"
 #include "ui/ImageView.h"

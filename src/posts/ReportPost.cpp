@@ -1,6 +1,6 @@
 #include "posts/public/ReportPost.h"
 
-#include "postpage/public/KRReport.h"
+#include "posts/public/KRReport.h"
 
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"

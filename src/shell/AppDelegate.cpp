@@ -28,12 +28,12 @@
 #include "me/public/MeScreens.h"
 #include "messaging/public/MessagingScreens.h"
 #include "postpage/public/PostpageScreens.h"
-#include "posts/KRPostJumpTool.h"
 #include "posts/public/PostsScreens.h"
 #include "richtext/public/RichTextScreens.h"
 #include "social/public/SocialScreens.h"
 #include "wallet/public/WalletScreens.h"
 #include "web/WebScreens.h"
+#include "web/routes/KRPostJumpTool.h"
 
 #include "base/Bundle.h"
 #include "base/Files.h"

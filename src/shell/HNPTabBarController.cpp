@@ -20,7 +20,7 @@
 #include "me/MyTableViewController.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
 #include "models/ChannelActions.h"
-#include "postpage/HotDotPindaoTableVC.h"
+#include "posts/HotDotPindaoTableVC.h"
 #include "posts/HotNewInteractionTableVC.h"
 #include "uikit/screens/PXSlideSegmentController.h"
 #include "uikit/screens/ScreenRouter.h"

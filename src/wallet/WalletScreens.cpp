@@ -9,10 +9,10 @@
 #include "wallet/TRMDepositDetailViewController.h"
 #include "wallet/WalletLinks.h"
 #include "wallet/WalletPayments.h"
-#include "wallet/public/WalletRoutes.h"
 #include "web/KRHtmlToApp.h"
 #include "web/LinkHandlers.h"
 #include "web/Routes.h"
+#include "web/routes/WalletRoutes.h"
 
 #include "base/JsonValue.h"
 

@@ -3,8 +3,8 @@
 // The registered names of the screens that links and other features open. Each feature registers its
 // own under these names; the link router and the other features open them by name. Parameters are
 // listed beside each name. A screen that takes models, a delegate or a completion is also a typed
-// route (Route<Params> in uikit/screens/ScreenRouter.h), declared with its value in its owner's
-// public face: "typed" below names that header.
+// route (Route<Params> in uikit/screens/ScreenRouter.h), declared with its value under web/routes/,
+// below every feature, so an opener never depends on the owner: "typed" below names that header.
 namespace routes {
 
 inline constexpr const char* kLogin = "NewLoginContoller"; // none; comes in its own navigation
@@ -19,9 +19,9 @@ inline constexpr const char* kAttachments = "AttachmentViewController";
 inline constexpr const char* kNewPost
     = "NewPostViewController"; // "super_pv_jump", "sub_title", "sub_content"
 // The long-post composer; "editingsubject", "buy_gift_post_channel", "buy_money_post_channel" (flags),
-// "kind_id" and "bbs_kind" (the channel). Typed: composer/public/ComposerRoutes.h.
+// "kind_id" and "bbs_kind" (the channel). Typed: web/routes/ComposerRoutes.h.
 inline constexpr const char* kPosting = "PostingViewController";
-// The voice-post composer and the picture-post composer. Typed only: composer/public/ComposerRoutes.h.
+// The voice-post composer and the picture-post composer. Typed only: web/routes/ComposerRoutes.h.
 inline constexpr const char* kVoicePost = "VoiceIsStuckController";
 inline constexpr const char* kPicturePost = "KRWaterfallNewPostVC";
 // The MP3 files of the download folder, one of which a voice post takes. Typed only:
@@ -46,14 +46,14 @@ inline constexpr const char* kCreateChannel = "CreatePindaoTableVC";
 inline constexpr const char* kCreateChannelKinds = "CreatChannelViewController";
 inline constexpr const char* kSearch = "HNPSearchViewController";
 // The QR-code scanner, bare (it is presented without a navigation controller); by name, the maker sets
-// its handling code and delegate through its ScanScreen face. Typed: discover/public/DiscoverRoutes.h.
+// its handling code and delegate through its ScanScreen face. Typed: web/routes/DiscoverRoutes.h.
 inline constexpr const char* kScanner = "ScanViewController";
-// The channel chooser: "pindao" (the record chosen before). Typed: channels/public/ChannelsRoutes.h.
+// The channel chooser: "pindao" (the record chosen before). Typed: web/routes/ChannelsRoutes.h.
 inline constexpr const char* kChannelChooser = "SelectedPindaoTVC";
 // The channel's edit form, hosted by the channel's edit page. Typed only:
-// channeladmin/public/ChanneladminRoutes.h.
+// web/routes/ChanneladminRoutes.h.
 inline constexpr const char* kEditChannelForm = "EditChannelController";
-// The reward sheet of the trade window. Typed only: wallet/public/WalletRoutes.h.
+// The reward sheet of the trade window. Typed only: web/routes/WalletRoutes.h.
 inline constexpr const char* kRewardSheet = "HNPNoEnoughGifeVc";
 // Every channel a search found: "searchStr" and "channels" (the records of the reply's "kind_list").
 inline constexpr const char* kMoreChannels = "TRMMoreChannelsViewController";

@@ -1,9 +1,9 @@
 #include "support/UIDriver.h"
 
 #include "channeladmin/EditChannelController.h"
-#include "channeladmin/public/ChanneladminRoutes.h"
 #include "channeladmin/public/ChanneladminScreens.h"
 #include "models/Pindao.h"
+#include "web/routes/ChanneladminRoutes.h"
 
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/ScreenRouter.h"

@@ -1,7 +1,7 @@
 #include "channels/ChannelPostEntry.h"
-#include "composer/public/ComposerRoutes.h"
 #include "models/Pindao.h"
 #include "models/Post.h"
+#include "web/routes/ComposerRoutes.h"
 
 #include "core/net/NetRequest.h"
 #include "core/store/SQLDataBase.h"

@@ -1,6 +1,5 @@
 #include "channels/HNPTempViewController.h"
 #include "channels/public/ChannelsScreens.h"
-#include "channels/public/HNPCircleJumpTool.h"
 
 #include "core/net/KRVUrlCacher.h"
 #include "core/net/NetRequest.h"
@@ -9,6 +8,7 @@
 #include "uikit/screens/ScreenRouter.h"
 #include "web/KRHtmlToApp.h"
 #include "web/Routes.h"
+#include "web/routes/HNPCircleJumpTool.h"
 
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"

@@ -2,12 +2,15 @@
 #include "channels/MusicListCollectionController.h"
 #include "channels/public/ChannelsScreens.h"
 
+#include "web/routes/ComposerRoutes.h"
+
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/FMCollectionCell.h"
 #include "audio/public/MusicManager.h"
 #include "channels/EditChannelTabViewController.h"
-#include "composer/public/ComposerRoutes.h"
 #include "me/public/PVHistory.h"
+
+#include "web/routes/PostpageRoutes.h"
 
 #include "core/app/ChannelKind.h"
 #include "core/net/ApiUrl.h"
@@ -70,10 +73,11 @@ protected:
         ServiceTest::SetUp();
         QLLocalizable::initUserLanguageToChinese();
         audio::registerScreens();
-        ScreenRouter::shared().registerRoute(routes::kPost, [this](const base::Json& parameters) {
-            opened.push_back(parameters);
-            return std::make_shared<ui::ViewController>();
-        });
+        ScreenRouter::shared().registerRoute(
+            postpage::kPostRoute, [this](const postpage::PostPageParams& params) {
+                opened.push_back(params.parameters);
+                return std::make_shared<ui::ViewController>();
+            });
     }
 
     // The home of channel 211 in a window, its first page answered with `first`.

@@ -1,8 +1,11 @@
 #include "channels/KRWaterfallVC.h"
 #include "channels/PindaoThemeTitleView.h"
 
-#include "composer/public/ComposerRoutes.h"
+#include "web/routes/ComposerRoutes.h"
+
 #include "composer/public/WaitUploadImage.h"
+
+#include "web/routes/PostpageRoutes.h"
 
 #include "core/net/KRVUrlCacher.h"
 #include "core/net/NetRequest.h"
@@ -79,8 +82,8 @@ protected:
             ++logins;
             return std::make_shared<ui::ViewController>();
         });
-        router.registerRoute(routes::kPost, [this](const base::Json& parameters) {
-            opened.push_back(parameters);
+        router.registerRoute(postpage::kPostRoute, [this](const postpage::PostPageParams& params) {
+            opened.push_back(params.parameters);
             return std::make_shared<ui::ViewController>();
         });
         root = std::make_shared<ui::ViewController>();

@@ -7,6 +7,7 @@
 #include "core/net/KRVUrlCacher.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
+#include "web/routes/PostpageRoutes.h"
 
 #include "base/JsonValue.h"
 
@@ -197,8 +198,8 @@ TEST_F(PicturePostListTest, HostileRepliesKeepTheRowsAndTheStoredPage)
 TEST_F(PicturePostListTest, ARowTapTellsTheStreamerAndOpensItsPostWithoutWritingBack)
 {
     base::Json parameters;
-    ScreenRouter::shared().registerRoute(routes::kPost, [&](const base::Json& given) {
-        parameters = given;
+    ScreenRouter::shared().registerRoute(postpage::kPostRoute, [&](const postpage::PostPageParams& params) {
+        parameters = params.parameters;
         return std::make_shared<ui::ViewController>();
     });
     open(standin::Reply::json(page(1, 3, {0})));

@@ -3,7 +3,7 @@
 #include "channels/LNVCollectionViewWaterfallHeader.h"
 
 #include "models/PindaoCacher.h"
-#include "postpage/public/PostViewControllerDelegate.h"
+#include "web/routes/PostpageRoutes.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/store/PostLockedSQL.h"
@@ -55,8 +55,8 @@ protected:
     {
         FollowHeaderTest::SetUp();
         auto& router = ScreenRouter::shared();
-        router.registerRoute(routes::kPost, [this](const base::Json& parameters) {
-            opened.push_back(parameters);
+        router.registerRoute(postpage::kPostRoute, [this](const postpage::PostPageParams& params) {
+            opened.push_back(params.parameters);
             return std::make_shared<ui::ViewController>();
         });
         router.registerRoute(

@@ -2,13 +2,13 @@
 #include "composer/NewPostBoxView.h"
 #include "composer/NewPostViewController.h"
 
-#include "channels/public/ChannelsRoutes.h"
 #include "models/Pindao.h"
 #include "support/PublishChecks.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
+#include "web/routes/ChannelsRoutes.h"
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"

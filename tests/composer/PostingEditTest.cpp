@@ -1,7 +1,6 @@
 #include "composer/HNPNewPostViewController.h"
 #include "composer/PostingTool.h"
 #include "composer/PostingViewController.h"
-#include "composer/public/ComposerRoutes.h"
 #include "composer/public/ComposerScreens.h"
 
 #include "ComposerScreenTest.h"
@@ -19,6 +18,7 @@
 #include "ui/BarButtonItem.h"
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
+#include "web/routes/ComposerRoutes.h"
 
 #include <memory>
 #include <optional>

@@ -1,11 +1,11 @@
 #include "PostPageFixture.h"
 #include "support/UIDriver.h"
 
-#include "composer/public/ComposerRoutes.h"
 #include "models/Post.h"
 #include "postpage/PostMoreBtnView.h"
 #include "postpage/PostViewController.h"
-#include "postpage/public/PostViewControllerDelegate.h"
+#include "web/routes/ComposerRoutes.h"
+#include "web/routes/PostpageRoutes.h"
 
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"

@@ -10,9 +10,9 @@
 #include "uikit/support/KRVStaticUtil.h"
 #include "wallet/public/GZPurchaseTool.h"
 #include "wallet/public/HNPTradeWindow.h"
-#include "wallet/public/WalletRoutes.h"
 #include "wallet/public/WalletScreens.h"
 #include "web/Routes.h"
+#include "web/routes/WalletRoutes.h"
 
 #include "base/JsonValue.h"
 #include "core/app/KRAppSetting.h"

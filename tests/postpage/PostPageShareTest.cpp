@@ -1,11 +1,11 @@
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
-#include "channels/public/HNPCircleJumpTool.h"
 #include "models/Post.h"
 #include "postpage/PostViewController.h"
 #include "postpage/public/PostPageActions.h"
 #include "uikit/feedback/TRMTipLabel.h"
+#include "web/routes/HNPCircleJumpTool.h"
 
 #include "base/Bundle.h"
 #include "base/Files.h"

@@ -1,10 +1,10 @@
 #include "PostPageFixture.h"
 
 #include "postpage/public/PostpageScreens.h"
-#include "posts/public/KRPostJumpTool.h"
 
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
+#include "web/routes/KRPostJumpTool.h"
 
 #include <memory>
 

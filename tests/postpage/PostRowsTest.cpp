@@ -2,7 +2,7 @@
 #include "postpage/HNPPushTableViewCell.h"
 #include "postpage/HotActivityPindaoTableCell2.h"
 #include "postpage/KRVHeadView.h"
-#include "postpage/public/KRPostListCell.h"
+#include "posts/public/KRPostListCell.h"
 
 #include "core/store/PostLockedSQL.h"
 #include "core/util/QLLocalizable.h"

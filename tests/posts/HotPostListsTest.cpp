@@ -2,7 +2,6 @@
 #include "support/UIDriver.h"
 
 #include "audio/public/EWAudioStreamer.h"
-#include "postpage/public/PostpageScreens.h"
 #include "posts/HotGeneralPindaoTableVC.h"
 #include "posts/HotNewInteractionTableVC.h"
 #include "posts/PindaoHomeNewsCell.h"
@@ -16,6 +15,7 @@
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 #include "web/WebScreens.h"
+#include "web/routes/PostpageRoutes.h"
 
 #include "base/JsonValue.h"
 #include "ui/NavigationController.h"
@@ -69,7 +69,6 @@ protected:
     {
         ServiceTest::SetUp();
         QLLocalizable::initUserLanguageToChinese();
-        postpage::registerScreens();
         web::registerScreens();
         window = std::make_shared<ui::Window>();
         window->makeKeyAndVisible();
@@ -187,10 +186,11 @@ TEST_F(HotPostListsTest, ARowTapTellsTheStreamerAndOpensThePostForItsRow)
     show(list, kLatest, standin::Reply::json(reply));
     // What the post page makes of these is tested with the page (tests/postpage).
     std::vector<base::Json> opened;
-    ScreenRouter::shared().registerRoute(routes::kPost, [&opened](const base::Json& parameters) {
-        opened.push_back(parameters);
-        return std::make_shared<ui::ViewController>();
-    });
+    ScreenRouter::shared().registerRoute(
+        postpage::kPostRoute, [&opened](const postpage::PostPageParams& params) {
+            opened.push_back(params.parameters);
+            return std::make_shared<ui::ViewController>();
+        });
 
     list->didSelectRowAtIndexPath(*list->tableView(), {0, 1});
     ui.settle();

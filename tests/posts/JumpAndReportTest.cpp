@@ -1,10 +1,9 @@
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
-#include "postpage/public/PostViewControllerDelegate.h"
-#include "postpage/public/PostpageScreens.h"
-#include "posts/public/KRPostJumpTool.h"
 #include "posts/public/ReportPost.h"
+#include "web/routes/KRPostJumpTool.h"
+#include "web/routes/PostpageRoutes.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/store/SQLDataBase.h"
@@ -38,7 +37,17 @@ protected:
     {
         ServiceTest::SetUp();
         QLLocalizable::initUserLanguageToChinese();
-        postpage::registerScreens();
+        // The post page as its route makes it (tests/postpage): pushed without the tab bar.
+        ScreenRouter::shared().registerRoute(
+            postpage::kPostRoute,
+            [](const postpage::PostPageParams&) {
+                auto page = std::make_shared<ui::ViewController>();
+                page->hidesBottomBarWhenPushed = true;
+                return page;
+            },
+            [](const base::Json& parameters) {
+                return postpage::PostPageParams{parameters, {}};
+            });
         web::registerScreens();
         list = std::make_shared<ListScreen>();
         navigation = std::make_shared<ui::NavigationController>(list);

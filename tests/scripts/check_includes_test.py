@@ -12,7 +12,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 CHECKER = os.environ.get("CHECK_INCLUDES", os.path.join(HERE, "..", "..", "scripts", "check-includes"))
 
 # A small tree that keeps every rule: two features with public faces, the floors below them, the
-# shell, the app, the harness, and tests, bench and fuzz sources on their floors.
+# shell, the app, the harness, and tests, bench and fuzz sources on their floors (those of
+# bench/posts/ and fuzz/posts/ using the insides of posts, as tests/posts/ does).
 GOOD_TREE = {
     "src/platform/ui/ViewController.h": "namespace ui {\nclass ViewController { };\n}\n",
     "src/platform/base/Json.h": "struct Json { };\n",
@@ -59,7 +60,13 @@ GOOD_TREE = {
     "bench/Pair.h": '#include "support/ServiceTest.h"\n',
     "bench/PostListBench.cpp":
         '#include "Pair.h"\n#include "posts/public/Post.h"\n#include "channels/public/Channel.h"\n',
-    "fuzz/fuzz_post_list.cpp": '#include "posts/public/Post.h"\n#include "models/Record.h"\n',
+    "bench/posts/PostListLayoutBench.cpp": '#include "Pair.h"\n#include "posts/PostList.h"\n',
+    "fuzz/FuzzReader.h": "",
+    "fuzz/fuzz_post_list.cpp":
+        '#include "posts/public/Post.h"\n#include "models/Record.h"\n#include "FuzzReader.h"\n',
+    "fuzz/posts/FuzzRows.h": '#include "posts/PostList.h"\n',
+    "fuzz/posts/fuzz_post_rows.cpp":
+        '#include "FuzzRows.h"\n#include "FuzzReader.h"\n#include "channels/public/Channel.h"\n',
 }
 
 # (what it shows, files added to or replacing the good tree's, what the report must say; nothing
@@ -99,7 +106,26 @@ CASES = [
     ("a bench source reaching a feature's insides",
      {"bench/PostListBench.cpp": '#include "Pair.h"\n#include "posts/PostList.h"\n'},
      ['bench/PostListBench.cpp:2: includes "posts/PostList.h": the insides of posts: '
-      "only tests/posts/ may use them"]),
+      "only tests/posts/, bench/posts/ and fuzz/posts/ may use them"]),
+    ("a bench source of one feature reaching another's insides",
+     {"bench/channels/HomeBench.cpp": '#include "Pair.h"\n#include "posts/PostList.h"\n'},
+     ['bench/channels/HomeBench.cpp:2: includes "posts/PostList.h": the insides of posts']),
+    ("a fuzz source reaching a feature's insides through that feature's fuzz folder",
+     {"fuzz/fuzz_post_list.cpp": '#include "posts/FuzzRows.h"\n'},
+     ['fuzz/fuzz_post_list.cpp:1: includes "posts/FuzzRows.h": fuzz/posts/ uses the insides of posts']),
+    ("a fuzz source of one feature reaching another's",
+     {"fuzz/channels/fuzz_home.cpp": '#include "../posts/FuzzRows.h"\n'},
+     ['fuzz/channels/fuzz_home.cpp:1: includes "../posts/FuzzRows.h": fuzz/posts/ uses the insides']),
+    ("the app including a bench helper", {"app/Start.cpp": '#include "shell/Tabs.h"\n#include "Pair.h"\n'},
+     ['app/Start.cpp:2: includes "Pair.h": app (app) may not include bench (bench and fuzz)']),
+    ("a fuzz source including a bench helper",
+     {"fuzz/posts/fuzz_post_rows.cpp": '#include "FuzzRows.h"\n#include "Pair.h"\n'},
+     ['fuzz/posts/fuzz_post_rows.cpp:2: includes "Pair.h": fuzz may not include bench']),
+    ("a bench source including a fuzz helper",
+     {"bench/PostListBench.cpp": '#include "FuzzReader.h"\n'},
+     ['bench/PostListBench.cpp:1: includes "FuzzReader.h": bench may not include fuzz']),
+    ("the shell including the app", {"src/shell/Tabs.cpp": '#include "Start.h"\n', "app/Start.h": ""},
+     ['src/shell/Tabs.cpp:1: includes "Start.h": shell (shell) may not include app (app)']),
     ("a fuzz source reaching a feature's insides",
      {"fuzz/fuzz_post_list.cpp": '#include "posts/PostList.h"\n'},
      ['fuzz/fuzz_post_list.cpp:1: includes "posts/PostList.h": the insides of posts']),

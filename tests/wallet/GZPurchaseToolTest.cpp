@@ -3,8 +3,8 @@
 #include "wallet/HNPNoEnoughGifeVc.h"
 #include "wallet/public/GZPurchaseToolPage.h"
 #include "wallet/public/HNPTradeWindow.h"
-#include "wallet/public/WalletRoutes.h"
 #include "wallet/public/WalletScreens.h"
+#include "web/routes/WalletRoutes.h"
 
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/Post.h"
-#include "postpage/public/KRPostListCell.h"
 #include "posts/public/KRPostListButton.h"
+#include "posts/public/KRPostListCell.h"
 #include "posts/public/OpproveTagButtons.h"
 #include "posts/public/PostPictureRow.h"
 #include "uikit/text/TRMAuthorityLabel.h"

@@ -15,8 +15,8 @@ class NavigationController;
 class ViewController;
 } // namespace ui
 
-// A route whose screen takes a typed value: the models it shows, a delegate, a completion. The owner
-// declares it in its public face beside the value's type, under a name from web/Routes.h; the owner
+// A route whose screen takes a typed value: the models it shows, a delegate, a completion. It is
+// declared beside the value's type under web/routes/, with a name from web/Routes.h; the owner
 // registers a factory of `Params` and others open it with one.
 template <typename Params> class Route {
 public:

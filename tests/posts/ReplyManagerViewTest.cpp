@@ -1,4 +1,4 @@
-#include "postpage/public/ReplyManagerView.h"
+#include "posts/public/ReplyManagerView.h"
 
 #include "support/UIDriver.h"
 

@@ -1,6 +1,6 @@
-#include "postpage/HotDotPindaoTableVC.h"
+#include "posts/HotDotPindaoTableVC.h"
 
-#include "posts/public/KRPostJumpTool.h"
+#include "web/routes/KRPostJumpTool.h"
 
 #include "core/net/ApiUrl.h"
 

@@ -1,6 +1,4 @@
-#include "postpage/HotDotPindaoTableVC.h"
-#include "postpage/PostViewController.h"
-#include "postpage/public/PostpageScreens.h"
+#include "posts/HotDotPindaoTableVC.h"
 #include "posts/public/KRTiebaPostCell.h"
 
 #include "audio/public/EWAudioStreamer.h"
@@ -9,6 +7,9 @@
 #include "core/util/QLLocalizable.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+#include "web/routes/PostpageRoutes.h"
 
 #include "base/JsonValue.h"
 #include "ui/NavigationController.h"
@@ -68,7 +69,11 @@ protected:
     {
         ServiceTest::SetUp();
         QLLocalizable::initUserLanguageToChinese();
-        postpage::registerScreens();
+        ScreenRouter::shared().registerRoute(
+            postpage::kPostRoute, [this](const postpage::PostPageParams& params) {
+                opened.push_back(params);
+                return std::make_shared<ui::ViewController>();
+            });
         window = std::make_shared<ui::Window>();
         window->makeKeyAndVisible();
     }
@@ -119,6 +124,8 @@ protected:
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::NavigationController> navigation;
     std::shared_ptr<HotDotPindaoTableVC> list;
+    // What the post pages opened were given.
+    std::vector<postpage::PostPageParams> opened;
 };
 
 TEST_F(HotPostsTest, TheCachedPageShowsFirstWithReadMarksThenTheNetworksFirstPageReplacesAndIsStored)
@@ -219,12 +226,13 @@ TEST_F(HotPostsTest, ARowOpensItsPostWhoseCountsAndDeletionComeBackToThatRowOnly
 
     list->didSelectRowAtIndexPath(*list->tableView(), {0, 2});
     ui.settle();
-    auto page = std::dynamic_pointer_cast<PostViewController>(navigation->topViewController());
-    ASSERT_TRUE(page);
-    EXPECT_EQ(page->postID(), "3");
-    EXPECT_EQ(page->kindId, "103");
-    EXPECT_EQ(page->index, 2);
-    EXPECT_EQ(page->delegate.lock().get(), static_cast<PostViewControllerDelegate*>(list.get()));
+    auto page = navigation->topViewController();
+    ASSERT_TRUE(ScreenRouter::isScreen(page, routes::kPost));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].parameters.value("post_id", ""), "3");
+    EXPECT_EQ(opened[0].parameters.value("kind_id", ""), "103");
+    EXPECT_EQ(opened[0].parameters.value("index", -1), 2);
+    EXPECT_EQ(opened[0].delegate.lock().get(), static_cast<PostViewControllerDelegate*>(list.get()));
     auto& streamer = EWAudioStreamer::shareManager();
     EXPECT_TRUE(streamer.isJumpFromHomePage());
     EXPECT_TRUE(streamer.isVoiceChannel());

@@ -1,9 +1,10 @@
-#include "posts/public/KRPostJumpTool.h"
+#include "web/routes/KRPostJumpTool.h"
 
 #include "core/app/KRAppSetting.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/KRHtmlToApp.h"
 #include "web/Routes.h"
+#include "web/routes/PostpageRoutes.h"
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
@@ -30,10 +31,10 @@ void KRPostJumpTool::openPostPage(base::Json parameters, Delegate delegate, cons
     auto navigation = vc ? vc->navigationController() : nullptr;
     if (!navigation)
         return;
-    auto page = ScreenRouter::shared().make(routes::kPost, parameters);
+    auto page
+        = ScreenRouter::shared().make(postpage::kPostRoute, {std::move(parameters), std::move(delegate)});
     if (!page)
         return;
-    postpage::setPostPageDelegate(page, std::move(delegate));
     navigation->pushViewController(page, true);
 }
 

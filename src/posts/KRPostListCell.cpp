@@ -1,4 +1,4 @@
-#include "postpage/public/KRPostListCell.h"
+#include "posts/public/KRPostListCell.h"
 
 float KRPostListCell::getCellHeightByPost(const Post&)
 {

@@ -1,8 +1,8 @@
 #include "support/ServiceTest.h"
 
-#include "postpage/public/KRCollection.h"
-#include "postpage/public/KRPraise.h"
-#include "postpage/public/KRReport.h"
+#include "posts/public/KRCollection.h"
+#include "posts/public/KRPraise.h"
+#include "posts/public/KRReport.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/store/SQLDataBase.h"

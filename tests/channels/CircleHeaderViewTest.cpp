@@ -1,6 +1,6 @@
 #include "support/FollowHeaderFixture.h"
 
-#include "channeladmin/public/HNPCircleHeaderView.h"
+#include "channels/HNPCircleHeaderView.h"
 
 #include "models/PindaoCacher.h"
 

@@ -1,4 +1,4 @@
-#include "channels/public/HNPCircleJumpTool.h"
+#include "web/routes/HNPCircleJumpTool.h"
 
 #include "core/app/ChannelKind.h"
 #include "uikit/screens/ScreenRouter.h"

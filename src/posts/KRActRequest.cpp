@@ -1,4 +1,4 @@
-#include "postpage/public/KRActRequest.h"
+#include "posts/public/KRActRequest.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"

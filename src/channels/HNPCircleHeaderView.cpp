@@ -1,6 +1,6 @@
-#include "channeladmin/public/HNPCircleHeaderView.h"
+#include "channels/HNPCircleHeaderView.h"
 
-#include "channels/public/ChannelHeaderBlock.h"
+#include "channels/ChannelHeaderBlock.h"
 
 #include "core/util/QLLocalizable.h"
 #include "uikit/support/Tint.h"

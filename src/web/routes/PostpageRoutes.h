@@ -1,5 +1,10 @@
 #pragma once
 
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+
+#include "base/Json.h"
+
 #include <memory>
 #include <string>
 
@@ -20,9 +25,12 @@ public:
 
 namespace postpage {
 
-// Names the list a page made by the post page's route reports to; false when `page` is not a post
-// page.
-bool setPostPageDelegate(
-    const std::shared_ptr<ui::ViewController>& page, std::weak_ptr<PostViewControllerDelegate> delegate);
+// The post page with the list it reports to. By name it reads `parameters` alone (web/Routes.h) and
+// reports to no list.
+struct PostPageParams {
+    base::Json parameters;
+    std::weak_ptr<PostViewControllerDelegate> delegate;
+};
+inline constexpr Route<PostPageParams> kPostRoute{routes::kPost};
 
 } // namespace postpage

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "models/Post.h"
-#include "postpage/public/PostViewControllerDelegate.h"
-#include "postpage/public/ReplyManagerView.h"
+#include "posts/public/ReplyManagerView.h"
 #include "posts/public/ReportPost.h"
+#include "uikit/refresh/PageLoader.h"
 #include "uikit/refresh/PagedRows.h"
+#include "web/routes/PostpageRoutes.h"
 
 #include "base/Json.h"
 #include "ui/Button.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "postpage/public/KRActRequest.h"
+#include "posts/public/KRActRequest.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "postpage/public/KRPraise.h"
+#include "posts/public/KRPraise.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"

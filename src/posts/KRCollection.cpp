@@ -1,4 +1,4 @@
-#include "postpage/public/KRCollection.h"
+#include "posts/public/KRCollection.h"
 
 #include "core/net/ApiUrl.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "postpage/public/PostViewControllerDelegate.h"
+#include "web/routes/PostpageRoutes.h"
 
 #include "base/Json.h"
 

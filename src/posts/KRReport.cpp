@@ -1,4 +1,4 @@
-#include "postpage/public/KRReport.h"
+#include "posts/public/KRReport.h"
 
 #include "core/net/ApiUrl.h"
 
