@@ -1,5 +1,6 @@
 #include "support/ServiceTest.h"
 
+#include "base/Log.h"
 #include "base/RunLoop.h"
 #include "core/net/ApiUrl.h"
 
@@ -10,6 +11,8 @@ void ServiceTest::SetUp()
     VelmoraTest::SetUp();
     if (HasFatalFailure())
         return;
+    // As the client's start does: nothing it logs shows a secret.
+    base::setSecretKeys(ApiUrl::secretKeys());
     server_ = std::make_unique<standin::Server>();
     ASSERT_TRUE(server_->start("127.0.0.1", 0)) << "cannot start the stand-in service";
 

@@ -4,7 +4,6 @@
 #include "base/Dates.h"
 #include "base/Log.h"
 #include "base/Singleton.h"
-#include "core/net/ApiUrl.h"
 #include "net/HttpClient.h"
 
 #include <chrono>
@@ -30,8 +29,6 @@ void VelmoraTest::SetUp()
         setenv("VELMORA_RESOURCES", VELMORA_SOURCE_DIR "/resources", 1);
     // Whatever ran before (a test without this fixture too) leaves nothing behind.
     restartProcess();
-    // As the client's start does: nothing it logs shows a secret.
-    base::setSecretKeys(ApiUrl::secretKeys());
     base::RunLoop::resetMain(std::make_shared<base::VirtualClock>());
 }
 
