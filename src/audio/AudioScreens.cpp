@@ -1,7 +1,7 @@
 #include "audio/public/AudioScreens.h"
 
 #include "audio/LocalAudioFilesController.h"
-#include "audio/public/AudioRoutes.h"
+#include "web/routes/AudioRoutes.h"
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/MusicplayMineView.h"
 #include "uikit/screens/ScreenRouter.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "audio/LocalMusicModel.h"
-#include "audio/public/AudioRoutes.h"
+#include "web/routes/AudioRoutes.h"
 
 #include "base/BackgroundQueue.h"
 #include "ui/TableView.h"

@@ -1,6 +1,6 @@
 #include "audio/LocalAudioFilesCell.h"
 #include "audio/LocalAudioFilesController.h"
-#include "audio/public/AudioRoutes.h"
+#include "web/routes/AudioRoutes.h"
 #include "audio/public/AudioScreens.h"
 #include "audio/public/Mp3Encoding.h"
 
