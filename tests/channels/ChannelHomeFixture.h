@@ -133,6 +133,8 @@ protected:
     std::vector<std::string> pressRow(ChannelHomeViewController& screen, long section, long row)
     {
         auto table = screen.tableView();
+        // The row's page may still be on its way to the table on a slow machine.
+        EXPECT_TRUE(pumpUntil([&] { return table->numberOfRowsInSection(section) > row; }));
         table->scrollToRow({section, row}, ui::TableViewScrollPosition::None, false);
         ui.settle();
         auto cell = table->cellForRowAtIndexPath({section, row});
