@@ -17,10 +17,13 @@
 #include "core/util/QLLocalizable.h"
 #include "gfx/Painter.h"
 #include "kits/ProgressHUD.h"
+#include "media/AudioPlayer.h"
 #include "media/AudioRecorder.h"
 #include "media/AudioSession.h"
-#include "ui/ScrollView.h"
+#include "ui/Application.h"
 #include "ui/Screen.h"
+#include "ui/ScrollView.h"
+#include "ui/ViewController.h"
 
 #include <cmath>
 #include <cstdio>
@@ -42,7 +45,7 @@ std::string minutesAndSeconds(long seconds)
 }
 
 // What the record button shows: a microphone when idle, a red dot while recording, a square once
-// stopped.
+// stopped, a triangle while playing.
 class RecordGlyph : public ui::View {
 public:
     using ui::View::View;
@@ -65,9 +68,17 @@ public:
             painter.fillEllipse({cx - 11, cy - 11, 22, 22});
             break;
         case RecordingView::Recorded:
-        case RecordingView::Playing:
             painter.fillRoundedRect({cx - 13, cy - 13, 26, 26}, 4);
             break;
+        case RecordingView::Playing: {
+            gfx::Path triangle;
+            triangle.moveTo({cx - 9, cy - 15});
+            triangle.lineTo({cx + 15, cy});
+            triangle.lineTo({cx - 9, cy + 15});
+            triangle.close();
+            painter.fillPath(triangle);
+            break;
+        }
         default:
             painter.fillRoundedRect({cx - 8, cy - 22, 16, 28}, 8);
             painter.setStrokeColor(ui::Color::white(1));
@@ -86,7 +97,7 @@ private:
     unsigned state_ = RecordingView::Idle;
 };
 
-std::shared_ptr<ui::Button> roundButton(double side, const std::string& title)
+std::shared_ptr<ui::Button> roundButton(double side, const std::string& title, double fontSize = 14)
 {
     auto button = ui::Button::make(ui::ButtonType::Custom, {0, 0, side, side});
     button->setCornerRadius(side / 2);
@@ -96,7 +107,7 @@ std::shared_ptr<ui::Button> roundButton(double side, const std::string& title)
     button->setBackgroundColor(ui::Color::white(1));
     button->setTitle(title);
     button->setTitleColor(ui::Color::white(0.33));
-    button->titleLabel()->setFont(gfx::Font::systemFont(14));
+    button->titleLabel()->setFont(gfx::Font::systemFont(fontSize));
     return button;
 }
 
@@ -129,6 +140,10 @@ RecordingView::RecordingView(ui::Rect frame)
     reTheRecordingBt_->accessibilityIdentifier = "voice-rerecord";
     addSubview(reTheRecordingBt_);
 
+    localMusicBt_ = roundButton(kSideButtonSide, localized("本地音乐"), 11);
+    localMusicBt_->accessibilityIdentifier = "voice-local";
+    addSubview(localMusicBt_);
+
     theNextStepBt_ = ui::Button::make(ui::ButtonType::Custom, {0, 0, frame.width() - 40, 44});
     theNextStepBt_->setCornerRadius(5);
     theNextStepBt_->setClipsToBounds(true);
@@ -144,7 +159,10 @@ RecordingView::RecordingView(ui::Rect frame)
     media::AudioSession::shared().setActive(true);
 }
 
-RecordingView::~RecordingView() = default;
+RecordingView::~RecordingView()
+{
+    keepAwake(false);
+}
 
 std::shared_ptr<RecordingView> RecordingView::viewFromXib(ui::Rect frame)
 {
@@ -168,6 +186,7 @@ void RecordingView::hookButtons()
         };
     };
     recordingBt_->addTarget(ui::TouchUpInside, on(&RecordingView::StartTheRecording));
+    localMusicBt_->addTarget(ui::TouchUpInside, on(&RecordingView::SelectTheLocalAuto));
     reTheRecordingBt_->addTarget(ui::TouchUpInside, on(&RecordingView::ToTheTapeRecording));
     theNextStepBt_->addTarget(ui::TouchUpInside, on(&RecordingView::nextStep));
 }
@@ -180,6 +199,7 @@ void RecordingView::layoutSubviews()
     timeLengthLab_->setFrame({0, block * 0.12, w, 40});
     recordingBt_->setCenter({w / 2, block * 0.48});
     reTheRecordingBt_->setCenter({w / 2 - kRecordButtonSide, block * 0.48});
+    localMusicBt_->setCenter({w / 2 + kRecordButtonSide, block * 0.48});
     theNextStepBt_->setFrame({20, block * 0.82, w - 40, 44});
 }
 
@@ -217,21 +237,122 @@ void RecordingView::StartTheRecording()
 {
     switch (btnType_) {
     case Idle:
+        if (localFile_) {
+            auto alert = ui::AlertView::make("提示", "已经选取了一个本地音频文件，是否重新录音？",
+                std::static_pointer_cast<ui::AlertViewDelegate>(self()), "取消", {"确定"});
+            alert->setTag(kRecordAgainAlertTag);
+            alert->show();
+            return;
+        }
         startRecording();
         break;
     case Recording: {
         showHud();
         std::weak_ptr<RecordingView> weak = self();
-        base::after(kStopDelay, [weak] {
-            if (auto view = weak.lock())
+        const uint64_t take = take_;
+        base::after(kStopDelay, [weak, take] {
+            auto view = weak.lock();
+            // A re-record, or the longest length reached, already ended this take.
+            if (view && take == view->take_ && view->btnType_ == Recording)
                 view->stopRecording();
         });
         break;
     }
+    case Recorded:
+        play();
+        break;
+    case Playing:
+        pausePlayer();
+        break;
     default:
-        // Playing the recording back comes with the player.
         break;
     }
+}
+
+void RecordingView::play()
+{
+    // Every recording gets its own player: the file is written over by the next one.
+    if (!audioPlayer_) {
+        audioPlayer_ = media::AudioPlayer::make(recordingPath());
+        if (!audioPlayer_)
+            return;
+        // The recording plays twice in a row.
+        audioPlayer_->setNumberOfLoops(1);
+        audioPlayer_->prepareToPlay();
+    }
+    setButtonState(Playing);
+    audioPlayer_->play();
+    startTick();
+}
+
+void RecordingView::pausePlayer()
+{
+    setButtonState(Recorded);
+    if (audioPlayer_)
+        audioPlayer_->pause();
+    stopTick();
+}
+
+void RecordingView::setButtonState(unsigned state)
+{
+    btnType_ = state;
+    static_cast<RecordGlyph&>(*recordingGlyph_).setState(btnType_);
+}
+
+void RecordingView::SelectTheLocalAuto()
+{
+    if (!theNextStepBt_->isUserInteractionEnabled() && !(recorder_ && recorder_->isRecording())) {
+        openLocalMusic();
+        return;
+    }
+    auto alert = ui::AlertView::make("提示", "只能上传一个音频文件，是否放弃本地录音？",
+        std::static_pointer_cast<ui::AlertViewDelegate>(self()), "取消", {"确定"});
+    alert->setTag(kGiveUpRecordingAlertTag);
+    alert->show();
+}
+
+void RecordingView::clickedButtonAtIndex(ui::AlertView& alert, long buttonIndex)
+{
+    // The first button, "取消", leaves everything as it is.
+    if (buttonIndex == 0)
+        return;
+    switch (alert.tag()) {
+    case kGiveUpRecordingAlertTag:
+        localFile_ = true;
+        ToTheTapeRecording();
+        openLocalMusic();
+        break;
+    case kRecordAgainAlertTag:
+        localFile_ = false;
+        startRecording();
+        break;
+    default:
+        break;
+    }
+}
+
+void RecordingView::openLocalMusic()
+{
+    auto parent = getTheParentController();
+    if (!parent)
+        return;
+    audio::LocalAudioFilesParams params;
+    params.delegate = std::static_pointer_cast<LocalAudioFilesControllerDelegate>(self());
+    ScreenRouter::shared().open(audio::kLocalAudioFilesRoute, params, parent);
+}
+
+void RecordingView::PassFilePath(
+    const std::string& path, const std::string& FileName, const std::string& format, long FileTime)
+{
+    GetNewFilePath(path, FileName, format, FileTime);
+}
+
+void RecordingView::keepAwake(bool awake)
+{
+    if (awake == keepsAwake_)
+        return;
+    keepsAwake_ = awake;
+    ui::Application::shared().idleTimerDisabled = awake;
 }
 
 void RecordingView::startRecording()
@@ -239,57 +360,64 @@ void RecordingView::startRecording()
     auto& streamer = EWAudioStreamer::shareManager();
     if (streamer.isPlaying())
         streamer.pause();
+    // The player of the last recording reads the file the recorder is about to write over.
+    audioPlayer_.reset();
     auto* recorder = AudioRecorder();
     if (!recorder->prepareToRecord())
         return;
+    keepAwake(true);
     recorder->setMeteringEnabled(true);
     recorder->record();
     totalTime_ = 0;
+    startTick();
+    setButtonState(Recording);
+}
+
+void RecordingView::startTick()
+{
     std::weak_ptr<RecordingView> weak = self();
     timer_ = base::RunLoop::main().schedule(kTick, true, [weak] {
         if (auto view = weak.lock())
             view->audioPowerChange();
     });
-    btnType_ = Recording;
-    static_cast<RecordGlyph&>(*recordingGlyph_).setState(btnType_);
 }
 
 void RecordingView::stopRecording()
 {
-    // A re-record during the short wait already ended this take.
-    if (btnType_ != Recording) {
-        hideHud();
-        return;
-    }
     if (recorder_ && recorder_->isRecording()) {
         totalTime_ = static_cast<long>(recorder_->currentTime());
         recorder_->stop();
     }
-    btnType_ = Recorded;
-    static_cast<RecordGlyph&>(*recordingGlyph_).setState(btnType_);
+    setButtonState(Recorded);
     stopTick();
-    if (base::fileExists(recordingPath()))
+    if (base::fileExists(recordingPath())) {
         ChangingFormatToMp3();
-    else
+    } else {
         hideHud();
+        keepAwake(false);
+    }
 }
 
 void RecordingView::audioPowerChange()
 {
-    auto* recorder = recorder_.get();
-    if (!recorder || btnType_ != Recording)
+    if (btnType_ == Playing) {
+        // Past its last loop the player stands at 0 again; the view stays in this state.
+        if (audioPlayer_)
+            showTime(static_cast<long>(audioPlayer_->currentTime()));
         return;
-    // Once the recorder stopped itself the length stays what it last read.
-    if (!recorder->isRecording())
+    }
+    auto* recorder = recorder_.get();
+    if (!recorder || btnType_ != Recording || !recorder->isRecording())
         return;
     recorder->updateMeters();
     const double elapsed = recorder->currentTime();
     totalTime_ = static_cast<long>(elapsed);
-    if (static_cast<long>(elapsed / 60) >= kLongestRecordingMinutes) {
-        recorder->stop();
-        return;
-    }
     showTime(totalTime_);
+    // The longest recording ends as a stop tap ends it: encoded and uploaded at its full length.
+    if (static_cast<long>(elapsed / 60) >= kLongestRecordingMinutes) {
+        showHud();
+        stopRecording();
+    }
 }
 
 void RecordingView::showTime(long seconds)
@@ -310,12 +438,18 @@ void RecordingView::ChangingFormatToMp3()
     const long seconds = totalTime_;
     // A long recording takes seconds to encode: the loop keeps drawing meanwhile.
     encoding_ = base::BackgroundQueue::shared().run(
-        [] { EncodeRecordingToMp3(recordingPath(), mp3Path(), 44100); },
-        [weak, take, seconds] {
+        [] { return EncodeRecordingToMp3(recordingPath(), mp3Path(), 44100); },
+        [weak, take, seconds](bool encoded) {
             auto view = weak.lock();
             if (!view || take != view->take_)
                 return;
-            // Whatever the encoder managed goes up; a file it could not make fails as an upload.
+            // A broken or partial MP3 is never sent: the recording stays here to play or to record again.
+            if (!encoded) {
+                view->hideHud();
+                view->keepAwake(false);
+                Praise::hudShowTextOnly("录音上传失败", std::static_pointer_cast<ui::View>(view));
+                return;
+            }
             view->mp3FilePath_ = view->GetNewFilePath(mp3Path(), kRecordingName, ".mp3", seconds);
         });
 }
@@ -339,6 +473,7 @@ std::string RecordingView::GetNewFilePath(
                 base::removeItem(copy);
                 return;
             }
+            view->keepAwake(false);
             if (!tag) {
                 view->hideHud();
                 view->uploadFailed(copy, name, format, seconds);
@@ -391,10 +526,13 @@ void RecordingView::ToTheTapeRecording()
     setNextStepUsable(false);
     if (recorder_)
         recorder_->stop();
+    if (audioPlayer_)
+        audioPlayer_->pause();
+    audioPlayer_.reset();
     stopTick();
     hideHud();
-    btnType_ = Idle;
-    static_cast<RecordGlyph&>(*recordingGlyph_).setState(btnType_);
+    keepAwake(false);
+    setButtonState(Idle);
     showTime(0);
     if (!mp3FilePath_.empty())
         base::removeItem(mp3FilePath_);
@@ -402,6 +540,8 @@ void RecordingView::ToTheTapeRecording()
 
 void RecordingView::nextStep()
 {
+    if (btnType_ == Playing)
+        pausePlayer();
     auto pager = GetScrollerView();
     if (!pager)
         return;
@@ -412,6 +552,14 @@ void RecordingView::nextStep()
 std::shared_ptr<ui::ScrollView> RecordingView::GetScrollerView() const
 {
     return std::dynamic_pointer_cast<ui::ScrollView>(superview());
+}
+
+std::shared_ptr<ui::ViewController> RecordingView::getTheParentController() const
+{
+    for (auto view = superview(); view; view = view->superview())
+        if (auto controller = view->viewController())
+            return controller;
+    return nullptr;
 }
 
 std::shared_ptr<VoicePostReceiver> RecordingView::GetVoicePostingView() const
