@@ -319,6 +319,13 @@ TEST_F(RecordingViewTest, PlayingPlaysTheLatestRecordingTwice)
     EXPECT_EQ(step->btnType(), RecordingView::Recorded);
     ASSERT_TRUE(ui.tap(step->RecordingBt()));
     EXPECT_TRUE(second->isPlaying());
+
+    // Going on to the publishing step pauses it.
+    ASSERT_TRUE(ui.tap(step->TheNextStepBt()));
+    ui.settle();
+    EXPECT_FALSE(second->isPlaying());
+    EXPECT_EQ(step->btnType(), RecordingView::Recorded);
+    EXPECT_EQ(pager->contentOffset().x, 375);
 }
 
 // At 30 minutes the recording ends as a stop tap ends it, and goes up at its full length.
