@@ -2,11 +2,12 @@
 
 # The same warnings from g++ and clang, so that ./test's one clang build fails on what a g++ build
 # does. GCC 12 reports false -Wrestrict positives inside std::string at -O2 and above, and in optimised
-# builds, where the precompiled header lets it inline all of std::string, false -Wstringop-overflow
-# and -Warray-bounds ones on a literal + a temporary string.
+# builds, where the precompiled header lets it inline all of std::string, false -Wstringop-overflow,
+# -Wstringop-overread and -Warray-bounds ones on a literal + a temporary string or a literal pushed
+# into a vector.
 set(VELMORA_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers -Woverloaded-virtual
     -Wsuggest-override $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
-    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-stringop-overflow$<SEMICOLON>-Wno-array-bounds>)
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-stringop-overflow$<SEMICOLON>-Wno-stringop-overread$<SEMICOLON>-Wno-array-bounds>)
 
 if(VELMORA_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
