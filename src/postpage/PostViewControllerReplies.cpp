@@ -311,11 +311,11 @@ std::shared_ptr<ui::TableViewCell> PostViewController::cellForRowAtIndexPath(
         cell->setDelegate(std::static_pointer_cast<PostShareTableViewCellDelegate>(self()));
         cell->setHidden(hideShare_);
         cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
-        prizeCountLabel = cell->prizeCountLabel();
-        prizeCountBtn = cell->thinkGoodBtn();
+        sharing_.prizeCountLabel = cell->prizeCountLabel();
+        sharing_.prizeCountBtn = cell->thinkGoodBtn();
         shareCell_ = cell;
-        showShareView();
-        applyPraisers();
+        sharing_.showShareView();
+        sharing_.applyPraisers();
         return cell;
     }
 

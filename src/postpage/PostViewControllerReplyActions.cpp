@@ -60,12 +60,32 @@ void PostViewController::postZanAndReplyView(
         barTitleSelected(*title, sender);
 }
 
+void PostViewController::barTitleSelected(const std::string& title, ui::Button& sender)
+{
+    if (sharing_.barTitleSelected(title, sender) || title != localized("评论数"))
+        return;
+    if (sender.isSelected()) {
+        tableView_->setContentOffset(currentPoint, true);
+        sender.setSelected(false);
+    } else {
+        currentPoint = tableView_->contentOffset();
+        sender.setSelected(true);
+        const long section = replyList_.empty() ? 0 : 1;
+        tableView_->selectRow(ui::IndexPath::forRow(0, section), true, ui::TableViewScrollPosition::Top);
+    }
+}
+
+void PostViewController::shareBMoreBtn(ui::View& sender)
+{
+    toolBarBtnClicked(sender.tag());
+}
+
 void PostViewController::toolBarBtnClicked(long tag)
 {
     if (tag == 1)
         switchReplyOrder();
     else if (tag == 2)
-        sharePost(view());
+        sharing_.sharePost(view());
 }
 
 void PostViewController::showReplyBoxViewIsTwoReply(
@@ -75,7 +95,7 @@ void PostViewController::showReplyBoxViewIsTwoReply(
         ScreenRouter::shared().open(routes::kLogin, base::Json::object(), self(), ScreenRouter::How::Present);
         return;
     }
-    if (stopReply) {
+    if (menu_.stopReply) {
         Praise::hudShowTextOnly(localized("当前话题不允许评论"), view());
         return;
     }
@@ -335,7 +355,7 @@ void PostViewController::delReply()
 void PostViewController::postManagerView(PostManagerView& menu, const std::string& selectedButtonTitle)
 {
     if (menu.tag() != kLongPressMenuTag)
-        return menuTitleSelected(selectedButtonTitle);
+        return menu_.menuTitleSelected(selectedButtonTitle);
     if (selectedButtonTitle == localized("复制")) {
         auto reply = replyAtRow(currentRow);
         if (!reply)
@@ -363,7 +383,7 @@ void PostViewController::clickedButtonAtIndex(ui::AlertView& alertView, long but
     else if (alertView.tag() == kBuyGiftPostAlertTag)
         buyGIftPostYes();
     else if (alertView.tag() == kDeletePostAlertTag)
-        delPost();
+        menu_.delPost();
     else if (alertView.tag() == kEditForSlideAlertTag && post)
-        EditingSubject(post->title.value_or(""), post->content.value_or(""), std::nullopt);
+        menu_.EditingSubject(post->title.value_or(""), post->content.value_or(""), std::nullopt);
 }

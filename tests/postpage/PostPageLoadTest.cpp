@@ -221,14 +221,14 @@ TEST_F(PostPageLoadTest, EachReplyFieldSetsItsPartOfThePageState)
         {"web page form", {{"post_view", "hlink"}, {"content_simple", "简介[img:123456]"}}, {},
             [](PostViewController& p) {
                 EXPECT_TRUE(p.isHlink());
-                EXPECT_EQ(p.hlinkShareDesc, "简介");
+                EXPECT_EQ(p.sharing().hlinkShareDesc, "简介");
                 EXPECT_TRUE(p.postView()->isRichText());
                 EXPECT_EQ(p.postView()->showContent, "全文");
             }},
         {"channel 2 is never a web page", {{"post_view", "hlink"}, {"kind_id", 2}}, {},
             [](PostViewController& p) {
                 EXPECT_FALSE(p.isHlink());
-                EXPECT_EQ(p.hlinkShareDesc, "");
+                EXPECT_EQ(p.sharing().hlinkShareDesc, "");
             }},
         {"web page of an unbought paid post keeps the element stack",
             {{"post_view", "hlink"}, {"k_status", 64}, {"is_purchase", 0}}, {},
@@ -323,7 +323,7 @@ TEST_F(PostPageLoadTest, TheTemplateItemFollowsTheCachedChannelKind)
                 "lbbs/bbs_info#uid:" + BrintUtil::getUdidStr() + "#id:7", {{"ret", 1}, {"k_status", *kind}}));
         }
         auto page = open(standin::Reply::json(postInfo()));
-        EXPECT_EQ(page->showMubanBtn, offered);
+        EXPECT_EQ(page->menu().showMubanBtn, offered);
     }
 }
 

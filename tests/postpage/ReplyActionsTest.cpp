@@ -141,13 +141,13 @@ TEST_F(ReplyActionsTest, TheBoxOpensOnlyForAMemberOnAnOpenPost)
     ui.settle();
 
     logIn();
-    page->stopReply = true;
+    page->menu().stopReply = true;
     page->showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
     ui.settle();
     EXPECT_NE(ui.findText("当前话题不允许评论"), nullptr);
     EXPECT_EQ(page->bgBtn(), nullptr);
 
-    page->stopReply = false;
+    page->menu().stopReply = false;
     page->showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
     ui.settle();
     auto backdrop = page->bgBtn();
