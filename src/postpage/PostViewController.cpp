@@ -382,12 +382,11 @@ void PostViewController::handlePostInfoReply(const base::Json& reply)
     DownPostId = info.DownPostId;
     opproveArr = std::move(info.opproveArr);
     postView()->setOpproveTagArray(opproveArr);
-    totalReply = info.totalReply;
+    replies_.totalReply = info.totalReply;
     buyGiftPostChannel = info.buyGiftPostChannel;
     buyMoneyPostChannel = info.buyMoneyPostChannel;
 
-    dropReplyList();
-    replyList_ = std::move(info.replies);
+    replies_.replaceRows(std::move(info.replies));
 
     post = info.post;
     menu_.flagArray = std::move(info.flagArray);
@@ -651,7 +650,7 @@ void PostViewController::hideShareCell()
     if (!tableView_)
         return;
     std::vector<ui::IndexPath> rows{ui::IndexPath::forRow(0, 0)};
-    if (!replyList_.empty())
+    if (!replies_.rows().empty())
         rows.push_back(ui::IndexPath::forRow(0, 1));
     tableView_->reloadRows(rows, ui::TableViewRowAnimation::None);
 }

@@ -4,6 +4,7 @@
 #include "postpage/PostMenu.h"
 #include "postpage/PostMoney.h"
 #include "postpage/PostPageHost.h"
+#include "postpage/PostReplyList.h"
 #include "postpage/PostReview.h"
 #include "postpage/PostSharing.h"
 #include "postpage/public/KRPostReplyCell.h"
@@ -48,24 +49,18 @@ class KRSubReply;
 class Post;
 class ReportPost;
 class applyModel;
-namespace kits {
-class RefreshFooter;
-}
 namespace ui {
 class LongPressGestureRecognizer;
 }
 
 // The post page: the post as the table's header, the share row, the flat list of replies and their
-// sub-replies, and the bottom praise and reply bar. One class in several files by theme:
-// PostViewController.cpp loading and state, PostViewControllerReplies.cpp the reply list and its
-// paging, PostViewControllerTaps.cpp taps, pictures and downloads, PostViewControllerReplyActions.cpp
-// the reply box and the reply rows' actions.
-// PostViewControllerShare.cpp sharing, praising and collecting the post.
-// PostViewControllerMoney.cpp the rewarders, the reward sheet, buying and the buyers and visitors.
-// PostViewControllerReview.cpp the review of certification posts and the review button's states.
-// PostViewControllerModerate.cpp deleting, moving, the template, editing and reporting the post.
-// PostViewControllerMenu.cpp the more menu, the permission it reads, the post's flags and
-// recommendation.
+// sub-replies, and the bottom praise and reply bar. The page composes parts that own their state:
+// PostSharing (sharing, praise, collect), PostMoney (rewards, buying, buyers and visitors), PostReview
+// (the review of certification posts), PostMenu (the more menu and moderation) and PostReplyList (the
+// reply rows, their pages and floors). The page keeps loading and state (PostViewController.cpp), the
+// table (PostViewControllerTable.cpp), taps, pictures and downloads (PostViewControllerTaps.cpp) and
+// the reply box with the reply rows' actions (PostViewControllerReplyActions.cpp), and forwards to the
+// parts what tests and other code call on it.
 class PostViewController : public KRViewController,
                            public ui::TableViewDataSource,
                            public ui::TableViewDelegate,
@@ -87,12 +82,13 @@ class PostViewController : public KRViewController,
                            public PostSharingPage,
                            public PostMoneyPage,
                            public PostReviewPage,
-                           public PostMenuPage {
+                           public PostMenuPage,
+                           public PostReplyListPage {
 public:
     // The flat list of table section 1: each reply's row, then its sub-replies' rows.
-    using ReplyList = std::vector<std::shared_ptr<KRPost>>;
+    using ReplyList = PostReplyList::ReplyList;
     // A reply's own row (exactly a reply), not one of its sub-replies.
-    static bool isReplyRow(const std::shared_ptr<KRPost>& row);
+    static bool isReplyRow(const std::shared_ptr<KRPost>& row) { return PostReplyList::isReplyRow(row); }
 
     // Alert tags the alert handler tells apart.
     static constexpr long kTelephoneAlertTag = 120;
@@ -134,9 +130,6 @@ public:
     std::shared_ptr<applyModel> opproveModel;
 
     // ---- State ----
-    bool pullOrder = false;
-    bool pullOrderShowHud = false;
-    bool sortNow = false;
     int32_t pm = 0;
     bool isHlink() const { return hlink; }
     bool hlink = false;
@@ -150,10 +143,6 @@ public:
     std::string telephoneNumberStr;
     std::shared_ptr<Post> post;
     int32_t niminUser = 0;
-    // Replies the member added on this page.
-    int32_t replyNum = 0;
-    // The post's reply count at load.
-    int32_t totalReply = 0;
     int32_t k_status = 0;
     int32_t auth_status = 0;
     std::vector<KRVMineOpproveTagModel> opproveArr;
@@ -170,17 +159,19 @@ public:
     const std::shared_ptr<PostZanAndReplyView>& zanView() const { return zanView_; }
     const std::shared_ptr<PostViewVcReplyBoxView>& boxView() const { return boxView_; }
     // The section footer of the reply list, made on first read.
-    const std::shared_ptr<ui::View>& emptyView();
-    std::shared_ptr<ui::Button> emptyBtn() const { return emptyBtn_.lock(); }
+    const std::shared_ptr<ui::View>& emptyView() { return replies_.emptyView(); }
+    std::shared_ptr<ui::Button> emptyBtn() const { return replies_.emptyBtn(); }
     // The dimming button the reply bar lives in while it shows.
     std::shared_ptr<ui::Button> bgBtn() const override { return bgBtn_.lock(); }
     std::shared_ptr<PostShareTableViewCell> ShareCell() const { return shareCell_.lock(); }
-    std::shared_ptr<KRPostReplyCell> replyCell() const { return replyCell_.lock(); }
+    std::shared_ptr<KRPostReplyCell> replyCell() const { return replies_.replyCell(); }
     std::shared_ptr<ReportPost> report;
 
     // The flat list of reply and sub-reply rows.
-    ReplyList& replyList() { return replyList_; }
-    const ReplyList& replyList() const { return replyList_; }
+    ReplyList& replyList() { return replies_.rows(); }
+    const ReplyList& replyList() const { return replies_.rows(); }
+    PostReplyList& replies() { return replies_; }
+    const PostReplyList& replies() const { return replies_; }
 
     // ---- Loading and state ----
     void viewDidLoad() override;
@@ -258,28 +249,24 @@ public:
 
     // ---- Reply list and paging ----
     void setUpRefresh();
-    // Asks for the next page of replies; `footer` ends refreshing when the page arrives.
-    void requestReplys(const std::shared_ptr<kits::RefreshFooter>& footer);
-    void handleRepliesReply(const base::Json& reply, const std::shared_ptr<kits::RefreshFooter>& footer);
-    void addListToReplyList(const base::Json& list);
-    // Empties the list for a new first page: pages asked for the old list are dropped on arrival.
-    void dropReplyList();
+    // Asks for the next page of replies for the page itself: a failure says so in a toast.
+    void requestReplys() { replies_.requestNext(); }
+    // Takes `reply` as the answer to such a page.
+    void handleRepliesReply(const base::Json& reply) { replies_.handleReply(reply); }
     // Flips the order and asks the first page of the other order.
-    void switchReplyOrder();
-    void removeReplyToReplyListWithIndex(long index);
-    void insertSubReplyToReplyList(const base::Json& record, long index);
-    void gotoRow(long row, long section, bool bottom = false, bool animated = true);
+    void switchReplyOrder() { replies_.switchOrder(); }
     void reverseBtnClick();
-    // The list operations alone, for the page and for whoever holds such a list.
-    static void appendReplyPage(ReplyList& list, const base::Json& items);
-    static void removeReply(ReplyList& list, long index);
-    static void insertSubReply(ReplyList& list, const base::Json& record, long index);
-    // "begin" of the next page.
-    static std::string nextBegin(const ReplyList& list);
-    // A sub-reply's display line and size.
-    static void measureSubReply(KRSubReply& subReply);
-    // The height of section 1's footer for these rows.
-    static double replyFooterHeight(const ReplyList& list);
+    static void appendReplyPage(ReplyList& list, const base::Json& items)
+    {
+        PostReplyList::appendReplyPage(list, items);
+    }
+    static void removeReply(ReplyList& list, long index) { PostReplyList::removeReply(list, index); }
+    static void insertSubReply(ReplyList& list, const base::Json& record, long index)
+    {
+        PostReplyList::insertSubReply(list, record, index);
+    }
+    static std::string nextBegin(const ReplyList& list) { return PostReplyList::nextBegin(list); }
+    static double replyFooterHeight(const ReplyList& list) { return PostReplyList::replyFooterHeight(list); }
 
     long numberOfSectionsInTableView(ui::TableView&) override;
     long numberOfRowsInSection(ui::TableView& tableView, long section) override;
@@ -516,6 +503,12 @@ public:
     void menuReload() override { updateData(); }
     void menuOpenVisitors(long type) override { money_.intoRecentlyVisitTableVCWithPostId(postID_, type); }
     void menuPostDeleted() override;
+    std::shared_ptr<ui::TableView> repliesTable() const override { return tableView_; }
+    bool repliesShareHidden() const override { return hideShare_; }
+    std::shared_ptr<KRPostReplyCellDelegate> repliesRowDelegate() override;
+    std::shared_ptr<KRPostSubReplyCellDelegate> repliesSubRowDelegate() override;
+    void repliesPromptTapped() override { replyBtnClick(); }
+    void repliesOrderTapped() override { reverseBtnClick(); }
 
 private:
     std::shared_ptr<PostViewController> self();
@@ -533,20 +526,13 @@ private:
     std::shared_ptr<ui::View> maskView_;
     std::shared_ptr<ui::ActivityIndicatorView> activityInd_;
     std::shared_ptr<PostZanAndReplyView> zanView_;
-    std::shared_ptr<ui::View> emptyView_;
-    std::weak_ptr<ui::Button> emptyBtn_;
     std::weak_ptr<ui::Button> bgBtn_;
     std::weak_ptr<PostShareTableViewCell> shareCell_;
-    std::weak_ptr<KRPostReplyCell> replyCell_;
     std::shared_ptr<ui::LongPressGestureRecognizer> longPress_;
-    std::shared_ptr<kits::RefreshFooter> footer_;
-    ReplyList replyList_;
     std::vector<base::ObserverToken> observers_;
-    // Replies to requests overtaken by a newer one are dropped: each post-info request and each
-    // replacement of the list counts up.
+    // Replies to post-info requests overtaken by a newer one are dropped: each request counts up.
     unsigned postInfoSerial_ = 0;
     unsigned appliedPostInfoSerial_ = 0;
-    unsigned listSerial_ = 0;
     // The first post-info reply arrived: later failures keep the page.
     bool loaded_ = false;
     // A long post text being laid out before it is shown.
@@ -574,4 +560,5 @@ private:
     PostMoney money_{*this, *this};
     PostReview review_{*this, *this};
     PostMenu menu_{*this, *this};
+    PostReplyList replies_{*this, *this};
 };

@@ -40,15 +40,15 @@ void setPopGestureEnabled(ui::ViewController& page, bool enabled)
 
 std::shared_ptr<KRReply> PostViewController::replyAtRow(long row) const
 {
-    if (row < 0 || static_cast<size_t>(row) >= replyList_.size())
+    if (row < 0 || static_cast<size_t>(row) >= replies_.rows().size())
         return nullptr;
-    return std::dynamic_pointer_cast<KRReply>(replyList_[static_cast<size_t>(row)]);
+    return std::dynamic_pointer_cast<KRReply>(replies_.rows()[static_cast<size_t>(row)]);
 }
 
 long PostViewController::rowOfReply(const std::shared_ptr<KRReply>& reply) const
 {
-    const auto found = std::find(replyList_.begin(), replyList_.end(), reply);
-    return found == replyList_.end() ? -1 : static_cast<long>(found - replyList_.begin());
+    const auto found = std::find(replies_.rows().begin(), replies_.rows().end(), reply);
+    return found == replies_.rows().end() ? -1 : static_cast<long>(found - replies_.rows().begin());
 }
 
 void PostViewController::postZanAndReplyView(
@@ -70,7 +70,7 @@ void PostViewController::barTitleSelected(const std::string& title, ui::Button& 
     } else {
         currentPoint = tableView_->contentOffset();
         sender.setSelected(true);
-        const long section = replyList_.empty() ? 0 : 1;
+        const long section = replies_.rows().empty() ? 0 : 1;
         tableView_->selectRow(ui::IndexPath::forRow(0, section), true, ui::TableViewScrollPosition::Top);
     }
 }
@@ -83,7 +83,7 @@ void PostViewController::shareBMoreBtn(ui::View& sender)
 void PostViewController::toolBarBtnClicked(long tag)
 {
     if (tag == 1)
-        switchReplyOrder();
+        replies_.switchOrder();
     else if (tag == 2)
         sharing_.sharePost(view());
 }
@@ -168,14 +168,10 @@ void PostViewController::scrollViewWillBeginDragging(ui::ScrollView&)
 void PostViewController::finishedReplyWithPostViewVcReplyBoxView(
     PostViewVcReplyBoxView&, const std::string& msg, const std::string& point, const std::string& exp)
 {
-    ++replyNum;
+    ++replies_.replyNum;
     if (zanView_)
-        zanView_->setReplyNum(replyNum + (post ? post->replyNum : totalReply));
-    if (pullOrder) {
-        dropReplyList();
-        sortNow = true;
-    }
-    requestReplys(nullptr);
+        zanView_->setReplyNum(replies_.replyNum + (post ? post->replyNum : replies_.totalReply));
+    replies_.memberReplied();
     if (auto navigation = navigationController())
         Praise::hudShowMessege(msg, point, exp, navigation->view());
     newReplyView = true;
@@ -202,11 +198,12 @@ void PostViewController::subReplySuccessWithIndex(int32_t index, const std::stri
     auto reply = replyAtRow(index);
     if (!reply)
         return;
-    const postactions::FetchReplyAt fetch{postID(), static_cast<long>(reply->range.location), pullOrder};
+    const postactions::FetchReplyAt fetch{
+        postID(), static_cast<long>(reply->range.location), replies_.pullOrder};
     ActionRequest::send(
         requestScope(), fetch, [this, reply](const ActionResult<postactions::OneReply>& result) {
-            const bool wasSorting = sortNow;
-            sortNow = false;
+            const bool wasSorting = replies_.sortNow;
+            replies_.sortNow = false;
             if (result.data().noneLeft)
                 return;
             // The answer was sent already: even a lost reload says so.
@@ -215,11 +212,11 @@ void PostViewController::subReplySuccessWithIndex(int32_t index, const std::stri
             // listed gets nothing.
             const long row = rowOfReply(reply);
             if (row >= 0 && !result.data().record.is_null())
-                insertSubReplyToReplyList(result.data().record, row);
+                replies_.insertSubReplyAt(result.data().record, row);
             if (tableView())
                 tableView()->reloadData();
             if (wasSorting && row >= 0)
-                gotoRow(row, 1);
+                replies_.gotoRow(row, 1);
         });
 }
 
@@ -345,7 +342,7 @@ void PostViewController::delReply()
             }
             // Rows may have moved while the request ran: the reply is found again.
             if (const long row = rowOfReply(reply); row >= 0)
-                removeReplyToReplyListWithIndex(row);
+                replies_.removeReplyAt(row);
             if (tableView())
                 tableView()->reloadData();
             Praise::hudShowTextOnly(localized("删除评论成功"), view());

@@ -256,7 +256,7 @@ void PostViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::Index
 {
     if (indexPath.section != 1)
         return;
-    const long row = replyRowAtOrAbove(replyList_, indexPath.row);
+    const long row = replyRowAtOrAbove(replies_.rows(), indexPath.row);
     if (row < 0)
         return;
     currentRow = static_cast<int32_t>(row);
@@ -272,7 +272,7 @@ void PostViewController::gestureLongPress(ui::GestureRecognizer& recognizer)
     if (!pressed || pressed->section != 1)
         return;
     clicked = false;
-    if (const long row = replyRowAtOrAbove(replyList_, pressed->row); row >= 0)
+    if (const long row = replyRowAtOrAbove(replies_.rows(), pressed->row); row >= 0)
         currentRow = static_cast<int32_t>(row);
 
     base::Json items = base::Json::array();
