@@ -11,6 +11,7 @@
 #include "richtext/public/KRCoreTextGetSize.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/controls/TableSeparator.h"
+#include "uikit/refresh/PageLoader.h"
 #include "uikit/screens/FirstScreen.h"
 #include "web/routes/HNPCircleJumpTool.h"
 
@@ -296,7 +297,7 @@ std::optional<PostViewController::PostInfo> PostViewController::readPostInfo(
     const base::Json& reply, bool buyGiftPostChannel, bool buyMoneyPostChannel)
 {
     // A failed reply leaves every flag, tag and count as it was.
-    if (!reply.is_object() || base::intValue(reply, "ret") == 0)
+    if (!reply.is_object() || !PageLoader::accepts(reply))
         return std::nullopt;
 
     PostInfo info;
