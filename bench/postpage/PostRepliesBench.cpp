@@ -115,7 +115,7 @@ public:
         auto reply = base::parseJson(bytes_);
         if (!reply)
             return false;
-        page_->handleRepliesReply(*reply, nullptr);
+        page_->handleRepliesReply(*reply);
         // Every reply's row and its sub-replies' rows.
         if (page_->replyList().size() <= static_cast<size_t>(kReplies))
             return false;

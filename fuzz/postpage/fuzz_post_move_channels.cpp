@@ -38,15 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!reply)
         return 0;
     auto& page = *loaded().page;
-    if (auto open = page.postMoreBtnView.lock()) {
+    if (auto open = page.menu().postMoreBtnView.lock()) {
         open->removeFromSuperview();
-        page.postMoreBtnView.reset();
+        page.menu().postMoreBtnView.reset();
     }
     page.handleChannelKindReply(*reply);
     const auto channels = PostViewController::channelsOfKindReply(*reply);
-    if (channels.size() != page.pindaoArrM.size())
+    if (channels.size() != page.menu().pindaoArrM.size())
         std::abort();
-    auto sheet = page.postMoreBtnView.lock();
+    auto sheet = page.menu().postMoreBtnView.lock();
     if (channels.empty() != (sheet == nullptr))
         std::abort();
     if (sheet && sheet->btnArrayM().size() != channels.size())

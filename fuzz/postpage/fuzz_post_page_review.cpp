@@ -64,17 +64,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     button->setTitle("审核");
     page.postViewClickedReview();
     page.handleReviewReply(accepted, 1, "");
-    if (shown(page.coverView) || shown(page.opproveView) || (button->currentTitle() == "通过") != accepted)
+    if (shown(page.review().coverView) || shown(page.review().opproveView)
+        || (button->currentTitle() == "通过") != accepted)
         __builtin_trap();
 
     page.postViewClickedReview();
-    page.clickNO(*page.opproveView);
-    page.opproveView2->textView->setText("资料不全");
+    page.clickNO(*page.review().opproveView);
+    page.review().opproveView2->textView->setText("资料不全");
     button->setTitle("审核");
     page.handleReviewReply(accepted, 2, "资料不全");
-    if (shown(page.coverView) || shown(page.opproveView2) || (button->currentTitle() == "不通过") != accepted)
+    if (shown(page.review().coverView) || shown(page.review().opproveView2)
+        || (button->currentTitle() == "不通过") != accepted)
         __builtin_trap();
-    if (page.opproveView2->textView->text() != (accepted ? "" : "资料不全"))
+    if (page.review().opproveView2->textView->text() != (accepted ? "" : "资料不全"))
         __builtin_trap();
     return 0;
 }

@@ -41,10 +41,10 @@ fuzz::LoadedPostPage& loaded()
         out.navigation->view()->setFrame({0, 0, 375, 667});
         out.page->tableView()->layoutIfNeeded();
         // Off a window the table may make no rows: the share row's praise controls stand alone then.
-        if (!out.page->prizeCountBtn)
-            out.page->prizeCountBtn = ui::Button::make(ui::ButtonType::Custom, {});
-        if (!out.page->prizeCountLabel)
-            out.page->prizeCountLabel = std::make_shared<ui::Label>();
+        if (!out.page->sharing().prizeCountBtn)
+            out.page->sharing().prizeCountBtn = ui::Button::make(ui::ButtonType::Custom, {});
+        if (!out.page->sharing().prizeCountLabel)
+            out.page->sharing().prizeCountLabel = std::make_shared<ui::Label>();
         return out;
     }();
     return made;
@@ -70,13 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PostViewController& page = *state.page;
 
     // Praisers.
-    page.prizeCountLabel->setText("-");
-    const bool wasSelected = page.prizeCountBtn->isSelected();
+    page.sharing().prizeCountLabel->setText("-");
+    const bool wasSelected = page.sharing().prizeCountBtn->isSelected();
     const auto praisers = ActionRequest::read<postactions::FetchPraisers>(reply);
     page.handlePraisersReply(praisers);
-    const std::string count = page.prizeCountLabel->text();
+    const std::string count = page.sharing().prizeCountLabel->text();
     const bool applies = praisers.isDone();
-    if (!applies && (count != "-" || page.prizeCountBtn->isSelected() != wasSelected))
+    if (!applies && (count != "-" || page.sharing().prizeCountBtn->isSelected() != wasSelected))
         __builtin_trap();
     if (applies) {
         const base::Json* list = base::find(reply, "list");
@@ -84,17 +84,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!isCount(count, most))
             __builtin_trap();
     }
-    if (wasSelected && !page.prizeCountBtn->isSelected())
+    if (wasSelected && !page.sharing().prizeCountBtn->isSelected())
         __builtin_trap();
-    page.prizeCountBtn->setSelected(false);
+    page.sharing().prizeCountBtn->setSelected(false);
 
     // Share address.
-    page.shareUrl.clear();
+    page.sharing().shareUrl.clear();
     page.handleShareUrlReply(reply);
     const base::Json* url = base::find(reply, "url");
     const bool given = url && url->is_string() && !url->get<std::string>().empty();
-    if (page.shareUrl.empty()
-        || page.shareUrl
+    if (page.sharing().shareUrl.empty()
+        || page.sharing().shareUrl
             != (given ? url->get<std::string>() : PostViewController::fallbackShareUrl("900001")))
         __builtin_trap();
 

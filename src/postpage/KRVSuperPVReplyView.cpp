@@ -1,11 +1,9 @@
 #include "postpage/KRVSuperPVReplyView.h"
+#include "postpage/public/PostPageActions.h"
 
 #include "uikit/controls/Praise.h"
 #include "uikit/support/Tint.h"
 
-#include "core/app/KRAppSetting.h"
-#include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
 #include "core/net/UploadImage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
@@ -139,19 +137,15 @@ void KRVSuperPVReplyView::replyPost(const std::string& content, const std::strin
         BrintUtil::showMsg(QLLocalizable::localizedString("输入内容为空!"), "");
         return;
     }
-    const KRAppSetting& setting = KRAppSetting::standardSetting();
-    const base::Json parameters = {{"post_id", postId}, {"content", content},
-        {"uid", BrintUtil::getUdidStr()}, {"xid", ""}, {"xkind", ""}, {"xlen", ""},
-        {"gps_lng", setting.longitudeStr()}, {"gps_lat", setting.latitudeStr()}, {"addr", setting.address}};
     std::weak_ptr<ui::ViewController> opener = delegate_;
-    auto done = [opener](const base::Json& reply) {
-        const bool ok = base::intValue(reply, "ret") != 0;
-        Praise::hudShowTextOnly(QLLocalizable::localizedString(ok ? "评论成功" : "评论失败"), opener.lock());
-    };
     // The box is gone before the answer: the request lives as long as the page it was opened on.
-    auto task = NetRequest().urlStr(ApiUrl::replyPlusUrlStr(), parameters, done);
     if (auto page = delegate_.lock())
-        page->requestScope().add(std::move(task));
+        ActionRequest::send(page->requestScope(),
+            postactions::ReplyToPost{postId, content, BrintUtil::getUdidStr()},
+            [opener](const ActionResult<ActionNone>& result) {
+                Praise::hudShowTextOnly(
+                    QLLocalizable::localizedString(result.isDone() ? "评论成功" : "评论失败"), opener.lock());
+            });
 }
 
 void KRVSuperPVReplyView::toast(const std::string& text)

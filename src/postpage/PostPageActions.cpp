@@ -86,6 +86,15 @@ std::optional<std::string> FetchAttachmentAddress::read(const base::Json& reply)
     return base::stringValue(reply, "download_url");
 }
 
+ActionCall ReplyToPost::call() const
+{
+    const auto& setting = KRAppSetting::standardSetting();
+    return {ApiUrl::replyPlusUrlStr(),
+        {{"post_id", postId}, {"content", content}, {"uid", uid}, {"xid", ""}, {"xkind", ""}, {"xlen", ""},
+            {"gps_lng", setting.longitudeStr()}, {"gps_lat", setting.latitudeStr()},
+            {"addr", setting.address}}};
+}
+
 ActionCall AddSubReply::call() const
 {
     const auto& setting = KRAppSetting::standardSetting();

@@ -5,11 +5,13 @@
 #include "audio/public/MusicManager.h"
 #include "me/public/PVHistory.h"
 #include "models/Post.h"
+#include "models/applyModel.h"
 #include "posts/public/KRPraise.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 #include "richtext/public/KRCoreTextGetSize.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/controls/TableSeparator.h"
+#include "uikit/refresh/PageLoader.h"
 #include "uikit/screens/FirstScreen.h"
 #include "web/routes/HNPCircleJumpTool.h"
 
@@ -154,7 +156,7 @@ void PostViewController::viewDidLoad()
 
     requstUserPm();
     requestPostInfo();
-    getShareUrl();
+    sharing_.getShareUrl();
 
     PostShareTableViewCell::registerIn(*tableView_);
     KRPostReplyCell::registerIn(*tableView_);
@@ -184,7 +186,7 @@ void PostViewController::initUI()
     view()->addSubview(maskView_);
 
     if (opproveModel && !affiche) {
-        setupReviewBtnForApplication();
+        review_.setupReviewBtnForApplication();
     } else if (const auto& prize = postView()->prizeBtn()) {
         if (auto image = gfx::Image::named("打赏按钮.png"))
             prize->setBackgroundImage(*image);
@@ -295,7 +297,7 @@ std::optional<PostViewController::PostInfo> PostViewController::readPostInfo(
     const base::Json& reply, bool buyGiftPostChannel, bool buyMoneyPostChannel)
 {
     // A failed reply leaves every flag, tag and count as it was.
-    if (!reply.is_object() || base::intValue(reply, "ret") == 0)
+    if (!reply.is_object() || !PageLoader::accepts(reply))
         return std::nullopt;
 
     PostInfo info;
@@ -381,20 +383,19 @@ void PostViewController::handlePostInfoReply(const base::Json& reply)
     DownPostId = info.DownPostId;
     opproveArr = std::move(info.opproveArr);
     postView()->setOpproveTagArray(opproveArr);
-    totalReply = info.totalReply;
+    replies_.totalReply = info.totalReply;
     buyGiftPostChannel = info.buyGiftPostChannel;
     buyMoneyPostChannel = info.buyMoneyPostChannel;
 
-    dropReplyList();
-    replyList_ = std::move(info.replies);
+    replies_.replaceRows(std::move(info.replies));
 
     post = info.post;
-    flagArray = std::move(info.flagArray);
-    slidePicture = info.slidePicture;
+    menu_.flagArray = std::move(info.flagArray);
+    menu_.slidePicture = info.slidePicture;
     pm = info.pm;
     praiseUsers = std::move(info.praiseUsers);
 
-    cachePindaoKind();
+    sharing_.cachePindaoKind();
 
     if (info.buyPostViewFlag)
         postView()->buyPostViewFlag = *info.buyPostViewFlag;
@@ -403,16 +404,16 @@ void PostViewController::handlePostInfoReply(const base::Json& reply)
     if (KRAppSetting::standardSetting().isOpenPostTradingAuth() && buyMoneyPostChannel)
         postView()->setOpenTradingAuth(true);
 
-    requestPraise();
+    sharing_.requestPraise();
     if (!buyGiftPostChannel && !buyMoneyPostChannel)
-        requestReward();
+        money_.requestReward();
     tableView_->reloadData();
 
     PVHistory::addPVLog(PVHistory::getPostLog(std::atoll(post->postId.c_str()), post->title.value_or("")));
 
     if (info.hlink) {
         hlink = true;
-        hlinkShareDesc = info.hlinkShareDesc;
+        sharing_.hlinkShareDesc = info.hlinkShareDesc;
         if (info.richText) {
             postView()->setRichText(true);
             postView()->showContent = info.text;
@@ -453,13 +454,13 @@ void PostViewController::showPostText(PostInfo& info)
     activityInd_->stopAnimating();
     maskView_->removeFromSuperview();
 
-    showShareView();
+    sharing_.showShareView();
     // Channels of kinds 4 and 2 offer no template item; a channel not cached yet does.
     const long cachedKind = HNPCircleJumpTool::channelWithId(std::to_string(post->pindaoID));
-    showMubanBtn = cachedKind != 4 && cachedKind != 2;
+    menu_.showMubanBtn = cachedKind != 4 && cachedKind != 2;
     postView()->updateData();
     if (k_status == kCertificationChannel)
-        setupReviewBtnForStatus();
+        review_.setupReviewBtnForStatus();
 }
 
 void PostViewController::handlePostInfoFailure(const net::HttpError& error)
@@ -596,8 +597,15 @@ void PostViewController::registeNotification()
     on("clickedPostSuperCSImage", &PostViewController::clickedSuperCSImage);
     reload("HNPPaySuccessVCNotification");
     reload(NotifyNames::kUserLoginStatus);
-    on(ui::Keyboard::kWillShow, &PostViewController::keyboardWasShown);
-    on(ui::Keyboard::kWillHide, &PostViewController::keyboardWillBeHidden);
+    // The review's reason sheet keeps above the keyboard.
+    auto onKeyboard = [&](const char* name, void (PostReview::*act)(const base::Json&)) {
+        observers_.push_back(center.addObserver(name, [weak, act](const base::Notification& note) {
+            if (auto page = weak.lock())
+                (page->review_.*act)(note.userInfo);
+        }));
+    };
+    onKeyboard(ui::Keyboard::kWillShow, &PostReview::keyboardWasShown);
+    onKeyboard(ui::Keyboard::kWillHide, &PostReview::keyboardWillBeHidden);
 }
 
 void PostViewController::viewWillAppear(bool animated)
@@ -610,7 +618,7 @@ void PostViewController::viewWillAppear(bool animated)
 void PostViewController::viewDidAppear(bool animated)
 {
     KRViewController::viewDidAppear(animated);
-    showShareView();
+    sharing_.showShareView();
 }
 
 void PostViewController::viewWillDisappear(bool animated)
@@ -624,10 +632,7 @@ void PostViewController::viewWillDisappear(bool animated)
         counters.replyNum = zanView_->replyNum();
         opener->postViewController(*this, index, counters);
     }
-    if (coverView)
-        coverView->removeFromSuperview();
-    if (reviewView)
-        reviewView->removeFromSuperview();
+    review_.removeViews();
     KRAudioPlayerManger::sharedKRAudioPlayerManger().stopPlay();
 }
 
@@ -646,7 +651,7 @@ void PostViewController::hideShareCell()
     if (!tableView_)
         return;
     std::vector<ui::IndexPath> rows{ui::IndexPath::forRow(0, 0)};
-    if (!replyList_.empty())
+    if (!replies_.rows().empty())
         rows.push_back(ui::IndexPath::forRow(0, 1));
     tableView_->reloadRows(rows, ui::TableViewRowAnimation::None);
 }
@@ -654,4 +659,56 @@ void PostViewController::hideShareCell()
 void PostViewController::back()
 {
     FirstScreen::leave(*this);
+}
+
+// ---- The parts' page --------------------------------------------------------------------------
+
+void PostViewController::moneyHeaderChanged()
+{
+    if (tableView_)
+        tableView_->setTableHeaderView(postView());
+}
+
+std::optional<std::string> PostViewController::moneyReviewCaption(const std::string& current) const
+{
+    // An application's page names its reason where the rewarders would be counted.
+    if (opproveModel)
+        return opproveModel->reasonText();
+    // A certification post's label tells its review (a rejection's reason).
+    if (k_status == kCertificationChannel && !affiche)
+        return current;
+    return std::nullopt;
+}
+
+bool PostViewController::moneyPrizeTapReviews()
+{
+    if (!opproveChannel || affiche || !post || post->pm.is_null())
+        return false;
+    postViewClickedReview();
+    return true;
+}
+
+PostMenuPage::Channel PostViewController::menuChannel() const
+{
+    return {kindId, buyGiftPostChannel, buyMoneyPostChannel, postView_ && postView_->isFMChannel(), hlink,
+        opproveChannel};
+}
+
+std::shared_ptr<PostManagerViewDelegate> PostViewController::menuListDelegate()
+{
+    return std::static_pointer_cast<PostManagerViewDelegate>(self());
+}
+
+std::shared_ptr<ui::AlertViewDelegate> PostViewController::menuAlertDelegate()
+{
+    return std::static_pointer_cast<ui::AlertViewDelegate>(self());
+}
+
+void PostViewController::menuPostDeleted()
+{
+    // The opener drops the row, so the index now names another post: no counters go back.
+    postDeleted = true;
+    if (auto opener = delegate.lock())
+        opener->postViewControllerDeleteWithIndex(*this, index);
+    back();
 }

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "channeladmin/public/GZOpproveView.h"
 #include "composer/public/PostViewVcReplyBoxView.h"
-#include "postpage/PostMoreBtnView.h"
-#include "postpage/ReviewView.h"
+#include "postpage/PostMenu.h"
+#include "postpage/PostMoney.h"
+#include "postpage/PostPageHost.h"
+#include "postpage/PostReplyList.h"
+#include "postpage/PostReview.h"
+#include "postpage/PostSharing.h"
 #include "postpage/public/KRPostReplyCell.h"
 #include "postpage/public/KRPostSubReplyCell.h"
 #include "postpage/public/KRPostView.h"
@@ -45,28 +48,19 @@ class KRReply;
 class KRSubReply;
 class Post;
 class ReportPost;
-class ReviewView;
-class GZOpproveView;
-class GZOpproveView2;
 class applyModel;
-namespace kits {
-class RefreshFooter;
-}
 namespace ui {
 class LongPressGestureRecognizer;
 }
 
 // The post page: the post as the table's header, the share row, the flat list of replies and their
-// sub-replies, and the bottom praise and reply bar. One class in several files by theme:
-// PostViewController.cpp loading and state, PostViewControllerReplies.cpp the reply list and its
-// paging, PostViewControllerTaps.cpp taps, pictures and downloads, PostViewControllerReplyActions.cpp
-// the reply box and the reply rows' actions.
-// PostViewControllerShare.cpp sharing, praising and collecting the post.
-// PostViewControllerMoney.cpp the rewarders, the reward sheet, buying and the buyers and visitors.
-// PostViewControllerReview.cpp the review of certification posts and the review button's states.
-// PostViewControllerModerate.cpp deleting, moving, the template, editing and reporting the post.
-// PostViewControllerMenu.cpp the more menu, the permission it reads, the post's flags and
-// recommendation.
+// sub-replies, and the bottom praise and reply bar. The page composes parts that own their state:
+// PostSharing (sharing, praise, collect), PostMoney (rewards, buying, buyers and visitors), PostReview
+// (the review of certification posts), PostMenu (the more menu and moderation) and PostReplyList (the
+// reply rows, their pages and floors). The page keeps loading and state (PostViewController.cpp), the
+// table (PostViewControllerTable.cpp), taps, pictures and downloads (PostViewControllerTaps.cpp) and
+// the reply box with the reply rows' actions (PostViewControllerReplyActions.cpp), and forwards to the
+// parts what tests and other code call on it.
 class PostViewController : public KRViewController,
                            public ui::TableViewDataSource,
                            public ui::TableViewDelegate,
@@ -83,16 +77,18 @@ class PostViewController : public KRViewController,
                            public PostViewVcReplyBoxViewHost,
                            public GZPurchaseToolPage,
                            public web::BridgeShareHiding,
-                           public GZOpproveViewDelegate,
-                           public GZOpproveView2Delegate,
-                           public ReviewViewDelegate,
                            public SubReplyDelegate,
-                           public PostMoreBtnViewDelegate {
+                           public PostPageHost,
+                           public PostSharingPage,
+                           public PostMoneyPage,
+                           public PostReviewPage,
+                           public PostMenuPage,
+                           public PostReplyListPage {
 public:
     // The flat list of table section 1: each reply's row, then its sub-replies' rows.
-    using ReplyList = std::vector<std::shared_ptr<KRPost>>;
+    using ReplyList = PostReplyList::ReplyList;
     // A reply's own row (exactly a reply), not one of its sub-replies.
-    static bool isReplyRow(const std::shared_ptr<KRPost>& row);
+    static bool isReplyRow(const std::shared_ptr<KRPost>& row) { return PostReplyList::isReplyRow(row); }
 
     // Alert tags the alert handler tells apart.
     static constexpr long kTelephoneAlertTag = 120;
@@ -134,38 +130,21 @@ public:
     std::shared_ptr<applyModel> opproveModel;
 
     // ---- State ----
-    bool pullOrder = false;
-    bool pullOrderShowHud = false;
-    bool sortNow = false;
     int32_t pm = 0;
     bool isHlink() const { return hlink; }
     bool hlink = false;
     bool isClicked() const { return clicked; }
     bool clicked = false;
     bool newReplyView = false;
-    bool stopReply = false;
-    bool slidePicture = false;
-    bool showMubanBtn = false;
     int32_t currentRow = 0;
     std::optional<std::string> praiseUsers;
     int32_t praiseNum = 0;
     std::vector<std::shared_ptr<Post>> praiseList;
     std::string telephoneNumberStr;
     std::shared_ptr<Post> post;
-    std::string shareUrl;
     int32_t niminUser = 0;
-    // Replies the member added on this page.
-    int32_t replyNum = 0;
-    // The post's reply count at load.
-    int32_t totalReply = 0;
-    std::vector<std::string> flagArray;
-    base::Json responseObject;
-    std::string hlinkShareDesc;
-    // The channels the last move offered.
-    std::vector<std::shared_ptr<Pindao>> pindaoArrM;
     int32_t k_status = 0;
     int32_t auth_status = 0;
-    float offY = 0;
     std::vector<KRVMineOpproveTagModel> opproveArr;
     std::string UpPostId;
     std::string DownPostId;
@@ -180,24 +159,19 @@ public:
     const std::shared_ptr<PostZanAndReplyView>& zanView() const { return zanView_; }
     const std::shared_ptr<PostViewVcReplyBoxView>& boxView() const { return boxView_; }
     // The section footer of the reply list, made on first read.
-    const std::shared_ptr<ui::View>& emptyView();
-    std::shared_ptr<ui::Button> emptyBtn() const { return emptyBtn_.lock(); }
+    const std::shared_ptr<ui::View>& emptyView() { return replies_.emptyView(); }
+    std::shared_ptr<ui::Button> emptyBtn() const { return replies_.emptyBtn(); }
     // The dimming button the reply bar lives in while it shows.
     std::shared_ptr<ui::Button> bgBtn() const override { return bgBtn_.lock(); }
-    std::shared_ptr<ui::Label> prizeCountLabel;
-    std::shared_ptr<ui::Button> prizeCountBtn;
     std::shared_ptr<PostShareTableViewCell> ShareCell() const { return shareCell_.lock(); }
-    std::shared_ptr<KRPostReplyCell> replyCell() const { return replyCell_.lock(); }
+    std::shared_ptr<KRPostReplyCell> replyCell() const { return replies_.replyCell(); }
     std::shared_ptr<ReportPost> report;
-    std::shared_ptr<ui::View> coverView;
-    std::shared_ptr<ReviewView> reviewView;
-    std::shared_ptr<GZOpproveView> opproveView;
-    std::shared_ptr<GZOpproveView2> opproveView2;
-    std::weak_ptr<PostMoreBtnView> postMoreBtnView;
 
     // The flat list of reply and sub-reply rows.
-    ReplyList& replyList() { return replyList_; }
-    const ReplyList& replyList() const { return replyList_; }
+    ReplyList& replyList() { return replies_.rows(); }
+    const ReplyList& replyList() const { return replies_.rows(); }
+    PostReplyList& replies() { return replies_; }
+    const PostReplyList& replies() const { return replies_; }
 
     // ---- Loading and state ----
     void viewDidLoad() override;
@@ -275,28 +249,24 @@ public:
 
     // ---- Reply list and paging ----
     void setUpRefresh();
-    // Asks for the next page of replies; `footer` ends refreshing when the page arrives.
-    void requestReplys(const std::shared_ptr<kits::RefreshFooter>& footer);
-    void handleRepliesReply(const base::Json& reply, const std::shared_ptr<kits::RefreshFooter>& footer);
-    void addListToReplyList(const base::Json& list);
-    // Empties the list for a new first page: pages asked for the old list are dropped on arrival.
-    void dropReplyList();
+    // Asks for the next page of replies for the page itself: a failure says so in a toast.
+    void requestReplys() { replies_.requestNext(); }
+    // Takes `reply` as the answer to such a page.
+    void handleRepliesReply(const base::Json& reply) { replies_.handleReply(reply); }
     // Flips the order and asks the first page of the other order.
-    void switchReplyOrder();
-    void removeReplyToReplyListWithIndex(long index);
-    void insertSubReplyToReplyList(const base::Json& record, long index);
-    void gotoRow(long row, long section, bool bottom = false, bool animated = true);
+    void switchReplyOrder() { replies_.switchOrder(); }
     void reverseBtnClick();
-    // The list operations alone, for the page and for whoever holds such a list.
-    static void appendReplyPage(ReplyList& list, const base::Json& items);
-    static void removeReply(ReplyList& list, long index);
-    static void insertSubReply(ReplyList& list, const base::Json& record, long index);
-    // "begin" of the next page.
-    static std::string nextBegin(const ReplyList& list);
-    // A sub-reply's display line and size.
-    static void measureSubReply(KRSubReply& subReply);
-    // The height of section 1's footer for these rows.
-    static double replyFooterHeight(const ReplyList& list);
+    static void appendReplyPage(ReplyList& list, const base::Json& items)
+    {
+        PostReplyList::appendReplyPage(list, items);
+    }
+    static void removeReply(ReplyList& list, long index) { PostReplyList::removeReply(list, index); }
+    static void insertSubReply(ReplyList& list, const base::Json& record, long index)
+    {
+        PostReplyList::insertSubReply(list, record, index);
+    }
+    static std::string nextBegin(const ReplyList& list) { return PostReplyList::nextBegin(list); }
+    static double replyFooterHeight(const ReplyList& list) { return PostReplyList::replyFooterHeight(list); }
 
     long numberOfSectionsInTableView(ui::TableView&) override;
     long numberOfRowsInSection(ui::TableView& tableView, long section) override;
@@ -345,10 +315,7 @@ public:
     void gestureLongPress(ui::GestureRecognizer& recognizer);
     // The empty list's prompt: a reply to the post.
     void replyBtnClick();
-    // Share results.
-    void showMsg();
-    void showErrorMsg(const std::string& error);
-    void showHUD(bool success) override;
+    void showHUD(bool success) override { sharing_.showHUD(success); }
     // The ids of a text's "[img:<id>]" tags (any case), in text order.
     static std::vector<std::string> pictureTagIds(const std::string& text);
     // A download button's file string: "[file", the attachment id, the tagged size with its "]", the
@@ -360,7 +327,7 @@ public:
     };
     static std::optional<DownloadFile> downloadFileFromString(const std::string& fileStr);
     // The last permission reply of the member, shared by every post page; null until one is fetched.
-    static std::shared_ptr<KrvUserPm>& sharedUserPm();
+    static std::shared_ptr<KrvUserPm>& sharedUserPm() { return PostMenu::sharedUserPm(); }
 
     // ---- Reply box and reply actions ----
     void postZanAndReplyView(
@@ -389,167 +356,159 @@ public:
     void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
 
     // ---- Hooks that later work fills in ----
-    void requstUserPm();
-    void getShareUrl();
-    void cachePindaoKind();
-    // Refreshes the share row with the share data.
-    void showShareView();
-    void requestPraise();
-    void requestReward();
-    void managerBtnClicked();
-    // The header's reward button dressed for review: for an application, then by the review state.
-    void setupReviewBtnForApplication();
-    void setupReviewBtnForStatus();
-    void keyboardWasShown(const base::Json& userInfo);
-    void keyboardWillBeHidden(const base::Json& userInfo);
     void postViewClickedPrizeBtn(
-        KRPostView& view, const std::string& userName, int32_t imageID, const std::string& uid) override;
-    void postViewClickedBuyBtn(KRPostView& view, ui::Button& button) override;
-    void postViewClickedReview() override;
+        KRPostView&, const std::string& userName, int32_t, const std::string& uid) override
+    {
+        money_.prizeTapped(userName, uid);
+    }
+    void postViewClickedBuyBtn(KRPostView&, ui::Button& button) override { money_.buyTapped(button); }
+    void postViewClickedReview() override { review_.showDialog(); }
     void postViewClickOpprove(const std::string& kindId, const std::string& channelName) override;
-    void ClickThinkGoodBtn(ui::Button& button, ui::Label& prizeCountLabel) override;
+    void ClickThinkGoodBtn(ui::Button& button, ui::Label&) override { sharing_.praiseTapped(button); }
     bool respondsToClickThinkGoodBtn() const override { return true; }
 
     // ---- Sharing, praise and collect ----
-    // The post's title, or "标题" for an untitled post.
-    std::string postTitle() const;
-    // A web-page post's share description, else the header's plain texts joined.
-    std::string desc() const;
-    // The share address: the service's, else the post's page on the community site.
-    std::string url() const;
-    // The post's page on the community site; the id goes in as one path segment.
-    static std::string fallbackShareUrl(const std::string& postId);
-    // The shared text: "描述//" and the description, cut after 80 characters and followed by the address.
-    static std::string shareText(const std::string& desc, const std::string& shareUrl);
-    // Replies, also a transport failure's user info (no "ret").
-    void handleShareUrlReply(const base::Json& reply);
-    void handlePraisersReply(const ActionResult<std::vector<std::string>>& result);
-    void handleShareRewardReply(const ActionResult<postactions::ShareReward>& result);
+    PostSharing& sharing() { return sharing_; }
+    const PostSharing& sharing() const { return sharing_; }
+    std::string postTitle() const { return sharing_.postTitle(); }
+    std::string desc() const { return sharing_.desc(); }
+    std::string url() const { return sharing_.url(); }
+    static std::string fallbackShareUrl(const std::string& postId)
+    {
+        return PostSharing::fallbackShareUrl(postId);
+    }
+    static std::string shareText(const std::string& desc, const std::string& shareUrl)
+    {
+        return PostSharing::shareText(desc, shareUrl);
+    }
+    void handleShareUrlReply(const base::Json& reply) { sharing_.handleShareUrlReply(reply); }
+    void handlePraisersReply(const ActionResult<std::vector<std::string>>& result)
+    {
+        sharing_.handlePraisersReply(result);
+    }
+    void handleShareRewardReply(const ActionResult<postactions::ShareReward>& result)
+    {
+        sharing_.handleShareRewardReply(result);
+    }
     // The bottom bar's titles after "reply": share, collect, cancel the collection, the comment jump.
     void barTitleSelected(const std::string& title, ui::Button& sender);
-    // Shares once the share address is known (asking for it first when needed); the menu points at
-    // `anchor`.
-    void sharePost(const std::shared_ptr<ui::View>& anchor);
-    // Opens the share menu with the post's picture, text, title and address.
-    void shareBtnClicked(const std::shared_ptr<ui::View>& anchor);
     void shareBMoreBtn(ui::View& sender) override;
-    // Reports a share to the service and shows the points and experience it earned.
-    void showMsgWithExpAndPoints();
-    static void viewOnWillDisplay(ui::ViewController& editor, long shareType);
-    // Puts the last praisers' count and the reader's praise onto a new share row.
-    void applyPraisers();
     // ---- Rewards and buying ----
     // The balance payment of a held order is confirmed by the alert of this tag.
     static constexpr long kBuyGiftPostAlertTag = 188;
     // The wallet's call-backs: a bought post loads again, the rewarders load again after a reward.
-    void beginPullDownRefresh() override;
-    void postViewControllerUpdatePrizeUser() override;
-    // The rewarders' reply: the header's list, count and label; a failed reply changes nothing.
-    void handleRewardListReply(const ActionResult<postactions::Rewarders>& result);
-    // The account reply of a reward tap for that author: the reward sheet, or nothing for a refusal.
+    void beginPullDownRefresh() override { updateData(); }
+    void postViewControllerUpdatePrizeUser() override { money_.requestReward(); }
+    PostMoney& money() { return money_; }
+    const PostMoney& money() const { return money_; }
+    void handleRewardListReply(const ActionResult<postactions::Rewarders>& result)
+    {
+        money_.handleRewardListReply(result);
+    }
     void handleAccountInfoReply(
-        const ActionResult<QMAccountInfo>& result, const std::string& userName, const std::string& uid);
-    // The order the buy button hands to the purchase tool.
-    base::Json buyOrderParameters() const;
-    // Pays the order held in responseObject from the balance.
-    void buyGIftPostYes();
-    void handleBalancePaymentReply(const ActionResult<ActionNone>& result);
-    // The post's buyers (type 1) or visitors (type 0), pushed.
-    void intoRecentlyVisitTableVCWithPostId(const std::string& postId, long type);
+        const ActionResult<QMAccountInfo>& result, const std::string& userName, const std::string& uid)
+    {
+        money_.handleAccountInfoReply(result, userName, uid);
+    }
+    base::Json buyOrderParameters() const { return money_.buyOrderParameters(); }
+    void buyGIftPostYes() { money_.buyGIftPostYes(); }
+    void handleBalancePaymentReply(const ActionResult<ActionNone>& result)
+    {
+        money_.handleBalancePaymentReply(result);
+    }
+    void intoRecentlyVisitTableVCWithPostId(const std::string& postId, long type)
+    {
+        money_.intoRecentlyVisitTableVCWithPostId(postId, type);
+    }
     // ---- Review of certification posts ----
-    // The pass / reject dialog, a review panel and the rejection dialog's reason sheet answer here.
-    void clickYES(ui::View& sender) override;
-    void clickNO(ui::View& sender) override;
-    void clickYesWithView(GZOpproveView2& view) override;
-    void clickNoWithView(GZOpproveView2& view) override;
-    // The cover was tapped: every review dialog goes.
-    void hidView();
-    // Applies a review reply: `authStatus` 1 passed, 2 rejected with `reason`.
-    void handleReviewReply(bool accepted, int32_t authStatus, const std::string& reason);
-    void handleReviewFailure();
-    void touchesBegan(const ui::Touch& touch) override;
+    PostReview& review() { return review_; }
+    const PostReview& review() const { return review_; }
+    void setupReviewBtnForApplication() { review_.setupReviewBtnForApplication(); }
+    void setupReviewBtnForStatus() { review_.setupReviewBtnForStatus(); }
+    void clickNO(ui::View& sender) { review_.clickNO(sender); }
+    void hidView() { review_.hidView(); }
+    void handleReviewReply(bool accepted, int32_t authStatus, const std::string& reason)
+    {
+        review_.handleReviewReply(accepted, authStatus, reason);
+    }
+    void touchesBegan(const ui::Touch& touch) override { review_.touchesBegan(touch); }
     bool respondsToSubReplySuccessWithIndex() const override { return true; }
 
-    // ---- Deleting, moving, template, editing, reporting ----
-    static constexpr long kDeletePostAlertTag = 1;
-    // The slide request of a post without pictures offers to edit it first.
-    static constexpr long kEditForSlideAlertTag = 189;
-    // The reasons the report sheet offers, in order.
-    static const std::vector<std::string>& reportReasons();
-    // "%@:%@" of a localised caption and the service's reason; a reply without one names the network.
-    static std::string withReason(const std::string& caption, const std::string& msg);
+    // ---- More menu and moderation ----
+    PostMenu& menu() { return menu_; }
+    const PostMenu& menu() const { return menu_; }
+    static constexpr long kDeletePostAlertTag = PostMenu::kDeletePostAlertTag;
+    static constexpr long kEditForSlideAlertTag = PostMenu::kEditForSlideAlertTag;
+    using MenuState = PostMenu::MenuState;
+    using MenuItems = PostMenu::MenuItems;
+    static MenuItems menuItems(const KrvUserPm& userPm, const MenuState& state)
+    {
+        return PostMenu::menuItems(userPm, state);
+    }
+    static std::string menuImage(const std::string& key) { return PostMenu::menuImage(key); }
+    static const std::vector<std::string>& reportReasons() { return PostMenu::reportReasons(); }
+    static std::string withReason(const std::string& caption, const std::string& msg)
+    {
+        return PostMenu::withReason(caption, msg);
+    }
+    static std::vector<std::shared_ptr<Pindao>> channelsOfKindReply(const base::Json& reply)
+    {
+        return PostMenu::channelsOfKindReply(reply);
+    }
     // The post was deleted here: the page sends no counters back.
     bool postDeleted = false;
-    // Asks to confirm the deletion of the post.
-    void delPostBtnClicked();
-    // Deletes the post; the opener drops its row and the page closes.
-    void delPost();
-    // Offers the channels of the post's kind to move it to.
-    void moveChannel();
-    // The channels of a channel-kind reply, in order; none for a reply without a list.
-    static std::vector<std::shared_ptr<Pindao>> channelsOfKindReply(const base::Json& reply);
-    // Opens the move sheet with the reply's channels, or shows its message when there are none.
-    void handleChannelKindReply(const base::Json& reply);
-    // Makes the post its channel's posting template.
-    void setupDoDur();
-    // Opens the long-post composer on the post.
-    void EditingSubject(
-        const std::string& title, const std::string& content, const std::optional<std::string>& place);
-    // Opens the report-reason sheet.
-    void showReportSheet();
-    // The report sheet's outcome: marks the shown post as reported.
-    void setupReport(bool success);
-    void postMoreBtnViewSelectedChannelId(
-        PostMoreBtnView& view, const std::string& selectedChannelId) override;
+    void requstUserPm() { menu_.fetchUserPm({}); }
+    void setPostTop(const std::string& postId, int32_t flag) { menu_.requestFlag(postId, flag, true); }
+    void cancelPostTop(const std::string& postId, int32_t flag) { menu_.requestFlag(postId, flag, false); }
+    void managerBtnClicked() { menu_.managerBtnClicked(); }
+    void delPostBtnClicked() { menu_.delPostBtnClicked(); }
+    void delPost() { menu_.delPost(); }
+    void moveChannel() { menu_.moveChannel(); }
+    void handleChannelKindReply(const base::Json& reply) { menu_.handleChannelKindReply(reply); }
+    void setupDoDur() { menu_.setupDoDur(); }
+    void showReportSheet() { menu_.showReportSheet(); }
+    void postMoreBtnViewSelectedChannelId(PostMoreBtnView& view, const std::string& selectedChannelId)
+    {
+        menu_.postMoreBtnViewSelectedChannelId(view, selectedChannelId);
+    }
     void postMoreBtnViewSelectedBtnArray(
-        PostMoreBtnView& view, const std::vector<std::string>& selectedBtnArray) override;
+        PostMoreBtnView& view, const std::vector<std::string>& selectedBtnArray)
+    {
+        menu_.postMoreBtnViewSelectedBtnArray(view, selectedBtnArray);
+    }
 
-    // ---- More menu, flags and recommendation ----
-    // What the more menu is chosen from, read off the page.
-    struct MenuState {
-        std::string viewerId;
-        std::string authorId;
-        // The channel the opener named; empty when it named none.
-        std::string kindId;
-        std::vector<std::string> flagArray;
-        bool stopReply = false;
-        bool slidePicture = false;
-        bool showMubanBtn = false;
-        bool hlink = false;
-        bool fmChannel = false;
-        bool buyGiftPostChannel = false;
-        bool buyMoneyPostChannel = false;
-        bool tjPost = false;
-        bool tjTop = false;
-        bool report = false;
-        long kStatus = 0;
-    };
-    struct MenuItems {
-        // Title keys, in the order shown (not yet localised).
-        std::vector<std::string> keys;
-        // The flag scan's verdict on comments: set once "禁止评论" is among the flags.
-        bool stopReply = false;
-    };
-    // The items the viewer with `userPm` gets for `state`.
-    static MenuItems menuItems(const KrvUserPm& userPm, const MenuState& state);
-    // The pop-up list's image base name for a title key; empty for an unknown key.
-    static std::string menuImage(const std::string& key);
-    MenuState menuState() const;
-    // Asks for the member's permission; a successful answer fills the shared slot, then `then` runs
-    // while the page lives.
-    void fetchUserPm(std::function<void(const KrvUserPm&)> then);
-    // Builds the list from the record and shows it.
-    void managerViewShow(const KrvUserPm& userPm);
-    // A chosen title of the more menu (the reply grid is told apart before).
-    void menuTitleSelected(const std::string& title);
-    void setPostTop(const std::string& postId, int32_t flag);
-    void cancelPostTop(const std::string& postId, int32_t flag);
-    // Sets or clears one flag; on success the page's names and comments state follow.
-    void requestFlag(const std::string& postId, int32_t flag, bool set);
-    void seHotCancel();
-    void setRecommendPostTopWithType(int32_t type);
-    void cannelRecommendPostTopWithType(int32_t type);
-    void handleHotPostTop(const std::string& postId, int32_t topFlag);
+    // The page as its parts' host.
+    const std::string& hostPostId() const override { return postID_; }
+    const std::shared_ptr<Post>& hostPost() const override { return post; }
+    ui::ViewController& hostController() override { return *this; }
+    void hostToast(const std::string& text) override { showToast(text); }
+    std::shared_ptr<KRPostView> sharingHeader() const override { return postView_; }
+    bool sharingLinkPost() const override { return hlink; }
+    std::shared_ptr<PostShareTableViewCell> sharingRow() const override { return ShareCell(); }
+    PostMoneyPage::Channel moneyChannel() const override
+    {
+        return {kindId, buyGiftPostChannel, buyMoneyPostChannel};
+    }
+    const std::shared_ptr<KRPostView>& moneyHeader() override { return postView(); }
+    void moneyHeaderChanged() override;
+    std::optional<std::string> moneyReviewCaption(const std::string& current) const override;
+    bool moneyPrizeTapReviews() override;
+    bool moneyAnonymousAuthor() const override { return niminUser == 1; }
+    void moneyReload() override { updateData(); }
+    const std::shared_ptr<KRPostView>& reviewHeader() override { return postView(); }
+    State reviewState() const override { return {opproveModel, affiche, auth_status}; }
+    PostMenuPage::Channel menuChannel() const override;
+    std::shared_ptr<PostManagerViewDelegate> menuListDelegate() override;
+    std::shared_ptr<ui::AlertViewDelegate> menuAlertDelegate() override;
+    void menuReload() override { updateData(); }
+    void menuOpenVisitors(long type) override { money_.intoRecentlyVisitTableVCWithPostId(postID_, type); }
+    void menuPostDeleted() override;
+    std::shared_ptr<ui::TableView> repliesTable() const override { return tableView_; }
+    bool repliesShareHidden() const override { return hideShare_; }
+    std::shared_ptr<KRPostReplyCellDelegate> repliesRowDelegate() override;
+    std::shared_ptr<KRPostSubReplyCellDelegate> repliesSubRowDelegate() override;
+    void repliesPromptTapped() override { replyBtnClick(); }
+    void repliesOrderTapped() override { reverseBtnClick(); }
 
 private:
     std::shared_ptr<PostViewController> self();
@@ -567,20 +526,13 @@ private:
     std::shared_ptr<ui::View> maskView_;
     std::shared_ptr<ui::ActivityIndicatorView> activityInd_;
     std::shared_ptr<PostZanAndReplyView> zanView_;
-    std::shared_ptr<ui::View> emptyView_;
-    std::weak_ptr<ui::Button> emptyBtn_;
     std::weak_ptr<ui::Button> bgBtn_;
     std::weak_ptr<PostShareTableViewCell> shareCell_;
-    std::weak_ptr<KRPostReplyCell> replyCell_;
     std::shared_ptr<ui::LongPressGestureRecognizer> longPress_;
-    std::shared_ptr<kits::RefreshFooter> footer_;
-    ReplyList replyList_;
     std::vector<base::ObserverToken> observers_;
-    // Replies to requests overtaken by a newer one are dropped: each post-info request and each
-    // replacement of the list counts up.
+    // Replies to post-info requests overtaken by a newer one are dropped: each request counts up.
     unsigned postInfoSerial_ = 0;
     unsigned appliedPostInfoSerial_ = 0;
-    unsigned listSerial_ = 0;
     // The first post-info reply arrived: later failures keep the page.
     bool loaded_ = false;
     // A long post text being laid out before it is shown.
@@ -603,19 +555,10 @@ private:
     // Whether `button` still shows `reply` (its reply row may have been reused meanwhile).
     static bool buttonShowsReply(const ui::View& button, const std::shared_ptr<KRReply>& reply);
 
-    // ---- Sharing, praise and collect ----
-    bool shareUrlAsked_ = false;
-    // A share tapped before the share address arrived waits for it; only the last tap's anchor.
-    bool shareWaiting_ = false;
-    std::weak_ptr<ui::View> shareAnchor_;
-    // Kept for share rows made after the praisers arrived.
-    std::optional<long> praiserCount_;
-    bool praisedByReader_ = false;
-    // ---- Review of certification posts ----
-    // Sends the review; `authStatus` 1 passes, 2 rejects with `reason`.
-    void requestReview(int32_t authStatus, const std::string& reason);
-    // The review state shown on the header's reward button.
-    void dressReviewBtn(bool passed, bool enabled, const char* title);
-    // Waiting and passed look the same whatever told the state; false for another state.
-    bool dressWaitingOrPassed(int status);
+    // ---- Parts ----
+    PostSharing sharing_{*this, *this};
+    PostMoney money_{*this, *this};
+    PostReview review_{*this, *this};
+    PostMenu menu_{*this, *this};
+    PostReplyList replies_{*this, *this};
 };

@@ -40,15 +40,15 @@ void setPopGestureEnabled(ui::ViewController& page, bool enabled)
 
 std::shared_ptr<KRReply> PostViewController::replyAtRow(long row) const
 {
-    if (row < 0 || static_cast<size_t>(row) >= replyList_.size())
+    if (row < 0 || static_cast<size_t>(row) >= replies_.rows().size())
         return nullptr;
-    return std::dynamic_pointer_cast<KRReply>(replyList_[static_cast<size_t>(row)]);
+    return std::dynamic_pointer_cast<KRReply>(replies_.rows()[static_cast<size_t>(row)]);
 }
 
 long PostViewController::rowOfReply(const std::shared_ptr<KRReply>& reply) const
 {
-    const auto found = std::find(replyList_.begin(), replyList_.end(), reply);
-    return found == replyList_.end() ? -1 : static_cast<long>(found - replyList_.begin());
+    const auto found = std::find(replies_.rows().begin(), replies_.rows().end(), reply);
+    return found == replies_.rows().end() ? -1 : static_cast<long>(found - replies_.rows().begin());
 }
 
 void PostViewController::postZanAndReplyView(
@@ -60,12 +60,32 @@ void PostViewController::postZanAndReplyView(
         barTitleSelected(*title, sender);
 }
 
+void PostViewController::barTitleSelected(const std::string& title, ui::Button& sender)
+{
+    if (sharing_.barTitleSelected(title, sender) || title != localized("评论数"))
+        return;
+    if (sender.isSelected()) {
+        tableView_->setContentOffset(currentPoint, true);
+        sender.setSelected(false);
+    } else {
+        currentPoint = tableView_->contentOffset();
+        sender.setSelected(true);
+        const long section = replies_.rows().empty() ? 0 : 1;
+        tableView_->selectRow(ui::IndexPath::forRow(0, section), true, ui::TableViewScrollPosition::Top);
+    }
+}
+
+void PostViewController::shareBMoreBtn(ui::View& sender)
+{
+    toolBarBtnClicked(sender.tag());
+}
+
 void PostViewController::toolBarBtnClicked(long tag)
 {
     if (tag == 1)
-        switchReplyOrder();
+        replies_.switchOrder();
     else if (tag == 2)
-        sharePost(view());
+        sharing_.sharePost(view());
 }
 
 void PostViewController::showReplyBoxViewIsTwoReply(
@@ -75,7 +95,7 @@ void PostViewController::showReplyBoxViewIsTwoReply(
         ScreenRouter::shared().open(routes::kLogin, base::Json::object(), self(), ScreenRouter::How::Present);
         return;
     }
-    if (stopReply) {
+    if (menu_.stopReply) {
         Praise::hudShowTextOnly(localized("当前话题不允许评论"), view());
         return;
     }
@@ -148,14 +168,10 @@ void PostViewController::scrollViewWillBeginDragging(ui::ScrollView&)
 void PostViewController::finishedReplyWithPostViewVcReplyBoxView(
     PostViewVcReplyBoxView&, const std::string& msg, const std::string& point, const std::string& exp)
 {
-    ++replyNum;
+    ++replies_.replyNum;
     if (zanView_)
-        zanView_->setReplyNum(replyNum + (post ? post->replyNum : totalReply));
-    if (pullOrder) {
-        dropReplyList();
-        sortNow = true;
-    }
-    requestReplys(nullptr);
+        zanView_->setReplyNum(replies_.replyNum + (post ? post->replyNum : replies_.totalReply));
+    replies_.memberReplied();
     if (auto navigation = navigationController())
         Praise::hudShowMessege(msg, point, exp, navigation->view());
     newReplyView = true;
@@ -182,11 +198,12 @@ void PostViewController::subReplySuccessWithIndex(int32_t index, const std::stri
     auto reply = replyAtRow(index);
     if (!reply)
         return;
-    const postactions::FetchReplyAt fetch{postID(), static_cast<long>(reply->range.location), pullOrder};
+    const postactions::FetchReplyAt fetch{
+        postID(), static_cast<long>(reply->range.location), replies_.pullOrder};
     ActionRequest::send(
         requestScope(), fetch, [this, reply](const ActionResult<postactions::OneReply>& result) {
-            const bool wasSorting = sortNow;
-            sortNow = false;
+            const bool wasSorting = replies_.sortNow;
+            replies_.sortNow = false;
             if (result.data().noneLeft)
                 return;
             // The answer was sent already: even a lost reload says so.
@@ -195,11 +212,11 @@ void PostViewController::subReplySuccessWithIndex(int32_t index, const std::stri
             // listed gets nothing.
             const long row = rowOfReply(reply);
             if (row >= 0 && !result.data().record.is_null())
-                insertSubReplyToReplyList(result.data().record, row);
+                replies_.insertSubReplyAt(result.data().record, row);
             if (tableView())
                 tableView()->reloadData();
             if (wasSorting && row >= 0)
-                gotoRow(row, 1);
+                replies_.gotoRow(row, 1);
         });
 }
 
@@ -325,7 +342,7 @@ void PostViewController::delReply()
             }
             // Rows may have moved while the request ran: the reply is found again.
             if (const long row = rowOfReply(reply); row >= 0)
-                removeReplyToReplyListWithIndex(row);
+                replies_.removeReplyAt(row);
             if (tableView())
                 tableView()->reloadData();
             Praise::hudShowTextOnly(localized("删除评论成功"), view());
@@ -335,7 +352,7 @@ void PostViewController::delReply()
 void PostViewController::postManagerView(PostManagerView& menu, const std::string& selectedButtonTitle)
 {
     if (menu.tag() != kLongPressMenuTag)
-        return menuTitleSelected(selectedButtonTitle);
+        return menu_.menuTitleSelected(selectedButtonTitle);
     if (selectedButtonTitle == localized("复制")) {
         auto reply = replyAtRow(currentRow);
         if (!reply)
@@ -363,7 +380,7 @@ void PostViewController::clickedButtonAtIndex(ui::AlertView& alertView, long but
     else if (alertView.tag() == kBuyGiftPostAlertTag)
         buyGIftPostYes();
     else if (alertView.tag() == kDeletePostAlertTag)
-        delPost();
+        menu_.delPost();
     else if (alertView.tag() == kEditForSlideAlertTag && post)
-        EditingSubject(post->title.value_or(""), post->content.value_or(""), std::nullopt);
+        menu_.EditingSubject(post->title.value_or(""), post->content.value_or(""), std::nullopt);
 }

@@ -61,24 +61,7 @@ void showAlert(
     ui::AlertView::make(title, message, std::move(page), "确定")->show();
 }
 
-// The permission belongs to the member who asked: a login or logout empties it, so the next menu
-// asks again.
-struct SharedUserPm {
-    SharedUserPm()
-        : loginChange(base::NotificationCenter::defaultCenter().addObserver(
-            NotifyNames::kUserLoginStatus, [this](const base::Notification&) { reply.reset(); }))
-    {
-    }
-    std::shared_ptr<KrvUserPm> reply;
-    base::ObserverToken loginChange;
-};
-
 } // namespace
-
-std::shared_ptr<KrvUserPm>& PostViewController::sharedUserPm()
-{
-    return base::Singleton<SharedUserPm>::instance().reply;
-}
 
 // ---- Header and rows -----------------------------------------------------------------------
 
@@ -273,7 +256,7 @@ void PostViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::Index
 {
     if (indexPath.section != 1)
         return;
-    const long row = replyRowAtOrAbove(replyList_, indexPath.row);
+    const long row = replyRowAtOrAbove(replies_.rows(), indexPath.row);
     if (row < 0)
         return;
     currentRow = static_cast<int32_t>(row);
@@ -289,7 +272,7 @@ void PostViewController::gestureLongPress(ui::GestureRecognizer& recognizer)
     if (!pressed || pressed->section != 1)
         return;
     clicked = false;
-    if (const long row = replyRowAtOrAbove(replyList_, pressed->row); row >= 0)
+    if (const long row = replyRowAtOrAbove(replies_.rows(), pressed->row); row >= 0)
         currentRow = static_cast<int32_t>(row);
 
     base::Json items = base::Json::array();
@@ -298,7 +281,7 @@ void PostViewController::gestureLongPress(ui::GestureRecognizer& recognizer)
     auto menu = std::make_shared<PostManagerView>(
         items, std::static_pointer_cast<PostManagerViewDelegate>(self()), PostManagerView::Form::LongClick);
     menu->setTag(static_cast<int>(kLongPressMenuTag));
-    const std::shared_ptr<KrvUserPm>& userPm = sharedUserPm();
+    const std::shared_ptr<KrvUserPm>& userPm = PostMenu::sharedUserPm();
     if (userPm && userPm->pmValue() < 0 && menu->deleteBtn()) {
         menu->deleteBtn()->setTitleColor(ui::Color::rgb(120, 120, 120));
         menu->deleteBtn()->setUserInteractionEnabled(false);
@@ -309,16 +292,6 @@ void PostViewController::gestureLongPress(ui::GestureRecognizer& recognizer)
 void PostViewController::replyBtnClick()
 {
     showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
-}
-
-void PostViewController::showMsg()
-{
-    Praise::hudShowTextOnly(localized("分享成功"), sharedController());
-}
-
-void PostViewController::showErrorMsg(const std::string& error)
-{
-    Praise::hudShowTextOnly(localized("分享失败") + ":" + error, sharedController());
 }
 
 // ---- Attachment downloads -------------------------------------------------------------------
@@ -465,4 +438,9 @@ void PostViewController::requestDownload(const std::shared_ptr<ui::Button>& butt
         }
     };
     ActionRequest::send(requestScope(), postactions::FetchAttachmentAddress{*parameters}, answered);
+}
+
+void PostViewController::postViewClickOpprove(const std::string& kindId, const std::string& channelName)
+{
+    HNPCircleJumpTool::jumpWithId(kindId, navigationController(), channelName);
 }

@@ -221,14 +221,14 @@ TEST_F(PostPageLoadTest, EachReplyFieldSetsItsPartOfThePageState)
         {"web page form", {{"post_view", "hlink"}, {"content_simple", "简介[img:123456]"}}, {},
             [](PostViewController& p) {
                 EXPECT_TRUE(p.isHlink());
-                EXPECT_EQ(p.hlinkShareDesc, "简介");
+                EXPECT_EQ(p.sharing().hlinkShareDesc, "简介");
                 EXPECT_TRUE(p.postView()->isRichText());
                 EXPECT_EQ(p.postView()->showContent, "全文");
             }},
         {"channel 2 is never a web page", {{"post_view", "hlink"}, {"kind_id", 2}}, {},
             [](PostViewController& p) {
                 EXPECT_FALSE(p.isHlink());
-                EXPECT_EQ(p.hlinkShareDesc, "");
+                EXPECT_EQ(p.sharing().hlinkShareDesc, "");
             }},
         {"web page of an unbought paid post keeps the element stack",
             {{"post_view", "hlink"}, {"k_status", 64}, {"is_purchase", 0}}, {},
@@ -292,7 +292,7 @@ TEST_F(PostPageLoadTest, EachReplyFieldSetsItsPartOfThePageState)
             {},
             [](PostViewController& p) {
                 EXPECT_EQ(p.praiseUsers.value_or(""), "甲,乙");
-                EXPECT_EQ(p.totalReply, 230);
+                EXPECT_EQ(p.replies().totalReply, 230);
                 EXPECT_EQ(p.pm, 2);
                 EXPECT_EQ(p.niminUser, 1);
                 EXPECT_EQ(p.UpPostId, "50");
@@ -323,7 +323,7 @@ TEST_F(PostPageLoadTest, TheTemplateItemFollowsTheCachedChannelKind)
                 "lbbs/bbs_info#uid:" + BrintUtil::getUdidStr() + "#id:7", {{"ret", 1}, {"k_status", *kind}}));
         }
         auto page = open(standin::Reply::json(postInfo()));
-        EXPECT_EQ(page->showMubanBtn, offered);
+        EXPECT_EQ(page->menu().showMubanBtn, offered);
     }
 }
 
@@ -487,7 +487,7 @@ TEST_F(PostPageLoadTest, AFailedReloadKeepsThePageAndWhatItShows)
         EXPECT_EQ(navigation->viewControllers().size(), 2u);
         EXPECT_EQ(page->post, shown);
         EXPECT_EQ(page->replyList().size(), 3u);
-        EXPECT_EQ(page->totalReply, 3);
+        EXPECT_EQ(page->replies().totalReply, 3);
         EXPECT_FALSE(page->isBuyGiftPostChannel());
         EXPECT_EQ(PVHistory::list().size(), 1u);
         server().clearRequests();
@@ -503,7 +503,7 @@ TEST_F(PostPageLoadTest, RepliesOfWrongTypesLoadWithoutHarm)
     ASSERT_NE(page->post, nullptr);
     EXPECT_EQ(ranges(page->replyList()), (std::vector<std::pair<size_t, size_t>>{{0, 0}, {1, 0}, {1, 1}}));
     EXPECT_EQ(page->praiseUsers.value_or(""), "7");
-    EXPECT_EQ(page->totalReply, 0);
+    EXPECT_EQ(page->replies().totalReply, 0);
     EXPECT_FALSE(page->isHlink());
 }
 
@@ -792,7 +792,7 @@ TEST_F(PostPageLoadTest, TheFooterAsksTheNextPageAndKeepsTheListOnFailure)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server().enqueue(kReplies, c.reply());
-        page->requestReplys(nullptr);
+        page->requestReplys();
         settleRequests(kReplies, ++asked);
         EXPECT_EQ(page->replyList().size(), c.rows);
     }
@@ -822,12 +822,12 @@ TEST_F(PostPageLoadTest, SwitchingTheOrderRestartsTheListNewestFirst)
     server().enqueue(kLastReplies, standin::Reply::json({{"ret", 1}, {"list", replies(100, 4)}}));
     page->reverseBtnClick();
     settleRequests(kLastReplies, 1);
-    EXPECT_TRUE(page->pullOrder);
+    EXPECT_TRUE(page->replies().pullOrder);
     EXPECT_EQ(server().requests(kLastReplies).front().param("begin"), "0");
     EXPECT_EQ(page->replyList().size(), 4u);
     EXPECT_TRUE(toastShows("切换倒序成功"));
-    EXPECT_FALSE(page->pullOrderShowHud);
-    EXPECT_FALSE(page->sortNow);
+    EXPECT_FALSE(page->replies().pullOrderShowHud);
+    EXPECT_FALSE(page->replies().sortNow);
     auto selected = page->tableView()->indexPathForSelectedRow();
     ASSERT_TRUE(selected.has_value());
     EXPECT_EQ(selected->section, 1);
@@ -837,7 +837,7 @@ TEST_F(PostPageLoadTest, SwitchingTheOrderRestartsTheListNewestFirst)
     server().enqueue(kReplies, standin::Reply::json({{"ret", 1}, {"list", replies(0, 2)}}));
     page->reverseBtnClick();
     settleRequests(kReplies, 1);
-    EXPECT_FALSE(page->pullOrder);
+    EXPECT_FALSE(page->replies().pullOrder);
     EXPECT_EQ(page->replyList().size(), 2u);
     EXPECT_FALSE(toastShows("切换倒序成功"));
 }
@@ -846,7 +846,7 @@ TEST_F(PostPageLoadTest, APageAskedForAReplacedListIsDropped)
 {
     auto page = open(standin::Reply::json(postInfo()));
     auto replaced = server().hold(kReplies, standin::Reply::json({{"ret", 1}, {"list", replies(3, 10)}}));
-    page->requestReplys(nullptr);
+    page->requestReplys();
     ASSERT_TRUE(pumpUntil([&] { return server().requests(kReplies).size() == 1; }));
     server().enqueue(kPostInfo, standin::Reply::json(postInfo({{"list", replies(0, 2)}})));
     page->requestPostInfo();
@@ -863,7 +863,7 @@ TEST_F(PostPageLoadTest, RowsMarkThePostsAuthorAndFloorNewReplies)
     // Two replies sent from this page before the list came again.
     auto page = open(standin::Reply::json(
                          postInfo({{"reply_num", 40}, {"list", {reply(0, {sub(1, 20001), sub(2)}), mine}}})),
-        [](PostViewController& p) { p.replyNum = 2; });
+        [](PostViewController& p) { p.replies().replyNum = 2; });
     auto& table = *page->tableView();
     for (int pass = 0; pass < 2; ++pass) {
         table.reloadData();

@@ -73,7 +73,7 @@ protected:
     {
         advance(0.5);
         ui.settle();
-        return page->postMoreBtnView.lock();
+        return page->menu().postMoreBtnView.lock();
     }
 
     std::shared_ptr<ui::AlertView> lastAlert() { return ui.findClass<ui::AlertView>(); }
@@ -108,8 +108,8 @@ TEST_F(PostPageModerateTest, MovingOffersTheKindsChannelsOneAtATime)
     auto shown = sheet();
     ASSERT_TRUE(shown);
     EXPECT_TRUE(shown->isRepelBtn());
-    ASSERT_EQ(page->pindaoArrM.size(), 2u);
-    EXPECT_EQ(page->pindaoArrM[1]->pindaoId, "13");
+    ASSERT_EQ(page->menu().pindaoArrM.size(), 2u);
+    EXPECT_EQ(page->menu().pindaoArrM[1]->pindaoId, "13");
     ASSERT_EQ(shown->btnArrayM().size(), 2u);
     EXPECT_EQ(shown->btnArrayM()[1]->titleForState(ui::StateNormal), "旅行");
 }
@@ -133,8 +133,9 @@ TEST_F(PostPageModerateTest, MoveOutcomesShowOnTheSheetAndReloadUnlessTheNetwork
         advance(3); // the toasts of the case before are gone
         server().enqueue(kKinds, standin::Reply::json({{"list", {{{"kind_id", "12"}, {"kind", "摄影"}}}}}));
         page->moveChannel();
-        ASSERT_TRUE(
-            pumpUntil([&] { return page->postMoreBtnView.lock() != nullptr && !page->pindaoArrM.empty(); }));
+        ASSERT_TRUE(pumpUntil([&] {
+            return page->menu().postMoreBtnView.lock() != nullptr && !page->menu().pindaoArrM.empty();
+        }));
         waitUntilIdle();
         auto shown = sheet();
         ASSERT_TRUE(shown);
@@ -167,8 +168,8 @@ TEST_F(PostPageModerateTest, MoveOutcomesShowOnTheSheetAndReloadUnlessTheNetwork
             EXPECT_EQ(page->post->pindaoID, 12); // the page shows the channel the post is in now
         }
         shown.reset();
-        page->postMoreBtnView.reset();
-        page->pindaoArrM.clear();
+        page->menu().postMoreBtnView.reset();
+        page->menu().pindaoArrM.clear();
     }
 }
 

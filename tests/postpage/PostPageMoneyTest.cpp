@@ -511,7 +511,7 @@ TEST_F(PostPageMoneyTest, HeldOrderIsPaidThroughTheConfirmationAndReloadsThePost
 {
     reader();
     auto page = open(postInfo({{"k_status", 64}, {"is_purchase", 0}, {"pay_value", 200}}));
-    page->responseObject = {{"order_sn", "SW7"}, {"pay_money", "200"}};
+    page->money().responseObject = {{"order_sn", "SW7"}, {"pay_money", "200"}};
     server().enqueue(kPayment, standin::Reply::json({{"ret", 1}, {"msg", "支付成功"}}));
     server().enqueue(kPostInfo, standin::Reply::json(postInfo({{"k_status", 64}, {"is_purchase", 1}})));
     auto alert = ui::AlertView::make("提示", "", page, "取消", {"确定"});
@@ -542,7 +542,7 @@ TEST_F(PostPageMoneyTest, BalancePaymentWithoutAnOrderOrRefusedShowsWhyAndReload
     for (const base::Json& held :
         {base::Json(), base::Json{{"pay_money", "200"}}, base::Json{{"order_sn", ""}}}) {
         SCOPED_TRACE(held.dump());
-        page->responseObject = held;
+        page->money().responseObject = held;
         page->buyGIftPostYes();
         ui.settle();
         EXPECT_TRUE(shows("交易状态异常"));

@@ -174,8 +174,8 @@ TEST_F(PostPageShareTest, PraiseNeedsALoginFlipsOnSuccessAndAlwaysAsksThePraiser
         SCOPED_TRACE(c.name);
         logIn();
         auto page = open();
-        ASSERT_TRUE(page->prizeCountBtn && page->prizeCountLabel);
-        page->prizeCountBtn->setSelected(c.selected);
+        ASSERT_TRUE(page->sharing().prizeCountBtn && page->sharing().prizeCountLabel);
+        page->sharing().prizeCountBtn->setSelected(c.selected);
         if (!c.loggedIn)
             logOut();
         const size_t praisersAsked = server().requests(kPraisers).size();
@@ -183,14 +183,14 @@ TEST_F(PostPageShareTest, PraiseNeedsALoginFlipsOnSuccessAndAlwaysAsksThePraiser
         if (c.action)
             server().enqueue(c.action, standin::Reply::json(c.answer));
 
-        page->ClickThinkGoodBtn(*page->prizeCountBtn, *page->prizeCountLabel);
+        page->ClickThinkGoodBtn(*page->sharing().prizeCountBtn, *page->sharing().prizeCountLabel);
         if (c.action) {
             ASSERT_TRUE(pumpUntil([&] { return server().requests(kPraisers).size() > praisersAsked; }));
         }
         settle();
 
         EXPECT_EQ(loginsOpened - logins, c.loggedIn ? 0 : 1);
-        EXPECT_EQ(page->prizeCountBtn->isSelected(), c.selectedAfter);
+        EXPECT_EQ(page->sharing().prizeCountBtn->isSelected(), c.selectedAfter);
         if (c.toast) {
             EXPECT_TRUE(shows(c.toast));
         }
@@ -240,11 +240,11 @@ TEST_F(PostPageShareTest, PraisersCountTheListAndOnlySelectForTheReader)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        page->prizeCountBtn->setSelected(c.selectedBefore);
-        page->prizeCountLabel->setText("-");
+        page->sharing().prizeCountBtn->setSelected(c.selectedBefore);
+        page->sharing().prizeCountLabel->setText("-");
         page->handlePraisersReply(ActionRequest::read<postactions::FetchPraisers>(c.reply));
-        EXPECT_EQ(page->prizeCountBtn->isSelected(), c.selectedAfter);
-        EXPECT_EQ(page->prizeCountLabel->text(), c.count);
+        EXPECT_EQ(page->sharing().prizeCountBtn->isSelected(), c.selectedAfter);
+        EXPECT_EQ(page->sharing().prizeCountLabel->text(), c.count);
     }
 
     // A share row made later (scrolled in, reloaded) shows the last count and the reader's praise.
@@ -276,8 +276,9 @@ TEST_F(PostPageShareTest, ASampleWithTwentyFivePraisersShowsTen)
     server().loadSample(folder);
 
     auto page = open(std::nullopt);
-    ASSERT_TRUE(pumpUntil([&] { return page->prizeCountLabel && page->prizeCountLabel->text() == "10"; }));
-    EXPECT_TRUE(page->prizeCountBtn->isSelected());
+    ASSERT_TRUE(pumpUntil(
+        [&] { return page->sharing().prizeCountLabel && page->sharing().prizeCountLabel->text() == "10"; }));
+    EXPECT_TRUE(page->sharing().prizeCountBtn->isSelected());
     // The channel's record comes from the sample too, and is kept for the channel opener.
     EXPECT_TRUE(pumpUntil([] { return HNPCircleJumpTool::channelWithId("7") == 1; }));
 }
@@ -347,7 +348,7 @@ TEST_F(PostPageShareTest, TheShareAddressIsAskedOncePerPageAlsoWhenAShareWaitsFo
     auto page = open(postInfo(), false);
     // The load's request has not answered: the share waits for it instead of asking again.
     ASSERT_TRUE(pumpUntil([&] { return server().requests(kShareUrl).size() == 1; }));
-    ASSERT_TRUE(page->shareUrl.empty());
+    ASSERT_TRUE(page->sharing().shareUrl.empty());
     page->postZanAndReplyView(
         *page->zanView(), QLLocalizable::localizedString("分享"), *page->zanView()->shareBtn());
     ui.settle();
@@ -356,7 +357,7 @@ TEST_F(PostPageShareTest, TheShareAddressIsAskedOncePerPageAlsoWhenAShareWaitsFo
     ASSERT_TRUE(pumpUntil([] { return kits::ShareSheet::shared().sheet() != nullptr; }));
     auto sheet = kits::ShareSheet::shared().sheet();
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(page->shareUrl, "http://127.0.0.1/p/51");
+    EXPECT_EQ(page->sharing().shareUrl, "http://127.0.0.1/p/51");
     EXPECT_EQ(page->ShareCell()->shareURL, "http://127.0.0.1/p/51");
     sheet->tapAction(0);
     settle();
@@ -386,8 +387,8 @@ TEST_F(PostPageShareTest, WithoutAnAddressFromTheServiceThePostsSitePageIsShared
         SCOPED_TRACE(c.name);
         server().enqueue(kShareUrl, c.reply);
         auto page = open();
-        ASSERT_TRUE(pumpUntil([&] { return !page->shareUrl.empty(); }));
-        EXPECT_EQ(page->shareUrl, site + "51");
+        ASSERT_TRUE(pumpUntil([&] { return !page->sharing().shareUrl.empty(); }));
+        EXPECT_EQ(page->sharing().shareUrl, site + "51");
         window->setRootViewController(nullptr);
         ui.settle();
     }

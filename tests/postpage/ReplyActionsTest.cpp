@@ -141,13 +141,13 @@ TEST_F(ReplyActionsTest, TheBoxOpensOnlyForAMemberOnAnOpenPost)
     ui.settle();
 
     logIn();
-    page->stopReply = true;
+    page->menu().stopReply = true;
     page->showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
     ui.settle();
     EXPECT_NE(ui.findText("当前话题不允许评论"), nullptr);
     EXPECT_EQ(page->bgBtn(), nullptr);
 
-    page->stopReply = false;
+    page->menu().stopReply = false;
     page->showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
     ui.settle();
     auto backdrop = page->bgBtn();
@@ -218,7 +218,7 @@ TEST_F(ReplyActionsTest, ARefusedReplyKeepsItsBoxAndASentOneGetsANewBox)
         standin::Reply::json({{"ret", 1}, {"msg", "回复成功"}, {"point", 2}, {"exp", 1}}));
     server().enqueue("lbbs/post_replys", standin::Reply::json({{"ret", 1}, {"list", base::Json::array()}}));
     first->sendMessage();
-    ASSERT_TRUE(pumpUntil([&] { return page->replyNum == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return page->replies().replyNum == 1; }));
     EXPECT_EQ(page->zanView()->replyNumlabel()->text(), "4");
     // Oldest first: the next page after the rows held.
     ASSERT_TRUE(pumpUntil([&] { return !server().requests("lbbs/post_replys").empty(); }));
@@ -277,7 +277,7 @@ TEST_F(ReplyActionsTest, TheAlbumOpensOverThePageAndTheBarComesBackToItsBackdrop
 TEST_F(ReplyActionsTest, ASentReplyReloadsNewestFirstFromTheStart)
 {
     open();
-    page->pullOrder = true;
+    page->replies().pullOrder = true;
     server().enqueue("lbbs/new_reply_plus", standin::Reply::json({{"ret", 1}}));
     server().enqueue("lbbs/post_last_replys", standin::Reply::json({{"ret", 1}, {"list", replies()}}));
     page->showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);

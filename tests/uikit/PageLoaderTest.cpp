@@ -232,6 +232,75 @@ TEST_F(PageLoaderTest, ARefreshDropsALoadMoreStillOnItsWay)
     EXPECT_FALSE(loader->isPullDownRefreshing());
 }
 
+TEST_F(PageLoaderTest, APageTheScreenAsksForTellsItsFailureToTheScreenAlone)
+{
+    std::vector<std::string> unshown;
+    PageLoader::Options options;
+    options.onUnshownFailure
+        = [&](const base::Json& reply) { unshown.push_back(base::stringValue(reply, "msg")); };
+    loader = makeLoader(std::move(options));
+    loader->attach(table);
+    auto footer = kits::refreshFooter(*table);
+    ASSERT_NE(footer, nullptr);
+    const std::string idle = footer->titleForState(kits::RefreshState::Idle);
+
+    load(&PageLoader::refresh, standin::Reply::json(page(1, 15)));
+    load(&PageLoader::askNext, standin::Reply::json(page(16, 2)));
+    EXPECT_EQ(lastBegin(), "15");
+    EXPECT_EQ(rows.size(), 17u);
+    // Not a failure: nothing to tell.
+    load(&PageLoader::askNext, standin::Reply::json({{"ret", 0}, {"not_have", 1}}));
+    load(&PageLoader::askNext, standin::Reply::json({{"ret", 0}, {"msg", "busy"}}));
+    EXPECT_EQ(unshown, std::vector<std::string>{"busy"});
+    EXPECT_EQ(footer->titleForState(kits::RefreshState::Idle), idle);
+    EXPECT_EQ(rows.size(), 17u);
+    // The footer's own failure is its caption's.
+    load(&PageLoader::loadMore, standin::Reply::json({{"ret", 0}, {"msg", "footer"}}));
+    EXPECT_EQ(unshown.size(), 1u);
+    EXPECT_EQ(footer->titleForState(kits::RefreshState::Idle), PageLoader::kFailureCaption);
+}
+
+TEST_F(PageLoaderTest, RowsReplacedFromElsewhereDropThePageOnItsWay)
+{
+    load(&PageLoader::refresh, standin::Reply::json(page(1, 15)));
+    server().hold(kAction, standin::Reply::json(page(500, 15)));
+    loader->loadMore();
+    ASSERT_TRUE(pumpUntil([&] { return server().requests(kAction).size() == 2; }));
+    rows = ids(900, 2);
+    loader->dropPending();
+    EXPECT_FALSE(loader->isLoading());
+    ASSERT_TRUE(pumpUntil([&] { return server().closedByClient().size() == 1; }));
+    waitUntilIdle();
+    EXPECT_EQ(rows, ids(900, 2));
+    // The next page follows the rows now held.
+    load(&PageLoader::loadMore, standin::Reply::json(page(902, 1)));
+    EXPECT_EQ(lastBegin(), "2");
+    EXPECT_EQ(rows, ids(900, 3));
+}
+
+TEST(PageLoaderAcceptsTest, RetReadsAsANonZeroIntegerOrAnyRetWhenAsked)
+{
+    struct Case {
+        base::Json reply;
+        bool accepted;
+        bool acceptedAnyRet;
+    };
+    const std::vector<Case> cases = {
+        {{{"ret", 1}}, true, true},
+        {{{"ret", "2"}}, true, true},
+        {{{"ret", 0}}, false, true},
+        {{{"ret", "x"}}, false, true},
+        {{{"msg", "no ret"}}, false, false},
+        {base::Json::array({1}), false, false},
+        {base::Json(), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply.dump());
+        EXPECT_EQ(PageLoader::accepts(c.reply), c.accepted);
+        EXPECT_EQ(PageLoader::accepts(c.reply, true), c.acceptedAnyRet);
+    }
+}
+
 TEST_F(PageLoaderTest, ACachedReplyIsReadAsWarilyAsALiveOne)
 {
     for (const auto& bad : {base::Json{{"ret", 1}, {"list", "x"}}, base::Json{{"ret", 1}, {"list", {1, 2}}},

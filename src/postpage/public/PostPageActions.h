@@ -109,6 +109,15 @@ struct FetchAttachmentAddress {
     static std::optional<std::string> read(const base::Json& reply);
 };
 
+// Replies to a post with a text; the place is the member's last known one.
+struct ReplyToPost {
+    using Data = ActionNone;
+    std::string postId;
+    std::string content;
+    std::string uid;
+    ActionCall call() const;
+};
+
 // Answers a reply with a text; the place is the member's last known one.
 struct AddSubReply {
     using Data = ActionNone;

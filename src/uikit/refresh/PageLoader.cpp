@@ -113,6 +113,21 @@ void PageLoader::loadMore()
     send(Trigger::Footer);
 }
 
+void PageLoader::askNext()
+{
+    send(Trigger::Screen);
+}
+
+void PageLoader::dropPending()
+{
+    scope_.cancelAll();
+    ++generation_;
+    pullDown_ = false;
+    if (loading_ != Trigger::None)
+        end(loading_);
+    loading_ = Trigger::None;
+}
+
 void PageLoader::handleReplyForTesting(const base::Json& reply, bool firstPage)
 {
     pullDown_ = firstPage;
@@ -140,6 +155,11 @@ void PageLoader::end(Trigger trigger)
         header_->endRefreshing();
     if (trigger == Trigger::Footer && footer_)
         footer_->endRefreshing();
+}
+
+bool PageLoader::accepts(const base::Json& reply, bool takesAnyRet)
+{
+    return takesAnyRet ? base::find(reply, "ret") != nullptr : base::longLongValue(reply, "ret") != 0;
 }
 
 const base::Json* PageLoader::usableList(const base::Json& reply)
@@ -175,9 +195,8 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
     if (generation != generation_)
         return;
     loading_ = Trigger::None;
-    const bool taken
-        = options_.takesAnyRet ? base::find(reply, "ret") != nullptr : base::longLongValue(reply, "ret") != 0;
-    const base::Json* list = taken ? usableList(reply, options_.listKey) : nullptr;
+    const base::Json* list
+        = accepts(reply, options_.takesAnyRet) ? usableList(reply, options_.listKey) : nullptr;
     if (list) {
         end(trigger);
         const bool firstPage = pullDown_;
@@ -206,6 +225,9 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
         if (trigger == Trigger::Footer && footer_ && options_.failureCaptionState)
             footer_->setTitle(QLLocalizable::localizedString(kFailureCaption), *options_.failureCaptionState);
         end(trigger);
+        const bool unshown = trigger == Trigger::Screen || (trigger == Trigger::Header && !header_);
+        if (unshown && options_.onUnshownFailure)
+            options_.onUnshownFailure(reply);
     }
     updatePlaceholder();
     if (options_.onReply)

@@ -54,6 +54,9 @@ struct PageLoaderOptions {
     std::function<bool(const base::Json& reply)> writesCache;
     // Told of every handled reply after the rows and the controls: whether it succeeded.
     std::function<void(const base::Json& reply, bool succeeded)> onReply;
+    // Told, before `onReply`, of a failed page that no control shows: one the screen asked for itself
+    // (`askNext`), or a first page of a list without a header.
+    std::function<void(const base::Json& reply)> onUnshownFailure;
 };
 
 // Pages a list screen's rows from the community's API: a pull-down header asks for the first page
@@ -108,6 +111,12 @@ public:
     // What the header and footer call.
     void refresh();
     void loadMore();
+    // Asks for the next page for the screen itself, no control turning (the list grew by the member's
+    // own reply, say): a failure leaves the footer's caption as it was and goes to `onUnshownFailure`.
+    void askNext();
+    // The owner replaced the rows with a first page that came in another reply: a page still on its way
+    // is dropped and its control stops turning.
+    void dropPending();
     // Handles `reply` as the network's answer to a first-page or a next-page request (fuzzing).
     void handleReplyForTesting(const base::Json& reply, bool firstPage);
 
@@ -122,6 +131,9 @@ public:
     void setAction(std::string action);
     const std::string& action() const { return action_; }
 
+    // Whether a reply's "ret" lets its list be taken: a non-zero integer, or with `takesAnyRet` any
+    // "ret" at all. A transport failure's user info has none.
+    static bool accepts(const base::Json& reply, bool takesAnyRet = false);
     // The objects of a usable "list" (nullptr when the reply's list is not one): an array, empty or
     // holding an object; a missing or null list reads as empty.
     static const base::Json* usableList(const base::Json& reply);
@@ -134,7 +146,7 @@ public:
     const std::string& cacheKey() const { return cacheKey_; }
 
 private:
-    enum class Trigger { None, Header, Footer };
+    enum class Trigger { None, Header, Footer, Screen };
 
     void send(Trigger trigger);
     void handle(const base::Json& reply, Trigger trigger, uint64_t generation);

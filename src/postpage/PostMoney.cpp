@@ -1,10 +1,12 @@
 // Rewards and buying: the rewarders in the header, the reward sheet, the buy button's order, paying
 // a held order from the balance, and the post's buyers and visitors.
-#include "postpage/PostViewController.h"
-#include "postpage/public/PostPageActions.h"
+#include "postpage/PostMoney.h"
+
+#include "postpage/PostPageHost.h"
+#include "postpage/PostSharing.h"
+#include "postpage/public/KRPostView.h"
 
 #include "models/Post.h"
-#include "models/applyModel.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "wallet/public/GZPurchaseTool.h"
@@ -37,85 +39,73 @@ const char* const kBadTradeText = "交易状态异常";
 
 } // namespace
 
+PostMoney::PostMoney(PostPageHost& host, PostMoneyPage& page)
+    : host_(host)
+    , page_(page)
+{
+}
+
 // ---- Rewards ----
 
-void PostViewController::requestReward()
+void PostMoney::requestReward()
 {
+    const std::shared_ptr<Post>& post = host_.hostPost();
     if (!post)
         return;
-    ActionRequest::send(requestScope(),
+    ActionRequest::send(host_.hostController().requestScope(),
         postactions::FetchRewardList{post->uid, QuilTools::getApp_kind(), post->postId},
         [this](const ActionResult<postactions::Rewarders>& result) { handleRewardListReply(result); });
 }
 
-void PostViewController::handleRewardListReply(const ActionResult<postactions::Rewarders>& result)
+void PostMoney::handleRewardListReply(const ActionResult<postactions::Rewarders>& result)
 {
     if (!result.isDone())
         return;
-    const auto& header = postView();
+    const auto& header = page_.moneyHeader();
     header->list = result.data().list;
     header->count = result.data().count;
-    // A certification post's label tells its review (a rejection's reason), which the count that the
-    // header writes would hide.
-    const bool reviewLabel = !opproveModel && k_status == kCertificationChannel && !affiche;
-    const std::string review = header->prizeUserLabel()->text();
+    // A review's caption stays where the header would count the rewarders.
+    const std::optional<std::string> review = page_.moneyReviewCaption(header->prizeUserLabel()->text());
     header->addUserIconBtn();
-    // An application's page names its reason where the rewarders would be counted.
-    if (opproveModel)
-        header->prizeUserLabel()->setText(opproveModel->reasonText());
-    else if (reviewLabel)
-        header->prizeUserLabel()->setText(review);
-    else
-        header->prizeUserLabel()->setText(
-            std::to_string(header->list.size()) + QLLocalizable::localizedString("人打赏"));
-    if (tableView_)
-        tableView_->setTableHeaderView(header);
+    header->prizeUserLabel()->setText(
+        review ? *review : std::to_string(header->list.size()) + QLLocalizable::localizedString("人打赏"));
+    page_.moneyHeaderChanged();
 }
 
-void PostViewController::postViewControllerUpdatePrizeUser()
+void PostMoney::prizeTapped(const std::string& userName, const std::string& uid)
 {
-    requestReward();
-}
-
-void PostViewController::beginPullDownRefresh()
-{
-    updateData();
-}
-
-void PostViewController::postViewClickedPrizeBtn(
-    KRPostView&, const std::string& userName, int32_t, const std::string& uid)
-{
-    if (!post)
+    if (!host_.hostPost() || page_.moneyPrizeTapReviews())
         return;
-    if (opproveChannel && !affiche && !post->pm.is_null()) {
-        postViewClickedReview();
-        return;
-    }
     if (base::longLongValue(base::Json(uid)) == base::longLongValue(base::Json(BrintUtil::getUdidStr()))) {
-        Praise::hudShowTextOnly(QLLocalizable::localizedString("不能给自己打赏"), sharedController());
+        Praise::hudShowTextOnly(
+            QLLocalizable::localizedString("不能给自己打赏"), host_.hostController().sharedController());
         return;
     }
-    if (niminUser == 1) {
-        Praise::hudShowTextOnly(QLLocalizable::localizedString("不可给匿名用户打赏"), sharedController());
+    if (page_.moneyAnonymousAuthor()) {
+        Praise::hudShowTextOnly(
+            QLLocalizable::localizedString("不可给匿名用户打赏"), host_.hostController().sharedController());
         return;
     }
     if (!BrintUtil::isLogined()) {
-        ScreenRouter::shared().open(routes::kLogin, base::Json::object(), self(), ScreenRouter::How::Present);
+        ScreenRouter::shared().open(routes::kLogin, base::Json::object(),
+            host_.hostController().sharedController(), ScreenRouter::How::Present);
         return;
     }
     kits::Analytics::shared().event("click_event", base::Json{{"name", "TO_REWARD"}});
-    std::weak_ptr<ui::Button> prize = postView()->prizeBtn();
+    std::weak_ptr<ui::Button> prize = page_.moneyHeader()->prizeBtn();
     if (auto button = prize.lock())
         button->setUserInteractionEnabled(false);
-    ActionRequest::send(requestScope(), postactions::FetchPointsAccount{QuilTools::getApp_kind()},
+    ActionRequest::send(host_.hostController().requestScope(),
+        postactions::FetchPointsAccount{QuilTools::getApp_kind()},
         [this, userName, uid](
             const ActionResult<QMAccountInfo>& result) { handleAccountInfoReply(result, userName, uid); });
 }
 
-void PostViewController::handleAccountInfoReply(
+void PostMoney::handleAccountInfoReply(
     const ActionResult<QMAccountInfo>& result, const std::string& userName, const std::string& uid)
 {
-    if (const auto& prize = postView()->prizeBtn())
+    const std::shared_ptr<Post>& post = host_.hostPost();
+    if (const auto& prize = page_.moneyHeader()->prizeBtn())
         prize->setUserInteractionEnabled(true);
     // A refusal has no balance to offer: the reader may tap again.
     if (!result.isDone() || !post)
@@ -128,22 +118,23 @@ void PostViewController::handleAccountInfoReply(
     params.toUid = uid;
     params.kindId = std::to_string(post->pindaoID);
     params.toName = userName;
-    params.postId = postID_;
+    params.postId = host_.hostPostId();
     params.currencyId = account.currency_id;
     params.orderName = post->title.value_or("");
     params.balance = account.sum;
     params.orderAlipayFrom = "3";
     params.payOrderAlipayFrom = "8";
-    params.postTitle = postTitle();
-    params.from = sharedController();
+    params.postTitle = PostSharing::titleOf(post);
+    params.from = host_.hostController().sharedController();
     auto sheet = ScreenRouter::shared().make(wallet::kRewardSheetRoute, params);
     HNPTradeWindow::showWithVc(sheet);
 }
 
 // ---- Buying ----
 
-base::Json PostViewController::buyOrderParameters() const
+base::Json PostMoney::buyOrderParameters() const
 {
+    const std::shared_ptr<Post>& post = host_.hostPost();
     base::Json order = base::Json::object();
     order["postId"] = post ? post->postId : std::string();
     order["to_uid"] = post ? post->uid : std::string();
@@ -151,19 +142,21 @@ base::Json PostViewController::buyOrderParameters() const
     // The exact amount as text, which the purchase tool reads as it reads a number.
     order["buyPrice"] = post ? post->buyPrice.json() : Money().json();
     order["title"] = post ? post->title.value_or("") : std::string();
-    order["kindId"] = kindId;
+    const PostMoneyPage::Channel channel = page_.moneyChannel();
+    order["kindId"] = channel.kindId;
     order["PostChannelType"]
-        = buyMoneyPostChannel ? GZPurchaseTool::kBuyMoneyPost : GZPurchaseTool::kBuyGiftPost;
-    order["currency_type"] = buyGiftPostChannel ? 1 : 2;
+        = channel.buyMoneyPostChannel ? GZPurchaseTool::kBuyMoneyPost : GZPurchaseTool::kBuyGiftPost;
+    order["currency_type"] = channel.buyGiftPostChannel ? 1 : 2;
     order["action"] = "post_pay";
     order["pingdao_id"] = post ? post->pindaoID : 0;
     return order;
 }
 
-void PostViewController::postViewClickedBuyBtn(KRPostView&, ui::Button& button)
+void PostMoney::buyTapped(ui::Button& button)
 {
     if (!BrintUtil::isLogined()) {
-        ScreenRouter::shared().open(routes::kLogin, base::Json::object(), self(), ScreenRouter::How::Present);
+        ScreenRouter::shared().open(routes::kLogin, base::Json::object(),
+            host_.hostController().sharedController(), ScreenRouter::How::Present);
         return;
     }
     // One order per tap: the button rests, whatever the order comes to.
@@ -173,16 +166,17 @@ void PostViewController::postViewClickedBuyBtn(KRPostView&, ui::Button& button)
         if (auto view = locked.lock())
             view->setUserInteractionEnabled(true);
     });
-    if ((!buyGiftPostChannel && !buyMoneyPostChannel) || !post) {
-        Praise::hudShowTextOnly(QLLocalizable::localizedString(kBadTradeText), view());
+    const PostMoneyPage::Channel channel = page_.moneyChannel();
+    if ((!channel.buyGiftPostChannel && !channel.buyMoneyPostChannel) || !host_.hostPost()) {
+        Praise::hudShowTextOnly(QLLocalizable::localizedString(kBadTradeText), host_.hostController().view());
         return;
     }
     auto tool = GZPurchaseTool::defaultManager();
-    tool->setVc(sharedController());
+    tool->setVc(host_.hostController().sharedController());
     tool->createOrderWithParamters(buyOrderParameters());
 }
 
-void PostViewController::buyGIftPostYes()
+void PostMoney::buyGIftPostYes()
 {
     // The page holds an order only when one was handed to it; without a number there is nothing to pay.
     const std::string orderSn = base::optionalString(responseObject, "order_sn").value_or("");
@@ -194,31 +188,33 @@ void PostViewController::buyGIftPostYes()
         fields = DesJsonField::parameters(record);
     }
     if (!fields) {
-        Praise::hudShowTextOnly(QLLocalizable::localizedString(kBadTradeText), view());
+        Praise::hudShowTextOnly(QLLocalizable::localizedString(kBadTradeText), host_.hostController().view());
         return;
     }
-    ActionRequest::send(requestScope(), postactions::PayFromBalance{*fields},
+    ActionRequest::send(host_.hostController().requestScope(), postactions::PayFromBalance{*fields},
         [this](const ActionResult<ActionNone>& result) { handleBalancePaymentReply(result); });
 }
 
-void PostViewController::handleBalancePaymentReply(const ActionResult<ActionNone>& result)
+void PostMoney::handleBalancePaymentReply(const ActionResult<ActionNone>& result)
 {
     if (!result.isDone()) {
         // Only the service's own reason is worth a toast; a lost connection stays quiet.
         if (!result.message().empty())
-            Praise::hudShowTextOnly(result.message(), view());
+            Praise::hudShowTextOnly(result.message(), host_.hostController().view());
         return;
     }
-    Praise::hudShowTextOnly(QLLocalizable::localizedString("购买成功"), view());
-    base::after(kBoughtPostReload, requestScope().guard([this] { updateData(); }));
+    Praise::hudShowTextOnly(QLLocalizable::localizedString("购买成功"), host_.hostController().view());
+    base::after(
+        kBoughtPostReload, host_.hostController().requestScope().guard([this] { page_.moneyReload(); }));
 }
 
-void PostViewController::intoRecentlyVisitTableVCWithPostId(const std::string& postId, long type)
+void PostMoney::intoRecentlyVisitTableVCWithPostId(const std::string& postId, long type)
 {
-    base::Json parameters = {{"post_id", postId}, {"pindao_id", kindId}, {"type", type}};
+    base::Json parameters = {{"post_id", postId}, {"pindao_id", page_.moneyChannel().kindId}, {"type", type}};
     if (type == 1)
         parameters["title"] = QLLocalizable::localizedString("购买记录");
     else if (type == 0)
         parameters["title"] = QLLocalizable::localizedString("最近访客");
-    ScreenRouter::shared().open(routes::kRecentlyVisit, parameters, self(), ScreenRouter::How::Push);
+    ScreenRouter::shared().open(routes::kRecentlyVisit, parameters, host_.hostController().sharedController(),
+        ScreenRouter::How::Push);
 }

@@ -1,4 +1,8 @@
-#include "postpage/PostViewController.h"
+#include "postpage/PostSharing.h"
+
+#include "postpage/PostPageHost.h"
+#include "postpage/public/KRPostView.h"
+#include "postpage/public/PostShareTableViewCell.h"
 
 #include "models/ChannelActions.h"
 #include "models/Post.h"
@@ -39,65 +43,76 @@ std::string shareWord(std::string_view key)
     return QLLocalizable::localizedString(key);
 }
 
-// A reply value as the score toast shows it; a missing one is 0.
 } // namespace
+
+PostSharing::PostSharing(PostPageHost& host, PostSharingPage& page)
+    : host_(host)
+    , page_(page)
+{
+}
 
 // ---- Share data -----------------------------------------------------------------------------
 
-std::string PostViewController::postTitle() const
+std::string PostSharing::postTitle() const
+{
+    return titleOf(host_.hostPost());
+}
+
+std::string PostSharing::titleOf(const std::shared_ptr<Post>& post)
 {
     const std::string title = post ? post->title.value_or("") : std::string();
     return title.empty() ? "标题" : title;
 }
 
-std::string PostViewController::desc() const
+std::string PostSharing::desc() const
 {
-    if (hlink)
+    if (page_.sharingLinkPost())
         return hlinkShareDesc;
     std::string text;
-    if (postView_)
-        for (const auto& element : postView_->regularMatchArray)
+    if (auto header = page_.sharingHeader())
+        for (const auto& element : header->regularMatchArray)
             if (element && element->kind == 0)
                 text += element->string;
     return text;
 }
 
-std::string PostViewController::url() const
+std::string PostSharing::url() const
 {
-    return shareUrl.empty() ? fallbackShareUrl(postID_) : shareUrl;
+    return shareUrl.empty() ? fallbackShareUrl(host_.hostPostId()) : shareUrl;
 }
 
-std::string PostViewController::fallbackShareUrl(const std::string& postId)
+std::string PostSharing::fallbackShareUrl(const std::string& postId)
 {
     // The id may come from a push payload or a link: it must stay one segment of the path.
     return KRAppSetting::communitySiteBase() + "app/" + QuilTools::getApp_kindNoTolvex() + "/post/"
         + base::percentEncode(postId);
 }
 
-std::string PostViewController::shareText(const std::string& desc, const std::string& shareUrl)
+std::string PostSharing::shareText(const std::string& desc, const std::string& shareUrl)
 {
     return "描述//" + PostShareTableViewCell::contentText(desc, shareUrl);
 }
 
-void PostViewController::getShareUrl()
+void PostSharing::getShareUrl()
 {
     // One request per page: a share tapped meanwhile waits for its answer.
     if (!shareUrl.empty() || shareUrlAsked_)
         return;
     shareUrlAsked_ = true;
-    requestScope().add(NetRequest::urlStr(
-        ApiUrl::getShareUrl(), base::Json{{"app_kind", QuilTools::getApp_kind()}, {"post_id", postID_}},
+    host_.hostController().requestScope().add(NetRequest::urlStr(
+        ApiUrl::getShareUrl(),
+        base::Json{{"app_kind", QuilTools::getApp_kind()}, {"post_id", host_.hostPostId()}},
         [this](const base::Json& reply) { handleShareUrlReply(reply); },
         [this](const net::HttpError&) { handleShareUrlReply(base::Json()); }));
 }
 
-void PostViewController::handleShareUrlReply(const base::Json& reply)
+void PostSharing::handleShareUrlReply(const base::Json& reply)
 {
     const base::Json* address = base::find(reply, "url");
     if (address && address->is_string() && !address->get<std::string>().empty())
         shareUrl = address->get<std::string>();
     else
-        shareUrl = fallbackShareUrl(postID_);
+        shareUrl = fallbackShareUrl(host_.hostPostId());
     // The row's text may carry the address too.
     showShareView();
     if (shareWaiting_) {
@@ -106,9 +121,9 @@ void PostViewController::handleShareUrlReply(const base::Json& reply)
     }
 }
 
-void PostViewController::showShareView()
+void PostSharing::showShareView()
 {
-    auto cell = ShareCell();
+    auto cell = page_.sharingRow();
     if (!cell)
         return;
     cell->shareURL = url();
@@ -116,12 +131,13 @@ void PostViewController::showShareView()
     cell->shareDesc = PostShareTableViewCell::contentText(desc(), cell->shareURL);
 }
 
-void PostViewController::cachePindaoKind()
+void PostSharing::cachePindaoKind()
 {
+    const std::shared_ptr<Post>& post = host_.hostPost();
     if (!post || HNPCircleJumpTool::channelWithId(std::to_string(post->pindaoID)) != -1)
         return;
     const std::string channelId = std::to_string(post->pindaoID);
-    ActionRequest::send(requestScope(), channelactions::FetchChannelRecord{channelId},
+    ActionRequest::send(host_.hostController().requestScope(), channelactions::FetchChannelRecord{channelId},
         [key = channelRecordKey(channelId)](const ActionResult<channelactions::ChannelRecord>& result) {
             kits::ProgressHUD::dismiss();
             // The channel opener trusts what it finds here: only a record the service gave is kept.
@@ -132,10 +148,12 @@ void PostViewController::cachePindaoKind()
 
 // ---- Praise -----------------------------------------------------------------------------------
 
-void PostViewController::ClickThinkGoodBtn(ui::Button& button, ui::Label&)
+void PostSharing::praiseTapped(ui::Button& button)
 {
+    const std::shared_ptr<Post>& post = host_.hostPost();
     if (!BrintUtil::isLogined()) {
-        ScreenRouter::shared().open(routes::kLogin, base::Json::object(), self(), ScreenRouter::How::Present);
+        ScreenRouter::shared().open(routes::kLogin, base::Json::object(),
+            host_.hostController().sharedController(), ScreenRouter::How::Present);
         return;
     }
     const std::string author = post ? post->uid : std::string();
@@ -143,7 +161,7 @@ void PostViewController::ClickThinkGoodBtn(ui::Button& button, ui::Label&)
     auto completed = [this, weakButton](bool success, const std::string& msg, const auto&) {
         requestPraise();
         if (!success) {
-            showToast(msg);
+            host_.hostToast(msg);
             return;
         }
         if (auto tapped = weakButton.lock()) {
@@ -153,19 +171,20 @@ void PostViewController::ClickThinkGoodBtn(ui::Button& button, ui::Label&)
     };
     const std::string reader = BrintUtil::getUdidStr();
     if (button.isSelected())
-        requestScope().add(
-            KRPraise::cancelPraiseWithKindId(postID_, author, reader, 1, std::move(completed)));
+        host_.hostController().requestScope().add(
+            KRPraise::cancelPraiseWithKindId(host_.hostPostId(), author, reader, 1, std::move(completed)));
     else
-        requestScope().add(KRPraise::praiseWithKindId(postID_, author, reader, 1, std::move(completed)));
+        host_.hostController().requestScope().add(
+            KRPraise::praiseWithKindId(host_.hostPostId(), author, reader, 1, std::move(completed)));
 }
 
-void PostViewController::requestPraise()
+void PostSharing::requestPraise()
 {
-    ActionRequest::send(requestScope(), postactions::FetchPraisers{postID_},
+    ActionRequest::send(host_.hostController().requestScope(), postactions::FetchPraisers{host_.hostPostId()},
         [this](const ActionResult<std::vector<std::string>>& result) { handlePraisersReply(result); });
 }
 
-void PostViewController::handlePraisersReply(const ActionResult<std::vector<std::string>>& result)
+void PostSharing::handlePraisersReply(const ActionResult<std::vector<std::string>>& result)
 {
     // A refusal would show nobody praised the post: only an answer the service stands by counts.
     if (!result.isDone())
@@ -184,7 +203,7 @@ void PostViewController::handlePraisersReply(const ActionResult<std::vector<std:
         prizeCountLabel->setText(std::to_string(count));
 }
 
-void PostViewController::applyPraisers()
+void PostSharing::applyPraisers()
 {
     if (prizeCountLabel && praiserCount_)
         prizeCountLabel->setText(std::to_string(*praiserCount_));
@@ -194,58 +213,48 @@ void PostViewController::applyPraisers()
 
 // ---- Bottom bar -------------------------------------------------------------------------------
 
-void PostViewController::barTitleSelected(const std::string& title, ui::Button& sender)
+bool PostSharing::barTitleSelected(const std::string& title, ui::Button& sender)
 {
+    const std::shared_ptr<Post>& post = host_.hostPost();
     const std::weak_ptr<ui::Button> weakSender = std::static_pointer_cast<ui::Button>(sender.sharedView());
     const std::string reader = BrintUtil::getUdidStr();
     if (title == shareWord("分享")) {
         sharePost(sender.sharedView());
     } else if (title == shareWord("收藏")) {
-        requestScope().add(KRCollection::collectionWithKindId(postID_, post ? post->uid : std::string(),
-            reader, 1, [this, weakSender](bool success, const std::string& msg, const auto&) {
-                showToast(msg);
-                if (!success)
-                    return;
-                if (post)
-                    post->collect = true;
-                if (auto button = weakSender.lock())
-                    button->setSelected(true);
-            }));
+        host_.hostController().requestScope().add(
+            KRCollection::collectionWithKindId(host_.hostPostId(), post ? post->uid : std::string(), reader,
+                1, [this, weakSender](bool success, const std::string& msg, const auto&) {
+                    host_.hostToast(msg);
+                    if (!success)
+                        return;
+                    if (const auto& post = host_.hostPost())
+                        post->collect = true;
+                    if (auto button = weakSender.lock())
+                        button->setSelected(true);
+                }));
     } else if (title == shareWord("已收藏")) {
-        requestScope().add(KRCollection::cancelCollectionWithKindId(
-            postID_, reader, 1, [this, weakSender](bool success, const std::string& msg, const auto&) {
+        host_.hostController().requestScope().add(KRCollection::cancelCollectionWithKindId(host_.hostPostId(),
+            reader, 1, [this, weakSender](bool success, const std::string& msg, const auto&) {
                 // A refused cancel says why, as a refused collect does.
                 if (!success) {
-                    showToast(msg);
+                    host_.hostToast(msg);
                     return;
                 }
-                showToast(shareWord("已取消收藏"));
-                if (post)
+                host_.hostToast(shareWord("已取消收藏"));
+                if (const auto& post = host_.hostPost())
                     post->collect = false;
                 if (auto button = weakSender.lock())
                     button->setSelected(false);
             }));
-    } else if (title == shareWord("评论数")) {
-        if (sender.isSelected()) {
-            tableView_->setContentOffset(currentPoint, true);
-            sender.setSelected(false);
-        } else {
-            currentPoint = tableView_->contentOffset();
-            sender.setSelected(true);
-            const long section = replyList_.empty() ? 0 : 1;
-            tableView_->selectRow(ui::IndexPath::forRow(0, section), true, ui::TableViewScrollPosition::Top);
-        }
+    } else {
+        return false;
     }
+    return true;
 }
 
 // ---- Sharing ----------------------------------------------------------------------------------
 
-void PostViewController::shareBMoreBtn(ui::View& sender)
-{
-    toolBarBtnClicked(sender.tag());
-}
-
-void PostViewController::sharePost(const std::shared_ptr<ui::View>& anchor)
+void PostSharing::sharePost(const std::shared_ptr<ui::View>& anchor)
 {
     if (!shareUrl.empty()) {
         shareBtnClicked(anchor);
@@ -256,7 +265,7 @@ void PostViewController::sharePost(const std::shared_ptr<ui::View>& anchor)
     getShareUrl();
 }
 
-void PostViewController::shareBtnClicked(const std::shared_ptr<ui::View>& anchor)
+void PostSharing::shareBtnClicked(const std::shared_ptr<ui::View>& anchor)
 {
     kits::ShareContent content;
     content.content = shareText(desc(), shareUrl);
@@ -273,15 +282,17 @@ void PostViewController::shareBtnClicked(const std::shared_ptr<ui::View>& anchor
 
     std::vector<kits::Sharing::Service> services = web::shareMenuServices();
 
-    const std::shared_ptr<Post>& shown = postView_ ? postView_->post : post;
+    const auto header = page_.sharingHeader();
+    const std::shared_ptr<Post>& shown = header ? header->post : host_.hostPost();
     const base::Json imageId = shown && !shown->imageList.empty()
         ? base::Json(shown->imageList.front())
         : base::Bundle::main().infoValue("app_logo");
     // The menu opens once the picture is at hand; the main loop never waits for it.
-    const std::weak_ptr<PostViewController> weak = self();
+    // The part lives as long as its page: a live page answers for it.
+    const std::weak_ptr<ui::ViewController> weak = host_.hostController().sharedController();
     const std::weak_ptr<ui::View> weakAnchor = anchor;
     postpage::loadShareImage(imageId,
-        [weak, weakAnchor, services = std::move(services), content = std::move(content),
+        [this, weak, weakAnchor, services = std::move(services), content = std::move(content),
             options = std::move(options)](std::string imageData) mutable {
             auto page = weak.lock();
             if (!page)
@@ -290,49 +301,49 @@ void PostViewController::shareBtnClicked(const std::shared_ptr<ui::View>& anchor
             auto at = weakAnchor.lock();
             kits::ShareSheet::shared().show(at ? at : page->view(), std::move(services), std::move(content),
                 std::move(options),
-                [weak](
+                [this, weak](
                     kits::Sharing::Service service, kits::ShareSheet::State state, const std::string& error) {
                     auto page = weak.lock();
                     if (state == kits::ShareSheet::State::Success) {
                         if (page)
-                            page->showMsgWithExpAndPoints();
+                            showMsgWithExpAndPoints();
                         if (auto code = web::shareMenuCode(service))
                             HNPShareCacher::sharedManager().insertList(*code);
                     } else if (state == kits::ShareSheet::State::Fail && page) {
-                        page->showErrorMsg(error);
+                        host_.hostToast(shareWord("分享失败") + ":" + error);
                     }
                 });
         });
 }
 
-void PostViewController::viewOnWillDisplay(ui::ViewController& editor, long)
+void PostSharing::viewOnWillDisplay(ui::ViewController& editor, long)
 {
     postpage::styleShareEditor(editor);
 }
 
-void PostViewController::showMsgWithExpAndPoints()
+void PostSharing::showMsgWithExpAndPoints()
 {
+    const std::shared_ptr<Post>& post = host_.hostPost();
     if (!post)
         return;
     const postactions::ReportShare report{BrintUtil::getUdidStr(), QuilTools::getApp_kind(),
-        std::to_string(post->pindaoID), postID_, post->uid, post->flag};
-    ActionRequest::send(requestScope(), report,
+        std::to_string(post->pindaoID), host_.hostPostId(), post->uid, post->flag};
+    ActionRequest::send(host_.hostController().requestScope(), report,
         [this](const ActionResult<postactions::ShareReward>& result) { handleShareRewardReply(result); });
 }
 
-void PostViewController::handleShareRewardReply(const ActionResult<postactions::ShareReward>& result)
+void PostSharing::handleShareRewardReply(const ActionResult<postactions::ShareReward>& result)
 {
     // Any answer of the service shows what it gave, also a refusal; a transport failure is silent.
     if (!result.isDone())
         return;
-    auto navigation = navigationController();
+    auto navigation = host_.hostController().navigationController();
     if (!navigation)
         return;
     Praise::hudShowMessege(shareWord("分享成功"), result.data().point, result.data().exp, navigation->view());
 }
 
-// A share made by the share row itself.
-void PostViewController::showHUD(bool success)
+void PostSharing::showHUD(bool success)
 {
-    showToast(shareWord(success ? "分享成功" : "分享失败:未安装客户端或版本过低"));
+    host_.hostToast(shareWord(success ? "分享成功" : "分享失败:未安装客户端或版本过低"));
 }

@@ -1,4 +1,7 @@
-#include "postpage/PostViewController.h"
+#include "postpage/PostReview.h"
+
+#include "postpage/PostPageHost.h"
+#include "postpage/public/KRPostView.h"
 #include "postpage/public/PostPageActions.h"
 
 #include "models/Post.h"
@@ -16,9 +19,6 @@
 #include "ui/TapGestureRecognizer.h"
 
 #include <string>
-
-// The review of certification posts: the header's reward button shows the review state and opens the
-// pass / reject dialog; a rejection asks for its reason on a sheet kept above the keyboard.
 
 namespace {
 
@@ -39,9 +39,20 @@ void removeView(const std::shared_ptr<ui::View>& view)
 
 } // namespace
 
-void PostViewController::dressReviewBtn(bool passed, bool enabled, const char* title)
+PostReview::PostReview(PostPageHost& host, PostReviewPage& page)
+    : host_(host)
+    , page_(page)
 {
-    const auto& button = postView()->prizeBtn();
+}
+
+std::shared_ptr<PostReview> PostReview::shared()
+{
+    return std::shared_ptr<PostReview>(host_.hostController().sharedController(), this);
+}
+
+void PostReview::dressReviewBtn(bool passed, bool enabled, const char* title)
+{
+    const auto& button = page_.reviewHeader()->prizeBtn();
     if (!button)
         return;
     if (auto image = gfx::Image::named(passed ? "3.0_Purchased.png" : "3.0_purchase.png"))
@@ -50,13 +61,13 @@ void PostViewController::dressReviewBtn(bool passed, bool enabled, const char* t
     button->setUserInteractionEnabled(enabled);
 }
 
-bool PostViewController::dressWaitingOrPassed(int status)
+bool PostReview::dressWaitingOrPassed(int status)
 {
     const bool reviewer = KRVStaticUtil::storedUserPm() >= 0;
     if (status == 0) {
         dressReviewBtn(false, reviewer, reviewer ? "审核" : "待审核");
         if (!reviewer)
-            postView()->prizeUserLabel()->setHidden(true);
+            page_.reviewHeader()->prizeUserLabel()->setHidden(true);
         return true;
     }
     if (status == 1) {
@@ -66,10 +77,11 @@ bool PostViewController::dressWaitingOrPassed(int status)
     return false;
 }
 
-void PostViewController::setupReviewBtnForApplication()
+void PostReview::setupReviewBtnForApplication()
 {
-    const auto& button = postView()->prizeBtn();
-    const auto& label = postView()->prizeUserLabel();
+    const auto& button = page_.reviewHeader()->prizeBtn();
+    const auto& label = page_.reviewHeader()->prizeUserLabel();
+    const std::shared_ptr<applyModel> opproveModel = page_.reviewState().application;
     if (!button || !label || !opproveModel)
         return;
     button->titleLabel()->setFont(gfx::Font::systemFont(14));
@@ -82,13 +94,16 @@ void PostViewController::setupReviewBtnForApplication()
     label->setText(kReasonPrefix + textOf(opproveModel->reason));
 }
 
-void PostViewController::setupReviewBtnForStatus()
+void PostReview::setupReviewBtnForStatus()
 {
-    const auto& button = postView()->prizeBtn();
-    const auto& label = postView()->prizeUserLabel();
+    const auto& button = page_.reviewHeader()->prizeBtn();
+    const auto& label = page_.reviewHeader()->prizeUserLabel();
     if (!button || !label)
         return;
-    if (affiche) {
+    const PostReviewPage::State state = page_.reviewState();
+    const std::shared_ptr<applyModel>& opproveModel = state.application;
+    const int32_t auth_status = state.authStatus;
+    if (state.notice) {
         if (auto image = gfx::Image::named("打赏按钮.png"))
             button->setBackgroundImage(*image);
         button->setTitle("打赏");
@@ -103,61 +118,61 @@ void PostViewController::setupReviewBtnForStatus()
         return;
     }
     label->setText(opproveModel ? kReasonPrefix + reason : std::string());
-    if (label->text().empty() && post)
+    if (const auto& post = host_.hostPost(); label->text().empty() && post)
         label->setText(textOf(post->auth_reason));
 }
 
-void PostViewController::postViewClickedReview()
+void PostReview::showDialog()
 {
-    auto navigation = navigationController();
+    auto navigation = host_.hostController().navigationController();
     if (!navigation)
         return;
     const auto& host = navigation->view();
     removeView(coverView);
     coverView = std::make_shared<ui::View>(host->bounds());
     coverView->setBackgroundColor(ui::Color::black().withAlpha(0.7));
-    std::weak_ptr<PostViewController> weak = self();
+    std::weak_ptr<PostReview> weak = shared();
     coverView->addGestureRecognizer(
         std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-            if (auto page = weak.lock())
-                page->hidView();
+            if (auto review = weak.lock())
+                review->hidView();
         }));
     host->addSubview(coverView);
 
     if (!opproveView) {
         opproveView = GZOpproveView::make();
-        opproveView->delegate = std::static_pointer_cast<GZOpproveViewDelegate>(self());
+        opproveView->delegate = std::static_pointer_cast<GZOpproveViewDelegate>(shared());
     }
-    const double width = view()->bounds().width();
+    const double width = host_.hostController().view()->bounds().width();
     opproveView->setBackgroundColor(ui::Color::white(1));
     opproveView->setFrame({30, ui::Screen::main().size().height / 3, width - 60, width - 200});
     host->addSubview(opproveView);
 }
 
-void PostViewController::clickYES(ui::View&)
+void PostReview::clickYES(ui::View&)
 {
     kits::ProgressHUD::show();
     requestReview(1, "");
 }
 
-void PostViewController::clickNO(ui::View&)
+void PostReview::clickNO(ui::View&)
 {
-    auto navigation = navigationController();
+    auto navigation = host_.hostController().navigationController();
     if (!navigation)
         return;
     removeView(opproveView);
     if (!opproveView2) {
         opproveView2 = GZOpproveView2::make();
-        opproveView2->delegate = std::static_pointer_cast<GZOpproveView2Delegate>(self());
+        opproveView2->delegate = std::static_pointer_cast<GZOpproveView2Delegate>(shared());
     }
     opproveView2->textView->setTextColor(ui::Color::black());
-    const double width = view()->bounds().width();
+    const double width = host_.hostController().view()->bounds().width();
     opproveView2->setBackgroundColor(ui::Color::white(1));
     opproveView2->setFrame({30, ui::Screen::main().size().height / 3, width - 60, width - 120});
     navigation->view()->addSubview(opproveView2);
 }
 
-void PostViewController::clickYesWithView(GZOpproveView2& view)
+void PostReview::clickYesWithView(GZOpproveView2& view)
 {
     kits::ProgressHUD::show();
     const std::string reason = view.textView->text();
@@ -168,23 +183,24 @@ void PostViewController::clickYesWithView(GZOpproveView2& view)
     requestReview(2, reason);
 }
 
-void PostViewController::clickNoWithView(GZOpproveView2& view)
+void PostReview::clickNoWithView(GZOpproveView2& view)
 {
     view.textView->setText("");
     removeView(coverView);
     removeView(opproveView2);
 }
 
-void PostViewController::hidView()
+void PostReview::hidView()
 {
     removeView(coverView);
     removeView(opproveView);
     removeView(opproveView2);
 }
 
-void PostViewController::requestReview(int32_t authStatus, const std::string& reason)
+void PostReview::requestReview(int32_t authStatus, const std::string& reason)
 {
-    ActionRequest::send(requestScope(), postactions::ReviewPost{postID(), authStatus, reason},
+    ActionRequest::send(host_.hostController().requestScope(),
+        postactions::ReviewPost{host_.hostPostId(), authStatus, reason},
         [this, authStatus, reason](const ActionResult<ActionNone>& result) {
             // A lost connection gives up the review; an answer, even a refusal, closes its form.
             if (result.error())
@@ -194,13 +210,13 @@ void PostViewController::requestReview(int32_t authStatus, const std::string& re
         });
 }
 
-void PostViewController::handleReviewReply(bool accepted, int32_t authStatus, const std::string& reason)
+void PostReview::handleReviewReply(bool accepted, int32_t authStatus, const std::string& reason)
 {
     kits::ProgressHUD::dismiss();
     if (accepted) {
         dressReviewBtn(true, false, authStatus == 1 ? "通过" : "不通过");
         if (authStatus != 1)
-            if (const auto& label = postView()->prizeUserLabel())
+            if (const auto& label = page_.reviewHeader()->prizeUserLabel())
                 label->setText(kReasonPrefix + reason);
     }
     removeView(coverView);
@@ -214,19 +230,14 @@ void PostViewController::handleReviewReply(bool accepted, int32_t authStatus, co
     removeView(opproveView2);
 }
 
-void PostViewController::handleReviewFailure()
+void PostReview::handleReviewFailure()
 {
     kits::ProgressHUD::dismiss();
     hidView();
     BrintUtil::showMsg("", kReviewFailed);
 }
 
-void PostViewController::postViewClickOpprove(const std::string& kindId, const std::string& channelName)
-{
-    HNPCircleJumpTool::jumpWithId(kindId, navigationController(), channelName);
-}
-
-void PostViewController::keyboardWasShown(const base::Json& userInfo)
+void PostReview::keyboardWasShown(const base::Json& userInfo)
 {
     // The reply box has a keyboard too: a sheet not on screen stays where the next opening puts it.
     if (!opproveView2 || !opproveView2->superview()) {
@@ -242,7 +253,7 @@ void PostViewController::keyboardWasShown(const base::Json& userInfo)
     }
 }
 
-void PostViewController::keyboardWillBeHidden(const base::Json&)
+void PostReview::keyboardWillBeHidden(const base::Json&)
 {
     if (!opproveView2 || offY <= 0)
         return;
@@ -253,7 +264,13 @@ void PostViewController::keyboardWillBeHidden(const base::Json&)
     offY = 0;
 }
 
-void PostViewController::touchesBegan(const ui::Touch&)
+void PostReview::removeViews()
+{
+    removeView(coverView);
+    removeView(reviewView);
+}
+
+void PostReview::touchesBegan(const ui::Touch&)
 {
     if (!opproveView2)
         return;

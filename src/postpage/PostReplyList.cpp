@@ -1,4 +1,9 @@
+#include "postpage/PostReplyList.h"
+
+#include "postpage/PostPageHost.h"
 #include "postpage/PostViewController.h"
+#include "postpage/public/KRPostReplyCell.h"
+#include "postpage/public/KRPostSubReplyCell.h"
 
 #include "models/KRReply.h"
 #include "models/Post.h"
@@ -11,10 +16,10 @@
 #include "base/JsonValue.h"
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
 #include "core/util/QLLocalizable.h"
 #include "kits/RefreshControl.h"
 #include "ui/Screen.h"
+#include "uikit/refresh/PageLoader.h"
 
 #include <cmath>
 #include <memory>
@@ -43,128 +48,140 @@ gfx::Font replyFont()
 
 } // namespace
 
-bool PostViewController::isReplyRow(const std::shared_ptr<KRPost>& row)
+bool PostReplyList::isReplyRow(const std::shared_ptr<KRPost>& row)
 {
     // Through the raw pointer: typeid of a dereferenced smart pointer warns of side effects.
     const KRPost* item = row.get();
     return item && typeid(*item) == typeid(KRReply);
 }
 
-void PostViewController::setUpRefresh()
+PostReplyList::PostReplyList(PostPageHost& host, PostReplyListPage& page)
+    : host_(host)
+    , page_(page)
 {
-    std::weak_ptr<PostViewController> weak = self();
-    kits::setRefreshHeader(*tableView_, kits::RefreshHeader::headerWithRefreshingBlock([weak] {
-        if (auto page = weak.lock())
-            page->requestPostInfo();
-    }));
-    footer_ = kits::RefreshBackFooter::footerWithRefreshingBlock([weak] {
-        if (auto page = weak.lock())
-            page->requestReplys(page->footer_);
-    });
-    kits::setRefreshFooter(*tableView_, footer_);
 }
 
-void PostViewController::requestReplys(const std::shared_ptr<kits::RefreshFooter>& footer)
+PostReplyList::~PostReplyList() = default;
+
+PageLoader& PostReplyList::loader()
 {
-    const base::Json parameters
-        = {{"post_id", postID_}, {"begin", nextBegin(replyList_)}, {"len", "10"}, {"need_imgs", "yes"}};
-    const unsigned serial = listSerial_;
-    std::weak_ptr<PostViewController> weak = self();
-    requestScope().add(
-        NetRequest().urlStr(pullOrder ? ApiUrl::postLastReplysUrlStr() : ApiUrl::postReplysUrlStr(),
-            parameters, [weak, serial, footer](const base::Json& reply) {
-                auto page = weak.lock();
-                if (!page)
-                    return;
-                // The page was asked for a list that has since been replaced.
-                if (serial != page->listSerial_) {
-                    if (footer)
-                        footer->endRefreshing();
-                    return;
-                }
-                page->handleRepliesReply(reply, footer);
-            }));
+    if (loader_)
+        return *loader_;
+    PageLoader::Rows rows{[this] { return static_cast<long>(rows_.size()); }, [this] { rows_.clear(); },
+        [this](const base::Json& item) {
+            // One object at a time: the rows' floors follow on from the rows held.
+            base::Json record = item;
+            PostViewController::rewriteVoiceTag(record);
+            appendReplyPage(rows_, base::Json::array({std::move(record)}));
+        },
+        [this] { return std::stol(nextBegin(rows_)); }};
+    PageLoaderOptions options{.showsPlaceholder = false,
+        // The table's pull-down loads the post, which brings the first page.
+        .usesHeader = false,
+        .backFooter = true,
+        .failureCaptionState = kits::RefreshState::WillRefresh,
+        .onReply = [this](const base::Json&, bool succeeded) { pageHeard(succeeded); },
+        .onUnshownFailure =
+            [this](const base::Json&) {
+                Praise::hudShowTextOnly(QLLocalizable::localizedString(PageLoader::kFailureCaption),
+                    host_.hostController().view());
+            }};
+    loader_ = std::make_unique<PageLoader>(
+        pullOrder ? ApiUrl::postLastReplysUrlStr() : ApiUrl::postReplysUrlStr(),
+        [this](long begin) {
+            return base::Json{{"post_id", host_.hostPostId()}, {"begin", std::to_string(begin)},
+                {"len", "10"}, {"need_imgs", "yes"}};
+        },
+        "", std::move(rows), std::move(options));
+    return *loader_;
 }
 
-void PostViewController::handleRepliesReply(
-    const base::Json& reply, const std::shared_ptr<kits::RefreshFooter>& footer)
+void PostReplyList::attach()
 {
+    if (auto table = page_.repliesTable())
+        loader().attach(table);
+}
+
+void PostReplyList::requestNext()
+{
+    // The order may have been set straight on the list.
+    const std::string action = pullOrder ? ApiUrl::postLastReplysUrlStr() : ApiUrl::postReplysUrlStr();
+    if (loader().action() != action)
+        loader().setAction(action);
+    loader().askNext();
+}
+
+void PostReplyList::handleReply(const base::Json& reply)
+{
+    loader().handleReplyForTesting(reply, false);
+}
+
+void PostReplyList::pageHeard(bool succeeded)
+{
+    // Any answer ends the jump an order switch asked for.
     const bool selectFirst = sortNow;
     sortNow = false;
-    const base::Json copy = rewriteVoiceTags(reply);
-
-    if (base::intValue(copy, "ret") != 0) {
-        if (footer)
-            footer->endRefreshing();
-        if (const base::Json* list = base::find(copy, "list"))
-            addListToReplyList(*list);
-        tableView_->reloadData();
-        if (selectFirst)
-            gotoRow(0, 1, false);
-        if (pullOrderShowHud) {
-            Praise::hudShowTextOnly(QLLocalizable::localizedString("切换倒序成功"), view());
-            pullOrderShowHud = false;
-        }
+    if (!succeeded)
         return;
-    }
-    if (base::intValue(copy, "not_have") == 1) {
-        if (footer)
-            footer->endRefreshing();
-        return;
-    }
-    const std::string failed = QLLocalizable::localizedString("加载失败,请检查网络");
-    if (footer) {
-        footer->setTitle(failed, kits::RefreshState::WillRefresh);
-        footer->endRefreshing();
-    } else {
-        Praise::hudShowTextOnly(failed, view());
+    if (selectFirst)
+        gotoRow(0, 1);
+    if (pullOrderShowHud) {
+        Praise::hudShowTextOnly(
+            QLLocalizable::localizedString("切换倒序成功"), host_.hostController().view());
+        pullOrderShowHud = false;
     }
 }
 
-void PostViewController::addListToReplyList(const base::Json& list)
+void PostReplyList::replaceRows(ReplyList rows)
 {
-    appendReplyPage(replyList_, list);
+    loader().dropPending();
+    rows_ = std::move(rows);
 }
 
-void PostViewController::dropReplyList()
+void PostReplyList::clear()
 {
-    replyList_.clear();
-    ++listSerial_;
+    rows_.clear();
+    loader().dropPending();
 }
 
-void PostViewController::switchReplyOrder()
+void PostReplyList::switchOrder()
 {
     pullOrder = !pullOrder;
     pullOrderShowHud = pullOrder;
-    dropReplyList();
+    clear();
     sortNow = true;
-    requestReplys(nullptr);
+    requestNext();
 }
 
-void PostViewController::removeReplyToReplyListWithIndex(long index)
+void PostReplyList::memberReplied()
 {
-    removeReply(replyList_, index);
+    if (pullOrder) {
+        clear();
+        sortNow = true;
+    }
+    requestNext();
 }
 
-void PostViewController::insertSubReplyToReplyList(const base::Json& record, long index)
+void PostReplyList::removeReplyAt(long index)
 {
-    insertSubReply(replyList_, record, index);
+    removeReply(rows_, index);
 }
 
-void PostViewController::gotoRow(long row, long section, bool /*bottom*/, bool /*animated*/)
+void PostReplyList::insertSubReplyAt(const base::Json& record, long index)
 {
-    if (!tableView_ || section >= tableView_->numberOfSections() || row < 0
-        || row >= tableView_->numberOfRowsInSection(section))
+    insertSubReply(rows_, record, index);
+}
+
+void PostReplyList::gotoRow(long row, long section)
+{
+    const auto tableView = page_.repliesTable();
+    if (!tableView || section >= tableView->numberOfSections() || row < 0
+        || row >= tableView->numberOfRowsInSection(section))
         return;
-    tableView_->selectRow(ui::IndexPath::forRow(row, section), true, ui::TableViewScrollPosition::None);
+    tableView->selectRow(ui::IndexPath::forRow(row, section), true, ui::TableViewScrollPosition::None);
 }
 
-void PostViewController::reverseBtnClick()
-{
-    toolBarBtnClicked(1);
-}
-
-void PostViewController::appendReplyPage(ReplyList& list, const base::Json& items)
+void PostReplyList::appendReplyPage(ReplyList& list, const base::Json& items)
 {
     if (!items.is_array())
         return;
@@ -188,7 +205,7 @@ void PostViewController::appendReplyPage(ReplyList& list, const base::Json& item
     KRReply::appendToFlatList(list, page);
 }
 
-void PostViewController::measureSubReply(KRSubReply& subReply)
+void PostReplyList::measureSubReply(KRSubReply& subReply)
 {
     static const gfx::Font font = gfx::Font::systemFont(12);
     const gfx::Rect bounds = KRRichTextView::boundingRectWithSize(
@@ -196,7 +213,7 @@ void PostViewController::measureSubReply(KRSubReply& subReply)
     subReply.rect = gfx::Rect(0, 0, std::trunc(bounds.width()) + 3, std::trunc(bounds.height()) + 3);
 }
 
-void PostViewController::removeReply(ReplyList& list, long index)
+void PostReplyList::removeReply(ReplyList& list, long index)
 {
     // Only a reply's own row: from a sub-reply's row the reply above would keep its ordinal while the
     // rows after it took the same one.
@@ -217,7 +234,7 @@ void PostViewController::removeReply(ReplyList& list, long index)
     list = std::move(kept);
 }
 
-void PostViewController::insertSubReply(ReplyList& list, const base::Json& record, long index)
+void PostReplyList::insertSubReply(ReplyList& list, const base::Json& record, long index)
 {
     if (index < 0 || static_cast<size_t>(index) >= list.size() || !record.is_object())
         return;
@@ -243,12 +260,12 @@ void PostViewController::insertSubReply(ReplyList& list, const base::Json& recor
     list.push_back(newest);
 }
 
-std::string PostViewController::nextBegin(const ReplyList& list)
+std::string PostReplyList::nextBegin(const ReplyList& list)
 {
     return list.empty() ? "0" : std::to_string(list.back()->range.location + 1);
 }
 
-double PostViewController::replyFooterHeight(const ReplyList& list)
+double PostReplyList::replyFooterHeight(const ReplyList& list)
 {
     if (list.empty())
         return kEmptyFooterHeight;
@@ -261,7 +278,7 @@ double PostViewController::replyFooterHeight(const ReplyList& list)
     return kNoHeight;
 }
 
-const std::shared_ptr<ui::View>& PostViewController::emptyView()
+const std::shared_ptr<ui::View>& PostReplyList::emptyView()
 {
     if (emptyView_)
         return emptyView_;
@@ -280,48 +297,24 @@ const std::shared_ptr<ui::View>& PostViewController::emptyView()
     ui::Rect frame = button->frame();
     frame.origin = {(screenWidth() - frame.width()) / 2, 30};
     button->setFrame(frame);
-    std::weak_ptr<PostViewController> weak = self();
-    button->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
-        if (auto page = weak.lock())
-            page->replyBtnClick();
+    // The list lives as long as its page: a live page answers for it.
+    std::weak_ptr<ui::ViewController> weak = host_.hostController().sharedController();
+    button->addTarget(ui::TouchUpInside, [this, weak](ui::Control&) {
+        if (weak.lock())
+            page_.repliesPromptTapped();
     });
     emptyView_->addSubview(button);
     emptyBtn_ = button;
     return emptyView_;
 }
 
-long PostViewController::numberOfSectionsInTableView(ui::TableView&)
-{
-    return 2;
-}
-
-long PostViewController::numberOfRowsInSection(ui::TableView&, long section)
-{
-    return section == 0 ? 1 : static_cast<long>(replyList_.size());
-}
-
-std::shared_ptr<ui::TableViewCell> PostViewController::cellForRowAtIndexPath(
+std::shared_ptr<ui::TableViewCell> PostReplyList::cell(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    if (indexPath.section == 0) {
-        auto cell = std::dynamic_pointer_cast<PostShareTableViewCell>(
-            tableView.dequeueReusableCell(PostShareTableViewCell::kReuseIdentifier));
-        if (!cell)
-            cell = PostShareTableViewCell::make();
-        cell->setDelegate(std::static_pointer_cast<PostShareTableViewCellDelegate>(self()));
-        cell->setHidden(hideShare_);
-        cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
-        prizeCountLabel = cell->prizeCountLabel();
-        prizeCountBtn = cell->thinkGoodBtn();
-        shareCell_ = cell;
-        showShareView();
-        applyPraisers();
-        return cell;
-    }
-
     const size_t row = static_cast<size_t>(indexPath.row);
-    const bool last = row + 1 == replyList_.size();
-    const auto& model = replyList_.at(row);
+    const bool last = row + 1 == rows_.size();
+    const auto& model = rows_.at(row);
+    const std::shared_ptr<Post>& post = host_.hostPost();
     const std::string author = post ? post->uid : std::string();
 
     if (isReplyRow(model)) {
@@ -335,14 +328,14 @@ std::shared_ptr<ui::TableViewCell> PostViewController::cellForRowAtIndexPath(
             reply->layerNumber = totalReply + replyNum;
         cell->setReply(reply);
         cell->setIndexPath(indexPath);
-        cell->setDelegate(std::static_pointer_cast<KRPostReplyCellDelegate>(self()));
+        cell->setDelegate(page_.repliesRowDelegate());
         replyCell_ = cell;
         if (row > 0) {
             cell->topLine()->setHidden(false);
             cell->bottomLine()->setHidden(!last);
         } else {
-            cell->topLine()->setHidden(!hideShare_);
-            cell->bottomLine()->setHidden(replyList_.size() != 1);
+            cell->topLine()->setHidden(!page_.repliesShareHidden());
+            cell->bottomLine()->setHidden(rows_.size() != 1);
         }
         cell->roleLabel()->setHidden(std::to_string(reply->uid) != author);
         cell->updateUI();
@@ -362,37 +355,23 @@ std::shared_ptr<ui::TableViewCell> PostViewController::cellForRowAtIndexPath(
             = *sub->userName + " : " + sub->content.value_or("") + "  " + sub->combinationCreateTime;
     }
     cell->setSubReply(sub);
-    cell->setDelegate(std::static_pointer_cast<KRPostSubReplyCellDelegate>(self()));
+    cell->setDelegate(page_.repliesSubRowDelegate());
     cell->bottomLine()->setHidden(!last);
     cell->layoutSubviews();
     cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
     return cell;
 }
 
-double PostViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+double PostReplyList::rowHeight(long row) const
 {
-    if (indexPath.section == 0)
-        return hideShare_ ? 0.1 : 50;
-    const auto& model = replyList_.at(static_cast<size_t>(indexPath.row));
+    const auto& model = rows_.at(static_cast<size_t>(row));
     if (isReplyRow(model))
         return KRPostReplyCell::heightFromReply(static_cast<const KRReply&>(*model));
     return KRPostSubReplyCell::heightFromSubReply(static_cast<const KRSubReply*>(model.get()));
 }
 
-double PostViewController::heightForHeaderInSection(ui::TableView&, long section)
+std::shared_ptr<ui::View> PostReplyList::sectionHeader()
 {
-    return section == 1 ? kSectionHeaderHeight : kNoHeight;
-}
-
-double PostViewController::heightForFooterInSection(ui::TableView&, long section)
-{
-    return section == 1 ? replyFooterHeight(replyList_) : kNoHeight;
-}
-
-std::shared_ptr<ui::View> PostViewController::viewForHeaderInSection(ui::TableView&, long section)
-{
-    if (section != 1)
-        return nullptr;
     const double width = screenWidth();
     auto header = std::make_shared<ui::View>(ui::Rect{0, 0, width, kSectionHeaderHeight});
     header->setBackgroundColor(ui::Color::rgb(247, 248, 248));
@@ -413,10 +392,10 @@ std::shared_ptr<ui::View> PostViewController::viewForHeaderInSection(ui::TableVi
     }
     order->setCenter(ui::Point{order->center().x, label->center().y});
     order->setSelected(pullOrder);
-    std::weak_ptr<PostViewController> weak = self();
-    order->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
-        if (auto page = weak.lock())
-            page->reverseBtnClick();
+    std::weak_ptr<ui::ViewController> weak = host_.hostController().sharedController();
+    order->addTarget(ui::TouchUpInside, [this, weak](ui::Control&) {
+        if (weak.lock())
+            page_.repliesOrderTapped();
     });
     header->addSubview(order);
 
@@ -430,12 +409,10 @@ std::shared_ptr<ui::View> PostViewController::viewForHeaderInSection(ui::TableVi
     return header;
 }
 
-std::shared_ptr<ui::View> PostViewController::viewForFooterInSection(ui::TableView&, long section)
+std::shared_ptr<ui::View> PostReplyList::sectionFooter()
 {
-    if (section != 1)
-        return nullptr;
     const auto& footer = emptyView();
     if (auto button = emptyBtn_.lock())
-        button->setHidden(!replyList_.empty());
+        button->setHidden(!rows_.empty());
     return footer;
 }
