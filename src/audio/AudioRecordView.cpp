@@ -247,9 +247,10 @@ void AudioRecordView::createAudio()
     std::weak_ptr<AudioRecordView> weak = std::static_pointer_cast<AudioRecordView>(shared_from_this());
     const uint64_t recording = recordings_, clip = clips_;
     std::erase_if(conversions_, [](const base::BackgroundTask& task) { return !task.isActive(); });
+    auto frames = std::make_shared<int>(0);
     conversions_.push_back(base::BackgroundQueue::shared().run(
-        [source, amr] { ConvertWavToAmrFile(source.c_str(), amr.c_str(), 1, 16); },
-        [weak, isParked, parked, amr, length, recording, clip] {
+        [source, amr, frames] { *frames = ConvertWavToAmrFile(source.c_str(), amr.c_str(), 1, 16); },
+        [weak, isParked, parked, amr, length, recording, clip, frames] {
             auto self = weak.lock();
             if (isParked) {
                 // The WAV goes back for playing unless a newer press has written over it.
@@ -260,9 +261,17 @@ void AudioRecordView::createAudio()
                     base::removeItem(parked);
                 }
             }
+            if (*frames == 0) {
+                // Nothing to upload: an empty or missing file would only come back from the service
+                // as a broken clip. The member starts again from the record face.
+                base::removeItem(amr);
+                if (self && clip == self->clips_ && recording == self->recordings_
+                    && !self->recorder_->isRecording())
+                    self->showRecordFace();
+                return;
+            }
             if (!self || clip != self->clips_)
                 return;
-            // The path goes out even when nothing could be written to it, as the hosts expect.
             if (auto delegate = self->delegate_.lock())
                 delegate->audioRecordViewCreatedAudio(*self, amr, length);
         }));
@@ -432,9 +441,14 @@ void AudioRecordView::insert()
     const std::string amr = newAmrPath(length);
     std::weak_ptr<AudioRecordView> weak = std::static_pointer_cast<AudioRecordView>(shared_from_this());
     std::erase_if(conversions_, [](const base::BackgroundTask& task) { return !task.isActive(); });
+    auto frames = std::make_shared<int>(0);
     conversions_.push_back(base::BackgroundQueue::shared().run(
-        [wav = urlPlay_, amr] { ConvertWavToAmrFile(wav.c_str(), amr.c_str(), 1, 16); },
-        [weak, amr, length] {
+        [wav = urlPlay_, amr, frames] { *frames = ConvertWavToAmrFile(wav.c_str(), amr.c_str(), 1, 16); },
+        [weak, amr, length, frames] {
+            if (*frames == 0) {
+                base::removeItem(amr);
+                return;
+            }
             auto self = weak.lock();
             if (auto delegate = self ? self->delegate_.lock() : nullptr)
                 delegate->sendAudio(amr, length);

@@ -201,6 +201,29 @@ TEST_F(AudioRecordViewTest, TheRingIsHalfFullHalfWayThroughTheClip)
     }
 }
 
+TEST_F(AudioRecordViewTest, AConversionThatWritesNoFrameHandsNothingOnAndReturnsToIdle)
+{
+    // The temporary folder cannot take the AMR file.
+    ASSERT_TRUE(base::removeItem(base::tmpFolder()));
+    ASSERT_TRUE(base::writeFileAtomically(home() + "/tmp", "not a folder"));
+    press(1.5);
+    EXPECT_TRUE(playFaceInFront());
+    waitUntilIdle();
+
+    EXPECT_TRUE(host->created.empty());
+    EXPECT_FALSE(playFaceInFront());
+    EXPECT_EQ(panel->messageLabel()->text(), "长按开始录音");
+    EXPECT_TRUE(panel->timeBtn()->isHidden());
+    EXPECT_TRUE(litBars().empty());
+
+    // The next press records as usual once the folder is back.
+    ASSERT_TRUE(base::removeItem(home() + "/tmp"));
+    recordClip(1.5);
+    ASSERT_EQ(host->created.size(), 1u);
+    EXPECT_TRUE(base::fileExists(host->created[0].first));
+    EXPECT_TRUE(playFaceInFront());
+}
+
 TEST_F(AudioRecordViewTest, APressOfASecondOrLessIsDroppedWithoutATrace)
 {
     EXPECT_EQ(panel->messageLabel()->text(), "长按开始录音");

@@ -36,8 +36,9 @@ public:
 // The press-and-hold voice-clip recorder panel (8000 Hz mono). While a press lasts, six bars show the
 // level and a badge the seconds. A recording longer than one second is converted to an AMR file in the
 // temporary folder and handed to the delegate, and the play face lets the member listen to it; a
-// shorter one is dropped. Hosts make it screen-wide and 200 points tall; hosts with their own
-// hold-to-talk button call record / recordFinished / recordCancel directly.
+// shorter one, or one the converter made no frame of, is dropped. Hosts make it screen-wide and 200
+// points tall; hosts with their own hold-to-talk button call record / recordFinished / recordCancel
+// directly.
 class AudioRecordView : public ui::View {
 public:
     static constexpr double kHeight = 200;
