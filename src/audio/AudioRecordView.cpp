@@ -1,22 +1,42 @@
 #include "audio/public/AudioRecordView.h"
 
+#include "audio/AudioHelper.h"
+#include "audio/PlayProgressBar.h"
 #include "audio/public/AmrConversion.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/support/Tint.h"
 
 #include "base/Files.h"
 #include "gfx/Image.h"
+#include "media/AudioPlayer.h"
 #include "media/AudioRecorder.h"
 #include "media/AudioSession.h"
 #include "ui/AlertView.h"
 #include "ui/Screen.h"
 
+#include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
 constexpr double kSecondsFrom1970To2001 = 978307200.0;
 const ui::Color kFaceColor = ui::Color::rgb(251, 251, 251);
+constexpr double kMeterInterval = 0.1;
+constexpr double kProgressInterval = 0.1;
+
+// The meter's level (0 to 3) for a peak power in dB.
+int levelOfPeakPower(float power)
+{
+    const double amplitude = std::pow(10.0, 0.05 * power);
+    if (amplitude <= 0.06)
+        return 0;
+    if (amplitude <= 0.2)
+        return 1;
+    if (amplitude <= 0.55)
+        return 2;
+    return 3;
+}
 
 gfx::Image panelImage(const char* name)
 {
@@ -89,6 +109,7 @@ void AudioRecordView::initRecordViews()
     timeBtn_->setUserInteractionEnabled(false);
     timeBtn_->setHidden(true);
     recordView_->addSubview(timeBtn_);
+    setVoiceBgKind(0);
 
     messageLabel_ = std::make_shared<ui::Label>(ui::Rect{0, 0, ui::Screen::main().bounds().size.width, 16});
     messageLabel_->setCenter({w / 2, 152});
@@ -125,7 +146,7 @@ void AudioRecordView::record()
     media::AudioSession::shared().setCategory("playAndRecord");
     media::AudioSession::shared().setActive(true);
     std::weak_ptr<AudioRecordView> weak = std::static_pointer_cast<AudioRecordView>(shared_from_this());
-    timer_ = base::RunLoop::main().schedule(0.1, true, [weak] {
+    timer_ = base::RunLoop::main().schedule(kMeterInterval, true, [weak] {
         if (auto self = weak.lock())
             self->detectionVoice();
     });
@@ -139,6 +160,31 @@ void AudioRecordView::detectionVoice()
 {
     recorder_->updateMeters();
     setTimeBTnValue(static_cast<int>(recorder_->currentTime()));
+    setVoiceBgKind(levelOfPeakPower(recorder_->peakPowerForChannel(0)));
+}
+
+void AudioRecordView::setVoiceBgKind(int kind)
+{
+    if (voiceBgs_.empty()) {
+        const double w = bounds().size.width;
+        voiceBgs_.reserve(6);
+        for (int k = 0; k < 3; ++k) {
+            const double distance = 65 + 25 * k;
+            for (const auto& [number, x] :
+                {std::pair{k + 1, w / 2 - distance}, std::pair{k + 4, w / 2 + distance}}) {
+                auto bar = ui::Button::make(ui::ButtonType::Custom, {0, 0, 15, 75});
+                bar->setCenter({x, 85});
+                const std::string name = "voice_" + std::to_string(number) + "_语音";
+                bar->setImage(panelImage((name + ".png").c_str()), ui::StateNormal);
+                bar->setImage(tintedPanelImage((name + "_h.png").c_str()), ui::StateSelected);
+                bar->setUserInteractionEnabled(false);
+                recordView_->addSubview(bar);
+                voiceBgs_.push_back(std::move(bar));
+            }
+        }
+    }
+    for (size_t i = 0; i < voiceBgs_.size(); ++i)
+        voiceBgs_[i]->setSelected(static_cast<int>(i) < 2 * kind);
 }
 
 void AudioRecordView::setTimeBTnValue(int seconds)
@@ -160,6 +206,7 @@ void AudioRecordView::recordCancel()
 {
     recorder_->deleteRecording();
     stopMeter();
+    setVoiceBgKind(0);
     setTimeBTnValue(0);
 }
 
@@ -176,6 +223,7 @@ void AudioRecordView::recordFinished()
     recorder_->deleteRecording();
     messageLabel_->setText(localized("长按开始录音"));
     setTimeBTnValue(0);
+    setVoiceBgKind(0);
     stopMeter();
 }
 
@@ -199,9 +247,10 @@ void AudioRecordView::createAudio()
     std::weak_ptr<AudioRecordView> weak = std::static_pointer_cast<AudioRecordView>(shared_from_this());
     const uint64_t recording = recordings_, clip = clips_;
     std::erase_if(conversions_, [](const base::BackgroundTask& task) { return !task.isActive(); });
+    auto frames = std::make_shared<int>(0);
     conversions_.push_back(base::BackgroundQueue::shared().run(
-        [source, amr] { ConvertWavToAmrFile(source.c_str(), amr.c_str(), 1, 16); },
-        [weak, isParked, parked, amr, length, recording, clip] {
+        [source, amr, frames] { *frames = ConvertWavToAmrFile(source.c_str(), amr.c_str(), 1, 16); },
+        [weak, isParked, parked, amr, length, recording, clip, frames] {
             auto self = weak.lock();
             if (isParked) {
                 // The WAV goes back for playing unless a newer press has written over it.
@@ -212,9 +261,17 @@ void AudioRecordView::createAudio()
                     base::removeItem(parked);
                 }
             }
+            if (*frames == 0) {
+                // Nothing to upload: an empty or missing file would only come back from the service
+                // as a broken clip. The member starts again from the record face.
+                base::removeItem(amr);
+                if (self && clip == self->clips_ && recording == self->recordings_
+                    && !self->recorder_->isRecording())
+                    self->showRecordFace();
+                return;
+            }
             if (!self || clip != self->clips_)
                 return;
-            // The path goes out even when nothing could be written to it, as the hosts expect.
             if (auto delegate = self->delegate_.lock())
                 delegate->audioRecordViewCreatedAudio(*self, amr, length);
         }));
@@ -239,13 +296,14 @@ void AudioRecordView::displayPlayView()
         againBtn_->titleLabel()->setFont(gfx::Font::systemFont(14));
         playView_->addSubview(againBtn_);
 
-        // The ring's track; the ring itself and playback come with the player.
-        auto ring = std::make_shared<ui::View>(ui::Rect{0, 0, 100, 100});
-        ring->setCenter({w / 2, 85});
-        ring->setCornerRadius(50);
-        ring->setClipsToBounds(true);
-        ring->setBackgroundColor(ui::Color::rgb(238, 238, 238));
-        playView_->addSubview(ring);
+        playProgress_ = std::make_shared<PlayProgressBar>(ui::Rect{0, 0, 100, 100});
+        playProgress_->setCenter({w / 2, 85});
+        playProgress_->setCornerRadius(50);
+        playProgress_->setClipsToBounds(true);
+        playProgress_->lineWidth = 20;
+        playProgress_->strokeColor = Tint::themeColorOrDefault();
+        playProgress_->setBackgroundColor(ui::Color::rgb(238, 238, 238));
+        playView_->addSubview(playProgress_);
 
         playBtn_ = ui::Button::make(ui::ButtonType::Custom, {0, 0, 82, 82});
         playBtn_->setCenter({w / 2, 85});
@@ -271,6 +329,10 @@ void AudioRecordView::displayPlayView()
         playView_->addSubview(insertBtn_);
 
         std::weak_ptr<AudioRecordView> weak = std::static_pointer_cast<AudioRecordView>(shared_from_this());
+        playBtn_->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
+            if (auto self = weak.lock())
+                self->playAudio();
+        });
         againBtn_->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
             if (auto self = weak.lock())
                 self->clickedAgainRecordBtn();
@@ -285,14 +347,79 @@ void AudioRecordView::displayPlayView()
     messageLabel_->setText(localized("点击播放"));
     playDuration_->setText(timeBtn_->titleForState(ui::StateNormal));
     playBtn_->setSelected(false);
+    playProgress_->setValue(0);
 }
 
-void AudioRecordView::clickedAgainRecordBtn()
+void AudioRecordView::playAudio()
 {
+    if (recordTime_ < 1.0)
+        return;
+    // Playback leaves the play-and-record category and takes the loudspeaker unless a headset is
+    // plugged in. The panel keeps the last helper, so one route listener is live per panel.
+    audioHelper_ = std::make_unique<AudioHelper>();
+    audioHelper_->initSession();
+    if (avPlay_ && avPlay_->isPlaying()) {
+        avPlay_->stop();
+        playBtn_->setSelected(false);
+        playTimer_.invalidate();
+        messageLabel_->setText(localized("点击播放"));
+        return;
+    }
+    playBtn_->setSelected(true);
+    // Each play starts the clip from its beginning with a player of its own.
+    avPlay_ = media::AudioPlayer::make(urlPlay_);
+    if (avPlay_) {
+        std::weak_ptr<AudioRecordView> weak = std::static_pointer_cast<AudioRecordView>(shared_from_this());
+        std::weak_ptr<media::AudioPlayer> player = avPlay_;
+        avPlay_->setFinishedHandler([weak, player](bool) {
+            auto self = weak.lock();
+            if (self && self->avPlay_ == player.lock())
+                self->audioPlayerDidFinishPlaying();
+        });
+        avPlay_->play();
+        playTimer_ = base::RunLoop::main().schedule(kProgressInterval, true, [weak] {
+            if (auto self = weak.lock())
+                self->updateUI();
+        });
+    }
+    messageLabel_->setText(localized("点击暂停"));
+}
+
+void AudioRecordView::updateUI()
+{
+    if (!avPlay_ || avPlay_->duration() <= 0)
+        return;
+    playProgress_->setValue(avPlay_->currentTime() / avPlay_->duration());
+}
+
+void AudioRecordView::audioPlayerDidFinishPlaying()
+{
+    playBtn_->setSelected(false);
+    playProgress_->setValue(1);
+    playTimer_.invalidate();
+    messageLabel_->setText(localized("点击播放"));
+}
+
+void AudioRecordView::stopPlaying()
+{
+    if (avPlay_ && avPlay_->isPlaying())
+        avPlay_->stop();
+    playTimer_.invalidate();
+}
+
+void AudioRecordView::showRecordFace()
+{
+    stopPlaying();
+    setVoiceBgKind(0);
     bringSubviewToFront(recordView_);
     bringSubviewToFront(messageLabel_);
     messageLabel_->setText(localized("长按开始录音"));
     setTimeBTnValue(0);
+}
+
+void AudioRecordView::clickedAgainRecordBtn()
+{
+    showRecordFace();
     // A conversion still under way belongs to the dropped clip: its file is never announced.
     ++clips_;
     if (auto delegate = delegate_.lock())
@@ -302,8 +429,8 @@ void AudioRecordView::clickedAgainRecordBtn()
 void AudioRecordView::insert()
 {
     if (recordTime_ < 1.0) {
-        ui::AlertView::make(localized("发送失败"), localized("录音内容为空"), {}, localized("取消"),
-            {localized("确定")})
+        ui::AlertView::make(
+            localized("发送失败"), localized("录音内容为空"), {}, localized("取消"), {localized("确定")})
             ->show();
         return;
     }
@@ -314,9 +441,14 @@ void AudioRecordView::insert()
     const std::string amr = newAmrPath(length);
     std::weak_ptr<AudioRecordView> weak = std::static_pointer_cast<AudioRecordView>(shared_from_this());
     std::erase_if(conversions_, [](const base::BackgroundTask& task) { return !task.isActive(); });
+    auto frames = std::make_shared<int>(0);
     conversions_.push_back(base::BackgroundQueue::shared().run(
-        [wav = urlPlay_, amr] { ConvertWavToAmrFile(wav.c_str(), amr.c_str(), 1, 16); },
-        [weak, amr, length] {
+        [wav = urlPlay_, amr, frames] { *frames = ConvertWavToAmrFile(wav.c_str(), amr.c_str(), 1, 16); },
+        [weak, amr, length, frames] {
+            if (*frames == 0) {
+                base::removeItem(amr);
+                return;
+            }
             auto self = weak.lock();
             if (auto delegate = self ? self->delegate_.lock() : nullptr)
                 delegate->sendAudio(amr, length);

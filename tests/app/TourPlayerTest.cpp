@@ -3,6 +3,7 @@
 #include "base/BackgroundQueue.h"
 #include "base/Files.h"
 #include "support/UIDriver.h"
+#include "ui/Button.h"
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/NavigationController.h"
 #include "ui/TabBarController.h"
@@ -269,6 +270,39 @@ TEST_F(TourPlayerTest, WaitsForConditionsAndLeapToATimerWhenNothingElseCanBringT
     // The alert's 30 s came at once: a wait within its time-out does not sit them out.
     EXPECT_GE(loop().now() - start, 30);
     EXPECT_LT(played.turns, 30);
+}
+
+TEST_F(TourPlayerTest, AHeldFingerStaysDownWhileLaterStepsWaitAndPictureUntilItIsLifted)
+{
+    auto root = std::make_shared<ui::ViewController>();
+    auto window = velmora::test::keyWindow(root, ui);
+    auto button = ui::Button::make(ui::ButtonType::Custom, {50, 100, 100, 100});
+    button->accessibilityIdentifier = "record";
+    root->view()->addSubview(button);
+    std::vector<std::string> events;
+    base::Timer ticks;
+    int seconds = 0;
+    button->addTarget(ui::TouchDown, [&](ui::Control&) {
+        events.push_back("down");
+        ticks = loop().schedule(
+            1, true, [&] { button->accessibilityLabel = "held " + std::to_string(++seconds); });
+    });
+    button->addTarget(ui::TouchUpInside, [&](ui::Control&) {
+        events.push_back("up after " + std::to_string(seconds));
+        ticks.invalidate();
+    });
+
+    Played played = play(R"({"steps": [
+        {"hold": {"identifier": "record"}},
+        {"wait": {"label": "held 3"}},
+        {"screenshot": "held"},
+        {"lift": true}
+    ]})");
+    EXPECT_THAT(played.failures, ElementsAre());
+    EXPECT_THAT(played.written, ElementsAre("01-held.png"));
+    EXPECT_THAT(events, ElementsAre("down", "up after 3"));
+    advance(3);
+    EXPECT_EQ(button->accessibilityLabel, "held 3") << "the finger was lifted";
 }
 
 TEST_F(TourPlayerTest, ALongPressHoldsAsLongAsTheGestureUnderTheFingerNeeds)

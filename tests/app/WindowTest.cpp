@@ -54,9 +54,8 @@ TEST_F(WindowTest, ABrokenTourIsRefusedInOneLineBeforeAnythingStarts)
     EXPECT_EQ(runApp(home(), "--headless --tour '" + tour + "' --screenshots '" + home() + "/shots'"), 2);
     EXPECT_EQ(base::readFile(home() + "/out.txt").value_or(""),
         "velmora: tour " + tour
-            + ": step 2: \"tap\" must be an object with one of \"text\", \"class\", \"identifier\", \"tag\" "
-              "or "
-              "\"at\"\n");
+            + ": step 2: \"tap\" must be an object with one of \"text\", \"class\", \"identifier\", "
+              "\"label\", \"tag\" or \"at\"\n");
     EXPECT_FALSE(base::fileExists(home() + "/shots"));
 }
 

@@ -1,12 +1,18 @@
 #include "audio/public/AudioRecordView.h"
 
+#include "audio/PlayProgressBar.h"
 #include "core/util/QLLocalizable.h"
 #include "support/UIDriver.h"
+#include "uikit/support/Tint.h"
 
 #include "base/Files.h"
+#include "media/AudioPlayer.h"
 #include "media/AudioRecorder.h"
+#include "media/AudioSession.h"
 #include "ui/Window.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace velmora::test;
@@ -64,10 +70,159 @@ protected:
         return panel->playView() && views.size() >= 2 && views[views.size() - 2] == panel->playView();
     }
 
+    // The bars lit, by their distance from the middle (65 inner, 90, 115 outer), left and right.
+    std::vector<std::pair<double, bool>> litBars() const
+    {
+        std::vector<std::pair<double, bool>> lit;
+        for (const auto& bar : panel->voiceBgs())
+            if (bar->isSelected())
+                lit.emplace_back(std::abs(bar->center().x - 187.5), bar->center().x > 187.5);
+        return lit;
+    }
+
+    // A kept clip, converted and on the play face.
+    void recordClip(double seconds)
+    {
+        const size_t before = host->created.size();
+        press(seconds);
+        pumpUntil([&] { return host->created.size() == before + 1; });
+        waitUntilIdle();
+    }
+
+    void tapPlay() { panel->playBtn()->sendActionsForControlEvents(ui::TouchUpInside); }
+
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<AudioRecordView> panel;
     std::shared_ptr<Host> host;
 };
+
+TEST_F(AudioRecordViewTest, TheMeterLightsTheInnerPairsByPeakPower)
+{
+    ASSERT_EQ(panel->voiceBgs().size(), 6u);
+    struct Case {
+        double peak; // dB
+        std::vector<std::pair<double, bool>> lit;
+    };
+    const Case cases[] = {
+        {0, {{65, false}, {65, true}, {90, false}, {90, true}, {115, false}, {115, true}}},
+        {-10, {{65, false}, {65, true}, {90, false}, {90, true}}},
+        {-20, {{65, false}, {65, true}}},
+        {-30, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.peak);
+        media::AudioInput::shared().setTone(1000, c.peak);
+        panel->record();
+        EXPECT_TRUE(litBars().empty()) << "nothing lit before the first tick";
+        advance(0.35);
+        EXPECT_EQ(litBars(), c.lit);
+        panel->recordCancel();
+        EXPECT_TRUE(litBars().empty());
+    }
+}
+
+TEST_F(AudioRecordViewTest, TheBadgeCountsWholeSecondsAfterTheFirst)
+{
+    panel->record();
+    // What the badge shows at each tick, 0.1 s to 2.5 s ("" while hidden).
+    std::vector<std::string> shown;
+    for (int tick = 1; tick <= 25; ++tick) {
+        advance(0.1);
+        shown.push_back(panel->timeBtn()->isHidden() ? "" : panel->timeBtn()->titleForState(ui::StateNormal));
+    }
+    EXPECT_EQ(std::count(shown.begin(), shown.begin() + 9, ""), 9) << "hidden all through the first second";
+    EXPECT_EQ(shown[10], "1\u201D");
+    EXPECT_EQ(shown[18], "1\u201D");
+    EXPECT_EQ(shown[20], "2\u201D");
+    EXPECT_EQ(shown[24], "2\u201D");
+    panel->recordFinished();
+    EXPECT_EQ(panel->playDuration()->text(), "2\u201D") << "the play face takes the badge's length";
+}
+
+TEST_F(AudioRecordViewTest, PlayPauseAndPlayAgainRestartsWithANewPlayer)
+{
+    media::AudioInput::shared().setTone(440, -6);
+    recordClip(2);
+    tapPlay();
+    auto first = panel->avPlay();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isPlaying());
+    EXPECT_TRUE(panel->playBtn()->isSelected());
+    EXPECT_EQ(panel->messageLabel()->text(), "点击暂停");
+    EXPECT_EQ(media::AudioSession::shared().category(), "playback") << "playing leaves play-and-record";
+    advance(0.55);
+    EXPECT_NEAR(panel->playProgress()->value(), 0.25, 1e-6);
+
+    tapPlay();
+    EXPECT_FALSE(first->isPlaying());
+    EXPECT_FALSE(panel->playBtn()->isSelected());
+    EXPECT_EQ(panel->messageLabel()->text(), "点击播放");
+    advance(1);
+    EXPECT_NEAR(panel->playProgress()->value(), 0.25, 1e-6) << "the ring stands while paused";
+
+    tapPlay();
+    ASSERT_TRUE(panel->avPlay());
+    EXPECT_NE(panel->avPlay(), first);
+    EXPECT_EQ(panel->avPlay()->currentTime(), 0) << "from the start";
+    advance(0.15);
+    EXPECT_NEAR(panel->playProgress()->value(), 0.05, 1e-6);
+
+    advance(2);
+    EXPECT_EQ(panel->playProgress()->value(), 1) << "full at the end";
+    EXPECT_FALSE(panel->playBtn()->isSelected());
+    EXPECT_EQ(panel->messageLabel()->text(), "点击播放");
+}
+
+TEST_F(AudioRecordViewTest, TheRingIsHalfFullHalfWayThroughTheClip)
+{
+    media::AudioInput::shared().setTone(440, -6);
+    recordClip(2);
+    tapPlay();
+    advance(1.05);
+    ASSERT_NEAR(panel->playProgress()->value(), 0.5, 1e-6);
+    EXPECT_EQ(panel->playProgress()->accessibilityLabel, "50%");
+
+    // Sampled in the band between the play button (radius 41) and the ring's clip (radius 50):
+    // clockwise from the top, the first half is in the stroke colour, the second still the track.
+    const auto shot = ui.snapshot();
+    const double scale = shot.pixelWidth() / 375.0;
+    const auto at = [&](double degrees) {
+        const double radians = degrees * std::acos(-1) / 180;
+        return shot.pixel(static_cast<int>((187.5 + 45 * std::sin(radians)) * scale),
+            static_cast<int>((85 - 45 * std::cos(radians)) * scale));
+    };
+    for (double degrees : {20.0, 90.0, 160.0}) {
+        SCOPED_TRACE(degrees);
+        EXPECT_EQ(at(degrees), Tint::themeColorOrDefault());
+    }
+    for (double degrees : {200.0, 270.0, 340.0}) {
+        SCOPED_TRACE(degrees);
+        EXPECT_EQ(at(degrees), ui::Color::rgb(238, 238, 238));
+    }
+}
+
+TEST_F(AudioRecordViewTest, AConversionThatWritesNoFrameHandsNothingOnAndReturnsToIdle)
+{
+    // The temporary folder cannot take the AMR file.
+    ASSERT_TRUE(base::removeItem(base::tmpFolder()));
+    ASSERT_TRUE(base::writeFileAtomically(home() + "/tmp", "not a folder"));
+    press(1.5);
+    EXPECT_TRUE(playFaceInFront());
+    waitUntilIdle();
+
+    EXPECT_TRUE(host->created.empty());
+    EXPECT_FALSE(playFaceInFront());
+    EXPECT_EQ(panel->messageLabel()->text(), "长按开始录音");
+    EXPECT_TRUE(panel->timeBtn()->isHidden());
+    EXPECT_TRUE(litBars().empty());
+
+    // The next press records as usual once the folder is back.
+    ASSERT_TRUE(base::removeItem(home() + "/tmp"));
+    recordClip(1.5);
+    ASSERT_EQ(host->created.size(), 1u);
+    EXPECT_TRUE(base::fileExists(host->created[0].first));
+    EXPECT_TRUE(playFaceInFront());
+}
 
 TEST_F(AudioRecordViewTest, APressOfASecondOrLessIsDroppedWithoutATrace)
 {

@@ -96,4 +96,19 @@ TEST_F(AudioSessionTest, TheSpeakerOverrideWinsOverAHeadsetAndIsHeardOnce)
     EXPECT_EQ(session.currentRouteOutputName(), "Headset");
 }
 
+TEST_F(AudioSessionTest, ANewRouteEndsTheSpeakerOverride)
+{
+    auto& session = media::AudioSession::shared();
+    session.overrideOutputAudioPort(media::AudioSession::PortOverride::Speaker);
+    std::vector<std::pair<Reason, std::string>> heard;
+    auto token = session.addRouteChangeListener([&](Reason reason) {
+        heard.emplace_back(reason, media::AudioSession::shared().currentRouteOutputName());
+    });
+    session.setCurrentRoute("Headphone", Reason::NewDeviceAvailable);
+    waitUntilIdle();
+    EXPECT_EQ(session.outputPortOverride(), media::AudioSession::PortOverride::None);
+    const std::vector<std::pair<Reason, std::string>> expected = {{Reason::NewDeviceAvailable, "Headphone"}};
+    EXPECT_EQ(heard, expected) << "one change, heard with the new route";
+}
+
 } // namespace

@@ -32,8 +32,8 @@ TEST(TourReaderTest, RefusesABadFileWithTheStepAndWhatIsWrong)
         {R"({"steps": [], "speed": 2})", "expected {\"steps\": [...]}"},
         {R"({"steps": [{"tab": 0}, 3]})", "step 2: a step must be an object"},
         {R"({"steps": [{}]})",
-            "step 1: no action (one of wait, gone, idle, tap, longPress, type, key, swipe, scroll, back, "
-            "tab, open, login, screenshot)"},
+            "step 1: no action (one of wait, gone, idle, tap, longPress, hold, lift, type, key, swipe, "
+            "scroll, back, tab, open, login, screenshot)"},
         {R"({"steps": [{"tap": {"text": "a"}, "wait": {"text": "b"}}]})",
             "step 1: two actions, \"wait\" and \"tap\""},
         {R"({"steps": [{"tap": {"text": "a"}, "timeout": 3}]})",
@@ -43,12 +43,14 @@ TEST(TourReaderTest, RefusesABadFileWithTheStepAndWhatIsWrong)
             "\"tap\" "
             "step"},
         {R"({"steps": [{"tap": {}}]})",
-            "step 1: \"tap\" must be an object with one of \"text\", \"class\", \"identifier\", \"tag\" or "
-            "\"at\""},
+            "step 1: \"tap\" must be an object with one of \"text\", \"class\", \"identifier\", \"label\", "
+            "\"tag\" or \"at\""},
         {R"({"steps": [{"wait": {"at": [1, 2]}}]})",
-            "step 1: \"wait\" must be an object with one of \"text\", \"class\", \"identifier\", \"tag\""},
+            "step 1: \"wait\" must be an object with one of \"text\", \"class\", \"identifier\", \"label\", "
+            "\"tag\""},
         {R"({"steps": [{"gone": {"at": [1, 2]}}]})",
-            "step 1: \"gone\" must be an object with one of \"text\", \"class\", \"identifier\", \"tag\""},
+            "step 1: \"gone\" must be an object with one of \"text\", \"class\", \"identifier\", \"label\", "
+            "\"tag\""},
         {R"({"steps": [{"idle": 1}]})", "step 1: \"idle\" must be true"},
         {R"({"steps": [{"longPress": {"text": "a"}, "seconds": -1}]})",
             "step 1: \"seconds\" must be a number of seconds from 0 to 60"},
@@ -78,6 +80,17 @@ TEST(TourReaderTest, RefusesABadFileWithTheStepAndWhatIsWrong)
             "step 1: \"parameters\" must be an object"},
         {R"({"steps": [{"open": {"name": "A", "as": "root"}}]})", "step 1: unknown key \"as\" in \"open\""},
         {R"({"steps": [{"login": ""}]})", "step 1: \"login\" must be a member's id or phone"},
+        {R"({"steps": [{"hold": {"label": ""}}]})", "step 1: \"label\" must be a non-empty text"},
+        {R"({"steps": [{"lift": 1}]})", "step 1: \"lift\" must be true"},
+        {R"({"steps": [{"lift": true}]})", "step 1: no finger is held"},
+        {R"({"steps": [{"hold": {"at": [1, 2]}}, {"wait": {"text": "a"}}]})",
+            "step 1: the held finger is never lifted"},
+        {R"({"steps": [{"hold": {"at": [1, 2]}}, {"hold": {"text": "a"}}, {"lift": true}]})",
+            "step 2: a finger is already held (step 1)"},
+        {R"({"steps": [{"hold": {"at": [1, 2]}}, {"screenshot": "a"}, {"tap": {"text": "a"}}, {"lift": true}]})",
+            "step 3: a finger is held (step 1); lift it first"},
+        {R"({"steps": [{"hold": {"at": [1, 2]}}, {"login": "20001"}, {"lift": true}]})",
+            "step 2: a finger is held (step 1); lift it first"},
         {R"({"steps": [{"screenshot": "../../etc/x"}]})",
             "step 1: \"screenshot\" must be a name of letters, digits, \"-\" and \"_\" (at most 64)"},
     };
@@ -105,7 +118,10 @@ TEST(TourReaderTest, ReadsEveryAction)
         {"tab": 4},
         {"open": {"name": "Post", "parameters": {"id": 12}, "how": "root"}},
         {"login": "13800000000"},
-        {"screenshot": "post-page_2"}
+        {"screenshot": "post-page_2"},
+        {"hold": {"identifier": "record"}},
+        {"wait": {"label": "50%"}},
+        {"lift": true}
     ]})",
         error);
     ASSERT_TRUE(tour) << error;
@@ -116,7 +132,8 @@ TEST(TourReaderTest, ReadsEveryAction)
         ElementsAre("wait for class KRAdView", "wait for identifier “list”", "tap text “OK”",
             "tap (10, 20.5)", "long-press tag 7", "long-press (1, 2)", "wait until text “Busy” is gone",
             "wait until idle", "type “你好”", "key return", "swipe", "scroll", "back", "tab 4", "open Post",
-            "login 13800000000", "screenshot post-page_2"));
+            "login 13800000000", "screenshot post-page_2", "hold identifier “record”", "wait for label “50%”",
+            "lift the finger"));
     const auto& steps = tour->steps;
     EXPECT_EQ(steps[0].seconds, 8);
     EXPECT_EQ(steps[1].seconds, 10);

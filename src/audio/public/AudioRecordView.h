@@ -9,28 +9,36 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace media {
+class AudioPlayer;
 class AudioRecorder;
-}
+} // namespace media
 
+class AudioHelper;
 class AudioRecordView;
+class PlayProgressBar;
 
 class AudioRecordDelegate {
 public:
     virtual ~AudioRecordDelegate() = default;
     // A kept recording: the new AMR file and its length in milliseconds.
-    virtual void audioRecordViewCreatedAudio(AudioRecordView&, const std::string& /*path*/, long /*audioLen*/) { }
+    virtual void audioRecordViewCreatedAudio(AudioRecordView&, const std::string& /*path*/, long /*audioLen*/)
+    {
+    }
     // The re-record button.
     virtual void audioRecordViewWithCancelAudio(AudioRecordView&) { }
     // The panel's own send button.
     virtual void sendAudio(const std::string& /*path*/, long /*audioLen*/) { }
 };
 
-// The press-and-hold voice-clip recorder panel (8000 Hz mono). A recording longer than one second is
-// converted to an AMR file in the temporary folder and handed to the delegate; a shorter one is
-// dropped. Hosts make it screen-wide and 200 points tall; hosts with their own hold-to-talk button
-// call record / recordFinished / recordCancel directly.
+// The press-and-hold voice-clip recorder panel (8000 Hz mono). While a press lasts, six bars show the
+// level and a badge the seconds. A recording longer than one second is converted to an AMR file in the
+// temporary folder and handed to the delegate, and the play face lets the member listen to it; a
+// shorter one, or one the converter made no frame of, is dropped. Hosts make it screen-wide and 200
+// points tall; hosts with their own hold-to-talk button call record / recordFinished / recordCancel
+// directly.
 class AudioRecordView : public ui::View {
 public:
     static constexpr double kHeight = 200;
@@ -48,6 +56,7 @@ public:
     void recordFinished();
     void recordCancel();
     // The play face's buttons.
+    void playAudio();
     void clickedAgainRecordBtn();
     void insert();
 
@@ -69,16 +78,27 @@ public:
     std::shared_ptr<ui::Button> insertBtn() const { return insertBtn_; }
     std::shared_ptr<ui::Label> messageLabel() const { return messageLabel_; }
     std::shared_ptr<ui::Label> playDuration() const { return playDuration_; }
+    // The level bars: left 1, right 4, left 2, right 5, left 3, right 6 (inner to outer by number).
+    const std::vector<std::shared_ptr<ui::Button>>& voiceBgs() const { return voiceBgs_; }
+    std::shared_ptr<PlayProgressBar> playProgress() const { return playProgress_; }
     media::AudioRecorder* recorder() const { return recorder_.get(); }
+    // The player of the play face; null before the first play tap.
+    const std::shared_ptr<media::AudioPlayer>& avPlay() const { return avPlay_; }
 
 private:
     void initRecordViews();
     void initRecorder();
     void detectionVoice();
+    // Lights the `kind` innermost pairs of bars (0 to 3).
+    void setVoiceBgKind(int kind);
     void setTimeBTnValue(int seconds);
     void displayPlayView();
+    void showRecordFace();
     void createAudio();
     void stopMeter();
+    void stopPlaying();
+    void updateUI();
+    void audioPlayerDidFinishPlaying();
     void hookButtons();
 
     std::weak_ptr<AudioRecordDelegate> delegate_;
@@ -87,6 +107,11 @@ private:
     std::string urlPlay_;
     std::unique_ptr<media::AudioRecorder> recorder_;
     base::Timer timer_;
+    base::Timer playTimer_;
+    std::shared_ptr<media::AudioPlayer> avPlay_;
+    std::unique_ptr<AudioHelper> audioHelper_;
+    std::vector<std::shared_ptr<ui::Button>> voiceBgs_;
+    std::shared_ptr<PlayProgressBar> playProgress_;
     std::shared_ptr<ui::View> recordView_;
     std::shared_ptr<ui::View> playView_;
     std::shared_ptr<ui::Button> recordBtn_;

@@ -33,6 +33,7 @@ std::string AudioSession::currentRouteOutputName() const
 void AudioSession::setCurrentRoute(std::string outputName, RouteChangeReason reason)
 {
     route_ = std::move(outputName);
+    override_ = PortOverride::None;
     raiseRouteChange(reason);
 }
 

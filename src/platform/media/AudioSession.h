@@ -61,7 +61,8 @@ public:
     // The name of the current route's output ("Speaker", "Headphone", "Headset" …): the loudspeaker
     // while it is overridden to, else the plugged route.
     std::string currentRouteOutputName() const;
-    // The platform (or a test) says the plugged route changed: listeners hear `reason`.
+    // The platform (or a test) says the plugged route changed: listeners hear `reason`. As on the phone,
+    // a new route ends the loudspeaker override, so a headset plugged in is heard through.
     void setCurrentRoute(std::string outputName, RouteChangeReason reason);
     // Sends sound to the loudspeaker whatever is plugged in, or back to the route. A change is heard
     // by the listeners as an override; setting the override in force changes nothing.

@@ -51,6 +51,8 @@ constexpr ActionKey kActions[] = {
     {"idle", Action::Idle, "timeout", 10, kMaxTimeout},
     {"tap", Action::Tap},
     {"longPress", Action::LongPress, "seconds", TourStep::kAsTheGestureNeeds, kMaxGestureSeconds},
+    {"hold", Action::Hold},
+    {"lift", Action::Lift},
     {"type", Action::Type},
     {"key", Action::Key},
     {"swipe", Action::Swipe, "seconds", 0.3, kMaxGestureSeconds},
@@ -131,18 +133,19 @@ bool pictureName(const base::Json& value)
 std::string readTarget(const base::Json& value, const char* action, bool pointAllowed, TourTarget& out)
 {
     const std::string expected = named(action) + " must be an object with one of \"text\", \"class\", "
-        + "\"identifier\", \"tag\"" + (pointAllowed ? " or \"at\"" : "");
+        + "\"identifier\", \"label\", \"tag\"" + (pointAllowed ? " or \"at\"" : "");
     if (!value.is_object() || value.size() != 1)
         return expected;
     const auto only = value.begin();
     const std::string& key = only.key();
     const base::Json& target = only.value();
-    if (key == "text" || key == "class" || key == "identifier") {
+    if (key == "text" || key == "class" || key == "identifier" || key == "label") {
         if (!nonEmptyText(target))
             return named(key) + " must be a non-empty text";
-        out.by = key == "text" ? TourTarget::By::Text
-            : key == "class"   ? TourTarget::By::Class
-                               : TourTarget::By::Identifier;
+        out.by = key == "text"    ? TourTarget::By::Text
+            : key == "class"      ? TourTarget::By::Class
+            : key == "identifier" ? TourTarget::By::Identifier
+                                  : TourTarget::By::Label;
         out.value = target.get<std::string>();
         return {};
     }
@@ -244,7 +247,12 @@ std::string readStep(const base::Json& step, TourStep& out)
         return {};
     case Action::Tap:
     case Action::LongPress:
+    case Action::Hold:
         return readTarget(value, action->key, true, out.target);
+    case Action::Lift:
+        if (value != true)
+            return "\"lift\" must be true";
+        return {};
     case Action::Type:
         if (!nonEmptyText(value))
             return "\"type\" must be a non-empty text";
@@ -399,6 +407,8 @@ std::string TourTarget::describe() const
         return "class " + printable(value);
     case By::Identifier:
         return "identifier “" + printable(value) + "”";
+    case By::Label:
+        return "label “" + printable(value) + "”";
     case By::Tag:
         return "tag " + std::to_string(tag);
     case By::Point: {
@@ -423,6 +433,10 @@ std::string TourStep::describe() const
         return "tap " + target.describe();
     case Action::LongPress:
         return "long-press " + target.describe();
+    case Action::Hold:
+        return "hold " + target.describe();
+    case Action::Lift:
+        return "lift the finger";
     case Action::Type:
         return "type “" + printable(text) + "”";
     case Action::Key:
@@ -467,6 +481,32 @@ std::optional<Tour> Tour::parse(std::string_view text, std::string& error)
             return std::nullopt;
         }
         tour.steps.push_back(std::move(step));
+    }
+    // One finger at a time: a held finger is lifted before anything else touches, and by the end.
+    std::optional<size_t> holding;
+    for (size_t i = 0; i < tour.steps.size(); ++i) {
+        const Action action = tour.steps[i].action;
+        const bool touches = action == Action::Tap || action == Action::LongPress || action == Action::Swipe
+            || action == Action::Scroll || action == Action::Tab || action == Action::Login;
+        std::string what;
+        if (action == Action::Hold && holding)
+            what = "a finger is already held (step " + std::to_string(*holding + 1) + ")";
+        else if (action == Action::Lift && !holding)
+            what = "no finger is held";
+        else if (touches && holding)
+            what = "a finger is held (step " + std::to_string(*holding + 1) + "); lift it first";
+        if (!what.empty()) {
+            error = "step " + std::to_string(i + 1) + ": " + what;
+            return std::nullopt;
+        }
+        if (action == Action::Hold)
+            holding = i;
+        else if (action == Action::Lift)
+            holding.reset();
+    }
+    if (holding) {
+        error = "step " + std::to_string(*holding + 1) + ": the held finger is never lifted";
+        return std::nullopt;
     }
     return tour;
 }
@@ -609,6 +649,31 @@ void TourPlayer::run(size_t index)
         driver_.longPress(point, seconds, over);
         return;
     }
+    case Action::Hold: {
+        gfx::Point point = step.target.point;
+        if (step.target.by != TourTarget::By::Point) {
+            auto view = find(step.target);
+            if (!view || !view->window()) {
+                fail(index, "not on screen");
+                return;
+            }
+            point = driver_.centerOf(*view);
+        }
+        Application::shared().layoutIfNeeded();
+        Application::shared().touchBegan(point);
+        held_ = point;
+        finish(index);
+        return;
+    }
+    case Action::Lift:
+        if (!held_) {
+            fail(index, "no finger is held");
+            return;
+        }
+        Application::shared().touchEnded(*held_);
+        held_.reset();
+        finish(index);
+        return;
     case Action::Type:
         if (!dynamic_cast<TextInput*>(Responder::currentFirstResponder().get())) {
             fail(index, "nothing on screen takes text");
@@ -802,6 +867,8 @@ std::shared_ptr<View> TourPlayer::find(const TourTarget& target) const
         return driver_.findClassNamed(target.value);
     case TourTarget::By::Identifier:
         return driver_.findIdentifier(target.value);
+    case TourTarget::By::Label:
+        return driver_.find([&](const View& v) { return v.accessibilityLabel == target.value; });
     case TourTarget::By::Tag:
         return driver_.findTag(target.tag);
     case TourTarget::By::Point:

@@ -30,6 +30,10 @@ class ViewController;
 //   {"tap": TARGET}                   also {"tap": {"at": [x, y]}}
 //   {"longPress": TARGET, "seconds": 1}   held for "seconds", by default as long as the long-press
 //                                     gesture under the finger needs
+//   {"hold": TARGET}                  puts a finger down and keeps it there (also {"hold": {"at": [x, y]}}),
+//                                     so later steps wait and take pictures while it is held; no
+//                                     other finger may touch meanwhile
+//   {"lift": true}                    lifts the held finger where it was put down
 //   {"type": "text"}                  into the field being edited
 //   {"key": "return"}                 a key pressed in the field being edited: return, backspace,
 //                                     delete, tab, escape, left, right, up, down, home, end
@@ -53,11 +57,12 @@ class ViewController;
 // step whose condition only a timer can bring (the client idle otherwise) moves the clock on to that
 // timer, within its time-out, instead of waiting it out.
 //
-// TARGET is {"text": "..."}, {"class": "KRAdView"}, {"identifier": "..."} or {"tag": 12}; a class
-// matches a view's own class, with or without its namespace. Points are screen points from the top
+// TARGET is {"text": "..."}, {"class": "KRAdView"}, {"identifier": "..."}, {"label": "..."} (a view's
+// accessibility label) or {"tag": 12}; a class matches a view's own class, with or without its
+// namespace. Points are screen points from the top
 // left. Steps are numbered from 1 in messages.
 struct TourTarget {
-    enum class By { Text, Class, Identifier, Tag, Point };
+    enum class By { Text, Class, Identifier, Label, Tag, Point };
     By by = By::Text;
     std::string value;
     int tag = 0;
@@ -74,6 +79,8 @@ struct TourStep {
         Idle,
         Tap,
         LongPress,
+        Hold,
+        Lift,
         Type,
         Key,
         Swipe,
@@ -89,7 +96,7 @@ struct TourStep {
     enum class How { Push, Present, Root };
 
     Action action = Action::Wait;
-    TourTarget target; // wait, gone, tap, long press
+    TourTarget target; // wait, gone, tap, long press, hold
     double seconds = 0; // wait, gone, idle: time-out; long press: hold; swipe: duration
     std::string text; // type: text; key: its name; open: name; login: member; screenshot: name
     Key key = Key::Return; // key
@@ -215,6 +222,8 @@ private:
     size_t screenshotCount_ = 0;
     std::vector<std::string> failures_;
     std::vector<std::string> written_;
+    // Where the held finger is down.
+    std::optional<gfx::Point> held_;
     bool started_ = false;
     bool finished_ = false;
 };
