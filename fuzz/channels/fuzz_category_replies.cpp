@@ -1,6 +1,7 @@
 // Any bytes as the categories page's replies, through the page and its browser: as the category list,
-// as a first and as a later page of the shown category and of another one, and as a category's cached
-// first page chosen in the browser. Rows always match the channels held.
+// as a first and as a later page of the shown category, and as a category's cached first page chosen
+// in the browser. Rows always match the channels held.
+#include "channels/ChannelsActions.h"
 #include "channels/KRPindaoKindView.h"
 #include "channels/ShequPindaoKindVC.h"
 
@@ -57,15 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto page = std::make_shared<ShequPindaoKindVC>();
     auto navigation = std::make_shared<ui::NavigationController>(page);
     page->view();
-    page->handleKindsReply(*reply);
+    page->handleKindsResult(ActionRequest::read<channels::FetchChannelKinds>(*reply));
     checkRows(*page);
 
     const std::string shown = page->pkView()->requestSign();
-    for (const char* begin : {"0", "10"}) {
-        page->setProperty(begin[0] == '1' && size % 2);
-        page->handlePageReply(*reply, begin, shown);
-        checkRows(*page);
-        page->handlePageReply(*reply, begin, shown + "x");
+    for (const bool firstPage : {true, false}) {
+        page->channelPages()->handleReplyForTesting(*reply, firstPage);
         checkRows(*page);
     }
 
