@@ -19,4 +19,9 @@ std::optional<base::Json> FetchChannelKinds::read(const base::Json& reply)
     return reply;
 }
 
+ActionCall FetchPostTemplate::call() const
+{
+    return {ApiUrl::getChannelPostStr(), {{"kind_id", kindId}}};
+}
+
 } // namespace channels
