@@ -7,15 +7,13 @@
 
 #include "core/store/HNPShequPindaoKindCacher.h"
 
-#include "FuzzQuiet.h"
+#include "FuzzHome.h"
 
 #include "base/Json.h"
-#include "core/net/ApiUrl.h"
 #include "ui/NavigationController.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,17 +38,7 @@ void checkRows(ShequPindaoKindVC& page)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool ready = [] {
-        fuzz::quietLogs();
-        // The category cache goes to a folder of its own, never the user's.
-        char folder[] = "/tmp/velmora-fuzz-kinds-XXXXXX";
-        if (!std::getenv("VELMORA_HOME") && mkdtemp(folder))
-            setenv("VELMORA_HOME", folder, 1);
-        // The page's own requests go to a closed loopback port and are never answered.
-        ApiUrl::setServiceHost("127.0.0.1:9");
-        return true;
-    }();
-    (void)ready;
+    fuzz::privateHome();
     const auto reply = base::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!reply)
         return 0;
