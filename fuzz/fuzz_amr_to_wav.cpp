@@ -3,7 +3,7 @@
 // same length. Bytes without the magic leave no file.
 #include "audio/public/AmrConversion.h"
 
-#include "FuzzQuiet.h"
+#include "FuzzHome.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -25,13 +24,7 @@ uint32_t littleEndian32(const unsigned char* bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::quietLogs();
-    static const std::string folder = [] {
-        auto path
-            = std::filesystem::temp_directory_path() / ("velmora-fuzz-amr-wav-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path);
-        return path.string();
-    }();
+    const std::string& folder = fuzz::privateHome();
     const std::string amr = folder + "/in.amr", wav = folder + "/out.wav";
     std::FILE* file = std::fopen(amr.c_str(), "wb");
     if (!file)

@@ -1,7 +1,7 @@
 // Any bytes as a sound file the player opens (as a file, whatever its name): refused, or a player of
 // a finite, non-negative duration; the decoder then reads a bounded stretch of it, from the start and
 // from a seek, without reading more frames than asked.
-#include "FuzzQuiet.h"
+#include "FuzzHome.h"
 
 #include "media/AudioDecoder.h"
 #include "media/AudioPlayer.h"
@@ -11,20 +11,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::quietLogs();
-    static const std::string path = [] {
-        auto folder
-            = std::filesystem::temp_directory_path() / ("velmora-fuzz-audio-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        return (folder / "clip").string();
-    }();
+    static const std::string path = fuzz::privateHome() + "/clip";
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)

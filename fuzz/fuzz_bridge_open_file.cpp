@@ -3,7 +3,7 @@
 // screen opens (there is no asking screen).
 #include "web/KRHtmlToApp.h"
 
-#include "FuzzQuiet.h"
+#include "FuzzHome.h"
 #include "FuzzReader.h"
 
 #include "base/Clock.h"
@@ -14,7 +14,6 @@
 #include "base/Text.h"
 #include "core/app/AttachmentType.h"
 #include "core/app/KRAPPObject.h"
-#include "core/net/ApiUrl.h"
 #include "core/store/localAttachment.h"
 #include "net/HttpClient.h"
 #include "ui/AlertView.h"
@@ -23,7 +22,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -72,11 +70,7 @@ base::Json valueOf(const std::string& bytes)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char folder[] = "/tmp/velmora-fuzz-open-file-XXXXXX";
-    if (mkdtemp(folder))
-        setenv("VELMORA_HOME", folder, 1);
-    fuzz::quietLogs();
-    ApiUrl::setServiceHost("127.0.0.1:9");
+    fuzz::privateHome();
     base::RunLoop::resetMain(std::make_shared<base::VirtualClock>());
     downloadFolder = AttachmentType::GetDownloadPath();
     KRHtmlToApp::setAttachmentDownloader([](KRHtmlToApp::AttachmentDownload download) {

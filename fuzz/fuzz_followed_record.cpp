@@ -13,7 +13,7 @@
 #include "base/KeyedArchive.h"
 #include "base/UserDefaults.h"
 
-#include "FuzzQuiet.h"
+#include "FuzzHome.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -68,10 +68,7 @@ void forgetUnsentChange()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char folder[] = "/tmp/velmora-fuzz-followed-XXXXXX";
-    if (mkdtemp(folder))
-        setenv("VELMORA_HOME", folder, 1);
-    fuzz::quietLogs();
+    fuzz::privateHome();
     SQLDataBase().updateValue(kUid, "phone_uid");
     return 0;
 }

@@ -2,13 +2,14 @@
 // structured setting inside an otherwise valid one.
 #include "core/app/KRAppSetting.h"
 
+#include "FuzzHome.h"
+
 #include "base/Bundle.h"
 #include "base/Json.h"
 #include "base/JsonValue.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -45,9 +46,7 @@ void readAll(const base::Json& json)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // The language switch stores the choice: keep it out of the real home.
-    char folder[] = "/tmp/velmora-fuzz-settings-XXXXXX";
-    if (mkdtemp(folder))
-        setenv("VELMORA_HOME", folder, 1);
+    fuzz::privateHome();
     return 0;
 }
 

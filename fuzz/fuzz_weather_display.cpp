@@ -3,27 +3,16 @@
 #include "core/store/ArchiverAndUnarchiver.h"
 #include "uikit/controls/WeatherView.h"
 
+#include "FuzzHome.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace {
-
-// A home of its own, so the stored file is the fuzzer's.
-bool privateHome()
-{
-    static char folder[] = "/tmp/velmora-fuzz-weather-XXXXXX";
-    if (!mkdtemp(folder))
-        std::abort();
-    setenv("VELMORA_HOME", folder, 1);
-    std::atexit([] { std::filesystem::remove_all(folder); });
-    return true;
-}
 
 WeatherView& widget()
 {
@@ -36,8 +25,8 @@ WeatherView& widget()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool home = privateHome();
-    (void)home;
+    // A home of its own, so the stored file is the fuzzer's.
+    fuzz::privateHome();
     if (size == 0)
         return 0;
     WeatherView& view = widget();

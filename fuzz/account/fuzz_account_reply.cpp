@@ -6,13 +6,13 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/QuilTools.h"
 
+#include "FuzzHome.h"
+
 #include "base/Json.h"
 #include "base/JsonValue.h"
-#include "base/Log.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -23,15 +23,7 @@ volatile size_t sink;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool ready = [] {
-        base::setMinimumLogLevel(base::LogLevel::Error);
-        // The session store goes to a folder of its own, never the user's.
-        char folder[] = "/tmp/velmora-fuzz-account-XXXXXX";
-        if (!std::getenv("VELMORA_HOME") && mkdtemp(folder))
-            setenv("VELMORA_HOME", folder, 1);
-        return true;
-    }();
-    (void)ready;
+    fuzz::privateHome();
 
     const std::string text(reinterpret_cast<const char*>(data), size);
     const auto parsed = base::parseJson(text);

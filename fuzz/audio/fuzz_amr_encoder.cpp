@@ -3,7 +3,7 @@
 // recorder's own WAV reader takes the same bytes.
 #include "audio/public/AmrConversion.h"
 
-#include "FuzzQuiet.h"
+#include "FuzzHome.h"
 
 #include "media/AudioRecorder.h"
 
@@ -13,18 +13,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::quietLogs();
+    const std::string& folder = fuzz::privateHome();
     if (size < 1)
         return 0;
-    static const std::string folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("velmora-fuzz-amr-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path);
-        return path.string();
-    }();
     const std::string wav = folder + "/in.wav", amr = folder + "/out.amr";
     const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     std::FILE* file = std::fopen(wav.c_str(), "wb");

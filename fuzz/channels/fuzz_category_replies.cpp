@@ -1,20 +1,19 @@
 // Any bytes as the categories page's replies, through the page and its browser: as the category list,
-// as a first and as a later page of the shown category and of another one, and as a category's cached
-// first page chosen in the browser. Rows always match the channels held.
+// as a first and as a later page of the shown category, and as a category's cached first page chosen
+// in the browser. Rows always match the channels held.
+#include "channels/ChannelsActions.h"
 #include "channels/KRPindaoKindView.h"
 #include "channels/ShequPindaoKindVC.h"
 
 #include "core/store/HNPShequPindaoKindCacher.h"
 
-#include "FuzzQuiet.h"
+#include "FuzzHome.h"
 
 #include "base/Json.h"
-#include "core/net/ApiUrl.h"
 #include "ui/NavigationController.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,17 +38,7 @@ void checkRows(ShequPindaoKindVC& page)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool ready = [] {
-        fuzz::quietLogs();
-        // The category cache goes to a folder of its own, never the user's.
-        char folder[] = "/tmp/velmora-fuzz-kinds-XXXXXX";
-        if (!std::getenv("VELMORA_HOME") && mkdtemp(folder))
-            setenv("VELMORA_HOME", folder, 1);
-        // The page's own requests go to a closed loopback port and are never answered.
-        ApiUrl::setServiceHost("127.0.0.1:9");
-        return true;
-    }();
-    (void)ready;
+    fuzz::privateHome();
     const auto reply = base::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!reply)
         return 0;
@@ -57,15 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto page = std::make_shared<ShequPindaoKindVC>();
     auto navigation = std::make_shared<ui::NavigationController>(page);
     page->view();
-    page->handleKindsReply(*reply);
+    page->handleKindsResult(ActionRequest::read<channels::FetchChannelKinds>(*reply));
     checkRows(*page);
 
     const std::string shown = page->pkView()->requestSign();
-    for (const char* begin : {"0", "10"}) {
-        page->setProperty(begin[0] == '1' && size % 2);
-        page->handlePageReply(*reply, begin, shown);
-        checkRows(*page);
-        page->handlePageReply(*reply, begin, shown + "x");
+    for (const bool firstPage : {true, false}) {
+        page->channelPages()->handleReplyForTesting(*reply, firstPage);
         checkRows(*page);
     }
 

@@ -3,7 +3,7 @@
 // replacing the earlier rows.
 #include "channels/LNVCollectionViewWaterfallHeader.h"
 
-#include "FuzzQuiet.h"
+#include "FuzzHome.h"
 
 #include "base/Json.h"
 #include "base/JsonValue.h"
@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -53,15 +52,7 @@ void checkRows(const LNVCollectionViewWaterfallHeader& header, const base::Json&
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool ready = [] {
-        fuzz::quietLogs();
-        // The read marks go to a folder of their own, never the user's.
-        static char folder[] = "/tmp/fuzz_channel_header.XXXXXX";
-        if (!std::getenv("VELMORA_HOME") && mkdtemp(folder))
-            setenv("VELMORA_HOME", folder, 1);
-        return true;
-    }();
-    (void)ready;
+    fuzz::privateHome();
 
     const auto json = base::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!json)

@@ -5,7 +5,7 @@
 #include "channels/HNPCircleViewController.h"
 #include "channels/PindaoIndexViewController.h"
 
-#include "FuzzQuiet.h"
+#include "FuzzHome.h"
 #include "FuzzReplyCache.h"
 
 #include "base/Json.h"
@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,15 +70,7 @@ void drive(const std::shared_ptr<ChannelHomeViewController>& screen, std::string
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool ready = [] {
-        fuzz::quietLogs();
-        // The reply cache and the read marks go to a folder of their own, never the user's.
-        char folder[] = "/tmp/velmora-fuzz-channel-home-XXXXXX";
-        if (!std::getenv("VELMORA_HOME") && mkdtemp(folder))
-            setenv("VELMORA_HOME", folder, 1);
-        return true;
-    }();
-    (void)ready;
+    fuzz::privateHome();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const long index = size > 0 ? static_cast<long>(static_cast<int8_t>(data[0])) : 0;
     drive(std::make_shared<HNPCircleViewController>(), bytes, index);

@@ -5,17 +5,15 @@
 #include "social/public/IntreastingView.h"
 
 #include "FuzzEntry.h"
-#include "FuzzQuiet.h"
+#include "FuzzHome.h"
 
 #include "base/Json.h"
 #include "base/JsonValue.h"
 #include "base/RunLoop.h"
-#include "core/net/ApiUrl.h"
 #include "ui/NavigationController.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string_view>
 
@@ -75,17 +73,7 @@ void play(const base::Json& reply)
 
 VELMORA_FUZZ_ENTRY
 {
-    static bool ready = [] {
-        fuzz::quietLogs();
-        // The followed-channel record goes to a folder of its own, never the user's.
-        char folder[] = "/tmp/velmora-fuzz-guide-XXXXXX";
-        if (!std::getenv("VELMORA_HOME") && mkdtemp(folder))
-            setenv("VELMORA_HOME", folder, 1);
-        // The guide's requests go to a closed loopback port and are never answered.
-        ApiUrl::setServiceHost("127.0.0.1:9");
-        return true;
-    }();
-    (void)ready;
+    fuzz::privateHome();
     const auto reply = base::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!reply)
         return 0;

@@ -9,11 +9,10 @@
 #include "ui/TableView.h"
 
 #include "FuzzEntry.h"
-#include "FuzzQuiet.h"
+#include "FuzzHome.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,15 +55,7 @@ void checkRows(PlateTableViewController& screen)
 
 VELMORA_FUZZ_ENTRY
 {
-    static bool ready = [] {
-        fuzz::quietLogs();
-        // The reply cache goes to a folder of its own, never the user's.
-        char folder[] = "/tmp/velmora-fuzz-followed-counts-XXXXXX";
-        if (!std::getenv("VELMORA_HOME") && mkdtemp(folder))
-            setenv("VELMORA_HOME", folder, 1);
-        return true;
-    }();
-    (void)ready;
+    fuzz::privateHome();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const int tag = size > 0 ? static_cast<int8_t>(data[0]) : 0;
     const std::optional<base::Json> reply = base::parseJson(bytes);

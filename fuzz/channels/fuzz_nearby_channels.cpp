@@ -6,7 +6,7 @@
 #include "models/PindaoCacher.h"
 
 #include "FuzzEntry.h"
-#include "FuzzQuiet.h"
+#include "FuzzHome.h"
 
 #include "base/Json.h"
 #include "base/JsonValue.h"
@@ -14,7 +14,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,15 +70,7 @@ template <typename List, typename Cell> void play(const base::Json& reply)
 
 VELMORA_FUZZ_ENTRY
 {
-    static bool ready = [] {
-        fuzz::quietLogs();
-        // The followed-channel record goes to a folder of its own, never the user's.
-        char folder[] = "/tmp/velmora-fuzz-nearby-XXXXXX";
-        if (!std::getenv("VELMORA_HOME") && mkdtemp(folder))
-            setenv("VELMORA_HOME", folder, 1);
-        return true;
-    }();
-    (void)ready;
+    fuzz::privateHome();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     auto reply = base::parseJson(bytes);
     if (!reply)

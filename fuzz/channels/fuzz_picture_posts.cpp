@@ -4,7 +4,7 @@
 #include "channels/HotPhotoPindaoTableVC.h"
 #include "discover/public/HotPhotoPindaoTableCell.h"
 
-#include "FuzzQuiet.h"
+#include "FuzzHome.h"
 #include "FuzzReplyCache.h"
 
 #include "base/Json.h"
@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,15 +51,7 @@ void checkRows(HotPhotoPindaoTableVC& list, ui::TableView& table)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool ready = [] {
-        fuzz::quietLogs();
-        // The reply cache goes to a folder of its own, never the user's.
-        char folder[] = "/tmp/velmora-fuzz-pictures-XXXXXX";
-        if (!std::getenv("VELMORA_HOME") && mkdtemp(folder))
-            setenv("VELMORA_HOME", folder, 1);
-        return true;
-    }();
-    (void)ready;
+    fuzz::privateHome();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
     // The stored copy, read the first time the table asks for its rows.

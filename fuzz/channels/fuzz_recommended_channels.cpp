@@ -5,7 +5,7 @@
 #include "channels/RecommendPindaoTableVC.h"
 
 #include "FuzzEntry.h"
-#include "FuzzQuiet.h"
+#include "FuzzHome.h"
 #include "FuzzReplyCache.h"
 
 #include "base/Json.h"
@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,15 +50,7 @@ void checkRows(RecommendPindaoTableVC& list, ui::TableView& table)
 
 VELMORA_FUZZ_ENTRY
 {
-    static bool ready = [] {
-        fuzz::quietLogs();
-        // The reply cache goes to a folder of its own, never the user's.
-        char folder[] = "/tmp/velmora-fuzz-recommended-XXXXXX";
-        if (!std::getenv("VELMORA_HOME") && mkdtemp(folder))
-            setenv("VELMORA_HOME", folder, 1);
-        return true;
-    }();
-    (void)ready;
+    fuzz::privateHome();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
     // The stored copy, read the first time the table asks for its rows.

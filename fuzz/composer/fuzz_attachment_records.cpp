@@ -9,14 +9,13 @@
 #include "composer/PublishedPostCheck.h"
 #include "composer/public/AttachmentTool.h"
 
-#include "FuzzQuiet.h"
+#include "FuzzHome.h"
 #include "FuzzReader.h"
 
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/UserDefaults.h"
 #include "core/app/AttachmentType.h"
-#include "core/net/ApiUrl.h"
 #include "net/HttpClient.h"
 
 #include <cstddef>
@@ -159,14 +158,10 @@ void checkDownloadName(const std::string& name, bool taken)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char folder[] = "/tmp/velmora-fuzz-attachments-XXXXXX";
-    if (mkdtemp(folder))
-        setenv("VELMORA_HOME", folder, 1);
-    fuzz::quietLogs();
     // A post the record sends goes nowhere: nothing listens there.
-    ApiUrl::setServiceHost("127.0.0.1:9");
+    const std::string& home = fuzz::privateHome();
     downloadFolder = AttachmentType::GetDownloadPath();
-    scratchFolder = std::string(folder) + "/scratch";
+    scratchFolder = home + "/scratch";
     base::createFolder(scratchFolder);
     return 0;
 }

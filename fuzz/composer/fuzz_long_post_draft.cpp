@@ -5,7 +5,7 @@
 #include "composer/PostingTool.h"
 #include "composer/PostingViewController.h"
 
-#include "FuzzQuiet.h"
+#include "FuzzHome.h"
 #include "FuzzReader.h"
 
 #include "base/Json.h"
@@ -14,7 +14,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,10 +108,7 @@ std::vector<std::string> kinds(const std::vector<PostingItem>& items)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char folder[] = "/tmp/velmora-fuzz-draft-XXXXXX";
-    if (mkdtemp(folder))
-        setenv("VELMORA_HOME", folder, 1);
-    fuzz::quietLogs();
+    fuzz::privateHome();
     smallJpeg = gfx::Image::solidColor(gfx::Color::rgb(10, 20, 30), {3, 2}).jpegData(0.5).value_or("");
     return 0;
 }

@@ -6,7 +6,7 @@
 #include "composer/PostingTool.h"
 #include "composer/PostingViewController.h"
 
-#include "FuzzQuiet.h"
+#include "FuzzHome.h"
 #include "FuzzReader.h"
 
 #include "models/Post.h"
@@ -19,7 +19,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <variant>
@@ -76,10 +75,7 @@ bool isPicture(const PostingItem& item)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char folder[] = "/tmp/velmora-fuzz-post-items-XXXXXX";
-    if (mkdtemp(folder))
-        setenv("VELMORA_HOME", folder, 1);
-    fuzz::quietLogs();
+    fuzz::privateHome();
     ui::Screen::main().setSize({375, 667});
     return 0;
 }

@@ -2,8 +2,9 @@
 
 #include "postpage/PostViewController.h"
 
+#include "FuzzHome.h"
+
 #include "base/Json.h"
-#include "core/net/ApiUrl.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 
@@ -20,12 +21,12 @@ struct LoadedPostPage {
 };
 
 // A post page that has handled `postInfo`, at the root of its navigation stack, on a key window when
-// `onWindow`; `prepare` sets the page up first. The page's own requests go to a closed loopback port:
-// nothing leaves the machine and no answer is ever handled.
+// `onWindow`; `prepare` sets the page up first. The page keeps its stores in the fuzzer's own home and
+// its requests go to a closed loopback port: nothing leaves the machine and no answer is ever handled.
 inline LoadedPostPage loadPostPage(const std::string& postId, const base::Json& postInfo, bool onWindow,
     const std::function<void(PostViewController&)>& prepare = {})
 {
-    ApiUrl::setServiceHost("127.0.0.1:9");
+    fuzz::privateHome();
     LoadedPostPage made;
     made.page = std::make_shared<PostViewController>();
     made.page->setPostID(postId);

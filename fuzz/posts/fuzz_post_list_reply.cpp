@@ -7,14 +7,13 @@
 #include "posts/public/KRTiebaPostCell.h"
 #include "uikit/refresh/PageLoader.h"
 
-#include "FuzzQuiet.h"
+#include "FuzzHome.h"
 
 #include "base/Json.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,15 +34,7 @@ void checkHeight(float height)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool ready = [] {
-        fuzz::quietLogs();
-        // The reply cache and the read marks go to a folder of their own, never the user's.
-        char folder[] = "/tmp/velmora-fuzz-list-XXXXXX";
-        if (!std::getenv("VELMORA_HOME") && mkdtemp(folder))
-            setenv("VELMORA_HOME", folder, 1);
-        return true;
-    }();
-    (void)ready;
+    fuzz::privateHome();
 
     auto json = base::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!json)

@@ -1,12 +1,11 @@
 #include "channels/ChannelPostEntry.h"
 
 #include "channels/ChannelHomeRules.h"
+#include "channels/ChannelsActions.h"
 #include "models/Pindao.h"
 #include "models/Post.h"
 #include "web/routes/ComposerRoutes.h"
 
-#include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/HNPNavigationController.h"
@@ -87,20 +86,16 @@ void ChannelPostEntry::clickedCreatePostBtn(ui::ViewController& host, const Chan
         creatPost(host, channel);
         return;
     }
-    // The host's scope keeps it alive while either block runs.
-    host.requestScope().add(NetRequest::urlStr(
-        ApiUrl::getChannelPostStr(), base::Json{{"kind_id", channel.kindId}},
-        [&host, channel](const base::Json& reply) {
+    // The host's scope keeps it alive while the completion runs. Without a template (a refusal or a
+    // failure) the composer opens blank.
+    ActionRequest::send(host.requestScope(), channels::FetchPostTemplate{channel.kindId},
+        [&host, channel](const ActionResult<base::Json>& result) {
             kits::ProgressHUD::dismiss();
-            if (base::intValue(reply, "ret") == 0)
-                creatPost(host, channel);
+            if (result.isDone())
+                openTemplate(host, channel, result.data());
             else
-                openTemplate(host, channel, reply);
-        },
-        [&host, channel](const net::HttpError&) {
-            kits::ProgressHUD::dismiss();
-            creatPost(host, channel);
-        }));
+                creatPost(host, channel);
+        });
 }
 
 void ChannelPostEntry::creatPost(ui::ViewController& host, const Channel& channel)

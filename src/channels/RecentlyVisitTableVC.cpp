@@ -90,7 +90,8 @@ RecentlyVisitTableVC::Paging RecentlyVisitTableVC::paging()
         .read = [](const base::Json& item) -> std::optional<RecentVisitor> {
             return RecentVisitor::modelWithDict(item);
         },
-        // The service fills the list whatever "ret" says; only a reply without one is refused.
+        // The service fills the list whatever its "ret" says: the loader takes any reply that carries
+        // one, and refuses only one without (a transport failure).
         .options = {.showsPlaceholder = false,
             .usesHeader = false,
             .takesAnyRet = true,

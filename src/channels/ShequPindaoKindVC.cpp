@@ -1,26 +1,18 @@
 #include "channels/ShequPindaoKindVC.h"
 
+#include "channels/ChannelsActions.h"
 #include "models/PindaoCacher.h"
 #include "uikit/screens/FirstScreen.h"
 #include "web/routes/HNPCircleJumpTool.h"
 
 #include "base/JsonValue.h"
 #include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
 #include "core/store/HNPShequPindaoKindCacher.h"
 #include "core/util/QuilTools.h"
 #include "kits/ProgressHUD.h"
 #include "ui/Screen.h"
 
-#include <typeinfo>
-
 namespace {
-
-// "ret" read as an integer; a transport failure has none.
-bool succeeded(const base::Json& reply)
-{
-    return base::intValue(reply, "ret") != 0;
-}
 
 // The reply's "list" when it is an array.
 const base::Json* replyList(const base::Json& reply)
@@ -28,6 +20,28 @@ const base::Json* replyList(const base::Json& reply)
     const base::Json* list = base::find(reply, "list");
     return list && list->is_array() ? list : nullptr;
 }
+
+// The browser's channel column as the loader's list.
+class ChannelColumn final : public PagedListView {
+public:
+    explicit ChannelColumn(const std::shared_ptr<KRPindaoKindView>& browser)
+        : browser_(browser)
+    {
+    }
+    std::shared_ptr<ui::ScrollView> scrollView() const override
+    {
+        auto browser = browser_.lock();
+        return browser ? browser->rightView() : nullptr;
+    }
+    void reloadData() override
+    {
+        if (auto browser = browser_.lock())
+            browser->reloadRightTable();
+    }
+
+private:
+    std::weak_ptr<KRPindaoKindView> browser_;
+};
 
 } // namespace
 
@@ -47,8 +61,39 @@ void ShequPindaoKindVC::viewDidLoad()
     pkView_->setDelegate(std::dynamic_pointer_cast<KRPindaoKindViewDelegate>(sharedController()));
     view()->addSubview(pkView_);
 
+    setUpChannelPages();
     setUpPlaceHoderView();
     requestPindaoKinds();
+}
+
+void ShequPindaoKindVC::setUpChannelPages()
+{
+    auto& channels = pkView_->pindaoLists();
+    PageLoader::Rows rows{[&channels] { return static_cast<long>(channels.size()); },
+        [&channels] { channels.clear(); },
+        [&channels](const base::Json& item) { channels.push_back(Pindao::getPindaoByJson(item)); }};
+    channelPages_ = std::make_unique<PageLoader>(
+        ApiUrl::getNewPindaoKind(),
+        [this](long begin) {
+            return base::Json{{"app_kind", QuilTools::getApp_kind()}, {"op", "class_kinds"},
+                {"class_id", pkView_->currentKindId()}, {"begin", std::to_string(begin)},
+                {"plen", kPageLength}};
+        },
+        "", std::move(rows),
+        PageLoaderOptions{.showsNoMoreData = true,
+            .refusalEndsList = true,
+            // A short list is asked again from the start, which replaces it.
+            .firstPageBelow = 10,
+            .showsPlaceholder = false,
+            .failureCaptionState = std::nullopt,
+            // Every first page that carries its list is kept, an empty one too.
+            .writesCache = [](const base::Json& reply) { return replyList(reply) != nullptr; },
+            .storesCache =
+                [this](const base::Json& reply) {
+                    HNPShequPindaoKindCacher::sharedManager().insertKindId(pkView_->currentKindId(), reply);
+                },
+            .onReply = [](const base::Json&, bool) { kits::ProgressHUD::dismiss(); }});
+    channelPages_->attach(std::make_unique<ChannelColumn>(pkView_), pkView_->header(), pkView_->footer());
 }
 
 void ShequPindaoKindVC::viewWillAppear(bool animated)
@@ -101,22 +146,16 @@ void ShequPindaoKindVC::requestPindaoKinds()
     if (cachedList)
         showKinds(*cachedList);
 
-    const base::Json parameters = {{"app_kind", QuilTools::getApp_kind()}, {"op", "class_list"}};
-    std::weak_ptr<ui::ViewController> weak = sharedController();
-    requestScope().add(
-        NetRequest().urlStr(ApiUrl::getNewPindaoKind(), parameters, [weak](const base::Json& reply) {
-            if (auto self = weak.lock())
-                static_cast<ShequPindaoKindVC&>(*self).handleKindsReply(reply);
-        }));
+    ActionRequest::send(requestScope(), channels::FetchChannelKinds{QuilTools::getApp_kind()},
+        [this](const ActionResult<base::Json>& result) { handleKindsResult(result); });
 }
 
-void ShequPindaoKindVC::handleKindsReply(const base::Json& reply)
+void ShequPindaoKindVC::handleKindsResult(const ActionResult<base::Json>& result)
 {
-    const base::Json* list = replyList(reply);
-    if (succeeded(reply) && list) {
+    if (const base::Json* list = result.isDone() ? replyList(result.data()) : nullptr) {
         view()->sendSubviewToBack(placeHoderView_);
         placeHoderView_->setAlpha(0);
-        HNPShequPindaoKindCacher::sharedManager().insertKindId(kKindsCacheId, reply);
+        HNPShequPindaoKindCacher::sharedManager().insertKindId(kKindsCacheId, result.data());
         showKinds(*list);
         return;
     }
@@ -127,66 +166,9 @@ void ShequPindaoKindVC::handleKindsReply(const base::Json& reply)
     }
 }
 
-void ShequPindaoKindVC::requestPindaoListwithClassid(const std::string& classId, long index)
+void ShequPindaoKindVC::pindaoKindView(KRPindaoKindView&, const std::string&, long)
 {
-    // A short list is asked again from the start, which replaces it.
-    const std::string begin = index < 10 ? "0" : std::to_string(index);
-    const base::Json parameters = {{"app_kind", QuilTools::getApp_kind()}, {"op", "class_kinds"},
-        {"class_id", classId}, {"begin", begin}, {"plen", kPageLength}};
-    std::weak_ptr<ui::ViewController> weak = sharedController();
-    requestScope().add(NetRequest().urlStr(
-        ApiUrl::getNewPindaoKind(), parameters, [weak, begin, classId](const base::Json& reply) {
-            if (auto self = weak.lock())
-                static_cast<ShequPindaoKindVC&>(*self).handlePageReply(reply, begin, classId);
-        }));
-}
-
-void ShequPindaoKindVC::endRefreshing()
-{
-    if (auto refresh = refreshView_.lock())
-        refresh->endRefreshing();
-}
-
-void ShequPindaoKindVC::handlePageReply(
-    const base::Json& reply, const std::string& begin, const std::string& classId)
-{
-    kits::ProgressHUD::dismiss();
-    const bool success = succeeded(reply);
-    const base::Json* list = replyList(reply);
-    const bool shown = pkView_->requestSign() == classId;
-    auto& channels = pkView_->pindaoLists();
-
-    if (begin == "0") {
-        // A failed first page keeps the category's cache and the channels on show.
-        if (success && list) {
-            HNPShequPindaoKindCacher::sharedManager().insertKindId(classId, reply);
-            if (shown)
-                channels.clear();
-        }
-    } else if (headRefresh_) {
-        endRefreshing();
-        headRefresh_ = false;
-        return;
-    }
-
-    auto refresh = refreshView_.lock();
-    auto footer = std::dynamic_pointer_cast<kits::RefreshBackFooter>(refresh);
-    const bool noMore = !success && !channels.empty() && footer && footer == pkView_->footer();
-    if (shown && success && list)
-        for (const auto& item : *list)
-            if (item.is_object())
-                channels.push_back(Pindao::getPindaoByJson(item));
-
-    pkView_->reloadRightTable();
-    if (noMore)
-        footer->endRefreshingWithNoMoreData();
-    else
-        endRefreshing();
-}
-
-void ShequPindaoKindVC::pindaoKindView(KRPindaoKindView&, const std::string& class_id, long index)
-{
-    requestPindaoListwithClassid(class_id, index);
+    channelPages_->refresh();
 }
 
 void ShequPindaoKindVC::pindaoKindView(KRPindaoKindView&, const std::shared_ptr<Pindao>& didSelectedPindao)
@@ -199,20 +181,19 @@ void ShequPindaoKindVC::pindaoKindView(KRPindaoKindView&, const std::shared_ptr<
         intoUserPage(didSelectedPindao->pindaoId);
 }
 
-void ShequPindaoKindVC::pindaoKindView(KRPindaoKindView&, const std::string& class_id, long index,
-    const std::shared_ptr<kits::RefreshComponent>& refresh)
+void ShequPindaoKindVC::pindaoKindView(
+    KRPindaoKindView&, const std::string&, long, const std::shared_ptr<kits::RefreshComponent>& refresh)
 {
-    auto held = refreshView_.lock();
-    // A header after a footer (or the other way) starts a fresh load.
-    const kits::RefreshComponent* heldControl = held.get();
-    const kits::RefreshComponent* handedControl = refresh.get();
-    if (!heldControl || !handedControl || typeid(*heldControl) != typeid(*handedControl)) {
-        if (held)
-            held->endRefreshing();
-        headRefresh_ = true;
-    }
-    refreshView_ = refresh;
-    requestPindaoListwithClassid(class_id, index);
+    if (refresh && refresh == pkView_->footer())
+        channelPages_->loadMore();
+    else
+        channelPages_->refresh();
+}
+
+void ShequPindaoKindVC::setProperty(bool firstPageComing)
+{
+    if (!firstPageComing && channelPages_)
+        channelPages_->rowsReplaced();
 }
 
 void ShequPindaoKindVC::intoUserPage(const std::string& pindaoId, const std::string& name)

@@ -134,14 +134,14 @@ void PostReplyList::pageHeard(bool succeeded)
 
 void PostReplyList::replaceRows(ReplyList rows)
 {
-    loader().dropPending();
+    loader().rowsReplaced();
     rows_ = std::move(rows);
 }
 
 void PostReplyList::clear()
 {
     rows_.clear();
-    loader().dropPending();
+    loader().rowsReplaced();
 }
 
 void PostReplyList::switchOrder()

@@ -1,6 +1,5 @@
 #include "shell/RootViewController.h"
 
-#include "channels/KRWaterfallVC.h"
 #include "channels/PlateTableViewController.h"
 #include "composer/NewPostViewController.h"
 #include "core/app/KRAppSetting.h"
@@ -120,11 +119,13 @@ std::shared_ptr<ui::ViewController> RootViewController::tabFor(const KRTab& tab)
         return frame;
     }
     case 4: {
-        auto waterfall = std::make_shared<KRWaterfallVC>();
+        // The picture home; only a "kind_id" given as text names its channel.
         const base::Json* kindId = base::find(tab.page, "kind_id");
-        if (kindId && kindId->is_string())
-            waterfall->setPindaoId(std::to_string(base::longLongValue(*kindId)));
-        screen = waterfall;
+        const std::string channel
+            = kindId && kindId->is_string() ? std::to_string(base::longLongValue(*kindId)) : std::string();
+        screen = ScreenRouter::shared().make("KRWaterfallVC", base::Json{{"kind_id", channel}});
+        if (!screen)
+            return nullptr;
         break;
     }
     case 5: {

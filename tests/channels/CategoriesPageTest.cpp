@@ -1,3 +1,4 @@
+#include "channels/ChannelsActions.h"
 #include "channels/KRPindaoKindView.h"
 #include "channels/ShequPindaoKindVC.h"
 #include "channels/public/ChannelsScreens.h"
@@ -228,7 +229,7 @@ TEST_F(CategoriesPageTest, HostileCategoryRepliesKeepTheCachedCategories)
     auto page = open();
     for (const auto& reply : replies) {
         SCOPED_TRACE(reply.dump());
-        page->handleKindsReply(reply);
+        page->handleKindsResult(ActionRequest::read<channels::FetchChannelKinds>(reply));
         EXPECT_EQ(page->pindaoKinds().size(), 2u);
         EXPECT_EQ(page->placeHoderView()->alpha(), 0);
         EXPECT_EQ(ids(page->pkView()->pindaoLists()), range(100, 3));
@@ -239,7 +240,7 @@ TEST_F(CategoriesPageTest, HostileCategoryRepliesKeepTheCachedCategories)
     }
 }
 
-TEST_F(CategoriesPageTest, FirstPagesAreCachedAndALaterPageIsDroppedOnceAfterAFreshLoad)
+TEST_F(CategoriesPageTest, FirstPagesAreCachedAndLaterPagesAppend)
 {
     script.kinds(standin::Reply::json(kindList({{"7", "音乐"}})));
     script.page("7", "0", standin::Reply::json(channelPage(1, 10)));
@@ -253,27 +254,19 @@ TEST_F(CategoriesPageTest, FirstPagesAreCachedAndALaterPageIsDroppedOnceAfterAFr
     EXPECT_EQ(first.param("class_id"), "7");
     EXPECT_EQ(first.param("begin"), "0");
     EXPECT_EQ(first.param("plen"), "10");
-    ASSERT_TRUE(page->isHeadRefresh());
 
-    // The first pull-up after a fresh first page is dropped; the next is taken.
-    script.page("7", "10", standin::Reply::json(channelPage(11, 10)));
     script.page("7", "10", standin::Reply::json(channelPage(11, 10)));
     browser->footer()->beginRefreshing();
     settleAfter("class_kinds", 2);
-    EXPECT_EQ(browser->pindaoLists().size(), 10u);
-    EXPECT_FALSE(page->isHeadRefresh());
-    EXPECT_FALSE(browser->footer()->isRefreshing());
-
-    browser->footer()->beginRefreshing();
-    settleAfter("class_kinds", 3);
     EXPECT_EQ(ids(browser->pindaoLists()), range(1, 20));
+    EXPECT_FALSE(browser->footer()->isRefreshing());
     // Only first pages go to the cache.
     EXPECT_EQ(cachedIds("7"), range(1, 10));
 
     // A pull-down replaces the list and the cache.
     script.page("7", "0", standin::Reply::json(channelPage(50, 7)));
     browser->header()->beginRefreshing();
-    settleAfter("class_kinds", 4);
+    settleAfter("class_kinds", 3);
     EXPECT_EQ(ids(browser->pindaoLists()), range(50, 7));
     EXPECT_EQ(cachedIds("7"), range(50, 7));
     EXPECT_FALSE(browser->header()->isRefreshing());
@@ -281,12 +274,14 @@ TEST_F(CategoriesPageTest, FirstPagesAreCachedAndALaterPageIsDroppedOnceAfterAFr
     // With fewer than ten shown, a pull-up asks again from the start and replaces the list.
     script.page("7", "0", standin::Reply::json(channelPage(60, 8)));
     browser->footer()->beginRefreshing();
-    settleAfter("class_kinds", 5);
+    settleAfter("class_kinds", 4);
     EXPECT_EQ(server().requests(kAction).back().param("begin"), "0");
     EXPECT_EQ(ids(browser->pindaoLists()), range(60, 8));
+    EXPECT_EQ(cachedIds("7"), range(60, 8));
+    EXPECT_FALSE(browser->footer()->isRefreshing());
 }
 
-TEST_F(CategoriesPageTest, ALateFirstPageIsCachedButLeavesTheShownCategoryAlone)
+TEST_F(CategoriesPageTest, APageOfACategoryLeftBehindIsDropped)
 {
     script.kinds(standin::Reply::json(kindList({{"1", "生活"}, {"2", "数码"}})));
     auto late = std::make_shared<standin::Hold>();
@@ -297,10 +292,12 @@ TEST_F(CategoriesPageTest, ALateFirstPageIsCachedButLeavesTheShownCategoryAlone)
     page->pkView()->chooseKind(1);
     ASSERT_TRUE(pumpUntil([&] { return ids(page->pkView()->pindaoLists()) == range(20, 2); }));
     late->release();
-    ASSERT_TRUE(pumpUntil([&] { return cachedIds("1") == range(1, 3) && cachedIds("2") == range(20, 2); }));
+    ASSERT_TRUE(pumpUntil([&] { return server().closedByClient().size() == 1; }));
     waitUntilIdle();
     EXPECT_EQ(page->pkView()->requestSign(), "2");
     EXPECT_EQ(ids(page->pkView()->pindaoLists()), range(20, 2));
+    EXPECT_EQ(cachedIds("2"), range(20, 2));
+    EXPECT_TRUE(cachedIds("1").empty());
 }
 
 TEST_F(CategoriesPageTest, FailedAndHostilePagesKeepTheRowsAndTheCache)
@@ -337,44 +334,52 @@ TEST_F(CategoriesPageTest, FailedAndHostilePagesKeepTheRowsAndTheCache)
         {{"ret", 0}, {"list", channelPage(1, 2)["list"]}},
         {{"ret", 1}, {"list", "频道"}},
         {{"ret", 1}, {"list", {{"id", 1}}}},
-        {{"ret", 1}},
+        {{"ret", 1}, {"list", {3, "x"}}},
     };
-    for (const char* begin : {"0", "20"}) {
+    auto& pages = *page->channelPages();
+    for (const bool firstPage : {true, false}) {
         for (const auto& reply : replies) {
-            SCOPED_TRACE(std::string(begin) + " " + reply.dump());
-            page->setProperty(false);
-            page->handlePageReply(reply, begin, "1");
+            SCOPED_TRACE(std::to_string(firstPage) + " " + reply.dump());
+            pages.handleReplyForTesting(reply, firstPage);
             EXPECT_EQ(ids(browser->pindaoLists()), range(100, 12));
             EXPECT_EQ(cachedIds("1"), range(100, 12));
         }
     }
 
     // Items that are not records are skipped.
-    page->handlePageReply({{"ret", 1}, {"list", {channelPage(5, 1)["list"][0], 3, "x", nullptr}}}, "20", "1");
+    pages.handleReplyForTesting(
+        {{"ret", 1}, {"list", {channelPage(5, 1)["list"][0], 3, "x", nullptr}}}, false);
     EXPECT_EQ(browser->pindaoLists().size(), 13u);
 }
 
-TEST_F(CategoriesPageTest, AFailedLaterPageTellsTheFooterThereIsNoMore)
+TEST_F(CategoriesPageTest, AFailedLaterPageTellsTheFooterThereIsNoMoreUntilAnotherCategory)
 {
-    cache(ShequPindaoKindVC::kKindsCacheId, kindList({{"1", "生活"}}));
+    cache(ShequPindaoKindVC::kKindsCacheId, kindList({{"1", "生活"}, {"2", "数码"}}));
     cache("1", channelPage(100, 10));
-    script.kinds(standin::Reply::json(kindList({{"1", "生活"}})));
+    cache("2", channelPage(200, 10));
+    script.kinds(standin::Reply::json(kindList({{"1", "生活"}, {"2", "数码"}})));
     auto page = open();
     settleAfter("class_list", 1);
     auto browser = page->pkView();
 
+    // The service ends a category with a refusal, "not_have" or not.
     script.page("1", "10", standin::Reply::json(channelPage(110, 10)));
-    script.page("1", "20", standin::Reply::json({{"ret", 0}, {"not_have", 1}}));
-    browser->footer()->beginRefreshing(); // dropped once: no footer was held
-    settleAfter("class_kinds", 1);
-    script.page("1", "10", standin::Reply::json(channelPage(110, 10)));
+    script.page("1", "20", standin::Reply::json({{"ret", 0}}));
     browser->footer()->beginRefreshing();
-    settleAfter("class_kinds", 2);
+    settleAfter("class_kinds", 1);
     ASSERT_EQ(browser->pindaoLists().size(), 20u);
     browser->footer()->beginRefreshing();
-    settleAfter("class_kinds", 3);
+    settleAfter("class_kinds", 2);
     EXPECT_EQ(browser->pindaoLists().size(), 20u);
     EXPECT_EQ(browser->footer()->state(), kits::RefreshState::NoMoreData);
+
+    // Another category's channels may load on.
+    browser->chooseKind(1);
+    EXPECT_EQ(browser->footer()->state(), kits::RefreshState::Idle);
+    script.page("2", "10", standin::Reply::json(channelPage(210, 10)));
+    browser->footer()->beginRefreshing();
+    settleAfter("class_kinds", 3);
+    EXPECT_EQ(ids(browser->pindaoLists()), range(200, 20));
 }
 
 TEST_F(CategoriesPageTest, ACertificationChannelOpensWithItsName)

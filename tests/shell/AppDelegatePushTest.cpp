@@ -1,11 +1,11 @@
 #include "AppDelegateTest.h"
+#include "StandInScreens.h"
 
-#include "account/NewLoginContoller.h"
-#include "messaging/TRMSenseNewsViewController.h"
 #include "messaging/public/MessagingScreens.h"
-#include "postpage/PostViewController.h"
 #include "shell/KRAdVC.h"
+#include "uikit/screens/KRViewController.h"
 
+#include "base/JsonValue.h"
 #include "ui/AlertController.h"
 #include "ui/Factories.h"
 #include "ui/NavigationController.h"
@@ -30,6 +30,7 @@ protected:
         archiveSettings(settingsDocument({}));
         AppDelegate::setLaunchCounter(0);
         auto app = relaunch();
+        standIn(routes::kPost);
         EXPECT_TRUE(rootInstalled(*app));
         ui.settle();
         return app;
@@ -63,8 +64,12 @@ protected:
             = std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers().front());
         ASSERT_TRUE(navigation);
         auto centre = ui::Factories::shared().instantiateController(routes::kMessageCentre);
-        ASSERT_TRUE(std::dynamic_pointer_cast<TRMSenseNewsViewController>(centre));
+        ASSERT_EQ(pageName(centre), "TRMSenseNewsViewController");
         navigation->pushViewController(centre, false);
+    }
+    static std::string pageName(const std::shared_ptr<ui::ViewController>& screen)
+    {
+        return screen ? KRViewController::pageNameOf(typeid(*screen)) : "";
     }
     // What is on show over the tab bar: "post:<id>", "centre", "login", "notice" or "none".
     static std::string shown(const AppDelegate& app)
@@ -72,11 +77,11 @@ protected:
         auto screen = presented(app);
         if (!screen)
             return "none";
-        if (auto post = std::dynamic_pointer_cast<PostViewController>(screen))
-            return "post:" + post->postID();
-        if (std::dynamic_pointer_cast<TRMSenseNewsViewController>(screen))
+        if (auto post = standInOf(screen, routes::kPost))
+            return "post:" + base::stringValue(post->parameters, "post_id");
+        if (pageName(screen) == "TRMSenseNewsViewController")
             return "centre";
-        if (std::dynamic_pointer_cast<NewLoginContoller>(screen))
+        if (pageName(screen) == "NewLoginContoller")
             return "login";
         if (auto alert = std::dynamic_pointer_cast<ui::AlertController>(screen))
             return alert->title() == "消息通知" ? "notice" : "alert";
@@ -187,6 +192,7 @@ TEST_F(AppDelegatePushTest, APayloadThatArrivesDuringTheSplashIsReplayedOnceTheT
     logIn();
     archiveSettings(adSetting(1001));
     auto app = launch();
+    standIn(routes::kPost);
     ASSERT_TRUE(std::dynamic_pointer_cast<KRAdVC>(app->window()->rootViewController()));
 
     ui::Application::shared().deliverRemoteNotification({{"action", "post"}, {"post_id", 99}});
@@ -287,7 +293,8 @@ TEST_F(AppDelegatePushTest, TheNoticeDismissalLeavesAnotherScreenAlone)
     advance(1);
     tapAction(*alert, "OK");
     ui.settle();
-    NewLoginContoller::tologinWithVC(app->window()->rootViewController());
+    ScreenRouter::shared().open(routes::kLogin, base::Json::object(), app->window()->rootViewController(),
+        ScreenRouter::How::Present);
     ui.settle();
     ASSERT_EQ(shown(*app), "login");
     advance(2);

@@ -1,10 +1,9 @@
 #include "AppDelegateTest.h"
+#include "StandInScreens.h"
 
-#include "account/NewLoginContoller.h"
 #include "core/util/BrintUtil.h"
-#include "messaging/TRMSenseNewsViewController.h"
-#include "postpage/PostViewController.h"
 #include "shell/KRAdVC.h"
+#include "uikit/screens/KRViewController.h"
 
 #include "base/Bundle.h"
 #include "base/Files.h"
@@ -14,6 +13,7 @@
 #include "media/AudioSession.h"
 #include "ui/Factories.h"
 #include "ui/NavigationBar.h"
+#include "web/Routes.h"
 
 #include <gmock/gmock.h>
 
@@ -86,7 +86,8 @@ protected:
     static std::string launchCounterPath() { return base::documentsFolder() + "/ulvar.archiver"; }
     static bool loginOffered(const AppDelegate& delegate)
     {
-        return std::dynamic_pointer_cast<NewLoginContoller>(presented(delegate)) != nullptr;
+        auto screen = presented(delegate);
+        return screen && KRViewController::pageNameOf(typeid(*screen)) == "NewLoginContoller";
     }
     static std::shared_ptr<KRAdVC> splash(const AppDelegate& delegate)
     {
@@ -144,9 +145,9 @@ TEST_F(AppDelegateStartTest, WithASettingsArchiveTheTabBarIsUpBeforeTheLaunchRet
         std::static_pointer_cast<ui::ViewController>(HNPTopWindowViewController::sharedInstance()));
     EXPECT_TRUE(app->window()->isKeyWindow());
     // Screens of lower floors open the message centre by name.
-    EXPECT_NE(std::dynamic_pointer_cast<TRMSenseNewsViewController>(
-                  ui::Factories::shared().instantiateController("TRMSenseNewsViewController")),
-        nullptr);
+    auto centre = ui::Factories::shared().instantiateController("TRMSenseNewsViewController");
+    ASSERT_TRUE(centre);
+    EXPECT_EQ(KRViewController::pageNameOf(typeid(*centre)), "TRMSenseNewsViewController");
 
     pumpUntil([&] { return !server().requests("/stat/get_time").empty(); });
 
@@ -381,17 +382,15 @@ TEST_F(AppDelegateStartTest, ATappedAdvertisementHoldsTheTabBarBackUntilTheMembe
 {
     std::string post = KRAppSetting::communitySiteBase() + "bbs/tolvex_10001/post/12345";
     archiveSettings(adSetting(1001, post));
-    // The post exists: a post page that cannot load its post closes itself.
-    server().enqueue(
-        "lbbs/post_info2", standin::Reply::json({{"ret", 1}, {"post_id", 12345}, {"subject", "广告"}}));
     auto app = launch();
+    standIn(routes::kPost);
     auto page = splash(*app);
     ASSERT_TRUE(page);
     ASSERT_TRUE(ui.tap(page->adView->imageBtn()));
 
-    auto opened = std::dynamic_pointer_cast<PostViewController>(presented(*app));
+    auto opened = standInOf(presented(*app), routes::kPost);
     ASSERT_TRUE(opened);
-    EXPECT_EQ(opened->postID(), "12345");
+    EXPECT_EQ(base::stringValue(opened->parameters, "post_id"), "12345");
     advance(10);
     EXPECT_FALSE(rootInstalled(*app));
 

@@ -1,12 +1,7 @@
+#include "StandInScreens.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
-#include "audio/public/EWAudioStreamer.h"
-#include "channeladmin/KRVOpprovePindaoTableVc.h"
-#include "channels/HNPCircleViewController.h"
-#include "channels/KRWaterfallVC.h"
-#include "channels/MusicListCollectionController.h"
-#include "channels/PindaoIndexViewController.h"
 #include "core/app/KRAPPObject.h"
 #include "core/app/KRAppSetting.h"
 #include "core/net/KRVUrlCacher.h"
@@ -311,6 +306,7 @@ TEST_F(TabBarTest, ChannelTabPicksItsScreenByTheFirstKindBit)
     struct Case {
         long kStatus;
         std::string screen;
+        bool messageButton = true;
         bool buyMoney = false;
         bool buyGift = false;
     };
@@ -319,14 +315,18 @@ TEST_F(TabBarTest, ChannelTabPicksItsScreenByTheFirstKindBit)
         {1, "HNPCircleViewController"},
         {3, "HNPCircleViewController"},
         {6, "KRWaterfallVC"},
-        {4, "MusicListCollectionController"},
+        {4, "MusicListCollectionController", false},
         {8, "PindaoIndexViewController"},
         {16, "HNPCircleViewController"},
-        {160, "HNPCircleViewController", true, false},
-        {64, "HNPCircleViewController", false, true},
-        {128, "KRVOpprovePindaoTableVc"},
-        {132, "MusicListCollectionController"},
+        {160, "HNPCircleViewController", true, true, false},
+        {64, "HNPCircleViewController", true, false, true},
+        {128, "KRVOpprovePindaoTableVc", false},
+        {132, "MusicListCollectionController", false},
     };
+    // What the tab asks the router for; the homes reading it are the channel screens' own business.
+    for (const char* home : {"HNPCircleViewController", "KRWaterfallVC", "MusicListCollectionController",
+             "PindaoIndexViewController", "KRVOpprovePindaoTableVc"})
+        standIn(home);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kStatus);
         const std::string id = "5" + std::to_string(c.kStatus);
@@ -337,25 +337,12 @@ TEST_F(TabBarTest, ChannelTabPicksItsScreenByTheFirstKindBit)
         // A cached record needs no request: the bar is complete at once.
         EXPECT_EQ(buttonTitles(), (std::vector<std::string>{"推荐", "圈子", "我的"}));
         ASSERT_EQ(root->viewControllers().size(), 3u);
-        auto screen = screenAt(1);
-        EXPECT_EQ(className(*screen), c.screen);
-        if (auto circle = std::dynamic_pointer_cast<HNPCircleViewController>(screen)) {
-            EXPECT_EQ(circle->kind_id(), id);
-            EXPECT_TRUE(circle->isShowLeftMsgBtn());
-            EXPECT_EQ(circle->isBuyMoneyPostChannel(), c.buyMoney);
-            EXPECT_EQ(circle->isBuyGiftPostChannel(), c.buyGift);
-        } else if (auto waterfall = std::dynamic_pointer_cast<KRWaterfallVC>(screen)) {
-            EXPECT_EQ(waterfall->pindaoId(), id);
-            EXPECT_TRUE(waterfall->isShowLeftMsgBtn());
-        } else if (auto music = std::dynamic_pointer_cast<MusicListCollectionController>(screen)) {
-            EXPECT_EQ(music->kind_id(), id);
-            EXPECT_EQ(EWAudioStreamer::shareManager().kind_id(), id);
-        } else if (auto index = std::dynamic_pointer_cast<PindaoIndexViewController>(screen)) {
-            EXPECT_EQ(index->kind_id(), id);
-            EXPECT_TRUE(index->isShowLeftMsgBtn());
-        } else if (auto certified = std::dynamic_pointer_cast<KRVOpprovePindaoTableVc>(screen)) {
-            EXPECT_EQ(certified->kind_id(), id);
-        }
+        auto home = standInOf(screenAt(1), c.screen);
+        ASSERT_TRUE(home) << screenAt(1)->identifier();
+        EXPECT_EQ(base::stringValue(home->parameters, "kind_id"), id);
+        EXPECT_EQ(base::boolValue(home->parameters, "show_left_msg_btn"), c.messageButton);
+        EXPECT_EQ(base::boolValue(home->parameters, "buy_money_post"), c.buyMoney);
+        EXPECT_EQ(base::boolValue(home->parameters, "buy_gift_post"), c.buyGift);
     }
     EXPECT_TRUE(server().requests("lbbs/bbs_info").empty());
 }
@@ -425,15 +412,16 @@ TEST_F(TabBarTest, FailedChannelRecordStillGivesAFullBar)
         {"server error", Reply::text("", "text/plain", 500)},
         {"dropped", Reply::dropped()},
     };
+    standIn("HNPCircleViewController");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         server().enqueue("lbbs/bbs_info", c.reply);
         installChannelTab("43");
         ASSERT_TRUE(pumpUntil([&] { return buttonTitles().size() == 3; }));
 
-        auto circle = screenAt<HNPCircleViewController>(1);
+        auto circle = standInOf(screenAt(1), "HNPCircleViewController");
         ASSERT_NE(circle, nullptr);
-        EXPECT_EQ(circle->kind_id(), "43");
+        EXPECT_EQ(base::stringValue(circle->parameters, "kind_id"), "43");
         EXPECT_EQ(alerts(), (std::vector<std::string>{"提示:频道加载失败"}));
         EXPECT_FALSE(KRVUrlCacher().queryByUrlStr(HNPTabBarController::channelRecordKey("43")).has_value());
         window.reset();

@@ -1,15 +1,13 @@
+#include "StandInScreens.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
-#include "channels/KRWaterfallVC.h"
-#include "composer/NewPostViewController.h"
 #include "core/app/KRAppSetting.h"
 #include "core/app/NotifyNames.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/net/NetRequest.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
-#include "me/AboutViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/RootViewController.h"
 #include "shell/UpdateSoftware.h"
@@ -155,6 +153,7 @@ TEST_F(RootViewControllerTest, TabListsGiveTheirScreensInListOrder)
 
 TEST_F(RootViewControllerTest, TabScreensAreSetFromTheirPages)
 {
+    standIn("KRWaterfallVC");
     base::Json entries = sixTabs();
     entries.push_back(tab(4, "数字", {{"kind_id", 44}}));
     entries.push_back(tab(4, "前缀", {{"kind_id", "12abc"}}));
@@ -166,10 +165,13 @@ TEST_F(RootViewControllerTest, TabScreensAreSetFromTheirPages)
     };
     EXPECT_FALSE(nav(0)->isNavigationBarHidden()) << "the navigation pager shows its bar";
     EXPECT_TRUE(nav(5)->isNavigationBarHidden()) << "the site page has a bar of its own";
-    EXPECT_EQ(std::dynamic_pointer_cast<KRWaterfallVC>(pageOf(nav(4)))->pindaoId(), "44");
-    EXPECT_EQ(std::dynamic_pointer_cast<KRWaterfallVC>(pageOf(nav(6)))->pindaoId(), "")
-        << "a kind_id that is not text sets no channel";
-    EXPECT_EQ(std::dynamic_pointer_cast<KRWaterfallVC>(pageOf(nav(7)))->pindaoId(), "12");
+    auto channelOf = [&](size_t i) {
+        auto picture = standInOf(pageOf(nav(i)), "KRWaterfallVC");
+        return picture ? base::stringValue(picture->parameters, "kind_id") : "no picture home";
+    };
+    EXPECT_EQ(channelOf(4), "44");
+    EXPECT_EQ(channelOf(6), "") << "a kind_id that is not text sets no channel";
+    EXPECT_EQ(channelOf(7), "12");
 
     auto web = std::dynamic_pointer_cast<KRVUIWebViewController>(pageOf(nav(5)));
     ASSERT_TRUE(web);
@@ -217,10 +219,10 @@ TEST_F(RootViewControllerTest, CentreButtonOpensTheComposerOnlyForAMember)
     root->btn->sendActionsForControlEvents(ui::TouchUpInside);
     shown = std::dynamic_pointer_cast<ui::NavigationController>(root->presentedViewController());
     ASSERT_TRUE(shown);
-    auto composer = std::dynamic_pointer_cast<NewPostViewController>(shown->topViewController());
+    auto composer = shown->topViewController();
     ASSERT_TRUE(composer);
+    EXPECT_EQ(pageClass(*composer), "NewPostViewController");
     EXPECT_EQ(composer->title(), "发帖");
-    EXPECT_FALSE(composer->isSuperPVJump());
     ASSERT_TRUE(composer->navigationItem().leftBarButtonItem());
 }
 
@@ -339,7 +341,8 @@ TEST_F(RootViewControllerTest, OneWatcherFromTheFirstAppearanceOpensTheAboutPage
     watcher->clickedButtonAtIndex(alert, 0);
     auto shown = std::dynamic_pointer_cast<ui::NavigationController>(root->presentedViewController());
     ASSERT_TRUE(shown);
-    EXPECT_TRUE(std::dynamic_pointer_cast<AboutViewController>(shown->topViewController()));
+    ASSERT_TRUE(shown->topViewController());
+    EXPECT_EQ(pageClass(*shown->topViewController()), "AboutViewController");
 }
 
 } // namespace

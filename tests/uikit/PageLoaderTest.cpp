@@ -267,7 +267,7 @@ TEST_F(PageLoaderTest, RowsReplacedFromElsewhereDropThePageOnItsWay)
     loader->loadMore();
     ASSERT_TRUE(pumpUntil([&] { return server().requests(kAction).size() == 2; }));
     rows = ids(900, 2);
-    loader->dropPending();
+    loader->rowsReplaced();
     EXPECT_FALSE(loader->isLoading());
     ASSERT_TRUE(pumpUntil([&] { return server().closedByClient().size() == 1; }));
     waitUntilIdle();

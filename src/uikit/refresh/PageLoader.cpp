@@ -75,6 +75,14 @@ void PageLoader::attach(std::unique_ptr<PagedListView> list)
     kits::setRefreshFooter(*scrollView, footer_);
 }
 
+void PageLoader::attach(std::unique_ptr<PagedListView> list, std::shared_ptr<kits::RefreshHeader> header,
+    std::shared_ptr<kits::RefreshFooter> footer)
+{
+    list_ = std::move(list);
+    header_ = std::move(header);
+    footer_ = std::move(footer);
+}
+
 void PageLoader::start()
 {
     if (header_)
@@ -110,6 +118,8 @@ void PageLoader::refresh()
 
 void PageLoader::loadMore()
 {
+    if (rows_.count() < options_.firstPageBelow)
+        pullDown_ = true;
     send(Trigger::Footer);
 }
 
@@ -118,14 +128,16 @@ void PageLoader::askNext()
     send(Trigger::Screen);
 }
 
-void PageLoader::dropPending()
+void PageLoader::rowsReplaced()
 {
     scope_.cancelAll();
     ++generation_;
-    pullDown_ = false;
     if (loading_ != Trigger::None)
         end(loading_);
     loading_ = Trigger::None;
+    pullDown_ = false;
+    if (footer_)
+        footer_->resetNoMoreData();
 }
 
 void PageLoader::handleReplyForTesting(const base::Json& reply, bool firstPage)
@@ -202,7 +214,10 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
         const bool firstPage = pullDown_;
         if (pullDown_) {
             rows_.clear();
-            if (!cacheKey_.empty() && (options_.writesCache ? options_.writesCache(reply) : !list->empty()))
+            const bool keeps = options_.writesCache ? options_.writesCache(reply) : !list->empty();
+            if (keeps && options_.storesCache)
+                options_.storesCache(reply);
+            else if (keeps && !cacheKey_.empty())
                 KRVUrlCacher().insertUrlStr(cacheKey_, reply);
             if (footer_)
                 footer_->resetNoMoreData();
@@ -216,7 +231,8 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
         if (list_)
             list_->reloadData();
         end(trigger);
-    } else if (base::intValue(reply, "not_have") == 1) {
+    } else if (base::intValue(reply, "not_have") == 1
+        || (options_.refusalEndsList && trigger == Trigger::Footer && rows_.count() > 0)) {
         if (trigger == Trigger::Footer && options_.showsNoMoreData && footer_)
             footer_->endRefreshingWithNoMoreData();
         else

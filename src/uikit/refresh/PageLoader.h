@@ -35,6 +35,12 @@ struct PageLoaderOptions {
     // "not_have" 1 leaves the footer saying all is loaded (until the next refresh); off, it stays
     // ready for another pull.
     bool showsNoMoreData = false;
+    // On (with showsNoMoreData): any failed next page while rows are held says all is loaded too (a
+    // service that answers the end of a list with a refusal).
+    bool refusalEndsList = false;
+    // A pull-up while fewer rows than this are held asks for the first page again, which replaces
+    // them (a short list asked afresh).
+    long firstPageBelow = 0;
     // Off: a list that stays empty shows no placeholder (a screen with rows of its own above it).
     bool showsPlaceholder = true;
     // Off: attach installs no pull-down header, and start asks for the first page itself.
@@ -52,6 +58,9 @@ struct PageLoaderOptions {
     std::string listKey = "list";
     // Whether a successful first page goes into the cache; unset, any non-empty page does.
     std::function<bool(const base::Json& reply)> writesCache;
+    // Set: the first pages go to a store of the screen's own instead of the reply cache (the cache key
+    // may then be "").
+    std::function<void(const base::Json& reply)> storesCache;
     // Told of every handled reply after the rows and the controls: whether it succeeded.
     std::function<void(const base::Json& reply, bool succeeded)> onReply;
     // Told, before `onReply`, of a failed page that no control shows: one the screen asked for itself
@@ -102,6 +111,10 @@ public:
     void attach(const std::shared_ptr<ui::TableView>& table);
     void attach(const std::shared_ptr<ui::CollectionView>& collection);
     void attach(std::unique_ptr<PagedListView> list);
+    // For a list whose view owns its controls and calls refresh and loadMore itself: the loader only
+    // ends them (either may be null).
+    void attach(std::unique_ptr<PagedListView> list, std::shared_ptr<kits::RefreshHeader> header,
+        std::shared_ptr<kits::RefreshFooter> footer);
     // Starts the header refreshing, which asks for the first page.
     void start();
     // Fills the rows from the cached first page; false (rows untouched) when there is none usable. The
@@ -114,9 +127,10 @@ public:
     // Asks for the next page for the screen itself, no control turning (the list grew by the member's
     // own reply, say): a failure leaves the footer's caption as it was and goes to `onUnshownFailure`.
     void askNext();
-    // The owner replaced the rows with a first page that came in another reply: a page still on its way
-    // is dropped and its control stops turning.
-    void dropPending();
+    // The owner put other rows in place (another category chosen, a first page that came in another
+    // reply): the request on its way is dropped, its control stops and the footer may load again; the
+    // next page follows the rows now held.
+    void rowsReplaced();
     // Handles `reply` as the network's answer to a first-page or a next-page request (fuzzing).
     void handleReplyForTesting(const base::Json& reply, bool firstPage);
 

@@ -1,0 +1,27 @@
+#include "channels/ChannelsActions.h"
+
+#include "core/net/ApiUrl.h"
+
+#include "base/JsonValue.h"
+
+namespace channels {
+
+ActionCall FetchChannelKinds::call() const
+{
+    return {ApiUrl::getNewPindaoKind(), {{"app_kind", appKind}, {"op", "class_list"}}};
+}
+
+std::optional<base::Json> FetchChannelKinds::read(const base::Json& reply)
+{
+    const base::Json* list = base::find(reply, "list");
+    if (!list || !list->is_array())
+        return std::nullopt;
+    return reply;
+}
+
+ActionCall FetchPostTemplate::call() const
+{
+    return {ApiUrl::getChannelPostStr(), {{"kind_id", kindId}}};
+}
+
+} // namespace channels

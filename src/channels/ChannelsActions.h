@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/net/ActionRequest.h"
+
+#include "base/Json.h"
+
+#include <optional>
+#include <string>
+
+// Requests the channel screens send, as action values (ActionRequest::send).
+namespace channels {
+
+// The community's channel categories ("op" "class_list"): the whole reply, which the category cache
+// keeps; one without a "list" array is damaged.
+struct FetchChannelKinds {
+    using Data = base::Json;
+    std::string appKind;
+    ActionCall call() const;
+    static std::optional<base::Json> read(const base::Json& reply);
+};
+
+// Channel `kindId`'s posting template: the whole reply, which the composer opens on. A refusal means
+// the channel has none.
+struct FetchPostTemplate {
+    using Data = base::Json;
+    std::string kindId;
+    ActionCall call() const;
+    static std::optional<base::Json> read(const base::Json& reply) { return reply; }
+};
+
+} // namespace channels
