@@ -1,8 +1,8 @@
 // Any bytes as the categories page's replies, through the page and its browser: as the category list,
 // as a first and as a later page of the shown category and of another one, and as a category's cached
 // first page chosen in the browser. Rows always match the channels held.
-#include "channels/KRPindaoKindView.h"
-#include "channels/ShequPindaoKindVC.h"
+#include "channels/tabs/KRPindaoKindView.h"
+#include "channels/tabs/ShequPindaoKindVC.h"
 
 #include "core/store/HNPShequPindaoKindCacher.h"
 

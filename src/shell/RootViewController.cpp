@@ -1,7 +1,7 @@
 #include "shell/RootViewController.h"
 
-#include "channels/KRWaterfallVC.h"
-#include "channels/PlateTableViewController.h"
+#include "channels/tabs/PlateTableViewController.h"
+#include "channels/waterfall/KRWaterfallVC.h"
 #include "composer/NewPostViewController.h"
 #include "core/app/KRAppSetting.h"
 #include "core/location/XNLocationManager.h"

@@ -1,7 +1,7 @@
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
-#include "channels/KRWaterfallVC.h"
+#include "channels/waterfall/KRWaterfallVC.h"
 #include "composer/NewPostViewController.h"
 #include "core/app/KRAppSetting.h"
 #include "core/app/NotifyNames.h"
