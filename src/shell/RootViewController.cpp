@@ -2,7 +2,7 @@
 
 #include "channels/tabs/PlateTableViewController.h"
 #include "channels/waterfall/KRWaterfallVC.h"
-#include "composer/NewPostViewController.h"
+#include "composer/composers/NewPostViewController.h"
 #include "core/app/KRAppSetting.h"
 #include "core/location/XNLocationManager.h"
 #include "core/net/NetRequest.h"

@@ -2,7 +2,7 @@
 #include "support/UIDriver.h"
 
 #include "channels/waterfall/KRWaterfallVC.h"
-#include "composer/NewPostViewController.h"
+#include "composer/composers/NewPostViewController.h"
 #include "core/app/KRAppSetting.h"
 #include "core/app/NotifyNames.h"
 #include "core/net/KRVUrlCacher.h"
