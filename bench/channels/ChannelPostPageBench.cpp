@@ -1,7 +1,7 @@
 // One page of a channel home's post list from the reply's bytes to its posts with their certification
 // tags (small pictures dropped, read marks from a read-posts store of 1,000 posts), set against parsing
 // the same bytes: building the rows must add little to the parse.
-#include "channels/ChannelHomeRules.h"
+#include "channels/home/ChannelHomeRules.h"
 
 #include "core/store/PostLockedSQL.h"
 #include "models/Post.h"

@@ -1,7 +1,7 @@
 // The older channels tab's followed rows: a 500-channel record held in memory and a 500-entry
 // "pindao/user_pindaolist2" reply, from the reply's bytes to the merged rows, against parsing the
 // same bytes. The ratio shows what the merge adds to reading the reply.
-#include "channels/PlateTableViewController.h"
+#include "channels/tabs/PlateTableViewController.h"
 #include "models/PindaoCacher.h"
 
 #include "core/store/SQLDataBase.h"

@@ -2,7 +2,7 @@
 // tile sizes (the picture's size, the clamps, the height of the text without picture tags in the
 // 13-point font at half the screen) and their places in two columns, each round starting from an
 // empty measure cache. The anchor measures the same 300 texts with pango at that width and font.
-#include "channels/KRWaterfallVC.h"
+#include "channels/waterfall/KRWaterfallVC.h"
 #include "models/Post.h"
 
 #include "base/Json.h"

@@ -1,9 +1,9 @@
 // The long-post composer's list reloaded and laid out with 100 text blocks and 50 pictures, every row
 // measured on a cold text-measure cache, against pango laying out the same 100 texts at the text
 // view's width: the rows must add little to measuring their text.
-#include "composer/PostTextview.h"
-#include "composer/PostingCellTableViewCell.h"
-#include "composer/PostingViewController.h"
+#include "composer/longpost/PostTextview.h"
+#include "composer/longpost/PostingCellTableViewCell.h"
+#include "composer/longpost/PostingViewController.h"
 
 #include "base/Singleton.h"
 #include "gfx/Font.h"

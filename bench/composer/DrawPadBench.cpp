@@ -1,6 +1,6 @@
 // The drawing canvas redrawing a full drawing against the same polylines stroked with cairo directly,
 // on image surfaces of the same pixel size.
-#include "composer/DrawPad.h"
+#include "composer/tools/DrawPad.h"
 
 #include "gfx/Painter.h"
 #include "ui/ViewRenderer.h"

@@ -2,8 +2,8 @@
 // 20 voice clips) turned back into the composer's blocks, every picture answered from the image cache's
 // memory, against one ICU pass finding every tag of the same text and keeping each match: the blocks
 // must cost little more than finding the tags.
-#include "composer/PostingTool.h"
-#include "composer/PostingViewController.h"
+#include "composer/longpost/PostingTool.h"
+#include "composer/longpost/PostingViewController.h"
 
 #include "models/Post.h"
 

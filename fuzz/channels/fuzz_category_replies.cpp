@@ -2,8 +2,8 @@
 // as a first and as a later page of the shown category, and as a category's cached first page chosen
 // in the browser. Rows always match the channels held.
 #include "channels/ChannelsActions.h"
-#include "channels/KRPindaoKindView.h"
-#include "channels/ShequPindaoKindVC.h"
+#include "channels/tabs/KRPindaoKindView.h"
+#include "channels/tabs/ShequPindaoKindVC.h"
 
 #include "core/store/HNPShequPindaoKindCacher.h"
 

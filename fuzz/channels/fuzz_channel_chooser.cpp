@@ -1,7 +1,7 @@
 // Any bytes as the channel chooser's replies: first as the recommended list, then as the followed list,
 // through the screen itself. The followed list never adds a channel already listed, every reply's
 // rows keep the ones before them, and every row fills its cell.
-#include "channels/SelectedPindaoTVC.h"
+#include "channels/lists/SelectedPindaoTVC.h"
 #include "channels/public/SelectedPindaoTVCell.h"
 
 #include "FuzzEntry.h"

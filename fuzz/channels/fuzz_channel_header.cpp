@@ -1,7 +1,7 @@
 // Any bytes as a channel record and a pinned-post list into the collection-style channel header: no
 // crash, every frame finite, one row per list item and the band only under rows, and a later list
 // replacing the earlier rows.
-#include "channels/LNVCollectionViewWaterfallHeader.h"
+#include "channels/waterfall/LNVCollectionViewWaterfallHeader.h"
 
 #include "FuzzHome.h"
 

@@ -1,10 +1,10 @@
 // Any bytes as the replies of a list-style channel home: a page or the pinned posts into posts and
 // their tags (row for row), a posting template into the composer's post, a permission reply into the
 // long-press menu and the edit and create rules, and a channel record into the header and the fans rows.
-#include "channels/ChannelHomeRules.h"
-#include "channels/HNPCircleHeaderView.h"
-#include "channels/HNPPindaoFansCell.h"
-#include "channels/PindaoHomeFansCell.h"
+#include "channels/home/ChannelHomeRules.h"
+#include "channels/home/HNPCircleHeaderView.h"
+#include "channels/home/HNPPindaoFansCell.h"
+#include "channels/home/PindaoHomeFansCell.h"
 
 #include "models/Post.h"
 

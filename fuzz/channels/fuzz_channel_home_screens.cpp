@@ -1,9 +1,9 @@
 // Any bytes as what the two list-style channel homes receive, through the screens themselves: the
 // stored first page of the list, a first and a next page, a channel record, and the post page's
 // write-backs by any index; every row then answers a finite height.
-#include "channels/ChannelHomeRules.h"
-#include "channels/HNPCircleViewController.h"
-#include "channels/PindaoIndexViewController.h"
+#include "channels/home/ChannelHomeRules.h"
+#include "channels/home/HNPCircleViewController.h"
+#include "channels/home/PindaoIndexViewController.h"
 
 #include "FuzzHome.h"
 #include "FuzzReplyCache.h"

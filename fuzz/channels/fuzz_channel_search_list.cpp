@@ -1,7 +1,7 @@
 // A channel search reply of any JSON, as the first page of a search and as a next page: the five
 // result lists stay one entry per row, a next page never drops rows, and every row fills, lays out
 // and takes two taps of its follow button.
-#include "channels/SearchTableViewController.h"
+#include "channels/search/SearchTableViewController.h"
 #include "social/public/SearchCell.h"
 
 #include "FuzzEntry.h"

@@ -1,7 +1,7 @@
 // Any bytes as the follow guide's offer, as it arrives and with a "ret" of 1 forced in: the tiles never
 // outnumber "size" or the offered channels, a tap on each tile toggles it, and skip and next save
 // entries of exactly the five keys.
-#include "channels/FollowGuideViewController.h"
+#include "channels/follow/FollowGuideViewController.h"
 #include "social/public/IntreastingView.h"
 
 #include "FuzzEntry.h"

@@ -1,7 +1,7 @@
 // Any bytes as what the older channels tab receives: the counts reply merged into the followed rows
 // (through the merge and through the screen), and the recommendations reply, cached and drawn from.
 // Every row then has a cell, the merge never adds a row, and at most two recommendations show.
-#include "channels/PlateTableViewController.h"
+#include "channels/tabs/PlateTableViewController.h"
 
 #include "base/Json.h"
 #include "base/JsonValue.h"

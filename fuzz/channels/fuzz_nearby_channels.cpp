@@ -1,8 +1,8 @@
 // Any bytes as a page of the nearby and the community channel lists, first and later pages, through the
 // screens themselves: the rows only grow, every row fills its cell (the nearby one with its distance
 // line), and a follow tap on the first row changes the followed-channel record consistently.
-#include "channels/NearHotPindaoTableVC.h"
-#include "channels/ShequPindaoTableVC.h"
+#include "channels/lists/NearHotPindaoTableVC.h"
+#include "channels/lists/ShequPindaoTableVC.h"
 #include "models/PindaoCacher.h"
 
 #include "FuzzEntry.h"

@@ -1,7 +1,7 @@
 // Any bytes as the recent picture posts' reply (a first page, then a next page) and as its stored copy
 // in the reply cache, through the screen itself: its rows (each with a picture), the offset of the next
 // page, and each row laid out in its cell.
-#include "channels/HotPhotoPindaoTableVC.h"
+#include "channels/lists/HotPhotoPindaoTableVC.h"
 #include "discover/public/HotPhotoPindaoTableCell.h"
 
 #include "FuzzHome.h"

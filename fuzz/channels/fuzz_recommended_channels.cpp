@@ -2,7 +2,7 @@
 // in the reply cache, through the screen itself: its rows, and each row filled and laid out in its cell
 // with the post count placed after a fans text of at most 100 points.
 #include "channeladmin/public/RecommendPindaoTableCell.h"
-#include "channels/RecommendPindaoTableVC.h"
+#include "channels/lists/RecommendPindaoTableVC.h"
 
 #include "FuzzEntry.h"
 #include "FuzzHome.h"

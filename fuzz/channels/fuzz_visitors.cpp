@@ -1,7 +1,7 @@
 // The visitors list's replies of any JSON: a page (first and next), the permission reply after a press
 // and the mute's reply. Only objects of "list" become rows, a page never drops rows, every row fills
 // and lays out, and a dialog is shown only for a managing permission.
-#include "channels/RecentlyVisitTableVC.h"
+#include "channels/members/RecentlyVisitTableVC.h"
 #include "models/ChannelActions.h"
 
 #include "FuzzEntry.h"

@@ -1,7 +1,7 @@
 // Any bytes as a picture channel's page reply: its "list" into the posts that make tiles, their tile
 // sizes, and their places in the waterfall in two and three columns. Sizes and frames must be finite
 // and non-negative, and every tile must lie inside the content.
-#include "channels/KRWaterfallVC.h"
+#include "channels/waterfall/KRWaterfallVC.h"
 
 #include "models/Post.h"
 

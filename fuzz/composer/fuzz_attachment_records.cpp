@@ -4,10 +4,10 @@
 // as a success carries a positive id; a post taken for the sent one has a positive id; the record's
 // file places always name one of its files; every path an upload or a download would use lies inside
 // its folder.
-#include "composer/PostingBackgroundRecord.h"
-#include "composer/PostingTool.h"
-#include "composer/PublishedPostCheck.h"
+#include "composer/longpost/PostingTool.h"
 #include "composer/public/AttachmentTool.h"
+#include "composer/publish/PostingBackgroundRecord.h"
+#include "composer/publish/PublishedPostCheck.h"
 
 #include "FuzzHome.h"
 #include "FuzzReader.h"

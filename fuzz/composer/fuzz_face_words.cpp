@@ -2,8 +2,8 @@
 // what a word-by-word replacement over the pattern's matches gives, and a text without "[" comes back
 // as it is; the filter gives valid UTF-8 no longer than its input; the voice fields come
 // all together, from a voice tag only.
-#include "composer/ReplyVoiceFields.h"
 #include "composer/public/KRVFaceImage.h"
+#include "composer/replybox/ReplyVoiceFields.h"
 
 #include "base/Regex.h"
 #include "base/Utf16.h"

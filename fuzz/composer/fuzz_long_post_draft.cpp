@@ -2,8 +2,8 @@
 // of every type (the draft's own keys at any position, counts of any size and sign, data that is or is
 // not a picture) in an emptied store. Reading must end without a crash; every block it gives is a text
 // block or a picture that shows; saving what was read and reading again gives the same blocks.
-#include "composer/PostingTool.h"
-#include "composer/PostingViewController.h"
+#include "composer/longpost/PostingTool.h"
+#include "composer/longpost/PostingViewController.h"
 
 #include "FuzzHome.h"
 #include "FuzzReader.h"

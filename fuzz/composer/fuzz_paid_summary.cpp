@@ -1,5 +1,5 @@
 // Any post text to the paid step's summary preset: valid UTF-8 of at most 60 UTF-16 units.
-#include "composer/PaidPrice.h"
+#include "composer/publish/PaidPrice.h"
 
 #include "base/Utf16.h"
 

@@ -1,7 +1,7 @@
 // Any bytes as the place search's reply, taken by the place picker twice: every row it lists has a
 // text name, a reply that adds rows keeps the rows before them, the counter moves only when a page
 // came, and every row (the "no place" row first) fills its cell.
-#include "composer/SelectLocationTVC.h"
+#include "composer/tools/SelectLocationTVC.h"
 
 #include "FuzzEntry.h"
 #include "FuzzQuiet.h"

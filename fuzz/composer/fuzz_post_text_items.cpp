@@ -2,9 +2,9 @@
 // editing a post does. It must end without a crash, and the blocks keep their shape: no picture first,
 // last or next to another picture, a text block after every file, pictures with their tag and the
 // view that loads them, files with theirs. Joined again, the blocks give the text in the same order.
-#include "composer/PostingJoin.h"
-#include "composer/PostingTool.h"
-#include "composer/PostingViewController.h"
+#include "composer/longpost/PostingTool.h"
+#include "composer/longpost/PostingViewController.h"
+#include "composer/publish/PostingJoin.h"
 
 #include "FuzzHome.h"
 #include "FuzzReader.h"

@@ -1,6 +1,6 @@
 // Any text through the paid step's price refresh and check, for both kinds: the check never accepts
 // what is out of range, and a refreshed text refreshes to itself.
-#include "composer/PaidPrice.h"
+#include "composer/publish/PaidPrice.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,8 +5,8 @@
 #include "web/KRVUIWebViewController.h"
 
 #include "account/NewLoginContoller.h"
-#include "channels/HNPChannelViewController.h"
-#include "channels/HotPhotoPindaoTableVC.h"
+#include "channels/lists/HotPhotoPindaoTableVC.h"
+#include "channels/tabs/HNPChannelViewController.h"
 #include "core/app/ChannelKind.h"
 #include "core/app/KRAPPObject.h"
 #include "core/app/KRAppSetting.h"

@@ -1,7 +1,7 @@
 #include "shell/RootViewController.h"
 
-#include "channels/PlateTableViewController.h"
-#include "composer/NewPostViewController.h"
+#include "channels/tabs/PlateTableViewController.h"
+#include "composer/composers/NewPostViewController.h"
 #include "core/app/KRAppSetting.h"
 #include "core/location/XNLocationManager.h"
 #include "core/net/NetRequest.h"

@@ -1,7 +1,7 @@
 #include "channels/ChannelsActions.h"
-#include "channels/KRPindaoKindView.h"
-#include "channels/ShequPindaoKindVC.h"
 #include "channels/public/ChannelsScreens.h"
+#include "channels/tabs/KRPindaoKindView.h"
+#include "channels/tabs/ShequPindaoKindVC.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 

@@ -1,4 +1,4 @@
-#include "channels/SelectedPindaoTVC.h"
+#include "channels/lists/SelectedPindaoTVC.h"
 #include "channels/public/ChannelsScreens.h"
 #include "channels/public/SelectedPindaoTVCell.h"
 #include "uikit/screens/ScreenRouter.h"

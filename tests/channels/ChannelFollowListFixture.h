@@ -5,7 +5,7 @@
 
 #include "ListScreenFixture.h"
 
-#include "channels/ChannelFollowList.h"
+#include "channels/lists/ChannelFollowList.h"
 #include "channels/public/ChannelsScreens.h"
 
 #include "core/store/SQLDataBase.h"

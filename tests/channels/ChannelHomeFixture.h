@@ -4,8 +4,8 @@
 // answers for the channel record, the permission, the pinned posts and the three post lists, and
 // the screen pushed and loaded.
 
-#include "channels/ChannelHomeViewController.h"
-#include "channels/PindaoThemeTitleView.h"
+#include "channels/home/ChannelHomeViewController.h"
+#include "channels/home/PindaoThemeTitleView.h"
 #include "channels/public/ChannelsScreens.h"
 #include "uikit/screens/ScreenRouter.h"
 

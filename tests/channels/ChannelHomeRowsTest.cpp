@@ -1,6 +1,6 @@
-#include "channels/KRVPindaoAfficheCell.h"
-#include "channels/PindaoHomeTopCell.h"
-#include "channels/PindaoThemeTitleView.h"
+#include "channels/home/PindaoHomeTopCell.h"
+#include "channels/home/PindaoThemeTitleView.h"
+#include "channels/members/KRVPindaoAfficheCell.h"
 
 #include "support/UIDriver.h"
 

@@ -1,4 +1,4 @@
-#include "channels/ChannelHomeRules.h"
+#include "channels/home/ChannelHomeRules.h"
 
 #include "support/VelmoraTest.h"
 

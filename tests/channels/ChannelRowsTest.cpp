@@ -1,4 +1,4 @@
-#include "channels/KRPindaoListCell.h"
+#include "channels/lists/KRPindaoListCell.h"
 #include "channels/public/KRFocusTableCell.h"
 #include "models/PindaoCacher.h"
 #include "models/PindaoFocusSQL.h"

@@ -1,5 +1,5 @@
-#include "channels/SearchTableViewController.h"
 #include "channels/public/ChannelsScreens.h"
+#include "channels/search/SearchTableViewController.h"
 #include "models/PindaoCacher.h"
 #include "models/PindaoFocusSQL.h"
 #include "social/public/SearchCell.h"

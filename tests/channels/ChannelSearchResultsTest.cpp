@@ -1,9 +1,9 @@
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
-#include "channels/TRMMoreChannelsViewController.h"
 #include "channels/public/ChannelsScreens.h"
 #include "channels/public/TRMSearchChannelCell.h"
+#include "channels/search/TRMMoreChannelsViewController.h"
 #include "discover/public/TRMSearchFooterCell.h"
 #include "discover/public/TRMSearchHeaderView.h"
 

@@ -1,6 +1,6 @@
-#include "channels/HNPChannelViewController.h"
-#include "channels/HNPFollowViewController.h"
-#include "channels/ShequPindaoKindVC.h"
+#include "channels/follow/HNPFollowViewController.h"
+#include "channels/tabs/HNPChannelViewController.h"
+#include "channels/tabs/ShequPindaoKindVC.h"
 #include "discover/public/DiscoverScreens.h"
 #include "models/PindaoCacher.h"
 

@@ -1,6 +1,6 @@
 #include "support/FollowHeaderFixture.h"
 
-#include "channels/HNPCircleHeaderView.h"
+#include "channels/home/HNPCircleHeaderView.h"
 
 #include "models/PindaoCacher.h"
 

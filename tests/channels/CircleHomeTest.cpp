@@ -1,10 +1,10 @@
-#include "channels/HNPCircleViewController.h"
+#include "channels/home/HNPCircleViewController.h"
 
 #include "ChannelHomeFixture.h"
 
 #include "audio/public/EWAudioStreamer.h"
 
-#include "channels/PindaoHomeTopCell.h"
+#include "channels/home/PindaoHomeTopCell.h"
 #include "core/app/ChannelKind.h"
 #include "core/net/KRVUrlCacher.h"
 #include "me/public/PVHistory.h"

@@ -1,4 +1,4 @@
-#include "channels/HNPTempViewController.h"
+#include "channels/home/HNPTempViewController.h"
 #include "channels/public/ChannelsScreens.h"
 
 #include "core/net/KRVUrlCacher.h"

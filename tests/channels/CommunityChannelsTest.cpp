@@ -1,6 +1,6 @@
 #include "ChannelFollowListFixture.h"
 
-#include "channels/ShequPindaoTableVC.h"
+#include "channels/lists/ShequPindaoTableVC.h"
 #include "models/PindaoCacher.h"
 
 #include "web/Routes.h"

@@ -1,4 +1,4 @@
-#include "channels/EditChannelTabViewController.h"
+#include "channels/home/EditChannelTabViewController.h"
 #include "models/Pindao.h"
 
 #include "channeladmin/public/ChanneladminScreens.h"

@@ -1,5 +1,5 @@
-#include "channels/HNPPindaoFansCell.h"
-#include "channels/PindaoHomeFansCell.h"
+#include "channels/home/HNPPindaoFansCell.h"
+#include "channels/home/PindaoHomeFansCell.h"
 #include "channels/public/PindaoFansCell.h"
 
 #include "support/UIDriver.h"

@@ -1,4 +1,4 @@
-#include "channels/FollowGuideViewController.h"
+#include "channels/follow/FollowGuideViewController.h"
 #include "channels/public/ChannelsScreens.h"
 #include "models/PindaoCacher.h"
 #include "social/public/IntreastingView.h"

@@ -1,5 +1,5 @@
-#include "channels/HNPFollowViewCell.h"
-#include "channels/HNPNoFollowView.h"
+#include "channels/follow/HNPFollowViewCell.h"
+#include "channels/follow/HNPNoFollowView.h"
 
 #include "support/UIDriver.h"
 

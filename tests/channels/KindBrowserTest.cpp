@@ -1,6 +1,6 @@
-#include "channels/KRPindaoKindCell.h"
-#include "channels/KRPindaoKindView.h"
-#include "channels/KRPindaoListCell.h"
+#include "channels/lists/KRPindaoListCell.h"
+#include "channels/tabs/KRPindaoKindCell.h"
+#include "channels/tabs/KRPindaoKindView.h"
 
 #include "support/UIDriver.h"
 

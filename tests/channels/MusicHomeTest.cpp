@@ -1,13 +1,13 @@
 #include "audio/public/AudioScreens.h"
-#include "channels/MusicListCollectionController.h"
 #include "channels/public/ChannelsScreens.h"
+#include "channels/waterfall/MusicListCollectionController.h"
 
 #include "web/routes/ComposerRoutes.h"
 
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/FMCollectionCell.h"
 #include "audio/public/MusicManager.h"
-#include "channels/EditChannelTabViewController.h"
+#include "channels/home/EditChannelTabViewController.h"
 #include "me/public/PVHistory.h"
 
 #include "web/routes/PostpageRoutes.h"

@@ -1,4 +1,4 @@
-#include "channels/NaviPindaoView.h"
+#include "channels/home/NaviPindaoView.h"
 
 #include "support/UIDriver.h"
 

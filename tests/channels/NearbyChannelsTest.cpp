@@ -1,6 +1,6 @@
 #include "ChannelFollowListFixture.h"
 
-#include "channels/NearHotPindaoTableVC.h"
+#include "channels/lists/NearHotPindaoTableVC.h"
 #include "models/PindaoCacher.h"
 
 #include "core/app/KRAppSetting.h"

@@ -1,5 +1,5 @@
-#include "channels/KRWaterfallVC.h"
-#include "channels/PindaoThemeTitleView.h"
+#include "channels/home/PindaoThemeTitleView.h"
+#include "channels/waterfall/KRWaterfallVC.h"
 
 #include "web/routes/ComposerRoutes.h"
 

@@ -1,7 +1,7 @@
 #include "PagedListFixture.h"
 
 #include "audio/public/EWAudioStreamer.h"
-#include "channels/HotPhotoPindaoTableVC.h"
+#include "channels/lists/HotPhotoPindaoTableVC.h"
 #include "discover/public/HotPhotoPindaoTableCell.h"
 
 #include "core/net/KRVUrlCacher.h"

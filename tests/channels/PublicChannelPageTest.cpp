@@ -1,9 +1,9 @@
-#include "channels/PindaoIndexViewController.h"
+#include "channels/home/PindaoIndexViewController.h"
 
 #include "ChannelHomeFixture.h"
 
-#include "channels/EditChannelTabViewController.h"
-#include "channels/RecentlyVisitTableVC.h"
+#include "channels/home/EditChannelTabViewController.h"
+#include "channels/members/RecentlyVisitTableVC.h"
 #include "core/app/KRAppSetting.h"
 #include "core/net/KRVUrlCacher.h"
 #include "posts/public/KRTiebaPostCell.h"

@@ -1,4 +1,4 @@
-#include "channels/RecentlyVisitTableVC.h"
+#include "channels/members/RecentlyVisitTableVC.h"
 #include "channels/public/ChannelsScreens.h"
 #include "models/applyModel.h"
 #include "social/public/RecentlyVisitTableCell.h"

@@ -1,7 +1,7 @@
 #include "PagedListFixture.h"
 
 #include "channeladmin/public/RecommendPindaoTableCell.h"
-#include "channels/RecommendPindaoTableVC.h"
+#include "channels/lists/RecommendPindaoTableVC.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/net/KRVUrlCacher.h"

@@ -1,6 +1,6 @@
 #include "support/FollowHeaderFixture.h"
 
-#include "channels/LNVCollectionViewWaterfallHeader.h"
+#include "channels/waterfall/LNVCollectionViewWaterfallHeader.h"
 
 #include "models/PindaoCacher.h"
 #include "web/routes/PostpageRoutes.h"

@@ -1,7 +1,7 @@
 #include "support/UIDriver.h"
 
-#include "composer/PostingViewController.h"
-#include "composer/VoiceIsStuckController.h"
+#include "composer/composers/VoiceIsStuckController.h"
+#include "composer/longpost/PostingViewController.h"
 #include "models/Pindao.h"
 
 #include "core/util/QLLocalizable.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "composer/PostingViewController.h"
+#include "composer/longpost/PostingViewController.h"
 
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"

@@ -1,7 +1,7 @@
 #include "support/UIDriver.h"
 
-#include "composer/DrawPad.h"
-#include "composer/DrawPictureView.h"
+#include "composer/tools/DrawPad.h"
+#include "composer/tools/DrawPictureView.h"
 
 #include "core/util/QLLocalizable.h"
 #include "gfx/Image.h"

@@ -1,7 +1,7 @@
 #include "support/UIDriver.h"
 
-#include "composer/GZRecordView.h"
 #include "composer/public/KRVFaceScrollView.h"
+#include "composer/replybox/GZRecordView.h"
 
 #include "base/RunLoop.h"
 

@@ -1,10 +1,10 @@
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
-#include "composer/NewPostBoxView.h"
+#include "composer/tools/NewPostBoxView.h"
 
-#include "composer/DrawPictureView.h"
 #include "composer/public/KRVFaceScrollView.h"
+#include "composer/tools/DrawPictureView.h"
 
 #include "audio/public/AudioRecordView.h"
 #include "base/Files.h"

@@ -1,7 +1,7 @@
-#include "composer/HNPNewPostViewController.h"
-#include "composer/NewPostBoxView.h"
-#include "composer/PostingTool.h"
-#include "composer/PostingViewController.h"
+#include "composer/longpost/PostingTool.h"
+#include "composer/longpost/PostingViewController.h"
+#include "composer/publish/HNPNewPostViewController.h"
+#include "composer/tools/NewPostBoxView.h"
 
 #include "ComposerScreenTest.h"
 #include "models/Pindao.h"

@@ -1,6 +1,6 @@
-#include "composer/HNPNewPostViewController.h"
-#include "composer/NewPostBoxView.h"
-#include "composer/NewPostViewController.h"
+#include "composer/composers/NewPostViewController.h"
+#include "composer/publish/HNPNewPostViewController.h"
+#include "composer/tools/NewPostBoxView.h"
 
 #include "models/Pindao.h"
 #include "support/PublishChecks.h"

@@ -1,7 +1,7 @@
-#include "composer/HNPNewPostViewController.h"
-#include "composer/PaidPrice.h"
-#include "composer/PostingTool.h"
+#include "composer/longpost/PostingTool.h"
 #include "composer/public/KRVFaceImage.h"
+#include "composer/publish/HNPNewPostViewController.h"
+#include "composer/publish/PaidPrice.h"
 
 #include "support/PublishChecks.h"
 #include "support/ServiceTest.h"

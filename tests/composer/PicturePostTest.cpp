@@ -1,7 +1,7 @@
-#include "composer/KRWaterfallNewPostVC.h"
+#include "composer/composers/KRWaterfallNewPostVC.h"
 
-#include "composer/KRWaitUploadImageView.h"
-#include "composer/KRWaterfallNewPostBoxView.h"
+#include "composer/composers/KRWaterfallNewPostBoxView.h"
+#include "composer/tools/KRWaitUploadImageView.h"
 
 #include "support/PublishChecks.h"
 #include "support/ServiceTest.h"

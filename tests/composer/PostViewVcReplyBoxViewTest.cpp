@@ -2,10 +2,10 @@
 #include "support/UIDriver.h"
 
 #include "audio/public/AudioRecordView.h"
-#include "composer/DrawPictureView.h"
-#include "composer/WaitUploadImageView.h"
 #include "composer/public/KRVFaceImage.h"
 #include "composer/public/PostViewVcReplyBoxView.h"
+#include "composer/replybox/WaitUploadImageView.h"
+#include "composer/tools/DrawPictureView.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/store/SQLDataBase.h"

@@ -1,6 +1,6 @@
-#include "composer/PostingBackgroundRecord.h"
-#include "composer/PostingTool.h"
-#include "composer/PostingViewController.h"
+#include "composer/publish/PostingBackgroundRecord.h"
+#include "composer/longpost/PostingTool.h"
+#include "composer/longpost/PostingViewController.h"
 #include "composer/public/AttachmentTool.h"
 
 #include "models/Pindao.h"

@@ -1,12 +1,12 @@
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
-#include "composer/LocationCell.h"
-#include "composer/NewPostBoxView.h"
-#include "composer/PostTextview.h"
-#include "composer/PostingTool.h"
-#include "composer/PostingViewController.h"
+#include "composer/longpost/LocationCell.h"
+#include "composer/longpost/PostTextview.h"
+#include "composer/longpost/PostingTool.h"
+#include "composer/longpost/PostingViewController.h"
 #include "composer/public/ComposerScreens.h"
+#include "composer/tools/NewPostBoxView.h"
 #include "models/Pindao.h"
 
 #include "core/app/KRAppSetting.h"

@@ -1,5 +1,5 @@
-#include "composer/PostingTool.h"
-#include "composer/PostingViewController.h"
+#include "composer/longpost/PostingTool.h"
+#include "composer/longpost/PostingViewController.h"
 
 #include "support/UIDriver.h"
 

@@ -1,7 +1,7 @@
-#include "composer/HNPNewPostViewController.h"
-#include "composer/PostingTool.h"
-#include "composer/PostingViewController.h"
+#include "composer/longpost/PostingTool.h"
+#include "composer/longpost/PostingViewController.h"
 #include "composer/public/ComposerScreens.h"
+#include "composer/publish/HNPNewPostViewController.h"
 
 #include "ComposerScreenTest.h"
 #include "models/Post.h"

@@ -1,6 +1,6 @@
-#include "composer/PostTextview.h"
-#include "composer/PostimageCell.h"
-#include "composer/PostingCellTableViewCell.h"
+#include "composer/longpost/PostTextview.h"
+#include "composer/longpost/PostimageCell.h"
+#include "composer/longpost/PostingCellTableViewCell.h"
 #include "composer/public/ComposerScreens.h"
 #include "composer/public/PostingModel.h"
 

@@ -2,10 +2,10 @@
 #include "support/UIDriver.h"
 
 #include "audio/public/GZRecordButton.h"
-#include "composer/DrawPictureView.h"
-#include "composer/GZRecordView.h"
-#include "composer/WaitUploadImageView.h"
 #include "composer/public/ReplyBoxView.h"
+#include "composer/replybox/GZRecordView.h"
+#include "composer/replybox/WaitUploadImageView.h"
+#include "composer/tools/DrawPictureView.h"
 
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"

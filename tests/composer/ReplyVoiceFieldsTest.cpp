@@ -1,4 +1,4 @@
-#include "composer/ReplyVoiceFields.h"
+#include "composer/replybox/ReplyVoiceFields.h"
 
 #include <gtest/gtest.h>
 

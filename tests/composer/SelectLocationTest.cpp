@@ -1,6 +1,6 @@
-#include "composer/LocationCell.h"
-#include "composer/SelectLocationTVC.h"
+#include "composer/longpost/LocationCell.h"
 #include "composer/public/ComposerScreens.h"
+#include "composer/tools/SelectLocationTVC.h"
 
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"

@@ -1,5 +1,5 @@
-#include "composer/VoiceIsStuckController.h"
-#include "composer/VoicePostingView.h"
+#include "composer/composers/VoiceIsStuckController.h"
+#include "composer/composers/VoicePostingView.h"
 
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/RecordingView.h"

@@ -1,9 +1,9 @@
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
-#include "composer/ImageUpload.h"
-#include "composer/KRWaitUploadImageView.h"
-#include "composer/WaitUploadImageView.h"
+#include "composer/longpost/ImageUpload.h"
+#include "composer/replybox/WaitUploadImageView.h"
+#include "composer/tools/KRWaitUploadImageView.h"
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"

@@ -137,6 +137,15 @@ CASES = [
       "src/channels/ChannelHome.h": ""},
      ['src/channels/public/Channel.h:1: includes "channels/ChannelHome.h": '
       "a public header shows its feature's insides"]),
+    ("another feature reaching into a feature's sub-folder",
+     {"src/posts/PostList.cpp": '#include "posts/PostList.h"\n#include "channels/home/ChannelHome.h"\n',
+      "src/channels/home/ChannelHome.h": ""},
+     ['src/posts/PostList.cpp:2: includes "channels/home/ChannelHome.h": another feature\'s insides']),
+    ("a public header showing a sub-folder of its feature",
+     {"src/channels/public/Channel.h": '#include "channels/home/ChannelHome.h"\n',
+      "src/channels/home/ChannelHome.h": ""},
+     ['src/channels/public/Channel.h:1: includes "channels/home/ChannelHome.h": '
+      "a public header shows its feature's insides"]),
     ("a cycle of public faces",
      {"src/channels/ChannelHome.cpp": '#include "posts/public/Post.h"\n', "src/posts/CMakeLists.txt": ""},
      ["src/channels/ChannelHome.cpp:1: channels depends on posts, "
@@ -169,6 +178,12 @@ CASES = [
     ("an exception it cannot read", {"scripts/check-includes.exceptions": "posts -> channels\n"},
      ["check-includes.exceptions:1: neither"]),
     ("the good tree", {}, []),
+    ("a feature's sub-folders using each other, reached by its tests and the shell",
+     {"src/channels/home/ChannelHome.h": '#include "channels/lists/Rows.h"\n',
+      "src/channels/lists/Rows.h": '#include "channels/public/Channel.h"\n',
+      "src/shell/Tabs.cpp": '#include "posts/PostList.h"\n#include "channels/home/ChannelHome.h"\n',
+      "tests/channels/HomeTest.cpp": '#include "channels/home/ChannelHome.h"\n'},
+     []),
     ("a listed reach of a feature's insides",
      {"fuzz/fuzz_post_list.cpp": '#include "posts/PostList.h"\n',
       "scripts/check-includes.exceptions": "insides fuzz/fuzz_post_list.cpp -> posts\n"},

@@ -1,0 +1,124 @@
+#include "channels/home/ChannelPostEntry.h"
+
+#include "channels/ChannelsActions.h"
+#include "channels/home/ChannelHomeRules.h"
+#include "models/Pindao.h"
+#include "models/Post.h"
+#include "web/routes/ComposerRoutes.h"
+
+#include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
+#include "uikit/screens/HNPNavigationController.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+
+#include "base/JsonValue.h"
+#include "base/UserDefaults.h"
+#include "gfx/Font.h"
+#include "kits/ProgressHUD.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// The channel the composer posts into: the home's id and the shown record's name (none before a
+// record arrives).
+std::shared_ptr<Pindao> chosenChannel(const ChannelPostEntry::Channel& channel)
+{
+    auto pindao = std::make_shared<Pindao>();
+    pindao->pindaoId = channel.kindId;
+    pindao->name = base::stringOr(channel.record, "kind", "");
+    return pindao;
+}
+
+// Presents the composer in a navigation controller of its own over the host's navigation stack.
+void presentComposer(ui::ViewController& host, const std::shared_ptr<ui::ViewController>& composer)
+{
+    if (!composer)
+        return;
+    auto navigation = std::make_shared<HNPNavigationController>(composer);
+    std::shared_ptr<ui::ViewController> presenter = host.navigationController();
+    if (!presenter)
+        presenter = host.sharedController();
+    presenter->presentViewController(navigation, true);
+}
+
+composer::PostingParams postingParams(const ChannelPostEntry::Channel& channel)
+{
+    composer::PostingParams params;
+    params.channel = chosenChannel(channel);
+    if (channel.circleHome) {
+        params.buyGiftPostChannel = channel.buyGiftPostChannel;
+        params.buyMoneyPostChannel = channel.buyMoneyPostChannel;
+    }
+    return params;
+}
+
+void openTemplate(ui::ViewController& host, const ChannelPostEntry::Channel& channel, const base::Json& reply)
+{
+    auto post = channelhome::templatePost(reply);
+    // A post record names its title "subject"; the template reply may name it "title".
+    if (post && !post->title)
+        post->title = base::optionalString(reply, "title");
+    auto params = postingParams(channel);
+    if (post)
+        params.subject = {post->title.value_or(""), post->content.value_or(""), std::nullopt, post};
+    presentComposer(host, ScreenRouter::shared().make(composer::kPostingRoute, params));
+}
+
+} // namespace
+
+void ChannelPostEntry::clickedCreatePostBtn(ui::ViewController& host, const Channel& channel)
+{
+    if (!BrintUtil::isLogined()) {
+        ScreenRouter::shared().open(
+            routes::kLogin, base::Json::object(), host.sharedController(), ScreenRouter::How::Present);
+        return;
+    }
+    kits::ProgressHUD::show();
+    // The composer's draft store counts the blocks of the stored draft; the composer reloads it itself.
+    const long arraycount = static_cast<long>(base::UserDefaults::standard().integerForKey("arraycount"));
+    if (!channelhome::asksTemplate(arraycount, channel.circleHome, channel.record)) {
+        // The host's base dismisses the HUD when the composer covers it.
+        creatPost(host, channel);
+        return;
+    }
+    // The host's scope keeps it alive while the completion runs. Without a template (a refusal or a
+    // failure) the composer opens blank.
+    ActionRequest::send(host.requestScope(), channels::FetchPostTemplate{channel.kindId},
+        [&host, channel](const ActionResult<base::Json>& result) {
+            kits::ProgressHUD::dismiss();
+            if (result.isDone())
+                openTemplate(host, channel, result.data());
+            else
+                creatPost(host, channel);
+        });
+}
+
+void ChannelPostEntry::creatPost(ui::ViewController& host, const Channel& channel)
+{
+    auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, 200, 44});
+    label->setText(localized("发帖"));
+    label->setTextColor(ui::Color::rgb(87, 95, 103));
+    label->setTextAlignment(gfx::TextAlignment::Center);
+    label->setFont(gfx::Font::systemFont(16));
+    label->setUserInteractionEnabled(true);
+
+    std::shared_ptr<ui::ViewController> composer;
+    if (channel.circleHome && channelhome::usesVoiceComposer(channel.record)) {
+        composer::VoicePostParams voice;
+        voice.channel = chosenChannel(channel);
+        voice.buyGiftPostChannel = channel.buyGiftPostChannel;
+        voice.buyMoneyPostChannel = channel.buyMoneyPostChannel;
+        composer = ScreenRouter::shared().make(composer::kVoicePostRoute, voice);
+    } else {
+        composer = ScreenRouter::shared().make(composer::kPostingRoute, postingParams(channel));
+    }
+    if (!composer)
+        return;
+    composer->navigationItem().setTitleView(label);
+    presentComposer(host, composer);
+}

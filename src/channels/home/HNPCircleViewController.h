@@ -1,0 +1,35 @@
+#pragma once
+
+#include "channels/home/ChannelHomeViewController.h"
+#include "posts/public/HNPCircleContentCell.h"
+
+#include <string>
+
+// The circle channel home (plain, anonymous, protected and paid-reading channels): the shared channel
+// home with the orders 最新话题 / 最新回复 / 热门话题 under a title button, circle post rows and a new-post
+// button always on the bar. An order pick reloads through the pull-down header.
+class HNPCircleViewController : public ChannelHomeViewController, public HNPCircleContentCellDelegate {
+public:
+    static constexpr const char* kRoute = "HNPCircleViewController";
+    static constexpr double kFansRowHeight = 45;
+    static constexpr double kPinnedRowHeight = 40;
+
+    void circleContentCellClickOpprove(const std::string& kindId, const std::string& name) override;
+
+protected:
+    ClassState& shared() const override;
+    const std::vector<channelhome::Order>& orders() const override { return channelhome::circleOrders(); }
+    const char* startingOrderKey() const override { return "最新回复"; }
+    void buildTitleView() override;
+    bool isCircleHome() const override { return true; }
+    void loadPickedOrder() override;
+    void scrollAfterOrderPick() override;
+    void pageReplied(const base::Json& reply, bool succeeded) override;
+
+    void registerCells(ui::TableView& tableView) override;
+    std::shared_ptr<ui::TableViewCell> fansCell(ui::TableView& tableView) override;
+    double fansRowHeight() const override { return kFansRowHeight; }
+    double pinnedRowHeight() const override { return kPinnedRowHeight; }
+    std::shared_ptr<ui::TableViewCell> postCell(ui::TableView& tableView, long row) override;
+    double postRowHeight(const Post& post) const override;
+};

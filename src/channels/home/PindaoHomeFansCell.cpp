@@ -1,0 +1,64 @@
+#include "channels/home/PindaoHomeFansCell.h"
+
+#include "core/app/KRAppSetting.h"
+#include "core/util/QLLocalizable.h"
+#include "uikit/support/Tint.h"
+
+#include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "ui/Screen.h"
+
+namespace {
+
+constexpr double kFansRowLineHeight = 0.5;
+
+} // namespace
+
+PindaoHomeFansCell::PindaoHomeFansCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
+    : ui::TableViewCell(style, std::move(reuseIdentifier))
+{
+}
+
+std::shared_ptr<PindaoHomeFansCell> PindaoHomeFansCell::make(const std::string& reuseIdentifier)
+{
+    auto cell = std::make_shared<PindaoHomeFansCell>(ui::TableViewCellStyle::Default, reuseIdentifier);
+    cell->initSubviews();
+    return cell;
+}
+
+void PindaoHomeFansCell::registerIn(ui::TableView& table)
+{
+    table.registerCell(kReuseIdentifier, [](const std::string& id) { return make(id); });
+}
+
+void PindaoHomeFansCell::initSubviews()
+{
+    ui::TableViewCell::setFrame({0, 0, ui::Screen::main().bounds().width(), 44});
+    setBackgroundColor(ui::Color::white(1));
+
+    ico_ = std::make_shared<ui::ImageView>(ui::Rect{9, 6, 32, 32});
+    ico_->setImage(gfx::Image::named("频道粉丝_频道主页.png").value_or(gfx::Image()));
+    contentView()->addSubview(ico_);
+
+    lab_ = std::make_shared<ui::Label>(ui::Rect{46, 15, 63, 16});
+    lab_->setFont(gfx::Font::systemFont(15));
+    lab_->setTextColor(Tint::themeColorOrDefault());
+    lab_->setText(localized(KRAppSetting::standardSetting().pindaoName) + localized("粉丝"));
+    contentView()->addSubview(lab_);
+
+    fansNumLabel_ = std::make_shared<ui::Label>(ui::Rect{111, 15, 60, 16});
+    fansNumLabel_->setFont(gfx::Font::systemFont(15));
+    fansNumLabel_->setTextColor(ui::Color::rgb(152, 153, 154));
+    contentView()->addSubview(fansNumLabel_);
+
+    lineImgView_ = std::make_shared<ui::ImageView>();
+    lineImgView_->setBackgroundColor(ui::Color::rgb(239, 239, 239));
+    contentView()->addSubview(lineImgView_);
+}
+
+void PindaoHomeFansCell::layoutSubviews()
+{
+    ui::TableViewCell::layoutSubviews();
+    const ui::Rect bounds = this->bounds();
+    lineImgView_->setFrame({0, bounds.height() - kFansRowLineHeight, bounds.width(), kFansRowLineHeight});
+}

@@ -1,0 +1,164 @@
+#include "channels/home/PindaoIndexViewController.h"
+
+#include "channels/home/EditChannelTabViewController.h"
+#include "channels/home/PindaoHomeFansCell.h"
+#include "channels/home/PindaoThemeTitleView.h"
+#include "channels/members/RecentlyVisitTableVC.h"
+#include "posts/public/KRTiebaPostCell.h"
+
+#include "core/app/KRAppSetting.h"
+#include "core/util/QLLocalizable.h"
+#include "uikit/support/Tint.h"
+
+#include "base/JsonValue.h"
+#include "base/Singleton.h"
+#include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "ui/NavigationController.h"
+
+namespace {
+
+struct PublicPageState : ChannelHomeViewController::ClassState { };
+
+} // namespace
+
+ChannelHomeViewController::ClassState& PindaoIndexViewController::shared() const
+{
+    return base::Singleton<PublicPageState>::instance();
+}
+
+void PindaoIndexViewController::buildTitleView()
+{
+    const ui::Color colour = ui::Color::rgb(87, 95, 103);
+    themBtn_ = ui::Button::make(ui::ButtonType::Custom, ui::Rect{0, 0, 100, 18});
+    themBtn_->setTitle(KRAppSetting::standardSetting().pindaoName + "主页");
+    themBtn_->titleLabel()->setFont(gfx::Font::systemFont(16));
+    themBtn_->setTitleColor(colour);
+    themBtn_->setBackgroundColor(ui::Color::clear());
+    themBtn_->addTarget(ui::TouchUpInside, [this](ui::Control&) { clickedThemeTitleBtn(); });
+    iv_ = std::make_shared<ui::ImageView>(ui::Rect{100 - 14, 18 - 9, 8, 8});
+    if (auto arrow = gfx::Image::named("频道名_jt_频道主页.png"))
+        iv_->setImage(Tint::imageWithTintColor(*arrow, colour));
+    themBtn_->addSubview(iv_);
+    navigationItem().setTitleView(themBtn_);
+}
+
+void PindaoIndexViewController::loadPickedOrder()
+{
+    loader_->refresh();
+    hud_ = kits::ProgressHUD::showHUDAddedTo(view(), true);
+    hud_->setLabelText("Loading");
+}
+
+void PindaoIndexViewController::scrollAfterOrderPick()
+{
+    auto table = tableView();
+    table->setContentOffset({table->contentOffset().x, table->minimumContentOffset().y}, false);
+}
+
+void PindaoIndexViewController::pageReplied(const base::Json& reply, bool succeeded)
+{
+    if (!hud_)
+        return;
+    if (succeeded) {
+        hud_->hide(true);
+        hud_.reset();
+        return;
+    }
+    // Only a HUD still on screen tells the failure.
+    if (hud_->isShowing())
+        progressHUD(*hud_, localized(base::intValue(reply, "not_have") == 1 ? "没有更多" : "加载失败"));
+    hud_.reset();
+}
+
+void PindaoIndexViewController::progressHUD(kits::ProgressHUD& hud, const std::string& text)
+{
+    hud.setMode(kits::ProgressHUD::Mode::Text);
+    hud.setLabelText(text);
+    hud.setMargin(10);
+    hud.removeFromSuperViewOnHide = true;
+    hud.hide(true, kHudTextSeconds);
+}
+
+void PindaoIndexViewController::permissionChanged(const KrvUserPm* pm)
+{
+    if (pm && channelhome::createControlShows(*pm))
+        navigationItem().setRightBarButtonItems({itemCreat()});
+    else
+        navigationItem().setRightBarButtonItems({});
+}
+
+void PindaoIndexViewController::registerCells(ui::TableView& tableView)
+{
+    KRPostListCell::registerIn<KRTiebaPostCell>(tableView, KRTiebaPostCell::kReuseIdentifier);
+    PindaoHomeFansCell::registerIn(tableView);
+}
+
+std::shared_ptr<ui::TableViewCell> PindaoIndexViewController::fansCell(ui::TableView& tableView)
+{
+    auto cell = std::dynamic_pointer_cast<PindaoHomeFansCell>(
+        tableView.dequeueReusableCell(PindaoHomeFansCell::kReuseIdentifier));
+    if (!cell)
+        cell = PindaoHomeFansCell::make();
+    cell->fansNumLabel()->setText("(" + (channelRecord() ? channelRecord()->userNum : std::string()) + ")");
+    return cell;
+}
+
+std::shared_ptr<ui::TableViewCell> PindaoIndexViewController::postCell(ui::TableView& tableView, long row)
+{
+    auto cell = std::dynamic_pointer_cast<KRTiebaPostCell>(
+        tableView.dequeueReusableCell(KRTiebaPostCell::kReuseIdentifier));
+    if (!cell)
+        return ui::TableViewController::cellForRowAtIndexPath(tableView, {kPostSection, row});
+    auto post = postAt(kPostSection, row);
+    if (!post)
+        return cell;
+    cell->setPost(post);
+    cell->layoutIfNeeded();
+    // Rows from the cache carry no tags; a reused row drops those of its last post.
+    const auto& tags = opproveArray();
+    cell->setOpproveArray(row < static_cast<long>(tags.size()) ? tags[static_cast<size_t>(row)]
+                                                               : std::vector<KRVMineOpproveTagModel>{});
+    cell->lineImgView()->setHidden(row != 0);
+    auto clear = std::make_shared<ui::View>();
+    clear->setBackgroundColor(ui::Color::clear());
+    cell->setSelectedBackgroundView(clear);
+    return cell;
+}
+
+double PindaoIndexViewController::postRowHeight(const Post& post) const
+{
+    return KRTiebaPostCell::getCellHeightByPost(post);
+}
+
+// ---- Manager menu ----------------------------------------------------------------------------
+
+void PindaoIndexViewController::clickedManagerBtn()
+{
+    auto menu = std::make_shared<PostManagerView>(
+        channelhome::managerMenuItems(
+            channelRecord() && channelRecord()->creator, KRAppSetting::standardSetting().pindaoName),
+        std::static_pointer_cast<PostManagerViewDelegate>(self()));
+    managerMenu_ = menu;
+    menu->show();
+}
+
+void PindaoIndexViewController::postManagerView(PostManagerView& view, const std::string& selectedButtonTitle)
+{
+    if (auto orderMenu = themeTitleManagerView(); orderMenu && &view == orderMenu.get()) {
+        ChannelHomeViewController::postManagerView(view, selectedButtonTitle);
+        return;
+    }
+    const std::string& pindaoName = KRAppSetting::standardSetting().pindaoName;
+    if (selectedButtonTitle == localized("编辑") + pindaoName
+        || selectedButtonTitle == pindaoName + localized("简介")) {
+        EditChannelTabViewController::requestPindaoInfo(*this, kind_id(), selectedButtonTitle);
+    } else if (selectedButtonTitle == localized("最近访客")) {
+        auto visitors = std::make_shared<RecentlyVisitTableVC>();
+        visitors->pindao_id = kind_id();
+        visitors->setTitle(localized("最近访客"));
+        visitors->hidesBottomBarWhenPushed = true;
+        if (auto navigation = navigationController())
+            navigation->pushViewController(visitors, true);
+    }
+}

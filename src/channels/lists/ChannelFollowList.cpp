@@ -1,0 +1,138 @@
+#include "channels/lists/ChannelFollowList.h"
+
+#include "models/PindaoCacher.h"
+#include "uikit/controls/TableSeparator.h"
+#include "web/routes/HNPCircleJumpTool.h"
+
+#include "core/app/KRAppSetting.h"
+#include "core/net/ApiUrl.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/KRNumberUtil.h"
+
+#include "base/Bundle.h"
+#include "base/JsonValue.h"
+#include "kits/ImageCache.h"
+#include "ui/BarButtonItem.h"
+
+ChannelFollowList::ChannelFollowList(std::string action)
+    : loader_(std::move(action), &ChannelFollowList::parameters, "",
+        PageLoader::Rows{[this] { return dataList_ ? static_cast<long>(dataList_->size()) : 0L; },
+            [this] {
+                if (dataList_)
+                    dataList_->clear();
+            },
+            [this](const base::Json& item) {
+                if (!dataList_)
+                    dataList_.emplace();
+                dataList_->push_back(Pindao::getPindaoByJson(item));
+            },
+            {},
+            [this](bool) {
+                if (!dataList_)
+                    dataList_.emplace();
+            }},
+        // An empty page is not a network failure: the list shows no placeholder.
+        PageLoader::Options{.showsPlaceholder = false, .usesHeader = false, .takesAnyRet = true})
+{
+}
+
+base::Json ChannelFollowList::parameters(long begin)
+{
+    const KRAppSetting& setting = KRAppSetting::standardSetting();
+    return {{"app_kind", base::Bundle::main().infoString("app_kind")}, {"uid", BrintUtil::getUdidStr()},
+        {"gps_lng", setting.longitudeStr()}, {"gps_lat", setting.latitudeStr()}, {"addr", setting.address},
+        {"day", "30"}, {"begin", std::to_string(begin)}, {"plen", std::to_string(kPageLength)}};
+}
+
+void ChannelFollowList::viewDidLoad()
+{
+    KRTableViewController::viewDidLoad();
+    navigationItem().setBackBarButtonItem(std::make_shared<ui::BarButtonItem>("", nullptr));
+    auto table = tableView();
+    separator::bottomSeparatorHidden(*table);
+    table->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    table->setBackgroundColor(listBackgroundColor());
+    registerRows(*table);
+    loader_.attach(table);
+    requestUsers();
+}
+
+void ChannelFollowList::requestUsers()
+{
+    loader_.loadMore();
+}
+
+void ChannelFollowList::handleReplyForTesting(const base::Json& reply)
+{
+    loader_.handleReplyForTesting(reply, false);
+}
+
+long ChannelFollowList::numberOfRowsInSection(ui::TableView&, long)
+{
+    return dataList_ ? static_cast<long>(dataList_->size()) : 0;
+}
+
+std::shared_ptr<Pindao> ChannelFollowList::channelAt(long row) const
+{
+    if (!dataList_ || row < 0 || row >= static_cast<long>(dataList_->size()))
+        return nullptr;
+    return (*dataList_)[static_cast<size_t>(row)];
+}
+
+void ChannelFollowList::fillRow(KRFocusTableCell& cell, long row)
+{
+    auto channel = channelAt(row);
+    if (!channel)
+        return;
+    cell.titleLabel()->setText(channel->name);
+    kits::setImage(*cell.headImageView(),
+        ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(channel->imageId)), 100),
+        gfx::Image::named("频道默认图片").value_or(gfx::Image()));
+    cell.fansNum()->setText(KRNumberUtil::shortStringByString(channel->userNum));
+    cell.topicNum()->setText(KRNumberUtil::shortStringByString(channel->todayPostNum));
+    cell.content()->setText(channel->desc);
+
+    auto& button = *cell.concernBtn();
+    button.setSelected(PindaoCacher::isFocused(PindaoCacher::kPindaoFocusKind, channel->pindaoId));
+    button.setTag(static_cast<int>(row));
+    // Rows are reused: the button runs only this list's action, once.
+    button.removeAllTargets();
+    std::weak_ptr<ui::ViewController> weak = sharedController();
+    button.addTarget(ui::TouchUpInside, [weak](ui::Control& control) {
+        if (auto alive = weak.lock())
+            static_cast<ChannelFollowList&>(*alive).focus(static_cast<ui::Button&>(control));
+    });
+}
+
+void ChannelFollowList::focus(ui::Button& button)
+{
+    auto channel = channelAt(button.tag());
+    if (!channel)
+        return;
+    const std::string kind = PindaoCacher::kPindaoFocusKind;
+    bool changed = false;
+    if (button.isSelected()) {
+        button.setSelected(false);
+        changed = PindaoCacher::unfocusPindao(kind, channel->pindaoId);
+    } else {
+        button.setSelected(true);
+        // The id goes in as a whole number: a float would lose large ids, which then could never be
+        // found or unfollowed again.
+        changed = PindaoCacher::focusPindao(base::Json(channel->name), kind,
+            base::Json(base::longLongValue(base::Json(channel->pindaoId))),
+            base::Json(base::longLongValue(base::Json(channel->imageId))), channel->desc);
+    }
+    if (changed)
+        PindaoCacher::forceSaveToNetwork();
+}
+
+void ChannelFollowList::intoUserPage(const std::string& pindaoId)
+{
+    HNPCircleJumpTool::jumpWithId(pindaoId, navigationController());
+}
+
+void ChannelFollowList::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    if (auto channel = channelAt(indexPath.row))
+        intoUserPage(channel->pindaoId);
+}

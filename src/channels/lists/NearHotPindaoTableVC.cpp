@@ -1,0 +1,43 @@
+#include "channels/lists/NearHotPindaoTableVC.h"
+
+#include "core/net/ApiUrl.h"
+#include "core/util/BrintUtil.h"
+
+#include "base/Utf16.h"
+
+NearHotPindaoTableVC::NearHotPindaoTableVC()
+    : ChannelFollowList(ApiUrl::nearPindaoUrlStr())
+{
+}
+
+gfx::AttributedString NearHotPindaoTableVC::distanceText(const Pindao& channel)
+{
+    const std::string distance = BrintUtil::getFriendlyDistance(base::Json(channel.distance));
+    gfx::AttributedString text(distance + "  " + channel.addr);
+    text.addForegroundColor(ui::Color::rgb(50, 55, 62), {0, base::utf16Length(distance)});
+    return text;
+}
+
+void NearHotPindaoTableVC::registerRows(ui::TableView& table)
+{
+    table.registerCell(
+        kReuseIdentifier, [](const std::string& id) { return NearHotPindaoTableCell::make(id); });
+}
+
+double NearHotPindaoTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
+{
+    return kRowHeight;
+}
+
+std::shared_ptr<ui::TableViewCell> NearHotPindaoTableVC::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<NearHotPindaoTableCell>(
+        tableView.dequeueReusableCell(kReuseIdentifier, indexPath));
+    if (!cell)
+        return ChannelFollowList::cellForRowAtIndexPath(tableView, indexPath);
+    fillRow(*cell, indexPath.row);
+    if (auto channel = channelAt(indexPath.row))
+        cell->content()->setAttributedText(distanceText(*channel));
+    return cell;
+}

@@ -1,0 +1,115 @@
+#include "channels/lists/RecommendPindaoTableVC.h"
+
+#include "channeladmin/public/RecommendPindaoTableCell.h"
+
+#include "core/app/KRAppSetting.h"
+#include "core/net/ApiUrl.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
+#include "web/routes/HNPCircleJumpTool.h"
+
+#include "base/Bundle.h"
+#include "base/JsonValue.h"
+#include "gfx/Image.h"
+#include "kits/ImageCache.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string recommendAppKind()
+{
+    return base::Bundle::main().infoString("app_kind");
+}
+
+} // namespace
+
+RecommendPindaoTableVC::RecommendPindaoTableVC(ui::TableViewStyle style)
+    : KRTableViewController(style)
+{
+}
+
+std::string RecommendPindaoTableVC::urlCacherStr()
+{
+    return ApiUrl::getNewReconmmendPindaoUrlStr() + "#app_kind:" + recommendAppKind()
+        + "#uid:" + BrintUtil::getUdidStr();
+}
+
+base::Json RecommendPindaoTableVC::parameters(long begin)
+{
+    const auto& setting = KRAppSetting::standardSetting();
+    return {{"app_kind", recommendAppKind()}, {"uid", BrintUtil::getUdidStr()},
+        {"gps_lng", setting.longitudeStr()}, {"gps_lat", setting.latitudeStr()},
+        {"begin", std::to_string(begin)}, {"plen", std::to_string(kPageLength)}};
+}
+
+RecommendPindaoTableVC::Paging RecommendPindaoTableVC::paging()
+{
+    return {.action = ApiUrl::getNewReconmmendPindaoUrlStr(),
+        .parameters = &RecommendPindaoTableVC::parameters,
+        .cacheKey = urlCacherStr(),
+        .read = [](const base::Json& item) -> std::optional<std::shared_ptr<Pindao>> {
+            return Pindao::getPindaoByJson(item);
+        },
+        // Failures show only in the footer's caption: an empty list is not a lost network.
+        .options = {.showsPlaceholder = false}};
+}
+
+void RecommendPindaoTableVC::viewDidLoad()
+{
+    KRTableViewController::viewDidLoad();
+    setTitle(QLLocalizable::localizedString("推荐的") + KRAppSetting::standardSetting().pindaoName);
+    auto table = tableView();
+    table->registerClass<RecommendPindaoTableCell>(RecommendPindaoTableCell::kReuseIdentifier);
+    startPaging(table);
+}
+
+long RecommendPindaoTableVC::numberOfRowsInSection(ui::TableView&, long)
+{
+    // The stored first page shows until the network answers.
+    return static_cast<long>(rows().size());
+}
+
+double RecommendPindaoTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
+{
+    return kRowHeight;
+}
+
+std::shared_ptr<ui::TableViewCell> RecommendPindaoTableVC::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<RecommendPindaoTableCell>(
+        tableView.dequeueReusableCell(RecommendPindaoTableCell::kReuseIdentifier, indexPath));
+    const auto* row = rowAt(indexPath.row);
+    if (!cell || !row)
+        return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);
+    const Pindao& pd = **row;
+    cell->titleLabel()->setText(pd.name);
+    kits::setImage(*cell->headImageView(),
+        ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(pd.imageId)), 100),
+        gfx::Image::named("频道默认图片.png").value_or(gfx::Image()));
+    cell->content()->setText(pd.desc);
+
+    // The post count follows the fans text, whose width goes with its digits.
+    auto& fans = *cell->fansNum();
+    fans.setText(pd.userNum);
+    fans.sizeToFit();
+    const double fansWidth = std::min(fans.frame().width(), kWidestFansText);
+    fans.setFrame({103, 38, fansWidth, 13});
+    auto& icon = *cell->topicIco();
+    icon.setFrame({fans.frame().maxX() + 10, 38, 13, 12});
+    cell->topicNum()->setFrame({icon.frame().maxX() + 5, 38, 80, 13});
+    cell->topicNum()->setText(pd.todayPostNum);
+    return cell;
+}
+
+void RecommendPindaoTableVC::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    intoUserPage(indexPath.row);
+}
+
+void RecommendPindaoTableVC::intoUserPage(long row)
+{
+    if (const auto* pd = rowAt(row))
+        HNPCircleJumpTool::jumpWithId((*pd)->pindaoId, navigationController());
+}

@@ -1,0 +1,30 @@
+#include "channels/lists/ShequPindaoTableVC.h"
+
+#include "core/net/ApiUrl.h"
+
+ShequPindaoTableVC::ShequPindaoTableVC()
+    : ChannelFollowList(ApiUrl::nowPindaoUrlStr())
+{
+}
+
+void ShequPindaoTableVC::registerRows(ui::TableView& table)
+{
+    table.registerCell(
+        kReuseIdentifier, [](const std::string& id) { return ShequPindaoTableCell::make(id); });
+}
+
+double ShequPindaoTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
+{
+    return ShequPindaoTableCell::cellHeight();
+}
+
+std::shared_ptr<ui::TableViewCell> ShequPindaoTableVC::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<ShequPindaoTableCell>(
+        tableView.dequeueReusableCell(kReuseIdentifier, indexPath));
+    if (!cell)
+        return ChannelFollowList::cellForRowAtIndexPath(tableView, indexPath);
+    fillRow(*cell, indexPath.row);
+    return cell;
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "channels/members/RecentVisitor.h"
+#include "uikit/controls/KrvUserPm.h"
+#include "uikit/refresh/PagedRows.h"
+#include "uikit/screens/KRTableViewController.h"
+
+#include "base/Json.h"
+#include "base/RunLoop.h"
+#include "ui/Button.h"
+#include "ui/GestureRecognizer.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+class CustomWindow;
+
+// The members who recently visited a post or a channel, or who bought a paid post: 15 a page, each
+// pull of the footer appending the next. A tap opens the member's personal page; a long press lets a
+// manager mute that member in the channel for a chosen time.
+class RecentlyVisitTableVC : public KRTableViewController,
+                             public ui::GestureRecognizerDelegate,
+                             public PagedRows<RecentVisitor> {
+public:
+    static constexpr const char* kPageLength = "15";
+
+    struct Duration {
+        const char* title; // looked up in the language bundle
+        int64_t minutes;
+    };
+    static constexpr std::array<Duration, 5> kDurations = {{
+        {"1天", 1440},
+        {"3天", 4320},
+        {"1个星期", 10080},
+        {"1个月", 43200},
+        {"永久", 4320000},
+    }};
+    // A duration button's tag is this plus its place in kDurations.
+    static constexpr int kFirstDurationTag = 100;
+    static constexpr double kPressSeconds = 1;
+
+    ~RecentlyVisitTableVC() override;
+
+    // Set by the opener before the screen loads.
+    std::string post_id;
+    std::string pindao_id;
+    long type = 0; // 0 visitors, 1 buyers of a paid post
+
+    void viewDidLoad() override;
+    // Asks for the next page.
+    void requestUsers();
+    // A page's reply as the network would deliver it; one without "ret" (a transport failure)
+    // changes nothing.
+    void handleUsersReply(const base::Json& reply);
+    // The action of the list the screen shows.
+    std::string action() const;
+    void intoUserPage(const std::string& uid);
+
+    long numberOfRowsInSection(ui::TableView&, long) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+    // The mute flow: a press on a row asks for the viewer's permission; a manager gets the dialog.
+    void handleTableviewCellLongPressed(ui::GestureRecognizer& recognizer);
+    // The permission reply for the record pressed last on this screen.
+    void handlePermissionReply(const ActionResult<KrvUserPm>& result);
+    void showDialog(const std::string& name);
+    void selectTime(ui::Button& button);
+    // Minutes of the chosen duration; one day when none is chosen.
+    int64_t getMinuteBySelectTag() const;
+    void clickOk();
+    void handleMuteReply(const ActionResult<std::string>& result);
+    void closeDialog();
+
+    // The visitor a long press picked on this screen: the one a mute goes to.
+    const std::optional<RecentVisitor>& pressedRecord() const { return pressedRecord_; }
+    // The dialog's window while it is shown, else null.
+    const std::shared_ptr<CustomWindow>& dialogWindow() const { return dialogWindow_; }
+    std::shared_ptr<ui::Button> durationButton(size_t index) const { return durationButtons_.at(index); }
+    const std::shared_ptr<ui::Button>& okButton() const { return okButton_; }
+    const std::shared_ptr<ui::Button>& closeButton() const { return closeButton_; }
+
+private:
+    // Asked when the view loads: the action depends on what the opener set.
+    Paging paging() override;
+    void requestPermission();
+    base::Json pageParameters(long begin) const;
+
+    std::shared_ptr<ui::GestureRecognizer> longPress_;
+    // Kept from the press itself, so a press on another list while the permission reply is on its
+    // way cannot change whom this screen mutes.
+    std::optional<RecentVisitor> pressedRecord_;
+    std::shared_ptr<CustomWindow> dialogWindow_;
+    std::array<std::shared_ptr<ui::Button>, kDurations.size()> durationButtons_;
+    std::shared_ptr<ui::Button> chosenButton_;
+    std::shared_ptr<ui::Button> okButton_;
+    std::shared_ptr<ui::Button> closeButton_;
+    base::Timer closeTimer_;
+};

@@ -1,0 +1,90 @@
+#include "channels/tabs/PlateCell.h"
+
+#include "channels/lists/ChannelRowParts.h"
+
+#include "uikit/support/Tint.h"
+
+#include "base/Utf16.h"
+#include "gfx/Font.h"
+#include "gfx/Image.h"
+
+#include <algorithm>
+
+std::shared_ptr<PlateCell> PlateCell::make(const std::string& reuseIdentifier,
+    std::weak_ptr<RWTableViewCellDelegate> delegate, const std::shared_ptr<ui::TableView>& tableView,
+    std::vector<std::string> rightButtonTitles)
+{
+    // The swipe strip is built over the cell's first size and follows the row's size from there.
+    auto cell = std::make_shared<PlateCell>(ui::TableViewCellStyle::Default, reuseIdentifier);
+    cell->initSwipe(std::move(delegate), tableView, std::move(rightButtonTitles));
+    cell->initSubviews();
+    return cell;
+}
+
+void PlateCell::initSubviews()
+{
+    selectionStyle = ui::TableViewCellSelectionStyle::None;
+    setSeparator(ui::TableViewCellSeparatorStyle::None, ui::Color::clear());
+    auto content = cellContentView() ? cellContentView() : contentView();
+
+    const ChannelRowParts parts = ChannelRowParts::addTo(content);
+    headImageView_ = parts.headImageView;
+    titleLabel_ = parts.titleLabel;
+    fansIco_ = parts.fansIco;
+    fansNum_ = parts.fansNum;
+    topicIco_ = parts.topicIco;
+    topicNum_ = parts.topicNum;
+    content_ = parts.content;
+
+    comment_ = std::make_shared<ui::Button>();
+    comment_->titleLabel()->setFont(gfx::Font::systemFont(12));
+    comment_->setTitleColor(ui::Color::white(1), ui::StateNormal);
+    comment_->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Right);
+    if (auto badge = gfx::Image::named("社区_cell_commot_bg"))
+        comment_->setBackgroundImage(Tint::imageWithDodurThemeColor(*badge).stretchable({0, 8, 0, 1}),
+            ui::StateNormal);
+    else
+        comment_->setBackgroundColor(Tint::themeColorOrDefault());
+    comment_->setHidden(true);
+    content->addSubview(comment_);
+
+    lineView_ = std::make_shared<ui::ImageView>();
+    lineView_->setBackgroundColor(ui::Color::rgb(243, 245, 246));
+    content->addSubview(lineView_);
+    line_ = std::make_shared<ui::ImageView>();
+    line_->setBackgroundColor(ui::Color::rgb(219, 219, 219));
+    content->addSubview(line_);
+}
+
+void PlateCell::setCommentStr(const std::string& text)
+{
+    commentStr_ = text;
+    comment_->setTitle(text, ui::StateNormal);
+    comment_->setHidden(base::utf16Length(text) <= 1);
+    setNeedsLayout();
+}
+
+void PlateCell::layoutSubviews()
+{
+    RWTableViewCell::layoutSubviews();
+    if (!headImageView_)
+        return;
+    const double width = bounds().width();
+    const double height = bounds().height();
+    headImageView_->setFrame({8, 8, 70, 70});
+    titleLabel_->setFrame({87, 12, 100, 16});
+    const double countsY = titleLabel_->frame().maxY() + 16;
+    fansIco_->setFrame({87, countsY, 13, 12});
+    fansNum_->setFrame({fansIco_->frame().maxX() + 8, countsY, 26, 13});
+    topicIco_->setFrame({fansNum_->frame().maxX() + 8, countsY, 13, 12});
+    topicNum_->setFrame({topicIco_->frame().maxX() + 8, countsY, 26, 13});
+    content_->setFrame({87, 62, width - 97, 12});
+
+    const ui::Size text = comment_->titleLabel()->sizeThatFits({width, 12});
+    const double badgeWidth = text.width + 8;
+    const double badgeHeight = std::min(text.height, 12.0) + 2;
+    comment_->setFrame({width - 8 - badgeWidth, 8, badgeWidth, badgeHeight});
+
+    lineView_->setFrame({0, height - 8, width, 8});
+    line_->setFrame({0, height - 8, width, 0.5});
+}

@@ -1,6 +1,0 @@
-#include "composer/KRSendPostTabVC.h"
-
-void KRSendPostTabVC::viewDidLoad()
-{
-    ui::ViewController::viewDidLoad();
-}

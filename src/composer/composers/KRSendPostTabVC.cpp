@@ -1,0 +1,6 @@
+#include "composer/composers/KRSendPostTabVC.h"
+
+void KRSendPostTabVC::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+}

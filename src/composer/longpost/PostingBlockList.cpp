@@ -1,0 +1,403 @@
+#include "composer/attachments/AttachmentCell.h"
+#include "composer/longpost/LocationCell.h"
+#include "composer/longpost/PostimageCell.h"
+#include "composer/longpost/PostingCellTableViewCell.h"
+#include "composer/longpost/PostingViewController.h"
+#include "composer/tools/NewPostBoxView.h"
+#include "uikit/support/HNPExtension.h"
+
+#include "base/JsonValue.h"
+#include "base/RunLoop.h"
+#include "base/Utf16.h"
+#include "gfx/Font.h"
+#include "ui/Label.h"
+#include "ui/Screen.h"
+#include "ui/TapGestureRecognizer.h"
+
+#include <algorithm>
+#include <variant>
+
+namespace {
+
+constexpr const char* kTitleCellIdentifier = "titleCellIdentifier";
+constexpr const char* kTextCellIdentifier = "PostingCellTableViewCell";
+constexpr const char* kPictureCellIdentifier = "PostCellIdentifier";
+constexpr const char* kFileCellIdentifier = "AttachmentCell";
+constexpr const char* kFirstTextView = "firsttextview";
+constexpr double kTitleInset = 15;
+constexpr double kOtherBlockHeight = 25;
+constexpr double kEmptyTextHeight = 44;
+// The text view's tall caret needs room below the last line, or the view scrolls its first line away.
+constexpr double kCaretRoom = 8;
+
+std::string blockKey(long row)
+{
+    return "1-" + std::to_string(row);
+}
+
+std::shared_ptr<PostContentsModel> textBlock(const PostingItem& item)
+{
+    const auto* text = std::get_if<std::shared_ptr<PostContentsModel>>(&item);
+    return text ? *text : nullptr;
+}
+
+} // namespace
+
+void PostingViewController::setUpTableView()
+{
+    const ui::Rect bounds = view()->bounds();
+    scrollerView_ = std::make_shared<ui::ScrollView>(bounds);
+    auto tap = std::make_shared<ui::TapGestureRecognizer>();
+    std::weak_ptr<PostingViewController> weak = self();
+    tap->addTarget([weak](ui::GestureRecognizer&) {
+        auto screen = weak.lock();
+        if (!screen)
+            return;
+        auto found = screen->TextviewDic_.find(kFirstTextView);
+        if (found == screen->TextviewDic_.end())
+            return;
+        if (auto first = found->second.lock())
+            first->becomeFirstResponder();
+    });
+    scrollerView_->addGestureRecognizer(tap);
+    panRecognizer_ = tap;
+    view()->addSubview(scrollerView_);
+
+    tableView_ = std::make_shared<ui::TableView>(ui::Rect{0, 0, bounds.width(), bounds.height()});
+    tableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self()));
+    tableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self()));
+    tableView_->setBackgroundColor(ui::Color::white(1));
+    HNPExtension::setupWaitView(*tableView_);
+    tableView_->estimatedRowHeight = 200;
+    tableView_->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    tableView_->registerClass<ui::TableViewCell>(kTitleCellIdentifier);
+    scrollerView_->addSubview(tableView_);
+    footview_ = std::make_shared<ui::View>(ui::Screen::main().bounds());
+    measureCell_ = PostingCellTableViewCell::make(kTextCellIdentifier);
+}
+
+long PostingViewController::numberOfRowsInSection(ui::TableView&, long section)
+{
+    return section == 1 ? static_cast<long>(dataArray().size()) : 1;
+}
+
+std::shared_ptr<ui::TableViewCell> PostingViewController::cellForRowAtIndexPath(
+    ui::TableView& table, const ui::IndexPath& indexPath)
+{
+    const double width = table.bounds().width();
+    if (indexPath.section == 0) {
+        auto cell = table.dequeueReusableCell(kTitleCellIdentifier, indexPath);
+        cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
+        titlefield()->setFrame({kTitleInset, 10, width - 2 * kTitleInset, kTitleRowHeight - 10});
+        titlefield()->setDelegate(std::static_pointer_cast<ui::TextFieldDelegate>(self()));
+        cell->contentView()->addSubview(titlefield());
+        if (!sepView_) {
+            sepView_ = std::make_shared<ui::View>();
+            sepView_->setBackgroundColor(ui::Color::rgb(239, 239, 239));
+        }
+        sepView_->setFrame({kTitleInset, kTitleRowHeight - 0.5, width - 2 * kTitleInset, 0.5});
+        cell->contentView()->addSubview(sepView_);
+        return cell;
+    }
+    if (indexPath.section == 2) {
+        auto cell
+            = std::dynamic_pointer_cast<LocationCell>(table.dequeueReusableCell(LocationCell::kNibName));
+        if (!cell)
+            cell = LocationCell::make();
+        if (auto label = cell->LocationLab())
+            label->setText(location_.value_or(""));
+        cell->setHidden(!location_ || location_->empty() || paid());
+        locationCell_ = cell;
+        return cell;
+    }
+
+    const auto& item = dataArray().at(static_cast<size_t>(indexPath.row));
+    if (auto text = textBlock(item)) {
+        auto cell = paid() ? PostingCellTableViewCell::CreateCellWithTableview(table,
+                        std::static_pointer_cast<PostingCellTableViewCellDelegate>(self()), indexPath,
+                        kTextCellIdentifier, std::string("请输入付费内容"))
+                           : PostingCellTableViewCell::CreateCellWithTableview(table,
+                               std::static_pointer_cast<PostingCellTableViewCellDelegate>(self()), indexPath,
+                               kTextCellIdentifier);
+        if (indexPath.row == 0)
+            TextviewDic_[kFirstTextView] = cell->contentsVc();
+        cell->setPostText(text);
+        cell->contentsVc()->accessibilityIdentifier = "composer-block-" + std::to_string(indexPath.row);
+        TextviewDic_[blockKey(indexPath.row)] = cell->contentsVc();
+        return cell;
+    }
+    if (const auto* picture = std::get_if<std::shared_ptr<PostingModel>>(&item)) {
+        auto cell = PostimageCell::CreateCellWithTableview(table, kPictureCellIdentifier);
+        cell->setModel(*picture);
+        std::weak_ptr<PostingViewController> weak = self();
+        std::weak_ptr<PostingModel> block = *picture;
+        cell->RemoveImageBlock = [weak, block] {
+            auto screen = weak.lock();
+            if (auto model = block.lock(); screen && model)
+                screen->removePicture(model);
+        };
+        return cell;
+    }
+    const auto& file = std::get<std::shared_ptr<localAttachment>>(item);
+    auto cell = AttachmentCell::CreateCellWithTableview(table, kFileCellIdentifier);
+    cell->setModel(file);
+    std::weak_ptr<PostingViewController> weak = self();
+    std::weak_ptr<localAttachment> block = file;
+    cell->DeleAttachmentBlock = [weak, block] {
+        auto screen = weak.lock();
+        if (auto model = block.lock(); screen && model)
+            screen->removeAttachment(model);
+    };
+    return cell;
+}
+
+double PostingViewController::heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath)
+{
+    if (indexPath.section == 0)
+        return kTitleRowHeight;
+    if (indexPath.section == 2)
+        return kPlaceRowHeight;
+    const auto& item = dataArray().at(static_cast<size_t>(indexPath.row));
+    if (auto text = textBlock(item)) {
+        measureCell_->setPostText(text);
+        const double height = measureCell_->sizeThatFits({table.bounds().width(), 0}).height;
+        return height > 0 ? height + kCaretRoom : kEmptyTextHeight;
+    }
+    if (const auto* picture = std::get_if<std::shared_ptr<PostingModel>>(&item))
+        return *picture ? (*picture)->cellHeight : kOtherBlockHeight;
+    if (std::holds_alternative<std::shared_ptr<localAttachment>>(item))
+        return kFileRowHeight;
+    return kOtherBlockHeight;
+}
+
+std::shared_ptr<ui::TextView> PostingViewController::textViewOfBlock(long index) const
+{
+    auto found = TextviewDic_.find(blockKey(index));
+    return found == TextviewDic_.end() ? nullptr : found->second.lock();
+}
+
+void PostingViewController::reloadList()
+{
+    if (!tableView_)
+        return;
+    TextviewDic_.clear();
+    tableView_->reloadData();
+    refreshTapRecognizer();
+}
+
+void PostingViewController::refreshTapRecognizer()
+{
+    if (auto tap = panRecognizer_.lock())
+        tap->enabled = dataArray().size() == 1;
+}
+
+void PostingViewController::remeasure()
+{
+    tableView_->beginUpdates();
+    tableView_->endUpdates();
+}
+
+long PostingViewController::rowOfCell(const ui::TableViewCell& cell) const
+{
+    const auto* row = dynamic_cast<const PostingCellTableViewCell*>(&cell);
+    if (!row || !row->PostText() || !dataArray_)
+        return -1;
+    for (size_t i = 0; i < dataArray_->size(); ++i) {
+        if (textBlock((*dataArray_)[i]) == row->PostText())
+            return static_cast<long>(i);
+    }
+    return -1;
+}
+
+long PostingViewController::insertionPoint() const
+{
+    const long size = dataArray_ ? static_cast<long>(dataArray_->size()) : 0;
+    // A point that no longer names a text block (blocks went since it was set) inserts at the end.
+    if (InsertImageAtIndext_ >= 0 && InsertImageAtIndext_ < size
+        && textBlock((*dataArray_)[static_cast<size_t>(InsertImageAtIndext_)]))
+        return InsertImageAtIndext_;
+    return size - 1;
+}
+
+void PostingViewController::insertPictures(const std::vector<gfx::Image>& pictures)
+{
+    if (pictures.empty())
+        return;
+    auto& items = dataArray();
+    const long k = insertionPoint();
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        auto picture = std::make_shared<PostingModel>();
+        picture->setPostImage(pictures[i]);
+        auto after = std::make_shared<PostContentsModel>();
+        // The caret splits only the block it stands in, never the fallback one at the end.
+        auto current = i == 0 && k >= 0 && k == InsertImageAtIndext_
+            ? textBlock(items[static_cast<size_t>(k)])
+            : nullptr;
+        if (current) {
+            const std::string text = current->postContents.value_or("");
+            if (!text.empty() && CursorPosition_ < base::utf16Length(text)) {
+                const size_t cut = base::utf8OffsetForUtf16(text, CursorPosition_);
+                after->postContents = text.substr(cut);
+                current->postContents = text.substr(0, cut);
+            }
+        }
+        items.insert(items.begin() + (k + 1), picture);
+        items.insert(items.begin() + (k + 2), after);
+    }
+    reloadList();
+}
+
+void PostingViewController::insertAttachment(std::shared_ptr<localAttachment> attachment)
+{
+    auto& items = dataArray();
+    const long k = insertionPoint();
+    items.insert(items.begin() + (k + 1), std::move(attachment));
+    items.insert(items.begin() + (k + 2), std::make_shared<PostContentsModel>());
+    reloadList();
+}
+
+void PostingViewController::removePicture(const std::shared_ptr<PostingModel>& picture)
+{
+    view()->endEditing(true);
+    auto& items = dataArray();
+    auto at = std::find_if(items.begin(), items.end(), [&](const PostingItem& item) {
+        const auto* block = std::get_if<std::shared_ptr<PostingModel>>(&item);
+        return block && *block == picture;
+    });
+    if (at == items.end())
+        return;
+    if (auto next = at + 1; next != items.end()) {
+        if (auto text = textBlock(*next); text && text->postContents.value_or("").empty())
+            items.erase(next);
+    }
+    items.erase(at);
+    reloadList();
+}
+
+void PostingViewController::removeAttachment(const std::shared_ptr<localAttachment>& attachment)
+{
+    view()->endEditing(true);
+    auto& items = dataArray();
+    auto at = std::find_if(items.begin(), items.end(), [&](const PostingItem& item) {
+        const auto* block = std::get_if<std::shared_ptr<localAttachment>>(&item);
+        return block && *block == attachment;
+    });
+    if (at == items.end())
+        return;
+    items.erase(at);
+    reloadList();
+}
+
+void PostingViewController::scrollBlockToTop(long row, bool animated)
+{
+    if (row >= 0 && row < static_cast<long>(dataArray().size()))
+        tableView_->scrollToRow({1, row}, ui::TableViewScrollPosition::Top, animated);
+}
+
+void PostingViewController::keepCaretVisible(ui::TextView& textView)
+{
+    if (!tableView_ || !textView.window())
+        return;
+    const ui::Rect caret = textView.caretRectForPosition(textView.selectedRange().location);
+    ui::Rect rect = textView.convertRectTo(caret, tableView_.get());
+    const ui::EdgeInsets inset = tableView_->contentInset();
+    const ui::Point offset = tableView_->contentOffset();
+    const ui::Rect visible{offset.x, offset.y + inset.top, tableView_->bounds().width(),
+        tableView_->bounds().height() - inset.top - inset.bottom};
+    if (visible.contains(rect))
+        return;
+    rect.size.height += 8;
+    tableView_->scrollRectToVisible(rect, false);
+}
+
+void PostingViewController::storeText(const ui::TextView& textView)
+{
+    const auto* view = dynamic_cast<const PostTextview*>(&textView);
+    auto cell = view ? view->cell.lock() : nullptr;
+    if (!cell || rowOfCell(*cell) < 0)
+        return;
+    cell->PostText()->postContents = textView.text();
+}
+
+// What the text rows tell
+
+void PostingViewController::ListeningToEditWithCell(PostingCellTableViewCell& cell, PostTextview& Textview)
+{
+    ShouldDele_ = true;
+    CursorPosition_ = Textview.selectedRange().location;
+    InsertImageAtIndext_ = rowOfCell(cell);
+    tableView_->setTableFooterView(footview_);
+    if (boxView_)
+        boxView_->contentTV = std::static_pointer_cast<ui::TextView>(Textview.sharedView());
+    keepCaretVisible(Textview);
+}
+
+void PostingViewController::BeginEditing(PostTextview& textView)
+{
+    keepCaretVisible(textView);
+}
+
+void PostingViewController::TextviewEndEdting(PostTextview&)
+{
+    if (tableView_)
+        tableView_->setTableFooterView(nullptr);
+}
+
+void PostingViewController::iSChangeSelection(PostTextview& textView)
+{
+    CursorPosition_ = textView.selectedRange().location;
+}
+
+void PostingViewController::postingCellTableViewCell(
+    PostingCellTableViewCell& cell, const std::string& didChangeText, PostTextview& contentView)
+{
+    if (rowOfCell(cell) >= 0)
+        cell.PostText()->postContents = didChangeText;
+    remeasure();
+    keepCaretVisible(contentView);
+}
+
+void PostingViewController::DelegateCellWithContents(PostingCellTableViewCell& cell, const std::string& texts)
+{
+    const long row = rowOfCell(cell);
+    if (row <= 0 || !texts.empty() || !cell.PostText()->postContents.value_or("").empty())
+        return;
+    auto& items = dataArray();
+    const PostingItem& before = items[static_cast<size_t>(row - 1)];
+    if (std::holds_alternative<std::shared_ptr<PostingModel>>(before)) {
+        // One backspace arms; a second one inside the window takes the empty block and the picture.
+        ShouldDele_ = !ShouldDele_;
+        if (ShouldDele_) {
+            view()->endEditing(true);
+            items.erase(items.begin() + (row - 1), items.begin() + (row + 1));
+            reloadList();
+        }
+        std::weak_ptr<PostingViewController> weak = self();
+        base::after(kBackspaceWindow, [weak] {
+            if (auto screen = weak.lock())
+                screen->ShouldDele_ = true;
+        });
+        return;
+    }
+    view()->endEditing(true);
+    items.erase(items.begin() + row);
+    reloadList();
+}
+
+void PostingViewController::faceInserted(const base::Notification& notification)
+{
+    const std::string key = base::stringValue(notification.userInfo, "textView");
+    for (const auto& [name, weak] : TextviewDic_) {
+        auto textView = weak.lock();
+        if (!textView || name == kFirstTextView || NewPostBoxView::textViewKey(*textView) != key)
+            continue;
+        // A tiny growth makes the text view lay its new text out again.
+        ui::Rect frame = textView->frame();
+        frame.size.height += 0.01;
+        textView->setFrame(frame);
+        storeText(*textView);
+        remeasure();
+        keepCaretVisible(*textView);
+        return;
+    }
+}
