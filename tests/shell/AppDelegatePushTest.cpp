@@ -69,7 +69,10 @@ protected:
     }
     static std::string pageName(const std::shared_ptr<ui::ViewController>& screen)
     {
-        return screen ? KRViewController::pageNameOf(typeid(*screen)) : "";
+        if (!screen)
+            return "";
+        const ui::ViewController& shown = *screen;
+        return KRViewController::pageNameOf(typeid(shown));
     }
     // What is on show over the tab bar: "post:<id>", "centre", "login", "notice" or "none".
     static std::string shown(const AppDelegate& app)

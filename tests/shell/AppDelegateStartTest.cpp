@@ -87,7 +87,10 @@ protected:
     static bool loginOffered(const AppDelegate& delegate)
     {
         auto screen = presented(delegate);
-        return screen && KRViewController::pageNameOf(typeid(*screen)) == "NewLoginContoller";
+        if (!screen)
+            return false;
+        const ui::ViewController& shown = *screen;
+        return KRViewController::pageNameOf(typeid(shown)) == "NewLoginContoller";
     }
     static std::shared_ptr<KRAdVC> splash(const AppDelegate& delegate)
     {
@@ -147,7 +150,8 @@ TEST_F(AppDelegateStartTest, WithASettingsArchiveTheTabBarIsUpBeforeTheLaunchRet
     // Screens of lower floors open the message centre by name.
     auto centre = ui::Factories::shared().instantiateController("TRMSenseNewsViewController");
     ASSERT_TRUE(centre);
-    EXPECT_EQ(KRViewController::pageNameOf(typeid(*centre)), "TRMSenseNewsViewController");
+    const ui::ViewController& shown = *centre;
+    EXPECT_EQ(KRViewController::pageNameOf(typeid(shown)), "TRMSenseNewsViewController");
 
     pumpUntil([&] { return !server().requests("/stat/get_time").empty(); });
 
