@@ -483,29 +483,30 @@ std::optional<Tour> Tour::parse(std::string_view text, std::string& error)
         tour.steps.push_back(std::move(step));
     }
     // One finger at a time: a held finger is lifted before anything else touches, and by the end.
-    std::optional<size_t> holding;
+    // The step that holds a finger down, counted from 1; 0 when none is held.
+    size_t holding = 0;
     for (size_t i = 0; i < tour.steps.size(); ++i) {
         const Action action = tour.steps[i].action;
         const bool touches = action == Action::Tap || action == Action::LongPress || action == Action::Swipe
             || action == Action::Scroll || action == Action::Tab || action == Action::Login;
         std::string what;
-        if (action == Action::Hold && holding)
-            what = "a finger is already held (step " + std::to_string(*holding + 1) + ")";
-        else if (action == Action::Lift && !holding)
+        if (action == Action::Hold && holding != 0)
+            what = "a finger is already held (step " + std::to_string(holding) + ")";
+        else if (action == Action::Lift && holding == 0)
             what = "no finger is held";
-        else if (touches && holding)
-            what = "a finger is held (step " + std::to_string(*holding + 1) + "); lift it first";
+        else if (touches && holding != 0)
+            what = "a finger is held (step " + std::to_string(holding) + "); lift it first";
         if (!what.empty()) {
             error = "step " + std::to_string(i + 1) + ": " + what;
             return std::nullopt;
         }
         if (action == Action::Hold)
-            holding = i;
+            holding = i + 1;
         else if (action == Action::Lift)
-            holding.reset();
+            holding = 0;
     }
-    if (holding) {
-        error = "step " + std::to_string(*holding + 1) + ": the held finger is never lifted";
+    if (holding != 0) {
+        error = "step " + std::to_string(holding) + ": the held finger is never lifted";
         return std::nullopt;
     }
     return tour;
