@@ -33,7 +33,12 @@ std::shared_ptr<KRSuperPVView> KRSuperPVView::make(ui::Rect frame)
 std::shared_ptr<ui::WebView> KRSuperPVView::webView()
 {
     if (!webView_) {
-        webView_ = std::make_shared<ui::WebView>();
+        // A resolved element keeps its page in its preview's web view: a card rebuilt for it (its
+        // row made again) shows the loaded page at once instead of loading it again.
+        if (coreText && coreText->kindData)
+            webView_ = std::dynamic_pointer_cast<ui::WebView>(coreText->kindData->view);
+        if (!webView_)
+            webView_ = std::make_shared<ui::WebView>();
         webView_->scrollEnabled = false;
         webView_->setDelegate(std::static_pointer_cast<KRSuperPVView>(shared_from_this()));
         addSubview(webView_);
@@ -81,10 +86,7 @@ void KRSuperPVView::layoutSubviews()
             showPicture();
         }
     } else if (coreText->state == WebReady) {
-        const bool rebuilt = !webView_;
         webView()->setFrame({5, 0, rect.size.width - 10, rect.size.height});
-        if (rebuilt && !coreText->kindData->urlStr.empty())
-            webView_->loadRequest({coreText->kindData->urlStr});
     }
 }
 
@@ -127,6 +129,8 @@ void KRSuperPVView::showReply(const std::shared_ptr<KRSuperPV>& pv)
     } else if (std::dynamic_pointer_cast<ui::WebView>(pv->view)) {
         coreText->kindData = pv;
         auto page = webView();
+        // The element keeps the page this card shows (one made before the answer came, too).
+        pv->view = page;
         page->setFrame({5, 0, rect.size.width - 10, rect.size.height});
         // A reply without a page leaves the card loading instead of loading nothing.
         if (!page->isLoading() && !pv->urlStr.empty())
@@ -158,8 +162,8 @@ void KRSuperPVView::webViewDidFinishLoad(ui::WebView& page)
             if (self->coreText && self->coreText->kindData) {
                 gfx::Rect& rect = self->coreText->rect;
                 const double height = KRSuperPV::pageHeightFromAnswer(answer);
-                // A rebuilt card reloading a page of the same height changes nothing: asking its row
-                // to be made again would only rebuild the card and load the page once more, for good.
+                // The same height again (a link followed inside the card) changes nothing: asking the
+                // row to be made again would only cost a rebuild.
                 if (self->coreText->state == WebReady && rect.size.height == height)
                     return;
                 rect.size.height = height;

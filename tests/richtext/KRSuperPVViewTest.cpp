@@ -218,10 +218,13 @@ TEST_F(LinkCardTest, CardRebuiltForAResolvedElementShowsItsPreviewWithoutAskingA
     };
     auto pageAgain = rebuild(page);
     auto pictureAgain = rebuild(picture);
-    ASSERT_TRUE(pageAgain->webView()->request());
-    EXPECT_EQ(pageAgain->webView()->request()->url, page->coreText->kindData->urlStr);
-    ASSERT_TRUE(
-        pumpUntil([&] { return pageAgain->webView()->pageText().find("帮助频道") != std::string::npos; }));
+    // The loaded page itself moves into the new card: shown at once, at the element's frame, with
+    // nothing loaded again and no new height for the owner.
+    EXPECT_EQ(pageAgain->webView(), page->webView());
+    EXPECT_EQ(pageAgain->webView()->superview(), pageAgain);
+    EXPECT_FALSE(pageAgain->webView()->isLoading());
+    EXPECT_NE(pageAgain->webView()->pageText().find("帮助频道"), std::string::npos);
+    EXPECT_EQ(pageAgain->webView()->frame(), gfx::Rect(5, 0, pageRect.size.width - 10, pageRect.size.height));
     EXPECT_EQ(pictureAgain->imageID, "5102");
     const gfx::Size placeholder = gfx::Image::named(KRSuperPVView::kPlaceholderImage)->size();
     ASSERT_TRUE(pumpUntil([&] {
@@ -229,19 +232,8 @@ TEST_F(LinkCardTest, CardRebuiltForAResolvedElementShowsItsPreviewWithoutAskingA
             && pictureAgain->imageView()->image().size() != placeholder;
     }));
     waitUntilIdle();
-
-    // The first card loaded its page narrower than the final card, so the height may change once;
-    // a page of the same height again does not ask the owner to make the row (and card) again.
-    EXPECT_LE(refreshes->count, refreshed + 1);
-    const int settled = refreshes->count;
-    const gfx::Rect settledRect = page->coreText->rect;
-    auto third = rebuild(pageAgain);
-    ASSERT_TRUE(
-        pumpUntil([&] { return third->webView()->pageText().find("帮助频道") != std::string::npos; }));
-    waitUntilIdle();
-    EXPECT_EQ(page->coreText->rect, settledRect);
-    EXPECT_EQ(refreshes->count, settled);
-    EXPECT_EQ(settledRect.size.width, pageRect.size.width);
+    EXPECT_EQ(page->coreText->rect, pageRect);
+    EXPECT_EQ(refreshes->count, refreshed);
     EXPECT_EQ(server().requests(path("Guide2024")).size(), 1u);
     EXPECT_EQ(server().requests(path("Hills5102")).size(), 1u);
 }
