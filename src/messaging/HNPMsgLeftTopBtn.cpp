@@ -2,7 +2,7 @@
 
 #include "base/Log.h"
 #include "core/util/BrintUtil.h"
-#include "messaging/HNPMsgCacher.h"
+#include "messaging/public/HNPMsgCacher.h"
 #include "messaging/NotifyCenter.h"
 #include "messaging/public/MessagingScreens.h"
 #include "ui/BarButtonItem.h"

@@ -1,7 +1,7 @@
 #include "messaging/public/HNPMsgLeftTopBtn.h"
 #include "account/public/AccountScreens.h"
 #include "core/store/SQLDataBase.h"
-#include "messaging/HNPMsgCacher.h"
+#include "messaging/public/HNPMsgCacher.h"
 #include "messaging/TRMSenseNewsViewController.h"
 #include "messaging/public/MessagingScreens.h"
 #include "support/UIDriver.h"
