@@ -58,7 +58,8 @@ std::shared_ptr<KRChat> KRChat::prepared(const base::Json& record, double screen
 {
     auto chat = chatFromJson(record);
     const auto width = static_cast<float>(bubbleTextWidth(screenWidth));
-    KRCoreTextArray elements = chat->msg ? KRCoreTextRegularMatch::arrayFromString(*chat->msg) : KRCoreTextArray();
+    KRCoreTextArray elements
+        = chat->msg ? KRCoreTextRegularMatch::arrayFromString(*chat->msg) : KRCoreTextArray();
     const auto sizes = KRCoreTextGetSize::coreTextImageHWsFromServerImageWHs(chat->imageWHs);
     chat->regularMatchArray = KRCoreTextGetSize::regularMatchArrayHadHeightFromRegularMatchArray(
         elements, sizes, gfx::Font::systemFont(kFontSize), kLineSpace, width);

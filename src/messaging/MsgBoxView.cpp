@@ -63,15 +63,15 @@ void MsgBoxView::replyPost(const std::string& content)
     if (!BrintUtil::isLogined() || toUid.empty()) {
         outgoingImagesEnded(pictures, false);
         if (!BrintUtil::isLogined())
-            ScreenRouter::shared().open(routes::kLogin, base::Json::object(), host, ScreenRouter::How::Present);
+            ScreenRouter::shared().open(
+                routes::kLogin, base::Json::object(), host, ScreenRouter::How::Present);
         return;
     }
     Send send;
     for (const auto& picture : pictures)
         send.tags += picture->imageId.value_or("");
-    send.text = content.size() >= send.tags.size() && content.compare(content.size() - send.tags.size(),
-                                                          send.tags.size(), send.tags)
-            == 0
+    send.text = content.size() >= send.tags.size()
+            && content.compare(content.size() - send.tags.size(), send.tags.size(), send.tags) == 0
         ? content.substr(0, content.size() - send.tags.size())
         : content;
     if (!send.text.empty())
@@ -129,7 +129,8 @@ void MsgBoxView::dispatch(Send send, bool waited)
             } else {
                 carriedTyped_.clear();
                 carriedClip_.reset();
-                BrintUtil::showMsg(localized("原因") + ":" + base::stringOr(reply, "msg", localized("请检查网络连接")),
+                BrintUtil::showMsg(
+                    localized("原因") + ":" + base::stringOr(reply, "msg", localized("请检查网络连接")),
                     localized("发送私信失败"));
             }
             sendNext();

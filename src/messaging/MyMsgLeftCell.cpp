@@ -65,8 +65,7 @@ double ChatBubbleLayout::measuredTextWidth(const KRChat& chat)
     return gfx::measureText(*chat.msg, gfx::Font::systemFont(kBubbleFontSize), {0, 0}).width;
 }
 
-ChatBubbleLayout ChatBubbleLayout::make(
-    const KRChat& chat, bool own, double S, double W, double tw)
+ChatBubbleLayout ChatBubbleLayout::make(const KRChat& chat, bool own, double S, double W, double tw)
 {
     ChatBubbleLayout layout;
     const double R = chat.rect.width();
@@ -87,7 +86,8 @@ ChatBubbleLayout ChatBubbleLayout::make(
         return layout;
     }
     if (own)
-        layout.content = tw <= R + 35 ? gfx::Rect{W - tw - 65, 35, tw, h} : gfx::Rect{W - 30 - R - 35, 30, R + 35, h};
+        layout.content
+            = tw <= R + 35 ? gfx::Rect{W - tw - 65, 35, tw, h} : gfx::Rect{W - 30 - R - 35, 30, R + 35, h};
     for (const auto& element : elements) {
         if (!element)
             continue;
@@ -109,7 +109,8 @@ ChatBubbleLayout ChatBubbleLayout::make(
             if (hh <= 0 || w <= 0)
                 layout.bubble = {S - 55 - R, 20, R, h + 22};
             else
-                layout.bubble = R < w ? gfx::Rect{S - R - 50, 30, R, R * hh / w} : gfx::Rect{S - w - 50, 30, w, hh};
+                layout.bubble
+                    = R < w ? gfx::Rect{S - R - 50, 30, R, R * hh / w} : gfx::Rect{S - w - 50, 30, w, hh};
         } else {
             if (hh <= 0 || w <= 0)
                 w = hh = kUnsizedPicture;

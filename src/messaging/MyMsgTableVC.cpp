@@ -88,21 +88,27 @@ void MyMsgTableCell::setNum(long n)
     const std::string text = std::to_string(num_);
     unreadLabel_->setText(text);
     unreadLabel_->setHidden(false);
-    const double width = std::ceil(gfx::measureText(text, unreadLabel_->font(),
-                                       {ui::Screen::main().size().width, 0}, {.lineLimit = 1})
-                                       .width);
+    const double width = std::ceil(
+        gfx::measureText(text, unreadLabel_->font(), {ui::Screen::main().size().width, 0}, {.lineLimit = 1})
+            .width);
     unreadLabel_->setFrame({frame.origin, {width + 8, 14}});
 }
 
 void MyMsgTableCell::show(const ConversationRow& row)
 {
+    showContent(row);
+    kits::setImage(*head_, ApiUrl::getImageUrlStrFromID(row.txId, 100), ui::StateNormal,
+        gfx::Image::named("nm").value_or(gfx::Image()));
+}
+
+void MyMsgTableCell::showContent(const ConversationRow& row)
+{
     name_->setText(row.name);
     msgLabel_->setAttributedText(Extention::stringWithText(row.msg));
     timeLabel_->setText(TimeUtil::getFriendlySimpleTime(static_cast<long long>(row.time)));
-    timeLabel_->setTextColor(TimeUtil::is24Inner(static_cast<long long>(row.time)) ? ui::Color::rgb(255, 0, 0)
-                                                                                  : ui::Color::rgb(85, 85, 85));
-    kits::setImage(*head_, ApiUrl::getImageUrlStrFromID(row.txId, 100), ui::StateNormal,
-        gfx::Image::named("nm").value_or(gfx::Image()));
+    timeLabel_->setTextColor(TimeUtil::is24Inner(static_cast<long long>(row.time))
+            ? ui::Color::rgb(255, 0, 0)
+            : ui::Color::rgb(85, 85, 85));
     head_->setTag(static_cast<int>(row.uid));
     setNum(row.msgNew != 0 ? static_cast<long>(std::clamp<int64_t>(row.msgNew, -1, kMaxNum)) : 0);
 }
@@ -158,8 +164,8 @@ void MyMsgTableVC::requestMessage(const base::Notification& notification)
 
 void MyMsgTableVC::txClicked(int64_t uid)
 {
-    auto opened = ScreenRouter::shared().open(
-        routes::kPersonalPage, base::Json{{"user_id", std::to_string(uid)}}, sharedController(), ScreenRouter::How::Push);
+    auto opened = ScreenRouter::shared().open(routes::kPersonalPage,
+        base::Json{{"user_id", std::to_string(uid)}}, sharedController(), ScreenRouter::How::Push);
     if (opened.screen) {
         opened.screen->setTitle(localized("个人主页"));
         opened.screen->hidesBottomBarWhenPushed = true;
@@ -179,9 +185,11 @@ double MyMsgTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath
 std::shared_ptr<ui::TableViewCell> MyMsgTableVC::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<MyMsgTableCell>(tableView.dequeueReusableCell(MyMsgTableCell::kReuseIdentifier));
+    auto cell = std::dynamic_pointer_cast<MyMsgTableCell>(
+        tableView.dequeueReusableCell(MyMsgTableCell::kReuseIdentifier));
     if (!cell)
-        cell = std::make_shared<MyMsgTableCell>(ui::TableViewCellStyle::Default, MyMsgTableCell::kReuseIdentifier);
+        cell = std::make_shared<MyMsgTableCell>(
+            ui::TableViewCellStyle::Default, MyMsgTableCell::kReuseIdentifier);
     if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= list_.size())
         return cell;
     const ConversationRow& row = list_[static_cast<size_t>(indexPath.row)];

@@ -35,8 +35,10 @@ public:
     long num() const { return num_; }
     // Shows an unread count, at most 99; below 1 hides the badge.
     void setNum(long n);
-    // Fills the row from its content.
+    // Fills the row from its content, the head picture included.
     void show(const ConversationRow& row);
+    // Everything but the head picture: the texts, the time's colour and the badge.
+    void showContent(const ConversationRow& row);
 
 private:
     std::shared_ptr<ui::ImageView> headBg_;

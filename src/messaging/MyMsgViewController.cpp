@@ -60,7 +60,8 @@ void MyMsgViewController::viewDidLoad()
     if (title().empty())
         setTitle(QLLocalizable::localizedString("私信") + to_name_);
     tvx_udid_ = BrintUtil::getUdidStr();
-    navigationItem().setBackBarButtonItem(std::make_shared<ui::BarButtonItem>("", ui::BarButtonItem::Action()));
+    navigationItem().setBackBarButtonItem(
+        std::make_shared<ui::BarButtonItem>("", ui::BarButtonItem::Action()));
     auto self = std::static_pointer_cast<MyMsgViewController>(sharedController());
     const ui::Rect bounds = view()->bounds();
 
@@ -96,8 +97,10 @@ void MyMsgViewController::viewDidLoad()
     auto& centre = base::NotificationCenter::defaultCenter();
     newsToken_ = centre.addObserver(
         NotifyCenter::userNotifyKey(), [this](const base::Notification& n) { requestMessage(n); });
-    showToken_ = centre.addObserver(ui::Keyboard::kWillShow, [this](const base::Notification& n) { keyboardWillShow(n); });
-    hideToken_ = centre.addObserver(ui::Keyboard::kWillHide, [this](const base::Notification& n) { keyWillChange(n); });
+    showToken_ = centre.addObserver(
+        ui::Keyboard::kWillShow, [this](const base::Notification& n) { keyboardWillShow(n); });
+    hideToken_ = centre.addObserver(
+        ui::Keyboard::kWillHide, [this](const base::Notification& n) { keyWillChange(n); });
 
     if (!BrintUtil::isLogined())
         ScreenRouter::shared().open(routes::kLogin, base::Json::object(), self, ScreenRouter::How::Present);
@@ -218,8 +221,8 @@ bool MyMsgViewController::shouldChangeInput(const std::string& replacement)
     if (replacement != "\n")
         return true;
     if (!boxView_ || boxView_->inputTV()->text().empty()) {
-        ui::AlertView::make("", QLLocalizable::localizedString("输入内容为空!"), {},
-            QLLocalizable::localizedString("确定"))
+        ui::AlertView::make(
+            "", QLLocalizable::localizedString("输入内容为空!"), {}, QLLocalizable::localizedString("确定"))
             ->show();
         return false;
     }
@@ -247,8 +250,8 @@ std::shared_ptr<ui::TableViewCell> MyMsgViewController::cellForRowAtIndexPath(
         return std::make_shared<ui::TableViewCell>();
     const auto& chat = dataList_[static_cast<size_t>(indexPath.row)];
     const bool own = chat->uid == base::longLongValue(base::Json(tvx_udid_));
-    auto cell = std::dynamic_pointer_cast<MyMsgLeftCell>(
-        tableView.dequeueReusableCell(own ? MyMsgRightCell::kReuseIdentifier : MyMsgLeftCell::kReuseIdentifier));
+    auto cell = std::dynamic_pointer_cast<MyMsgLeftCell>(tableView.dequeueReusableCell(
+        own ? MyMsgRightCell::kReuseIdentifier : MyMsgLeftCell::kReuseIdentifier));
     if (!cell)
         return std::make_shared<ui::TableViewCell>();
     cell->gestureDelegate = std::static_pointer_cast<MyMsgLeftCellDelegate>(
@@ -267,8 +270,8 @@ std::shared_ptr<ui::TableViewCell> MyMsgViewController::cellForRowAtIndexPath(
 
 void MyMsgViewController::openPersonalPage(int64_t uid)
 {
-    auto opened = ScreenRouter::shared().open(routes::kPersonalPage, base::Json{{"user_id", std::to_string(uid)}},
-        sharedController(), ScreenRouter::How::Push);
+    auto opened = ScreenRouter::shared().open(routes::kPersonalPage,
+        base::Json{{"user_id", std::to_string(uid)}}, sharedController(), ScreenRouter::How::Push);
     if (opened.screen) {
         opened.screen->setTitle(QLLocalizable::localizedString("个人主页"));
         opened.screen->hidesBottomBarWhenPushed = true;

@@ -1,8 +1,8 @@
 #include "messaging/public/HNPMsgCacher.h"
 #include "base/NotificationCenter.h"
 #include "core/store/SQLDataBase.h"
-#include "messaging/public/HNPMsgLeftTopBtn.h"
 #include "messaging/NotifyCenter.h"
+#include "messaging/public/HNPMsgLeftTopBtn.h"
 #include "support/VelmoraTest.h"
 
 using namespace velmora::test;
@@ -90,7 +90,8 @@ TEST_F(HNPMsgCacherTest, ClearersAndGettersWorkOnTheCurrentMembersRecordOnly)
     EXPECT_FALSE(HNPMsgCacher::sharedManager().queryDic());
     EXPECT_EQ(HNPMsgCacher::getCommentMsgCatch(), 0);
 
-    HNPMsgCacher::updateMsgWithDic({{"umsg_cnt", 3}, {"reply_cnt", 4}, {"praise_cnt", 5}, {"count", 6}, {"freq_cnt", 7}});
+    HNPMsgCacher::updateMsgWithDic(
+        {{"umsg_cnt", 3}, {"reply_cnt", 4}, {"praise_cnt", 5}, {"count", 6}, {"freq_cnt", 7}});
     EXPECT_EQ(HNPMsgCacher::getCommentMsgCatch(), 4);
     EXPECT_EQ(HNPMsgCacher::getPrizeMsgCatch(), 5);
     EXPECT_EQ(HNPMsgCacher::getWalletMsgCatch(), 6);

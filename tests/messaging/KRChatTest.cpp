@@ -49,9 +49,11 @@ TEST_F(KRChatTest, FoldsAVoiceMessageIntoItsText)
             {{"xkind", "audio"}, {"xid", 88}, {"xlen", 0}, {"msg", "a"}}},
         {"no id", {{"xkind", "audio"}, {"xid", 0}, {"xlen", 7}, {"msg", "a"}},
             {{"xkind", "audio"}, {"xid", 0}, {"xlen", 7}, {"msg", "a"}}},
-        {"not audio", {{"xkind", "img"}, {"xid", 1}, {"xlen", 7}}, {{"xkind", "img"}, {"xid", 1}, {"xlen", 7}}},
+        {"not audio", {{"xkind", "img"}, {"xid", 1}, {"xlen", 7}},
+            {{"xkind", "img"}, {"xid", 1}, {"xlen", 7}}},
         // A voice record without a text shows its clip alone.
-        {"no text", {{"xkind", "audio"}, {"xid", 9}, {"xlen", 2000}}, {{"xkind", "audio"}, {"msg", "\n[yy:9:2000]\n"}}},
+        {"no text", {{"xkind", "audio"}, {"xid", 9}, {"xlen", 2000}},
+            {{"xkind", "audio"}, {"msg", "\n[yy:9:2000]\n"}}},
     };
     for (const auto& c : cases) {
         base::Json record = c.record;
@@ -79,7 +81,9 @@ TEST_F(KRChatTest, SizesTheTextForTheBubbleWidthOfTheScreen)
 TEST_F(KRChatTest, APageComesOldestFirstWithoutWhatIsNoRecord)
 {
     const base::Json reply = {{"ret", 1}, {"not_have", "1"},
-        {"list", {{{"msg", "A"}, {"msg_id", 3}}, "junk", {{"msg", "B"}, {"msg_id", 2}}, 7, {{"msg", "C"}, {"msg_id", 1}}}}};
+        {"list",
+            {{{"msg", "A"}, {"msg_id", 3}}, "junk", {{"msg", "B"}, {"msg_id", 2}}, 7,
+                {{"msg", "C"}, {"msg_id", 1}}}}};
     const ChatPage page = ChatPage::read(reply);
     ASSERT_TRUE(page.answered);
     EXPECT_EQ(page.notHave, 1);
@@ -141,7 +145,8 @@ TEST_F(ChatBubblesTest, PictureBubblesAreThePictureWithinTheTextWidth)
         {R"({"w1234": 400, "h1234": 200})", true, {90, 30, 180, 90}},
     };
     for (const auto& c : cases) {
-        const auto result = layout({{"msg", "[img:1234]"}, {"img_wh", base::Json::parse(c.sizes)}}, c.own, 90);
+        const auto result
+            = layout({{"msg", "[img:1234]"}, {"img_wh", base::Json::parse(c.sizes)}}, c.own, 90);
         EXPECT_TRUE(result.picture) << c.sizes;
         EXPECT_EQ(result.imageId, 1234);
         EXPECT_EQ(result.bubble, c.bubble) << c.sizes << " own " << c.own;
@@ -156,7 +161,8 @@ TEST_F(ChatBubblesTest, PictureBubblesAreThePictureWithinTheTextWidth)
     EXPECT_GT(incoming.width(), 0);
     EXPECT_LE(incoming.maxY(), unsized->rowHeight());
     // A picture followed by text is a text bubble holding both.
-    EXPECT_FALSE(layout({{"msg", "[img:1234]看"}, {"img_wh", {{"w1234", 100}, {"h1234", 50}}}}, false, 90).picture);
+    EXPECT_FALSE(
+        layout({{"msg", "[img:1234]看"}, {"img_wh", {{"w1234", 100}, {"h1234", 50}}}}, false, 90).picture);
 }
 
 TEST_F(ChatBubblesTest, VoiceBubblesSpanTheTextWidthOnBothSides)

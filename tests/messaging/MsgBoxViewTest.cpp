@@ -19,7 +19,10 @@ constexpr const char* kSend = "sns/send_msg";
 
 class Host : public ui::ViewController, public MsgBoxViewDelegate {
 public:
-    void sendMsgSuccess(const std::string& msgId, const std::string& msg) override { sent.emplace_back(msgId, msg); }
+    void sendMsgSuccess(const std::string& msgId, const std::string& msg) override
+    {
+        sent.emplace_back(msgId, msg);
+    }
     std::vector<std::pair<std::string, std::string>> sent;
 };
 
@@ -29,7 +32,8 @@ protected:
     {
         ServiceTest::SetUp();
         QLLocalizable::initUserLanguageToChinese();
-        ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}}));
+        ASSERT_TRUE(
+            SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}}));
         host = std::make_shared<Host>();
         navigation = std::make_shared<ui::NavigationController>(host);
         window = std::make_shared<ui::Window>();
@@ -129,9 +133,9 @@ TEST_F(MsgBoxViewTest, ASendAskedForInFlightWaitsForTheReply)
     EXPECT_EQ(sends().size(), 1U) << "one request at a time";
     EXPECT_EQ(box->waitingSends(), 1U);
     first->release();
-    ASSERT_TRUE(pumpUntil([this] { return host->sent.size() == 2; }, 5)) << host->sent.size() << " sent, "
-                                                                        << sends().size() << " asked, "
-                                                                        << box->waitingSends() << " waiting";
+    ASSERT_TRUE(pumpUntil([this] { return host->sent.size() == 2; }, 5))
+        << host->sent.size() << " sent, " << sends().size() << " asked, " << box->waitingSends()
+        << " waiting";
     waitUntilIdle();
     ASSERT_EQ(sends().size(), 2U);
     // The first send cleared only its own text; the rest went with the second.

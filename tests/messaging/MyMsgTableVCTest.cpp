@@ -28,8 +28,8 @@ constexpr const char* kList = "sns/user_msgs";
 
 base::Json conversation(long uid, long msgNew, long long time, const std::string& msg = "你好")
 {
-    return {{"uid", std::to_string(uid)}, {"name", "会员" + std::to_string(uid)}, {"msg", msg}, {"time", time},
-        {"tx_id", 3}, {"msg_new", msgNew}};
+    return {{"uid", std::to_string(uid)}, {"name", "会员" + std::to_string(uid)}, {"msg", msg},
+        {"time", time}, {"tx_id", 3}, {"msg_new", msgNew}};
 }
 
 class MyMsgTableVCTest : public ServiceTest {
@@ -39,7 +39,8 @@ protected:
         ServiceTest::SetUp();
         QLLocalizable::initUserLanguageToChinese();
         messaging::registerScreens();
-        ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}}));
+        ASSERT_TRUE(
+            SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}}));
         window = std::make_shared<ui::Window>();
         window->makeKeyAndVisible();
     }
@@ -69,8 +70,9 @@ TEST_F(MyMsgTableVCTest, RowsShowBadgesAndTimes)
 {
     const long long now = TimeUtil::getCurrentTimestamp();
     open(Reply::json({{"ret", 1},
-        {"list", {conversation(1, 3, now - 600), conversation(2, 150, now - 2 * 86400), conversation(3, 0, now),
-                     conversation(4, 1, now, "[f001]早")}}}));
+        {"list",
+            {conversation(1, 3, now - 600), conversation(2, 150, now - 2 * 86400), conversation(3, 0, now),
+                conversation(4, 1, now, "[f001]早")}}}));
     const auto request = server().requests(kList).at(0);
     EXPECT_EQ(request.param("begin"), "0");
     EXPECT_EQ(request.param("len"), "50");
@@ -129,10 +131,12 @@ TEST_F(MyMsgTableVCTest, NewsAsksAgainAndOnlyAnAcceptedReplyReplacesTheList)
     waitUntilIdle();
     EXPECT_EQ(server().requests(kList).size(), 1U);
     const std::vector<Reply> refused{Reply::json({{"ret", 0}, {"msg", "session_error"}}),
-        Reply::text("<html></html>", "text/html"), Reply::dropped(), Reply::json({{"ret", 1}, {"list", "x"}})};
+        Reply::text("<html></html>", "text/html"), Reply::dropped(),
+        Reply::json({{"ret", 1}, {"list", "x"}})};
     for (const auto& reply : refused) {
         server().enqueue(kList, reply);
-        base::NotificationCenter::defaultCenter().post(NotifyCenter::userNotifyKey(), {}, {{"umsg_new", "1"}});
+        base::NotificationCenter::defaultCenter().post(
+            NotifyCenter::userNotifyKey(), {}, {{"umsg_new", "1"}});
         waitUntilIdle();
     }
     EXPECT_EQ(server().requests(kList).size(), 5U);

@@ -26,8 +26,9 @@ base::Json page(long newest, long count, int notHave = 0)
 {
     base::Json list = base::Json::array();
     for (long i = 0; i < count; ++i)
-        list.push_back({{"uid", (newest - i) % 3 == 0 ? "20001" : "20002"}, {"msg", "m" + std::to_string(newest - i)},
-            {"msg_id", newest - i}, {"time", 1700000000 + newest - i}});
+        list.push_back(
+            {{"uid", (newest - i) % 3 == 0 ? "20001" : "20002"}, {"msg", "m" + std::to_string(newest - i)},
+                {"msg_id", newest - i}, {"time", 1700000000 + newest - i}});
     return {{"ret", 1}, {"list", list}, {"not_have", notHave}};
 }
 
@@ -50,7 +51,8 @@ protected:
         screen->setTo_name("山间旅人");
         window->setRootViewController(std::make_shared<ui::NavigationController>(screen));
         ui.settle();
-        ASSERT_TRUE(pumpUntil([this] { return !screen->isLoading() && server().requests(kPage).size() == 1; }));
+        ASSERT_TRUE(
+            pumpUntil([this] { return !screen->isLoading() && server().requests(kPage).size() == 1; }));
         waitUntilIdle();
         ui.settle();
     }
@@ -70,7 +72,8 @@ protected:
     }
     void news(base::Json userInfo)
     {
-        base::NotificationCenter::defaultCenter().post(NotifyCenter::userNotifyKey(), {}, std::move(userInfo));
+        base::NotificationCenter::defaultCenter().post(
+            NotifyCenter::userNotifyKey(), {}, std::move(userInfo));
     }
 
     std::shared_ptr<ui::Window> window;
@@ -193,7 +196,8 @@ TEST_F(MyMsgViewControllerTest, ASentMessageEchoesOnTheRightWithItsClip)
     EXPECT_EQ(box.xkind, "");
     EXPECT_EQ(server().requests(kPage).size(), 1U) << "no page asked";
     ui.settle();
-    EXPECT_TRUE(std::dynamic_pointer_cast<MyMsgRightCell>(screen->tableView()->cellForRowAtIndexPath({0, 2})));
+    EXPECT_TRUE(
+        std::dynamic_pointer_cast<MyMsgRightCell>(screen->tableView()->cellForRowAtIndexPath({0, 2})));
 }
 
 TEST_F(MyMsgViewControllerTest, TheSendKeySendsTheTextAndNeverTypesTheLineFeed)

@@ -12,9 +12,11 @@ TEST_F(SampleMessagesTest, AMessageComesFromTheSessionsMemberAndPagesNewestFirst
 {
     const std::string lin = sessionOf("20001");
     const std::string ren = sessionOf("20003");
-    EXPECT_EQ(base::stringValue(call("sns/send_msg", {{"to_uid", "20003"}, {"msg", "x"}}), "msg"), "session_error");
+    EXPECT_EQ(
+        base::stringValue(call("sns/send_msg", {{"to_uid", "20003"}, {"msg", "x"}}), "msg"), "session_error");
     // The "uid" field names nobody: the session does.
-    const base::Json sent = call("sns/send_msg", {{"uid", "20004"}, {"to_uid", "20003"}, {"msg", "今晚见"}}, lin);
+    const base::Json sent
+        = call("sns/send_msg", {{"uid", "20004"}, {"to_uid", "20003"}, {"msg", "今晚见"}}, lin);
     ASSERT_EQ(base::intValue(sent, "ret"), 1) << sent.dump();
     EXPECT_GT(base::longLongValue(sent, "msg_id"), 0);
     const base::Json clip = call("sns/send_msg",

@@ -13,7 +13,8 @@ namespace {
 
 long long messageClock()
 {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -212,7 +213,8 @@ Reply SampleMessages::send(const Request& request, const Viewer& viewer)
     message.to = to;
     message.msg = request.param("msg");
     message.time = messageClock();
-    if (request.param("xkind") == "audio" && isMessageMember(request.param("xid")) && isMessageMember(request.param("xlen"))) {
+    if (request.param("xkind") == "audio" && isMessageMember(request.param("xid"))
+        && isMessageMember(request.param("xlen"))) {
         message.xid = request.param("xid");
         message.xlen = request.param("xlen");
     }
@@ -243,7 +245,8 @@ Reply SampleMessages::page(const Request& request, const Viewer& viewer)
         list.push_back(record(*shown[static_cast<size_t>(total - 1 - i)]));
     if (!shown.empty())
         lastRead_[{viewer.uid, other}] = std::max(lastRead_[{viewer.uid, other}], shown.back()->id);
-    return Reply::json({{"ret", 1}, {"list", std::move(list)}, {"not_have", begin + length >= total ? 1 : 0}});
+    return Reply::json(
+        {{"ret", 1}, {"list", std::move(list)}, {"not_have", begin + length >= total ? 1 : 0}});
 }
 
 Reply SampleMessages::conversations(const Request& request, const Viewer& viewer)
@@ -266,8 +269,9 @@ Reply SampleMessages::conversations(const Request& request, const Viewer& viewer
         const base::Json about = person == people_.end() ? base::Json::object() : person->second;
         rows.push_back({last.time,
             {{"uid", std::stoll(other)}, {"name", base::stringOr(about, "name", "会员" + other)},
-                {"tx_id", base::longLongValue(about, "tx_id")}, {"msg", listSummary(last.msg, !last.xid.empty())},
-                {"time", last.time}, {"msg_new", unread(viewer.uid, other, at)}}});
+                {"tx_id", base::longLongValue(about, "tx_id")},
+                {"msg", listSummary(last.msg, !last.xid.empty())}, {"time", last.time},
+                {"msg_new", unread(viewer.uid, other, at)}}});
     }
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.time > b.time; });
     const long long begin = messageCount(request, "begin", 0);
@@ -305,7 +309,8 @@ Reply SampleMessages::status(const Viewer& viewer)
     const base::Json about = person == people_.end() ? base::Json::object() : person->second;
     return Reply::json({{"ret", 1}, {"umsg_cnt", arrived}, {"umsg_new", arrived}, {"reply_cnt", 0},
         {"praise_cnt", 0}, {"feed_cnt", 0}, {"freq_cnt", 0}, {"gf_new", 0}, {"nf_new", 0},
-        {"user_level", base::longLongValue(about, "user_level")}, {"user_exp", base::stringValue(about, "user_exp")}});
+        {"user_level", base::longLongValue(about, "user_level")},
+        {"user_exp", base::stringValue(about, "user_exp")}});
 }
 
 } // namespace standin
