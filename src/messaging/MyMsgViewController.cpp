@@ -156,7 +156,8 @@ void MyMsgViewController::handlePageReply(const base::Json& reply, bool restart)
             tableView_->setContentOffset({offset.x, offset.y + added});
     }
     firstLogin_ = true;
-    if (dataList_.size() < 11 && page.notHave == 0)
+    // The newest page shows its newest message, whatever the service says of older ones.
+    if (!older || (dataList_.size() < 11 && page.notHave == 0))
         base::RunLoop::main().post(requestScope().guard([this] { gotoBottom(); }));
     if (header_)
         header_->endRefreshing();
