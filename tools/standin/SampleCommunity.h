@@ -4,6 +4,7 @@
 #include "standin/SampleAttachmentUploads.h"
 #include "standin/SampleAudioStore.h"
 #include "standin/SampleChannels.h"
+#include "standin/SampleMessages.h"
 #include "standin/SampleVisitors.h"
 #include "standin/SampleWallet.h"
 #include "standin/StandinServer.h"
@@ -132,6 +133,8 @@ private:
     SampleWallet wallet_;
     SampleVisitors visitors_;
     SampleChannels channels_;
+    // Private messages and the member's news (SampleMessages.h).
+    SampleMessages messages_;
     std::string folder_;
     std::function<std::string()> hostPort_;
     mutable std::mutex mutex_;
