@@ -21,6 +21,7 @@
 #include "ui/Window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -107,8 +108,10 @@ std::shared_ptr<TopicMusicPlayerView> TopicMusicPlayerView::self()
 
 std::string TopicMusicPlayerView::timeWithInterval(float milliseconds)
 {
-    const auto whole = static_cast<long long>(milliseconds);
-    const auto minutes = static_cast<long long>(milliseconds / 60000);
+    // A length from outside may be anything; beyond a few hundred thousand years it says nothing.
+    const double ms = std::isfinite(milliseconds) ? std::clamp<double>(milliseconds, -1e16, 1e16) : 0;
+    const auto whole = static_cast<long long>(ms);
+    const auto minutes = static_cast<long long>(ms / 60000);
     char text[64];
     std::snprintf(text, sizeof text, "%lld:%02lld", minutes, (whole / 1000) % 60);
     return text;
@@ -155,11 +158,16 @@ void TopicMusicPlayerView::awakeFromNib()
     };
 }
 
-void TopicMusicPlayerView::applyPostReply(const base::Json& reply)
+std::shared_ptr<MusicInfo> TopicMusicPlayerView::entryFromPostReply(const base::Json& reply)
 {
     if (!reply.is_object() || !base::boolValue(reply, "voice_channel"))
-        return;
-    auto entry = MusicInfo::fromPostRecord(reply);
+        return nullptr;
+    return MusicInfo::fromPostRecord(reply);
+}
+
+void TopicMusicPlayerView::applyPostReply(const base::Json& reply)
+{
+    auto entry = entryFromPostReply(reply);
     if (!entry)
         return;
     info_ = entry;

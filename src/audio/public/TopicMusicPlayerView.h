@@ -64,6 +64,8 @@ public:
     const std::shared_ptr<MusicInfo>& Info() const { return info_; }
     // What a "lbbs/post_info2" reply does to a bar opened from a post list.
     void applyPostReply(const base::Json& reply);
+    // The entry such a reply gives: null unless it says "voice_channel".
+    static std::shared_ptr<MusicInfo> entryFromPostReply(const base::Json& reply);
 
     const std::shared_ptr<ui::ImageView>& AutdioImageView() const { return cover_; }
     const std::shared_ptr<ui::Button>& PlayOrPauseBt() const { return playBtn_; }

@@ -25,6 +25,8 @@ constexpr double kStreamReadAhead = 4.0;
 constexpr double kStreamPiece = 1.0;
 // Before the rate is known.
 constexpr size_t kFirstPieceFrames = 16384;
+// While playing, the decoding is topped up this often (and whenever a piece arrives).
+constexpr double kStreamFeedInterval = 0.1;
 // Read from the file per feeding of the decoder.
 constexpr size_t kInputChunk = 64 * 1024;
 
@@ -371,6 +373,7 @@ StreamItem::~StreamItem()
 {
     // The output first: no call into the buffer runs afterwards.
     output_.reset();
+    feedTimer_.invalidate();
     task_.cancel();
     if (download_.isActive())
         download_.cancel();
@@ -567,10 +570,13 @@ void StreamItem::setPlaying(bool playing)
 {
     playing_ = playing;
     if (!playing) {
+        feedTimer_.invalidate();
         if (output_)
             output_->pause();
         return;
     }
+    if (!feedTimer_.isValid())
+        feedTimer_ = base::RunLoop::main().schedule(kStreamFeedInterval, true, [this] { feed(); });
     if (status_ != Status::ReadyToPlay || !buffer_ || buffer_->state().ended)
         return;
     if (!output_)

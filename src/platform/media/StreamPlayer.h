@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/BackgroundQueue.h"
+#include "base/RunLoop.h"
 #include "net/HttpClient.h"
 
 #include <cstdint>
@@ -102,6 +103,8 @@ private:
     std::function<void()> endHandler_;
     base::BackgroundLane lane_;
     base::BackgroundTask task_;
+    // Tops the decoding up while playing.
+    base::Timer feedTimer_;
 };
 
 // Plays one StreamItem at a time on the one audio output (media/AudioOutput.h): the sound card or the
