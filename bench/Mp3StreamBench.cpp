@@ -86,8 +86,7 @@ struct LeapingMainLoop {
     ~LeapingMainLoop() { base::RunLoop::resetMain(std::make_shared<base::RealClock>()); }
 };
 
-const bench::Pair kMp3Decode(
-    "mp3-decode",
+const bench::Pair kMp3Decode("mp3-decode",
     [] {
         TrackEndpoint& endpoint = TrackEndpoint::shared();
         const std::string& home = bench::temporaryHome();
@@ -102,7 +101,8 @@ const bench::Pair kMp3Decode(
                                 auto item = media::StreamItem::make(url, cache);
                                 media::StreamPlayer player;
                                 bool ended = false;
-                                player.setEndHandler([&](const std::shared_ptr<media::StreamItem>&) { ended = true; });
+                                player.setEndHandler(
+                                    [&](const std::shared_ptr<media::StreamItem>&) { ended = true; });
                                 player.replaceCurrentItem(item);
                                 player.play();
                                 base::RunLoop& main = base::RunLoop::main();

@@ -53,6 +53,7 @@ void BackgroundPlayTool::ReloadData()
     if (!cover.isNull())
         info.artwork = cover;
     info.playbackDuration = static_cast<double>(entry->durationMilliseconds()) / 60000 * 60;
-    info.elapsedPlaybackTime = static_cast<double>(static_cast<float>(streamer.PlayProgress) * 1000 / 60000 * 60);
+    info.elapsedPlaybackTime
+        = static_cast<double>(static_cast<float>(streamer.PlayProgress) * 1000 / 60000 * 60);
     ui::NowPlayingInfoCenter::defaultCenter().setNowPlayingInfo(std::move(info));
 }

@@ -3,9 +3,9 @@
 #include "audio/BackgroundPlayTool.h"
 #include "audio/public/MusicManager.h"
 #include "core/app/AttachmentType.h"
-#include "uikit/controls/Praise.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QuilTools.h"
+#include "uikit/controls/Praise.h"
 
 #include "base/Files.h"
 #include "base/Singleton.h"
@@ -35,7 +35,8 @@ media::StreamPlayer& EWAudioStreamer::audioPayer()
     if (!player_) {
         player_ = std::make_unique<media::StreamPlayer>();
         // The end of any item the player plays.
-        player_->setEndHandler([this](const std::shared_ptr<media::StreamItem>&) { handleEndTimeNotification(); });
+        player_->setEndHandler(
+            [this](const std::shared_ptr<media::StreamItem>&) { handleEndTimeNotification(); });
     }
     return *player_;
 }
@@ -109,7 +110,8 @@ void EWAudioStreamer::setAudioMuiscWithAudioInfo(const std::shared_ptr<MusicInfo
     audioPayer().replaceCurrentItem(std::move(item));
 }
 
-void EWAudioStreamer::statusChanged(const std::shared_ptr<media::StreamItem>& item, media::StreamItem::Status status)
+void EWAudioStreamer::statusChanged(
+    const std::shared_ptr<media::StreamItem>& item, media::StreamItem::Status status)
 {
     if (!player_ || player_->currentItem() != item)
         return;
@@ -123,7 +125,8 @@ void EWAudioStreamer::statusChanged(const std::shared_ptr<media::StreamItem>& it
     MusicManager& list = MusicManager::shareManager();
     auto entry = list.modelAtModel(list.currentIndex);
     if (entry)
-        kits::setImage(*AudioImageVc(), entry->picUrl, gfx::Image::named(kStreamerCover).value_or(gfx::Image()));
+        kits::setImage(
+            *AudioImageVc(), entry->picUrl, gfx::Image::named(kStreamerCover).value_or(gfx::Image()));
     play();
     BackgroundPlayTool::LockScreenAudioCover();
     currentIndex = list.currentIndex;
@@ -149,7 +152,8 @@ void EWAudioStreamer::handleTimerAction()
     if (!delegate)
         return;
     const media::MediaTime time = player_ ? player_->currentTime() : media::MediaTime{};
-    PlayProgress = time.value == 0 || time.timescale <= 0 ? 0 : static_cast<int32_t>(time.value / time.timescale);
+    PlayProgress
+        = time.value == 0 || time.timescale <= 0 ? 0 : static_cast<int32_t>(time.value / time.timescale);
     delegate->audioStreamerPlayingWithProgress(static_cast<float>(PlayProgress));
 }
 

@@ -10,10 +10,11 @@ std::shared_ptr<MusicSpectrumView> MusicSpectrumView::make(ui::Rect frame)
 {
     auto view = std::make_shared<MusicSpectrumView>(frame);
     std::weak_ptr<MusicSpectrumView> weak = view;
-    view->imageView_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->jumpTo();
-    }));
+    view->imageView_->addGestureRecognizer(
+        std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
+            if (auto self = weak.lock())
+                self->jumpTo();
+        }));
     return view;
 }
 

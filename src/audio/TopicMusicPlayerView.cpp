@@ -6,9 +6,9 @@
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
+#include "core/util/BrintUtil.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/support/Tint.h"
-#include "core/util/BrintUtil.h"
 
 #include "base/Files.h"
 #include "base/JsonValue.h"
@@ -235,10 +235,8 @@ void TopicMusicPlayerView::NextHeadAudio()
     rest(nextBtn_);
     MusicManager& list = MusicManager::shareManager();
     const long count = list.countOfModels();
-    if (count == 0)
-        return;
     // In random order a random entry, then as in list order.
-    if (list.playingStatus == 1)
+    if (list.playingStatus == 1 && count > 0)
         currentIndex = static_cast<int32_t>(std::rand() % count);
     else
         currentIndex = currentIndex + 1 >= count ? 0 : currentIndex + 1;
@@ -251,8 +249,6 @@ void TopicMusicPlayerView::LastOneAudio()
 {
     rest(lastBtn_);
     const long count = MusicManager::shareManager().countOfModels();
-    if (count == 0)
-        return;
     currentIndex = currentIndex - 1 < 0 ? static_cast<int32_t>(count - 1) : currentIndex - 1;
     reloadMyView();
     if (auto delegate = delegate_.lock())
@@ -273,7 +269,8 @@ void TopicMusicPlayerView::touchesBegan(const ui::Touch& touch)
         const ui::Rect track = slider_->trackRectForBounds(slider_->bounds());
         const double span = slider_->maximumValue() - slider_->minimumValue();
         if (track.width() > 8) {
-            const double value = slider_->minimumValue() + (inSlider.x - track.x() - 4) * span / (track.width() - 8);
+            const double value
+                = slider_->minimumValue() + (inSlider.x - track.x() - 4) * span / (track.width() - 8);
             slider_->setValue(value);
             EWAudioStreamer::shareManager().seekToTime(static_cast<float>(slider_->value()));
         }
@@ -325,7 +322,8 @@ void TopicMusicPlayerView::DownLoadAudio()
     download(entry, info_ ? info_->name : entry->name, 1);
 }
 
-void TopicMusicPlayerView::download(const std::shared_ptr<MusicInfo>& entry, const std::string& name, int attempt)
+void TopicMusicPlayerView::download(
+    const std::shared_ptr<MusicInfo>& entry, const std::string& name, int attempt)
 {
     const std::string fileName = name + ".mp3";
     const std::string target = AttachmentType::downloadPathForName(fileName);

@@ -97,7 +97,8 @@ TEST_F(MusicStreamerTest, WarnsOnceWithoutWifi)
     EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{"提示:当前处于非wifi状态下，将会消耗流量播放"});
     streamer().setAudioMuiscWithAudioInfo(musicTrack("9102"));
     EXPECT_EQ(alertsOnScreen().size(), 1u) << "the second track says nothing";
-    EXPECT_TRUE(streamer().isPlayingCurrentAudioWithUrl(musicTrack("9102")->mp3Url)) << "the load did not wait";
+    EXPECT_TRUE(streamer().isPlayingCurrentAudioWithUrl(musicTrack("9102")->mp3Url))
+        << "the load did not wait";
 }
 
 // The download folder's copy wins over the music cache's, and both over the stream.
@@ -129,7 +130,8 @@ TEST_F(MusicStreamerTest, PlaysALocalCopyFirst)
     }
     // The streamed track stays in the music cache, whole.
     ASSERT_TRUE(pumpUntil([&] { return base::fileExists(cached); }));
-    EXPECT_EQ(base::readFile(cached), base::readFile(base::Bundle::main().folder() + "/sample/audio/sample.mp3"));
+    EXPECT_EQ(
+        base::readFile(cached), base::readFile(base::Bundle::main().folder() + "/sample/audio/sample.mp3"));
 }
 
 TEST_F(MusicStreamerTest, OneTimerTicksWholeSecondsWhilePlaying)
@@ -182,7 +184,8 @@ TEST_F(MusicStreamerTest, AFailedItemShowsAToastAndKeepsTheFlags)
     EXPECT_TRUE(streamer().isPlaying());
     EXPECT_FALSE(base::fileExists(AttachmentType::musicCachePathForName("歌31.mp3")));
 
-    server().enqueue("sns/get_audio_k", Reply::text("<html>" + std::string(5000, 'x') + "</html>", "text/html"));
+    server().enqueue(
+        "sns/get_audio_k", Reply::text("<html>" + std::string(5000, 'x') + "</html>", "text/html"));
     streamer().setAudioMuiscWithAudioInfo(musicTrack("32"));
     ASSERT_TRUE(pumpUntil([&] {
         return media::StreamItem::Status::Failed == streamer().audioPayer().currentItem()->status();
@@ -251,7 +254,8 @@ TEST_F(MusicStreamerTest, TheLockScreenControlsAndPublishes)
     BackgroundPlayTool::BackgroundPlayRemoteControlReceivedWithEvent({Subtype::PreviousTrack});
     EXPECT_EQ(list.currentIndex, 2);
     // The third track streamed whole into the music cache, so it now plays from there.
-    EXPECT_TRUE(streamer().isPlayingCurrentAudioWithUrl("file://" + AttachmentType::musicCachePathForName("歌3.mp3")));
+    EXPECT_TRUE(streamer().isPlayingCurrentAudioWithUrl(
+        "file://" + AttachmentType::musicCachePathForName("歌3.mp3")));
 }
 
 class BarSteps : public TopicMusicPlayerViewDelegate {
@@ -323,9 +327,11 @@ TEST_F(MusicBarTest, HostileRepliesLeaveTheBarEmpty)
         Reply reply;
     } cases[] = {
         {"refused", Reply::json({{"ret", 0}, {"voice_channel", 1}, {"msg", "不存在"}})},
-        {"not a music post", Reply::json({{"ret", 1}, {"voice_channel", 0}, {"content_simple", "[yy:9101:1]"}})},
+        {"not a music post",
+            Reply::json({{"ret", 1}, {"voice_channel", 0}, {"content_simple", "[yy:9101:1]"}})},
         {"html", Reply::text("<html>busy</html>", "text/html")},
-        {"voice tag of nonsense", Reply::json({{"ret", 1}, {"voice_channel", true}, {"content_simple", "[yy:]"}})},
+        {"voice tag of nonsense",
+            Reply::json({{"ret", 1}, {"voice_channel", true}, {"content_simple", "[yy:]"}})},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -343,7 +349,8 @@ TEST_F(MusicBarTest, HostileRepliesLeaveTheBarEmpty)
     server().enqueue("lbbs/post_info2", late);
     auto bar = makeBar();
     bar->awakeFromNib();
-    ASSERT_TRUE(pumpUntil([&] { return server().requests("lbbs/post_info2").size() == std::size(cases) + 1; }));
+    ASSERT_TRUE(
+        pumpUntil([&] { return server().requests("lbbs/post_info2").size() == std::size(cases) + 1; }));
     advance(0.6);
     waitUntilIdle();
     late.hold->release();
@@ -428,7 +435,8 @@ TEST_F(MusicBarTest, DownloadsIntoTheDownloadFolderOnce)
 
     bar->DownLoadAudio();
     ASSERT_TRUE(pumpUntil([&] { return ui.findText("文件“歌9104”下载成功") != nullptr; }));
-    EXPECT_EQ(base::readFile(target), base::readFile(base::Bundle::main().folder() + "/sample/audio/music-9104.mp3"));
+    EXPECT_EQ(base::readFile(target),
+        base::readFile(base::Bundle::main().folder() + "/sample/audio/music-9104.mp3"));
     bar->DownLoadAudio();
     EXPECT_TRUE(ui.findText("该文件已下载过"));
 }

@@ -1,5 +1,5 @@
-#include "media/AudioOutput.h"
 #include "media/StreamPlayer.h"
+#include "media/AudioOutput.h"
 
 #include "support/VelmoraTest.h"
 
@@ -23,7 +23,8 @@ std::string toneMp3(double seconds)
     constexpr int kRate = 16000;
     std::vector<int16_t> samples(static_cast<size_t>(seconds * kRate));
     for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<int16_t>(std::lround(9000 * std::sin(2 * std::numbers::pi * 440 * i / kRate)));
+        samples[i]
+            = static_cast<int16_t>(std::lround(9000 * std::sin(2 * std::numbers::pi * 440 * i / kRate)));
     lame_global_flags* lame = lame_init();
     lame_set_in_samplerate(lame, kRate);
     lame_set_out_samplerate(lame, kRate);

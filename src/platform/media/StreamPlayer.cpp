@@ -150,7 +150,8 @@ public:
             const auto* samples = reinterpret_cast<const int16_t*>(out.data());
             size_t skip = 0;
             if (skipTo_ > position_) {
-                skip = static_cast<size_t>(std::min<int64_t>(skipTo_ - position_, static_cast<int64_t>(frames)));
+                skip = static_cast<size_t>(
+                    std::min<int64_t>(skipTo_ - position_, static_cast<int64_t>(frames)));
                 position_ += static_cast<int64_t>(skip);
                 frames -= skip;
                 piece.frame = position_;
@@ -400,10 +401,11 @@ void StreamItem::start()
                 self->moreBytes(written);
             }
         };
-        download_ = net::HttpClient::shared().send(std::move(request), [weak](const net::HttpResponse& response) {
-            if (auto self = weak.lock())
-                self->downloaded(response);
-        });
+        download_
+            = net::HttpClient::shared().send(std::move(request), [weak](const net::HttpResponse& response) {
+                  if (auto self = weak.lock())
+                      self->downloaded(response);
+              });
         download_.setKeeper([weak]() -> std::shared_ptr<const void> { return weak.lock(); });
         return;
     }
@@ -435,7 +437,8 @@ void StreamItem::downloaded(const net::HttpResponse& response)
         partPath_.clear();
         if (status_ == Status::Unknown) {
             task_.cancel();
-            fail(response.error->message.empty() ? net::toString(response.error->code) : response.error->message);
+            fail(response.error->message.empty() ? net::toString(response.error->code)
+                                                 : response.error->message);
             return;
         }
         // Cut short after it started: what arrived plays to its end.
@@ -492,9 +495,8 @@ void StreamItem::feed()
     const int64_t total = complete_ ? available_ : expected_;
     task_ = base::BackgroundQueue::shared().run(
         lane_,
-        [decoder = decoder_, path = path_, available = available_, complete = complete_, total, frames, seekTo] {
-            return decoder->decode(path, available, complete, total, frames, seekTo);
-        },
+        [decoder = decoder_, path = path_, available = available_, complete = complete_, total, frames,
+            seekTo] { return decoder->decode(path, available, complete, total, frames, seekTo); },
         [weak = weak_from_this(), generation](Mp3Feed::Piece piece) {
             auto self = weak.lock();
             if (!self)
@@ -598,7 +600,8 @@ void StreamItem::seek(double seconds)
     if (output_)
         output_->update();
     const double wanted = std::isfinite(seconds) ? std::max(0.0, seconds) * sampleRate_ : 0;
-    int64_t frame = static_cast<int64_t>(std::min(std::round(wanted), static_cast<double>(AudioDecoder::kMaxFrames)));
+    int64_t frame
+        = static_cast<int64_t>(std::min(std::round(wanted), static_cast<double>(AudioDecoder::kMaxFrames)));
     if (decodeDone_ && seekTo_ < 0)
         frame = std::min(frame, frames_);
     generation_ = buffer_->seek(frame);
