@@ -12,6 +12,8 @@
 class InputSink {
 public:
     enum class Key { Backspace, Delete, Return, Tab, Escape, Left, Right, Up, Down, Home, End };
+    // The keyboard's media keys, the desktop's remote control.
+    enum class MediaKey { PlayPause, Stop, NextTrack, PreviousTrack };
 
     virtual ~InputSink() = default;
 
@@ -28,6 +30,7 @@ public:
     // Text an input method is still composing (empty when it ends).
     virtual void setMarkedText(const std::string&) { }
     virtual void keyPressed(Key) { }
+    virtual void mediaKeyPressed(MediaKey) { }
     // Ctrl+C / Ctrl+X: the selected text for the clipboard ("" for none); cutting also removes it.
     virtual std::string copySelection(bool /*cut*/) { return {}; }
     // Ctrl+V with the clipboard's text.
@@ -61,6 +64,13 @@ public:
     void setInputSink(std::weak_ptr<InputSink> sink) { sink_ = std::move(sink); }
     // Draws the frame again before the next wait.
     void setNeedsDisplay() { needsDisplay_ = true; }
+    // The window's title (what plays, beside the app's name); shown before the next wait.
+    void setTitle(std::string title)
+    {
+        options_.title = std::move(title);
+        titleChanged_ = true;
+    }
+    const std::string& title() const { return options_.title; }
     // Opens the window and runs until it is closed; the process's exit status.
     int run();
 
@@ -84,6 +94,7 @@ private:
     // The open window's SDL resources, while run() runs.
     Sdl* sdl_ = nullptr;
     bool needsDisplay_ = true;
+    bool titleChanged_ = false;
     bool pressed_ = false;
     gfx::Point mouse_;
 };

@@ -57,6 +57,16 @@ void UiInputSink::keyPressed(Key key)
     }
 }
 
+void UiInputSink::mediaKeyPressed(MediaKey key)
+{
+    using Subtype = ui::RemoteControlEvent::Subtype;
+    const Subtype subtype = key == MediaKey::PlayPause ? Subtype::TogglePlayPause
+        : key == MediaKey::Stop                        ? Subtype::Stop
+        : key == MediaKey::NextTrack                   ? Subtype::NextTrack
+                                                       : Subtype::PreviousTrack;
+    ui::Application::shared().deliverRemoteControlEvent({subtype});
+}
+
 std::string UiInputSink::copySelection(bool cut)
 {
     return ui::Application::shared().copySelection(cut);

@@ -12,6 +12,8 @@ public:
     void scroll(gfx::Point at, double dx, double dy) override;
     void insertText(const std::string& text) override;
     void keyPressed(Key key) override;
+    // The media keys are the lock screen's remote control.
+    void mediaKeyPressed(MediaKey key) override;
     std::string copySelection(bool cut) override;
     void paste(const std::string& text) override;
 };

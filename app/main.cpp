@@ -19,6 +19,7 @@
 #include "shell/RootViewController.h"
 #include "ui/Application.h"
 #include "ui/GtkWebEngine.h"
+#include "ui/NowPlayingInfoCenter.h"
 #include "ui/Screen.h"
 #include "ui/Tour.h"
 #include "ui/UIDriver.h"
@@ -281,6 +282,14 @@ int main(int argc, char** argv)
     auto input = std::make_shared<UiInputSink>();
     desktop.setInputSink(input);
     ui::Screen::setDisplayHook([&desktop] { desktop.setNeedsDisplay(); });
+    // The title says what plays, as a lock screen would.
+    ui::NowPlayingInfoCenter::defaultCenter().setObserver(
+        [&desktop, name = window.title](const std::optional<ui::NowPlayingInfo>& info) {
+            std::string title = name;
+            if (info && info->title)
+                title += " — ♪ " + *info->title + (info->artist ? " · " + *info->artist : std::string());
+            desktop.setTitle(title);
+        });
     std::shared_ptr<ui::TourPlayer> player;
     if (tour) {
         // Once it is over the window stays open.
@@ -289,6 +298,7 @@ int main(int argc, char** argv)
         player->start();
     }
     int status = desktop.run();
+    ui::NowPlayingInfoCenter::defaultCenter().setObserver(nullptr);
     ui::Screen::setDisplayHook(nullptr);
     if (status == 0 && player && !player->failures().empty())
         status = 1;

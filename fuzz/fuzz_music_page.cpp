@@ -1,8 +1,10 @@
 // Any bytes as a page of a music channel's post list: the entries the music list makes of it (a
 // pull-down and a next page), each entry's length text, and index look-ups inside and outside the list;
-// each list item also as a track record.
+// each list item also as a track record; the whole also as the music-post bar's "lbbs/post_info2"
+// reply, the entry the bar would hold and the times it would show.
 #include "audio/public/FMCollectionCell.h"
 #include "audio/public/MusicManager.h"
+#include "audio/public/TopicMusicPlayerView.h"
 
 #include "FuzzQuiet.h"
 
@@ -63,5 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 sink = sink + track->coverUrl.size()
                     + musicTimeWithInterval(track->durationMilliseconds()).size();
     music.removeAllObjects();
+
+    if (auto bar = TopicMusicPlayerView::entryFromPostReply(*reply)) {
+        if (!base::boolValue(*reply, "voice_channel"))
+            __builtin_trap();
+        if (!bar->mp3Url.empty() && bar->mp3Url.find("k=mp3") == std::string::npos)
+            __builtin_trap();
+        const auto milliseconds = static_cast<float>(bar->durationMilliseconds());
+        sink = sink + TopicMusicPlayerView::timeWithInterval(milliseconds).size()
+            + TopicMusicPlayerView::timeWithInterval(milliseconds / 1000 * 1000).size();
+    }
     return 0;
 }

@@ -87,6 +87,10 @@ int DesktopWindow::runSdl()
         // Something in the client ended it (the web tab's double close).
         if (ui::Application::shared().isTerminated())
             break;
+        if (titleChanged_) {
+            titleChanged_ = false;
+            SDL_SetWindowTitle(sdl.window, options_.title.c_str());
+        }
         if (needsDisplay_) {
             needsDisplay_ = false;
             present();
@@ -250,6 +254,18 @@ void DesktopWindow::handle(const void* rawEvent, bool& running)
         for (const auto& [code, mapped] : kKeys) {
             if (code == key) {
                 input->keyPressed(mapped);
+                return;
+            }
+        }
+        static const std::pair<SDL_Keycode, InputSink::MediaKey> kMediaKeys[] = {
+            {SDLK_AUDIOPLAY, InputSink::MediaKey::PlayPause},
+            {SDLK_AUDIOSTOP, InputSink::MediaKey::Stop},
+            {SDLK_AUDIONEXT, InputSink::MediaKey::NextTrack},
+            {SDLK_AUDIOPREV, InputSink::MediaKey::PreviousTrack},
+        };
+        for (const auto& [code, mapped] : kMediaKeys) {
+            if (code == key) {
+                input->mediaKeyPressed(mapped);
                 return;
             }
         }

@@ -1,6 +1,9 @@
 #include "audio/BackgroundPlayTool.h"
 
 #include "audio/public/EWAudioStreamer.h"
+#include "audio/public/MusicManager.h"
+
+#include "ui/NowPlayingInfoCenter.h"
 
 void BackgroundPlayTool::BackgroundPlayRemoteControlReceivedWithEvent(const ui::RemoteControlEvent& event)
 {
@@ -8,27 +11,49 @@ void BackgroundPlayTool::BackgroundPlayRemoteControlReceivedWithEvent(const ui::
     auto& streamer = EWAudioStreamer::shareManager();
     switch (event.subtype) {
     case Subtype::Play:
-        streamer.play();
-        break;
     case Subtype::Pause:
-        streamer.pause();
-        break;
-    case Subtype::Stop:
-        streamer.stop();
-        break;
     case Subtype::TogglePlayPause:
+        // Every play and pause button toggles.
         if (streamer.isPlaying())
             streamer.pause();
         else
             streamer.play();
         break;
-    default:
-        // Next, previous and seeking need the music list, which comes with the music screens.
+    case Subtype::NextTrack:
+        streamer.NextHeadAudio();
         break;
+    case Subtype::PreviousTrack:
+        streamer.LastOneAudio();
+        break;
+    default:
+        // Stop and seeking do nothing, and refresh nothing.
+        return;
     }
+    LockScreenAudioCover();
 }
 
 void BackgroundPlayTool::LockScreenAudioCover()
 {
-    // Nothing is playing from a list yet, so there is no entry to show.
+    ReloadData();
+}
+
+void BackgroundPlayTool::ReloadData()
+{
+    const MusicManager& list = MusicManager::shareManager();
+    const auto entry = list.CorrespondingModelAtIndex(list.currentIndex);
+    if (!entry)
+        return;
+    auto& streamer = EWAudioStreamer::shareManager();
+    ui::NowPlayingInfo info;
+    if (!entry->name.empty())
+        info.title = entry->name;
+    if (!entry->singer.empty())
+        info.artist = entry->singer;
+    const gfx::Image cover = streamer.AudioImage();
+    if (!cover.isNull())
+        info.artwork = cover;
+    info.playbackDuration = static_cast<double>(entry->durationMilliseconds()) / 60000 * 60;
+    info.elapsedPlaybackTime
+        = static_cast<double>(static_cast<float>(streamer.PlayProgress) * 1000 / 60000 * 60);
+    ui::NowPlayingInfoCenter::defaultCenter().setNowPlayingInfo(std::move(info));
 }

@@ -2,10 +2,16 @@
 
 #include "ui/Application.h"
 
-// Lock-screen and headset remote control of the music streamer.
+// The lock screen of the music streamer: its now-playing information and its remote controls (the
+// desktop window's media keys).
 class BackgroundPlayTool {
 public:
+    // Play, pause and toggle all toggle; next and previous step the music list; anything else does
+    // nothing. A handled event refreshes the information.
     static void BackgroundPlayRemoteControlReceivedWithEvent(const ui::RemoteControlEvent& event);
-    // Refreshes the lock screen's now-playing information from the current music entry.
+    // Refreshes the now-playing information.
     static void LockScreenAudioCover();
+    // Publishes the title, author, cover, length and elapsed time of the music list's current entry;
+    // without one the previous information stays.
+    static void ReloadData();
 };

@@ -65,6 +65,7 @@ MusicplayMineView::MusicplayMineView(ui::Rect frame)
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
              body_, icon_, name_, author_, lastBtn_, playBtn_, nextBtn_})
         addSubview(view);
+    playBtn_->accessibilityIdentifier = "mini-player-play";
     // What the interface file did when it woke.
     playBtn_->setCornerRadius(18);
     playBtn_->setClipsToBounds(true);

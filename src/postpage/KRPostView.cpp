@@ -450,6 +450,14 @@ void KRPostView::applyWebHeight(double scrollHeight, double offsetHeight, double
         actionView_->stopAnimating();
 }
 
+void KRPostView::setFMChannel(bool fmChannel)
+{
+    fmChannel_ = fmChannel;
+    // Only a music post's bar may empty the music list for its own entry.
+    if (fmChannel && fmView_)
+        fmView_->awakeFromNib();
+}
+
 void KRPostView::LastOneAudios()
 {
     if (auto owner = delegate.lock())

@@ -7,6 +7,7 @@
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
+#include "base/Bundle.h"
 #include "base/JsonValue.h"
 #include "ui/Window.h"
 
@@ -180,9 +181,12 @@ TEST_F(MusicListTest, TheStreamerLoadsOnlyEntriesWithAnAddress)
     EXPECT_FALSE(streamer.isPlaying());
     EXPECT_FALSE(streamer.isPlayingCurrentAudioWithUrl(""));
 
+    server().loadSample(base::Bundle::main().folder() + "/sample");
     auto song = track("2");
     streamer.setAudioMuiscWithAudioInfo(song);
-    EXPECT_TRUE(streamer.isPlaying());
+    // It plays once it is ready, and takes the list's index then.
+    EXPECT_FALSE(streamer.isPlaying());
+    ASSERT_TRUE(pumpUntil([&] { return streamer.isPlaying(); }));
     EXPECT_EQ(streamer.currentIndex, 3);
     EXPECT_TRUE(streamer.isPlayingCurrentAudioWithUrl(song->mp3Url));
     EXPECT_FALSE(streamer.isPlayingCurrentAudioWithUrl(track("3")->mp3Url));

@@ -24,6 +24,7 @@
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
+#include "base/Bundle.h"
 #include "base/JsonValue.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
@@ -310,12 +311,13 @@ TEST_F(MusicHomeTest, TappingATilePlaysItAndOpensItsPost)
 {
     base::Json first = page(1, 3);
     first["list"][2] = musicPost(3, "[yy:71:1000]和[yy:72:2000]");
+    server().loadSample(base::Bundle::main().folder() + "/sample");
     open(Reply::json(first));
     EWAudioStreamer& streamer = EWAudioStreamer::shareManager();
 
     home->didSelectItemAtIndexPath(*home->collectionView(), {0, 2});
     EXPECT_TRUE(streamer.isPlayingCurrentAudioWithUrl(ApiUrl::getNetFMAudioById("72")));
-    EXPECT_TRUE(streamer.isPlaying());
+    ASSERT_TRUE(pumpUntil([&] { return streamer.isPlaying(); }));
     EXPECT_TRUE(streamer.isVoiceChannel());
     EXPECT_FALSE(streamer.isJumpFromHomePage());
     EXPECT_EQ(MusicManager::shareManager().currentIndex, 2);
@@ -334,9 +336,10 @@ TEST_F(MusicHomeTest, TappingATilePlaysItAndOpensItsPost)
     settle();
     EXPECT_EQ(opened.size(), 2u);
 
+    // Another tile loads its track, which plays once it is ready.
     home->didSelectItemAtIndexPath(*home->collectionView(), {0, 0});
-    EXPECT_TRUE(streamer.isPlaying());
     EXPECT_TRUE(streamer.isPlayingCurrentAudioWithUrl(ApiUrl::getNetFMAudioById("9001")));
+    ASSERT_TRUE(pumpUntil([&] { return streamer.isPlaying(); }));
 }
 
 // The list of another channel is emptied when the page comes on screen; the streamer plays on.
@@ -345,7 +348,9 @@ TEST_F(MusicHomeTest, AnotherChannelsListIsEmptiedOnAppear)
     MusicManager& music = MusicManager::shareManager();
     music.setKind("103");
     music.applyPage(page(1, 2), true);
+    server().loadSample(base::Bundle::main().folder() + "/sample");
     EWAudioStreamer::shareManager().setAudioMuiscWithAudioInfo(music.modelAtModel(1));
+    ASSERT_TRUE(pumpUntil([&] { return EWAudioStreamer::shareManager().isPlaying(); }));
     open(Reply::json({{"ret", 0}}));
     EXPECT_EQ(music.countOfModels(), 0);
     EXPECT_EQ(home->collectionView()->numberOfItemsInSection(0), 0);

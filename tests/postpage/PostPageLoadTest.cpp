@@ -312,6 +312,29 @@ TEST_F(PostPageLoadTest, EachReplyFieldSetsItsPartOfThePageState)
     }
 }
 
+// Every post list opens its posts as music posts; only a page whose reply says so takes over the
+// music list for its own entry.
+TEST_F(PostPageLoadTest, ANonMusicPostFromAListLeavesTheMusicListAlone)
+{
+    auto kept = std::make_shared<MusicInfo>();
+    kept->postId = "77";
+    MusicManager::shareManager().setModels({kept});
+    for (const bool music : {false, true}) {
+        SCOPED_TRACE(music);
+        auto& streamer = EWAudioStreamer::shareManager();
+        streamer.setVoiceChannel(true);
+        streamer.setJumpFromHomePage(true);
+        streamer.setPostId("51");
+        auto page = open(standin::Reply::json(postInfo({{"voice_channel", music ? 1 : 0}})));
+        ASSERT_TRUE(page->postView()->fmView());
+        EXPECT_EQ(page->postView()->fmView()->isHidden(), !music);
+        EXPECT_EQ(page->postView()->fmView()->isSetUp(), music);
+        EXPECT_EQ(MusicManager::shareManager().countOfModels(), music ? 0 : 1);
+    }
+    EWAudioStreamer::shareManager().setVoiceChannel(false);
+    EWAudioStreamer::shareManager().setJumpFromHomePage(false);
+}
+
 TEST_F(PostPageLoadTest, TheTemplateItemFollowsTheCachedChannelKind)
 {
     const std::vector<std::pair<std::optional<int>, bool>> cases

@@ -14,7 +14,11 @@ std::optional<Reply> musicAnswer(const Request& request, const std::string& fold
     const std::string id = request.param("id");
     if (id.empty() || id.size() > 18 || id.find_first_not_of("0123456789") != std::string::npos)
         return Reply::json({{"ret", 0}, {"msg", "bad audio id"}}, 404);
-    auto bytes = readFile(std::filesystem::path(folder) / "audio" / "sample.mp3");
+    // The music channel's tracks have files of their own; any other id gets the short recording.
+    const auto audio = std::filesystem::path(folder) / "audio";
+    auto bytes = readFile(audio / ("music-" + id + ".mp3"));
+    if (!bytes)
+        bytes = readFile(audio / "sample.mp3");
     if (!bytes)
         return Reply::json({{"ret", 0}, {"msg", "no audio"}}, 404);
     return bytesReply(*bytes, "audio/mpeg", request.header("Range"));

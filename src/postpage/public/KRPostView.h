@@ -98,7 +98,8 @@ public:
     void setRichText(bool richText);
     std::string showContent;
     bool isFMChannel() const { return fmChannel_; }
-    void setFMChannel(bool fmChannel) { fmChannel_ = fmChannel; }
+    // A music post: the bar shows and takes over the streamer (once).
+    void setFMChannel(bool fmChannel);
     // 0 not paid, 1 paid in the community's points, 2 paid in money.
     int buyPostViewFlag = 0;
     bool isHaveBuyPost() const { return haveBuyPost_; }
