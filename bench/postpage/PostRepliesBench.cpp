@@ -6,7 +6,7 @@
 // pango and cairo drawing the same visible rows.
 #include "models/KRReply.h"
 #include "models/KRSubReply.h"
-#include "postpage/PostViewController.h"
+#include "postpage/page/PostViewController.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 #include "standin/StandinServer.h"
 

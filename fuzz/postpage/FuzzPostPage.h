@@ -1,6 +1,6 @@
 #pragma once
 
-#include "postpage/PostViewController.h"
+#include "postpage/page/PostViewController.h"
 
 #include "FuzzHome.h"
 

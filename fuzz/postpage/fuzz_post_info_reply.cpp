@@ -3,7 +3,7 @@
 // became a tag, every file element got a size text and a one-line name while the post keeps the name
 // as the service sent it, and the header's text is the post's whole text or its preview.
 #include "models/Post.h"
-#include "postpage/PostViewController.h"
+#include "postpage/page/PostViewController.h"
 
 #include "FuzzQuiet.h"
 #include "FuzzReplyRows.h"

@@ -1,7 +1,7 @@
 // Any bytes as a permission reply together with any post and page state, into the post page's more
 // menu: refresh always comes first, report and visitors last, every item has its picture, a viewer
 // without power never gets a moderation item, and the flag scan only ever closes comments.
-#include "postpage/PostViewController.h"
+#include "postpage/page/PostViewController.h"
 
 #include "uikit/controls/KrvUserPm.h"
 

@@ -1,7 +1,7 @@
 // Any bytes as the reply listing the channels a post may move to, applied to a loaded post page: the
 // page never crashes, offers exactly the channels of the reply's list and opens a sheet only for some.
-#include "postpage/PostMoreBtnView.h"
-#include "postpage/PostViewController.h"
+#include "postpage/menu/PostMoreBtnView.h"
+#include "postpage/page/PostViewController.h"
 
 #include "FuzzPostPage.h"
 #include "FuzzQuiet.h"

@@ -2,7 +2,7 @@
 // applied to one loaded page: the header counts exactly the rewarders it took, a refused account shows
 // no sheet and the reward button always takes touches again.
 #include "models/Post.h"
-#include "postpage/PostViewController.h"
+#include "postpage/page/PostViewController.h"
 #include "wallet/public/HNPTradeWindow.h"
 
 #include "FuzzPostPage.h"

@@ -1,7 +1,7 @@
 // Any bytes as the review request's reply, and as a permission reply, applied to a loaded post page of
 // a certification post: the dialogs always close, the review button changes only for a reply whose
 // "ret" is not 0, and a refused rejection keeps its reason.
-#include "postpage/PostViewController.h"
+#include "postpage/page/PostViewController.h"
 
 #include "models/applyModel.h"
 #include "uikit/controls/KrvUserPm.h"

@@ -1,7 +1,7 @@
 // Any bytes as the replies of a loaded post page's praisers, share address and share reward
 // requests: the praise count is a number no larger than the list, a refusal leaves the share row as
 // it was, the praise button is never taken back, and the page always has a share address.
-#include "postpage/PostViewController.h"
+#include "postpage/page/PostViewController.h"
 #include "uikit/feedback/TRMTipLabel.h"
 
 #include "FuzzPostPage.h"

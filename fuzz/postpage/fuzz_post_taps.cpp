@@ -1,7 +1,7 @@
 // The post page's picture tags and download file strings from any text: the tags are 1 to 15 digits
 // found in the text; a file string is its tag up to the first "]", ":", the display size, ":" and the
 // name, which keeps every ":" and "]" it holds.
-#include "postpage/PostViewController.h"
+#include "postpage/page/PostViewController.h"
 
 #include "base/Files.h"
 

@@ -1,6 +1,6 @@
 // A praiser list's reply of any JSON, as a first page and as a next page, into its rows and their
 // visitor rows: nothing but objects of "list" becomes a row, and every row fills and lays out.
-#include "postpage/PraisePersonTableVC.h"
+#include "postpage/sharing/PraisePersonTableVC.h"
 
 #include "FuzzQuiet.h"
 

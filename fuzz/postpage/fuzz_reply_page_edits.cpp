@@ -2,7 +2,7 @@
 // removal and a sent sub-reply at indexes the first bytes choose (the sub-reply's record is an item of
 // the page): ordinals stay gap-free from 0, every reply's rows follow it, and the next page starts
 // after the last ordinal.
-#include "postpage/PostViewController.h"
+#include "postpage/page/PostViewController.h"
 
 #include "FuzzQuiet.h"
 #include "FuzzReplyRows.h"

@@ -1,7 +1,7 @@
 #include "support/UIDriver.h"
 
 #include "models/Pindao.h"
-#include "postpage/PostMoreBtnView.h"
+#include "postpage/menu/PostMoreBtnView.h"
 
 #include "core/util/QLLocalizable.h"
 

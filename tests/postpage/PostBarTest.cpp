@@ -1,6 +1,6 @@
 #include "support/UIDriver.h"
 
-#include "postpage/PreviewVC.h"
+#include "postpage/page/PreviewVC.h"
 #include "postpage/public/PostZanAndReplyView.h"
 #include "postpage/public/PostpageScreens.h"
 

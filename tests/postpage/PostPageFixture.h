@@ -3,7 +3,7 @@
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
-#include "postpage/PostViewController.h"
+#include "postpage/page/PostViewController.h"
 
 #include "core/net/NetRequest.h"
 #include "core/store/SQLDataBase.h"

@@ -3,7 +3,7 @@
 
 #include "models/KRReply.h"
 #include "models/Post.h"
-#include "postpage/PostViewController.h"
+#include "postpage/page/PostViewController.h"
 #include "postpage/public/KRPostView.h"
 #include "postpage/public/PostpageScreens.h"
 

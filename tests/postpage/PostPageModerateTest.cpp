@@ -2,8 +2,8 @@
 #include "support/UIDriver.h"
 
 #include "models/Post.h"
-#include "postpage/PostMoreBtnView.h"
-#include "postpage/PostViewController.h"
+#include "postpage/menu/PostMoreBtnView.h"
+#include "postpage/page/PostViewController.h"
 #include "web/routes/ComposerRoutes.h"
 #include "web/routes/PostpageRoutes.h"
 

@@ -4,7 +4,7 @@
 #include "channels/public/ChannelsScreens.h"
 #include "models/Post.h"
 #include "models/applyModel.h"
-#include "postpage/PostViewController.h"
+#include "postpage/page/PostViewController.h"
 #include "postpage/public/PostPageActions.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/KRVStaticUtil.h"

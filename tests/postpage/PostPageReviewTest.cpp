@@ -1,9 +1,9 @@
 #include "PostPageFixture.h"
 #include "support/UIDriver.h"
 
-#include "postpage/PostViewController.h"
-#include "postpage/ReviewView.h"
-#include "postpage/SubReplyViewController.h"
+#include "postpage/page/PostViewController.h"
+#include "postpage/replies/SubReplyViewController.h"
+#include "postpage/review/ReviewView.h"
 
 #include "channeladmin/public/GZOpproveView.h"
 #include "models/KRReply.h"

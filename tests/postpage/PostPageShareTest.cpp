@@ -2,7 +2,7 @@
 #include "support/UIDriver.h"
 
 #include "models/Post.h"
-#include "postpage/PostViewController.h"
+#include "postpage/page/PostViewController.h"
 #include "postpage/public/PostPageActions.h"
 #include "uikit/feedback/TRMTipLabel.h"
 #include "web/routes/HNPCircleJumpTool.h"

@@ -1,5 +1,5 @@
-#include "postpage/PostViewController.h"
-#include "postpage/PreviewVC.h"
+#include "postpage/page/PostViewController.h"
+#include "postpage/page/PreviewVC.h"
 #include "postpage/public/PostpageScreens.h"
 
 #include "composer/public/AttachmentTool.h"

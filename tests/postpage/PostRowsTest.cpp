@@ -1,7 +1,7 @@
-#include "postpage/AttachmentHeadView.h"
-#include "postpage/HNPPushTableViewCell.h"
-#include "postpage/HotActivityPindaoTableCell2.h"
-#include "postpage/KRVHeadView.h"
+#include "postpage/header/AttachmentHeadView.h"
+#include "postpage/header/KRVHeadView.h"
+#include "postpage/rows/HNPPushTableViewCell.h"
+#include "postpage/rows/HotActivityPindaoTableCell2.h"
 #include "posts/public/KRPostListCell.h"
 
 #include "core/store/PostLockedSQL.h"

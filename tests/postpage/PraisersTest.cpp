@@ -1,8 +1,8 @@
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
-#include "postpage/PraisePersonTableVC.h"
 #include "postpage/public/PostpageScreens.h"
+#include "postpage/sharing/PraisePersonTableVC.h"
 #include "social/public/RecentlyVisitTableCell.h"
 
 #include "core/util/QLLocalizable.h"

@@ -5,7 +5,7 @@
 #include "models/KRReply.h"
 #include "models/KRSubReply.h"
 #include "models/Post.h"
-#include "postpage/PostViewController.h"
+#include "postpage/page/PostViewController.h"
 #include "postpage/public/KRPostReplyCell.h"
 
 #include "core/store/SQLDataBase.h"

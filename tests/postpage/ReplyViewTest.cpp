@@ -1,8 +1,8 @@
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
-#include "postpage/KRVSuperPVReplyView.h"
 #include "postpage/public/PostpageScreens.h"
+#include "postpage/replies/KRVSuperPVReplyView.h"
 #include "web/LinkHandlers.h"
 
 #include "core/app/KRAppSetting.h"

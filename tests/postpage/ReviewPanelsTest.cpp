@@ -1,7 +1,7 @@
 #include "support/UIDriver.h"
 
-#include "postpage/ProhibitTalkView.h"
-#include "postpage/ReviewView.h"
+#include "postpage/menu/ProhibitTalkView.h"
+#include "postpage/review/ReviewView.h"
 
 #include "core/util/QLLocalizable.h"
 

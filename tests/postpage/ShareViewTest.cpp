@@ -1,6 +1,6 @@
 #include "support/UIDriver.h"
 
-#include "postpage/HNPShareView.h"
+#include "postpage/sharing/HNPShareView.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/util/QLLocalizable.h"

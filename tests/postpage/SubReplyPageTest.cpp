@@ -1,7 +1,7 @@
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
-#include "postpage/SubReplyViewController.h"
+#include "postpage/replies/SubReplyViewController.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/store/SQLDataBase.h"

@@ -1,0 +1,446 @@
+#include "postpage/page/PostViewController.h"
+#include "postpage/public/PostPageActions.h"
+
+#include "composer/public/AttachmentTool.h"
+#include "models/KRReply.h"
+#include "models/Post.h"
+#include "richtext/public/KRRichTextRun.h"
+#include "uikit/controls/KrvUserPm.h"
+#include "uikit/controls/Praise.h"
+#include "uikit/pictures/LookPictureVC.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+#include "web/routes/HNPCircleJumpTool.h"
+
+#include "base/Files.h"
+#include "base/JsonValue.h"
+#include "base/NotificationCenter.h"
+#include "base/Singleton.h"
+#include "base/UserDefaults.h"
+#include "core/app/AttachmentType.h"
+#include "core/app/KRAPPObject.h"
+#include "core/app/NotifyNames.h"
+#include "core/crypto/DesJsonField.h"
+#include "core/net/ApiUrl.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
+#include "ui/Application.h"
+#include "ui/LongPressGestureRecognizer.h"
+#include "ui/NavigationController.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <regex>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+// Identifies the page that posted a picture tap; the notification is delivered synchronously, so the
+// poster is alive while its observers compare.
+std::string pictureSender(const PostViewController& page)
+{
+    return std::to_string(reinterpret_cast<std::uintptr_t>(&page));
+}
+
+// From `row` upward, the first row that is a reply itself (not one of its sub-replies); -1 when none.
+long replyRowAtOrAbove(const PostViewController::ReplyList& list, long row)
+{
+    for (long index = std::min<long>(row, static_cast<long>(list.size()) - 1); index >= 0; --index) {
+        if (PostViewController::isReplyRow(list[static_cast<size_t>(index)]))
+            return index;
+    }
+    return -1;
+}
+
+void showAlert(
+    const std::string& title, const std::string& message, std::weak_ptr<ui::AlertViewDelegate> page)
+{
+    ui::AlertView::make(title, message, std::move(page), "确定")->show();
+}
+
+} // namespace
+
+// ---- Header and rows -----------------------------------------------------------------------
+
+void PostViewController::postViewShouldRefresh(KRPostView& view)
+{
+    if (!view.post)
+        return;
+    const double height = KRPostView::heightFromRegularMatchArray(view.regularMatchArray, *view.post);
+    view.setFrame({0, 0, this->view()->bounds().width(), height});
+    // Its layout sets it as the table's header again, which is how the table learns the new height.
+    view.setNeedsLayout();
+}
+
+void PostViewController::postViewClickedImageView(
+    KRPostView& view, ui::ImageView&, const std::string& imageID)
+{
+    if (!post)
+        return;
+    const bool paidChannel = buyGiftPostChannel || buyMoneyPostChannel;
+    const std::optional<std::string>& text
+        = paidChannel && !view.isHaveBuyPost() ? post->content_simple : post->content;
+    clickedImageWithText(text.value_or(""), imageID);
+}
+
+void PostViewController::postViewClickedHeadPortrait(KRPostView&, const std::string& uid, int32_t)
+{
+    clickedheadPortraitWithUid(uid);
+}
+
+void PostViewController::postViewClickedPindaoName(
+    KRPostView&, const std::string&, const std::string& pindaoID)
+{
+    clickedPindaoNameWithPindaoID(pindaoID);
+}
+
+void PostViewController::postViewClickedPrizeUserIcon(KRPostView&, const std::string& uid)
+{
+    clickedheadPortraitWithUid(uid);
+}
+
+void PostViewController::postViewTextTouchEndRun(KRPostView&, const std::shared_ptr<KRRichTextRun>& run)
+{
+    textTouchEndRun(run);
+}
+
+void PostViewController::postReplyCellShouldRefresh(KRPostReplyCell&)
+{
+    if (tableView_)
+        tableView_->reloadData();
+}
+
+void PostViewController::postReplyCellClickedImageView(
+    KRPostReplyCell& cell, ui::ImageView&, const std::string& imageID)
+{
+    const std::shared_ptr<KRReply>& reply = cell.reply();
+    if (!reply)
+        return;
+    Post pictures;
+    pictures.imageWHs = reply->imageWHs;
+    clickedImageWithText(reply->content.value_or(""), imageID, &pictures);
+}
+
+void PostViewController::postReplyCellClickedReplyManagerButton(KRPostReplyCell&, ui::Button& button, int row)
+{
+    layerClicked(button, row);
+}
+
+void PostViewController::postReplyCellClickedPraiseButton(KRPostReplyCell&, ui::Button& button, int row)
+{
+    praiseBtnClicked(button, row);
+}
+
+void PostViewController::postReplyCellClickedHeadPortrait(KRPostReplyCell&, long uid, long)
+{
+    clickedheadPortraitWithUid(std::to_string(uid));
+}
+
+void PostViewController::postReplyCellTextTouchEndRun(
+    KRPostReplyCell&, const std::shared_ptr<KRRichTextRun>& run)
+{
+    textTouchEndRun(run);
+}
+
+void PostViewController::postSubReplyCellTouchEndRun(
+    KRPostSubReplyCell&, const std::shared_ptr<KRRichTextRun>& run)
+{
+    textTouchEndRun(run);
+}
+
+void PostViewController::textTouchEndRun(const std::shared_ptr<KRRichTextRun>& run)
+{
+    if (dynamic_cast<KRRichTextRunURL*>(run.get())) {
+        ui::Application::shared().openURL(run->text);
+    } else if (dynamic_cast<KRRichTextRunTelephone*>(run.get())) {
+        telephoneNumberStr = run->text;
+        auto alert = ui::AlertView::make(localized("拨打电话") + ":" + telephoneNumberStr,
+            localized("确定是否拨打该电话?"), std::static_pointer_cast<ui::AlertViewDelegate>(self()),
+            localized("取消"), {localized("拨打")});
+        alert->setTag(kTelephoneAlertTag);
+        alert->show();
+    }
+}
+
+// ---- People, channels, pictures and link cards ------------------------------------------------
+
+void PostViewController::pushRoute(const char* route, const base::Json& parameters)
+{
+    auto navigation = navigationController();
+    auto screen = ScreenRouter::shared().make(route, parameters);
+    if (!navigation || !screen)
+        return;
+    screen->hidesBottomBarWhenPushed = true;
+    navigation->pushViewController(screen, true);
+}
+
+void PostViewController::clickedheadPortraitWithUid(const std::string& uid)
+{
+    pushRoute(routes::kPersonalPage, {{"user_id", uid}});
+}
+
+void PostViewController::clickedPindaoNameWithPindaoID(const std::string& pindaoID)
+{
+    if (pindaoID.empty())
+        return;
+    HNPCircleJumpTool::jumpWithId(pindaoID, navigationController(), post ? post->pindaoName : std::string());
+}
+
+std::vector<std::string> PostViewController::pictureTagIds(const std::string& text)
+{
+    static const std::regex tag(R"((\[img:[0-9]{1,15}\]))", std::regex::icase);
+    std::vector<std::string> ids;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), tag); it != std::sregex_iterator(); ++it) {
+        const std::string found = it->str();
+        ids.push_back(found.substr(5, found.size() - 6));
+    }
+    return ids;
+}
+
+void PostViewController::clickedImageWithText(const std::string& text, const std::string& imageID)
+{
+    clickedImageWithText(text, imageID, post.get());
+}
+
+void PostViewController::clickedImageWithText(
+    const std::string& text, const std::string& imageID, const Post*)
+{
+    const std::vector<std::string> ids = pictureTagIds(text);
+    if (ids.empty())
+        return;
+    long index = 0;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (ids[i] == imageID) {
+            index = static_cast<long>(i);
+            break;
+        }
+    }
+    base::Json addresses = base::Json::array();
+    for (const std::string& id : ids)
+        addresses.push_back(ApiUrl::getImageUrlStrFromID(std::stoll(id), 2000, 2000, 1));
+    base::NotificationCenter::defaultCenter().post("clickedPostImage", {},
+        {{"imgUrlStrs", addresses}, {"index", index}, {"btnSuperView", pictureSender(*this)}});
+}
+
+void PostViewController::clickedImage(const base::Json& userInfo)
+{
+    // Every live post page hears the tap; only the one it happened on shows the pictures.
+    if (base::stringValue(userInfo, "btnSuperView") != pictureSender(*this))
+        return;
+    std::vector<std::string> addresses;
+    if (const base::Json* list = base::find(userInfo, "imgUrlStrs"); list && list->is_array()) {
+        for (const base::Json& address : *list) {
+            if (address.is_string())
+                addresses.push_back(address.get<std::string>());
+        }
+    }
+    auto viewer = std::make_shared<LookPictureVC>(std::move(addresses), base::intValue(userInfo, "index"));
+    viewer->stopSaveImg = buyGiftPostChannel || buyMoneyPostChannel;
+    viewer->hidesBottomBarWhenPushed = true;
+    presentViewController(viewer, true);
+}
+
+void PostViewController::clickedSuperCSImage(const base::Json& userInfo)
+{
+    pushRoute(routes::kSiteLinkPage,
+        {{"post_id", postID_}, {"title", base::stringValue(userInfo, "link_name")},
+            {"url", base::stringValue(userInfo, "short_url")}});
+}
+
+// ---- Rows -----------------------------------------------------------------------------------
+
+void PostViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    if (indexPath.section != 1)
+        return;
+    const long row = replyRowAtOrAbove(replies_.rows(), indexPath.row);
+    if (row < 0)
+        return;
+    currentRow = static_cast<int32_t>(row);
+    showReplyPopView();
+}
+
+void PostViewController::gestureLongPress(ui::GestureRecognizer& recognizer)
+{
+    if (!clicked || recognizer.state() != ui::GestureState::Began || !tableView_)
+        return;
+    const std::optional<ui::IndexPath> pressed
+        = tableView_->indexPathForRowAtPoint(recognizer.locationInView(tableView_.get()));
+    if (!pressed || pressed->section != 1)
+        return;
+    clicked = false;
+    if (const long row = replyRowAtOrAbove(replies_.rows(), pressed->row); row >= 0)
+        currentRow = static_cast<int32_t>(row);
+
+    base::Json items = base::Json::array();
+    items.push_back({{"title", localized("复制")}, {"image", ""}});
+    items.push_back({{"title", localized("删除")}, {"image", ""}});
+    auto menu = std::make_shared<PostManagerView>(
+        items, std::static_pointer_cast<PostManagerViewDelegate>(self()), PostManagerView::Form::LongClick);
+    menu->setTag(static_cast<int>(kLongPressMenuTag));
+    const std::shared_ptr<KrvUserPm>& userPm = PostMenu::sharedUserPm();
+    if (userPm && userPm->pmValue() < 0 && menu->deleteBtn()) {
+        menu->deleteBtn()->setTitleColor(ui::Color::rgb(120, 120, 120));
+        menu->deleteBtn()->setUserInteractionEnabled(false);
+    }
+    menu->show();
+}
+
+void PostViewController::replyBtnClick()
+{
+    showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
+}
+
+// ---- Attachment downloads -------------------------------------------------------------------
+
+std::optional<PostViewController::DownloadFile> PostViewController::downloadFileFromString(
+    const std::string& fileStr)
+{
+    // "[file:<id>:<size>]", ":", the display size, ":", the name. The name comes last and whole: it may
+    // hold ":" and "]" of its own, the tag holds no "]" and the display size no ":".
+    const size_t close = fileStr.find(']');
+    if (close == std::string::npos || close + 1 >= fileStr.size() || fileStr[close + 1] != ':')
+        return std::nullopt;
+    const size_t first = fileStr.find(':');
+    const size_t second = first < close ? fileStr.find(':', first + 1) : std::string::npos;
+    const size_t sizeEnd = fileStr.find(':', close + 2);
+    if (second >= close || sizeEnd == std::string::npos)
+        return std::nullopt;
+    DownloadFile file;
+    file.attachmentId = fileStr.substr(first + 1, second - first - 1);
+    file.displaySize = fileStr.substr(close + 2, sizeEnd - close - 2);
+    file.fileName = fileStr.substr(sizeEnd + 1);
+    return file;
+}
+
+void PostViewController::postViewClickedDownloadBtn(
+    KRPostView&, ui::Button& button, const std::string& fileStr)
+{
+    if (!BrintUtil::isLogined()) {
+        ScreenRouter::shared().open(
+            routes::kLogin, base::Json::object(), sharedController(), ScreenRouter::How::Present);
+        return;
+    }
+    const std::optional<DownloadFile> file = downloadFileFromString(fileStr);
+    if (!file)
+        return;
+    // The name comes from the post: it is made safe before it names anything in the folder.
+    const std::string name = base::safeFileName(file->fileName);
+    const std::shared_ptr<AttachmentDownloadOperation> running
+        = AttachmentDownloadDic::shared().operation(name);
+    const std::string title = button.titleForState(ui::StateNormal);
+    auto shared = std::static_pointer_cast<ui::Button>(button.sharedView());
+    if (title == localized("下载")) {
+        requestDownload(shared, *file);
+    } else if (title == localized("查看")) {
+        if (!openDownloadedFile(button.titleForState(ui::StateDisabled)))
+            return;
+    }
+    if (!running)
+        return;
+    if (running->isExecuting()) {
+        button.setTitle(localized("继续"), ui::StateNormal);
+        running->pause();
+    } else if (running->isPaused()) {
+        button.setTitle(localized("暂停"), ui::StateNormal);
+        running->resume();
+    }
+}
+
+bool PostViewController::openDownloadedFile(const std::string& md5)
+{
+    std::shared_ptr<localAttachment> record = KRAPPObject::shareObject().haveFileWithMD5(md5);
+    if (record && record->type != "压缩文件" && record->type != "安装包" && record->type != "其它") {
+        pushRoute(routes::kFilePreview, {{"url", record->AttachmentPath}});
+        return true;
+    }
+    pushRoute(routes::kAttachments, {{"push_from_my_tab_vc", true}});
+    return false;
+}
+
+void PostViewController::requestDownload(const std::shared_ptr<ui::Button>& button, const DownloadFile& file)
+{
+    std::optional<base::Json> parameters = DesJsonField::parameters({{"file_id", file.attachmentId}});
+    if (!parameters)
+        return;
+    button->setUserInteractionEnabled(false);
+    std::weak_ptr<ui::Button> weakButton = button;
+    std::weak_ptr<PostViewController> weakPage = self();
+    const std::string name = base::safeFileName(file.fileName);
+    const float size = std::strtof(file.displaySize.c_str(), nullptr);
+
+    auto answered = [this, weakButton, weakPage, name, size](const ActionResult<std::string>& result) {
+        auto button = weakButton.lock();
+        if (!button)
+            return;
+        button->setUserInteractionEnabled(true);
+        // A lost connection only gives the button back.
+        if (result.error())
+            return;
+        if (!result.isDone()) {
+            showAlert(localized("提示"), result.message(), self());
+            return;
+        }
+        button->setTitle(localized("下载中"), ui::StateNormal);
+
+        const std::string folder = AttachmentType::GetDownloadPath();
+        std::shared_ptr<localAttachment> record
+            = AttachmentType::downloadingRecord(name, size, button->titleForState(ui::StateDisabled));
+        // The rows of the files list read the expected size under the name followed by the file's path.
+        auto sizeKey = std::make_shared<std::string>(name + record->AttachmentPath);
+        AttachmentDownloadDic::shared().setObject(*sizeKey, static_cast<double>(size));
+        KRAPPObject::shareObject().addFileModel(record);
+
+        // The record and the index outlive the page: a download that ends after it left still counts.
+        auto operation = AttachmentTool::downloadFileURLStr(
+            result.data(), folder, name,
+            [record, weakPage, weakButton](AttachmentDownloadOperation& operation, const net::HttpResponse&) {
+                record->downloadState = 2;
+                auto& defaults = base::UserDefaults::standard();
+                defaults.setBool(KRAPPObject::kUpdateFlagKey, true);
+                defaults.synchronize();
+                KRAPPObject::updateFileModelArrayComplete();
+                if (auto button = weakButton.lock()) {
+                    button->setUserInteractionEnabled(true);
+                    button->setTitle(localized("查看"), ui::StateNormal);
+                }
+                // Named as stored: a name already taken in the folder got a numbered one.
+                if (auto page = weakPage.lock())
+                    showAlert("提示", "文件“" + operation.fileName() + "”下载成功", page);
+            },
+            [record, weakPage, weakButton](AttachmentDownloadOperation& operation, const net::HttpError&) {
+                KRAPPObject::shareObject().removeFileModelAtPath(record->AttachmentPath);
+                if (auto button = weakButton.lock()) {
+                    button->setTitle(localized("下载"), ui::StateNormal);
+                    button->setUserInteractionEnabled(true);
+                }
+                if (auto page = weakPage.lock())
+                    showAlert("提示", "文件“" + operation.fileName() + "”下载失败", page);
+            },
+            [sizeKey](uint64_t bytes, int64_t totalRead, int64_t totalExpected) {
+                if (static_cast<int64_t>(bytes) == totalRead) {
+                    AttachmentDownloadDic::shared().setObject(
+                        *sizeKey, static_cast<double>(totalExpected + totalRead) / 1048576.0);
+                }
+            });
+        // A name already taken in the folder is stored under a numbered one: the record names the file
+        // really written, and the button's later taps find the transfer under the name they know.
+        if (operation->fileName() != name) {
+            record->Name = operation->fileName();
+            record->AttachmentPath = operation->filePath();
+            AttachmentDownloadDic::shared().removeObjectForKey(*sizeKey);
+            *sizeKey = record->Name + record->AttachmentPath;
+            AttachmentDownloadDic::shared().setObject(*sizeKey, static_cast<double>(size));
+            AttachmentDownloadDic::shared().setObject(name, operation);
+        }
+    };
+    ActionRequest::send(requestScope(), postactions::FetchAttachmentAddress{*parameters}, answered);
+}
+
+void PostViewController::postViewClickOpprove(const std::string& kindId, const std::string& channelName)
+{
+    HNPCircleJumpTool::jumpWithId(kindId, navigationController(), channelName);
+}

@@ -1,0 +1,418 @@
+#include "postpage/replies/PostReplyList.h"
+
+#include "postpage/page/PostPageHost.h"
+#include "postpage/page/PostViewController.h"
+#include "postpage/public/KRPostReplyCell.h"
+#include "postpage/public/KRPostSubReplyCell.h"
+
+#include "models/KRReply.h"
+#include "models/Post.h"
+#include "richtext/core/KRCoreTextRegularMatch.h"
+#include "richtext/public/KRCoreTextGetSize.h"
+#include "richtext/public/KRCoreTextView.h"
+#include "richtext/public/KRRichTextView.h"
+#include "uikit/controls/Praise.h"
+
+#include "base/JsonValue.h"
+#include "core/app/KRAppSetting.h"
+#include "core/net/ApiUrl.h"
+#include "core/util/QLLocalizable.h"
+#include "kits/RefreshControl.h"
+#include "ui/Screen.h"
+#include "uikit/refresh/PageLoader.h"
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+constexpr double kSectionHeaderHeight = 35;
+constexpr double kEmptyFooterHeight = 100;
+constexpr double kNoHeight = 0.01;
+// The post author's mark after a name in a sub-reply line: a face code the line draws as a badge.
+constexpr const char* kAuthorMark = "[f107] ";
+
+double screenWidth()
+{
+    return ui::Screen::main().size().width;
+}
+
+gfx::Font replyFont()
+{
+    return gfx::Font::systemFont(screenWidth() > 400 ? 15 : 14);
+}
+
+} // namespace
+
+bool PostReplyList::isReplyRow(const std::shared_ptr<KRPost>& row)
+{
+    // Through the raw pointer: typeid of a dereferenced smart pointer warns of side effects.
+    const KRPost* item = row.get();
+    return item && typeid(*item) == typeid(KRReply);
+}
+
+PostReplyList::PostReplyList(PostPageHost& host, PostReplyListPage& page)
+    : host_(host)
+    , page_(page)
+{
+}
+
+PostReplyList::~PostReplyList() = default;
+
+PageLoader& PostReplyList::loader()
+{
+    if (loader_)
+        return *loader_;
+    PageLoader::Rows rows{[this] { return static_cast<long>(rows_.size()); }, [this] { rows_.clear(); },
+        [this](const base::Json& item) {
+            // One object at a time: the rows' floors follow on from the rows held.
+            base::Json record = item;
+            PostViewController::rewriteVoiceTag(record);
+            appendReplyPage(rows_, base::Json::array({std::move(record)}));
+        },
+        [this] { return std::stol(nextBegin(rows_)); }};
+    PageLoaderOptions options{.showsPlaceholder = false,
+        // The table's pull-down loads the post, which brings the first page.
+        .usesHeader = false,
+        .backFooter = true,
+        .failureCaptionState = kits::RefreshState::WillRefresh,
+        .onReply = [this](const base::Json&, bool succeeded) { pageHeard(succeeded); },
+        .onUnshownFailure =
+            [this](const base::Json&) {
+                Praise::hudShowTextOnly(QLLocalizable::localizedString(PageLoader::kFailureCaption),
+                    host_.hostController().view());
+            }};
+    loader_ = std::make_unique<PageLoader>(
+        pullOrder ? ApiUrl::postLastReplysUrlStr() : ApiUrl::postReplysUrlStr(),
+        [this](long begin) {
+            return base::Json{{"post_id", host_.hostPostId()}, {"begin", std::to_string(begin)},
+                {"len", "10"}, {"need_imgs", "yes"}};
+        },
+        "", std::move(rows), std::move(options));
+    return *loader_;
+}
+
+void PostReplyList::attach()
+{
+    if (auto table = page_.repliesTable())
+        loader().attach(table);
+}
+
+void PostReplyList::requestNext()
+{
+    // The order may have been set straight on the list.
+    const std::string action = pullOrder ? ApiUrl::postLastReplysUrlStr() : ApiUrl::postReplysUrlStr();
+    if (loader().action() != action)
+        loader().setAction(action);
+    loader().askNext();
+}
+
+void PostReplyList::handleReply(const base::Json& reply)
+{
+    loader().handleReplyForTesting(reply, false);
+}
+
+void PostReplyList::pageHeard(bool succeeded)
+{
+    // Any answer ends the jump an order switch asked for.
+    const bool selectFirst = sortNow;
+    sortNow = false;
+    if (!succeeded)
+        return;
+    if (selectFirst)
+        gotoRow(0, 1);
+    if (pullOrderShowHud) {
+        Praise::hudShowTextOnly(
+            QLLocalizable::localizedString("切换倒序成功"), host_.hostController().view());
+        pullOrderShowHud = false;
+    }
+}
+
+void PostReplyList::replaceRows(ReplyList rows)
+{
+    loader().rowsReplaced();
+    rows_ = std::move(rows);
+}
+
+void PostReplyList::clear()
+{
+    rows_.clear();
+    loader().rowsReplaced();
+}
+
+void PostReplyList::switchOrder()
+{
+    pullOrder = !pullOrder;
+    pullOrderShowHud = pullOrder;
+    clear();
+    sortNow = true;
+    requestNext();
+}
+
+void PostReplyList::memberReplied()
+{
+    if (pullOrder) {
+        clear();
+        sortNow = true;
+    }
+    requestNext();
+}
+
+void PostReplyList::removeReplyAt(long index)
+{
+    removeReply(rows_, index);
+}
+
+void PostReplyList::insertSubReplyAt(const base::Json& record, long index)
+{
+    insertSubReply(rows_, record, index);
+}
+
+void PostReplyList::gotoRow(long row, long section)
+{
+    const auto tableView = page_.repliesTable();
+    if (!tableView || section >= tableView->numberOfSections() || row < 0
+        || row >= tableView->numberOfRowsInSection(section))
+        return;
+    tableView->selectRow(ui::IndexPath::forRow(row, section), true, ui::TableViewScrollPosition::None);
+}
+
+void PostReplyList::appendReplyPage(ReplyList& list, const base::Json& items)
+{
+    if (!items.is_array())
+        return;
+    const gfx::Font font = replyFont();
+    const float width = static_cast<float>(screenWidth() - 72);
+    std::vector<std::shared_ptr<KRReply>> page;
+    page.reserve(items.size());
+    for (const auto& item : items) {
+        if (!item.is_object())
+            continue;
+        auto reply = KRReply::replyFromJson(item);
+        reply->regularMatchArray = KRCoreTextRegularMatch::arrayFromString(reply->content.value_or(""));
+        KRCoreTextGetSize::regularMatchArrayHadHeightFromRegularMatchArray(reply->regularMatchArray,
+            KRCoreTextGetSize::coreTextImageHWsFromServerImageWHs(reply->imageWHs), font, 6, width);
+        reply->rect = {0, 0, 0, KRCoreTextView::heightFromRegularMatchArray(reply->regularMatchArray)};
+        if (reply->subReplys)
+            for (const auto& sub : *reply->subReplys)
+                measureSubReply(*sub);
+        page.push_back(std::move(reply));
+    }
+    KRReply::appendToFlatList(list, page);
+}
+
+void PostReplyList::measureSubReply(KRSubReply& subReply)
+{
+    static const gfx::Font font = gfx::Font::systemFont(12);
+    const gfx::Rect bounds = KRRichTextView::boundingRectWithSize(
+        {screenWidth() - 72, 999}, font, subReply.combinationContent + " [f107]", 4);
+    subReply.rect = gfx::Rect(0, 0, std::trunc(bounds.width()) + 3, std::trunc(bounds.height()) + 3);
+}
+
+void PostReplyList::removeReply(ReplyList& list, long index)
+{
+    // Only a reply's own row: from a sub-reply's row the reply above would keep its ordinal while the
+    // rows after it took the same one.
+    if (index < 0 || static_cast<size_t>(index) >= list.size()
+        || list[static_cast<size_t>(index)]->range.length != 0)
+        return;
+    const size_t ordinal = list[static_cast<size_t>(index)]->range.location;
+    ReplyList kept(list.begin(), list.begin() + index);
+    kept.reserve(list.size());
+    for (size_t k = static_cast<size_t>(index); k < list.size(); ++k) {
+        auto& row = list[k];
+        if (row->range.location == ordinal)
+            continue;
+        if (row->range.location > ordinal)
+            --row->range.location;
+        kept.push_back(row);
+    }
+    list = std::move(kept);
+}
+
+void PostReplyList::insertSubReply(ReplyList& list, const base::Json& record, long index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= list.size() || !record.is_object())
+        return;
+    const auto& anchor = list[static_cast<size_t>(index)];
+    if (anchor->range.length != 0)
+        return;
+    const size_t ordinal = anchor->range.location;
+    auto fresh = KRReply::replyFromJson(record);
+    if (!fresh->subReplys || fresh->subReplys->empty())
+        return;
+    size_t j = 0;
+    for (const auto& sub : *fresh->subReplys) {
+        sub->range = {ordinal, ++j};
+        measureSubReply(*sub);
+    }
+    const auto newest = fresh->subReplys->back();
+    for (size_t k = static_cast<size_t>(index); k < list.size(); ++k) {
+        if (list[k]->range.location != ordinal) {
+            list.insert(list.begin() + static_cast<long>(k), newest);
+            return;
+        }
+    }
+    list.push_back(newest);
+}
+
+std::string PostReplyList::nextBegin(const ReplyList& list)
+{
+    return list.empty() ? "0" : std::to_string(list.back()->range.location + 1);
+}
+
+double PostReplyList::replyFooterHeight(const ReplyList& list)
+{
+    if (list.empty())
+        return kEmptyFooterHeight;
+    if (list.size() == 1 && isReplyRow(list.front())) {
+        const double height = kEmptyFooterHeight
+            - KRPostReplyCell::heightFromReply(static_cast<const KRReply&>(*list.front()));
+        // A reply taller than the prompt's room leaves no footer rather than a negative one.
+        return height > 0 ? height : kNoHeight;
+    }
+    return kNoHeight;
+}
+
+const std::shared_ptr<ui::View>& PostReplyList::emptyView()
+{
+    if (emptyView_)
+        return emptyView_;
+    static const char* const kPrompts[]
+        = {"hummmm，说点什么呢... ", "抢沙发，升级更快哦", "空空如也~ 写点什么吧"};
+    std::random_device seed;
+    std::uniform_int_distribution<int> pick(0, 2);
+
+    emptyView_ = std::make_shared<ui::View>(ui::Rect{0, 0, screenWidth(), kSectionHeaderHeight});
+    emptyView_->setBackgroundColor(ui::Color::white(1));
+    auto button = ui::Button::make(ui::ButtonType::Custom);
+    button->setTitle(kPrompts[pick(seed)]);
+    button->setTitleColor(ui::Color::rgb(170, 170, 170));
+    button->titleLabel()->setFont(gfx::Font::systemFont(12));
+    button->sizeToFit();
+    ui::Rect frame = button->frame();
+    frame.origin = {(screenWidth() - frame.width()) / 2, 30};
+    button->setFrame(frame);
+    // The list lives as long as its page: a live page answers for it.
+    std::weak_ptr<ui::ViewController> weak = host_.hostController().sharedController();
+    button->addTarget(ui::TouchUpInside, [this, weak](ui::Control&) {
+        if (weak.lock())
+            page_.repliesPromptTapped();
+    });
+    emptyView_->addSubview(button);
+    emptyBtn_ = button;
+    return emptyView_;
+}
+
+std::shared_ptr<ui::TableViewCell> PostReplyList::cell(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    const size_t row = static_cast<size_t>(indexPath.row);
+    const bool last = row + 1 == rows_.size();
+    const auto& model = rows_.at(row);
+    const std::shared_ptr<Post>& post = host_.hostPost();
+    const std::string author = post ? post->uid : std::string();
+
+    if (isReplyRow(model)) {
+        auto reply = std::static_pointer_cast<KRReply>(model);
+        auto cell = std::dynamic_pointer_cast<KRPostReplyCell>(
+            tableView.dequeueReusableCell(KRPostReplyCell::kReuseIdentifier));
+        if (!cell)
+            cell = KRPostReplyCell::make();
+        // A reply the member just added has no floor yet: it is the newest.
+        if (reply->layerNumber == 0)
+            reply->layerNumber = totalReply + replyNum;
+        cell->setReply(reply);
+        cell->setIndexPath(indexPath);
+        cell->setDelegate(page_.repliesRowDelegate());
+        replyCell_ = cell;
+        if (row > 0) {
+            cell->topLine()->setHidden(false);
+            cell->bottomLine()->setHidden(!last);
+        } else {
+            cell->topLine()->setHidden(!page_.repliesShareHidden());
+            cell->bottomLine()->setHidden(rows_.size() != 1);
+        }
+        cell->roleLabel()->setHidden(std::to_string(reply->uid) != author);
+        cell->updateUI();
+        cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
+        return cell;
+    }
+
+    auto sub = std::static_pointer_cast<KRSubReply>(model);
+    auto cell = std::dynamic_pointer_cast<KRPostSubReplyCell>(
+        tableView.dequeueReusableCell(KRPostSubReplyCell::kReuseIdentifier));
+    if (!cell)
+        cell = KRPostSubReplyCell::make();
+    if (std::to_string(sub->uid) == author
+        && sub->userName.value_or("").find(kAuthorMark) == std::string::npos) {
+        sub->userName = sub->userName.value_or("") + kAuthorMark;
+        sub->combinationContent
+            = *sub->userName + " : " + sub->content.value_or("") + "  " + sub->combinationCreateTime;
+    }
+    cell->setSubReply(sub);
+    cell->setDelegate(page_.repliesSubRowDelegate());
+    cell->bottomLine()->setHidden(!last);
+    cell->layoutSubviews();
+    cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
+    return cell;
+}
+
+double PostReplyList::rowHeight(long row) const
+{
+    const auto& model = rows_.at(static_cast<size_t>(row));
+    if (isReplyRow(model))
+        return KRPostReplyCell::heightFromReply(static_cast<const KRReply&>(*model));
+    return KRPostSubReplyCell::heightFromSubReply(static_cast<const KRSubReply*>(model.get()));
+}
+
+std::shared_ptr<ui::View> PostReplyList::sectionHeader()
+{
+    const double width = screenWidth();
+    auto header = std::make_shared<ui::View>(ui::Rect{0, 0, width, kSectionHeaderHeight});
+    header->setBackgroundColor(ui::Color::rgb(247, 248, 248));
+
+    auto label = std::make_shared<ui::Label>();
+    label->setText(QLLocalizable::localizedString("热门讨论"));
+    label->setTextColor(ui::Color::rgb(120, 120, 120));
+    label->setFont(gfx::Font::systemFont(15));
+    label->sizeToFit();
+    label->setCenter(ui::Point{15 + label->frame().width() / 2, kSectionHeaderHeight / 2});
+    header->addSubview(label);
+
+    auto order = ui::Button::make(ui::ButtonType::Custom, {width - 15 - 24, 0, 24, 26});
+    if (auto image = gfx::Image::named("3.0内容系统Sequence.png")) {
+        order->setImage(*image);
+        const auto theme = KRAppSetting::standardSetting().themeColor;
+        order->setImage(image->tinted(theme.value_or(ui::Color::rgb(255, 102, 0))), ui::StateSelected);
+    }
+    order->setCenter(ui::Point{order->center().x, label->center().y});
+    order->setSelected(pullOrder);
+    std::weak_ptr<ui::ViewController> weak = host_.hostController().sharedController();
+    order->addTarget(ui::TouchUpInside, [this, weak](ui::Control&) {
+        if (weak.lock())
+            page_.repliesOrderTapped();
+    });
+    header->addSubview(order);
+
+    auto line = [&](ui::Rect frame) {
+        auto view = std::make_shared<ui::View>(frame);
+        view->setBackgroundColor(ui::Color::rgb(230, 230, 230));
+        header->addSubview(view);
+    };
+    line({0, 0, width, 0.8});
+    line({0, 34.5, width, 0.5});
+    return header;
+}
+
+std::shared_ptr<ui::View> PostReplyList::sectionFooter()
+{
+    const auto& footer = emptyView();
+    if (auto button = emptyBtn_.lock())
+        button->setHidden(!rows_.empty());
+    return footer;
+}

@@ -1,0 +1,279 @@
+#include "postpage/review/PostReview.h"
+
+#include "postpage/page/PostPageHost.h"
+#include "postpage/public/KRPostView.h"
+#include "postpage/public/PostPageActions.h"
+
+#include "models/Post.h"
+#include "models/applyModel.h"
+#include "uikit/support/KRVStaticUtil.h"
+#include "web/routes/HNPCircleJumpTool.h"
+
+#include "base/JsonValue.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QuilTools.h"
+#include "kits/ProgressHUD.h"
+#include "ui/Keyboard.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+#include "ui/TapGestureRecognizer.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* kReasonPrefix = "不通过的原因：";
+constexpr const char* kReviewFailed = "审核失败,请重试";
+
+// A text the service may leave out: missing reads as empty.
+std::string textOf(const base::Json& value)
+{
+    return value.is_null() ? std::string() : base::stringValue(value);
+}
+
+void removeView(const std::shared_ptr<ui::View>& view)
+{
+    if (view)
+        view->removeFromSuperview();
+}
+
+} // namespace
+
+PostReview::PostReview(PostPageHost& host, PostReviewPage& page)
+    : host_(host)
+    , page_(page)
+{
+}
+
+std::shared_ptr<PostReview> PostReview::shared()
+{
+    return std::shared_ptr<PostReview>(host_.hostController().sharedController(), this);
+}
+
+void PostReview::dressReviewBtn(bool passed, bool enabled, const char* title)
+{
+    const auto& button = page_.reviewHeader()->prizeBtn();
+    if (!button)
+        return;
+    if (auto image = gfx::Image::named(passed ? "3.0_Purchased.png" : "3.0_purchase.png"))
+        button->setBackgroundImage(*image);
+    button->setTitle(title);
+    button->setUserInteractionEnabled(enabled);
+}
+
+bool PostReview::dressWaitingOrPassed(int status)
+{
+    const bool reviewer = KRVStaticUtil::storedUserPm() >= 0;
+    if (status == 0) {
+        dressReviewBtn(false, reviewer, reviewer ? "审核" : "待审核");
+        if (!reviewer)
+            page_.reviewHeader()->prizeUserLabel()->setHidden(true);
+        return true;
+    }
+    if (status == 1) {
+        dressReviewBtn(true, false, "通过");
+        return true;
+    }
+    return false;
+}
+
+void PostReview::setupReviewBtnForApplication()
+{
+    const auto& button = page_.reviewHeader()->prizeBtn();
+    const auto& label = page_.reviewHeader()->prizeUserLabel();
+    const std::shared_ptr<applyModel> opproveModel = page_.reviewState().application;
+    if (!button || !label || !opproveModel)
+        return;
+    button->titleLabel()->setFont(gfx::Font::systemFont(14));
+    label->setText("");
+    const int status = base::intValue(opproveModel->auth_status);
+    if (dressWaitingOrPassed(status) || status != 2)
+        return;
+    dressReviewBtn(true, false, "不通过");
+    label->setHidden(false);
+    label->setText(kReasonPrefix + textOf(opproveModel->reason));
+}
+
+void PostReview::setupReviewBtnForStatus()
+{
+    const auto& button = page_.reviewHeader()->prizeBtn();
+    const auto& label = page_.reviewHeader()->prizeUserLabel();
+    if (!button || !label)
+        return;
+    const PostReviewPage::State state = page_.reviewState();
+    const std::shared_ptr<applyModel>& opproveModel = state.application;
+    const int32_t auth_status = state.authStatus;
+    if (state.notice) {
+        if (auto image = gfx::Image::named("打赏按钮.png"))
+            button->setBackgroundImage(*image);
+        button->setTitle("打赏");
+        return;
+    }
+    if (dressWaitingOrPassed(auth_status) || auth_status != 2)
+        return;
+    dressReviewBtn(true, false, "不通过");
+    const std::string reason = opproveModel ? textOf(opproveModel->reason) : std::string();
+    if (KRVStaticUtil::storedUserPm() < 0) {
+        label->setText(reason);
+        return;
+    }
+    label->setText(opproveModel ? kReasonPrefix + reason : std::string());
+    if (const auto& post = host_.hostPost(); label->text().empty() && post)
+        label->setText(textOf(post->auth_reason));
+}
+
+void PostReview::showDialog()
+{
+    auto navigation = host_.hostController().navigationController();
+    if (!navigation)
+        return;
+    const auto& host = navigation->view();
+    removeView(coverView);
+    coverView = std::make_shared<ui::View>(host->bounds());
+    coverView->setBackgroundColor(ui::Color::black().withAlpha(0.7));
+    std::weak_ptr<PostReview> weak = shared();
+    coverView->addGestureRecognizer(
+        std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
+            if (auto review = weak.lock())
+                review->hidView();
+        }));
+    host->addSubview(coverView);
+
+    if (!opproveView) {
+        opproveView = GZOpproveView::make();
+        opproveView->delegate = std::static_pointer_cast<GZOpproveViewDelegate>(shared());
+    }
+    const double width = host_.hostController().view()->bounds().width();
+    opproveView->setBackgroundColor(ui::Color::white(1));
+    opproveView->setFrame({30, ui::Screen::main().size().height / 3, width - 60, width - 200});
+    host->addSubview(opproveView);
+}
+
+void PostReview::clickYES(ui::View&)
+{
+    kits::ProgressHUD::show();
+    requestReview(1, "");
+}
+
+void PostReview::clickNO(ui::View&)
+{
+    auto navigation = host_.hostController().navigationController();
+    if (!navigation)
+        return;
+    removeView(opproveView);
+    if (!opproveView2) {
+        opproveView2 = GZOpproveView2::make();
+        opproveView2->delegate = std::static_pointer_cast<GZOpproveView2Delegate>(shared());
+    }
+    opproveView2->textView->setTextColor(ui::Color::black());
+    const double width = host_.hostController().view()->bounds().width();
+    opproveView2->setBackgroundColor(ui::Color::white(1));
+    opproveView2->setFrame({30, ui::Screen::main().size().height / 3, width - 60, width - 120});
+    navigation->view()->addSubview(opproveView2);
+}
+
+void PostReview::clickYesWithView(GZOpproveView2& view)
+{
+    kits::ProgressHUD::show();
+    const std::string reason = view.textView->text();
+    if (reason.empty()) {
+        kits::ProgressHUD::showErrorWithStatus("请输入审核原因");
+        return;
+    }
+    requestReview(2, reason);
+}
+
+void PostReview::clickNoWithView(GZOpproveView2& view)
+{
+    view.textView->setText("");
+    removeView(coverView);
+    removeView(opproveView2);
+}
+
+void PostReview::hidView()
+{
+    removeView(coverView);
+    removeView(opproveView);
+    removeView(opproveView2);
+}
+
+void PostReview::requestReview(int32_t authStatus, const std::string& reason)
+{
+    ActionRequest::send(host_.hostController().requestScope(),
+        postactions::ReviewPost{host_.hostPostId(), authStatus, reason},
+        [this, authStatus, reason](const ActionResult<ActionNone>& result) {
+            // A lost connection gives up the review; an answer, even a refusal, closes its form.
+            if (result.error())
+                handleReviewFailure();
+            else
+                handleReviewReply(result.isDone(), authStatus, reason);
+        });
+}
+
+void PostReview::handleReviewReply(bool accepted, int32_t authStatus, const std::string& reason)
+{
+    kits::ProgressHUD::dismiss();
+    if (accepted) {
+        dressReviewBtn(true, false, authStatus == 1 ? "通过" : "不通过");
+        if (authStatus != 1)
+            if (const auto& label = page_.reviewHeader()->prizeUserLabel())
+                label->setText(kReasonPrefix + reason);
+    }
+    removeView(coverView);
+    if (authStatus == 1) {
+        removeView(opproveView);
+        return;
+    }
+    // A refused rejection keeps its reason for the next try.
+    if (accepted && opproveView2)
+        opproveView2->textView->setText("");
+    removeView(opproveView2);
+}
+
+void PostReview::handleReviewFailure()
+{
+    kits::ProgressHUD::dismiss();
+    hidView();
+    BrintUtil::showMsg("", kReviewFailed);
+}
+
+void PostReview::keyboardWasShown(const base::Json& userInfo)
+{
+    // The reply box has a keyboard too: a sheet not on screen stays where the next opening puts it.
+    if (!opproveView2 || !opproveView2->superview()) {
+        offY = 0;
+        return;
+    }
+    const double keyboard = ui::Keyboard::frameFromUserInfo(userInfo, ui::Keyboard::kFrameEndKey).height();
+    ui::Rect frame = opproveView2->frame();
+    offY = static_cast<float>(keyboard + frame.maxY() - ui::Screen::main().size().height);
+    if (offY > 0) {
+        frame.origin.y -= offY;
+        opproveView2->setFrame(frame);
+    }
+}
+
+void PostReview::keyboardWillBeHidden(const base::Json&)
+{
+    if (!opproveView2 || offY <= 0)
+        return;
+    ui::Rect frame = opproveView2->frame();
+    frame.origin.y += offY;
+    opproveView2->setFrame(frame);
+    // Moved back once: a second hiding leaves the sheet where it is.
+    offY = 0;
+}
+
+void PostReview::removeViews()
+{
+    removeView(coverView);
+    removeView(reviewView);
+}
+
+void PostReview::touchesBegan(const ui::Touch&)
+{
+    if (!opproveView2)
+        return;
+    opproveView2->endEditing(true);
+    opproveView2->textView->resignFirstResponder();
+}

@@ -1,0 +1,349 @@
+#include "postpage/sharing/PostSharing.h"
+
+#include "postpage/page/PostPageHost.h"
+#include "postpage/public/KRPostView.h"
+#include "postpage/public/PostShareTableViewCell.h"
+
+#include "models/ChannelActions.h"
+#include "models/Post.h"
+#include "postpage/sharing/ShareContent.h"
+#include "posts/public/KRCollection.h"
+#include "posts/public/KRPraise.h"
+#include "uikit/controls/Praise.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+#include "web/ShareMenu.h"
+#include "web/routes/HNPCircleJumpTool.h"
+
+#include "base/Bundle.h"
+#include "base/JsonValue.h"
+#include "base/Text.h"
+#include "core/app/ChannelKind.h"
+#include "core/app/KRAppSetting.h"
+#include "core/net/ApiUrl.h"
+#include "core/net/KRVUrlCacher.h"
+#include "core/net/NetRequest.h"
+#include "core/store/HNPShareCacher.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
+#include "core/util/QuilTools.h"
+#include "kits/ProgressHUD.h"
+#include "kits/ShareSheet.h"
+#include "ui/NavigationController.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string shareWord(std::string_view key)
+{
+    return QLLocalizable::localizedString(key);
+}
+
+} // namespace
+
+PostSharing::PostSharing(PostPageHost& host, PostSharingPage& page)
+    : host_(host)
+    , page_(page)
+{
+}
+
+// ---- Share data -----------------------------------------------------------------------------
+
+std::string PostSharing::postTitle() const
+{
+    return titleOf(host_.hostPost());
+}
+
+std::string PostSharing::titleOf(const std::shared_ptr<Post>& post)
+{
+    const std::string title = post ? post->title.value_or("") : std::string();
+    return title.empty() ? "标题" : title;
+}
+
+std::string PostSharing::desc() const
+{
+    if (page_.sharingLinkPost())
+        return hlinkShareDesc;
+    std::string text;
+    if (auto header = page_.sharingHeader())
+        for (const auto& element : header->regularMatchArray)
+            if (element && element->kind == 0)
+                text += element->string;
+    return text;
+}
+
+std::string PostSharing::url() const
+{
+    return shareUrl.empty() ? fallbackShareUrl(host_.hostPostId()) : shareUrl;
+}
+
+std::string PostSharing::fallbackShareUrl(const std::string& postId)
+{
+    // The id may come from a push payload or a link: it must stay one segment of the path.
+    return KRAppSetting::communitySiteBase() + "app/" + QuilTools::getApp_kindNoTolvex() + "/post/"
+        + base::percentEncode(postId);
+}
+
+std::string PostSharing::shareText(const std::string& desc, const std::string& shareUrl)
+{
+    return "描述//" + PostShareTableViewCell::contentText(desc, shareUrl);
+}
+
+void PostSharing::getShareUrl()
+{
+    // One request per page: a share tapped meanwhile waits for its answer.
+    if (!shareUrl.empty() || shareUrlAsked_)
+        return;
+    shareUrlAsked_ = true;
+    host_.hostController().requestScope().add(NetRequest::urlStr(
+        ApiUrl::getShareUrl(),
+        base::Json{{"app_kind", QuilTools::getApp_kind()}, {"post_id", host_.hostPostId()}},
+        [this](const base::Json& reply) { handleShareUrlReply(reply); },
+        [this](const net::HttpError&) { handleShareUrlReply(base::Json()); }));
+}
+
+void PostSharing::handleShareUrlReply(const base::Json& reply)
+{
+    const base::Json* address = base::find(reply, "url");
+    if (address && address->is_string() && !address->get<std::string>().empty())
+        shareUrl = address->get<std::string>();
+    else
+        shareUrl = fallbackShareUrl(host_.hostPostId());
+    // The row's text may carry the address too.
+    showShareView();
+    if (shareWaiting_) {
+        shareWaiting_ = false;
+        shareBtnClicked(shareAnchor_.lock());
+    }
+}
+
+void PostSharing::showShareView()
+{
+    auto cell = page_.sharingRow();
+    if (!cell)
+        return;
+    cell->shareURL = url();
+    cell->shareTitle = postTitle();
+    cell->shareDesc = PostShareTableViewCell::contentText(desc(), cell->shareURL);
+}
+
+void PostSharing::cachePindaoKind()
+{
+    const std::shared_ptr<Post>& post = host_.hostPost();
+    if (!post || HNPCircleJumpTool::channelWithId(std::to_string(post->pindaoID)) != -1)
+        return;
+    const std::string channelId = std::to_string(post->pindaoID);
+    ActionRequest::send(host_.hostController().requestScope(), channelactions::FetchChannelRecord{channelId},
+        [key = channelRecordKey(channelId)](const ActionResult<channelactions::ChannelRecord>& result) {
+            kits::ProgressHUD::dismiss();
+            // The channel opener trusts what it finds here: only a record the service gave is kept.
+            if (result.isDone())
+                KRVUrlCacher().insertUrlStr(key, result.data().reply);
+        });
+}
+
+// ---- Praise -----------------------------------------------------------------------------------
+
+void PostSharing::praiseTapped(ui::Button& button)
+{
+    const std::shared_ptr<Post>& post = host_.hostPost();
+    if (!BrintUtil::isLogined()) {
+        ScreenRouter::shared().open(routes::kLogin, base::Json::object(),
+            host_.hostController().sharedController(), ScreenRouter::How::Present);
+        return;
+    }
+    const std::string author = post ? post->uid : std::string();
+    const std::weak_ptr<ui::Button> weakButton = std::static_pointer_cast<ui::Button>(button.sharedView());
+    auto completed = [this, weakButton](bool success, const std::string& msg, const auto&) {
+        requestPraise();
+        if (!success) {
+            host_.hostToast(msg);
+            return;
+        }
+        if (auto tapped = weakButton.lock()) {
+            tapped->setSelected(!tapped->isSelected());
+            praisedByReader_ = tapped->isSelected();
+        }
+    };
+    const std::string reader = BrintUtil::getUdidStr();
+    if (button.isSelected())
+        host_.hostController().requestScope().add(
+            KRPraise::cancelPraiseWithKindId(host_.hostPostId(), author, reader, 1, std::move(completed)));
+    else
+        host_.hostController().requestScope().add(
+            KRPraise::praiseWithKindId(host_.hostPostId(), author, reader, 1, std::move(completed)));
+}
+
+void PostSharing::requestPraise()
+{
+    ActionRequest::send(host_.hostController().requestScope(), postactions::FetchPraisers{host_.hostPostId()},
+        [this](const ActionResult<std::vector<std::string>>& result) { handlePraisersReply(result); });
+}
+
+void PostSharing::handlePraisersReply(const ActionResult<std::vector<std::string>>& result)
+{
+    // A refusal would show nobody praised the post: only an answer the service stands by counts.
+    if (!result.isDone())
+        return;
+    const long long reader = std::atoll(BrintUtil::getUdidStr().c_str());
+    const long count = static_cast<long>(result.data().size());
+    const bool readerPraised = std::any_of(result.data().begin(), result.data().end(),
+        [reader](const std::string& uid) { return std::atoll(uid.c_str()) == reader; });
+    praiserCount_ = count;
+    if (readerPraised) {
+        praisedByReader_ = true;
+        if (prizeCountBtn)
+            prizeCountBtn->setSelected(true);
+    }
+    if (prizeCountLabel)
+        prizeCountLabel->setText(std::to_string(count));
+}
+
+void PostSharing::applyPraisers()
+{
+    if (prizeCountLabel && praiserCount_)
+        prizeCountLabel->setText(std::to_string(*praiserCount_));
+    if (prizeCountBtn)
+        prizeCountBtn->setSelected(praisedByReader_);
+}
+
+// ---- Bottom bar -------------------------------------------------------------------------------
+
+bool PostSharing::barTitleSelected(const std::string& title, ui::Button& sender)
+{
+    const std::shared_ptr<Post>& post = host_.hostPost();
+    const std::weak_ptr<ui::Button> weakSender = std::static_pointer_cast<ui::Button>(sender.sharedView());
+    const std::string reader = BrintUtil::getUdidStr();
+    if (title == shareWord("分享")) {
+        sharePost(sender.sharedView());
+    } else if (title == shareWord("收藏")) {
+        host_.hostController().requestScope().add(
+            KRCollection::collectionWithKindId(host_.hostPostId(), post ? post->uid : std::string(), reader,
+                1, [this, weakSender](bool success, const std::string& msg, const auto&) {
+                    host_.hostToast(msg);
+                    if (!success)
+                        return;
+                    if (const auto& post = host_.hostPost())
+                        post->collect = true;
+                    if (auto button = weakSender.lock())
+                        button->setSelected(true);
+                }));
+    } else if (title == shareWord("已收藏")) {
+        host_.hostController().requestScope().add(KRCollection::cancelCollectionWithKindId(host_.hostPostId(),
+            reader, 1, [this, weakSender](bool success, const std::string& msg, const auto&) {
+                // A refused cancel says why, as a refused collect does.
+                if (!success) {
+                    host_.hostToast(msg);
+                    return;
+                }
+                host_.hostToast(shareWord("已取消收藏"));
+                if (const auto& post = host_.hostPost())
+                    post->collect = false;
+                if (auto button = weakSender.lock())
+                    button->setSelected(false);
+            }));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// ---- Sharing ----------------------------------------------------------------------------------
+
+void PostSharing::sharePost(const std::shared_ptr<ui::View>& anchor)
+{
+    if (!shareUrl.empty()) {
+        shareBtnClicked(anchor);
+        return;
+    }
+    shareWaiting_ = true;
+    shareAnchor_ = anchor;
+    getShareUrl();
+}
+
+void PostSharing::shareBtnClicked(const std::shared_ptr<ui::View>& anchor)
+{
+    kits::ShareContent content;
+    content.content = shareText(desc(), shareUrl);
+    content.imageName = "test22.jpg";
+    content.imageType = "jpg";
+    content.title = postTitle();
+    content.url = shareUrl;
+    content.mediaType = kits::ShareContent::MediaType::Link;
+
+    kits::ShareOptions options = web::shareMenuOptions();
+    options.viewOnWillDisplay = [](ui::ViewController& editor, kits::Sharing::Service service) {
+        viewOnWillDisplay(editor, web::shareMenuCode(service).value_or(0));
+    };
+
+    std::vector<kits::Sharing::Service> services = web::shareMenuServices();
+
+    const auto header = page_.sharingHeader();
+    const std::shared_ptr<Post>& shown = header ? header->post : host_.hostPost();
+    const base::Json imageId = shown && !shown->imageList.empty()
+        ? base::Json(shown->imageList.front())
+        : base::Bundle::main().infoValue("app_logo");
+    // The menu opens once the picture is at hand; the main loop never waits for it.
+    // The part lives as long as its page: a live page answers for it.
+    const std::weak_ptr<ui::ViewController> weak = host_.hostController().sharedController();
+    const std::weak_ptr<ui::View> weakAnchor = anchor;
+    postpage::loadShareImage(imageId,
+        [this, weak, weakAnchor, services = std::move(services), content = std::move(content),
+            options = std::move(options)](std::string imageData) mutable {
+            auto page = weak.lock();
+            if (!page)
+                return;
+            content.imageData = std::move(imageData);
+            auto at = weakAnchor.lock();
+            kits::ShareSheet::shared().show(at ? at : page->view(), std::move(services), std::move(content),
+                std::move(options),
+                [this, weak](
+                    kits::Sharing::Service service, kits::ShareSheet::State state, const std::string& error) {
+                    auto page = weak.lock();
+                    if (state == kits::ShareSheet::State::Success) {
+                        if (page)
+                            showMsgWithExpAndPoints();
+                        if (auto code = web::shareMenuCode(service))
+                            HNPShareCacher::sharedManager().insertList(*code);
+                    } else if (state == kits::ShareSheet::State::Fail && page) {
+                        host_.hostToast(shareWord("分享失败") + ":" + error);
+                    }
+                });
+        });
+}
+
+void PostSharing::viewOnWillDisplay(ui::ViewController& editor, long)
+{
+    postpage::styleShareEditor(editor);
+}
+
+void PostSharing::showMsgWithExpAndPoints()
+{
+    const std::shared_ptr<Post>& post = host_.hostPost();
+    if (!post)
+        return;
+    const postactions::ReportShare report{BrintUtil::getUdidStr(), QuilTools::getApp_kind(),
+        std::to_string(post->pindaoID), host_.hostPostId(), post->uid, post->flag};
+    ActionRequest::send(host_.hostController().requestScope(), report,
+        [this](const ActionResult<postactions::ShareReward>& result) { handleShareRewardReply(result); });
+}
+
+void PostSharing::handleShareRewardReply(const ActionResult<postactions::ShareReward>& result)
+{
+    // Any answer of the service shows what it gave, also a refusal; a transport failure is silent.
+    if (!result.isDone())
+        return;
+    auto navigation = host_.hostController().navigationController();
+    if (!navigation)
+        return;
+    Praise::hudShowMessege(shareWord("分享成功"), result.data().point, result.data().exp, navigation->view());
+}
+
+void PostSharing::showHUD(bool success)
+{
+    host_.hostToast(shareWord(success ? "分享成功" : "分享失败:未安装客户端或版本过低"));
+}

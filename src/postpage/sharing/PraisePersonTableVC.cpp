@@ -1,0 +1,106 @@
+#include "postpage/sharing/PraisePersonTableVC.h"
+
+#include "postpage/rows/RowImage.h"
+#include "social/public/RecentlyVisitTableCell.h"
+#include "uikit/controls/TableSeparator.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+
+#include "core/net/ApiUrl.h"
+#include "core/util/TimeUtil.h"
+
+#include "base/JsonValue.h"
+#include "kits/ImageCache.h"
+#include "ui/BarButtonItem.h"
+#include "ui/NavigationController.h"
+
+PraisePerson PraisePerson::fromJson(const base::Json& item)
+{
+    PraisePerson person;
+    person.uid = base::longLongValue(item, "uid");
+    person.name = base::stringOr(item, "name", "");
+    person.title = base::stringOr(item, "title", "");
+    person.praiseTime = base::longLongValue(item, "praise_time");
+    person.imgId = base::longLongValue(item, "img_id");
+    return person;
+}
+
+PraisePersonTableVC::PraisePersonTableVC() = default;
+
+PraisePersonTableVC::Paging PraisePersonTableVC::paging()
+{
+    return {.action = ApiUrl::praiseUserListUrlStr(),
+        .parameters =
+            [this](long begin) {
+                return base::Json{{"support_id", postId}, {"praise_kind", "1"},
+                    {"index", std::to_string(begin)}, {"size", std::to_string(PageLoader::kPageLength)}};
+            },
+        .cacheKey = "",
+        .read
+        = [](const base::Json& item) -> std::optional<PraisePerson> { return PraisePerson::fromJson(item); },
+        .options = {.showsNoMoreData = true}};
+}
+
+void PraisePersonTableVC::viewDidLoad()
+{
+    ui::TableViewController::viewDidLoad();
+    navigationItem().setBackBarButtonItem(std::make_shared<ui::BarButtonItem>("", nullptr));
+    auto table = tableView();
+    table->separatorInset = {0, 70, 0, 0};
+    separator::bottomSeparatorHidden(*table);
+    RecentlyVisitTableCell::registerIn(*table);
+    startPaging(table);
+}
+
+long PraisePersonTableVC::numberOfRowsInSection(ui::TableView&, long)
+{
+    return static_cast<long>(rows().size());
+}
+
+double PraisePersonTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
+{
+    return kRowHeight;
+}
+
+std::shared_ptr<ui::TableViewCell> PraisePersonTableVC::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<RecentlyVisitTableCell>(
+        tableView.dequeueReusableCell(RecentlyVisitTableCell::kReuseIdentifier, indexPath));
+    if (!cell)
+        cell = RecentlyVisitTableCell::make();
+    const PraisePerson* row = rowAt(indexPath.row);
+    if (!row)
+        return cell;
+    const PraisePerson& person = *row;
+    // The row leaves the name's width to its list.
+    auto& name = *cell->name();
+    const ui::Rect slot = name.frame();
+    name.setText(person.name);
+    name.sizeToFit();
+    name.setFrame({slot.x(), slot.y(), name.frame().width(), slot.height()});
+    // A praise carries no grade.
+    cell->gradeLabel()->setHidden(true);
+    cell->msgLabel()->setText(person.title);
+    cell->timeLabel()->setText(TimeUtil::getFriendlySimpleTime(person.praiseTime));
+    cell->timeLabel()->setTextColor(
+        TimeUtil::is24Inner(person.praiseTime) ? ui::Color::rgb(255, 0, 0) : ui::Color::white(1.0 / 3));
+    kits::setBackgroundImage(*cell->head(), ApiUrl::getImageUrlStrFromID(person.imgId, 100), ui::StateNormal,
+        postpage::rowImage("nm.png"));
+    return cell;
+}
+
+void PraisePersonTableVC::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    const PraisePerson* row = rowAt(indexPath.row);
+    if (!row)
+        return;
+    const PraisePerson& person = *row;
+    auto navigation = navigationController();
+    auto page = ScreenRouter::shared().make(routes::kPersonalPage, {{"user_id", std::to_string(person.uid)}});
+    if (!navigation || !page)
+        return;
+    page->setTitle(person.name);
+    page->hidesBottomBarWhenPushed = true;
+    navigation->pushViewController(page, true);
+}
