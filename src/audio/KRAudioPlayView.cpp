@@ -52,6 +52,7 @@ void KRAudioPlayView::initSubviews()
     progressView_->progressTintColor = Tint::themeColorOrDefault();
     progressView_->trackTintColor = ui::Color::rgb(211, 211, 211);
     addSubview(progressView_);
+    setProgress(0);
     layoutSubviews();
 }
 
@@ -66,6 +67,12 @@ std::string KRAudioPlayView::lengthText(int32_t milliseconds)
     return std::to_string(static_cast<long>(std::trunc(milliseconds / 1000.0))) + "\u201D";
 }
 
+void KRAudioPlayView::setAudioID(int32_t audioID)
+{
+    audioID_ = audioID;
+    playBtn_->accessibilityIdentifier = "voice-clip-" + std::to_string(audioID);
+}
+
 void KRAudioPlayView::setAudioLen(int32_t audioLen)
 {
     audioLen_ = audioLen;
@@ -76,12 +83,15 @@ void KRAudioPlayView::playBtnClicked()
 {
     if (playBtn_->isSelected()) {
         KRAudioPlayerManger::sharedKRAudioPlayerManger().stopPlay();
-        progressView_->setProgress(0);
+        setProgress(0);
         playBtn_->setSelected(false);
         return;
     }
     EWAudioStreamer::shareManager().pause();
-    progressView_->setProgress(0);
+    setProgress(0);
+    // A tag without a usable id has nothing to play: nothing would ever reset the view.
+    if (audioID_ == 0)
+        return;
     // Posts the replaced clip's "finished" first, which resets every view, this one included.
     KRAudioPlayerManger::sharedKRAudioPlayerManger().startPlayWithAudioID(audioID_);
     playBtn_->setSelected(true);
@@ -95,10 +105,18 @@ void KRAudioPlayView::playProgress(const base::Notification& notification)
         const float progress = base::floatValue(info, "currentTime") / duration;
         // A duration of 0 shows no progress.
         if (std::isfinite(progress))
-            progressView_->setProgress(progress);
+            setProgress(progress);
     }
     if (base::boolValue(info, "finished")) {
         playBtn_->setSelected(false);
-        progressView_->setProgress(0);
+        setProgress(0);
     }
+}
+
+void KRAudioPlayView::setProgress(double progress)
+{
+    progressView_->setProgress(progress);
+    // What is played, in tens of percent ("50%"), for what reads the screen.
+    const auto tens = static_cast<int>(std::floor(progressView_->progress() * 10 + 1e-6));
+    progressView_->accessibilityLabel = std::to_string(tens * 10) + "%";
 }

@@ -68,15 +68,27 @@ TEST_F(VoiceViewTest, TapPlaysThroughThePlayerAndPausesTheMusic)
     auto view = voice(7);
     ASSERT_TRUE(ui.tap(view->playBtn()));
     EXPECT_TRUE(view->playBtn()->isSelected());
-    EXPECT_EQ(player().playRequests(), std::vector<int32_t>{7});
+    EXPECT_EQ(player().audioID(), 7);
     EXPECT_EQ(player().playingAudioID(), 7);
     EXPECT_TRUE(EWAudioStreamer::shareManager().isPause());
 
     // A second tap stops the clip and resets only that view.
     ASSERT_TRUE(ui.tap(view->playBtn()));
     EXPECT_FALSE(view->playBtn()->isSelected());
-    EXPECT_FALSE(player().playingAudioID());
-    EXPECT_EQ(player().playRequests().size(), 1u);
+    EXPECT_FALSE(player().isTimerRunning());
+}
+
+TEST_F(VoiceViewTest, AViewWithoutAClipStaysIdleButPausesTheMusic)
+{
+    EWAudioStreamer::shareManager().play();
+    auto playing = voice(7, 0);
+    auto none = voice(0, 50);
+    ASSERT_TRUE(ui.tap(playing->playBtn()));
+    ASSERT_TRUE(ui.tap(none->playBtn()));
+    EXPECT_FALSE(none->playBtn()->isSelected());
+    EXPECT_TRUE(EWAudioStreamer::shareManager().isPause());
+    EXPECT_EQ(player().audioID(), 7);
+    EXPECT_TRUE(playing->playBtn()->isSelected());
 }
 
 TEST_F(VoiceViewTest, TappingAnotherClipResetsThePlayingView)
@@ -91,7 +103,8 @@ TEST_F(VoiceViewTest, TappingAnotherClipResetsThePlayingView)
     EXPECT_FALSE(a->playBtn()->isSelected());
     EXPECT_EQ(a->progressView()->progress(), 0);
     EXPECT_TRUE(b->playBtn()->isSelected());
-    EXPECT_EQ(player().playRequests(), (std::vector<int32_t>{7, 8}));
+    EXPECT_EQ(player().audioID(), 8);
+    EXPECT_EQ(player().lastAudioID(), 7);
 }
 
 TEST_F(VoiceViewTest, FollowsOnlyItsOwnClipAndAnyFinish)

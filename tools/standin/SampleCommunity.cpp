@@ -19,6 +19,7 @@
 #include "standin/SamplePlate.h"
 #include "standin/SampleRecommend.h"
 #include "standin/SampleSite.h"
+#include "standin/SampleVoiceClips.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -257,6 +258,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
             return reply;
         // Voice clips members upload, served before the sample's music so their ids find them.
         if (auto reply = audio_->answer(request, viewerOf(request)))
+            return reply;
+        if (auto reply = voiceClipAnswer(request, folder_))
             return reply;
         if (auto reply = musicAnswer(request, folder_))
             return reply;

@@ -167,7 +167,15 @@ bool Server::Impl::respond(Request& request, httplib::Response& response)
     response.status = reply.status;
     for (const auto& [name, value] : reply.headers)
         response.set_header(name, value);
-    if (reply.pace > 0 && !reply.body.empty()) {
+    if (reply.cutAfter && *reply.cutAfter < reply.body.size()) {
+        auto body = std::make_shared<const std::string>(std::move(reply.body));
+        response.set_content_provider(body->size(), reply.contentType,
+            [body, cut = *reply.cutAfter](size_t offset, size_t length, httplib::DataSink& sink) {
+                if (offset >= cut)
+                    return false;
+                return sink.write(body->data() + offset, std::min(cut - offset, length));
+            });
+    } else if (reply.pace > 0 && !reply.body.empty()) {
         auto body = std::make_shared<const std::string>(std::move(reply.body));
         constexpr size_t kSlices = 50;
         const size_t slice = (body->size() + kSlices - 1) / kSlices;

@@ -40,6 +40,9 @@ struct Reply {
     double pace = 0;
     // Close the connection without answering.
     bool drop = false;
+    // Close the connection after this many bytes of the body, its whole length announced (a transfer
+    // cut short); null: the whole body goes out.
+    std::optional<size_t> cutAfter;
     std::map<std::string, std::string> headers;
     // Held back until released, before `delay`; null: not held.
     std::shared_ptr<Hold> hold;

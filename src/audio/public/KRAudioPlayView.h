@@ -20,7 +20,8 @@ public:
     static std::shared_ptr<KRAudioPlayView> make(ui::Rect frame = {});
 
     int32_t audioID() const { return audioID_; }
-    void setAudioID(int32_t audioID) { audioID_ = audioID; }
+    // Also names the button "voice-clip-<id>" for what drives the screen.
+    void setAudioID(int32_t audioID);
     int32_t audioLen() const { return audioLen_; }
     // Milliseconds; the label shows the whole seconds followed by the seconds sign.
     void setAudioLen(int32_t audioLen);
@@ -39,6 +40,7 @@ public:
 
 private:
     void initSubviews();
+    void setProgress(double progress);
 
     int32_t audioID_ = 0;
     int32_t audioLen_ = 0;
