@@ -1,0 +1,41 @@
+#pragma once
+
+#include "social/PersonageActions.h"
+#include "social/PersonageTableVC.h"
+
+#include "ui/TableViewCell.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+// A row class beside the card tab, with nothing of its own; the tab shows platform cells.
+class PersonageCardTableCell : public ui::TableViewCell {
+public:
+    using ui::TableViewCell::TableViewCell;
+};
+
+// The business-card tab of a personal page: the member's card in six rows, read once when the page
+// opens. Which fields the service fills is its decision; the tab shows what arrives.
+class PersonageCardTableVC : public PersonageTableVC {
+public:
+    static constexpr const char* kReuseIdentifier = "Cell";
+
+    PersonageCardTableVC();
+
+    void requestCard();
+    void handleCardReply(const ActionResult<personage::BusinessCard>& result);
+    const std::optional<personage::BusinessCard>& cardInfo() const { return cardInfo_; }
+    // The row's title and detail as the table shows them.
+    std::string titleAt(long row) const;
+    std::string detailAt(long row) const;
+
+    void viewDidLoad() override;
+    long numberOfRowsInSection(ui::TableView&, long) override;
+    double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+private:
+    std::optional<personage::BusinessCard> cardInfo_;
+};
