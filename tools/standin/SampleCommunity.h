@@ -4,6 +4,7 @@
 #include "standin/SampleAttachmentUploads.h"
 #include "standin/SampleAudioStore.h"
 #include "standin/SampleChannels.h"
+#include "standin/SamplePeople.h"
 #include "standin/SampleVisitors.h"
 #include "standin/SampleWallet.h"
 #include "standin/StandinServer.h"
@@ -131,6 +132,10 @@ private:
 
     SampleWallet wallet_;
     SampleVisitors visitors_;
+    // Profiles, friendships, cards, dynamics and visits of the members' personal pages.
+    SamplePeople people_;
+    // A member's posts ("lbbs/user_posts"), paged; nullopt for another route.
+    std::optional<Reply> userPostsAnswer(const Request& request);
     SampleChannels channels_;
     std::string folder_;
     std::function<std::string()> hostPort_;
