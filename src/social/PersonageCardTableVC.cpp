@@ -7,12 +7,26 @@
 #include "ui/Label.h"
 #include "ui/TableView.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr long kCardRows = 6;
 constexpr long kCardIntroductionRow = 5;
 
 } // namespace
+
+void PersonageCardTableCell::layoutSubviews()
+{
+    ui::TableViewCell::layoutSubviews();
+    auto detail = detailTextLabel();
+    if (detail->numberOfLines() == 1)
+        return;
+    const ui::Rect content = contentView()->bounds();
+    detail->setTextAlignment(gfx::TextAlignment::Right);
+    detail->setFrame(
+        {kDetailLeft, 8, std::max(0.0, content.width() - kDetailLeft - 15), content.height() - 16});
+}
 
 PersonageCardTableVC::PersonageCardTableVC()
     : PersonageTableVC(ui::TableViewStyle::Plain)
@@ -25,7 +39,7 @@ void PersonageCardTableVC::viewDidLoad()
     navigationItem().setBackBarButtonItem(std::make_shared<ui::BarButtonItem>("", nullptr));
     auto table = tableView();
     table->registerCell(kReuseIdentifier, [](const std::string& id) {
-        return std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, id);
+        return std::make_shared<PersonageCardTableCell>(ui::TableViewCellStyle::Value1, id);
     });
     separator::bottomSeparatorHidden(*table);
     requestCard();
@@ -90,7 +104,7 @@ std::shared_ptr<ui::TableViewCell> PersonageCardTableVC::cellForRowAtIndexPath(
 {
     auto cell = tableView.dequeueReusableCell(kReuseIdentifier, indexPath);
     if (!cell)
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, kReuseIdentifier);
+        cell = std::make_shared<PersonageCardTableCell>(ui::TableViewCellStyle::Value1, kReuseIdentifier);
     cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
     cell->textLabel()->setText(titleAt(indexPath.row));
     auto detail = cell->detailTextLabel();

@@ -9,10 +9,13 @@
 #include <optional>
 #include <string>
 
-// A row class beside the card tab, with nothing of its own; the tab shows platform cells.
+// The card tab's row: a title on the left and the detail on the right; a detail of several lines
+// keeps clear of the title.
 class PersonageCardTableCell : public ui::TableViewCell {
 public:
+    static constexpr double kDetailLeft = 100;
     using ui::TableViewCell::TableViewCell;
+    void layoutSubviews() override;
 };
 
 // The business-card tab of a personal page: the member's card in six rows, read once when the page

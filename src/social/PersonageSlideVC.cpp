@@ -119,7 +119,6 @@ void PersonageSlideVC::viewDidLoad()
     indicator()->setBackgroundColor(
         KRAppSetting::standardSetting().themeColor.value_or(ui::Color::rgb(255, 102, 0)));
     slideView()->setFrame({0, bar->frame().maxY(), width, height - kBarHeight});
-    FirstScreen::showTitle(*this);
 }
 
 void PersonageSlideVC::viewWillAppear(bool animated)

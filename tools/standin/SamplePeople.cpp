@@ -117,7 +117,8 @@ void SamplePeople::recordVisit(const std::string& visitor, const std::string& sh
     list.erase(std::remove_if(list.begin(), list.end(),
                    [&visitor](const base::Json& visit) { return textOf(visit, "uid") == visitor; }),
         list.end());
-    list.insert(list.begin(), {{"uid", visitor}, {"title", "来访了你的主页"}, {"save_time", now}});
+    base::Json visit = {{"uid", visitor}, {"title", "来访了你的主页"}, {"save_time", now}};
+    list.insert(list.begin(), std::move(visit));
 }
 
 base::Json SamplePeople::card(const std::string& viewer, const std::string& owner) const
