@@ -16,6 +16,7 @@
 #include "ui/ScrollView.h"
 #include "ui/TableView.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace personal_page {
@@ -61,6 +62,18 @@ TEST_F(ContainerTest, AFreshPageShowsTheTopicsTabUnderTheHeaderAndPagingInstalls
     EXPECT_EQ(page->indicatorBgView()->frame().x(), 0);
     EXPECT_TRUE(tabs[0]->parentViewController());
     EXPECT_FALSE(tabs[1]->parentViewController());
+    // The selection line lies over the titles, not under them.
+    const auto& barViews = page->segmentBar()->subviews();
+    const auto line = std::find(barViews.begin(), barViews.end(), page->indicatorBgView());
+    ASSERT_NE(line, barViews.end());
+    long titlesAbove = 0;
+    for (auto above = line; above != barViews.end(); ++above)
+        titlesAbove += std::dynamic_pointer_cast<PersonageSlideBarItem>(*above) != nullptr;
+    EXPECT_EQ(titlesAbove, 0);
+    EXPECT_EQ(
+        std::count_if(barViews.begin(), barViews.end(),
+            [](const auto& v) { return std::dynamic_pointer_cast<PersonageSlideBarItem>(v) != nullptr; }),
+        5);
 
     // Any drag toward the next tab makes it current and installs it before the page settles.
     auto slide = page->slideView();
