@@ -1,14 +1,16 @@
-#include "messaging/HNPMsgCacher.h"
+#include "messaging/public/HNPMsgCacher.h"
 
 #include "base/Files.h"
 #include "base/JsonValue.h"
 #include "base/KeyedArchive.h"
 #include "base/NotificationCenter.h"
+#include "base/Singleton.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QuilTools.h"
 #include "messaging/NotifyCenter.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 constexpr const char* kRootKey = "HNPMsgCacher";
@@ -74,4 +76,63 @@ bool HNPMsgCacher::isShowRedLabel()
     int32_t sum = std::max(count(record, "umsg_cnt"), 0) + count(record, "count")
         + count(record, "praise_cnt") + count(record, "reply_cnt");
     return sum > 0;
+}
+
+HNPMsgCacher& HNPMsgCacher::sharedManager()
+{
+    return base::Singleton<HNPMsgCacher>::instance();
+}
+
+std::optional<base::Json> HNPMsgCacher::queryDic() const
+{
+    return unarchiveList();
+}
+
+void HNPMsgCacher::removeCatchWithKey(const std::string& key)
+{
+    auto record = unarchiveList();
+    if (!record)
+        return;
+    (*record)[key] = 0;
+    archiveListWithDic(*record);
+    base::NotificationCenter::defaultCenter().post(NotifyCenter::userMsgStatusKey());
+}
+
+void HNPMsgCacher::subChatMsgCatch(int64_t n)
+{
+    auto record = unarchiveList();
+    if (!record)
+        return;
+    const int64_t left = static_cast<int64_t>(count(*record, kChatKey)) - n;
+    (*record)[kChatKey] = static_cast<int32_t>(std::clamp<int64_t>(left, 0, INT32_MAX));
+    archiveListWithDic(*record);
+    base::NotificationCenter::defaultCenter().post(NotifyCenter::userMsgStatusKey());
+}
+
+void HNPMsgCacher::removeAllMsgWithUid(const std::string& uid)
+{
+    const base::Json zeros
+        = {{kChatKey, 0}, {kCommentKey, 0}, {kPraiseKey, 0}, {kWalletKey, 0}, {kFriendRequestKey, 0}};
+    archiveListWithDic(zeros, uid.size() < 2 ? fileNameForCurrentMember() : "HNPMsgCacher-" + uid);
+    base::NotificationCenter::defaultCenter().post(NotifyCenter::userMsgStatusKey());
+}
+
+int32_t HNPMsgCacher::getCommentMsgCatch()
+{
+    return count(unarchiveList().value_or(base::Json::object()), kCommentKey);
+}
+
+int32_t HNPMsgCacher::getPrizeMsgCatch()
+{
+    return count(unarchiveList().value_or(base::Json::object()), kPraiseKey);
+}
+
+int32_t HNPMsgCacher::getWalletMsgCatch()
+{
+    return count(unarchiveList().value_or(base::Json::object()), kWalletKey);
+}
+
+int32_t HNPMsgCacher::getAllFrientRequest()
+{
+    return count(unarchiveList().value_or(base::Json::object()), kFriendRequestKey);
 }

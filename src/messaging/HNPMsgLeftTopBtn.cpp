@@ -2,8 +2,8 @@
 
 #include "base/Log.h"
 #include "core/util/BrintUtil.h"
-#include "messaging/HNPMsgCacher.h"
 #include "messaging/NotifyCenter.h"
+#include "messaging/public/HNPMsgCacher.h"
 #include "messaging/public/MessagingScreens.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Factories.h"

@@ -64,13 +64,18 @@ void MsgSendViewController::cancel()
 
 void MsgSendViewController::send()
 {
+    // One request at a time: a second tap while it runs sends nothing.
+    if (sending_)
+        return;
     const std::string text = textView_->text();
     const auto& setting = KRAppSetting::standardSetting();
     const base::Json parameters = {{"uid", BrintUtil::getUdidStr()}, {"to_uid", uid}, {"msg", text},
         {"xid", ""}, {"xkind", ""}, {"xlen", ""}, {"gps_lng", setting.longitudeStr()},
         {"gps_lat", setting.latitudeStr()}, {"addr", setting.address}};
+    setSending(true);
     requestScope().add(
         NetRequest().urlStr(ApiUrl::sendMsgUrlStr(), parameters, [this, text](const base::Json& reply) {
+            setSending(false);
             if (base::longLongValue(reply, "ret") == 0) {
                 BrintUtil::showMsg(QLLocalizable::localizedString("原因") + ":"
                         + base::stringOr(reply, "msg", QLLocalizable::localizedString("请检查网络连接")),
@@ -81,6 +86,16 @@ void MsgSendViewController::send()
                 answerer->sendMsgSuccess(base::stringValue(reply, "msg_id"), text);
             close();
         }));
+}
+
+void MsgSendViewController::setSending(bool sending)
+{
+    sending_ = sending;
+    if (auto item = navigationItem().rightBarButtonItem()) {
+        item->enabled = !sending;
+        // Set again so the bar redraws the button.
+        navigationItem().setRightBarButtonItem(item);
+    }
 }
 
 MsgSendRootViewController::MsgSendRootViewController()

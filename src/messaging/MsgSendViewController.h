@@ -24,7 +24,9 @@ public:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void cancel();
+    // Sends the text; the send button is disabled while the request runs.
     void send();
+    bool isSending() const { return sending_; }
     // Shows `name` in the title and `msg` in the text view.
     void showRecipient();
 
@@ -32,8 +34,10 @@ public:
 
 private:
     void close();
+    void setSending(bool sending);
 
     std::shared_ptr<ui::TextView> textView_;
+    bool sending_ = false;
 };
 
 // The private-message page in its own navigation controller: hands the recipient and the prepared

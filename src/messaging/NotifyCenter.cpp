@@ -1,6 +1,6 @@
 #include "messaging/NotifyCenter.h"
 
-#include "messaging/HNPMsgCacher.h"
+#include "messaging/public/HNPMsgCacher.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"

@@ -33,7 +33,12 @@ std::shared_ptr<KRSuperPVView> KRSuperPVView::make(ui::Rect frame)
 std::shared_ptr<ui::WebView> KRSuperPVView::webView()
 {
     if (!webView_) {
-        webView_ = std::make_shared<ui::WebView>();
+        // A resolved element keeps its page in its preview's web view: a card rebuilt for it (its
+        // row made again) shows the loaded page at once instead of loading it again.
+        if (coreText && coreText->kindData)
+            webView_ = std::dynamic_pointer_cast<ui::WebView>(coreText->kindData->view);
+        if (!webView_)
+            webView_ = std::make_shared<ui::WebView>();
         webView_->scrollEnabled = false;
         webView_->setDelegate(std::static_pointer_cast<KRSuperPVView>(shared_from_this()));
         addSubview(webView_);
@@ -69,10 +74,28 @@ void KRSuperPVView::layoutSubviews()
     if (!coreText->kindData)
         return;
     const gfx::Rect& rect = coreText->rect;
-    if (coreText->state == PictureReady)
+    if (coreText->state == PictureReady) {
+        // A card rebuilt for a resolved element (a row made again) has no picture of its own yet.
+        const bool rebuilt = !imageView_;
         imageView()->setFrame({0, 4, rect.size.width, rect.size.height - 8});
-    else if (coreText->state == WebReady)
+        if (rebuilt) {
+            // The resolved preview keeps its picture id as its button's tag.
+            if (imageID.empty())
+                if (auto button = std::dynamic_pointer_cast<ui::Button>(coreText->kindData->view))
+                    imageID = std::to_string(button->tag());
+            showPicture();
+        }
+    } else if (coreText->state == WebReady) {
         webView()->setFrame({5, 0, rect.size.width - 10, rect.size.height});
+    }
+}
+
+void KRSuperPVView::showPicture()
+{
+    long long id = 0;
+    std::from_chars(imageID.data(), imageID.data() + imageID.size(), id);
+    kits::setImage(*imageView(), ApiUrl::getImageUrlStrFromID(id, kPictureWidth),
+        gfx::Image::named(kPlaceholderImage).value_or(gfx::Image()));
 }
 
 void KRSuperPVView::getSuperPVHeight()
@@ -101,14 +124,13 @@ void KRSuperPVView::showReply(const std::shared_ptr<KRSuperPV>& pv)
         const double ratio = pv->size.width > 0 ? pv->size.height / pv->size.width : 0;
         rect.size.height = KRSuperPV::wholeLength(KRSuperPV::wholeLength(rect.size.width) * ratio);
         coreText->state = PictureReady;
-        long long id = 0;
-        std::from_chars(imageID.data(), imageID.data() + imageID.size(), id);
-        kits::setImage(*imageView(), ApiUrl::getImageUrlStrFromID(id, kPictureWidth),
-            gfx::Image::named(kPlaceholderImage).value_or(gfx::Image()));
+        showPicture();
         refresh();
     } else if (std::dynamic_pointer_cast<ui::WebView>(pv->view)) {
         coreText->kindData = pv;
         auto page = webView();
+        // The element keeps the page this card shows (one made before the answer came, too).
+        pv->view = page;
         page->setFrame({5, 0, rect.size.width - 10, rect.size.height});
         // A reply without a page leaves the card loading instead of loading nothing.
         if (!page->isLoading() && !pv->urlStr.empty())
@@ -139,7 +161,12 @@ void KRSuperPVView::webViewDidFinishLoad(ui::WebView& page)
                 return;
             if (self->coreText && self->coreText->kindData) {
                 gfx::Rect& rect = self->coreText->rect;
-                rect.size.height = KRSuperPV::pageHeightFromAnswer(answer);
+                const double height = KRSuperPV::pageHeightFromAnswer(answer);
+                // The same height again (a link followed inside the card) changes nothing: asking the
+                // row to be made again would only cost a rebuild.
+                if (self->coreText->state == WebReady && rect.size.height == height)
+                    return;
+                rect.size.height = height;
                 // A card at the column's edge reaches past the page's own margins.
                 if (rect.origin.x == 0) {
                     rect.origin.x = -10;

@@ -11,7 +11,7 @@
 #include "discover/HotNavigationController.h"
 #include "me/AboutViewController.h"
 #include "me/MyTableViewController.h"
-#include "messaging/NotifyCenter.h"
+#include "messaging/public/UserNewsPoll.h"
 #include "uikit/screens/KRViewController.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/Tint.h"
@@ -89,7 +89,7 @@ void RootViewController::runStartTasksOnce()
         return;
     startTasksDone = true;
     base::registerReset(&startTasksDone, [] { startTasksDone = false; });
-    std::make_shared<NotifyCenter>()->startUserNewsNotify();
+    messaging::startUserNewsPollOnce();
     NetRequest::requestUdidInfo();
     KRAppSetting::requestJson();
     PostLockedSQL().removeCacher();

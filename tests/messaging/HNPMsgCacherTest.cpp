@@ -1,8 +1,8 @@
-#include "messaging/HNPMsgCacher.h"
+#include "messaging/public/HNPMsgCacher.h"
 #include "base/NotificationCenter.h"
 #include "core/store/SQLDataBase.h"
-#include "messaging/public/HNPMsgLeftTopBtn.h"
 #include "messaging/NotifyCenter.h"
+#include "messaging/public/HNPMsgLeftTopBtn.h"
 #include "support/VelmoraTest.h"
 
 using namespace velmora::test;
@@ -75,6 +75,49 @@ TEST_F(HNPMsgCacherTest, ButtonHasAHiddenDotAndLoginStatusIsAnnounced)
     ASSERT_EQ(posted.size(), 2u);
     EXPECT_TRUE(posted[0].is_null());
     EXPECT_EQ(posted[1]["ret"], 1);
+}
+
+TEST_F(HNPMsgCacherTest, ClearersAndGettersWorkOnTheCurrentMembersRecordOnly)
+{
+    int changes = 0;
+    auto token = base::NotificationCenter::defaultCenter().addObserver(
+        NotifyCenter::userMsgStatusKey(), [&](const base::Notification&) { ++changes; });
+    login("30001");
+    // Nothing merged yet: nothing to clear, nothing announced.
+    HNPMsgCacher::removeCommentMsgCatch();
+    HNPMsgCacher::subChatMsgCatch(1);
+    EXPECT_EQ(changes, 0);
+    EXPECT_FALSE(HNPMsgCacher::sharedManager().queryDic());
+    EXPECT_EQ(HNPMsgCacher::getCommentMsgCatch(), 0);
+
+    HNPMsgCacher::updateMsgWithDic(
+        {{"umsg_cnt", 3}, {"reply_cnt", 4}, {"praise_cnt", 5}, {"count", 6}, {"freq_cnt", 7}});
+    EXPECT_EQ(HNPMsgCacher::getCommentMsgCatch(), 4);
+    EXPECT_EQ(HNPMsgCacher::getPrizeMsgCatch(), 5);
+    EXPECT_EQ(HNPMsgCacher::getWalletMsgCatch(), 6);
+    EXPECT_EQ(HNPMsgCacher::getAllFrientRequest(), 7);
+    HNPMsgCacher::subChatMsgCatch(5);
+    EXPECT_EQ((*HNPMsgCacher::sharedManager().queryDic())["umsg_cnt"], 0) << "5 from 3 stops at 0";
+    HNPMsgCacher::removeCommentMsgCatch();
+    HNPMsgCacher::removePrizeMsgCatch();
+    HNPMsgCacher::removeWalletMsgCatch();
+    HNPMsgCacher::removelAllFriendRequest();
+    EXPECT_EQ(*HNPMsgCacher::unarchiveList(),
+        (base::Json{{"umsg_cnt", 0}, {"reply_cnt", 0}, {"praise_cnt", 0}, {"count", 0}, {"freq_cnt", 0}}));
+    EXPECT_EQ(changes, 6);
+
+    // Another member has a file of his own; the first's counts wait for his next login.
+    HNPMsgCacher::updateMsgWithDic({{"umsg_cnt", 2}});
+    login("30002");
+    EXPECT_FALSE(HNPMsgCacher::isShowRedLabel());
+    HNPMsgCacher::updateMsgWithDic({{"reply_cnt", 1}});
+    EXPECT_EQ(HNPMsgCacher::getCommentMsgCatch(), 1);
+    login("30001");
+    EXPECT_EQ((*HNPMsgCacher::unarchiveList())["umsg_cnt"], 2);
+    EXPECT_EQ(HNPMsgCacher::getCommentMsgCatch(), 0);
+    HNPMsgCacher::removeAllMsgWithUid("30002");
+    login("30002");
+    EXPECT_EQ(HNPMsgCacher::getCommentMsgCatch(), 0);
 }
 
 } // namespace

@@ -93,4 +93,24 @@ TEST_F(MsgSendTest, WithoutAMemberTheLoginGateShows)
     EXPECT_TRUE(ScreenRouter::isScreen(frame->presentedViewController(), "NewLoginContoller"));
 }
 
+TEST_F(MsgSendTest, ASecondTapWhileSendingSendsNothing)
+{
+    ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s"}}));
+    auto page = open();
+    ASSERT_TRUE(page);
+    auto answer = server().hold("sns/send_msg", standin::Reply::json({{"ret", 0}, {"msg", "稍后再试"}}));
+    page->send();
+    ASSERT_TRUE(pumpUntil([this] { return server().requests("sns/send_msg").size() == 1; }));
+    EXPECT_TRUE(page->isSending());
+    EXPECT_FALSE(page->navigationItem().rightBarButtonItem()->enabled);
+    page->send();
+    answer->release();
+    ASSERT_TRUE(pumpUntil([] { return !alertsOnScreen().empty(); }));
+    waitUntilIdle();
+    EXPECT_EQ(server().requests("sns/send_msg").size(), 1U);
+    EXPECT_TRUE(page->navigationItem().rightBarButtonItem()->enabled);
+    EXPECT_EQ(page->textView()->text(), "你好") << "a refused message keeps its text";
+    EXPECT_TRUE(root->presentedViewController()) << "and its screen";
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "messaging/NotifyCenter.h"
-#include "messaging/HNPMsgCacher.h"
+#include "messaging/public/HNPMsgCacher.h"
+#include "messaging/public/UserNewsPoll.h"
 
 #include "core/store/SQLDataBase.h"
 #include "support/ServiceTest.h"
@@ -81,6 +82,38 @@ TEST_F(NotifyCenterTest, StatusRepliesBecomeNewsWithTheRunningFeedTotal)
     EXPECT_EQ(ui::Application::shared().applicationIconBadgeNumber, 0);
     EXPECT_EQ(base::intValue(*HNPMsgCacher::unarchiveList(), "umsg_cnt"), 2)
         << "a reply with any ret is merged into the counters";
+}
+
+TEST_F(NotifyCenterTest, OnePollerHoweverManyStarts)
+{
+    messaging::startUserNewsPollOnce();
+    messaging::startUserNewsPollOnce();
+    ASSERT_TRUE(pumpUntil([&] { return sent(kStatus) == 2 && sent(kCount) == 2; }));
+    waitUntilIdle();
+    advance(NotifyCenter::kInterval);
+    ASSERT_TRUE(pumpUntil([&] { return sent(kStatus) == 3; }));
+    waitUntilIdle();
+    EXPECT_EQ(sent(kStatus), 3U);
+}
+
+TEST_F(NotifyCenterTest, ACountReplyCountsOnlyWithAPositiveRet)
+{
+    HNPMsgCacher::archiveListWithDic({{"count", 4}});
+    server().enqueue(kCount, Reply::json({{"ret", 0}, {"count", 9}}));
+    server().enqueue(kStatus, Reply::dropped());
+    std::make_shared<NotifyCenter>()->getUserNews();
+    ASSERT_TRUE(pumpUntil([&] { return sent(kCount) == 1 && sent(kStatus) == 1; }));
+    waitUntilIdle();
+    EXPECT_EQ(HNPMsgCacher::getWalletMsgCatch(), 4);
+    EXPECT_TRUE(posted.empty()) << "a transport failure posts nothing";
+
+    server().enqueue(kCount, Reply::json({{"ret", 1}, {"count", 9}}));
+    server().enqueue(kStatus, Reply::json({{"app_ver", "3.1"}}));
+    std::make_shared<NotifyCenter>()->getUserNews();
+    ASSERT_TRUE(pumpUntil([&] { return sent(kCount) == 2 && !posted.empty(); }));
+    waitUntilIdle();
+    EXPECT_EQ(HNPMsgCacher::getWalletMsgCatch(), 9);
+    EXPECT_EQ(posted, (std::vector<Posted>{{"version", {{"feed_cnt", 0}, {"app_ver", "3.1"}}}}));
 }
 
 } // namespace

@@ -194,6 +194,50 @@ TEST_F(LinkCardTest, WebPreviewTakesThePageHeightAndReachesPastTheColumn)
     EXPECT_EQ(inset->coreText->rect.size.width, 345);
 }
 
+// A row made again (a reply sent, the list reloaded) builds a new card for the same element.
+TEST_F(LinkCardTest, CardRebuiltForAResolvedElementShowsItsPreviewWithoutAskingAgain)
+{
+    auto page = card(site() + "Guide2024");
+    auto picture = card(site() + "Hills5102");
+    ASSERT_TRUE(pumpUntil([&] {
+        return page->coreText->state == KRSuperPVView::WebReady
+            && picture->coreText->state == KRSuperPVView::PictureReady;
+    }));
+    waitUntilIdle();
+    const int refreshed = refreshes->count;
+    const gfx::Rect pageRect = page->coreText->rect;
+
+    auto rebuild = [&](const std::shared_ptr<KRSuperPVView>& old) {
+        auto view = KRSuperPVView::make(old->coreText->rect);
+        view->coreText = old->coreText;
+        view->delegate = refreshes;
+        this->page->view()->addSubview(view);
+        view->layoutIfNeeded();
+        cards.push_back(view);
+        return view;
+    };
+    auto pageAgain = rebuild(page);
+    auto pictureAgain = rebuild(picture);
+    // The loaded page itself moves into the new card: shown at once, at the element's frame, with
+    // nothing loaded again and no new height for the owner.
+    EXPECT_EQ(pageAgain->webView(), page->webView());
+    EXPECT_EQ(pageAgain->webView()->superview(), pageAgain);
+    EXPECT_FALSE(pageAgain->webView()->isLoading());
+    EXPECT_NE(pageAgain->webView()->pageText().find("帮助频道"), std::string::npos);
+    EXPECT_EQ(pageAgain->webView()->frame(), gfx::Rect(5, 0, pageRect.size.width - 10, pageRect.size.height));
+    EXPECT_EQ(pictureAgain->imageID, "5102");
+    const gfx::Size placeholder = gfx::Image::named(KRSuperPVView::kPlaceholderImage)->size();
+    ASSERT_TRUE(pumpUntil([&] {
+        return !pictureAgain->imageView()->image().isNull()
+            && pictureAgain->imageView()->image().size() != placeholder;
+    }));
+    waitUntilIdle();
+    EXPECT_EQ(page->coreText->rect, pageRect);
+    EXPECT_EQ(refreshes->count, refreshed);
+    EXPECT_EQ(server().requests(path("Guide2024")).size(), 1u);
+    EXPECT_EQ(server().requests(path("Hills5102")).size(), 1u);
+}
+
 TEST_F(LinkCardTest, LinksInTheWebCardGoThroughTheRouterOnlyOverAPostPage)
 {
     auto view = card(site() + "Guide2024");

@@ -215,6 +215,22 @@ TEST_F(WebEngineTest, ScriptsAnswerAndReachThePage)
     EXPECT_FALSE(called);
 }
 
+// A picture of the screen waits for pages to settle: a load asked for but not started yet, or a
+// script's answer still to come (a card sizing itself), is work still to show.
+TEST_F(WebEngineTest, APageIsNotSettledWhileALoadOrAnAnswerIsToCome)
+{
+    web->loadHTMLString("<title>Page</title><p>text</p>", "file:///");
+    EXPECT_FALSE(web->isSettled());
+    ASSERT_TRUE(finishes(1));
+    ASSERT_TRUE(waitFor([&] { return web->isSettled(); }));
+
+    bool answered = false;
+    web->evaluateJavaScript("1 + 1", [&](const std::string&, const std::string&) { answered = true; });
+    EXPECT_FALSE(web->isSettled());
+    ASSERT_TRUE(waitFor([&] { return answered; }));
+    EXPECT_TRUE(waitFor([&] { return web->isSettled(); }));
+}
+
 TEST_F(WebEngineTest, TheEngineAgentIsTheOneStartUpReadsAndTheStoredOneIsSent)
 {
     web->loadHTMLString("<title>A</title>", "file:///");

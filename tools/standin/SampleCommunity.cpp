@@ -224,6 +224,9 @@ SampleCommunity::SampleCommunity(std::string folder, std::function<std::string()
             if (base::stringValue(member.record, "phone_uid") == uid)
                 member.record["img_id"] = imgId;
     });
+    if (auto messages = readFile(fs::path(folder_) / "messages.json"))
+        if (auto sample = base::parseJson(*messages))
+            messages_.load(*sample);
     if (auto channels = readFile(fs::path(folder_) / "channels.json"))
         if (auto sample = base::parseJson(*channels))
             channels_.load(*sample);
@@ -266,6 +269,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         if (auto reply = audio_->answer(request, viewerOf(request)))
             return reply;
         if (auto reply = musicAnswer(request, folder_))
+            return reply;
+        if (auto reply = messages_.answer(request, viewerOf(request)))
             return reply;
         if (auto reply = reviewAnswer(request))
             return reply;

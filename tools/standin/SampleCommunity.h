@@ -5,6 +5,7 @@
 #include "standin/SampleAudioStore.h"
 #include "standin/SampleChannels.h"
 #include "standin/SamplePeople.h"
+#include "standin/SampleMessages.h"
 #include "standin/SampleVisitors.h"
 #include "standin/SampleWallet.h"
 #include "standin/StandinServer.h"
@@ -137,6 +138,8 @@ private:
     // A member's posts ("lbbs/user_posts"), paged; nullopt for another route.
     std::optional<Reply> userPostsAnswer(const Request& request);
     SampleChannels channels_;
+    // Private messages and the member's news (SampleMessages.h).
+    SampleMessages messages_;
     std::string folder_;
     std::function<std::string()> hostPort_;
     mutable std::mutex mutex_;

@@ -133,6 +133,10 @@ protected:
     // out again with the next send. A subclass's own request does the same.
     std::vector<std::shared_ptr<WaitUploadImage>> takeOutgoingImages();
     void outgoingImagesEnded(const std::vector<std::shared_ptr<WaitUploadImage>>& pictures, bool sent);
+    // The parts of the reset after a sent reply, for subclasses that reset only what a send carried:
+    // the pictures whose reply went through leave the strip; the recorded clip and its panel go.
+    void dropSentPictures();
+    void dropVoiceClip();
 
 private:
     template <class> friend class ReplyToolPanels;

@@ -573,6 +573,15 @@ void ReplyBoxView::updateView()
 {
     inputTV_->inputView = nullptr;
     inputTV_->reloadInputViews();
+    dropSentPictures();
+    content_.clear();
+    inputTV_->setText("");
+    changReplyBoxViewHeightWithHeight(kInputHeight);
+    dropVoiceClip();
+}
+
+void ReplyBoxView::dropSentPictures()
+{
     // Pictures already sent leave; those still uploading stay and go out when they finish.
     if (imageView_) {
         auto& list = *imageView_->imageList();
@@ -581,10 +590,11 @@ void ReplyBoxView::updateView()
         if (list.empty())
             imageView_.reset();
     }
+}
+
+void ReplyBoxView::dropVoiceClip()
+{
     audioNumLabel_->setHidden(true);
-    content_.clear();
-    inputTV_->setText("");
-    changReplyBoxViewHeightWithHeight(kInputHeight);
     audioView_.reset();
     waitUploadAudio_ = std::make_shared<WaitUploadAudio>();
 }

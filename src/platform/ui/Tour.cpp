@@ -3,6 +3,7 @@
 #include "base/BackgroundQueue.h"
 #include "base/Files.h"
 #include "base/JsonValue.h"
+#include "base/Log.h"
 #include "net/HttpClient.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
@@ -773,6 +774,8 @@ void TourPlayer::shoot(size_t index, std::chrono::steady_clock::time_point deadl
         later(kPollInterval, [index, deadline](TourPlayer& self) { self.shoot(index, deadline); });
         return;
     }
+    if (std::string left = busy(); !left.empty())
+        base::log(base::LogLevel::Warning, "tour: picture ", plan_[index].step.text, " taken while ", left);
     taken_[index] = true;
     std::string path = picture(numbers_[index], plan_[index].step.text);
     if (path.empty()) {

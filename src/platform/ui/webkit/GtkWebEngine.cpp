@@ -192,6 +192,8 @@ guint keyvalFor(Key key)
 // A script's answer on its way back; the view's guard drops it when the view is gone.
 struct PendingScript {
     ScriptCompletion completion;
+    // The engine's count of answers still to come; shared, as an answer may outlive the engine.
+    std::shared_ptr<int> outstanding;
 };
 
 class GtkWebEngine : public WebEngine {
@@ -253,10 +255,13 @@ private:
     std::string approved_;
     // The last load's end has been told to the delegate.
     bool told_ = true;
+    // A load was asked for and has not started yet (the engine starts it a little later).
+    bool asked_ = false;
     unsigned changes_ = 0;
     // The number of changes the last finished probe saw, and whether one is on its way.
     unsigned probed_ = 0;
     bool probing_ = false;
+    std::shared_ptr<int> scripts_ = std::make_shared<int>(0);
     unsigned loadNumber_ = 0;
     bool failed_ = false;
     bool buttonDown_ = false;
@@ -313,11 +318,13 @@ GtkWebEngine::~GtkWebEngine()
 
 void GtkWebEngine::load(const WebRequest& request)
 {
+    asked_ = true;
     webkit_web_view_load_uri(web_, request.url.c_str());
 }
 
 void GtkWebEngine::loadHTML(const std::string& html, const std::string& baseURL)
 {
+    asked_ = true;
     webkit_web_view_load_html(web_, html.c_str(), baseURL.empty() ? nullptr : baseURL.c_str());
 }
 
@@ -346,11 +353,13 @@ std::string GtkWebEngine::userAgent() const
 void GtkWebEngine::evaluate(const std::string& script, ScriptCompletion completion)
 {
     changed();
-    auto* pending = new PendingScript{std::move(completion)};
+    ++*scripts_;
+    auto* pending = new PendingScript{std::move(completion), scripts_};
     webkit_web_view_evaluate_javascript(
         web_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer data) {
             std::unique_ptr<PendingScript> pending(static_cast<PendingScript*>(data));
+            --*pending->outstanding;
             GError* error = nullptr;
             JSCValue* value
                 = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
@@ -376,7 +385,8 @@ void GtkWebEngine::evaluate(const std::string& script, ScriptCompletion completi
 
 bool GtkWebEngine::isSettled()
 {
-    if (webkit_web_view_is_loading(web_) || !told_ || probing_)
+    // A script's answer still to come is work its owner has yet to do (a card sizing itself).
+    if (asked_ || webkit_web_view_is_loading(web_) || !told_ || probing_ || *scripts_ > 0)
         return false;
     if (probed_ != changes_) {
         probe();
@@ -510,8 +520,10 @@ bool GtkWebEngine::decide(WebKitPolicyDecision* decision, WebKitPolicyDecisionTy
             navigationType(webkit_navigation_action_get_navigation_type(action)), askingFrame(action));
     if (!allowed || newWindow)
         webkit_policy_decision_ignore(decision);
-    if (!allowed)
+    if (!allowed) {
+        asked_ = false;
         return true;
+    }
     if (newWindow) {
         // One view per screen: a page's new window opens in place.
         approved_ = request.url;
@@ -532,6 +544,7 @@ void GtkWebEngine::loadChanged(WebKitLoadEvent event)
     auto keep = view_.weak_from_this().lock();
     changed();
     if (event == WEBKIT_LOAD_STARTED) {
+        asked_ = false;
         ++loadNumber_;
         failed_ = false;
         told_ = false;
@@ -573,6 +586,7 @@ gboolean GtkWebEngine::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GEr
     auto keep = self->view_.weak_from_this().lock();
     self->failed_ = true;
     self->told_ = true;
+    self->asked_ = false;
     if (auto delegate = self->view_.delegate())
         delegate->didFailLoadWithError(self->view_, error && error->message ? error->message : "load failed");
     // Handled: an address the engine cannot show must not turn into an error page.

@@ -1,0 +1,87 @@
+// A "sns/get_msgs" page of 10 records (faces, a picture and a voice clip among them) from the reply's
+// text to prepared messages with their row heights, against parsing the same reply and laying out the
+// same message texts with pango at the bubble's text width (same font and spacing). The ratio shows
+// what folding, splitting and sizing add to the layout itself.
+#include "messaging/KRChat.h"
+
+#include "base/Json.h"
+#include "gfx/Font.h"
+#include "gfx/TextEngine.h"
+#include "ui/Screen.h"
+
+#include "Pair.h"
+
+#include <benchmark/benchmark.h>
+#include <pango/pangocairo.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kScreen = 375;
+constexpr float kLineSpace = 6;
+
+std::string pageText()
+{
+    const std::vector<std::string> texts = {"周末有空吗？想约你去西山走走[f001]", "好呀[f014] 几点出发？",
+        "七点半山脚集合，看日出，记得带上外套和水", "[img:5102]", "拍得真好[f003][f003]",
+        "路线在这，你听听我说的集合点", "收到，晚点细聊", "刚到山脚，风好大[f021]",
+        "上次拍的，这次争取拍到云海，顺便试试新买的镜头", "哈哈"};
+    base::Json list = base::Json::array();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        base::Json record = {{"uid", i % 2 ? 20001 : 20002}, {"msg", texts[i]}, {"msg_id", 700000 + i},
+            {"time", 1765000000 + i * 60}, {"tx_id", 3}, {"img_id", 0}};
+        if (i == 3)
+            record["img_wh"] = {{"w5102", 640}, {"h5102", 320}};
+        if (i == 5) {
+            record["xkind"] = "audio";
+            record["xid"] = 88;
+            record["xlen"] = 12000;
+        }
+        list.push_back(record);
+    }
+    return base::Json{{"ret", 1}, {"not_have", 0}, {"list", list}}.dump();
+}
+
+const bench::Pair kChatPage("chat-page", [] {
+    ui::Screen::main().setSize({kScreen, 667});
+    auto text = std::make_shared<std::string>(pageText());
+    auto ours = [text] {
+        const auto reply = base::parseJson(*text);
+        if (!reply)
+            return false;
+        const ChatPage page = ChatPage::read(*reply, kScreen);
+        double height = 0;
+        for (const auto& chat : page.chats)
+            height += chat->rowHeight();
+        benchmark::DoNotOptimize(height);
+        return page.chats.size() == 10;
+    };
+    auto anchor = [text] {
+        const auto reply = base::parseJson(*text);
+        if (!reply)
+            return false;
+        const gfx::Font font = gfx::Font::systemFont(17);
+        PangoContext* context = gfx::detail::TextEngine::shared().context();
+        const PangoFontDescription* description = gfx::detail::TextEngine::shared().description(font);
+        for (const auto& record : (*reply)["list"]) {
+            const std::string msg = record["msg"].get<std::string>();
+            PangoLayout* layout = pango_layout_new(context);
+            pango_layout_set_font_description(layout, description);
+            pango_layout_set_width(layout, static_cast<int>(KRChat::bubbleTextWidth(kScreen) * PANGO_SCALE));
+            pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
+            pango_layout_set_spacing(layout, static_cast<int>(kLineSpace * PANGO_SCALE));
+            pango_layout_set_text(layout, msg.data(), static_cast<int>(msg.size()));
+            PangoRectangle logical;
+            pango_layout_get_extents(layout, nullptr, &logical);
+            benchmark::DoNotOptimize(logical.height);
+            g_object_unref(layout);
+        }
+        return true;
+    };
+    return bench::Sides{ours, anchor};
+});
+
+} // namespace

@@ -1,0 +1,251 @@
+#include "messaging/MyMsgViewController.h"
+#include "messaging/NotifyCenter.h"
+
+#include "support/ServiceTest.h"
+#include "support/UIDriver.h"
+
+#include "core/store/SQLDataBase.h"
+#include "core/util/QLLocalizable.h"
+
+#include "base/JsonValue.h"
+#include "base/NotificationCenter.h"
+#include "ui/NavigationController.h"
+#include "ui/Window.h"
+
+#include <algorithm>
+
+using namespace velmora::test;
+using standin::Reply;
+
+namespace {
+
+constexpr const char* kPage = "sns/get_msgs";
+
+// A page of `count` records, newest first, ids from `newest` down; every third one is the member's.
+base::Json page(long newest, long count, int notHave = 0)
+{
+    base::Json list = base::Json::array();
+    for (long i = 0; i < count; ++i)
+        list.push_back(
+            {{"uid", (newest - i) % 3 == 0 ? "20001" : "20002"}, {"msg", "m" + std::to_string(newest - i)},
+                {"msg_id", newest - i}, {"time", 1700000000 + newest - i}});
+    return {{"ret", 1}, {"list", list}, {"not_have", notHave}};
+}
+
+class MyMsgViewControllerTest : public ServiceTest {
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
+        ASSERT_TRUE(SQLDataBase().save(
+            {{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}, {"img_id", 2}}));
+        window = std::make_shared<ui::Window>();
+        window->makeKeyAndVisible();
+    }
+    void open(const Reply& first)
+    {
+        server().enqueue(kPage, first);
+        screen = std::make_shared<MyMsgViewController>();
+        screen->setTo_uid("20002");
+        screen->setTo_name("山间旅人");
+        window->setRootViewController(std::make_shared<ui::NavigationController>(screen));
+        ui.settle();
+        ASSERT_TRUE(
+            pumpUntil([this] { return !screen->isLoading() && server().requests(kPage).size() == 1; }));
+        waitUntilIdle();
+        ui.settle();
+    }
+    std::vector<std::string> texts() const
+    {
+        std::vector<std::string> out;
+        for (const auto& chat : screen->dataList())
+            out.push_back(chat->msg.value_or("-"));
+        return out;
+    }
+    std::string begins()
+    {
+        std::string out;
+        for (const auto& request : server().requests(kPage))
+            out += request.param("begin") + "/" + request.param("plen") + " ";
+        return out;
+    }
+    void news(base::Json userInfo)
+    {
+        base::NotificationCenter::defaultCenter().post(
+            NotifyCenter::userNotifyKey(), {}, std::move(userInfo));
+    }
+
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<MyMsgViewController> screen;
+    UIDriver ui;
+};
+
+TEST_F(MyMsgViewControllerTest, PagesGrowTheConversationUpwards)
+{
+    open(Reply::json({{"ret", 1}, {"list", {{{"msg", "A"}}, {{"msg", "B"}}, {{"msg", "C"}}}}}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"C", "B", "A"}));
+    ASSERT_NE(screen->tableView()->cellForRowAtIndexPath({0, 2}), nullptr) << "the first page is drawn";
+
+    server().enqueue(kPage, Reply::json(page(20, 10)));
+    screen->loadPage();
+    ASSERT_TRUE(pumpUntil([this] { return screen->dataList().size() == 13; }));
+    server().enqueue(kPage, Reply::json(page(10, 10, 1)));
+    screen->loadPage();
+    ASSERT_TRUE(pumpUntil([this] { return screen->dataList().size() == 23; }));
+    EXPECT_EQ(begins(), "0/10 3/10 13/10 ");
+    EXPECT_EQ(texts().front(), "m1");
+    EXPECT_EQ(texts().back(), "A");
+}
+
+TEST_F(MyMsgViewControllerTest, SidesFollowTheSenderAndEveryRowIsItsTextPlusSixty)
+{
+    open(Reply::json(page(3, 3, 1)));
+    auto& table = *screen->tableView();
+    for (long row = 0; row < 3; ++row) {
+        auto cell = table.cellForRowAtIndexPath({0, row});
+        ASSERT_TRUE(cell);
+        const auto& chat = screen->dataList()[static_cast<size_t>(row)];
+        EXPECT_EQ(std::dynamic_pointer_cast<MyMsgRightCell>(cell) != nullptr, chat->uid == 20001) << row;
+        EXPECT_EQ(screen->heightForRowAtIndexPath(table, {0, row}), chat->rect.height() + 60);
+    }
+}
+
+TEST_F(MyMsgViewControllerTest, NewsStartsOverFromTheNewestPage)
+{
+    open(Reply::json(page(30, 10)));
+    server().enqueue(kPage, Reply::json(page(20, 10)));
+    screen->loadPage();
+    server().enqueue(kPage, Reply::json(page(10, 5, 1)));
+    ASSERT_TRUE(pumpUntil([this] { return screen->dataList().size() == 20; }));
+    screen->loadPage();
+    ASSERT_TRUE(pumpUntil([this] { return screen->dataList().size() == 25; }));
+
+    news({{"umsg_new", 0}});
+    news(base::Json::array({1}));
+    waitUntilIdle();
+    EXPECT_EQ(server().requests(kPage).size(), 3U);
+
+    server().enqueue(kPage, Reply::json(page(32, 10)));
+    news({{"umsg_new", 2}});
+    ASSERT_TRUE(pumpUntil([this] { return !screen->isLoading() && server().requests(kPage).size() == 4; }));
+    waitUntilIdle();
+    EXPECT_EQ(server().requests(kPage).back().param("begin"), "0");
+    EXPECT_EQ(screen->dataList().size(), 10U);
+    EXPECT_EQ(texts().back(), "m32");
+}
+
+TEST_F(MyMsgViewControllerTest, NewsDuringAnOlderPageRestartsAfterIt)
+{
+    open(Reply::json(page(30, 10)));
+    server().enqueue(kPage, Reply::json(page(20, 10)));
+    screen->loadPage();
+    ASSERT_TRUE(pumpUntil([this] { return screen->dataList().size() == 20; }));
+    auto older = server().hold(kPage, Reply::json(page(10, 10, 1)));
+    server().enqueue(kPage, Reply::json(page(31, 10)));
+    screen->loadPage();
+    ASSERT_TRUE(pumpUntil([this] { return server().requests(kPage).size() == 3; }));
+    news({{"umsg_new", 1}});
+    ui.settle();
+    EXPECT_EQ(server().requests(kPage).size(), 3U) << "one page request at a time";
+    older->release();
+    ASSERT_TRUE(pumpUntil([this] { return server().requests(kPage).size() == 4 && !screen->isLoading(); }));
+    waitUntilIdle();
+    EXPECT_EQ(begins(), "0/10 10/10 20/10 0/10 ");
+    EXPECT_EQ(texts().back(), "m31");
+    EXPECT_FALSE(screen->isRestart());
+}
+
+TEST_F(MyMsgViewControllerTest, HostileRepliesKeepTheConversation)
+{
+    open(Reply::json(page(5, 5, 1)));
+    const std::vector<Reply> replies{
+        Reply::json({{"ret", 1}, {"list", "nope"}, {"not_have", {1, 2}}}),
+        Reply::json({{"ret", "0"}, {"msg", "session_error"}}),
+        Reply::json({{"ret", 1}, {"list", {1, "x", nullptr, {{"uid", {1}}, {"msg", 5}, {"img_wh", "w"}}}}}),
+        Reply::text("<html>502 Bad Gateway</html>", "text/html", 502),
+        Reply::dropped(),
+    };
+    for (const auto& reply : replies) {
+        server().enqueue(kPage, reply);
+        screen->loadPage();
+        ASSERT_TRUE(pumpUntil([this] { return !screen->isLoading(); }));
+        waitUntilIdle();
+    }
+    std::vector<std::string> shown = texts();
+    EXPECT_EQ(shown.size(), 6U);
+    EXPECT_EQ(shown.front(), "-") << "a record with no text";
+    EXPECT_EQ(shown.back(), "m5");
+}
+
+TEST_F(MyMsgViewControllerTest, ASentMessageEchoesOnTheRightWithItsClip)
+{
+    open(Reply::json(page(2, 2, 1)));
+    auto& box = *screen->boxView();
+    box.xkind = "audio";
+    box.xid = "88";
+    box.xlen = "3000";
+    screen->sendMsgSuccess("77", "听听");
+    const auto& echo = screen->dataList().back();
+    EXPECT_EQ(echo->uid, 20001);
+    EXPECT_EQ(echo->msgID, 77);
+    EXPECT_EQ(echo->userImageID, 2);
+    EXPECT_EQ(echo->msg, "听听\n[yy:88:3000]\n");
+    EXPECT_TRUE(std::any_of(echo->regularMatchArray.begin(), echo->regularMatchArray.end(),
+        [](const auto& element) { return element->kind == 2; }));
+    EXPECT_EQ(box.xkind, "");
+    EXPECT_EQ(server().requests(kPage).size(), 1U) << "no page asked";
+    ui.settle();
+    EXPECT_TRUE(
+        std::dynamic_pointer_cast<MyMsgRightCell>(screen->tableView()->cellForRowAtIndexPath({0, 2})));
+}
+
+TEST_F(MyMsgViewControllerTest, TheSendKeySendsTheTextAndNeverTypesTheLineFeed)
+{
+    open(Reply::json(page(1, 1, 1)));
+    EXPECT_FALSE(screen->shouldChangeInput("\n"));
+    ui.settle();
+    EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{":输入内容为空!"});
+    ASSERT_TRUE(ui.tap("确定"));
+    EXPECT_TRUE(server().requests("sns/send_msg").empty());
+
+    server().enqueue("sns/send_msg", Reply::json({{"ret", 1}, {"msg_id", 8}}));
+    screen->boxView()->inputTV()->setText("明天见");
+    EXPECT_FALSE(screen->shouldChangeInput("\n"));
+    EXPECT_EQ(screen->boxView()->inputTV()->text(), "明天见") << "kept until it went through";
+    ASSERT_TRUE(pumpUntil([this] { return screen->dataList().size() == 2; }));
+    EXPECT_EQ(screen->dataList().back()->msg, "明天见");
+    EXPECT_EQ(screen->boxView()->inputTV()->text(), "");
+}
+
+// Only a picture bubble reports a tap, with the picture at width 2000.
+class TapRecorder : public MyMsgLeftCellDelegate {
+public:
+    void myMsgCellClickImage(const base::Json& info) override { taps.push_back(info); }
+    std::vector<base::Json> taps;
+};
+
+TEST_F(MyMsgViewControllerTest, OnlyPictureBubblesReportTaps)
+{
+    auto recorder = std::make_shared<TapRecorder>();
+    auto cell = std::make_shared<MyMsgLeftCell>();
+    cell->gestureDelegate = recorder;
+    cell->setChat(KRChat::prepared({{"msg", "文字"}}));
+    cell->updateUI();
+    EXPECT_FALSE(cell->msgView()->isUserInteractionEnabled());
+    cell->clickImage();
+    EXPECT_TRUE(recorder->taps.empty());
+
+    cell->setChat(KRChat::prepared({{"msg", "[img:4321]"}, {"img_wh", {{"w4321", 10}, {"h4321", 10}}}}));
+    cell->updateUI();
+    EXPECT_TRUE(cell->msgView()->isUserInteractionEnabled());
+    EXPECT_TRUE(cell->contentTextView()->isHidden());
+    cell->clickImage();
+    ASSERT_EQ(recorder->taps.size(), 1U);
+    const std::string address = base::stringValue(recorder->taps[0]["imgUrlStrs"][0]);
+    EXPECT_NE(address.find("4321"), std::string::npos);
+    EXPECT_NE(address.find("2000"), std::string::npos);
+    EXPECT_EQ(recorder->taps[0]["index"], 0);
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+#include "StandinTestSupport.h"
+
+#include "base/Json.h"
+#include "base/JsonValue.h"
+
+namespace velmora::test {
+namespace {
+
+class SampleMessagesTest : public SampleTest { };
+
+TEST_F(SampleMessagesTest, AMessageComesFromTheSessionsMemberAndPagesNewestFirst)
+{
+    const std::string lin = sessionOf("20001");
+    const std::string ren = sessionOf("20003");
+    EXPECT_EQ(
+        base::stringValue(call("sns/send_msg", {{"to_uid", "20003"}, {"msg", "x"}}), "msg"), "session_error");
+    // The "uid" field names nobody: the session does.
+    const base::Json sent
+        = call("sns/send_msg", {{"uid", "20004"}, {"to_uid", "20003"}, {"msg", "今晚见"}}, lin);
+    ASSERT_EQ(base::intValue(sent, "ret"), 1) << sent.dump();
+    EXPECT_GT(base::longLongValue(sent, "msg_id"), 0);
+    const base::Json clip = call("sns/send_msg",
+        {{"to_uid", "20003"}, {"msg", ""}, {"xkind", "audio"}, {"xid", "88"}, {"xlen", "4500"}}, lin);
+    ASSERT_EQ(base::intValue(clip, "ret"), 1);
+    EXPECT_EQ(base::intValue(call("sns/send_msg", {{"to_uid", "20003"}, {"msg", ""}}, lin), "ret"), 0);
+
+    const base::Json first = call("sns/get_msgs", {{"to_uid", "20001"}, {"begin", "0"}, {"plen", "2"}}, ren);
+    ASSERT_EQ(first["list"].size(), 2U) << first.dump();
+    EXPECT_EQ(base::longLongValue(first["list"][0], "xid"), 88);
+    EXPECT_EQ(base::longLongValue(first["list"][0], "xlen"), 4500);
+    EXPECT_EQ(base::stringValue(first["list"][0], "xkind"), "audio");
+    EXPECT_EQ(base::stringValue(first["list"][1], "msg"), "今晚见");
+    EXPECT_EQ(base::longLongValue(first["list"][1], "uid"), 20001);
+    EXPECT_EQ(base::intValue(first, "not_have"), 0);
+    const base::Json rest = call("sns/get_msgs", {{"to_uid", "20001"}, {"begin", "2"}, {"plen", "10"}}, ren);
+    EXPECT_EQ(base::intValue(rest, "not_have"), 1) << rest.dump();
+    EXPECT_EQ(rest["list"].size(), 2U) << "the sample's two older messages";
+}
+
+TEST_F(SampleMessagesTest, TheListAndTheStatusCountWhatIsUnread)
+{
+    const std::string lin = sessionOf("20001");
+    const base::Json list = call("sns/user_msgs", {{"begin", "0"}, {"len", "50"}}, lin);
+    ASSERT_EQ(list["list"].size(), 6U) << list.dump();
+    long long unread = 0;
+    for (const auto& row : list["list"]) {
+        unread += base::longLongValue(row, "msg_new");
+        EXPECT_FALSE(base::stringValue(row, "name").empty());
+    }
+    EXPECT_EQ(unread, 3 + 120 + 1 + 1);
+    EXPECT_EQ(base::longLongValue(list["list"][0], "uid"), 20002) << "the newest first";
+
+    const base::Json news = call("comm/user_status_all", {{"uid", "20001"}}, lin);
+    EXPECT_EQ(base::intValue(news, "ret"), 1);
+    EXPECT_EQ(base::longLongValue(news, "umsg_cnt"), unread);
+    EXPECT_EQ(base::longLongValue(call("comm/user_status_all", {}, lin), "umsg_cnt"), 0) << "news only once";
+
+    // Reading a conversation clears its count.
+    call("sns/get_msgs", {{"to_uid", "20004"}, {"begin", "0"}, {"plen", "10"}}, lin);
+    for (const auto& row : call("sns/user_msgs", {}, lin)["list"]) {
+        if (base::longLongValue(row, "uid") == 20004) {
+            EXPECT_EQ(base::longLongValue(row, "msg_new"), 0);
+        }
+    }
+    EXPECT_EQ(base::intValue(call("sys_info/user_sys_count", {}, lin), "ret"), 1);
+}
+
+} // namespace
+} // namespace velmora::test
