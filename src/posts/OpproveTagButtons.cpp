@@ -85,13 +85,18 @@ void OpproveTagButtons::layout(const Anchors& a)
         nextTagBtnCenterY_ = static_cast<float>(centerY(placed));
         // The test decides where the following tag goes; this one stays where it was due.
         bool overflows;
-        if (i == 0)
+        if (a.wrapsUnderGrade)
+            overflows = a.screenWidth - placed.width() - nextTagBtnX_ < 0;
+        else if (i == 0)
             overflows = a.screenWidth - right(placed) < 0;
         else if (a.hasAuthority)
             overflows = a.screenWidth - placed.width() - nextTagBtnX_ - a.authority.width() < 0;
         else
             overflows = a.screenWidth - placed.width() - nextTagBtnX_ < 0;
-        if (overflows) {
+        if (overflows && a.wrapsUnderGrade) {
+            nextTagBtnX_ = static_cast<float>(right(a.grade) + kGap);
+            nextTagBtnCenterY_ = static_cast<float>(centerY(a.grade) + kSecondRowDrop);
+        } else if (overflows) {
             nextTagBtnX_ = i == 0 ? firstWrapX : wrapX;
             nextTagBtnCenterY_ = wrapCenterY;
         }

@@ -1,24 +1,88 @@
 #include "social/PersonageSlideVC.h"
 
+#include "social/PersonageCardTableVC.h"
+#include "social/PersonageDynamicTableVC.h"
+#include "social/PersonageFocusTableVC.h"
+#include "social/PersonageSlideBackgroundView.h"
+#include "social/PersonageTableVC.h"
+#include "social/PersonageTopicTableVC.h"
+#include "social/PersonageVisitorTableVC.h"
 #include "uikit/screens/FirstScreen.h"
+#include "uikit/screens/HNPTopWindowViewController.h"
+#include "uikit/support/Tint.h"
 
+#include "core/app/KRAppSetting.h"
 #include "core/util/QLLocalizable.h"
 #include "gfx/Font.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 
+namespace {
+
+const ui::Color kTitleGrey = ui::Color::rgb(240, 241, 243);
+
+} // namespace
+
+PersonageSlideBarItem::PersonageSlideBarItem()
+{
+    setBackgroundColor(kTitleGrey);
+}
+
+std::shared_ptr<ui::Label> PersonageSlideBarItem::titleLabel()
+{
+    if (!titleLabel_) {
+        titleLabel_ = std::make_shared<ui::Label>(contentView()->bounds());
+        titleLabel_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+        titleLabel_->setTextAlignment(gfx::TextAlignment::Center);
+        titleLabel_->setFont(gfx::Font::systemFont(14));
+        titleLabel_->setTextColor(ui::Color::rgb(110, 114, 121));
+        titleLabel_->setBackgroundColor(kTitleGrey);
+        contentView()->addSubview(titleLabel_);
+    }
+    return titleLabel_;
+}
+
+PersonageSlideVC::PersonageSlideVC(std::string userId, std::vector<std::shared_ptr<ui::ViewController>> tabs)
+    : PXSlideSegmentController(std::move(tabs))
+    , userId_(std::move(userId))
+{
+}
+
+std::shared_ptr<PersonageSlideVC> PersonageSlideVC::initWithUserId(const std::string& userId)
+{
+    auto topics = std::make_shared<PersonageTopicTableVC>();
+    topics->setTitle(QLLocalizable::localizedString("话题"));
+    auto dynamics = std::make_shared<PersonageDynamicTableVC>();
+    dynamics->setTitle(QLLocalizable::localizedString("动态"));
+    auto focus = std::make_shared<PersonageFocusTableVC>();
+    // The community's own follow caption, as the settings give it (empty too).
+    focus->setTitle(KRAppSetting::standardSetting().unfocusName);
+    auto visitors = std::make_shared<PersonageVisitorTableVC>();
+    visitors->setTitle(QLLocalizable::localizedString("访客"));
+    auto card = std::make_shared<PersonageCardTableVC>();
+    card->setTitle(QLLocalizable::localizedString("名片"));
+    std::vector<std::shared_ptr<ui::ViewController>> tabs;
+    for (const std::shared_ptr<PersonageTableVC>& tab :
+        std::vector<std::shared_ptr<PersonageTableVC>>{topics, dynamics, focus, visitors, card}) {
+        tab->setUserId(userId);
+        tabs.push_back(tab);
+    }
+    return std::make_shared<PersonageSlideVC>(userId, std::move(tabs));
+}
+
 void PersonageSlideVC::viewDidLoad()
 {
-    KRViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(1));
-    navigationItem().setBackBarButtonItem(
-        std::make_shared<ui::BarButtonItem>("", ui::BarButtonItem::Action()));
+    // The bar's cells must be known before the container's first reload.
+    segmentBar()->registerCell(
+        PersonageSlideBarItem::kReuseIdentifier, [] { return std::make_shared<PersonageSlideBarItem>(); });
+    PXSlideSegmentController::viewDidLoad();
+    const double width = view()->bounds().width();
+    const double height = view()->bounds().height();
 
     // The bar's title is the page's kind, whoever opened it and whatever title it was given.
     const double barHeight = 44;
-    auto titleView
-        = std::make_shared<ui::View>(ui::Rect{view()->bounds().width() / 2 - 50, 0, 100, barHeight});
+    auto titleView = std::make_shared<ui::View>(ui::Rect{width / 2 - 50, 0, 100, barHeight});
     titleView->setBackgroundColor(ui::Color::clear());
     auto label = std::make_shared<ui::Label>(ui::Rect{0, 0.1 * barHeight, 100, 0.75 * barHeight});
     label->setText(QLLocalizable::localizedString("个人主页"));
@@ -28,7 +92,108 @@ void PersonageSlideVC::viewDidLoad()
     titleView->addSubview(label);
     navigationItem().setTitleView(titleView);
 
-    FirstScreen::showTitle(*this);
+    // Only this page's own tabs move it: another page's drag leaves it where it is.
+    upObserver_ = base::NotificationCenter::defaultCenter().addObserver(
+        PersonageTableVC::kUpNotification, [this](const base::Notification& n) {
+            if (isOwnTab(n))
+                personageTableVCUp();
+        });
+    downObserver_ = base::NotificationCenter::defaultCenter().addObserver(
+        PersonageTableVC::kDownNotification, [this](const base::Notification& n) {
+            if (isOwnTab(n))
+                personageTableVCDown();
+        });
+
+    bg_ = PersonageSlideBackgroundView::make({0, 0, width, kHeaderHeight}, userId_);
+    bg_->myVC = sharedController();
+    view()->insertSubview(bg_, 0);
+
+    auto bar = segmentBar();
+    bar->setFrame({0, kHeaderHeight, width, kBarHeight});
+    bar->setBackgroundColor(ui::Color::white(1));
+    auto line = std::make_shared<ui::View>(ui::Rect{0, kBarHeight - 1, width, 1});
+    line->setBackgroundColor(ui::Color::white(1));
+    line->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleTopMargin);
+    bar->addSubview(line);
+    bar->bringSubviewToFront(indicatorBgView());
+    indicator()->setBackgroundColor(
+        KRAppSetting::standardSetting().themeColor.value_or(ui::Color::rgb(255, 102, 0)));
+    slideView()->setFrame({0, bar->frame().maxY(), width, height - kBarHeight});
+}
+
+void PersonageSlideVC::viewWillAppear(bool animated)
+{
+    PXSlideSegmentController::viewWillAppear(animated);
+    HNPTopWindowViewController::sharedInstance()->setStatusBarHidden(false);
+}
+
+bool PersonageSlideVC::isOwnTab(const base::Notification& notification) const
+{
+    const auto* sender = std::any_cast<const ui::ViewController*>(&notification.object);
+    if (!sender)
+        return false;
+    for (const auto& tab : viewControllers())
+        if (tab.get() == *sender)
+            return true;
+    return false;
+}
+
+bool PersonageSlideVC::isEqualtoRect1(const ui::Rect& a, const ui::Rect& b)
+{
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+}
+
+void PersonageSlideVC::personageTableVCUp()
+{
+    move(0);
+}
+
+void PersonageSlideVC::personageTableVCDown()
+{
+    move(kHeaderHeight);
+}
+
+void PersonageSlideVC::move(double barY)
+{
+    if (!isViewLoaded())
+        return;
+    const double width = view()->bounds().width();
+    auto bar = segmentBar();
+    auto slide = slideView();
+    const ui::Rect barTarget{0, barY, width, kBarHeight};
+    // The paged area follows the bar as it stands now; the next step of the drag brings it flush.
+    const ui::Rect slideTarget{0, bar->frame().maxY(), width, view()->bounds().height() - kBarHeight};
+    if (isEqualtoRect1(bar->frame(), barTarget) && isEqualtoRect1(slide->frame(), slideTarget))
+        return;
+    ui::View::animate(kMoveSeconds, 0, ui::View::CurveEaseOut, [bar, slide, barTarget, slideTarget] {
+        bar->setFrame(barTarget);
+        slide->setFrame(slideTarget);
+    });
+}
+
+std::shared_ptr<ui::CollectionViewCell> PersonageSlideVC::cellForItemAtIndexPath(
+    ui::CollectionView& view, const ui::IndexPath& indexPath)
+{
+    if (auto source = dataSource.lock())
+        if (auto cell = source->slideSegmentCellForItemAtIndexPath(view, indexPath))
+            return cell;
+    auto cell = std::dynamic_pointer_cast<PersonageSlideBarItem>(
+        view.dequeueReusableCell(PersonageSlideBarItem::kReuseIdentifier, indexPath));
+    const auto tabs = viewControllers();
+    if (cell && indexPath.row >= 0 && indexPath.row < static_cast<long>(tabs.size()))
+        cell->titleLabel()->setText(tabs[static_cast<size_t>(indexPath.row)]->title());
+    return cell;
+}
+
+void PersonageSlideVC::didSelectItemAtIndexPath(ui::CollectionView& view, const ui::IndexPath& indexPath)
+{
+    const auto tabs = viewControllers();
+    if (indexPath.row < 0 || indexPath.row >= static_cast<long>(tabs.size()))
+        return;
+    if (auto d = delegate.lock())
+        d->slideSegmentDidSelectedViewController(view, *tabs[static_cast<size_t>(indexPath.row)]);
+    setSelectedIndex(indexPath.row);
+    scrollToViewWithIndex(indexPath.row, false);
 }
 
 void PersonageSlideVC::back()

@@ -1,27 +1,64 @@
 #pragma once
 
-#include "uikit/screens/KRViewController.h"
+#include "uikit/screens/PXSlideSegmentController.h"
+
+#include "base/NotificationCenter.h"
+#include "ui/CollectionViewCell.h"
+#include "ui/Label.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
-// A member's personal page. A first version: the page titled as a personal page, showing whose it is.
-class PersonageSlideVC : public KRViewController {
+class PersonageSlideBackgroundView;
+
+// One tab title of a personal page: grey, centred, the same whether its tab is current or not (the
+// selection line alone marks the current tab).
+class PersonageSlideBarItem : public ui::CollectionViewCell {
 public:
-    explicit PersonageSlideVC(std::string userId)
-        : userId_(std::move(userId))
-    {
-    }
-    static std::shared_ptr<PersonageSlideVC> initWithUserId(const std::string& userId)
-    {
-        return std::make_shared<PersonageSlideVC>(userId);
-    }
+    static constexpr const char* kReuseIdentifier = "PersonageSlideBarItem";
+    PersonageSlideBarItem();
+    std::shared_ptr<ui::Label> titleLabel();
+
+private:
+    std::shared_ptr<ui::Label> titleLabel_;
+};
+
+// A member's personal page: the profile header, and under it a bar of five tabs (topics, dynamics,
+// followed channels, visitors, business card) over a paged area. Dragging a tab's table slides the
+// bar and the tabs up over the header and back down. The slide container's bar and paging serve it;
+// the header, the look and the movement are its own.
+class PersonageSlideVC : public PXSlideSegmentController {
+public:
+    static constexpr double kHeaderHeight = 200;
+    static constexpr double kMoveSeconds = 0.3;
+
+    PersonageSlideVC(std::string userId, std::vector<std::shared_ptr<ui::ViewController>> tabs);
+    static std::shared_ptr<PersonageSlideVC> initWithUserId(const std::string& userId);
     const std::string& userId() const { return userId_; }
+    const std::shared_ptr<PersonageSlideBackgroundView>& bg() const { return bg_; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     // Pops this page, or closes it when it is the root of what was presented.
     void back();
 
+    // The header movement: the bar over the header (Up) or below it (Down), the paged area under the
+    // bar's frame as it was before the move.
+    void personageTableVCUp();
+    void personageTableVCDown();
+    static bool isEqualtoRect1(const ui::Rect& a, const ui::Rect& b);
+
+    std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(
+        ui::CollectionView& view, const ui::IndexPath& indexPath) override;
+    void didSelectItemAtIndexPath(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
+
 private:
+    void move(double barY);
+    bool isOwnTab(const base::Notification& notification) const;
+
     std::string userId_;
+    std::shared_ptr<PersonageSlideBackgroundView> bg_;
+    base::ObserverToken upObserver_;
+    base::ObserverToken downObserver_;
 };

@@ -35,6 +35,10 @@ inline constexpr const char* kFeed = "KRVMyFeedTableVC"; // "any_feed_str": "me"
 inline constexpr const char* kFriends = "FriendViewController";
 inline constexpr const char* kNearbyUsers = "NearbyUsersViewController";
 inline constexpr const char* kPersonalPage = "PersonageSlideVC"; // "user_id"
+// A personal page's tabs opened alone (the me tab): "user_id"; and the own business card: "title".
+inline constexpr const char* kPersonageTopics = "PersonageTopicTableVC";
+inline constexpr const char* kPersonageVisitors = "PersonageVisitorTableVC";
+inline constexpr const char* kMyCard = "MyCardViewController";
 inline constexpr const char* kChannelLoader = "HNPTempViewController"; // "kind_id"
 inline constexpr const char* kChannelKinds = "ShequPindaoKindVC";
 inline constexpr const char* kChannelList = "ShequPindaoTableVC";

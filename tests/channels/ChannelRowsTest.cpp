@@ -1,7 +1,7 @@
 #include "channels/lists/KRPindaoListCell.h"
-#include "channels/public/KRFocusTableCell.h"
 #include "models/PindaoCacher.h"
 #include "models/PindaoFocusSQL.h"
+#include "uikit/controls/KRFocusTableCell.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 

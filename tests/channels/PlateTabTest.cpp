@@ -1,9 +1,9 @@
 #include "channels/public/ChannelsScreens.h"
-#include "channels/public/KRFocusTableCell.h"
 #include "channels/tabs/PlateCell.h"
 #include "channels/tabs/PlateTableViewController.h"
 #include "models/PindaoCacher.h"
 #include "models/PindaoFocusSQL.h"
+#include "uikit/controls/KRFocusTableCell.h"
 #include "uikit/screens/PXSlideSegmentController.h"
 #include "uikit/screens/ScreenRouter.h"
 
@@ -131,10 +131,12 @@ protected:
             SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}}));
         server().on(kDownload, [](const standin::Request&) { return standin::Reply::json({{"ret", 0}}); });
         server().on(kUpload, [](const standin::Request&) { return standin::Reply::json({{"ret", 1}}); });
-        server().on(kRecommend, [this](const standin::Request&) { return standin::Reply::json(recommendReply); });
+        server().on(
+            kRecommend, [this](const standin::Request&) { return standin::Reply::json(recommendReply); });
         server().on(kCounts, [this](const standin::Request&) {
-            auto reply = countsText.empty() ? standin::Reply::json(countsReply)
-                                            : standin::Reply::text(countsText, "application/json", countsStatus);
+            auto reply = countsText.empty()
+                ? standin::Reply::json(countsReply)
+                : standin::Reply::text(countsText, "application/json", countsStatus);
             reply.delay = countsDelay;
             return reply;
         });
@@ -255,8 +257,8 @@ TEST_F(PlateTabTest, HostileCountsRepliesKeepTheRowsAndTheNextAskGoesOut)
         {"refused", {{"ret", 0}, {"msg", "no"}}, "", 200},
         {"session error", {{"ret", 0}, {"msg", "session_error"}}, "", 200},
         {"list not a list", {{"ret", 1}, {"list", "x"}}, "", 200},
-        {"entries of any type", {{"ret", "1"}, {"list", base::Json::array({1, nullptr, "a", {{"kind_id", {}}}})}},
-            "", 200},
+        {"entries of any type",
+            {{"ret", "1"}, {"list", base::Json::array({1, nullptr, "a", {{"kind_id", {}}}})}}, "", 200},
         {"ret of another type", {{"ret", base::Json::array()}}, "", 200},
         {"not JSON", nullptr, "<html>", 200},
         {"server error", nullptr, "oops", 500},
@@ -333,8 +335,8 @@ TEST_F(PlateTabTest, RecommendationsShowTwoUnfollowedChannels)
         // 11 is followed: two remain.
         {"three with a followed one", candidates({21, 11, 22}), 2, false, true},
         {"five", candidates({21, 22, 23, 24, 25}), 2, false, false},
-        {"entries of any type", {{"ret", 1}, {"list", base::Json::array({1, "x", nullptr, candidate(21)})}}, 1,
-            false, true},
+        {"entries of any type", {{"ret", 1}, {"list", base::Json::array({1, "x", nullptr, candidate(21)})}},
+            1, false, true},
         {"a list of another type", {{"ret", 1}, {"list", "x"}}, 0, true, true},
     };
     storeRecord(base::Json::array({followed(11)}));
@@ -395,7 +397,8 @@ TEST_F(PlateTabTest, TheRecommendationRequestFillsTheOlderCacheKey)
     page->handleRecommendReply(
         ActionRequest::read<channelactions::FetchRecommendedChannels>(candidates({31, 32})));
     ui.settle();
-    EXPECT_EQ(base::stringValue(KRVUrlCacher().queryByUrlStr(kRecommendCache).value()["list"][0], "kind_id"), "31");
+    EXPECT_EQ(
+        base::stringValue(KRVUrlCacher().queryByUrlStr(kRecommendCache).value()["list"][0], "kind_id"), "31");
     EXPECT_EQ(page->displayPindaos().size(), 2u);
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(1), 2);
 }
@@ -496,8 +499,8 @@ TEST_F(PlateTabTest, TheCommunityPagerHasItsPagesByTheSettings)
         for (const auto& child : pager->viewControllers())
             titles.push_back(child->title());
         EXPECT_EQ(titles, c.titles);
-        EXPECT_EQ(ScreenRouter::isScreen(pager->viewControllers()[0],
-                      c.openKinds ? "ShequPindaoKindVC" : "ShequPindaoTableVC"),
+        EXPECT_EQ(ScreenRouter::isScreen(
+                      pager->viewControllers()[0], c.openKinds ? "ShequPindaoKindVC" : "ShequPindaoTableVC"),
             true);
         navigation->popViewController(false);
         ui.settle();

@@ -245,7 +245,8 @@ TEST_F(PostStoreTest, RepliesAndSubRepliesJoinThePostForEveryone)
     // A sub-reply goes after the reply's others.
     const std::string first = base::stringValue(replies.front(), "reply_id");
     const size_t subs = replies.front()["sub_list"].size();
-    const base::Json answered = call("lbbs/post_sub_reply", {{"reply_id", first}, {"content", "同去"}}, writer);
+    const base::Json answered
+        = call("lbbs/post_sub_reply", {{"reply_id", first}, {"content", "同去"}}, writer);
     ASSERT_EQ(base::intValue(answered, "ret"), 1);
     // Both kinds of reply earn points the page shows.
     EXPECT_TRUE(base::has(answered, "point") && base::has(answered, "exp"));
@@ -335,7 +336,7 @@ TEST_F(PostStoreTest, PraiseCollectAndReportKeepEachMembersState)
     EXPECT_EQ(praise("lbbs/bbs_praise_add", kRich, "1", device), 1); // praise needs no login
     base::Json info = postInfo(kRich, member);
     EXPECT_EQ(base::intValue(info, "praise_num"), praises + 2);
-    EXPECT_NE(base::stringValue(info, "praise_users").find("20002:山间旅人:3"), std::string::npos);
+    EXPECT_NE(base::stringValue(info, "praise_users").find("20002:山风:7002"), std::string::npos);
     EXPECT_EQ(base::intValue(acts(kRich, "1", member), "isSupport"), 1);
     EXPECT_EQ(base::intValue(acts(kRich, "1", sessionOf("20001")), "isSupport"), 0);
     EXPECT_EQ(praise("lbbs/bbs_praise_del", kRich, "1", member), 1);
@@ -415,8 +416,8 @@ TEST_F(PostStoreTest, APostPaidThroughTheWalletComesWholeToItsBuyerOnly)
         auto fields = DesJsonField::parameters(record);
         if (!fields)
             return base::Json();
-        auto reply = client().Post(
-            "/wallet/" + path, httplib::Params{{"data", base::stringValue(*fields, "data")}, {"s_id", buyer}});
+        auto reply = client().Post("/wallet/" + path,
+            httplib::Params{{"data", base::stringValue(*fields, "data")}, {"s_id", buyer}});
         return reply ? base::parseJson(reply->body).value_or(base::Json()) : base::Json();
     };
     const base::Json created = wallet("transaction/create_order",
@@ -426,8 +427,8 @@ TEST_F(PostStoreTest, APostPaidThroughTheWalletComesWholeToItsBuyerOnly)
     // An order alone buys nothing.
     EXPECT_EQ(base::intValue(postInfo("900005", buyer), "is_purchase"), 0);
     const base::Json paid = wallet("transaction/payment",
-        {{"order_sn", base::stringValue(created, "order_sn")}, {"money", base::stringValue(created, "pay_money")},
-            {"source", "0"}, {"action", "post_pay"}});
+        {{"order_sn", base::stringValue(created, "order_sn")},
+            {"money", base::stringValue(created, "pay_money")}, {"source", "0"}, {"action", "post_pay"}});
     ASSERT_EQ(base::intValue(paid, "ret"), 1) << paid.dump();
 
     const base::Json after = postInfo("900005", buyer);

@@ -344,24 +344,28 @@ TEST_F(SampleChannelsTest, AChannelOnlyThePostsKnowAnswersAsThePostsSay)
     EXPECT_EQ(base::intValue(page("1", "0", "10"), "ret"), 0);
 }
 
-TEST_F(SampleChannelsTest, EachMembersPermissionGoesByItsSessionNotTheUidItNames)
+TEST_F(SampleChannelsTest, EachMembersPermissionGoesByTheMemberItNamesElseTheSession)
 {
     struct Case {
-        std::string member; // "" for a request without a session
+        std::string uid; // the member asked about
+        std::string session; // "" for a request without a session
         long long pm;
         std::vector<std::string> kinds;
     };
     const std::vector<Case> cases = {
-        {"20001", 1, {"101"}},
-        {"20002", -1, {}},
-        {"20003", 2, {"107"}},
-        {"20004", 0, {"44", "201", "205", "104", "207", "216", "226", "219"}}, // the channels it created
-        {"", -1, {}},
+        {"20001", "20002", 1, {"101"}},
+        {"20002", "20001", -1, {}},
+        {"20003", "", 2, {"107"}},
+        {"20004", "20002", 0,
+            {"44", "201", "205", "104", "207", "216", "226", "219"}}, // the channels it created
+        // A uid that names no member (a device's id) asks for the session's own.
+        {"device-1", "20001", 1, {"101"}},
+        {"device-1", "", -1, {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.member);
-        const std::string session = c.member.empty() ? std::string() : sessionOf(c.member);
-        const base::Json reply = get("c/user_pm", {{"s_id", session}, {"uid", "20001"}});
+        SCOPED_TRACE(c.uid + " asked by " + c.session);
+        const std::string session = c.session.empty() ? std::string() : sessionOf(c.session);
+        const base::Json reply = get("c/user_pm", {{"s_id", session}, {"uid", c.uid}});
         EXPECT_EQ(base::intValue(reply, "ret"), 1);
         EXPECT_EQ(base::longLongValue(reply, "pm"), c.pm);
         std::vector<std::string> kinds;
@@ -408,10 +412,10 @@ TEST_F(SampleChannelsTest, AFollowedRecordSavedComesBackOnlyToAnOlderVersion)
     EXPECT_EQ(downloaded(session, "20001"), (base::Json{{"ret", "1"}, {"list", base::Json::array()}}));
 
     // A member who never saved has version 0 and no record to send.
-    const std::string other = sessionOf("20002");
-    EXPECT_EQ(versionOf(other, "20002"), 0);
-    EXPECT_TRUE(downloaded(other, "20002").is_null());
-    EXPECT_TRUE(get("lbbs/follow_kind_list", {{"s_id", other}, {"uid", "20002"}})["list"].empty());
+    const std::string other = sessionOf("20006");
+    EXPECT_EQ(versionOf(other, "20006"), 0);
+    EXPECT_TRUE(downloaded(other, "20006").is_null());
+    EXPECT_TRUE(get("lbbs/follow_kind_list", {{"s_id", other}, {"uid", "20006"}})["list"].empty());
 }
 
 TEST_F(SampleChannelsTest, OnlyTheSessionsMemberReadsOrWritesItsFollowedChannels)
@@ -509,7 +513,8 @@ TEST_F(SampleChannelsTest, ChannelSearchFindsNamesHoldingTheTitleAndPages)
     EXPECT_EQ(names(get("lbbs/kind_search", {{"title", "摄影"}, {"begin", "4"}, {"plen", "4"}})),
         (std::vector<std::string>{"星空摄影", "摄影师认证"}));
     EXPECT_TRUE(names(get("lbbs/kind_search", {{"title", ""}, {"begin", "0"}, {"plen", "10"}})).empty());
-    EXPECT_TRUE(names(get("lbbs/kind_search", {{"title", "没有这个"}, {"begin", "0"}, {"plen", "10"}})).empty());
+    EXPECT_TRUE(
+        names(get("lbbs/kind_search", {{"title", "没有这个"}, {"begin", "0"}, {"plen", "10"}})).empty());
 }
 
 } // namespace

@@ -70,7 +70,7 @@ TEST_F(SampleNewPostTest, ThePostIsStoredUnderTheSessionsMemberAndLeadsTheLists)
     EXPECT_EQ(base::stringValue(info, "addr"), "北京市海淀区香山");
     // The author is whom the session names, whatever "uid" the form carries.
     EXPECT_EQ(base::stringValue(info, "uid"), "20002");
-    EXPECT_EQ(base::stringValue(info, "user_name"), "山间旅人");
+    EXPECT_EQ(base::stringValue(info, "user_name"), "山风");
     EXPECT_EQ(base::intValue(info, "is_nm"), 0);
     EXPECT_EQ(base::stringValue(info, "bbs_kind"), "山间徒步");
     EXPECT_EQ(base::intValue(info, "k_status"), 1);

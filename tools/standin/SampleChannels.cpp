@@ -225,8 +225,10 @@ std::optional<Reply> SampleCommunity::channelAnswer(const Request& request)
         return Reply::json(body);
     }
     if (route == "c/user_pm") {
-        // By the session, never by the "uid" the request names.
-        const std::string user = sessionUser(request);
+        // A member's role is no secret: personal pages show it. The member named by "uid", else
+        // the session's.
+        const std::string named = request.param("uid");
+        const std::string user = people_.knows(named) ? named : sessionUser(request);
         const Rights rights = rightsOf(user);
         base::Json kinds = base::Json::array();
         for (const auto& kind : rights.kindIds)

@@ -215,6 +215,16 @@ SampleCommunity::SampleCommunity(std::string folder, std::function<std::string()
     if (auto visitors = readFile(fs::path(folder_) / "visitors.json"))
         if (auto sample = base::parseJson(*visitors))
             visitors_.load(*sample);
+    if (auto people = readFile(fs::path(folder_) / "people.json"))
+        if (auto sample = base::parseJson(*people))
+            people_.load(members.value_or(base::Json::object()), *sample);
+    // A new avatar shows in what a login stores too.
+    people_.setAvatarChanged([this](const std::string& uid, const std::string& imgId) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& member : members_)
+            if (base::stringValue(member.record, "phone_uid") == uid)
+                member.record["img_id"] = imgId;
+    });
     if (auto messages = readFile(fs::path(folder_) / "messages.json"))
         if (auto sample = base::parseJson(*messages))
             messages_.load(*sample);
@@ -300,6 +310,11 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         if (auto reply = sharingAnswer(request))
             return reply;
         if (auto reply = visitors_.answer(request, wallet_))
+            return reply;
+        // The personal pages: before the channel mutes, which need a channel.
+        if (auto reply = people_.answer(request, {sessionUser(request), rightsOf(sessionUser(request)).pm}))
+            return reply;
+        if (auto reply = userPostsAnswer(request))
             return reply;
         if (auto reply = visitors_.muteAnswer(request, sessionUser(request),
                 [this, user = sessionUser(request)](

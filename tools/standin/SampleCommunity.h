@@ -4,6 +4,7 @@
 #include "standin/SampleAttachmentUploads.h"
 #include "standin/SampleAudioStore.h"
 #include "standin/SampleChannels.h"
+#include "standin/SamplePeople.h"
 #include "standin/SampleMessages.h"
 #include "standin/SampleVisitors.h"
 #include "standin/SampleWallet.h"
@@ -132,6 +133,10 @@ private:
 
     SampleWallet wallet_;
     SampleVisitors visitors_;
+    // Profiles, friendships, cards, dynamics and visits of the members' personal pages.
+    SamplePeople people_;
+    // A member's posts ("lbbs/user_posts"), paged; nullopt for another route.
+    std::optional<Reply> userPostsAnswer(const Request& request);
     SampleChannels channels_;
     // Private messages and the member's news (SampleMessages.h).
     SampleMessages messages_;

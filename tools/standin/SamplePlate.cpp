@@ -15,7 +15,8 @@ base::Json countsEntry(const base::Json& id, const base::Json& channel, long lon
         {"img_id", base::stringValue(channel, "img_id")},
         {"post_num", std::to_string(base::longLongValue(channel, "post_num") / divisor)},
         {"cur_post_num", std::to_string(base::longLongValue(channel, "cur_post_num") / divisor)},
-        {"user_num", std::to_string(base::longLongValue(channel, "user_num") / divisor)}};
+        {"user_num", std::to_string(base::longLongValue(channel, "user_num") / divisor)},
+        {"desc", base::stringValue(channel, "desc")}};
 }
 
 } // namespace
@@ -26,8 +27,10 @@ std::optional<Reply> followedCountsAnswer(const Request& request, const SampleCh
     if (!request.api || request.route() != kFollowedCounts)
         return std::nullopt;
     const std::string uid = request.param("uid");
-    if (uid.empty() || uid != sessionUser(request))
+    // The session's member gets the counts; another member's page lists what that member follows.
+    if (uid.empty())
         return Reply::json({{"ret", 0}, {"msg", "请先登录"}});
+    const bool own = uid == sessionUser(request);
 
     const SampleChannels::Followed followed = channels.followed(uid);
     const base::Json* items = base::find(followed.record, "list");
@@ -38,7 +41,7 @@ std::optional<Reply> followedCountsAnswer(const Request& request, const SampleCh
         const auto channel = channels.channel(base::stringValue(item, "id"));
         if (!channel)
             continue;
-        if (list.empty())
+        if (list.empty() && own)
             list.push_back(countsEntry(item["id"], *channel, 2));
         list.push_back(countsEntry(item["id"], *channel, 1));
     }

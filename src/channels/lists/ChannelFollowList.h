@@ -1,7 +1,7 @@
 #pragma once
 
-#include "channels/public/KRFocusTableCell.h"
 #include "models/Pindao.h"
+#include "uikit/controls/KRFocusTableCell.h"
 #include "uikit/refresh/PageLoader.h"
 #include "uikit/screens/KRTableViewController.h"
 

@@ -4,6 +4,7 @@
 #include "social/public/RecentlyVisitTableCell.h"
 #include "uikit/controls/KrvUserPm.h"
 #include "uikit/controls/TableSeparator.h"
+#include "uikit/feedback/MuteDialog.h"
 #include "uikit/screens/CustomWindow.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/Tint.h"
@@ -24,39 +25,7 @@
 #include "ui/Label.h"
 #include "ui/LongPressGestureRecognizer.h"
 
-namespace {
-
-const ui::Color kVisitorsRule = ui::Color::rgb(220, 221, 221);
-const ui::Color kVisitorsDialogText = ui::Color::rgb(50, 55, 62);
-constexpr double kVisitorsPanelWidth = 260;
-constexpr double kVisitorsPanelHeight = 250;
-
-std::shared_ptr<ui::Label> visitorsDialogLabel(ui::Rect frame, const std::string& text)
-{
-    auto label = std::make_shared<ui::Label>(frame);
-    label->setText(text);
-    label->setFont(gfx::Font::systemFont(14));
-    label->setTextColor(kVisitorsDialogText);
-    return label;
-}
-
-std::shared_ptr<ui::View> visitorsDialogRule(ui::Rect frame)
-{
-    auto rule = std::make_shared<ui::View>(frame);
-    rule->setBackgroundColor(kVisitorsRule);
-    return rule;
-}
-
-} // namespace
-
-RecentlyVisitTableVC::~RecentlyVisitTableVC()
-{
-    // A shown window is kept by the application: leaving with the dialog open must not leave it behind.
-    if (dialogWindow_) {
-        dialogWindow_->close();
-        dialogWindow_->setVisible(false);
-    }
-}
+RecentlyVisitTableVC::~RecentlyVisitTableVC() = default;
 
 void RecentlyVisitTableVC::viewDidLoad()
 {
@@ -224,110 +193,44 @@ void RecentlyVisitTableVC::handlePermissionReply(const ActionResult<KrvUserPm>& 
 void RecentlyVisitTableVC::showDialog(const std::string& name)
 {
     // One dialog at a time: a second press replaces the first dialog.
-    if (dialogWindow_)
+    if (dialog_)
         closeDialog();
     view()->setAlpha(0.5);
-    const ui::Color theme = Tint::themeColorOrDefault();
-
-    auto panel = std::make_shared<ui::View>(ui::Rect{0, 0, kVisitorsPanelWidth, kVisitorsPanelHeight});
-    panel->setBackgroundColor(ui::Color::white(1));
-    panel->setCornerRadius(5);
-    panel->setClipsToBounds(true);
-
-    auto bar = std::make_shared<ui::View>(ui::Rect{0, 0, kVisitorsPanelWidth, 48});
-    bar->setBackgroundColor(theme);
-    auto title = std::make_shared<ui::Label>(ui::Rect{10, 0, 210, 48});
-    title->setText(QLLocalizable::localizedString("禁言"));
-    title->setTextColor(ui::Color::white(1));
-    title->setFont(gfx::Font::systemFont(18));
-    title->adjustsFontSizeToFitWidth = true;
-    bar->addSubview(title);
-    closeButton_ = ui::Button::make(ui::ButtonType::Custom, {220, 8, 32, 32});
-    closeButton_->accessibilityIdentifier = "mute-close";
-    if (auto image = gfx::Image::named("close.png")) {
-        closeButton_->setBackgroundImage(*image);
-        if (auto pressed = gfx::Image::named("close_.png"))
-            closeButton_->setBackgroundImage(*pressed, ui::StateHighlighted);
-    } else {
-        // Bundles without the close pictures still need a way out.
-        closeButton_->setTitle("×");
-        closeButton_->setTitleColor(ui::Color::white(1));
-        closeButton_->titleLabel()->setFont(gfx::Font::systemFont(22));
-    }
     std::weak_ptr<ui::ViewController> weak = sharedController();
     auto onScreen = [weak](void (RecentlyVisitTableVC::*act)()) {
-        return [weak, act](ui::Control&) {
+        return [weak, act] {
             if (auto alive = weak.lock())
                 (static_cast<RecentlyVisitTableVC&>(*alive).*act)();
         };
     };
-    closeButton_->addTarget(ui::TouchUpInside, onScreen(&RecentlyVisitTableVC::closeDialog));
-    bar->addSubview(closeButton_);
-    panel->addSubview(bar);
-
-    auto userCaption = visitorsDialogLabel({10, 48, 70, 36}, QLLocalizable::localizedString("用       户"));
-    panel->addSubview(userCaption);
-    auto nameLabel = visitorsDialogLabel({userCaption->frame().maxX() + 5, 48, 100, 36}, name);
-    nameLabel->adjustsFontSizeToFitWidth = true;
-    panel->addSubview(nameLabel);
-    auto firstRule = visitorsDialogRule({10, userCaption->frame().maxY(), 240, 1});
-    panel->addSubview(firstRule);
-    panel->addSubview(visitorsDialogLabel(
-        {10, firstRule->frame().maxY(), 70, 48}, QLLocalizable::localizedString("禁言时间")));
-
-    const double rows = static_cast<double>((kDurations.size() + 1) / 2);
-    auto block = std::make_shared<ui::View>(
-        ui::Rect{userCaption->frame().maxX() + 5, firstRule->frame().maxY() + 5, 150, 35 * rows});
-    chosenButton_.reset();
-    for (size_t index = 0; index < kDurations.size(); ++index) {
-        auto button = ui::Button::make(ui::ButtonType::Custom,
-            {80.0 * static_cast<double>(index % 2), 35.0 * static_cast<double>(index / 2) + 5, 70, 28});
-        button->setBorderWidth(1);
-        button->setBorderColor(kVisitorsRule);
-        button->setCornerRadius(12);
-        button->titleLabel()->setFont(gfx::Font::systemFont(14));
-        button->setTitleColor(kVisitorsDialogText);
-        button->setTitle(QLLocalizable::localizedString(kDurations[index].title));
-        button->setTag(kFirstDurationTag + static_cast<int>(index));
-        button->addTarget(ui::TouchUpInside, [weak](ui::Control& sender) {
-            if (auto alive = weak.lock())
-                static_cast<RecentlyVisitTableVC&>(*alive).selectTime(static_cast<ui::Button&>(sender));
-        });
-        block->addSubview(button);
-        durationButtons_[index] = std::move(button);
-    }
-    panel->addSubview(block);
-    auto secondRule = visitorsDialogRule({10, block->frame().maxY() + 5, 240, 1});
-    panel->addSubview(secondRule);
-
-    okButton_ = ui::Button::make(ui::ButtonType::Custom, {10, secondRule->frame().maxY() + 5, 240, 36});
-    okButton_->setBackgroundColor(theme);
-    okButton_->setTitle(QLLocalizable::localizedString("确定"));
-    okButton_->setTitleColor(ui::Color::white(1));
-    okButton_->titleLabel()->setFont(gfx::Font::systemFont(14));
-    okButton_->setCornerRadius(5);
-    okButton_->addTarget(ui::TouchUpInside, onScreen(&RecentlyVisitTableVC::clickOk));
-    panel->addSubview(okButton_);
-
-    selectTime(*durationButtons_[0]);
-    dialogWindow_ = std::make_shared<CustomWindow>(panel);
-    dialogWindow_->show();
-}
-
-void RecentlyVisitTableVC::selectTime(ui::Button& button)
-{
-    if (chosenButton_)
-        chosenButton_->setBorderColor(kVisitorsRule);
-    button.setBorderColor(Tint::themeColorOrDefault());
-    chosenButton_ = std::static_pointer_cast<ui::Button>(button.sharedView());
+    dialog_ = MuteDialog::make(
+        name, onScreen(&RecentlyVisitTableVC::clickOk), onScreen(&RecentlyVisitTableVC::closeDialog));
+    dialog_->show();
 }
 
 int64_t RecentlyVisitTableVC::getMinuteBySelectTag() const
 {
-    const int index = chosenButton_ ? chosenButton_->tag() - kFirstDurationTag : 0;
-    if (index < 0 || index >= static_cast<int>(kDurations.size()))
-        return kDurations[0].minutes;
-    return kDurations[static_cast<size_t>(index)].minutes;
+    return dialog_ ? dialog_->getMinuteBySelectTag() : MuteDialog::kDurations[0].minutes;
+}
+
+std::shared_ptr<CustomWindow> RecentlyVisitTableVC::dialogWindow() const
+{
+    return dialog_ ? dialog_->window() : nullptr;
+}
+
+std::shared_ptr<ui::Button> RecentlyVisitTableVC::durationButton(size_t index) const
+{
+    return dialog_ ? dialog_->durationButton(index) : nullptr;
+}
+
+std::shared_ptr<ui::Button> RecentlyVisitTableVC::okButton() const
+{
+    return dialog_ ? dialog_->okButton() : nullptr;
+}
+
+std::shared_ptr<ui::Button> RecentlyVisitTableVC::closeButton() const
+{
+    return dialog_ ? dialog_->closeButton() : nullptr;
 }
 
 void RecentlyVisitTableVC::clickOk()
@@ -354,10 +257,6 @@ void RecentlyVisitTableVC::handleMuteReply(const ActionResult<std::string>& resu
 void RecentlyVisitTableVC::closeDialog()
 {
     view()->setAlpha(1);
-    if (!dialogWindow_)
-        return;
-    auto window = std::move(dialogWindow_);
-    window->close();
-    window->setVisible(false);
-    chosenButton_.reset();
+    if (auto dialog = std::move(dialog_))
+        dialog->close();
 }

@@ -10,13 +10,13 @@
 #include "ui/Button.h"
 #include "ui/GestureRecognizer.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 class CustomWindow;
+class MuteDialog;
 
 // The members who recently visited a post or a channel, or who bought a paid post: 15 a page, each
 // pull of the footer appending the next. A tap opens the member's personal page; a long press lets a
@@ -27,19 +27,6 @@ class RecentlyVisitTableVC : public KRTableViewController,
 public:
     static constexpr const char* kPageLength = "15";
 
-    struct Duration {
-        const char* title; // looked up in the language bundle
-        int64_t minutes;
-    };
-    static constexpr std::array<Duration, 5> kDurations = {{
-        {"1天", 1440},
-        {"3天", 4320},
-        {"1个星期", 10080},
-        {"1个月", 43200},
-        {"永久", 4320000},
-    }};
-    // A duration button's tag is this plus its place in kDurations.
-    static constexpr int kFirstDurationTag = 100;
     static constexpr double kPressSeconds = 1;
 
     ~RecentlyVisitTableVC() override;
@@ -70,7 +57,6 @@ public:
     // The permission reply for the record pressed last on this screen.
     void handlePermissionReply(const ActionResult<KrvUserPm>& result);
     void showDialog(const std::string& name);
-    void selectTime(ui::Button& button);
     // Minutes of the chosen duration; one day when none is chosen.
     int64_t getMinuteBySelectTag() const;
     void clickOk();
@@ -80,10 +66,10 @@ public:
     // The visitor a long press picked on this screen: the one a mute goes to.
     const std::optional<RecentVisitor>& pressedRecord() const { return pressedRecord_; }
     // The dialog's window while it is shown, else null.
-    const std::shared_ptr<CustomWindow>& dialogWindow() const { return dialogWindow_; }
-    std::shared_ptr<ui::Button> durationButton(size_t index) const { return durationButtons_.at(index); }
-    const std::shared_ptr<ui::Button>& okButton() const { return okButton_; }
-    const std::shared_ptr<ui::Button>& closeButton() const { return closeButton_; }
+    std::shared_ptr<CustomWindow> dialogWindow() const;
+    std::shared_ptr<ui::Button> durationButton(size_t index) const;
+    std::shared_ptr<ui::Button> okButton() const;
+    std::shared_ptr<ui::Button> closeButton() const;
 
 private:
     // Asked when the view loads: the action depends on what the opener set.
@@ -95,10 +81,6 @@ private:
     // Kept from the press itself, so a press on another list while the permission reply is on its
     // way cannot change whom this screen mutes.
     std::optional<RecentVisitor> pressedRecord_;
-    std::shared_ptr<CustomWindow> dialogWindow_;
-    std::array<std::shared_ptr<ui::Button>, kDurations.size()> durationButtons_;
-    std::shared_ptr<ui::Button> chosenButton_;
-    std::shared_ptr<ui::Button> okButton_;
-    std::shared_ptr<ui::Button> closeButton_;
+    std::shared_ptr<MuteDialog> dialog_;
     base::Timer closeTimer_;
 };

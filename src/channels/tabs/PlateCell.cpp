@@ -1,6 +1,6 @@
 #include "channels/tabs/PlateCell.h"
 
-#include "channels/lists/ChannelRowParts.h"
+#include "uikit/controls/ChannelRowParts.h"
 
 #include "uikit/support/Tint.h"
 
@@ -41,8 +41,8 @@ void PlateCell::initSubviews()
     comment_->setTitleColor(ui::Color::white(1), ui::StateNormal);
     comment_->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Right);
     if (auto badge = gfx::Image::named("社区_cell_commot_bg"))
-        comment_->setBackgroundImage(Tint::imageWithDodurThemeColor(*badge).stretchable({0, 8, 0, 1}),
-            ui::StateNormal);
+        comment_->setBackgroundImage(
+            Tint::imageWithDodurThemeColor(*badge).stretchable({0, 8, 0, 1}), ui::StateNormal);
     else
         comment_->setBackgroundColor(Tint::themeColorOrDefault());
     comment_->setHidden(true);

@@ -1,10 +1,10 @@
 #include "channels/tabs/PlateTableViewController.h"
 
 #include "channels/home/EditChannelTabViewController.h"
-#include "channels/public/KRFocusTableCell.h"
 #include "channels/tabs/PlateCell.h"
 #include "messaging/public/UserNewsPoll.h"
 #include "models/PindaoCacher.h"
+#include "uikit/controls/KRFocusTableCell.h"
 #include "uikit/screens/PXSlideSegmentController.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/HNPExtension.h"

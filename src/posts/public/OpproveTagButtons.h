@@ -45,6 +45,10 @@ public:
         // The post header flows its tags after the thread-starter mark: a wrap after the first tag
         // starts right of it, and the second row hangs below its centre line. Unset: the name.
         std::optional<ui::Rect> role;
+        // The personal page's header: every tag, the first included, wraps the next when the screen
+        // width less its own width runs past the next x, and every wrap goes to one second row right
+        // of the grade badge, 15 below its centre line.
+        bool wrapsUnderGrade = false;
     };
     // Places the tags; without tags both positions become 0.
     void layout(const Anchors& anchors);

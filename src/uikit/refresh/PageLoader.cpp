@@ -232,7 +232,8 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
             list_->reloadData();
         end(trigger);
     } else if (base::intValue(reply, "not_have") == 1
-        || (options_.refusalEndsList && trigger == Trigger::Footer && rows_.count() > 0)) {
+        || (trigger == Trigger::Footer
+            && (options_.failureEndsList || (options_.refusalEndsList && rows_.count() > 0)))) {
         if (trigger == Trigger::Footer && options_.showsNoMoreData && footer_)
             footer_->endRefreshingWithNoMoreData();
         else

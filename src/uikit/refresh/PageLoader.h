@@ -38,6 +38,9 @@ struct PageLoaderOptions {
     // On (with showsNoMoreData): any failed next page while rows are held says all is loaded too (a
     // service that answers the end of a list with a refusal).
     bool refusalEndsList = false;
+    // On (with showsNoMoreData): every failed next page says all is loaded, rows held or not (the
+    // personal page's lists).
+    bool failureEndsList = false;
     // A pull-up while fewer rows than this are held asks for the first page again, which replaces
     // them (a short list asked afresh).
     long firstPageBelow = 0;

@@ -281,6 +281,12 @@ void PXSlideSegmentController::didSelectItemAtIndexPath(
     scrollToViewWithIndex(indexPath.row, false);
 }
 
+void PXSlideSegmentController::willDisplayCell(
+    ui::CollectionView& view, ui::CollectionViewCell& cell, const ui::IndexPath&)
+{
+    view.sendSubviewToBack(cell.sharedView());
+}
+
 void PXSlideSegmentController::scrollViewDidScroll(ui::ScrollView& scrollView)
 {
     if (&scrollView != slideView_.get())

@@ -101,6 +101,9 @@ public:
         ui::CollectionView& view, const ui::IndexPath& indexPath) override;
     bool shouldSelectItemAtIndexPath(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
     void didSelectItemAtIndexPath(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
+    // Titles go under the selection line and the bar's bottom line, which the bar holds from the start.
+    void willDisplayCell(
+        ui::CollectionView& view, ui::CollectionViewCell& cell, const ui::IndexPath&) override;
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
     void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
 

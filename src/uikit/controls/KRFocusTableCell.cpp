@@ -1,6 +1,6 @@
-#include "channels/public/KRFocusTableCell.h"
+#include "uikit/controls/KRFocusTableCell.h"
 
-#include "channels/lists/ChannelRowParts.h"
+#include "uikit/controls/ChannelRowParts.h"
 
 #include "uikit/support/Tint.h"
 #include "uikit/support/UIImageColor.h"

@@ -1,4 +1,4 @@
-#include "channels/lists/ChannelRowParts.h"
+#include "uikit/controls/ChannelRowParts.h"
 
 #include "gfx/Font.h"
 #include "gfx/Image.h"

@@ -1,0 +1,132 @@
+#include "social/PersonageActions.h"
+
+#include "base/JsonValue.h"
+#include "core/net/ApiUrl.h"
+
+namespace personage {
+
+namespace {
+
+std::string textOf(const base::Json& reply, const char* key)
+{
+    const base::Json* value = base::find(reply, key);
+    return value && !value->is_null() ? base::stringValue(*value) : "";
+}
+
+} // namespace
+
+bool succeeded(const base::Json& reply)
+{
+    return base::longLongValue(reply, "ret") != 0;
+}
+
+Profile Profile::fromReply(const base::Json& reply)
+{
+    Profile profile;
+    if (!reply.is_object())
+        return profile;
+    profile.name = textOf(reply, "name");
+    profile.userLevel = base::intValue(reply, "user_level");
+    profile.txId = base::longLongValue(reply, "tx_id");
+    profile.lastTime = base::longLongValue(reply, "last_time");
+    profile.disabletalk = base::longLongValue(reply, "disabletalk") != 0;
+    profile.flag = base::longLongValue(reply, "flag");
+    if (const base::Json* group = base::find(reply, "user_group"))
+        profile.tags = KRVMineOpproveTagModel::modelsWithArray(*group);
+    return profile;
+}
+
+base::Json profileParameters(const std::string& asker, const std::string& shown)
+{
+    return {{"uid", asker}, {"to_uid", shown.empty() ? "0" : shown}, {"gps_lng", ""}, {"gps_lat", ""},
+        {"addr", ""}};
+}
+
+BusinessCard BusinessCard::fromReply(const base::Json& reply)
+{
+    BusinessCard card;
+    if (!reply.is_object())
+        return card;
+    card.name = textOf(reply, "name");
+    card.phone = textOf(reply, "phone");
+    card.qq = base::longLongValue(reply, "qq");
+    card.email = textOf(reply, "email");
+    card.home_addr = textOf(reply, "home_addr");
+    card.desc = textOf(reply, "desc");
+    return card;
+}
+
+ActionCall QueryCard::call() const
+{
+    return {ApiUrl::getMyCardUrlStr(), {{"uid", uid}}};
+}
+
+std::optional<BusinessCard> QueryCard::read(const base::Json& reply)
+{
+    return BusinessCard::fromReply(reply);
+}
+
+ActionCall SaveCard::call() const
+{
+    return {ApiUrl::saveMyCardUrlStr(),
+        {{"uid", uid}, {"name", name}, {"qq", qq}, {"phone", phone}, {"email", email},
+            {"home_addr", homeAddr}, {"desc", desc}, {"short_num", "10000"}}};
+}
+
+ActionCall MakeFriend::call() const
+{
+    return {ApiUrl::makeFriendUrlStr(), {{"uid", uid}, {"to_uid", toUid}, {"flag", std::to_string(flag)}}};
+}
+
+std::optional<FriendAnswer> MakeFriend::read(const base::Json& reply)
+{
+    FriendAnswer answer;
+    answer.haveNoCard = base::longLongValue(reply, "have_no_card") != 0;
+    answer.sent = succeeded(reply);
+    answer.msg = textOf(reply, "msg");
+    return answer;
+}
+
+ActionCall DelFriend::call() const
+{
+    return {ApiUrl::delFriendUrlStr(), {{"uid", uid}, {"to_uid", toUid}}};
+}
+
+ActionCall SaveAvatar::call() const
+{
+    return {ApiUrl::setMyTouxiangUrl(), {{"uid", uid}, {"img_id", imgId}}};
+}
+
+std::optional<std::string> SaveAvatar::read(const base::Json& reply)
+{
+    return textOf(reply, "msg");
+}
+
+ActionCall MuteMember::call() const
+{
+    return {ApiUrl::getProhibitTalk(),
+        {{"uid", uid}, {"app_uid", appUid}, {"app_kind", appKind}, {"user_name", userName},
+            {"disable_time", minutes}, {"msg", ""}}};
+}
+
+std::optional<std::string> MuteMember::read(const base::Json& reply)
+{
+    return textOf(reply, "msg");
+}
+
+ActionCall LiftMute::call() const
+{
+    return {ApiUrl::getProhibitTalkCancel(), {{"uid", uid}, {"app_uid", appUid}, {"app_kind", appKind}}};
+}
+
+std::optional<std::string> imageIdOfTag(const std::string& tag)
+{
+    if (tag.size() < 7 || tag.compare(0, 5, "[img:") != 0 || tag.back() != ']')
+        return std::nullopt;
+    std::string id = tag.substr(5, tag.size() - 6);
+    if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return id;
+}
+
+} // namespace personage
