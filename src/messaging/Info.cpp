@@ -156,6 +156,9 @@ template <class Proto> std::shared_ptr<const Proto> unowned(const Proto& proto)
         : result(std::make_unique<Message::Proto>())                                                         \
     {                                                                                                        \
     }                                                                                                        \
+    Builder::~Builder() = default;                                                                           \
+    Builder::Builder(Builder&&) noexcept = default;                                                          \
+    Builder& Builder::operator=(Builder&&) noexcept = default;                                               \
     Builder& Builder::clear()                                                                                \
     {                                                                                                        \
         result = std::make_unique<Message::Proto>();                                                         \

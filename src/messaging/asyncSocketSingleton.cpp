@@ -133,6 +133,7 @@ void asyncSocketSingleton::socketDidRead(unsigned long serial, const std::string
             VLPushTool::registerLocalNotification(kPushedNotice);
             break;
         case MsgEnumReuqestToConnect:
+            ++loginRequestsAnswered_;
             write(loginDocument(), kLoginTimeout, kWriteTag);
             break;
         default:

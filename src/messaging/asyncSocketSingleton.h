@@ -49,8 +49,9 @@ public:
 
     bool isConnected() const;
     bool isReadQueued() const { return readQueued_; }
-    // Reads taken so far in this process.
+    // Reads taken so far in this process, and those answered with the login document.
     unsigned long readsTaken() const { return readsTaken_; }
+    unsigned long loginRequestsAnswered() const { return loginRequestsAnswered_; }
     // Writes handed to the socket and not yet sent (each has its own time-out).
     int writesInFlight() const { return writesInFlight_; }
     // Sockets made so far in this process.
@@ -89,5 +90,6 @@ private:
     unsigned failedConnects_ = 0;
     bool readQueued_ = false;
     unsigned long readsTaken_ = 0;
+    unsigned long loginRequestsAnswered_ = 0;
     int writesInFlight_ = 0;
 };

@@ -110,6 +110,9 @@ private:                                                                        
 #define VELMORA_CHAT_BUILDER(Message, Builder, result)                                                       \
 public:                                                                                                      \
     Builder();                                                                                               \
+    ~Builder();                                                                                              \
+    Builder(Builder&&) noexcept;                                                                             \
+    Builder& operator=(Builder&&) noexcept;                                                                  \
     Builder& clear();                                                                                        \
     Builder clone() const;                                                                                   \
     static const Message& defaultInstance();                                                                 \
