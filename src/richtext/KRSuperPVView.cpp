@@ -69,10 +69,31 @@ void KRSuperPVView::layoutSubviews()
     if (!coreText->kindData)
         return;
     const gfx::Rect& rect = coreText->rect;
-    if (coreText->state == PictureReady)
+    if (coreText->state == PictureReady) {
+        // A card rebuilt for a resolved element (a row made again) has no picture of its own yet.
+        const bool rebuilt = !imageView_;
         imageView()->setFrame({0, 4, rect.size.width, rect.size.height - 8});
-    else if (coreText->state == WebReady)
+        if (rebuilt) {
+            // The resolved preview keeps its picture id as its button's tag.
+            if (imageID.empty())
+                if (auto button = std::dynamic_pointer_cast<ui::Button>(coreText->kindData->view))
+                    imageID = std::to_string(button->tag());
+            showPicture();
+        }
+    } else if (coreText->state == WebReady) {
+        const bool rebuilt = !webView_;
         webView()->setFrame({5, 0, rect.size.width - 10, rect.size.height});
+        if (rebuilt && !coreText->kindData->urlStr.empty())
+            webView_->loadRequest({coreText->kindData->urlStr});
+    }
+}
+
+void KRSuperPVView::showPicture()
+{
+    long long id = 0;
+    std::from_chars(imageID.data(), imageID.data() + imageID.size(), id);
+    kits::setImage(*imageView(), ApiUrl::getImageUrlStrFromID(id, kPictureWidth),
+        gfx::Image::named(kPlaceholderImage).value_or(gfx::Image()));
 }
 
 void KRSuperPVView::getSuperPVHeight()
@@ -101,10 +122,7 @@ void KRSuperPVView::showReply(const std::shared_ptr<KRSuperPV>& pv)
         const double ratio = pv->size.width > 0 ? pv->size.height / pv->size.width : 0;
         rect.size.height = KRSuperPV::wholeLength(KRSuperPV::wholeLength(rect.size.width) * ratio);
         coreText->state = PictureReady;
-        long long id = 0;
-        std::from_chars(imageID.data(), imageID.data() + imageID.size(), id);
-        kits::setImage(*imageView(), ApiUrl::getImageUrlStrFromID(id, kPictureWidth),
-            gfx::Image::named(kPlaceholderImage).value_or(gfx::Image()));
+        showPicture();
         refresh();
     } else if (std::dynamic_pointer_cast<ui::WebView>(pv->view)) {
         coreText->kindData = pv;
@@ -139,7 +157,12 @@ void KRSuperPVView::webViewDidFinishLoad(ui::WebView& page)
                 return;
             if (self->coreText && self->coreText->kindData) {
                 gfx::Rect& rect = self->coreText->rect;
-                rect.size.height = KRSuperPV::pageHeightFromAnswer(answer);
+                const double height = KRSuperPV::pageHeightFromAnswer(answer);
+                // A rebuilt card reloading a page of the same height changes nothing: asking its row
+                // to be made again would only rebuild the card and load the page once more, for good.
+                if (self->coreText->state == WebReady && rect.size.height == height)
+                    return;
+                rect.size.height = height;
                 // A card at the column's edge reaches past the page's own margins.
                 if (rect.origin.x == 0) {
                     rect.origin.x = -10;

@@ -194,6 +194,58 @@ TEST_F(LinkCardTest, WebPreviewTakesThePageHeightAndReachesPastTheColumn)
     EXPECT_EQ(inset->coreText->rect.size.width, 345);
 }
 
+// A row made again (a reply sent, the list reloaded) builds a new card for the same element.
+TEST_F(LinkCardTest, CardRebuiltForAResolvedElementShowsItsPreviewWithoutAskingAgain)
+{
+    auto page = card(site() + "Guide2024");
+    auto picture = card(site() + "Hills5102");
+    ASSERT_TRUE(pumpUntil([&] {
+        return page->coreText->state == KRSuperPVView::WebReady
+            && picture->coreText->state == KRSuperPVView::PictureReady;
+    }));
+    waitUntilIdle();
+    const int refreshed = refreshes->count;
+    const gfx::Rect pageRect = page->coreText->rect;
+
+    auto rebuild = [&](const std::shared_ptr<KRSuperPVView>& old) {
+        auto view = KRSuperPVView::make(old->coreText->rect);
+        view->coreText = old->coreText;
+        view->delegate = refreshes;
+        this->page->view()->addSubview(view);
+        view->layoutIfNeeded();
+        cards.push_back(view);
+        return view;
+    };
+    auto pageAgain = rebuild(page);
+    auto pictureAgain = rebuild(picture);
+    ASSERT_TRUE(pageAgain->webView()->request());
+    EXPECT_EQ(pageAgain->webView()->request()->url, page->coreText->kindData->urlStr);
+    ASSERT_TRUE(
+        pumpUntil([&] { return pageAgain->webView()->pageText().find("帮助频道") != std::string::npos; }));
+    EXPECT_EQ(pictureAgain->imageID, "5102");
+    const gfx::Size placeholder = gfx::Image::named(KRSuperPVView::kPlaceholderImage)->size();
+    ASSERT_TRUE(pumpUntil([&] {
+        return !pictureAgain->imageView()->image().isNull()
+            && pictureAgain->imageView()->image().size() != placeholder;
+    }));
+    waitUntilIdle();
+
+    // The first card loaded its page narrower than the final card, so the height may change once;
+    // a page of the same height again does not ask the owner to make the row (and card) again.
+    EXPECT_LE(refreshes->count, refreshed + 1);
+    const int settled = refreshes->count;
+    const gfx::Rect settledRect = page->coreText->rect;
+    auto third = rebuild(pageAgain);
+    ASSERT_TRUE(
+        pumpUntil([&] { return third->webView()->pageText().find("帮助频道") != std::string::npos; }));
+    waitUntilIdle();
+    EXPECT_EQ(page->coreText->rect, settledRect);
+    EXPECT_EQ(refreshes->count, settled);
+    EXPECT_EQ(settledRect.size.width, pageRect.size.width);
+    EXPECT_EQ(server().requests(path("Guide2024")).size(), 1u);
+    EXPECT_EQ(server().requests(path("Hills5102")).size(), 1u);
+}
+
 TEST_F(LinkCardTest, LinksInTheWebCardGoThroughTheRouterOnlyOverAPostPage)
 {
     auto view = card(site() + "Guide2024");

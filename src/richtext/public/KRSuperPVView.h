@@ -63,6 +63,8 @@ public:
 
 private:
     void showReply(const std::shared_ptr<KRSuperPV>& pv);
+    // The preview picture of `imageID`, over the placeholder until it comes.
+    void showPicture();
     void refresh();
 
     std::shared_ptr<ui::WebView> webView_;
