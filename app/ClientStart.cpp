@@ -48,6 +48,15 @@ void ClientStart::startDemo()
     DemoScreens::install();
 }
 
+std::string ClientStart::connectChat()
+{
+    auto delegate = std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate());
+    if (!delegate)
+        return "the client has not started";
+    delegate->connectSever();
+    return {};
+}
+
 ui::TourPlayer::Hooks ClientStart::tourHooks()
 {
     ui::TourPlayer::Hooks hooks;
@@ -61,5 +70,6 @@ ui::TourPlayer::Hooks ClientStart::tourHooks()
             routed = ScreenRouter::How::Root;
         return ScreenRouter::shared().open(name, parameters, from, routed).error;
     };
+    hooks.chat = [](const std::string&) { return connectChat(); };
     return hooks;
 }

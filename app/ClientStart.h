@@ -17,6 +17,8 @@ public:
     static void startClient(const std::string& pushFile = {});
     // The demo screens of the UI layer, as the client showed them before its own start existed.
     static void startDemo();
+    // Opens the chat socket as the application delegate's connect operation does; "" or why not.
+    static std::string connectChat();
     // What a tour needs of this client: the steps of a sample member's login on the login page, and
     // the screen router for the screens it opens.
     static ui::TourPlayer::Hooks tourHooks();

@@ -43,6 +43,8 @@ constexpr double kHeadlessTourLimit = 600;
 
 struct Options {
     std::string service;
+    // The chat server's port in place of the bundle's.
+    int chatPort = 0;
     std::string screenshots = "screenshots";
     std::string push;
     std::string tour;
@@ -53,6 +55,8 @@ struct Options {
     bool firstFrame = false;
     // The older tab bar as the window's root once the client has installed its own.
     bool olderTabs = false;
+    // Opens the chat socket once the client has started.
+    bool chat = false;
     std::optional<kits::Camera::AuthorizationStatus> camera;
     std::string cameraPhoto;
     std::string microphone;
@@ -127,15 +131,29 @@ Options parseOptions(int argc, char** argv)
                           << options.microphone << "\n";
                 std::exit(2);
             }
+        } else if (arg == "--chat") {
+            options.chat = true;
+        } else if (arg == "--chat-port") {
+            const std::string port = value();
+            char* end = nullptr;
+            const long parsed = std::strtol(port.c_str(), &end, 10);
+            if (port.empty() || *end || parsed < 1 || parsed > 65535) {
+                std::cerr << "velmora: --chat-port takes a port from 1 to 65535, not " << port << "\n";
+                std::exit(2);
+            }
+            options.chatPort = static_cast<int>(parsed);
         } else if (arg == "--help" || arg == "-h") {
             std::cout << "usage: velmora [--service HOST:PORT] [--headless] [--tour FILE] [--screenshots DIR]"
-                         " [--step-delay SECONDS] [--push FILE.json] [--demo] [--first-frame] [--older-tabs]"
+                         " [--step-delay SECONDS] [--push FILE.json] [--demo] [--first-frame] [--older-tabs] "
+                         "[--chat]"
                          " [--camera not-asked|restricted|denied|authorised|FILE]"
                          " [--microphone FILE.wav|tone:HZ|silence]\n"
                          "Headless, a tour (the bundle's tour/default.json unless --tour says) writes"
                          " NN-name.png per screen to DIR; in the window --tour plays it slowly, --step-delay"
                          " seconds (0.7) between the steps."
                          " --older-tabs shows the older tab bar in place of the root tab bar."
+                         " --chat opens the chat socket to the configured chat server (--chat-port: on that"
+                         " port)."
                          " --camera is the member's answer about the camera (not asked by default), or the"
                          " picture every photo taken is. --microphone is what recordings hear in place"
                          " of the sound card: a WAV file (looped), a full-scale tone of HZ hertz, or silence"
@@ -194,6 +212,11 @@ int main(int argc, char** argv)
     auto& bundle = base::Bundle::main();
     if (!options.service.empty())
         ApiUrl::setServiceHost(options.service);
+    if (options.chatPort > 0) {
+        base::Json services = bundle.infoValue("VelmoraServices");
+        services["chat_port"] = options.chatPort;
+        bundle.setInfoValue("VelmoraServices", std::move(services));
+    }
     const bool headless = options.headless || !DesktopWindow::hasDisplay();
     // Nobody watches a headless run: a held finger or a swipe has its seconds on the loop's clock at
     // once, and a tour's wait that only a timer can end moves the clock on to it.
@@ -256,6 +279,8 @@ int main(int argc, char** argv)
         ClientStart::startDemo();
     else
         ClientStart::startClient(options.push);
+    if (options.chat && !options.demo)
+        ClientStart::connectChat();
 
     if (options.olderTabs) {
         base::RunLoop::main().runUntil([] { return tabBarShown(); }, NetRequest::kTimeout);

@@ -26,6 +26,7 @@
 #include "core/util/QuilTools.h"
 #include "discover/public/DiscoverScreens.h"
 #include "me/public/MeScreens.h"
+#include "messaging/asyncSocketSingleton.h"
 #include "messaging/public/MessagingScreens.h"
 #include "postpage/public/PostpageScreens.h"
 #include "posts/public/PostsScreens.h"
@@ -388,8 +389,14 @@ void AppDelegate::startAppEvent()
 
 void AppDelegate::connectSever()
 {
-    // The chat socket comes with the messaging screens; nothing here opens it.
-    base::log(base::LogLevel::Info, "chat socket: ", ApiUrl::chatHost(), ":7397 not connected");
+    auto& client = asyncSocketSingleton::sharedInstance();
+    client.setSocketHost(ApiUrl::chatHost());
+    client.setSocketPort(ApiUrl::chatPort());
+    // The old connection, if any, is cut off for good; the new one reconnects when dropped.
+    client.setUserData(1);
+    client.cutOffSocket();
+    client.setUserData(0);
+    client.socketConnectHost();
 }
 
 void AppDelegate::initializePlatForTrusteeship()

@@ -71,8 +71,10 @@ public:
 
     // Kept for completeness; nothing calls them.
     void startAppEvent();
-    void connectSever();
     void initializePlatForTrusteeship();
+    // Opens the chat socket anew (the old connection is cut off): only `--chat` and a tour step
+    // call it.
+    void connectSever();
 
     // Push notifications and incoming links.
     void didRegisterForRemoteNotificationsWithDeviceToken(const std::string& deviceToken) override;

@@ -128,9 +128,9 @@ TEST_F(TourTest, TheDefaultTourPlaysInAWindow)
 
     const std::string log = home() + "/window.log";
     ClientProcess client(home() + "/window-home",
-        {"--service", server().hostPort(), "--tour", tourFile, "--step-delay", "0", "--screenshots", pictures,
-            "--camera", VELMORA_SOURCE_DIR "/resources/sample/camera/qr.png", "--microphone",
-            home() + "/silence.wav"},
+        {"--service", server().hostPort(), "--chat-port", std::to_string(chatServer().port()), "--tour",
+            tourFile, "--step-delay", "0", "--screenshots", pictures, "--camera",
+            VELMORA_SOURCE_DIR "/resources/sample/camera/qr.png", "--microphone", home() + "/silence.wav"},
         log);
     ASSERT_TRUE(client.started());
     const std::string done = "velmora: " + std::to_string(expected.size()) + " screenshots in ";

@@ -77,4 +77,34 @@ TEST_F(LocalNotificationsTest, CancelAllStopsEveryPendingNotice)
     EXPECT_EQ(notices.calls().size(), 4u);
 }
 
+TEST_F(LocalNotificationsTest, OneNoticeIsCancelledByItselfAndARepeatingOneKeepsFiring)
+{
+    auto& notices = LocalNotifications::shared();
+    const double now = base::clock().wallTime();
+    notices.scheduleLocalNotification(notice("a", now + 5));
+    notices.scheduleLocalNotification(notice("a", now + 5));
+    auto repeating = notice("tick", now + 1);
+    repeating.repeatInterval = 2;
+    notices.scheduleLocalNotification(repeating);
+    auto scheduled = notices.scheduledLocalNotifications();
+    ASSERT_EQ(scheduled.size(), 3u);
+    EXPECT_NE(scheduled[0].identifier, scheduled[1].identifier);
+
+    // The second of two alike goes; the first stays.
+    notices.cancelLocalNotification(scheduled[1]);
+    notices.cancelLocalNotification(scheduled[1]);
+    advance(5);
+    EXPECT_EQ(delegate->delivered, (std::vector<std::string>{"tick", "tick", "a", "tick"}));
+    advance(2);
+    EXPECT_EQ(delegate->delivered.back(), "tick");
+    ASSERT_EQ(notices.scheduledLocalNotifications().size(), 1u);
+    notices.cancelLocalNotification(notices.scheduledLocalNotifications()[0]);
+    advance(10);
+    EXPECT_EQ(delegate->delivered.size(), 5u);
+
+    notices.registerUserNotificationSettings(LocalNotifications::Alert | LocalNotifications::Sound);
+    EXPECT_EQ(notices.registeredNotificationTypes(),
+        unsigned{LocalNotifications::Alert | LocalNotifications::Sound});
+}
+
 } // namespace

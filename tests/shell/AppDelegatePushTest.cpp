@@ -3,8 +3,10 @@
 
 #include "messaging/public/MessagingScreens.h"
 #include "shell/KRAdVC.h"
+#include "standin/ChatServer.h"
 #include "uikit/screens/KRViewController.h"
 
+#include "base/Bundle.h"
 #include "base/JsonValue.h"
 #include "ui/AlertController.h"
 #include "ui/Factories.h"
@@ -343,6 +345,27 @@ TEST_F(AppDelegatePushTest, SafepayCallBacksGoToAlipayAndEveryOtherToSharing)
     EXPECT_FALSE(app->handleOpenURL("velmora10001://safepay/?x"));
     EXPECT_EQ(kits::Alipay::shared().calls().size(), 1u);
     EXPECT_EQ(sharingCalls(), before + 4);
+}
+
+TEST_F(AppDelegatePushTest, TheChatSocketGoesToTheConfiguredServerAndAPushShowsTheNotice)
+{
+    auto app = start();
+    standin::ChatServer chat([](const std::string& session) { return !session.empty() && session != "0"; });
+    ASSERT_TRUE(chat.start());
+    base::Json services = base::Bundle::main().infoValue("VelmoraServices");
+    services["chat_port"] = chat.port();
+    base::Bundle::main().setInfoValue("VelmoraServices", services);
+
+    app->connectSever();
+    ASSERT_TRUE(pumpUntil([&] { return chat.goodLogins() == 1 && chat.keepAlives() == 1; }));
+    ASSERT_TRUE(pumpUntil([&] {
+        ui.settle();
+        return notice(*app) != nullptr;
+    }));
+    EXPECT_EQ(notice(*app)->message(), "推送的消息");
+    // Connecting again leaves one connection.
+    app->connectSever();
+    ASSERT_TRUE(pumpUntil([&] { return chat.connections() == 2 && chat.openConnections() == 1; }));
 }
 
 } // namespace

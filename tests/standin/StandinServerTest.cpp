@@ -437,6 +437,11 @@ TEST_F(StandinServerTest, ServiceAddressesOfTheBundlePointAtTheServer)
     ASSERT_TRUE(services.is_object());
     std::string api;
     for (const auto& [key, value] : services.items()) {
+        if (key == "chat_port") {
+            // The one number: the port of the stand-in's chat server.
+            EXPECT_EQ(value, chatServer().port());
+            continue;
+        }
         ASSERT_TRUE(value.is_string()) << key;
         const std::string address = value.get<std::string>();
         if (address.find(':') == std::string::npos)

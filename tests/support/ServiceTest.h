@@ -1,5 +1,6 @@
 #pragma once
 
+#include "standin/ChatServer.h"
 #include "standin/StandinServer.h"
 #include "support/VelmoraTest.h"
 
@@ -9,8 +10,9 @@
 namespace velmora::test {
 
 // VelmoraTest with a fresh stand-in service on a free 127.0.0.1 port: every HTTP address in the
-// bundle's "VelmoraServices" points at it (each path prefix kept), so the client under test talks to
-// it. Tests script its replies through server() and read back what it received.
+// bundle's "VelmoraServices" points at it (each path prefix kept), and the chat port at its chat
+// server, so the client under test talks to it. Tests script its replies through server() and read back what
+// it received.
 class ServiceTest : public VelmoraTest {
 protected:
     void SetUp() override;
@@ -19,11 +21,17 @@ protected:
     void restartProcess() override;
 
     standin::Server& server() { return *server_; }
+    // The chat server, on a free port of its own that the bundle's "chat_port" names; it takes the
+    // sessions server() issued.
+    standin::ChatServer& chatServer() { return *chat_; }
     // "http://127.0.0.1:<port>"
     std::string baseUrl() const;
 
 private:
+    void pointAtStandIn();
+
     std::unique_ptr<standin::Server> server_;
+    std::unique_ptr<standin::ChatServer> chat_;
 };
 
 } // namespace velmora::test

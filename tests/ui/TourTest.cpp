@@ -33,7 +33,7 @@ TEST(TourReaderTest, RefusesABadFileWithTheStepAndWhatIsWrong)
         {R"({"steps": [{"tab": 0}, 3]})", "step 2: a step must be an object"},
         {R"({"steps": [{}]})",
             "step 1: no action (one of wait, gone, idle, tap, longPress, hold, lift, type, key, swipe, "
-            "scroll, back, tab, open, login, screenshot)"},
+            "scroll, back, tab, open, login, chat, screenshot)"},
         {R"({"steps": [{"tap": {"text": "a"}, "wait": {"text": "b"}}]})",
             "step 1: two actions, \"wait\" and \"tap\""},
         {R"({"steps": [{"tap": {"text": "a"}, "timeout": 3}]})",
@@ -80,6 +80,7 @@ TEST(TourReaderTest, RefusesABadFileWithTheStepAndWhatIsWrong)
             "step 1: \"parameters\" must be an object"},
         {R"({"steps": [{"open": {"name": "A", "as": "root"}}]})", "step 1: unknown key \"as\" in \"open\""},
         {R"({"steps": [{"login": ""}]})", "step 1: \"login\" must be a member's id or phone"},
+        {R"({"steps": [{"chat": "disconnect"}]})", "step 1: \"chat\" must be \"connect\""},
         {R"({"steps": [{"hold": {"label": ""}}]})", "step 1: \"label\" must be a non-empty text"},
         {R"({"steps": [{"lift": 1}]})", "step 1: \"lift\" must be true"},
         {R"({"steps": [{"lift": true}]})", "step 1: no finger is held"},
@@ -119,6 +120,7 @@ TEST(TourReaderTest, ReadsEveryAction)
         {"open": {"name": "Post", "parameters": {"id": 12}, "how": "root"}},
         {"login": "13800000000"},
         {"screenshot": "post-page_2"},
+        {"chat": "connect"},
         {"hold": {"identifier": "record"}},
         {"wait": {"label": "50%"}},
         {"lift": true}
@@ -132,8 +134,8 @@ TEST(TourReaderTest, ReadsEveryAction)
         ElementsAre("wait for class KRAdView", "wait for identifier “list”", "tap text “OK”",
             "tap (10, 20.5)", "long-press tag 7", "long-press (1, 2)", "wait until text “Busy” is gone",
             "wait until idle", "type “你好”", "key return", "swipe", "scroll", "back", "tab 4", "open Post",
-            "login 13800000000", "screenshot post-page_2", "hold identifier “record”", "wait for label “50%”",
-            "lift the finger"));
+            "login 13800000000", "screenshot post-page_2", "chat connect", "hold identifier “record”",
+            "wait for label “50%”", "lift the finger"));
     const auto& steps = tour->steps;
     EXPECT_EQ(steps[0].seconds, 8);
     EXPECT_EQ(steps[1].seconds, 10);

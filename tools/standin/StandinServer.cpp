@@ -392,6 +392,20 @@ std::optional<Reply> Server::sampleAnswer(const Request& request) const
     return community ? community->answer(request) : std::nullopt;
 }
 
+std::string Server::sessionUser(const std::string& session) const
+{
+    std::shared_ptr<SampleCommunity> community;
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        community = impl_->sample;
+    }
+    if (!community || session.empty())
+        return {};
+    Request request;
+    request.query = {{"s_id", session}};
+    return community->sessionUser(request);
+}
+
 std::vector<Request> Server::requests() const
 {
     std::lock_guard<std::mutex> lock(impl_->mutex);

@@ -118,6 +118,9 @@ public:
     // change how the reply goes out (held back, dropped).
     std::optional<Reply> sampleAnswer(const Request& request) const;
 
+    // The member whose current session this is; "" for one the sample community did not issue.
+    std::string sessionUser(const std::string& session) const;
+
     std::vector<Request> requests() const;
     std::vector<Request> requests(const std::string& route) const;
     // The requests whose client closed the connection while their reply was still held back (held or

@@ -104,6 +104,15 @@ std::string ApiUrl::chatHost()
     return service("chat_host");
 }
 
+uint16_t ApiUrl::chatPort()
+{
+    constexpr uint16_t kChatPort = 7397;
+    const base::Json services = base::Bundle::main().infoValue("VelmoraServices");
+    const base::Json* port = base::find(services, "chat_port");
+    int value = port ? base::intValue(*port) : 0;
+    return value > 0 && value <= 65535 ? static_cast<uint16_t>(value) : kChatPort;
+}
+
 std::string ApiUrl::v1BaseWithAction(const std::string& action)
 {
     return actionAddress(action);

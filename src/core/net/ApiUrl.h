@@ -35,6 +35,8 @@ public:
     static std::string baseURLIMStr();
     // The chat socket's host, no scheme and no port.
     static std::string chatHost();
+    // The chat socket's port: the service entry "chat_port", 7397 when it names none.
+    static uint16_t chatPort();
 
     // "<base>?action=<path>&secret_key=<secret>"
     static std::string v1BaseWithAction(const std::string& action);

@@ -12,7 +12,8 @@ namespace {
 base::Json describe(const ui::LocalNotification& n)
 {
     return base::Json{{"alertBody", n.alertBody}, {"userInfo", n.userInfo}, {"fireDate", n.fireDate},
-        {"soundName", n.soundName}, {"applicationIconBadgeNumber", n.applicationIconBadgeNumber}};
+        {"soundName", n.soundName}, {"applicationIconBadgeNumber", n.applicationIconBadgeNumber},
+        {"repeatInterval", n.repeatInterval}, {"timeZone", n.timeZone}};
 }
 
 } // namespace
@@ -40,8 +41,25 @@ void LocalNotifications::scheduleLocalNotification(const ui::LocalNotification& 
         {"LocalNotifications", "scheduleLocalNotification", base::Json::array({describe(notification)})},
         "scheduleLocalNotification in " + std::to_string(std::max(0.0, delay)) + " s");
     unsigned long id = nextId_++;
-    pending_.push_back({notification,
+    ui::LocalNotification scheduled = notification;
+    scheduled.identifier = id;
+    pending_.push_back({std::move(scheduled),
         base::RunLoop::main().schedule(std::max(0.0, delay), false, [this, id] { deliver(id); }), id});
+}
+
+void LocalNotifications::cancelLocalNotification(const ui::LocalNotification& notification)
+{
+    CallLog::record(
+        {"LocalNotifications", "cancelLocalNotification", base::Json::array({notification.identifier})},
+        "cancelLocalNotification " + std::to_string(notification.identifier));
+    std::erase_if(pending_, [&](const Pending& p) { return p.id == notification.identifier; });
+}
+
+void LocalNotifications::registerUserNotificationSettings(unsigned types)
+{
+    CallLog::record({"LocalNotifications", "registerUserNotificationSettings", base::Json::array({types})},
+        "registerUserNotificationSettings " + std::to_string(types));
+    registeredTypes_ = types;
 }
 
 void LocalNotifications::cancelAllLocalNotifications()
@@ -64,9 +82,15 @@ void LocalNotifications::deliver(unsigned long id)
     auto it = std::find_if(pending_.begin(), pending_.end(), [id](const Pending& p) { return p.id == id; });
     if (it == pending_.end())
         return;
-    ui::LocalNotification notification = std::move(it->notification);
-    // Erasing drops the timer that is running this very call: it was one-shot and is spent.
-    pending_.erase(it);
+    ui::LocalNotification notification = it->notification;
+    if (notification.repeatInterval > 0) {
+        // Stays scheduled for its next firing.
+        it->timer
+            = base::RunLoop::main().schedule(notification.repeatInterval, false, [this, id] { deliver(id); });
+    } else {
+        // Erasing drops the timer that is running this very call: it was one-shot and is spent.
+        pending_.erase(it);
+    }
     ui::Application::shared().deliverLocalNotification(notification);
 }
 

@@ -18,9 +18,16 @@ public:
     void presentLocalNotificationNow(const ui::LocalNotification& notification);
     // Delivered at its fire date (at once when that has passed).
     void scheduleLocalNotification(const ui::LocalNotification& notification);
+    // The scheduled one with this notification's identifier; none when it has gone.
+    void cancelLocalNotification(const ui::LocalNotification& notification);
     void cancelAllLocalNotifications();
     // Scheduled and not yet delivered, in the order scheduled.
     std::vector<ui::LocalNotification> scheduledLocalNotifications() const;
+
+    // What the notices may do, as the application registered it (none until it does).
+    enum NotificationType : unsigned { Badge = 1, Sound = 2, Alert = 4 };
+    void registerUserNotificationSettings(unsigned types);
+    unsigned registeredNotificationTypes() const { return registeredTypes_; }
 
     std::vector<Call> calls() const { return CallLog::of("LocalNotifications"); }
 
@@ -34,6 +41,7 @@ private:
 
     std::vector<Pending> pending_;
     unsigned long nextId_ = 1;
+    unsigned registeredTypes_ = 0;
 };
 
 } // namespace kits

@@ -13,6 +13,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <set>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <thread>
@@ -261,6 +262,16 @@ private:
 
 } // namespace
 
+namespace {
+// Every live socket's state, on the main thread.
+std::set<const void*>& liveSockets()
+{
+    // Never destroyed: a socket may close during the process's exit.
+    static auto* sockets = new std::set<const void*>;
+    return *sockets;
+}
+} // namespace
+
 struct TcpSocket::Impl : std::enable_shared_from_this<TcpSocket::Impl> {
     enum class State { Disconnected, Connecting, Connected };
 
@@ -340,12 +351,24 @@ TcpSocket::TcpSocket()
     : impl_(std::make_shared<Impl>())
 {
     impl_->owner = this;
+    liveSockets().insert(impl_.get());
 }
 
 TcpSocket::~TcpSocket()
 {
+    liveSockets().erase(impl_.get());
     impl_->owner = nullptr;
     impl_->teardown();
+}
+
+size_t TcpSocket::busyCount()
+{
+    size_t busy = 0;
+    for (const void* socket : liveSockets()) {
+        const auto* impl = static_cast<const Impl*>(socket);
+        busy += impl->state == Impl::State::Connecting || !impl->writes.empty();
+    }
+    return busy;
 }
 
 bool TcpSocket::connect(const std::string& host, uint16_t port, double timeout)

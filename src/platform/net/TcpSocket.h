@@ -42,6 +42,10 @@ public:
     bool isConnected() const;
     bool isConnecting() const;
 
+    // Sockets still connecting or with writes not yet sent: work under way that a caller waiting for
+    // the client to settle counts as busy.
+    static size_t busyCount();
+
 private:
     struct Impl;
     std::shared_ptr<Impl> impl_;

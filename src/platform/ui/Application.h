@@ -29,6 +29,12 @@ struct LocalNotification {
     double fireDate = 0;
     std::string soundName;
     int applicationIconBadgeNumber = 0;
+    // Seconds between firings; 0 fires once.
+    double repeatInterval = 0;
+    // The zone its fire date is read in; "" is the device's.
+    std::string timeZone;
+    // Given by the scheduler, so that one scheduled notification can be cancelled.
+    unsigned long identifier = 0;
 };
 
 // A lock-screen or headset button press.

@@ -5,6 +5,7 @@
 #include "base/JsonValue.h"
 #include "base/Log.h"
 #include "net/HttpClient.h"
+#include "net/TcpSocket.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Factories.h"
@@ -62,6 +63,7 @@ constexpr ActionKey kActions[] = {
     {"tab", Action::Tab},
     {"open", Action::Open},
     {"login", Action::Login},
+    {"chat", Action::Chat},
     {"screenshot", Action::Screenshot},
 };
 
@@ -312,6 +314,11 @@ std::string readStep(const base::Json& step, TourStep& out)
             return "\"login\" must be a member's id or phone";
         out.text = value.get<std::string>();
         return {};
+    case Action::Chat:
+        if (value != "connect")
+            return "\"chat\" must be \"connect\"";
+        out.text = value.get<std::string>();
+        return {};
     case Action::Screenshot:
         if (!pictureName(value))
             return "\"screenshot\" must be a name of letters, digits, \"-\" and \"_\" (at most "
@@ -454,6 +461,8 @@ std::string TourStep::describe() const
         return "open " + printable(text);
     case Action::Login:
         return "login " + printable(text);
+    case Action::Chat:
+        return "chat " + text;
     case Action::Screenshot:
         return "screenshot " + text;
     }
@@ -719,6 +728,15 @@ void TourPlayer::run(size_t index)
         // Planned as the steps its hook gave, or with the reason it has none.
         finish(index);
         return;
+    case Action::Chat: {
+        std::string error
+            = options_.hooks.chat ? options_.hooks.chat(step.text) : "this build has no chat socket";
+        if (!error.empty())
+            fail(index, error);
+        else
+            finish(index);
+        return;
+    }
     case Action::Screenshot:
         if (taken_[index]) {
             finish(index);
@@ -739,6 +757,8 @@ std::string TourPlayer::busy() const
         what.push_back(count(running, "a transfer runs", "transfers run"));
     if (!base::BackgroundQueue::shared().isIdle())
         what.push_back("background work runs");
+    if (size_t sockets = net::TcpSocket::busyCount())
+        what.push_back(count(sockets, "a socket connects or writes", "sockets connect or write"));
     if (base::RunLoop::main().nextDueIn() == 0)
         what.push_back("work is posted");
     const auto unsettled = [](const View& view) {

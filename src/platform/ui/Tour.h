@@ -48,6 +48,7 @@ class ViewController;
 //                                     the top screen or made the key window's root
 //   {"login": "member"}               logs in as a sample member (id or phone) through the
 //                                     application's own pages: the steps its hook gives
+//   {"chat": "connect"}               opens the chat socket through the application's hook
 //   {"screenshot": "name"}            writes NN-name.png, NN counting the tour's screenshots from 01,
 //                                     once the client is idle (waiting at most 3 s), so what the screen
 //                                     loads is in the picture
@@ -89,6 +90,7 @@ struct TourStep {
         Tab,
         Open,
         Login,
+        Chat,
         Screenshot
     };
     // A long press's "seconds" when the file gives none.
@@ -98,7 +100,7 @@ struct TourStep {
     Action action = Action::Wait;
     TourTarget target; // wait, gone, tap, long press, hold
     double seconds = 0; // wait, gone, idle: time-out; long press: hold; swipe: duration
-    std::string text; // type: text; key: its name; open: name; login: member; screenshot: name
+    std::string text; // type: text; key: its name; open: name; login: member; chat: what; screenshot: name
     Key key = Key::Return; // key
     gfx::Point from; // swipe; scroll: where the wheel turns
     gfx::Point to; // swipe
@@ -145,6 +147,9 @@ public:
         std::function<std::string(const std::string& name, const base::Json& parameters, TourStep::How how,
             std::shared_ptr<ViewController> from)>
             open;
+        // Does what a chat step asks ("connect": open the chat socket); returns "" or what went
+        // wrong. Without it, chat steps fail.
+        std::function<std::string(const std::string& what)> chat;
     };
     struct Options {
         // Where the pictures go (created when missing).

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+// Local notices of the device: an alert with the default sound for a text, shown by the system.
+class VLPushTool {
+public:
+    static VLPushTool& sharedPush();
+
+    // A notice of `text` now, in the device's time zone, with badge 0, the default sound and
+    // {"key": text}. It fires once: a notice that repeated every second would never stop, as
+    // nothing cancels it.
+    static void registerLocalNotification(const std::string& text);
+    // Cancels the first scheduled notice whose user information has a value for `key`.
+    static void cancelLocalNotificationWithKey(const std::string& key);
+};
