@@ -14,15 +14,6 @@
 
 #include <utility>
 
-namespace {
-
-std::string localized(const char* text)
-{
-    return QLLocalizable::localizedString(text);
-}
-
-} // namespace
-
 MsgBoxView::MsgBoxView(ui::Rect frame)
     : ReplyBoxView(frame)
 {
@@ -79,7 +70,9 @@ void MsgBoxView::replyPost(const std::string& content)
     send.pictures = std::move(pictures);
     if (content.empty() && availableVoice().xlen.empty()) {
         outgoingImagesEnded(send.pictures, false);
-        ui::AlertView::make("", localized("输入内容为空!"), {}, localized("确定"))->show();
+        ui::AlertView::make(
+            "", QLLocalizable::localizedString("输入内容为空!"), {}, QLLocalizable::localizedString("确定"))
+            ->show();
         return;
     }
     if (sendNum != 0) {
@@ -129,9 +122,9 @@ void MsgBoxView::dispatch(Send send, bool waited)
             } else {
                 carriedTyped_.clear();
                 carriedClip_.reset();
-                BrintUtil::showMsg(
-                    localized("原因") + ":" + base::stringOr(reply, "msg", localized("请检查网络连接")),
-                    localized("发送私信失败"));
+                BrintUtil::showMsg(QLLocalizable::localizedString("原因") + ":"
+                        + base::stringOr(reply, "msg", QLLocalizable::localizedString("请检查网络连接")),
+                    QLLocalizable::localizedString("发送私信失败"));
             }
             sendNext();
         }));

@@ -22,15 +22,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-std::string localized(const char* text)
-{
-    return QLLocalizable::localizedString(text);
-}
-
-} // namespace
-
 MyMsgTableCell::MyMsgTableCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
     : ui::TableViewCell(style, std::move(reuseIdentifier))
 {
@@ -124,7 +115,7 @@ void MyMsgTableVC::viewDidLoad()
 {
     KRTableViewController::viewDidLoad();
     if (title().empty())
-        setTitle(localized("私信"));
+        setTitle(QLLocalizable::localizedString("私信"));
     auto table = tableView();
     table->separatorInset = {0, 73, 0, 0};
     request(kListKind, 0);
@@ -167,7 +158,7 @@ void MyMsgTableVC::txClicked(int64_t uid)
     auto opened = ScreenRouter::shared().open(routes::kPersonalPage,
         base::Json{{"user_id", std::to_string(uid)}}, sharedController(), ScreenRouter::How::Push);
     if (opened.screen) {
-        opened.screen->setTitle(localized("个人主页"));
+        opened.screen->setTitle(QLLocalizable::localizedString("个人主页"));
         opened.screen->hidesBottomBarWhenPushed = true;
     }
 }
@@ -214,7 +205,7 @@ void MyMsgTableVC::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::I
         base::Json{{"to_uid", std::to_string(row.uid)}, {"to_name", row.name}}, sharedController(),
         ScreenRouter::How::Push);
     if (opened.screen) {
-        opened.screen->setTitle(localized("私信") + row.name);
+        opened.screen->setTitle(QLLocalizable::localizedString("私信") + row.name);
         opened.screen->hidesBottomBarWhenPushed = true;
     }
 }
