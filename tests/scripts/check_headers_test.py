@@ -14,17 +14,25 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 CHECKER = os.environ.get("CHECK_HEADERS", os.path.join(HERE, "..", "..", "scripts", "check-headers"))
 COMPILER = shutil.which("g++") or shutil.which("clang++")
 
-# Three headers include <string> before their code, so a run precompiles it for them.
+# Three headers include <string> before their code, so a run precompiles it for them; three include
+# base/Heavy.h before theirs, so a run precompiles that for them too.
+HEAVY = "#pragma once\n\n" + "".join(f"inline int heavy{i}() {{ return {i}; }}\n" for i in range(300))
 GOOD_TREE = {
     "src/base/Name.h": "#pragma once\n\n#include <string>\n\nstd::string name();\n",
     "src/base/Leaf.h": "#pragma once\n\n#include <string>\n\ninline int leaf() { return 1; }\n",
     "src/core/Top.h": '#pragma once\n\n#include "base/Leaf.h"\n#include <string>\n\ninline int top() { return leaf(); }\n',
     "src/core/Outer.h": '#pragma once\n\n#include <ext.h>\n\ninline int outer() { return ext(); }\n',
     "outside/ext.h": "#pragma once\ninline int ext() { return 2; }\n",
+    "src/base/Heavy.h": HEAVY,
+    **{f"src/core/Use{n}.h": f'#pragma once\n\n#include "base/Heavy.h"\n\ninline int use{n}() {{ return heavy1(); }}\n'
+       for n in "ABC"},
 }
 
 
-class CheckHeadersTest(unittest.TestCase):
+class Tree(unittest.TestCase):
+    """A good tree and its build folder, checked with one compiler."""
+    compiler = COMPILER
+
     def setUp(self):
         self.root = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, self.root)
@@ -34,7 +42,7 @@ class CheckHeadersTest(unittest.TestCase):
         build = os.path.join(self.root, "build")
         os.makedirs(build)
         source = os.path.join(self.root, "src", "base", "Name.cpp")
-        command = (f"{COMPILER} -I{self.root}/src -isystem {self.root}/outside -std=c++20 -Wall -Werror "
+        command = (f"{self.compiler} -I{self.root}/src -isystem {self.root}/outside -std=c++20 -Wall -Werror "
                    f"-o src/base/Name.cpp.o -c {source}")
         with open(os.path.join(build, "compile_commands.json"), "w") as out:
             json.dump([{"directory": build, "command": command, "file": source}], out)
@@ -57,6 +65,18 @@ class CheckHeadersTest(unittest.TestCase):
         for header in headers:
             self.assertIn(f"== {header} does not compile alone", output)
 
+    def precompiled(self):
+        """The texts of the precompiled sets a run left."""
+        folder = os.path.join(self.root, "build", "check-headers", "pch")
+        texts = []
+        for name in os.listdir(folder):
+            if name.endswith(".h"):
+                with open(os.path.join(folder, name)) as f:
+                    texts.append(f.read())
+        return texts
+
+
+class CheckHeadersTest(Tree):
     def test_headers_that_lean_on_others_fail(self):
         cases = [
             ("a standard header only neighbours include", {"src/base/Uses.h": "#pragma once\nstd::string uses();\n"},
@@ -68,7 +88,15 @@ class CheckHeadersTest(unittest.TestCase):
             ("a standard header included after the code that needs it",
              {"src/base/Late.h": "#pragma once\nstd::string late();\n#include <string>\n"}, ["src/base/Late.h"]),
             ("a declaration of ours it does not include",
-             {"src/core/Bare.h": "#pragma once\ninline int bare() { return leaf(); }\n"}, ["src/core/Bare.h"]),
+             {"src/core/Bare.h": "#pragma once\ninline int bare() { return leaf() + heavy1(); }\n"},
+             ["src/core/Bare.h"]),
+            ("a header of ours, precompiled for others, included after the code that needs it",
+             {"src/core/After.h": '#pragma once\ninline int after() { return heavy1(); }\n#include "base/Heavy.h"\n'},
+             ["src/core/After.h"]),
+            ("a header of ours, precompiled for others, that its first include brings after its code",
+             {"src/core/Mid.h": '#pragma once\ninline int mid() { return heavy1(); }\n#include "base/Heavy.h"\n',
+              "src/core/Below.h": '#pragma once\n#include "core/Mid.h"\ninline int below() { return mid(); }\n'},
+             ["src/core/Mid.h"]),
         ]
         for name, files, failing in cases:
             with self.subTest(name):
@@ -79,6 +107,7 @@ class CheckHeadersTest(unittest.TestCase):
     def test_a_later_run_sees_every_change(self):
         status, output = self.check()
         self.assertEqual(status, 0, output)
+        self.assertTrue(any(f'{self.root}/src/base/Heavy.h"' in text for text in self.precompiled()), output)
         status, output = self.check()
         self.assertEqual(status, 0, output)
         self.assertIn("(0 compiled", output)
@@ -95,10 +124,17 @@ class CheckHeadersTest(unittest.TestCase):
         self.write({"outside/ext.h": GOOD_TREE["outside/ext.h"]})
         self.assertEqual(self.check()[0], 0)
 
+        # A header of ours in a precompiled set broken, and mended.
+        self.write({"src/base/Heavy.h": HEAVY + "inline int broken() { return missing; }\n"})
+        self.assertFails(self.check(), "src/base/Heavy.h", "src/core/UseA.h", "src/core/UseB.h", "src/core/UseC.h")
+        self.write({"src/base/Heavy.h": HEAVY})
+        self.assertEqual(self.check()[0], 0)
+
         # A new header next to an includer takes the place of the one it included; it compiles alone
         # itself, the includer no longer does.
-        self.write({"src/core/base/Leaf.h": "#pragma once\ninline int other() { return 1; }\n"})
-        self.assertFails(self.check(), "src/core/Top.h")
+        self.write({"src/core/base/Leaf.h": "#pragma once\ninline int other() { return 1; }\n",
+                    "src/core/base/Heavy.h": "#pragma once\ninline int other() { return 1; }\n"})
+        self.assertFails(self.check(), "src/core/Top.h", "src/core/UseA.h", "src/core/UseB.h", "src/core/UseC.h")
 
     def test_a_compiler_flag_change_checks_again(self):
         self.write({"src/core/Flagged.h": "#pragma once\n#ifdef MISSING\ninline int f() { return MISSING; }\n#endif\n"})
@@ -110,6 +146,23 @@ class CheckHeadersTest(unittest.TestCase):
         with open(commands_file, "w") as out:
             json.dump(commands, out)
         self.assertFails(self.check(), "src/core/Flagged.h")
+
+
+@unittest.skipUnless(shutil.which("clang++"), "no clang++")
+class ClangCheckHeadersTest(Tree):
+    """Clang checks a precompiled set's files when it loads the set; a file touched but unchanged since
+    the set was built must not stop a header using it."""
+    compiler = shutil.which("clang++") or "clang++"
+
+    def test_a_touched_file_of_a_set(self):
+        self.assertEqual(self.check()[0], 0)
+        heavy = os.path.join(self.root, "src", "base", "Heavy.h")
+        later = os.stat(heavy).st_mtime + 60
+        os.utime(heavy, (later, later))
+        self.write({"src/core/UseA.h": GOOD_TREE["src/core/UseA.h"] + "// changed\n"})
+        status, output = self.check()
+        self.assertEqual(status, 0, output)
+        self.assertIn("(1 compiled", output)
 
 
 if __name__ == "__main__":
