@@ -253,7 +253,7 @@ TEST_F(KRAudioPlayerMangerTest, AnUncachedClipLetsTheReplacedOneSoundOnUntilItIs
 
 TEST_F(KRAudioPlayerMangerTest, KeepsOneTimerWhateverTheChanges)
 {
-    server().on("sns/get_audio_k", [this, bytes = clip(2.0)](const standin::Request&) { return amr(bytes); });
+    server().on("sns/get_audio_k", [bytes = clip(2.0)](const standin::Request&) { return amr(bytes); });
     cache(9, 2.0);
     // Changes of every kind: uncached, cached, the current clip again, a stop in between.
     player().startPlayWithAudioID(7);
