@@ -67,6 +67,8 @@ int ClientProcess::close()
         ::kill(pid_, SIGTERM);
     for (int i = 0; i < 300 && !reaped(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (status_ && WIFSIGNALED(*status_))
+        return 128 + WTERMSIG(*status_); // as a shell says it
     return status_ && WIFEXITED(*status_) ? WEXITSTATUS(*status_) : -1;
 }
 

@@ -57,7 +57,8 @@ TEST_F(SampleMessagesTest, TheListAndTheStatusCountWhatIsUnread)
 
     // Reading a conversation clears its count.
     call("sns/get_msgs", {{"to_uid", "20004"}, {"begin", "0"}, {"plen", "10"}}, lin);
-    for (const auto& row : call("sns/user_msgs", {}, lin)["list"]) {
+    const base::Json after = call("sns/user_msgs", {}, lin);
+    for (const auto& row : after["list"]) {
         if (base::longLongValue(row, "uid") == 20004) {
             EXPECT_EQ(base::longLongValue(row, "msg_new"), 0);
         }
