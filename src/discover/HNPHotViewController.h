@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/public/MusicSpectrumView.h"
+#include "audio/public/MusicPlayingIcon.h"
 #include "uikit/screens/KRViewController.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "audio/public/MusicSpectrumView.h"
+#include "audio/public/MusicPlayingIcon.h"
 
 #include "uikit/support/Tint.h"
 

@@ -19,10 +19,10 @@ using namespace velmora::test;
 
 namespace {
 
-class HotSpectrumTest : public UITest { };
+class HotPlayingIconTest : public UITest { };
 
 // The spectrum icon shows and moves exactly while music plays; a tap opens the playing post.
-TEST_F(HotSpectrumTest, TheIconFollowsTheMusic)
+TEST_F(HotPlayingIconTest, TheIconFollowsTheMusic)
 {
     std::vector<base::Json> opened;
     ScreenRouter::shared().registerRoute(postpage::kPostRoute, [&](const postpage::PostPageParams& params) {
