@@ -1,5 +1,7 @@
 #include "messaging/MyMsgTableVC.h"
 
+#include "uikit/controls/RingedHead.h"
+
 #include "messaging/NotifyCenter.h"
 
 #include "richtext/core/Extention.h"
@@ -26,19 +28,9 @@ MyMsgTableCell::MyMsgTableCell(ui::TableViewCellStyle style, std::string reuseId
     : ui::TableViewCell(style, std::move(reuseIdentifier))
 {
     auto content = contentView();
-    headBg_ = std::make_shared<ui::ImageView>(ui::Rect{7, 6, 54, 54});
-    headBg_->setBackgroundColor(ui::Color::white(1));
-    headBg_->setCornerRadius(27);
-    headBg_->setBorderWidth(1);
-    headBg_->setBorderColor(ui::Color::rgb(200, 200, 200));
-    headBg_->setClipsToBounds(true);
-    content->addSubview(headBg_);
-
-    head_ = ui::Button::make(ui::ButtonType::Custom, {0, 0, 50, 50});
-    head_->setCenter(headBg_->center());
-    head_->setCornerRadius(25);
-    head_->setClipsToBounds(true);
-    content->addSubview(head_);
+    RingedHead ringed = RingedHead::addTo(*content, ui::Color::rgb(200, 200, 200));
+    headBg_ = ringed.ring;
+    head_ = ringed.head;
 
     name_ = std::make_shared<ui::Label>(ui::Rect{75, 15, 150, 16});
     name_->setFont(gfx::Font::systemFont(15));

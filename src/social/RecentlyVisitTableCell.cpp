@@ -1,5 +1,7 @@
 #include "social/public/RecentlyVisitTableCell.h"
 
+#include "uikit/controls/RingedHead.h"
+
 #include "gfx/Font.h"
 #include "ui/Screen.h"
 
@@ -23,21 +25,9 @@ void RecentlyVisitTableCell::registerIn(ui::TableView& table)
 void RecentlyVisitTableCell::initSubviews()
 {
     const double width = ui::Screen::main().bounds().width();
-    headBg_ = std::make_shared<ui::ImageView>();
-    headBg_->setFrame({7, 6, 54, 54});
-    headBg_->setBackgroundColor(ui::Color::white(1));
-    headBg_->setCornerRadius(27);
-    headBg_->setBorderWidth(1);
-    headBg_->setBorderColor(ui::Color::rgb(227, 227, 227));
-    headBg_->setClipsToBounds(true);
-    addSubview(headBg_);
-
-    head_ = ui::Button::make();
-    head_->setFrame({0, 0, 50, 50});
-    head_->setCenter(headBg_->center());
-    head_->setCornerRadius(25);
-    head_->setClipsToBounds(true);
-    addSubview(head_);
+    RingedHead ringed = RingedHead::addTo(*this, ui::Color::rgb(227, 227, 227));
+    headBg_ = ringed.ring;
+    head_ = ringed.head;
 
     name_ = std::make_shared<ui::Label>(ui::Rect{75, 15, 0, 16});
     name_->setFont(gfx::Font::systemFont(15));
