@@ -1,6 +1,7 @@
 // The music channel's 3-minute track streamed from the loopback stand-in through the streaming player
 // (download into the music cache, feed-mode decoding on the background queue) into the clock sink,
 // as fast as the sink takes it, against libmpg123 decoding the same bytes in memory.
+#include "base/BackgroundQueue.h"
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/RunLoop.h"
@@ -107,10 +108,16 @@ const bench::Pair kMp3Decode("mp3-decode",
                                 player.play();
                                 base::RunLoop& main = base::RunLoop::main();
                                 while (!ended && item->status() != media::StreamItem::Status::Failed) {
-                                    // Whatever is decoded is due at once.
-                                    loop->clock->advanceTo(main.now() + 600);
+                                    // Once the body is in and the decoder has caught up, the sink
+                                    // takes the next second at once: a second a step keeps it inside
+                                    // the decoded read-ahead (a longer leap would skip what is not
+                                    // decoded yet, a leap before the body is in would run out the
+                                    // download's time-out).
+                                    if (item->isComplete() && base::BackgroundQueue::shared().isIdle()
+                                        && main.nextDueIn() > 0)
+                                        loop->clock->advanceTo(main.now() + 3);
                                     player.currentTime();
-                                    main.runOnce(0.01);
+                                    main.runOnce(0);
                                 }
                                 return ended;
                             },
