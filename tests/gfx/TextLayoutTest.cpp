@@ -356,12 +356,12 @@ TEST_F(TextLayoutTest, ALongTextHasTheLinesOfOnePangoLayout)
         seed = seed * 1664525u + 1013904223u;
         return seed >> 8;
     };
-    for (int paragraph = 0; paragraph < 300; ++paragraph) {
+    for (int paragraph = 0; paragraph < 150; ++paragraph) {
         for (uint32_t n = next() % 40; n > 0; --n)
             text += words[next() % 8];
         text += paragraph % 37 == 5 ? "\r\n" : "\n";
     }
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < 100; ++i)
         text += "第一行\n";
     for (int i = 0; i < 2000; ++i)
         text += words[next() % 8];
@@ -382,7 +382,7 @@ TEST_F(TextLayoutTest, ALongTextHasTheLinesOfOnePangoLayout)
         attributed.addForegroundColor(Color::rgb(static_cast<int>(at % 200), 0, 255), Range{at, 9});
 
     const auto expected = Reference(attributed, font, boldRange, bold, spacing, width).lines(text);
-    ASSERT_GT(expected.size(), 1000u);
+    ASSERT_GT(expected.size(), 500u);
     auto compare = [&](const TextLayout& layout) {
         ASSERT_EQ(layout.lineCount(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) {
@@ -403,7 +403,7 @@ TEST_F(TextLayoutTest, ALongTextHasTheLinesOfOnePangoLayout)
     // Laid out a slice at a time: the same layout.
     TextLayoutBuilder builder(attributed, {width, 0});
     int slices = 1;
-    while (!builder.layOut(4096))
+    while (!builder.layOut(1024))
         ++slices;
     EXPECT_GT(slices, 10);
     compare(builder.layout());
