@@ -176,7 +176,7 @@ TEST_F(SearchPageTest, AReplyToAnOlderSearchIsDropped)
 
 TEST_F(SearchPageTest, AWordReachesTheServiceUnchanged)
 {
-    for (const std::string& word : {"a&b=c", "#话题", "100%", "摄影 🌄 夜景", "?x+y"}) {
+    for (const std::string word : {"a&b=c", "#话题", "100%", "摄影 🌄 夜景", "?x+y"}) {
         search(word, standin::Reply::json(searchReply(0, 0)));
         EXPECT_EQ(server().requests(kSearch).back().param("title"), word);
     }
