@@ -146,6 +146,29 @@ void KRVSlideSegmentController::viewWillAppear(bool animated)
         {view()->bounds().width() * static_cast<double>(viewControllers_.size()), slide->bounds().height()});
 }
 
+void KRVSlideSegmentController::viewDidLayoutSubviews()
+{
+    ui::ViewController::viewDidLayoutSubviews();
+    // The view takes its size after loading: the bar, the pages and their offset follow it.
+    const ui::Rect bounds = view()->bounds();
+    auto slide = slideView();
+    const ui::Rect wanted{0, kBarHeight, bounds.width(), bounds.height() - kBarHeight};
+    if (slide->frame() == wanted)
+        return;
+    segmentBar()->setFrame({0, 0, bounds.width() - 32, kBarHeight});
+    slide->setFrame(wanted);
+    for (size_t i = 0; i < viewControllers_.size(); ++i)
+        if (viewControllers_[i]->parentViewController().get() == this)
+            viewControllers_[i]->view()->setFrame(
+                {static_cast<double>(i) * wanted.width(), 0, wanted.width(), wanted.height()});
+    slide->setContentSize({wanted.width() * static_cast<double>(viewControllers_.size()), wanted.height()});
+    if (selectedIndex_ != kNoSelection)
+        scrollToViewWithIndex(selectedIndex_, false);
+    const double barEnd = segmentBar_->frame().maxX();
+    selectPindaoBtnBg_->setFrame({barEnd - 6, 0, bounds.width() - (barEnd - 6), kBarHeight});
+    selectPindaoBtn_->setFrame({barEnd - 12, 0, bounds.width() - (barEnd - 12), kBarHeight + 12});
+}
+
 void KRVSlideSegmentController::colourTitle(NaviButton& button, bool selected) const
 {
     button.lab()->setTextColor(selected ? ui::Color::white(1) : kTitleColour);

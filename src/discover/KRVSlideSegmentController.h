@@ -61,6 +61,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
 
 private:
