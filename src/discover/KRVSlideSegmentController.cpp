@@ -153,8 +153,6 @@ void KRVSlideSegmentController::viewDidLayoutSubviews()
     const ui::Rect bounds = view()->bounds();
     auto slide = slideView();
     const ui::Rect wanted{0, kBarHeight, bounds.width(), bounds.height() - kBarHeight};
-    if (slide->frame() == wanted)
-        return;
     segmentBar()->setFrame({0, 0, bounds.width() - 32, kBarHeight});
     slide->setFrame(wanted);
     for (size_t i = 0; i < viewControllers_.size(); ++i)
