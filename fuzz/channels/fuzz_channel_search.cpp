@@ -1,6 +1,6 @@
 // Any bytes as the channel search's reply, taken by the more-channels page as a footer's page: the
 // results only grow by records of a sound reply, and every row fills and lays out with any word.
-#include "channels/public/TRMSearchChannelCell.h"
+#include "discover/public/TRMSearchChannelCell.h"
 #include "channels/search/TRMMoreChannelsViewController.h"
 
 #include "FuzzEntry.h"

@@ -1,9 +1,46 @@
 #include "discover/HNPSearchViewController.h"
 
+#include "discover/SearchField.h"
+#include "discover/TRMMoreTopicsViewController.h"
+#include "discover/public/TRMKeywordLabel.h"
+#include "discover/public/TRMSearchChannelCell.h"
+#include "discover/public/TRMSearchFooterCell.h"
+#include "discover/public/TRMSearchHeaderView.h"
+#include "discover/public/TRMSearchTopicCell.h"
+
+#include "core/net/ApiUrl.h"
+#include "core/net/NetRequest.h"
 #include "core/util/QLLocalizable.h"
-#include "uikit/screens/FirstScreen.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
+#include "web/routes/HNPCircleJumpTool.h"
+#include "web/routes/KRPostJumpTool.h"
+
+#include "base/Bundle.h"
+#include "base/JsonValue.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+
+namespace {
+
+const ui::Color kListGrey = ui::Color::rgb(230, 230, 230);
+
+// A section's results: the mapped list when the reply counts some, else none. A count with an
+// empty list clears the results too: the last word's results are not this word's.
+template <typename Model>
+std::vector<std::shared_ptr<Model>> resultsOf(
+    const base::Json& reply, const char* sizeKey, const char* listKey)
+{
+    std::vector<std::shared_ptr<Model>> results;
+    if (base::longLongValue(reply, sizeKey) == 0)
+        return results;
+    if (const base::Json* list = base::find(reply, listKey); list && list->is_array())
+        for (const auto& record : *list)
+            results.push_back(Model::modelWithDic(record));
+    return results;
+}
+
+} // namespace
 
 HNPSearchViewController::HNPSearchViewController()
     : KRTableViewController(ui::TableViewStyle::Plain)
@@ -15,7 +52,233 @@ HNPSearchViewController::HNPSearchViewController()
 void HNPSearchViewController::viewDidLoad()
 {
     KRTableViewController::viewDidLoad();
-    FirstScreen::showTitle(*this);
+    setUpNav();
+    auto table = tableView();
+    table->registerClass<TRMSearchChannelCell>(TRMSearchChannelCell::kReuseIdentifier);
+    table->registerClass<TRMSearchTopicCell>(TRMSearchTopicCell::kReuseIdentifier);
+    table->registerClass<TRMSearchFooterCell>(TRMSearchFooterCell::kReuseIdentifier);
+    table->registerHeaderFooter(TRMSearchHeaderView::kReuseIdentifier,
+        [](const std::string& id) { return std::make_shared<TRMSearchHeaderView>(id); });
+    table->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    table->setBackgroundColor(kListGrey);
+    table->setTableFooterView(std::make_shared<ui::View>());
+    if (auto field = textField_.lock())
+        field->becomeFirstResponder();
+}
+
+void HNPSearchViewController::setUpNav()
+{
+    std::weak_ptr<HNPSearchViewController> weak
+        = std::static_pointer_cast<HNPSearchViewController>(sharedController());
+    std::shared_ptr<ui::TextField> field;
+    auto titleView = discover::makeSearchTitleView(
+        {.placeholder = localized("请输入频道名称或话题关键字"),
+            .leftSpacerWidth = 16,
+            .rightViewWidth = 30,
+            .iconX = 2,
+            .iconIdentifier = "search-all"},
+        std::dynamic_pointer_cast<ui::TextFieldDelegate>(sharedController()),
+        [weak] {
+            if (auto self = weak.lock())
+                self->requestData();
+        },
+        field);
+    textField_ = field;
+    navigationItem().setTitleView(titleView);
+}
+
+void HNPSearchViewController::viewWillAppear(bool animated)
+{
+    KRTableViewController::viewWillAppear(animated);
+    if (auto field = textField_.lock())
+        field->becomeFirstResponder();
+}
+
+void HNPSearchViewController::viewWillDisappear(bool animated)
+{
+    KRTableViewController::viewWillDisappear(animated);
+    hideKeyboard();
+}
+
+std::string HNPSearchViewController::fieldText() const
+{
+    auto field = textField_.lock();
+    return field ? field->text() : std::string();
+}
+
+void HNPSearchViewController::hideKeyboard()
+{
+    if (auto field = textField_.lock())
+        field->resignFirstResponder(true);
+}
+
+void HNPSearchViewController::requestData()
+{
+    const unsigned long generation = ++searchGeneration_;
+    requestScope().add(NetRequest().urlStr(ApiUrl::searchTopicAndChannelUrlStr(),
+        base::Json{{"app_kind", base::Bundle::main().infoString("app_kind")}, {"title", fieldText()}},
+        [this, generation](const base::Json& reply) {
+            // Only the answer to the latest search counts.
+            if (generation == searchGeneration_)
+                handleReply(reply);
+        }));
+    hideKeyboard();
+}
+
+bool HNPSearchViewController::textFieldShouldReturn(ui::TextField&)
+{
+    requestData();
+    return true;
+}
+
+void HNPSearchViewController::scrollViewWillBeginDragging(ui::ScrollView&)
+{
+    hideKeyboard();
+}
+
+void HNPSearchViewController::handleReply(const base::Json& reply)
+{
+    // A transport failure has no "ret": nothing changes.
+    if (!base::has(reply, "ret"))
+        return;
+    channelsArray_ = resultsOf<TRMSearchChannelModel>(reply, "kind_size", "kind_list");
+    channelRecords_ = base::Json::array();
+    if (!channelsArray_.empty())
+        channelRecords_ = *base::find(reply, "kind_list");
+    topicsArray_ = resultsOf<TRMSearchTopicModel>(reply, "post_size", "post_list");
+    if (isViewLoaded())
+        tableView()->reloadData();
+}
+
+long HNPSearchViewController::resultCount(long section) const
+{
+    return static_cast<long>(section == 0 ? channelsArray_.size() : topicsArray_.size());
+}
+
+HNPSearchViewController::RowKind HNPSearchViewController::rowKind(long section, long row) const
+{
+    const long count = resultCount(section);
+    if (count == 0)
+        return RowKind::Nothing;
+    if (count > kShownResults && row == kShownResults)
+        return RowKind::More;
+    return RowKind::Result;
+}
+
+long HNPSearchViewController::numberOfSectionsInTableView(ui::TableView&)
+{
+    return fieldText().empty() ? 0 : 2;
+}
+
+long HNPSearchViewController::numberOfRowsInSection(ui::TableView&, long section)
+{
+    const long count = resultCount(section);
+    if (count == 0)
+        return 1;
+    return count > kShownResults ? kShownResults + 1 : count;
+}
+
+double HNPSearchViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    if (rowKind(indexPath.section, indexPath.row) != RowKind::Result || indexPath.row < 0)
+        return TRMSearchFooterCell::kHeight;
+    const auto row = static_cast<size_t>(indexPath.row);
+    if (indexPath.section == 0)
+        return row < channelsArray_.size() ? channelsArray_[row]->channelCellHeight() : 0;
+    return row < topicsArray_.size() ? topicsArray_[row]->topicCellHeight() : 0;
+}
+
+std::shared_ptr<ui::TableViewCell> HNPSearchViewController::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    const RowKind kind = rowKind(indexPath.section, indexPath.row);
+    const auto row = static_cast<size_t>(indexPath.row);
+    if (kind != RowKind::Result || indexPath.row < 0) {
+        auto cell = std::dynamic_pointer_cast<TRMSearchFooterCell>(
+            tableView.dequeueReusableCell(TRMSearchFooterCell::kReuseIdentifier, indexPath));
+        if (!cell)
+            return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);
+        if (kind == RowKind::Nothing)
+            cell->setTitle(localized("暂无相关内容"));
+        else
+            cell->setTitle(localized(indexPath.section == 0 ? "更多频道" : "更多话题"));
+        return cell;
+    }
+    const std::string word = fieldText();
+    if (indexPath.section == 0 && row < channelsArray_.size()) {
+        auto cell = std::dynamic_pointer_cast<TRMSearchChannelCell>(
+            tableView.dequeueReusableCell(TRMSearchChannelCell::kReuseIdentifier, indexPath));
+        if (!cell)
+            return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);
+        const auto& channel = channelsArray_[row];
+        cell->setChannel(channel);
+        if (!channel->bbs_kind || TRMKeywordLabel::contains(*channel->bbs_kind, word))
+            cell->pindaoNameLabel()->setKeyWord(word);
+        return cell;
+    }
+    if (indexPath.section == 1 && row < topicsArray_.size()) {
+        auto cell = std::dynamic_pointer_cast<TRMSearchTopicCell>(
+            tableView.dequeueReusableCell(TRMSearchTopicCell::kReuseIdentifier, indexPath));
+        if (!cell)
+            return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);
+        const auto& topic = topicsArray_[row];
+        cell->setTopic(topic);
+        if (!topic->subject || TRMKeywordLabel::contains(*topic->subject, word))
+            cell->topicTitleLabel()->setKeyWord(word);
+        return cell;
+    }
+    return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);
+}
+
+double HNPSearchViewController::heightForHeaderInSection(ui::TableView&, long)
+{
+    return TRMSearchHeaderView::kHeight;
+}
+
+std::shared_ptr<ui::View> HNPSearchViewController::viewForHeaderInSection(
+    ui::TableView& tableView, long section)
+{
+    auto header = std::dynamic_pointer_cast<TRMSearchHeaderView>(
+        tableView.dequeueReusableHeaderFooterView(TRMSearchHeaderView::kReuseIdentifier));
+    if (!header)
+        header = std::make_shared<TRMSearchHeaderView>();
+    header->setTitle(localized(section == 0 ? "频道" : "话题"));
+    return header;
+}
+
+double HNPSearchViewController::heightForFooterInSection(ui::TableView&, long section)
+{
+    return section == 0 ? 5 : 0;
+}
+
+std::shared_ptr<ui::View> HNPSearchViewController::viewForFooterInSection(ui::TableView&, long section)
+{
+    if (section != 0)
+        return nullptr;
+    auto spacer = std::make_shared<ui::View>();
+    spacer->setBackgroundColor(kListGrey);
+    return spacer;
+}
+
+void HNPSearchViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    const RowKind kind = rowKind(indexPath.section, indexPath.row);
+    if (kind == RowKind::Nothing || indexPath.row < 0)
+        return;
+    const auto row = static_cast<size_t>(indexPath.row);
+    if (kind == RowKind::More) {
+        if (indexPath.section == 0)
+            openMoreChannels(fieldText(), channelRecords_);
+        else
+            openMoreTopics();
+    } else if (indexPath.section == 0 && row < channelsArray_.size()) {
+        HNPCircleJumpTool::jumpWithId(channelsArray_[row]->kind_id, navigationController());
+    } else if (indexPath.section == 1 && row < topicsArray_.size()) {
+        const auto& topic = topicsArray_[row];
+        KRPostJumpTool::intoPage(
+            topic->post_id, topic->kind_id, indexPath.row, {}, sharedController(), topic->topicUrl);
+    }
+    hideKeyboard();
 }
 
 void HNPSearchViewController::openMoreChannels(const std::string& searchStr, const base::Json& channelRecords)
@@ -25,6 +288,16 @@ void HNPSearchViewController::openMoreChannels(const std::string& searchStr, con
         channels = channelRecords;
     ScreenRouter::shared().open(routes::kMoreChannels, {{"searchStr", searchStr}, {"channels", channels}},
         sharedController(), ScreenRouter::How::Push);
-    if (auto field = view())
-        field->endEditing(true);
+    hideKeyboard();
+}
+
+void HNPSearchViewController::openMoreTopics()
+{
+    auto nav = navigationController();
+    if (!nav)
+        return;
+    auto page = std::make_shared<TRMMoreTopicsViewController>();
+    page->setSearchStr(fieldText());
+    page->setTopicsArray(topicsArray_);
+    nav->pushViewController(page, true);
 }

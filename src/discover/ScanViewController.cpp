@@ -5,6 +5,7 @@
 #include "uikit/support/HNPExtension.h"
 #include "web/routes/KRPostJumpTool.h"
 
+#include "kits/SystemSound.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
@@ -40,6 +41,8 @@ void ScanViewController::startScan()
     });
     view()->addSubview(cancelButton_);
 
+    // The part of the picture inside the scan frame, in the camera's own coordinates.
+    session_.setRectOfInterest(kRectOfInterest);
     std::weak_ptr<ui::ImageView> picture = layer_;
     session_.setPictureHandler([picture](const gfx::Image& image) {
         if (auto shown = picture.lock())
@@ -75,6 +78,7 @@ void ScanViewController::didReadCodes(const std::vector<std::string>& codes)
     if (codes.empty() || finished_)
         return;
     finished_ = true;
+    kits::SystemSound::play(kits::SystemSound::kVibrate);
     const std::string text = codes.back();
     if (layer_) {
         layer_->removeFromSuperview();

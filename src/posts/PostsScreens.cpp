@@ -1,11 +1,17 @@
 #include "posts/public/PostsScreens.h"
 
+#include "posts/HotDotPindaoTableVC.h"
+#include "posts/HotGeneralPindaoTableVC.h"
+#include "posts/HotNewInteractionTableVC.h"
 #include "posts/KRVPriseCell.h"
 #include "posts/LKDCommentListCell.h"
 #include "posts/PostCellsGallery.h"
 #include "posts/PostListGallery.h"
 
 #include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+
+#include "base/JsonValue.h"
 
 #include "ui/Factories.h"
 
@@ -22,6 +28,15 @@ void registerScreens()
     ScreenRouter::shared().registerRoute(PostCellsGallery::kScreenName,
         [](const base::Json&) { return std::make_shared<PostCellsGallery>(); });
     PostListGallery::registerScreens();
+    ScreenRouter::shared().registerRoute(
+        routes::kHotDotList, [](const base::Json&) { return std::make_shared<HotDotPindaoTableVC>(); });
+    ScreenRouter::shared().registerRoute(routes::kHotNewInteraction,
+        [](const base::Json&) { return std::make_shared<HotNewInteractionTableVC>(); });
+    ScreenRouter::shared().registerRoute(routes::kHotGeneralList, [](const base::Json& parameters) {
+        auto list = std::make_shared<HotGeneralPindaoTableVC>();
+        list->pindaoId = base::stringValue(parameters, "pindaoId");
+        return list;
+    });
 }
 
 } // namespace posts

@@ -61,6 +61,12 @@ inline constexpr const char* kEditChannelForm = "EditChannelController";
 inline constexpr const char* kRewardSheet = "HNPNoEnoughGifeVc";
 // Every channel a search found: "searchStr" and "channels" (the records of the reply's "kind_list").
 inline constexpr const char* kMoreChannels = "TRMMoreChannelsViewController";
+// The navigation pager's pages, titled by their maker: the hottest posts, the newest interactions, the
+// newest picture posts and one channel's newest posts ("pindaoId").
+inline constexpr const char* kHotDotList = "HotDotPindaoTableVC";
+inline constexpr const char* kHotNewInteraction = "HotNewInteractionTableVC";
+inline constexpr const char* kHotPhotoList = "HotPhotoPindaoTableVC";
+inline constexpr const char* kHotGeneralList = "HotGeneralPindaoTableVC";
 inline constexpr const char* kWithdrawDetail = "TRMDepositDetailViewController"; // "withdraw_id"
 inline constexpr const char* kTradeDetail = "HNPTradeDetailViewController"; // "order_sn"
 // "url": an address, or a page of the community site when it has no scheme

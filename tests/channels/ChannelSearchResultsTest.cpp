@@ -2,7 +2,7 @@
 #include "support/UIDriver.h"
 
 #include "channels/public/ChannelsScreens.h"
-#include "channels/public/TRMSearchChannelCell.h"
+#include "discover/public/TRMSearchChannelCell.h"
 #include "channels/search/TRMMoreChannelsViewController.h"
 #include "discover/public/TRMSearchFooterCell.h"
 #include "discover/public/TRMSearchHeaderView.h"

@@ -1,4 +1,4 @@
-#include "channels/home/NaviPindaoView.h"
+#include "channeladmin/public/NaviPindaoView.h"
 
 #include "support/UIDriver.h"
 

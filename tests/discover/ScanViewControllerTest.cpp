@@ -10,8 +10,10 @@
 #include "web/KRVUIWebViewController.h"
 #include "web/Routes.h"
 
+#include "base/Bundle.h"
 #include "base/Files.h"
 #include "kits/Camera.h"
+#include "kits/KitCalls.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 
@@ -50,12 +52,19 @@ protected:
         ui.settle();
     }
 
-    // The camera's picture file: a QR code holding `text`, or a plain photo for an empty text.
-    void cameraShows(const std::string& text)
+    // The camera's picture file: a 640 × 480 picture with a QR code holding `text` at (`left`, `top`)
+    // (centred by default), or a plain photo for an empty text.
+    void cameraShows(const std::string& text, int left = -1, int top = -1, int module = 6)
     {
         const std::string path = home() + "/camera.png";
-        gfx::Image photo = text.empty() ? gfx::Image::solidColor(gfx::Color{0.3, 0.5, 0.2, 1}, {300, 200})
-                                        : qrPicture(text, 6);
+        gfx::Image photo;
+        if (text.empty()) {
+            photo = gfx::Image::solidColor(gfx::Color{0.3, 0.5, 0.2, 1}, {300, 200});
+        } else {
+            const int side = static_cast<int>(qrPicture(text, module).size().width);
+            photo = qrPicture(
+                text, module, left < 0 ? (640 - side) / 2 : left, top < 0 ? (480 - side) / 2 : top, 640, 480);
+        }
         ASSERT_TRUE(base::writeFileAtomically(path, *photo.pngData()));
         kits::Camera::shared().setPhotoPath(path);
     }
@@ -191,6 +200,43 @@ TEST_F(ScanViewControllerTest, TheCameraPictureIsReadAndTheFirstCodeClosesTheSca
     ui.settle();
     EXPECT_EQ(receiver->texts.size(), 1u);
     EXPECT_EQ(navigation->presentedViewController(), nullptr);
+}
+
+TEST_F(ScanViewControllerTest, OnlyCodesInsideTheFrameAreReadAndEachResultVibrates)
+{
+    kits::CallLog::clear();
+    // In the left strip, outside the frame: never read.
+    cameraShows("outside", 0, 200, 2);
+    auto outside = scanner();
+    root->presentViewController(outside, false);
+    waitUntilIdle();
+    EXPECT_TRUE(receiver->texts.empty());
+    EXPECT_TRUE(outside->isScanning());
+    EXPECT_TRUE(kits::CallLog::of("SystemSound").empty());
+    outside->goCancel();
+    waitUntilIdle();
+
+    cameraShows("inside", 300, 200, 2);
+    auto inside = scanner();
+    root->presentViewController(inside, false);
+    ASSERT_TRUE(pumpUntil([&] { return !receiver->texts.empty(); }));
+    inside->didReadCodes({"again"});
+    waitUntilIdle();
+    EXPECT_EQ(receiver->texts, std::vector<std::string>{"inside"});
+    const auto sounds = kits::CallLog::of("SystemSound");
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0].arguments, base::Json::array({4095}));
+}
+
+TEST_F(ScanViewControllerTest, AForeignHostWithTheSitesPostPathOpensTheBrowser)
+{
+    const std::string foreign
+        = "http://elsewhere.example/bbs/" + base::Bundle::main().infoString("app_kind") + "/post/900003";
+    ScanViewController::resultDispalyByString(foreign, root);
+    ui.settle();
+    auto browser = std::dynamic_pointer_cast<KRVUIWebViewController>(navigation->presentedViewController());
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(browser->webViewUrl(), foreign);
 }
 
 TEST_F(ScanViewControllerTest, OpensByItsRouteBare)

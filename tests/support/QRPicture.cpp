@@ -3,11 +3,13 @@
 #include <cairo.h>
 #include <qrencode.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace velmora::test {
 
-gfx::Image qrPicture(const std::string& text, int module, int left, int top)
+gfx::Image qrPicture(
+    const std::string& text, int module, int left, int top, int canvasWidth, int canvasHeight)
 {
     std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
         QRcode_encodeString8bit(text.c_str(), 0, QR_ECLEVEL_M), &QRcode_free);
@@ -15,7 +17,8 @@ gfx::Image qrPicture(const std::string& text, int module, int left, int top)
         return {};
     const int quiet = 4 * module;
     const int side = code->width * module + 2 * quiet;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, left + side, top + side);
+    cairo_surface_t* surface = cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, std::max(left + side, canvasWidth), std::max(top + side, canvasHeight));
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);

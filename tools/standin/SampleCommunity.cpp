@@ -18,6 +18,7 @@
 #include "standin/SamplePlaces.h"
 #include "standin/SamplePlate.h"
 #include "standin/SampleRecommend.h"
+#include "standin/SampleSearch.h"
 #include "standin/SampleSite.h"
 #include "standin/SampleVoiceClips.h"
 
@@ -303,6 +304,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         if (auto reply = channelSearchAnswer(request, channels_))
             return reply;
         if (auto reply = kindSearchAnswer(request, channels_))
+            return reply;
+        if (auto reply = searchAnswer(request, channels_, *posts_, folder_))
             return reply;
         if (auto reply
             = followedCountsAnswer(request, channels_, [this](const Request& r) { return sessionUser(r); }))

@@ -1,6 +1,6 @@
 #include "channels/search/TRMMoreChannelsViewController.h"
 
-#include "channels/public/TRMSearchChannelCell.h"
+#include "discover/public/TRMSearchChannelCell.h"
 #include "discover/public/TRMKeywordLabel.h"
 #include "discover/public/TRMSearchFooterCell.h"
 #include "discover/public/TRMSearchHeaderView.h"

@@ -26,11 +26,11 @@ bool CodeCaptureSession::startRunning()
     running_ = true;
     // The task belongs to the session: dropping it with the session drops the completion too.
     task_ = base::BackgroundQueue::shared().run(
-        [path] {
+        [path, region = rectOfInterest_] {
             CodeCaptureFrame frame;
             frame.picture = gfx::Image::fromFile(path);
             if (frame.picture)
-                frame.codes = decodeQRCodes(*frame.picture);
+                frame.codes = decodeQRCodes(*frame.picture, region);
             return frame;
         },
         [this](CodeCaptureFrame frame) {

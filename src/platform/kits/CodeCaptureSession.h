@@ -2,6 +2,7 @@
 
 #include "base/BackgroundQueue.h"
 #include "base/RunLoop.h"
+#include "gfx/Geometry.h"
 #include "gfx/Image.h"
 
 #include <functional>
@@ -23,6 +24,11 @@ public:
     void setPictureHandler(PictureHandler handler) { pictureHandler_ = std::move(handler); }
     void setCodesHandler(CodesHandler handler) { codesHandler_ = std::move(handler); }
 
+    // The part of the camera's picture read for codes, normalised (0 to 1 across its width and
+    // height); the whole picture unless set. Set before running.
+    void setRectOfInterest(const gfx::Rect& rect) { rectOfInterest_ = rect; }
+    const gfx::Rect& rectOfInterest() const { return rectOfInterest_; }
+
     // False, and nothing runs, without a camera.
     bool startRunning();
     // Nothing is reported afterwards.
@@ -34,6 +40,7 @@ private:
     CodesHandler codesHandler_;
     void reportCodes(const std::vector<std::string>& codes);
 
+    gfx::Rect rectOfInterest_{0, 0, 1, 1};
     base::BackgroundTask task_;
     base::Timer readTimer_;
     bool running_ = false;

@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -14,22 +15,38 @@ namespace kits {
 
 namespace {
 
-// One byte of grey per pixel (what the decoder reads), the picture laid on white.
-std::vector<unsigned char> qrGreyPixels(const gfx::Image& picture, int& width, int& height)
+// One byte of grey per pixel (what the decoder reads) of the part of the picture the normalised
+// region covers, laid on white.
+std::vector<unsigned char> qrGreyPixels(
+    const gfx::Image& picture, const gfx::Rect& region, int& width, int& height)
 {
     cairo_surface_t* surface = picture.cairoSurface();
     if (!surface)
         return {};
     cairo_surface_flush(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
-    width = cairo_image_surface_get_width(surface);
-    height = cairo_image_surface_get_height(surface);
+    const int fullWidth = cairo_image_surface_get_width(surface);
+    const int fullHeight = cairo_image_surface_get_height(surface);
     const int stride = cairo_image_surface_get_stride(surface);
-    if (!data || width <= 0 || height <= 0)
+    if (!data || fullWidth <= 0 || fullHeight <= 0)
+        return {};
+    auto clampTo = [](double v, int limit) {
+        if (!(v > 0))
+            return 0;
+        return v >= limit ? limit : static_cast<int>(std::lround(v));
+    };
+    const int left = clampTo(region.x() * fullWidth, fullWidth);
+    const int top = clampTo(region.y() * fullHeight, fullHeight);
+    const int right = clampTo((region.x() + region.width()) * fullWidth, fullWidth);
+    const int bottom = clampTo((region.y() + region.height()) * fullHeight, fullHeight);
+    width = right - left;
+    height = bottom - top;
+    if (width <= 0 || height <= 0)
         return {};
     std::vector<unsigned char> grey(static_cast<size_t>(width) * static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        const auto* row
+            = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y + top) * stride) + left;
         unsigned char* out = grey.data() + static_cast<size_t>(y) * width;
         for (int x = 0; x < width; ++x) {
             const uint32_t p = row[x];
@@ -64,9 +81,14 @@ ReadQRCodes readQRCodes()
 
 std::vector<std::string> decodeQRCodes(const gfx::Image& picture)
 {
+    return decodeQRCodes(picture, gfx::Rect{0, 0, 1, 1});
+}
+
+std::vector<std::string> decodeQRCodes(const gfx::Image& picture, const gfx::Rect& region)
+{
     int width = 0;
     int height = 0;
-    std::vector<unsigned char> grey = qrGreyPixels(picture, width, height);
+    std::vector<unsigned char> grey = qrGreyPixels(picture, region, width, height);
     if (grey.empty())
         return {};
 

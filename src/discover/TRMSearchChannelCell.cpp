@@ -1,4 +1,4 @@
-#include "channels/public/TRMSearchChannelCell.h"
+#include "discover/public/TRMSearchChannelCell.h"
 
 #include "core/net/ApiUrl.h"
 
@@ -47,7 +47,8 @@ void TRMSearchChannelCell::initSubviews()
 
 void TRMSearchChannelCell::showImage(const std::string& imageId)
 {
-    kits::setImage(*pindaoImageView_, ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(imageId)), 100),
+    kits::setImage(*pindaoImageView_,
+        ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(imageId)), 100),
         gfx::Image::named("频道默认图片").value_or(gfx::Image()));
 }
 

@@ -1,0 +1,121 @@
+#include "support/VelmoraTest.h"
+
+#include "discover/public/TRMSearchTopicCell.h"
+#include "discover/public/TRMSearchTopicModel.h"
+
+#include "core/util/QLLocalizable.h"
+
+#include "gfx/Font.h"
+#include "ui/Screen.h"
+
+#include <memory>
+#include <string>
+
+using namespace velmora::test;
+
+namespace {
+
+class TopicRowTest : public VelmoraTest {
+protected:
+    void SetUp() override
+    {
+        VelmoraTest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
+    }
+
+    std::shared_ptr<TRMSearchTopicCell> rowOf(const base::Json& record)
+    {
+        auto model = TRMSearchTopicModel::modelWithDic(record);
+        auto cell = std::make_shared<TRMSearchTopicCell>();
+        cell->setFrame({0, 0, ui::Screen::main().bounds().width(), model->topicCellHeight()});
+        cell->setTopic(model);
+        cell->layoutIfNeeded();
+        return cell;
+    }
+};
+
+TEST_F(TopicRowTest, HeightsCountOnlyTheBlocksThatShow)
+{
+    const double screen = ui::Screen::main().bounds().width();
+    const double oneTitleLine
+        = TRMSearchTopicModel::getHeightOfPartOfTopic("短标题", gfx::Font::systemFont(15));
+    EXPECT_GT(oneTitleLine, 0);
+    struct Case {
+        const char* name;
+        base::Json record;
+        double height;
+    } cases[] = {
+        {"nothing shown", {{"subject", ""}, {"content", "[img:123]后面的字"}}, 59},
+        {"white space only", {{"subject", "  \n"}, {"content", " \n[img:1]"}}, 59 + 0 + 5},
+        {"a title", {{"subject", "短标题"}, {"content", ""}}, 59 + oneTitleLine + 5},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(TRMSearchTopicModel::modelWithDic(c.record)->topicCellHeight(), c.height);
+    }
+    // A long text is capped at two lines; the height is kept once measured.
+    auto model = TRMSearchTopicModel::modelWithDic({{"content", std::string(600, 'x') + " y"}});
+    const double capped = 59 + 2 * gfx::Font::systemFont(12).lineHeight() + 5;
+    EXPECT_DOUBLE_EQ(model->topicCellHeight(), capped);
+    model->content = "";
+    EXPECT_DOUBLE_EQ(model->topicCellHeight(), capped);
+    (void)screen;
+}
+
+TEST_F(TopicRowTest, AnEmptyRowShowsOnlyTheChannelAndTheMarks)
+{
+    auto row = rowOf({{"subject", ""}, {"content", "[img:9]"}, {"bbs_kind", "城市摄影"},
+        {"praise_num", "12000"}, {"reply_num", "3"}});
+    EXPECT_TRUE(row->topicTitleLabel()->isHidden());
+    EXPECT_TRUE(row->topicContentLabel()->isHidden());
+    EXPECT_EQ(row->channelTitleLabel()->text(), "城市摄影");
+    EXPECT_EQ(row->praiseBtn()->currentTitle(), "1.2万赞");
+    EXPECT_EQ(row->replyBtn()->currentTitle(), "3评论");
+    EXPECT_DOUBLE_EQ(row->praiseBtn()->frame().y(), 10 + 22 + 5);
+}
+
+TEST_F(TopicRowTest, MarksSitAtTheStartOfTheLastRow)
+{
+    struct Case {
+        long long flag;
+        bool top;
+        bool elite;
+        double praiseX;
+    } cases[] = {{0, false, false, 15}, {1, true, false, 41}, {2, false, true, 45}, {3, true, false, 41}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        auto row
+            = rowOf({{"subject", "标题"}, {"content", "正文"}, {"tj_flag", c.flag}, {"praise_num", "5"}});
+        EXPECT_EQ(!row->setTopBtn()->isHidden(), c.top);
+        EXPECT_EQ(!row->eliteBtn()->isHidden(), c.elite);
+        if (c.elite) {
+            EXPECT_DOUBLE_EQ(row->eliteBtn()->frame().x(), 15);
+        }
+        EXPECT_DOUBLE_EQ(row->praiseBtn()->frame().x(), c.praiseX);
+        EXPECT_DOUBLE_EQ(row->replyBtn()->frame().x(), row->praiseBtn()->frame().maxX() + 5);
+    }
+    EXPECT_EQ(TRMSearchTopicModel::stringByTopicFlag(3), "置顶");
+    EXPECT_EQ(TRMSearchTopicModel::stringByTopicFlag(2), "精华");
+    EXPECT_EQ(TRMSearchTopicModel::stringByTopicFlag(4), "");
+}
+
+TEST_F(TopicRowTest, TheTextShownStopsAtTheFirstPicture)
+{
+    auto row = rowOf({{"subject", " 标题 \n"}, {"content", "  第一行[img:1][img:2]尾巴"}});
+    EXPECT_EQ(row->topicTitleLabel()->text(), "标题");
+    ASSERT_TRUE(row->topicContentLabel()->attributedText());
+    EXPECT_EQ(row->topicContentLabel()->attributedText()->string(), "第一行");
+}
+
+TEST_F(TopicRowTest, HostileRecordsGiveEmptyFields)
+{
+    for (const base::Json& record : {base::Json(nullptr), base::Json::array({1, 2}),
+             base::Json{{"subject", base::Json::array()}, {"tj_flag", "abc"}, {"content", {{"a", 1}}}}}) {
+        auto model = TRMSearchTopicModel::modelWithDic(record);
+        EXPECT_EQ(model->tj_flag, 0);
+        EXPECT_EQ(model->content, "");
+        EXPECT_DOUBLE_EQ(model->topicCellHeight(), 59);
+    }
+}
+
+} // namespace
