@@ -41,6 +41,7 @@ HNPDynamicCell::HNPDynamicCell(std::string reuseIdentifier)
     contentLabel_->setFont(gfx::Font::systemFont(13.3));
     contentLabel_->setTextColor(gfx::Color::rgb(50, 50, 50));
     contentLabel_->setNumberOfLines(0);
+    contentLabel_->setLineBreakMode(gfx::LineBreakMode::WordWrap);
     content->addSubview(contentLabel_);
     bgView_ = std::make_shared<ui::View>();
     bgView_->setBackgroundColor(gfx::Color::rgb(240, 241, 243));
@@ -51,6 +52,7 @@ HNPDynamicCell::HNPDynamicCell(std::string reuseIdentifier)
     moreContentLabel_->setFont(gfx::Font::systemFont(15));
     moreContentLabel_->setTextColor(gfx::Color::rgb(80, 80, 80));
     moreContentLabel_->setNumberOfLines(0);
+    moreContentLabel_->setLineBreakMode(gfx::LineBreakMode::WordWrap);
     bgView_->addSubview(moreContentLabel_);
     awakeFromNib();
 }

@@ -32,6 +32,6 @@ void TRMSearchFooterCell::layoutSubviews()
     iconView_->setFrame({15, (height - 10) / 2, 10, 10});
     titleLabel_->sizeToFit();
     const ui::Rect label = titleLabel_->frame();
-    titleLabel_->setFrame(
-        {iconView_->frame().maxX() + 8, iconView_->frame().midY() - label.height() / 2, label.width(), label.height()});
+    titleLabel_->setFrame({iconView_->frame().maxX() + 8, iconView_->frame().midY() - label.height() / 2,
+        label.width(), label.height()});
 }
