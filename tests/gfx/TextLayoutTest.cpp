@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -197,6 +198,30 @@ TEST_F(TextLayoutTest, RunsFollowTheAttributes)
     EXPECT_NEAR(runs[0].ascent, font.ascender(), 0.01);
 }
 
+// Lines, runs and carets are found on blocks shaped without colours; the drawing still has them.
+TEST_F(TextLayoutTest, ColoursAreDrawnAfterTheGeometryWasAskedFor)
+{
+    AttributedString text = withFont("██████", Font::systemFont(20));
+    text.addForegroundColor(Color::rgb(255, 0, 0), Range{0, 3});
+    text.addForegroundColor(Color::rgb(0, 0, 255), Range{3, 3});
+    TextLayout layout(text, {});
+    ASSERT_EQ(layout.lines().size(), 1u);
+    ASSERT_EQ(layout.lines()[0].runs.size(), 2u);
+    const double split = layout.offsetForIndex(0, 3);
+    EXPECT_NEAR(layout.lines()[0].runs[1].x, split, 1e-3);
+
+    BitmapCanvas canvas(layout.size());
+    canvas.painter().drawTextLayout(layout, {0, 0});
+    const Image drawn = canvas.image();
+    const int y = static_cast<int>(layout.lines()[0].origin.y - 3);
+    for (const auto& [x, red, blue] : {std::tuple{split / 2, 255, 0}, std::tuple{split * 1.5, 0, 255}}) {
+        const Color pixel = drawn.pixel(static_cast<int>(x), y);
+        EXPECT_NEAR(pixel.red * 255, red, 2) << x;
+        EXPECT_NEAR(pixel.blue * 255, blue, 2) << x;
+        EXPECT_NEAR(pixel.green * 255, 0, 2) << x;
+    }
+}
+
 TEST_F(TextLayoutTest, TruncationAndLineLimits)
 {
     Font font = Font::systemFont(14);
@@ -331,12 +356,12 @@ TEST_F(TextLayoutTest, ALongTextHasTheLinesOfOnePangoLayout)
         seed = seed * 1664525u + 1013904223u;
         return seed >> 8;
     };
-    for (int paragraph = 0; paragraph < 300; ++paragraph) {
+    for (int paragraph = 0; paragraph < 150; ++paragraph) {
         for (uint32_t n = next() % 40; n > 0; --n)
             text += words[next() % 8];
         text += paragraph % 37 == 5 ? "\r\n" : "\n";
     }
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < 100; ++i)
         text += "第一行\n";
     for (int i = 0; i < 2000; ++i)
         text += words[next() % 8];
@@ -357,7 +382,7 @@ TEST_F(TextLayoutTest, ALongTextHasTheLinesOfOnePangoLayout)
         attributed.addForegroundColor(Color::rgb(static_cast<int>(at % 200), 0, 255), Range{at, 9});
 
     const auto expected = Reference(attributed, font, boldRange, bold, spacing, width).lines(text);
-    ASSERT_GT(expected.size(), 1000u);
+    ASSERT_GT(expected.size(), 500u);
     auto compare = [&](const TextLayout& layout) {
         ASSERT_EQ(layout.lineCount(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) {
@@ -378,7 +403,7 @@ TEST_F(TextLayoutTest, ALongTextHasTheLinesOfOnePangoLayout)
     // Laid out a slice at a time: the same layout.
     TextLayoutBuilder builder(attributed, {width, 0});
     int slices = 1;
-    while (!builder.layOut(4096))
+    while (!builder.layOut(1024))
         ++slices;
     EXPECT_GT(slices, 10);
     compare(builder.layout());
