@@ -2,8 +2,8 @@
 // and with every picture kept, sized by the three post-row cells on narrow, common and wide screens:
 // every row height is finite and at least the row's fixed part, and the post-bar title never passes
 // two lines.
-#include "posts/HNPTiebaPostCell.h"
 #include "posts/PindaoHomeNewsCell.h"
+#include "posts/public/HNPTiebaPostCell.h"
 #include "posts/public/KRTiebaPostCell.h"
 #include "posts/public/PostPictureRow.h"
 

@@ -1,5 +1,6 @@
 #include "discover/public/DiscoverScreens.h"
 
+#include "discover/HNPDynamicViewController.h"
 #include "discover/HNPSearchViewController.h"
 #include "discover/KRVMyFeedTableVC.h"
 #include "discover/ScanViewController.h"
@@ -23,6 +24,8 @@ void registerScreens()
         feed->setAnyFeedStr(base::stringValue(parameters, "any_feed_str"));
         return feed;
     });
+    router.registerRoute(
+        routes::kMyDynamics, [](const base::Json&) { return std::make_shared<HNPDynamicViewController>(); });
     router.registerRoute(
         kScannerRoute,
         [](const ScannerParams& params) {

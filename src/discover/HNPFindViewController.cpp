@@ -1,13 +1,212 @@
 #include "discover/HNPFindViewController.h"
 
-#include "uikit/screens/FirstScreen.h"
-#include "uikit/screens/KRViewController.h"
+#include "discover/HNPFindTableViewCell.h"
+#include "discover/HotActivityPindaoTableVC2.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/KRHtmlToApp.h"
+#include "web/Routes.h"
 
-#include <memory>
+#include "core/app/KRAppSetting.h"
+#include "core/net/ApiUrl.h"
+#include "core/net/KRVNetRequest.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
+#include "core/util/QuilTools.h"
+#include "models/MapperValues.h"
+
+#include "base/JsonValue.h"
+#include "kits/RefreshControl.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+
+#include <algorithm>
+
+std::shared_ptr<HNPFindViewController> HNPFindViewController::self()
+{
+    return std::static_pointer_cast<HNPFindViewController>(sharedController());
+}
 
 void HNPFindViewController::viewDidLoad()
 {
     KRTableViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(1));
-    FirstScreen::showTitle(*this);
+    auto table = tableView();
+    view()->setBackgroundColor(ui::Color::rgb(239, 239, 239));
+    table->setBackgroundColor(ui::Color::rgb(239, 239, 239));
+    table->registerCell(HNPFindTableViewCell::kReuseIdentifier,
+        [](const std::string& id) { return std::make_shared<HNPFindTableViewCell>(id); });
+    table->separatorColor = ui::Color::rgb(230, 230, 230);
+    setupNav();
+    setUpRefresh();
+    setUpPlaceHoderView();
+    header_->beginRefreshing();
+}
+
+void HNPFindViewController::setupNav()
+{
+    msgBtn_ = HNPMsgLeftTopBtn::installOn(*this, [](const std::shared_ptr<ui::ViewController>& from) {
+        ScreenRouter::shared().open(routes::kLogin, base::Json::object(), from, ScreenRouter::How::Present);
+    });
+    navigationItem().setTitleView(
+        QuilTools::getNavTitleView(QLLocalizable::localizedString("发现"), 0.5, 100));
+}
+
+void HNPFindViewController::setUpRefresh()
+{
+    std::weak_ptr<HNPFindViewController> weak = self();
+    header_ = QVRefreshStateHeader::headerWithRefreshingBlock([weak] {
+        if (auto tab = weak.lock())
+            tab->requestList();
+    });
+    kits::setRefreshHeader(*tableView(), header_);
+}
+
+void HNPFindViewController::setUpPlaceHoderView()
+{
+    placeHoderView_ = std::make_shared<NoNetPlaceHoderView>();
+    placeHoderView_->setFrame(view()->bounds());
+    std::weak_ptr<HNPFindViewController> weak = self();
+    placeHoderView_->setNoNetPlaceHolderViewBlock([weak] {
+        if (auto tab = weak.lock())
+            tab->header_->beginRefreshing();
+    });
+    view()->addSubview(placeHoderView_);
+    showPlaceholder(false);
+}
+
+void HNPFindViewController::showPlaceholder(bool shown)
+{
+    if (!placeHoderView_)
+        return;
+    if (shown)
+        view()->bringSubviewToFront(placeHoderView_);
+    else
+        view()->sendSubviewToBack(placeHoderView_);
+    placeHoderView_->setAlpha(shown ? 1 : 0);
+}
+
+void HNPFindViewController::viewWillAppear(bool animated)
+{
+    KRTableViewController::viewWillAppear(animated);
+    HNPMsgLeftTopBtn::screenWillAppear(*this);
+}
+
+void HNPFindViewController::requestList()
+{
+    const base::Json parameters{{"app_kind", QuilTools::getApp_kind()}};
+    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
+        ApiUrl::v1BaseWithAction(ApiUrl::getLinkListStr()), "", parameters,
+        [this](const base::Json& reply) { handleList(reply); },
+        [this](const net::HttpError&) { handleList(base::Json::object()); }));
+}
+
+void HNPFindViewController::handleList(const base::Json& reply)
+{
+    if (header_)
+        header_->endRefreshing();
+    if (auto entries = entriesFromReply(reply, KRAppSetting::standardSetting().isOpenPostTradingAuth())) {
+        showPlaceholder(false);
+        listArray_ = std::move(*entries);
+        tableView()->reloadData();
+    } else if (listArray_.empty()) {
+        showPlaceholder(true);
+    }
+}
+
+std::optional<std::vector<HNPFindCellModel>> HNPFindViewController::entriesFromReply(
+    const base::Json& reply, bool tradingAuth)
+{
+    if (base::longLongValue(reply, "ret") == 0)
+        return std::nullopt;
+    std::vector<HNPFindCellModel> entries = mapper::listOf<HNPFindCellModel>(reply);
+    if (tradingAuth)
+        std::erase_if(entries,
+            [](const HNPFindCellModel& entry) { return entry.findCellID == 5 || entry.findCellID == 7; });
+    return entries;
+}
+
+const HNPFindCellModel* HNPFindViewController::entryAt(const ui::IndexPath& indexPath) const
+{
+    if (indexPath.section < 0 || indexPath.row < 0 || indexPath.row > 1)
+        return nullptr;
+    const size_t index = static_cast<size_t>(2 * indexPath.section + (indexPath.row > 0 ? 1 : 0));
+    return index < listArray_.size() ? &listArray_[index] : nullptr;
+}
+
+long HNPFindViewController::numberOfSectionsInTableView(ui::TableView&)
+{
+    return static_cast<long>((listArray_.size() + 1) / 2);
+}
+
+long HNPFindViewController::numberOfRowsInSection(ui::TableView&, long section)
+{
+    const long remaining = static_cast<long>(listArray_.size()) - 2 * section;
+    return std::clamp(remaining, 0L, 2L);
+}
+
+double HNPFindViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
+{
+    return 46;
+}
+
+double HNPFindViewController::heightForHeaderInSection(ui::TableView&, long)
+{
+    return 8;
+}
+
+double HNPFindViewController::heightForFooterInSection(ui::TableView&, long)
+{
+    return 0.1;
+}
+
+std::shared_ptr<ui::TableViewCell> HNPFindViewController::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    const HNPFindCellModel* entry = entryAt(indexPath);
+    auto cell = std::dynamic_pointer_cast<HNPFindTableViewCell>(
+        tableView.dequeueReusableCell(HNPFindTableViewCell::kReuseIdentifier, indexPath));
+    if (!cell || !entry)
+        return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);
+    cell->setModel(*entry);
+    return cell;
+}
+
+void HNPFindViewController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    tableView.deselectRow(indexPath, true);
+    const HNPFindCellModel* found = entryAt(indexPath);
+    if (!found)
+        return;
+    const HNPFindCellModel entry = *found;
+    if (entry.type == "ys") {
+        switch (entry.findCellID) {
+        case 1: {
+            auto list = std::make_shared<HotActivityPindaoTableVC2>();
+            list->navigationItem().setTitleView(QuilTools::getNavTitleView(entry.name, 0, 80));
+            if (auto navigation = navigationController())
+                navigation->pushViewController(list, true);
+            const size_t index = static_cast<size_t>(2 * indexPath.section + (indexPath.row > 0 ? 1 : 0));
+            listArray_[index].showRedSpot = false;
+            tableView.reloadRows({indexPath});
+            break;
+        }
+        case 2:
+        case 4:
+            BrintUtil::showMsg("此功能暂未开启，敬请期待!", "通知");
+            break;
+        case 3:
+            if (auto square = ScreenRouter::shared().make(routes::kSquare, base::Json::object())) {
+                square->hidesBottomBarWhenPushed = true;
+                if (auto navigation = navigationController())
+                    navigation->pushViewController(square, true);
+            }
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    if (entry.type.empty() || entry.type.find("pv") != std::string::npos) {
+        if (!KRHtmlToApp::isGotoAppWithUrlStr(entry.url, sharedController()))
+            KRHtmlToApp::toWebVCWithUrlStr(entry.url, sharedController());
+    }
 }

@@ -1,10 +1,22 @@
 #pragma once
 
+#include "discover/HNPFindCellModel.h"
+#include "messaging/public/HNPMsgLeftTopBtn.h"
+#include "uikit/feedback/NoNetPlaceHoderView.h"
+#include "uikit/refresh/QVRefreshStateHeader.h"
 #include "uikit/screens/KRTableViewController.h"
 
-#include <string>
+#include "base/Json.h"
+#include "base/NotificationCenter.h"
 
-// The discover tab. A first version: a titled page with what its openers set.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The discover tab: the community's entries, two rows to a section, each opening a screen built into
+// the client (the activity list, the square) or an address. Asked afresh on every pull-down; a
+// placeholder covers the screen while there is nothing to show.
 class HNPFindViewController : public KRTableViewController {
 public:
     explicit HNPFindViewController(ui::TableViewStyle style = ui::TableViewStyle::Grouped)
@@ -12,5 +24,42 @@ public:
     {
     }
 
+    const std::vector<HNPFindCellModel>& listArray() const { return listArray_; }
+    const std::shared_ptr<HNPMsgLeftTopBtn>& msgBtn() const { return msgBtn_; }
+    const std::shared_ptr<NoNetPlaceHoderView>& placeHoderView() const { return placeHoderView_; }
+    const std::shared_ptr<QVRefreshStateHeader>& header() const { return header_; }
+    // The entry a row shows, or null.
+    const HNPFindCellModel* entryAt(const ui::IndexPath& indexPath) const;
+
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    long numberOfSectionsInTableView(ui::TableView& tableView) override;
+    long numberOfRowsInSection(ui::TableView& tableView, long section) override;
+    double heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    double heightForHeaderInSection(ui::TableView& tableView, long section) override;
+    double heightForFooterInSection(ui::TableView& tableView, long section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+    // The entries' request; `handleList` takes its answer (a transport failure is an object without
+    // "ret").
+    void requestList();
+    void handleList(const base::Json& reply);
+    // The entries of a good reply, without those of post trading (ids 5 and 7) when `tradingAuth`;
+    // none for a refusal or a failure.
+    static std::optional<std::vector<HNPFindCellModel>> entriesFromReply(
+        const base::Json& reply, bool tradingAuth);
+
+private:
+    std::shared_ptr<HNPFindViewController> self();
+    void setupNav();
+    void setUpRefresh();
+    void setUpPlaceHoderView();
+    void showPlaceholder(bool shown);
+
+    std::vector<HNPFindCellModel> listArray_;
+    std::shared_ptr<HNPMsgLeftTopBtn> msgBtn_;
+    std::shared_ptr<NoNetPlaceHoderView> placeHoderView_;
+    std::shared_ptr<QVRefreshStateHeader> header_;
 };

@@ -1,22 +1,56 @@
 #pragma once
 
+#include "messaging/public/HNPMsgLeftTopBtn.h"
+#include "models/Post.h"
+#include "posts/public/ReplyManagerView.h"
+#include "posts/public/ReportPost.h"
+#include "uikit/refresh/PagedRows.h"
 #include "uikit/screens/KRTableViewController.h"
 
+#include "ui/Button.h"
+
+#include <memory>
 #include <string>
 
-// The activity list of the "event" custom tab. A first version: a titled page with what its openers set.
-class HotActivityPindaoTableVC2 : public KRTableViewController {
+// The community's activity posts as cards, 15 a page, the last first page shown from the reply cache
+// before the network answers; a tap opens the post. A tab page of its own (with the message button),
+// the discover tab's entry and a navigation page.
+class HotActivityPindaoTableVC2 : public KRTableViewController,
+                                  public PagedRows<std::shared_ptr<Post>>,
+                                  public ReplyManagerViewDelegate,
+                                  public ReportPostDelegate {
 public:
     explicit HotActivityPindaoTableVC2(ui::TableViewStyle style = ui::TableViewStyle::Plain)
         : KRTableViewController(style)
     {
     }
 
+    // The reply-cache key of the first page.
+    static std::string urlCacherStr();
+
     bool isShowLeftMsgBtn() const { return showLeftMsgBtn_; }
     void setShowLeftMsgBtn(bool value) { showLeftMsgBtn_ = value; }
+    const std::shared_ptr<HNPMsgLeftTopBtn>& msgBtn() const { return msgBtn_; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    long numberOfRowsInSection(ui::TableView& tableView, long section) override;
+    double heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+    // The row menu ("赞", "收藏", "举报") for the row in the button's tag.
+    void clickedManagerBtn(ui::Button& button);
+    void replyManagerView(ReplyManagerView& view, const std::string& selectedButtonTitle) override;
+    long selectedRow() const { return selectedRow_; }
 
 private:
+    Paging paging() override;
+    std::shared_ptr<HotActivityPindaoTableVC2> self();
+
     bool showLeftMsgBtn_ = false;
+    std::shared_ptr<HNPMsgLeftTopBtn> msgBtn_;
+    long selectedRow_ = 0;
+    std::shared_ptr<ReportPost> report_;
 };

@@ -1,19 +1,35 @@
 #pragma once
 
-#include "uikit/screens/KRViewController.h"
+#include "discover/FeedPaging.h"
+#include "uikit/refresh/PagedRows.h"
 
+#include "base/Json.h"
+#include "ui/TableViewController.h"
+
+#include <memory>
 #include <string>
 
-// A feed: "me", "friend" or "all". A first version: a titled page with what its openers set.
-class KRVMyFeedTableVC : public KRViewController {
+// One feed, "me", "friend" or "all", in compact rows, 20 a page from the newest; a tap opens the post
+// the record names. Nothing is cached; a kind it does not know asks nothing.
+class KRVMyFeedTableVC : public ui::TableViewController, public PagedRows<feeds::Record> {
 public:
+    explicit KRVMyFeedTableVC(ui::TableViewStyle style = ui::TableViewStyle::Plain)
+        : ui::TableViewController(style)
+    {
+    }
+
     const std::string& anyFeedStr() const { return anyFeedStr_; }
     void setAnyFeedStr(std::string value) { anyFeedStr_ = std::move(value); }
 
     void viewDidLoad() override;
-    // Pops this page, or closes it when it is the root of what was presented.
-    void back();
+    long numberOfRowsInSection(ui::TableView& tableView, long section) override;
+    double heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
 private:
+    Paging paging() override;
+
     std::string anyFeedStr_;
 };

@@ -1,4 +1,4 @@
-#include "posts/HNPTiebaPostCell.h"
+#include "posts/public/HNPTiebaPostCell.h"
 
 #include "models/PindaoCacher.h"
 #include "posts/PostRowParts.h"

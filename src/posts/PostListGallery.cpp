@@ -1,8 +1,8 @@
 #include "posts/PostListGallery.h"
 
 #include "core/net/ApiUrl.h"
-#include "posts/HNPTiebaPostCell.h"
 #include "posts/HotGeneralPindaoTableVC.h"
+#include "posts/public/HNPTiebaPostCell.h"
 #include "uikit/refresh/PageLoader.h"
 #include "uikit/screens/PXSlideSegmentController.h"
 #include "uikit/screens/ScreenRouter.h"

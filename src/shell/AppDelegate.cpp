@@ -97,6 +97,7 @@ void AppDelegate::registerScreens()
     wallet::registerScreens();
     web::registerScreens();
     RootViewController::registerScene();
+    HNPTabBarController::registerSquare();
 }
 
 bool AppDelegate::didFinishLaunchingWithOptions(const base::Json& launchOptions)

@@ -26,6 +26,7 @@
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/HNPExtension.h"
 #include "uikit/support/Tint.h"
+#include "web/Routes.h"
 
 #include "base/JsonValue.h"
 #include "base/Text.h"
@@ -340,8 +341,14 @@ std::shared_ptr<ui::ViewController> HNPTabBarController::squarePager()
         = [](PXSlideSegmentController& screen) { HNPMsgLeftTopBtn::screenWillAppear(screen); };
     pager->setIndicatorInsets({0, 8, 0, 8});
     pager->indicator()->setBackgroundColor(Tint::themeColorOrDefault());
-    pager->navigationItem().setTitleView(pagerTitleView(QLLocalizable::localizedString("广场")));
+    pager->navigationItem().setTitleView(
+        QuilTools::getNavTitleView(QLLocalizable::localizedString("广场"), 0, 80));
     return pager;
+}
+
+void HNPTabBarController::registerSquare()
+{
+    ScreenRouter::shared().registerRoute(routes::kSquare, [](const base::Json&) { return squarePager(); });
 }
 
 std::shared_ptr<ui::ViewController> HNPTabBarController::activityList()
@@ -349,23 +356,8 @@ std::shared_ptr<ui::ViewController> HNPTabBarController::activityList()
     auto list = std::make_shared<HotActivityPindaoTableVC2>();
     list->setShowLeftMsgBtn(true);
     // Not looked up in the language bundle.
-    list->navigationItem().setTitleView(pagerTitleView("活动"));
+    list->navigationItem().setTitleView(QuilTools::getNavTitleView("活动", 0, 80));
     return list;
-}
-
-std::shared_ptr<ui::View> HNPTabBarController::pagerTitleView(const std::string& text)
-{
-    constexpr double kWidth = 80;
-    constexpr double kHeight = 44;
-    auto titleView
-        = std::make_shared<ui::View>(ui::Rect{view()->center().x - kWidth / 2, 0, kWidth, kHeight});
-    auto label = std::make_shared<ui::Label>(ui::Rect{0, kHeight / 10, kWidth, kHeight * 3 / 4});
-    label->setTextAlignment(gfx::TextAlignment::Center);
-    label->setFont(gfx::Font::systemFont(ui::Screen::main().size().width > 400 ? 18 : 17));
-    label->setTextColor(ui::Color::rgb(50, 50, 50));
-    label->setText(text);
-    titleView->addSubview(label);
-    return titleView;
 }
 
 unsigned HNPTabBarController::orientationsFor(bool isAutorotate)

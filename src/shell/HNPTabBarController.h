@@ -99,13 +99,14 @@ public:
     static CustomTabTarget customTabTarget(const std::string& url);
     // The reply-cache key of a channel record.
     static std::string channelRecordKey(const std::string& pindaoID);
+    // The square: latest replies, hottest and picture posts under one title, also a route.
+    static std::shared_ptr<ui::ViewController> squarePager();
+    static void registerSquare();
     // The installed root's button with that current title, or null.
     static std::shared_ptr<ui::Button> tabBarButtonWithTitle(const std::string& title);
 
 private:
-    std::shared_ptr<ui::ViewController> squarePager();
     std::shared_ptr<ui::ViewController> activityList();
-    std::shared_ptr<ui::View> pagerTitleView(const std::string& text);
     void addChannelTab(const std::string& pindaoID);
     void applyScreens();
     void createButtons();

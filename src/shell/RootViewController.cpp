@@ -4,14 +4,12 @@
 #include "composer/composers/NewPostViewController.h"
 #include "core/app/KRAppSetting.h"
 #include "core/location/XNLocationManager.h"
-#include "core/net/NetRequest.h"
-#include "core/store/PostLockedSQL.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "discover/HotNavigationController.h"
+#include "discover/public/FirstLoadTasks.h"
 #include "me/AboutViewController.h"
 #include "me/MyTableViewController.h"
-#include "messaging/public/UserNewsPoll.h"
 #include "uikit/screens/KRViewController.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/Tint.h"
@@ -89,11 +87,8 @@ void RootViewController::runStartTasksOnce()
         return;
     startTasksDone = true;
     base::registerReset(&startTasksDone, [] { startTasksDone = false; });
-    messaging::startUserNewsPollOnce();
-    NetRequest::requestUdidInfo();
+    discover::runFirstLoadTasksOnce();
     KRAppSetting::requestJson();
-    PostLockedSQL().removeCacher();
-    requestScope().add(KRAppSetting::requestPindaoKinds());
 }
 
 std::shared_ptr<ui::ViewController> RootViewController::tabFor(const KRTab& tab)

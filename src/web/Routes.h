@@ -83,5 +83,9 @@ inline constexpr const char* kSelectChangePhone = "HNPSelectChangePhoneVc"; // "
 inline constexpr const char* kModifyView = "ModifyView";
 // "verityPhoneNumber", "verityPhoneNumberJump" and "otherJump" (flags)
 inline constexpr const char* kExaminePhone = "HNPExaminePhoneNumVc";
+// The square of the discover tab and the tab bar: latest replies, hottest and picture posts.
+inline constexpr const char* kSquare = "HNPSquarePager";
+// The member's own dynamics (the me tab's pager).
+inline constexpr const char* kMyDynamics = "HNPDynamicViewController";
 
 } // namespace routes

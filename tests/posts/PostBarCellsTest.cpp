@@ -1,4 +1,4 @@
-#include "posts/HNPTiebaPostCell.h"
+#include "posts/public/HNPTiebaPostCell.h"
 #include "posts/public/KRTiebaPostCell.h"
 #include "posts/public/PostPictureRow.h"
 

@@ -1,4 +1,5 @@
 #include "standin/SampleCommunity.h"
+#include "standin/SampleDiscover.h"
 
 #include "base/JsonValue.h"
 #include "base/Log.h"
@@ -266,6 +267,9 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         if (auto reply = hotPostsAnswer(request, folder_, *posts_))
             return reply;
         if (auto reply = picturePostsAnswer(request, *posts_))
+            return reply;
+        if (auto reply
+            = discoverAnswer(request, folder_, *posts_, [this](std::string& text) { fillHost(text); }))
             return reply;
         // Voice clips members upload, served before the sample's music so their ids find them.
         if (auto reply = audio_->answer(request, viewerOf(request)))

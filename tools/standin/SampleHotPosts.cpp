@@ -20,7 +20,9 @@ long number(const std::string& text, long fallback)
     return std::stol(text);
 }
 
-std::vector<std::string> hotIds(const std::string& folder)
+} // namespace
+
+std::vector<std::string> hotPostIds(const std::string& folder)
 {
     std::vector<std::string> ids;
     auto text = readFile(std::filesystem::path(folder) / "hot_posts.json");
@@ -32,13 +34,11 @@ std::vector<std::string> hotIds(const std::string& folder)
     return ids;
 }
 
-} // namespace
-
 std::optional<Reply> hotPostsAnswer(const Request& request, const std::string& folder, PostStore& posts)
 {
     if (!request.api || request.route() != "lbbs/hot_posts2")
         return std::nullopt;
-    const std::vector<std::string> ids = hotIds(folder);
+    const std::vector<std::string> ids = hotPostIds(folder);
     const size_t index = static_cast<size_t>(number(request.param("index"), 0));
     const size_t size = static_cast<size_t>(std::clamp(number(request.param("size"), 15), 1L, 100L));
     if (index > 0 && index >= ids.size())

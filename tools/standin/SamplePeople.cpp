@@ -192,6 +192,65 @@ std::optional<Reply> SamplePeople::answer(const Request& request, const Asker& a
         }
         return Reply::json(page(all, request));
     }
+    // The feed pages: the session member's own ("c/user_feeds_me"), friends' ("c/user_friend_feeds_sec"),
+    // others' that name the member ("c/user_feeds_all_me_sec") and everyone's ("c/user_feeds_sec"), newest
+    // first, paged by the cursors: "kind" "last" gives the records below "last", "news" those above
+    // "news"; "plen" long (20 unless given).
+    if (route == "c/user_feeds_me" || route == "c/user_friend_feeds_sec" || route == "c/user_feeds_all_me_sec"
+        || route == "c/user_feeds_sec") {
+        const std::string viewer = asker.uid;
+        auto shows = [&](const std::string& uid) {
+            const bool own = !viewer.empty() && uid == viewer;
+            const bool befriended = !viewer.empty() && friends_.count({viewer, uid}) > 0;
+            if (route == "c/user_feeds_me")
+                return own;
+            if (route == "c/user_friend_feeds_sec")
+                return befriended;
+            return true;
+        };
+        std::vector<base::Json> all;
+        for (const auto& [uid, list] : feeds_.items()) {
+            if (!list.is_array() || !members_.count(uid))
+                continue;
+            const Member& who = members_.at(uid);
+            long long serial = 0;
+            for (const auto& item : list) {
+                ++serial;
+                base::Json entry = item;
+                const long long ago = base::longLongValue(item, "ago");
+                entry.erase("ago");
+                entry["user_name"] = who.name;
+                entry["tx_id"] = base::longLongValue(base::Json(who.imgId));
+                entry["save_time"] = now - ago;
+                entry["readed"] = false;
+                // Stable ids: older records have smaller ones.
+                entry["feed_id"] = 1000000 - ago / 60 * 100 + serial;
+                entry["uid"] = uid;
+                // What names the member ("你") is the at-me feed.
+                const bool atMe
+                    = uid != viewer && base::stringValue(item, "title").find("你") != std::string::npos;
+                if (route == "c/user_feeds_all_me_sec" ? atMe : shows(uid))
+                    all.push_back(std::move(entry));
+            }
+        }
+        std::sort(all.begin(), all.end(), [](const base::Json& a, const base::Json& b) {
+            return base::longLongValue(a, "feed_id") > base::longLongValue(b, "feed_id");
+        });
+        long length = static_cast<long>(
+            std::clamp<long long>(base::longLongValue(base::Json(request.param("plen"))), 0, kLongestPage));
+        length = length < 1 ? 20L : length;
+        const bool newer = request.param("kind") == "news";
+        const long long cursor = base::longLongValue(base::Json(request.param(newer ? "news" : "last")));
+        base::Json page = base::Json::array();
+        for (const auto& entry : all) {
+            const long long id = base::longLongValue(entry, "feed_id");
+            if ((newer ? id > cursor : id < cursor) && static_cast<long>(page.size()) < length)
+                page.push_back(entry);
+        }
+        if (page.empty() && !newer && cursor < 2147483647)
+            return Reply::json({{"ret", 0}, {"not_have", 1}, {"msg", "没有更多了"}});
+        return Reply::json({{"ret", 1}, {"msg", "ok"}, {"list", page}});
+    }
     if (route == "sns/get_visitors") {
         base::Json all = base::Json::array();
         for (const auto& visit : visits_[request.param("to_uid")]) {

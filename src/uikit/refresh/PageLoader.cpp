@@ -7,6 +7,7 @@
 #include "uikit/refresh/QVRefreshStateHeader.h"
 
 #include "base/JsonValue.h"
+#include "base/RunLoop.h"
 #include "ui/CollectionView.h"
 
 namespace {
@@ -130,6 +131,7 @@ void PageLoader::askNext()
 
 void PageLoader::rowsReplaced()
 {
+    finishDelayedEnd(Trigger::None);
     scope_.cancelAll();
     ++generation_;
     if (loading_ != Trigger::None)
@@ -150,6 +152,7 @@ void PageLoader::handleReplyForTesting(const base::Json& reply, bool firstPage)
 void PageLoader::send(Trigger trigger)
 {
     // One request at a time: a newer one drops the older, whose control stops turning.
+    finishDelayedEnd(trigger);
     scope_.cancelAll();
     if (loading_ != Trigger::None && loading_ != trigger)
         end(loading_);
@@ -167,6 +170,27 @@ void PageLoader::end(Trigger trigger)
         header_->endRefreshing();
     if (trigger == Trigger::Footer && footer_)
         footer_->endRefreshing();
+}
+
+void PageLoader::finishDelayedEnd(Trigger keep)
+{
+    const Trigger pending = delayedEnd_;
+    delayedEnd_ = Trigger::None;
+    // The same control asking again takes the turning over.
+    if (pending == Trigger::None || pending == keep)
+        return;
+    if (pending == Trigger::Footer && footer_)
+        footer_->resetNoMoreData();
+    else
+        end(pending);
+}
+
+bool PageLoader::endsList(const base::Json& reply) const
+{
+    for (const auto& key : options_.noMoreKeys)
+        if (base::intValue(reply, key) == 1)
+            return true;
+    return false;
 }
 
 bool PageLoader::accepts(const base::Json& reply, bool takesAnyRet)
@@ -207,6 +231,12 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
     if (generation != generation_)
         return;
     loading_ = Trigger::None;
+    if (pullDown_ && !options_.emptyListMessage.empty()
+        && base::stringValue(reply, "msg") == options_.emptyListMessage) {
+        rows_.clear();
+        if (list_)
+            list_->reloadData();
+    }
     const base::Json* list
         = accepts(reply, options_.takesAnyRet) ? usableList(reply, options_.listKey) : nullptr;
     if (list) {
@@ -231,7 +261,7 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
         if (list_)
             list_->reloadData();
         end(trigger);
-    } else if (base::intValue(reply, "not_have") == 1
+    } else if (endsList(reply)
         || (trigger == Trigger::Footer
             && (options_.failureEndsList || (options_.refusalEndsList && rows_.count() > 0)))) {
         if (trigger == Trigger::Footer && options_.showsNoMoreData && footer_)
@@ -241,7 +271,17 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
     } else {
         if (trigger == Trigger::Footer && footer_ && options_.failureCaptionState)
             footer_->setTitle(QLLocalizable::localizedString(kFailureCaption), *options_.failureCaptionState);
-        end(trigger);
+        if (options_.failureEndDelay > 0 && (trigger == Trigger::Header || trigger == Trigger::Footer)) {
+            if (trigger == Trigger::Footer && footer_)
+                footer_->endRefreshingWithNoMoreData();
+            delayedEnd_ = trigger;
+            base::after(options_.failureEndDelay, scope_.guard([this, generation] {
+                if (generation == generation_)
+                    finishDelayedEnd(Trigger::None);
+            }));
+        } else {
+            end(trigger);
+        }
         const bool unshown = trigger == Trigger::Screen || (trigger == Trigger::Header && !header_);
         if (unshown && options_.onUnshownFailure)
             options_.onUnshownFailure(reply);

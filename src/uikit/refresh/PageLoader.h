@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class NoNetPlaceHoderView;
 
@@ -59,6 +60,13 @@ struct PageLoaderOptions {
     std::optional<kits::RefreshState> failureCaptionState = kits::RefreshState::Idle;
     // The member of a reply that holds the rows.
     std::string listKey = "list";
+    // The members of a failed reply any of which, read as 1, says the list has ended.
+    std::vector<std::string> noMoreKeys = {"not_have"};
+    // A first page whose "msg" is this text empties the rows whatever else it says; "" for none.
+    std::string emptyListMessage;
+    // Non-zero: a failed page that does not end the list keeps its control turning this many seconds
+    // (a footer saying all is loaded meanwhile), then ends it, unless a newer request came first.
+    double failureEndDelay = 0;
     // Whether a successful first page goes into the cache; unset, any non-empty page does.
     std::function<bool(const base::Json& reply)> writesCache;
     // Set: the first pages go to a store of the screen's own instead of the reply cache (the cache key
@@ -168,6 +176,9 @@ private:
     void send(Trigger trigger);
     void handle(const base::Json& reply, Trigger trigger, uint64_t generation);
     void end(Trigger trigger);
+    bool endsList(const base::Json& reply) const;
+    // Ends, before its time, a control still turning after a failed page.
+    void finishDelayedEnd(Trigger keep);
     void takeList(const base::Json& list);
     void updatePlaceholder();
 
@@ -182,6 +193,8 @@ private:
     std::shared_ptr<NoNetPlaceHoderView> placeholder_;
     bool pullDown_ = false;
     Trigger loading_ = Trigger::None;
+    // A control kept turning after a failed page (failureEndDelay).
+    Trigger delayedEnd_ = Trigger::None;
     uint64_t generation_ = 0;
     net::RequestScope scope_;
 };

@@ -1,0 +1,37 @@
+#include "discover/public/FirstLoadTasks.h"
+
+#include "messaging/public/UserNewsPoll.h"
+
+#include "core/app/KRAppSetting.h"
+#include "core/net/NetRequest.h"
+#include "core/store/PostLockedSQL.h"
+
+#include "base/Singleton.h"
+#include "net/RequestScope.h"
+
+namespace discover {
+
+namespace {
+
+// The process's one record of the work having run, and the category request it keeps alive.
+struct FirstLoad {
+    bool done = false;
+    net::RequestScope scope;
+};
+
+} // namespace
+
+void runFirstLoadTasksOnce()
+{
+    FirstLoad& state = base::Singleton<FirstLoad>::instance();
+    if (state.done)
+        return;
+    state.done = true;
+    messaging::startUserNewsPollOnce();
+    NetRequest::requestUdidInfo();
+    PostLockedSQL().removeCacher();
+    state.scope.add(KRAppSetting::requestPindaoKinds());
+    KRAppSetting::updateAllowLoginWithWeb();
+}
+
+} // namespace discover

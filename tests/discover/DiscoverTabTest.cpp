@@ -1,0 +1,325 @@
+#include "support/ServiceTest.h"
+#include "support/UIDriver.h"
+
+#include "discover/FeedPaging.h"
+#include "discover/HNPDynamicCell.h"
+#include "discover/HNPFindViewController.h"
+#include "discover/HotActivityPindaoTableCell3.h"
+#include "discover/HotActivityPindaoTableVC2.h"
+#include "discover/KRVMyFeedTableVC.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+
+#include "core/app/KRAppSetting.h"
+#include "core/util/QLLocalizable.h"
+
+#include "base/JsonValue.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+#include "ui/Window.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace velmora::test;
+
+namespace {
+
+constexpr const char* kLinks = "app/app_link_list";
+constexpr const char* kActs = "lbbs/get_acts";
+
+base::Json entry(int id, const std::string& type, bool redSpot = false)
+{
+    return {{"id", id}, {"type", type}, {"name", "入口" + std::to_string(id)}, {"title", "说明"},
+        {"img_id", "6001"}, {"url", ""}, {"showRedSpot", redSpot}};
+}
+
+class DiscoverTabTest : public ServiceTest {
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
+        window = std::make_shared<ui::Window>();
+        window->makeKeyAndVisible();
+        ScreenRouter::shared().registerRoute(
+            routes::kSquare, [](const base::Json&) { return std::make_shared<ui::ViewController>(); });
+    }
+
+    std::shared_ptr<HNPFindViewController> showDiscover(standin::Reply reply)
+    {
+        server().enqueue(kLinks, std::move(reply));
+        auto tab = std::make_shared<HNPFindViewController>();
+        navigation = std::make_shared<ui::NavigationController>(tab);
+        window->setRootViewController(navigation);
+        ui.settle();
+        EXPECT_TRUE(
+            pumpUntil([&] { return !server().requests(kLinks).empty() && !tab->header()->isRefreshing(); }));
+        ui.settle();
+        return tab;
+    }
+
+    UIDriver ui;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::NavigationController> navigation;
+};
+
+TEST_F(DiscoverTabTest, EntriesComeTwoToASection)
+{
+    base::Json list = base::Json::array();
+    for (int id : {11, 12, 13, 14, 15})
+        list.push_back(entry(id, "pv"));
+    auto tab = showDiscover(standin::Reply::json({{"ret", 1}, {"list", list}}));
+    const auto sent = server().requests(kLinks).front();
+    EXPECT_EQ(sent.method, "POST");
+    EXPECT_EQ(sent.param("app_kind"), "tolvex_10001");
+    auto table = tab->tableView();
+    ASSERT_EQ(tab->numberOfSectionsInTableView(*table), 3);
+    EXPECT_EQ(tab->numberOfRowsInSection(*table, 0), 2);
+    EXPECT_EQ(tab->numberOfRowsInSection(*table, 1), 2);
+    EXPECT_EQ(tab->numberOfRowsInSection(*table, 2), 1);
+    EXPECT_EQ(tab->entryAt({2, 0})->findCellID, 15);
+    EXPECT_EQ(tab->entryAt({1, 1})->findCellID, 14);
+    EXPECT_EQ(tab->entryAt({2, 1}), nullptr);
+}
+
+TEST_F(DiscoverTabTest, PostTradingEntriesGoWhenTheSettingIsOn)
+{
+    KRAppSetting::standardSetting().openPostTradingAuth = true;
+    auto tab = showDiscover(standin::Reply::json(
+        {{"ret", 1}, {"list", {entry(5, "ys"), entry(6, "pv"), entry(7, "web"), entry(1, "ys")}}}));
+    std::vector<int64_t> shown;
+    for (const auto& model : tab->listArray())
+        shown.push_back(model.findCellID);
+    EXPECT_EQ(shown, (std::vector<int64_t>{6, 1}));
+}
+
+TEST_F(DiscoverTabTest, EntriesOpenWhatTheirKindSays)
+{
+    auto tab = showDiscover(standin::Reply::json(
+        {{"ret", 1}, {"list", {entry(2, "ys"), entry(1, "ys", true), entry(3, "ys"), entry(9, "ys")}}}));
+    auto table = tab->tableView();
+    tab->didSelectRowAtIndexPath(*table, {0, 0});
+    ui.settle();
+    EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{"通知:此功能暂未开启，敬请期待!"});
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+
+    ASSERT_TRUE(tab->listArray()[1].isShowRedSpot());
+    server().on(kActs, [](const standin::Request&) {
+        return standin::Reply::json({{"ret", 1}, {"plist", base::Json::array()}});
+    });
+    tab->didSelectRowAtIndexPath(*table, {0, 1});
+    ui.settle();
+    ASSERT_EQ(navigation->viewControllers().size(), 2u);
+    EXPECT_NE(
+        std::dynamic_pointer_cast<HotActivityPindaoTableVC2>(navigation->viewControllers().back()), nullptr);
+    navigation->popViewController(false);
+    ui.settle();
+    EXPECT_FALSE(tab->listArray()[1].isShowRedSpot());
+
+    tab->didSelectRowAtIndexPath(*table, {1, 0});
+    ui.settle();
+    ASSERT_EQ(navigation->viewControllers().size(), 2u);
+    EXPECT_TRUE(navigation->viewControllers().back()->hidesBottomBarWhenPushed);
+    navigation->popViewController(false);
+    tab->didSelectRowAtIndexPath(*table, {1, 1});
+    ui.settle();
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+TEST_F(DiscoverTabTest, AFailureShowsThePlaceholderOnlyWithNothingToShow)
+{
+    auto tab = showDiscover(standin::Reply::json({{"ret", 0}, {"msg", "session_error"}}));
+    EXPECT_DOUBLE_EQ(tab->placeHoderView()->alpha(), 1);
+    server().enqueue(
+        kLinks, standin::Reply::json({{"ret", 1}, {"list", {entry(1, "ys"), "junk", {{"id", {1}}}}}}));
+    tab->placeHoderView()->noNetPlaceHolderViewBlock()();
+    ASSERT_TRUE(
+        pumpUntil([&] { return server().requests(kLinks).size() == 2 && !tab->header()->isRefreshing(); }));
+    EXPECT_DOUBLE_EQ(tab->placeHoderView()->alpha(), 0);
+    EXPECT_EQ(tab->listArray().size(), 2u);
+    for (auto reply :
+        {standin::Reply::text("x", "text/plain", 500), standin::Reply::json({{"ret", 1}, {"list", "x"}})}) {
+        server().enqueue(kLinks, std::move(reply));
+        const size_t before = server().requests(kLinks).size();
+        tab->requestList();
+        ASSERT_TRUE(pumpUntil([&] { return server().requests(kLinks).size() > before; }));
+        waitUntilIdle();
+        EXPECT_DOUBLE_EQ(tab->placeHoderView()->alpha(), 0);
+    }
+}
+
+class ActivityListTest : public ServiceTest {
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
+        window = std::make_shared<ui::Window>();
+        window->makeKeyAndVisible();
+    }
+    UIDriver ui;
+    std::shared_ptr<ui::Window> window;
+};
+
+// ---- Activity cards ----
+
+TEST(ActivityCardTest, TagsShowAtMostFourUnitsWithoutSplittingACharacter)
+{
+    const std::vector<std::pair<std::string, std::string>> cases
+        = {{"", ""}, {"null", ""}, {"进行中", "进行中"}, {"报名中啦", "报名中啦"},
+            {"即将开始报名", "即将开始"}, {"😀😀😀", "😀😀"}, {"a😀😀", "a😀"}, {"abcdef", "abcd"}};
+    for (const auto& [tag, shown] : cases) {
+        Post post;
+        post.activtyTag = tag;
+        EXPECT_EQ(HotActivityPindaoTableCell3::tagText(post), shown) << tag;
+    }
+}
+
+TEST_F(ActivityListTest, SpanTextsAreFriendlyTimes)
+{
+    EXPECT_EQ(HotActivityPindaoTableCell3::spanEndText(""), "");
+    EXPECT_EQ(HotActivityPindaoTableCell3::spanEndText("2019-03-05 09:30:00.000"), "2019-03-05");
+    EXPECT_EQ(HotActivityPindaoTableCell3::spanEndText("明天"), "1970-01-01");
+    Post post;
+    post.startTime = "";
+    post.endTime = "2019-03-05 09:30:00.000";
+    EXPECT_EQ(HotActivityPindaoTableCell3::activityTimeText(post), "活动时间：~2019-03-05");
+}
+
+TEST_F(ActivityListTest, CardsAreShorterWithoutAPictureAtEveryWidth)
+{
+    for (double width : {320.0, 414.0}) {
+        ui::Screen::main().setSize({width, 736});
+        base::Json record = {{"post_id", "1"}, {"subject", "周末徒步"}, {"img_list", {"6001", "6002"}},
+            {"img_wh", {{"w6001", 300}, {"h6001", 200}}}};
+        auto with = Post::getPostByJson(record);
+        record["img_list"] = base::Json::array();
+        auto without = Post::getPostByJson(record);
+        const float title = HotActivityPindaoTableCell3::getPostTitleHeightByPost(*with);
+        const double line = gfx::Font::systemFont(13).lineHeight();
+        EXPECT_NEAR(HotActivityPindaoTableCell3::getCellHeightByPost(*with),
+            title + 42 + 10 + line + 15 + 168 + 40, 0.01);
+        EXPECT_NEAR(HotActivityPindaoTableCell3::getCellHeightByPost(*without),
+            HotActivityPindaoTableCell3::getCellHeightByPost(*with) - 168, 0.01);
+        // A long title is held to two lines.
+        record["subject"] = std::string(400, 'x') + " y";
+        auto longTitle = Post::getPostByJson(record);
+        EXPECT_NEAR(HotActivityPindaoTableCell3::getPostTitleHeightByPost(*longTitle),
+            2 * gfx::Font::systemFont(16).lineHeight(), 1);
+    }
+}
+
+TEST_F(ActivityListTest, PagesComeFromThePlistAndHostileRepliesChangeNothing)
+{
+    base::Json plist = base::Json::array();
+    for (int i = 1; i <= 15; ++i)
+        plist.push_back({{"post_id", i}, {"subject", "活动" + std::to_string(i)}, {"act_time_info", "报名中"},
+            {"read_num", 12345}, {"start_time", "2019-03-05 09:30:00.000"}, {"end_time", ""}});
+    server().enqueue(kActs, standin::Reply::json({{"ret", 1}, {"plist", plist}}));
+    auto list = std::make_shared<HotActivityPindaoTableVC2>();
+    auto navigation = std::make_shared<ui::NavigationController>(list);
+    window->setRootViewController(navigation);
+    ui.settle();
+    ASSERT_TRUE(pumpUntil([&] { return list->dataList().size() == 15 && !list->loader()->isLoading(); }));
+    ui.settle();
+    EXPECT_EQ(list->msgBtn(), nullptr);
+    EXPECT_NE(ui.findText("1.2万人想参加"), nullptr);
+    EXPECT_EQ(HotActivityPindaoTableVC2::urlCacherStr(), "lbbs/get_acts#tvx_kind:tolvex_10001");
+
+    for (auto reply : {standin::Reply::json({{"ret", 1}, {"plist", "x"}}),
+             standin::Reply::json({{"ret", 1}, {"plist", {1}}}),
+             standin::Reply::json({{"ret", 0}, {"msg", "session_error"}}),
+             standin::Reply::text("x", "text/plain", 500)}) {
+        server().enqueue(kActs, std::move(reply));
+        const size_t before = server().requests(kActs).size();
+        list->loader()->loadMore();
+        ASSERT_TRUE(pumpUntil(
+            [&] { return server().requests(kActs).size() > before && !list->loader()->isLoading(); }));
+        EXPECT_EQ(server().requests(kActs).back().param("index"), "15");
+        EXPECT_EQ(list->dataList().size(), 15u);
+    }
+    server().enqueue(kActs, standin::Reply::json({{"ret", 0}, {"not_have", 1}}));
+    list->loader()->loadMore();
+    ASSERT_TRUE(
+        pumpUntil([&] { return list->loader()->footer()->state() == kits::RefreshState::NoMoreData; }));
+}
+
+// ---- Feeds ----
+
+TEST(FeedPagingTest, CursorsFollowTheRecordsHeld)
+{
+    const std::vector<feeds::Record> none;
+    const std::vector<feeds::Record> held = {{{{"feed_id", 90}}, {}}, {{{"feed_id", "70"}}, {}}};
+    struct Case {
+        long begin;
+        const std::vector<feeds::Record>* records;
+        std::string last;
+        std::string news;
+    };
+    const std::vector<Case> cases = {{0, &none, "2147483647", "0"}, {0, &held, "2147483647", "90"},
+        {2, &held, "70", "0"}, {3, &none, "2147483647", "0"}};
+    for (const auto& c : cases) {
+        const base::Json sent = feeds::pageParameters("friend", c.begin, *c.records);
+        EXPECT_EQ(base::stringValue(sent, "last"), c.last);
+        EXPECT_EQ(base::stringValue(sent, "news"), c.news);
+        EXPECT_EQ(base::stringValue(sent, "begin"), std::to_string(c.begin));
+        EXPECT_EQ(base::stringValue(sent, "kind"), "last");
+        EXPECT_EQ(base::stringValue(sent, "plen"), "20");
+        EXPECT_EQ(base::stringValue(sent, "k"), "friend");
+    }
+    EXPECT_EQ(feeds::actionOfKind("me"), "c/user_feeds_all_me_sec");
+    EXPECT_EQ(feeds::actionOfKind("friend"), "c/user_friend_feeds_sec");
+    EXPECT_EQ(feeds::actionOfKind("all"), "c/user_feeds_sec");
+    EXPECT_EQ(feeds::actionOfKind("mine"), "");
+}
+
+TEST_F(ActivityListTest, AFeedOfAnUnknownKindAsksNothing)
+{
+    server().on("c/user_feeds_sec", [](const standin::Request&) {
+        base::Json record = {{"feed_id", 5}, {"title", "赞了"}, {"save_time", 1}};
+        return standin::Reply::json({{"ret", 1}, {"list", base::Json::array({record})}});
+    });
+    auto unknown = std::make_shared<KRVMyFeedTableVC>();
+    unknown->setAnyFeedStr("mine");
+    window->setRootViewController(std::make_shared<ui::NavigationController>(unknown));
+    ui.settle();
+    waitUntilIdle();
+    EXPECT_TRUE(server().requests().empty() || server().requests("c/user_feeds_sec").empty());
+
+    auto all = std::make_shared<KRVMyFeedTableVC>();
+    all->setAnyFeedStr("all");
+    window->setRootViewController(std::make_shared<ui::NavigationController>(all));
+    ASSERT_TRUE(pumpUntil([&] { return all->dataList().size() == 1; }));
+    EXPECT_EQ(server().requests("c/user_feeds_sec").front().param("last"), "2147483647");
+}
+
+TEST_F(ActivityListTest, VoiceTagsBecomeClipPictures)
+{
+    HNPDynamicCell cell;
+    struct Case {
+        std::string msg;
+        size_t pictures;
+        std::string text; // the message with each picture as U+FFFC
+    };
+    const std::string clip = "\xEF\xBF\xBC";
+    const std::vector<Case> cases = {{"[f001]好[yy:3001:3999]听", 1, "[f001]好" + clip + "听"},
+        {"[yy:1:1000]和[yy:2:2000]", 2, clip + "和" + clip}, {"a]b[yy:12", 0, "a]b[yy:12"},
+        {"[yy:3999]", 1, clip}, {"[yy:1:5", 0, "[yy:1:5"}};
+    for (const auto& c : cases) {
+        const gfx::AttributedString shown = cell.stringWithVoiceText(c.msg);
+        EXPECT_EQ(shown.string(), c.text) << c.msg;
+        size_t pictures = 0;
+        for (size_t i = 0; i < shown.length(); ++i)
+            if (shown.attributesAt(i).attachment)
+                ++pictures;
+        EXPECT_EQ(pictures, c.pictures) << c.msg;
+    }
+    HNPDynamicCellModel model;
+    model.msg = "";
+    cell.setDynamicModel(model);
+    EXPECT_EQ(cell.moreContentLabel()->text(), "");
+}
+
+} // namespace

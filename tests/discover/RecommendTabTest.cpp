@@ -1,0 +1,419 @@
+#include "support/ServiceTest.h"
+#include "support/UIDriver.h"
+
+#include "discover/HNPHotViewController.h"
+#include "discover/HotDotSlideView.h"
+#include "discover/public/FirstLoadTasks.h"
+#include "models/PindaoCacher.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+#include "web/routes/PostpageRoutes.h"
+
+#include "core/net/KRVUrlCacher.h"
+#include "core/store/SQLDataBase.h"
+#include "core/util/QLLocalizable.h"
+
+#include "base/Files.h"
+#include "base/JsonValue.h"
+#include "base/KeyedArchive.h"
+#include "kits/Analytics.h"
+#include "kits/RefreshControl.h"
+#include "net/Reachability.h"
+#include "ui/NavigationController.h"
+#include "ui/Window.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace velmora::test;
+
+namespace {
+
+constexpr const char* kHots = "lbbs/get_new_hots2";
+constexpr const char* kCarousel = "app/app_main_img_post";
+
+base::Json hotPost(int id)
+{
+    return {{"post_id", std::to_string(id)}, {"subject", "推荐" + std::to_string(id)}, {"uid", 300 + id},
+        {"kind_id", 100 + id}, {"bbs_kind", "频道" + std::to_string(id)}, {"kind_img_id", 7001},
+        {"praise_num", 1}, {"reply_num", 2}, {"read_num", 3}};
+}
+
+base::Json page(int first, int count)
+{
+    base::Json list = base::Json::array();
+    for (int i = first; i < first + count; ++i)
+        list.push_back(hotPost(i));
+    return {{"ret", 1}, {"list", list}};
+}
+
+std::vector<std::string> hotIds(const HNPHotViewController& tab)
+{
+    std::vector<std::string> out;
+    for (const auto& row : tab.dataList())
+        out.push_back(row->postId);
+    return out;
+}
+
+std::vector<std::string> hotRange(int first, int count)
+{
+    std::vector<std::string> out;
+    for (int i = first; i < first + count; ++i)
+        out.push_back(std::to_string(i));
+    return out;
+}
+
+base::Json carouselReply(const std::vector<std::pair<int, std::string>>& items)
+{
+    base::Json list = base::Json::array();
+    for (const auto& [postId, url] : items)
+        list.push_back({{"subject", "图" + std::to_string(postId)}, {"img_id", 6001}, {"post_id", postId},
+            {"url", url.empty() ? base::Json() : base::Json(url)}});
+    return {{"ret", 1}, {"list", list}};
+}
+
+class RecommendTabTest : public ServiceTest {
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
+        net::Reachability::shared().setForcedStatus(net::Reachability::Status::ReachableViaWiFi);
+        server().on(
+            kCarousel, [](const standin::Request&) { return standin::Reply::json(carouselReply({})); });
+        auto& router = ScreenRouter::shared();
+        router.registerRoute(routes::kLogin, [this](const base::Json&) {
+            ++logins;
+            return std::make_shared<ui::ViewController>();
+        });
+        router.registerRoute(postpage::kPostRoute, [this](const postpage::PostPageParams& params) {
+            opened.push_back(params.parameters);
+            return std::make_shared<ui::ViewController>();
+        });
+        router.registerRoute(routes::kSiteListPage, [this](const base::Json& parameters) {
+            opened.push_back(parameters);
+            return std::make_shared<ui::ViewController>();
+        });
+        window = std::make_shared<ui::Window>();
+        window->makeKeyAndVisible();
+    }
+
+    void TearDown() override
+    {
+        net::Reachability::shared().setForcedStatus(std::nullopt);
+        ServiceTest::TearDown();
+    }
+
+    // Shows a new tab and waits for its first page.
+    std::shared_ptr<HNPHotViewController> show(standin::Reply first)
+    {
+        server().enqueue(kHots, std::move(first));
+        const size_t before = server().requests(kHots).size();
+        auto tab = std::make_shared<HNPHotViewController>();
+        navigation = std::make_shared<ui::NavigationController>(tab);
+        window->setRootViewController(navigation);
+        ui.settle();
+        EXPECT_TRUE(pumpUntil(
+            [&] { return server().requests(kHots).size() > before && !tab->loader()->isLoading(); }));
+        ui.settle();
+        return tab;
+    }
+
+    void load(HNPHotViewController& tab, void (PageLoader::*act)(), standin::Reply reply)
+    {
+        server().enqueue(kHots, std::move(reply));
+        const size_t before = server().requests(kHots).size();
+        // Through the controls, as a finger would.
+        if (act == &PageLoader::refresh)
+            tab.loader()->header()->beginRefreshing();
+        else
+            tab.loader()->footer()->beginRefreshing();
+        ASSERT_TRUE(pumpUntil(
+            [&] { return server().requests(kHots).size() > before && !tab.loader()->isLoading(); }));
+        ui.settle();
+    }
+
+    static void logIn()
+    {
+        auto& db = SQLDataBase::defaultManager();
+        ASSERT_TRUE(db.updateValue("20001", "phone_uid"));
+        ASSERT_TRUE(db.updateValue("13800000001", "phone"));
+        ASSERT_TRUE(db.updateValue("sample-session", "session_id"));
+    }
+
+    UIDriver ui;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::NavigationController> navigation;
+    std::vector<base::Json> opened;
+    int logins = 0;
+};
+
+TEST_F(RecommendTabTest, TheFirstLoadWorkRunsOncePerProcess)
+{
+    auto first = show(standin::Reply::json(page(1, 3)));
+    auto again = show(standin::Reply::json(page(1, 3)));
+    // The other tab bar's start asks for the same work.
+    discover::runFirstLoadTasksOnce();
+    waitUntilIdle();
+    EXPECT_EQ(server().requests("lbbs/class_api").size(), 1u);
+    const auto sent = server().requests(kHots).front();
+    const std::vector<std::pair<std::string, std::string>> expected = {{"tvx_kind", "tolvex_10001"},
+        {"index", "0"}, {"size", "15"}, {"need_img", "yes"}, {"need_imgs", "yes"}, {"need_whs", "yes"}};
+    for (const auto& [key, value] : expected)
+        EXPECT_EQ(sent.param(key), value) << key;
+}
+
+TEST_F(RecommendTabTest, TheCachedFirstPageShowsAndAGoodFirstPageReplacesIt)
+{
+    ASSERT_EQ(HNPHotViewController::urlCacherStr(), "lbbs/get_new_hots2#tvx_kind:tolvex_10001");
+    ASSERT_TRUE(KRVUrlCacher().insertUrlStr(HNPHotViewController::urlCacherStr(), page(900, 2)));
+    auto network = server().hold(kHots, standin::Reply::json(page(1, 15)));
+    auto tab = std::make_shared<HNPHotViewController>();
+    navigation = std::make_shared<ui::NavigationController>(tab);
+    window->setRootViewController(navigation);
+    ui.settle();
+    EXPECT_EQ(hotIds(*tab), hotRange(900, 2));
+    network->release();
+    ASSERT_TRUE(pumpUntil([&] { return hotIds(*tab) == hotRange(1, 15); }));
+    EXPECT_EQ(
+        base::find(*KRVUrlCacher().queryByUrlStr(HNPHotViewController::urlCacherStr()), "list")->size(), 15u);
+}
+
+TEST_F(RecommendTabTest, AnEmptyListMessageEmptiesTheRowsAndTheHeaderEndsTenSecondsLater)
+{
+    auto tab = show(standin::Reply::json(page(1, 3)));
+    ASSERT_EQ(tab->dataList().size(), 3u);
+    load(*tab, &PageLoader::refresh, standin::Reply::json({{"ret", 0}, {"msg", "列表为空！"}}));
+    EXPECT_TRUE(tab->dataList().empty());
+    auto header = tab->loader()->header();
+    advance(9.5);
+    EXPECT_TRUE(header->isRefreshing());
+    advance(1);
+    EXPECT_FALSE(header->isRefreshing());
+}
+
+TEST_F(RecommendTabTest, AFailedPullDownMakesTheNextPullUpAskForTheFirstPage)
+{
+    auto tab = show(standin::Reply::json(page(1, 15)));
+    load(*tab, &PageLoader::refresh, standin::Reply::text("down", "text/plain", 500));
+    EXPECT_EQ(hotIds(*tab), hotRange(1, 15));
+    advance(11);
+    load(*tab, &PageLoader::loadMore, standin::Reply::json(page(100, 2)));
+    EXPECT_EQ(server().requests(kHots).back().param("index"), "0");
+    EXPECT_EQ(hotIds(*tab), hotRange(100, 2));
+    load(*tab, &PageLoader::loadMore, standin::Reply::json(page(102, 2)));
+    EXPECT_EQ(server().requests(kHots).back().param("index"), "2");
+}
+
+TEST_F(RecommendTabTest, TheEndOfTheListStaysWhileAFailureEndsAfterTenSeconds)
+{
+    struct Case {
+        base::Json reply;
+        bool endsList;
+    };
+    const std::vector<Case> cases
+        = {{{{"ret", 0}, {"not_have", 1}}, true}, {{{"ret", 0}, {"no_have", "1"}}, true},
+            {{{"ret", 0}, {"msg", "忙"}}, false}, {{{"ret", 0}, {"not_have", 0}}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply.dump());
+        auto tab = show(standin::Reply::json(page(1, 15)));
+        auto footer = tab->loader()->footer();
+        load(*tab, &PageLoader::loadMore, standin::Reply::json(c.reply));
+        advance(0.5);
+        EXPECT_EQ(footer->state(), kits::RefreshState::NoMoreData);
+        advance(10);
+        EXPECT_EQ(footer->state(), c.endsList ? kits::RefreshState::NoMoreData : kits::RefreshState::Idle);
+        EXPECT_EQ(tab->dataList().size(), 15u);
+    }
+}
+
+TEST_F(RecommendTabTest, ANewerRequestCancelsTheDelayedEndOfAFailedOne)
+{
+    auto tab = show(standin::Reply::json(page(1, 15)));
+    load(*tab, &PageLoader::refresh, standin::Reply::json({{"ret", 0}}));
+    auto header = tab->loader()->header();
+    ASSERT_TRUE(header->isRefreshing());
+    // The footer's page takes over: the header stops at once and the old end does nothing later.
+    auto held = server().hold(kHots, standin::Reply::json(page(50, 15)));
+    tab->loader()->loadMore();
+    ASSERT_TRUE(pumpUntil([&] { return tab->loader()->isLoading(); }));
+    EXPECT_FALSE(header->isRefreshing());
+    advance(11);
+    EXPECT_TRUE(tab->loader()->isLoading());
+    held->release();
+    ASSERT_TRUE(pumpUntil([&] { return !tab->loader()->isLoading(); }));
+    EXPECT_EQ(hotIds(*tab), hotRange(50, 15));
+}
+
+TEST_F(RecommendTabTest, TheNoNetworkBarIsAStateOfTheHeader)
+{
+    auto& monitor = net::Reachability::shared();
+    monitor.setForcedStatus(net::Reachability::Status::NotReachable);
+    auto tab = show(standin::Reply::text("down", "text/plain", 500));
+    ASSERT_TRUE(tab->dataList().empty());
+    const double carousel = tab->slideView()->frame().height();
+    EXPECT_FALSE(tab->noNetView()->isHidden());
+    EXPECT_DOUBLE_EQ(tab->headView()->frame().height(), carousel + 35);
+    EXPECT_DOUBLE_EQ(tab->slideView()->frame().y(), 35);
+
+    monitor.setForcedStatus(net::Reachability::Status::ReachableViaWWAN);
+    ui.settle();
+    EXPECT_TRUE(tab->noNetView()->isHidden());
+    EXPECT_DOUBLE_EQ(tab->headView()->frame().height(), carousel);
+    EXPECT_DOUBLE_EQ(tab->slideView()->frame().y(), 0);
+    for (int i = 0; i < 2; ++i) {
+        tab->applyReachability(net::Reachability::Status::ReachableViaWiFi);
+        EXPECT_DOUBLE_EQ(tab->headView()->frame().height(), carousel);
+    }
+    tab->applyReachability(net::Reachability::Status::NotReachable);
+    tab->applyReachability(net::Reachability::Status::NotReachable);
+    EXPECT_DOUBLE_EQ(tab->headView()->frame().height(), carousel + 35);
+}
+
+TEST_F(RecommendTabTest, ThePostPageWritesBackOnlyIntoRowsItHas)
+{
+    auto tab = show(standin::Reply::json(page(1, 3)));
+    Post counts;
+    counts.readNum = 70;
+    counts.zan = 71;
+    counts.replyNum = 72;
+    for (long index : {2L, 3L, 7L})
+        tab->postViewController(*tab, index, counts);
+    EXPECT_EQ(tab->dataList()[2]->zan, 71);
+    EXPECT_EQ(tab->dataList()[2]->readNum, 70);
+    EXPECT_EQ(tab->dataList()[1]->zan, 1);
+    for (long index : {3L, 7L})
+        tab->postViewControllerDeleteWithIndex(*tab, index);
+    EXPECT_EQ(hotIds(*tab), hotRange(1, 3));
+    tab->postViewControllerDeleteWithIndex(*tab, 2);
+    EXPECT_EQ(hotIds(*tab), hotRange(1, 2));
+}
+
+TEST_F(RecommendTabTest, FollowingFromARowAsksAVisitorToLogInFirst)
+{
+    auto tab = show(standin::Reply::json(page(1, 3)));
+    auto row = tab->dataList()[1];
+    ui::Button button;
+    HNPTiebaPostCell cell;
+    const size_t eventsBefore = kits::Analytics::shared().calls().size();
+    tab->followBtnClick(cell, button, row);
+    ui.settle();
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(kits::Analytics::shared().calls().size(), eventsBefore);
+    EXPECT_FALSE(PindaoCacher::isFocused(PindaoCacher::kPindaoFocusKind, std::string("102")));
+
+    logIn();
+    PindaoCacher::resetForTesting();
+    tab->followBtnClick(cell, button, row);
+    EXPECT_EQ(logins, 1);
+    EXPECT_TRUE(PindaoCacher::isFocused(PindaoCacher::kPindaoFocusKind, std::string("102")));
+    EXPECT_TRUE(button.isHidden());
+    EXPECT_EQ(
+        kits::Analytics::shared().calls().back().arguments[1], base::Json({{"name", "RECOMMEND_FOLLOW"}}));
+}
+
+TEST_F(RecommendTabTest, TheCarouselOpensAnAddressBeforeAPost)
+{
+    auto tab = show(standin::Reply::json(page(1, 3)));
+    auto item = [](int postId, const std::string& url) {
+        auto post = std::make_shared<Post>();
+        post->postId = std::to_string(postId);
+        post->postUrl = url;
+        return post;
+    };
+    tab->hotDotSlideView(*tab->slideView(), item(900001, "http://example.com/page"));
+    tab->hotDotSlideView(*tab->slideView(), item(900002, ""));
+    ui.settle();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(base::stringValue(opened[0], "url"), "http://example.com/page");
+    EXPECT_EQ(base::stringValue(opened[1], "post_id"), "900002");
+    EXPECT_EQ(base::longLongValue(opened[1], "index"), 0);
+}
+
+TEST_F(RecommendTabTest, TheCarouselKeepsItsLastGoodListAcrossFailuresAndRestarts)
+{
+    server().on(kCarousel, nullptr);
+    server().enqueue(
+        kCarousel, standin::Reply::json(carouselReply({{900001, ""}, {900002, "http://a.b/c"}, {3, ""}})));
+    auto tab = show(standin::Reply::json(page(1, 3)));
+    ASSERT_TRUE(pumpUntil([&] { return !tab->slideView()->isHidden(); }));
+    const double width = tab->slideView()->frame().width();
+    EXPECT_DOUBLE_EQ(tab->headView()->frame().height(), width * HotDotSlideView::kBannerRatio);
+    EXPECT_DOUBLE_EQ(tab->slideView()->page()->frame().width(), 36);
+    EXPECT_EQ(tab->slideView()->page()->numberOfPages(), 3);
+
+    // A refusal and a failure leave the archive as it was.
+    for (auto reply : {standin::Reply::json({{"ret", 0}, {"list", base::Json::array()}}),
+             standin::Reply::text("x", "text/plain", 500)}) {
+        server().enqueue(kCarousel, std::move(reply));
+        const size_t before = server().requests(kCarousel).size();
+        tab->slideView()->requestData();
+        ASSERT_TRUE(pumpUntil([&] { return server().requests(kCarousel).size() > before; }));
+        waitUntilIdle();
+        EXPECT_EQ(tab->slideView()->homeScrollView()->pics.size(), 5u); // padded: last, three, first
+    }
+
+    restartProcess();
+    net::Reachability::shared().setForcedStatus(net::Reachability::Status::ReachableViaWiFi);
+    auto shown = HotDotSlideView::make({0, 0, 320, 120});
+    EXPECT_FALSE(shown->isHidden());
+    EXPECT_EQ(shown->page()->numberOfPages(), 3);
+    const base::Json& pics = shown->homeScrollView()->pics;
+    ASSERT_EQ(pics.size(), 5u);
+    EXPECT_EQ(base::stringValue(pics[2], "url"), "http://a.b/c");
+    EXPECT_NE(base::stringValue(pics[1], "pic").find("w=640"), std::string::npos);
+    EXPECT_NE(base::stringValue(pics[1], "pic").find("h=1280"), std::string::npos);
+}
+
+TEST_F(RecommendTabTest, AnEmptyCarouselShrinksTheHeader)
+{
+    auto tab = show(standin::Reply::json(page(1, 3)));
+    ASSERT_TRUE(pumpUntil([&] { return tab->slideView()->isHidden(); }));
+    EXPECT_DOUBLE_EQ(tab->headView()->frame().height(), HotDotSlideView::kEmptyHeight);
+    EXPECT_EQ(tab->tableView()->tableHeaderView(), tab->headView());
+}
+
+TEST_F(RecommendTabTest, FollowedChannelNewsIsIndexedByChannelOnce)
+{
+    const base::Json held = base::Json::array({{{"id", "101"}, {"kind", "drunmel_pd"}, {"post_num", "1"}},
+        {{"id", 102}, {"kind", "drunmel_pd"}}, {{"id", "103"}, {"kind", "drunmel_pd"}}});
+    const base::Json news
+        = base::Json::array({{{"kind_id", 101}, {"post_num", 5}, {"cur_post_num", 2}, {"user_num", 9}},
+            {{"kind_id", "102"}, {"post_num", 1}}, {{"kind_id", 102}, {"post_num", 8}, {"user_num", "4"}},
+            "junk", {{"post_num", 3}}});
+    const base::Json merged = HNPHotViewController::tableDataWithArr(held, news);
+    ASSERT_EQ(merged.size(), 3u);
+    EXPECT_EQ(merged[0],
+        base::Json({{"id", "101"}, {"kind", "drunmel_pd"}, {"post_num", "5"}, {"cur_post_num", "2"},
+            {"user_num", "9"}}));
+    EXPECT_EQ(merged[1],
+        base::Json({{"id", 102}, {"kind", "drunmel_pd"}, {"post_num", "8"}, {"cur_post_num", "0"},
+            {"user_num", "4"}}));
+    EXPECT_EQ(merged[2], held[2]);
+    EXPECT_EQ(HNPHotViewController::tableDataWithArr("x", news), base::Json::array());
+}
+
+TEST_F(RecommendTabTest, HostileRepliesKeepTheRowsAndTheCache)
+{
+    auto tab = show(standin::Reply::json(page(1, 15)));
+    const auto cached = KRVUrlCacher().queryByUrlStr(HNPHotViewController::urlCacherStr());
+    const std::vector<standin::Reply> replies = {standin::Reply::json({{"ret", 1}, {"list", "x"}}),
+        standin::Reply::json({{"ret", 1}, {"list", {1, 2}}}),
+        standin::Reply::json({{"ret", "0"}, {"list", {hotPost(5)}}}),
+        standin::Reply::json({{"ret", 0}, {"msg", "session_error"}}), standin::Reply::text("not json"),
+        standin::Reply::json(base::Json::array())};
+    for (const auto& reply : replies) {
+        load(*tab, &PageLoader::refresh, reply);
+        advance(11);
+        EXPECT_EQ(hotIds(*tab), hotRange(1, 15));
+        EXPECT_EQ(KRVUrlCacher().queryByUrlStr(HNPHotViewController::urlCacherStr()), cached);
+    }
+    // Items of other types become empty posts, never a crash.
+    load(*tab, &PageLoader::refresh,
+        standin::Reply::json(
+            {{"ret", 1}, {"list", {{{"post_id", {1}}, {"subject", 5}, {"img_list", "x"}}, 7}}}));
+    EXPECT_EQ(tab->dataList().size(), 1u);
+}
+
+} // namespace
