@@ -6,6 +6,9 @@
 
 namespace standin {
 
+// The most rows a page of the sample's lists holds, whatever "plen" asks.
+inline constexpr long long kLongestPage = 50;
+
 // The service's refusal of an action, with its reason.
 inline base::Json refusal(const std::string& message)
 {

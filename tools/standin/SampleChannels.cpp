@@ -28,7 +28,6 @@ namespace {
 
 const char* const kFollowedKind = "drunmel_pd";
 constexpr long long kPageSize = 10;
-constexpr long long kLongestPage = 50;
 constexpr long long kFurthest = 1000000000;
 
 // A count parameter: its decimal digits (saturating), else `fallback` (missing, signed, not a number).

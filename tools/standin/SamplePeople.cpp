@@ -11,8 +11,6 @@ namespace standin {
 
 namespace {
 
-constexpr long kLongestPage = 50;
-
 long long nowSeconds()
 {
     return std::chrono::duration_cast<std::chrono::seconds>(

@@ -1,4 +1,5 @@
 #include "standin/SampleSearch.h"
+#include "standin/Answers.h"
 
 #include "base/Files.h"
 #include "base/JsonValue.h"
@@ -13,7 +14,6 @@ namespace {
 const char* const kSearch = "app/app_search";
 const char* const kTopicSearch = "lbbs/post_search2";
 constexpr long long kFirstResults = 10;
-constexpr long long kLongestPage = 50;
 
 base::Json topicFlags(const std::string& folder)
 {

@@ -14,7 +14,6 @@ const char* const kVisitors = "lbbs/post_visitors";
 const char* const kChannelVisitors = "lbbs/bbs_index_visitors";
 const char* const kBuyers = "lbbs/post_pay_list";
 const char* const kMute = "app/app_user_shutup";
-constexpr long kLongestPage = 50;
 
 base::Json objectAt(const base::Json& sample, const char* key)
 {
@@ -71,7 +70,7 @@ std::optional<Reply> SampleVisitors::answer(const Request& request, const Sample
         std::clamp<long long>(base::longLongValue(base::Json(request.param("begin"))), 0, 1000000));
     long length = static_cast<long>(
         std::clamp<long long>(base::longLongValue(base::Json(request.param("plen"))), 0, kLongestPage));
-    length = std::clamp(length < 1 ? 15L : length, 1L, kLongestPage);
+    length = std::clamp(length < 1 ? 15L : length, 1L, static_cast<long>(kLongestPage));
     base::Json page = base::Json::array();
     for (long i = begin; i < begin + length && i < static_cast<long>(all.size()); ++i)
         page.push_back(all[static_cast<size_t>(i)]);
