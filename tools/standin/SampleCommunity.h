@@ -115,6 +115,8 @@ private:
         std::vector<std::string> kindIds; // the channels the member manages (a creator: created)
         bool manages(const std::string& channel) const;
     };
+    // Creating and editing channels (SampleChannels.cpp); nullopt for another route.
+    std::optional<Reply> channelCreationAnswer(const Request& request);
     Rights rightsOf(const std::string& user) const;
     // Deleting, moving and making a template of a post (SampleModerate.cpp); nullopt for another route.
     std::optional<Reply> moderateAnswer(const Request& request);
