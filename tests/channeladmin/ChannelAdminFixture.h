@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/KRAppSetting.h"
 #include "core/net/NetRequest.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
@@ -26,6 +27,7 @@ protected:
         ServiceTest::SetUp();
         QLLocalizable::initUserLanguageToChinese();
         server().loadSample(VELMORA_SOURCE_DIR "/resources/sample");
+        KRAppSetting::standardSetting().pindaoName = "频道";
         root = std::make_shared<ui::ViewController>();
         navigation = std::make_shared<ui::NavigationController>(root);
         window = std::make_shared<ui::Window>();
