@@ -2,7 +2,11 @@
 
 #include "gfx/Font.h"
 
+#include <algorithm>
+
 namespace {
+
+constexpr double kEditorSwatch = 34;
 
 std::shared_ptr<ui::Label> caption(const std::string& text)
 {
@@ -48,10 +52,10 @@ CeritfyFlagEditView::CeritfyFlagEditView()
     colourCaption_ = caption("标志底色");
     addSubview(colourCaption_);
     for (int i = 0; i < 8; ++i) {
-        auto swatch = std::make_shared<ColorTagButton>(ui::Rect{0, 0, 30, 30}, 151 + i);
+        auto swatch = std::make_shared<ColorTagButton>(ui::Rect{0, 0, kEditorSwatch, kEditorSwatch}, 151 + i);
         swatch->awakeFromNib();
-        swatch->addTarget(
-            ui::TouchUpInside, [this](ui::Control& control) { BtnClick(static_cast<ColorTagButton&>(control)); });
+        swatch->addTarget(ui::TouchUpInside,
+            [this](ui::Control& control) { BtnClick(static_cast<ColorTagButton&>(control)); });
         addSubview(swatch);
         swatches[static_cast<size_t>(i)] = swatch;
     }
@@ -68,9 +72,10 @@ void CeritfyFlagEditView::layoutSubviews()
     CertifyFlagBtn->setFrame({100, 100, CertifyFlagBtn->frame().width() + 10, 20});
     nameTextField->setFrame({15, 130, width - 30, 40});
     colourCaption_->setFrame({15, 190, 80, 20});
-    const double gap = (width - 30 - 8 * 30) / 7;
+    const double gap = std::max(0.0, (width - 30 - 8 * kEditorSwatch) / 7);
     for (size_t i = 0; i < swatches.size(); ++i)
-        swatches[i]->setFrame({15 + static_cast<double>(i) * (30 + gap), 225, 30, 30});
+        swatches[i]->setFrame(
+            {15 + static_cast<double>(i) * (kEditorSwatch + gap), 225, kEditorSwatch, kEditorSwatch});
 }
 
 void CeritfyFlagEditView::BtnClick(ColorTagButton& swatch)

@@ -18,7 +18,9 @@
 
 namespace {
 
-constexpr double kPagerTop = 69;
+// The view starts under the navigation bar: the pager 5 points below it, the marks 22.5.
+constexpr double kPagerTop = 5;
+constexpr double kMarksTop = 22.5;
 
 } // namespace
 
@@ -70,7 +72,8 @@ void ChannelConfigurationController::addchileView()
     descView_ = desc;
     pages_.push_back(desc);
 
-    const bool paid = channelType == channelcreation::kPaidMoneyKind || channelType == channelcreation::kPaidPointsKind;
+    const bool paid
+        = channelType == channelcreation::kPaidMoneyKind || channelType == channelcreation::kPaidPointsKind;
     if (paid) {
         pages_.push_back(ChannelPowerView::make());
         std::shared_ptr<ChannelDivisionPage> division;
@@ -106,7 +109,8 @@ void ChannelConfigurationController::setUpSubViews()
     view()->addSubview(pager_);
 
     const double marksWidth = 39.0 * static_cast<double>(pages_.size()) + 7;
-    indicator_ = std::make_shared<IndicatorView>(ui::Rect{(width - marksWidth) / 2, 86.5, marksWidth, 5});
+    indicator_
+        = std::make_shared<IndicatorView>(ui::Rect{(width - marksWidth) / 2, kMarksTop, marksWidth, 5});
     indicator_->CreateSubviewsWithNumber(static_cast<long>(pages_.size()));
     if (indicator_->CurrentIndextBlock)
         indicator_->CurrentIndextBlock(0);
@@ -137,9 +141,10 @@ void ChannelConfigurationController::selectIconBtnClick(ui::Button& button, Cann
                 screen->pickPhotoWithSource(source);
         };
     };
-    auto sheet = ui::AlertController::make(localized("上传新的频道图标"), "", ui::AlertControllerStyle::ActionSheet);
-    sheet->addAction(ui::AlertAction::make(
-        localized("相册上传"), ui::AlertActionStyle::Default, run(kits::ImagePickerSourceType::PhotoLibrary)));
+    auto sheet
+        = ui::AlertController::make(localized("上传新的频道图标"), "", ui::AlertControllerStyle::ActionSheet);
+    sheet->addAction(ui::AlertAction::make(localized("相册上传"), ui::AlertActionStyle::Default,
+        run(kits::ImagePickerSourceType::PhotoLibrary)));
     sheet->addAction(ui::AlertAction::make(
         localized("拍照上传"), ui::AlertActionStyle::Default, run(kits::ImagePickerSourceType::Camera)));
     sheet->addAction(ui::AlertAction::make(localized("取消"), ui::AlertActionStyle::Cancel));
@@ -153,7 +158,8 @@ void ChannelConfigurationController::pickPhotoWithSource(kits::ImagePickerSource
     auto self = std::static_pointer_cast<ChannelConfigurationController>(sharedController());
     HNPTopWindowViewController::sharedInstance()->setStatusBarHidden(true);
     if (source == kits::ImagePickerSourceType::PhotoLibrary) {
-        auto picker = presentAlbumPicker(*this, std::static_pointer_cast<kits::MultiImagePickerDelegate>(self), 1);
+        auto picker
+            = presentAlbumPicker(*this, std::static_pointer_cast<kits::MultiImagePickerDelegate>(self), 1);
         picker->allowsMultipleSelection = false;
         return;
     }
@@ -209,13 +215,14 @@ void ChannelConfigurationController::uploadImage(const gfx::Image& image)
 {
     if (image.isNull())
         return;
-    UploadImage::uploadWithImage(image,
-        requestScope().guard([this, image](const std::optional<std::string>& tag, const auto&) {
+    UploadImage::uploadWithImage(
+        image, requestScope().guard([this, image](const std::optional<std::string>& tag, const auto&) {
             uploadFinished(image, tag);
         }));
 }
 
-void ChannelConfigurationController::uploadFinished(const gfx::Image& image, const std::optional<std::string>& tag)
+void ChannelConfigurationController::uploadFinished(
+    const gfx::Image& image, const std::optional<std::string>& tag)
 {
     // A refused upload, or a reply without a usable id, gives no icon: the page stays as it was.
     const std::optional<long long> id = tag ? KRCoreTextRegularMatch::pictureIdFromTag(*tag) : std::nullopt;

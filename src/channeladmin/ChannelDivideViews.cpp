@@ -53,6 +53,7 @@ ChannelDivisionPage::ChannelDivisionPage(int total)
     PreviousBT->addTarget(ui::TouchUpInside, [this](ui::Control&) { preBtnClick(); });
     addSubview(PreviousBT);
     ReleaseBT = stepButton("立即发布");
+    ReleaseBT->accessibilityIdentifier = "channel-release";
     ReleaseBT->addTarget(ui::TouchUpInside, [this](ui::Control&) { creatBtnClick(); });
     addSubview(ReleaseBT);
 

@@ -51,7 +51,10 @@ private:
 class ChannelDivideMoneyView : public ChannelDivisionPage {
 public:
     ChannelDivideMoneyView();
-    static std::shared_ptr<ChannelDivideMoneyView> make() { return std::make_shared<ChannelDivideMoneyView>(); }
+    static std::shared_ptr<ChannelDivideMoneyView> make()
+    {
+        return std::make_shared<ChannelDivideMoneyView>();
+    }
     std::shared_ptr<ui::View> vlNumberView() const { return numbers_; }
 };
 

@@ -16,7 +16,11 @@
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
 
+#include <algorithm>
+
 namespace {
+
+constexpr double kSwatch = 34;
 
 const ui::Color kGreen = ui::Color::rgb(61, 191, 36);
 const ui::Color kGrey = ui::Color::rgb(153, 153, 153);
@@ -151,6 +155,7 @@ ChannelConfigurationView::ChannelConfigurationView()
     channelNameLabel = captionLabel("频道名称");
     addSubview(channelNameLabel);
     NameFile = inputField("名称不超过12个字");
+    NameFile->accessibilityIdentifier = "channel-name";
     NameFile->addTarget(ui::EditingChanged, [this](ui::Control&) { textChanged(); });
     NameFile->addTarget(ui::EditingDidEnd, [this](ui::Control&) {
         if (!NameFile->text().empty())
@@ -158,6 +163,7 @@ ChannelConfigurationView::ChannelConfigurationView()
     });
     addSubview(NameFile);
     NextBt = stepButton("下一步");
+    NextBt->accessibilityIdentifier = "channel-name-next";
     NextBt->addTarget(ui::TouchUpInside, [this](ui::Control&) { TheNextStep(); });
     setActive(*NextBt, false);
     addSubview(NextBt);
@@ -209,7 +215,8 @@ void ChannelConfigurationView::textChanged()
 void ChannelConfigurationView::writeName()
 {
     const std::string& text = NameFile->text();
-    channelCreationParams::current()["name"] = certification() ? channelcreation::certificationName(text) : text;
+    channelCreationParams::current()["name"]
+        = certification() ? channelcreation::certificationName(text) : text;
 }
 
 void ChannelConfigurationView::TheNextStep()
@@ -238,6 +245,7 @@ ChannelCertifyFlagView::ChannelCertifyFlagView()
     caption_ = captionLabel("认证标签");
     addSubview(caption_);
     nameTextField = inputField("请输入4字以内的认证名称");
+    nameTextField->accessibilityIdentifier = "channel-label";
     nameTextField->addTarget(ui::EditingChanged, [this](ui::Control&) { textChanged(); });
     nameTextField->addTarget(ui::EditingDidEnd, [this](ui::Control&) {
         if (!nameTextField->text().empty())
@@ -254,10 +262,10 @@ ChannelCertifyFlagView::ChannelCertifyFlagView()
     CertifyFlagBtn->setUserInteractionEnabled(false);
     addSubview(CertifyFlagBtn);
     for (int i = 0; i < 8; ++i) {
-        auto swatch = std::make_shared<ColorTagButton>(ui::Rect{0, 0, 30, 30}, 151 + i);
+        auto swatch = std::make_shared<ColorTagButton>(ui::Rect{0, 0, kSwatch, kSwatch}, 151 + i);
         swatch->awakeFromNib();
-        swatch->addTarget(
-            ui::TouchUpInside, [this](ui::Control& control) { BtnClick(static_cast<ColorTagButton&>(control)); });
+        swatch->addTarget(ui::TouchUpInside,
+            [this](ui::Control& control) { BtnClick(static_cast<ColorTagButton&>(control)); });
         addSubview(swatch);
         swatches[static_cast<size_t>(i)] = swatch;
     }
@@ -279,9 +287,9 @@ void ChannelCertifyFlagView::layoutSubviews()
     if (CertifyFlagBtn->frame().width() <= 0)
         sizePreview();
     nameTextField->setFrame({15, kTop + 30, width - 30, 44});
-    const double gap = (width - 30 - 8 * 30) / 7;
+    const double gap = std::max(0.0, (width - 30 - 8 * kSwatch) / 7);
     for (size_t i = 0; i < swatches.size(); ++i)
-        swatches[i]->setFrame({15 + static_cast<double>(i) * (30 + gap), kTop + 94, 30, 30});
+        swatches[i]->setFrame({15 + static_cast<double>(i) * (kSwatch + gap), kTop + 94, kSwatch, kSwatch});
     const double buttonWidth = (width - 45) / 2;
     preStepBtn->setFrame({15, kTop + 164, buttonWidth, 44});
     theNextStepBtn->setFrame({30 + buttonWidth, kTop + 164, buttonWidth, 44});
@@ -356,6 +364,7 @@ CannelIconView::CannelIconView()
     preBt->addTarget(ui::TouchUpInside, [this](ui::Control&) { moveBack(); });
     addSubview(preBt);
     nextBt = stepButton("下一步");
+    nextBt->accessibilityIdentifier = "channel-icon-next";
     nextBt->addTarget(ui::TouchUpInside, [this](ui::Control&) { moveForward(); });
     setActive(*nextBt, false);
     addSubview(nextBt);
@@ -403,6 +412,7 @@ ChannelDescView::ChannelDescView()
     myBgView->setClipsToBounds(true);
     addSubview(myBgView);
     inputTextView = std::make_shared<HNPPlaceholderTextView>();
+    inputTextView->accessibilityIdentifier = "channel-desc";
     inputTextView->setPlaceholder("填写频道简介，10-140个字");
     inputTextView->setPlaceholderColor(kGrey);
     inputTextView->setFont(gfx::Font::systemFont(15));
@@ -412,6 +422,7 @@ ChannelDescView::ChannelDescView()
     preBtn->addTarget(ui::TouchUpInside, [this](ui::Control&) { moveBack(); });
     addSubview(preBtn);
     nextBtn = stepButton("立即发布");
+    nextBtn->accessibilityIdentifier = "channel-desc-next";
     nextBtn->addTarget(
         ui::TouchUpInside, [this](ui::Control& control) { TheNextStep(static_cast<ui::Button&>(control)); });
     setActive(*nextBtn, false);
@@ -481,6 +492,7 @@ ChannelPowerView::ChannelPowerView()
     preBtn->addTarget(ui::TouchUpInside, [this](ui::Control&) { moveBack(); });
     addSubview(preBtn);
     nextBtn = stepButton("下一步");
+    nextBtn->accessibilityIdentifier = "channel-power-next";
     nextBtn->addTarget(ui::TouchUpInside, [this](ui::Control&) { moveForward(); });
     addSubview(nextBtn);
 }
@@ -494,7 +506,8 @@ void ChannelPowerView::style(ui::Button& button)
     button.setTitleColor(ui::Color::rgb(120, 120, 120));
     button.setTitleColor(ui::Color::white(1), ui::StateSelected);
     button.setBackgroundImage(UIImageColor::imageWithColor(ui::Color::rgb(244, 244, 244), {1, 1}));
-    button.setBackgroundImage(UIImageColor::imageWithColor(ui::Color::rgb(255, 120, 0), {1, 1}), ui::StateSelected);
+    button.setBackgroundImage(
+        UIImageColor::imageWithColor(ui::Color::rgb(255, 120, 0), {1, 1}), ui::StateSelected);
     channelCreationParams::current()["kind_auth"] = -1;
 }
 

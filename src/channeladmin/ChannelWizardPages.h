@@ -87,7 +87,10 @@ private:
 class ChannelCertifyFlagView : public ChannelWizardPage {
 public:
     ChannelCertifyFlagView();
-    static std::shared_ptr<ChannelCertifyFlagView> make() { return std::make_shared<ChannelCertifyFlagView>(); }
+    static std::shared_ptr<ChannelCertifyFlagView> make()
+    {
+        return std::make_shared<ChannelCertifyFlagView>();
+    }
 
     void BtnClick(ColorTagButton& swatch);
     void TheNextStep();

@@ -45,14 +45,14 @@ void CreatChannelViewController::viewDidLoad()
     for (size_t i = 0; i < buttons_.size(); ++i) {
         auto button = ui::Button::make();
         button->setTitle(kinds[i].name);
-        button->setTitleColor(ui::Color::rgb(51, 51, 51));
+        button->setTitleColor(ui::Color::white(1));
         button->titleLabel()->setFont(gfx::Font::systemFont(15));
         button->setImage(gfx::Image::named(kinds[i].iconImage).value_or(gfx::Image()));
-        button->setBackgroundColor(ui::Color::white(1));
+        button->setBackgroundColor(kinds[i].bgColor);
         button->setCornerRadius(3);
         button->setClipsToBounds(true);
-        button->addTarget(ui::TouchUpInside,
-            [this](ui::Control& control) { btnClick(static_cast<ui::Button&>(control)); });
+        button->addTarget(
+            ui::TouchUpInside, [this](ui::Control& control) { btnClick(static_cast<ui::Button&>(control)); });
         view()->addSubview(button);
         buttons_[i] = button;
     }
@@ -68,7 +68,7 @@ void CreatChannelViewController::viewWillLayoutSubviews()
     const double buttonHeight = 110;
     for (size_t i = 0; i < buttons_.size(); ++i) {
         const double x = gap + static_cast<double>(i % 2) * (buttonWidth + gap);
-        const double y = 64 + gap + static_cast<double>(i / 2) * (buttonHeight + gap);
+        const double y = gap + static_cast<double>(i / 2) * (buttonHeight + gap);
         auto& button = buttons_[i];
         button->setFrame({x, y, buttonWidth, buttonHeight});
         button->setImageEdgeInsets({0, 0, 30, 0});

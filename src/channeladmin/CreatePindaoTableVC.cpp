@@ -26,6 +26,7 @@
 #include "kits/ImageCache.h"
 #include "ui/BarButtonItem.h"
 #include "ui/NavigationController.h"
+#include "ui/Screen.h"
 #include "ui/TableView.h"
 #include "ui/TapGestureRecognizer.h"
 
@@ -139,6 +140,7 @@ void CreatePindaoTableVC::buildCells()
     nameCell_->contentView()->addSubview(pindaoNameLab_);
     pindaoName_ = std::make_shared<ui::TextField>(ui::Rect{105, 0, 200, 45});
     pindaoName_->setAutoresizingMask(ui::FlexibleWidth);
+    pindaoName_->accessibilityIdentifier = "channel-form-name";
     pindaoName_->setFont(gfx::Font::systemFont(15));
     pindaoName_->setPlaceholder(localized("请输入") + word + localized("名称"));
     nameCell_->contentView()->addSubview(pindaoName_);
@@ -156,6 +158,7 @@ void CreatePindaoTableVC::buildCells()
     descCell_->contentView()->addSubview(pindaoDescHiteLab_);
     pindaoDesc_ = std::make_shared<ui::TextView>(ui::Rect{100, 6, 200, 80});
     pindaoDesc_->setAutoresizingMask(ui::FlexibleWidth);
+    pindaoDesc_->accessibilityIdentifier = "channel-form-desc";
     pindaoDesc_->setFont(gfx::Font::systemFont(15));
     pindaoDesc_->setDelegate(std::static_pointer_cast<CreatePindaoTableVC>(sharedController()));
     descCell_->contentView()->addSubview(pindaoDesc_);
@@ -175,8 +178,9 @@ void CreatePindaoTableVC::buildCells()
     pindaoAddr_ = rowValue();
     localCell_->contentView()->addSubview(pindaoAddr_);
 
-    auto footer = std::make_shared<ui::View>(ui::Rect{0, 0, 320, 90});
-    createPindaoBtn_ = ui::Button::make(ui::ButtonType::Custom, {15, 25, 290, 44});
+    const double width = ui::Screen::main().size().width;
+    auto footer = std::make_shared<ui::View>(ui::Rect{0, 0, width, 90});
+    createPindaoBtn_ = ui::Button::make(ui::ButtonType::Custom, {15, 25, width - 30, 44});
     createPindaoBtn_->setAutoresizingMask(ui::FlexibleWidth);
     createPindaoBtn_->setBackgroundColor(
         KRAppSetting::standardSetting().themeColor.value_or(ui::Color::rgb(255, 102, 0)));
@@ -200,12 +204,6 @@ void CreatePindaoTableVC::viewWillAppear(bool animated)
     if (editMode()) {
         localCell_->setHidden(true);
         settingCell_->setHidden(true);
-    }
-    // The footer follows the table's width.
-    if (auto footer = tableView()->tableFooterView()) {
-        const double width = tableView()->bounds().width();
-        footer->setFrame({0, 0, width, 90});
-        createPindaoBtn_->setFrame({15, 25, width - 30, 44});
     }
 }
 
@@ -317,11 +315,13 @@ void CreatePindaoTableVC::pickPhoto()
     if (!kits::CameraPicker::isSourceTypeAvailable(kits::ImagePickerSourceType::PhotoLibrary))
         return;
     auto self = std::static_pointer_cast<CreatePindaoTableVC>(sharedController());
-    auto picker = presentAlbumPicker(*this, std::static_pointer_cast<kits::MultiImagePickerDelegate>(self), 1);
+    auto picker
+        = presentAlbumPicker(*this, std::static_pointer_cast<kits::MultiImagePickerDelegate>(self), 1);
     picker->allowsMultipleSelection = false;
 }
 
-void CreatePindaoTableVC::imagePickerDidSelectAsset(kits::MultiImagePicker& picker, const kits::PhotoAsset& asset)
+void CreatePindaoTableVC::imagePickerDidSelectAsset(
+    kits::MultiImagePicker& picker, const kits::PhotoAsset& asset)
 {
     imagePickerDidSelectAssets(picker, {asset});
 }
@@ -418,13 +418,13 @@ void CreatePindaoTableVC::requestCreatePindao()
     const KRAppSetting& settings = KRAppSetting::standardSetting();
     const base::Json fields = {{"uid", BrintUtil::getUdidStr()}, {"name", pindaoName_->text()},
         {"desc", pindaoDesc_->text()}, {"app_kind", QuilTools::getApp_kind()},
-        {"img_id", std::to_string(pindaoImageID)}, {"k_status", std::to_string(settingValue)}, {"audio_id", ""},
-        {"audio_len", ""}, {"gps_lng", settings.longitudeStr()}, {"gps_lat", settings.latitudeStr()},
-        {"loc_addr", pindaoAddr_->text()}};
+        {"img_id", std::to_string(pindaoImageID)}, {"k_status", std::to_string(settingValue)},
+        {"audio_id", ""}, {"audio_len", ""}, {"gps_lng", settings.longitudeStr()},
+        {"gps_lat", settings.latitudeStr()}, {"loc_addr", pindaoAddr_->text()}};
     createPindaoBtn_->setTitle(localized("创建中..."));
     sending_ = true;
-    ActionRequest::send(
-        requestScope(), channelcreation::ApplyForChannel{fields}, [this, word](const ActionResult<ActionNone>& result) {
+    ActionRequest::send(requestScope(), channelcreation::ApplyForChannel{fields},
+        [this, word](const ActionResult<ActionNone>& result) {
             if (result.isDone()) {
                 // Stays "sending": one application per form.
                 createPindaoBtn_->setTitle(localized("创建成功"));
@@ -465,13 +465,14 @@ void CreatePindaoTableVC::requestEditPindao()
     }
     const base::Json fields = {{"id", pindao->pindaoId}, {"uid", BrintUtil::getUdidStr()},
         {"name", pindaoName_->text()}, {"desc", pindaoDesc_->text()}, {"app_kind", QuilTools::getApp_kind()},
-        {"img_id", std::to_string(pindaoImageID)}, {"k_status", std::to_string(settingValue)}, {"audio_id", ""},
-        {"audio_len", ""}, {"gps_edit", "true"}, {"gps_lng", sixDecimals(static_cast<float>(pindao->gps_lng))},
+        {"img_id", std::to_string(pindaoImageID)}, {"k_status", std::to_string(settingValue)},
+        {"audio_id", ""}, {"audio_len", ""}, {"gps_edit", "true"},
+        {"gps_lng", sixDecimals(static_cast<float>(pindao->gps_lng))},
         {"gps_lat", sixDecimals(static_cast<float>(pindao->gps_lat))}, {"addr", pindao->addr}};
     createPindaoBtn_->setTitle(localized("保存中..."));
     sending_ = true;
-    ActionRequest::send(
-        requestScope(), channelcreation::EditChannel{fields}, [this, word](const ActionResult<ActionNone>& result) {
+    ActionRequest::send(requestScope(), channelcreation::EditChannel{fields},
+        [this, word](const ActionResult<ActionNone>& result) {
             if (result.isDone()) {
                 createPindaoBtn_->setTitle(localized("保存成功"));
                 closeLater(kSavePopDelay);

@@ -29,7 +29,8 @@ void DividedIntoTheEditorController::viewDidLoad()
     }
     if (!page)
         return;
-    page->setFrame({0, 64, screen.width, screen.height - 64});
+    // The view starts under the navigation bar.
+    page->setFrame({0, 0, screen.width, view()->bounds().height()});
     page->Redistribution = true;
     page->shouldHinddButton();
     view()->addSubview(page);

@@ -81,9 +81,8 @@ void EditChannelController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
     auto& center = base::NotificationCenter::defaultCenter();
-    textChange_ = center.addObserver(ui::TextField::kTextDidChange, [this](const base::Notification&) {
-        placeNamePencil();
-    });
+    textChange_ = center.addObserver(
+        ui::TextField::kTextDidChange, [this](const base::Notification&) { placeNamePencil(); });
     keyboardShown_ = center.addObserver(ui::Keyboard::kDidShow, [this](const base::Notification&) {
         if (!descView_->isFirstResponder())
             return;
@@ -147,7 +146,8 @@ void EditChannelController::viewDidLoad()
     saveButton_->setTitle("保存");
     saveButton_->setTitleColor(ui::Color::white(1));
     saveButton_->titleLabel()->setFont(gfx::Font::systemFont(16));
-    saveButton_->setBackgroundColor(KRAppSetting::standardSetting().themeColor.value_or(ui::Color::rgb(255, 102, 0)));
+    saveButton_->setBackgroundColor(
+        KRAppSetting::standardSetting().themeColor.value_or(ui::Color::rgb(255, 102, 0)));
     saveButton_->setCornerRadius(4);
     saveButton_->setClipsToBounds(true);
     saveButton_->addTarget(ui::TouchUpInside, [this](ui::Control&) { DoneEdited(); });
@@ -207,7 +207,8 @@ void EditChannelController::Getdata()
     // Both stay locked until their pencils are tapped.
     nameField_->setUserInteractionEnabled(false);
     descView_->setUserInteractionEnabled(false);
-    setPindaoImageWithImageID(pindao_ ? static_cast<long>(base::longLongValue(base::Json(pindao_->imageId))) : 0);
+    setPindaoImageWithImageID(
+        pindao_ ? static_cast<long>(base::longLongValue(base::Json(pindao_->imageId))) : 0);
 
     if (!editView_) {
         namePencil_ = pencil();
@@ -236,17 +237,19 @@ void EditChannelController::addPowerRow()
     powerRow_->addSubview(line);
     auto caption = blackLabel("频道权限");
     caption->sizeToFit();
-    caption->setFrame({15, 22 - caption->frame().height() / 2, caption->frame().width(), caption->frame().height()});
+    caption->setFrame(
+        {15, 22 - caption->frame().height() / 2, caption->frame().width(), caption->frame().height()});
     powerRow_->addSubview(caption);
     pmLabel_ = blackLabel(pindao_->channelPm == 0 ? channelPowerVc::kManagersOnly
-            : pindao_->channelPm == -1           ? channelPowerVc::kEverybody
-                                                 : "");
+            : pindao_->channelPm == -1            ? channelPowerVc::kEverybody
+                                                  : "");
     pmLabel_->setFrame({caption->frame().maxX() + 27, caption->frame().y(), 150, caption->frame().height()});
     powerRow_->addSubview(pmLabel_);
     auto arrow = std::make_shared<ui::ImageView>(ui::Rect{width - 25, 17, 5, 10});
     arrow->setImage(gfx::Image::named("fanceCell_3.0.png").value_or(gfx::Image()));
     powerRow_->addSubview(arrow);
-    auto tap = std::make_shared<ui::TapGestureRecognizer>([this](ui::GestureRecognizer&) { channelDesContantViewTap(); });
+    auto tap = std::make_shared<ui::TapGestureRecognizer>(
+        [this](ui::GestureRecognizer&) { channelDesContantViewTap(); });
     powerRow_->addGestureRecognizer(tap);
     view()->addSubview(powerRow_);
 }
@@ -288,7 +291,8 @@ void EditChannelController::placeNamePencil()
         return;
     const ui::Rect field = nameField_->frame();
     const double textWidth
-        = XNFontSize::textSizeWithFont(nameField_->text(), kNameMeasureFont, {field.width(), field.height()}).width;
+        = XNFontSize::textSizeWithFont(nameField_->text(), kNameMeasureFont, {field.width(), field.height()})
+              .width;
     namePencil_->setFrame(
         {field.x() + textWidth + 5, (nameBack_->bounds().height() - kPencil) / 2, kPencil, kPencil});
 }
@@ -369,7 +373,8 @@ void EditChannelController::SelectIcon()
     if (!kits::CameraPicker::isSourceTypeAvailable(kits::ImagePickerSourceType::PhotoLibrary))
         return;
     auto self = std::static_pointer_cast<EditChannelController>(sharedController());
-    auto picker = presentAlbumPicker(*this, std::static_pointer_cast<kits::MultiImagePickerDelegate>(self), 1);
+    auto picker
+        = presentAlbumPicker(*this, std::static_pointer_cast<kits::MultiImagePickerDelegate>(self), 1);
     picker->allowsMultipleSelection = false;
 }
 
@@ -382,7 +387,8 @@ void EditChannelController::dismissPicker(ui::ViewController& picker)
         presenter->dismissViewController(true);
 }
 
-void EditChannelController::imagePickerDidSelectAsset(kits::MultiImagePicker& picker, const kits::PhotoAsset& asset)
+void EditChannelController::imagePickerDidSelectAsset(
+    kits::MultiImagePicker& picker, const kits::PhotoAsset& asset)
 {
     uploadImg(asset.fullScreenImage);
     dismissPicker(picker);
@@ -406,7 +412,8 @@ void EditChannelController::uploadImg(const gfx::Image& image)
     if (image.isNull())
         return;
     UploadImage::uploadWithImage(image,
-        requestScope().guard([this](const std::optional<std::string>& tag, const auto&) { uploadFinished(tag); }));
+        requestScope().guard(
+            [this](const std::optional<std::string>& tag, const auto&) { uploadFinished(tag); }));
 }
 
 void EditChannelController::uploadFinished(const std::optional<std::string>& tag)
@@ -466,8 +473,9 @@ void EditChannelController::DoneEdited()
         return;
     }
     const int kindAuth = pmLabel_ && pmLabel_->text() == channelPowerVc::kManagersOnly ? 0 : -1;
-    base::Json fields = {{"id", pindao_ ? pindao_->pindaoId : std::string()}, {"uid", BrintUtil::getUdidStr()},
-        {"name", name}, {"desc", desc}, {"app_kind", QuilTools::getApp_kind()}, {"img_id", std::to_string(pindaoImageID_)},
+    base::Json fields = {{"id", pindao_ ? pindao_->pindaoId : std::string()},
+        {"uid", BrintUtil::getUdidStr()}, {"name", name}, {"desc", desc},
+        {"app_kind", QuilTools::getApp_kind()}, {"img_id", std::to_string(pindaoImageID_)},
         {"k_status", std::to_string(pindao_ ? pindao_->statusValue : 0)}, {"audio_id", ""}, {"audio_len", ""},
         {"gps_edit", "true"}, {"gps_lng", ""}, {"gps_lat", ""}, {"addr", ""}, {"kind_auth", kindAuth}};
     if (certification()) {

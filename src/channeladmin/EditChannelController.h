@@ -59,7 +59,8 @@ public:
     bool shouldChangeCharactersInRange(
         ui::TextField& field, base::Utf16Range range, const std::string& replacement) override;
     void textFieldDidEndEditing(ui::TextField& field) override;
-    bool shouldChangeTextInRange(ui::TextView& view, base::Utf16Range range, const std::string& replacement) override;
+    bool shouldChangeTextInRange(
+        ui::TextView& view, base::Utf16Range range, const std::string& replacement) override;
     void textViewDidEndEditing(ui::TextView& view) override;
     void textViewDidChange(ui::TextView& view) override;
     void imagePickerDidSelectAsset(kits::MultiImagePicker& picker, const kits::PhotoAsset& asset) override;

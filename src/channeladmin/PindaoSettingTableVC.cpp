@@ -38,7 +38,8 @@ void PindaoSettingTableVC::viewDidLoad()
     const std::string& channelWord = KRAppSetting::standardSetting().pindaoName;
     dataList.clear();
     for (const Rule& rule : kRules)
-        dataList.push_back({localized(rule.title), localized("在此") + channelWord + localized(rule.sentence), 0});
+        dataList.push_back(
+            {localized(rule.title), localized("在此") + channelWord + localized(rule.sentence), 0});
 
     auto title = std::make_shared<ui::Label>(ui::Rect{0, 0, 200, 44});
     title->setText(localized("频道设定"));
@@ -80,8 +81,8 @@ std::shared_ptr<ui::TableViewCell> PindaoSettingTableVC::cellForRowAtIndexPath(
     cell->detailTextLabel()->setText(dataList[row].desc);
     cell->detailTextLabel()->setTextColor(ui::Color::white(2.0 / 3.0));
     // A reused cell shows only its own rule's mark.
-    cell->setAccessoryType(
-        dataList[row].value != 0 ? ui::TableViewCellAccessoryType::Checkmark : ui::TableViewCellAccessoryType::None);
+    cell->setAccessoryType(dataList[row].value != 0 ? ui::TableViewCellAccessoryType::Checkmark
+                                                    : ui::TableViewCellAccessoryType::None);
     return cell;
 }
 

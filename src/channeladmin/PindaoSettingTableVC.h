@@ -15,7 +15,8 @@ class PindaoSettingTableVC;
 class PindaoSettingDelegate {
 public:
     virtual ~PindaoSettingDelegate() = default;
-    virtual void pindaoSettingTableVC(PindaoSettingTableVC& screen, const std::string& title, int32_t value) = 0;
+    virtual void pindaoSettingTableVC(PindaoSettingTableVC& screen, const std::string& title, int32_t value)
+        = 0;
 };
 
 // The posting rules of a new channel, one of which may be chosen; "确定" hands the choice back.

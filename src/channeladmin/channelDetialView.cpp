@@ -22,7 +22,7 @@ channelDetialView::channelDetialView(ui::Rect frame)
     descLabel_->setFont(gfx::Font::systemFont(14));
     descLabel_->setTextColor(ui::Color::rgb(120, 120, 120));
     descLabel_->setTextAlignment(gfx::TextAlignment::Center);
-    descLabel_->setNumberOfLines(0);
+    descLabel_->setNumberOfLines(3);
     addSubview(descLabel_);
 
     creatBtn_ = ui::Button::make();
@@ -32,9 +32,8 @@ channelDetialView::channelDetialView(ui::Rect frame)
     creatBtn_->setBackgroundColor(ui::Color::rgb(61, 191, 36));
     creatBtn_->setCornerRadius(4);
     creatBtn_->setClipsToBounds(true);
-    creatBtn_->addTarget(ui::TouchUpInside, [this](ui::Control& control) {
-        creatBtnClick(static_cast<ui::Button&>(control));
-    });
+    creatBtn_->addTarget(ui::TouchUpInside,
+        [this](ui::Control& control) { creatBtnClick(static_cast<ui::Button&>(control)); });
     addSubview(creatBtn_);
 }
 
@@ -51,6 +50,7 @@ void channelDetialView::setModel(const ChannelModel& model)
     channelLabel_->setText(model.name);
     descLabel_->setText(model.detial);
     flag_ = model.flag;
+    creatBtn_->accessibilityIdentifier = "channel-kind-create-" + std::to_string(model.index);
 }
 
 void channelDetialView::creatBtnClick(ui::Button& button)

@@ -17,7 +17,9 @@ void channelPowerVc::viewDidLoad()
     view()->setBackgroundColor(ui::Color::rgb(239, 239, 239));
     const ui::Size screen = ui::Screen::main().size();
     powerV_ = ChannelPowerView::make();
-    powerV_->setFrame({0, 64, screen.width, screen.height - 64});
+    // The view starts under the navigation bar.
+    powerV_->setFrame(view()->bounds());
+    powerV_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     // Outside a pager its own steps have nothing to move.
     powerV_->preBtn->setHidden(true);
     powerV_->nextBtn->setHidden(true);
@@ -34,6 +36,7 @@ void channelPowerVc::viewDidLoad()
     done->setTitleColor(ui::Color::white(1));
     done->setBackgroundColor(ui::Color::rgb(254, 122, 0));
     done->setFrame({0, powerV_->frame().height() - 50, screen.width, 50});
+    done->setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleWidth);
     done->addTarget(ui::TouchUpInside, [this](ui::Control&) { compleBtnClick(); });
     powerV_->addSubview(done);
 }

@@ -36,7 +36,6 @@ protected:
         return page;
     }
 
-
     standin::Request save(EditChannelController& page)
     {
         const size_t before = server().requests(kEdit).size();
@@ -184,8 +183,9 @@ TEST_F(ChannelEditTest, ASaveClosesThePageOrSaysWhyNot)
         const char* name;
         Reply reply;
     };
-    const Case hostile[] = {{"no msg", Reply::json({{"ret", 0}})}, {"wrong types", Reply::json({{"ret", "x"}, {"msg", 1}})},
-        {"session", Reply::json({{"ret", "session_error"}})}, {"dropped", Reply::dropped()}};
+    const Case hostile[]
+        = {{"no msg", Reply::json({{"ret", 0}})}, {"wrong types", Reply::json({{"ret", "x"}, {"msg", 1}})},
+            {"session", Reply::json({{"ret", "session_error"}})}, {"dropped", Reply::dropped()}};
     for (const Case& c : hostile) {
         SCOPED_TRACE(c.name);
         server().enqueue(kEdit, c.reply);

@@ -71,7 +71,8 @@ TEST_F(ChannelFormTest, AVisitorIsToldToLogInFirst)
         long image;
         const char* toast;
     };
-    for (const Case c : {Case{"", "记录山野间的光影，欢迎", 1, "请输入频道名"}, Case{"山野", "一二三四五六七八九", 1, "频道简介字数不能小于10"},
+    for (const Case c : {Case{"", "记录山野间的光影，欢迎", 1, "请输入频道名"},
+             Case{"山野", "一二三四五六七八九", 1, "频道简介字数不能小于10"},
              Case{"山野", "一二三四五六七八九十", 0, "请选择频道图片"}}) {
         form->pindaoName()->setText(c.name);
         form->pindaoDesc()->setText(c.desc);
@@ -164,9 +165,12 @@ TEST_F(ChannelFormTest, ARefusalOrADamagedReplyKeepsTheForm)
         Reply reply;
         const char* toast;
     };
-    const Case cases[] = {{"refused", Reply::json({{"ret", 0}, {"msg", "名称已被占用"}}), "创建失败：名称已被占用"},
-        {"no msg", Reply::json({{"ret", 0}}), "创建失败："}, {"wrong types", Reply::json({{"ret", "x"}, {"msg", 1}}), nullptr},
-        {"session", Reply::json({{"ret", "session_error"}}), nullptr}, {"dropped", Reply::dropped(), "创建失败："}};
+    const Case cases[]
+        = {{"refused", Reply::json({{"ret", 0}, {"msg", "名称已被占用"}}), "创建失败：名称已被占用"},
+            {"no msg", Reply::json({{"ret", 0}}), "创建失败："},
+            {"wrong types", Reply::json({{"ret", "x"}, {"msg", 1}}), nullptr},
+            {"session", Reply::json({{"ret", "session_error"}}), nullptr},
+            {"dropped", Reply::dropped(), "创建失败："}};
     size_t sent = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -27,7 +27,8 @@ protected:
         return picker;
     }
 
-    static std::shared_ptr<ui::Button> buttonTitled(CreatChannelViewController& picker, const std::string& title)
+    static std::shared_ptr<ui::Button> buttonTitled(
+        CreatChannelViewController& picker, const std::string& title)
     {
         for (const auto& button : picker.kindButtons())
             if (button->currentTitle() == title)
@@ -51,8 +52,8 @@ TEST_F(ChannelPickerTest, TheCatalogueHoldsTheEightKindsInDisplayOrder)
     const Kind expected[] = {{"公众频道", 8, "3.0_creatChannel_public.png"},
         {"圈子频道", 0, "3.0_creatChannel_circle.png"}, {"图片频道", 2, "3.0_creatChannel_image.png"},
         {"FM频道", 4, "3.0_creatChannel_voice.png"}, {"付费浏览频道", 32, "3.0_creatChannel_Paid-Browse.png"},
-        {"积分浏览频道", 64, "3.0_creatChannel_integral.png"}, {"匿名频道", 1, "3.0_creatChannel_anonymous.png"},
-        {"认证频道", 128, "3.0_creatChannel_approve.png"}};
+        {"积分浏览频道", 64, "3.0_creatChannel_integral.png"},
+        {"匿名频道", 1, "3.0_creatChannel_anonymous.png"}, {"认证频道", 128, "3.0_creatChannel_approve.png"}};
     const auto kinds = ChannelModel::getNormalChannelArray();
     ASSERT_EQ(kinds.size(), std::size(expected));
     for (size_t i = 0; i < kinds.size(); ++i) {
@@ -171,7 +172,8 @@ TEST_F(ChannelPickerTest, ARefusalShowsTheServicesReason)
         Reply reply;
     };
     const Case cases[] = {{"dropped", Reply::dropped()}, {"not a reply", Reply::text("<html>")},
-        {"ret as text", Reply::json({{"ret", "no"}, {"msg", 5}})}, {"session", Reply::json({{"ret", "session_error"}})}};
+        {"ret as text", Reply::json({{"ret", "no"}, {"msg", 5}})},
+        {"session", Reply::json({{"ret", "session_error"}})}};
     size_t sent = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

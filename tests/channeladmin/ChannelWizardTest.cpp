@@ -84,9 +84,9 @@ TEST_F(ChannelWizardTest, EachKindHasItsPages)
         size_t pages;
         const char* descButton;
     };
-    for (const Case c : {Case{0, 3, "立即发布"}, Case{1, 3, "立即发布"}, Case{2, 3, "立即发布"},
-             Case{4, 3, "立即发布"}, Case{8, 3, "立即发布"}, Case{128, 4, "立即发布"}, Case{32, 5, "下一步"},
-             Case{64, 5, "下一步"}}) {
+    for (const Case c :
+        {Case{0, 3, "立即发布"}, Case{1, 3, "立即发布"}, Case{2, 3, "立即发布"}, Case{4, 3, "立即发布"},
+            Case{8, 3, "立即发布"}, Case{128, 4, "立即发布"}, Case{32, 5, "下一步"}, Case{64, 5, "下一步"}}) {
         SCOPED_TRACE(c.kind);
         auto wizard = openWizard(c.kind);
         EXPECT_EQ(wizard->ChildViewArr().size(), c.pages);
@@ -182,8 +182,8 @@ TEST_F(ChannelWizardTest, TheDescriptionNeedsTenUnits)
 {
     auto wizard = openWizard(2);
     auto desc = wizard->DescView();
-    for (const auto& [text, active] : std::vector<std::pair<std::string, bool>>{
-             {"一二三四五六七八九", false}, {"一二三四五六七八九十", true}, {std::string(500, 'a'), true}, {"", false}}) {
+    for (const auto& [text, active] : std::vector<std::pair<std::string, bool>>{{"一二三四五六七八九", false},
+             {"一二三四五六七八九十", true}, {std::string(500, 'a'), true}, {"", false}}) {
         desc->inputTextView->setText(text);
         desc->textChanged();
         EXPECT_EQ(desc->nextBtn->isUserInteractionEnabled(), active) << text.size();
@@ -218,8 +218,8 @@ TEST_F(ChannelWizardTest, AnUploadWithoutAUsableIdGivesNoIcon)
     auto wizard = openWizard(0);
     auto icon = page<CannelIconView>(*wizard);
     for (const std::optional<std::string>& tag :
-        {std::optional<std::string>(), std::optional<std::string>("[img:0]"), std::optional<std::string>("[img:"),
-            std::optional<std::string>("]")}) {
+        {std::optional<std::string>(), std::optional<std::string>("[img:0]"),
+            std::optional<std::string>("[img:"), std::optional<std::string>("]")}) {
         wizard->uploadFinished(gfx::Image(), tag);
         EXPECT_EQ(alertsOnScreen().back(), "图片上传失败:");
         EXPECT_FALSE(icon->nextBt->isUserInteractionEnabled());
@@ -237,9 +237,9 @@ TEST_F(ChannelWizardTest, TheDivisionIsAWholeShareOfItsTotal)
         int total, app, user;
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const Case c : {Case{35.4, 80, 35, 45}, Case{35.4, 100, 35, 65}, Case{80, 80, 80, 0}, Case{100, 100, 100, 0},
-             Case{0, 80, 0, 80}, Case{-3, 80, 0, 80}, Case{90, 80, 80, 0}, Case{nan, 100, 0, 100},
-             Case{35.5, 80, 36, 44}}) {
+    for (const Case c : {Case{35.4, 80, 35, 45}, Case{35.4, 100, 35, 65}, Case{80, 80, 80, 0},
+             Case{100, 100, 100, 0}, Case{0, 80, 0, 80}, Case{-3, 80, 0, 80}, Case{90, 80, 80, 0},
+             Case{nan, 100, 0, 100}, Case{35.5, 80, 36, 44}}) {
         const auto shares = channelcreation::division(c.value, c.total);
         EXPECT_EQ(shares.app, c.app) << c.value;
         EXPECT_EQ(shares.user, c.user) << c.value;
@@ -340,12 +340,13 @@ TEST_F(ChannelWizardTest, ARefusedCreateKeepsThePageAndSaysWhy)
         Reply reply;
         const char* alert;
     };
-    const Case cases[] = {{"reason", Reply::json({{"ret", 0}, {"msg", "名称已被占用"}}), "创建频道失败:原因:名称已被占用"},
-        {"null", Reply::json({{"ret", 0}, {"msg", "null"}}), "提示:网络繁忙"},
-        {"no msg", Reply::json({{"ret", 0}}), "提示:网络繁忙"},
-        {"wrong types", Reply::json({{"ret", base::Json::array()}, {"msg", 3}}), "创建频道失败:原因:3"},
-        {"session", Reply::json({{"ret", "session_error"}}), "提示:网络繁忙"},
-        {"dropped", Reply::dropped(), "提示:网络繁忙"}};
+    const Case cases[]
+        = {{"reason", Reply::json({{"ret", 0}, {"msg", "名称已被占用"}}), "创建频道失败:原因:名称已被占用"},
+            {"null", Reply::json({{"ret", 0}, {"msg", "null"}}), "提示:网络繁忙"},
+            {"no msg", Reply::json({{"ret", 0}}), "提示:网络繁忙"},
+            {"wrong types", Reply::json({{"ret", base::Json::array()}, {"msg", 3}}), "创建频道失败:原因:3"},
+            {"session", Reply::json({{"ret", "session_error"}}), "提示:网络繁忙"},
+            {"dropped", Reply::dropped(), "提示:网络繁忙"}};
     auto wizard = openWizard(2);
     fillFirstPages(*wizard, "山野徒步");
     auto desc = wizard->DescView();
@@ -377,7 +378,8 @@ TEST_F(ChannelWizardTest, TheRulesPageNeedsAChannel)
     EXPECT_EQ(navigation->topViewController(), root);
 
     const std::string address = HNPLoadInterViewController::rulesAddress("7&act=x#top");
-    EXPECT_NE(address.find("help.php?act=dividedrules&channel_id=7%26act%3Dx%23top&app_kind="), std::string::npos)
+    EXPECT_NE(
+        address.find("help.php?act=dividedrules&channel_id=7%26act%3Dx%23top&app_kind="), std::string::npos)
         << address;
 }
 

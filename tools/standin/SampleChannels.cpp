@@ -211,8 +211,8 @@ namespace {
 base::Json fieldsOf(const Request& request)
 {
     base::Json fields = base::Json::object();
-    for (const char* key : {"name", "desc", "img_id", "k_status", "kind_auth", "label_name", "label_color", "rates",
-             "loc_addr"})
+    for (const char* key :
+        {"name", "desc", "img_id", "k_status", "kind_auth", "label_name", "label_color", "rates", "loc_addr"})
         if (request.hasParam(key))
             fields[key] = request.param(key);
     return fields;
@@ -260,7 +260,8 @@ std::optional<Reply> SampleCommunity::channelCreationAnswer(const Request& reque
         return Reply::json(refusal("请上传频道图标"));
     if (route == "pindao/new_create_drunmel_pd") {
         const std::string id = channels_.create(user, fields);
-        base::log(base::LogLevel::Info, "standin: channel ", id, " (", name, ") created by ", user, ", under review");
+        base::log(base::LogLevel::Info, "standin: channel ", id, " (", name, ") created by ", user,
+            ", under review");
         return Reply::json({{"ret", 1}, {"msg", "申请创建频道成功，正在审核中"}, {"id", id}});
     }
     const std::string id = request.param("id");
