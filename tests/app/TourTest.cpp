@@ -3,6 +3,7 @@
 #include "ClientStart.h"
 #include "base/Bundle.h"
 #include "base/Files.h"
+#include "base/Json.h"
 #include "base/NotificationCenter.h"
 #include "core/app/NotifyNames.h"
 #include "core/util/BrintUtil.h"
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <thread>
 
 namespace velmora::test {
@@ -106,17 +108,42 @@ TEST_F(TourTest, TheDefaultTourPlaysEveryStepAndWritesEveryPicture)
         EXPECT_GT(base::fileSize(path).value_or(0), 0u) << path;
 }
 
+// The steps of `tour` up to the first picture by which every kind of step it has has played once.
+size_t stepsThroughEveryKind(const ui::Tour& tour)
+{
+    std::set<ui::TourStep::Action> all, played;
+    for (const auto& step : tour.steps)
+        all.insert(step.action);
+    for (size_t i = 0; i < tour.steps.size(); ++i) {
+        played.insert(tour.steps[i].action);
+        if (tour.steps[i].action == ui::TourStep::Action::Screenshot && played == all)
+            return i + 1;
+    }
+    return tour.steps.size();
+}
+
 // The client itself in its window on the display (./test starts Xvfb when there is none), as
 // `./run --tour FILE` plays it there, without the pauses between steps: the window's own loop, the
-// real clock, SDL's events. The window stays open after a tour, so the test closes it once the client
-// has said where its pictures are, as the window's close button would.
+// real clock, SDL's events. Every screen plays headless above; here the real clock makes each
+// transition take its time, so the window plays the default tour until every kind of step has played.
+// The window stays open after a tour, so the test closes it once the client has said where its
+// pictures are, as the window's close button would.
 TEST_F(TourTest, TheDefaultTourPlaysInAWindow)
 {
     VELMORA_REQUIRE_DISPLAY();
-    const std::string tourFile = VELMORA_SOURCE_DIR "/resources/tour/default.json";
+    const std::string defaultFile = VELMORA_SOURCE_DIR "/resources/tour/default.json";
     std::string error;
+    auto whole = ui::Tour::read(defaultFile, error);
+    ASSERT_TRUE(whole) << error;
+    const size_t played = stepsThroughEveryKind(*whole);
+    base::Json file = base::parseJson(base::readFile(defaultFile).value_or("")).value_or(base::Json());
+    ASSERT_EQ(file["steps"].size(), whole->steps.size());
+    file["steps"].erase(file["steps"].begin() + static_cast<std::ptrdiff_t>(played), file["steps"].end());
+    const std::string tourFile = home() + "/window-tour.json";
+    ASSERT_TRUE(base::writeFileAtomically(tourFile, file.dump()));
     auto tour = ui::Tour::read(tourFile, error);
     ASSERT_TRUE(tour) << error;
+    ASSERT_EQ(tour->steps.size(), played);
     const std::string pictures = home() + "/window-shots";
     const std::vector<std::string> expected = picturesOf(*tour, pictures);
     // What the recordings hear: a second of silence, not the machine's microphone.
