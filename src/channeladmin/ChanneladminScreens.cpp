@@ -1,5 +1,7 @@
 #include "channeladmin/public/ChanneladminScreens.h"
 
+#include "channeladmin/CeritfyFlagEditView.h"
+#include "channeladmin/ChannelDivideViews.h"
 #include "channeladmin/CreatChannelViewController.h"
 #include "channeladmin/CreatePindaoTableVC.h"
 #include "channeladmin/EditChannelController.h"
@@ -11,13 +13,34 @@
 #include "web/routes/ChanneladminRoutes.h"
 
 #include "base/JsonValue.h"
+#include "ui/Factories.h"
 
 #include <memory>
 
 namespace channeladmin {
 
+namespace {
+
+// The pages and cards that were once interface files of their own.
+void registerViews()
+{
+    auto& factories = ui::Factories::shared();
+    factories.registerView("channelDetialView", [] { return channelDetialView::make(); });
+    factories.registerView("ChannelConfigurationView", [] { return ChannelConfigurationView::make(); });
+    factories.registerView("ChannelCertifyFlagView", [] { return ChannelCertifyFlagView::make(); });
+    factories.registerView("CannelIconView", [] { return CannelIconView::make(); });
+    factories.registerView("ChannelDescView", [] { return ChannelDescView::make(); });
+    factories.registerView("ChannelPowerView", [] { return ChannelPowerView::make(); });
+    factories.registerView("ChannelDivideMoneyView", [] { return ChannelDivideMoneyView::make(); });
+    factories.registerView("ChannelDivideView", [] { return ChannelDivideView::make(); });
+    factories.registerView("CeritfyFlagEditView", [] { return CeritfyFlagEditView::make(); });
+}
+
+} // namespace
+
 void registerScreens()
 {
+    registerViews();
     auto& router = ScreenRouter::shared();
     router.registerRoute(kEditChannelFormRoute, [](const EditChannelFormParams& params) {
         auto form = std::make_shared<EditChannelController>();

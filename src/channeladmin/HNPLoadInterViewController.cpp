@@ -18,8 +18,8 @@ const ui::Color kRulesBackground = ui::Color::rgb(230, 230, 230);
 std::string HNPLoadInterViewController::rulesAddress(const std::string& kindId)
 {
     // The id comes from a channel record: escaped, it can only ever be the one query value.
-    return KRAppSetting::communitySiteBase() + "help.php?act=dividedrules&channel_id=" + base::percentEncode(kindId)
-        + "&app_kind=" + base::percentEncode(QuilTools::getApp_kind());
+    return KRAppSetting::communitySiteBase() + "help.php?act=dividedrules&channel_id="
+        + base::percentEncode(kindId) + "&app_kind=" + base::percentEncode(QuilTools::getApp_kind());
 }
 
 void HNPLoadInterViewController::viewDidLoad()

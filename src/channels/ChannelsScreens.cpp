@@ -1,6 +1,7 @@
 #include "channels/public/ChannelsScreens.h"
 
 #include "channels/follow/FollowGuideViewController.h"
+#include "channels/home/EditChannelTabViewController.h"
 #include "channels/home/HNPCircleViewController.h"
 #include "channels/home/HNPTempViewController.h"
 #include "channels/home/PindaoIndexViewController.h"
@@ -118,6 +119,22 @@ void registerScreens()
         list->setTitle(base::stringOr(parameters, "title", ""));
         return list;
     });
+    router.registerRoute(
+        kEditChannelRoute,
+        [](const EditChannelParams& params) {
+            auto page = std::make_shared<EditChannelTabViewController>();
+            page->pindao = params.pindao ? params.pindao : std::make_shared<Pindao>();
+            page->pindaoMode = params.mode;
+            return page;
+        },
+        [](const base::Json& parameters) {
+            EditChannelParams params;
+            if (const base::Json* record = base::find(parameters, "pindao"); record && record->is_object())
+                params.pindao = Pindao::getPindaoByJson(*record);
+            if (base::has(parameters, "mode"))
+                params.mode = base::longLongValue(parameters, "mode");
+            return params;
+        });
     router.registerRoute(
         kChannelChooserRoute,
         [](const ChannelChooserParams& params) {

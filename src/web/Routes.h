@@ -54,6 +54,9 @@ inline constexpr const char* kSearch = "HNPSearchViewController";
 inline constexpr const char* kScanner = "ScanViewController";
 // The channel chooser: "pindao" (the record chosen before). Typed: web/routes/ChannelsRoutes.h.
 inline constexpr const char* kChannelChooser = "SelectedPindaoTVC";
+// A channel's edit page (the edit form's host): "pindao" (the record) and "mode". Typed:
+// web/routes/ChannelsRoutes.h.
+inline constexpr const char* kEditChannel = "EditChannelTabViewController";
 // The channel's edit form, hosted by the channel's edit page. Typed only:
 // web/routes/ChanneladminRoutes.h.
 inline constexpr const char* kEditChannelForm = "EditChannelController";

@@ -2,6 +2,7 @@
 #include "models/Pindao.h"
 
 #include "channeladmin/public/ChanneladminScreens.h"
+#include "channels/public/ChannelsScreens.h"
 #include "core/app/KRAppSetting.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -142,6 +143,32 @@ TEST_F(EditChannelPageTest, ThePageHoldsTheFormWithTheChannel)
     auto name = ui.findClass<ui::TextField>();
     ASSERT_TRUE(name);
     EXPECT_EQ(name->text(), "");
+}
+
+// By name the page takes the channel's record and the mode, so a link or a tour opens any channel's
+// edit page; without a record it edits an empty channel.
+TEST_F(EditChannelPageTest, TheRouteTakesTheRecordAndTheMode)
+{
+    channels::registerScreens();
+    auto page = std::dynamic_pointer_cast<EditChannelTabViewController>(
+        ScreenRouter::shared().make(routes::kEditChannel,
+            {{"pindao", {{"id", 107}, {"kind", "领队认证"}, {"k_status", 128}, {"label_name", "领队"}}},
+                {"mode", 1}}));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->pindao);
+    EXPECT_EQ(page->pindao->pindaoId, "107");
+    EXPECT_EQ(page->pindao->statusValue, 128);
+    EXPECT_EQ(page->pindao->label_name, "领队");
+    EXPECT_EQ(page->pindaoMode, 1);
+
+    for (const base::Json& parameters :
+        {base::Json::object(), base::Json{{"pindao", "107"}, {"mode", "x"}}}) {
+        auto bare = std::dynamic_pointer_cast<EditChannelTabViewController>(
+            ScreenRouter::shared().make(routes::kEditChannel, parameters));
+        ASSERT_TRUE(bare);
+        ASSERT_TRUE(bare->pindao);
+        EXPECT_EQ(bare->pindao->pindaoId, "");
+    }
 }
 
 TEST_F(EditChannelPageTest, DraggingThePageClosesTheKeyboard)

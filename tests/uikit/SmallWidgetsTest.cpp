@@ -5,6 +5,7 @@
 
 #include "support/UIDriver.h"
 #include "ui/Application.h"
+#include "ui/Touch.h"
 #include "ui/ViewRenderer.h"
 #include "ui/Window.h"
 
@@ -41,6 +42,26 @@ TEST_F(SmallWidgetsTest, SliderJumpsToTheTouchedPoint)
         ui.tapAt({c.x, 105});
         EXPECT_DOUBLE_EQ(slider->value(), c.value) << c.x;
         EXPECT_EQ(updates, before + 1) << c.x;
+    }
+}
+
+// A track no longer than its dead ends has no point to jump to: the value stays inside the range and
+// is never NaN.
+TEST_F(SmallWidgetsTest, SliderOnATooShortTrackKeepsItsValue)
+{
+    for (const double width : {0.0, 4.0, 8.0}) {
+        auto slider = std::make_shared<VLSlider>(ui::Rect{0, 100, width, 31});
+        slider->setMaximumValue(80);
+        slider->setValue(20);
+        int updates = 0;
+        slider->setUpdateData([&updates] { ++updates; });
+        window->addSubview(slider);
+        ui::Touch touch;
+        touch.location = {width / 2, 105};
+        touch.view = slider;
+        slider->touchesBegan(touch);
+        EXPECT_DOUBLE_EQ(slider->value(), 20) << width;
+        EXPECT_EQ(updates, 0) << width;
     }
 }
 

@@ -88,6 +88,7 @@ base::Json SampleChannels::classes() const
 
 std::optional<std::vector<base::Json>> SampleChannels::channelsOf(const std::string& classId) const
 {
+    std::lock_guard<std::mutex> lock(channelsMutex_);
     const bool known = classId.empty()
         || std::any_of(classes_.begin(), classes_.end(),
             [&](const base::Json& entry) { return base::stringValue(entry, "class_id") == classId; });
@@ -102,6 +103,7 @@ std::optional<std::vector<base::Json>> SampleChannels::channelsOf(const std::str
 
 std::optional<base::Json> SampleChannels::channel(const std::string& id) const
 {
+    std::lock_guard<std::mutex> lock(channelsMutex_);
     for (const auto& stored : channels_)
         if (base::stringValue(stored, "id") == id)
             return record(stored);
@@ -110,11 +112,53 @@ std::optional<base::Json> SampleChannels::channel(const std::string& id) const
 
 std::vector<std::string> SampleChannels::createdBy(const std::string& uid) const
 {
+    std::lock_guard<std::mutex> lock(channelsMutex_);
     std::vector<std::string> ids;
     for (const auto& stored : channels_)
         if (!uid.empty() && base::stringValue(stored, "uid") == uid)
             ids.push_back(base::stringValue(stored, "id"));
     return ids;
+}
+
+std::string SampleChannels::create(const std::string& uid, const base::Json& fields)
+{
+    std::lock_guard<std::mutex> lock(channelsMutex_);
+    long long next = 9000;
+    for (const auto& stored : channels_)
+        next = std::max(next, base::longLongValue(stored, "id") + 1);
+    base::Json record = {{"id", next}, {"kind", base::stringOr(fields, "name", "")},
+        {"desc", base::stringOr(fields, "desc", "")}, {"img_id", base::longLongValue(fields, "img_id")},
+        {"class_id", ""}, {"k_status", base::longLongValue(fields, "k_status")},
+        {"kind_auth", base::has(fields, "kind_auth") ? base::longLongValue(fields, "kind_auth") : -1},
+        {"uid", base::longLongValue(base::Json(uid))}, {"user_num", "0"}, {"post_num", "0"},
+        {"cur_post_num", "0"}, {"reply_num", "0"}, {"create_time", 0}, {"review", 1}};
+    for (const char* key : {"label_name", "label_color", "rates", "loc_addr"})
+        if (base::has(fields, key))
+            record[key] = base::stringValue(fields, key);
+    channels_.push_back(record);
+    return std::to_string(next);
+}
+
+bool SampleChannels::edit(const std::string& id, const base::Json& fields)
+{
+    std::lock_guard<std::mutex> lock(channelsMutex_);
+    for (auto& stored : channels_) {
+        if (base::stringValue(stored, "id") != id)
+            continue;
+        if (base::has(fields, "name"))
+            stored["kind"] = base::stringValue(fields, "name");
+        if (base::has(fields, "desc"))
+            stored["desc"] = base::stringValue(fields, "desc");
+        if (base::has(fields, "img_id"))
+            stored["img_id"] = base::longLongValue(fields, "img_id");
+        if (base::has(fields, "kind_auth"))
+            stored["kind_auth"] = base::longLongValue(fields, "kind_auth");
+        for (const char* key : {"label_name", "label_color"})
+            if (base::has(fields, key))
+                stored[key] = base::stringValue(fields, key);
+        return true;
+    }
+    return false;
 }
 
 base::Json SampleChannels::record(const base::Json& stored) const
@@ -160,9 +204,82 @@ void SampleChannels::setPostTemplate(const std::string& id, base::Json form)
     templates_[id] = std::move(form);
 }
 
+namespace {
+
+// The fields of a create or edit request, query and form alike, as texts.
+base::Json fieldsOf(const Request& request)
+{
+    base::Json fields = base::Json::object();
+    for (const char* key :
+        {"name", "desc", "img_id", "k_status", "kind_auth", "label_name", "label_color", "rates", "loc_addr"})
+        if (request.hasParam(key))
+            fields[key] = request.param(key);
+    return fields;
+}
+
+// A positive decimal id, as the service keeps pictures.
+bool isPictureId(const std::string& text)
+{
+    return !text.empty() && text.size() <= 15 && text.find_first_not_of("0123456789") == std::string::npos
+        && text.find_first_not_of('0') != std::string::npos;
+}
+
+} // namespace
+
+// Creating and editing channels:
+//   "pindao/get_create_kind_limit"  whether the session's member may create channels of "k_status":
+//                                   a creator every kind but the anonymous one; nobody else
+//   "pindao/new_create_drunmel_pd"  a new channel from "name", "desc" and "img_id" (and the kind,
+//                                   label, power and rates when sent), kept under review
+//   "pindao/edit_drunmel_pd"        channel "id" changed by its creator or one of its managers
+std::optional<Reply> SampleCommunity::channelCreationAnswer(const Request& request)
+{
+    const std::string route = request.route();
+    if (route != "pindao/get_create_kind_limit" && route != "pindao/new_create_drunmel_pd"
+        && route != "pindao/edit_drunmel_pd")
+        return std::nullopt;
+    const std::string user = sessionUser(request);
+    if (user.empty())
+        return Reply::json(refusal("请先登录"));
+    const Rights rights = rightsOf(user);
+    if (route == "pindao/get_create_kind_limit") {
+        if (rights.pm != 0)
+            return Reply::json(refusal("你没有创建频道的权限"));
+        if (request.param("k_status") == "1")
+            return Reply::json(refusal("匿名频道暂未开放创建，请选择其他类型"));
+        return Reply::json({{"ret", 1}, {"msg", "ok"}});
+    }
+    const base::Json fields = fieldsOf(request);
+    const std::string name = base::stringValue(fields, "name");
+    if (name.empty())
+        return Reply::json(refusal("请填写频道名称"));
+    if (base::stringValue(fields, "desc").empty())
+        return Reply::json(refusal("请填写频道简介"));
+    if (!isPictureId(base::stringValue(fields, "img_id")))
+        return Reply::json(refusal("请上传频道图标"));
+    if (route == "pindao/new_create_drunmel_pd") {
+        const std::string id = channels_.create(user, fields);
+        base::log(base::LogLevel::Info, "standin: channel ", id, " (", name, ") created by ", user,
+            ", under review");
+        return Reply::json({{"ret", 1}, {"msg", "申请创建频道成功，正在审核中"}, {"id", id}});
+    }
+    const std::string id = request.param("id");
+    const auto channel = channels_.channel(id);
+    if (!channel)
+        return Reply::json(refusal("频道不存在"));
+    const bool creator = base::stringValue(*channel, "uid") == user;
+    const bool manager = std::find(rights.kindIds.begin(), rights.kindIds.end(), id) != rights.kindIds.end();
+    if (!creator && !manager)
+        return Reply::json(refusal("你没有编辑该频道的权限"));
+    channels_.edit(id, fields);
+    return Reply::json({{"ret", 1}, {"msg", "编辑频道成功"}});
+}
+
 std::optional<Reply> SampleCommunity::channelAnswer(const Request& request)
 {
     const std::string route = request.route();
+    if (auto reply = channelCreationAnswer(request))
+        return reply;
     if (route == "lbbs/new_class_api") {
         const std::string op = request.param("op");
         if (op == "class_list")

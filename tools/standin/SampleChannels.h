@@ -46,6 +46,12 @@ public:
     // Replaces the member's record by {"ret": "1", "list": list} and returns its new version.
     long long save(const std::string& uid, base::Json list);
 
+    // Keeps a new channel (under review) made of `fields` by `uid`; returns its id.
+    std::string create(const std::string& uid, const base::Json& fields);
+    // Changes name, description, icon, posting power and certification label of channel `id` from
+    // `fields` (the keys it holds); false for a channel there is not.
+    bool edit(const std::string& id, const base::Json& fields);
+
     // The post template of a channel; nullopt for a channel without one.
     std::optional<base::Json> postTemplate(const std::string& id) const;
     void setPostTemplate(const std::string& id, base::Json form);
@@ -54,6 +60,7 @@ private:
     base::Json record(const base::Json& stored) const;
 
     base::Json classes_ = base::Json::array();
+    mutable std::mutex channelsMutex_; // guards channels_: members create and edit channels
     std::vector<base::Json> channels_;
     mutable std::mutex mutex_; // guards followed_ and templates_
     std::map<std::string, Followed> followed_;

@@ -348,6 +348,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         return reply;
     if (auto reply = gradePage(request))
         return reply;
+    if (auto reply = helpPage(request))
+        return reply;
     if (auto reply = viewerPicture(request))
         return reply;
     return file(request);

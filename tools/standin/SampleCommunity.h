@@ -4,8 +4,8 @@
 #include "standin/SampleAttachmentUploads.h"
 #include "standin/SampleAudioStore.h"
 #include "standin/SampleChannels.h"
-#include "standin/SamplePeople.h"
 #include "standin/SampleMessages.h"
+#include "standin/SamplePeople.h"
 #include "standin/SampleVisitors.h"
 #include "standin/SampleWallet.h"
 #include "standin/StandinServer.h"
@@ -115,6 +115,8 @@ private:
         std::vector<std::string> kindIds; // the channels the member manages (a creator: created)
         bool manages(const std::string& channel) const;
     };
+    // Creating and editing channels (SampleChannels.cpp); nullopt for another route.
+    std::optional<Reply> channelCreationAnswer(const Request& request);
     Rights rightsOf(const std::string& user) const;
     // Deleting, moving and making a template of a post (SampleModerate.cpp); nullopt for another route.
     std::optional<Reply> moderateAnswer(const Request& request);

@@ -212,6 +212,24 @@ std::optional<Reply> gradePage(const Request& request)
     return Reply::text(html, "text/html; charset=utf-8");
 }
 
+std::optional<Reply> helpPage(const Request& request)
+{
+    auto rest = under(request, servicePath("site_host"));
+    if (!rest || rest->size() != 1 || (*rest)[0] != "help.php" || request.param("act") != "dividedrules")
+        return std::nullopt;
+    const std::string channel = escapeHtml(request.param("channel_id"));
+    std::string html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
+                       "content=\"width=device-width\"><title>频道规则</title></head>"
+                       "<body style=\"font-family:sans-serif;padding:12px;background:#e6e6e6\">";
+    html += "<h2>付费频道收益分成规则</h2><p>频道 " + channel + "</p><ol>";
+    html += "<li>付费话题的收入按创建频道时设定的比例，在平台与频道创建者之间分成。</li>";
+    html += "<li>付费浏览频道（人民币）平台分成为 0%～80%，其余归创建者；积分浏览频道为 0%～100%。</li>";
+    html += "<li>分成在每笔购买完成后结算，创建者的收入可在钱包中查看并提现。</li>";
+    html += "<li>频道被举报并核实违规的，当期收入暂停结算。</li>";
+    html += "</ol><p>应用：" + escapeHtml(request.param("app_kind")) + "</p></body></html>";
+    return Reply::text(html, "text/html; charset=utf-8");
+}
+
 std::optional<Reply> viewerPicture(const Request& request)
 {
     auto rest = under(request, servicePath("image_host"));

@@ -49,6 +49,12 @@ public:
     const std::optional<std::string>& selectedLocation() const { return selectedLocation_; }
     void setSelectedLocation(std::optional<std::string> location);
     void setDelegate(std::weak_ptr<SelectLocationDelegate> delegate) { delegate_ = std::move(delegate); }
+    // A delegate that lives as long as the picker (one made for it alone).
+    void keepDelegate(std::shared_ptr<SelectLocationDelegate> delegate)
+    {
+        delegate_ = delegate;
+        keptDelegate_ = std::move(delegate);
+    }
     const std::vector<base::Json>& locationArr() const { return locationArr_; }
     const std::optional<std::string>& latitude() const { return latitude_; }
     void setLatitude(std::optional<std::string> latitude) { latitude_ = std::move(latitude); }
@@ -82,6 +88,7 @@ private:
 
     std::optional<std::string> selectedLocation_;
     std::weak_ptr<SelectLocationDelegate> delegate_;
+    std::shared_ptr<SelectLocationDelegate> keptDelegate_;
     // The place records as received, each with a text "name".
     std::vector<base::Json> locationArr_;
     std::optional<std::string> latitude_;

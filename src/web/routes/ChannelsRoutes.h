@@ -32,4 +32,11 @@ struct ChannelChooserParams {
 };
 inline constexpr Route<ChannelChooserParams> kChannelChooserRoute{routes::kChannelChooser};
 
+// A channel's edit page for its record; `mode` 1 from the introduction entry, 2 from the edit entry.
+struct EditChannelParams {
+    std::shared_ptr<Pindao> pindao;
+    long mode = 2;
+};
+inline constexpr Route<EditChannelParams> kEditChannelRoute{routes::kEditChannel};
+
 } // namespace channels

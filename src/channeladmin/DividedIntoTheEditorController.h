@@ -1,0 +1,26 @@
+#pragma once
+
+#include "channeladmin/ChannelDivideViews.h"
+
+#include "ui/ViewController.h"
+
+#include <cstdint>
+#include <memory>
+
+// A paid-reading kind's revenue division without its buttons; it sends nothing.
+class DividedIntoTheEditorController : public ui::ViewController {
+public:
+    // The kind: 32 money, 64 points; any other shows nothing.
+    int32_t falg = 0;
+
+    DividedIntoTheEditorController();
+    void viewDidLoad() override;
+    void viewDidDisappear(bool animated) override;
+
+    std::shared_ptr<ChannelDivideMoneyView> DeviMon() const { return money_.lock(); }
+    std::shared_ptr<ChannelDivideView> DeviV() const { return points_.lock(); }
+
+private:
+    std::weak_ptr<ChannelDivideMoneyView> money_;
+    std::weak_ptr<ChannelDivideView> points_;
+};

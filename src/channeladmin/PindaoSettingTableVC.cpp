@@ -1,0 +1,132 @@
+#include "channeladmin/PindaoSettingTableVC.h"
+
+#include "core/app/KRAppSetting.h"
+#include "core/util/QLLocalizable.h"
+
+#include "gfx/Font.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+
+namespace {
+
+struct Rule {
+    const char* title;
+    const char* sentence;
+};
+constexpr Rule kRules[] = {
+    {"匿名", "发表的话题自动匿名"},
+    {"图片", "发表的话题需要包含图片"},
+    {"语音", "发表的话题需要包含语音"},
+    {"管理员", "发表的话题需要管理员权限"},
+};
+
+} // namespace
+
+PindaoSettingTableVC::PindaoSettingTableVC()
+    : KRTableViewController(ui::TableViewStyle::Plain)
+{
+    hidesBottomBarWhenPushed = true;
+}
+
+void PindaoSettingTableVC::viewDidLoad()
+{
+    KRTableViewController::viewDidLoad();
+    const std::string& channelWord = KRAppSetting::standardSetting().pindaoName;
+    dataList.clear();
+    for (const Rule& rule : kRules)
+        dataList.push_back(
+            {localized(rule.title), localized("在此") + channelWord + localized(rule.sentence), 0});
+
+    auto title = std::make_shared<ui::Label>(ui::Rect{0, 0, 200, 44});
+    title->setText(localized("频道设定"));
+    title->setTextColor(ui::Color::rgb(87, 95, 103));
+    title->setTextAlignment(gfx::TextAlignment::Center);
+    title->setFont(gfx::Font::systemFont(16));
+    navigationItem().setTitleView(title);
+
+    auto ok = ui::Button::make(ui::ButtonType::Custom, {0, 0, 40, 26});
+    ok->setContentEdgeInsets({0, 10, 0, 0});
+    ok->setTitle(localized("确定"));
+    ok->setTitleColor(ui::Color::rgb(87, 95, 103));
+    ok->titleLabel()->setFont(gfx::Font::systemFont(15));
+    ok->addTarget(ui::TouchUpInside, [this](ui::Control&) { clickedOK(); });
+    navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(ok));
+    tableView()->setTableFooterView(std::make_shared<ui::View>(ui::Rect{}));
+}
+
+long PindaoSettingTableVC::numberOfRowsInSection(ui::TableView&, long)
+{
+    return static_cast<long>(dataList.size());
+}
+
+double PindaoSettingTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
+{
+    return 50;
+}
+
+std::shared_ptr<ui::TableViewCell> PindaoSettingTableVC::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    auto cell = tableView.dequeueReusableCell("Cell");
+    if (!cell)
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Subtitle, "Cell");
+    const auto row = static_cast<size_t>(indexPath.row);
+    if (row >= dataList.size())
+        return cell;
+    cell->textLabel()->setText(dataList[row].title);
+    cell->detailTextLabel()->setText(dataList[row].desc);
+    cell->detailTextLabel()->setTextColor(ui::Color::white(2.0 / 3.0));
+    // A reused cell shows only its own rule's mark.
+    cell->setAccessoryType(dataList[row].value != 0 ? ui::TableViewCellAccessoryType::Checkmark
+                                                    : ui::TableViewCellAccessoryType::None);
+    return cell;
+}
+
+void PindaoSettingTableVC::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    const auto row = static_cast<size_t>(indexPath.row);
+    if (row >= dataList.size())
+        return;
+    if (preIndexPath) {
+        auto previous = tableView.cellForRowAtIndexPath(*preIndexPath);
+        const auto previousRow = static_cast<size_t>(preIndexPath->row);
+        if (previous && previous->accessoryType() == ui::TableViewCellAccessoryType::Checkmark) {
+            previous->setAccessoryType(ui::TableViewCellAccessoryType::None);
+            if (previousRow < dataList.size())
+                dataList[previousRow].value = 0;
+        }
+    }
+    preIndexPath = indexPath;
+    tableView.deselectRow(indexPath, true);
+    auto cell = tableView.cellForRowAtIndexPath(indexPath);
+    if (!cell)
+        return;
+    if (cell->accessoryType() != ui::TableViewCellAccessoryType::Checkmark) {
+        cell->setAccessoryType(ui::TableViewCellAccessoryType::Checkmark);
+        dataList[row].value = 1L << row;
+    } else {
+        cell->setAccessoryType(ui::TableViewCellAccessoryType::None);
+        dataList[row].value = 0;
+    }
+}
+
+void PindaoSettingTableVC::clickedOK()
+{
+    settingValue = 0;
+    std::string title = "  ";
+    for (const auto& rule : dataList)
+        if (rule.value != 0) {
+            settingValue += static_cast<int32_t>(rule.value);
+            title += rule.title + ",";
+        }
+    title.pop_back();
+    settingTitle = title;
+    if (auto listener = delegate.lock())
+        listener->pindaoSettingTableVC(*this, settingTitle, settingValue);
+    if (auto navigation = navigationController())
+        navigation->popViewController(true);
+}

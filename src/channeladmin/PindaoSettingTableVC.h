@@ -1,0 +1,40 @@
+#pragma once
+
+#include "models/PindaoSetting.h"
+
+#include "uikit/screens/KRTableViewController.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class PindaoSettingTableVC;
+
+class PindaoSettingDelegate {
+public:
+    virtual ~PindaoSettingDelegate() = default;
+    virtual void pindaoSettingTableVC(PindaoSettingTableVC& screen, const std::string& title, int32_t value)
+        = 0;
+};
+
+// The posting rules of a new channel, one of which may be chosen; "确定" hands the choice back.
+class PindaoSettingTableVC : public KRTableViewController {
+public:
+    PindaoSettingTableVC();
+
+    std::weak_ptr<PindaoSettingDelegate> delegate;
+    std::vector<PindaoSetting> dataList;
+    int32_t settingValue = 0;
+    std::string settingTitle;
+    std::optional<ui::IndexPath> preIndexPath;
+
+    void viewDidLoad() override;
+    long numberOfRowsInSection(ui::TableView& tableView, long section) override;
+    double heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void clickedOK();
+};

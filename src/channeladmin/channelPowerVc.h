@@ -1,0 +1,36 @@
+#pragma once
+
+#include "channeladmin/ChannelWizardPages.h"
+
+#include "ui/ViewController.h"
+
+#include <memory>
+#include <string>
+
+class channelPowerVcDelegate {
+public:
+    virtual ~channelPowerVcDelegate() = default;
+    virtual void selectedChannelPowerWithPm(const std::string& power) = 0;
+};
+
+// Who may post in a paid-reading channel, chosen on the wizard's posting-power view; the choice is
+// reported whenever the page goes.
+class channelPowerVc : public ui::ViewController {
+public:
+    static constexpr const char* kManagersOnly = "仅管理员";
+    static constexpr const char* kEverybody = "所有用户";
+
+    std::weak_ptr<channelPowerVcDelegate> delegate;
+    // The power shown when the page opens.
+    std::string powerStr;
+
+    channelPowerVc();
+    void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
+    void compleBtnClick();
+
+    const std::shared_ptr<ChannelPowerView>& powerV() const { return powerV_; }
+
+private:
+    std::shared_ptr<ChannelPowerView> powerV_;
+};
