@@ -304,12 +304,12 @@ std::shared_ptr<ui::Button> QuilTools::getFourTabBarButton()
     return getTabBarButtonWithTitle("我的");
 }
 
-std::shared_ptr<ui::View> QuilTools::getNavTitleView(const std::string& title, double lineHeight)
+std::shared_ptr<ui::View> QuilTools::getNavTitleView(
+    const std::string& title, double lineHeight, double width)
 {
     const double screenWidth = ui::Screen::main().size().width;
-    const double width = 200;
     const double height = 44;
-    auto view = std::make_shared<ui::View>(gfx::Rect{screenWidth / 2 - 100, 0, width, height});
+    auto view = std::make_shared<ui::View>(gfx::Rect{screenWidth / 2 - width / 2, 0, width, height});
 
     auto label = std::make_shared<ui::Label>(gfx::Rect{0, height / 10, width, height * 3 / 4});
     label->setTextAlignment(gfx::TextAlignment::Center);

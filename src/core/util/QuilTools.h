@@ -61,9 +61,10 @@ public:
 
     // "<width>*<height>" of the screen in pixels.
     static std::string getPixes();
-    // The navigation bar's title view: a centred title over a line `lineHeight` thick that spans the
-    // screen; no line when it is 0.
-    static std::shared_ptr<ui::View> getNavTitleView(const std::string& title, double lineHeight = 0.5);
+    // The navigation bar's title view, `width` wide and centred: a centred title over a line
+    // `lineHeight` thick that spans the screen; no line when it is 0.
+    static std::shared_ptr<ui::View> getNavTitleView(
+        const std::string& title, double lineHeight = 0.5, double width = 200);
 
     // The root tab bar's button whose current title is `title`, or null when the root is not the
     // tab bar or no button has that title. The bar lives in the shell, above this library, so the
