@@ -1,9 +1,9 @@
 #include "posts/public/PostsScreens.h"
 
-#include "posts/KRVPriseCell.h"
-#include "posts/LKDCommentListCell.h"
 #include "posts/PostCellsGallery.h"
 #include "posts/PostListGallery.h"
+#include "posts/public/KRVPriseCell.h"
+#include "posts/public/LKDCommentListCell.h"
 
 #include "uikit/screens/ScreenRouter.h"
 
