@@ -138,8 +138,8 @@ void TRMSenseNewsViewController::handleListReply(const base::Json& reply)
         unread = unread || row.msgNew > 0;
     if (!unread)
         HNPMsgCacher::removeChatMsgCatch();
-    if (auto table = tableView())
-        table->reloadData();
+    if (isViewLoaded())
+        tableView()->reloadData();
 }
 
 void TRMSenseNewsViewController::handlePullDownReply(
@@ -148,8 +148,8 @@ void TRMSenseNewsViewController::handlePullDownReply(
     if (header)
         header->endRefreshing();
     if (takeList(reply, msgArray_)) {
-        if (auto table = tableView())
-            table->reloadSections({1}, ui::TableViewRowAnimation::None);
+        if (isViewLoaded())
+            tableView()->reloadSections({1}, ui::TableViewRowAnimation::None);
         return;
     }
     if (base::intValue(reply, "not_have") == 1)
@@ -157,14 +157,15 @@ void TRMSenseNewsViewController::handlePullDownReply(
     std::string message = base::stringOr(reply, "msg", "");
     if (message.empty())
         message = "网络繁忙";
-    Praise::hudShowExpOnly(message, view());
+    if (isViewLoaded())
+        Praise::hudShowExpOnly(message, view());
 }
 
 void TRMSenseNewsViewController::reloadNews()
 {
     readCounts();
-    if (auto table = tableView())
-        table->reloadData();
+    if (isViewLoaded())
+        tableView()->reloadData();
 }
 
 void TRMSenseNewsViewController::txClicked(int64_t uid)
