@@ -160,7 +160,7 @@ KRVSysMsgController::Paging KRVSysMsgController::paging()
             .keepsNoMoreData = true,
             .postBase = ApiUrl::v1BaseWithAction(ApiUrl::getSysInfo()),
             .onReply =
-                [this](const base::Json& reply, bool) {
+                [](const base::Json& reply, bool) {
                     if (!base::has(reply, "ret") && !base::has(reply, "NSUnderlyingError"))
                         BrintUtil::showMsg("", base::stringOr(reply, "msg", ""));
                 }},
