@@ -14,6 +14,7 @@
 #include "core/store/SQLDataBase.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
+#include "ui/Window.h"
 
 #include <cstddef>
 #include <cstdint>
