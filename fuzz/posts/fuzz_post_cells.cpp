@@ -2,7 +2,7 @@
 // channel), the picture tile's layout and the comment row: heights stay finite and non-negative, the
 // row shows at most three pictures, and nothing is placed at a non-finite place.
 #include "posts/public/HNPCircleContentCell.h"
-#include "posts/LKDCommentListCell.h"
+#include "posts/public/LKDCommentListCell.h"
 #include "posts/public/LNVCollectionViewWaterfallCell.h"
 
 #include "FuzzQuiet.h"

@@ -2,6 +2,7 @@
 
 #include "me/AboutViewController.h"
 #include "me/MyProfileTableViewController.h"
+#include "me/ReceivedListViewController.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -18,6 +19,10 @@ void registerScreens()
         screen->hidesBottomBarWhenPushed = true;
         return screen;
     });
+    ScreenRouter::shared().registerRoute(routes::kCommentsReceived,
+        [](const base::Json&) { return std::make_shared<LKDMyCommentListViewController>(); });
+    ScreenRouter::shared().registerRoute(routes::kPraisesReceived,
+        [](const base::Json&) { return std::make_shared<LKDMyPraiseListViewController>(); });
 }
 
 } // namespace me

@@ -1,6 +1,9 @@
 #include "messaging/public/MessagingScreens.h"
 
+#include "messaging/KRVMsgCommomController.h"
+#include "messaging/KRVSysMsgController.h"
 #include "messaging/MsgSendViewController.h"
+#include "messaging/MyMsgBoxTableViewController.h"
 #include "messaging/MyMsgTableVC.h"
 #include "messaging/MyMsgViewController.h"
 #include "messaging/TRMSenseNewsViewController.h"
@@ -33,6 +36,15 @@ void registerScreens()
     });
     ScreenRouter::shared().registerRoute(
         routes::kChatList, [](const base::Json&) { return std::make_shared<MyMsgTableVC>(); });
+    ScreenRouter::shared().registerRoute(
+        routes::kSystemMessages, [](const base::Json&) { return std::make_shared<KRVSysMsgController>(); });
+    ScreenRouter::shared().registerRoute(routes::kNoticeBox,
+        [](const base::Json&) { return std::make_shared<MyMsgBoxTableViewController>(); });
+    ScreenRouter::shared().registerRoute(routes::kNoticeSamples, [](const base::Json& parameters) {
+        auto samples = std::make_shared<KRVMsgCommomController>();
+        samples->cellType = base::longLongValue(parameters, "cellType");
+        return samples;
+    });
 }
 
 } // namespace messaging

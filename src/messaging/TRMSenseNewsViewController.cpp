@@ -1,13 +1,252 @@
 #include "messaging/TRMSenseNewsViewController.h"
 
-#include "uikit/screens/FirstScreen.h"
-#include "uikit/screens/KRViewController.h"
+#include "messaging/TRMSenseNewsCell.h"
+#include "messaging/public/HNPMsgCacher.h"
 
-#include <memory>
+#include "uikit/controls/Praise.h"
+#include "uikit/refresh/QVRefreshStateHeader.h"
+#include "uikit/screens/FirstScreen.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+
+#include "base/JsonValue.h"
+#include "core/app/NotifyNames.h"
+#include "core/net/ApiUrl.h"
+#include "core/net/NetRequest.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
+#include "core/util/QuilTools.h"
+#include "ui/Screen.h"
+
+namespace {
+
+struct FixedRow {
+    const char* image;
+    const char* title;
+};
+constexpr FixedRow kFixedRows[] = {
+    {"3.0感知系统_评论.png", "评论"},
+    {"3.0感知系统_赞.png", "赞"},
+    {"3.0感知系统_钱包信息.png", "系统消息"},
+};
+
+// A reply whose "ret" reads non-zero and whose "list" is an array; anything else keeps the rows.
+bool takeList(const base::Json& reply, std::vector<ConversationRow>& rows)
+{
+    const base::Json* list = base::find(reply, "list");
+    return list && list->is_array() && ConversationRow::readList(reply, rows);
+}
+
+} // namespace
+
+TRMSenseNewsViewController::TRMSenseNewsViewController(ui::TableViewStyle style)
+    : KRTableViewController(style)
+{
+}
+
+TRMSenseNewsViewController::~TRMSenseNewsViewController() = default;
 
 void TRMSenseNewsViewController::viewDidLoad()
 {
     KRTableViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(1));
-    FirstScreen::showTitle(*this);
+    navigationItem().setTitleView(
+        QuilTools::getNavTitleView(QLLocalizable::localizedString("消息"), 0.5, 100));
+    FirstScreen::setBackItem(*this, [](ui::ViewController& screen) { FirstScreen::leave(screen); });
+
+    auto table = tableView();
+    table->setBackgroundColor(ui::Color::rgb(230, 230, 230));
+    table->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    table->registerCell(TRMSenseNewsCell::kReuseIdentifier,
+        [](const std::string&) { return std::make_shared<TRMSenseNewsCell>(); });
+    table->registerCell(TRMSenseNewsCell2::kReuseIdentifier,
+        [](const std::string&) { return std::make_shared<TRMSenseNewsCell2>(); });
+    table->registerCell(TRMChatMsgCell::kReuseIdentifier,
+        [](const std::string&) { return std::make_shared<TRMChatMsgCell>(); });
+
+    header_ = QVRefreshStateHeader::headerWithRefreshingBlock(
+        requestScope().guard([this] { requestListWithKind(kListKind, 0, header_); }));
+    kits::setRefreshHeader(*table, header_);
+    header_->beginRefreshing();
+
+    countersToken_ = base::NotificationCenter::defaultCenter().addObserver(
+        NotifyNames::kUserMsgStatus, [this](const base::Notification&) { reloadNews(); });
+    // A run-loop timer the screen owns: an open centre refreshes every 30 seconds, a closed one never.
+    refreshTimer_ = base::RunLoop::main().schedule(
+        kRefreshInterval, true, requestScope().guard([this] { getChatInfo(); }));
+}
+
+void TRMSenseNewsViewController::viewWillAppear(bool animated)
+{
+    KRTableViewController::viewWillAppear(animated);
+    request(kListKind, 0);
+    readCounts();
+    if (auto table = tableView())
+        table->reloadSections({0}, ui::TableViewRowAnimation::None);
+}
+
+void TRMSenseNewsViewController::readCounts()
+{
+    cmtNum_ = HNPMsgCacher::getCommentMsgCatch();
+    zanNum_ = HNPMsgCacher::getPrizeMsgCatch();
+    packetNum_ = HNPMsgCacher::getWalletMsgCatch();
+}
+
+void TRMSenseNewsViewController::request(long kind, long begin)
+{
+    requestScope().add(NetRequest().urlStr(ApiUrl::getUserNewsUrlStr(),
+        base::Json{{"uid", BrintUtil::getUdidStr()}, {"app", QuilTools::getApp_kind()}},
+        [this](const base::Json& reply) { handleStatusReply(reply); }));
+    requestScope().add(NetRequest().urlStr(ApiUrl::friendListUrlStr(kind),
+        base::Json{
+            {"uid", BrintUtil::getUdidStr()}, {"begin", begin}, {"len", kPageLength}, {"plen", kPageLength}},
+        [this](const base::Json& reply) { handleListReply(reply); }));
+}
+
+void TRMSenseNewsViewController::requestListWithKind(
+    long kind, long begin, const std::shared_ptr<kits::RefreshHeader>& header)
+{
+    requestScope().add(NetRequest().urlStr(ApiUrl::friendListUrlStr(kind),
+        base::Json{
+            {"uid", BrintUtil::getUdidStr()}, {"begin", begin}, {"len", kPageLength}, {"plen", kPageLength}},
+        [this, header](const base::Json& reply) { handlePullDownReply(reply, header); }));
+}
+
+void TRMSenseNewsViewController::getChatInfo()
+{
+    request(kListKind, 0);
+}
+
+void TRMSenseNewsViewController::handleStatusReply(const base::Json& reply)
+{
+    // A transport failure merges nothing: its user info would read as a reply without counts.
+    if (base::has(reply, "NSUnderlyingError") && !base::has(reply, "ret"))
+        return;
+    if (reply.is_object())
+        HNPMsgCacher::updateMsgWithDic(reply);
+    if (!base::has(reply, "ret"))
+        if (const base::Json* version = base::find(reply, "app_ver"))
+            base::NotificationCenter::defaultCenter().post(
+                NotifyNames::kUpdateAppVer, {}, {{"feed_cnt", 0}, {"app_ver", *version}});
+}
+
+void TRMSenseNewsViewController::handleListReply(const base::Json& reply)
+{
+    if (!takeList(reply, msgArray_))
+        return;
+    bool unread = false;
+    for (const ConversationRow& row : msgArray_)
+        unread = unread || row.msgNew > 0;
+    if (!unread)
+        HNPMsgCacher::removeChatMsgCatch();
+    if (isViewLoaded())
+        tableView()->reloadData();
+}
+
+void TRMSenseNewsViewController::handlePullDownReply(
+    const base::Json& reply, const std::shared_ptr<kits::RefreshHeader>& header)
+{
+    if (header)
+        header->endRefreshing();
+    if (takeList(reply, msgArray_)) {
+        if (isViewLoaded())
+            tableView()->reloadSections({1}, ui::TableViewRowAnimation::None);
+        return;
+    }
+    if (base::intValue(reply, "not_have") == 1)
+        return;
+    std::string message = base::stringOr(reply, "msg", "");
+    if (message.empty())
+        message = "网络繁忙";
+    if (isViewLoaded())
+        Praise::hudShowExpOnly(message, view());
+}
+
+void TRMSenseNewsViewController::reloadNews()
+{
+    readCounts();
+    if (isViewLoaded())
+        tableView()->reloadData();
+}
+
+void TRMSenseNewsViewController::txClicked(int64_t uid)
+{
+    auto opened = ScreenRouter::shared().open(routes::kPersonalPage,
+        base::Json{{"user_id", std::to_string(uid)}}, sharedController(), ScreenRouter::How::Push);
+    if (opened.screen) {
+        opened.screen->setTitle(QLLocalizable::localizedString("个人主页"));
+        opened.screen->hidesBottomBarWhenPushed = true;
+    }
+}
+
+long TRMSenseNewsViewController::numberOfRowsInSection(ui::TableView&, long section)
+{
+    return section == 0 ? 3 : static_cast<long>(msgArray_.size());
+}
+
+double TRMSenseNewsViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    return indexPath.section == 0 ? TRMSenseNewsCell2::cellHeight() : TRMChatMsgCell::cellHeight();
+}
+
+std::shared_ptr<ui::TableViewCell> TRMSenseNewsViewController::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    if (indexPath.section == 0) {
+        const long row = std::clamp<long>(indexPath.row, 0, 2);
+        const bool system = row == 2;
+        std::shared_ptr<TRMSenseNewsCell> cell
+            = std::dynamic_pointer_cast<TRMSenseNewsCell>(tableView.dequeueReusableCell(
+                system ? TRMSenseNewsCell2::kReuseIdentifier : TRMSenseNewsCell::kReuseIdentifier));
+        if (!cell)
+            cell = system ? std::make_shared<TRMSenseNewsCell2>() : std::make_shared<TRMSenseNewsCell>();
+        cell->setIcon(kFixedRows[row].image);
+        cell->setTitle(kFixedRows[row].title);
+        cell->setUnreadCount(row == 0 ? cmtNum_ : row == 1 ? zanNum_ : packetNum_);
+        cell->setSeparatorHidden(system);
+        return cell;
+    }
+    auto cell = std::dynamic_pointer_cast<TRMChatMsgCell>(
+        tableView.dequeueReusableCell(TRMChatMsgCell::kReuseIdentifier));
+    if (!cell)
+        cell = std::make_shared<TRMChatMsgCell>();
+    if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= msgArray_.size())
+        return cell;
+    const ConversationRow& row = msgArray_[static_cast<size_t>(indexPath.row)];
+    cell->show(row);
+    cell->setSeparatorHidden(static_cast<size_t>(indexPath.row) + 1 == msgArray_.size());
+    auto& avatar = *cell->avatarButton();
+    avatar.removeAllTargets();
+    const int64_t uid = row.uid;
+    avatar.addTarget(ui::TouchUpInside, [this, uid](ui::Control&) { txClicked(uid); });
+    return cell;
+}
+
+void TRMSenseNewsViewController::didSelectRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    tableView.deselectRow(indexPath, true);
+    if (indexPath.section == 0) {
+        if (indexPath.row == 2) {
+            auto opened = ScreenRouter::shared().open(
+                routes::kSystemMessages, base::Json::object(), sharedController(), ScreenRouter::How::Push);
+            if (opened.screen)
+                opened.screen->setTitle(QLLocalizable::localizedString("系统消息"));
+            return;
+        }
+        ScreenRouter::shared().open(indexPath.row == 0 ? routes::kCommentsReceived : routes::kPraisesReceived,
+            base::Json::object(), sharedController(), ScreenRouter::How::Push);
+        return;
+    }
+    if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= msgArray_.size())
+        return;
+    const ConversationRow row = msgArray_[static_cast<size_t>(indexPath.row)];
+    const std::string uid = std::to_string(row.uid);
+    if (UIDArrayM_.insert(uid).second)
+        HNPMsgCacher::subChatMsgCatch(row.msgNew);
+    auto opened = ScreenRouter::shared().open(routes::kChat,
+        base::Json{{"to_uid", uid}, {"to_name", row.name}}, sharedController(), ScreenRouter::How::Push);
+    if (opened.screen) {
+        opened.screen->setTitle(row.name);
+        opened.screen->hidesBottomBarWhenPushed = true;
+    }
 }

@@ -1,4 +1,4 @@
-#include "posts/KRVPriseCell.h"
+#include "posts/public/KRVPriseCell.h"
 
 KRVPriseCell::KRVPriseCell()
     : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier)

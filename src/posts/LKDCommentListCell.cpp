@@ -1,4 +1,4 @@
-#include "posts/LKDCommentListCell.h"
+#include "posts/public/LKDCommentListCell.h"
 
 #include "audio/public/HNPDynamicVoiceView.h"
 #include "richtext/core/Extention.h"

@@ -1,9 +1,9 @@
 #include "posts/PostCellsGallery.h"
 
-#include "posts/KRVPriseCell.h"
-#include "posts/LKDCommentListCell.h"
 #include "posts/PVHistoryViewCell.h"
 #include "posts/public/HNPCircleContentCell.h"
+#include "posts/public/KRVPriseCell.h"
+#include "posts/public/LKDCommentListCell.h"
 #include "posts/public/LNVCollectionViewWaterfallCell.h"
 
 #include "core/app/KRAppSetting.h"

@@ -3,10 +3,10 @@
 #include "posts/HotDotPindaoTableVC.h"
 #include "posts/HotGeneralPindaoTableVC.h"
 #include "posts/HotNewInteractionTableVC.h"
-#include "posts/KRVPriseCell.h"
-#include "posts/LKDCommentListCell.h"
 #include "posts/PostCellsGallery.h"
 #include "posts/PostListGallery.h"
+#include "posts/public/KRVPriseCell.h"
+#include "posts/public/LKDCommentListCell.h"
 
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"

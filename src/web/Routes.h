@@ -30,6 +30,13 @@ inline constexpr const char* kLocalAudioFiles = "LocalAudioFilesController";
 inline constexpr const char* kChat = "MyMsgViewController"; // "to_uid", "to_name"
 inline constexpr const char* kChatList = "MyMsgTableVC";
 inline constexpr const char* kMessageCentre = "TRMSenseNewsViewController";
+// The message centre's neighbours: the system messages, the wallet and system notice box, the sample
+// notice lists ("cellType": 0 comments, 1 praises, 2 messages) and the comments and praises received.
+inline constexpr const char* kSystemMessages = "KRVSysMsgController";
+inline constexpr const char* kNoticeBox = "MyMsgBoxTableViewController";
+inline constexpr const char* kNoticeSamples = "KRVMsgCommomController";
+inline constexpr const char* kCommentsReceived = "LKDMyCommentListViewController";
+inline constexpr const char* kPraisesReceived = "LKDMyPraiseListViewController";
 inline constexpr const char* kAbout = "AboutViewController";
 inline constexpr const char* kFeed = "KRVMyFeedTableVC"; // "any_feed_str": "me", "friend" or "all"
 inline constexpr const char* kFriends = "FriendViewController";

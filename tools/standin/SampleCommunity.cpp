@@ -230,6 +230,23 @@ SampleCommunity::SampleCommunity(std::string folder, std::function<std::string()
     if (auto messages = readFile(fs::path(folder_) / "messages.json"))
         if (auto sample = base::parseJson(*messages))
             messages_.load(*sample);
+    if (auto notices = readFixture("", "notices.json"))
+        if (auto sample = base::parseJson(*notices))
+            notices_.load(*sample);
+    // The sample's other members commented on and praised the member's posts before the first status
+    // reply, and the service wrote notices: all of them are news once.
+    messages_.setOtherNews([this](const std::string& uid) -> base::Json {
+        const auto listed = [this](const char* action) -> long long {
+            const auto body = fixture("actions", action);
+            const base::Json* list = body ? base::find(*body, "list") : nullptr;
+            return list && list->is_array() ? static_cast<long long>(list->size()) : 0;
+        };
+        const long long count = notices_.takeUnannounced(uid);
+        if (count == 0)
+            return base::Json::object();
+        return {{"reply_cnt", listed("c/user_reply_aware")}, {"praise_cnt", listed("c/user_praise_aware")},
+            {"count", count}};
+    });
     if (auto channels = readFile(fs::path(folder_) / "channels.json"))
         if (auto sample = base::parseJson(*channels))
             channels_.load(*sample);
@@ -279,6 +296,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         if (auto reply = musicAnswer(request, folder_))
             return reply;
         if (auto reply = messages_.answer(request, viewerOf(request)))
+            return reply;
+        if (auto reply = notices_.answer(request, viewerOf(request)))
             return reply;
         if (auto reply = reviewAnswer(request))
             return reply;
@@ -337,6 +356,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         return reply;
     // The map service's place search, for the composers' place picker.
     if (auto reply = placeSearchAnswer(request, folder_))
+        return reply;
+    if (auto reply = notices_.answer(request, viewerOf(request)))
         return reply;
     if (auto reply = wallet_.answer(request, sessionUser(request)))
         return reply;

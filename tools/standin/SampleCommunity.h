@@ -5,6 +5,7 @@
 #include "standin/SampleAudioStore.h"
 #include "standin/SampleChannels.h"
 #include "standin/SampleMessages.h"
+#include "standin/SampleNotices.h"
 #include "standin/SamplePeople.h"
 #include "standin/SampleVisitors.h"
 #include "standin/SampleWallet.h"
@@ -142,6 +143,7 @@ private:
     SampleChannels channels_;
     // Private messages and the member's news (SampleMessages.h).
     SampleMessages messages_;
+    SampleNotices notices_;
     std::string folder_;
     std::function<std::string()> hostPort_;
     mutable std::mutex mutex_;

@@ -307,9 +307,12 @@ Reply SampleMessages::status(const Viewer& viewer)
     mark = newest;
     auto person = people_.find(viewer.uid);
     const base::Json about = person == people_.end() ? base::Json::object() : person->second;
-    return Reply::json({{"ret", 1}, {"umsg_cnt", arrived}, {"umsg_new", arrived}, {"reply_cnt", 0},
-        {"praise_cnt", 0}, {"feed_cnt", 0}, {"freq_cnt", 0}, {"gf_new", 0}, {"nf_new", 0},
-        {"user_level", base::longLongValue(about, "user_level")},
+    const base::Json other = otherNews_ ? otherNews_(viewer.uid) : base::Json::object();
+    return Reply::json({{"ret", 1}, {"umsg_cnt", arrived}, {"umsg_new", arrived},
+        {"reply_cnt", base::longLongValue(other, "reply_cnt")},
+        {"praise_cnt", base::longLongValue(other, "praise_cnt")},
+        {"count", base::longLongValue(other, "count")}, {"feed_cnt", 0}, {"freq_cnt", 0}, {"gf_new", 0},
+        {"nf_new", 0}, {"user_level", base::longLongValue(about, "user_level")},
         {"user_exp", base::stringValue(about, "user_exp")}});
 }
 

@@ -5,6 +5,8 @@
 
 #include "base/Json.h"
 
+#include <functional>
+
 #include <map>
 #include <mutex>
 #include <optional>
@@ -26,7 +28,9 @@ namespace standin {
 //                             last message's "msg" and "time", and "msg_new" (unread), paged by "begin"
 //                             and "len"
 //   "comm/user_status_all"    the member's news since the last status reply: "umsg_cnt" and "umsg_new"
-//                             count the messages that arrived since; the other counts are 0
+//                             count the messages that arrived since; "reply_cnt", "praise_cnt" and
+//                             "count" the comments, praises and notices the other members' acts
+//                             brought since (setOtherNews)
 //   "sys_info/user_sys_count" {"ret": 1, "count": 0}
 // A message action without a session we issued is refused with "session_error"; the status and the
 // count answer such a request with no news. Pictures carry "img_wh",
@@ -41,6 +45,12 @@ public:
 
     void load(const base::Json& sample);
     std::optional<Reply> answer(const Request& request, const Viewer& viewer);
+    // The member's other news for a status reply ("reply_cnt", "praise_cnt", "count"), counted since
+    // the last one; none: 0 each.
+    void setOtherNews(std::function<base::Json(const std::string& uid)> otherNews)
+    {
+        otherNews_ = std::move(otherNews);
+    }
 
 private:
     struct Message {
@@ -69,6 +79,7 @@ private:
     Reply status(const Viewer& viewer);
 
     mutable std::mutex mutex_;
+    std::function<base::Json(const std::string& uid)> otherNews_;
     std::map<std::string, base::Json> people_;
     std::map<Pair, std::vector<Message>> messages_;
     // The last message id each member has read of each conversation.

@@ -79,6 +79,11 @@ std::string ApiUrl::getQMBaseUrl()
     return serviceUrl("wallet_host") + "/";
 }
 
+std::string ApiUrl::getShopOrderPage()
+{
+    return serviceUrl("shop_host") + "/shop_service/shop/myOrder.jsp";
+}
+
 std::string ApiUrl::getQMTestBaseUrl()
 {
     return getQMBaseUrl();

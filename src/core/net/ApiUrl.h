@@ -229,6 +229,8 @@ public:
     // "message/" (wallet base)
     static std::string getQMUnreadMsg() { return "message/getAllMessageList"; }
     static std::string getQMDeleteMessage() { return "message/deleteMessage"; }
+    // The web shop's page of the member's orders.
+    static std::string getShopOrderPage();
     // "transaction/" (wallet base)
     static std::string getTransactionCreatOrderStr() { return "transaction/create_order"; }
     static std::string getTransactionPayOrderStr() { return "transaction/pay_order"; }

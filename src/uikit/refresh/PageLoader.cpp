@@ -1,5 +1,6 @@
 #include "uikit/refresh/PageLoader.h"
 
+#include "core/net/KRVNetRequest.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/net/NetRequest.h"
 #include "core/util/QLLocalizable.h"
@@ -159,9 +160,18 @@ void PageLoader::send(Trigger trigger)
     loading_ = trigger;
     const uint64_t generation = ++generation_;
     const long begin = pullDown_ ? 0 : (rows_.nextBegin ? rows_.nextBegin() : rows_.count());
-    scope_.add(NetRequest().urlStr(action_, parameters_(begin),
-        scope_.guard(
-            [this, trigger, generation](const base::Json& reply) { handle(reply, trigger, generation); })));
+    auto handler = scope_.guard(
+        [this, trigger, generation](const base::Json& reply) { handle(reply, trigger, generation); });
+    if (options_.postBase.empty()) {
+        scope_.add(NetRequest().urlStr(action_, parameters_(begin), std::move(handler)));
+        return;
+    }
+    scope_.add(KRVNetRequest::postJSONWithBaseUrl(
+        options_.postBase, action_, parameters_(begin), handler, [handler](const net::HttpError& error) {
+            base::Json info = error.userInfo.is_object() ? error.userInfo : base::Json::object();
+            info["NSUnderlyingError"] = {{"code", static_cast<int>(error.code)}, {"message", error.message}};
+            handler(info);
+        }));
 }
 
 void PageLoader::end(Trigger trigger)
@@ -249,7 +259,7 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
                 options_.storesCache(reply);
             else if (keeps && !cacheKey_.empty())
                 KRVUrlCacher().insertUrlStr(cacheKey_, reply);
-            if (footer_)
+            if (footer_ && !options_.keepsNoMoreData)
                 footer_->resetNoMoreData();
         }
         pullDown_ = false;
@@ -261,6 +271,9 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
         if (list_)
             list_->reloadData();
         end(trigger);
+        if (trigger == Trigger::Footer && list->empty() && options_.emptyPageEndsList
+            && options_.showsNoMoreData && footer_)
+            footer_->endRefreshingWithNoMoreData();
     } else if (endsList(reply)
         || (trigger == Trigger::Footer
             && (options_.failureEndsList || (options_.refusalEndsList && rows_.count() > 0)))) {

@@ -58,6 +58,13 @@ struct PageLoaderOptions {
     // The footer state whose caption tells of a failed next page; none leaves the caption as it was (a
     // list that tells nothing).
     std::optional<kits::RefreshState> failureCaptionState = kits::RefreshState::Idle;
+    // A next page that comes back empty says all is loaded (with showsNoMoreData).
+    bool emptyPageEndsList = false;
+    // On: a first page leaves the footer saying all is loaded once it said so.
+    bool keepsNoMoreData = false;
+    // Set: every page is a form POST to this base with the action as its path (services outside the
+    // API); a transport failure reaches the reply handling as its user info, with "NSUnderlyingError".
+    std::string postBase;
     // The member of a reply that holds the rows.
     std::string listKey = "list";
     // The members of a failed reply any of which, read as 1, says the list has ended.

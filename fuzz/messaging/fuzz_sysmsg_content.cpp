@@ -1,0 +1,42 @@
+// A system message's content of any bytes, rewritten as its row shows it: every link is a non-empty
+// text found in the rewritten text, a message without a post tag links no post and none a member
+// without one, and the row lays the text out with its links.
+#include "messaging/KRVSysMsgController.h"
+#include "messaging/SysMsgText.h"
+
+#include "FuzzEntry.h"
+#include "FuzzQuiet.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace fuzz_sysmsg_content {
+
+VELMORA_FUZZ_ENTRY
+{
+    fuzz::quietLogs();
+    const std::string content(reinterpret_cast<const char*>(data), size);
+    const SysMsgText out = rewriteSysMsg(content, "金币");
+    const bool post = content.find("《[") != std::string::npos;
+    for (const SysMsgLink& link : out.links) {
+        if (link.text.empty() || out.text.find(link.text) == std::string::npos)
+            __builtin_trap();
+        if (link.kind != SysMsgLink::Kind::Amount && !post)
+            __builtin_trap();
+    }
+    if (out.links.empty() && out.text != content && !post && content.find("[currency") == std::string::npos)
+        __builtin_trap();
+    UnReadMsg_3 message;
+    message.content = content;
+    auto cell = std::make_shared<KRVSysMsgCell>();
+    cell->setUnReadMsg(message);
+    cell->setFrame({0, 0, 375, KRVSysMsgCell::cellHight(message)});
+    cell->layoutIfNeeded();
+    for (const auto& link : cell->contentLabel()->linkArray)
+        if (link->range.location + link->range.length > cell->labelTitle().length())
+            __builtin_trap();
+    return 0;
+}
+
+} // namespace fuzz_sysmsg_content

@@ -1,0 +1,72 @@
+#include "me/LKDPraiseListCell.h"
+
+#include "core/net/ApiUrl.h"
+#include "core/util/TimeUtil.h"
+
+#include "gfx/Font.h"
+#include "kits/ImageCache.h"
+#include "ui/Screen.h"
+
+namespace {
+
+// The columns match the comment row's, whose height rule the model shares.
+constexpr double kTextLeft = 41;
+constexpr double kTextRight = 12;
+
+} // namespace
+
+LKDPraiseListCell::LKDPraiseListCell()
+    : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier)
+{
+    auto content = contentView();
+    headIconImageView_ = std::make_shared<ui::ImageView>(ui::Rect{8, 8, 24, 24});
+    content->addSubview(headIconImageView_);
+    nameLabel_ = std::make_shared<ui::Label>();
+    nameLabel_->setFont(gfx::Font::systemFont(14));
+    nameLabel_->setTextColor(gfx::Color::rgb(114, 113, 113));
+    content->addSubview(nameLabel_);
+    timeLabel_ = std::make_shared<ui::Label>();
+    timeLabel_->setFont(gfx::Font::systemFont(11));
+    timeLabel_->setTextColor(gfx::Color::rgb(170, 170, 170));
+    timeLabel_->setTextAlignment(gfx::TextAlignment::Right);
+    content->addSubview(timeLabel_);
+    contentLabel_ = std::make_shared<ui::Label>();
+    contentLabel_->setFont(gfx::Font::systemFont(13.3));
+    contentLabel_->setTextColor(gfx::Color::rgb(50, 50, 50));
+    contentLabel_->setNumberOfLines(0);
+    contentLabel_->setLineBreakMode(gfx::LineBreakMode::WordWrap);
+    content->addSubview(contentLabel_);
+
+    setBounds({0, 0, ui::Screen::main().size().width, 50});
+    headIconImageView_->setCornerRadius(headIconImageView_->frame().width() / 2);
+    headIconImageView_->setClipsToBounds(true);
+}
+
+void LKDPraiseListCell::setFrame(const ui::Rect& frame)
+{
+    ui::Rect shorter = frame;
+    shorter.size.height -= 0.5;
+    ui::TableViewCell::setFrame(shorter);
+}
+
+void LKDPraiseListCell::setDynamicModel(const HNPDynamicCellModel& model)
+{
+    dynamicModel_ = model;
+    kits::setImage(*headIconImageView_, ApiUrl::getImageUrlStrFromID(model.tx_id, 100),
+        gfx::Image::named("nm").value_or(gfx::Image()));
+    nameLabel_->setText(model.user_name);
+    timeLabel_->setText(TimeUtil::getFriendlySimpleTime(model.save_time));
+    contentLabel_->setText(model.title);
+    setNeedsLayout();
+}
+
+void LKDPraiseListCell::layoutSubviews()
+{
+    ui::TableViewCell::layoutSubviews();
+    const double width = bounds().width();
+    const double column = width - kTextLeft - kTextRight;
+    nameLabel_->setFrame({kTextLeft, 8, column * 0.6, 24});
+    timeLabel_->setFrame({width - kTextRight - column * 0.4, 8, column * 0.4, 24});
+    const double titleHeight = contentLabel_->sizeThatFits({column, 0}).height;
+    contentLabel_->setFrame({kTextLeft, 32, column, titleHeight});
+}

@@ -1,0 +1,116 @@
+#include "me/ReceivedListViewController.h"
+
+#include "me/LKDPraiseListCell.h"
+#include "messaging/public/HNPMsgCacher.h"
+#include "posts/public/LKDCommentListCell.h"
+
+#include "richtext/core/PVPortalParser.h"
+#include "uikit/screens/FirstScreen.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+
+#include "base/JsonValue.h"
+#include "core/net/ApiUrl.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
+#include "core/util/QuilTools.h"
+
+ReceivedListViewController::ReceivedListViewController(Kind kind)
+    : KRTableViewController(ui::TableViewStyle::Plain)
+    , kind_(kind)
+{
+}
+
+ReceivedListViewController::Paging ReceivedListViewController::paging()
+{
+    return {.action = kind_ == Kind::Praises ? ApiUrl::getPraiseStr() : ApiUrl::getCommentStr(),
+        .parameters = [](long begin) -> base::Json {
+            return {{"uid", BrintUtil::getUdidStr()}, {"begin", std::to_string(begin)},
+                {"plen", std::to_string(kPageLength)}};
+        },
+        .cacheKey = "",
+        .read = [](const base::Json& item) -> std::optional<ReceivedRecord> {
+            return ReceivedRecord{item, HNPDynamicCellModel::modelWithDic(item)};
+        },
+        .options = {.showsNoMoreData = true, .showsPlaceholder = false, .backFooter = true}};
+}
+
+void ReceivedListViewController::viewDidLoad()
+{
+    KRTableViewController::viewDidLoad();
+    const char* title = kind_ == Kind::Praises ? "赞" : "社区评论";
+    navigationItem().setTitleView(
+        QuilTools::getNavTitleView(QLLocalizable::localizedString(title), 0.5, 100));
+    FirstScreen::setBackItem(*this, [](ui::ViewController& screen) { FirstScreen::leave(screen); });
+    auto table = tableView();
+    table->setBackgroundColor(ui::Color::rgb(239, 239, 239));
+    // A gap over the first row that the refresh header does not peek through.
+    table->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, table->bounds().width(), 10}));
+    table->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    startPaging(table);
+    if (kind_ == Kind::Praises) {
+        table->registerCell(LKDPraiseListCell::kReuseIdentifier,
+            [](const std::string&) { return std::make_shared<LKDPraiseListCell>(); });
+        HNPMsgCacher::removePrizeMsgCatch();
+    } else {
+        table->registerCell(LKDCommentListCell::kReuseIdentifier,
+            [](const std::string&) { return std::make_shared<LKDCommentListCell>(); });
+        HNPMsgCacher::removeCommentMsgCatch();
+    }
+}
+
+long ReceivedListViewController::numberOfRowsInSection(ui::TableView&, long)
+{
+    return static_cast<long>(rows().size());
+}
+
+double ReceivedListViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= dataList().size())
+        return 0;
+    return mutableRows()[static_cast<size_t>(indexPath.row)].model.cellHeight();
+}
+
+std::shared_ptr<ui::TableViewCell> ReceivedListViewController::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    const ReceivedRecord* row = rowAt(indexPath.row);
+    auto selected = std::make_shared<ui::View>();
+    selected->setBackgroundColor(ui::Color::clear());
+    if (kind_ == Kind::Praises) {
+        auto cell = std::dynamic_pointer_cast<LKDPraiseListCell>(
+            tableView.dequeueReusableCell(LKDPraiseListCell::kReuseIdentifier));
+        if (!cell)
+            cell = std::make_shared<LKDPraiseListCell>();
+        cell->setSelectedBackgroundView(selected);
+        if (row)
+            cell->setDynamicModel(row->model);
+        return cell;
+    }
+    auto cell = std::dynamic_pointer_cast<LKDCommentListCell>(
+        tableView.dequeueReusableCell(LKDCommentListCell::kReuseIdentifier));
+    if (!cell)
+        cell = std::make_shared<LKDCommentListCell>();
+    cell->setSelectedBackgroundView(selected);
+    if (row) {
+        cell->setDynamicModel(row->model);
+        cell->bgView()->setHidden(row->model.msg.empty());
+    }
+    return cell;
+}
+
+void ReceivedListViewController::didSelectRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    const ReceivedRecord* row = rowAt(indexPath.row);
+    if (!row)
+        return;
+    // A record without a post link opens nothing.
+    if (auto postId = PVPortalParser::getPostIdFromPVStr(base::stringOr(row->record, "pv", ""))) {
+        auto opened = ScreenRouter::shared().open(
+            routes::kPost, base::Json{{"post_id", *postId}}, sharedController(), ScreenRouter::How::Push);
+        if (opened.screen)
+            opened.screen->hidesBottomBarWhenPushed = true;
+    }
+    tableView.reloadData();
+}

@@ -1,0 +1,221 @@
+#include "messaging/KRVSysMsgController.h"
+#include "messaging/SysMsgText.h"
+
+#include "support/ServiceTest.h"
+#include "support/UIDriver.h"
+
+#include "core/app/KRAppSetting.h"
+#include "core/store/SQLDataBase.h"
+#include "core/util/QLLocalizable.h"
+#include "messaging/public/HNPMsgCacher.h"
+#include "messaging/public/MessagingScreens.h"
+#include "web/LinkHandlers.h"
+#include "web/Routes.h"
+
+#include "base/JsonValue.h"
+#include "ui/NavigationController.h"
+#include "ui/Window.h"
+#include "uikit/screens/ScreenRouter.h"
+
+using namespace velmora::test;
+using standin::Reply;
+
+namespace system_messages_test {
+
+constexpr const char* kAction = "sys_info/user_sys_info_list";
+
+struct Expected {
+    const char* text;
+    std::vector<std::pair<SysMsgLink::Kind, std::string>> links;
+};
+
+TEST(SysMsgText, EachFormRewritesItsTagsIntoLinks)
+{
+    using K = SysMsgLink::Kind;
+    const std::pair<const char*, Expected> cases[] = {
+        {"甲《[p:88:标题]》乙[user:5:小明]丙[currency:x:y:30积分]",
+            {"甲《标题》被小明购买，获得 30金币",
+                {{K::Post, "标题"}, {K::User, "小明"}, {K::Amount, "30金币"}}}},
+        {"甲《[p:88:标题]》乙[currency:x:y:30积分]",
+            {"甲《标题》乙 30金币", {{K::Post, "标题"}, {K::Amount, "30金币"}}}},
+        {"你获得[currency:a:b:12积分]", {"你获得12", {{K::Amount, "12"}}}},
+        {"甲《[p:88:标题]》被[user:5:小明]收藏",
+            {"甲《标题》被[user:5:小明]收藏", {{K::Post, "标题"}, {K::User, "小明"}}}},
+        {"《[p:9:只有帖子]》已加精", {"《只有帖子》已加精", {{K::Post, "只有帖子"}}}},
+        // Fits no form, or a tag lacks parts: the text as it stands, nothing links.
+        {"欢迎加入社区", {"欢迎加入社区", {}}},
+        {"你的帖子《[p:9105]》已通过审核", {"你的帖子《[p:9105]》已通过审核", {}}},
+        {"你获得[currency:12积分]", {"你获得[currency:12积分]", {}}},
+        {"积分]在前[currency:a:b:3", {"积分]在前[currency:a:b:3", {}}},
+        {"]》反了《[p:1:x", {"]》反了《[p:1:x", {}}},
+        {"《[p:1:]》空标题", {"《》空标题", {}}},
+    };
+    for (const auto& [content, expected] : cases) {
+        const SysMsgText out = rewriteSysMsg(content, "金币");
+        EXPECT_EQ(out.text, expected.text) << content;
+        ASSERT_EQ(out.links.size(), expected.links.size()) << content;
+        for (size_t i = 0; i < out.links.size(); ++i) {
+            EXPECT_EQ(out.links[i].kind, expected.links[i].first) << content;
+            EXPECT_EQ(out.links[i].text, expected.links[i].second) << content;
+        }
+    }
+    const SysMsgText a1 = rewriteSysMsg(cases[0].first, "金币");
+    EXPECT_EQ(a1.links[0].id, "88");
+    EXPECT_EQ(a1.links[1].id, "5");
+}
+
+base::Json message(long id, const std::string& content = "你获得[currency:a:b:1积分]")
+{
+    return {{"sys_id", std::to_string(id)}, {"uid", "20001"}, {"content", content},
+        {"create_time_i", 1765800000}, {"states", 0}, {"app_kind", "tolvex_10001"}};
+}
+
+base::Json page(long from, long count)
+{
+    base::Json list = base::Json::array();
+    for (long id = from; id < from + count; ++id)
+        list.push_back(message(id));
+    return {{"ret", 1}, {"list", list}};
+}
+
+class SystemMessagesTest : public ServiceTest {
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
+        messaging::registerScreens();
+        KRAppSetting::standardSetting().GiftName = "金币";
+        ASSERT_TRUE(
+            SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}}));
+        HNPMsgCacher::updateMsgWithDic({{"ret", 1}, {"count", 7}, {"reply_cnt", 2}});
+        window = std::make_shared<ui::Window>();
+        window->makeKeyAndVisible();
+    }
+    void open(Reply first)
+    {
+        server().enqueue(kAction, std::move(first));
+        list = std::make_shared<KRVSysMsgController>();
+        navigation = std::make_shared<ui::NavigationController>(list);
+        window->setRootViewController(navigation);
+        ui.settle();
+        ASSERT_TRUE(pumpUntil([this] { return server().requests(kAction).size() == 1; }));
+        waitUntilIdle();
+        ui.settle();
+    }
+    void pullUp(Reply reply)
+    {
+        const size_t before = server().requests(kAction).size();
+        server().enqueue(kAction, std::move(reply));
+        list->loader()->loadMore();
+        ASSERT_TRUE(pumpUntil([&] { return server().requests(kAction).size() == before + 1; }));
+        waitUntilIdle();
+        ui.settle();
+    }
+
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<KRVSysMsgController> list;
+    std::shared_ptr<ui::NavigationController> navigation;
+    UIDriver ui;
+};
+
+TEST_F(SystemMessagesTest, OpeningClearsTheWalletCountWhateverTheRequestDoes)
+{
+    open(Reply::dropped());
+    EXPECT_EQ(HNPMsgCacher::getWalletMsgCatch(), 0);
+    EXPECT_EQ(HNPMsgCacher::getCommentMsgCatch(), 2);
+    const auto request = server().requests(kAction).at(0);
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.param("index"), "0");
+    EXPECT_EQ(request.param("size"), "20");
+    EXPECT_EQ(request.param("uid"), "20001");
+    EXPECT_EQ(request.param("app_kind"), "tolvex_10001");
+}
+
+TEST_F(SystemMessagesTest, APullUpAsksFromTheLastPartialPageAndDropsRepeats)
+{
+    open(Reply::json(page(1, 20)));
+    pullUp(Reply::json(page(21, 20)));
+    pullUp(Reply::json(page(41, 5)));
+    ASSERT_EQ(list->dataList().size(), 45U);
+    pullUp(Reply::json(page(41, 7)));
+    EXPECT_EQ(server().requests(kAction).back().param("index"), "40");
+    EXPECT_EQ(server().requests(kAction).back().param("size"), "20");
+    EXPECT_EQ(list->dataList().size(), 47U) << "the five repeated messages are dropped";
+    EXPECT_EQ(list->dataList().back().sys_id, "47");
+
+    // An empty page ends the paging; a pull-down with an empty list empties the rows.
+    pullUp(Reply::json({{"ret", 1}, {"list", base::Json::array()}}));
+    EXPECT_EQ(list->loader()->footer()->state(), kits::RefreshState::NoMoreData);
+    server().enqueue(kAction, Reply::json({{"ret", 0}, {"list", base::Json::array()}}));
+    list->loader()->refresh();
+    ASSERT_TRUE(pumpUntil([&] { return list->dataList().empty(); }));
+    EXPECT_EQ(list->loader()->footer()->state(), kits::RefreshState::NoMoreData);
+}
+
+TEST_F(SystemMessagesTest, HostileRepliesKeepTheRows)
+{
+    open(Reply::json(page(1, 3)));
+    const Reply hostile[] = {Reply::text("<html>", "text/html"), Reply::dropped(),
+        Reply::json({{"ret", 1}, {"list", "x"}}), Reply::json({{"ret", 1}, {"list", {1, "a"}}}),
+        Reply::json({{"msg", "session_error"}}), Reply::json({{"ret", 1}, {"list", {{{"sys_id", {1}}}}}})};
+    for (const auto& reply : hostile)
+        pullUp(reply);
+    EXPECT_GE(list->dataList().size(), 3U);
+    EXPECT_EQ(list->dataList()[0].sys_id, "1");
+    EXPECT_FALSE(alertsOnScreen().empty()) << "a reply without \"ret\" shows its text";
+}
+
+TEST_F(SystemMessagesTest, AReusedCellOpensOnlyItsOwnLinks)
+{
+    std::vector<std::string> opened;
+    web::LinkHandlers::shared().toQMDetail
+        = [&opened](const std::string& id, const std::string& type, const web::LinkHandlers::Screen&) {
+              opened.push_back("currency " + id + "/" + type);
+          };
+    ScreenRouter::shared().registerRoute(routes::kPersonalPage, [&opened](const base::Json& parameters) {
+        opened.push_back("user " + base::stringValue(parameters, "user_id"));
+        return std::make_shared<ui::ViewController>();
+    });
+    ScreenRouter::shared().registerRoute(routes::kPost, [&opened](const base::Json& parameters) {
+        opened.push_back("post " + base::stringValue(parameters, "post_id"));
+        return std::make_shared<ui::ViewController>();
+    });
+    open(Reply::json(
+        {{"ret", 1}, {"list", {message(1, "甲《[p:88:标题]》乙[user:5:小明]丙[currency:x:y:30积分]")}}}));
+    auto cell = std::make_shared<KRVSysMsgCell>();
+    cell->delegate = list;
+    cell->setUnReadMsg(list->dataList()[0]);
+    EXPECT_EQ(cell->contentLabel()->linkArray.size(), 3U);
+    for (const auto& link : cell->contentLabel()->linkArray) {
+        HFLinkLabelModel copy = *link;
+        link->linkBlock(copy);
+    }
+    ui.settle();
+    EXPECT_EQ(opened, (std::vector<std::string>{"post 88", "user 5", "currency 15/1"}));
+
+    opened.clear();
+    UnReadMsg_3 other = UnReadMsg_3::modelWithDic(message(2, "甲《[p:99:别的]》被设为精华"));
+    cell->setUnReadMsg(other);
+    ASSERT_EQ(cell->contentLabel()->linkArray.size(), 1U);
+    HFLinkLabelModel copy = *cell->contentLabel()->linkArray[0];
+    cell->contentLabel()->linkArray[0]->linkBlock(copy);
+    ui.settle();
+    EXPECT_EQ(opened, (std::vector<std::string>{"post 99"}));
+}
+
+TEST_F(SystemMessagesTest, RowsAreRoundedCardsSizedByTheirContent)
+{
+    open(Reply::json(page(1, 2)));
+    auto cell = std::dynamic_pointer_cast<KRVSysMsgCell>(list->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    const ui::Rect row = list->tableView()->rectForRow({0, 0});
+    EXPECT_EQ(cell->frame().origin.x, row.origin.x + 15);
+    EXPECT_EQ(cell->frame().width(), row.width() - 30);
+    EXPECT_EQ(cell->frame().height(), row.height() - 10);
+    EXPECT_EQ(cell->contentLabel()->text(), "你获得1");
+    EXPECT_EQ(row.height(), KRVSysMsgCell::cellHight(list->dataList()[0]));
+    EXPECT_GT(row.height(), 60);
+}
+
+} // namespace system_messages_test
