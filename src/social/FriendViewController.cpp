@@ -160,6 +160,9 @@ std::shared_ptr<ui::TableViewCell> FriendViewController::cellForRowAtIndexPath(
         const members::FriendMember& member = item.member;
         if (member.isNew) {
             gfx::AttributedString title(member.name + "(new)");
+            const gfx::Range all{0, title.length()};
+            title.addFont(cell->titleLabel()->font(), all);
+            title.addForegroundColor(cell->titleLabel()->textColor(), all);
             title.addForegroundColor(ui::Color::rgb(255, 0, 0), {title.length() - 5, 5});
             cell->titleLabel()->setAttributedText(std::move(title));
         } else {

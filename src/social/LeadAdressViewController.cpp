@@ -35,6 +35,7 @@ void LeadAdressViewController::viewDidLoad()
     intro->setTextColor(ui::Color::rgb(120, 120, 120));
     intro->setTextAlignment(gfx::TextAlignment::Center);
     intro->setNumberOfLines(0);
+    intro->setLineBreakMode(gfx::LineBreakMode::WordWrap);
     intro->setText(localized("开启通讯录后,可以找到你认识的朋友。通讯录只在本机读取,不会上传。"));
     root->addSubview(intro);
 

@@ -1,5 +1,6 @@
 #include "social/NearbyUsersViewController.h"
 
+#include "social/PagedTable.h"
 #include "social/PersonageSlideVC.h"
 #include "uikit/controls/RingedHead.h"
 #include "uikit/controls/TableSeparator.h"
@@ -83,7 +84,6 @@ NearbyUsersViewController::Paging NearbyUsersViewController::paging()
         .read = [](const base::Json& item) { return members::NearbyUser::fromJson(item); },
         .options = {.showsPlaceholder = false,
             .usesHeader = false,
-            .backFooter = true,
             .takesAnyRet = true,
             .onReply = [this](const base::Json&, bool) {
                 if (progressView_)
@@ -100,7 +100,7 @@ void NearbyUsersViewController::viewDidLoad()
     NearbyUserCell::registerIn(*table);
     progressView_ = progressline::make(ui::Screen::main().bounds().width());
     table->addSubview(progressView_);
-    pager().attach(table);
+    PagedTable::attach(pager(), table, requestScope().guard([this] { requestUsers(); }));
     zuobiao();
     requestUsers();
     table->separatorInset = {0, 73, 0, 0};
@@ -126,8 +126,10 @@ void NearbyUsersViewController::zuobiao()
 
 void NearbyUsersViewController::requestUsers()
 {
-    // The list only grows: the first page is the next page of none.
-    pager().loadMore();
+    // One page at a time: a pull while one is on its way waits for it. The list only grows: the first
+    // page is the next page of none.
+    if (!pager().isLoading())
+        pager().loadMore();
 }
 
 long NearbyUsersViewController::numberOfRowsInSection(ui::TableView&, long)

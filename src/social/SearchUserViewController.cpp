@@ -1,5 +1,6 @@
 #include "social/SearchUserViewController.h"
 
+#include "social/PagedTable.h"
 #include "social/PersonageSlideVC.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -56,7 +57,10 @@ SearchUserViewController::Paging SearchUserViewController::paging()
             },
         .cacheKey = "",
         .read = [](const base::Json& item) { return members::SearchedUser::fromJson(item); },
-        .options = {.showsPlaceholder = false, .usesHeader = false, .backFooter = true, .takesAnyRet = true}};
+        .options = {.showsPlaceholder = false,
+            .usesHeader = false,
+            .takesAnyRet = true,
+            .onReply = [this](const base::Json&, bool) { PagedTable::endWaitingFooter(pager()); }}};
 }
 
 void SearchUserViewController::viewDidLoad()
@@ -87,7 +91,7 @@ void SearchUserViewController::viewDidLoad()
     });
     bar->addSubview(searchBar_);
     table->setTableHeaderView(bar);
-    pager().attach(table);
+    PagedTable::attach(pager(), table, requestScope().guard([this] { requestUsers(); }));
 }
 
 void SearchUserViewController::searchBarSearchButtonClicked()
@@ -97,14 +101,14 @@ void SearchUserViewController::searchBarSearchButtonClicked()
     mutableRows().clear();
     tableView()->reloadData();
     // The first page of the new key: the loader drops a page of the old one still on its way.
-    if (auto footer = pager().footer(); footer && footer->isRefreshing())
-        footer->endRefreshing();
     pager().refresh();
 }
 
 void SearchUserViewController::requestUsers()
 {
-    pager().loadMore();
+    // One page at a time: a pull while one is on its way waits for it.
+    if (!pager().isLoading())
+        pager().loadMore();
 }
 
 long SearchUserViewController::numberOfRowsInSection(ui::TableView&, long)

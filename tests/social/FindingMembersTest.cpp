@@ -121,6 +121,20 @@ TEST_F(FindingMembersTest, NearbyPagesFromTheRowsHeldWithTheStoredPosition)
     EXPECT_EQ(server().requests("c/nearby_users").at(0).param("begin"), "20");
     EXPECT_EQ(nearby->dataList().size(), 21u);
     expectHostileRepliesKeepRows(nearby, "c/nearby_users");
+
+    // A pull while a page is on its way waits for it: one request, one page appended.
+    server().clearRequests();
+    auto slow = server().hold("c/nearby_users", standin::Reply::json(listOf(page(30, 2))));
+    nearby->requestUsers();
+    ASSERT_TRUE(pumpUntil([&] { return !server().requests("c/nearby_users").empty(); }));
+    nearby->loader()->footer()->beginRefreshing();
+    ui.settle();
+    nearby->requestUsers();
+    slow->release();
+    waitUntilIdle();
+    EXPECT_EQ(server().requests("c/nearby_users").size(), 1u);
+    EXPECT_EQ(nearby->dataList().size(), 23u);
+    EXPECT_FALSE(nearby->loader()->footer()->isRefreshing());
 }
 
 TEST_F(FindingMembersTest, NearbyRowsPlaceTheDistanceAndOpenTheMemberFromRowOrHead)

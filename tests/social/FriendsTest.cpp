@@ -204,7 +204,8 @@ TEST_F(FriendsTest, MemberRowsMarkNewRecordsAndOpenThePersonalPage)
             ASSERT_TRUE(title);
             EXPECT_EQ(title->string(), "阿木(new)");
             EXPECT_EQ(title->attributesAt(title->length() - 1).foregroundColor, ui::Color::rgb(255, 0, 0));
-            EXPECT_NE(title->attributesAt(0).foregroundColor, ui::Color::rgb(255, 0, 0));
+            EXPECT_EQ(title->attributesAt(0).foregroundColor, ui::Color::rgb(0, 0, 0));
+            EXPECT_EQ(title->attributesAt(0).font, cell->titleLabel()->font());
         } else {
             EXPECT_FALSE(title);
             EXPECT_EQ(cell->titleLabel()->text(), "阿木");
