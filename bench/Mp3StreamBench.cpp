@@ -107,17 +107,21 @@ const bench::Pair kMp3Decode("mp3-decode",
                                 player.replaceCurrentItem(item);
                                 player.play();
                                 base::RunLoop& main = base::RunLoop::main();
+                                base::BackgroundQueue& queue = base::BackgroundQueue::shared();
                                 while (!ended && item->status() != media::StreamItem::Status::Failed) {
-                                    // Once the body is in and the decoder has caught up, the sink
-                                    // takes the next second at once: a second a step keeps it inside
-                                    // the decoded read-ahead (a longer leap would skip what is not
-                                    // decoded yet, a leap before the body is in would run out the
-                                    // download's time-out).
-                                    if (item->isComplete() && base::BackgroundQueue::shared().isIdle()
-                                        && main.nextDueIn() > 0)
-                                        loop->clock->advanceTo(main.now() + 3);
+                                    // Once the body is in, the decoder catches up, then the sink takes
+                                    // the next seconds at once: less than the read-ahead, so nothing
+                                    // is skipped that is not decoded yet (a leap before the body is
+                                    // in would run out the download's time-out). Blocking, not
+                                    // spinning, leaves the decoder its core.
+                                    if (item->isComplete()) {
+                                        queue.waitUntilIdle();
+                                        main.runOnce(0);
+                                        if (queue.isIdle() && main.nextDueIn() > 0)
+                                            loop->clock->advanceTo(main.now() + 3);
+                                    }
                                     player.currentTime();
-                                    main.runOnce(0);
+                                    main.runOnce(item->isComplete() ? 0 : 0.001);
                                 }
                                 return ended;
                             },

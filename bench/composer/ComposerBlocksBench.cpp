@@ -4,6 +4,7 @@
 #include "composer/longpost/PostTextview.h"
 #include "composer/longpost/PostingCellTableViewCell.h"
 #include "composer/longpost/PostingViewController.h"
+#include "composer/public/ComposerScreens.h"
 
 #include "base/Singleton.h"
 #include "gfx/Font.h"
@@ -57,6 +58,8 @@ const bench::Pair kComposerBlocks("composer-blocks", [] {
     if (bench::temporaryHome().empty())
         return bench::Sides{{}, {}, "no home folder"};
     base::resetProcessState();
+    // The picture rows come from their registered cell, as in the client.
+    composer::registerScreens();
     ui::Screen::main().setSize({kWidth, 667});
     auto texts = std::make_shared<std::vector<std::string>>(blockTexts());
 

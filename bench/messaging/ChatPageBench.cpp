@@ -5,11 +5,10 @@
 #include "messaging/KRChat.h"
 
 #include "base/Json.h"
-#include "gfx/Font.h"
-#include "gfx/TextEngine.h"
 #include "ui/Screen.h"
 
 #include "Pair.h"
+#include "PangoMessages.h"
 
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
@@ -60,26 +59,8 @@ const bench::Pair kChatPage("chat-page", [] {
         return page.chats.size() == 10;
     };
     auto anchor = [text] {
-        const auto reply = base::parseJson(*text);
-        if (!reply)
-            return false;
-        const gfx::Font font = gfx::Font::systemFont(17);
-        PangoContext* context = gfx::detail::TextEngine::shared().context();
-        const PangoFontDescription* description = gfx::detail::TextEngine::shared().description(font);
-        for (const auto& record : (*reply)["list"]) {
-            const std::string msg = record["msg"].get<std::string>();
-            PangoLayout* layout = pango_layout_new(context);
-            pango_layout_set_font_description(layout, description);
-            pango_layout_set_width(layout, static_cast<int>(KRChat::bubbleTextWidth(kScreen) * PANGO_SCALE));
-            pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
-            pango_layout_set_spacing(layout, static_cast<int>(kLineSpace * PANGO_SCALE));
-            pango_layout_set_text(layout, msg.data(), static_cast<int>(msg.size()));
-            PangoRectangle logical;
-            pango_layout_get_extents(layout, nullptr, &logical);
-            benchmark::DoNotOptimize(logical.height);
-            g_object_unref(layout);
-        }
-        return true;
+        return bench::layOutMessagesWithPango(
+            *text, {17, KRChat::bubbleTextWidth(kScreen), PANGO_WRAP_CHAR, kLineSpace});
     };
     return bench::Sides{ours, anchor};
 });

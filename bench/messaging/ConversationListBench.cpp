@@ -5,14 +5,12 @@
 #include "messaging/MyMsgTableVC.h"
 
 #include "base/Json.h"
-#include "gfx/Font.h"
-#include "gfx/TextEngine.h"
 #include "gfx/TextMeasure.h"
 
 #include "Pair.h"
+#include "PangoMessages.h"
 
 #include <benchmark/benchmark.h>
-#include <pango/pangocairo.h>
 
 #include <memory>
 #include <string>
@@ -51,26 +49,7 @@ const bench::Pair kConversationList("conversation-list", [] {
         }
         return rows.size() == 50;
     };
-    auto anchor = [text] {
-        const auto reply = base::parseJson(*text);
-        if (!reply)
-            return false;
-        const gfx::Font font = gfx::Font::systemFont(13);
-        PangoContext* context = gfx::detail::TextEngine::shared().context();
-        const PangoFontDescription* description = gfx::detail::TextEngine::shared().description(font);
-        for (const auto& record : (*reply)["list"]) {
-            const std::string msg = record["msg"].get<std::string>();
-            PangoLayout* layout = pango_layout_new(context);
-            pango_layout_set_font_description(layout, description);
-            pango_layout_set_width(layout, static_cast<int>(kLabelWidth * PANGO_SCALE));
-            pango_layout_set_text(layout, msg.data(), static_cast<int>(msg.size()));
-            PangoRectangle logical;
-            pango_layout_get_extents(layout, nullptr, &logical);
-            benchmark::DoNotOptimize(logical.width);
-            g_object_unref(layout);
-        }
-        return true;
-    };
+    auto anchor = [text] { return bench::layOutMessagesWithPango(*text, {13, kLabelWidth}); };
     return bench::Sides{ours, anchor};
 });
 

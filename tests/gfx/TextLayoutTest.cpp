@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -195,6 +196,30 @@ TEST_F(TextLayoutTest, RunsFollowTheAttributes)
     EXPECT_NEAR(runs[1].x, runs[0].x + runs[0].width, 1e-3);
     EXPECT_NEAR(runs[2].x + runs[2].width, layout.lines()[0].width, 1e-3);
     EXPECT_NEAR(runs[0].ascent, font.ascender(), 0.01);
+}
+
+// Lines, runs and carets are found on blocks shaped without colours; the drawing still has them.
+TEST_F(TextLayoutTest, ColoursAreDrawnAfterTheGeometryWasAskedFor)
+{
+    AttributedString text = withFont("██████", Font::systemFont(20));
+    text.addForegroundColor(Color::rgb(255, 0, 0), Range{0, 3});
+    text.addForegroundColor(Color::rgb(0, 0, 255), Range{3, 3});
+    TextLayout layout(text, {});
+    ASSERT_EQ(layout.lines().size(), 1u);
+    ASSERT_EQ(layout.lines()[0].runs.size(), 2u);
+    const double split = layout.offsetForIndex(0, 3);
+    EXPECT_NEAR(layout.lines()[0].runs[1].x, split, 1e-3);
+
+    BitmapCanvas canvas(layout.size());
+    canvas.painter().drawTextLayout(layout, {0, 0});
+    const Image drawn = canvas.image();
+    const int y = static_cast<int>(layout.lines()[0].origin.y - 3);
+    for (const auto& [x, red, blue] : {std::tuple{split / 2, 255, 0}, std::tuple{split * 1.5, 0, 255}}) {
+        const Color pixel = drawn.pixel(static_cast<int>(x), y);
+        EXPECT_NEAR(pixel.red * 255, red, 2) << x;
+        EXPECT_NEAR(pixel.blue * 255, blue, 2) << x;
+        EXPECT_NEAR(pixel.green * 255, 0, 2) << x;
+    }
 }
 
 TEST_F(TextLayoutTest, TruncationAndLineLimits)

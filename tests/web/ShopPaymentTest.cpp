@@ -776,8 +776,15 @@ TEST_F(ShopPaymentTest, AWalletThatDoesNotAnswerInTimeFailsOnce)
         waitUntilIdle();
         settle();
         EXPECT_EQ(hud(), test.shows);
-        EXPECT_EQ(server().requests().size(), std::string(test.path) == kPayment ? 2u : 1u)
-            << "nothing follows";
+        // Only the wallet's calls count: the page itself may ask for more of its own at any time.
+        std::string asked;
+        size_t walletCalls = 0;
+        for (const standin::Request& request : server().requests()) {
+            asked += request.path + " ";
+            walletCalls += base::startsWith(request.path, "/wallet/") ? 1 : 0;
+        }
+        EXPECT_EQ(walletCalls, std::string(test.path) == kPayment ? 2u : 1u) << "nothing follows: " << asked;
+        EXPECT_EQ(server().requests(test.path).size(), 1u) << "never asked twice";
         EXPECT_EQ(wallet->shown(), 0u);
         EXPECT_EQ(pageLoads(), 0u);
     }

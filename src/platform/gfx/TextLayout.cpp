@@ -131,14 +131,16 @@ struct TextLayout::Impl {
     int64_t tallestLine = 0;
     Size size;
     bool truncated = false;
-    // Stretches have colours of their own. Colours change no line and cost pango time: lines are
-    // found without them, and blocks are shaped again with them to be drawn.
+    // Stretches have colours of their own. Colours change no line and cost pango time: lines,
+    // runs and carets come from blocks shaped without them, and a block is shaped again with them
+    // only to be drawn.
     bool coloured = false;
 
     struct Shaped {
         PangoLayout* layout = nullptr;
         std::vector<PangoLayoutLine*> lines; // owned by the layout
         uint64_t used = 0;
+        bool withColours = false;
     };
     mutable std::unordered_map<uint32_t, Shaped> shaped;
     mutable uint64_t uses = 0;
@@ -214,10 +216,15 @@ struct TextLayout::Impl {
         return layout;
     }
 
-    void keep(uint32_t block, PangoLayout* layout) const
+    void keep(uint32_t block, PangoLayout* layout, bool withColours) const
     {
+        if (auto old = shaped.find(block); old != shaped.end()) {
+            g_object_unref(old->second.layout);
+            shaped.erase(old);
+        }
         Shaped kept;
         kept.layout = layout;
+        kept.withColours = withColours;
         for (GSList* node = pango_layout_get_lines_readonly(layout); node; node = node->next)
             kept.lines.push_back(static_cast<PangoLayoutLine*>(node->data));
         kept.used = ++uses;
@@ -230,12 +237,14 @@ struct TextLayout::Impl {
         shaped.erase(oldest);
     }
 
-    PangoLayoutLine* pangoLine(const LineRecord& line) const
+    // `forDrawing`: the line must carry the text's colours.
+    PangoLayoutLine* pangoLine(const LineRecord& line, bool forDrawing = false) const
     {
         auto found = shaped.find(line.block);
-        if (found == shaped.end()) {
+        const bool withColours = forDrawing && coloured;
+        if (found == shaped.end() || (withColours && !found->second.withColours)) {
             const Block& block = blocks[line.block];
-            keep(line.block, makeLayout(block.start, block.end));
+            keep(line.block, makeLayout(block.start, block.end, withColours), withColours);
             found = shaped.find(line.block);
         }
         found->second.used = ++uses;
@@ -501,8 +510,8 @@ bool TextLayoutBuilder::State::layOutBlock()
         lines.pop_back();
     }
     block.ellipsized = pango_layout_is_ellipsized(layout);
-    if (!impl->coloured && impl->shaped.size() < kKeptBlocks)
-        impl->keep(static_cast<uint32_t>(impl->blocks.size()), layout);
+    if (impl->shaped.size() < kKeptBlocks)
+        impl->keep(static_cast<uint32_t>(impl->blocks.size()), layout, !impl->coloured);
     else
         g_object_unref(layout);
     if (reuse)
@@ -826,7 +835,7 @@ void TextLayout::draw(cairo_t* cairo, Point origin, size_t lineCount) const
         const LineRecord& line = impl_->lines[i];
         cairo_move_to(cairo, origin.x + detail::fromPango(line.x),
             origin.y + static_cast<double>(line.baseline) / PANGO_SCALE);
-        pango_cairo_show_layout_line(cairo, impl_->pangoLine(line));
+        pango_cairo_show_layout_line(cairo, impl_->pangoLine(line, true));
     }
 }
 

@@ -60,6 +60,9 @@ public:
         bool failed = false;
         // Waits for bytes beyond those at hand.
         bool needBytes = false;
+        // The job handed its samples to the stream's buffer itself; how many.
+        bool handedOver = false;
+        int64_t samplesHandedOver = 0;
     };
 
     Mp3Feed()
@@ -101,12 +104,15 @@ public:
             seek(seekTo);
         piece.frame = position_;
         const size_t frameBytes = 2 * static_cast<size_t>(rate_ > 0 ? channels_ : 2);
-        std::vector<unsigned char> out(maxFrames * frameBytes);
+        // Decoded straight into the piece's samples: no second buffer to copy from.
+        std::vector<int16_t>& out = piece.samples;
+        out.resize(maxFrames * frameBytes / 2);
+        auto* bytes = reinterpret_cast<unsigned char*>(out.data());
         size_t produced = 0;
         std::vector<unsigned char> input;
-        while (produced + frameBytes <= out.size()) {
+        while (produced + frameBytes <= out.size() * 2) {
             size_t got = 0;
-            const int result = mpg123_read(handle_, out.data() + produced, out.size() - produced, &got);
+            const int result = mpg123_read(handle_, bytes + produced, out.size() * 2 - produced, &got);
             produced += got;
             if (result == MPG123_NEW_FORMAT) {
                 long rate = 0;
@@ -117,7 +123,8 @@ public:
                     rate_ = static_cast<int>(rate);
                     channels_ = wanted;
                     // The buffer was sized for two channels; a mono stream fills it with more frames.
-                    out.resize(maxFrames * 2 * static_cast<size_t>(channels_));
+                    out.resize(maxFrames * static_cast<size_t>(channels_));
+                    bytes = reinterpret_cast<unsigned char*>(out.data());
                 } else if (rate != rate_ || wanted != channels_) {
                     // A stream that changes its format midway ends there.
                     piece.last = true;
@@ -147,17 +154,16 @@ public:
         }
         if (rate_ > 0) {
             size_t frames = produced / (2 * static_cast<size_t>(channels_));
-            const auto* samples = reinterpret_cast<const int16_t*>(out.data());
-            size_t skip = 0;
+            const auto channels = static_cast<size_t>(channels_);
+            out.resize(frames * channels);
             if (skipTo_ > position_) {
-                skip = static_cast<size_t>(
+                const auto skip = static_cast<size_t>(
                     std::min<int64_t>(skipTo_ - position_, static_cast<int64_t>(frames)));
                 position_ += static_cast<int64_t>(skip);
                 frames -= skip;
                 piece.frame = position_;
+                out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(skip * channels));
             }
-            piece.samples.assign(samples + skip * static_cast<size_t>(channels_),
-                samples + (skip + frames) * static_cast<size_t>(channels_));
             position_ += static_cast<int64_t>(frames);
             piece.rate = rate_;
             piece.channels = channels_;
@@ -166,6 +172,8 @@ public:
             if (piece.last && !piece.failed)
                 piece.length = position_;
             piece.length = std::max(piece.length, position_);
+        } else {
+            out.clear();
         }
         return piece;
     }
@@ -493,10 +501,32 @@ void StreamItem::feed()
     seekTo_ = -1;
     const uint64_t generation = generation_;
     const int64_t total = complete_ ? available_ : expected_;
+    const auto ahead = static_cast<int64_t>(kStreamReadAhead * sampleRate_);
     task_ = base::BackgroundQueue::shared().run(
         lane_,
-        [decoder = decoder_, path = path_, available = available_, complete = complete_, total, frames,
-            seekTo] { return decoder->decode(path, available, complete, total, frames, seekTo); },
+        [decoder = decoder_, buffer = buffer_, path = path_, available = available_, complete = complete_,
+            total, frames, seekTo, generation, ahead] {
+            Mp3Feed::Piece piece = decoder->decode(path, available, complete, total, frames, seekTo);
+            if (!buffer)
+                return piece;
+            // With the format known, one job fills the read-ahead: pieces go straight to the
+            // buffer, and the main loop hears once.
+            int64_t handedOver = 0;
+            for (;;) {
+                const bool more = !piece.last && !piece.needBytes && !piece.samples.empty();
+                handedOver += static_cast<int64_t>(piece.samples.size());
+                buffer->push(generation, piece.frame, std::move(piece.samples), piece.last);
+                piece.samples.clear();
+                piece.handedOver = true;
+                piece.samplesHandedOver = handedOver;
+                if (!more)
+                    return piece;
+                const auto state = buffer->state();
+                if (state.generation != generation || state.buffered >= ahead)
+                    return piece;
+                piece = decoder->decode(path, available, complete, total, frames, -1);
+            }
+        },
         [weak = weak_from_this(), generation](Mp3Feed::Piece piece) {
             auto self = weak.lock();
             if (!self)
@@ -516,8 +546,8 @@ void StreamItem::feed()
             }
             if (piece.rate > 0)
                 self->frames_ = piece.length;
-            const bool empty = piece.samples.empty();
-            if (generation == self->generation_ && self->buffer_)
+            const bool empty = piece.samples.empty() && piece.samplesHandedOver == 0;
+            if (generation == self->generation_ && self->buffer_ && !piece.handedOver)
                 self->buffer_->push(generation, piece.frame, std::move(piece.samples), piece.last);
             if (generation != self->generation_) {
                 self->feed();
