@@ -10,6 +10,7 @@
 #include "base/RunLoop.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
+#include "kits/AddressBook.h"
 #include "kits/Camera.h"
 #include "kits/PhotoAlbum.h"
 #include "media/AudioOutput.h"
@@ -275,6 +276,7 @@ int main(int argc, char** argv)
     // Nobody listens to a headless run: its players keep time on the loop's clock.
     media::AudioOutput::shared().setDeviceAllowed(!headless);
     kits::PhotoAlbum::shared().seedFromSamples();
+    kits::AddressBook::shared().seedFromSamples();
     if (options.demo)
         ClientStart::startDemo();
     else

@@ -87,6 +87,26 @@ std::optional<FriendAnswer> MakeFriend::read(const base::Json& reply)
     return answer;
 }
 
+ActionCall AnswerFriendRequest::call() const
+{
+    return {
+        ApiUrl::dealMakeFriendReqUrlStr(), {{"uid", uid}, {"mf_id", mfId}, {"check", accept ? "1" : "2"}}};
+}
+
+std::optional<RequestAnswer> AnswerFriendRequest::read(const base::Json& reply)
+{
+    RequestAnswer answer;
+    answer.notHaveCard = base::longLongValue(reply, "not_have_card") != 0;
+    answer.handled = succeeded(reply);
+    answer.msg = textOf(reply, "msg");
+    return answer;
+}
+
+ActionCall SetChannelManager::call() const
+{
+    return {ApiUrl::setChannelManagerUrlStr(), {{"uid", uid}, {"kind_id", kindId}}};
+}
+
 ActionCall DelFriend::call() const
 {
     return {ApiUrl::delFriendUrlStr(), {{"uid", uid}, {"to_uid", toUid}}};

@@ -118,6 +118,32 @@ struct LiftMute {
     ActionCall call() const;
 };
 
+// How the service took the member's answer to a friendship request: a missing card is told whatever
+// "ret" says.
+struct RequestAnswer {
+    bool notHaveCard = false;
+    bool handled = false;
+    std::string msg;
+};
+// Accepts ("check" 1) or ignores ("check" 2) the request `mfId`.
+struct AnswerFriendRequest {
+    using Data = RequestAnswer;
+    static constexpr ActionAcceptance kAcceptance = ActionAcceptance::AnyRet;
+    std::string uid;
+    std::string mfId;
+    bool accept = true;
+    ActionCall call() const;
+    static std::optional<RequestAnswer> read(const base::Json& reply);
+};
+
+// Makes member `uid` a manager of channel `kindId`.
+struct SetChannelManager {
+    using Data = ActionNone;
+    std::string uid;
+    std::string kindId;
+    ActionCall call() const;
+};
+
 // The image id of an upload's "[img:<id>]" tag: the tag without its first five characters and its
 // last one; none for anything else.
 std::optional<std::string> imageIdOfTag(const std::string& tag);

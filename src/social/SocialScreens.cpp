@@ -1,19 +1,37 @@
 #include "social/public/SocialScreens.h"
 
+#include "social/FriendReqsViewController.h"
 #include "social/FriendViewController.h"
+#include "social/LeadAdressViewController.h"
 #include "social/MyCardViewController.h"
 #include "social/NearbyUsersViewController.h"
 #include "social/PersonageSlideVC.h"
 #include "social/PersonageTopicTableVC.h"
 #include "social/PersonageVisitorTableVC.h"
+#include "social/RecommendFriendTableVC.h"
+#include "social/SearchUserViewController.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
 #include "base/JsonValue.h"
+#include "core/util/QLLocalizable.h"
 
 #include <memory>
 
 namespace social {
+
+namespace {
+
+// A screen titled by its opener's "title", when given.
+template <class Screen> std::shared_ptr<Screen> titled(const base::Json& parameters)
+{
+    auto screen = std::make_shared<Screen>();
+    if (const base::Json* title = base::find(parameters, "title"); title && title->is_string())
+        screen->setTitle(title->get<std::string>());
+    return screen;
+}
+
+} // namespace
 
 void registerScreens()
 {
@@ -38,10 +56,28 @@ void registerScreens()
             card->setTitle(title->get<std::string>());
         return card;
     });
-    router.registerRoute(
-        routes::kFriends, [](const base::Json&) { return std::make_shared<FriendViewController>(); });
+    router.registerRoute(routes::kFriends,
+        [](const base::Json& parameters) { return titled<FriendViewController>(parameters); });
     router.registerRoute(routes::kNearbyUsers,
-        [](const base::Json&) { return std::make_shared<NearbyUsersViewController>(); });
+        [](const base::Json& parameters) { return titled<NearbyUsersViewController>(parameters); });
+    router.registerRoute(routes::kFriendRequests,
+        [](const base::Json& parameters) { return titled<FriendReqsViewController>(parameters); });
+    router.registerRoute(routes::kRecommendFriends, [](const base::Json& parameters) {
+        auto list = titled<RecommendFriendTableVC>(parameters);
+        if (list->title().empty())
+            list->setTitle(localized("推荐好友"));
+        return list;
+    });
+    router.registerRoute(routes::kLeadAddress, [](const base::Json& parameters) {
+        auto guide = titled<LeadAdressViewController>(parameters);
+        guide->hidesBottomBarWhenPushed = true;
+        return guide;
+    });
+    router.registerRoute(routes::kSearchUser, [](const base::Json& parameters) {
+        auto search = titled<SearchUserViewController>(parameters);
+        search->setKind_id2(base::stringValue(parameters, "kind_id2"));
+        return search;
+    });
 }
 
 } // namespace social

@@ -41,6 +41,13 @@ inline constexpr const char* kAbout = "AboutViewController";
 inline constexpr const char* kFeed = "KRVMyFeedTableVC"; // "any_feed_str": "me", "friend" or "all"
 inline constexpr const char* kFriends = "FriendViewController";
 inline constexpr const char* kNearbyUsers = "NearbyUsersViewController";
+// Finding members: the friend requests, the recommended members, the address-book guide, and the user
+// search ("kind_id2": the channel whose manager a tap picks; without it a tap opens the member).
+inline constexpr const char* kFriendRequests = "FriendReqsViewController";
+inline constexpr const char* kRecommendFriends = "RecommendFriendTableVC";
+inline constexpr const char* kLeadAddress = "LeadAdressViewController";
+inline constexpr const char* kSearchUser = "SearchUserViewController";
+inline constexpr const char* kChannelFans = "PindaoFansViewController"; // "kind_id"
 inline constexpr const char* kPersonalPage = "PersonageSlideVC"; // "user_id"
 // A personal page's tabs opened alone (the me tab): "user_id"; and the own business card: "title".
 inline constexpr const char* kPersonageTopics = "PersonageTopicTableVC";

@@ -158,22 +158,33 @@ TEST_F(ControlsTest, PageControlShowsNothingForOnePageWhenAsked)
 TEST_F(ControlsTest, LabelLowerThanItsLineShowsTheLineCutAtItsEdges)
 {
     window->setBackgroundColor(Color::black());
-    auto label = std::make_shared<Label>(Rect(20, 100, 30, 14));
-    label->setFont(gfx::Font::systemFont(20));
-    label->setTextColor(Color::white(1));
-    label->setText("88");
-    window->addSubview(label);
-    auto shot = ui.snapshot();
-    const auto brightest = [&](int top, int bottom) {
-        double most = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = 40; x < 100; ++x)
-                most = std::max(most, shot.pixel(x, y).red);
-        return most;
-    };
-    EXPECT_GT(brightest(200, 228), 0.9) << "the digits show inside the label";
-    EXPECT_EQ(brightest(180, 200), 0) << "nothing above the label";
-    EXPECT_EQ(brightest(228, 248), 0) << "nothing below the label";
+    for (const bool attributed : {false, true}) {
+        SCOPED_TRACE(attributed);
+        auto label = std::make_shared<Label>(Rect(20, 100, 30, 14));
+        label->setFont(gfx::Font::systemFont(20));
+        label->setTextColor(Color::white(1));
+        if (attributed) {
+            gfx::AttributedString text("88");
+            text.addFont(gfx::Font::systemFont(20), {0, 2});
+            text.addForegroundColor(Color::white(1), {0, 2});
+            label->setAttributedText(text);
+        } else {
+            label->setText("88");
+        }
+        window->addSubview(label);
+        auto shot = ui.snapshot();
+        const auto brightest = [&](int top, int bottom) {
+            double most = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = 40; x < 100; ++x)
+                    most = std::max(most, shot.pixel(x, y).red);
+            return most;
+        };
+        EXPECT_GT(brightest(200, 228), 0.9) << "the digits show inside the label";
+        EXPECT_EQ(brightest(180, 200), 0) << "nothing above the label";
+        EXPECT_EQ(brightest(228, 248), 0) << "nothing below the label";
+        label->removeFromSuperview();
+    }
 }
 
 TEST_F(ControlsTest, ActivityIndicatorTurnsOnTheClockAndHidesWhenStopped)

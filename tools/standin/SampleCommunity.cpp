@@ -295,8 +295,15 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
             return reply;
         if (auto reply = musicAnswer(request, folder_))
             return reply;
-        if (auto reply = messages_.answer(request, viewerOf(request)))
+        if (auto reply = messages_.answer(request, viewerOf(request))) {
+            // The status also counts friend requests and new friends, which the personal pages keep.
+            if (action == "comm/user_status_all")
+                if (auto status = base::parseJson(reply->body)) {
+                    people_.addNews(*status, sessionUser(request));
+                    reply->body = base::toJsonString(*status);
+                }
             return reply;
+        }
         if (auto reply = notices_.answer(request, viewerOf(request)))
             return reply;
         if (auto reply = reviewAnswer(request))
@@ -336,6 +343,13 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         if (auto reply = sharingAnswer(request))
             return reply;
         if (auto reply = visitors_.answer(request, wallet_))
+            return reply;
+        if (auto reply
+            = people_.findingAnswer(request, {sessionUser(request), rightsOf(sessionUser(request)).pm},
+                [this, user = sessionUser(request)](const std::string& channel) {
+                    const Rights rights = rightsOf(user);
+                    return (rights.pm == 0 || rights.pm == 1) && rights.manages(channel);
+                }))
             return reply;
         // The personal pages: before the channel mutes, which need a channel.
         if (auto reply = people_.answer(request, {sessionUser(request), rightsOf(sessionUser(request)).pm}))

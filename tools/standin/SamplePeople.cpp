@@ -54,6 +54,7 @@ void SamplePeople::load(const base::Json& members, const base::Json& people)
             }
     if (const base::Json* feeds = base::find(people, "feeds"); feeds && feeds->is_object())
         feeds_ = *feeds;
+    loadFinding(people, now);
     if (const base::Json* visits = base::find(people, "visits"); visits && visits->is_object())
         for (const auto& [uid, list] : visits->items())
             if (list.is_array())
@@ -279,7 +280,12 @@ std::optional<Reply> SamplePeople::answer(const Request& request, const Asker& a
             return Reply::json(refusal("用户不存在"));
         if (!cards_.count(asker.uid))
             return Reply::json({{"ret", 0}, {"have_no_card", 1}, {"msg", "请先设置名片"}});
-        requests_.insert({asker.uid, other});
+        const int flag = request.param("flag") == "1" ? 1 : 2;
+        auto same = std::find_if(requests_.begin(), requests_.end(),
+            [&](const PendingRequest& held) { return held.from == asker.uid && held.to == other; });
+        if (same != requests_.end())
+            requests_.erase(same);
+        requests_.push_back({std::to_string(nextRequestId_++), asker.uid, other, flag, now});
         return Reply::json(done("好友请求已发送"));
     }
     if (route == "sns/del_friend") {

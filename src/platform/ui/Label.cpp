@@ -119,7 +119,10 @@ void Label::drawRect(gfx::Painter& painter, const Rect& rect)
     double height = std::min(s.height, rect.height());
     // A label lower than its first line still shows that line, centred and cut at its edges, as a
     // phone's label does.
-    const double firstLine = attributed_ ? height : std::min(s.height, fittedFont().lineHeight());
+    double firstLine = std::min(s.height, fittedFont().lineHeight());
+    if (attributed_)
+        firstLine = s.height > height ? gfx::measureAttributedText(*attributed_, {rect.width(), 0}, 1).height
+                                      : height;
     const bool overflows = firstLine > height;
     height = std::max(height, firstLine);
     Rect box(rect.x(), rect.y() + (rect.height() - height) / 2, rect.width(), std::ceil(height) + 1);

@@ -1,17 +1,11 @@
 #include "uikit/controls/KRWebProgressView.h"
 
-namespace {
-
-constexpr double kStep = 0.1;
-
-} // namespace
-
 void KRWebProgressView::startProgressWithVelocity(double velocity)
 {
     setHidden(false);
     isClose = false;
     startP_ = 0;
-    startTimer_ = base::RunLoop::main().schedule(kStep, true, [this, velocity] {
+    startTimer_ = base::RunLoop::main().schedule(stepInterval, true, [this, velocity] {
         if (isClose) {
             startTimer_.invalidate();
             return;
@@ -32,7 +26,7 @@ void KRWebProgressView::endProgressWithVelocity(double velocity)
         setHidden(true);
         return;
     }
-    endTimer_ = base::RunLoop::main().schedule(kStep, true, [this, velocity] {
+    endTimer_ = base::RunLoop::main().schedule(stepInterval, true, [this, velocity] {
         // A new load took over the bar: leave it shown.
         if (!isClose) {
             endTimer_.invalidate();

@@ -4,7 +4,7 @@
 #include "ui/ProgressView.h"
 
 // The page-load bar of the web pages: it creeps while a page loads, fills quickly when the load ends,
-// then hides. Both loops step every 0.1 s on the main loop.
+// then hides. Both loops step every `stepInterval` seconds (0.1 for pages) on the main loop.
 class KRWebProgressView : public ui::ProgressView {
 public:
     using ui::ProgressView::ProgressView;
@@ -17,6 +17,8 @@ public:
     void endProgress() { endProgressWithVelocity(10); }
     void endProgressWithVelocity(double velocity);
 
+    // The seconds between two steps of either loop.
+    double stepInterval = 0.1;
     // Set once the end of loading was announced, cleared by the next start.
     bool isClose = false;
 

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "base/Dates.h"
+#include "kits/AddressBook.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// One contact of the address book as the reader keeps it.
+struct personContentInfoModel {
+    std::string identifier;
+    std::string namePrefix;
+    std::string givenName;
+    std::string middleName;
+    std::string familyName;
+    std::string previousFamilyName;
+    std::string nameSuffix;
+    std::string nickname;
+    std::string phoneticGivenName;
+    std::string phoneticMiddleName;
+    std::string phoneticFamilyName;
+    std::string organizationName;
+    std::string departmentName;
+    std::string jobTitle;
+    std::string note;
+    // The first phone number.
+    std::string phone;
+    std::optional<base::DateComponents> birthday;
+    std::optional<base::DateComponents> nonGregorianBirthday;
+    std::string imageData;
+    std::string thumbnailImageData;
+    bool imageDataAvailable = false;
+
+    static personContentInfoModel fromContact(const kits::Contact& contact);
+};
+
+// Access to the device's contacts and their reading. Nothing read leaves the device or outlives a
+// call: the console hears only how many contacts were read. Main thread only.
+class GZUpAddressBookTool {
+public:
+    static constexpr const char* kAlreadyUpKey = "isAreadyUpAddressBook";
+
+    static GZUpAddressBookTool& sharedUpABTool();
+
+    // True when access is granted; otherwise asks for it and answers false at once. A refusal, when
+    // the answer comes, is told in an alert.
+    static bool checkAddressBookAuthorizationStatus();
+    static void upAddressBook();
+    static bool isAlreadyUp();
+    // Reads every contact, asking for access first when it was never asked.
+    static void loadPerson();
+    // Reads every property of every contact given; how many were read.
+    static size_t copyAddressBook(const std::vector<kits::Contact>& contacts);
+};

@@ -1,0 +1,448 @@
+#include "PersonalPageFixture.h"
+
+#include "messaging/public/HNPMsgCacher.h"
+#include "social/FriendReqsViewController.h"
+#include "social/FriendViewController.h"
+#include "social/MyCardViewController.h"
+#include "social/ProgressLine.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+
+#include "base/JsonValue.h"
+#include "base/NotificationCenter.h"
+#include "core/app/NotifyNames.h"
+#include "core/util/TimeUtil.h"
+#include "ui/AlertController.h"
+#include "ui/TableView.h"
+
+#include <vector>
+
+namespace friends_tab {
+
+using namespace personal_page;
+
+namespace {
+
+base::Json member(int uid, const char* name, base::Json marks = {{"nf_new", nullptr}, {"gf_new", nullptr}})
+{
+    base::Json record = {{"uid", uid}, {"name", name}, {"tx_id", 7000 + uid % 100}};
+    for (const auto& [key, value] : marks.items())
+        record[key] = value;
+    return record;
+}
+
+base::Json listOf(std::vector<base::Json> items)
+{
+    return {{"ret", 1}, {"list", items}};
+}
+
+} // namespace
+
+class FriendsTest : public PersonalPageTest {
+protected:
+    void SetUp() override
+    {
+        PersonalPageTest::SetUp();
+        signIn("20001");
+    }
+
+    std::shared_ptr<FriendViewController> openFriends()
+    {
+        auto page = std::make_shared<FriendViewController>();
+        page->setTitle("通讯录");
+        return push(page);
+    }
+
+    // Taps row `row` of the page as a finger would.
+    void tapRow(const std::shared_ptr<ui::TableViewController>& page, long row)
+    {
+        page->didSelectRowAtIndexPath(*page->tableView(), {0, row});
+        ui.settle();
+        waitUntilIdle();
+    }
+
+    static std::vector<bool> shown(const FriendViewController& page)
+    {
+        std::vector<bool> flags;
+        for (const auto& item : page.dataArray())
+            flags.push_back(item.showFlag);
+        return flags;
+    }
+
+    static void postNews(const base::Json& news)
+    {
+        base::NotificationCenter::defaultCenter().post(NotifyNames::kUserNews, {}, news);
+    }
+};
+
+TEST_F(FriendsTest, AGroupIsFetchedAtItsFirstOpeningOnlyAndCollapsesToTheNextHeader)
+{
+    answer("sns/good_friends", listOf({member(20002, "山风"), member(20009, "小石头")}));
+    answer("sns/net_friends", listOf({member(20006, "夜猫子")}));
+    auto page = openFriends();
+    ASSERT_EQ(page->dataArray().size(), 4u);
+    EXPECT_TRUE(server().requests("sns/good_friends").empty());
+
+    tapRow(page, 1);
+    auto sent = server().requests("sns/good_friends");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].param("begin"), "0");
+    EXPECT_EQ(sent[0].param("len"), "50");
+    EXPECT_EQ(sent[0].param("plen"), "50");
+    EXPECT_EQ(sent[0].param("uid"), "20001");
+    EXPECT_EQ(page->countOf(FriendViewController::GoodFriends), 2);
+    EXPECT_EQ(shown(*page), (std::vector<bool>{true, true, true, true, false, false}));
+    EXPECT_EQ(page->heightForRowAtIndexPath(*page->tableView(), {0, 2}), 70);
+
+    tapRow(page, 4);
+    EXPECT_EQ(shown(*page), (std::vector<bool>{true, true, true, true, true, true, false}));
+    // The last group hides every row to the end.
+    answer("sns/unkown_friends", listOf({member(20007, "橘子汽水")}));
+    tapRow(page, 6);
+    EXPECT_EQ(shown(*page), (std::vector<bool>{true, true, true, true, true, true, true, true}));
+    tapRow(page, 6);
+    EXPECT_EQ(shown(*page), (std::vector<bool>{true, true, true, true, true, true, false, false}));
+    EXPECT_EQ(page->heightForRowAtIndexPath(*page->tableView(), {0, 7}), 0);
+    EXPECT_EQ(page->heightForRowAtIndexPath(*page->tableView(), {0, 6}), 45);
+
+    // Closing the friends hides up to the next header only; opening again asks nothing.
+    server().clearRequests();
+    tapRow(page, 1);
+    EXPECT_EQ(shown(*page), (std::vector<bool>{true, false, false, false, true, true, false, false}));
+    tapRow(page, 1);
+    EXPECT_EQ(shown(*page), (std::vector<bool>{true, true, true, true, true, true, false, false}));
+    EXPECT_TRUE(server().requests("sns/good_friends").empty());
+    EXPECT_EQ(page->dataArray().size(), 8u);
+}
+
+TEST_F(FriendsTest, AnEmptyOrFailedGroupIsAskedAgainAtEveryOpening)
+{
+    auto page = openFriends();
+    for (const base::Json& reply : {listOf({}), base::Json{{"ret", 0}, {"list", {member(1, "x")}}},
+             base::Json{{"ret", 1}, {"list", "not a list"}}}) {
+        SCOPED_TRACE(reply.dump());
+        answer("sns/unkown_friends", reply);
+        server().clearRequests();
+        tapRow(page, 3);
+        tapRow(page, 3);
+        EXPECT_EQ(server().requests("sns/unkown_friends").size(), 1u);
+        EXPECT_EQ(page->dataArray().size(), 4u);
+        EXPECT_EQ(page->countOf(FriendViewController::Strangers), 0);
+    }
+}
+
+TEST_F(FriendsTest, NewMarksAndTheBadgeFollowThePoll)
+{
+    auto page = openFriends();
+    auto table = page->tableView();
+    auto header = [&](long row) {
+        return std::dynamic_pointer_cast<FriendTabCell>(page->cellForRowAtIndexPath(*table, {0, row}));
+    };
+    EXPECT_TRUE(header(1)->newsTips()->isHidden());
+    EXPECT_EQ(navigation->tabBarItem().badgeValue(), "");
+
+    postNews({{"gf_new", 3}, {"feed_cnt", 4}});
+    EXPECT_FALSE(header(1)->newsTips()->isHidden());
+    EXPECT_TRUE(header(2)->newsTips()->isHidden());
+    EXPECT_EQ(navigation->tabBarItem().badgeValue(), "7");
+    // A later 0 leaves the mark; the five counts adding to 0 remove the badge.
+    postNews({{"gf_new", 0}, {"nf_new", 0}, {"feed_cnt", 0}, {"freq_cnt", 0}, {"umsg_new", 0}});
+    EXPECT_FALSE(header(1)->newsTips()->isHidden());
+    EXPECT_EQ(navigation->tabBarItem().badgeValue(), "");
+    postNews({{"freq_cnt", 1}, {"umsg_new", 2}, {"nf_new", 256}});
+    EXPECT_EQ(navigation->tabBarItem().badgeValue(), "259");
+    EXPECT_FALSE(header(2)->newsTips()->isHidden());
+
+    // Opening the group clears its mark.
+    answer("sns/good_friends", listOf({}));
+    tapRow(page, 1);
+    EXPECT_TRUE(header(1)->newsTips()->isHidden());
+    EXPECT_FALSE(header(2)->newsTips()->isHidden());
+}
+
+TEST_F(FriendsTest, TheFunctionRowMarkFollowsTheStoredRequestCount)
+{
+    auto page = openFriends();
+    auto row = [&] {
+        return std::dynamic_pointer_cast<FriendFuncItemCell>(
+            page->cellForRowAtIndexPath(*page->tableView(), {0, 0}));
+    };
+    EXPECT_EQ(row()->tipsLabel()->text(), "好友请求");
+    EXPECT_EQ(row()->descText()->text(), "处理好友请求");
+    EXPECT_TRUE(row()->newsTips()->isHidden());
+    // A news reply alone does not mark it: the store does.
+    postNews({{"freq_cnt", 5}});
+    EXPECT_TRUE(row()->newsTips()->isHidden());
+    HNPMsgCacher::updateMsgWithDic({{"ret", 1}, {"freq_cnt", 2}});
+    EXPECT_FALSE(row()->newsTips()->isHidden());
+}
+
+TEST_F(FriendsTest, MemberRowsMarkNewRecordsAndOpenThePersonalPage)
+{
+    struct Case {
+        base::Json marks;
+        bool marked;
+    };
+    const std::vector<Case> cases = {{{{"nf_new", nullptr}, {"gf_new", nullptr}}, false},
+        {{{"nf_new", nullptr}, {"gf_new", 0}}, true}, {{{"gf_new", nullptr}}, true},
+        {{{"nf_new", nullptr}}, true}, {{{"nf_new", 1}, {"gf_new", nullptr}}, true}};
+    std::vector<base::Json> records;
+    for (size_t i = 0; i < cases.size(); ++i)
+        records.push_back(member(static_cast<int>(20002 + i), "阿木", cases[i].marks));
+    records.push_back({{"name", "无号"}});
+    answer("sns/good_friends", listOf(records));
+    auto page = openFriends();
+    tapRow(page, 1);
+    auto table = page->tableView();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto cell = std::dynamic_pointer_cast<FriendItemCell>(
+            page->cellForRowAtIndexPath(*table, {0, static_cast<long>(2 + i)}));
+        ASSERT_TRUE(cell);
+        const auto& title = cell->titleLabel()->attributedText();
+        if (cases[i].marked) {
+            ASSERT_TRUE(title);
+            EXPECT_EQ(title->string(), "阿木(new)");
+            EXPECT_EQ(title->attributesAt(title->length() - 1).foregroundColor, ui::Color::rgb(255, 0, 0));
+            EXPECT_EQ(title->attributesAt(0).foregroundColor, ui::Color::rgb(0, 0, 0));
+            EXPECT_EQ(title->attributesAt(0).font, cell->titleLabel()->font());
+        } else {
+            EXPECT_FALSE(title);
+            EXPECT_EQ(cell->titleLabel()->text(), "阿木");
+        }
+        EXPECT_EQ(cell->descLabel()->text(), "用户UID:" + std::to_string(20002 + i));
+    }
+    auto noId = std::dynamic_pointer_cast<FriendItemCell>(page->cellForRowAtIndexPath(*table, {0, 7}));
+    EXPECT_EQ(noId->descLabel()->text(), "用户UID:0");
+
+    tapRow(page, 3);
+    auto opened = std::dynamic_pointer_cast<PersonageSlideVC>(navigation->topViewController());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->userId(), "20003");
+    EXPECT_EQ(opened->title(), "个人主页");
+    EXPECT_TRUE(opened->hidesBottomBarWhenPushed);
+}
+
+TEST_F(FriendsTest, ALoginChangeCollapsesAllAndALateReplyLandsUnderTheNewHeader)
+{
+    answer("sns/net_friends", listOf({member(20006, "夜猫子")}));
+    auto page = openFriends();
+    tapRow(page, 2);
+    ASSERT_EQ(page->dataArray().size(), 5u);
+
+    // The reply of a request sent before the rebuild finds the new header, closed.
+    auto held = server().hold("sns/good_friends", standin::Reply::json(listOf({member(20002, "山风")})));
+    page->didSelectRowAtIndexPath(*page->tableView(), {0, 1});
+    ASSERT_TRUE(pumpUntil([&] { return !server().requests("sns/good_friends").empty(); }));
+    base::NotificationCenter::defaultCenter().post(NotifyNames::kUserLoginStatus);
+    EXPECT_EQ(shown(*page), (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(page->countOf(FriendViewController::NetFriends), 0);
+    held->release();
+    ASSERT_TRUE(pumpUntil([&] { return page->dataArray().size() == 5; }));
+    EXPECT_EQ(page->dataArray()[2].member.name, "山风");
+    EXPECT_FALSE(page->dataArray()[2].showFlag);
+    EXPECT_EQ(page->countOf(FriendViewController::GoodFriends), 1);
+
+    server().clearRequests();
+    tapRow(page, 3);
+    EXPECT_EQ(server().requests("sns/net_friends").size(), 1u);
+}
+
+TEST_F(FriendsTest, TheFunctionRowPushesTheRequestsTitled)
+{
+    auto page = openFriends();
+    tapRow(page, 0);
+    auto requests = std::dynamic_pointer_cast<FriendReqsViewController>(navigation->topViewController());
+    ASSERT_TRUE(requests);
+    EXPECT_EQ(requests->title(), "好友请求");
+}
+
+TEST_F(FriendsTest, TheProgressLineCreepsThenFillsQuicklyAndHides)
+{
+    auto bar = progressline::make(375);
+    progressline::show(*bar);
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(bar->alpha(), 0.6);
+    EXPECT_EQ(bar->trackTintColor, ui::Color::clear());
+    advance(1.005);
+    // 100 steps of 0.001.
+    EXPECT_NEAR(bar->progress(), 0.1, 0.003);
+    progressline::dismiss(*bar);
+    advance(0.055);
+    EXPECT_NEAR(bar->progress(), 0.5, 0.11);
+    EXPECT_FALSE(bar->isHidden());
+    advance(0.06);
+    EXPECT_TRUE(bar->isHidden());
+}
+
+class FriendRequestsTest : public FriendsTest {
+protected:
+    static base::Json request(int n, int flag)
+    {
+        return {{"mf_id", "mf" + std::to_string(n)}, {"user_name", "请求" + std::to_string(n)},
+            {"tx_id", 7003}, {"flag", flag}, {"time", TimeUtil::getCurrentTimestamp() - 60}};
+    }
+
+    std::shared_ptr<FriendReqsViewController> openRequests()
+    {
+        auto page = std::make_shared<FriendReqsViewController>();
+        return push(page);
+    }
+
+    std::shared_ptr<ui::AlertController> alertOver(const std::shared_ptr<ui::ViewController>& page)
+    {
+        return std::dynamic_pointer_cast<ui::AlertController>(presented(page));
+    }
+
+    void answerAlert(const std::shared_ptr<ui::ViewController>& page, size_t action)
+    {
+        auto alert = alertOver(page);
+        ASSERT_TRUE(alert);
+        alert->tapAction(action);
+        ui.settle();
+        waitUntilIdle();
+        ui.settle();
+    }
+};
+
+TEST_F(FriendRequestsTest, PagesAskFromTheRowsHeldAndRowsTellTheStrength)
+{
+    std::vector<base::Json> first;
+    for (int n = 0; n < 20; ++n)
+        first.push_back(request(n, n == 0 ? 1 : 2));
+    server().enqueue("sns/get_mkf_reqs", standin::Reply::json(listOf(first)));
+    auto page = openRequests();
+    ASSERT_EQ(page->dataList().size(), 20u);
+    auto sent = server().requests("sns/get_mkf_reqs");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].param("begin"), "0");
+    EXPECT_EQ(sent[0].param("plen"), "20");
+    EXPECT_EQ(sent[0].param("uid"), "20001");
+
+    auto table = page->tableView();
+    auto net = std::dynamic_pointer_cast<FriendReqCell>(page->cellForRowAtIndexPath(*table, {0, 0}));
+    EXPECT_EQ(net->msgLabel()->text(), "请求加您为网友");
+    EXPECT_EQ(net->nameLabel()->text(), "请求0");
+    auto good = std::dynamic_pointer_cast<FriendReqCell>(page->cellForRowAtIndexPath(*table, {0, 1}));
+    EXPECT_EQ(good->msgLabel()->text(), "请求加您为朋友");
+
+    // Hostile pages keep the rows and leave the footer usable.
+    for (const auto& hostile : {base::Json{{"ret", 0}}, base::Json{{"ret", "x"}, {"list", {1, "a", nullptr}}},
+             base::Json::array()}) {
+        server().enqueue("sns/get_mkf_reqs", standin::Reply::json(hostile));
+        page->loader()->loadMore();
+        waitUntilIdle();
+        EXPECT_EQ(page->dataList().size(), 20u);
+        EXPECT_FALSE(page->loader()->footer()->isRefreshing());
+    }
+    server().clearRequests();
+    server().enqueue("sns/get_mkf_reqs", standin::Reply::json(listOf({request(30, 2)})));
+    page->loader()->loadMore();
+    waitUntilIdle();
+    EXPECT_EQ(server().requests("sns/get_mkf_reqs").at(0).param("begin"), "20");
+    EXPECT_EQ(page->dataList().size(), 21u);
+    EXPECT_TRUE(page->progressView()->isClose);
+}
+
+TEST_F(FriendRequestsTest, TheAlertsTellTheStrengthAndTheAnswersSendTheirCheck)
+{
+    answer("sns/get_mkf_reqs", listOf({request(1, 1), request(2, 2)}));
+    auto page = openRequests();
+    struct Case {
+        long row;
+        const char* title;
+        const char* message;
+        size_t action;
+        const char* check; // "" sends nothing
+    };
+    for (const Case& c : {Case{0, "加为网友", "加为网友后,可以收听对方社区动态", 1, "1"},
+             Case{1, "加为朋友", "加为朋友后,可以查看Ta的真实名片信息", 2, "2"},
+             Case{1, "加为朋友", "加为朋友后,可以查看Ta的真实名片信息", 0, ""}}) {
+        SCOPED_TRACE(c.check);
+        HNPMsgCacher::updateMsgWithDic({{"ret", 1}, {"freq_cnt", 4}});
+        server().clearRequests();
+        server().enqueue("sns/rsp_mkf_req", standin::Reply::json({{"ret", 1}}));
+        tapRow(page, c.row);
+        auto alert = alertOver(page);
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title(), c.title);
+        EXPECT_EQ(alert->message(), c.message);
+        ASSERT_EQ(alert->actions().size(), 3u);
+        EXPECT_EQ(alert->actions()[1]->title, "接受请求");
+        EXPECT_EQ(alert->actions()[2]->title, "忽略请求");
+        answerAlert(page, c.action);
+        const auto sent = server().requests("sns/rsp_mkf_req");
+        if (!*c.check) {
+            EXPECT_TRUE(sent.empty());
+            EXPECT_EQ(HNPMsgCacher::getAllFrientRequest(), 4);
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].param("check"), c.check);
+        EXPECT_EQ(sent[0].param("mf_id"), c.row == 0 ? "mf1" : "mf2");
+        EXPECT_EQ(sent[0].param("uid"), "20001");
+        // Any handled answer starts the list over and clears the stored count.
+        EXPECT_EQ(HNPMsgCacher::getAllFrientRequest(), 0);
+        EXPECT_EQ(server().requests("sns/get_mkf_reqs").at(0).param("begin"), "0");
+        auto done = alertOver(page);
+        ASSERT_TRUE(done);
+        EXPECT_EQ(done->title(), "处理好友请求成功");
+        done->tapAction(0);
+        ui.settle();
+    }
+}
+
+TEST_F(FriendRequestsTest, ARefusalTellsItsReasonAndANoCardAnswerOffersTheCard)
+{
+    answer("sns/get_mkf_reqs", listOf({request(1, 2)}));
+    auto page = openRequests();
+    HNPMsgCacher::updateMsgWithDic({{"ret", 1}, {"freq_cnt", 3}});
+
+    server().enqueue("sns/rsp_mkf_req", standin::Reply::json({{"ret", 0}, {"msg", "请求已过期"}}));
+    tapRow(page, 0);
+    answerAlert(page, 1);
+    auto failed = alertOver(page);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->title(), "处理好友请求失败");
+    EXPECT_EQ(failed->message(), "原因:请求已过期");
+    EXPECT_EQ(HNPMsgCacher::getAllFrientRequest(), 0);
+    failed->tapAction(0);
+    ui.settle();
+
+    HNPMsgCacher::updateMsgWithDic({{"ret", 1}, {"freq_cnt", 3}});
+    server().clearRequests();
+    server().enqueue("sns/rsp_mkf_req", standin::Reply::json({{"ret", 0}, {"not_have_card", 1}}));
+    tapRow(page, 0);
+    answerAlert(page, 1);
+    auto noCard = alertOver(page);
+    ASSERT_TRUE(noCard);
+    EXPECT_EQ(noCard->title(), "无法加他/她为朋友");
+    EXPECT_EQ(noCard->message(), "您需要设置个人名片信息,再尝试加对方为朋友");
+    // Only the alert: the list and the count stay.
+    EXPECT_TRUE(server().requests("sns/get_mkf_reqs").empty());
+    EXPECT_EQ(HNPMsgCacher::getAllFrientRequest(), 3);
+    EXPECT_EQ(page->dataList().size(), 1u);
+    answerAlert(page, 1);
+    auto card = std::dynamic_pointer_cast<MyCardViewController>(navigation->topViewController());
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->title(), "个人名片");
+}
+
+TEST_F(FriendRequestsTest, TheAnswerActsOnTheRecordTappedAfterTheListChanged)
+{
+    server().enqueue("sns/get_mkf_reqs", standin::Reply::json(listOf({request(1, 2), request(2, 2)})));
+    auto page = openRequests();
+    tapRow(page, 1);
+    // A refresh replaces the rows while the alert is up.
+    server().enqueue("sns/get_mkf_reqs", standin::Reply::json(listOf({request(9, 1)})));
+    page->loader()->refresh();
+    waitUntilIdle();
+    ASSERT_EQ(page->dataList().size(), 1u);
+    server().enqueue("sns/rsp_mkf_req", standin::Reply::json({{"ret", 1}}));
+    answerAlert(page, 1);
+    const auto sent = server().requests("sns/rsp_mkf_req");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].param("mf_id"), "mf2");
+}
+
+} // namespace friends_tab
