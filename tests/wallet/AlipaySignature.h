@@ -28,7 +28,8 @@ inline std::shared_ptr<EVP_PKEY> publicKeyOf(const std::string& privateKey)
     return pub;
 }
 
-inline bool verifies(const std::string& text, const std::string& signature, const std::shared_ptr<EVP_PKEY>& key)
+inline bool verifies(
+    const std::string& text, const std::string& signature, const std::shared_ptr<EVP_PKEY>& key)
 {
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     return EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha1(), nullptr, key.get()) == 1

@@ -20,9 +20,9 @@
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
+#include "base/Text.h"
 #include "kits/Alipay.h"
 #include "kits/KitCalls.h"
-#include "base/Text.h"
 #include "ui/AlertView.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
@@ -242,8 +242,8 @@ TEST_F(GZPurchaseToolTest, CreateRepliesLeadToTheirNextStep)
     {
         SCOPED_TRACE("short points: the charge sheet after 1.5 s");
         server().enqueue(kCreate,
-            standin::Reply::json({{"ret", 0}, {"not_money", 1}, {"currency_type", "1"}, {"currency_money", "120"},
-                {"rate", "10"}, {"currency_id", "3"}, {"msg", "金币不足"}}));
+            standin::Reply::json({{"ret", 0}, {"not_money", 1}, {"currency_type", "1"},
+                {"currency_money", "120"}, {"rate", "10"}, {"currency_id", "3"}, {"msg", "金币不足"}}));
         tool->createOrderWithParamters(buyOrder(true, 500, "105"));
         ASSERT_TRUE(pumpUntil([&] { return shows("金币不足, 将进行充值"); }));
         advance(1.4);
@@ -273,7 +273,8 @@ TEST_F(GZPurchaseToolTest, CreateRepliesLeadToTheirNextStep)
     }
     {
         SCOPED_TRACE("short points for a reward");
-        server().enqueue(kCreate, standin::Reply::json({{"ret", 0}, {"not_money", 1}, {"currency_type", "1"}}));
+        server().enqueue(
+            kCreate, standin::Reply::json({{"ret", 0}, {"not_money", 1}, {"currency_type", "1"}}));
         tool->createOrderWithParamters(rewardOrder("50"));
         ASSERT_TRUE(pumpUntil([&] { return shows("金币不足, 将进行充值"); }));
         advance(1.6);
@@ -287,7 +288,8 @@ TEST_F(GZPurchaseToolTest, CreateRepliesLeadToTheirNextStep)
     }
     {
         SCOPED_TRACE("short money: the pay order after 1 s");
-        server().enqueue(kCreate, standin::Reply::json({{"ret", 0}, {"not_money", 1}, {"currency_type", "2"}}));
+        server().enqueue(
+            kCreate, standin::Reply::json({{"ret", 0}, {"not_money", 1}, {"currency_type", "2"}}));
         server().enqueue(kPayOrder, standin::Reply::json({{"ret", 0}, {"msg", "稍后再试"}}));
         tool->createOrderWithParamters(buyOrder(false, "58.00", "105"));
         ASSERT_TRUE(pumpUntil([&] { return !server().requests(kCreate).empty(); }));
@@ -311,7 +313,8 @@ TEST_F(GZPurchaseToolTest, CreateRepliesLeadToTheirNextStep)
     }
     {
         SCOPED_TRACE("money created: the trade sheet");
-        server().enqueue(kCreate, standin::Reply::json({{"ret", 1}, {"order_sn", "S7"}, {"pay_money", "12.5"}}));
+        server().enqueue(
+            kCreate, standin::Reply::json({{"ret", 1}, {"order_sn", "S7"}, {"pay_money", "12.5"}}));
         tool->createOrderWithParamters(buyOrder(false, "12.50", "105"));
         ASSERT_TRUE(pumpUntil([&] { return HNPTradeWindow::shareWindow()->tradeVC() != nullptr; }));
         advance(1);
@@ -349,8 +352,10 @@ TEST_F(GZPurchaseToolTest, CreateRepliesLeadToTheirNextStep)
     const Case refusals[] = {
         {"refused", standin::Reply::json({{"ret", 2}, {"msg", "帖子已删除"}}), "帖子已删除"},
         {"no number", standin::Reply::json({{"ret", 1}, {"pay_money", "9"}}), "交易状态异常"},
-        {"no amount", standin::Reply::json({{"ret", 1}, {"order_sn", "S1"}, {"pay_money", "abc"}}), "交易状态异常"},
-        {"nothing to pay", standin::Reply::json({{"ret", 1}, {"order_sn", "S1"}, {"pay_money", 0}}), "交易状态异常"},
+        {"no amount", standin::Reply::json({{"ret", 1}, {"order_sn", "S1"}, {"pay_money", "abc"}}),
+            "交易状态异常"},
+        {"nothing to pay", standin::Reply::json({{"ret", 1}, {"order_sn", "S1"}, {"pay_money", 0}}),
+            "交易状态异常"},
         {"server error", standin::Reply::json({}, 500), "创建订单异常"},
         {"dropped", standin::Reply::dropped(), "创建订单异常"},
         {"a web page", standin::Reply::text("<html>busy</html>", "text/html"), "创建订单异常"},
@@ -378,8 +383,8 @@ TEST_F(GZPurchaseToolTest, APayOrderGoesToTheChargePageOrToAlipay)
     {
         SCOPED_TRACE("9.99: the charge page, full screen");
         server().enqueue(kPayOrder,
-            standin::Reply::json({{"ret", 1}, {"order_sn", "SP1"}, {"pay_money", "9.99"}, {"currency_money", "3.00"},
-                {"order_detial", "购买"}}));
+            standin::Reply::json({{"ret", 1}, {"order_sn", "SP1"}, {"pay_money", "9.99"},
+                {"currency_money", "3.00"}, {"order_detial", "购买"}}));
         tool->createOrderWithParamters(order); // sets the trade under way
         tool->payOrderWithParamters(order);
         auto presented = [&] { return window->rootViewController()->presentedViewController(); };
@@ -416,8 +421,9 @@ TEST_F(GZPurchaseToolTest, APayOrderGoesToTheChargePageOrToAlipay)
         page->refreshed = 0;
         kits::CallLog::clear("Alipay");
         kits::Alipay::shared().scriptResult(test.result);
-        server().enqueue(kPayOrder, standin::Reply::json({{"ret", 1}, {"order_sn", "SP2"}, {"pay_money", "10"},
-                                        {"order_detial", "购买【山中小记】支付10元"}}));
+        server().enqueue(kPayOrder,
+            standin::Reply::json({{"ret", 1}, {"order_sn", "SP2"}, {"pay_money", "10"},
+                {"order_detial", "购买【山中小记】支付10元"}}));
         order["buyPrice"] = "10";
         tool->createOrderWithParamters(order);
         tool->payOrderWithParamters(order);
@@ -426,8 +432,9 @@ TEST_F(GZPurchaseToolTest, APayOrderGoesToTheChargePageOrToAlipay)
         ASSERT_EQ(calls.size(), 1u);
         const SignedParts parts = splitSigned(calls[0].arguments[0].get<std::string>());
         ASSERT_TRUE(parts.ok);
-        EXPECT_NE(parts.text.find("&out_trade_no=\"SP2\"&subject=\"付费帖购买\"&body=\"购买【山中小记】支付10元\""
-                                  "&total_fee=\"10\""),
+        EXPECT_NE(
+            parts.text.find("&out_trade_no=\"SP2\"&subject=\"付费帖购买\"&body=\"购买【山中小记】支付10元\""
+                            "&total_fee=\"10\""),
             std::string::npos)
             << parts.text;
         auto decoded = base::percentDecode(parts.signature);
@@ -448,7 +455,8 @@ TEST_F(GZPurchaseToolTest, APayOrderGoesToTheChargePageOrToAlipay)
         base::Json config = base::Bundle::main().infoValue("VelmoraAlipay");
         config["rsa_private_key"] = "";
         base::Bundle::main().setInfoValue("VelmoraAlipay", config);
-        server().enqueue(kPayOrder, standin::Reply::json({{"ret", 1}, {"order_sn", "SP3"}, {"pay_money", "58"}}));
+        server().enqueue(
+            kPayOrder, standin::Reply::json({{"ret", 1}, {"order_sn", "SP3"}, {"pay_money", "58"}}));
         tool->createOrderWithParamters(order);
         tool->payOrderWithParamters(order);
         ASSERT_TRUE(pumpUntil([&] { return !server().requests(kPayOrder).empty(); }));

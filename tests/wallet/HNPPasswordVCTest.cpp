@@ -39,14 +39,16 @@ protected:
     {
         ServiceTest::SetUp();
         QLLocalizable::initUserLanguageToChinese();
-        ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}}));
+        ASSERT_TRUE(
+            SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}}));
         root = std::make_shared<ui::ViewController>();
         window = keyWindow(root, ui);
-        ui::Factories::shared().registerController(HNPPasswordVC::kRetrieveScene, [this](const base::Json& p) {
-            made = p;
-            reset = std::make_shared<ui::ViewController>();
-            return reset;
-        });
+        ui::Factories::shared().registerController(
+            HNPPasswordVC::kRetrieveScene, [this](const base::Json& p) {
+                made = p;
+                reset = std::make_shared<ui::ViewController>();
+                return reset;
+            });
     }
 
     std::shared_ptr<HNPPasswordVC> openPassword(bool shop = false)
@@ -129,10 +131,12 @@ TEST_F(HNPPasswordVCTest, ThePasswordIsCheckedThenPaysTheOrder)
         R"({"order_sn":"SW5","money":"9.90","source":"0","pwd":"abc 12","action":"post_pay"})");
     hold->release();
     ASSERT_TRUE(pumpUntil([&] {
-        return std::dynamic_pointer_cast<HNPPaySuccessVC>(sheet->navigationController()->topViewController()) != nullptr;
+        return std::dynamic_pointer_cast<HNPPaySuccessVC>(sheet->navigationController()->topViewController())
+            != nullptr;
     }));
     EXPECT_EQ(server().requests(kPasswordPayment).size(), 1u);
-    auto success = std::dynamic_pointer_cast<HNPPaySuccessVC>(sheet->navigationController()->topViewController());
+    auto success
+        = std::dynamic_pointer_cast<HNPPaySuccessVC>(sheet->navigationController()->topViewController());
     EXPECT_TRUE(success->moneyPay);
     EXPECT_EQ(success->tradePrice, Money::fromUnits(990));
     advance(1);
@@ -153,7 +157,8 @@ TEST_F(HNPPasswordVCTest, RefusalsAndFailuresLeaveThePageForAnotherTry)
         const char* toast;
     };
     const Case cases[] = {
-        {"refused password", standin::Reply::json({{"ret", 0}, {"msg", "密码错误"}}), {}, ":密码错误", nullptr},
+        {"refused password", standin::Reply::json({{"ret", 0}, {"msg", "密码错误"}}), {}, ":密码错误",
+            nullptr},
         {"ret as text", standin::Reply::json({{"ret", "0"}, {"msg", "密码错误"}}), {}, ":密码错误", nullptr},
         {"unreachable", standin::Reply::dropped(), {}, ":网络繁忙", nullptr},
         {"a web page", standin::Reply::text("<html>busy</html>", "text/html"), {}, ":网络繁忙", nullptr},
@@ -235,7 +240,8 @@ TEST_F(HNPPasswordVCTest, TheShopPaysAsTheShop)
 // The password reaches no log line.
 TEST_F(HNPPasswordVCTest, ThePasswordStaysOutOfTheLog)
 {
-    const std::string line = base::redact(R"(POST c/verification_pwd user=20001&pwd=abc%2012 {"pwd":"abc 12"})");
+    const std::string line
+        = base::redact(R"(POST c/verification_pwd user=20001&pwd=abc%2012 {"pwd":"abc 12"})");
     EXPECT_EQ(line.find("abc"), std::string::npos) << line;
 }
 
@@ -258,7 +264,8 @@ TEST_F(HNPPasswordVCTest, ForgottenPasswordPausesThePaymentUntilTheResetLeaves)
         EXPECT_EQ(made.value("keyWindow", false), true);
         // Over the shop's flow, or over the application's root.
         auto opener = shop ? root->presentedViewController() : root;
-        auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(opener->presentedViewController());
+        auto navigation
+            = std::dynamic_pointer_cast<ui::NavigationController>(opener->presentedViewController());
         ASSERT_TRUE(navigation);
         EXPECT_EQ(navigation->viewControllers().front(), reset);
         auto tradeWindow = HNPTradeWindow::shareWindow();

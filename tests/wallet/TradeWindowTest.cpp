@@ -170,7 +170,8 @@ TEST_F(PaySuccessTest, TheAmountReads)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.text);
-        const gfx::AttributedString text = HNPPaySuccessVC::chargeText(Money::fromUnits(test.fen), test.rate, "积分");
+        const gfx::AttributedString text
+            = HNPPaySuccessVC::chargeText(Money::fromUnits(test.fen), test.rate, "积分");
         EXPECT_EQ(text.string(), test.text);
         for (const char* large : {test.large1, test.large2}) {
             const size_t at = base::utf16OffsetForUtf8(text.string(), text.string().find(large));

@@ -1,14 +1,14 @@
 #include "wallet/payment/WalletPayments.h"
+#include "wallet/WalletLinks.h"
 #include "wallet/payment/HNPNoEnoughGifeVc.h"
 #include "wallet/payment/HNPPasswordVC.h"
 #include "wallet/payment/HNPTradeViewController.h"
-#include "wallet/WalletLinks.h"
 #include "wallet/public/AlipayOrderString.h"
 #include "wallet/public/HNPTradeWindow.h"
 #include "wallet/public/WalletScreens.h"
 
-#include "support/UIDriver.h"
 #include "AlipaySignature.h"
+#include "support/UIDriver.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/crypto/Base64.h"

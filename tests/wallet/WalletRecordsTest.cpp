@@ -60,19 +60,20 @@ TEST_F(WalletRecordsTest, EachOrderVariantKeepsItsKeyOrder)
     for (const auto& [key, value] : created.items())
         create.push_back(key);
     EXPECT_EQ(create,
-        (std::vector<std::string>{"to_uid", "app_kind", "order_name", "seller_order_name", "currency_type", "money",
-            "detail_url", "callback_url", "payment_person", "transaction_person", "source", "post_id",
-            "post_subject", "kind_id", "action", "user_meg_title", "user_meg_content", "to_user_meg_title",
-            "to_user_meg_content"}));
+        (std::vector<std::string>{"to_uid", "app_kind", "order_name", "seller_order_name", "currency_type",
+            "money", "detail_url", "callback_url", "payment_person", "transaction_person", "source",
+            "post_id", "post_subject", "kind_id", "action", "user_meg_title", "user_meg_content",
+            "to_user_meg_title", "to_user_meg_content"}));
     EXPECT_EQ(keysOf(order.payMembers()),
-        (std::vector<std::string>{"to_uid", "app_kind", "order_name", "seller_order_name", "currency_type", "money",
-            "detail_url", "callback_url", "payment_person", "transaction_person", "source", "order_alipay_from",
-            "pay_order_alipay_from", "post_id", "post_subject", "kind_id", "action", "user_meg_title",
-            "user_meg_content", "to_user_meg_title", "to_user_meg_content", "pay_money"}));
+        (std::vector<std::string>{"to_uid", "app_kind", "order_name", "seller_order_name", "currency_type",
+            "money", "detail_url", "callback_url", "payment_person", "transaction_person", "source",
+            "order_alipay_from", "pay_order_alipay_from", "post_id", "post_subject", "kind_id", "action",
+            "user_meg_title", "user_meg_content", "to_user_meg_title", "to_user_meg_content", "pay_money"}));
     const std::vector<std::string> chargeAndPay{"to_uid", "order_name", "pay_order_name", "seller_order_name",
-        "currency_type", "money", "detail_url", "callback_url", "payment_person", "transaction_person", "source",
-        "post_id", "post_subject", "kind_id", "action", "pay_money", "app_kind", "order_alipay_from",
-        "pay_order_alipay_from", "user_meg_title", "user_meg_content", "to_user_meg_title", "to_user_meg_content"};
+        "currency_type", "money", "detail_url", "callback_url", "payment_person", "transaction_person",
+        "source", "post_id", "post_subject", "kind_id", "action", "pay_money", "app_kind",
+        "order_alipay_from", "pay_order_alipay_from", "user_meg_title", "user_meg_content",
+        "to_user_meg_title", "to_user_meg_content"};
     EXPECT_EQ(keysOf(order.chargeAndPayMembers()), chargeAndPay);
     std::vector<std::string> inApp = chargeAndPay;
     inApp.push_back("pay_money");
@@ -105,8 +106,8 @@ TEST_F(WalletRecordsTest, ThePaymentCarriesThePasswordOnlyWhenAsked)
 
 TEST_F(WalletRecordsTest, ReplyRecordsReadNumbersAndTexts)
 {
-    const QMAccountInfo info = QMAccountInfo::modelWithDic(
-        {{"currency_id", 4}, {"currency_type", 2}, {"sum", 36.5}, {"history", "7"}, {"ret_signIn", "1"}, {"x", 1}});
+    const QMAccountInfo info = QMAccountInfo::modelWithDic({{"currency_id", 4}, {"currency_type", 2},
+        {"sum", 36.5}, {"history", "7"}, {"ret_signIn", "1"}, {"x", 1}});
     EXPECT_EQ(info.currency_id, "4");
     EXPECT_EQ(info.currency_type, "2");
     EXPECT_EQ(info.sum.text(), "36.50");
@@ -119,7 +120,8 @@ TEST_F(WalletRecordsTest, ReplyRecordsReadNumbersAndTexts)
     EXPECT_EQ(account.currency_type, 1);
     EXPECT_EQ(account.sum, Money::fromUnits(128000));
 
-    const QMCurrency currency = QMCurrency::modelWithDic({{"currency_id", 3}, {"rate", 10}, {"currency_name", "积分"}});
+    const QMCurrency currency
+        = QMCurrency::modelWithDic({{"currency_id", 3}, {"rate", 10}, {"currency_name", "积分"}});
     EXPECT_EQ(currency.rate, "10");
     EXPECT_EQ(currency.currency_type, "");
 

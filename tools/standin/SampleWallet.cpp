@@ -95,8 +95,12 @@ std::optional<Reply> SampleWallet::answer(const Request& request, const std::str
     // The password is the accounts' to check, before the wallet's lock is taken.
     std::optional<bool> passwordOk;
     if (path == "transaction/payment" && !uid.empty())
-        if (auto record = decipheredField(request, "data"); record && base::has(*record, "pwd"))
-            passwordOk = checkPassword_ && checkPassword_(uid, base::stringValue(*record, "pwd"));
+        if (auto record = decipheredField(request, "data")) {
+            // The shops' payments carry an empty one: they asked for no password.
+            const std::string pwd = base::optionalString(*record, "pwd").value_or("");
+            if (!pwd.empty())
+                passwordOk = checkPassword_ && checkPassword_(uid, pwd);
+        }
     std::lock_guard<std::mutex> lock(mutex_);
     if (path == "reward/reward_list")
         return rewardList(request);
@@ -259,9 +263,10 @@ void SampleWallet::recordPayment(const std::string& orderSn, const Order& order)
     const std::string currency = order.points ? "1" : "2";
     const std::string currencyId = order.points ? kPointsId : kMoneyId;
     auto line = [&](const char* from, const char* name) {
-        return base::Json{{"order_from", from}, {"order_way", "1"}, {"order_name", name}, {"order_sn", orderSn},
-            {"integral", amount}, {"create_time_i", time}, {"currency_type", currency}, {"recharge_type", "0"},
-            {"order_id", orderSn}, {"detail_url", ""}, {"currency_id", currencyId}, {"order_alipay_from", ""}};
+        return base::Json{{"order_from", from}, {"order_way", "1"}, {"order_name", name},
+            {"order_sn", orderSn}, {"integral", amount}, {"create_time_i", time}, {"currency_type", currency},
+            {"recharge_type", "0"}, {"order_id", orderSn}, {"detail_url", ""}, {"currency_id", currencyId},
+            {"order_alipay_from", ""}};
     };
     auto add = [this](const std::string& uid, base::Json entry) {
         base::Json& list = details_[uid];

@@ -22,7 +22,7 @@ namespace standin {
 //                              "integral_mall_pay", "sign_pay"); refuses a short balance with
 //                              "not_money" 1; answers the payer's "uid" for the payment that follows
 //   "transaction/payment"      pays a created order of the member once: the balance moves to the other
-//                              party; a record with "pwd" pays only when the member's password matches
+//                              party; a record with a "pwd" pays only when the member's password matches
 //   "transaction/pay_order"    an order paid outside the balance (Alipay or a charge): kept unpaid,
 //                              answered with its number, amount, description and the money balance
 //   "reward/reward_list"       who rewarded "post_id", newest first, and how often it was rewarded
@@ -101,7 +101,7 @@ private:
     long long nextOrder_ = 1;
     PasswordCheck checkPassword_;
     std::map<std::string, base::Json> details_; // member → detail lines, oldest first
-    std::map<std::string, base::Json> trades_;  // order number → trade
+    std::map<std::string, base::Json> trades_; // order number → trade
 };
 
 } // namespace standin

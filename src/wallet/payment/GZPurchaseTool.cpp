@@ -47,13 +47,15 @@ bool isBuying(const std::string& channelType)
 }
 
 // "【title】话题,<what><amount><unit>"
-std::string notice(const std::string& title, const char* what, const std::string& amount, const std::string& unit)
+std::string notice(
+    const std::string& title, const char* what, const std::string& amount, const std::string& unit)
 {
     return "【" + title + "】话题," + what + amount + unit;
 }
 
 // The same with a full-width comma, as the pay order writes it.
-std::string payNotice(const std::string& title, const char* what, const std::string& amount, const std::string& unit)
+std::string payNotice(
+    const std::string& title, const char* what, const std::string& amount, const std::string& unit)
 {
     return "【" + title + "】话题，" + what + amount + unit;
 }
@@ -62,9 +64,10 @@ std::string payNotice(const std::string& title, const char* what, const std::str
 
 class GZPurchaseTool::ConfirmAlert : public ui::AlertView {
 public:
-    ConfirmAlert(std::string message, std::weak_ptr<ui::AlertViewDelegate> delegate, QMTransactionPayment payment)
+    ConfirmAlert(
+        std::string message, std::weak_ptr<ui::AlertViewDelegate> delegate, QMTransactionPayment payment)
         : ui::AlertView(QLLocalizable::localizedString("提示"), std::move(message), std::move(delegate),
-              QLLocalizable::localizedString("取消"), {QLLocalizable::localizedString("确定")})
+            QLLocalizable::localizedString("取消"), {QLLocalizable::localizedString("确定")})
         , payment(std::move(payment))
     {
         setTag(kConfirmTag);
@@ -176,9 +179,9 @@ void GZPurchaseTool::createOrderReply(const base::Json& reply)
             base::Json order = {{"to_uid", trade_.value("to_uid", base::Json())},
                 {"postId", trade_.value("postId", base::Json())},
                 {"userName", trade_.value("userName", base::Json())}, {"buyPrice", price_.text()},
-                {"title", trade_.value("title", base::Json())}, {"kindId", trade_.value("kindId", base::Json())},
-                {"PostChannelType", PostChannelType}, {"currency_type", trade_.value("currency_type", base::Json())},
-                {"order_alipay_from", 0}};
+                {"title", trade_.value("title", base::Json())},
+                {"kindId", trade_.value("kindId", base::Json())}, {"PostChannelType", PostChannelType},
+                {"currency_type", trade_.value("currency_type", base::Json())}, {"order_alipay_from", 0}};
             base::after(kPayOrderDelay, [weak, order, serial = serial_] {
                 if (auto self = weak.lock(); self && self->serial_ == serial)
                     self->payOrderWithParamters(order);
@@ -296,7 +299,8 @@ void GZPurchaseTool::payOrderWithParamters(const base::Json& paramters)
     if (paramters.is_object())
         trade_ = paramters;
     PostChannelType = base::stringValue(trade_, "PostChannelType");
-    const std::string unit = base::longLongValue(trade_, "currency_type") == 1 ? KRAppSetting::getCurrencyInfo() : "元";
+    const std::string unit
+        = base::longLongValue(trade_, "currency_type") == 1 ? KRAppSetting::getCurrencyInfo() : "元";
     const std::optional<Money> price = Money::fromJson(trade_, "buyPrice");
     if (!price || price->units() <= 0) {
         toast(kBadTrade);
@@ -387,7 +391,8 @@ void GZPurchaseTool::payOrderReply(const base::Json& reply)
         return;
     }
     // "total_fee" goes as the service sent it.
-    web::AlipayOrderValues values{orderSn, "付费帖购买", base::optionalString(responseObject, "order_detial").value_or(""),
+    web::AlipayOrderValues values{orderSn, "付费帖购买",
+        base::optionalString(responseObject, "order_detial").value_or(""),
         base::optionalString(responseObject, "pay_money").value_or("")};
     std::weak_ptr<GZPurchaseTool> weak = weak_from_this();
     wallet::WalletPayments().payWithAlipay(values, [weak](const base::Json& result) {

@@ -112,7 +112,8 @@ void HNPPasswordVC::touchesBegan(const ui::Touch& touch)
     KRViewController::touchesBegan(touch);
 }
 
-bool HNPPasswordVC::shouldChangeCharactersInRange(ui::TextField&, base::Utf16Range, const std::string& replacement)
+bool HNPPasswordVC::shouldChangeCharactersInRange(
+    ui::TextField&, base::Utf16Range, const std::string& replacement)
 {
     if (replacement == "\n") {
         view()->endEditing(true);
@@ -143,8 +144,8 @@ void HNPPasswordVC::certainBtnClick()
         setConfirmEnabled(true);
         return;
     }
-    ActionRequest::send(requestScope(), walletactions::VerifyPassword{typed},
-        [this](const ActionResult<ActionNone>& result) {
+    ActionRequest::send(
+        requestScope(), walletactions::VerifyPassword{typed}, [this](const ActionResult<ActionNone>& result) {
             if (result.isDone()) {
                 view()->endEditing(true);
                 // The button rests until the payment answers: a second tap would pay twice.

@@ -45,8 +45,7 @@ void enlargeFirst(gfx::AttributedString& text, const std::string& part, double s
     if (part.empty() || at == std::string::npos)
         return;
     const std::string& whole = text.string();
-    text.addFont(gfx::Font::systemFont(size),
-        {base::utf16OffsetForUtf8(whole, at), base::utf16Length(part)});
+    text.addFont(gfx::Font::systemFont(size), {base::utf16OffsetForUtf8(whole, at), base::utf16Length(part)});
 }
 
 } // namespace
@@ -109,8 +108,7 @@ void HNPPaySuccessVC::viewDidLoad()
         priceNumLabel->setAttributedText(chargeText(tradePrice, shownRate, KRAppSetting::getCurrencyInfo()));
     }
 
-    const std::weak_ptr<HNPPaySuccessVC> weak
-        = std::static_pointer_cast<HNPPaySuccessVC>(shared_from_this());
+    const std::weak_ptr<HNPPaySuccessVC> weak = std::static_pointer_cast<HNPPaySuccessVC>(shared_from_this());
     if (fullScreen) {
         titleLabel->setText("");
         const double width = ui::Screen::main().bounds().width();

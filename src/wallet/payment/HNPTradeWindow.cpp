@@ -32,8 +32,7 @@ void HNPTradeWindow::load()
 }
 
 HNPTradeWindow::HNPTradeWindow()
-    : ui::Window(
-          {0, screenBounds().height() * 0.33, screenBounds().width(), screenBounds().height()})
+    : ui::Window({0, screenBounds().height() * 0.33, screenBounds().width(), screenBounds().height()})
     , keyWD_(ui::Application::shared().keyWindow())
 {
     setWindowLevel(kLevel);

@@ -28,7 +28,8 @@ QMAccount QMAccount::modelWithDic(const base::Json& dic)
 
 QMCurrency QMCurrency::modelWithDic(const base::Json& dic)
 {
-    return {text(dic, "currency_id"), text(dic, "currency_name"), text(dic, "currency_type"), text(dic, "rate")};
+    return {
+        text(dic, "currency_id"), text(dic, "currency_name"), text(dic, "currency_type"), text(dic, "rate")};
 }
 
 QMOrder QMOrder::modelWithDic(const base::Json& dic)

@@ -29,7 +29,7 @@ struct QMCurrency {
     std::string currency_id;
     std::string currency_name;
     std::string currency_type; // "1" or "2"
-    std::string rate;          // units one yuan buys
+    std::string rate; // units one yuan buys
 
     static QMCurrency modelWithDic(const base::Json& dic);
 };
