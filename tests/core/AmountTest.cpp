@@ -137,10 +137,12 @@ TEST(AmountTest, TypedTextReadsItsLeadingDecimal)
         {"12", 1200, 12}, {"12abc", 1200, 12}, {"1e3", 100, 1}, {"  9.90", 990, 10}, {"9.9", 990, 10},
         {"9.4", 940, 9}, {"1.005", 101, 1}, {"1.004", 100, 1}, {"0.125", 13, 0}, {".5", 50, 1},
         {"12.", 1200, 12}, {"+3", 300, 3}, {"-2.345", -235, -2}, {"0000000000000000000000012.5", 1250, 13},
-        {"92233720368547758.07", kMax, std::nullopt}, {"92233720368547758.075", std::nullopt, std::nullopt},
-        {"nan", std::nullopt, std::nullopt}, {"inf", std::nullopt, std::nullopt},
-        {"abc", std::nullopt, std::nullopt}, {"", std::nullopt, std::nullopt},
-        {".", std::nullopt, std::nullopt}, {"-", std::nullopt, std::nullopt},
+        {"92233720368547758.07", kMax, 92233720368547758},
+        {"92233720368547758.075", std::nullopt, 92233720368547758},
+        {"9223372036854775808", std::nullopt, std::nullopt}, {"nan", std::nullopt, std::nullopt},
+        {"inf", std::nullopt, std::nullopt}, {"abc", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt}, {".", std::nullopt, std::nullopt},
+        {"-", std::nullopt, std::nullopt},
         {"\xef\xbc\x91\xef\xbc\x92", std::nullopt, std::nullopt}, // full-width "12"
     };
     for (const Case& test : cases) {
