@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -40,6 +41,26 @@ template <class T> void sameNumber(const base::Json& json)
         std::abort();
 }
 
+// What a member types: whatever reads is the same as its own text read strictly, and a valid decimal
+// reads as itself; rounding to whole units stays within half a unit.
+template <class T> void typed(std::string_view text)
+{
+    const std::optional<T> amount = T::typed(text);
+    roundTrip(amount);
+    if (const std::optional<T> strict = T::parse(text); strict && (!amount || *amount != *strict))
+        std::abort();
+    if (!amount)
+        return;
+    constexpr int64_t per = std::is_same_v<T, Money> ? 100 : 1;
+    const int64_t whole = amount->roundedWhole();
+    if (amount->wholeText() != std::to_string(whole))
+        std::abort();
+    // |units - whole * per| <= per / 2, in 128 bits so the lowest value does not overflow.
+    const __int128 gap = static_cast<__int128>(amount->units()) - static_cast<__int128>(whole) * per;
+    if (gap * 2 > per || gap * 2 < -per)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -47,6 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     roundTrip(Money::parse(text));
     roundTrip(Points::parse(text));
+    typed<Money>(text);
+    typed<Points>(text);
     if (const auto json = base::parseJson(text)) {
         sameNumber<Money>(*json);
         sameNumber<Points>(*json);

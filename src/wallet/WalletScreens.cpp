@@ -3,12 +3,13 @@
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "wallet/HNPExaminePhoneNumVc.h"
-#include "wallet/HNPNoEnoughGifeVc.h"
 #include "wallet/HNPTradeDetailViewController.h"
 #include "wallet/MyIntegralViewController.h"
 #include "wallet/TRMDepositDetailViewController.h"
 #include "wallet/WalletLinks.h"
-#include "wallet/WalletPayments.h"
+#include "wallet/payment/HNPNoEnoughGifeVc.h"
+#include "wallet/payment/WalletPayments.h"
+#include "wallet/public/HNPTradeWindow.h"
 #include "web/KRHtmlToApp.h"
 #include "web/LinkHandlers.h"
 #include "web/Routes.h"
@@ -22,6 +23,7 @@ namespace wallet {
 
 void registerScreens()
 {
+    HNPTradeWindow::load();
     auto& router = ScreenRouter::shared();
     router.registerRoute(kRewardSheetRoute, [](const RewardSheetParams& params) {
         auto sheet = std::make_shared<HNPNoEnoughGifeVc>();

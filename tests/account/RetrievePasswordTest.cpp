@@ -216,7 +216,7 @@ TEST_F(RetrievePasswordTest, FromThePaymentSheetItReturnsToTheSheet)
     ui.settle();
     trade->hideNoDellocVc();
     ui.settle();
-    EXPECT_TRUE(sheet->view()->isHidden());
+    EXPECT_EQ(trade->alpha(), 0) << "the sheet waits, invisible";
 
     page = std::dynamic_pointer_cast<KRRetrievePassword>(
         ui::Factories::shared().instantiateController(KRRetrievePassword::kScene, {{"keyWindow", true}}));
@@ -233,7 +233,8 @@ TEST_F(RetrievePasswordTest, FromThePaymentSheetItReturnsToTheSheet)
     advance(1.5);
     ui.settle();
     EXPECT_EQ(root->presentedViewController(), nullptr);
-    EXPECT_FALSE(sheet->view()->isHidden());
+    EXPECT_EQ(trade->alpha(), 1);
+    EXPECT_EQ(trade->noDellocVc(), sheet);
     EXPECT_TRUE(trade->isVisible());
 }
 

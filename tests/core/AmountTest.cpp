@@ -127,6 +127,61 @@ TEST(AmountTest, WritesWhatTheServiceReads)
     }
 }
 
+TEST(AmountTest, TypedTextReadsItsLeadingDecimal)
+{
+    struct Case {
+        const char* typed;
+        std::optional<int64_t> fen;
+        std::optional<int64_t> points;
+    } cases[] = {
+        {"12", 1200, 12}, {"12abc", 1200, 12}, {"1e3", 100, 1}, {"  9.90", 990, 10}, {"9.9", 990, 10},
+        {"9.4", 940, 9}, {"1.005", 101, 1}, {"1.004", 100, 1}, {"0.125", 13, 0}, {".5", 50, 1},
+        {"12.", 1200, 12}, {"+3", 300, 3}, {"-2.345", -235, -2}, {"0000000000000000000000012.5", 1250, 13},
+        {"92233720368547758.07", kMax, 92233720368547758},
+        {"92233720368547758.075", std::nullopt, 92233720368547758},
+        {"9223372036854775808", std::nullopt, std::nullopt}, {"nan", std::nullopt, std::nullopt},
+        {"inf", std::nullopt, std::nullopt}, {"abc", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt}, {".", std::nullopt, std::nullopt},
+        {"-", std::nullopt, std::nullopt},
+        {"\xef\xbc\x91\xef\xbc\x92", std::nullopt, std::nullopt}, // full-width "12"
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.typed);
+        const auto money = Money::typed(test.typed);
+        EXPECT_EQ(money ? std::optional<int64_t>(money->units()) : std::nullopt, test.fen);
+        const auto points = Points::typed(test.typed);
+        EXPECT_EQ(points ? std::optional<int64_t>(points->units()) : std::nullopt, test.points);
+    }
+}
+
+TEST(AmountTest, RoundsHalfUpToWholeUnits)
+{
+    struct Case {
+        int64_t fen;
+        const char* whole;
+        const char* shortText;
+    } cases[] = {
+        {1000, "10", "10"},
+        {1050, "11", "10.50"},
+        {1049, "10", "10.49"},
+        {150, "2", "1.50"},
+        {250, "3", "2.50"},
+        {-250, "-3", "-2.50"},
+        {-249, "-2", "-2.49"},
+        {0, "0", "0"},
+        {kMax, "92233720368547758", "92233720368547758.07"},
+        {kMin, "-92233720368547758", "-92233720368547758.08"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.fen);
+        EXPECT_EQ(Money::fromUnits(test.fen).wholeText(), test.whole);
+        EXPECT_EQ(Money::fromUnits(test.fen).shortText(), test.shortText);
+    }
+    // A rate times a price is exact before it rounds: 0.50 yuan at 3 a yuan is 1.50, shown as 2.
+    EXPECT_EQ(Money::fromUnits(50).times(3)->wholeText(), "2");
+    EXPECT_EQ(Points::fromUnits(7).wholeText(), "7");
+}
+
 TEST(AmountTest, ArithmeticIsExactAndOverflowChecked)
 {
     const Money dime = *Money::parse("0.1");

@@ -434,7 +434,7 @@ TEST_F(PostPageMoneyTest, BuyTapOrdersOnceWithinTheRestAndAgainAfterIt)
     EXPECT_TRUE(buy->isUserInteractionEnabled());
 }
 
-TEST_F(PostPageMoneyTest, TheOrderCarriesTheExactPriceAndTheWalletGetsItsWholeYuan)
+TEST_F(PostPageMoneyTest, TheOrderCarriesTheExactPriceToTheFen)
 {
     reader();
     struct Case {
@@ -443,13 +443,13 @@ TEST_F(PostPageMoneyTest, TheOrderCarriesTheExactPriceAndTheWalletGetsItsWholeYu
         const char* money; // in the order sent to the wallet; null: none is sent
     };
     const Case cases[] = {
-        {"19.99", "19.99", "19"},
-        {"1e2", "100.00", "100"},
-        {R"("3.10")", "3.10", "3"},
-        {"16777217", "16777217.00", "16777217"},
-        {R"("92233720368547758.07")", "92233720368547758.07", "92233720368547758"},
-        {"0.29", "0.29", nullptr},
-        {"0.1", "0.10", nullptr},
+        {"19.99", "19.99", "19.99"},
+        {"1e2", "100.00", "100.00"},
+        {R"("3.10")", "3.10", "3.10"},
+        {"16777217", "16777217.00", "16777217.00"},
+        {R"("92233720368547758.07")", "92233720368547758.07", "92233720368547758.07"},
+        {"0.29", "0.29", "0.29"},
+        {"0.1", "0.10", "0.10"},
         {"-3", "-3.00", nullptr},
         {"1.005", "0.00", nullptr},
         {"1e17", "0.00", nullptr},

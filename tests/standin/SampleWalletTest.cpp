@@ -156,6 +156,46 @@ TEST_F(SampleWalletTest, APaymentMustMatchItsOrder)
     EXPECT_FALSE(wallet.hasBought("20001", "501"));
 }
 
+// A payment with the password pays only when it is the member's; each payment leaves a line in both
+// parties' details and one trade, and pays once.
+TEST_F(SampleWalletTest, APasswordPaymentIsCheckedAndRecorded)
+{
+    wallet.setPasswordCheck(
+        [](const std::string& uid, const std::string& pwd) { return uid == "20001" && pwd == "velmora1"; });
+    const base::Json created = create(order("post_pay", "2", "9.90", "20002", "900010"));
+    ASSERT_EQ(base::intValue(created, "ret"), 1);
+    auto payWith = [&](const std::string& pwd) {
+        return ask(enciphered("transaction/payment",
+                       {{"order_sn", base::stringValue(created, "order_sn")}, {"money", "9.90"},
+                           {"source", "0"}, {"pwd", pwd}, {"action", "post_pay"}}),
+            "20001");
+    };
+    const base::Json refused = payWith("wrong");
+    EXPECT_EQ(base::intValue(refused, "ret"), 0);
+    EXPECT_EQ(base::stringValue(refused, "msg"), "支付密码错误");
+    EXPECT_EQ(balance("20001", "2"), "36.50");
+    EXPECT_EQ(base::intValue(payWith("velmora1"), "ret"), 1);
+    EXPECT_EQ(balance("20001", "2"), "26.60");
+    EXPECT_EQ(balance("20002", "2"), "9.90");
+    EXPECT_TRUE(wallet.hasBought("20001", "900010"));
+    EXPECT_EQ(base::stringValue(payWith("velmora1"), "msg"), "订单已支付");
+    EXPECT_EQ(balance("20001", "2"), "26.60") << "money moves once";
+
+    const base::Json mine = wallet.detailsOf("20001");
+    ASSERT_EQ(mine.size(), 1u);
+    EXPECT_EQ(mine[0]["order_from"], "1");
+    EXPECT_EQ(mine[0]["integral"], "9.90");
+    EXPECT_EQ(mine[0]["order_sn"], created["order_sn"]);
+    const base::Json theirs = wallet.detailsOf("20002");
+    ASSERT_EQ(theirs.size(), 1u);
+    EXPECT_EQ(theirs[0]["order_from"], "2");
+    const auto trade = wallet.trade(base::stringValue(created, "order_sn"));
+    ASSERT_TRUE(trade);
+    EXPECT_EQ((*trade)["money"], "9.90");
+    EXPECT_EQ((*trade)["post_id"], "900010");
+    EXPECT_TRUE(wallet.detailsOf("20003").empty());
+}
+
 TEST_F(SampleWalletTest, RewardersAreListedNewestFirstAndCounted)
 {
     for (const char* payer : {"20001", "20003", "20001"}) {

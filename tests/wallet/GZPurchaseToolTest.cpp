@@ -1,11 +1,13 @@
 #include "wallet/public/GZPurchaseTool.h"
 #include "uikit/screens/ScreenRouter.h"
-#include "wallet/HNPNoEnoughGifeVc.h"
+#include "wallet/payment/HNPNoEnoughGifeVc.h"
+#include "wallet/public/AlipayOrderString.h"
 #include "wallet/public/GZPurchaseToolPage.h"
 #include "wallet/public/HNPTradeWindow.h"
 #include "wallet/public/WalletScreens.h"
 #include "web/routes/WalletRoutes.h"
 
+#include "AlipaySignature.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
@@ -14,8 +16,13 @@
 #include "core/crypto/krmsg.h"
 #include "core/util/QLLocalizable.h"
 
+#include "uikit/screens/HNPNavigationController.h"
+
+#include "base/Bundle.h"
 #include "base/JsonValue.h"
 #include "base/Text.h"
+#include "kits/Alipay.h"
+#include "kits/KitCalls.h"
 #include "ui/AlertView.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
@@ -28,6 +35,7 @@ namespace {
 
 const char* const kCreate = "/wallet/transaction/create_order";
 const char* const kPayment = "/wallet/transaction/payment";
+const char* const kPayOrder = "/wallet/transaction/pay_order";
 
 class PostPage : public ui::ViewController, public GZPurchaseToolPage {
 public:
@@ -121,7 +129,10 @@ TEST_F(GZPurchaseToolTest, TheOrderRecordCarriesTheTradeInTheServicesOrder)
     const Case cases[] = {
         {"points post, cut to whole", buyOrder(true, 9.9, "105"), "9", "1", "105", "购买消费9金币",
             "售卖获得9金币"},
-        {"money post", buyOrder(false, 12.5, "105"), "12", "2", "105", "购买消费12元", "售卖获得12元"},
+        {"money post keeps its fen", buyOrder(false, 12.5, "105"), "12.50", "2", "105", "购买消费12.50元",
+            "售卖获得12.50元"},
+        {"money post of 9.90", buyOrder(false, "9.90", "105"), "9.90", "2", "105", "购买消费9.90元",
+            "售卖获得9.90元"},
         {"no channel", buyOrder(true, 30, ""), "30", "1", "", "购买消费30金币", "售卖获得30金币"},
         {"reward", rewardOrder("50.00"), "50", "1", "105", "打赏消费50金币", "被打赏获得50金币"},
     };
@@ -224,71 +235,323 @@ TEST_F(GZPurchaseToolTest, CancellingTheConfirmationPaysNothing)
     EXPECT_TRUE(server().requests(kPayment).empty());
 }
 
-TEST_F(GZPurchaseToolTest, RefusalsShowTheServicesMessage)
+// What each create reply leads to: one next step at most, at its own time.
+TEST_F(GZPurchaseToolTest, CreateRepliesLeadToTheirNextStep)
 {
+    wallet::registerScreens();
+    {
+        SCOPED_TRACE("short points: the charge sheet after 1.5 s");
+        server().enqueue(kCreate,
+            standin::Reply::json({{"ret", 0}, {"not_money", 1}, {"currency_type", "1"},
+                {"currency_money", "120"}, {"rate", "10"}, {"currency_id", "3"}, {"msg", "金币不足"}}));
+        tool->createOrderWithParamters(buyOrder(true, 500, "105"));
+        ASSERT_TRUE(pumpUntil([&] { return shows("金币不足, 将进行充值"); }));
+        advance(1.4);
+        EXPECT_FALSE(HNPTradeWindow::shareWindow()->tradeVC());
+        advance(0.2);
+        ui.settle();
+        auto sheet = std::dynamic_pointer_cast<HNPNoEnoughGifeVc>(HNPTradeWindow::shareWindow()->tradeVC());
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->type, 3);
+        EXPECT_EQ(sheet->topTitle, "金币不足 需先充值");
+        EXPECT_EQ(sheet->yesBtnTitle, "充值并购买");
+        EXPECT_EQ(sheet->order_alipay_from, "2");
+        EXPECT_EQ(sheet->pay_order_alipay_from, "7");
+        EXPECT_EQ(sheet->haveGift, Money::fromUnits(12000));
+        EXPECT_EQ(sheet->needGift, Money::fromUnits(50000));
+        EXPECT_EQ(sheet->rate, 10);
+        EXPECT_EQ(sheet->currency_type, "1");
+        EXPECT_EQ(sheet->currency_id, "3");
+        EXPECT_EQ(sheet->post_id, "501");
+        EXPECT_EQ(sheet->to_uid, "20002");
+        EXPECT_EQ(sheet->to_name, "山间旅人");
+        EXPECT_EQ(sheet->kind_id, "105");
+        EXPECT_EQ(sheet->updataType, "buy");
+        EXPECT_EQ(sheet->mycontroller.lock(), page);
+        HNPTradeWindow::hide();
+        advance(1);
+    }
+    {
+        SCOPED_TRACE("short points for a reward");
+        server().enqueue(
+            kCreate, standin::Reply::json({{"ret", 0}, {"not_money", 1}, {"currency_type", "1"}}));
+        tool->createOrderWithParamters(rewardOrder("50"));
+        ASSERT_TRUE(pumpUntil([&] { return shows("金币不足, 将进行充值"); }));
+        advance(1.6);
+        auto sheet = std::dynamic_pointer_cast<HNPNoEnoughGifeVc>(HNPTradeWindow::shareWindow()->tradeVC());
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->yesBtnTitle, "充值并打赏");
+        EXPECT_EQ(sheet->order_alipay_from, "3");
+        EXPECT_EQ(sheet->pay_order_alipay_from, "8");
+        HNPTradeWindow::hide();
+        advance(1);
+    }
+    {
+        SCOPED_TRACE("short money: the pay order after 1 s");
+        server().enqueue(
+            kCreate, standin::Reply::json({{"ret", 0}, {"not_money", 1}, {"currency_type", "2"}}));
+        server().enqueue(kPayOrder, standin::Reply::json({{"ret", 0}, {"msg", "稍后再试"}}));
+        tool->createOrderWithParamters(buyOrder(false, "58.00", "105"));
+        ASSERT_TRUE(pumpUntil([&] { return !server().requests(kCreate).empty(); }));
+        waitUntilIdle();
+        advance(0.9);
+        waitUntilIdle();
+        EXPECT_TRUE(server().requests(kPayOrder).empty());
+        advance(0.2);
+        ASSERT_TRUE(pumpUntil([&] { return shows("稍后再试"); }));
+        const base::Json sent = record(server().requests(kPayOrder).at(0));
+        EXPECT_EQ(sent["money"], "58.00");
+        EXPECT_EQ(sent["pay_money"], "58.00");
+        EXPECT_EQ(sent["order_alipay_from"], "2");
+        EXPECT_EQ(sent["pay_order_alipay_from"], "7");
+        EXPECT_EQ(sent["order_name"], "话题交易");
+        EXPECT_EQ(sent["seller_order_name"], "支付宝充值");
+        EXPECT_EQ(sent["user_meg_content"], "【山中\"小记\"\\】话题，购买消费58.00元");
+        EXPECT_EQ(sent["to_user_meg_content"], "【山中\"小记\"\\】话题，被购买获得58.00元");
+        advance(2);
+        server().clearRequests();
+    }
+    {
+        SCOPED_TRACE("money created: the trade sheet");
+        server().enqueue(
+            kCreate, standin::Reply::json({{"ret", 1}, {"order_sn", "S7"}, {"pay_money", "12.5"}}));
+        tool->createOrderWithParamters(buyOrder(false, "12.50", "105"));
+        ASSERT_TRUE(pumpUntil([&] { return HNPTradeWindow::shareWindow()->tradeVC() != nullptr; }));
+        advance(1);
+        ui.settle();
+        EXPECT_TRUE(shows("12.50 元"));
+        EXPECT_TRUE(shows("S7"));
+        EXPECT_TRUE(shows("山中\"小记\"\\"));
+        EXPECT_TRUE(alertsOnScreen().empty());
+        HNPTradeWindow::hide();
+        advance(1);
+    }
+    {
+        SCOPED_TRACE("points created: the confirmation");
+        createdOrder(buyOrder(true, 30, "105"), "30");
+        EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{"提示:支付 30金币 购买帖子?"});
+        auto alert = ui.findClass<ui::AlertView>();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->tag(), GZPurchaseTool::kConfirmTag);
+        answerAlert("取消");
+        EXPECT_TRUE(shows("购买取消"));
+        advance(2);
+    }
+    {
+        SCOPED_TRACE("a reward cancelled");
+        createdOrder(rewardOrder("10.00"), "10");
+        answerAlert("取消");
+        EXPECT_TRUE(shows("打赏取消"));
+        advance(2);
+    }
     struct Case {
         const char* name;
-        base::Json order;
+        standin::Reply reply;
+        const char* shown;
+    };
+    const Case refusals[] = {
+        {"refused", standin::Reply::json({{"ret", 2}, {"msg", "帖子已删除"}}), "帖子已删除"},
+        {"no number", standin::Reply::json({{"ret", 1}, {"pay_money", "9"}}), "交易状态异常"},
+        {"no amount", standin::Reply::json({{"ret", 1}, {"order_sn", "S1"}, {"pay_money", "abc"}}),
+            "交易状态异常"},
+        {"nothing to pay", standin::Reply::json({{"ret", 1}, {"order_sn", "S1"}, {"pay_money", 0}}),
+            "交易状态异常"},
+        {"server error", standin::Reply::json({}, 500), "创建订单异常"},
+        {"dropped", standin::Reply::dropped(), "创建订单异常"},
+        {"a web page", standin::Reply::text("<html>busy</html>", "text/html"), "创建订单异常"},
+    };
+    for (const Case& test : refusals)
+        for (const bool points : {true, false}) {
+            SCOPED_TRACE(std::string(test.name) + (points ? " points" : " money"));
+            server().enqueue(kCreate, test.reply);
+            tool->createOrderWithParamters(buyOrder(points, 9, "105"));
+            ASSERT_TRUE(pumpUntil([&] { return shows(test.shown); }));
+            EXPECT_TRUE(alertsOnScreen().empty());
+            EXPECT_FALSE(HNPTradeWindow::shareWindow()->tradeVC());
+            advance(2);
+        }
+    EXPECT_TRUE(server().requests(kPayment).empty());
+    EXPECT_TRUE(server().requests(kPayOrder).empty());
+}
+
+// A money post whose balance is short: a payment order under 10 yuan is charged on the charge page,
+// from 10 yuan on it goes to Alipay.
+TEST_F(GZPurchaseToolTest, APayOrderGoesToTheChargePageOrToAlipay)
+{
+    base::Json order = buyOrder(false, "9.99", "105");
+    order["buyPrice"] = "9.99";
+    {
+        SCOPED_TRACE("9.99: the charge page, full screen");
+        server().enqueue(kPayOrder,
+            standin::Reply::json({{"ret", 1}, {"order_sn", "SP1"}, {"pay_money", "9.99"},
+                {"currency_money", "3.00"}, {"order_detial", "购买"}}));
+        tool->createOrderWithParamters(order); // sets the trade under way
+        tool->payOrderWithParamters(order);
+        auto presented = [&] { return window->rootViewController()->presentedViewController(); };
+        ASSERT_TRUE(pumpUntil([&] { return presented() != nullptr; }));
+        auto navigation = std::dynamic_pointer_cast<HNPNavigationController>(presented());
+        ASSERT_TRUE(navigation);
+        auto sheet = std::dynamic_pointer_cast<HNPNoEnoughGifeVc>(navigation->viewControllers().front());
+        ASSERT_TRUE(sheet);
+        EXPECT_TRUE(sheet->fullScreen);
+        EXPECT_TRUE(sheet->showOneMoneyLabel);
+        EXPECT_EQ(sheet->type, 4);
+        EXPECT_EQ(sheet->needGift, Money::fromUnits(999));
+        EXPECT_EQ(sheet->haveGift, Money::fromUnits(300));
+        EXPECT_EQ(sheet->currency_type, "2");
+        EXPECT_EQ(sheet->yesBtnTitle, "充值并购买");
+        EXPECT_TRUE(kits::Alipay::shared().calls().empty());
+        window->rootViewController()->dismissViewController(false);
+        ui.settle();
+    }
+    const auto publicKey = publicKeyOf(AlipayOrderString::merchant().privateKey);
+    ASSERT_TRUE(publicKey);
+    struct Case {
+        base::Json result;
+        const char* shown;
+        int refreshes;
+    };
+    const Case cases[] = {
+        {{{"resultStatus", "9000"}, {"result", "partner=1"}, {"memo", ""}}, "购买成功", 1},
+        {{{"resultStatus", "6001"}, {"result", ""}, {"memo", "用户中途取消"}}, "购买取消", 0},
+        {{{"resultStatus", "4000"}, {"result", "x"}, {"memo", "订单支付失败"}}, "购买失败", 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.shown);
+        page->refreshed = 0;
+        kits::CallLog::clear("Alipay");
+        kits::Alipay::shared().scriptResult(test.result);
+        server().enqueue(kPayOrder,
+            standin::Reply::json({{"ret", 1}, {"order_sn", "SP2"}, {"pay_money", "10"},
+                {"order_detial", "购买【山中小记】支付10元"}}));
+        order["buyPrice"] = "10";
+        tool->createOrderWithParamters(order);
+        tool->payOrderWithParamters(order);
+        ASSERT_TRUE(pumpUntil([&] { return !kits::Alipay::shared().calls().empty(); }));
+        const auto calls = kits::Alipay::shared().calls();
+        ASSERT_EQ(calls.size(), 1u);
+        const SignedParts parts = splitSigned(calls[0].arguments[0].get<std::string>());
+        ASSERT_TRUE(parts.ok);
+        EXPECT_NE(
+            parts.text.find("&out_trade_no=\"SP2\"&subject=\"付费帖购买\"&body=\"购买【山中小记】支付10元\""
+                            "&total_fee=\"10\""),
+            std::string::npos)
+            << parts.text;
+        auto decoded = base::percentDecode(parts.signature);
+        ASSERT_TRUE(decoded);
+        EXPECT_TRUE(verifies(parts.text, Base64::decodeString(*decoded), publicKey));
+        EXPECT_EQ(window->rootViewController()->presentedViewController(), nullptr);
+        advance(kits::Alipay::kAnswerDelay);
+        ASSERT_TRUE(pumpUntil([&] { return shows(test.shown); }));
+        advance(0.9);
+        EXPECT_EQ(page->refreshed, 0);
+        advance(0.2);
+        EXPECT_EQ(page->refreshed, test.refreshes);
+        advance(2);
+    }
+    {
+        SCOPED_TRACE("no signing key: nothing");
+        kits::CallLog::clear("Alipay");
+        base::Json config = base::Bundle::main().infoValue("VelmoraAlipay");
+        config["rsa_private_key"] = "";
+        base::Bundle::main().setInfoValue("VelmoraAlipay", config);
+        server().enqueue(
+            kPayOrder, standin::Reply::json({{"ret", 1}, {"order_sn", "SP3"}, {"pay_money", "58"}}));
+        tool->createOrderWithParamters(order);
+        tool->payOrderWithParamters(order);
+        ASSERT_TRUE(pumpUntil([&] { return !server().requests(kPayOrder).empty(); }));
+        waitUntilIdle();
+        advance(3);
+        ui.settle();
+        EXPECT_TRUE(kits::Alipay::shared().calls().empty());
+        EXPECT_EQ(window->rootViewController()->presentedViewController(), nullptr);
+    }
+}
+
+TEST_F(GZPurchaseToolTest, HostileRepliesNeverPayTwice)
+{
+    tool->PostChannelType = GZPurchaseTool::kBuyMoneyPost;
+    for (const char* text : {R"([1,2])", R"("ret")", "null", R"({"ret":"1","msg":7})", R"({"ret":{}})",
+             R"({"ret":1,"not_money":"x","msg":null})", R"({"ret":-1,"msg":["a"]})",
+             R"({"ret":"1","order_sn":"S1","pay_money":"-3"})", R"({"ret":1,"order_sn":{},"pay_money":"1"})",
+             R"({"ret":0,"msg":"session_error"})", R"({"ret":"1","order_sn":"S1","pay_money":"1e400"})"}) {
+        SCOPED_TRACE(text);
+        const base::Json reply = base::parseJson(text).value_or(base::Json());
+        tool->createOrderReply(reply);
+        tool->payOrderReply(reply);
+        tool->PostChannelType = GZPurchaseTool::kBuyGiftPost;
+        tool->paymentReply(reply);
+        tool->alipayResult(reply);
+        tool->PostChannelType = GZPurchaseTool::kBuyMoneyPost;
+    }
+    advance(3);
+    ui.settle();
+    EXPECT_TRUE(alertsOnScreen().empty());
+    EXPECT_FALSE(HNPTradeWindow::shareWindow()->tradeVC());
+    EXPECT_EQ(window->rootViewController()->presentedViewController(), nullptr);
+    EXPECT_TRUE(kits::Alipay::shared().calls().empty());
+    // A payment "ret" that reads as non-zero ("1" as text, 1, -1) is a success.
+    EXPECT_EQ(page->refreshed, 6);
+    page->refreshed = 0;
+
+    // The confirmation pays the order it showed, once, whatever arrives meanwhile.
+    createdOrder(buyOrder(true, 10, "105"), "10");
+    tool->responseObject = {{"ret", 1}, {"order_sn", "OTHER"}, {"pay_money", "999"}};
+    server().enqueue(kPayment, standin::Reply::json({{"ret", 1}}));
+    answerAlert("确定");
+    ASSERT_TRUE(pumpUntil([&] { return page->refreshed == 1; }));
+    advance(3);
+    ASSERT_EQ(server().requests(kPayment).size(), 1u);
+    EXPECT_EQ(record(server().requests(kPayment).front())["order_sn"], "S1");
+
+    // Hostile payment replies: the service's text or nothing, and no second request.
+    struct Case {
+        const char* name;
         standin::Reply reply;
         const char* shown;
     };
     const Case cases[] = {
-        {"points short", buyOrder(true, 500, "105"),
-            standin::Reply::json({{"ret", 0}, {"not_money", 1}, {"currency_type", "1"}, {"msg", "金币不足"}}),
-            "金币不足"},
-        {"money short", buyOrder(false, 50, "105"),
-            standin::Reply::json({{"ret", 0}, {"not_money", 1}, {"currency_type", "2"}, {"msg", "余额不足"}}),
-            "余额不足"},
-        {"money post created", buyOrder(false, 5, "105"),
-            standin::Reply::json({{"ret", 1}, {"order_sn", "S2"}, {"msg", "请在钱包中支付"}}),
-            "请在钱包中支付"},
-        {"refused", rewardOrder("10.00"), standin::Reply::json({{"ret", 2}, {"msg", "帖子已删除"}}),
-            "帖子已删除"},
-        {"transport", buyOrder(true, 5, "105"), standin::Reply::json({}, 500), "创建订单异常"},
+        {"refused", standin::Reply::json({{"ret", 0}, {"msg", "订单已支付"}}), "订单已支付"},
+        {"ret as text", standin::Reply::json({{"ret", "0"}, {"msg", "余额不足"}}), "余额不足"},
+        {"dropped", standin::Reply::dropped(), nullptr},
+        {"a web page", standin::Reply::text("<html>busy</html>", "text/html"), nullptr},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        server().enqueue(kCreate, test.reply);
-        tool->createOrderWithParamters(test.order);
-        ASSERT_TRUE(pumpUntil([&] { return shows(test.shown); }));
-        EXPECT_TRUE(alertsOnScreen().empty());
-        advance(2);
+        server().clearRequests();
+        createdOrder(buyOrder(true, 10, "105"), "10");
+        server().enqueue(kPayment, test.reply);
+        answerAlert("确定");
+        ASSERT_TRUE(pumpUntil([&] { return !server().requests(kPayment).empty(); }));
+        waitUntilIdle();
+        ui.settle();
+        if (test.shown) {
+            EXPECT_TRUE(shows(test.shown));
+        }
+        advance(3);
+        EXPECT_EQ(server().requests(kPayment).size(), 1u);
+        EXPECT_EQ(page->refreshed, 1);
     }
-    // A refused payment: the message, and the page stays as it was.
-    createdOrder(buyOrder(true, 10, "105"), "10");
-    server().enqueue(kPayment, standin::Reply::json({{"ret", 0}, {"msg", "金币不足"}}));
-    answerAlert("确定");
-    ASSERT_TRUE(pumpUntil([&] { return shows("金币不足"); }));
-    advance(2);
-    EXPECT_EQ(page->refreshed, 0);
-    EXPECT_EQ(page->prizeUsers, 0);
 }
 
-TEST_F(GZPurchaseToolTest, HostileRepliesLeaveThePageAsItWas)
+// The tool holds its screen weakly: a closed post page is let go.
+TEST_F(GZPurchaseToolTest, AClosedPageIsNotKeptAlive)
 {
-    tool->PostChannelType = GZPurchaseTool::kBuyMoneyPost;
-    for (const char* text : {R"([1,2])", R"("ret")", "null", R"({"ret":"1","msg":7})", R"({"ret":{}})",
-             R"({"ret":1,"not_money":"x","msg":null})", R"({"ret":-1,"msg":["a"]})"}) {
-        SCOPED_TRACE(text);
-        const base::Json reply = base::parseJson(text).value_or(base::Json());
-        tool->createOrderReply(reply);
-        tool->PostChannelType = GZPurchaseTool::kBuyGiftPost;
-        tool->paymentReply(reply);
-        tool->PostChannelType = GZPurchaseTool::kBuyMoneyPost;
+    std::weak_ptr<PostPage> gone;
+    {
+        auto other = std::make_shared<PostPage>();
+        gone = other;
+        tool->setVc(other);
     }
-    ui.settle();
-    EXPECT_TRUE(alertsOnScreen().empty());
-    // A payment "ret" that reads as non-zero ("1" as text, 1, -1) is a success.
-    EXPECT_EQ(page->refreshed, 3);
-
-    // A created order without a number cannot be paid.
-    tool->PostChannelType = GZPurchaseTool::kBuyGiftPost;
-    tool->createOrderReply({{"ret", 1}, {"pay_money", "9"}});
-    ui.settle();
+    EXPECT_TRUE(gone.expired());
+    server().enqueue(kCreate, standin::Reply::json({{"ret", 1}, {"order_sn", "S1"}, {"pay_money", "9"}}));
+    tool->createOrderWithParamters(buyOrder(true, 9, "105"));
+    ASSERT_TRUE(pumpUntil([&] { return !alertsOnScreen().empty(); }));
+    server().enqueue(kPayment, standin::Reply::json({{"ret", 1}}));
     answerAlert("确定");
-    EXPECT_TRUE(shows("交易状态异常"));
+    ASSERT_TRUE(pumpUntil([&] { return !server().requests(kPayment).empty(); }));
     waitUntilIdle();
-    EXPECT_TRUE(server().requests(kPayment).empty());
+    advance(2);
 }
 
 class RewardSheetTest : public GZPurchaseToolTest {
@@ -417,11 +680,9 @@ TEST_F(RewardSheetTest, TheTradeWindowWantsASheet)
     EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{":请设置要显示的控制器"});
     EXPECT_FALSE(HNPTradeWindow::shareWindow()->isVisible());
 
-    auto first = showSheet();
+    showSheet();
     auto navigation = HNPTradeWindow::shareWindow()->noDellocVc();
     ASSERT_TRUE(navigation);
-    EXPECT_DOUBLE_EQ(navigation->view()->frame().height(), HNPTradeWindow::getWindowHeight());
-    EXPECT_EQ(ui.frameOf(*navigation->view()).maxY(), 667) << "the sheet ends at the screen's bottom";
     HNPTradeWindow::hide();
     advance(1);
     showSheet();

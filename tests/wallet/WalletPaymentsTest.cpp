@@ -1,12 +1,13 @@
-#include "wallet/WalletPayments.h"
-#include "wallet/HNPNoEnoughGifeVc.h"
-#include "wallet/HNPPasswordVC.h"
-#include "wallet/HNPTradeViewController.h"
+#include "wallet/payment/WalletPayments.h"
 #include "wallet/WalletLinks.h"
+#include "wallet/payment/HNPNoEnoughGifeVc.h"
+#include "wallet/payment/HNPPasswordVC.h"
+#include "wallet/payment/HNPTradeViewController.h"
 #include "wallet/public/AlipayOrderString.h"
 #include "wallet/public/HNPTradeWindow.h"
 #include "wallet/public/WalletScreens.h"
 
+#include "AlipaySignature.h"
 #include "support/UIDriver.h"
 
 #include "core/app/KRAppSetting.h"
@@ -24,8 +25,6 @@
 #include "ui/Window.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
-#include <openssl/x509.h>
 
 #include <limits>
 #include <memory>
@@ -42,49 +41,6 @@ Money money(const char* text)
 std::string bundleKey()
 {
     return AlipayOrderString::merchant().privateKey;
-}
-
-// The public half of a Base64 PKCS#8 private key, as the payment service holds it.
-std::shared_ptr<EVP_PKEY> publicKeyOf(const std::string& privateKey)
-{
-    const std::string der = Base64::decodeString(privateKey);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(der.data());
-    std::shared_ptr<EVP_PKEY> full(
-        d2i_AutoPrivateKey(nullptr, &bytes, static_cast<long>(der.size())), EVP_PKEY_free);
-    if (!full)
-        return nullptr;
-    unsigned char* out = nullptr;
-    const int length = i2d_PUBKEY(full.get(), &out);
-    const unsigned char* in = out;
-    std::shared_ptr<EVP_PKEY> pub(d2i_PUBKEY(nullptr, &in, length), EVP_PKEY_free);
-    OPENSSL_free(out);
-    return pub;
-}
-
-bool verifies(const std::string& text, const std::string& signature, const std::shared_ptr<EVP_PKEY>& key)
-{
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    return EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha1(), nullptr, key.get()) == 1
-        && EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature.data()),
-               signature.size(), reinterpret_cast<const unsigned char*>(text.data()), text.size())
-        == 1;
-}
-
-struct SignedParts {
-    std::string text;
-    std::string signature; // as it stands in the string
-    bool ok = false;
-};
-
-// text&sign="…"&sign_type="RSA" taken apart.
-SignedParts splitSigned(const std::string& whole)
-{
-    const std::string tail = "\"&sign_type=\"RSA\"";
-    const size_t sign = whole.rfind("&sign=\"");
-    if (sign == std::string::npos || whole.size() < tail.size()
-        || whole.compare(whole.size() - tail.size(), tail.size(), tail) != 0)
-        return {};
-    return {whole.substr(0, sign), whole.substr(sign + 7, whole.size() - tail.size() - sign - 7), true};
 }
 
 const AlipayOrderString::Merchant kMerchant{"2088000000000001", "seller@shop.example",
@@ -134,17 +90,18 @@ TEST_F(WalletPaymentsTest, TheTradeWindowHoldsOneSheetAtATime)
     ASSERT_TRUE(navigation);
     EXPECT_EQ(tradeWindow->noDellocVc(), navigation);
     EXPECT_TRUE(navigation->isNavigationBarHidden());
-    // The sheet covers the lower part and ends at the screen's bottom edge, over the veil.
-    const ui::Rect frame = navigation->view()->frame();
-    EXPECT_DOUBLE_EQ(frame.height(), HNPTradeWindow::getWindowHeight());
-    EXPECT_DOUBLE_EQ(frame.origin.y + frame.height(), tradeWindow->bounds().height());
-    EXPECT_GT(tradeWindow->backgroundView()->alpha(), 0.5);
+    // The window lies a third of the screen down; the veil dims the application's window.
+    EXPECT_DOUBLE_EQ(tradeWindow->frame().origin.y, 667 * 0.33);
+    EXPECT_DOUBLE_EQ(navigation->view()->frame().height(), 667);
+    EXPECT_EQ(tradeWindow->bgView()->superview(), window);
+    EXPECT_GT(tradeWindow->bgView()->alpha(), 0.5);
 
     HNPTradeWindow::hide();
     finishAnimations();
     EXPECT_FALSE(tradeWindow->isVisible());
     EXPECT_FALSE(tradeWindow->noDellocVc());
-    EXPECT_FALSE(navigation->view()->superview());
+    EXPECT_TRUE(navigation->viewControllers().empty());
+    EXPECT_FALSE(tradeWindow->bgView());
 
     // A second payment gets a navigation controller of its own.
     auto second = std::make_shared<ui::ViewController>();

@@ -1,6 +1,8 @@
 #include "standin/SampleCommunity.h"
 #include "standin/SampleDiscover.h"
 
+#include "core/crypto/MyMD5.h"
+
 #include "base/JsonValue.h"
 #include "base/Log.h"
 #include "standin/HttpMessage.h"
@@ -211,6 +213,11 @@ SampleCommunity::SampleCommunity(std::string folder, std::function<std::string()
         loadMembers(*members);
         wallet_.load(*members);
     }
+    wallet_.setPasswordCheck([this](const std::string& uid, const std::string& pwd) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const Member* member = memberByAccount(uid);
+        return member && member->passwordMd5 == MyMD5::md5(pwd);
+    });
     if (auto rewards = readFile(fs::path(folder_) / "rewards.json"))
         if (auto sample = base::parseJson(*rewards))
             wallet_.loadRewards(*sample);

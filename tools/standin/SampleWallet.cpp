@@ -92,6 +92,15 @@ std::optional<Reply> SampleWallet::answer(const Request& request, const std::str
     if (request.api || request.path.rfind(kPrefix, 0) != 0)
         return std::nullopt;
     const std::string path = request.path.substr(std::string(kPrefix).size());
+    // The password is the accounts' to check, before the wallet's lock is taken.
+    std::optional<bool> passwordOk;
+    if (path == "transaction/payment" && !uid.empty())
+        if (auto record = decipheredField(request, "data")) {
+            // The shops' payments carry an empty one: they asked for no password.
+            const std::string pwd = base::optionalString(*record, "pwd").value_or("");
+            if (!pwd.empty())
+                passwordOk = checkPassword_ && checkPassword_(uid, pwd);
+        }
     std::lock_guard<std::mutex> lock(mutex_);
     if (path == "reward/reward_list")
         return rewardList(request);
@@ -108,7 +117,7 @@ std::optional<Reply> SampleWallet::answer(const Request& request, const std::str
         return Reply::json(refusal("参数错误"));
     if (payOrderPath)
         return payOrder(*record, uid);
-    return create ? createOrder(*record, uid) : payment(*record, uid);
+    return create ? createOrder(*record, uid) : payment(*record, uid, passwordOk);
 }
 
 base::Json SampleWallet::balanceText(const std::string& uid, bool points) const
@@ -198,7 +207,7 @@ Reply SampleWallet::payOrder(const base::Json& record, const std::string& uid)
         {"currency_money", balanceText(uid, false)}, {"currency_type", "2"}, {"currency_id", kMoneyId}});
 }
 
-Reply SampleWallet::payment(const base::Json& record, const std::string& uid)
+Reply SampleWallet::payment(const base::Json& record, const std::string& uid, std::optional<bool> passwordOk)
 {
     auto found = orders_.find(base::stringValue(record, "order_sn"));
     if (found == orders_.end() || found->second.payer != uid)
@@ -206,6 +215,8 @@ Reply SampleWallet::payment(const base::Json& record, const std::string& uid)
     Order& order = found->second;
     if (order.paid)
         return Reply::json(refusal("订单已支付"));
+    if (passwordOk == false)
+        return Reply::json(refusal("支付密码错误"));
     const std::string money = base::stringValue(record, "money");
     const bool amountMatches = order.points ? Points::parse(money) == order.pointsAmount
                                             : Money::parse(money) == order.moneyAmount;
@@ -232,6 +243,7 @@ Reply SampleWallet::payment(const base::Json& record, const std::string& uid)
         payee.money = *gained;
     }
     order.paid = true;
+    recordPayment(found->first, order);
     if (order.action == "post_pay") {
         bought_.insert({uid, order.postId});
         const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -240,6 +252,49 @@ Reply SampleWallet::payment(const base::Json& record, const std::string& uid)
     } else
         rewarders_[order.postId].push_back(uid);
     return Reply::json({{"ret", 1}, {"msg", "支付成功"}});
+}
+
+void SampleWallet::recordPayment(const std::string& orderSn, const Order& order)
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const std::string time = std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+    const std::string amount = order.points ? order.pointsAmount.text() : order.moneyAmount.text();
+    const bool reward = order.action == "post_reward";
+    const std::string currency = order.points ? "1" : "2";
+    const std::string currencyId = order.points ? kPointsId : kMoneyId;
+    auto line = [&](const char* from, const char* name) {
+        return base::Json{{"order_from", from}, {"order_way", "1"}, {"order_name", name},
+            {"order_sn", orderSn}, {"integral", amount}, {"create_time_i", time}, {"currency_type", currency},
+            {"recharge_type", "0"}, {"order_id", orderSn}, {"detail_url", ""}, {"currency_id", currencyId},
+            {"order_alipay_from", ""}};
+    };
+    auto add = [this](const std::string& uid, base::Json entry) {
+        base::Json& list = details_[uid];
+        if (!list.is_array())
+            list = base::Json::array();
+        list.push_back(std::move(entry));
+    };
+    add(order.payer, line("1", reward ? "打赏支出" : "话题支出"));
+    add(order.payee, line("2", reward ? "被打赏收入" : "话题收入"));
+    trades_[orderSn] = {{"order_sn", orderSn}, {"payer", order.payer}, {"payee", order.payee},
+        {"post_id", order.postId}, {"action", order.action}, {"currency_type", currency}, {"money", amount},
+        {"pay_time", time}, {"state", "1"}};
+}
+
+base::Json SampleWallet::detailsOf(const std::string& uid) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = details_.find(uid);
+    return found == details_.end() ? base::Json::array() : found->second;
+}
+
+std::optional<base::Json> SampleWallet::trade(const std::string& orderSn) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = trades_.find(orderSn);
+    if (found == trades_.end())
+        return std::nullopt;
+    return found->second;
 }
 
 Reply SampleWallet::rewardList(const Request& request) const

@@ -4,6 +4,7 @@
 
 #include "core/util/Amount.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -20,7 +21,8 @@ namespace standin {
 //   "transaction/create_order" the enciphered order record of a post or a shop purchase ("krv_pay",
 //                              "integral_mall_pay", "sign_pay"); refuses a short balance with
 //                              "not_money" 1; answers the payer's "uid" for the payment that follows
-//   "transaction/payment"      pays a created order of the member: the balance moves to the other party
+//   "transaction/payment"      pays a created order of the member once: the balance moves to the other
+//                              party; a record with a "pwd" pays only when the member's password matches
 //   "transaction/pay_order"    an order paid outside the balance (Alipay or a charge): kept unpaid,
 //                              answered with its number, amount, description and the money balance
 //   "reward/reward_list"       who rewarded "post_id", newest first, and how often it was rewarded
@@ -48,6 +50,15 @@ public:
     };
     std::vector<Purchase> purchasesOf(const std::string& postId) const;
 
+    // Whether `pwd` is the member's login password; a payment with a password asks it.
+    using PasswordCheck = std::function<bool(const std::string& uid, const std::string& pwd)>;
+    void setPasswordCheck(PasswordCheck check) { checkPassword_ = std::move(check); }
+
+    // Every payment leaves a line in each party's account detail and one trade record by its order
+    // number, for the account pages.
+    base::Json detailsOf(const std::string& uid) const;
+    std::optional<base::Json> trade(const std::string& orderSn) const;
+
 private:
     struct Purse {
         Points points;
@@ -71,7 +82,9 @@ private:
     // Caller holds mutex_.
     Reply accountInfo(const Request& request, const std::string& uid);
     Reply createOrder(const base::Json& record, const std::string& uid);
-    Reply payment(const base::Json& record, const std::string& uid);
+    // `passwordOk`: the record's "pwd" checked (nullopt when it carries none).
+    Reply payment(const base::Json& record, const std::string& uid, std::optional<bool> passwordOk);
+    void recordPayment(const std::string& orderSn, const Order& order);
     Reply payOrder(const base::Json& record, const std::string& uid);
     Reply rewardList(const Request& request) const;
     base::Json balanceText(const std::string& uid, bool points) const;
@@ -86,6 +99,9 @@ private:
     // post id → (payer, time), oldest first
     std::map<std::string, std::vector<std::pair<std::string, long long>>> purchases_;
     long long nextOrder_ = 1;
+    PasswordCheck checkPassword_;
+    std::map<std::string, base::Json> details_; // member → detail lines, oldest first
+    std::map<std::string, base::Json> trades_; // order number → trade
 };
 
 } // namespace standin

@@ -2,6 +2,7 @@
 
 #include "base/JsonValue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -141,6 +142,70 @@ template <AmountUnit Unit> std::optional<Amount<Unit>> Amount<Unit>::fromJson(co
         return text ? parse(*text) : std::nullopt;
     }
     return std::nullopt;
+}
+
+template <AmountUnit Unit> std::optional<Amount<Unit>> Amount<Unit>::typed(std::string_view text)
+{
+    size_t at = 0;
+    while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r')))
+        ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+        negative = text[at++] == '-';
+    const size_t wholeBegin = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+        ++at;
+    const std::string_view whole = text.substr(wholeBegin, at - wholeBegin);
+    std::string_view fraction;
+    if (at < text.size() && text[at] == '.') {
+        const size_t fractionBegin = ++at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+            ++at;
+        fraction = text.substr(fractionBegin, at - fractionBegin);
+    }
+    if (whole.empty() && fraction.empty())
+        return std::nullopt;
+
+    constexpr size_t places = Unit == AmountUnit::Fen ? kFractionDigits : 0;
+    // The kept places, then one more digit decides the rounding.
+    std::string digits(whole.empty() ? std::string_view("0") : whole);
+    for (size_t i = 0; i < places; ++i)
+        digits += i < fraction.size() ? fraction[i] : '0';
+    const bool roundUp = fraction.size() > places && fraction[places] >= '5';
+    // Leading zeros never overflow.
+    const size_t first = std::min(digits.find_first_not_of('0'), digits.size() - 1);
+    const std::string_view significant = std::string_view(digits).substr(first);
+    const uint64_t limit = negative ? kMinMagnitude : kMinMagnitude - 1;
+    uint64_t magnitude = 0;
+    for (char c : significant)
+        if (__builtin_mul_overflow(magnitude, uint64_t{10}, &magnitude)
+            || __builtin_add_overflow(magnitude, static_cast<uint64_t>(c - '0'), &magnitude))
+            return std::nullopt;
+    if ((roundUp && __builtin_add_overflow(magnitude, uint64_t{1}, &magnitude)) || magnitude > limit)
+        return std::nullopt;
+    if (!negative)
+        return Amount(static_cast<int64_t>(magnitude));
+    return Amount(magnitude == kMinMagnitude ? kMin : -static_cast<int64_t>(magnitude));
+}
+
+template <AmountUnit Unit> int64_t Amount<Unit>::roundedWhole() const
+{
+    constexpr int64_t per = static_cast<int64_t>(kUnitsPerWhole<Unit>);
+    const int64_t rest = units_ % per;
+    // Divided first, so that no value overflows on the way.
+    return units_ / per + (rest * 2 >= per ? 1 : 0) - (rest * 2 <= -per ? 1 : 0);
+}
+
+template <AmountUnit Unit> std::string Amount<Unit>::wholeText() const
+{
+    return std::to_string(roundedWhole());
+}
+
+template <AmountUnit Unit> std::string Amount<Unit>::shortText() const
+{
+    if (units_ % static_cast<int64_t>(kUnitsPerWhole<Unit>) == 0)
+        return std::to_string(units_ / static_cast<int64_t>(kUnitsPerWhole<Unit>));
+    return text();
 }
 
 template <AmountUnit Unit>

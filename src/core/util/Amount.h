@@ -35,6 +35,11 @@ public:
     static std::optional<Amount> fromJson(const base::Json& value);
     // The value under key of a reply object, read as fromJson does.
     static std::optional<Amount> fromJson(const base::Json& dict, std::string_view key);
+    // What a member typed, read by its leading plain decimal as a C reader of numbers would take it:
+    // leading blanks and one sign allowed, then digits with at most one point ("12abc" is 12, "1e3"
+    // is 1, ".5" is 0.50). Places beyond the unit's are rounded half up (away from zero). nullopt
+    // when no digit leads ("nan", "abc", full-width digits) or the value passes 64 bits.
+    static std::optional<Amount> typed(std::string_view text);
 
     constexpr int64_t units() const { return units_; }
     constexpr bool isZero() const { return units_ == 0; }
@@ -42,6 +47,12 @@ public:
 
     // As the service reads it back: "12.50" for money, "12" for points.
     std::string text() const;
+    // The value rounded half up (away from zero) to whole yuan or points: 2.50 is 3, -2.50 is -3.
+    int64_t roundedWhole() const;
+    // roundedWhole as text: what a "%.0lf" of the amount shows.
+    std::string wholeText() const;
+    // Two places, or none when there are no fen: "10", "10.50".
+    std::string shortText() const;
     // The value as a JSON text for records that carry amounts as texts.
     base::Json json() const { return text(); }
 

@@ -2,6 +2,8 @@
 
 #include "wallet/public/QMTransactionRecords.h"
 
+#include "core/util/Amount.h"
+
 #include "base/Json.h"
 #include "net/RequestScope.h"
 #include "ui/AlertView.h"
@@ -11,9 +13,11 @@
 #include <optional>
 #include <string>
 
-// Buys a post for points and rewards a post from the balance: creates the order on the wallet
-// service, asks the member to confirm, pays it and tells the page. One instance for the process;
-// a new trade replaces the one before (its pending requests are dropped).
+// Buys a post and rewards a post from the balance: creates the order on the wallet service, asks the
+// member to confirm (points) or shows the trade sheet (money), pays it and tells the page. A short
+// points balance opens the charge sheet; a short money balance creates a payment order that is
+// charged on the charge page (under 10 yuan) or through Alipay. One instance for the process; a new
+// trade replaces the one before (its pending requests are dropped).
 //
 // The trade dictionary: "postId", "to_uid", "userName", "buyPrice" (a number or a decimal text),
 // "title", "kindId", "PostChannelType", "currency_type" (1 points, 2 money), "action".
@@ -24,37 +28,58 @@ public:
     static constexpr const char* kBuyMoneyPost = "isBuyMoneyPostChannel";
     static constexpr const char* kNorGiftPost = "isNorGiftPostChannel";
     static constexpr const char* kRewardPost = "isRewardPostChannel";
+    // Delays before a short balance goes on: the pay order, the charge sheet.
+    static constexpr double kPayOrderDelay = 1.0;
+    static constexpr double kChargeSheetDelay = 1.5;
+    // A payment order from this much on goes to Alipay; below it, to the charge page.
+    static constexpr int64_t kAlipayFromFen = 1000;
 
     static std::shared_ptr<GZPurchaseTool> defaultManager();
 
-    // The screen that starts the next trade: toasts go on its view and, when it is a
+    // The screen that starts the next trade, held weakly: toasts go on its view and, when it is a
     // GZPurchaseToolPage, it hears of a finished purchase or reward.
-    void setVc(std::shared_ptr<ui::ViewController> vc) { Vc_ = std::move(vc); }
-    const std::shared_ptr<ui::ViewController>& Vc() const { return Vc_; }
+    void setVc(const std::shared_ptr<ui::ViewController>& vc) { Vc_ = vc; }
+    std::shared_ptr<ui::ViewController> Vc() const { return Vc_.lock(); }
 
     void createOrderWithParamters(const base::Json& paramters);
-    // Pays the order of responseObject.
-    void paymentWithParamters();
-    // The payment of responseObject's order; nullopt when the reply gave it no number.
-    std::optional<QMTransactionPayment> paymentRecord() const;
+    // Creates the payment order of a money post whose balance is short.
+    void payOrderWithParamters(const base::Json& paramters);
+    // Pays the order the member confirmed.
+    void paymentWithParamters(const QMTransactionPayment& payment);
 
     // The confirmation's answer.
     void clickedButtonAtIndex(ui::AlertView& alertView, long buttonIndex) override;
 
     // The replies, as the requests hand them over.
     void createOrderReply(const base::Json& reply);
+    void payOrderReply(const base::Json& reply);
     void paymentReply(const base::Json& reply);
+    // What the Alipay client answered for the payment order.
+    void alipayResult(const base::Json& result);
 
-    // The last create reply; PostChannelType, action and updateType of the trade under way.
+    // The last create or pay-order reply; the trade under way.
     base::Json responseObject = base::Json::object();
     std::string PostChannelType;
     std::string action;
     std::string updateType; // "buy" or "reward"
 
 private:
+    // The confirmation of a created order: it pays the order it showed.
+    class ConfirmAlert;
+
     void toast(const std::string& text) const;
-    // The whole price and the currency's name of the trade under way, for the confirmation.
-    long long wholePrice_ = 0;
-    std::shared_ptr<ui::ViewController> Vc_;
+    void beginPullDownRefresh() const;
+    void showChargeSheet(const base::Json& reply);
+    // The order of a "ret" 1 reply; nullopt when it names no order or no positive amount.
+    std::optional<QMTransactionPayment> createdOrder(const base::Json& reply) const;
+
+    std::weak_ptr<ui::ViewController> Vc_;
+    // The trade dictionary of the trade under way, and its price: whole units for points, to the fen
+    // for money.
+    base::Json trade_ = base::Json::object();
+    Money price_;
+    bool points_ = true;
+    // Counts trades, so a delayed step of one replaced meanwhile does nothing.
+    unsigned long long serial_ = 0;
     net::RequestScope scope_;
 };

@@ -1,9 +1,9 @@
-#include "wallet/WalletPayments.h"
+#include "wallet/payment/WalletPayments.h"
 
 #include "wallet/WalletLinks.h"
 
-#include "wallet/HNPNoEnoughGifeVc.h"
-#include "wallet/HNPTradeViewController.h"
+#include "wallet/payment/HNPNoEnoughGifeVc.h"
+#include "wallet/payment/HNPTradeViewController.h"
 #include "wallet/public/AlipayOrderString.h"
 #include "wallet/public/HNPTradeWindow.h"
 

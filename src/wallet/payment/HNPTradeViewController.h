@@ -25,8 +25,9 @@ public:
     void setTradePrice(Money price) { tradePrice_ = price; }
     Money tradePrice() const { return tradePrice_; }
 
+    static constexpr double kSlideIn = 0.4;
+
     void viewDidLoad() override;
-    void viewDidLayoutSubviews() override;
 
     // Goes on to the payment password with the trade.
     void clickPayBtn();

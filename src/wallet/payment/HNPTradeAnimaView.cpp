@@ -1,8 +1,11 @@
-#include "wallet/HNPTradeAnimaView.h"
+#include "wallet/payment/HNPTradeAnimaView.h"
 
 #include "wallet/public/HNPTradeWindow.h"
 
+#include "uikit/support/HNPExtension.h"
+
 #include "kits/ProgressHUD.h"
+#include "ui/Factories.h"
 #include "ui/Screen.h"
 
 #include <algorithm>
@@ -61,6 +64,14 @@ HNPTradeAnimaView::HNPTradeAnimaView()
     payBtn->setCornerRadius(3);
     payBtn->addTarget(ui::TouchUpInside, [this](ui::Control&) { payBtnClick(); });
     addSubview(payBtn);
+}
+
+std::shared_ptr<HNPTradeAnimaView> HNPTradeAnimaView::viewFromXib()
+{
+    static const char* const kName = "HNPTradeAnimaView";
+    ui::Factories::shared().registerView(kName, [] { return std::make_shared<HNPTradeAnimaView>(); });
+    auto made = std::dynamic_pointer_cast<HNPTradeAnimaView>(HNPExtension::viewFromXib(kName));
+    return made ? made : std::make_shared<HNPTradeAnimaView>();
 }
 
 std::string HNPTradeAnimaView::moneyText(Money price)

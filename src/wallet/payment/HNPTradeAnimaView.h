@@ -22,6 +22,8 @@ public:
 class HNPTradeAnimaView : public ui::View {
 public:
     HNPTradeAnimaView();
+    // Made by its class name through ui::Factories, as its interface file would be.
+    static std::shared_ptr<HNPTradeAnimaView> viewFromXib();
 
     std::string tradeWaterNum;
     std::string tradeTitle;

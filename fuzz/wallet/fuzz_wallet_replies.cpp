@@ -1,15 +1,20 @@
-// Any bytes as the wallet's replies: the member's account, the created order (kept and read back as
-// the payment it leads to) and the payment's answer, applied through the purchase tool to a page.
+// Any bytes as the wallet's replies, applied through the purchase tool to a page: the member's
+// account, the created order, the payment order, the payment's answer, the Alipay client's result and
+// the password check. No reply sends more than one request, and none pays.
+#include "wallet/payment/WalletActions.h"
 #include "wallet/public/GZPurchaseTool.h"
 #include "wallet/public/GZPurchaseToolPage.h"
+#include "wallet/public/HNPTradeWindow.h"
 #include "wallet/public/QMAccountInfo.h"
 
 #include "FuzzQuiet.h"
 
 #include "base/Json.h"
+#include "net/HttpClient.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -22,6 +27,13 @@ public:
     void postViewControllerUpdatePrizeUser() override { ++calls; }
     size_t calls = 0;
 };
+
+// A reply handler may start one request at most.
+void atMostOneRequest(size_t before)
+{
+    if (net::HttpClient::shared().activeCount() > before + 1)
+        std::abort();
+}
 
 } // namespace
 
@@ -40,20 +52,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     auto tool = GZPurchaseTool::defaultManager();
     tool->setVc(page);
-    // A money post answers every create reply with a toast at most: no confirmation to dismiss.
+    const size_t before = net::HttpClient::shared().activeCount();
+    // A money post: a trade sheet, a toast or a later pay order, never a payment.
     tool->PostChannelType = GZPurchaseTool::kBuyMoneyPost;
     tool->action = "post_pay";
     tool->createOrderReply(reply);
-    if (auto payment = tool->paymentRecord())
-        n += payment->json().dump().size();
+    atMostOneRequest(before);
+    tool->payOrderReply(reply);
+    atMostOneRequest(before);
     // A bought post: its success needs no timer.
     tool->PostChannelType = GZPurchaseTool::kBuyGiftPost;
     tool->paymentReply(reply);
+    tool->alipayResult(reply);
+    atMostOneRequest(before);
     n += page->calls;
-    // The toasts do not pile up over millions of inputs.
+
+    const auto check = ActionRequest::read<walletactions::VerifyPassword>(reply);
+    const auto paid = ActionRequest::read<walletactions::PayOrder>(reply);
+    n += check.message().size() + paid.message().size() + static_cast<size_t>(check.outcome());
+
+    // The toasts and sheets do not pile up over millions of inputs.
     const auto children = page->view()->subviews();
     for (const auto& child : children)
         child->removeFromSuperview();
+    HNPTradeWindow::shareWindow()->setNoDellocVc(nullptr);
+    if (page->presentedViewController())
+        page->dismissViewController(false);
     sink = n;
     return 0;
 }

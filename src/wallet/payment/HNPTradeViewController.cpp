@@ -1,9 +1,12 @@
-#include "wallet/HNPTradeViewController.h"
+#include "wallet/payment/HNPTradeViewController.h"
 
-#include "wallet/HNPPasswordVC.h"
-#include "wallet/HNPTradeAnimaView.h"
+#include "wallet/payment/HNPPasswordVC.h"
+#include "wallet/payment/HNPTradeAnimaView.h"
+
+#include "wallet/public/HNPTradeWindow.h"
 
 #include "ui/NavigationController.h"
+#include "ui/Screen.h"
 
 // The sheet's view holds its delegate weakly: the controller lends it this small forwarder.
 class HNPTradeViewController::Listener : public HNPTradeAnimaViewDelegate {
@@ -39,18 +42,22 @@ void HNPTradeViewController::viewDidLoad()
 void HNPTradeViewController::setup()
 {
     view()->setBackgroundColor(ui::Color::clear());
-    tradeView_ = std::make_shared<HNPTradeAnimaView>();
+    tradeView_ = HNPTradeAnimaView::viewFromXib();
+    const ui::Rect screen = ui::Screen::main().bounds();
+    tradeView_->setFrame({0, screen.height(), screen.width(), HNPTradeWindow::getWindowHeight()});
     tradeView_->tradeWaterNum = tradeWaterNum_;
     tradeView_->tradePrice = tradePrice_;
     tradeView_->tradeTitle = tradeTitle_;
     tradeView_->delegate = listener_;
     view()->addSubview(tradeView_);
     tradeView_->setup();
-}
-
-void HNPTradeViewController::viewDidLayoutSubviews()
-{
-    tradeView_->setFrame(view()->bounds());
+    // Slides up to the top of the window, which lies a third of the screen down.
+    auto sheet = tradeView_;
+    ui::View::animate(kSlideIn, [sheet] {
+        ui::Rect frame = sheet->frame();
+        frame.origin.y = 0;
+        sheet->setFrame(frame);
+    });
 }
 
 void HNPTradeViewController::clickPayBtn()

@@ -1,4 +1,4 @@
-#include "wallet/HNPNoEnoughGifeVc.h"
+#include "wallet/payment/HNPNoEnoughGifeVc.h"
 
 #include "wallet/public/GZPurchaseTool.h"
 #include "wallet/public/HNPTradeWindow.h"
@@ -37,16 +37,6 @@ std::shared_ptr<ui::Label> label(double size, const ui::Color& color)
 bool allDigits(const std::string& text)
 {
     return text.find_first_not_of("0123456789") == std::string::npos;
-}
-
-// A balance in whole currency units, rounded as the sheet shows it: a half away from zero. Divided
-// first, so that no balance overflows on the way.
-std::string wholeUnits(Money amount)
-{
-    const int64_t fen = amount.units();
-    const int64_t rest = fen % 100;
-    const int64_t whole = fen / 100 + (rest >= 50 ? 1 : 0) - (rest <= -50 ? 1 : 0);
-    return std::to_string(whole);
 }
 
 constexpr const char* kPointsPayHead = "vaz://wy.pointsPay";
@@ -155,8 +145,8 @@ void HNPNoEnoughGifeVc::updateShortBalance()
         needLabel_->setText("需支付：" + needGift.text() + "元");
     } else {
         const std::string unit = KRAppSetting::getCurrencyInfo();
-        giftLabel_->setText("账号" + unit + "：" + wholeUnits(haveGift));
-        needLabel_->setText("需要" + unit + "：" + wholeUnits(needGift));
+        giftLabel_->setText("账号" + unit + "：" + haveGift.wholeText());
+        needLabel_->setText("需要" + unit + "：" + needGift.wholeText());
     }
 }
 
@@ -203,7 +193,7 @@ void HNPNoEnoughGifeVc::viewDidLayoutSubviews()
 void HNPNoEnoughGifeVc::updateData2()
 {
     const std::string unit = KRAppSetting::getCurrencyInfo();
-    giftLabel_->setText("账号" + unit + "：" + wholeUnits(haveGift));
+    giftLabel_->setText("账号" + unit + "：" + haveGift.wholeText());
     amounts_ = {10, 20, 50, 100, 200};
     for (size_t i = 0; i < priceBtns_.size(); ++i)
         priceBtns_[i]->setTitle(std::to_string(amounts_[i]) + unit);

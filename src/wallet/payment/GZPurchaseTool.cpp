@@ -1,0 +1,422 @@
+#include "wallet/public/GZPurchaseTool.h"
+
+#include "wallet/payment/HNPNoEnoughGifeVc.h"
+#include "wallet/payment/HNPTradeViewController.h"
+#include "wallet/payment/WalletPayments.h"
+#include "wallet/public/AlipayOrderString.h"
+#include "wallet/public/GZPurchaseToolPage.h"
+#include "wallet/public/HNPTradeWindow.h"
+#include "wallet/records/QMOrderOrigin.h"
+
+#include "core/app/KRAppSetting.h"
+#include "core/crypto/DesJsonField.h"
+#include "core/net/ApiUrl.h"
+#include "core/net/KRVNetRequest.h"
+#include "core/util/QLLocalizable.h"
+#include "uikit/controls/Praise.h"
+#include "uikit/screens/HNPNavigationController.h"
+#include "web/ShopOrders.h"
+
+#include "base/JsonValue.h"
+#include "base/RunLoop.h"
+#include "base/Singleton.h"
+#include "kits/ProgressHUD.h"
+
+namespace {
+
+constexpr double kPrizeUserDelay = 1.0;
+constexpr double kAlipayRefreshDelay = 1.0;
+
+const char* const kBought = "购买成功";
+const char* const kRewarded = "打赏成功";
+const char* const kCreateFailed = "创建订单异常";
+const char* const kBadTrade = "交易状态异常";
+
+// The order number of a reply: a text or a number, never an object or a list.
+std::string orderNumber(const base::Json& reply)
+{
+    const base::Json* number = base::find(reply, "order_sn");
+    if (!number || !(number->is_string() || number->is_number()))
+        return "";
+    return base::stringValue(reply, "order_sn");
+}
+
+bool isBuying(const std::string& channelType)
+{
+    return channelType == GZPurchaseTool::kBuyGiftPost || channelType == GZPurchaseTool::kBuyMoneyPost;
+}
+
+// "【title】话题,<what><amount><unit>"
+std::string notice(
+    const std::string& title, const char* what, const std::string& amount, const std::string& unit)
+{
+    return "【" + title + "】话题," + what + amount + unit;
+}
+
+// The same with a full-width comma, as the pay order writes it.
+std::string payNotice(
+    const std::string& title, const char* what, const std::string& amount, const std::string& unit)
+{
+    return "【" + title + "】话题，" + what + amount + unit;
+}
+
+} // namespace
+
+class GZPurchaseTool::ConfirmAlert : public ui::AlertView {
+public:
+    ConfirmAlert(
+        std::string message, std::weak_ptr<ui::AlertViewDelegate> delegate, QMTransactionPayment payment)
+        : ui::AlertView(QLLocalizable::localizedString("提示"), std::move(message), std::move(delegate),
+            QLLocalizable::localizedString("取消"), {QLLocalizable::localizedString("确定")})
+        , payment(std::move(payment))
+    {
+        setTag(kConfirmTag);
+    }
+    QMTransactionPayment payment;
+};
+
+std::shared_ptr<GZPurchaseTool> GZPurchaseTool::defaultManager()
+{
+    return base::Singleton<GZPurchaseTool>::shared();
+}
+
+void GZPurchaseTool::toast(const std::string& text) const
+{
+    if (auto vc = Vc_.lock(); vc && !text.empty())
+        Praise::hudShowTextOnly(text, vc->view());
+}
+
+void GZPurchaseTool::beginPullDownRefresh() const
+{
+    if (auto* page = dynamic_cast<GZPurchaseToolPage*>(Vc_.lock().get()))
+        page->beginPullDownRefresh();
+}
+
+void GZPurchaseTool::createOrderWithParamters(const base::Json& paramters)
+{
+    scope_.cancelAll();
+    ++serial_;
+    trade_ = paramters.is_object() ? paramters : base::Json::object();
+    action = base::stringValue(trade_, "action");
+    PostChannelType = base::stringValue(trade_, "PostChannelType");
+    updateType = isBuying(PostChannelType) ? "buy" : "reward";
+    responseObject = base::Json::object();
+
+    const long long currencyType = base::longLongValue(trade_, "currency_type");
+    points_ = currencyType != 2;
+    const std::string unit = points_ ? KRAppSetting::getCurrencyInfo() : "元";
+
+    // Points trade whole units (9.9 is ordered as 9); money keeps its fen. A price that does not read,
+    // or comes to nothing, is no trade.
+    const std::optional<Money> price = Money::fromJson(trade_, "buyPrice");
+    price_ = price ? *price : Money();
+    if (points_)
+        price_ = Money::fromUnits(price_.units() / 100 * 100);
+    if (price_.units() < (points_ ? 100 : 1)) {
+        toast(kBadTrade);
+        return;
+    }
+    const std::string amount = points_ ? std::to_string(price_.units() / 100) : price_.text();
+
+    QMTransactionOrder order;
+    order.to_uid = base::stringValue(trade_, "to_uid");
+    order.to_name = base::stringValue(trade_, "userName");
+    order.order_name = "话题支出";
+    order.seller_order_name = "话题收入";
+    order.currency_type = currencyType;
+    order.money = amount;
+    order.post_id = base::stringValue(trade_, "postId");
+    order.post_subject = base::stringValue(trade_, "title");
+    order.kind_id = base::stringValue(trade_, "kindId");
+    order.action = action;
+    order.user_meg_title = "消费通知";
+    order.to_user_meg_title = "收入通知";
+    const bool buying = isBuying(PostChannelType);
+    order.user_meg_content = notice(order.post_subject, buying ? "购买消费" : "打赏消费", amount, unit);
+    order.to_user_meg_content = notice(order.post_subject, buying ? "售卖获得" : "被打赏获得", amount, unit);
+
+    // A record too long to encipher is not sent: the member reads what a lost request shows.
+    const std::optional<base::Json> fields = DesJsonField::parameters(order.createJson());
+    if (!fields) {
+        toast(kCreateFailed);
+        return;
+    }
+    kits::ProgressHUD::show();
+    std::weak_ptr<GZPurchaseTool> weak = weak_from_this();
+    scope_.add(KRVNetRequest::postJSONWithBaseUrl(
+        ApiUrl::getQMBaseUrl(), ApiUrl::getTransactionCreatOrderStr(), *fields,
+        [weak](const base::Json& reply) {
+            if (auto self = weak.lock())
+                self->createOrderReply(reply);
+        },
+        [weak](const net::HttpError&) {
+            kits::ProgressHUD::dismiss();
+            if (auto self = weak.lock())
+                self->toast(kCreateFailed);
+        }));
+}
+
+std::optional<QMTransactionPayment> GZPurchaseTool::createdOrder(const base::Json& reply) const
+{
+    QMTransactionPayment payment;
+    payment.order_sn = orderNumber(reply);
+    const std::optional<Money> money = Money::fromJson(reply, "pay_money");
+    if (payment.order_sn.empty() || !money || money->units() <= 0)
+        return std::nullopt;
+    payment.money = base::optionalString(reply, "pay_money").value_or("");
+    payment.action = action;
+    return payment;
+}
+
+void GZPurchaseTool::createOrderReply(const base::Json& reply)
+{
+    kits::ProgressHUD::dismiss();
+    responseObject = reply.is_object() ? reply : base::Json::object();
+    const long long ret = base::longLongValue(responseObject, "ret");
+    if (ret == 0 && base::longLongValue(responseObject, "not_money") == 1) {
+        std::weak_ptr<GZPurchaseTool> weak = weak_from_this();
+        if (base::stringValue(responseObject, "currency_type") == "2") {
+            base::Json order = {{"to_uid", trade_.value("to_uid", base::Json())},
+                {"postId", trade_.value("postId", base::Json())},
+                {"userName", trade_.value("userName", base::Json())}, {"buyPrice", price_.text()},
+                {"title", trade_.value("title", base::Json())},
+                {"kindId", trade_.value("kindId", base::Json())}, {"PostChannelType", PostChannelType},
+                {"currency_type", trade_.value("currency_type", base::Json())}, {"order_alipay_from", 0}};
+            base::after(kPayOrderDelay, [weak, order, serial = serial_] {
+                if (auto self = weak.lock(); self && self->serial_ == serial)
+                    self->payOrderWithParamters(order);
+            });
+            return;
+        }
+        toast(KRAppSetting::getCurrencyInfo() + "不足, 将进行充值");
+        const base::Json shortReply = responseObject;
+        base::after(kChargeSheetDelay, [weak, shortReply, serial = serial_] {
+            if (auto self = weak.lock(); self && self->serial_ == serial)
+                self->showChargeSheet(shortReply);
+        });
+        return;
+    }
+    if (ret != 1) {
+        toast(base::stringValue(responseObject, "msg"));
+        return;
+    }
+    const std::optional<QMTransactionPayment> payment = createdOrder(responseObject);
+    if (!payment) {
+        toast(kBadTrade);
+        return;
+    }
+    if (PostChannelType == kBuyMoneyPost) {
+        auto sheet = std::make_shared<HNPTradeViewController>();
+        sheet->setTradeTitle(base::stringValue(trade_, "title"));
+        sheet->setTradeWaterNum(payment->order_sn);
+        sheet->setTradePrice(Money::fromJson(responseObject, "pay_money").value_or(Money()));
+        HNPTradeWindow::showWithVc(sheet);
+        return;
+    }
+    const std::string unit = KRAppSetting::getCurrencyInfo();
+    const bool buying = PostChannelType == kBuyGiftPost;
+    const std::string message
+        = "支付 " + std::to_string(price_.units() / 100) + unit + (buying ? " 购买帖子?" : " 打赏帖子?");
+    if (!buying)
+        PostChannelType = kRewardPost;
+    std::make_shared<ConfirmAlert>(message, weak_from_this(), *payment)->show();
+}
+
+void GZPurchaseTool::showChargeSheet(const base::Json& reply)
+{
+    const bool buying = updateType == "buy";
+    auto sheet = std::make_shared<HNPNoEnoughGifeVc>();
+    sheet->topTitle = KRAppSetting::getCurrencyInfo() + "不足 需先充值";
+    sheet->order_alipay_from = buying ? QMOrderOrigin::kBuyPost : QMOrderOrigin::kRewardPost;
+    sheet->pay_order_alipay_from = QMOrderOrigin::paymentCode(sheet->order_alipay_from);
+    sheet->yesBtnTitle = buying ? "充值并购买" : "充值并打赏";
+    sheet->type = 3;
+    sheet->haveGift = Money::fromJson(reply, "currency_money").value_or(Money());
+    sheet->needGift = price_;
+    sheet->rate = static_cast<long>(base::longLongValue(reply, "rate"));
+    sheet->currency_type = base::stringValue(reply, "currency_type");
+    sheet->currency_id = base::optionalString(reply, "currency_id").value_or("");
+    sheet->post_id = base::stringValue(trade_, "postId");
+    sheet->post_subject = base::stringValue(trade_, "title");
+    sheet->kind_id = base::stringValue(trade_, "kindId");
+    sheet->to_uid = base::stringValue(trade_, "to_uid");
+    sheet->to_name = base::stringValue(trade_, "userName");
+    sheet->updataType = updateType;
+    sheet->mycontroller = Vc_;
+    HNPTradeWindow::showWithVc(sheet);
+}
+
+void GZPurchaseTool::clickedButtonAtIndex(ui::AlertView& alertView, long buttonIndex)
+{
+    auto* confirm = dynamic_cast<ConfirmAlert*>(&alertView);
+    if (alertView.tag() != kConfirmTag || !confirm)
+        return;
+    if (buttonIndex == 1)
+        paymentWithParamters(confirm->payment);
+    else
+        toast(PostChannelType == kBuyGiftPost ? "购买取消" : "打赏取消");
+}
+
+void GZPurchaseTool::paymentWithParamters(const QMTransactionPayment& payment)
+{
+    const std::optional<base::Json> fields = DesJsonField::parameters(payment.json());
+    if (!fields)
+        return;
+    std::weak_ptr<GZPurchaseTool> weak = weak_from_this();
+    scope_.add(KRVNetRequest::postJSONWithBaseUrl(
+        ApiUrl::getQMBaseUrl(), ApiUrl::getTransactionPaymentStr(), *fields,
+        [weak](const base::Json& reply) {
+            if (auto self = weak.lock())
+                self->paymentReply(reply);
+        },
+        [](const net::HttpError&) {}));
+}
+
+void GZPurchaseTool::paymentReply(const base::Json& reply)
+{
+    if (base::longLongValue(reply, "ret") == 0) {
+        toast(base::stringValue(reply, "msg"));
+        return;
+    }
+    if (PostChannelType == kBuyGiftPost) {
+        toast(kBought);
+        beginPullDownRefresh();
+        return;
+    }
+    toast(kRewarded);
+    // The page that was rewarded, even when another trade has begun meanwhile.
+    std::weak_ptr<ui::ViewController> screen = Vc_;
+    base::after(kPrizeUserDelay, [screen] {
+        if (auto* page = dynamic_cast<GZPurchaseToolPage*>(screen.lock().get()))
+            page->postViewControllerUpdatePrizeUser();
+    });
+}
+
+void GZPurchaseTool::payOrderWithParamters(const base::Json& paramters)
+{
+    scope_.cancelAll();
+    ++serial_;
+    if (paramters.is_object())
+        trade_ = paramters;
+    PostChannelType = base::stringValue(trade_, "PostChannelType");
+    const std::string unit
+        = base::longLongValue(trade_, "currency_type") == 1 ? KRAppSetting::getCurrencyInfo() : "元";
+    const std::optional<Money> price = Money::fromJson(trade_, "buyPrice");
+    if (!price || price->units() <= 0) {
+        toast(kBadTrade);
+        return;
+    }
+    price_ = *price;
+    const std::string amount = price_.text();
+
+    QMTransactionOrder order;
+    order.to_uid = base::stringValue(trade_, "to_uid");
+    order.to_name = base::stringValue(trade_, "userName");
+    order.order_name = "话题交易";
+    order.seller_order_name = "支付宝充值";
+    order.currency_type = base::longLongValue(trade_, "currency_type");
+    order.money = amount;
+    order.order_alipay_from = QMOrderOrigin::kBuyPost;
+    order.pay_order_alipay_from = QMOrderOrigin::paymentCode(QMOrderOrigin::kBuyPost);
+    order.post_id = base::stringValue(trade_, "postId");
+    order.post_subject = base::stringValue(trade_, "title");
+    order.kind_id = base::stringValue(trade_, "kindId");
+    order.action = action;
+    order.user_meg_title = "消费通知";
+    order.user_meg_content = payNotice(order.post_subject, "购买消费", amount, unit);
+    order.to_user_meg_title = "收入通知";
+    order.to_user_meg_content = payNotice(order.post_subject, "被购买获得", amount, unit);
+    order.pay_money = amount;
+
+    const std::optional<std::string> field = web::orderField(web::orderText(order.payMembers()));
+    if (!field) {
+        toast(kCreateFailed);
+        return;
+    }
+    kits::ProgressHUD::show();
+    std::weak_ptr<GZPurchaseTool> weak = weak_from_this();
+    scope_.add(KRVNetRequest::postJSONWithBaseUrl(
+        ApiUrl::getQMBaseUrl(), ApiUrl::getTransactionPayOrderStr(), {{DesJsonField::kData, *field}},
+        [weak](const base::Json& reply) {
+            if (auto self = weak.lock())
+                self->payOrderReply(reply);
+        },
+        [weak](const net::HttpError&) {
+            kits::ProgressHUD::dismiss();
+            if (auto self = weak.lock())
+                self->toast(kCreateFailed);
+        }));
+}
+
+void GZPurchaseTool::payOrderReply(const base::Json& reply)
+{
+    kits::ProgressHUD::dismiss();
+    responseObject = reply.is_object() ? reply : base::Json::object();
+    const long long ret = base::longLongValue(responseObject, "ret");
+    if (ret == 0) {
+        toast(base::stringValue(responseObject, "msg"));
+        return;
+    }
+    if (ret != 1 || PostChannelType != kBuyMoneyPost)
+        return;
+    const std::optional<Money> pay = Money::fromJson(responseObject, "pay_money");
+    const std::string orderSn = orderNumber(responseObject);
+    if (!pay || pay->units() <= 0 || orderSn.empty()) {
+        toast(kBadTrade);
+        return;
+    }
+    if (pay->units() < kAlipayFromFen) {
+        const bool buying = updateType == "buy";
+        auto sheet = std::make_shared<HNPNoEnoughGifeVc>();
+        sheet->topTitle = KRAppSetting::getCurrencyInfo() + "不足 需先充值";
+        sheet->order_alipay_from = buying ? QMOrderOrigin::kBuyPost : QMOrderOrigin::kRewardPost;
+        sheet->pay_order_alipay_from = QMOrderOrigin::paymentCode(sheet->order_alipay_from);
+        sheet->yesBtnTitle = "充值并购买";
+        sheet->fullScreen = true;
+        sheet->showOneMoneyLabel = true;
+        sheet->type = 4;
+        sheet->haveGift = Money::fromJson(responseObject, "currency_money").value_or(Money());
+        sheet->needGift = *pay;
+        sheet->currency_type = base::optionalString(responseObject, "currency_type").value_or("2");
+        sheet->currency_id = base::optionalString(responseObject, "currency_id").value_or("");
+        sheet->post_id = base::stringValue(trade_, "postId");
+        sheet->post_subject = base::stringValue(trade_, "title");
+        sheet->kind_id = base::stringValue(trade_, "kindId");
+        sheet->to_name = base::stringValue(trade_, "userName");
+        sheet->to_uid = base::stringValue(trade_, "to_uid");
+        sheet->updataType = updateType;
+        sheet->mycontroller = Vc_;
+        if (auto vc = Vc_.lock())
+            vc->presentViewController(std::make_shared<HNPNavigationController>(sheet), true);
+        return;
+    }
+    // "total_fee" goes as the service sent it.
+    web::AlipayOrderValues values{orderSn, "付费帖购买",
+        base::optionalString(responseObject, "order_detial").value_or(""),
+        base::optionalString(responseObject, "pay_money").value_or("")};
+    std::weak_ptr<GZPurchaseTool> weak = weak_from_this();
+    wallet::WalletPayments().payWithAlipay(values, [weak](const base::Json& result) {
+        if (auto self = weak.lock())
+            self->alipayResult(result);
+    });
+}
+
+void GZPurchaseTool::alipayResult(const base::Json& result)
+{
+    switch (AlipayOrderString::outcome(result)) {
+    case AlipayOrderString::Outcome::Cancelled:
+        toast("购买取消");
+        return;
+    case AlipayOrderString::Outcome::Failed:
+        toast("购买失败");
+        return;
+    case AlipayOrderString::Outcome::Success:
+        break;
+    }
+    toast(kBought);
+    std::weak_ptr<GZPurchaseTool> weak = weak_from_this();
+    base::after(kAlipayRefreshDelay, [weak] {
+        if (auto self = weak.lock())
+            self->beginPullDownRefresh();
+    });
+}

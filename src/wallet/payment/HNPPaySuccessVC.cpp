@@ -1,0 +1,162 @@
+#include "wallet/payment/HNPPaySuccessVC.h"
+
+#include "wallet/public/HNPTradeWindow.h"
+
+#include "core/app/KRAppSetting.h"
+#include "core/util/QLLocalizable.h"
+
+#include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
+#include "base/Utf16.h"
+#include "gfx/BitmapCanvas.h"
+#include "gfx/Path.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+
+namespace {
+
+const ui::Color kSuccessTitle = ui::Color::rgb(50, 50, 50);
+const ui::Color kSuccessGreen = ui::Color::rgb(63, 192, 0);
+constexpr double kSuccessLargeFont = 30;
+constexpr double kSuccessPicture = 72;
+
+// A green disc with a white tick.
+gfx::Image successPicture()
+{
+    gfx::BitmapCanvas canvas({kSuccessPicture, kSuccessPicture}, ui::Screen::main().scale());
+    gfx::Painter& painter = canvas.painter();
+    painter.setFillColor(kSuccessGreen);
+    painter.fillEllipse({0, 0, kSuccessPicture, kSuccessPicture});
+    gfx::Path tick;
+    tick.moveTo({kSuccessPicture * 0.27, kSuccessPicture * 0.52});
+    tick.lineTo({kSuccessPicture * 0.44, kSuccessPicture * 0.68});
+    tick.lineTo({kSuccessPicture * 0.74, kSuccessPicture * 0.36});
+    painter.setStrokeColor(ui::Color::rgb(255, 255, 255));
+    painter.setLineWidth(6);
+    painter.setLineCap(gfx::LineCap::Round);
+    painter.strokePath(tick);
+    return canvas.takeImage();
+}
+
+// Sets the first occurrence of `part` in the system font of `size`.
+void enlargeFirst(gfx::AttributedString& text, const std::string& part, double size)
+{
+    const size_t at = text.string().find(part);
+    if (part.empty() || at == std::string::npos)
+        return;
+    const std::string& whole = text.string();
+    text.addFont(gfx::Font::systemFont(size), {base::utf16OffsetForUtf8(whole, at), base::utf16Length(part)});
+}
+
+} // namespace
+
+HNPPaySuccessVC::~HNPPaySuccessVC()
+{
+    // Posted from the loop, once this page is gone: observers never meet it half destroyed.
+    base::post([] { base::NotificationCenter::defaultCenter().post(kNotification); });
+}
+
+std::string HNPPaySuccessVC::moneyText(Money price)
+{
+    return price.text() + " 元";
+}
+
+gfx::AttributedString HNPPaySuccessVC::chargeText(Money price, long rate, const std::string& currency)
+{
+    const std::string priceText = price.shortText();
+    // The gain of an exact product, rounded half up.
+    const std::optional<Money> gained = price.times(rate);
+    const std::string gainedText = gained ? gained->wholeText() : "0";
+    gfx::AttributedString text("充值" + priceText + "元   获得" + gainedText + currency);
+    enlargeFirst(text, priceText, kSuccessLargeFont);
+    enlargeFirst(text, gainedText, kSuccessLargeFont);
+    return text;
+}
+
+void HNPPaySuccessVC::viewDidLoad()
+{
+    KRViewController::viewDidLoad();
+    view()->setBackgroundColor(ui::Color::rgb(255, 255, 255));
+
+    statueImageView = std::make_shared<ui::ImageView>(successPicture());
+    view()->addSubview(statueImageView);
+    titleLabel = std::make_shared<ui::Label>();
+    titleLabel->setFont(gfx::Font::systemFont(17));
+    titleLabel->setTextColor(kSuccessTitle);
+    titleLabel->setTextAlignment(gfx::TextAlignment::Center);
+    titleLabel->setText(QLLocalizable::localizedString("支付成功"));
+    view()->addSubview(titleLabel);
+    priceNumLabel = std::make_shared<ui::Label>();
+    priceNumLabel->setFont(gfx::Font::systemFont(16));
+    priceNumLabel->setTextColor(ui::Color::rgb(255, 72, 47));
+    priceNumLabel->setTextAlignment(gfx::TextAlignment::Center);
+    view()->addSubview(priceNumLabel);
+    fanishBtn = ui::Button::make();
+    fanishBtn->setTitle(QLLocalizable::localizedString("完成"));
+    fanishBtn->setTitleColor(ui::Color::rgb(255, 255, 255));
+    fanishBtn->setBackgroundColor(kSuccessGreen);
+    fanishBtn->setCornerRadius(3);
+    fanishBtn->setClipsToBounds(true);
+    fanishBtn->addTarget(ui::TouchUpInside, [this](ui::Control&) { fanishBtnClick(); });
+    view()->addSubview(fanishBtn);
+
+    const long shownRate = rate != 0 ? rate : KRAppSetting::getGiftRate();
+    if (moneyPay) {
+        priceNumLabel->setFont(gfx::Font::systemFont(kSuccessLargeFont));
+        priceNumLabel->setText(moneyText(tradePrice));
+    } else {
+        priceNumLabel->setAttributedText(chargeText(tradePrice, shownRate, KRAppSetting::getCurrencyInfo()));
+    }
+
+    const std::weak_ptr<HNPPaySuccessVC> weak = std::static_pointer_cast<HNPPaySuccessVC>(shared_from_this());
+    if (fullScreen) {
+        titleLabel->setText("");
+        const double width = ui::Screen::main().bounds().width();
+        auto titleView = std::make_shared<ui::View>(ui::Rect{width / 2 - 100, 0, 200, 44});
+        auto title = std::make_shared<ui::Label>(ui::Rect{0, 4.4, 200, 33});
+        title->setText(QLLocalizable::localizedString("支付成功"));
+        title->setTextAlignment(gfx::TextAlignment::Center);
+        title->setFont(gfx::Font::systemFont(width > 400 ? 18 : 17));
+        title->setTextColor(kSuccessTitle);
+        titleView->addSubview(title);
+        navigationItem().setTitleView(titleView);
+        base::after(kCloseDelay, [weak] {
+            if (auto page = weak.lock())
+                page->close();
+        });
+    } else {
+        base::after(kCloseDelay, [] { HNPTradeWindow::hide(); });
+    }
+}
+
+void HNPPaySuccessVC::viewDidLayoutSubviews()
+{
+    const double width = view()->bounds().width();
+    statueImageView->setFrame({(width - kSuccessPicture) / 2, 28, kSuccessPicture, kSuccessPicture});
+    titleLabel->setFrame({0, 28 + kSuccessPicture + 12, width, 24});
+    priceNumLabel->setFrame({12, 28 + kSuccessPicture + 44, width - 24, 40});
+    fanishBtn->setFrame({12, 28 + kSuccessPicture + 104, width - 24, 48});
+}
+
+void HNPPaySuccessVC::fanishBtnClick()
+{
+    HNPTradeWindow::hide();
+    close();
+}
+
+void HNPPaySuccessVC::close()
+{
+    auto navigation = navigationController();
+    if (!navigation)
+        return;
+    if (dismiss) {
+        navigation->dismissViewController(true);
+        return;
+    }
+    const auto& stack = navigation->viewControllers();
+    // Back to the third page; a shorter stack goes back to its root.
+    if (stack.size() >= 3)
+        navigation->popToViewController(stack[2], true);
+    else
+        navigation->popToRootViewController(true);
+}
