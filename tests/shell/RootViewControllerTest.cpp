@@ -126,7 +126,8 @@ TEST_F(RootViewControllerTest, TabListsGiveTheirScreensInListOrder)
         {"ids 0 to 5", sixTabs(),
             {"HotNavigationPage", "PlateTableViewController", "MyTableViewController", "KRViewController",
                 "KRWaterfallVC", "KRVUIWebViewController"},
-            {"导航", "频道", "我的", "", "图片", "社区"}, {}},
+            // No navigation channels are configured here: the navigation tab says so.
+            {"导航", "频道", "我的", "", "图片", "社区"}, {"提示:暂无首页导航数据！"}},
         {"unknown ids get no tab",
             base::Json::array({tab(-1, "负"), tab(2, "我的"), tab(6, "六"), tab(1, "频道")}),
             {"MyTableViewController", "PlateTableViewController"}, {"我的", "频道"}, {}},
