@@ -5,6 +5,7 @@
 #include "channeladmin/ChannelCreation.h"
 #include "channeladmin/CreatePindaoTableVC.h"
 #include "channeladmin/EditChannelController.h"
+#include "core/util/QLLocalizable.h"
 #include "models/Pindao.h"
 
 #include "uikit/controls/ColorTagButton.h"
@@ -64,6 +65,9 @@ void showRecord(const base::Json& record)
 VELMORA_FUZZ_ENTRY
 {
     fuzz::quietLogs();
+    // As the client starts: its texts come from a language.
+    static const bool language = (QLLocalizable::initUserLanguageToChinese(), true);
+    (void)language;
     fuzz::Reader reader(data, size);
     const int total = reader.byte() % 2 == 0 ? 80 : 100;
     const channelcreation::Division shares = channelcreation::division(reader.real(0), total);

@@ -90,30 +90,31 @@ void HotDotSlideView::manyImageSetup()
     base::Json items
         = picturesFromArchive(archived.value_or(base::Json::object()), homeScrollView_->frame().width());
     auto table = delegateTab.lock();
+    const std::shared_ptr<ui::View> head = headView.lock();
     const double screenWidth = ui::Screen::main().size().width;
     if (!items.empty()) {
         const size_t count = items.size();
-        if (headView)
-            headView->setHidden(false);
+        if (head)
+            head->setHidden(false);
         setHidden(false);
         homeScrollView_->setPics(std::move(items));
         homeScrollView_->upDate();
         const ui::Rect strip = homeScrollView_->frame();
-        if (headView) {
-            headView->setFrame({headView->frame().origin, strip.size});
+        if (head) {
+            head->setFrame({head->frame().origin, strip.size});
         }
         setFrame({frame().origin, strip.size});
-        if (table && headView)
-            table->setTableHeaderView(headView);
+        if (table && head)
+            table->setTableHeaderView(head);
         page_->setFrame({0, 0, 12.0 * static_cast<double>(count), 20});
         page_->setCenter({bounds().width() / 2, bounds().height() - 15});
         page_->setNumberOfPages(static_cast<long>(count));
     } else {
         setFrame({0, 0, screenWidth, kEmptyHeight});
-        if (headView)
-            headView->setFrame({0, 0, screenWidth, kEmptyHeight});
-        if (table && headView)
-            table->setTableHeaderView(headView);
+        if (head)
+            head->setFrame({0, 0, screenWidth, kEmptyHeight});
+        if (table && head)
+            table->setTableHeaderView(head);
         setHidden(true);
     }
 }

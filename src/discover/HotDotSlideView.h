@@ -39,7 +39,8 @@ public:
 
     std::weak_ptr<HotDotSlideViewDelegate> delegate;
     std::weak_ptr<ui::TableView> delegateTab;
-    std::shared_ptr<ui::View> headView;
+    // The table header it sits in (which holds it).
+    std::weak_ptr<ui::View> headView;
 
     const std::shared_ptr<TBTopic>& homeScrollView() const { return homeScrollView_; }
     const std::shared_ptr<ui::PageControl>& page() const { return page_; }

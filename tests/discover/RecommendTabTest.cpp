@@ -18,6 +18,7 @@
 #include "base/KeyedArchive.h"
 #include "kits/Analytics.h"
 #include "kits/RefreshControl.h"
+#include "net/HttpClient.h"
 #include "net/Reachability.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
@@ -116,6 +117,10 @@ protected:
         ui.settle();
         EXPECT_TRUE(pumpUntil(
             [&] { return server().requests(kHots).size() > before && !tab->loader()->isLoading(); }));
+        // The carousel's own request sizes the header when it comes back.
+        EXPECT_TRUE(pumpUntil([&] {
+            return !server().requests(kCarousel).empty() && net::HttpClient::shared().activeCount() == 0;
+        }));
         ui.settle();
         return tab;
     }
@@ -258,8 +263,8 @@ TEST_F(RecommendTabTest, TheNoNetworkBarIsAStateOfTheHeader)
     EXPECT_DOUBLE_EQ(tab->slideView()->frame().y(), 35);
 
     monitor.setForcedStatus(net::Reachability::Status::ReachableViaWWAN);
-    ui.settle();
-    EXPECT_TRUE(tab->noNetView()->isHidden());
+    // The change is told on a later turn of the loop.
+    ASSERT_TRUE(pumpUntil([&] { return tab->noNetView()->isHidden(); }));
     EXPECT_DOUBLE_EQ(tab->headView()->frame().height(), carousel);
     EXPECT_DOUBLE_EQ(tab->slideView()->frame().y(), 0);
     for (int i = 0; i < 2; ++i) {
