@@ -105,4 +105,8 @@ inline constexpr const char* kSquare = "HNPSquarePager";
 // The member's own dynamics (the me tab's pager).
 inline constexpr const char* kMyDynamics = "HNPDynamicViewController";
 
+// The me tab and its settings.
+// The application's root tab bar made and installed anew (a saved language); the shell registers it.
+inline constexpr const char* kAppRoot = "AppRootTabBar";
+
 } // namespace routes
