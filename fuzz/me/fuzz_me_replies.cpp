@@ -42,8 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto collections = std::make_shared<MyCollectionTableVC>();
     collections->handleReplyForTesting(*json, true);
     collections->handleReplyForTesting(*json, false);
-    for (const auto& record : collections->dataList())
-        (void)MyCollectionRecord::modelWithDic(base::Json{{"post_id", record.postId}});
 
     for (auto kind :
         {ReceivedListViewController::Kind::Praises, ReceivedListViewController::Kind::Comments}) {

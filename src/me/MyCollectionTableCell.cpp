@@ -23,8 +23,10 @@ MyCollectionTableCell::MyCollectionTableCell(std::string reuseIdentifier)
     msgLabel_->setTextColor(ui::Color::rgb(152, 153, 154));
     timeLabel_->setFont(gfx::Font::systemFont(11));
     timeLabel_->setTextAlignment(gfx::TextAlignment::Right);
+    // The ring sits on the row itself, the picture on the ring.
     addSubview(headBg_);
+    addSubview(head_);
     for (const std::shared_ptr<ui::View>& view :
-        std::vector<std::shared_ptr<ui::View>>{head_, name_, msgLabel_, timeLabel_})
+        std::vector<std::shared_ptr<ui::View>>{name_, msgLabel_, timeLabel_})
         contentView()->addSubview(view);
 }

@@ -88,7 +88,7 @@ std::shared_ptr<ui::TableViewCell> MyCollectionTableVC::cellForRowAtIndexPath(
     cell->timeLabel()->setTextColor(TimeUtil::is24Inner(base::longLongValue(record->createTime))
             ? ui::Color::rgb(255, 0, 0)
             : ui::Color::rgb(85, 85, 85));
-    kits::setImage(*cell->head(), ApiUrl::getImageUrlStrFromID(record->imgId, 100), ui::StateNormal,
+    kits::setBackgroundImage(*cell->head(), ApiUrl::getImageUrlStrFromID(record->imgId, 100), ui::StateNormal,
         gfx::Image::named("nm").value_or(gfx::Image()));
     cell->head()->setTag(static_cast<int>(record->ownerUid));
     cell->head()->removeAllTargets();

@@ -2,6 +2,8 @@
 
 #include "ui/Screen.h"
 
+#include <algorithm>
+
 MyTableViewCell::MyTableViewCell(std::string reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier))
     , redLabel_(std::make_shared<ui::Label>())
@@ -32,6 +34,8 @@ void MyTableViewCell::layoutSubviews()
     ui::TableViewCell::layoutSubviews();
     const double h = bounds().height();
     imageView()->setFrame({12, h / 2 - 10, 20, 20});
-    textLabel()->setFrame({46, h / 2 - 9, 220, 18});
+    // Scripts with taller lines (Tibetan) get the height their line needs.
+    const double lineHeight = std::max(18.0, textLabel()->sizeThatFits({220, 0}).height);
+    textLabel()->setFrame({46, h / 2 - lineHeight / 2, 220, lineHeight});
     redLabel_->setFrame({106, h / 2 + 1 - 4, 8, 8});
 }

@@ -4,6 +4,8 @@
 
 #include "core/util/QLLocalizable.h"
 
+#include <algorithm>
+
 namespace {
 
 std::shared_ptr<ui::ImageView> icon(const char* name)
@@ -67,8 +69,11 @@ void MyTableViewMessageCell::layoutSubviews()
     const double iconX = (w / 2 - 28) / 2;
     myDynamicIco_->setFrame({iconX, 10, 28, 28});
     myTalkIco_->setFrame({iconX + w / 2, 10, 28, 28});
-    myDynamicLabel_->setFrame({0, 43, w / 2, 16});
-    myTalkLabel_->setFrame({w / 2, 43, w / 2, 16});
+    // Scripts with taller lines (Tibetan) get the height their line needs, centred on the same line.
+    const double captionHeight = std::max(16.0, myDynamicLabel_->sizeThatFits({w / 2, 0}).height);
+    const double captionY = 43 + 8 - captionHeight / 2;
+    myDynamicLabel_->setFrame({0, captionY, w / 2, captionHeight});
+    myTalkLabel_->setFrame({w / 2, captionY, w / 2, captionHeight});
     myDynamicButton_->setFrame({0, 0, w / 2, h});
     myTalkButton_->setFrame({w / 2, 0, w / 2, h});
     line_->setFrame({w / 2, 0, 0.5, h});

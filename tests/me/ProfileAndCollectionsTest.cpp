@@ -17,6 +17,8 @@
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 
+#include <algorithm>
+
 using namespace velmora::test;
 using standin::Reply;
 
@@ -253,6 +255,13 @@ TEST_F(CollectionsTest, ARowOpensItsPostOrItsWebPageAndThePictureTheAuthor)
     ASSERT_TRUE(row);
     EXPECT_EQ(row->name()->text(), "作者1");
     EXPECT_EQ(row->msgLabel()->text(), "收藏的话题1");
+    // The picture lies on its ring, not under it.
+    const auto& onRow = row->subviews();
+    const auto ring = std::find(onRow.begin(), onRow.end(), row->headBg());
+    const auto picture = std::find(onRow.begin(), onRow.end(), row->head());
+    ASSERT_NE(ring, onRow.end());
+    ASSERT_NE(picture, onRow.end());
+    EXPECT_GT(picture - onRow.begin(), ring - onRow.begin());
     collections->didSelectRowAtIndexPath(table, {0, 0});
     collections->didSelectRowAtIndexPath(table, {0, 1});
     row->head()->sendActionsForControlEvents(ui::TouchUpInside);
