@@ -112,6 +112,9 @@ void MyCollectionTableVC::didSelectRowAtIndexPath(ui::TableView& tableView, cons
 
 void MyCollectionTableVC::txClicked(int64_t uid)
 {
+    // A record without its author (an anonymous post) has no page to open.
+    if (uid <= 0)
+        return;
     if (auto page = ScreenRouter::shared().make(routes::kPersonalPage, {{"user_id", std::to_string(uid)}})) {
         page->setTitle(QLLocalizable::localizedString("个人主页"));
         page->hidesBottomBarWhenPushed = true;

@@ -1053,11 +1053,13 @@ base::Json PostStore::collections(const Request& request, const Viewer& viewer)
     for (long long i = index; i < index + size && i < static_cast<long long>(mine.size()); ++i) {
         const Collection& c = *mine[static_cast<size_t>(i)];
         const base::Json& record = post(c.postId)->record;
+        // An anonymous post names no author.
+        const bool anonymous = base::intValue(record, "is_nm") > 0;
         list.push_back({{"post_id", base::longLongValue(record, "post_id")}, {"url", ""},
             {"subject", base::stringValue(record, "subject")},
             {"owner_name", base::stringValue(record, "user_name")},
-            {"owner_uid", base::longLongValue(record, "uid")},
-            {"img_id", base::longLongValue(record, "tx_id")}, {"create_time", c.time}});
+            {"owner_uid", anonymous ? 0 : base::longLongValue(record, "uid")},
+            {"img_id", anonymous ? 0 : base::longLongValue(record, "tx_id")}, {"create_time", c.time}});
     }
     if (list.empty())
         return {{"ret", 0}, {"msg", "没有更多了"}, {"not_have", 1}};
