@@ -8,6 +8,8 @@
 #include "web/Routes.h"
 #include "web/routes/DiscoverRoutes.h"
 
+#include "core/util/QLLocalizable.h"
+
 #include "base/JsonValue.h"
 
 #include <memory>
@@ -24,8 +26,12 @@ void registerScreens()
         feed->setAnyFeedStr(base::stringValue(parameters, "any_feed_str"));
         return feed;
     });
-    router.registerRoute(
-        routes::kMyDynamics, [](const base::Json&) { return std::make_shared<HNPDynamicViewController>(); });
+    router.registerRoute(routes::kMyDynamics, [](const base::Json& parameters) {
+        auto dynamics = std::make_shared<HNPDynamicViewController>();
+        // Opened alone it keeps the title the me tab's pager gives it.
+        dynamics->setTitle(base::stringOr(parameters, "title", localized("@我的动态")));
+        return dynamics;
+    });
     router.registerRoute(
         kScannerRoute,
         [](const ScannerParams& params) {

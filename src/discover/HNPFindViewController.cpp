@@ -5,6 +5,7 @@
 #include "uikit/screens/ScreenRouter.h"
 #include "web/KRHtmlToApp.h"
 #include "web/Routes.h"
+#include "web/routes/DiscoverRoutes.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"
@@ -15,6 +16,8 @@
 #include "models/MapperValues.h"
 
 #include "base/JsonValue.h"
+#include "kits/Camera.h"
+#include "kits/ProgressHUD.h"
 #include "kits/RefreshControl.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -88,6 +91,40 @@ void HNPFindViewController::viewWillAppear(bool animated)
 {
     KRTableViewController::viewWillAppear(animated);
     HNPMsgLeftTopBtn::screenWillAppear(*this);
+}
+
+void HNPFindViewController::tagClick()
+{
+    base::Json entries = base::Json::array();
+    entries.push_back({{"title", localized("扫一扫")}, {"image", "二维码"}});
+    entries.push_back(
+        {{"title", localized("创建") + KRAppSetting::standardSetting().pindaoName}, {"image", "图片_添加"}});
+    std::make_shared<PostManagerView>(
+        std::move(entries), std::static_pointer_cast<PostManagerViewDelegate>(self()))
+        ->show();
+}
+
+void HNPFindViewController::postManagerView(PostManagerView&, const std::string& selectedButtonTitle)
+{
+    if (selectedButtonTitle == localized("扫一扫")) {
+        using Status = kits::Camera::AuthorizationStatus;
+        const Status status = kits::Camera::shared().authorizationStatus();
+        if (status == Status::Restricted || status == Status::Denied) {
+            kits::ProgressHUD::showErrorWithStatus(localized("你没有相机访问权限"));
+            return;
+        }
+        ScreenRouter::shared().open(discover::kScannerRoute,
+            {std::static_pointer_cast<ScanViewControllerDelegate>(self()), {}}, sharedController(),
+            ScreenRouter::How::Present);
+    } else if (selectedButtonTitle.starts_with(localized("创建"))) {
+        ScreenRouter::shared().open(
+            routes::kCreateChannel, base::Json::object(), sharedController(), ScreenRouter::How::Push);
+    }
+}
+
+void HNPFindViewController::scanViewController(ScanScreen& scanner, const std::string& text)
+{
+    scanner.showResult(text, sharedController());
 }
 
 void HNPFindViewController::requestList()

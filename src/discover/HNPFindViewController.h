@@ -2,9 +2,11 @@
 
 #include "discover/HNPFindCellModel.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
+#include "uikit/controls/PostManagerView.h"
 #include "uikit/feedback/NoNetPlaceHoderView.h"
 #include "uikit/refresh/QVRefreshStateHeader.h"
 #include "uikit/screens/KRTableViewController.h"
+#include "uikit/screens/ScanViewControllerDelegate.h"
 
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
@@ -17,7 +19,9 @@
 // The discover tab: the community's entries, two rows to a section, each opening a screen built into
 // the client (the activity list, the square) or an address. Asked afresh on every pull-down; a
 // placeholder covers the screen while there is nothing to show.
-class HNPFindViewController : public KRTableViewController {
+class HNPFindViewController : public KRTableViewController,
+                              public PostManagerViewDelegate,
+                              public ScanViewControllerDelegate {
 public:
     explicit HNPFindViewController(ui::TableViewStyle style = ui::TableViewStyle::Grouped)
         : KRTableViewController(style)
@@ -50,6 +54,13 @@ public:
     // none for a refusal or a failure.
     static std::optional<std::vector<HNPFindCellModel>> entriesFromReply(
         const base::Json& reply, bool tradingAuth);
+
+    // The scan-or-create menu. No control of the tab opens it.
+    void tagClick();
+    // The menu's answer: the scanner when the camera may be used, else the HUD's error; the channel
+    // form for the create entry.
+    void postManagerView(PostManagerView& view, const std::string& selectedButtonTitle) override;
+    void scanViewController(ScanScreen& scanner, const std::string& text) override;
 
 private:
     std::shared_ptr<HNPFindViewController> self();

@@ -13,6 +13,7 @@
 #include "web/routes/DiscoverRoutes.h"
 #include "web/routes/KRPostJumpTool.h"
 
+#include "core/app/KRAppSetting.h"
 #include "core/app/NotifyNames.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
@@ -351,6 +352,36 @@ void HNPHotViewController::jumpToController()
     // The post is the list's current entry: its bar goes on through the list rather than emptying it.
     streamer.setJumpFromHomePage(false);
     KRPostJumpTool::intoPageFMPost(entry->postId, streamer.kind_id(), 1, {}, sharedController(), "", true);
+}
+
+void HNPHotViewController::getFmInfoFromPost(const Post& post)
+{
+    const KRAppSetting& setting = KRAppSetting::standardSetting();
+    const base::Json parameters{{"post_id", post.postId}, {"uid", BrintUtil::getUdidStr()},
+        {"need_pm", "true"}, {"gps_lng", setting.longitudeStr()}, {"gps_lat", setting.latitudeStr()},
+        {"addr", setting.address}, {"begin", "0"}, {"len", "10"}, {"need_flag", "true"}, {"need_imgs", "yes"},
+        {"post_view", "hlink"}};
+    requestScope().add(NetRequest().urlStr(ApiUrl::seeTopicUrlStr(), parameters, [](const base::Json& reply) {
+        auto entry = fmInfoFromReply(reply);
+        if (!entry)
+            return;
+        MusicManager& list = MusicManager::shareManager();
+        list.AddMusicInfo(entry);
+        // Current before it loads: the streamer names the current entry's cover and address once the
+        // track is ready.
+        list.modelAtModel(list.countOfModels() - 1);
+        EWAudioStreamer::shareManager().setAudioMuiscWithAudioInfo(entry);
+    }));
+}
+
+std::shared_ptr<MusicInfo> HNPHotViewController::fmInfoFromReply(const base::Json& reply)
+{
+    if (!reply.is_object() || base::longLongValue(reply, "ret") == 0)
+        return nullptr;
+    auto entry = MusicInfo::fromPostRecord(reply);
+    if (!entry || entry->mp3Url.empty())
+        return nullptr;
+    return entry;
 }
 
 void HNPHotViewController::setupDidLoginVc()

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+class MusicInfo;
+
 // The recommend tab: the carousel over the community's recommended posts in post-bar rows, 15 a
 // page, the last first page shown from the reply cache before the network answers. A red bar joins
 // the list header while the network is down. The first one loaded in a process starts the process's
@@ -75,6 +77,12 @@ public:
     // (the last such wins).
     static base::Json tableDataWithArr(const base::Json& held, const base::Json& news);
     const base::Json& pindaoList() const { return pindaoList_; }
+    // Plays `post` as music: its detail is asked for and its voice clip joins the music list as the
+    // current entry, which the streamer loads. A post without a clip, a refusal or a failure adds
+    // nothing.
+    void getFmInfoFromPost(const Post& post);
+    // The music entry a post-detail reply gives: null unless the reply is good and holds a clip.
+    static std::shared_ptr<MusicInfo> fmInfoFromReply(const base::Json& reply);
 
     const std::shared_ptr<HotDotSlideView>& slideView() const { return slideView_; }
     const std::shared_ptr<ui::View>& headView() const { return headView_; }

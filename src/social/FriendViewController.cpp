@@ -86,8 +86,12 @@ void FriendViewController::processUserNews(const base::Json& news)
     int64_t total = 0;
     for (const char* key : {"feed_cnt", "freq_cnt", "umsg_new", "gf_new", "nf_new"})
         total += base::longLongValue(news, key);
+    const std::string badge = total >= 1 ? std::to_string(total) : std::string();
+    // A tab shows its navigation controller's item. In the chat container that controller is
+    // presented and shows in no bar: the container shows the page's own item on its title.
+    tabBarItem().setBadgeValue(badge);
     if (auto navigation = navigationController())
-        navigation->tabBarItem().setBadgeValue(total >= 1 ? std::to_string(total) : std::string());
+        navigation->tabBarItem().setBadgeValue(badge);
     if (isViewLoaded())
         tableView()->reloadData();
 }

@@ -15,7 +15,7 @@
 // The address book of the chat container: a row that leads to the friend requests, then three groups
 // that open and close ("朋友", "网友", "陌生人"), each fetched the first time it opens after the rows
 // were built. Red marks show pending requests and new friends from the news poll, which also sets the
-// badge of the tab that holds the page.
+// badge of the bar item that shows the page: its tab's, or its title's in the chat container.
 class FriendViewController : public ui::TableViewController {
 public:
     enum Kind : int { GoodFriends = 0, NetFriends = 1, Strangers = 2 };

@@ -7,6 +7,7 @@
 #include "discover/HotActivityPindaoTableCell3.h"
 #include "discover/HotActivityPindaoTableVC2.h"
 #include "discover/KRVMyFeedTableVC.h"
+#include "discover/public/DiscoverScreens.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -14,6 +15,8 @@
 #include "core/util/QLLocalizable.h"
 
 #include "base/JsonValue.h"
+#include "kits/Camera.h"
+#include "kits/ProgressHUD.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
@@ -148,6 +151,70 @@ TEST_F(DiscoverTabTest, AFailureShowsThePlaceholderOnlyWithNothingToShow)
         waitUntilIdle();
         EXPECT_DOUBLE_EQ(tab->placeHoderView()->alpha(), 0);
     }
+}
+
+// No control opens the menu; its answer still works.
+TEST_F(DiscoverTabTest, TheMenuScansWithTheCameraOrOpensTheChannelForm)
+{
+    discover::registerScreens();
+    int forms = 0;
+    ScreenRouter::shared().registerRoute(routes::kCreateChannel, [&forms](const base::Json&) {
+        ++forms;
+        return std::make_shared<ui::ViewController>();
+    });
+    KRAppSetting::standardSetting().pindaoName = "频道";
+    auto tab = showDiscover(standin::Reply::json({{"ret", 1}, {"list", {entry(1, "ys")}}}));
+    auto choose = [&](const std::string& title) {
+        tab->tagClick();
+        ui.settle();
+        const bool tapped = ui.tap(title);
+        advance(0.3);
+        ui.settle();
+        return tapped;
+    };
+    using Status = kits::Camera::AuthorizationStatus;
+    for (Status status : {Status::Restricted, Status::Denied}) {
+        kits::Camera::shared().setAuthorizationStatus(status);
+        ASSERT_TRUE(choose("扫一扫"));
+        EXPECT_FALSE(navigation->presentedViewController());
+        ASSERT_TRUE(kits::ProgressHUD::sharedHUD());
+        EXPECT_EQ(kits::ProgressHUD::sharedHUD()->labelText(), "你没有相机访问权限");
+        kits::ProgressHUD::dismiss();
+        ui.settle();
+    }
+    for (Status status : {Status::NotDetermined, Status::Authorized}) {
+        kits::Camera::shared().setAuthorizationStatus(status);
+        ASSERT_TRUE(choose("扫一扫"));
+        auto scanner = std::dynamic_pointer_cast<ScanScreen>(navigation->presentedViewController());
+        ASSERT_TRUE(scanner);
+        EXPECT_EQ(scanner->delegate.lock().get(), static_cast<ScanViewControllerDelegate*>(tab.get()));
+        navigation->dismissViewController(false);
+        ui.settle();
+    }
+    ASSERT_TRUE(choose("创建频道"));
+    EXPECT_EQ(forms, 1);
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+}
+
+TEST(DiscoverEntryTest, TheKeyValueInitialisersReadThePropertiesOwnNames)
+{
+    const base::Json own = {{"findCellID", "3"}, {"img_id", 6001}, {"type", "ys"}, {"name", "广场"},
+        {"url", "http://x"}, {"title", "说明"}, {"showRedSpot", true}, {"extra", 1}};
+    for (const HNPFindCellModel& model : {HNPFindCellModel(own), HNPFindCellModel::modelWithDic(own)}) {
+        EXPECT_EQ(model.findCellID, 3);
+        EXPECT_EQ(model.img_id, "6001");
+        EXPECT_EQ(model.type, "ys");
+        EXPECT_EQ(model.name, "广场");
+        EXPECT_EQ(model.url, "http://x");
+        EXPECT_EQ(model.title, "说明");
+        EXPECT_TRUE(model.isShowRedSpot());
+    }
+    // The reply's "id" is the list mapper's name; a value of another kind keeps the default.
+    const HNPFindCellModel reply = HNPFindCellModel::modelWithDic({{"id", 3}, {"name", {1}}});
+    EXPECT_EQ(reply.findCellID, 0);
+    EXPECT_EQ(reply.name, "");
+    EXPECT_EQ(HNPFindCellModel::modelWithDict({{"id", 3}}).findCellID, 3);
+    EXPECT_EQ(HNPFindCellModel::modelWithDic("junk").findCellID, 0);
 }
 
 class ActivityListTest : public ServiceTest {
@@ -320,6 +387,16 @@ TEST_F(ActivityListTest, VoiceTagsBecomeClipPictures)
     model.msg = "";
     cell.setDynamicModel(model);
     EXPECT_EQ(cell.moreContentLabel()->text(), "");
+}
+
+TEST_F(ActivityListTest, TheOwnFeedOpenedAloneIsTitled)
+{
+    discover::registerScreens();
+    auto alone = ScreenRouter::shared().make(routes::kMyDynamics, base::Json::object());
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(alone->navigationItem().title(), "@我的动态");
+    auto named = ScreenRouter::shared().make(routes::kMyDynamics, {{"title", "动态"}});
+    EXPECT_EQ(named->navigationItem().title(), "动态");
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
+#include "audio/public/EWAudioStreamer.h"
+#include "audio/public/MusicManager.h"
 #include "discover/HNPHotViewController.h"
 #include "discover/HotDotSlideView.h"
 #include "discover/public/FirstLoadTasks.h"
@@ -9,10 +11,12 @@
 #include "web/Routes.h"
 #include "web/routes/PostpageRoutes.h"
 
+#include "core/net/ApiUrl.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
 
+#include "base/Bundle.h"
 #include "base/Files.h"
 #include "base/JsonValue.h"
 #include "base/KeyedArchive.h"
@@ -419,6 +423,56 @@ TEST_F(RecommendTabTest, HostileRepliesKeepTheRowsAndTheCache)
         standin::Reply::json(
             {{"ret", 1}, {"list", {{{"post_id", {1}}, {"subject", 5}, {"img_list", "x"}}, 7}}}));
     EXPECT_EQ(tab->dataList().size(), 1u);
+}
+
+// No control reaches it: a post played as music from its detail.
+TEST_F(RecommendTabTest, APostPlaysAsMusicFromItsDetail)
+{
+    constexpr const char* kDetail = "lbbs/post_info2";
+    server().loadSample(base::Bundle::main().folder() + "/sample");
+    auto tab = show(standin::Reply::json(page(1, 3)));
+    MusicManager& list = MusicManager::shareManager();
+    list.AddMusicInfo(MusicInfo::musicInfoWithDictionary({{"name", "旧歌"}, {"mp3Url", "http://old"}}));
+    Post post;
+    post.postId = "42";
+    auto ask = [&](standin::Reply reply) {
+        server().enqueue(kDetail, std::move(reply));
+        const size_t before = server().requests(kDetail).size();
+        tab->getFmInfoFromPost(post);
+        EXPECT_TRUE(pumpUntil([&] {
+            return server().requests(kDetail).size() > before && net::HttpClient::shared().activeCount() == 0;
+        }));
+        ui.settle();
+    };
+    const std::vector<standin::Reply> nothing
+        = {standin::Reply::json({{"ret", 0}, {"msg", "话题不存在"}, {"content_simple", "[yy:72:2000]"}}),
+            standin::Reply::json({{"ret", 1}, {"content_simple", "没有声音[f001]"}}),
+            standin::Reply::json({{"ret", 1}, {"content_simple", {"[yy:72:2000]"}}}),
+            standin::Reply::text("x", "text/plain", 500)};
+    for (const auto& reply : nothing) {
+        ask(reply);
+        EXPECT_EQ(list.countOfModels(), 1);
+        EXPECT_EQ(list.currentIndex, 0);
+    }
+
+    ask(standin::Reply::json({{"ret", 1}, {"post_id", 42}, {"subject", "夜曲"}, {"user_name", "阿木"},
+        {"content_simple", "听[yy:71:1000]和[yy:72:2000]"}, {"img_list", {"6003", "6004"}}}));
+    const auto sent = server().requests(kDetail).back();
+    EXPECT_EQ(sent.param("post_id"), "42");
+    EXPECT_EQ(sent.param("post_view"), "hlink");
+    EXPECT_EQ(sent.param("need_pm"), "true");
+    ASSERT_EQ(list.countOfModels(), 2);
+    const auto entry = list.dataArray().back();
+    EXPECT_EQ(entry->name, "夜曲");
+    EXPECT_EQ(entry->singer, "阿木");
+    EXPECT_EQ(entry->postId, "42");
+    EXPECT_EQ(entry->picUrl, ApiUrl::getImageUrlStrFromID(6003));
+    EXPECT_EQ(list.currentIndex, 1);
+    EWAudioStreamer& streamer = EWAudioStreamer::shareManager();
+    EXPECT_TRUE(streamer.isPlayingCurrentAudioWithUrl(ApiUrl::getNetFMAudioById("72")));
+    ASSERT_TRUE(pumpUntil([&] { return streamer.isPlaying(); }));
+    // The entry already there keeps its address once the new one is ready.
+    EXPECT_EQ(list.dataArray().front()->mp3Url, "http://old");
 }
 
 } // namespace

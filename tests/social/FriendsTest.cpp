@@ -5,7 +5,9 @@
 #include "social/FriendViewController.h"
 #include "social/MyCardViewController.h"
 #include "social/ProgressLine.h"
+#include "uikit/screens/PXSlideSegmentController.h"
 #include "uikit/screens/ScreenRouter.h"
+#include "web/KRHtmlToApp.h"
 #include "web/Routes.h"
 
 #include "base/JsonValue.h"
@@ -158,6 +160,45 @@ TEST_F(FriendsTest, NewMarksAndTheBadgeFollowThePoll)
     tapRow(page, 1);
     EXPECT_TRUE(header(1)->newsTips()->isHidden());
     EXPECT_FALSE(header(2)->newsTips()->isHidden());
+}
+
+// In the chat container the page's navigation controller is presented, so no tab bar shows its
+// item: the count must reach the "通讯录" title of the container's own bar.
+TEST_F(FriendsTest, TheBadgeShowsOnTheChatContainersTitle)
+{
+    ScreenRouter::shared().registerRoute(
+        routes::kChatList, [](const base::Json&) { return std::make_shared<ui::ViewController>(); });
+    KRHtmlToApp::toTalkWithVC(navigation->topViewController());
+    ui.settle();
+    auto framed = std::dynamic_pointer_cast<ui::NavigationController>(presented(navigation));
+    ASSERT_TRUE(framed);
+    auto chat = std::dynamic_pointer_cast<PXSlideSegmentController>(framed->topViewController());
+    ASSERT_TRUE(chat);
+    ASSERT_TRUE(ui.tap("通讯录"));
+    ui.settle();
+    waitUntilIdle();
+    ASSERT_TRUE(std::dynamic_pointer_cast<FriendViewController>(chat->selectedViewController()));
+
+    auto badgeOnContacts = [&]() -> std::shared_ptr<ui::View> {
+        ui.settle();
+        auto badge = ui.findText("7");
+        auto title = ui.findText("通讯录");
+        if (!badge || !title)
+            return nullptr;
+        // Beside the title, inside the bar.
+        const ui::Rect b = ui.frameOf(*badge), t = ui.frameOf(*title), bar = ui.frameOf(*chat->segmentBar());
+        const bool beside
+            = b.x() >= t.midX() && b.maxX() <= t.maxX() && b.y() >= bar.y() && b.maxY() <= bar.maxY();
+        return beside ? badge : nullptr;
+    };
+    postNews({{"gf_new", 3}, {"feed_cnt", 4}});
+    EXPECT_TRUE(badgeOnContacts());
+    postNews({{"gf_new", 0}});
+    EXPECT_FALSE(ui.findText("7"));
+    // Coming back to the first page leaves the count on its title.
+    postNews({{"umsg_new", 7}});
+    ASSERT_TRUE(ui.tap("私信"));
+    EXPECT_TRUE(badgeOnContacts());
 }
 
 TEST_F(FriendsTest, TheFunctionRowMarkFollowsTheStoredRequestCount)

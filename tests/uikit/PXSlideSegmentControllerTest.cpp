@@ -1,6 +1,7 @@
 #include "uikit/screens/PXSlideSegmentController.h"
 #include "base/NotificationCenter.h"
 #include "core/app/NotifyNames.h"
+#include "gfx/TextMeasure.h"
 #include "support/UIDriver.h"
 #include "ui/Window.h"
 #include "uikit/screens/HNPNavigationController.h"
@@ -127,6 +128,50 @@ TEST_F(SlideSegmentTest, FriendRequestDotShowsOnTheSecondTitleWhenNextConfigured
     EXPECT_TRUE(title(2)->redLabel()->isHidden());
     base::NotificationCenter::defaultCenter().post(NotifyNames::kUserNews, {}, base::Json::object());
     EXPECT_EQ(segment->catCount, 0);
+}
+
+// A page inside the container has no tab: its bar item's badge shows on its title, as it changes.
+TEST_F(SlideSegmentTest, APagesBadgeShowsOnItsTitle)
+{
+    std::vector<std::shared_ptr<ui::ViewController>> pages;
+    for (const char* name : {"私信", "通讯录", "附近的人"})
+        pages.push_back(std::make_shared<Page>(name));
+    pages[2]->tabBarItem().setBadgeValue("1");
+    segment = std::make_shared<PXSlideSegmentController>(pages);
+    window = keyWindow(std::make_shared<HNPNavigationController>(segment), ui);
+    auto badge = [&](size_t i) { return title(i)->badgeLabel(); };
+    EXPECT_FALSE(badge(2)->isHidden()) << "a badge set before the bar is built";
+    EXPECT_TRUE(badge(0)->isHidden());
+
+    // A page not attached yet still carries its count.
+    ASSERT_EQ(pages[1]->parentViewController(), nullptr);
+    pages[1]->tabBarItem().setBadgeValue("12");
+    ui.settle();
+    EXPECT_FALSE(badge(1)->isHidden());
+    EXPECT_EQ(badge(1)->text(), "12");
+    // Right of the centred title, inside the bar and wide enough for its text.
+    const ui::Rect frame = ui.frameOf(*badge(1));
+    const ui::Rect cell = ui.frameOf(*title(1));
+    EXPECT_GT(frame.x(), cell.midX());
+    EXPECT_LE(frame.maxX(), cell.maxX());
+    EXPECT_GE(frame.y(), cell.y());
+    EXPECT_LE(frame.maxY(), cell.maxY());
+    EXPECT_GE(frame.width(), gfx::textWidth("12", badge(1)->font()));
+
+    pages[1]->tabBarItem().setBadgeValue("");
+    ui.settle();
+    EXPECT_TRUE(badge(1)->isHidden());
+
+    // Pages taken out of the container no longer reach its titles.
+    auto other = std::make_shared<Page>("另一页");
+    segment->setViewControllers({other, std::make_shared<Page>("第二页")});
+    ui.settle();
+    pages[1]->tabBarItem().setBadgeValue("5");
+    other->tabBarItem().setBadgeValue("2");
+    ui.settle();
+    EXPECT_EQ(badge(0)->text(), "2");
+    EXPECT_FALSE(badge(0)->isHidden());
+    EXPECT_TRUE(badge(1)->isHidden());
 }
 
 } // namespace

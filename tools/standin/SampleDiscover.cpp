@@ -92,6 +92,8 @@ Reply linkList(const std::function<void(std::string&)>& fill)
             {"img_id", 6002}, {"url", ""}, {"showRedSpot", false}},
         {{"id", 6}, {"type", "pv"}, {"name", "动态"}, {"title", "@我的、朋友和大家的动态"}, {"img_id", 6003},
             {"url", site("app/10001/atme")}, {"showRedSpot", false}},
+        {{"id", 10}, {"type", "pv"}, {"name", "聊天"}, {"title", "私信、通讯录和附近的人"}, {"img_id", 6001},
+            {"url", site("app/10001/friends")}, {"showRedSpot", false}},
         {{"id", 8}, {"type", "pv"}, {"name", "山间徒步"}, {"title", "周末一起去爬山"}, {"img_id", 7001},
             {"url", site("app/10001/channel/101")}, {"showRedSpot", false}},
         {{"id", 9}, {"type", "pv"}, {"name", "春季社区活动"}, {"title", "报名、路线和装备"}, {"img_id", 6004},

@@ -1,5 +1,9 @@
 #include "uikit/screens/PXSegmentBarItem.h"
 
+#include "gfx/TextMeasure.h"
+
+#include <algorithm>
+
 PXSegmentBarItem::PXSegmentBarItem()
 {
     setBackgroundColor(ui::Color::rgb(225, 226, 229));
@@ -30,4 +34,45 @@ std::shared_ptr<ui::Label> PXSegmentBarItem::redLabel()
         contentView()->addSubview(redLabel_);
     }
     return redLabel_;
+}
+
+std::shared_ptr<ui::Label> PXSegmentBarItem::badgeLabel()
+{
+    if (!badgeLabel_) {
+        // Over the title, whose background is opaque.
+        titleLabel();
+        badgeLabel_ = std::make_shared<ui::Label>(ui::Rect(0, 0, kBadgeHeight, kBadgeHeight));
+        badgeLabel_->setBackgroundColor(ui::Color::rgb(255, 59, 48));
+        badgeLabel_->setTextColor(ui::Color::white(1));
+        badgeLabel_->setFont(gfx::Font::systemFont(11));
+        badgeLabel_->setTextAlignment(gfx::TextAlignment::Center);
+        badgeLabel_->setCornerRadius(kBadgeHeight / 2);
+        badgeLabel_->setClipsToBounds(true);
+        badgeLabel_->setHidden(true);
+        badgeLabel_->accessibilityIdentifier = "segment-badge";
+        contentView()->addSubview(badgeLabel_);
+    }
+    return badgeLabel_;
+}
+
+void PXSegmentBarItem::setBadgeValue(const std::string& value)
+{
+    if (value.empty() && !badgeLabel_)
+        return;
+    auto badge = badgeLabel();
+    badge->setText(value);
+    badge->setHidden(value.empty());
+    setNeedsLayout();
+}
+
+void PXSegmentBarItem::layoutSubviews()
+{
+    ui::CollectionViewCell::layoutSubviews();
+    if (!badgeLabel_ || badgeLabel_->isHidden())
+        return;
+    const ui::Rect content = contentView()->bounds();
+    const double title = gfx::textWidth(titleLabel()->text(), titleLabel()->font());
+    const double width = std::max(kBadgeHeight, gfx::textWidth(badgeLabel_->text(), badgeLabel_->font()) + 8);
+    badgeLabel_->setFrame(
+        {content.width() / 2 + title / 2 + 4, (content.height() - kBadgeHeight) / 2, width, kBadgeHeight});
 }

@@ -4,17 +4,26 @@
 #include "ui/Label.h"
 
 #include <memory>
+#include <string>
 
-// A title cell of the slide segment container's title bar, with a red dot beside the title.
+// A title cell of the slide segment container's title bar, with a red dot beside the title and the
+// badge of its page's bar item.
 class PXSegmentBarItem : public ui::CollectionViewCell {
 public:
     static ui::Color normalTitleColor() { return ui::Color::rgb(110, 114, 121); }
+    static constexpr double kBadgeHeight = 16;
 
     PXSegmentBarItem();
     std::shared_ptr<ui::Label> titleLabel();
     std::shared_ptr<ui::Label> redLabel();
+    // A count beside the title (its identifier "segment-badge"); hidden while empty.
+    std::shared_ptr<ui::Label> badgeLabel();
+    void setBadgeValue(const std::string& value);
+
+    void layoutSubviews() override;
 
 private:
     std::shared_ptr<ui::Label> titleLabel_;
     std::shared_ptr<ui::Label> redLabel_;
+    std::shared_ptr<ui::Label> badgeLabel_;
 };

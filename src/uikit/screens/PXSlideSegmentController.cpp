@@ -112,7 +112,26 @@ void PXSlideSegmentController::viewDidLoad()
     segmentBar()->addSubview(indicatorBgView());
     if (didLoadHook)
         didLoadHook(*this);
+    watchBarItems(true);
     reset();
+}
+
+void PXSlideSegmentController::watchBarItems(bool watch)
+{
+    std::weak_ptr<PXSlideSegmentController> weak
+        = std::dynamic_pointer_cast<PXSlideSegmentController>(sharedController());
+    for (size_t i = 0; i < children_.size(); ++i) {
+        if (!watch) {
+            children_[i]->tabBarItem().onChange = nullptr;
+            continue;
+        }
+        children_[i]->tabBarItem().onChange = [weak, i] {
+            auto self = weak.lock();
+            if (!self || i >= self->cells_.size() || i >= self->children_.size() || !self->cells_[i])
+                return;
+            self->cells_[i]->setBadgeValue(self->children_[i]->tabBarItem().badgeValue());
+        };
+    }
 }
 
 void PXSlideSegmentController::viewWillAppear(bool animated)
@@ -138,9 +157,12 @@ void PXSlideSegmentController::viewDidAppear(bool animated)
 void PXSlideSegmentController::setViewControllers(
     std::vector<std::shared_ptr<ui::ViewController>> viewControllers)
 {
+    watchBarItems(false);
     for (const auto& child : children_)
         child->removeFromParentViewController();
     children_ = std::move(viewControllers);
+    if (isViewLoaded())
+        watchBarItems(true);
     reset();
 }
 
@@ -254,6 +276,7 @@ std::shared_ptr<ui::CollectionViewCell> PXSlideSegmentController::cellForItemAtI
     AdjustFrame::setX(*dot, content.width() / 2 + text.width / 2 + 2);
     AdjustFrame::setY(*dot, content.height() / 2 - text.height / 2 - 4);
     dot->setHidden(!(row == 1 && catCount != 0 && uniqueID));
+    cell->setBadgeValue(children_[static_cast<size_t>(row)]->tabBarItem().badgeValue());
     return cell;
 }
 

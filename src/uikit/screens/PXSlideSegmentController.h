@@ -43,7 +43,9 @@ public:
 // Two or three child screens side by side in a paged scroll view under a 34-point title bar with an
 // indicator that follows the scrolling. Children are attached the first time their page is selected
 // or scrolled into view. The creator may put a button at the left of the navigation bar (the message
-// button) through the hooks; the second title shows a red dot for pending friend requests.
+// button) through the hooks; the second title shows a red dot for pending friend requests. Each title
+// shows the badge of its page's tab-bar item, as a tab bar would: a page inside the container has no
+// tab of its own.
 class PXSlideSegmentController : public KRViewController,
                                  public ui::CollectionViewDataSource,
                                  public ui::CollectionViewDelegate {
@@ -109,6 +111,8 @@ public:
 
 private:
     void highlight(const std::shared_ptr<PXSegmentBarItem>& cell);
+    // Follows the pages' bar items from now on; `watch` false lets them go.
+    void watchBarItems(bool watch);
     double pageCount() const { return static_cast<double>(std::max<size_t>(children_.size(), 1)); }
 
     std::vector<std::shared_ptr<ui::ViewController>> children_;
