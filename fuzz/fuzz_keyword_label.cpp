@@ -1,5 +1,6 @@
-// Any text and any word through the keyword label: every highlighted range lies inside the text, none
-// overlaps the one before, none starts or ends inside a character, and each holds exactly the word.
+// Any text and any word through the keyword label: the ranges are those of the word in the text's
+// UTF-16; every highlighted range lies inside the text, none overlaps the one before, none starts or
+// ends inside a character, and each holds exactly the word.
 #include "discover/public/TRMKeywordLabel.h"
 
 #include "FuzzQuiet.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -41,6 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::u16string units = base::toUtf16(text);
     const std::u16string wordUnits = base::toUtf16(word);
     const auto ranges = TRMKeywordLabel::searchRanges(text, word);
+    // The same as searching the UTF-16 of both, left to right without overlap.
+    std::vector<base::Utf16Range> expected;
+    if (!wordUnits.empty())
+        for (size_t at = units.find(wordUnits); at != std::u16string::npos;
+             at = units.find(wordUnits, at + wordUnits.size()))
+            expected.push_back({at, wordUnits.size()});
+    if (ranges != expected || TRMKeywordLabel::contains(text, word) != !expected.empty())
+        __builtin_trap();
     size_t previousEnd = 0;
     for (const auto& range : ranges) {
         if (range.length == 0 || range.length != wordUnits.size() || range.end() > units.size())

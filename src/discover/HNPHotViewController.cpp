@@ -31,6 +31,7 @@
 #include "ui/BarButtonItem.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
 
@@ -123,13 +124,8 @@ void HNPHotViewController::setupNav()
     std::weak_ptr<HNPHotViewController> weak = self();
     auto search = std::make_shared<ui::BarButtonItem>(
         HNPExtension::itemWithImage("搜索_new.png", "搜索_new.png", [weak] {
-            auto tab = weak.lock();
-            if (!tab)
-                return;
-            auto screen = ScreenRouter::shared().open(
-                routes::kSearch, base::Json::object(), tab, ScreenRouter::How::Push);
-            if (screen)
-                screen.screen->view()->setBackgroundColor(kHotBackground);
+            if (auto tab = weak.lock())
+                tab->tagClick2();
         }));
     auto spacer
         = std::make_shared<ui::BarButtonItem>(HNPExtension::itemWithImage("", "", nullptr, {0, 0, 1, 0}));
@@ -137,6 +133,16 @@ void HNPHotViewController::setupNav()
     spectrum_->setDelegate(std::dynamic_pointer_cast<MusicSpectrumViewDelegate>(sharedController()));
     spectrum_->setSpectrumHidden(EWAudioStreamer::shareManager().isPlaying());
     navigationItem().setRightBarButtonItems({search, spacer, std::make_shared<ui::BarButtonItem>(spectrum_)});
+}
+
+void HNPHotViewController::tagClick2()
+{
+    auto search = ScreenRouter::shared().make(routes::kSearch, base::Json::object());
+    auto nav = navigationController();
+    if (!search || !nav)
+        return;
+    search->view()->setBackgroundColor(kHotBackground);
+    nav->pushViewController(search, true);
 }
 
 void HNPHotViewController::setUpRefresh()

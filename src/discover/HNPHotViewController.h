@@ -59,6 +59,8 @@ public:
     void postViewControllerDeleteWithIndex(ui::ViewController& page, long index) override;
     // Opens the post of the music now playing.
     void jumpToController() override;
+    // The search button: the search page, on this tab's navigation stack.
+    void tagClick2();
     void scanViewController(ScanScreen& scanner, const std::string& text) override;
 
     // The login changed: the red dot and the followed channels are fetched again.

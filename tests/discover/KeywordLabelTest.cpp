@@ -130,16 +130,36 @@ TEST(KeywordLabelTest, WithoutKeywordColourOrFontTheLabelsOwnAreUsed)
 
 TEST(KeywordLabelTest, BytesThatAreNotUtf8CountAsOneCharacterEach)
 {
-    // Two stray bytes, then the word: the label shows two replacement characters before it.
-    auto shown = label(std::string("\xff\xfe") + "ab");
-    shown->setKeyWord("ab");
-    EXPECT_EQ(rangesIn(*shown, kRed), (Ranges{{2, 2}}));
+    struct Case {
+        std::string text;
+        std::string word;
+        Ranges red;
+    };
+    const std::vector<Case> cases = {
+        // Two stray bytes, then the word: the label shows two replacement characters before it.
+        {std::string("\xff\xfe") + "ab", "ab", {{2, 2}}},
+        // A stray byte reads as the replacement character, whatever bytes either side spells it with.
+        {std::string("a\xff") + "b\xfe", "\xEF\xBF\xBD", {{1, 1}, {3, 1}}},
+        {"x\xfey", "\xff", {{1, 1}}},
+        // The last bytes of a character are no word of their own.
+        {"摄影", "\x91\x84", {}},
+        {"摄影\xff", "\xbd\xb1", {}},
+        // A character cut short before the word.
+        {"\xe6\x91摄影", "摄影", {{2, 2}}},
+    };
+    for (const auto& c : cases) {
+        auto shown = label(c.text);
+        shown->setKeyWord(c.word);
+        EXPECT_EQ(rangesIn(*shown, kRed), joined(c.red)) << c.text << " / " << c.word;
+        EXPECT_EQ(TRMKeywordLabel::searchRanges(c.text, c.word), c.red) << c.text << " / " << c.word;
+        EXPECT_EQ(TRMKeywordLabel::contains(c.text, c.word), !c.red.empty()) << c.text << " / " << c.word;
+    }
 }
 
 TEST(KeywordLabelTest, ChannelResultReadsAnyTypes)
 {
-    auto model = TRMSearchChannelModel::modelWithDic(
-        {{"kind_id", 101}, {"bbs_kind", "山间徒步"}, {"img_id", 7001}, {"desc", {1, 2}}, {"user_num", nullptr}});
+    auto model = TRMSearchChannelModel::modelWithDic({{"kind_id", 101}, {"bbs_kind", "山间徒步"},
+        {"img_id", 7001}, {"desc", {1, 2}}, {"user_num", nullptr}});
     EXPECT_EQ(model->kind_id, "101");
     EXPECT_EQ(model->bbs_kind, "山间徒步");
     EXPECT_EQ(model->img_id, "7001");
@@ -186,8 +206,8 @@ TEST_F(SearchRowsTest, TheMoreChannelsRowHandsOverEveryResultAndTheText)
     window->setRootViewController(navigation);
     window->makeKeyAndVisible();
     ui.settle();
-    const base::Json records = {{{"kind_id", "1"}, {"bbs_kind", "摄影"}}, {{"kind_id", "2"}},
-        {{"kind_id", "3"}}, {{"kind_id", "4"}}};
+    const base::Json records = {
+        {{"kind_id", "1"}, {"bbs_kind", "摄影"}}, {{"kind_id", "2"}}, {{"kind_id", "3"}}, {{"kind_id", "4"}}};
     search->openMoreChannels("摄影", records);
     ui.settle();
     EXPECT_EQ(navigation->viewControllers().size(), 2u);

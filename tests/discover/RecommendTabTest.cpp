@@ -4,6 +4,7 @@
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/MusicManager.h"
 #include "discover/HNPHotViewController.h"
+#include "discover/HNPSearchViewController.h"
 #include "discover/HotDotSlideView.h"
 #include "discover/public/FirstLoadTasks.h"
 #include "models/PindaoCacher.h"
@@ -338,6 +339,26 @@ TEST_F(RecommendTabTest, TheCarouselOpensAnAddressBeforeAPost)
     EXPECT_EQ(base::stringValue(opened[0], "url"), "http://example.com/page");
     EXPECT_EQ(base::stringValue(opened[1], "post_id"), "900002");
     EXPECT_EQ(base::longLongValue(opened[1], "index"), 0);
+}
+
+TEST_F(RecommendTabTest, TheSearchButtonPushesTheSearchPageOnTheTabsGrey)
+{
+    ScreenRouter::shared().registerRoute(
+        routes::kSearch, [](const base::Json&) { return std::make_shared<HNPSearchViewController>(); });
+    auto tab = show(standin::Reply::json(page(1, 3)));
+    const auto& items = tab->navigationItem().rightBarButtonItems();
+    ASSERT_FALSE(items.empty());
+    ASSERT_TRUE(ui.tap(items.front()->customView));
+    ui.settle();
+    ASSERT_EQ(navigation->viewControllers().size(), 2u);
+    auto search = std::dynamic_pointer_cast<HNPSearchViewController>(navigation->topViewController());
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->view()->backgroundColor(), ui::Color::rgb(239, 239, 239));
+    // The page asks with what is typed in its field.
+    ui.type("摄影");
+    ui.press(ui::Key::Return);
+    ASSERT_TRUE(pumpUntil([&] { return !server().requests("app/app_search").empty(); }));
+    EXPECT_EQ(server().requests("app/app_search").back().param("title"), "摄影");
 }
 
 TEST_F(RecommendTabTest, TheCarouselKeepsItsLastGoodListAcrossFailuresAndRestarts)

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -142,6 +144,72 @@ TEST(AttributedStringTest, AttributesFromAnIndexToTheEnd)
     EXPECT_EQ(text, same);
     text.setAttributesFrom(0, colored(kBlue));
     EXPECT_EQ(text, AttributedString("hello world", colored(kBlue)));
+}
+
+TEST(AttributedStringTest, RunsThatTakeTurnsKeepTheirOwnValues)
+{
+    // Red and blue in turn, as words marked in a text; changing one run leaves the others.
+    AttributedString text("abcdefgh", colored(kRed));
+    for (size_t i = 1; i < 8; ++i)
+        text.setAttributesFrom(i, colored(i % 2 ? kBlue : kRed));
+    ASSERT_EQ(text.runs().size(), 8u);
+    text.addForegroundColor(Color::rgb(0, 255, 0), Range{3, 1});
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(
+            text.attributesAt(i).foregroundColor, i == 3 ? Color::rgb(0, 255, 0) : (i % 2 ? kBlue : kRed))
+            << i;
+}
+
+TEST(AttributedStringTest, SharedAttributesAreTakenAsTheyAre)
+{
+    auto red = std::make_shared<const TextAttributes>(colored(kRed));
+    auto blue = std::make_shared<const TextAttributes>(colored(kBlue));
+    AttributedString text("abcdef", red);
+    text.setAttributesFrom(2, blue);
+    text.setAttributesFrom(4, red);
+    // Equal values join whichever object holds them; null is no attributes at all.
+    text.setAttributesFrom(5, std::make_shared<const TextAttributes>(colored(kRed)));
+    const auto runs = text.runs();
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].attributes, red.get());
+    EXPECT_EQ(runs[1].attributes, blue.get());
+    EXPECT_EQ(runs[2].attributes, red.get());
+    EXPECT_EQ(runs[2].range, (Range{4, 2}));
+    AttributedString same("abcdef", colored(kRed));
+    same.addForegroundColor(kBlue, Range{2, 2});
+    EXPECT_EQ(text, same);
+    text.setAttributesFrom(1, std::shared_ptr<const TextAttributes>());
+    EXPECT_EQ(text.attributesAt(3), TextAttributes());
+    EXPECT_EQ(
+        AttributedString("ab", std::shared_ptr<const TextAttributes>()).attributesAt(0), TextAttributes());
+}
+
+TEST(AttributedStringTest, EveryStrayByteIsRepairedWhereverItStands)
+{
+    const std::string bad = "\xEF\xBF\xBD";
+    struct Case {
+        std::string text;
+        std::string kept;
+        size_t length;
+    };
+    const std::vector<Case> cases = {
+        {"sixteen plain ab", "sixteen plain ab", 16},
+        {"频道a😀b", "频道a😀b", 6},
+        // NUL and a stray byte inside a run of eight plain bytes.
+        {std::string("abcdefg") + '\0' + "ijklmnop", "abcdefg" + bad + "ijklmnop", 16},
+        {"abcdefgh\xffijklmnop", "abcdefgh" + bad + "ijklmnop", 17},
+        // Overlong forms, a surrogate, and characters cut short.
+        {"\xC0\xAF", bad + bad, 2},
+        {"\xE0\x80\x80", bad + bad + bad, 3},
+        {"\xED\xA0\x80", bad + bad + bad, 3},
+        {"x\xF0\x9F\x98", "x" + bad + bad + bad, 4},
+        {"频\xE9\xA2", "频" + bad + bad, 3},
+    };
+    for (const auto& c : cases) {
+        AttributedString text(c.text);
+        EXPECT_EQ(text.string(), c.kept) << c.text;
+        EXPECT_EQ(text.length(), c.length) << c.text;
+    }
 }
 
 TEST(AttributedStringTest, SurrogatePairsAreNeverCut)

@@ -1,67 +1,33 @@
 #pragma once
 
+#include "discover/public/TRMMoreSearchResults.h"
 #include "models/TRMSearchChannelModel.h"
-#include "uikit/refresh/PageLoader.h"
-#include "uikit/screens/KRTableViewController.h"
-
-#include "base/Json.h"
-#include "ui/TextField.h"
+#include "uikit/screens/KRViewController.h"
 
 #include <memory>
-#include <string>
 #include <vector>
 
-// Every channel a search found: opened with the search text and the results already held, it pages
-// further results ten at a time by the same text, searches again from its own field, and opens a
-// channel when its row is tapped. The searched text is red in each name that holds it.
-class TRMMoreChannelsViewController : public KRTableViewController, public ui::TextFieldDelegate {
+// Every channel a search found: the shared paging of further results, with channel rows whose names
+// show the searched text in red; a row opens its channel.
+class TRMMoreChannelsViewController : public KRViewController,
+                                      public TRMMoreSearchResultsOf<TRMSearchChannelModel> {
 public:
     static constexpr const char* kRoute = "TRMMoreChannelsViewController";
-    static constexpr long kPageLength = 10;
 
     TRMMoreChannelsViewController();
 
-    const std::string& searchStr() const { return searchStr_; }
-    void setSearchStr(std::string searchStr) { searchStr_ = std::move(searchStr); }
-    const std::vector<std::shared_ptr<TRMSearchChannelModel>>& channelsArray() const { return channelsArray_; }
+    const std::vector<std::shared_ptr<TRMSearchChannelModel>>& channelsArray() const { return results(); }
     void setChannelsArray(std::vector<std::shared_ptr<TRMSearchChannelModel>> channels)
     {
-        channelsArray_ = std::move(channels);
+        setResults(std::move(channels));
     }
-    std::shared_ptr<ui::TextField> textField() const { return textField_.lock(); }
-    PageLoader* loader() const { return loader_.get(); }
 
-    void viewDidLoad() override;
-
-    // A new search by the field's text: the results go; an empty field asks for nothing.
-    void tapSearch();
-    bool textFieldShouldReturn(ui::TextField& field) override;
-    void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
-
-    // Handles `reply` as the answer to a pull of the footer (fuzzing).
-    void handleReplyForTesting(const base::Json& reply);
-
-    long numberOfSectionsInTableView(ui::TableView& tableView) override;
-    long numberOfRowsInSection(ui::TableView& tableView, long section) override;
-    double heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
-    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
-        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
-    double heightForHeaderInSection(ui::TableView& tableView, long section) override;
-    std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& tableView, long section) override;
-    void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void loadView() override;
 
 private:
-    void setUpNav();
-    void setUpTable();
-    void ensureLoader();
-    // The text the footer's next pull asks with.
-    std::string pagingText() const;
-    void hideKeyboard();
-
-    std::string searchStr_;
-    std::vector<std::shared_ptr<TRMSearchChannelModel>> channelsArray_;
-    std::weak_ptr<ui::TextField> textField_;
-    // After a new search the footer pages by what the field holds at each pull.
-    bool pagesByField_ = false;
-    std::unique_ptr<PageLoader> loader_;
+    void registerResultCell(ui::TableView& tableView) override;
+    double resultHeight(size_t row) override;
+    std::shared_ptr<ui::TableViewCell> resultCell(
+        ui::TableView& tableView, const ui::IndexPath& indexPath, const std::string& word) override;
+    void openResult(const ui::IndexPath& indexPath) override;
 };

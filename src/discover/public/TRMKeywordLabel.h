@@ -1,10 +1,12 @@
 #pragma once
 
 #include "base/Utf16.h"
+#include "gfx/AttributedString.h"
 #include "gfx/Color.h"
 #include "gfx/Font.h"
 #include "ui/Label.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,4 +49,10 @@ private:
     std::string keyWord_;
     std::optional<ui::Color> keyWordColor_;
     std::optional<gfx::Font> keyWordFont_;
+    // What the last highlighting drew the text and the word with, shared by every text it drew
+    // until the font or colour changes.
+    std::shared_ptr<const gfx::TextAttributes> plainAttributes_;
+    std::shared_ptr<const gfx::TextAttributes> wordAttributes_;
+    // The last highlighting's ranges, kept for their room.
+    std::vector<base::Utf16Range> ranges_;
 };

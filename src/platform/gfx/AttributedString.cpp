@@ -3,6 +3,9 @@
 #include "gfx/TextEngine.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 
 namespace gfx {
 
@@ -52,14 +55,75 @@ Range snapToCodePoints(std::string_view text, Range range)
     return {start, end - start};
 }
 
+// The UTF-16 length of `text` when it is well-formed UTF-8 without NUL, which the text is kept as;
+// nullopt when it needs repair. One pass, the hot path of every text set: ASCII eight bytes at a time,
+// two- and three-byte characters in line.
+std::optional<size_t> cleanUtf16Length(std::string_view text)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    size_t units = 0;
+    size_t i = 0;
+    while (i < size) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            if (size - i >= 8) {
+                uint64_t block;
+                std::memcpy(&block, bytes + i, 8);
+                const uint64_t highBits = 0x8080808080808080ULL;
+                // No byte with its high bit set, and none zero.
+                if ((block & highBits) == 0 && ((block - 0x0101010101010101ULL) & ~block & highBits) == 0) {
+                    i += 8;
+                    units += 8;
+                    continue;
+                }
+            }
+            if (lead == 0)
+                return std::nullopt;
+            ++i;
+            ++units;
+            continue;
+        }
+        auto continuation = [&](size_t k) { return (bytes[k] & 0xC0) == 0x80; };
+        if (lead >= 0xC2 && lead <= 0xDF && size - i >= 2 && continuation(i + 1)) {
+            i += 2;
+            ++units;
+            continue;
+        }
+        // Three bytes, neither overlong (E0 80–9F) nor a surrogate (ED A0–BF).
+        if ((lead & 0xF0) == 0xE0 && size - i >= 3 && continuation(i + 1) && continuation(i + 2)
+            && !(lead == 0xE0 && bytes[i + 1] < 0xA0) && !(lead == 0xED && bytes[i + 1] > 0x9F)) {
+            i += 3;
+            ++units;
+            continue;
+        }
+        const size_t length = base::utf8::read(text, i).length;
+        if (length != 4)
+            return std::nullopt;
+        i += 4;
+        units += 2;
+    }
+    return units;
+}
+
 } // namespace
 
 AttributedString::AttributedString(std::string_view text, TextAttributes attributes)
-    : text_(detail::cleanUtf8(text))
+    : AttributedString(text, std::make_shared<const TextAttributes>(std::move(attributes)))
 {
-    length_ = base::utf16Length(text_);
+}
+
+AttributedString::AttributedString(std::string_view text, std::shared_ptr<const TextAttributes> attributes)
+{
+    if (const std::optional<size_t> units = cleanUtf16Length(text)) {
+        text_ = text;
+        length_ = *units;
+    } else {
+        text_ = detail::cleanUtf8(text);
+        length_ = base::utf16Length(text_);
+    }
     if (length_ > 0)
-        runs_.push_back({0, std::make_shared<const TextAttributes>(std::move(attributes))});
+        runs_.push_back({0, attributes ? std::move(attributes) : std::make_shared<const TextAttributes>()});
 }
 
 AttributedString AttributedString::withAttachment(TextAttachment attachment)
@@ -145,7 +209,26 @@ void AttributedString::setAttributesFrom(size_t index, TextAttributes attributes
         runs_.pop_back();
     if (!runs_.empty() && *runs_.back().attributes == attributes)
         return;
+    // Runs often take turns (a word marked in plain text): the run before the last may already hold
+    // the same values, to share.
+    if (runs_.size() >= 2 && *runs_[runs_.size() - 2].attributes == attributes) {
+        runs_.push_back({index, runs_[runs_.size() - 2].attributes});
+        return;
+    }
     runs_.push_back({index, std::make_shared<const TextAttributes>(std::move(attributes))});
+}
+
+void AttributedString::setAttributesFrom(size_t index, std::shared_ptr<const TextAttributes> attributes)
+{
+    if (index >= length_)
+        return;
+    if (!attributes)
+        attributes = std::make_shared<const TextAttributes>();
+    while (!runs_.empty() && runs_.back().start >= index)
+        runs_.pop_back();
+    if (!runs_.empty() && (runs_.back().attributes == attributes || *runs_.back().attributes == *attributes))
+        return;
+    runs_.push_back({index, std::move(attributes)});
 }
 
 void AttributedString::forEachRunIn(Range range, const std::function<void(TextAttributes&)>& change)

@@ -88,6 +88,9 @@ public:
 
     AttributedString() = default;
     explicit AttributedString(std::string_view text, TextAttributes attributes = {});
+    // The same with attributes shared with whoever else holds them (null: none), so that texts built
+    // over and over from a few attribute sets make none.
+    AttributedString(std::string_view text, std::shared_ptr<const TextAttributes> attributes);
     // One object replacement character (U+FFFC) carrying the attachment.
     static AttributedString withAttachment(TextAttachment attachment);
 
@@ -108,6 +111,7 @@ public:
     // lies before it: for setting a long text's runs one after another, in order, where setting
     // ranges would walk the text every time.
     void setAttributesFrom(size_t index, TextAttributes attributes);
+    void setAttributesFrom(size_t index, std::shared_ptr<const TextAttributes> attributes);
     // Room for `count` runs, before setting them so.
     void reserveRuns(size_t count) { runs_.reserve(count); }
     // Sets the values `attributes` has over the range, keeping the others.
