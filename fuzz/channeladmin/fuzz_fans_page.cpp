@@ -1,6 +1,6 @@
 // Any bytes as the replies of a channel's staff and fans page, through the page itself: a first page
-// and next pages with any "mlist", "pm" and "list". The managers change only with a page asked from
-// no fans, and every row the table counts can be drawn.
+// and next pages with any "mlist", "pm" and "list". The managers change only with the answer to the
+// page's own first request, and every row the table counts can be drawn.
 #include "channeladmin/PindaoFansViewController.h"
 
 #include "FuzzEntry.h"
@@ -25,6 +25,8 @@ VELMORA_FUZZ_ENTRY
     page->setKind_id("101");
     page->view();
     auto table = page->tableView();
+    // The page asked for its first page when it loaded: that answer may bring the managers.
+    bool answered = false;
     while (!reader.empty()) {
         const bool firstPage = reader.byte() % 3 == 0;
         const auto reply = base::parseJson(reader.chunk());
@@ -33,8 +35,9 @@ VELMORA_FUZZ_ENTRY
         const size_t managers = page->mList().size();
         page->handleReplyForTesting(*reply, firstPage);
         // Without a request of its own nothing asks for the managers again.
-        if (page->mList().size() != managers)
+        if (answered && page->mList().size() != managers)
             __builtin_trap();
+        answered = true;
         for (long section = 0; section < 2; ++section) {
             const long rows = page->numberOfRowsInSection(*table, section);
             for (long row = 0; row < rows; ++row)

@@ -1,7 +1,5 @@
 #include "channeladmin/public/ChannelPostEntry.h"
 
-#include "channels/ChannelsActions.h"
-#include "channels/home/ChannelHomeRules.h"
 #include "models/Pindao.h"
 #include "models/Post.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"

@@ -17,7 +17,6 @@
 #include "core/util/QuilTools.h"
 #include "core/util/html.h"
 #include "uikit/controls/Praise.h"
-#include "uikit/screens/FirstScreen.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/KRVStaticUtil.h"
 #include "web/Routes.h"
@@ -85,7 +84,6 @@ void KRVOpprovePindaoTableVc::viewWillAppear(bool animated)
 void KRVOpprovePindaoTableVc::setTitleName()
 {
     setTitle(certification::titleFor(channelName_));
-    FirstScreen::showTitle(*this);
 }
 
 void KRVOpprovePindaoTableVc::setuptableView()
@@ -114,9 +112,9 @@ void KRVOpprovePindaoTableVc::beginRefreshing()
     initData(0);
 }
 
-std::shared_ptr<ui::Button> KRVOpprovePindaoTableVc::editBtn() const
+std::shared_ptr<ui::Button> KRVOpprovePindaoTableVc::editBtn()
 {
-    auto item = const_cast<KRVOpprovePindaoTableVc*>(this)->navigationItem().rightBarButtonItem();
+    auto item = navigationItem().rightBarButtonItem();
     return item ? std::dynamic_pointer_cast<ui::Button>(item->customView) : nullptr;
 }
 

@@ -57,7 +57,7 @@ public:
     bool viewerApplies() const;
     const std::shared_ptr<ui::Button>& opproveBtn() const { return opproveBtn_; }
     // The edit button on the navigation bar now, or null.
-    std::shared_ptr<ui::Button> editBtn() const;
+    std::shared_ptr<ui::Button> editBtn();
     const std::shared_ptr<kits::RefreshHeader>& header() const { return header_; }
 
     // Table.
