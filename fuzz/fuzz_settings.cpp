@@ -1,6 +1,7 @@
 // Settings documents through every reader: the bytes as a whole document, and as the text of each
 // structured setting inside an otherwise valid one.
 #include "core/app/KRAppSetting.h"
+#include "core/util/QLLocalizable.h"
 
 #include "FuzzHome.h"
 
@@ -53,6 +54,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
+    // Every other input runs with a language the member chose, which a parse must leave alone.
+    KRAppSetting::saveChosenLanguage(size % 2 ? "en" : "");
+    const auto before = QLLocalizable::userLanguage();
     if (auto json = base::parseJson(bytes))
         readAll(*json);
 
@@ -63,5 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
              "isOpenPay", "isOpenCopyright", "style"})
         list.push_back({{"key", key}, {"setting", bytes}});
     readAll(base::Json{{"list", std::move(list)}, {"app_status", bytes}});
+    if (size % 2 && QLLocalizable::userLanguage() != before)
+        __builtin_trap();
     return 0;
 }

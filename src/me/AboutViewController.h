@@ -2,12 +2,19 @@
 
 #include "uikit/screens/KRViewController.h"
 
-#include <string>
+#include "ui/WebView.h"
 
-// The about page. A first version: a titled page with what its openers set.
+#include <memory>
+
+// The about page: the application's download page in a web view.
 class AboutViewController : public KRViewController {
 public:
     void viewDidLoad() override;
     // Pops this page, or closes it when it is the root of what was presented.
     void back();
+
+    const std::shared_ptr<ui::WebView>& webView() const { return webView_; }
+
+private:
+    std::shared_ptr<ui::WebView> webView_;
 };

@@ -1,5 +1,6 @@
 #include "me/public/MeScreens.h"
 
+#include "core/util/QLLocalizable.h"
 #include "me/AboutViewController.h"
 #include "me/MyProfileTableViewController.h"
 #include "me/ReceivedListViewController.h"
@@ -16,6 +17,7 @@ void registerScreens()
         routes::kAbout, [](const base::Json&) { return std::make_shared<AboutViewController>(); });
     ScreenRouter::shared().registerRoute(routes::kMyProfile, [](const base::Json&) {
         auto screen = std::make_shared<MyProfileTableViewController>();
+        screen->setTitle(QLLocalizable::localizedString("我的资料"));
         screen->hidesBottomBarWhenPushed = true;
         return screen;
     });

@@ -1,16 +1,60 @@
 #include "me/MyProfileTableViewController.h"
 
-#include "base/JsonValue.h"
-#include "core/store/SQLDataBase.h"
-#include "core/util/BrintUtil.h"
-#include "core/util/QLLocalizable.h"
-#include "ui/Label.h"
+#include "composer/public/SinglePicturePicker.h"
+
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
+#include "base/JsonValue.h"
+#include "core/app/KRAppSetting.h"
+#include "core/net/ApiUrl.h"
+#include "core/net/NetRequest.h"
+#include "core/net/UploadImage.h"
+#include "core/store/SQLDataBase.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
+#include "core/util/QuilTools.h"
+#include "kits/ImageCache.h"
+#include "ui/AlertController.h"
+#include "ui/NavigationController.h"
+
 namespace {
 
-constexpr const char* kCell = "MyProfileCell";
+enum class Row { Head, Name, Phone, Password, Card };
+
+Row rowAt(const ui::IndexPath& indexPath)
+{
+    if (indexPath.section == 0)
+        return indexPath.row == 0 ? Row::Head : Row::Name;
+    if (indexPath.section == 1)
+        return indexPath.row == 0 ? Row::Phone : Row::Password;
+    return Row::Card;
+}
+
+gfx::Image profilePlaceholder()
+{
+    return gfx::Image::named("nm.png").value_or(gfx::Image());
+}
+
+bool phoneVerified()
+{
+    auto session = SQLDataBase().query();
+    return session && base::boolValue(*session, "verified");
+}
+
+// "[img:<id>]" to "<id>"; none for anything else, or for the id 0 (no picture).
+std::optional<std::string> imageIdOfTag(const std::string& tag)
+{
+    constexpr std::string_view kOpen = "[img:";
+    if (tag.size() <= kOpen.size() + 1 || tag.compare(0, kOpen.size(), kOpen) != 0 || tag.back() != ']')
+        return std::nullopt;
+    std::string id = tag.substr(kOpen.size(), tag.size() - kOpen.size() - 1);
+    if (id.empty() || id.size() > 15 || id.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    if (id.find_first_not_of('0') == std::string::npos)
+        return std::nullopt;
+    return id;
+}
 
 } // namespace
 
@@ -21,38 +65,83 @@ MyProfileTableViewController::MyProfileTableViewController()
 
 void MyProfileTableViewController::viewDidLoad()
 {
-    navigationItem().setTitle(QLLocalizable::localizedString("个人资料"));
-    tableView()->registerCell(kCell, [](const std::string& id) {
-        return std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, id);
-    });
+    KRTableViewController::viewDidLoad();
+    getPm();
+    tableView()->registerCell(MyProfileTableViewCell::kReuseIdentifier,
+        [](const std::string& id) { return std::make_shared<MyProfileTableViewCell>(id); });
+    tableView()->separatorColor = ui::Color::rgb(230, 230, 230);
 }
 
 void MyProfileTableViewController::viewWillAppear(bool animated)
 {
     KRTableViewController::viewWillAppear(animated);
+    userDic_ = SQLDataBase().query().value_or(base::Json::object());
     tableView()->reloadData();
+}
+
+void MyProfileTableViewController::getPm()
+{
+    requestScope().add(NetRequest::urlStr(
+        ApiUrl::getUserPm(), {{"uid", BrintUtil::getUdidStr()}},
+        [this](const base::Json& reply) { handlePermissionReply(reply); }, [](const net::HttpError&) {}));
+}
+
+void MyProfileTableViewController::handlePermissionReply(const base::Json& reply)
+{
+    if (!reply.is_object() || base::intValue(reply, "ret") == 0)
+        return;
+    // Only a "pm" that is there and reads 0 is the operator's: a reply without one locks nothing.
+    const base::Json* pm = base::find(reply, "pm");
+    if (!pm || !(pm->is_number() || pm->is_string()))
+        return;
+    const std::string text = base::stringValue(*pm);
+    if (!text.empty() && text.find_first_not_of("0") == std::string::npos)
+        creatMan_ = true;
+}
+
+double MyProfileTableViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    return rowAt(indexPath) == Row::Head ? 83 : 44;
 }
 
 std::shared_ptr<ui::TableViewCell> MyProfileTableViewController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = tableView.dequeueReusableCell(kCell, indexPath);
-    cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
-    const auto session = SQLDataBase::session();
-    switch (indexPath.row) {
-    case kNameRow:
-        cell->textLabel()->setText(QLLocalizable::localizedString("用户名"));
-        cell->detailTextLabel()->setText(base::stringValue(*session, "user_name"));
+    auto cell = std::dynamic_pointer_cast<MyProfileTableViewCell>(
+        tableView.dequeueReusableCell(MyProfileTableViewCell::kReuseIdentifier));
+    if (!cell)
+        cell = std::make_shared<MyProfileTableViewCell>();
+    const Row row = rowAt(indexPath);
+    cell->cellType = row == Row::Head ? 1 : 0;
+    cell->showVerify = false;
+    cell->myValLabel()->setText("");
+    switch (row) {
+    case Row::Head:
+        cell->myLabel()->setText(localized("头像"));
+        kits::setImage(*cell->myHeaderImage(),
+            ApiUrl::getImageUrlStrFromID(base::longLongValue(userDic_, "img_id"), 120), profilePlaceholder());
+        headerImage_ = cell->myHeaderImage();
         break;
-    case kPasswordRow:
-        cell->textLabel()->setText(QLLocalizable::localizedString("密码"));
-        cell->detailTextLabel()->setText(QLLocalizable::localizedString("修改密码"));
+    case Row::Name:
+        cell->myLabel()->setText(localized("用户名"));
+        cell->myValLabel()->setText(base::stringValue(userDic_, "user_name"));
         break;
-    default:
-        cell->textLabel()->setText(QLLocalizable::localizedString("手机号"));
-        cell->detailTextLabel()->setText(base::stringValue(*session, "phone"));
+    case Row::Phone:
+        cell->myLabel()->setText(localized("手机号码"));
+        cell->myValLabel()->setText(QuilTools::hideSomeMidStr(base::stringValue(userDic_, "phone")));
+        cell->showVerify = true;
+        cell->verify = phoneVerified();
+        cell->delegate = std::dynamic_pointer_cast<MyProfileTableViewCellDelegate>(sharedController());
+        break;
+    case Row::Password:
+        cell->myLabel()->setText(localized("密码"));
+        cell->myValLabel()->setText("***********");
+        break;
+    case Row::Card:
+        cell->myLabel()->setText(localized("我的名片"));
         break;
     }
+    cell->initMyProfileCell();
     return cell;
 }
 
@@ -60,22 +149,126 @@ void MyProfileTableViewController::didSelectRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     tableView.deselectRow(indexPath, true);
-    const auto session = SQLDataBase::session();
+    const Row row = rowAt(indexPath);
+    if (creatMan_ && row != Row::Card) {
+        BrintUtil::showMsg(localized(kOperatorMessage), localized("提示"));
+        return;
+    }
     auto& router = ScreenRouter::shared();
-    switch (indexPath.row) {
-    case kNameRow:
-        router.open(routes::kUpdateName, {{"userName", base::stringValue(*session, "user_name")}},
-            sharedController());
+    auto push = [this](const std::shared_ptr<ui::ViewController>& screen, const char* title) {
+        if (!screen)
+            return;
+        screen->setTitle(localized(title));
+        screen->hidesBottomBarWhenPushed = true;
+        if (auto navigation = navigationController())
+            navigation->pushViewController(screen, true);
+    };
+    switch (row) {
+    case Row::Head:
+        uploadTxClicked();
         break;
-    case kPasswordRow:
-        router.open(routes::kUpdatePwd, base::Json::object(), sharedController());
+    case Row::Name:
+        push(router.make(routes::kUpdateName, {{"userName", base::stringValue(userDic_, "user_name")}}),
+            "修改用户名");
         break;
-    default:
-        if (base::boolValue(*session, "verified"))
-            BrintUtil::showMsg("你的手机号码已验证！", "提示");
+    case Row::Phone:
+        if (phoneVerified())
+            BrintUtil::showMsg(localized("你的手机号码已验证！"), localized("提示"));
         else
-            router.open(routes::kSelectChangePhone, {{"phoneNumber", base::stringValue(*session, "phone")}},
-                sharedController());
+            clickPhoneCell();
+        break;
+    case Row::Password:
+        push(router.make(routes::kUpdatePwd, base::Json::object()), "修改密码");
+        break;
+    case Row::Card:
+        push(router.make(routes::kMyCard, {{"title", localized("我的名片")}}), "我的名片");
         break;
     }
+}
+
+void MyProfileTableViewController::clickPhoneCell()
+{
+    ScreenRouter::shared().open(routes::kSelectChangePhone,
+        {{"phoneNumber", base::stringValue(userDic_, "phone")}}, sharedController());
+}
+
+void MyProfileTableViewController::pushToVerifyVc(ui::Button& badge)
+{
+    if (badge.currentTitle() == localized("已验证"))
+        return;
+    if (KRAppSetting::standardSetting().isOpenValidateCode)
+        ScreenRouter::shared().open(routes::kExaminePhone, {{"otherJump", true}}, sharedController());
+    else
+        clickPhoneCell();
+}
+
+// ---- Avatar ----
+
+void MyProfileTableViewController::uploadTxClicked()
+{
+    const std::weak_ptr<ui::ViewController> weak = sharedController();
+    auto sheet
+        = ui::AlertController::make(localized("上传新的个人头像"), "", ui::AlertControllerStyle::ActionSheet);
+    sheet->addAction(ui::AlertAction::make(
+        localized("相册上传"), ui::AlertActionStyle::Default, [this, weak](const auto&) {
+            if (weak.lock())
+                pickPhotoWithSourceType(0);
+        }));
+    sheet->addAction(ui::AlertAction::make(
+        localized("拍照上传"), ui::AlertActionStyle::Default, [this, weak](const auto&) {
+            if (weak.lock())
+                pickPhotoWithSourceType(1);
+        }));
+    sheet->addAction(ui::AlertAction::make(localized("取消"), ui::AlertActionStyle::Cancel));
+    presentViewController(sheet, true);
+}
+
+void MyProfileTableViewController::pickPhotoWithSourceType(int sourceType)
+{
+    picker_ = SinglePicturePicker::present(*this,
+        sourceType == 0 ? kits::ImagePickerSourceType::PhotoLibrary : kits::ImagePickerSourceType::Camera,
+        requestScope().guard([this](const gfx::Image& image) { uploadImg(image); }));
+}
+
+void MyProfileTableViewController::uploadImg(const gfx::Image& image)
+{
+    if (image.isNull())
+        return;
+    UploadImage::uploadWithImage(image,
+        requestScope().guard([this](const std::optional<std::string>& tag,
+                                 const std::optional<net::HttpError>&) { handleUploadTag(tag); }));
+}
+
+void MyProfileTableViewController::handleUploadTag(const std::optional<std::string>& tag)
+{
+    // A failed upload, or one without a usable id, saves nothing: image 0 is no avatar.
+    const std::optional<std::string> id = tag ? imageIdOfTag(*tag) : std::nullopt;
+    if (!id) {
+        BrintUtil::showMsg("", localized("图片上传失败"));
+        return;
+    }
+    setTouxiangByImgId(*id);
+}
+
+void MyProfileTableViewController::setTouxiangByImgId(const std::string& imgId)
+{
+    requestScope().add(NetRequest::urlStr(
+        ApiUrl::setMyTouxiangUrl(), {{"uid", BrintUtil::getUdidStr()}, {"img_id", imgId}},
+        [this, imgId](const base::Json& reply) { handleAvatarReply(imgId, reply); },
+        [](const net::HttpError&) { BrintUtil::showMsg("", ""); }));
+}
+
+void MyProfileTableViewController::handleAvatarReply(const std::string& imgId, const base::Json& reply)
+{
+    const std::string msg = reply.is_object() ? base::stringValue(reply, "msg") : std::string();
+    if (!reply.is_object() || base::intValue(reply, "ret") == 0) {
+        BrintUtil::showMsg(msg, "");
+        return;
+    }
+    BrintUtil::showMsg(msg, "");
+    SQLDataBase().updateValue(imgId, "img_id");
+    userDic_ = SQLDataBase().query().value_or(base::Json::object());
+    const long long stored = base::longLongValue(userDic_, "img_id");
+    if (headerImage_)
+        kits::setImage(*headerImage_, ApiUrl::getImageUrlStrFromID(stored, 160), profilePlaceholder());
 }

@@ -1,22 +1,58 @@
 #pragma once
 
+#include "me/MyProfileTableViewCell.h"
+
 #include "uikit/screens/KRTableViewController.h"
 
-// The member's profile: user name, password and bound phone, each row opening its change page.
-class MyProfileTableViewController : public KRTableViewController {
+#include "base/Json.h"
+#include "ui/ImageView.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class SinglePicturePicker;
+
+// The member's profile: head image, user name, bound phone with its verification badge, password
+// and card. An operator account is refused changes here (they are made in the management centre).
+class MyProfileTableViewController : public KRTableViewController, public MyProfileTableViewCellDelegate {
 public:
-    enum Row : long { kNameRow, kPasswordRow, kPhoneRow, kRowCount };
+    static constexpr const char* kOperatorMessage = "运营者帐号资料只能在后台管理中心修改！";
 
     MyProfileTableViewController();
 
+    bool creatMan() const { return creatMan_; }
+    const std::shared_ptr<ui::ImageView>& headerImage() const { return headerImage_; }
+
     void viewDidLoad() override;
-    // The change pages write the session store; the rows show it again when the page comes back.
     void viewWillAppear(bool animated) override;
 
-    long numberOfRowsInSection(ui::TableView&, long) override { return kRowCount; }
-    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
-        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
-    double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return 50; }
-    double heightForHeaderInSection(ui::TableView&, long) override { return 10; }
-    void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    long numberOfSectionsInTableView(ui::TableView&) override { return 3; }
+    long numberOfRowsInSection(ui::TableView&, long section) override { return section == 2 ? 1 : 2; }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) override;
+    double heightForHeaderInSection(ui::TableView&, long) override { return 7; }
+    double heightForFooterInSection(ui::TableView&, long) override { return 1; }
+    void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+
+    void getPm();
+    void handlePermissionReply(const base::Json& reply);
+
+    // The avatar: the source sheet, the picker, the upload and the save.
+    void uploadTxClicked();
+    void pickPhotoWithSourceType(int sourceType);
+    void uploadImg(const gfx::Image& image);
+    // What the upload reported: the picture tag, or none when it failed.
+    void handleUploadTag(const std::optional<std::string>& tag);
+    void setTouxiangByImgId(const std::string& imgId);
+    void handleAvatarReply(const std::string& imgId, const base::Json& reply);
+
+    void clickPhoneCell();
+    void pushToVerifyVc(ui::Button& badge) override;
+
+private:
+    base::Json userDic_ = base::Json::object();
+    bool creatMan_ = false;
+    std::shared_ptr<ui::ImageView> headerImage_;
+    std::shared_ptr<SinglePicturePicker> picker_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gfx/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TableViewCell.h"
@@ -7,20 +8,22 @@
 #include <memory>
 #include <string>
 
-// A row of the me tab: an icon and a caption, both filled by the owner. Subclasses may place the
-// cell elsewhere by overriding setFrame.
+// An entry row of the me tab and the settings: an icon, a title, the arrow and a red dot (hidden).
 class MyTableViewCell : public ui::TableViewCell {
 public:
-    static constexpr double kIconSize = 22;
+    static constexpr const char* kReuseIdentifier = "MyTableViewCell";
 
-    explicit MyTableViewCell(std::string reuseIdentifier = {});
+    explicit MyTableViewCell(std::string reuseIdentifier = kReuseIdentifier);
+    static double heightWithCell() { return 46; }
 
-    std::shared_ptr<ui::ImageView> image() const { return image_; }
-    std::shared_ptr<ui::Label> title() const { return title_; }
+    gfx::Image image;
+    std::string title;
+    std::shared_ptr<ui::Label> redLabel() const { return redLabel_; }
 
+    // Shows `image` and `title`.
+    void updateUI();
     void layoutSubviews() override;
 
 private:
-    std::shared_ptr<ui::ImageView> image_;
-    std::shared_ptr<ui::Label> title_;
+    std::shared_ptr<ui::Label> redLabel_;
 };

@@ -1,4 +1,4 @@
-#include "posts/PVHistoryViewCell.h"
+#include "posts/public/PVHistoryViewCell.h"
 
 PVHistoryViewCell::PVHistoryViewCell()
     : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier)

@@ -1,10 +1,10 @@
 #include "posts/PostCellsGallery.h"
 
-#include "posts/PVHistoryViewCell.h"
 #include "posts/public/HNPCircleContentCell.h"
 #include "posts/public/KRVPriseCell.h"
 #include "posts/public/LKDCommentListCell.h"
 #include "posts/public/LNVCollectionViewWaterfallCell.h"
+#include "posts/public/PVHistoryViewCell.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/net/NetRequest.h"

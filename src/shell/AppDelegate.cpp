@@ -5,6 +5,7 @@
 #include "uikit/screens/HNPTopWindowViewController.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/KRVUIWebViewController.h"
+#include "web/Routes.h"
 
 #include "account/NewLoginContoller.h"
 #include "account/public/AccountScreens.h"
@@ -98,6 +99,13 @@ void AppDelegate::registerScreens()
     web::registerScreens();
     RootViewController::registerScene();
     HNPTabBarController::registerSquare();
+    ScreenRouter::shared().registerRoute(
+        routes::kAppRoot,
+        [](const base::Json&) -> std::shared_ptr<ui::ViewController> {
+            auto app = shared();
+            return app ? app->reinstallRoot() : nullptr;
+        },
+        ScreenRouter::Framing::Bare);
 }
 
 bool AppDelegate::didFinishLaunchingWithOptions(const base::Json& launchOptions)
@@ -234,6 +242,16 @@ void AppDelegate::toRootViewControllerWithIsGotoAd(bool isGotoAd)
                 self->actionOfPush(options);
         });
     }
+}
+
+std::shared_ptr<ui::ViewController> AppDelegate::reinstallRoot()
+{
+    if (!window_)
+        return nullptr;
+    rootViewController_ = std::make_shared<HNPTabBarController>();
+    rootInstalled_ = false;
+    toRootViewControllerWithIsGotoAd(false);
+    return rootViewController_;
 }
 
 bool AppDelegate::rootInstalled() const

@@ -51,6 +51,9 @@ public:
     // Installs the root tab bar (once per launch), counts logged-out launches and offers the login
     // page on every fifth, and schedules the replay of a stored push payload.
     virtual void toRootViewControllerWithIsGotoAd(bool isGotoAd);
+    // A new root tab bar installed as at launch (after a language change, so every text is looked up
+    // again); the tab bar, or null before the start window exists.
+    std::shared_ptr<ui::ViewController> reinstallRoot();
     // Connects the sharing services.
     virtual void initializePlat();
 

@@ -111,4 +111,8 @@ inline constexpr const char* kMyDynamics = "HNPDynamicViewController";
 inline constexpr const char* kCertificationChannel = "KRVOpprovePindaoTableVc";
 inline constexpr const char* kCertificationManage = "KRVOpproveController";
 
+// The me tab and its settings.
+// The application's root tab bar made and installed anew (a saved language); the shell registers it.
+inline constexpr const char* kAppRoot = "AppRootTabBar";
+
 } // namespace routes

@@ -51,7 +51,7 @@ TEST_F(CircleHomeTest, LoadsRecordPermissionPinnedAndTheStartingOrder)
     EXPECT_EQ(screen->nePostListStr(), localized("最新回复"));
     // The record is cached under the opener's key and names a browse-history entry.
     EXPECT_TRUE(cachedChannelRecord("7"));
-    const base::Json history = PVHistory::list();
+    const base::Json history = PVHistory::getPVHistors();
     ASSERT_FALSE(history.empty());
     EXPECT_EQ(base::stringValue(history[0], "title"), "露营装备");
     // The list's first page of the starting order is kept.
@@ -65,13 +65,13 @@ TEST_F(CircleHomeTest, WithoutARecordTheTableHasNoSectionsAndMakesNoHistory)
     auto screen = openCircle();
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->tableView()->numberOfSections(), 0);
-    EXPECT_TRUE(PVHistory::list().empty());
+    EXPECT_TRUE(PVHistory::getPVHistors().empty());
 
     // A record without "kind" shows but writes no entry.
     base::Json nameless = record();
     nameless.erase("kind");
     screen->showData(nameless);
-    EXPECT_TRUE(PVHistory::list().empty());
+    EXPECT_TRUE(PVHistory::getPVHistors().empty());
 }
 
 TEST_F(CircleHomeTest, EditButtonFollowsThePermissionOfTheMemberSignedIn)

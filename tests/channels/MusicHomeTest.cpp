@@ -411,7 +411,7 @@ TEST_F(MusicHomeTest, TheRecordIsCachedAndTheEditButtonOpensTheEditPage)
     ASSERT_TRUE(cached);
     EXPECT_EQ(base::stringValue(*cached, "kind"), "民谣现场");
     EXPECT_EQ(home->headerView()->nameLabel()->text(), "民谣现场");
-    const base::Json history = PVHistory::list();
+    const base::Json history = PVHistory::getPVHistors();
     ASSERT_FALSE(history.empty());
     EXPECT_EQ(base::longLongValue(history[0], "id"), 211);
     EXPECT_EQ(base::stringValue(history[0], "title"), "民谣现场");

@@ -122,10 +122,12 @@ TEST_F(HelpersTest, AppKindAndFileFacts)
 TEST_F(HelpersTest, ServiceHostRepointsEveryHttpAddress)
 {
     auto& bundle = base::Bundle::main();
-    bundle.setInfoValue("VelmoraServices",
-        base::Json::parse(R"({"api":"127.0.0.1:8790","wallet":"127.0.0.1:8790/wallet",
+    bundle.setInfoValue(
+        "VelmoraServices", base::Json::parse(R"({"api":"127.0.0.1:8790","wallet":"127.0.0.1:8790/wallet",
                               "site":"http://example.test:80/site","im_server":"127.0.0.1","odd":5})"));
     bundle.setInfoValue("userPrivacy_url", "http://127.0.0.1:8790/site/user_agreement");
+    bundle.setInfoValue("down_url", "http://127.0.0.1:8790/site/download");
+    bundle.setInfoValue("management_url", "http://127.0.0.1:8790/site/manage");
     ApiUrl::setServiceHost("127.0.0.1:4242");
     const base::Json& services = bundle.infoValue("VelmoraServices");
     EXPECT_EQ(services["api"], "127.0.0.1:4242");
@@ -134,6 +136,8 @@ TEST_F(HelpersTest, ServiceHostRepointsEveryHttpAddress)
     EXPECT_EQ(services["im_server"], "127.0.0.1") << "a socket host has no port to replace";
     EXPECT_EQ(services["odd"], 5);
     EXPECT_EQ(bundle.infoString("userPrivacy_url"), "http://127.0.0.1:4242/site/user_agreement");
+    EXPECT_EQ(bundle.infoString("down_url"), "http://127.0.0.1:4242/site/download");
+    EXPECT_EQ(bundle.infoString("management_url"), "http://127.0.0.1:4242/site/manage");
 }
 
 TEST_F(HelpersTest, ServiceAddresses)

@@ -384,7 +384,7 @@ TEST_F(PostPageLoadTest, ALoadedPostShowsItsCountsAndGoesIntoTheHistory)
     EXPECT_EQ(page->zanView()->zanNum, 7);
     EXPECT_TRUE(page->zanView()->colloctBtn()->isSelected());
     ASSERT_EQ(page->replyList().size(), 3u);
-    const base::Json history = PVHistory::list();
+    const base::Json history = PVHistory::getPVHistors();
     ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(base::stringValue(history[0], "id"), "51");
     EXPECT_EQ(base::stringValue(history[0], "title"), "山里的早晨");
@@ -438,7 +438,7 @@ TEST_F(PostPageLoadTest, AFailedFirstLoadTellsWhyAndClosesThePageLater)
         EXPECT_TRUE(toastShows(c.toast));
         EXPECT_EQ(page->post, nullptr);
         EXPECT_EQ(page->k_status, 0);
-        EXPECT_TRUE(PVHistory::list().empty());
+        EXPECT_TRUE(PVHistory::getPVHistors().empty());
         EXPECT_NE(page->maskView()->superview(), nullptr);
         EXPECT_EQ(navigation->viewControllers().size(), 2u);
         advance(1.4);
@@ -512,7 +512,7 @@ TEST_F(PostPageLoadTest, AFailedReloadKeepsThePageAndWhatItShows)
         EXPECT_EQ(page->replyList().size(), 3u);
         EXPECT_EQ(page->replies().totalReply, 3);
         EXPECT_FALSE(page->isBuyGiftPostChannel());
-        EXPECT_EQ(PVHistory::list().size(), 1u);
+        EXPECT_EQ(PVHistory::getPVHistors().size(), 1u);
         server().clearRequests();
     }
 }

@@ -1,6 +1,6 @@
 #include "audio/public/HNPDynamicVoiceView.h"
-#include "posts/PVHistoryViewCell.h"
 #include "posts/public/LKDCommentListCell.h"
+#include "posts/public/PVHistoryViewCell.h"
 #include "support/VelmoraTest.h"
 
 #include "core/util/TimeUtil.h"

@@ -225,6 +225,15 @@ void PostStore::load()
                 if (record.is_object())
                     addPost(record, base::Json::object(), false);
 
+    // The sample members' collections: {"<uid>": [{"post_id", "time"}, ...]}, oldest first.
+    if (auto sample = readJson(fs::path(folder_) / "collections.json"); sample && sample->is_object())
+        for (const auto& [uid, list] : sample->items())
+            if (list.is_array())
+                for (const auto& item : list)
+                    if (item.is_object())
+                        collections_.push_back(
+                            {uid, base::stringValue(item, "post_id"), base::longLongValue(item, "time")});
+
     std::stable_sort(posts_.begin(), posts_.end(), [](const StoredPost& a, const StoredPost& b) {
         return base::longLongValue(a.record, "create_time") > base::longLongValue(b.record, "create_time");
     });
@@ -433,7 +442,7 @@ std::optional<Reply> PostStore::answer(const Request& request, const Viewer& vie
     static const std::set<std::string> kActions = {kLatest, kChannelLatest, kChannelReplied, kChannelHot,
         kChannelTagged, "lbbs/post_info2", "lbbs/post_replys", "lbbs/post_last_replys", "lbbs/new_reply_plus",
         "lbbs/post_sub_reply", "lbbs/del_reply", "lbbs/bbs_praise_add", "lbbs/bbs_praise_del",
-        "lbbs/bbs_act_add", "lbbs/bbs_act_del", "lbbs/get_user_acts", "upload/get_signa"};
+        "lbbs/bbs_act_add", "lbbs/bbs_act_del", "lbbs/get_user_acts", "upload/get_signa", "lbbs/bbs_acts"};
     if (!kActions.count(action))
         return std::nullopt;
 
@@ -449,6 +458,8 @@ std::optional<Reply> PostStore::answer(const Request& request, const Viewer& vie
         return Reply::json(replyPage(request, viewer, action == "lbbs/post_last_replys"));
     if (action == "lbbs/get_user_acts")
         return Reply::json(userActs(request, viewer));
+    if (action == "lbbs/bbs_acts")
+        return Reply::json(collections(request, viewer));
 
     // Acting needs a session we issued; replying, deleting, collecting, reporting and downloading
     // need a member's.
@@ -1010,9 +1021,52 @@ base::Json PostStore::act(const Request& request, const Viewer& viewer, bool add
             return refusal("请填写举报原因");
         return members->insert(viewer.uid).second ? done("举报成功") : refusal("已经举报过了");
     }
-    if (add)
-        return members->insert(viewer.uid).second ? done("收藏成功") : refusal("已经收藏过了");
-    return members->erase(viewer.uid) ? done("取消收藏成功") : refusal("还没有收藏");
+    // The collection list keeps collected posts (not replies) with when they were collected.
+    const bool ofPost = request.param("act_kind") != "2";
+    if (add) {
+        if (!members->insert(viewer.uid).second)
+            return refusal("已经收藏过了");
+        if (ofPost)
+            collections_.push_back({viewer.uid, std::to_string(*id), now()});
+        return done("收藏成功");
+    }
+    if (!members->erase(viewer.uid))
+        return refusal("还没有收藏");
+    if (ofPost)
+        std::erase_if(collections_,
+            [&](const Collection& c) { return c.uid == viewer.uid && c.postId == std::to_string(*id); });
+    return done("取消收藏成功");
+}
+
+base::Json PostStore::collections(const Request& request, const Viewer& viewer)
+{
+    // A member's collections are the member's own.
+    if (!viewer.member || request.param("uid") != viewer.uid)
+        return refusal("请先登录");
+    std::vector<const Collection*> mine;
+    for (auto it = collections_.rbegin(); it != collections_.rend(); ++it)
+        if (it->uid == viewer.uid && post(it->postId))
+            mine.push_back(&*it);
+    const long long index = std::max(0LL, base::longLongValue(base::Json(request.param("index"))));
+    const long long size = std::clamp(base::longLongValue(base::Json(request.param("size"))), 1LL, 100LL);
+    base::Json list = base::Json::array();
+    for (long long i = index; i < index + size && i < static_cast<long long>(mine.size()); ++i) {
+        const Collection& c = *mine[static_cast<size_t>(i)];
+        const base::Json& record = post(c.postId)->record;
+        // An anonymous post names no author.
+        const bool anonymous = base::intValue(record, "is_nm") > 0;
+        list.push_back({{"post_id", base::longLongValue(record, "post_id")}, {"url", ""},
+            {"subject", base::stringValue(record, "subject")},
+            {"owner_name", base::stringValue(record, "user_name")},
+            {"owner_uid", anonymous ? 0 : base::longLongValue(record, "uid")},
+            {"img_id", anonymous ? 0 : base::longLongValue(record, "tx_id")}, {"create_time", c.time}});
+    }
+    if (list.empty())
+        return {{"ret", 0}, {"msg", "没有更多了"}, {"not_have", 1}};
+    base::Json body = done("ok");
+    body["list"] = list;
+    body["not_have"] = index + size >= static_cast<long long>(mine.size()) ? 1 : 0;
+    return body;
 }
 
 base::Json PostStore::userActs(const Request& request, const Viewer& viewer)

@@ -180,6 +180,8 @@ private:
     base::Json praise(const Request& request, const Viewer& viewer, bool add);
     base::Json act(const Request& request, const Viewer& viewer, bool add);
     base::Json userActs(const Request& request, const Viewer& viewer);
+    // The member's collected posts ("lbbs/bbs_acts"), newest first, by "index" and "size".
+    base::Json collections(const Request& request, const Viewer& viewer);
     base::Json downloadKey(const Request& request, const Viewer& viewer);
 
     std::string folder_;
@@ -196,6 +198,12 @@ private:
     long long nextId_ = 1000000000000000; // above every made reply and sub-reply id
     long long repliesMade_ = 0; // replies and answers written in this run
     long long nextPostId_ = 0; // for posts written in this run; 0 until the first
+    struct Collection {
+        std::string uid;
+        std::string postId;
+        long long time = 0;
+    };
+    std::vector<Collection> collections_; // posts collected, oldest first (collections.json, then this run)
 };
 
 } // namespace standin

@@ -41,6 +41,9 @@ void SampleCommunity::loadMembers(const base::Json& sample)
             member.record.erase("pm");
             member.record.erase("wallet");
             member.record.erase("kind_ids");
+            member.record.erase("me");
+            if (const base::Json* me = base::find(entry, "me"); me && me->is_object())
+                member.me = *me;
             if (const base::Json* kinds = base::find(entry, "kind_ids"); kinds && kinds->is_array())
                 for (const auto& kind : *kinds)
                     member.kindIds.push_back(base::stringValue(kind));
@@ -125,7 +128,7 @@ std::optional<Reply> SampleCommunity::accountAnswer(const Request& request)
     const std::string route = request.route();
     std::lock_guard<std::mutex> lock(mutex_);
     if (!request.api) {
-        if (endsWith(route, "ios/save_user_token"))
+        if (endsWith(route, "ios/save_user_token") || endsWith(route, "ios/del_user_token"))
             return Reply::json(done("ok"));
         return std::nullopt;
     }

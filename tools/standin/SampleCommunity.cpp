@@ -291,6 +291,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         }
         if (auto reply = accountAnswer(request))
             return reply;
+        if (auto reply = meAnswer(request))
+            return reply;
         if (auto reply = hotPostsAnswer(request, folder_, *posts_))
             return reply;
         if (auto reply = picturePostsAnswer(request, *posts_))

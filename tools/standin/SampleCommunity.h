@@ -72,6 +72,7 @@ private:
         std::string passwordMd5;
         long long pm = -1;
         std::vector<std::string> kindIds; // the channels the member manages
+        base::Json me = base::Json::object(); // the me tab's profile: grade, experience, tags
     };
     struct WebAccount {
         std::string user;
@@ -100,6 +101,8 @@ private:
 
     // Accounts (SampleAccounts.cpp); nullopt for a route that is not an account's.
     std::optional<Reply> accountAnswer(const Request& request);
+    // The me tab's member profile, "c/get_user_info" (SampleMe.cpp); nullopt for another route.
+    std::optional<Reply> meAnswer(const Request& request);
     void loadMembers(const base::Json& sample);
     // Caller holds mutex_.
     Member* memberByAccount(const std::string& account);

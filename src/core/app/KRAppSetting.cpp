@@ -16,6 +16,7 @@
 #include "base/Log.h"
 #include "base/Singleton.h"
 #include "base/Text.h"
+#include "base/UserDefaults.h"
 
 #include <cctype>
 #include <cstdio>
@@ -235,8 +236,30 @@ std::vector<std::string> KRAppSetting::languagesWithJSON(const base::Json& json)
         return {};
     std::vector<std::string> codes = base::split(*text, "|");
     const std::string last = codes.empty() ? std::string() : codes.back();
-    QLLocalizable::setUserlanguage(last == "bo" ? "bo-CN" : last == "en" ? "en" : "zh-Hans");
+    if (!chosenLanguage())
+        QLLocalizable::setUserlanguage(last == "bo" ? "bo-CN" : last == "en" ? "en" : "zh-Hans");
     return codes;
+}
+
+namespace {
+
+constexpr const char* kChosenLanguageKey = "KRChosenLanguage";
+
+} // namespace
+
+void KRAppSetting::saveChosenLanguage(const std::string& code)
+{
+    auto& defaults = base::UserDefaults::standard();
+    defaults.setString(kChosenLanguageKey, code);
+    defaults.synchronize();
+}
+
+std::optional<std::string> KRAppSetting::chosenLanguage()
+{
+    auto code = base::UserDefaults::standard().stringForKey(kChosenLanguageKey);
+    if (!code || code->empty())
+        return std::nullopt;
+    return code;
 }
 
 bool KRAppSetting::isOpenAnonymityWithJSON(const base::Json& json)

@@ -111,6 +111,10 @@ public:
     static bool isOpenLanguagesWithJSON(const base::Json& json);
     // Also switches the language to the last listed code ("bo" → "bo-CN", "en", else "zh-Hans").
     static std::vector<std::string> languagesWithJSON(const base::Json& json);
+    // The language the member saved on the language page, kept across launches and logouts. While
+    // one is stored, a parse of the settings leaves the language as it is.
+    static void saveChosenLanguage(const std::string& code);
+    static std::optional<std::string> chosenLanguage();
     static bool isOpenAnonymityWithJSON(const base::Json& json);
     static bool isOpenPayWithJSON(const base::Json& json);
     static bool isOpenMoneyPayWithJSON(const base::Json& json);

@@ -44,9 +44,11 @@ void ApiUrl::setServiceHost(const std::string& hostPort)
         }
         bundle.setInfoValue("VelmoraServices", std::move(services));
     }
-    // The agreement page lives on the community site, so it moves with the services.
-    if (const base::Json page = bundle.infoValue("userPrivacy_url"); page.is_string())
-        bundle.setInfoValue("userPrivacy_url", pointAt(page.get<std::string>(), hostPort));
+    // The agreement, download and management pages live on the community site, so they move with
+    // the services.
+    for (const char* key : {"userPrivacy_url", "down_url", "management_url"})
+        if (const base::Json page = bundle.infoValue(key); page.is_string())
+            bundle.setInfoValue(key, pointAt(page.get<std::string>(), hostPort));
 }
 
 std::vector<std::string> ApiUrl::secretKeys()

@@ -4,18 +4,36 @@
 
 #include <string>
 
-// The member's browse history: entries with "id", "title", "kind" and "time" (seconds since 1970),
-// newest first, kept in the user defaults.
+// The browse history kept on this device: entries {"id", "title", "kind", "time"} (seconds since
+// 1970), newest first, in one keyed-archive file of the documents folder. The post page and the
+// channel homes add to it; the history page lists and clears it. It is not kept per member.
 class PVHistory {
 public:
-    static constexpr const char* kDefaultsKey = "PVHistoryList";
+    static constexpr const char* kFileName = "PVHISTORY_BACK_KEY";
+    static constexpr const char* kRootKey = "PVHISTORY_BACK_KEY";
+    static constexpr const char* kPostKind = "话题";
+    static constexpr const char* kPindaoKind = "频道";
 
-    // The entry of one post ("话题") read now.
+    // The entry of one post read now, or of one channel shown now.
     static base::Json getPostLog(long long postId, const std::string& title);
-    // The entry of one channel ("频道") shown now.
     static base::Json getPindaoLog(long long pindaoId, const std::string& title);
-    // Puts `entry` first, dropping the stored one with the same id and kind, and saves the list.
-    static void addPVLog(const base::Json& entry);
-    // The stored list, newest first.
-    static base::Json list();
+
+    // The stored list; empty when the file is missing, damaged or holds no list.
+    static base::Json getPVHistors();
+    // Replaces the file with `list`.
+    static bool saveLog(const base::Json& list);
+    // Puts `entry` first, dropping the stored one of the same id and kind, and writes the list;
+    // false (nothing written) for anything but an entry.
+    static bool addPVLog(const base::Json& entry);
+    // Removes from `list` the first entry with the id and kind of `entry`; false when there is none.
+    static bool delMutiSaveLog(base::Json& list, const base::Json& entry);
+    // Whether the stored list holds an entry of the same id and kind.
+    static bool hasPVLog(const base::Json& entry);
+    static bool isPostPV(const base::Json& entry);
+    static bool isPindaoPV(const base::Json& entry);
+    // Deletes the file.
+    static void deleteAllPVHistories();
+
+    // Ids are compared as 64-bit integers, whether stored as numbers or digit texts.
+    static bool sameEntry(const base::Json& a, const base::Json& b);
 };

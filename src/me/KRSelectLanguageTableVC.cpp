@@ -1,0 +1,105 @@
+#include "me/KRSelectLanguageTableVC.h"
+
+#include "uikit/controls/TableSeparator.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+
+#include "core/app/KRAppSetting.h"
+#include "core/util/QLLocalizable.h"
+
+KRSelectLanguageTableVC::KRSelectLanguageTableVC()
+    : ui::TableViewController(ui::TableViewStyle::Plain)
+{
+}
+
+std::string KRSelectLanguageTableVC::languageBySmallLanguage(const std::string& storeCode)
+{
+    if (storeCode == "zh-Hans")
+        return "简体中文";
+    if (storeCode == "en")
+        return "English";
+    if (storeCode == "bo-CN")
+        return "བོད་ཡིག";
+    return "";
+}
+
+std::string KRSelectLanguageTableVC::smallLanguageByNanoLanguage(const std::string& settingsCode)
+{
+    if (settingsCode == "zh")
+        return "zh-Hans";
+    if (settingsCode == "en")
+        return "en";
+    if (settingsCode == "bo")
+        return "bo-CN";
+    return "";
+}
+
+void KRSelectLanguageTableVC::viewDidLoad()
+{
+    ui::TableViewController::viewDidLoad();
+    navigationItem().setBackBarButtonItem(
+        std::make_shared<ui::BarButtonItem>("", ui::BarButtonItem::Action()));
+    navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(
+        QLLocalizable::localizedString("保存"), [this](ui::BarButtonItem&) { saveLanguage(); }));
+    separator::bottomSeparatorHidden(*tableView());
+    const std::string current = QLLocalizable::userLanguage().value_or("");
+    for (const std::string& code : KRAppSetting::standardSetting().languages) {
+        KRLanguageItem item;
+        item.language = smallLanguageByNanoLanguage(code);
+        item.isSelected = !item.language.empty() && item.language == current;
+        dataList_.push_back(std::move(item));
+    }
+}
+
+std::shared_ptr<ui::TableViewCell> KRSelectLanguageTableVC::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    auto cell = tableView.dequeueReusableCell("KRSelectLanguageTableCell");
+    if (!cell)
+        cell = std::make_shared<ui::TableViewCell>(
+            ui::TableViewCellStyle::Default, "KRSelectLanguageTableCell");
+    if (indexPath.row >= 0 && static_cast<size_t>(indexPath.row) < dataList_.size()) {
+        const KRLanguageItem& item = dataList_[static_cast<size_t>(indexPath.row)];
+        cell->textLabel()->setText(languageBySmallLanguage(item.language));
+        cell->setAccessoryType(item.isSelected ? ui::TableViewCellAccessoryType::Checkmark
+                                               : ui::TableViewCellAccessoryType::None);
+    }
+    return cell;
+}
+
+void KRSelectLanguageTableVC::didSelectRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= dataList_.size())
+        return;
+    for (auto& item : dataList_)
+        item.isSelected = false;
+    dataList_[static_cast<size_t>(indexPath.row)].isSelected = true;
+    tableView.reloadData();
+}
+
+void KRSelectLanguageTableVC::saveLanguage()
+{
+    const KRLanguageItem* chosen = nullptr;
+    for (const auto& item : dataList_)
+        if (item.isSelected) {
+            chosen = &item;
+            break;
+        }
+    // Nothing marked, or a row the language store has no code for: the language stays.
+    if (!chosen || chosen->language.empty()) {
+        back();
+        return;
+    }
+    const std::string code = chosen->language;
+    QLLocalizable::setUserlanguage(code);
+    KRAppSetting::saveChosenLanguage(code);
+    auto from = sharedController();
+    dismissViewController(true);
+    ScreenRouter::shared().open(routes::kAppRoot, base::Json::object(), from, ScreenRouter::How::Root);
+}
+
+void KRSelectLanguageTableVC::back()
+{
+    dismissViewController(true);
+}

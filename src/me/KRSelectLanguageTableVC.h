@@ -1,0 +1,33 @@
+#pragma once
+
+#include "me/KRLanguageItem.h"
+
+#include "ui/TableViewController.h"
+
+#include <string>
+#include <vector>
+
+// The language page: one row per language the community offers, the language in force marked. Saving
+// switches every text looked up afterwards and installs the root screen anew; back discards.
+class KRSelectLanguageTableVC : public ui::TableViewController {
+public:
+    KRSelectLanguageTableVC();
+
+    const std::vector<KRLanguageItem>& dataList() const { return dataList_; }
+
+    // Store code to row text, settings code to store code; "" for a code outside the table.
+    static std::string languageBySmallLanguage(const std::string& storeCode);
+    static std::string smallLanguageByNanoLanguage(const std::string& settingsCode);
+
+    void viewDidLoad() override;
+
+    long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(dataList_.size()); }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+
+    void saveLanguage();
+    void back();
+
+private:
+    std::vector<KRLanguageItem> dataList_;
+};
