@@ -1,6 +1,6 @@
 // Any bytes as the certification pages' replies: the reply and every item of its "list" read as an
 // application, a certification channel and a pending post. Fields hold only what came as text or number.
-#include "channels/public/afficheModel.h"
+#include "channeladmin/public/afficheModel.h"
 #include "models/KRVAuthPindaoListModel.h"
 #include "models/applyModel.h"
 
@@ -26,9 +26,9 @@ void checkScalar(const base::Json& value)
 void readApplication(const base::Json& dict)
 {
     const auto model = applyModel::modelWithdict(dict);
-    for (const base::Json* field : {&model->subject, &model->uid, &model->tx_id, &model->post_id, &model->content,
-             &model->creat_time, &model->creat_time_i, &model->user_name, &model->user_level, &model->verified,
-             &model->reason, &model->auth_status})
+    for (const base::Json* field : {&model->subject, &model->uid, &model->tx_id, &model->post_id,
+             &model->content, &model->creat_time, &model->creat_time_i, &model->user_name, &model->user_level,
+             &model->verified, &model->reason, &model->auth_status})
         checkScalar(*field);
     if (!base::has(dict, "auth_time") && model->auth_time != 0)
         __builtin_trap();
@@ -41,7 +41,8 @@ void readApplication(const base::Json& dict)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::quietLogs();
-    const base::Json reply = base::Json::parse(std::string(reinterpret_cast<const char*>(data), size), nullptr, false);
+    const base::Json reply
+        = base::Json::parse(std::string(reinterpret_cast<const char*>(data), size), nullptr, false);
     if (reply.is_discarded())
         return 0;
 
@@ -51,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             readApplication(item);
 
     for (const auto& channel : KRVAuthPindaoListModel::modelsWithReply(reply))
-        sink = sink + channel.bbs_kind.size() + channel.etc0.size() + static_cast<size_t>(channel.k_status & 1);
+        sink = sink + channel.bbs_kind.size() + channel.etc0.size()
+            + static_cast<size_t>(channel.k_status & 1);
     for (const auto& post : afficheModel::modelsWithReply(reply))
         sink = sink + post.post_id.size() + post.subject.size() + post.content.size() + post.user_name.size()
             + post.tx_id.size() + post.verified.size();

@@ -6,6 +6,7 @@
 #include "channeladmin/CreatePindaoTableVC.h"
 #include "channeladmin/EditChannelController.h"
 #include "channeladmin/HNPLoadInterViewController.h"
+#include "channeladmin/KRVOpproveController.h"
 #include "channeladmin/KRVOpprovePindaoTableVc.h"
 #include "channeladmin/PindaoFansViewController.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -48,11 +49,17 @@ void registerScreens()
         form->setPindaoMode(params.pindaoMode);
         return form;
     });
-    router.registerRoute("KRVOpprovePindaoTableVc", [](const base::Json& parameters) {
+    router.registerRoute(routes::kCertificationChannel, [](const base::Json& parameters) {
         auto channel = std::make_shared<KRVOpprovePindaoTableVc>();
-        channel->setKind_id(base::stringValue(parameters, "kind_id"));
-        channel->setChannelName(base::stringValue(parameters, "channel_name"));
+        channel->setKind_id(base::stringOr(parameters, "kind_id", ""));
+        channel->setChannelName(base::stringOr(parameters, "channel_name", ""));
+        channel->setK_status(base::longLongValue(parameters, "k_status"));
         return channel;
+    });
+    router.registerRoute(routes::kCertificationManage, [](const base::Json& parameters) {
+        auto manage = std::make_shared<KRVOpproveController>();
+        manage->setTitle(base::stringOr(parameters, "title", ""));
+        return manage;
     });
     router.registerRoute(PindaoFansViewController::kIdentifier, [](const base::Json& parameters) {
         auto fans = std::make_shared<PindaoFansViewController>();

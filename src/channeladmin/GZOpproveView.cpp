@@ -1,29 +1,22 @@
 #include "channeladmin/public/GZOpproveView.h"
 
 #include "core/util/QLLocalizable.h"
+#include "core/util/html.h"
 
 #include "gfx/Font.h"
 
 namespace {
 
-constexpr double kTitleHeight = 44;
-constexpr double kButtonHeight = 40;
-constexpr double kBarHeight = 44;
-const ui::Color kRuleColour = ui::Color::rgb(229, 229, 229);
-const ui::Color kInk = ui::Color::rgb(51, 51, 51);
-const ui::Color kPassColour = ui::Color::rgb(255, 102, 0);
+const ui::Color kPassGreen = ui::Color::rgb(52, 181, 28);
+const ui::Color kPaleGrey = ui::Color::rgb(238, 238, 238);
+const ui::Color kFieldGrey = ui::Color::rgb(244, 244, 244);
+const ui::Color kDarkGrey = ui::Color::rgb(58, 58, 58);
 
-std::shared_ptr<ui::View> makeRule()
+std::shared_ptr<ui::View> makeRule(const ui::Color& colour)
 {
     auto rule = std::make_shared<ui::View>();
-    rule->setBackgroundColor(kRuleColour);
+    rule->setBackgroundColor(colour);
     return rule;
-}
-
-void styleButton(ui::Button& button, const ui::Color& title, const ui::Color& fill)
-{
-    button.setTitleColor(title);
-    button.setBackgroundColor(fill);
 }
 
 } // namespace
@@ -36,14 +29,13 @@ void GZOpproveDialog::buildDialog(const char* title, const char* yes, const char
     setClipsToBounds(true);
     titleLabel_ = std::make_shared<ui::Label>();
     titleLabel_->setText(QLLocalizable::localizedString(title));
-    titleLabel_->setFont(gfx::Font::boldSystemFont(17));
-    titleLabel_->setTextColor(kInk);
+    titleLabel_->setTextColor(ui::Color::black());
     titleLabel_->setTextAlignment(gfx::TextAlignment::Center);
     addSubview(titleLabel_);
     auto makeButton = [this](const char* key, std::function<void()> action) {
         auto button = ui::Button::make(ui::ButtonType::Custom);
         button->setTitle(QLLocalizable::localizedString(key));
-        button->titleLabel()->setFont(gfx::Font::systemFont(16));
+        button->titleLabel()->setFont(gfx::Font::systemFont(15));
         button->addTarget(ui::TouchUpInside, [this, action = std::move(action)](ui::Control&) {
             auto keep = sharedView();
             action();
@@ -79,14 +71,17 @@ void GZOpproveView::initSubviews()
             if (auto target = delegate.lock())
                 target->clickNO(*this);
         });
-    rule_ = makeRule();
+    rule_ = makeRule(html::colorWithHexString("e4e4e4"));
     addSubview(rule_);
-    styleButton(*yesBtn_, ui::Color::white(1), kPassColour);
-    yesBtn_->setCornerRadius(4);
-    styleButton(*noBtn_, kInk, ui::Color::white(1));
-    noBtn_->setCornerRadius(4);
-    noBtn_->setBorderWidth(1);
-    noBtn_->setBorderColor(kRuleColour);
+    yesBtn_->setTitleColor(ui::Color::white(1));
+    yesBtn_->setBackgroundColor(kPassGreen);
+    noBtn_->setTitleColor(ui::Color::black());
+    noBtn_->setTitleColor(ui::Color::black(), ui::StateSelected);
+    noBtn_->setBackgroundColor(kPaleGrey);
+    for (const auto& button : {yesBtn_, noBtn_}) {
+        button->setCornerRadius(3);
+        button->setClipsToBounds(true);
+    }
 }
 
 void GZOpproveView::layoutSubviews()
@@ -94,13 +89,12 @@ void GZOpproveView::layoutSubviews()
     ui::View::layoutSubviews();
     const double w = bounds().width();
     const double h = bounds().height();
-    titleLabel_->setFrame({0, 0, w, kTitleHeight});
-    rule_->setFrame({0, kTitleHeight, w, 1});
-    // The two buttons share the room under the title, centred in it.
-    const double room = h - kTitleHeight;
-    const double gap = std::max(0.0, (room - 2 * kButtonHeight) / 3);
-    yesBtn_->setFrame({20, kTitleHeight + gap, w - 40, kButtonHeight});
-    noBtn_->setFrame({20, kTitleHeight + 2 * gap + kButtonHeight, w - 40, kButtonHeight});
+    titleLabel_->setFrame({0, 0, w, h / 3});
+    rule_->setFrame({0, titleLabel_->frame().maxY(), w, 1});
+    // Pass and no pass side by side, 30 points under the line.
+    const double buttonWidth = (w - 60) / 2;
+    yesBtn_->setFrame({20, rule_->frame().maxY() + 30, buttonWidth, 40});
+    noBtn_->setFrame({yesBtn_->frame().maxX() + 20, yesBtn_->frame().y(), buttonWidth, 40});
 }
 
 std::shared_ptr<GZOpproveView2> GZOpproveView2::make(ui::Rect frame)
@@ -127,27 +121,27 @@ void GZOpproveView2::initSubviews()
             if (auto target = delegate.lock())
                 target->clickNoWithView(*this);
         });
-    styleButton(*yesBtn_, kPassColour, ui::Color::white(1));
-    styleButton(*noBtn_, kInk, ui::Color::white(1));
+    yesBtn_->setTitleColor(kPassGreen);
+    noBtn_->setTitleColor(kDarkGrey);
 
     textView = std::make_shared<NQPlaceholderTextView>();
     textView->setPlaceholder(QLLocalizable::localizedString("不通过原因(必填)"));
     textView->setFont(gfx::Font::systemFont(15));
-    textView->setBorderWidth(1);
-    textView->setBorderColor(kRuleColour);
-    textView->setCornerRadius(4);
+    textView->setBackgroundColor(kFieldGrey);
+    textView->setCornerRadius(3);
+    textView->setClipsToBounds(true);
     addSubview(textView);
 
-    noteLabel_ = std::make_shared<ui::Label>();
-    noteLabel_->setText(QLLocalizable::localizedString("注:审核结果不可修改"));
-    noteLabel_->setFont(gfx::Font::systemFont(13));
-    noteLabel_->setTextColor(ui::Color::rgb(153, 153, 153));
-    addSubview(noteLabel_);
+    tipLabel_ = std::make_shared<ui::Label>();
+    tipLabel_->setText(QLLocalizable::localizedString("注:审核结果不可修改"));
+    tipLabel_->setFont(gfx::Font::systemFont(12));
+    tipLabel_->setTextColor(kDarkGrey);
+    addSubview(tipLabel_);
 
-    barRule_ = makeRule();
-    addSubview(barRule_);
-    middleRule_ = makeRule();
-    addSubview(middleRule_);
+    lineOne_ = makeRule(kFieldGrey);
+    addSubview(lineOne_);
+    lineTwo_ = makeRule(kFieldGrey);
+    addSubview(lineTwo_);
 }
 
 void GZOpproveView2::layoutSubviews()
@@ -155,14 +149,13 @@ void GZOpproveView2::layoutSubviews()
     ui::View::layoutSubviews();
     const double w = bounds().width();
     const double h = bounds().height();
-    constexpr double kNoteHeight = 20;
-    titleLabel_->setFrame({0, 0, w, kTitleHeight});
-    const double barY = h - kBarHeight;
-    const double noteY = barY - 8 - kNoteHeight;
-    textView->setFrame({15, kTitleHeight, w - 30, std::max(0.0, noteY - 4 - kTitleHeight)});
-    noteLabel_->setFrame({15, noteY, w - 30, kNoteHeight});
-    barRule_->setFrame({0, barY, w, 1});
-    middleRule_->setFrame({w / 2, barY, 1, kBarHeight});
-    yesBtn_->setFrame({0, barY + 1, w / 2, kBarHeight - 1});
-    noBtn_->setFrame({w / 2 + 1, barY + 1, w / 2 - 1, kBarHeight - 1});
+    const double row = h / 4;
+    titleLabel_->setFrame({0, 0, w, row});
+    textView->setFrame({20, row, w - 40, h / 2 - 20});
+    tipLabel_->setFrame({20, textView->frame().maxY(), w - 40, 20});
+    yesBtn_->setFrame({0, h - row, w / 2, row});
+    noBtn_->setFrame({w / 2, h - row, w / 2, row});
+    // Added after the buttons, so drawn over them: one across their top, one between them.
+    lineOne_->setFrame({0, h - row, w, 1});
+    lineTwo_->setFrame({w / 2, h - row, 1, row});
 }

@@ -1,24 +1,127 @@
 #pragma once
 
+#include "uikit/controls/KrvUserPm.h"
+#include "uikit/refresh/PagedRows.h"
 #include "uikit/screens/KRTableViewController.h"
 
-#include <string>
+#include "base/Json.h"
+#include "base/RunLoop.h"
+#include "ui/AlertView.h"
+#include "ui/GestureRecognizer.h"
 
-// A channel's managers and fans. A first version: a titled page that keeps the channel its opener sets.
-class PindaoFansViewController : public KRTableViewController {
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class KRWebProgressView;
+class MuteDialog;
+
+// One member of a channel's staff or fans, as "lbbs/bbs_index_mems2" lists them.
+struct PindaoFanRecord {
+    std::string uid;
+    std::string name;
+    long long tx_id = 0;
+    int user_level = 0;
+    // A manager's authority; -1 when the record carries none.
+    int pm = -1;
+    // Unix seconds: a manager's appointment, a fan's last time online.
+    base::Json jia_time;
+    base::Json save_time;
+    // Metres from the viewer.
+    base::Json distance;
+
+    static PindaoFanRecord modelWithDict(const base::Json& dict);
+};
+
+// Removes manager `uid` from channel `kindId`; a refusal carries the service's reason.
+struct RemoveChannelManager {
+    using Data = ActionNone;
+    std::string uid;
+    std::string kindId;
+    ActionCall call() const;
+};
+
+// A channel's managers and fans: the managers come with the first page, the fans ten a page, each
+// pull of the footer appending the next. Staff add a manager through the member search, remove one
+// with a long press, and mute a fan for a chosen time; a tap opens the member's personal page.
+class PindaoFansViewController : public KRTableViewController,
+                                 public ui::GestureRecognizerDelegate,
+                                 public ui::AlertViewDelegate,
+                                 public PagedRows<PindaoFanRecord> {
 public:
     static constexpr const char* kIdentifier = "PindaoFansViewController";
+    static constexpr const char* kPageLength = "10";
+    static constexpr double kPressSeconds = 1;
 
-    explicit PindaoFansViewController(ui::TableViewStyle style = ui::TableViewStyle::Plain)
-        : KRTableViewController(style)
-    {
-    }
+    explicit PindaoFansViewController(ui::TableViewStyle style = ui::TableViewStyle::Plain);
+    ~PindaoFansViewController() override;
 
     const std::string& kind_id() const { return kindId_; }
     void setKind_id(std::string value) { kindId_ = std::move(value); }
 
     void viewDidLoad() override;
 
+    const std::vector<PindaoFanRecord>& mList() const { return mList_; }
+    const std::vector<PindaoFanRecord>& fansList() const { return dataList(); }
+    // The viewer's authority in the channel: 0 creator, 1 super manager, 2 manager, -1 none.
+    int pm() const { return pm_; }
+    // The rule of the managers' add caption, and of what the add action and removal may do.
+    bool mayStaff() const { return pm_ == 0 || pm_ == 1; }
+
+    // Asks for the next page of fans, as the footer does.
+    void requestFans();
+    void addManagerAction();
+
+    // Table.
+    long numberOfSectionsInTableView(ui::TableView&) override { return 2; }
+    long numberOfRowsInSection(ui::TableView&, long section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return 51; }
+    double heightForHeaderInSection(ui::TableView&, long) override { return 41; }
+    std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& tableView, long section) override;
+    void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+    // Long press on a row: a manager row (not the first) asks about removal, a fan row about a mute.
+    void myHandleTableviewCellLongPressed(ui::GestureRecognizer& recognizer);
+    void pressRow(const ui::IndexPath& indexPath);
+    void clickedButtonAtIndex(ui::AlertView& alertView, long buttonIndex) override;
+    void handleRemovalReply(const ActionResult<ActionNone>& result);
+    void handlePermissionReply(const ActionResult<KrvUserPm>& result);
+
+    // The mute dialog.
+    void showDialog(const std::string& name);
+    void clickOk();
+    void handleMuteReply(const ActionResult<std::string>& result);
+    void closeDialog();
+    const std::shared_ptr<MuteDialog>& dialog() const { return dialog_; }
+    const std::shared_ptr<ui::AlertView>& removalAlert() const { return removalAlert_; }
+    // The fan a long press picked: the one a mute goes to.
+    const std::optional<PindaoFanRecord>& prohibitRecord() const { return prohibitRecord_; }
+    const std::shared_ptr<KRWebProgressView>& progressView() const { return progressView_; }
+
 private:
+    Paging paging() override;
+    base::Json pageParameters(long begin);
+    void takeReply(const base::Json& reply, bool succeeded);
+    void dialogShow();
+    void dialogDismiss();
+
     std::string kindId_;
+    std::vector<PindaoFanRecord> mList_;
+    int pm_ = -1;
+    // The page on its way asks from no fans (its reply brings the managers), and whether the footer
+    // asked for it.
+    bool asksManagers_ = false;
+    bool footerAsked_ = false;
+    bool firstLoadSent_ = false;
+    std::optional<PindaoFanRecord> theData_;
+    std::shared_ptr<ui::AlertView> removalAlert_;
+    std::optional<PindaoFanRecord> prohibitRecord_;
+    std::shared_ptr<MuteDialog> dialog_;
+    std::shared_ptr<ui::GestureRecognizer> longPress_;
+    std::shared_ptr<KRWebProgressView> progressView_;
+    base::Timer closeTimer_;
 };

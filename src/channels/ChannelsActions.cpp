@@ -19,9 +19,4 @@ std::optional<base::Json> FetchChannelKinds::read(const base::Json& reply)
     return reply;
 }
 
-ActionCall FetchPostTemplate::call() const
-{
-    return {ApiUrl::getChannelPostStr(), {{"kind_id", kindId}}};
-}
-
 } // namespace channels

@@ -19,13 +19,4 @@ struct FetchChannelKinds {
     static std::optional<base::Json> read(const base::Json& reply);
 };
 
-// Channel `kindId`'s posting template: the whole reply, which the composer opens on. A refusal means
-// the channel has none.
-struct FetchPostTemplate {
-    using Data = base::Json;
-    std::string kindId;
-    ActionCall call() const;
-    static std::optional<base::Json> read(const base::Json& reply) { return reply; }
-};
-
 } // namespace channels

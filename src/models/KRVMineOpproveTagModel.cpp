@@ -12,6 +12,11 @@ KRVMineOpproveTagModel KRVMineOpproveTagModel::modelWithDic(const base::Json& di
     return model;
 }
 
+int KRVMineOpproveTagModel::buttonTag() const
+{
+    return base::intValue(base::Json(kind_id));
+}
+
 std::vector<KRVMineOpproveTagModel> KRVMineOpproveTagModel::modelsWithArray(const base::Json& array)
 {
     std::vector<KRVMineOpproveTagModel> models;

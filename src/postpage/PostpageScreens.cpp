@@ -1,5 +1,6 @@
 #include "postpage/public/PostpageScreens.h"
 
+#include "models/applyModel.h"
 #include "postpage/page/PostViewController.h"
 #include "postpage/page/PreviewVC.h"
 #include "postpage/replies/KRVSuperPVReplyView.h"
@@ -48,10 +49,16 @@ void registerScreens()
             post->setTitle(QLLocalizable::localizedString("查看话题"));
             post->hidesBottomBarWhenPushed = true;
             post->delegate = params.delegate;
+            post->opproveChannel = base::boolValue(parameters, "opprove_channel");
+            post->affiche = base::boolValue(parameters, "affiche");
+            post->opproveModel = params.opproveModel;
             return post;
         },
         [](const base::Json& parameters) {
-            return PostPageParams{parameters, {}};
+            std::shared_ptr<applyModel> application;
+            if (const base::Json* record = base::find(parameters, "apply"); record && record->is_object())
+                application = applyModel::modelWithdict(*record);
+            return PostPageParams{parameters, {}, application};
         });
 
     ScreenRouter::shared().registerRoute(routes::kFilePreview, [](const base::Json& parameters) {

@@ -2,7 +2,6 @@
 
 #include "core/util/html.h"
 
-#include "base/JsonValue.h"
 #include "gfx/Font.h"
 
 namespace {
@@ -38,15 +37,10 @@ void OpproveTagButtons::setOpproveArray(const std::vector<KRVMineOpproveTagModel
         tagBtnArrM_.push_back(button);
         host.addSubview(button);
         button->titleLabel()->setFont(gfx::Font::systemFont(10));
-        button->setTag(base::intValue(base::Json(record.kind_id)));
-        if (!record.label_color.empty()) {
-            button->setBackgroundColor(html::colorWithHexString(record.label_color));
-            button->setTitleColor(ui::Color::white(1));
-        } else {
-            button->setBackgroundColor(html::colorWithHexString("e2e2e2"));
-            button->setTitleColor(ui::Color::black());
-        }
-        button->setTitle(record.group_name);
+        button->setTag(record.buttonTag());
+        button->setBackgroundColor(html::colorWithHexString(record.tagColor()));
+        button->setTitleColor(record.isNeutral() ? ui::Color::black() : ui::Color::white(1));
+        button->setTitle(record.caption());
         button->sizeToFit();
         ui::Rect frame = button->frame();
         button->setFrame({frame.x(), frame.y(), frame.width() + extraWidth_, kTagHeight});

@@ -10,7 +10,9 @@ namespace routes {
 inline constexpr const char* kLogin = "NewLoginContoller"; // none; comes in its own navigation
 // "post_id"; from lists also "index" (the row), "kind_id" (the channel), "buy_money_post",
 // "buy_gift_post" and "fm_post" (the channel sells posts or plays audio); a composer's new post also
-// "show_share_view" (the page opens with its share view, its back item closing the composer)
+// "show_share_view" (the page opens with its share view, its back item closing the composer); from a
+// certification channel "opprove_channel", with "affiche" for a notice or "apply" (the application's
+// record) for an application
 inline constexpr const char* kPost = "PostViewController";
 inline constexpr const char* kFilePreview = "PreviewVC"; // "url": the local path of a downloaded file
 inline constexpr const char* kPraisers = "PraisePersonTableVC"; // "post_id": the members who praised it
@@ -104,6 +106,10 @@ inline constexpr const char* kExaminePhone = "HNPExaminePhoneNumVc";
 inline constexpr const char* kSquare = "HNPSquarePager";
 // The member's own dynamics (the me tab's pager).
 inline constexpr const char* kMyDynamics = "HNPDynamicViewController";
+// Certification channels: a channel's page ("kind_id", "channel_name", "k_status") and the member's
+// certification channels ("title": "认证管理" offers "创建认证").
+inline constexpr const char* kCertificationChannel = "KRVOpprovePindaoTableVc";
+inline constexpr const char* kCertificationManage = "KRVOpproveController";
 
 // The me tab and its settings.
 // The application's root tab bar made and installed anew (a saved language); the shell registers it.

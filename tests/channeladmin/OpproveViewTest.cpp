@@ -7,6 +7,7 @@
 #include "ui/Screen.h"
 #include "ui/Window.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,8 +89,8 @@ TEST_F(OpproveViewTest, RejectionDialogCarriesTheTypedReason)
     ASSERT_NE(ui.findText("注:审核结果不可修改"), nullptr);
     ASSERT_NE(ui.findText("审核不通过"), nullptr);
     // The reason sits above the note, the note above the buttons.
-    EXPECT_LE(dialog->textView->frame().maxY(), dialog->noteLabel()->frame().y());
-    EXPECT_LE(dialog->noteLabel()->frame().maxY(), dialog->yesBtn()->frame().y());
+    EXPECT_LE(dialog->textView->frame().maxY(), dialog->tipLabel()->frame().y());
+    EXPECT_LE(dialog->tipLabel()->frame().maxY(), dialog->yesBtn()->frame().y());
     EXPECT_GT(dialog->textView->frame().height(), 100);
 
     ASSERT_TRUE(ui.tap(dialog->textView));
@@ -102,6 +103,46 @@ TEST_F(OpproveViewTest, RejectionDialogCarriesTheTypedReason)
     ASSERT_TRUE(ui.tap("取消"));
     EXPECT_EQ(page->heard, (std::vector<std::string>{"confirm 资料不全", "cancel"}));
     EXPECT_EQ(dialog->textView->text(), "");
+}
+
+// Placed from the dialog's own size, whatever the page gives it.
+TEST_F(OpproveViewTest, BothDialogsLayOutFromTheirSize)
+{
+    using R = ui::Rect;
+    for (const R size : {R{0, 0, 315, 175}, R{0, 0, 260, 120}}) {
+        const double w = size.width();
+        const double h = size.height();
+        SCOPED_TRACE(w);
+        auto review = GZOpproveView::make(size);
+        review->layoutSubviews();
+        EXPECT_EQ(review->titleLabel()->frame(), (R{0, 0, w, h / 3}));
+        EXPECT_EQ(review->marginLagel()->frame(), (R{0, h / 3, w, 1}));
+        EXPECT_EQ(review->yesBtn()->frame(), (R{20, h / 3 + 31, (w - 60) / 2, 40}));
+        EXPECT_EQ(review->noBtn()->frame(), (R{40 + (w - 60) / 2, h / 3 + 31, (w - 60) / 2, 40}));
+        EXPECT_EQ(review->yesBtn()->backgroundColor(), ui::Color::rgb(52, 181, 28));
+        EXPECT_EQ(review->noBtn()->backgroundColor(), ui::Color::rgb(238, 238, 238));
+    }
+    for (const R size : {R{0, 0, 315, 255}, R{0, 0, 280, 200}}) {
+        const double w = size.width();
+        const double h = size.height();
+        SCOPED_TRACE(w);
+        auto reason = GZOpproveView2::make(size);
+        reason->layoutSubviews();
+        EXPECT_EQ(reason->titleLabel()->frame(), (R{0, 0, w, h / 4}));
+        EXPECT_EQ(reason->textView->frame(), (R{20, h / 4, w - 40, h / 2 - 20}));
+        EXPECT_EQ(reason->tipLabel()->frame(), (R{20, h / 4 + h / 2 - 20, w - 40, 20}));
+        EXPECT_EQ(reason->yesBtn()->frame(), (R{0, h - h / 4, w / 2, h / 4}));
+        EXPECT_EQ(reason->noBtn()->frame(), (R{w / 2, h - h / 4, w / 2, h / 4}));
+        // Both separators show over the buttons.
+        EXPECT_EQ(reason->lineOne()->frame(), (R{0, h - h / 4, w, 1}));
+        EXPECT_EQ(reason->lineTwo()->frame(), (R{w / 2, h - h / 4, 1, h / 4}));
+        const auto& parts = reason->subviews();
+        const auto at = [&](const std::shared_ptr<ui::View>& v) {
+            return std::find(parts.begin(), parts.end(), v) - parts.begin();
+        };
+        EXPECT_GT(at(reason->lineOne()), at(reason->yesBtn()));
+        EXPECT_GT(at(reason->lineTwo()), at(reason->noBtn()));
+    }
 }
 
 } // namespace

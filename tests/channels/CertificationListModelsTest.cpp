@@ -1,4 +1,4 @@
-#include "channels/public/afficheModel.h"
+#include "channeladmin/public/afficheModel.h"
 #include "models/KRVAuthPindaoListModel.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,8 @@ TEST(CertificationListModelsTest, AChannelItemReadsEachFieldByItsName)
     const base::Json reply = {{"ret", 1},
         {"list",
             {{{"kind_id", "2031"}, {"bbs_kind", "摄影认证"}, {"img_id", 501}, {"create_uid", "10001"},
-                 {"create_time", 1767225600}, {"create_time_i", "1767225600"}, {"etc0", 9}, {"k_status", 136}},
+                 {"create_time", 1767225600}, {"create_time_i", "1767225600"}, {"etc0", 9},
+                 {"k_status", 136}},
                 "not a channel", base::Json::array(),
                 {{"kind_id", base::Json::array({1})}, {"bbs_kind", base::Json{{"a", 1}}}, {"k_status", "x"}},
                 base::Json::object()}}};

@@ -1,6 +1,6 @@
+#include "channeladmin/public/KRVPindaoAfficheCell.h"
 #include "channels/home/PindaoHomeTopCell.h"
 #include "channels/home/PindaoThemeTitleView.h"
-#include "channels/members/KRVPindaoAfficheCell.h"
 
 #include "support/UIDriver.h"
 
@@ -41,8 +41,8 @@ TEST_F(ChannelHomeRowsTest, AnApplicationRowShowsItsApplicantTimeAndState)
 {
     // Each head image its own width, so the button tells which address it was loaded from.
     for (const auto& [picture, width] : {std::pair{0, 11.0}, std::pair{88, 12.0}})
-        kits::ImageCache::shared().store(
-            gfx::Image::solidColor(ui::Color::rgb(9, 9, 9), {width, 10}), ApiUrl::getImageUrlStrFromID(picture), false);
+        kits::ImageCache::shared().store(gfx::Image::solidColor(ui::Color::rgb(9, 9, 9), {width, 10}),
+            ApiUrl::getImageUrlStrFromID(picture), false);
 
     const long long created = TimeUtil::getCurrentTimestamp() - 3600;
     struct Case {

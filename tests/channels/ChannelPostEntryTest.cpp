@@ -1,4 +1,4 @@
-#include "channels/home/ChannelPostEntry.h"
+#include "channeladmin/public/ChannelPostEntry.h"
 #include "models/Pindao.h"
 #include "models/Post.h"
 #include "web/routes/ComposerRoutes.h"

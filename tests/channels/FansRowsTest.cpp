@@ -1,6 +1,6 @@
+#include "channeladmin/public/PindaoFansCell.h"
 #include "channels/home/HNPPindaoFansCell.h"
 #include "channels/home/PindaoHomeFansCell.h"
-#include "channels/public/PindaoFansCell.h"
 
 #include "support/UIDriver.h"
 

@@ -254,6 +254,9 @@ SampleCommunity::SampleCommunity(std::string folder, std::function<std::string()
         return {{"reply_cnt", listed("c/user_reply_aware")}, {"praise_cnt", listed("c/user_praise_aware")},
             {"count", count}};
     });
+    if (auto staff = readFile(fs::path(folder_) / "staff.json"))
+        if (auto sample = base::parseJson(*staff))
+            loadStaff(*sample);
     if (auto channels = readFile(fs::path(folder_) / "channels.json"))
         if (auto sample = base::parseJson(*channels))
             channels_.load(*sample);
@@ -317,6 +320,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
             return reply;
         if (auto reply = reviewAnswer(request))
             return reply;
+        if (auto reply = staffAnswer(request))
+            return reply;
         if (auto reply = postFlagsAnswer(request))
             return reply;
         if (auto reply = moderateAnswer(request))
@@ -358,8 +363,11 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
                 [this, user = sessionUser(request)](const std::string& channel) {
                     const Rights rights = rightsOf(user);
                     return (rights.pm == 0 || rights.pm == 1) && rights.manages(channel);
-                }))
+                })) {
+            if (action == "pindao/pd_manager_set")
+                noteManagerSet(request, *reply);
             return reply;
+        }
         // The personal pages: before the channel mutes, which need a channel.
         if (auto reply = people_.answer(request, {sessionUser(request), rightsOf(sessionUser(request)).pm}))
             return reply;

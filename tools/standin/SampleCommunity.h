@@ -110,6 +110,12 @@ private:
     Reply registration(const base::Json& form);
     bool codeMatches(const std::string& phone, const std::string& code) const;
 
+    // A channel's managers and fans, and the lists of certification channels (SampleStaff.cpp); nullopt
+    // for another route.
+    std::optional<Reply> staffAnswer(const Request& request);
+    void loadStaff(const base::Json& sample);
+    // A manager appointed by "pindao/pd_manager_set" joins the channel's staff.
+    void noteManagerSet(const Request& request, const Reply& reply);
     // The review of certification posts (SampleReview.cpp); nullopt for another route.
     std::optional<Reply> reviewAnswer(const Request& request);
     // What the member of a session may do: 0 creator, 1 super manager, 2 manager, -1 anyone else.
@@ -150,6 +156,9 @@ private:
     std::string folder_;
     std::function<std::string()> hostPort_;
     mutable std::mutex mutex_;
+    // staff.json, changed by appointing and removing managers.
+    base::Json staff_ = base::Json::object();
+    mutable std::mutex staffMutex_;
     std::map<std::string, std::string> userByDevice_;
     std::set<std::string> users_;
     std::map<std::string, std::string> sessionByUser_;

@@ -37,8 +37,8 @@ public:
     virtual void clickNO(ui::View& /*sender*/) { }
 };
 
-// The pass / reject dialog of a certification post: the title "审核认证" and the buttons "审核通过" and
-// "审核不通过".
+// The pass / reject dialog of a certification post: the title "审核认证" over a line, and the green
+// "审核通过" beside the grey "审核不通过".
 class GZOpproveView : public GZOpproveDialog {
 public:
     static std::shared_ptr<GZOpproveView> make(ui::Rect frame = {});
@@ -47,6 +47,7 @@ public:
     std::weak_ptr<GZOpproveViewDelegate> delegate;
 
     void layoutSubviews() override;
+    const std::shared_ptr<ui::View>& marginLagel() const { return rule_; }
 
 private:
     void initSubviews();
@@ -73,14 +74,16 @@ public:
 
     std::weak_ptr<GZOpproveView2Delegate> delegate;
     std::shared_ptr<NQPlaceholderTextView> textView;
-    const std::shared_ptr<ui::Label>& noteLabel() const { return noteLabel_; }
+    const std::shared_ptr<ui::Label>& tipLabel() const { return tipLabel_; }
+    const std::shared_ptr<ui::View>& lineOne() const { return lineOne_; }
+    const std::shared_ptr<ui::View>& lineTwo() const { return lineTwo_; }
 
     void layoutSubviews() override;
 
 private:
     void initSubviews();
 
-    std::shared_ptr<ui::Label> noteLabel_;
-    std::shared_ptr<ui::View> barRule_;
-    std::shared_ptr<ui::View> middleRule_;
+    std::shared_ptr<ui::Label> tipLabel_;
+    std::shared_ptr<ui::View> lineOne_;
+    std::shared_ptr<ui::View> lineTwo_;
 };

@@ -4,7 +4,6 @@
 #include "core/util/QLLocalizable.h"
 #include "models/ChannelActions.h"
 #include "models/Post.h"
-#include "richtext/core/KRCoreTextRegularMatch.h"
 
 #include "base/JsonValue.h"
 
@@ -243,65 +242,6 @@ ReadMarks readMarksFrom(PostLockedSQL& store)
 long pinnedRowCount(long pinnedPosts)
 {
     return std::clamp(pinnedPosts, 0L, kMaxPinnedRows);
-}
-
-// ---- New post ----
-
-bool asksTemplate(long arraycount, bool circleHome, const base::Json& record)
-{
-    if (arraycount != 0)
-        return false;
-    return !(circleHome && usesVoiceComposer(record));
-}
-
-bool usesVoiceComposer(const base::Json& record)
-{
-    return base::intValue(record, "k_status") == 4;
-}
-
-base::Json templateRecord(const base::Json& reply)
-{
-    base::Json copy = reply.is_object() ? reply : base::Json::object();
-    const bool voiceClip = base::intValue(copy, "xid") >= 1 && base::intValue(copy, "xlen") >= 1
-        && base::stringValue(copy, "xkind") == "audio";
-    if (!voiceClip)
-        return copy;
-    // A template without text still gets its clip.
-    std::string content = base::optionalString(copy, "content").value_or("");
-    content += "\n[yy:" + base::stringValue(copy, "xid") + ":" + base::stringValue(copy, "xlen") + "]\n";
-    copy["content"] = content;
-    copy["xkind"] = "";
-    copy.erase("xid");
-    copy.erase("xlen");
-    return copy;
-}
-
-std::shared_ptr<Post> templatePost(const base::Json& reply)
-{
-    const base::Json copy = templateRecord(reply);
-    std::shared_ptr<Post> post = Post::getPostByJson(copy);
-    if (!post->content)
-        return post;
-    if (!post->AttachmentParameterDic.is_object())
-        post->AttachmentParameterDic = base::Json::object();
-    const base::Json* fileInfo = base::find(reply, "file_info");
-    for (const auto& element : KRCoreTextRegularMatch::arrayFromString(*post->content)) {
-        if (element->kind != KRCoreTextRegularMatch::File)
-            continue;
-        const std::string& text = element->string;
-        const size_t first = text.find(':');
-        if (first == std::string::npos)
-            continue;
-        const size_t second = text.find(':', first + 1);
-        if (second == std::string::npos)
-            continue;
-        const std::string key = "file_name_" + text.substr(first + 1, second - first - 1);
-        // A name the service did not send leaves the key out.
-        const base::Json* name = fileInfo ? base::find(*fileInfo, key) : nullptr;
-        if (name && !name->is_null())
-            post->AttachmentParameterDic[key] = *name;
-    }
-    return post;
 }
 
 } // namespace channelhome

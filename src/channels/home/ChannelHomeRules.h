@@ -5,6 +5,8 @@
 // pin and unpin do to a post's flag, and how a posting template becomes the composer's input. Pure
 // functions and one small value slot, so each rule is written once and tested without a screen.
 
+#include "channeladmin/public/ChannelPostEntry.h"
+
 #include "base/Json.h"
 #include "uikit/controls/KrvUserPm.h"
 
@@ -114,16 +116,22 @@ long pinnedRowCount(long pinnedPosts);
 
 // ---- New post ----
 
-// The composer to open: the template is asked only without a stored draft ("arraycount" 0 or absent)
-// and, on the circle home, not for a channel whose "k_status" is exactly 4.
-bool asksTemplate(long arraycount, bool circleHome, const base::Json& record);
-// A circle channel whose record's "k_status" is exactly 4 posts through the voice composer.
-bool usesVoiceComposer(const base::Json& record);
-// The post a successful template reply opens the composer on: "xid" and "xlen" both 1 or more and
-// "xkind" "audio" append "\n[yy:<xid>:<xlen>]\n" to the content (xkind emptied, xid and xlen
-// removed); each attachment tag's "file_name_<id>" of "file_info" goes into AttachmentParameterDic.
-std::shared_ptr<Post> templatePost(const base::Json& reply);
-// The record `templatePost` builds its post from: the reply with the voice clip moved into the content.
-base::Json templateRecord(const base::Json& reply);
+// The new-post rules live with the entry that opens the composer (channeladmin's public face).
+inline bool asksTemplate(long arraycount, bool circleHome, const base::Json& record)
+{
+    return ChannelPostEntry::asksTemplate(arraycount, circleHome, record);
+}
+inline bool usesVoiceComposer(const base::Json& record)
+{
+    return ChannelPostEntry::usesVoiceComposer(record);
+}
+inline std::shared_ptr<Post> templatePost(const base::Json& reply)
+{
+    return ChannelPostEntry::templatePost(reply);
+}
+inline base::Json templateRecord(const base::Json& reply)
+{
+    return ChannelPostEntry::templateRecord(reply);
+}
 
 } // namespace channelhome

@@ -1,7 +1,7 @@
 #include "channels/home/ChannelHomeViewController.h"
 
 #include "audio/public/EWAudioStreamer.h"
-#include "channels/home/ChannelPostEntry.h"
+#include "channeladmin/public/ChannelPostEntry.h"
 #include "channels/home/EditChannelTabViewController.h"
 #include "channels/home/PindaoHomeTopCell.h"
 #include "channels/home/PindaoThemeTitleView.h"

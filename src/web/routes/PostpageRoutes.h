@@ -9,6 +9,7 @@
 #include <string>
 
 class Post;
+class applyModel;
 namespace ui {
 class ViewController;
 }
@@ -30,6 +31,8 @@ namespace postpage {
 struct PostPageParams {
     base::Json parameters;
     std::weak_ptr<PostViewControllerDelegate> delegate;
+    // An application of a certification channel under review; by name, read from "apply".
+    std::shared_ptr<applyModel> opproveModel;
 };
 inline constexpr Route<PostPageParams> kPostRoute{routes::kPost};
 

@@ -1,11 +1,12 @@
-#include "channels/home/ChannelPostEntry.h"
+#include "channeladmin/public/ChannelPostEntry.h"
 
-#include "channels/ChannelsActions.h"
-#include "channels/home/ChannelHomeRules.h"
 #include "models/Pindao.h"
 #include "models/Post.h"
+#include "richtext/core/KRCoreTextRegularMatch.h"
 #include "web/routes/ComposerRoutes.h"
 
+#include "core/net/ActionRequest.h"
+#include "core/net/ApiUrl.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/HNPNavigationController.h"
@@ -24,6 +25,15 @@
 
 namespace {
 
+// Channel `kindId`'s posting template: the whole reply, which the composer opens on. A refusal means
+// the channel has none.
+struct FetchPostTemplate {
+    using Data = base::Json;
+    std::string kindId;
+    ActionCall call() const { return {ApiUrl::getChannelPostStr(), {{"kind_id", kindId}}}; }
+    static std::optional<base::Json> read(const base::Json& reply) { return reply; }
+};
+
 // The channel the composer posts into: the home's id and the shown record's name (none before a
 // record arrives).
 std::shared_ptr<Pindao> chosenChannel(const ChannelPostEntry::Channel& channel)
@@ -31,6 +41,8 @@ std::shared_ptr<Pindao> chosenChannel(const ChannelPostEntry::Channel& channel)
     auto pindao = std::make_shared<Pindao>();
     pindao->pindaoId = channel.kindId;
     pindao->name = base::stringOr(channel.record, "kind", "");
+    if (channel.passesKinds)
+        pindao->statusValue = base::intValue(channel.record, "k_status");
     return pindao;
 }
 
@@ -59,7 +71,7 @@ composer::PostingParams postingParams(const ChannelPostEntry::Channel& channel)
 
 void openTemplate(ui::ViewController& host, const ChannelPostEntry::Channel& channel, const base::Json& reply)
 {
-    auto post = channelhome::templatePost(reply);
+    auto post = ChannelPostEntry::templatePost(reply);
     // A post record names its title "subject"; the template reply may name it "title".
     if (post && !post->title)
         post->title = base::optionalString(reply, "title");
@@ -81,14 +93,14 @@ void ChannelPostEntry::clickedCreatePostBtn(ui::ViewController& host, const Chan
     kits::ProgressHUD::show();
     // The composer's draft store counts the blocks of the stored draft; the composer reloads it itself.
     const long arraycount = static_cast<long>(base::UserDefaults::standard().integerForKey("arraycount"));
-    if (!channelhome::asksTemplate(arraycount, channel.circleHome, channel.record)) {
+    if (!asksTemplate(arraycount, channel.circleHome, channel.record)) {
         // The host's base dismisses the HUD when the composer covers it.
         creatPost(host, channel);
         return;
     }
     // The host's scope keeps it alive while the completion runs. Without a template (a refusal or a
     // failure) the composer opens blank.
-    ActionRequest::send(host.requestScope(), channels::FetchPostTemplate{channel.kindId},
+    ActionRequest::send(host.requestScope(), FetchPostTemplate{channel.kindId},
         [&host, channel](const ActionResult<base::Json>& result) {
             kits::ProgressHUD::dismiss();
             if (result.isDone())
@@ -101,14 +113,14 @@ void ChannelPostEntry::clickedCreatePostBtn(ui::ViewController& host, const Chan
 void ChannelPostEntry::creatPost(ui::ViewController& host, const Channel& channel)
 {
     auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, 200, 44});
-    label->setText(localized("发帖"));
+    label->setText(channel.composerTitle.empty() ? localized("发帖") : channel.composerTitle);
     label->setTextColor(ui::Color::rgb(87, 95, 103));
     label->setTextAlignment(gfx::TextAlignment::Center);
     label->setFont(gfx::Font::systemFont(16));
     label->setUserInteractionEnabled(true);
 
     std::shared_ptr<ui::ViewController> composer;
-    if (channel.circleHome && channelhome::usesVoiceComposer(channel.record)) {
+    if (channel.circleHome && usesVoiceComposer(channel.record)) {
         composer::VoicePostParams voice;
         voice.channel = chosenChannel(channel);
         voice.buyGiftPostChannel = channel.buyGiftPostChannel;
@@ -121,4 +133,61 @@ void ChannelPostEntry::creatPost(ui::ViewController& host, const Channel& channe
         return;
     composer->navigationItem().setTitleView(label);
     presentComposer(host, composer);
+}
+
+bool ChannelPostEntry::asksTemplate(long arraycount, bool circleHome, const base::Json& record)
+{
+    if (arraycount != 0)
+        return false;
+    return !(circleHome && usesVoiceComposer(record));
+}
+
+bool ChannelPostEntry::usesVoiceComposer(const base::Json& record)
+{
+    return base::intValue(record, "k_status") == 4;
+}
+
+base::Json ChannelPostEntry::templateRecord(const base::Json& reply)
+{
+    base::Json copy = reply.is_object() ? reply : base::Json::object();
+    const bool voiceClip = base::intValue(copy, "xid") >= 1 && base::intValue(copy, "xlen") >= 1
+        && base::stringValue(copy, "xkind") == "audio";
+    if (!voiceClip)
+        return copy;
+    // A template without text still gets its clip.
+    std::string content = base::optionalString(copy, "content").value_or("");
+    content += "\n[yy:" + base::stringValue(copy, "xid") + ":" + base::stringValue(copy, "xlen") + "]\n";
+    copy["content"] = content;
+    copy["xkind"] = "";
+    copy.erase("xid");
+    copy.erase("xlen");
+    return copy;
+}
+
+std::shared_ptr<Post> ChannelPostEntry::templatePost(const base::Json& reply)
+{
+    const base::Json copy = templateRecord(reply);
+    std::shared_ptr<Post> post = Post::getPostByJson(copy);
+    if (!post->content)
+        return post;
+    if (!post->AttachmentParameterDic.is_object())
+        post->AttachmentParameterDic = base::Json::object();
+    const base::Json* fileInfo = base::find(reply, "file_info");
+    for (const auto& element : KRCoreTextRegularMatch::arrayFromString(*post->content)) {
+        if (element->kind != KRCoreTextRegularMatch::File)
+            continue;
+        const std::string& text = element->string;
+        const size_t first = text.find(':');
+        if (first == std::string::npos)
+            continue;
+        const size_t second = text.find(':', first + 1);
+        if (second == std::string::npos)
+            continue;
+        const std::string key = "file_name_" + text.substr(first + 1, second - first - 1);
+        // A name the service did not send leaves the key out.
+        const base::Json* name = fileInfo ? base::find(*fileInfo, key) : nullptr;
+        if (name && !name->is_null())
+            post->AttachmentParameterDic[key] = *name;
+    }
+    return post;
 }

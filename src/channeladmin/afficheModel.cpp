@@ -1,4 +1,4 @@
-#include "channels/public/afficheModel.h"
+#include "channeladmin/public/afficheModel.h"
 
 #include "models/MapperValues.h"
 

@@ -1,4 +1,4 @@
-#include "channels/public/PindaoFansCell.h"
+#include "channeladmin/public/PindaoFansCell.h"
 
 #include "gfx/Font.h"
 #include "ui/Screen.h"

@@ -1,4 +1,4 @@
-#include "channels/public/PindaoFansSectionCell.h"
+#include "channeladmin/public/PindaoFansSectionCell.h"
 
 #include "gfx/Font.h"
 #include "ui/Screen.h"

@@ -1,4 +1,4 @@
-#include "channels/members/KRVPindaoAfficheCell.h"
+#include "channeladmin/public/KRVPindaoAfficheCell.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/util/TimeUtil.h"

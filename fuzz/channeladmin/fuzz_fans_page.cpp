@@ -1,0 +1,53 @@
+// Any bytes as the replies of a channel's staff and fans page, through the page itself: a first page
+// and next pages with any "mlist", "pm" and "list". The managers change only with the answer to the
+// page's own first request, and every row the table counts can be drawn.
+#include "channeladmin/PindaoFansViewController.h"
+
+#include "FuzzEntry.h"
+#include "FuzzHome.h"
+#include "FuzzReader.h"
+
+#include "base/Json.h"
+#include "ui/TableView.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace fuzz_fans_page {
+
+VELMORA_FUZZ_ENTRY
+{
+    fuzz::privateHome();
+    fuzz::Reader reader(data, size);
+    auto page = std::make_shared<PindaoFansViewController>();
+    page->setKind_id("101");
+    page->view();
+    auto table = page->tableView();
+    // The page asked for its first page when it loaded: that answer may bring the managers.
+    bool answered = false;
+    while (!reader.empty()) {
+        const bool firstPage = reader.byte() % 3 == 0;
+        const auto reply = base::parseJson(reader.chunk());
+        if (!reply)
+            continue;
+        const size_t managers = page->mList().size();
+        page->handleReplyForTesting(*reply, firstPage);
+        // Without a request of its own nothing asks for the managers again.
+        if (answered && page->mList().size() != managers)
+            __builtin_trap();
+        answered = true;
+        for (long section = 0; section < 2; ++section) {
+            const long rows = page->numberOfRowsInSection(*table, section);
+            for (long row = 0; row < rows; ++row)
+                page->cellForRowAtIndexPath(*table, {section, row});
+            page->viewForHeaderInSection(*table, section);
+        }
+        if (page->numberOfRowsInSection(*table, 1) != static_cast<long>(page->fansList().size()))
+            __builtin_trap();
+    }
+    return 0;
+}
+
+} // namespace fuzz_fans_page

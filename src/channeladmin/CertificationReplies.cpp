@@ -1,0 +1,98 @@
+#include "channeladmin/CertificationReplies.h"
+
+#include "core/util/QLLocalizable.h"
+
+#include "base/JsonValue.h"
+
+namespace certification {
+
+namespace {
+
+const base::Json* objectsOf(const base::Json& reply)
+{
+    const base::Json* list = base::find(reply, "list");
+    return list && list->is_array() ? list : nullptr;
+}
+
+int statusOf(const applyModel& application)
+{
+    return application.auth_status.is_null() ? -1 : base::intValue(application.auth_status);
+}
+
+} // namespace
+
+ListVerdict judgeList(const base::Json& reply)
+{
+    if (!base::has(reply, "ret"))
+        return ListVerdict::Unanswered;
+    return base::longLongValue(reply, "ret") != 0 ? ListVerdict::Taken : ListVerdict::Kept;
+}
+
+std::string replyMessage(const base::Json& reply)
+{
+    return base::stringOr(reply, "msg", "");
+}
+
+std::vector<afficheModel> noticesOf(const base::Json& reply)
+{
+    return afficheModel::modelsWithReply(reply);
+}
+
+std::vector<std::shared_ptr<applyModel>> applicationsOf(const base::Json& reply)
+{
+    std::vector<std::shared_ptr<applyModel>> applications;
+    if (const base::Json* list = objectsOf(reply))
+        for (const auto& item : *list)
+            if (item.is_object())
+                applications.push_back(applyModel::modelWithdict(item));
+    return applications;
+}
+
+std::vector<KRVAuthPindaoListModel> channelsOf(const base::Json& reply)
+{
+    return KRVAuthPindaoListModel::modelsWithReply(reply);
+}
+
+std::string postIdText(const base::Json& postId)
+{
+    if (postId.is_null() || (postId.is_string() && postId.get_ref<const std::string&>().empty()))
+        return "";
+    return std::to_string(base::longLongValue(postId));
+}
+
+std::string titleFor(const std::string& channelName)
+{
+    if (channelName.empty())
+        return localized("认证频道");
+    if (channelName.find(localized("认证")) != std::string::npos)
+        return channelName;
+    return localized("认证") + channelName;
+}
+
+ApplyState applyState(const std::vector<std::shared_ptr<applyModel>>& applications)
+{
+    for (const auto& application : applications) {
+        const int status = application ? statusOf(*application) : -1;
+        if (status == 1)
+            return ApplyState::Granted;
+        if (status == 0)
+            return ApplyState::UnderReview;
+    }
+    return ApplyState::MayApply;
+}
+
+ButtonTint buttonTint(const std::vector<std::shared_ptr<applyModel>>& applications)
+{
+    if (applications.empty())
+        return ButtonTint::Orange;
+    for (const auto& application : applications) {
+        const int status = application ? statusOf(*application) : -1;
+        if (status == 0 || status == 1)
+            return ButtonTint::Grey;
+        if (status == 2)
+            return ButtonTint::Orange;
+    }
+    return ButtonTint::Unchanged;
+}
+
+} // namespace certification

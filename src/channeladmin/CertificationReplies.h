@@ -1,0 +1,53 @@
+#pragma once
+
+#include "channeladmin/public/afficheModel.h"
+#include "models/KRVAuthPindaoListModel.h"
+#include "models/applyModel.h"
+
+#include "base/Json.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// How a certification list's reply reads. The service answers these lists whatever its "ret" says; a
+// reply without "ret" is no list at all and its "msg" is shown.
+namespace certification {
+
+enum class ListVerdict {
+    // "ret" non-zero: the list replaces the rows.
+    Taken,
+    // "ret" 0: the rows shown stay.
+    Kept,
+    // No "ret": the reply's "msg" goes to an alert.
+    Unanswered,
+};
+ListVerdict judgeList(const base::Json& reply);
+// The reply's "msg" as text ("" when none).
+std::string replyMessage(const base::Json& reply);
+
+std::vector<afficheModel> noticesOf(const base::Json& reply);
+std::vector<std::shared_ptr<applyModel>> applicationsOf(const base::Json& reply);
+std::vector<KRVAuthPindaoListModel> channelsOf(const base::Json& reply);
+
+// A post id as the whole integer it names ("" for none), so ids past 2^31 survive.
+std::string postIdText(const base::Json& postId);
+
+// The page's title for the channel name it was given.
+std::string titleFor(const std::string& channelName);
+
+// What the main button of an ordinary member says about the applications held.
+enum class ApplyState {
+    // Nothing stops an application (none held, or only refused ones).
+    MayApply,
+    UnderReview,
+    Granted,
+};
+// The first application granted or under review decides; refused ones are passed over.
+ApplyState applyState(const std::vector<std::shared_ptr<applyModel>>& applications);
+// The button's colour: grey once the first decisive application is granted or under review,
+// orange when it is refused or none is held; `current` when no application decides.
+enum class ButtonTint { Orange, Grey, Unchanged };
+ButtonTint buttonTint(const std::vector<std::shared_ptr<applyModel>>& applications);
+
+} // namespace certification

@@ -1,0 +1,98 @@
+#include "StandinTestSupport.h"
+
+#include <string>
+#include <vector>
+
+namespace velmora::test {
+namespace {
+
+class SampleStaffTest : public SampleTest {
+protected:
+    static std::vector<std::string> field(const base::Json& reply, const char* list, const char* key)
+    {
+        std::vector<std::string> found;
+        if (const base::Json* items = base::find(reply, list); items && items->is_array())
+            for (const auto& item : *items)
+                found.push_back(base::stringValue(item, key));
+        return found;
+    }
+    base::Json page(const std::string& session, const std::string& begin)
+    {
+        return call("lbbs/bbs_index_mems2", {{"id", "101"}, {"begin", begin}, {"plen", "10"}}, session);
+    }
+};
+
+TEST_F(SampleStaffTest, FansComeTenAPageAfterTheStaffWithTheViewersAuthority)
+{
+    const std::string creator = sessionOf("20001");
+    const base::Json first = page(creator, "0");
+    EXPECT_EQ(field(first, "mlist", "uid"), (std::vector<std::string>{"20001", "20003", "20011"}));
+    EXPECT_EQ(base::intValue(first, "pm"), 0);
+    EXPECT_TRUE(base::has(first["mlist"][1], "jia_time"));
+    ASSERT_EQ(first["list"].size(), 10u);
+    EXPECT_TRUE(base::has(first["list"][0], "distance"));
+    EXPECT_TRUE(base::has(first["list"][0], "save_time"));
+    EXPECT_FALSE(base::has(first, "not_have"));
+    EXPECT_EQ(page(creator, "10")["list"].size(), 10u);
+    const base::Json last = page(creator, "20");
+    EXPECT_EQ(last["list"].size(), 5u);
+    EXPECT_EQ(base::intValue(last, "not_have"), 1);
+    EXPECT_EQ(base::intValue(page(sessionOf("20011"), "0"), "pm"), 2);
+    EXPECT_EQ(base::intValue(page(deviceSession(), "0"), "pm"), -1);
+}
+
+TEST_F(SampleStaffTest, OnlyTheCreatorOrASuperManagerChangesTheStaff)
+{
+    const base::Json refused
+        = call("pindao/pd_manager_del", {{"uid", "20011"}, {"kind_id", "101"}}, sessionOf("20002"));
+    EXPECT_EQ(base::intValue(refused, "ret"), 0);
+    EXPECT_FALSE(base::stringValue(refused, "msg").empty());
+
+    const std::string creator = sessionOf("20001");
+    EXPECT_EQ(
+        base::intValue(call("pindao/pd_manager_del", {{"uid", "20001"}, {"kind_id", "101"}}, creator), "ret"),
+        0)
+        << "the creator stays";
+    EXPECT_EQ(
+        base::intValue(call("pindao/pd_manager_del", {{"uid", "20011"}, {"kind_id", "101"}}, creator), "ret"),
+        1);
+    EXPECT_EQ(field(page(creator, "0"), "mlist", "uid"), (std::vector<std::string>{"20001", "20003"}));
+    EXPECT_EQ(
+        base::intValue(call("pindao/pd_manager_set", {{"uid", "20009"}, {"kind_id", "101"}}, creator), "ret"),
+        1);
+    EXPECT_EQ(
+        field(page(creator, "0"), "mlist", "uid"), (std::vector<std::string>{"20001", "20003", "20009"}));
+}
+
+TEST_F(SampleStaffTest, CertificationListsFollowTheReviews)
+{
+    const std::string member = sessionOf("20001");
+    const base::Json notices
+        = call("lbbs/bbs_auth_notice_post", {{"id", "107"}, {"index", "0"}, {"size", "10"}}, member);
+    EXPECT_EQ(field(notices, "list", "post_id"), (std::vector<std::string>{"900012", "900013"}));
+    const base::Json applications
+        = call("lbbs/bbs_auth_posts", {{"id", "107"}, {"index", "0"}, {"size", "10"}}, member);
+    EXPECT_EQ(field(applications, "list", "auth_status"), (std::vector<std::string>{"0", "0", "1", "2"}));
+    EXPECT_TRUE(base::has(applications["list"][0], "tx_id"));
+    EXPECT_TRUE(base::has(applications["list"][0], "create_time_i"));
+
+    // A review on the post page shows in the list.
+    const std::string reviewer = sessionOf("20003");
+    ASSERT_EQ(
+        base::intValue(call("lbbs/auth_post",
+                           {{"post_id", "900007"}, {"auth_status", "2"}, {"reason", "资料不全"}}, reviewer),
+            "ret"),
+        1);
+    const base::Json after
+        = call("lbbs/bbs_auth_posts", {{"id", "107"}, {"index", "0"}, {"size", "10"}}, member);
+    EXPECT_EQ(base::stringValue(after["list"][0], "auth_status"), "2");
+    EXPECT_EQ(base::stringValue(after["list"][0], "reason"), "资料不全");
+
+    EXPECT_EQ(
+        field(call("pindao/get_auth_pindao", {{"index", "0"}, {"size", "10"}}, member), "list", "kind_id"),
+        (std::vector<std::string>{"107", "225"}));
+    EXPECT_TRUE(field(call("pindao/get_auth_pindao", {}, deviceSession()), "list", "kind_id").empty());
+}
+
+} // namespace
+} // namespace velmora::test

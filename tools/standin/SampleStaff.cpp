@@ -1,0 +1,200 @@
+// A channel's managers and fans, and the lists of certification channels: their notices, the members'
+// applications and each member's certification channels (staff.json). Rights go by the session.
+
+#include "standin/Answers.h"
+#include "standin/SampleCommunity.h"
+
+#include "base/JsonValue.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace standin {
+
+namespace {
+
+long long nowSeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+long long number(const std::string& text, long long fallback, long long most)
+{
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return fallback;
+    return std::min<long long>(std::stoll(text), most);
+}
+
+// A member record of the staff list with its times made absolute.
+base::Json memberRecord(const base::Json& entry, const char* timeKey, long long now)
+{
+    base::Json record = entry;
+    record.erase("ago");
+    record[timeKey] = now - base::longLongValue(entry, "ago");
+    return record;
+}
+
+} // namespace
+
+void SampleCommunity::loadStaff(const base::Json& sample)
+{
+    std::lock_guard<std::mutex> lock(staffMutex_);
+    staff_ = sample.is_object() ? sample : base::Json::object();
+}
+
+void SampleCommunity::noteManagerSet(const Request& request, const Reply& reply)
+{
+    const auto body = base::parseJson(reply.body);
+    if (!body || base::longLongValue(*body, "ret") == 0)
+        return;
+    const std::string uid = request.param("uid");
+    std::string name;
+    long long tx = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const auto& member : members_)
+            if (base::stringValue(member.record, "phone_uid") == uid) {
+                name = base::stringOr(member.record, "user_name", "");
+                tx = base::longLongValue(member.record, "img_id");
+            }
+    }
+    std::lock_guard<std::mutex> lock(staffMutex_);
+    base::Json& managers = staff_["channels"][request.param("kind_id")]["managers"];
+    if (!managers.is_array())
+        managers = base::Json::array();
+    for (const auto& manager : managers)
+        if (base::stringValue(manager, "uid") == uid)
+            return;
+    managers.push_back({{"uid", number(uid, 0, 999999999)}, {"name", name}, {"tx_id", tx}, {"user_level", 1},
+        {"pm", 2}, {"ago", 0}});
+}
+
+std::optional<Reply> SampleCommunity::staffAnswer(const Request& request)
+{
+    if (!request.api)
+        return std::nullopt;
+    const std::string route = request.route();
+    const long long now = nowSeconds();
+
+    if (route == "lbbs/bbs_index_mems2") {
+        const std::string channel = request.param("id");
+        const std::string viewer = sessionUser(request);
+        const auto record = channels_.channel(channel);
+        if (!record)
+            return Reply::json(refusal("频道不存在"));
+        std::lock_guard<std::mutex> lock(staffMutex_);
+        const base::Json* staff = base::find(staff_, "channels");
+        staff = staff ? base::find(*staff, channel) : nullptr;
+        base::Json managers = base::Json::array();
+        long long pm = -1;
+        if (!viewer.empty() && base::stringValue(*record, "uid") == viewer)
+            pm = 0;
+        std::vector<base::Json> fans;
+        if (staff) {
+            if (const base::Json* list = base::find(*staff, "managers"); list && list->is_array())
+                for (const auto& manager : *list) {
+                    managers.push_back(memberRecord(manager, "jia_time", now));
+                    if (pm < 0 && !viewer.empty() && base::stringValue(manager, "uid") == viewer)
+                        pm = base::longLongValue(manager, "pm");
+                }
+            if (const base::Json* list = base::find(*staff, "fans"); list && list->is_array())
+                for (const auto& fan : *list)
+                    fans.push_back(memberRecord(fan, "save_time", now));
+        }
+        const long long begin = number(request.param("begin"), 0, 1000000);
+        long long length = number(request.param("plen"), 10, 100);
+        length = length < 1 ? 10 : length;
+        base::Json list = base::Json::array();
+        for (long long i = begin; i < begin + length && i < static_cast<long long>(fans.size()); ++i)
+            list.push_back(fans[static_cast<size_t>(i)]);
+        base::Json body = {{"ret", 1}, {"msg", "ok"}, {"mlist", managers}, {"pm", pm}, {"list", list}};
+        if (begin + length >= static_cast<long long>(fans.size()))
+            body["not_have"] = 1;
+        return Reply::json(body);
+    }
+
+    if (route == "pindao/pd_manager_del") {
+        const std::string channel = request.param("kind_id");
+        const Rights rights = rightsOf(sessionUser(request));
+        // The channel's creator or a super manager, as for appointing one.
+        if (!rights.member || !((rights.pm == 0 || rights.pm == 1) && rights.manages(channel)))
+            return Reply::json(refusal("您没有删除管理员的权限"));
+        const auto record = channels_.channel(channel);
+        const std::string uid = request.param("uid");
+        if (record && base::stringValue(*record, "uid") == uid)
+            return Reply::json(refusal("不能删除频道创建者"));
+        std::lock_guard<std::mutex> lock(staffMutex_);
+        base::Json& managers = staff_["channels"][channel]["managers"];
+        if (!managers.is_array())
+            return Reply::json(refusal("该用户不是管理员"));
+        const auto before = managers.size();
+        for (auto it = managers.begin(); it != managers.end();)
+            it = base::stringValue(*it, "uid") == uid ? managers.erase(it) : std::next(it);
+        if (managers.size() == before)
+            return Reply::json(refusal("该用户不是管理员"));
+        return Reply::json(done("删除管理员成功"));
+    }
+
+    if (route == "lbbs/bbs_auth_notice_post" || route == "lbbs/bbs_auth_posts") {
+        const bool notices = route == "lbbs/bbs_auth_notice_post";
+        const std::string channel = request.param("id");
+        const long long index = number(request.param("index"), 0, 1000000);
+        long long size = number(request.param("size"), 10, 100);
+        size = size < 1 ? 10 : size;
+        std::vector<std::string> ids;
+        {
+            std::lock_guard<std::mutex> lock(staffMutex_);
+            const base::Json* lists = base::find(staff_, notices ? "notices" : "applications");
+            const base::Json* list = lists ? base::find(*lists, channel) : nullptr;
+            if (list && list->is_array())
+                for (const auto& id : *list)
+                    ids.push_back(base::stringValue(id));
+        }
+        base::Json list = base::Json::array();
+        for (long long i = index; i < index + size && i < static_cast<long long>(ids.size()); ++i)
+            posts_->withPost(ids[static_cast<size_t>(i)], [&](base::Json& post, base::Json& page) {
+                base::Json item = {{"post_id", post["post_id"]}, {"subject", post["subject"]},
+                    {"content", post["content"]}, {"uid", post["uid"]}, {"user_name", post["user_name"]},
+                    {"tx_id", post["tx_id"]}, {"user_level", post["user_level"]},
+                    {"create_time", post["create_time"]}, {"create_time_i", post["create_time"]}};
+                if (notices) {
+                    item["bbs_kind"] = post["bbs_kind"];
+                    item["kind_img_id"] = post["kind_img_id"];
+                } else {
+                    // The state is the post's own: a review on the post page changes it here too.
+                    item["auth_status"] = base::intValue(page, "auth_status");
+                    item["reason"] = base::stringOr(post, "auth_reason", "");
+                }
+                list.push_back(std::move(item));
+            });
+        return Reply::json({{"ret", 1}, {"msg", "ok"}, {"list", list}});
+    }
+
+    if (route == "pindao/get_auth_pindao") {
+        const std::string viewer = sessionUser(request);
+        if (viewer.empty())
+            return Reply::json(refusal("请先登录"));
+        std::vector<std::string> ids;
+        {
+            std::lock_guard<std::mutex> lock(staffMutex_);
+            const base::Json* all = base::find(staff_, "auth_channels");
+            const base::Json* mine = all ? base::find(*all, viewer) : nullptr;
+            if (mine && mine->is_array())
+                for (const auto& id : *mine)
+                    ids.push_back(base::stringValue(id));
+        }
+        base::Json list = base::Json::array();
+        for (const auto& id : ids)
+            if (auto channel = channels_.channel(id))
+                list.push_back({{"kind_id", (*channel)["id"]}, {"bbs_kind", (*channel)["kind"]},
+                    {"img_id", (*channel)["img_id"]}, {"create_uid", (*channel)["uid"]},
+                    {"create_time", (*channel)["create_time"]}, {"create_time_i", (*channel)["create_time"]},
+                    {"k_status", (*channel)["k_status"]}, {"etc0", ""}});
+        return Reply::json({{"ret", 1}, {"msg", "ok"}, {"list", list}});
+    }
+    return std::nullopt;
+}
+
+} // namespace standin
