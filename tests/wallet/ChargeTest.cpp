@@ -6,11 +6,13 @@
 #include "wallet/public/HNPTradeWindow.h"
 
 #include "support/ServiceTest.h"
+#include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/crypto/Base64.h"
 #include "core/crypto/krmsg.h"
+#include "core/store/VersionedArchive.h"
 #include "core/util/QLLocalizable.h"
 #include "web/KRHtmlToApp.h"
 
@@ -621,6 +623,43 @@ TEST_F(ChargeTest, HostileRepliesEndTheRouteWithoutASecondOrder)
             advance(1);
             ui.settle();
         }
+        HNPTradeWindow::hide();
+        advance(3);
+    }
+}
+
+TEST_F(ChargeTest, WithPaymentsSwitchedOffOrNoProductNothingIsSent)
+{
+    struct Case {
+        const char* name;
+        bool switchedOff;
+        long rate; // the archived rate
+        const char* amount; // the preset tapped
+    };
+    const Case cases[] = {
+        {"payments switched off", true, 10, "8元"},
+        {"no rate yet", false, -1, "8元"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        if (test.switchedOff) {
+            ASSERT_TRUE(VersionedArchive::write("AppSetting", settingsDocument({{"isOpenPay", 0}})));
+        }
+        KRAppSetting::standardSetting().GiftRate = test.rate;
+        auto made = chargePage("2", "充值并购买", 3);
+        show(made);
+        ASSERT_TRUE(ui.tap(test.amount));
+        ASSERT_TRUE(ui.tap(made->tradeView->YESBtn()));
+        ui.settle();
+        EXPECT_TRUE(shows("暂无商品信息"));
+        EXPECT_FALSE(kits::ProgressHUD::isVisible());
+        EXPECT_FALSE(made->routeRunning());
+        waitUntilIdle();
+        EXPECT_TRUE(server().requests(kPayOrder).empty());
+        EXPECT_TRUE(server().requests(kInAppPayOrder).empty());
+        advance(HNPNoEnoughGifeVc::kYesBtnLock);
+        EXPECT_TRUE(made->tradeView->YESBtn()->isUserInteractionEnabled());
+        ASSERT_TRUE(VersionedArchive::write("AppSetting", settingsDocument({})));
         HNPTradeWindow::hide();
         advance(3);
     }
