@@ -2,7 +2,6 @@
 
 #include "channeladmin/ChannelCreation.h"
 #include "channeladmin/ChannelDivideViews.h"
-#include "composer/public/AlbumSelectionRule.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 
 #include "core/net/UploadImage.h"
@@ -153,62 +152,11 @@ void ChannelConfigurationController::selectIconBtnClick(ui::Button& button, Cann
 
 void ChannelConfigurationController::pickPhotoWithSource(kits::ImagePickerSourceType source)
 {
-    if (!kits::CameraPicker::isSourceTypeAvailable(source))
-        return;
-    auto self = std::static_pointer_cast<ChannelConfigurationController>(sharedController());
-    HNPTopWindowViewController::sharedInstance()->setStatusBarHidden(true);
-    if (source == kits::ImagePickerSourceType::PhotoLibrary) {
-        auto picker
-            = presentAlbumPicker(*this, std::static_pointer_cast<kits::MultiImagePickerDelegate>(self), 1);
-        picker->allowsMultipleSelection = false;
-        return;
-    }
-    auto picker = std::make_shared<kits::CameraPicker>();
-    picker->sourceType = source;
-    picker->setDelegate(std::static_pointer_cast<kits::CameraPickerDelegate>(self));
-    presentViewController(picker, true);
-}
-
-void ChannelConfigurationController::dismissPicker(ui::ViewController& picker)
-{
-    HNPTopWindowViewController::sharedInstance()->setStatusBarHidden(false);
-    std::shared_ptr<ui::ViewController> shown = picker.navigationController();
-    if (!shown)
-        shown = picker.sharedController();
-    if (auto presenter = shown->presentingViewController())
-        presenter->dismissViewController(true);
-}
-
-void ChannelConfigurationController::imagePickerDidSelectAsset(
-    kits::MultiImagePicker& picker, const kits::PhotoAsset& asset)
-{
-    uploadImage(asset.fullScreenImage);
-    dismissPicker(picker);
-}
-
-void ChannelConfigurationController::imagePickerDidSelectAssets(
-    kits::MultiImagePicker& picker, const std::vector<kits::PhotoAsset>& assets)
-{
-    if (!assets.empty())
-        uploadImage(assets.front().fullScreenImage);
-    dismissPicker(picker);
-}
-
-void ChannelConfigurationController::imagePickerDidCancel(kits::MultiImagePicker& picker)
-{
-    dismissPicker(picker);
-}
-
-void ChannelConfigurationController::cameraPickerDidFinishPicking(
-    kits::CameraPicker& picker, const kits::PickedMedia& media)
-{
-    uploadImage(media.originalImage);
-    dismissPicker(picker);
-}
-
-void ChannelConfigurationController::cameraPickerDidCancel(kits::CameraPicker& picker)
-{
-    dismissPicker(picker);
+    const std::weak_ptr<ui::ViewController> weak = sharedController();
+    picturePicker_ = SinglePicturePicker::present(*this, source, [weak](const gfx::Image& image) {
+        if (auto screen = std::dynamic_pointer_cast<ChannelConfigurationController>(weak.lock()))
+            screen->uploadImage(image);
+    });
 }
 
 void ChannelConfigurationController::uploadImage(const gfx::Image& image)

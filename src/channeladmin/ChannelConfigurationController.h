@@ -2,10 +2,9 @@
 
 #include "channeladmin/ChannelWizardPages.h"
 
+#include "composer/public/SinglePicturePicker.h"
 #include "uikit/feedback/IndicatorView.h"
 
-#include "kits/CameraPicker.h"
-#include "kits/MultiImagePicker.h"
 #include "ui/ScrollView.h"
 #include "ui/ViewController.h"
 
@@ -19,9 +18,7 @@
 // their own buttons move, with one mark per page. The icon is uploaded the moment it is picked.
 class ChannelConfigurationController : public ui::ViewController,
                                        public ui::ScrollViewDelegate,
-                                       public CannelIconViewDelegate,
-                                       public kits::MultiImagePickerDelegate,
-                                       public kits::CameraPickerDelegate {
+                                       public CannelIconViewDelegate {
 public:
     // The kind's bits: they choose the pages, and "k_status" is `flag`.
     int32_t channelType = 0;
@@ -45,12 +42,6 @@ public:
     // The icon: a sheet of album and camera, then the upload.
     void selectIconBtnClick(ui::Button& button, CannelIconView& page) override;
     void pickPhotoWithSource(kits::ImagePickerSourceType source);
-    void imagePickerDidSelectAsset(kits::MultiImagePicker& picker, const kits::PhotoAsset& asset) override;
-    void imagePickerDidSelectAssets(
-        kits::MultiImagePicker& picker, const std::vector<kits::PhotoAsset>& assets) override;
-    void imagePickerDidCancel(kits::MultiImagePicker& picker) override;
-    void cameraPickerDidFinishPicking(kits::CameraPicker& picker, const kits::PickedMedia& media) override;
-    void cameraPickerDidCancel(kits::CameraPicker& picker) override;
     // What an upload of `image` ended with: its tag, none for a failure.
     void uploadFinished(const gfx::Image& image, const std::optional<std::string>& tag);
 
@@ -58,7 +49,6 @@ private:
     void addchileView();
     void setUpSubViews();
     void uploadImage(const gfx::Image& image);
-    void dismissPicker(ui::ViewController& picker);
 
     std::vector<std::shared_ptr<ChannelWizardPage>> pages_;
     std::shared_ptr<ui::ScrollView> pager_;
@@ -66,4 +56,5 @@ private:
     std::weak_ptr<CannelIconView> iconView_;
     std::weak_ptr<ChannelDescView> descView_;
     std::weak_ptr<ui::Button> selectIconBtn_;
+    std::shared_ptr<SinglePicturePicker> picturePicker_;
 };

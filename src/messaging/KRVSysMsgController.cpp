@@ -1,5 +1,6 @@
 #include "messaging/KRVSysMsgController.h"
 
+#include "messaging/SystemMessagePaging.h"
 #include "messaging/public/HNPMsgCacher.h"
 
 #include "uikit/screens/FirstScreen.h"
@@ -10,8 +11,6 @@
 #include "base/JsonValue.h"
 #include "base/Log.h"
 #include "core/app/KRAppSetting.h"
-#include "core/net/ApiUrl.h"
-#include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "core/util/TimeUtil.h"
@@ -138,38 +137,11 @@ KRVSysMsgController::KRVSysMsgController()
 
 KRVSysMsgController::Paging KRVSysMsgController::paging()
 {
-    return {.action = ApiUrl::getSysInfo(),
-        .parameters = [this](long begin) -> base::Json {
-            return {{"uid", QuilTools::getUidStr()}, {"app_kind", QuilTools::getApp_kind()}, {"index", begin},
-                {"size", page_}};
-        },
-        .cacheKey = "",
-        // A message already held (same id) is never shown twice, also when pages overlap.
-        .read = [this](const base::Json& item) -> std::optional<UnReadMsg_3> {
-            UnReadMsg_3 message = UnReadMsg_3::modelWithDic(item);
-            for (const UnReadMsg_3& held : dataList())
-                if (held.sys_id == message.sys_id)
-                    return std::nullopt;
-            return message;
-        },
-        .options = {.showsNoMoreData = true,
-            .showsPlaceholder = false,
-            .takesAnyRet = true,
-            .failureCaptionState = kits::RefreshState::WillRefresh,
-            .emptyPageEndsList = true,
-            .keepsNoMoreData = true,
-            .postBase = ApiUrl::v1BaseWithAction(ApiUrl::getSysInfo()),
-            .onReply =
-                [](const base::Json& reply, bool) {
-                    if (!base::has(reply, "ret") && !base::has(reply, "NSUnderlyingError"))
-                        BrintUtil::showMsg("", base::stringOr(reply, "msg", ""));
-                }},
-        // A pull-up asks again from the start of the last partial page.
-        .nextBegin =
-            [this] {
-                const long held = static_cast<long>(dataList().size());
-                return held - held % page_;
-            }};
+    Paging paging = systemMessagePaging<UnReadMsg_3>(
+        *this, [this] { return page_; }, &UnReadMsg_3::modelWithDic,
+        [](const UnReadMsg_3& message) { return message.sys_id; });
+    paging.options.keepsNoMoreData = true;
+    return paging;
 }
 
 void KRVSysMsgController::viewDidLoad()

@@ -1,5 +1,6 @@
 #include "messaging/MyMsgBoxTableViewController.h"
 
+#include "messaging/SystemMessagePaging.h"
 #include "messaging/public/HNPMsgCacher.h"
 
 #include "uikit/controls/Praise.h"
@@ -42,37 +43,15 @@ MyMsgBoxTableViewController::MyMsgBoxTableViewController()
 
 MyMsgBoxTableViewController::Paging MyMsgBoxTableViewController::paging()
 {
-    return {.action = ApiUrl::getSysInfo(),
-        .parameters = [](long begin) -> base::Json {
-            return {{"uid", QuilTools::getUidStr()}, {"app_kind", QuilTools::getApp_kind()}, {"index", begin},
-                {"size", kPageSize}};
-        },
-        .cacheKey = "",
-        .read = [this](const base::Json& item) -> std::optional<UnReadMsg> {
+    return systemMessagePaging<UnReadMsg>(
+        *this, [] { return kPageSize; },
+        [](const base::Json& item) {
             UnReadMsg notice = UnReadMsg::modelWithDic(item);
-            for (const UnReadMsg& held : dataList())
-                if (held.msg_id == notice.msg_id)
-                    return std::nullopt;
             if (notice.msg_title.empty())
                 notice.msg_title = localized("消息通知");
             return notice;
         },
-        .options = {.showsNoMoreData = true,
-            .showsPlaceholder = false,
-            .takesAnyRet = true,
-            .failureCaptionState = kits::RefreshState::WillRefresh,
-            .emptyPageEndsList = true,
-            .postBase = ApiUrl::v1BaseWithAction(ApiUrl::getSysInfo()),
-            .onReply =
-                [](const base::Json& reply, bool) {
-                    if (!base::has(reply, "ret") && !base::has(reply, "NSUnderlyingError"))
-                        BrintUtil::showMsg("", base::stringOr(reply, "msg", ""));
-                }},
-        .nextBegin =
-            [this] {
-                const long held = static_cast<long>(dataList().size());
-                return held - held % kPageSize;
-            }};
+        [](const UnReadMsg& notice) { return notice.msg_id; });
 }
 
 void MyMsgBoxTableViewController::viewDidLoad()

@@ -1,8 +1,6 @@
 #include "social/PersonageSlideBackgroundView.h"
 
-#include "composer/public/AlbumSelectionRule.h"
 #include "uikit/feedback/MuteDialog.h"
-#include "uikit/screens/HNPTopWindowViewController.h"
 #include "uikit/support/Tint.h"
 #include "web/routes/HNPCircleJumpTool.h"
 
@@ -415,66 +413,13 @@ void PersonageSlideBackgroundView::pickPhotoWithSourceType(int sourceType)
     auto page = myVC.lock();
     if (!page)
         return;
-    auto self = std::static_pointer_cast<PersonageSlideBackgroundView>(sharedView());
-    if (sourceType == 0) {
-        if (!kits::CameraPicker::isSourceTypeAvailable(kits::ImagePickerSourceType::PhotoLibrary))
-            return;
-        HNPTopWindowViewController::sharedInstance()->setStatusBarHidden(true);
-        auto picker
-            = presentAlbumPicker(*page, std::static_pointer_cast<kits::MultiImagePickerDelegate>(self), 1);
-        picker->allowsMultipleSelection = false;
-        HNPTopWindowViewController::sharedInstance()->setStatusBarHidden(false);
-        return;
-    }
-    if (!kits::CameraPicker::isSourceTypeAvailable(kits::ImagePickerSourceType::Camera))
-        return;
-    auto picker = std::make_shared<kits::CameraPicker>();
-    picker->sourceType = kits::ImagePickerSourceType::Camera;
-    picker->setDelegate(std::static_pointer_cast<kits::CameraPickerDelegate>(self));
-    HNPTopWindowViewController::sharedInstance()->setStatusBarHidden(true);
-    page->presentViewController(picker, true);
-}
-
-void PersonageSlideBackgroundView::dismissPicker(ui::ViewController& picker)
-{
-    HNPTopWindowViewController::sharedInstance()->setStatusBarHidden(false);
-    std::shared_ptr<ui::ViewController> shown = picker.navigationController();
-    if (!shown)
-        shown = picker.sharedController();
-    if (auto presenter = shown->presentingViewController())
-        presenter->dismissViewController(true);
-}
-
-void PersonageSlideBackgroundView::imagePickerDidSelectAsset(
-    kits::MultiImagePicker& picker, const kits::PhotoAsset& asset)
-{
-    uploadImg(asset.fullScreenImage);
-    dismissPicker(picker);
-}
-
-void PersonageSlideBackgroundView::imagePickerDidSelectAssets(
-    kits::MultiImagePicker& picker, const std::vector<kits::PhotoAsset>& assets)
-{
-    if (!assets.empty())
-        uploadImg(assets.front().fullScreenImage);
-    dismissPicker(picker);
-}
-
-void PersonageSlideBackgroundView::imagePickerDidCancel(kits::MultiImagePicker& picker)
-{
-    dismissPicker(picker);
-}
-
-void PersonageSlideBackgroundView::cameraPickerDidFinishPicking(
-    kits::CameraPicker& picker, const kits::PickedMedia& media)
-{
-    uploadImg(media.originalImage);
-    dismissPicker(picker);
-}
-
-void PersonageSlideBackgroundView::cameraPickerDidCancel(kits::CameraPicker& picker)
-{
-    dismissPicker(picker);
+    const auto weak = weakSelf();
+    picturePicker_ = SinglePicturePicker::present(*page,
+        sourceType == 0 ? kits::ImagePickerSourceType::PhotoLibrary : kits::ImagePickerSourceType::Camera,
+        [weak](const gfx::Image& image) {
+            if (auto alive = weak.lock())
+                alive->uploadImg(image);
+        });
 }
 
 void PersonageSlideBackgroundView::uploadImg(const gfx::Image& image)

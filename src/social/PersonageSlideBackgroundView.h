@@ -1,5 +1,6 @@
 #pragma once
 
+#include "composer/public/SinglePicturePicker.h"
 #include "posts/public/OpproveTagButtons.h"
 #include "social/PersonageActions.h"
 #include "uikit/controls/KrvUserPm.h"
@@ -7,8 +8,6 @@
 #include "uikit/text/TRMGradeLabel.h"
 
 #include "base/Json.h"
-#include "kits/CameraPicker.h"
-#include "kits/MultiImagePicker.h"
 #include "net/RequestScope.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -27,9 +26,7 @@ class MuteDialog;
 // certification tags, the last-online line and, for a signed-in manager, the mute button. The
 // stored profile shows at once, the fresh one replaces it. On the own page a tap on the avatar
 // replaces it from the album or the camera. Call start() once it is owned (make does).
-class PersonageSlideBackgroundView : public ui::View,
-                                     public kits::MultiImagePickerDelegate,
-                                     public kits::CameraPickerDelegate {
+class PersonageSlideBackgroundView : public ui::View {
 public:
     static constexpr double kMuteButtonWidth = 66;
     static constexpr const char* kAvatarChangedNotification = "用户更改头像";
@@ -85,16 +82,8 @@ public:
     const OpproveTagButtons& tags() const { return tags_; }
     float nextTagBtnCenterY() const { return tags_.nextTagBtnCenterY(); }
 
-    void imagePickerDidSelectAsset(kits::MultiImagePicker& picker, const kits::PhotoAsset& asset) override;
-    void imagePickerDidSelectAssets(
-        kits::MultiImagePicker& picker, const std::vector<kits::PhotoAsset>& assets) override;
-    void imagePickerDidCancel(kits::MultiImagePicker& picker) override;
-    void cameraPickerDidFinishPicking(kits::CameraPicker& picker, const kits::PickedMedia& media) override;
-    void cameraPickerDidCancel(kits::CameraPicker& picker) override;
-
 private:
     std::weak_ptr<PersonageSlideBackgroundView> weakSelf();
-    void dismissPicker(ui::ViewController& picker);
     void placeMuteButton();
 
     std::string userId_;
@@ -108,5 +97,6 @@ private:
     std::shared_ptr<ui::Label> msgLabel_;
     std::optional<KrvUserPm> tempKrvUserPm_;
     OpproveTagButtons tags_;
+    std::shared_ptr<SinglePicturePicker> picturePicker_;
     net::RequestScope scope_;
 };

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -219,6 +221,43 @@ TEST_F(TextLayoutTest, ColoursAreDrawnAfterTheGeometryWasAskedFor)
         EXPECT_NEAR(pixel.red * 255, red, 2) << x;
         EXPECT_NEAR(pixel.blue * 255, blue, 2) << x;
         EXPECT_NEAR(pixel.green * 255, 0, 2) << x;
+    }
+}
+
+// Where coloured stretches cut one pango item, a run's edges are pango's own caret positions on the
+// same plain text, in either direction.
+TEST_F(TextLayoutTest, RunEdgesInsideOneItemArePangosCarets)
+{
+    const Font font = Font::systemFont(15);
+    auto& engine = detail::TextEngine::shared();
+    for (const std::string sample : {"abcdefghij klmnop qrstuv wxyz", "社区活动周末音乐分享一下好看的",
+             "\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd \u05d5\u05db\u05dc"}) {
+        SCOPED_TRACE(sample);
+        AttributedString text = withFont(sample, font);
+        for (size_t at = 1; at + 2 < text.length(); at += 3)
+            text.addForegroundColor(Color::rgb(static_cast<int>(at * 20 % 255), 0, 0), Range{at, 2});
+        TextLayout layout(text, {});
+        ASSERT_EQ(layout.lines().size(), 1u);
+        const auto& runs = layout.lines()[0].runs;
+        ASSERT_GT(runs.size(), 4u);
+
+        PangoLayout* plain = pango_layout_new(engine.context());
+        pango_layout_set_font_description(plain, engine.description(font));
+        pango_layout_set_text(plain, sample.data(), static_cast<int>(sample.size()));
+        // The leading edge of a character, or its trailing edge.
+        auto caret = [&](size_t index, bool trailing) {
+            int line = 0, x = 0;
+            pango_layout_index_to_line_x(
+                plain, static_cast<int>(text.byteOffset(index)), trailing, &line, &x);
+            return detail::fromPango(x);
+        };
+        for (const TextRun& run : runs) {
+            const double a = caret(run.range.location, false);
+            const double b = caret(run.range.location + run.range.length - 1, true);
+            EXPECT_NEAR(run.x, std::min(a, b), 0.01) << run.range.location;
+            EXPECT_NEAR(run.width, std::abs(b - a), 0.01) << run.range.location;
+        }
+        g_object_unref(plain);
     }
 }
 

@@ -2,8 +2,7 @@
 #include "messaging/MyMsgBoxTableViewController.h"
 #include "messaging/NoticeLinks.h"
 
-#include "support/ServiceTest.h"
-#include "support/UIDriver.h"
+#include "SystemListTest.h"
 
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
@@ -22,7 +21,6 @@ using standin::Reply;
 
 namespace notice_box_test {
 
-constexpr const char* kAction = "sys_info/user_sys_info_list";
 constexpr const char* kDelete = "/wallet/message/deleteMessage";
 
 TEST(NoticeLinks, TheFirstMatchingRuleOpensOneScreen)
@@ -80,69 +78,38 @@ base::Json page(long from, long count)
     return {{"ret", 1}, {"list", list}};
 }
 
-class NoticeBoxTest : public ServiceTest {
+class NoticeBoxTest : public SystemListTest<MyMsgBoxTableViewController> {
 protected:
     void SetUp() override
     {
         ServiceTest::SetUp();
-        QLLocalizable::initUserLanguageToChinese();
-        messaging::registerScreens();
-        ASSERT_TRUE(
-            SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}}));
-        HNPMsgCacher::updateMsgWithDic({{"ret", 1}, {"count", 3}});
-        window = std::make_shared<ui::Window>();
-        window->makeKeyAndVisible();
-    }
-    void open(Reply first)
-    {
-        server().enqueue(kAction, std::move(first));
-        box = std::make_shared<MyMsgBoxTableViewController>();
-        navigation = std::make_shared<ui::NavigationController>(box);
-        window->setRootViewController(navigation);
-        ui.settle();
-        ASSERT_TRUE(pumpUntil([this] { return server().requests(kAction).size() == 1; }));
-        waitUntilIdle();
-        ui.settle();
-    }
-    void pullUp(Reply reply)
-    {
-        const size_t before = server().requests(kAction).size();
-        server().enqueue(kAction, std::move(reply));
-        box->loader()->loadMore();
-        ASSERT_TRUE(pumpUntil([&] { return server().requests(kAction).size() == before + 1; }));
-        waitUntilIdle();
-        ui.settle();
+        signIn({{"ret", 1}, {"count", 3}});
     }
     // Long-presses the notice of `section` at its header and answers the question with `button`.
     void deleteAt(long section, long button)
     {
-        const ui::Rect header = box->tableView()->rectForHeaderInSection(section);
-        box->pressAt({header.midX(), header.midY()});
-        ASSERT_TRUE(box->deleteQuestion());
-        box->clickedButtonAtIndex(*box->deleteQuestion(), button);
+        const ui::Rect header = list->tableView()->rectForHeaderInSection(section);
+        list->pressAt({header.midX(), header.midY()});
+        ASSERT_TRUE(list->deleteQuestion());
+        list->clickedButtonAtIndex(*list->deleteQuestion(), button);
     }
-
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<MyMsgBoxTableViewController> box;
-    std::shared_ptr<ui::NavigationController> navigation;
-    UIDriver ui;
 };
 
 TEST_F(NoticeBoxTest, PagesTenAtATimeFromTheLastPartialPage)
 {
     open(Reply::json(page(1, 10)));
     EXPECT_EQ(HNPMsgCacher::getWalletMsgCatch(), 0);
-    EXPECT_EQ(server().requests(kAction)[0].param("size"), "10");
+    EXPECT_EQ(server().requests(kSystemListAction)[0].param("size"), "10");
     pullUp(Reply::json(page(11, 10)));
     pullUp(Reply::json(page(21, 3)));
-    ASSERT_EQ(box->dataList().size(), 23U);
+    ASSERT_EQ(list->dataList().size(), 23U);
     pullUp(Reply::json(page(21, 6)));
-    EXPECT_EQ(server().requests(kAction).back().param("index"), "20");
-    EXPECT_EQ(box->dataList().size(), 26U) << "the three repeated notices are dropped";
+    EXPECT_EQ(server().requests(kSystemListAction).back().param("index"), "20");
+    EXPECT_EQ(list->dataList().size(), 26U) << "the three repeated notices are dropped";
 
-    server().enqueue(kAction, Reply::json({{"ret", 1}, {"list", base::Json::array()}}));
-    box->loader()->refresh();
-    ASSERT_TRUE(pumpUntil([&] { return box->dataList().empty(); }));
+    server().enqueue(kSystemListAction, Reply::json({{"ret", 1}, {"list", base::Json::array()}}));
+    list->loader()->refresh();
+    ASSERT_TRUE(pumpUntil([&] { return list->dataList().empty(); }));
 }
 
 TEST_F(NoticeBoxTest, NoticesShowTheirTitleTextTimeAndLinkCaption)
@@ -153,11 +120,11 @@ TEST_F(NoticeBoxTest, NoticesShowTheirTitleTextTimeAndLinkCaption)
         {"list",
             {notice(1, "", "http://x/app/1/chat/2/a"), notice(2, "提现到账", "https://www.velmora.example"),
                 untitled}}}));
-    EXPECT_EQ(box->dataList()[0].msg_title, "消息通知");
-    EXPECT_EQ(box->dataList()[2].msg_title, "消息通知") << "a missing title reads as empty";
-    auto& table = *box->tableView();
+    EXPECT_EQ(list->dataList()[0].msg_title, "消息通知");
+    EXPECT_EQ(list->dataList()[2].msg_title, "消息通知") << "a missing title reads as empty";
+    auto& table = *list->tableView();
     EXPECT_EQ(table.numberOfSections(), 3);
-    auto header = box->viewForHeaderInSection(table, 0);
+    auto header = list->viewForHeaderInSection(table, 0);
     ASSERT_TRUE(header);
     EXPECT_TRUE(ui::UIDriver::textOf(*header->subviews().at(0)) == "消息通知");
     auto chat = table.cellForRowAtIndexPath({0, 0});
@@ -177,18 +144,18 @@ TEST_F(NoticeBoxTest, ADeleteNamesThePressedNoticeAndARefusalKeepsIt)
     ASSERT_TRUE(pumpUntil([&] { return server().requests(kDelete).size() == 1; }));
     waitUntilIdle();
     EXPECT_EQ(server().requests(kDelete)[0].param("msg_id"), "2");
-    EXPECT_EQ(box->dataList().size(), 3U);
+    EXPECT_EQ(list->dataList().size(), 3U);
 
     server().enqueue(kDelete, Reply::json({{"ret", 1}}));
     deleteAt(2, 1);
-    ASSERT_TRUE(pumpUntil([&] { return box->dataList().size() == 2; }));
+    ASSERT_TRUE(pumpUntil([&] { return list->dataList().size() == 2; }));
     EXPECT_EQ(server().requests(kDelete)[1].param("msg_id"), "3");
-    EXPECT_EQ(box->tableView()->numberOfSections(), 2) << "gone from the table at once";
+    EXPECT_EQ(list->tableView()->numberOfSections(), 2) << "gone from the table at once";
 
     deleteAt(0, 0);
     waitUntilIdle();
     EXPECT_EQ(server().requests(kDelete).size(), 2U) << "cancel sends nothing";
-    EXPECT_FALSE(box->pendingDelete());
+    EXPECT_FALSE(list->pendingDelete());
 }
 
 TEST_F(NoticeBoxTest, HostileRepliesKeepTheRows)
@@ -199,7 +166,7 @@ TEST_F(NoticeBoxTest, HostileRepliesKeepTheRows)
         Reply::json({{"ret", 1}, {"list", {{{"msg_id", {1, 2}}, {"url", 5}}}}})};
     for (const auto& reply : hostile)
         pullUp(reply);
-    EXPECT_GE(box->dataList().size(), 10U);
+    EXPECT_GE(list->dataList().size(), 10U);
 }
 
 TEST_F(NoticeBoxTest, SampleListsShowTwoSectionsOfTwelveRows)

@@ -1,8 +1,7 @@
 #include "messaging/KRVSysMsgController.h"
 #include "messaging/SysMsgText.h"
 
-#include "support/ServiceTest.h"
-#include "support/UIDriver.h"
+#include "SystemListTest.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/store/SQLDataBase.h"
@@ -21,8 +20,6 @@ using namespace velmora::test;
 using standin::Reply;
 
 namespace system_messages_test {
-
-constexpr const char* kAction = "sys_info/user_sys_info_list";
 
 struct Expected {
     const char* text;
@@ -78,45 +75,14 @@ base::Json page(long from, long count)
     return {{"ret", 1}, {"list", list}};
 }
 
-class SystemMessagesTest : public ServiceTest {
+class SystemMessagesTest : public SystemListTest<KRVSysMsgController> {
 protected:
     void SetUp() override
     {
         ServiceTest::SetUp();
-        QLLocalizable::initUserLanguageToChinese();
-        messaging::registerScreens();
         KRAppSetting::standardSetting().GiftName = "金币";
-        ASSERT_TRUE(
-            SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}}));
-        HNPMsgCacher::updateMsgWithDic({{"ret", 1}, {"count", 7}, {"reply_cnt", 2}});
-        window = std::make_shared<ui::Window>();
-        window->makeKeyAndVisible();
+        signIn({{"ret", 1}, {"count", 7}, {"reply_cnt", 2}});
     }
-    void open(Reply first)
-    {
-        server().enqueue(kAction, std::move(first));
-        list = std::make_shared<KRVSysMsgController>();
-        navigation = std::make_shared<ui::NavigationController>(list);
-        window->setRootViewController(navigation);
-        ui.settle();
-        ASSERT_TRUE(pumpUntil([this] { return server().requests(kAction).size() == 1; }));
-        waitUntilIdle();
-        ui.settle();
-    }
-    void pullUp(Reply reply)
-    {
-        const size_t before = server().requests(kAction).size();
-        server().enqueue(kAction, std::move(reply));
-        list->loader()->loadMore();
-        ASSERT_TRUE(pumpUntil([&] { return server().requests(kAction).size() == before + 1; }));
-        waitUntilIdle();
-        ui.settle();
-    }
-
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<KRVSysMsgController> list;
-    std::shared_ptr<ui::NavigationController> navigation;
-    UIDriver ui;
 };
 
 TEST_F(SystemMessagesTest, OpeningClearsTheWalletCountWhateverTheRequestDoes)
@@ -124,7 +90,7 @@ TEST_F(SystemMessagesTest, OpeningClearsTheWalletCountWhateverTheRequestDoes)
     open(Reply::dropped());
     EXPECT_EQ(HNPMsgCacher::getWalletMsgCatch(), 0);
     EXPECT_EQ(HNPMsgCacher::getCommentMsgCatch(), 2);
-    const auto request = server().requests(kAction).at(0);
+    const auto request = server().requests(kSystemListAction).at(0);
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.param("index"), "0");
     EXPECT_EQ(request.param("size"), "20");
@@ -139,15 +105,15 @@ TEST_F(SystemMessagesTest, APullUpAsksFromTheLastPartialPageAndDropsRepeats)
     pullUp(Reply::json(page(41, 5)));
     ASSERT_EQ(list->dataList().size(), 45U);
     pullUp(Reply::json(page(41, 7)));
-    EXPECT_EQ(server().requests(kAction).back().param("index"), "40");
-    EXPECT_EQ(server().requests(kAction).back().param("size"), "20");
+    EXPECT_EQ(server().requests(kSystemListAction).back().param("index"), "40");
+    EXPECT_EQ(server().requests(kSystemListAction).back().param("size"), "20");
     EXPECT_EQ(list->dataList().size(), 47U) << "the five repeated messages are dropped";
     EXPECT_EQ(list->dataList().back().sys_id, "47");
 
     // An empty page ends the paging; a pull-down with an empty list empties the rows.
     pullUp(Reply::json({{"ret", 1}, {"list", base::Json::array()}}));
     EXPECT_EQ(list->loader()->footer()->state(), kits::RefreshState::NoMoreData);
-    server().enqueue(kAction, Reply::json({{"ret", 0}, {"list", base::Json::array()}}));
+    server().enqueue(kSystemListAction, Reply::json({{"ret", 0}, {"list", base::Json::array()}}));
     list->loader()->refresh();
     ASSERT_TRUE(pumpUntil([&] { return list->dataList().empty(); }));
     EXPECT_EQ(list->loader()->footer()->state(), kits::RefreshState::NoMoreData);

@@ -289,22 +289,44 @@ TextLine TextLayout::Impl::textLine(size_t index, bool withRuns) const
             cuts.push_back(span->end);
         cuts.push_back(itemEnd);
         const char* itemText = blockText + item->offset;
-        auto offsetOf = [&](uint32_t byte) {
-            if (byte == itemStart)
+        // The leading edge of each inner cut, found in one walk over the item's characters: asking
+        // pango per cut walks the item each time, which a line of many coloured stretches (links,
+        // numbers) makes quadratic.
+        std::vector<double> innerOffsets;
+        if (cuts.size() > 2) {
+            const long chars = g_utf8_strlen(itemText, item->length);
+            std::vector<int> widths(static_cast<size_t>(chars));
+            pango_glyph_string_get_logical_widths(
+                glyphs, itemText, item->length, item->analysis.level, widths.data());
+            int64_t before = 0;
+            size_t c = 1;
+            const char* at = itemText;
+            for (long i = 0; i <= chars && c + 1 < cuts.size(); ++i) {
+                const auto byte = itemStart + static_cast<uint32_t>(at - itemText);
+                while (c + 1 < cuts.size() && cuts[c] <= byte) {
+                    const double edge = detail::fromPango(static_cast<int>(before));
+                    innerOffsets.push_back(item->analysis.level % 2 ? runWidth - edge : edge);
+                    ++c;
+                }
+                if (i == chars)
+                    break;
+                before += widths[static_cast<size_t>(i)];
+                at = g_utf8_next_char(at);
+            }
+        }
+        auto offsetOf = [&](size_t cut) {
+            if (cut == 0)
                 return item->analysis.level % 2 ? runWidth : 0.0;
-            if (byte == itemEnd)
+            if (cut + 1 == cuts.size() || cut > innerOffsets.size())
                 return item->analysis.level % 2 ? 0.0 : runWidth;
-            int position = 0;
-            pango_glyph_string_index_to_x(glyphs, itemText, item->length, &item->analysis,
-                static_cast<int>(byte - itemStart), FALSE, &position);
-            return detail::fromPango(position);
+            return innerOffsets[cut - 1];
         };
         for (size_t c = 0; c + 1 < cuts.size(); ++c) {
             TextRun run;
             run.range.location = toIndex(cuts[c]);
             run.range.length = toIndex(cuts[c + 1]) - run.range.location;
             run.attributes = text.attributesAt(run.range.location);
-            double a = offsetOf(cuts[c]), b = offsetOf(cuts[c + 1]);
+            double a = offsetOf(c), b = offsetOf(c + 1);
             run.x = x + std::min(a, b);
             run.width = std::abs(b - a);
             if (run.attributes.attachment) {
@@ -510,7 +532,10 @@ bool TextLayoutBuilder::State::layOutBlock()
         lines.pop_back();
     }
     block.ellipsized = pango_layout_is_ellipsized(layout);
-    if (impl->shaped.size() < kKeptBlocks)
+    // A coloured text keeps only its first block's shape (enough for a one-block text's runs and
+    // carets): a long one would hold the shapes of blocks that are mostly only measured, and
+    // holding them costs more than shaping the few that are asked for again.
+    if (impl->shaped.size() < (impl->coloured ? 1 : kKeptBlocks))
         impl->keep(static_cast<uint32_t>(impl->blocks.size()), layout, !impl->coloured);
     else
         g_object_unref(layout);

@@ -1,4 +1,4 @@
-#include "me/LKDPraiseListCell.h"
+#include "posts/public/FeedRecordCell.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/util/TimeUtil.h"
@@ -7,29 +7,26 @@
 #include "kits/ImageCache.h"
 #include "ui/Screen.h"
 
-namespace {
-
-// The columns match the comment row's, whose height rule the model shares.
-constexpr double kTextLeft = 41;
-constexpr double kTextRight = 12;
-
-} // namespace
-
-LKDPraiseListCell::LKDPraiseListCell()
-    : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier)
+FeedRecordCell::FeedRecordCell(std::string reuseIdentifier)
+    : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier))
 {
     auto content = contentView();
     headIconImageView_ = std::make_shared<ui::ImageView>(ui::Rect{8, 8, 24, 24});
+    headIconImageView_->setCornerRadius(12);
+    headIconImageView_->setClipsToBounds(true);
     content->addSubview(headIconImageView_);
+
     nameLabel_ = std::make_shared<ui::Label>();
     nameLabel_->setFont(gfx::Font::systemFont(14));
     nameLabel_->setTextColor(gfx::Color::rgb(114, 113, 113));
     content->addSubview(nameLabel_);
+
     timeLabel_ = std::make_shared<ui::Label>();
     timeLabel_->setFont(gfx::Font::systemFont(11));
     timeLabel_->setTextColor(gfx::Color::rgb(170, 170, 170));
     timeLabel_->setTextAlignment(gfx::TextAlignment::Right);
     content->addSubview(timeLabel_);
+
     contentLabel_ = std::make_shared<ui::Label>();
     contentLabel_->setFont(gfx::Font::systemFont(13.3));
     contentLabel_->setTextColor(gfx::Color::rgb(50, 50, 50));
@@ -38,18 +35,16 @@ LKDPraiseListCell::LKDPraiseListCell()
     content->addSubview(contentLabel_);
 
     setBounds({0, 0, ui::Screen::main().size().width, 50});
-    headIconImageView_->setCornerRadius(headIconImageView_->frame().width() / 2);
-    headIconImageView_->setClipsToBounds(true);
 }
 
-void LKDPraiseListCell::setFrame(const ui::Rect& frame)
+void FeedRecordCell::setFrame(const ui::Rect& frame)
 {
     ui::Rect shorter = frame;
     shorter.size.height -= 0.5;
     ui::TableViewCell::setFrame(shorter);
 }
 
-void LKDPraiseListCell::setDynamicModel(const HNPDynamicCellModel& model)
+void FeedRecordCell::setDynamicModel(const HNPDynamicCellModel& model)
 {
     dynamicModel_ = model;
     kits::setImage(*headIconImageView_, ApiUrl::getImageUrlStrFromID(model.tx_id, 100),
@@ -60,7 +55,7 @@ void LKDPraiseListCell::setDynamicModel(const HNPDynamicCellModel& model)
     setNeedsLayout();
 }
 
-void LKDPraiseListCell::layoutSubviews()
+void FeedRecordCell::layoutSubviews()
 {
     ui::TableViewCell::layoutSubviews();
     const double width = bounds().width();
