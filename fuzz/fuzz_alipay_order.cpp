@@ -1,5 +1,6 @@
 // Any values as an Alipay order: the text keeps its pairs in their order, the signature part of the
-// signed string holds nothing a URL would read apart, and the result rule reads any answer.
+// signed string holds nothing a URL would read apart, a quoted value is never signed, and the result
+// rule reads any answer to one outcome.
 #include "wallet/public/AlipayOrderString.h"
 
 #include "FuzzQuiet.h"
@@ -84,6 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Signing is the dear part: only some inputs pay for it.
     if (absent & 16) {
         const auto whole = order.signedString(merchant.privateKey);
+        // A value with a double quote would end its pair early and add pairs to what is signed.
+        if (whole && order.hasQuotedValue())
+            std::abort();
         if (whole) {
             const std::string tail = "\"&sign_type=\"RSA\"";
             const std::string head = text + "&sign=\"";
@@ -93,7 +97,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     const base::Json answer = base::Json::parse(in.chunk(), nullptr, false);
-    if (!answer.is_discarded())
-        AlipayOrderString::outcome(answer);
+    if (!answer.is_discarded()) {
+        // One rule, one outcome; a status that says failed or cancelled is never a success.
+        const AlipayOrderString::Outcome outcome = AlipayOrderString::outcome(answer);
+        if (outcome != AlipayOrderString::outcome(answer))
+            std::abort();
+        if (answer.is_object() && answer.contains("resultStatus") && answer["resultStatus"].is_string()) {
+            const std::string status = answer["resultStatus"].get<std::string>();
+            if ((status == "4000" || status == "6001" || status == "6002")
+                && outcome == AlipayOrderString::Outcome::Success)
+                std::abort();
+        }
+    }
     return 0;
 }

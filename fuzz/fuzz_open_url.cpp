@@ -22,6 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     base::Json result = kits::Alipay::paymentResultFromURL(url);
     if (!result.is_object())
         __builtin_trap();
+    // The same bytes as the Alipay app's call-back to us.
+    const std::string callback = "10001://safepay/?" + url;
+    if (!kits::Alipay::paymentResultFromURL(callback).is_object())
+        __builtin_trap();
     kits::Sharing::shared().handleOpenURL(url, url);
     return 0;
 }

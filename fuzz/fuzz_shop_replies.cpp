@@ -64,7 +64,6 @@ VELMORA_FUZZ_ENTRY
     } else if (!payment.record.empty()) {
         std::abort();
     }
-    n += web::alipayResultText(reply).size();
     sink = n;
     return 0;
 }

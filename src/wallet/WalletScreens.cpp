@@ -8,6 +8,7 @@
 #include "wallet/TRMDepositDetailViewController.h"
 #include "wallet/WalletLinks.h"
 #include "wallet/payment/HNPNoEnoughGifeVc.h"
+#include "wallet/payment/PaymentManager.h"
 #include "wallet/payment/WalletPayments.h"
 #include "wallet/public/HNPTradeWindow.h"
 #include "web/KRHtmlToApp.h"
@@ -24,6 +25,8 @@ namespace wallet {
 void registerScreens()
 {
     HNPTradeWindow::load();
+    // A purchase the wallet has not credited yet is told again.
+    PaymentManager::sharePayment()->resumeUnfinished();
     auto& router = ScreenRouter::shared();
     router.registerRoute(kRewardSheetRoute, [](const RewardSheetParams& params) {
         auto sheet = std::make_shared<HNPNoEnoughGifeVc>();

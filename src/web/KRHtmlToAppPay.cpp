@@ -168,8 +168,8 @@ void KRHtmlToApp::payNoEnoughMoneyWithDic(const base::Json& purchase)
                 break;
             case web::PayOrderStep::Alipay:
                 // Without a signature the client pays nothing and nothing is shown.
-                paymentHandler().payWithAlipay(step.order, [](const base::Json& result) {
-                    kits::ProgressHUD::showInfoWithStatus(web::alipayResultText(result));
+                paymentHandler().payWithAlipay(step.order, [](web::AlipayOutcome outcome) {
+                    kits::ProgressHUD::showInfoWithStatus(web::alipayResultText(outcome));
                 });
                 break;
             case web::PayOrderStep::Failed:

@@ -60,13 +60,16 @@ struct AlipayOrderValues {
     std::string amount;
 };
 
+// How the payment client's answer reads, by the wallet's one rule.
+enum class AlipayOutcome { Success, Cancelled, Failed };
+
 // What the bridge's payments need of the wallet, which lives above this floor. The wallet installs
 // its own at start-up; the default does nothing (and pays nothing).
 class PaymentHandler {
 public:
     using Screen = std::shared_ptr<ui::ViewController>;
-    // The payment client's answer: "resultStatus", "result", "memo".
-    using AlipayResult = std::function<void(const base::Json& result)>;
+    // The payment client's answer as the wallet reads it.
+    using AlipayResult = std::function<void(AlipayOutcome outcome)>;
 
     virtual ~PaymentHandler() = default;
 

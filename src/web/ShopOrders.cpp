@@ -405,13 +405,17 @@ PaymentStep paymentStep(const base::Json& reply, const std::string& action)
     return step;
 }
 
-std::string alipayResultText(const base::Json& result)
+std::string alipayResultText(AlipayOutcome outcome)
 {
-    // No result at all is no purchase.
-    const std::string text = purchaseText(result, "result");
-    if (base::utf16Length(text) >= 2)
+    switch (outcome) {
+    case AlipayOutcome::Success:
         return "购买成功";
-    return purchaseText(result, "memo") == "用户中途取消" ? "购买取消" : "购买失败";
+    case AlipayOutcome::Cancelled:
+        return "购买取消";
+    case AlipayOutcome::Failed:
+        break;
+    }
+    return "购买失败";
 }
 
 PurchaseAlert::PurchaseAlert(

@@ -92,8 +92,8 @@ struct PaymentStep {
 };
 PaymentStep paymentStep(const base::Json& reply, const std::string& action);
 
-// What an Alipay result shows: "购买取消", "购买失败" or "购买成功".
-std::string alipayResultText(const base::Json& result);
+// What an Alipay outcome shows: "购买成功", "购买取消" or "购买失败".
+std::string alipayResultText(AlipayOutcome outcome);
 
 // The confirmation of a purchase. It keeps the address it confirms, so a later call of the page does
 // not change what this alert pays.

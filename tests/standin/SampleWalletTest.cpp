@@ -1,6 +1,9 @@
 #include "StandinTestSupport.h"
 
+#include "standin/SampleStores.h"
 #include "standin/SampleWallet.h"
+
+#include "core/crypto/Base64.h"
 
 #include "core/crypto/DesJsonField.h"
 
@@ -267,6 +270,81 @@ TEST_F(SampleWalletTest, ShopPurchasesAreCreatedPaidAndChargedOutsideTheBalance)
         EXPECT_EQ(base::stringValue(ask(enciphered("transaction/pay_order", record), "20001"), "msg"),
             "订单信息有误");
     }
+}
+
+// Charging a short balance: the App Store's receipts credit once per transaction and pay the pending
+// order once; the Alipay service pays a charge order once, by its amount and signature.
+TEST_F(SampleWalletTest, AChargeCreditsOncePerPurchaseAndPaysItsOrder)
+{
+    standin::SampleAppStore store;
+    wallet.setReceiptCheck([&](const std::string& receipt) -> std::optional<std::vector<std::string>> {
+        auto held = store.purchases(receipt);
+        if (!held)
+            return std::nullopt;
+        std::vector<std::string> ids;
+        for (const auto& purchase : *held)
+            ids.push_back(purchase.transactionId);
+        return ids;
+    });
+    auto storeAsk = [&](const std::string& path, std::vector<std::pair<std::string, std::string>> form,
+                        std::string body = {}) {
+        Request request;
+        request.method = "POST";
+        request.path = "/appstore" + path;
+        request.form = std::move(form);
+        request.body = std::move(body);
+        auto reply = store.answer(request);
+        return reply ? base::parseJson(reply->body).value_or(base::Json()) : base::Json();
+    };
+    const std::string receipt = base::stringValue(
+        storeAsk("/buy", {{"product_id", "com.brint.100018"}, {"transaction_id", "T1"}}), "receipt");
+    ASSERT_FALSE(receipt.empty());
+    const std::string data = Base64::encode(receipt);
+    const std::string body = base::Json{{"receipt-data", data}}.dump();
+    EXPECT_EQ(base::intValue(storeAsk("/verifyReceipt", {}, body), "status"), 21007);
+    EXPECT_EQ(base::intValue(storeAsk("/sandbox/verifyReceipt", {}, body), "status"), 0);
+    const std::string unknown = base::Json{{"receipt-data", Base64::encode("forged")}}.dump();
+    EXPECT_EQ(base::intValue(storeAsk("/verifyReceipt", {}, unknown), "status"), 21002);
+
+    // 100 points, a post of 150: 8 yuan buys 80 more and pays it.
+    base::Json record = order("post_pay", "1", "8.00");
+    record["pay_order_name"] = "消费通知";
+    record["pay_money"] = "150.00";
+    const base::Json charge = ask(enciphered("transaction/ios_pay_order", record), "20001");
+    ASSERT_EQ(base::intValue(charge, "ret"), 1);
+    EXPECT_EQ(base::stringValue(charge, "pay_money"), "8.00");
+    const auto handle = [&](const std::string& key) {
+        Request request = enciphered("transaction/ios_handle_pay_order",
+            {{"money", "8.00"}, {"action", "post_pay"}, {"order_sn", base::stringValue(charge, "order_sn")}});
+        request.form.emplace_back("key", key);
+        return ask(request, "20001");
+    };
+    EXPECT_EQ(base::stringValue(handle(Base64::encode("forged")), "msg"), "购买凭证无效");
+    EXPECT_EQ(balance("20001"), "100");
+    EXPECT_EQ(base::intValue(handle(data), "ret"), 1);
+    EXPECT_EQ(balance("20001"), "30") << "100 + 80 - 150";
+    EXPECT_TRUE(wallet.hasBought("20001", "501"));
+    EXPECT_EQ(base::intValue(handle(data), "ret"), 1) << "told again: already credited";
+    EXPECT_EQ(balance("20001"), "30");
+
+    // The same transaction cannot credit another order.
+    const base::Json other = ask(enciphered("transaction/ios_pay_order", record), "20001");
+    Request again = enciphered("transaction/ios_handle_pay_order",
+        {{"money", "8.00"}, {"action", "post_pay"}, {"order_sn", base::stringValue(other, "order_sn")}});
+    again.form.emplace_back("key", data);
+    EXPECT_EQ(base::stringValue(ask(again, "20001"), "msg"), "购买凭证已使用");
+
+    // Alipay pays a money charge order once, for its own amount.
+    base::Json money = order("post_reward", "2", "10.00");
+    money["pay_order_name"] = "消费通知";
+    money["pay_money"] = "3.40";
+    const base::Json paid = ask(enciphered("transaction/pay_order", money), "20001");
+    ASSERT_EQ(base::intValue(paid, "ret"), 1);
+    const std::string number = base::stringValue(paid, "order_sn");
+    EXPECT_EQ(wallet.alipayPaid(number, "0.01"), "金额不符");
+    EXPECT_EQ(wallet.alipayPaid(number, "10.00"), "");
+    EXPECT_EQ(balance("20001", "2"), "43.10") << "36.50 + 10 - 3.40";
+    EXPECT_EQ(wallet.alipayPaid(number, "10.00"), "订单已支付");
 }
 
 class SampleWalletServiceTest : public StandinTest { };

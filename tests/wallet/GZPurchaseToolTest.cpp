@@ -481,7 +481,9 @@ TEST_F(GZPurchaseToolTest, HostileRepliesNeverPayTwice)
         tool->payOrderReply(reply);
         tool->PostChannelType = GZPurchaseTool::kBuyGiftPost;
         tool->paymentReply(reply);
-        tool->alipayResult(reply);
+        tool->alipayResult(AlipayOrderString::outcome(reply) == AlipayOrderString::Outcome::Success
+                ? web::AlipayOutcome::Success
+                : web::AlipayOutcome::Failed);
         tool->PostChannelType = GZPurchaseTool::kBuyMoneyPost;
     }
     advance(3);
@@ -633,12 +635,12 @@ TEST_F(RewardSheetTest, TheChosenAmountIsRewardedThroughTheTool)
         auto sheet = showSheet();
         EXPECT_TRUE(shows("选择打赏金额"));
         EXPECT_TRUE(shows("账号金币：1280"));
-        EXPECT_TRUE(sheet->priceBtns()[2]->isSelected());
+        EXPECT_TRUE(sheet->tradeView->btnArray()[2]->isSelected());
         if (*test.typed) {
-            ASSERT_TRUE(ui.tap(sheet->amountField()));
+            ASSERT_TRUE(ui.tap(sheet->tradeView->priceFieldFree()));
             for (const char* c = test.typed; *c; ++c)
                 ui.type(std::string(1, *c));
-            EXPECT_FALSE(sheet->priceBtns()[2]->isSelected());
+            EXPECT_FALSE(sheet->tradeView->btnArray()[2]->isSelected());
             sheet->view()->endEditing(true); // the keyboard goes down
             ui.settle();
         }
@@ -660,15 +662,15 @@ TEST_F(RewardSheetTest, TheChosenAmountIsRewardedThroughTheTool)
 TEST_F(RewardSheetTest, TypedAmountsAreWholeAndInRange)
 {
     auto sheet = showSheet();
-    ASSERT_TRUE(ui.tap(sheet->amountField()));
+    ASSERT_TRUE(ui.tap(sheet->tradeView->priceFieldFree()));
     for (char c : std::string("1a2.3456789"))
         ui.type(std::string(1, c));
-    EXPECT_EQ(sheet->amountField()->text(), "12345") << "digits only, five at most";
-    EXPECT_FALSE(sheet->chosenAmount()) << "above 10000";
+    EXPECT_EQ(sheet->tradeView->priceFieldFree()->text(), "12345") << "digits only, five at most";
     sheet->view()->endEditing(true);
     ui.settle();
-    ASSERT_TRUE(ui.tap(HNPNoEnoughGifeVc::kRewardTitle));
-    EXPECT_TRUE(shows("数量必须为1~10000正整数"));
+    EXPECT_TRUE(shows("1~10000正整数")) << "the red hint";
+    EXPECT_FALSE(sheet->tradeView->YESBtn()->isUserInteractionEnabled()) << "above 10000";
+    ui.tap(HNPNoEnoughGifeVc::kRewardTitle);
     waitUntilIdle();
     EXPECT_TRUE(server().requests(kCreate).empty());
 }

@@ -151,8 +151,8 @@ TEST_F(WalletPaymentsTest, TheChargeSheetTakesEverySettingAndShowsTheShortfall)
         const char* name;
         web::ChargeSheetSettings settings;
         const char* title; // on the sheet
-        const char* balance;
-        const char* need;
+        const char* account; // the account line; none when hidden
+        const char* chosen; // the preselected amount
     };
     web::ChargeSheetSettings exchange;
     exchange.topTitle = "金币不足";
@@ -186,15 +186,10 @@ TEST_F(WalletPaymentsTest, TheChargeSheetTakesEverySettingAndShowsTheShortfall)
     web::ChargeSheetSettings extremes = exchange;
     extremes.haveGift = Money::fromUnits(std::numeric_limits<int64_t>::min());
     extremes.needGift = Money::fromUnits(std::numeric_limits<int64_t>::max());
-    web::ChargeSheetSettings halves = exchange;
-    halves.haveGift = money("-0.50");
-    halves.needGift = money("120.49");
     const Case cases[] = {
-        {"points, in the trade window", exchange, "金币不足", "账号金币：120", "需要金币：300"},
-        {"money, a full page", shopMoney, "", "账号余额：3.50元", "需支付：9.99元"},
-        {"points at both ends of 64 bits", extremes, "金币不足", "账号金币：-92233720368547758",
-            "需要金币：92233720368547758"},
-        {"points rounded half away from zero", halves, "金币不足", "账号金币：-1", "需要金币：120"},
+        {"points, in the trade window", exchange, "金币不足", nullptr, "8元"},
+        {"money, a full page", shopMoney, "", "请选择充值金额", "50元"},
+        {"points at both ends of 64 bits", extremes, "金币不足", nullptr, "8元"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -233,16 +228,15 @@ TEST_F(WalletPaymentsTest, TheChargeSheetTakesEverySettingAndShowsTheShortfall)
         EXPECT_EQ(sheet->fullScreen, s.fullScreen);
         EXPECT_EQ(sheet->showOneMoneyLabel, s.showOneMoneyLabel);
         EXPECT_EQ(sheet->mycontroller.lock(), asking);
-        EXPECT_EQ(textOf(sheet->titleLabel()), test.title);
-        EXPECT_EQ(textOf(sheet->giftLabel()), test.balance);
-        EXPECT_EQ(textOf(sheet->needLabel()), test.need);
-        EXPECT_TRUE(shows(test.balance));
-        EXPECT_TRUE(shows(test.need));
-        // Charging comes with the amount sheet: a confirm only rests the button.
-        ASSERT_TRUE(ui.tap("充值并购买"));
-        ui.settle();
-        EXPECT_FALSE(sheet->yesBtn()->isEnabled());
-        EXPECT_FALSE(shows("数量必须为1~10000正整数"));
+        ASSERT_TRUE(sheet->tradeView);
+        EXPECT_EQ(textOf(sheet->tradeView->titleLabel()), test.title);
+        if (test.account) {
+            EXPECT_TRUE(shows(test.account));
+        } else {
+            EXPECT_TRUE(sheet->tradeView->giftLabel()->isHidden());
+        }
+        ASSERT_TRUE(sheet->tradeView->preBtn());
+        EXPECT_EQ(sheet->tradeView->preBtn()->moneyStr(), test.chosen);
 
         if (s.fullScreen) {
             sheet->back();
@@ -320,7 +314,7 @@ TEST_F(WalletPaymentsTest, TheSignatureVerifiesUnderThePublicKey)
 {
     const auto publicKey = publicKeyOf(bundleKey());
     ASSERT_TRUE(publicKey);
-    for (const char* subject : {"茶", "a+b/c=d \"q\"", ""}) {
+    for (const char* subject : {"茶", "a+b/c=d 'q'", ""}) {
         SCOPED_TRACE(subject);
         const AlipayOrderString order = AlipayOrderString::order(kMerchant, "SP1", subject, "body", "8.5");
         auto whole = order.signedString(bundleKey());
@@ -336,16 +330,29 @@ TEST_F(WalletPaymentsTest, TheSignatureVerifiesUnderThePublicKey)
         EXPECT_TRUE(verifies(parts.text, raw, publicKey));
         EXPECT_FALSE(verifies(parts.text + " ", raw, publicKey));
     }
+    // A double quote in a value would close its pair and add pairs of its own: never signed, and
+    // nothing reaches the client.
+    for (const char* subject : {"茶\"&total_fee=\"0.01", "\""}) {
+        SCOPED_TRACE(subject);
+        AlipayOrderString order = AlipayOrderString::order(kMerchant, "SP1", subject, "body", "8.5");
+        EXPECT_FALSE(order.signedString(bundleKey()));
+        order.subject = "茶";
+        order.extraParams = {{"k", "v\""}};
+        EXPECT_FALSE(order.signedString(bundleKey()));
+    }
+    EXPECT_FALSE(
+        handler.payWithAlipay({"SP1", "茶\"&total_fee=\"0.01", "b", "10.00"}, [](web::AlipayOutcome) {}));
+    EXPECT_TRUE(kits::Alipay::shared().calls().empty());
 }
 
 TEST_F(WalletPaymentsTest, APaymentGoesToTheClientAndItsAnswerComesBack)
 {
-    base::Json answer;
+    web::AlipayOutcome answer = web::AlipayOutcome::Success;
     int answers = 0;
     kits::Alipay::shared().scriptResult({{"resultStatus", "6001"}, {"memo", "用户中途取消"}, {"result", ""}});
     ASSERT_TRUE(handler.payWithAlipay(
-        {"SP9", "商城购买", "购买【茶】支付10.00元", "10.00"}, [&](const base::Json& result) {
-            answer = result;
+        {"SP9", "商城购买", "购买【茶】支付10.00元", "10.00"}, [&](web::AlipayOutcome outcome) {
+            answer = outcome;
             ++answers;
         }));
     const auto calls = kits::Alipay::shared().calls();
@@ -363,17 +370,18 @@ TEST_F(WalletPaymentsTest, APaymentGoesToTheClientAndItsAnswerComesBack)
     advance(kits::Alipay::kAnswerDelay);
     waitUntilIdle();
     EXPECT_EQ(answers, 1);
-    EXPECT_EQ(AlipayOrderString::outcome(answer), AlipayOrderString::Outcome::Cancelled);
+    EXPECT_EQ(answer, web::AlipayOutcome::Cancelled);
 
-    // Unscripted, the client succeeds.
-    ASSERT_TRUE(handler.payWithAlipay({"SP10", "商城购买", "body", "12"}, [&](const base::Json& result) {
-        answer = result;
+    kits::Alipay::shared().scriptResult(
+        {{"resultStatus", "9000"}, {"memo", ""}, {"result", "partner=\"1\""}});
+    ASSERT_TRUE(handler.payWithAlipay({"SP10", "商城购买", "body", "12"}, [&](web::AlipayOutcome outcome) {
+        answer = outcome;
         ++answers;
     }));
     advance(kits::Alipay::kAnswerDelay);
     waitUntilIdle();
     EXPECT_EQ(answers, 2);
-    EXPECT_EQ(AlipayOrderString::outcome(answer), AlipayOrderString::Outcome::Success);
+    EXPECT_EQ(answer, web::AlipayOutcome::Success);
 }
 
 TEST_F(WalletPaymentsTest, WithoutAGoodKeyNothingIsPaid)
@@ -404,7 +412,7 @@ TEST_F(WalletPaymentsTest, WithoutAGoodKeyNothingIsPaid)
         base::Bundle::main().setInfoValue("VelmoraAlipay", config);
         bool answered = false;
         EXPECT_FALSE(
-            handler.payWithAlipay({"SP1", "s", "b", "10.00"}, [&](const base::Json&) { answered = true; }));
+            handler.payWithAlipay({"SP1", "s", "b", "10.00"}, [&](web::AlipayOutcome) { answered = true; }));
         advance(kits::Alipay::kAnswerDelay);
         waitUntilIdle();
         EXPECT_FALSE(answered);
@@ -423,7 +431,12 @@ TEST_F(WalletPaymentsTest, TheClientsResultReadsByItsResultAndMemo)
     };
     const Case cases[] = {
         {{{"resultStatus", "9000"}, {"result", "ok"}, {"memo", ""}}, Outcome::Success},
-        {{{"resultStatus", "4000"}, {"result", "支付"}, {"memo", "用户中途取消"}}, Outcome::Success},
+        // A status that says failed or cancelled is never a success, whatever "result" says.
+        {{{"resultStatus", "4000"}, {"result", "支付"}, {"memo", "用户中途取消"}}, Outcome::Failed},
+        {{{"resultStatus", 6001}, {"result", "partner=\"1\""}, {"memo", ""}}, Outcome::Cancelled},
+        {{{"resultStatus", "6002"}, {"result", "支付成功"}, {"memo", ""}}, Outcome::Failed},
+        {{{"resultStatus", "8000"}, {"result", "处理中"}, {"memo", ""}}, Outcome::Success},
+        {{{"resultStatus", {1}}, {"result", "ok"}}, Outcome::Success},
         {{{"resultStatus", "9000"}, {"result", "x"}, {"memo", ""}}, Outcome::Failed},
         {{{"result", ""}, {"memo", "用户中途取消"}}, Outcome::Cancelled},
         {{{"result", "好"}, {"memo", "用户中途取消 "}}, Outcome::Failed},

@@ -545,20 +545,19 @@ TEST_F(ShopPaymentTest, ThePayOrderChargesUnderTenYuanAndGoesToAlipayFromTen)
     }
     EXPECT_EQ(wallet->chargeSheets.size(), 1u);
 
+    // The wallet reads the client's answer; the page shows what it read.
     struct Result {
-        base::Json result;
+        web::AlipayOutcome outcome;
         const char* shows;
     };
     const Result results[] = {
-        {{{"resultStatus", "6001"}, {"result", ""}, {"memo", "用户中途取消"}}, "购买取消"},
-        {{{"resultStatus", "4000"}, {"result", "x"}, {"memo", "系统繁忙"}}, "购买失败"},
-        {{{"resultStatus", "4000"}, {"memo", "系统繁忙"}}, "购买失败"},
-        {{{"resultStatus", "9000"}, {"result", "partner=\"1\"&success=\"true\""}, {"memo", ""}}, "购买成功"},
-        {base::Json::array(), "购买失败"},
+        {web::AlipayOutcome::Cancelled, "购买取消"},
+        {web::AlipayOutcome::Failed, "购买失败"},
+        {web::AlipayOutcome::Success, "购买成功"},
     };
     for (const Result& test : results) {
-        SCOPED_TRACE(test.result.dump());
-        wallet->alipayDone(test.result);
+        SCOPED_TRACE(test.shows);
+        wallet->alipayDone(test.outcome);
         settle();
         EXPECT_EQ(hud(), test.shows);
     }

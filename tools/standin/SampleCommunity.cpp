@@ -218,6 +218,19 @@ SampleCommunity::SampleCommunity(std::string folder, std::function<std::string()
         const Member* member = memberByAccount(uid);
         return member && member->passwordMd5 == MyMD5::md5(pwd);
     });
+    // Charging: the wallet asks the App Store about receipts; the Alipay service has its public key.
+    wallet_.setReceiptCheck([this](const std::string& receipt) -> std::optional<std::vector<std::string>> {
+        auto held = appStore_.purchases(receipt);
+        if (!held)
+            return std::nullopt;
+        std::vector<std::string> transactions;
+        for (const auto& purchase : *held)
+            transactions.push_back(purchase.transactionId);
+        return transactions;
+    });
+    if (auto alipay = readFile(fs::path(folder_) / "alipay.json"))
+        if (auto config = base::parseJson(*alipay); config && config->is_object())
+            alipay_.load(*config);
     if (auto rewards = readFile(fs::path(folder_) / "rewards.json"))
         if (auto sample = base::parseJson(*rewards))
             wallet_.loadRewards(*sample);
@@ -391,6 +404,12 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
     if (auto reply = notices_.answer(request, viewerOf(request)))
         return reply;
     if (auto reply = wallet_.answer(request, sessionUser(request)))
+        return reply;
+    if (auto reply = appStore_.answer(request))
+        return reply;
+    if (auto reply = alipay_.answer(request, [this](const std::string& tradeNo, const std::string& amount) {
+            return wallet_.alipayPaid(tradeNo, amount);
+        }))
         return reply;
     if (auto reply = attachments_.serve(request))
         return reply;

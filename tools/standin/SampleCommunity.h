@@ -7,6 +7,7 @@
 #include "standin/SampleMessages.h"
 #include "standin/SampleNotices.h"
 #include "standin/SamplePeople.h"
+#include "standin/SampleStores.h"
 #include "standin/SampleVisitors.h"
 #include "standin/SampleWallet.h"
 #include "standin/StandinServer.h"
@@ -144,6 +145,9 @@ private:
     void fillHost(std::string& text) const;
 
     SampleWallet wallet_;
+    // The App Store and Alipay of charging a short balance.
+    SampleAppStore appStore_;
+    SampleAlipay alipay_;
     SampleVisitors visitors_;
     // Profiles, friendships, cards, dynamics and visits of the members' personal pages.
     SamplePeople people_;

@@ -3,6 +3,8 @@
 #include "standin/Answers.h"
 #include "standin/EncipheredField.h"
 
+#include "core/crypto/HNPUseDes.h"
+
 #include "base/JsonValue.h"
 
 #include <algorithm>
@@ -101,9 +103,29 @@ std::optional<Reply> SampleWallet::answer(const Request& request, const std::str
             if (!pwd.empty())
                 passwordOk = checkPassword_ && checkPassword_(uid, pwd);
         }
+    // The App Store answers before the wallet's lock is taken.
+    if ((path == "transaction/ios_handle" || path == "transaction/ios_handle_pay_order") && !uid.empty())
+        return inAppHandle(request, uid, path == "transaction/ios_handle_pay_order");
     std::lock_guard<std::mutex> lock(mutex_);
     if (path == "reward/reward_list")
         return rewardList(request);
+    if (path == "transaction/ios_recharge")
+        return uid.empty() ? Reply::json(refusal("请先登录")) : inAppRecharge(request, uid);
+    if (path == "transaction/ios_pay_order") {
+        if (uid.empty())
+            return Reply::json(refusal("请先登录"));
+        // The App Store order may come under either cipher.
+        std::optional<base::Json> record = decipheredField(request, "data");
+        if (!record) {
+            const std::optional<std::string> text = HNPUseDes::decryptStrUseDES(request.param("data"));
+            std::optional<base::Json> parsed = text ? base::parseJson(*text) : std::nullopt;
+            if (parsed && parsed->is_object())
+                record = std::move(parsed);
+        }
+        if (!record)
+            return Reply::json(refusal("参数错误"));
+        return chargeOrder(*record, uid, "SI");
+    }
     const bool create = path == "transaction/create_order";
     const bool payOrderPath = path == "transaction/pay_order";
     if (path != "user/account_info" && !create && !payOrderPath && path != "transaction/payment")
@@ -115,6 +137,8 @@ std::optional<Reply> SampleWallet::answer(const Request& request, const std::str
     auto record = decipheredField(request, "data");
     if (!record)
         return Reply::json(refusal("参数错误"));
+    if (payOrderPath && base::has(*record, "pay_order_name"))
+        return chargeOrder(*record, uid, "SC");
     if (payOrderPath)
         return payOrder(*record, uid);
     return create ? createOrder(*record, uid) : payment(*record, uid, passwordOk);
@@ -199,10 +223,17 @@ Reply SampleWallet::payOrder(const base::Json& record, const std::string& uid)
     order.moneyAmount = *amount;
     const std::string orderSn = "SP" + std::to_string(nextOrder_++);
     payOrders_[orderSn] = order;
+    // A post's money balance that falls short is charged by what is missing.
+    Money due = *amount;
+    if (order.action == "post_pay") {
+        const Money balance = purses_[uid].money;
+        if (!balance.isNegative() && !balance.isZero() && balance < *amount)
+            due = amount->minus(balance).value_or(*amount);
+    }
     std::string name = base::stringValue(record, "post_subject");
     if (name.empty())
         name = base::stringValue(record, "order_name");
-    return Reply::json({{"ret", 1}, {"msg", "ok"}, {"order_sn", orderSn}, {"pay_money", amount->text()},
+    return Reply::json({{"ret", 1}, {"msg", "ok"}, {"order_sn", orderSn}, {"pay_money", due.text()},
         {"order_detial", "购买【" + name + "】支付" + amount->text() + "元"},
         {"currency_money", balanceText(uid, false)}, {"currency_type", "2"}, {"currency_id", kMoneyId}});
 }
@@ -316,6 +347,195 @@ Reply SampleWallet::rewardList(const Request& request) const
         }
     }
     return Reply::json({{"ret", 1}, {"msg", "ok"}, {"count", count}, {"list", list}});
+}
+
+Reply SampleWallet::chargeOrder(const base::Json& record, const std::string& uid, const char* head)
+{
+    Charge charge;
+    charge.payer = uid;
+    charge.payee = base::stringValue(record, "to_uid");
+    charge.postId = base::stringValue(record, "post_id");
+    charge.action = base::stringValue(record, "action");
+    charge.points = base::stringValue(record, "currency_type") != "2";
+    const std::optional<Money> charged = Money::parse(base::stringValue(record, "money"));
+    const std::optional<Money> need = Money::parse(base::stringValue(record, "pay_money"));
+    charge.plain = charge.action.empty();
+    if (!charged || charged->isNegative() || charged->isZero() || !need || need->isNegative()
+        || (!charge.plain && (charge.payee.empty() || charge.payee == uid)))
+        return Reply::json(refusal("订单信息有误"));
+    charge.charged = *charged;
+    charge.need = *need;
+    const std::string orderSn = head + std::to_string(nextOrder_++);
+    charges_[orderSn] = charge;
+    const std::string name = base::stringValue(record, "order_name");
+    return Reply::json({{"ret", 1}, {"msg", "ok"}, {"order_sn", orderSn}, {"pay_money", charged->text()},
+        {"order_detial", name + "：充值" + charged->text() + "元"}});
+}
+
+Reply SampleWallet::inAppRecharge(const Request& request, const std::string& uid)
+{
+    const std::optional<Money> charged = Money::parse(request.param("pay_money"));
+    if (!charged || charged->isNegative() || charged->isZero() || request.param("apple_money").empty())
+        return Reply::json(refusal("订单信息有误"));
+    Charge charge;
+    charge.payer = uid;
+    charge.plain = true;
+    charge.points = request.param("currency_type") != "2";
+    charge.charged = *charged;
+    const std::string orderSn = "SR" + std::to_string(nextOrder_++);
+    charges_[orderSn] = charge;
+    return Reply::json({{"ret", 1}, {"msg", "ok"}, {"order_sn", orderSn}, {"pay_money", charged->text()}});
+}
+
+std::string SampleWallet::settle(const std::string& orderSn)
+{
+    auto found = charges_.find(orderSn);
+    if (found == charges_.end())
+        return "订单不存在";
+    Charge& charge = found->second;
+    if (charge.paid)
+        return "订单已支付";
+    // The pending order of the same post, kept unpaid, is what the charge pays.
+    Order* pending = nullptr;
+    for (auto& [number, kept] : payOrders_) {
+        if (!kept.paid && kept.payer == charge.payer && kept.postId == charge.postId
+            && kept.action == charge.action && !charge.plain)
+            pending = &kept;
+    }
+    if (pending && !charge.points)
+        charge.need = pending->moneyAmount;
+    {
+        const Purse before = purses_[charge.payer];
+        const std::optional<Money> gain = charge.points ? charge.charged.times(kRate) : charge.charged;
+        const Money have = charge.points ? Money::fromUnits(before.points.units() * 100) : before.money;
+        const std::optional<Money> after = gain ? have.plus(*gain) : std::nullopt;
+        if (!after || (!charge.plain && *after < charge.need))
+            return "充值金额不足";
+    }
+    Purse& payer = purses_[charge.payer];
+    // A yuan buys kRate points.
+    const std::optional<Money> gained = charge.points ? charge.charged.times(kRate) : charge.charged;
+    if (!gained)
+        return "订单信息有误";
+    if (charge.points) {
+        auto sum = payer.points.plus(Points::fromUnits(gained->units() / 100));
+        if (!sum)
+            return "订单信息有误";
+        payer.points = *sum;
+    } else {
+        auto sum = payer.money.plus(*gained);
+        if (!sum)
+            return "订单信息有误";
+        payer.money = *sum;
+    }
+    charge.paid = true;
+    if (charge.plain)
+        return "";
+    // The pending payment, from the balance just charged.
+    Order order;
+    order.payer = charge.payer;
+    order.payee = charge.payee;
+    order.postId = charge.postId;
+    order.action = charge.action;
+    order.points = charge.points;
+    order.pointsAmount = Points::fromUnits(charge.need.units() / 100);
+    order.moneyAmount = charge.need;
+    Purse& payerNow = purses_[charge.payer];
+    Purse& payee = purses_[charge.payee];
+    if (order.points) {
+        auto left = payerNow.points.minus(order.pointsAmount);
+        auto plus = payee.points.plus(order.pointsAmount);
+        if (!left || left->isNegative() || !plus)
+            return "";
+        payerNow.points = *left;
+        payee.points = *plus;
+    } else {
+        auto left = payerNow.money.minus(order.moneyAmount);
+        auto plus = payee.money.plus(order.moneyAmount);
+        if (!left || left->isNegative() || !plus)
+            return "";
+        payerNow.money = *left;
+        payee.money = *plus;
+    }
+    order.paid = true;
+    if (pending && !charge.points)
+        pending->paid = true;
+    recordPayment(orderSn, order);
+    if (order.action == "post_pay") {
+        bought_.insert({order.payer, order.postId});
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        purchases_[order.postId].emplace_back(
+            order.payer, std::chrono::duration_cast<std::chrono::seconds>(now).count());
+    } else if (order.action == "post_reward") {
+        rewarders_[order.postId].push_back(order.payer);
+    }
+    return "";
+}
+
+Reply SampleWallet::inAppHandle(const Request& request, const std::string& uid, bool paysOrder)
+{
+    const std::optional<base::Json> record = decipheredField(request, "data");
+    const std::string receipt = request.param(paysOrder ? "key" : "receipt_data");
+    const std::optional<std::vector<std::string>> transactions
+        = checkReceipt_ ? checkReceipt_(receipt) : std::nullopt;
+    if (!record)
+        return Reply::json(refusal("参数错误"));
+    if (!transactions || transactions->empty())
+        return Reply::json(refusal("购买凭证无效"));
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::string orderSn = base::stringValue(*record, "order_sn");
+    auto found = charges_.find(orderSn);
+    if (found == charges_.end() || found->second.payer != uid)
+        return Reply::json(refusal("订单不存在"));
+    if (found->second.paid)
+        return Reply::json({{"ret", 1}, {"msg", "已到账"}});
+    // A receipt's transaction credits one charge only.
+    std::string fresh;
+    for (const std::string& transaction : *transactions) {
+        if (!creditedTransactions_.contains(transaction))
+            fresh = transaction;
+    }
+    if (fresh.empty())
+        return Reply::json(refusal("购买凭证已使用"));
+    const std::string refused = settle(orderSn);
+    if (!refused.empty())
+        return Reply::json(refusal(refused));
+    creditedTransactions_.insert(fresh);
+    return Reply::json({{"ret", 1}, {"msg", "充值成功"}});
+}
+
+std::string SampleWallet::alipayPaid(const std::string& orderSn, const std::string& amount)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = charges_.find(orderSn);
+    const std::optional<Money> paid = Money::parse(amount);
+    if (found == charges_.end()) {
+        // A payment order paid through Alipay whole: what it charges makes up the price.
+        auto order = payOrders_.find(orderSn);
+        if (order == payOrders_.end())
+            return "订单不存在";
+        if (order->second.paid)
+            return "订单已支付";
+        Purse& payer = purses_[order->second.payer];
+        const std::optional<Money> after = paid ? payer.money.plus(*paid) : std::nullopt;
+        if (!paid || paid->isNegative() || !after || *after < order->second.moneyAmount)
+            return "金额不符";
+        payer.money = *after;
+        Charge charge;
+        charge.payer = order->second.payer;
+        charge.payee = order->second.payee;
+        charge.postId = order->second.postId;
+        charge.action = order->second.action;
+        charge.points = false;
+        charge.charged = Money();
+        charge.need = order->second.moneyAmount;
+        const std::string number = "SA" + std::to_string(nextOrder_++);
+        charges_[number] = charge;
+        return settle(number);
+    }
+    if (!paid || *paid != found->second.charged)
+        return "金额不符";
+    return settle(orderSn);
 }
 
 } // namespace standin

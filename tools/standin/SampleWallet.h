@@ -26,6 +26,15 @@ namespace standin {
 //   "transaction/pay_order"    an order paid outside the balance (Alipay or a charge): kept unpaid,
 //                              answered with its number, amount, description and the money balance
 //   "reward/reward_list"       who rewarded "post_id", newest first, and how often it was rewarded
+// Charging a short balance:
+//   "transaction/pay_order"    in its charge-and-pay form (with "pay_order_name"): an order that
+//                              charges "money" yuan and pays "pay_money" to "to_uid"; kept unpaid
+//                              until the Alipay service pays it (alipayPaid)
+//   "transaction/ios_pay_order" the same for an App Store charge ("data" under either cipher key)
+//   "transaction/ios_recharge" a plain charge of "integral" points for "pay_money" yuan
+//   "transaction/ios_handle", "transaction/ios_handle_pay_order"  a purchase of the App Store: the
+//                              receipt is verified with the store, each transaction credits once and
+//                              the pending order is paid once
 // The member is the one whose session the request carries; a request without one is refused.
 class SampleWallet {
 public:
@@ -53,6 +62,14 @@ public:
     // Whether `pwd` is the member's login password; a payment with a password asks it.
     using PasswordCheck = std::function<bool(const std::string& uid, const std::string& pwd)>;
     void setPasswordCheck(PasswordCheck check) { checkPassword_ = std::move(check); }
+
+    // The transactions a receipt (Base64, as the device sends it) holds; nullopt when the App Store
+    // does not know it.
+    using ReceiptCheck = std::function<std::optional<std::vector<std::string>>(const std::string& receipt)>;
+    void setReceiptCheck(ReceiptCheck check) { checkReceipt_ = std::move(check); }
+    // The Alipay service paid `amount` yuan for the charge order `orderSn`: the charge goes in and the
+    // pending payment is paid, once. Empty when paid, else the reason.
+    std::string alipayPaid(const std::string& orderSn, const std::string& amount);
 
     // Every payment leaves a line in each party's account detail and one trade record by its order
     // number, for the account pages.
@@ -89,7 +106,27 @@ private:
     Reply rewardList(const Request& request) const;
     base::Json balanceText(const std::string& uid, bool points) const;
 
+    struct Charge {
+        std::string payer;
+        std::string payee;
+        std::string postId;
+        std::string action;
+        bool points = true; // the pending payment's unit
+        Money charged; // yuan
+        Money need; // in the payment's unit
+        bool plain = false; // a charge without a payment
+        bool paid = false;
+    };
+    Reply chargeOrder(const base::Json& record, const std::string& uid, const char* head);
+    Reply inAppRecharge(const Request& request, const std::string& uid);
+    Reply inAppHandle(const Request& request, const std::string& uid, bool paysOrder);
+    // Caller holds mutex_: credits the charge and pays its payment; empty when done.
+    std::string settle(const std::string& orderSn);
+
     mutable std::mutex mutex_;
+    std::map<std::string, Charge> charges_;
+    std::set<std::string> creditedTransactions_;
+    ReceiptCheck checkReceipt_;
     std::map<std::string, Purse> purses_;
     std::map<std::string, Face> faces_;
     std::map<std::string, Order> orders_;

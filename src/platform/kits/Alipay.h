@@ -2,6 +2,9 @@
 
 #include "base/Json.h"
 #include "kits/KitCalls.h"
+#include "ui/Window.h"
+
+#include <memory>
 
 #include <functional>
 #include <optional>
@@ -22,10 +25,17 @@ public:
     // How long the stand-in client takes to answer a payment.
     static constexpr double kAnswerDelay = 0.5;
 
-    // Pays a signed order in the Alipay app, which returns to us through `scheme`. No Alipay app
-    // runs here: the order is kept in the call log and the scripted result (a success when none is
-    // scripted) comes back on the main loop kAnswerDelay later.
+    // Pays a signed order, which returns to us through `scheme`. The order is kept in the call log. A
+    // scripted result comes back on the main loop kAnswerDelay later. Otherwise the order goes to the
+    // Alipay service ("alipay_host" "/pay"): at once when the Alipay app is installed (the "alipay:"
+    // scheme opens), else after the member confirms on the client's own payment page; cancelling
+    // there answers 6001. Without a configured service the answer is a success.
     void payOrder(const std::string& orderString, const std::string& scheme, CompletionBlock completionBlock);
+    // The client's own payment page while it shows.
+    std::shared_ptr<ui::Window> paymentPage() const { return page_; }
+    // The page's answers.
+    void confirmPayment();
+    void cancelPayment();
     // Tests and the tour: the answer of the next payment ("resultStatus", "result", "memo").
     void scriptResult(base::Json result) { scripted_ = std::move(result); }
 
@@ -40,7 +50,13 @@ public:
     std::vector<Call> calls() const { return CallLog::of("Alipay"); }
 
 private:
+    void send(const std::string& orderString, CompletionBlock completionBlock);
+    void showPage(const std::string& orderString, CompletionBlock completionBlock);
+
     std::optional<base::Json> scripted_;
+    std::shared_ptr<ui::Window> page_;
+    std::string pageOrder_;
+    CompletionBlock pageDone_;
 };
 
 } // namespace kits

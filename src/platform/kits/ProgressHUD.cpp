@@ -70,6 +70,9 @@ public:
 
 struct SharedProgressHUD {
     ProgressHUD::Style defaultStyle = ProgressHUD::Style::Dark;
+    ProgressHUD::MaskType defaultMask = ProgressHUD::MaskType::None;
+    // The clear window of the masked HUD, kept while it shows.
+    std::shared_ptr<ui::Window> maskWindow;
     // The window owns the shared HUD; this only finds it again.
     std::weak_ptr<ProgressHUD> hud;
 };
@@ -348,7 +351,17 @@ void ProgressHUD::setDefaultStyle(Style style)
 
 void ProgressHUD::showShared(const std::string& status, const std::string& mark, bool autoDismiss)
 {
-    auto window = ui::Application::shared().keyWindow();
+    std::shared_ptr<ui::Window> window = ui::Application::shared().keyWindow();
+    auto& state = sharedHudState();
+    if (state.defaultMask == MaskType::Clear) {
+        if (!state.maskWindow) {
+            state.maskWindow = std::make_shared<ui::Window>();
+            state.maskWindow->setWindowLevel(ui::Window::kLevelAlert - 1);
+            state.maskWindow->setBackgroundColor(ui::Color::clear());
+        }
+        state.maskWindow->setVisible(true);
+        window = state.maskWindow;
+    }
     if (!window) {
         base::log(base::LogLevel::Debug, "progress HUD: no key window");
         return;
@@ -378,6 +391,12 @@ void ProgressHUD::showShared(const std::string& status, const std::string& mark,
         hud->setMode(Mode::CustomView);
     }
     hud->show(true);
+    if (window == state.maskWindow) {
+        hud->completionBlock = [] {
+            if (auto& mask = sharedHudState().maskWindow)
+                mask->setVisible(false);
+        };
+    }
     if (autoDismiss)
         hud->hide(true, displayDurationForString(status));
 }
@@ -405,9 +424,23 @@ void ProgressHUD::showSuccessWithStatus(const std::string& status)
 
 void ProgressHUD::dismiss()
 {
-    if (auto hud = sharedHudState().hud.lock())
+    auto& state = sharedHudState();
+    if (auto hud = state.hud.lock())
         hud->hide(true);
-    sharedHudState().hud.reset();
+    state.hud.reset();
+    // The mask goes at once: the screens under it take touches again.
+    if (state.maskWindow)
+        state.maskWindow->setVisible(false);
+}
+
+void ProgressHUD::setDefaultMaskType(MaskType mask)
+{
+    sharedHudState().defaultMask = mask;
+}
+
+ProgressHUD::MaskType ProgressHUD::defaultMaskType()
+{
+    return sharedHudState().defaultMask;
 }
 
 bool ProgressHUD::isVisible()

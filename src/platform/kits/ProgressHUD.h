@@ -79,6 +79,11 @@ public:
 
     // Class-level HUD on the key window (at most one at a time), in the default style (dark until set).
     static void setDefaultStyle(Style style);
+    // Clear: the class-level HUD lies in a clear window over every other window but the alerts, so
+    // no touch reaches the screens under it while it shows.
+    enum class MaskType { None, Clear };
+    static void setDefaultMaskType(MaskType mask);
+    static MaskType defaultMaskType();
     static void show();
     static void showWithStatus(const std::string& status);
     // Shown with a mark and dismissed by themselves after a time that grows with the text.

@@ -1,5 +1,6 @@
 #include "ui/Application.h"
 
+#include "base/Bundle.h"
 #include "base/RunLoop.h"
 #include "base/Singleton.h"
 #include "base/Text.h"
@@ -15,6 +16,7 @@
 #include "ui/Window.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 
@@ -267,6 +269,16 @@ bool Application::canOpenURL(const std::string& url) const
     size_t colon = url.find(':');
     if (colon == std::string::npos || colon == 0)
         return false;
+    // Other apps answer only as configured: {"alipay": false} says that app is not installed.
+    const base::Json& apps = base::Bundle::main().infoValue("VelmoraInstalledApps");
+    if (apps.is_object()) {
+        std::string scheme = url.substr(0, colon);
+        for (char& c : scheme)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        auto known = apps.find(scheme);
+        if (known != apps.end() && known->is_boolean())
+            return known->get<bool>();
+    }
     for (size_t i = 0; i < colon; ++i) {
         char c = url[i];
         bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+'

@@ -168,8 +168,25 @@ std::string AlipayOrderString::orderString(std::string_view text, std::string_vi
     return out;
 }
 
+bool AlipayOrderString::hasQuotedValue() const
+{
+    for (const std::optional<std::string>* value :
+        {&partner, &seller_id, &out_trade_no, &subject, &body, &total_fee, &notify_url, &service,
+            &payment_type, &_input_charset, &it_b_pay, &show_url, &sign_date, &app_id}) {
+        if (*value && (*value)->find('"') != std::string::npos)
+            return true;
+    }
+    for (const auto& [key, value] : extraParams) {
+        if (key.find('"') != std::string::npos || value.find('"') != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 std::optional<std::string> AlipayOrderString::signedString(std::string_view privateKey) const
 {
+    if (hasQuotedValue())
+        return std::nullopt;
     const std::string text = description();
     auto signature = signString(text, privateKey);
     if (!signature)
@@ -179,6 +196,14 @@ std::optional<std::string> AlipayOrderString::signedString(std::string_view priv
 
 AlipayOrderString::Outcome AlipayOrderString::outcome(const base::Json& result)
 {
+    const base::Json* status = base::find(result, "resultStatus");
+    const std::string code = status && (status->is_string() || status->is_number_integer())
+        ? base::stringValue(result, "resultStatus")
+        : std::string();
+    if (code == "6001")
+        return Outcome::Cancelled;
+    if (code == "4000" || code == "6002")
+        return Outcome::Failed;
     if (base::utf16Length(base::stringOr(result, "result", "")) >= 2)
         return Outcome::Success;
     return base::stringOr(result, "memo", "") == "用户中途取消" ? Outcome::Cancelled : Outcome::Failed;

@@ -2,6 +2,7 @@
 
 #include "wallet/payment/HNPNoEnoughGifeVc.h"
 #include "wallet/payment/HNPTradeViewController.h"
+#include "wallet/payment/PaymentManager.h"
 #include "wallet/payment/WalletPayments.h"
 #include "wallet/public/AlipayOrderString.h"
 #include "wallet/public/GZPurchaseToolPage.h"
@@ -246,6 +247,21 @@ void GZPurchaseTool::showChargeSheet(const base::Json& reply)
     HNPTradeWindow::showWithVc(sheet);
 }
 
+void GZPurchaseTool::IAP(const std::string& productId)
+{
+    PaymentManager::sharePayment()->paymentOfGId(productId, [](int state) {
+        HNPTradeWindow::hide();
+        if (state == PaymentManager::kPurchasing)
+            kits::ProgressHUD::showWithStatus("商品添加进列表,等待支付...");
+        else if (state == PaymentManager::kVerified)
+            kits::ProgressHUD::showSuccessWithStatus("支付成功");
+        else if (state == PaymentManager::kFailed)
+            kits::ProgressHUD::showErrorWithStatus("支付失败");
+        else if (state == PaymentManager::kEnded)
+            kits::ProgressHUD::dismiss();
+    });
+}
+
 void GZPurchaseTool::clickedButtonAtIndex(ui::AlertView& alertView, long buttonIndex)
 {
     auto* confirm = dynamic_cast<ConfirmAlert*>(&alertView);
@@ -395,22 +411,22 @@ void GZPurchaseTool::payOrderReply(const base::Json& reply)
         base::optionalString(responseObject, "order_detial").value_or(""),
         base::optionalString(responseObject, "pay_money").value_or("")};
     std::weak_ptr<GZPurchaseTool> weak = weak_from_this();
-    wallet::WalletPayments().payWithAlipay(values, [weak](const base::Json& result) {
+    wallet::WalletPayments().payWithAlipay(values, [weak](web::AlipayOutcome outcome) {
         if (auto self = weak.lock())
-            self->alipayResult(result);
+            self->alipayResult(outcome);
     });
 }
 
-void GZPurchaseTool::alipayResult(const base::Json& result)
+void GZPurchaseTool::alipayResult(web::AlipayOutcome outcome)
 {
-    switch (AlipayOrderString::outcome(result)) {
-    case AlipayOrderString::Outcome::Cancelled:
+    switch (outcome) {
+    case web::AlipayOutcome::Cancelled:
         toast("购买取消");
         return;
-    case AlipayOrderString::Outcome::Failed:
+    case web::AlipayOutcome::Failed:
         toast("购买失败");
         return;
-    case AlipayOrderString::Outcome::Success:
+    case web::AlipayOutcome::Success:
         break;
     }
     toast(kBought);

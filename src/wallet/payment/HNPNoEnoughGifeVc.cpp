@@ -1,126 +1,167 @@
 #include "wallet/payment/HNPNoEnoughGifeVc.h"
 
+#include "wallet/payment/HNPPaySuccessVC.h"
+#include "wallet/payment/PaymentManager.h"
+#include "wallet/payment/WalletPayments.h"
 #include "wallet/public/GZPurchaseTool.h"
 #include "wallet/public/HNPTradeWindow.h"
+#include "wallet/public/QMTransactionRecords.h"
 
 #include "core/app/KRAppSetting.h"
+#include "core/crypto/HNPUseDes.h"
+#include "core/net/ApiUrl.h"
+#include "core/net/KRVNetRequest.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "uikit/controls/Praise.h"
 #include "web/KRHtmlToApp.h"
 
-#include "base/RunLoop.h"
+#include "base/JsonValue.h"
 #include "base/Text.h"
 #include "kits/ProgressHUD.h"
+#include "ui/Application.h"
 #include "ui/BarButtonItem.h"
 #include "ui/NavigationController.h"
+#include "ui/Screen.h"
 
 #include <cstdio>
 
 namespace {
 
-const ui::Color kWhite = ui::Color::rgb(255, 255, 255);
-const ui::Color kHighlight = ui::Color::rgb(30, 190, 240);
-const ui::Color kGreen = ui::Color::rgb(63, 192, 0);
-const ui::Color kGrey = ui::Color::rgb(181, 181, 182);
-constexpr double kYesBtnLock = 2.0;
-constexpr size_t kMaxTyped = 5;
-
-std::shared_ptr<ui::Label> label(double size, const ui::Color& color)
-{
-    auto made = std::make_shared<ui::Label>();
-    made->setFont(gfx::Font::systemFont(size));
-    made->setTextColor(color);
-    made->setTextAlignment(gfx::TextAlignment::Center);
-    return made;
-}
-
-bool allDigits(const std::string& text)
-{
-    return text.find_first_not_of("0123456789") == std::string::npos;
-}
-
 constexpr const char* kPointsPayHead = "vaz://wy.pointsPay";
 constexpr const char* kExchangeHead = "vaz://wy.exchange";
+constexpr double kChargeSlideDuration = 0.4;
+const char* const kChargeNoProduct = "暂无商品信息";
+const char* const kChargeRechargeFailed = "充值失败,请重试...";
+const char* const kChargeTradeFailed = "交易失败,请重试...";
+
+struct ChargeAppleValue {
+    long yuan;
+    const char* value;
+};
+constexpr ChargeAppleValue kChargeAppleValues[]
+    = {{8, "2.51"}, {28, "8.79"}, {68, "21.35"}, {98, "30.76"}, {128, "40.18"}, {198, "62.16"}};
+
+std::string chargeLocalized(const std::string& text)
+{
+    return QLLocalizable::localizedString(text);
+}
+
+bool chargeInAppOrigin(const std::string& origin)
+{
+    return origin.size() == 1 && origin[0] >= '1' && origin[0] <= '6';
+}
+
+void chargePut(web::OrderMembers& members, std::string_view key, std::string value)
+{
+    for (auto& [name, text] : members) {
+        if (name == key) {
+            text = std::move(value);
+            return;
+        }
+    }
+}
+
+// A reply's value as text; empty when the reply is no object or lacks it.
+std::string chargeText(const base::Json& object, const char* key)
+{
+    const base::Json* value = base::find(object, key);
+    return value && !value->is_null() ? base::stringValue(*value) : std::string();
+}
 
 } // namespace
+
+std::string HNPNoEnoughGifeVc::productId(long yuan)
+{
+    return "com.brint." + QuilTools::getApp_kindNoTolvex() + std::to_string(yuan);
+}
+
+std::optional<std::string> HNPNoEnoughGifeVc::appleMoney(long yuan)
+{
+    for (const ChargeAppleValue& value : kChargeAppleValues) {
+        if (value.yuan == yuan)
+            return value.value;
+    }
+    return std::nullopt;
+}
+
+std::string HNPNoEnoughGifeVc::currency() const
+{
+    return KRAppSetting::getCurrencyInfo();
+}
 
 void HNPNoEnoughGifeVc::viewDidLoad()
 {
     KRViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::clear());
-    sheet_ = std::make_shared<ui::View>();
-    sheet_->setBackgroundColor(kWhite);
-    view()->addSubview(sheet_);
+    KRAppSetting::requestJsonCompletion([](bool) {});
+    setup();
+}
 
-    titleLabel_ = label(17, ui::Color::rgb(50, 50, 50));
-    titleLabel_->setText(topTitle);
-    sheet_->addSubview(titleLabel_);
-    closeBtn_ = ui::Button::make();
-    closeBtn_->setTitle("×");
-    closeBtn_->setTitleColor(ui::Color::rgb(150, 150, 150));
-    closeBtn_->addTarget(ui::TouchUpInside, [](ui::Control&) { HNPTradeWindow::hide(); });
-    sheet_->addSubview(closeBtn_);
-    giftLabel_ = label(14, ui::Color::rgb(35, 35, 35));
-    sheet_->addSubview(giftLabel_);
-    needLabel_ = label(14, ui::Color::rgb(255, 72, 47));
-    needLabel_->setHidden(true);
-    sheet_->addSubview(needLabel_);
-
-    for (size_t i = 0; i < priceBtns_.size(); ++i) {
-        auto button = ui::Button::make();
-        button->setCornerRadius(3);
-        button->setBorderWidth(1);
-        button->setBorderColor(kHighlight);
-        button->setTitleColor(kHighlight);
-        button->setTitleColor(kWhite, ui::StateSelected);
-        button->addTarget(ui::TouchUpInside, [this, i](ui::Control&) { priceBtnClick(i); });
-        sheet_->addSubview(button);
-        priceBtns_[i] = button;
-    }
-    field_ = std::make_shared<ui::TextField>();
-    field_->keyboardType = ui::KeyboardType::NumberPad;
-    field_->textAlignment = gfx::TextAlignment::Center;
-    field_->textColor = kHighlight;
-    field_->setCornerRadius(3);
-    field_->setBorderWidth(1);
-    field_->setBorderColor(kHighlight);
-    field_->setPlaceholder("1~10000" + KRAppSetting::getCurrencyInfo());
-    field_->setDelegate(std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController()));
-    sheet_->addSubview(field_);
-
-    yesBtn_ = ui::Button::make();
-    yesBtn_->setTitle(yesBtnTitle);
-    yesBtn_->setTitleColor(kWhite);
-    yesBtn_->setCornerRadius(5);
-    yesBtn_->setBackgroundColor(kGreen);
-    yesBtn_->addTarget(ui::TouchUpInside, [this](ui::Control& control) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%ld.00", chosenAmount().value_or(0));
-        clickPayBtn(static_cast<ui::Button&>(control), text);
-    });
-    sheet_->addSubview(yesBtn_);
-
-    if (type == kRewardType)
-        updateData2();
-    else if (type == 3 || type == 4)
-        updateShortBalance();
-
+void HNPNoEnoughGifeVc::setup()
+{
+    view()->setBackgroundColor(fullScreen ? ui::Color::rgb(244, 244, 244) : ui::Color::clear());
+    tradeView = HNPTradeNoEnoughGiftView::viewFromXib();
+    tradeView->titleLabel()->setText(topTitle);
+    tradeView->YESBtn()->setTitle(yesBtnTitle);
+    const ui::Rect screen = ui::Screen::main().bounds();
+    tradeView->setFrame({0, screen.height(), screen.width(), screen.height()});
     if (fullScreen) {
-        // A full page leaves by its back button; the close button ends trade-window payments.
-        closeBtn_->setHidden(true);
-        titleLabel_->setText("");
-        const std::string title
-            = showOneMoneyLabel ? std::string("余额不足 需先充值") : KRAppSetting::getCurrencyInfo() + "充值";
-        navigationItem().setTitleView(QuilTools::getNavTitleView(title, 0));
-        std::weak_ptr<HNPNoEnoughGifeVc> weak
-            = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
-        auto image = gfx::Image::named("3.0-返回.png");
-        navigationItem().setLeftBarButtonItem(
-            std::make_shared<ui::BarButtonItem>(image ? *image : gfx::Image(), [weak](ui::BarButtonItem&) {
-                if (auto page = weak.lock())
-                    page->back();
-            }));
+        tradeView->setFrame({0, 0, screen.width(), screen.height()});
+        tradeView->titleLabel()->setText("");
+        tradeView->closeBtn()->setHidden(true);
     }
+    tradeView->fullScreen = fullScreen;
+    tradeView->delegate = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
+    tradeView->rate = rate;
+    tradeView->needGift = needGift;
+    tradeView->haveGift = haveGift;
+    tradeView->setShowOneLabel(showOneLabel);
+    tradeView->setShowOneMoneyLabel(showOneMoneyLabel);
+    view()->addSubview(tradeView);
+    switch (type) {
+    case 1:
+        tradeView->updateData1();
+        break;
+    case 2:
+        tradeView->updateData2();
+        break;
+    case 3:
+        tradeView->updateData3();
+        break;
+    case 4:
+        tradeView->updateData4();
+        break;
+    default:
+        break;
+    }
+    std::weak_ptr<HNPTradeNoEnoughGiftView> sheet = tradeView;
+    ui::View::animate(kChargeSlideDuration, [sheet] {
+        if (auto view = sheet.lock()) {
+            ui::Rect frame = view->frame();
+            frame.origin.y = 0;
+            view->setFrame(frame);
+        }
+    });
+
+    const std::string title = showOneMoneyLabel ? std::string("余额不足 需先充值") : currency() + "充值";
+    navigationItem().setTitleView(QuilTools::getNavTitleView(title, 0));
+    std::weak_ptr<HNPNoEnoughGifeVc> weak = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
+    auto image = gfx::Image::named("3.0-返回.png");
+    navigationItem().setLeftBarButtonItem(
+        std::make_shared<ui::BarButtonItem>(image ? *image : gfx::Image(), [weak](ui::BarButtonItem&) {
+            if (auto page = weak.lock())
+                page->back();
+        }));
+}
+
+void HNPNoEnoughGifeVc::viewDidLayoutSubviews()
+{
+    if (!tradeView)
+        return;
+    ui::Rect frame = tradeView->frame();
+    frame.size = view()->bounds().size;
+    tradeView->setFrame(frame);
 }
 
 void HNPNoEnoughGifeVc::back()
@@ -134,31 +175,17 @@ void HNPNoEnoughGifeVc::back()
         navigation->popViewController(true);
 }
 
-void HNPNoEnoughGifeVc::updateShortBalance()
-{
-    for (const auto& button : priceBtns_)
-        button->setHidden(true);
-    field_->setHidden(true);
-    needLabel_->setHidden(false);
-    if (showOneMoneyLabel) {
-        giftLabel_->setText("账号余额：" + haveGift.text() + "元");
-        needLabel_->setText("需支付：" + needGift.text() + "元");
-    } else {
-        const std::string unit = KRAppSetting::getCurrencyInfo();
-        giftLabel_->setText("账号" + unit + "：" + haveGift.wholeText());
-        needLabel_->setText("需要" + unit + "：" + needGift.wholeText());
-    }
-}
-
 std::optional<base::Json> HNPNoEnoughGifeVc::webData()
 {
     const std::optional<std::string> address = base::percentDecode(KRHtmlToApp::sharedKRHtmlToApp().urlStr());
     if (!address)
         return std::nullopt;
     for (const std::string_view head : {std::string_view(kPointsPayHead), std::string_view(kExchangeHead)}) {
-        // The head, one separator, then the JSON text.
-        if (!base::startsWith(*address, head) || address->size() <= head.size() + 1)
+        // The head, one separator, then the JSON text; an address that ends there carries nothing.
+        if (!base::startsWith(*address, head))
             continue;
+        if (address->size() <= head.size() + 1)
+            return std::nullopt;
         auto object = base::parseJson(std::string_view(*address).substr(head.size() + 1));
         if (object && object->is_object())
             return object;
@@ -167,103 +194,76 @@ std::optional<base::Json> HNPNoEnoughGifeVc::webData()
     return std::nullopt;
 }
 
-void HNPNoEnoughGifeVc::viewDidLayoutSubviews()
+void HNPNoEnoughGifeVc::toast(const std::string& message)
 {
-    const double width = view()->bounds().width();
-    const double height = view()->bounds().height();
-    sheet_->setFrame({0, 0, width, height});
-    titleLabel_->setFrame({44, 10, width - 88, 30});
-    closeBtn_->setFrame({width - 44, 8, 36, 34});
-    giftLabel_->setFrame({12, 46, width - 24, 22});
-    needLabel_->setFrame({12, 74, width - 24, 22});
-    const double gap = 12;
-    const double side = (width - gap * 4) / 3;
-    for (size_t i = 0; i <= priceBtns_.size(); ++i) {
-        const ui::Rect frame{
-            gap + static_cast<double>(i % 3) * (side + gap), 80 + static_cast<double>(i / 3) * 56, side, 44};
-        if (i < priceBtns_.size())
-            priceBtns_[i]->setFrame(frame);
-        else
-            field_->setFrame(frame);
-    }
-    const bool shortBalance = type == 3 || type == 4;
-    yesBtn_->setFrame({12, shortBalance ? 112.0 : 80.0 + 2 * 56 + 16, width - 24, 48});
+    Praise::hudShowTextOnly(message, view());
 }
 
-void HNPNoEnoughGifeVc::updateData2()
+void HNPNoEnoughGifeVc::clickCloseBtn(ui::Button&, const std::string& msg)
 {
-    const std::string unit = KRAppSetting::getCurrencyInfo();
-    giftLabel_->setText("账号" + unit + "：" + haveGift.wholeText());
-    amounts_ = {10, 20, 50, 100, 200};
-    for (size_t i = 0; i < priceBtns_.size(); ++i)
-        priceBtns_[i]->setTitle(std::to_string(amounts_[i]) + unit);
-    priceBtnClick(2);
+    if (auto screen = mycontroller.lock())
+        Praise::hudShowTextOnly(msg, screen->view());
 }
 
-void HNPNoEnoughGifeVc::priceBtnClick(size_t index)
+void HNPNoEnoughGifeVc::lockYes()
 {
-    chosen_ = index;
-    field_->setText("");
-    view()->endEditing(true);
-    for (size_t i = 0; i < priceBtns_.size(); ++i) {
-        priceBtns_[i]->setSelected(i == index);
-        priceBtns_[i]->setBackgroundColor(i == index ? kHighlight : kWhite);
-    }
+    routeRunning_ = true;
+    lockElapsed_ = false;
+    tradeView->YESBtn()->setUserInteractionEnabled(false);
+    std::weak_ptr<HNPNoEnoughGifeVc> weak = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
+    yesBtnTimer_ = base::RunLoop::main().schedule(kYesBtnLock, false, [weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->lockElapsed_ = true;
+        if (!self->routeRunning_)
+            self->tradeView->yesBtnCanClick();
+    });
 }
 
-std::optional<long> HNPNoEnoughGifeVc::chosenAmount() const
+void HNPNoEnoughGifeVc::endRoute()
 {
-    const std::string& typed = field_ ? field_->text() : std::string();
-    if (typed.empty())
-        return chosen_ < amounts_.size() && amounts_[chosen_] > 0 ? std::optional<long>(amounts_[chosen_])
-                                                                  : std::nullopt;
-    if (!allDigits(typed) || typed.size() > kMaxTyped)
-        return std::nullopt;
-    const long value = std::stol(typed);
-    if (value < 1 || value > kLargest)
-        return std::nullopt;
-    return value;
-}
-
-bool HNPNoEnoughGifeVc::shouldChangeCharactersInRange(
-    ui::TextField& field, base::Utf16Range, const std::string& replacement)
-{
-    if (replacement.empty())
-        return true;
-    if (!allDigits(replacement) || field.text().size() >= kMaxTyped)
-        return false;
-    // A typed amount stands in for the presets.
-    for (const auto& button : priceBtns_) {
-        button->setSelected(false);
-        button->setBackgroundColor(kWhite);
-    }
-    return true;
+    routeRunning_ = false;
+    if (spinner_)
+        spinner_->stopAnimating();
+    if (lockElapsed_)
+        tradeView->yesBtnCanClick();
 }
 
 void HNPNoEnoughGifeVc::clickPayBtn(ui::Button& button, const std::string& payMoney)
 {
     view()->endEditing(true);
-    // The short-balance layouts offer no amount yet: nothing to check.
-    const bool shortBalance = type == 3 || type == 4;
-    if (!shortBalance && !chosenAmount()) {
-        Praise::hudShowTextOnly("数量必须为1~10000正整数", view());
+    if (routeRunning_)
+        return;
+    lockYes();
+    if (button.titleForState(ui::StateNormal) == kRewardTitle) {
+        kits::ProgressHUD::show();
+        prizePayWithPrice(payMoney);
+        endRoute();
         return;
     }
-    // One confirm at a time: the button rests for 2 s, whatever follows.
-    yesBtn_->setEnabled(false);
-    yesBtn_->setBackgroundColor(kGrey);
-    std::weak_ptr<ui::Button> weakYes = yesBtn_;
-    yesBtnTimer_ = base::RunLoop::main().schedule(kYesBtnLock, false, [weakYes] {
-        if (auto yes = weakYes.lock()) {
-            yes->setEnabled(true);
-            yes->setBackgroundColor(kGreen);
-        }
-    });
-    // The other confirm titles charge first; only the reward from the balance is served here.
-    if (button.titleForState(ui::StateNormal) != kRewardTitle)
-        return;
+    kits::ProgressHUD::setDefaultMaskType(kits::ProgressHUD::MaskType::Clear);
+    kits::ProgressHUD::setDefaultStyle(kits::ProgressHUD::Style::Dark);
     kits::ProgressHUD::show();
-    prizePayWithPrice(payMoney);
+
+    // The archived rate: the cached one is 0 until the settings have loaded.
+    const long giftRate = KRAppSetting::getGiftRate();
+    const std::optional<Money> amount = Money::parse(payMoney);
+    const long whole = amount ? static_cast<long>(amount->units() / 100) : 0;
+    const std::optional<std::string> apple = appleMoney(whole);
+    const bool inAppCharge = fullScreen && !showOneMoneyLabel;
+    const bool inAppPay = !inAppCharge && !showOneMoneyLabel && chargeInAppOrigin(order_alipay_from);
+    const bool noProduct = (inAppCharge || inAppPay) && (giftRate < 1 || !apple);
+    if (!KRAppSetting::sd_isOpenPay() || !amount || noProduct) {
+        Praise::hudShowTextOnly(kChargeNoProduct, tradeView);
+        kits::ProgressHUD::dismiss();
+        endRoute();
+        return;
+    }
+    if (inAppCharge)
+        this->inAppCharge(amount->text(), whole, giftRate, *apple);
+    else
+        sendChargeAndPay(amount->text(), whole, apple);
 }
 
 void HNPNoEnoughGifeVc::prizePayWithPrice(const std::string& price)
@@ -283,4 +283,382 @@ void HNPNoEnoughGifeVc::prizePayWithPrice(const std::string& price)
     auto tool = GZPurchaseTool::defaultManager();
     tool->setVc(mycontroller.lock());
     tool->createOrderWithParamters(paramters);
+}
+
+void HNPNoEnoughGifeVc::inAppCharge(
+    const std::string& money, long whole, long giftRate, const std::string& apple)
+{
+    const base::Json fields = {{"uid", QuilTools::getUidStr()}, {"app_kind", QuilTools::getApp_kind()},
+        {"order_from", "0"}, {"order_way", "1"}, {"order_name", "收入通知"}, {"pay_money", money},
+        {"apple_money", apple}, {"currency_id", currency_id}, {"currency_type", currency_type},
+        {"rate", std::to_string(giftRate)}, {"integral", std::to_string(whole * giftRate)}};
+    std::weak_ptr<HNPNoEnoughGifeVc> weak = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
+    const std::string product = productId(whole);
+    scope_.add(KRVNetRequest::postJSONWithBaseUrl(
+        ApiUrl::getQMBaseUrl(), "transaction/ios_recharge", fields,
+        [weak, apple, product](const base::Json& reply) {
+            if (auto self = weak.lock())
+                self->inAppChargeReply(reply, apple, product);
+        },
+        [weak](const net::HttpError&) {
+            kits::ProgressHUD::dismiss();
+            if (auto self = weak.lock()) {
+                self->toast(kChargeRechargeFailed);
+                self->endRoute();
+            }
+        }));
+}
+
+std::optional<web::OrderMembers> HNPNoEnoughGifeVc::chargeAndPayRecord(const std::string& money)
+{
+    const std::string cur = currency();
+    const std::string origin = order_alipay_from;
+    base::Json web = base::Json::object();
+    std::string goods;
+    if (origin == "4" || origin == "5" || origin == "6") {
+        std::optional<base::Json> data = webData();
+        if (!data)
+            return std::nullopt;
+        web = std::move(*data);
+        if (origin == "6") {
+            goods = chargeText(web, "goods_name");
+        } else {
+            const base::Json* list = base::find(web, "list");
+            if (list && list->is_array() && !list->empty())
+                goods = chargeText(list->front(), "goods_name");
+        }
+        order_name = goods;
+        post_subject = goods;
+        to_uid = chargeText(web, "to_uid");
+        to_name = chargeText(web, "to_user_name");
+        if (origin == "4" && chargeText(web, "currency_type") == "2" && showOneMoneyLabel)
+            order_name = "商城购买充值";
+    }
+    const std::optional<Money> charged = Money::parse(money);
+    const std::string chargedUnits
+        = charged ? std::to_string(charged->times(rate).value_or(Money()).roundedWhole()) : std::string("0");
+    const std::string needText = needGift.wholeText();
+
+    QMTransactionOrder order;
+    order.to_uid = to_uid;
+    order.to_name = to_name;
+    order.pay_order_name = "消费通知";
+    order.seller_order_name = "收入通知";
+    order.money = money;
+    order.post_id = post_id;
+    order.post_subject = post_subject;
+    order.kind_id = kind_id;
+    order.pay_money = needGift.text();
+    order.order_alipay_from = order_alipay_from;
+    order.pay_order_alipay_from = pay_order_alipay_from;
+    order.user_meg_title = chargeLocalized("消费通知");
+    order.to_user_meg_title = chargeLocalized("收入通知");
+    web::OrderMembers record = order.chargeAndPayMembers();
+    chargePut(record, "currency_type", currency_type);
+
+    std::string orderName = "付费帖" + cur + "充值";
+    std::string action;
+    std::string detail;
+    std::string callback;
+    std::string person;
+    std::string userText;
+    std::string toUserText;
+    const std::string integral = chargeText(web, "integral");
+    if (origin == "5" || origin == "4") {
+        orderName = chargeLocalized("购买充值");
+        action = chargeText(web, "action");
+        detail = chargeText(web, "detailsUrl");
+        callback = chargeText(web, "callback_url") + "?" + chargeText(web, "param");
+        person = QMTransactionOrder::chatUrl(chargeText(web, "to_uid"), chargeText(web, "to_user_name"));
+        if (origin == "5") {
+            userText = "兑换【" + goods + "】商品, 消耗" + integral + cur;
+            toUserText = "【" + goods + "】商品, 被兑换获取" + integral + cur;
+        } else if (chargeText(web, "currency_type") == "2") {
+            userText = "充值Quorvane{" + money + "}元,消费" + integral + "元";
+            toUserText = "【" + goods + "】商品, 被购买获取" + integral + "元";
+        } else {
+            const std::optional<Money> worth = Money::fromJson(web, "integral");
+            userText = "【" + goods + "】商品, 购买消费" + chargedUnits + cur;
+            toUserText = "【" + goods + "】商品, 被购买获取" + (worth ? worth->wholeText() : "0") + cur;
+        }
+    } else if (origin == "6") {
+        orderName = chargeLocalized("兑换充值");
+        action = "sign_pay";
+        detail = chargeText(web, "detailsUrl");
+        callback = chargeText(web, "callback_url") + "?uid=" + chargeText(web, "uid")
+            + "&goods_id=" + chargeText(web, "goods_id") + "&app_kind=" + QuilTools::getApp_kind()
+            + "&goods_num=1&token=" + chargeText(web, "token");
+        person = QMTransactionOrder::chatUrl(chargeText(web, "to_uid"), chargeText(web, "to_user_name"));
+        userText = "【" + goods + "】商品, 兑换消耗" + integral + cur;
+        toUserText = "您的商品 " + goods + " 被购买, 获取" + integral + cur;
+    } else if (origin == "3") {
+        orderName = chargeLocalized("打赏充值");
+        action = "post_reward";
+        detail = QMTransactionOrder::detailUrl(post_id);
+        person = QMTransactionOrder::chatUrl(to_uid, to_name);
+        userText = "【" + post_subject + "】话题,打赏消费" + needText + cur;
+        toUserText = "充值打赏{" + money + "}元,获得" + needText + cur;
+    } else if (origin == "2") {
+        orderName = chargeLocalized("购买充值");
+        action = "post_pay";
+        detail = QMTransactionOrder::detailUrl(post_id);
+        person = QMTransactionOrder::chatUrl(to_uid, to_name);
+        if (showOneMoneyLabel) {
+            userText = "充值购买{" + money + "}元,消费" + needText + "元";
+            toUserText = "充值购买{" + money + "}元,获得" + needText + "元";
+        } else {
+            userText = "充值购买" + cur + "{" + money + "}元,消费" + needText + cur;
+            toUserText = "充值购买" + cur + "{" + money + "}元,获得" + needText + cur;
+        }
+    } else if (origin == "1") {
+        orderName = chargeLocalized("卡包充值");
+        if (showOneMoneyLabel)
+            userText = toUserText = "充值购买{" + money + "}元";
+    }
+    const std::string title = tradeView ? tradeView->YESBtn()->titleForState(ui::StateNormal) : yesBtnTitle;
+    if (title == "充值并打赏")
+        orderName = "打赏" + cur + "充值";
+    else if (title == "充值并购买")
+        orderName = chargeLocalized("购买充值");
+    chargePut(record, "order_name", orderName);
+    chargePut(record, "action", action);
+    chargePut(record, "detail_url", detail);
+    chargePut(record, "callback_url", callback);
+    chargePut(record, "transaction_person", person);
+    chargePut(record, "user_meg_content", userText);
+    chargePut(record, "to_user_meg_content", toUserText);
+    return record;
+}
+
+std::string HNPNoEnoughGifeVc::alipaySubject() const
+{
+    const std::string cur = currency();
+    const std::string title = tradeView ? tradeView->YESBtn()->titleForState(ui::StateNormal) : yesBtnTitle;
+    std::string subject = "付费帖" + cur + "充值";
+    if (title == "充值并打赏")
+        subject = "打赏" + cur + "充值";
+    if (showOneMoneyLabel)
+        subject = title == "充值并购买" ? "付费帖余额充值" : "卡包余额充值";
+    if (!order_name.empty())
+        subject = order_name;
+    return subject;
+}
+
+void HNPNoEnoughGifeVc::sendChargeAndPay(
+    const std::string& money, long whole, const std::optional<std::string>& apple)
+{
+    const std::optional<web::OrderMembers> record = chargeAndPayRecord(money);
+    if (!record) {
+        kits::ProgressHUD::showErrorWithStatus("网络有误,请重试");
+        endRoute();
+        return;
+    }
+    const std::optional<std::string> field = web::orderField(web::orderText(*record));
+    if (!field) {
+        kits::ProgressHUD::dismiss();
+        endRoute();
+        return;
+    }
+    std::weak_ptr<HNPNoEnoughGifeVc> weak = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
+    scope_.add(KRVNetRequest::postJSONWithBaseUrl(
+        ApiUrl::getQMBaseUrl(), ApiUrl::getTransactionPayOrderStr(), {{"data", *field}},
+        [weak, record = *record, money, whole, apple](const base::Json& reply) {
+            if (auto self = weak.lock())
+                self->payOrderReply(reply, record, money, whole, apple);
+        },
+        [weak](const net::HttpError&) {
+            kits::ProgressHUD::dismiss();
+            if (auto self = weak.lock()) {
+                self->toast(chargeLocalized("订单异常"));
+                self->endRoute();
+            }
+        }));
+}
+
+void HNPNoEnoughGifeVc::payOrderReply(const base::Json& reply, const web::OrderMembers& record,
+    const std::string& money, long whole, const std::optional<std::string>& apple)
+{
+    kits::ProgressHUD::dismiss();
+    if (base::longLongValue(reply, "ret") < 1) {
+        BrintUtil::showMsg("", chargeText(reply, "msg"));
+        endRoute();
+        return;
+    }
+    // Without its number the order cannot be paid.
+    if (chargeText(reply, "order_sn").empty()) {
+        toast(chargeLocalized("订单异常"));
+        endRoute();
+        return;
+    }
+    std::string action;
+    for (const auto& [key, value] : record) {
+        if (key == "action")
+            action = value;
+    }
+    if (!showOneMoneyLabel && chargeInAppOrigin(order_alipay_from) && apple) {
+        inAppPayOrder(record, whole, *apple);
+        return;
+    }
+    alipay(reply, action, money);
+}
+
+void HNPNoEnoughGifeVc::inAppPayOrder(const web::OrderMembers& charged, long whole, const std::string& apple)
+{
+    const double width = ui::Screen::main().bounds().width();
+    spinner_ = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::WhiteLarge);
+    spinner_->color = ui::Color::black();
+    spinner_->setFrame({width / 2, 100, 10, 10});
+    view()->addSubview(spinner_);
+    auto manager = PaymentManager::sharePayment();
+    manager->actionView = spinner_;
+    spinner_->startAnimating();
+
+    web::OrderMembers record = charged;
+    std::string action;
+    std::string payMoney;
+    for (const auto& [key, value] : record) {
+        if (key == "action")
+            action = value;
+        if (key == "pay_money")
+            payMoney = value;
+    }
+    record.emplace_back("pay_money", payMoney);
+    record.emplace_back("apple_money", apple);
+    const std::string json = web::orderText(record);
+    std::optional<std::string> field = web::orderField(json);
+    if (!field || field->empty()) {
+        const std::string fallback = HNPUseDes::encryptStrUseDES(json);
+        if (!fallback.empty())
+            field = fallback;
+    }
+    if (!field || field->empty()) {
+        kits::ProgressHUD::dismiss();
+        endRoute();
+        return;
+    }
+    std::weak_ptr<HNPNoEnoughGifeVc> weak = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
+    const std::string product = productId(whole);
+    scope_.add(KRVNetRequest::postJSONWithBaseUrl(
+        ApiUrl::getQMBaseUrl(), "transaction/ios_pay_order", {{"data", *field}},
+        [weak, action, product](const base::Json& reply) {
+            if (auto self = weak.lock())
+                self->inAppPayOrderReply(reply, action, product);
+        },
+        [weak](const net::HttpError&) {
+            kits::ProgressHUD::dismiss();
+            if (auto self = weak.lock()) {
+                self->toast(kChargeRechargeFailed);
+                self->endRoute();
+            }
+        }));
+}
+
+void HNPNoEnoughGifeVc::alipay(const base::Json& reply, const std::string& action, const std::string& money)
+{
+    const web::AlipayOrderValues values{chargeText(reply, "order_sn"), alipaySubject(),
+        chargeText(reply, "order_detial"), chargeText(reply, "pay_money")};
+    auto window = HNPTradeWindow::shareWindow();
+    // Only a sheet in the trade window steps aside for the client's own page; a full page stays.
+    const bool pause
+        = !ui::Application::shared().canOpenURL("alipay:") && window->tradeVC() == sharedController();
+    if (pause)
+        window->hideNoDellocVc();
+    std::weak_ptr<HNPNoEnoughGifeVc> weak = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
+    const bool paying = wallet::WalletPayments().payWithAlipay(
+        values, [weak, pause, action, money](web::AlipayOutcome outcome) {
+            if (pause)
+                HNPTradeWindow::shareWindow()->showNoDellocVcNoAnima();
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->endRoute();
+            if (outcome != web::AlipayOutcome::Success) {
+                Praise::hudShowTextOnly(
+                    chargeLocalized(outcome == web::AlipayOutcome::Cancelled ? "购买取消" : "购买失败"),
+                    self->sharedController());
+                return;
+            }
+            auto success = std::make_shared<HNPPaySuccessVC>();
+            success->tradePrice = Money::parse(money).value_or(Money());
+            success->rate = self->rate;
+            if (self->showOneMoneyLabel) {
+                success->moneyPay = true;
+                success->fullScreen = true;
+                success->dismiss = !action.empty();
+            }
+            std::weak_ptr<ui::NavigationController> navigation = self->navigationController();
+            self->successTimer_
+                = base::RunLoop::main().schedule(kSuccessPushDelay, false, [navigation, success] {
+                      if (auto stack = navigation.lock())
+                          stack->pushViewController(success, true);
+                  });
+        });
+    if (!paying) {
+        // No signature: nothing is paid and nothing is shown.
+        if (pause)
+            window->showNoDellocVcNoAnima();
+        endRoute();
+    }
+}
+
+void HNPNoEnoughGifeVc::inAppChargeReply(
+    const base::Json& reply, const std::string& apple, const std::string& product)
+{
+    std::weak_ptr<HNPNoEnoughGifeVc> weak = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
+    const std::string orderSn = chargeText(reply, "order_sn");
+    if (base::longLongValue(reply, "ret") != 1 || orderSn.empty()) {
+        const std::string message = chargeText(reply, "msg");
+        if (message.empty())
+            kits::ProgressHUD::dismiss();
+        else
+            kits::ProgressHUD::showErrorWithStatus(message);
+        endRoute();
+        return;
+    }
+    auto manager = PaymentManager::sharePayment();
+    manager->parameters = {{"order_sn", orderSn}, {"money", chargeText(reply, "pay_money")},
+        {"apple_money", apple}, {"fullScreen", "yes"}};
+    manager->myView = tradeView;
+    std::weak_ptr<ui::ViewController> screen = mycontroller;
+    manager->paymentOfGId(product, [weak, screen](int state) {
+        auto page = weak.lock();
+        if (state == PaymentManager::kPurchasing || !page)
+            return;
+        page->endRoute();
+        if (state == PaymentManager::kFailed) {
+            kits::ProgressHUD::showErrorWithStatus(kChargeTradeFailed);
+        } else if (state == PaymentManager::kVerified) {
+            if (auto from = screen.lock())
+                Praise::hudShowExpOnly("购买成功", from->view());
+        } else if (state != PaymentManager::kEnded) {
+            kits::ProgressHUD::dismiss();
+        }
+    });
+}
+
+void HNPNoEnoughGifeVc::inAppPayOrderReply(
+    const base::Json& reply, const std::string& action, const std::string& product)
+{
+    std::weak_ptr<HNPNoEnoughGifeVc> weak = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
+    const std::string orderSn = chargeText(reply, "order_sn");
+    if (base::longLongValue(reply, "ret") != 1 || orderSn.empty()) {
+        kits::ProgressHUD::dismiss();
+        endRoute();
+        return;
+    }
+    auto manager = PaymentManager::sharePayment();
+    manager->parameters = {{"order_sn", orderSn}, {"money", chargeText(reply, "pay_money")},
+        {"action", action}, {"fullScreen", "no"}, {"type", updataType}};
+    manager->myViewController = mycontroller;
+    manager->myView = tradeView;
+    manager->paymentOfGId(product, [weak](int state) {
+        auto page = weak.lock();
+        if (state == PaymentManager::kPurchasing || !page)
+            return;
+        page->endRoute();
+        if (state == PaymentManager::kFailed)
+            kits::ProgressHUD::showErrorWithStatus(kChargeTradeFailed);
+        else if (state != PaymentManager::kEnded && state != PaymentManager::kVerified)
+            kits::ProgressHUD::dismiss();
+    });
 }

@@ -1,30 +1,34 @@
 #pragma once
 
+#include "wallet/payment/HNPTradeNoEnoughGiftView.h"
+
 #include "core/util/Amount.h"
 #include "uikit/screens/KRViewController.h"
+#include "web/ShopOrders.h"
 
-#include "ui/Button.h"
-#include "ui/Label.h"
-#include "ui/TextField.h"
+#include "base/RunLoop.h"
+#include "net/RequestScope.h"
+#include "ui/ActivityIndicatorView.h"
 
-#include <array>
 #include <memory>
 #include <optional>
 #include <string>
 
-// The charge-and-pay sheet of the trade window (or a full page). Its reward layout (`type` 2): the
-// member's balance, five preset amounts in the community's currency or a typed one, and the confirm
-// button whose title "确认打赏" hands the chosen amount to the purchase tool as a reward. The layouts
-// of a short balance (3 points, 4 money) show the balance and the amount the pending payment needs.
-class HNPNoEnoughGifeVc : public KRViewController, public ui::TextFieldDelegate {
+// The charge-and-pay page: owns the amount sheet and turns its confirmed amount into money
+// movements. A reward from the balance ("确认打赏") goes to the purchase tool; a full page of the
+// points account charges it by App Store purchase; every other confirm creates one order that charges
+// the shortfall and pays the pending purchase, reward or web payment, paid by App Store purchase or
+// through Alipay. Shown in the trade window or as a full page.
+class HNPNoEnoughGifeVc : public KRViewController, public HNPTradeNoEnoughGiftViewDelegate {
 public:
     static constexpr const char* kRewardTitle = "确认打赏";
     static constexpr int kRewardType = 2;
-    static constexpr long kLargest = 10000;
+    // The confirm button rests at least this long after a confirm.
+    static constexpr double kYesBtnLock = 2.0;
+    static constexpr double kSuccessPushDelay = 0.7;
 
-    // Set before the sheet is shown.
-    Money haveGift; // the balance
-    Money needGift; // what the pending payment needs
+    Money haveGift;
+    Money needGift;
     long rate = 0;
     std::string currency_id;
     std::string currency_type = "1";
@@ -42,53 +46,61 @@ public:
     std::string order_alipay_from;
     std::string pay_order_alipay_from;
     bool showOneLabel = false;
-    bool showOneMoneyLabel = false; // amounts in yuan
+    bool showOneMoneyLabel = false;
     std::string order_name;
     std::string updataType;
 
+    std::shared_ptr<HNPTradeNoEnoughGiftView> tradeView;
+
     void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
     // Closes a full page: dismisses its navigation controller when it is the only screen, else pops.
     void back();
     // The purchase of the web page that asked, read from the link router's kept bridge address
     // ("vaz://wy.pointsPay" or "vaz://wy.exchange", a separator, then the JSON text); nullopt when
-    // that is no JSON object.
+    // that is no JSON object or nothing follows the head.
     static std::optional<base::Json> webData();
-    void viewDidLayoutSubviews() override;
 
-    // The confirm button with the amount, two decimals ("50.00").
-    void clickPayBtn(ui::Button& button, const std::string& payMoney);
-    // A reward of `price` from the balance through the purchase tool.
+    void clickPayBtn(ui::Button& button, const std::string& payMoney) override;
+    void clickCloseBtn(ui::Button& button, const std::string& msg) override;
     void prizePayWithPrice(const std::string& price);
 
-    // The amount the sheet would confirm: the typed one when there is text, else the chosen preset;
-    // nullopt for a typed amount outside 1 to kLargest.
-    std::optional<long> chosenAmount() const;
+    // "com.brint.<app id><yuan>".
+    static std::string productId(long yuan);
+    // The App Store value of a purchasable amount ("2.51" for 8 yuan); nullopt for other amounts.
+    static std::optional<std::string> appleMoney(long yuan);
 
-    const std::shared_ptr<ui::Button>& yesBtn() const { return yesBtn_; }
-    const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
-    const std::shared_ptr<ui::Label>& giftLabel() const { return giftLabel_; }
-    const std::shared_ptr<ui::Label>& needLabel() const { return needLabel_; }
-    const std::shared_ptr<ui::TextField>& amountField() const { return field_; }
-    const std::array<std::shared_ptr<ui::Button>, 5>& priceBtns() const { return priceBtns_; }
+    // The charge-and-pay record (23 keys) for the amount text `money`; it takes over the web data of
+    // origins "4" to "6" first. nullopt when those origins find no web data.
+    std::optional<web::OrderMembers> chargeAndPayRecord(const std::string& money);
+    // The Alipay subject after the charge-and-pay order.
+    std::string alipaySubject() const;
 
-    bool shouldChangeCharactersInRange(
-        ui::TextField& field, base::Utf16Range range, const std::string& replacement) override;
+    // The replies, as the requests hand them over.
+    void payOrderReply(const base::Json& reply, const web::OrderMembers& record, const std::string& money,
+        long whole, const std::optional<std::string>& apple);
+    void inAppChargeReply(const base::Json& reply, const std::string& apple, const std::string& product);
+    void inAppPayOrderReply(const base::Json& reply, const std::string& action, const std::string& product);
+
+    // Whether the confirm's route is still under way (the confirm stays disabled until it ends).
+    bool routeRunning() const { return routeRunning_; }
 
 private:
-    void priceBtnClick(size_t index);
-    void updateData2();
-    // The short-balance layouts: balance and need, no amount to choose yet.
-    void updateShortBalance();
+    void setup();
+    void lockYes();
+    void endRoute();
+    void toast(const std::string& text);
+    std::string currency() const;
 
-    std::shared_ptr<ui::View> sheet_;
-    std::shared_ptr<ui::Label> titleLabel_;
-    std::shared_ptr<ui::Label> giftLabel_;
-    std::shared_ptr<ui::Label> needLabel_;
-    std::shared_ptr<ui::Button> closeBtn_;
-    std::array<std::shared_ptr<ui::Button>, 5> priceBtns_;
-    std::array<long, 5> amounts_{};
-    size_t chosen_ = 2;
-    std::shared_ptr<ui::TextField> field_;
-    std::shared_ptr<ui::Button> yesBtn_;
+    void inAppCharge(const std::string& money, long whole, long giftRate, const std::string& apple);
+    void sendChargeAndPay(const std::string& money, long whole, const std::optional<std::string>& apple);
+    void inAppPayOrder(const web::OrderMembers& record, long whole, const std::string& apple);
+    void alipay(const base::Json& reply, const std::string& action, const std::string& money);
+
+    bool routeRunning_ = false;
+    bool lockElapsed_ = true;
     base::Timer yesBtnTimer_;
+    base::Timer successTimer_;
+    std::shared_ptr<ui::ActivityIndicatorView> spinner_;
+    net::RequestScope scope_;
 };

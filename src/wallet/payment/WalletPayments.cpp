@@ -71,15 +71,24 @@ bool WalletPayments::payWithAlipay(const web::AlipayOrderValues& order, AlipayRe
     const AlipayOrderString::Merchant merchant = AlipayOrderString::merchant();
     const AlipayOrderString orderString = AlipayOrderString::order(
         merchant, order.tradeNo, order.productName, order.productDescription, order.amount);
-    const std::string orderSpec = orderString.description();
-    base::log(base::LogLevel::Info, "orderSpec = ", orderSpec);
-    auto signature = AlipayOrderString::signString(orderSpec, merchant.privateKey);
-    if (!signature)
+    const std::optional<std::string> signedOrder = orderString.signedString(merchant.privateKey);
+    if (!signedOrder)
         return false;
-    kits::Alipay::shared().payOrder(AlipayOrderString::orderString(orderSpec, *signature),
-        QuilTools::getApp_kindNoTolvex(), [done = std::move(done)](const base::Json& result) {
-            if (done)
-                done(result);
+    kits::Alipay::shared().payOrder(
+        *signedOrder, QuilTools::getApp_kindNoTolvex(), [done = std::move(done)](const base::Json& result) {
+            if (!done)
+                return;
+            switch (AlipayOrderString::outcome(result)) {
+            case AlipayOrderString::Outcome::Success:
+                done(web::AlipayOutcome::Success);
+                break;
+            case AlipayOrderString::Outcome::Cancelled:
+                done(web::AlipayOutcome::Cancelled);
+                break;
+            case AlipayOrderString::Outcome::Failed:
+                done(web::AlipayOutcome::Failed);
+                break;
+            }
         });
     return true;
 }

@@ -57,11 +57,14 @@ public:
     // The text with its signature, as the client takes it: text&sign="…"&sign_type="RSA".
     static std::string orderString(std::string_view text, std::string_view signature);
 
-    // The whole signed string; nullopt without a signature.
+    // The whole signed string; nullopt without a signature, and for an order with a double quote in
+    // a value, which would end its pair early and add pairs of its own to what is signed.
     std::optional<std::string> signedString(std::string_view privateKey) const;
+    bool hasQuotedValue() const;
 
-    // How the client's result reads: a "result" of two or more characters is a success, else a
-    // "memo" of "用户中途取消" a cancel, else a failure. "resultStatus" is not looked at.
+    // How the client's result reads: a "resultStatus" of 6001 is a cancel and 4000 or 6002 a failure
+    // whatever else it says; otherwise a "result" of two or more characters is a success, else a
+    // "memo" of "用户中途取消" a cancel, else a failure.
     enum class Outcome { Success, Cancelled, Failed };
     static Outcome outcome(const base::Json& result);
 };

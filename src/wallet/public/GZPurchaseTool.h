@@ -8,6 +8,7 @@
 #include "net/RequestScope.h"
 #include "ui/AlertView.h"
 #include "ui/ViewController.h"
+#include "web/PaymentHandler.h"
 
 #include <memory>
 #include <optional>
@@ -47,6 +48,9 @@ public:
     // Pays the order the member confirmed.
     void paymentWithParamters(const QMTransactionPayment& payment);
 
+    // Buys the App Store product; the trade window closes and the HUD follows the purchase.
+    void IAP(const std::string& productId);
+
     // The confirmation's answer.
     void clickedButtonAtIndex(ui::AlertView& alertView, long buttonIndex) override;
 
@@ -55,7 +59,7 @@ public:
     void payOrderReply(const base::Json& reply);
     void paymentReply(const base::Json& reply);
     // What the Alipay client answered for the payment order.
-    void alipayResult(const base::Json& result);
+    void alipayResult(web::AlipayOutcome outcome);
 
     // The last create or pay-order reply; the trade under way.
     base::Json responseObject = base::Json::object();

@@ -1,0 +1,309 @@
+#include "wallet/payment/PaymentManager.h"
+
+#include "wallet/public/GZPurchaseToolPage.h"
+#include "wallet/public/HNPTradeWindow.h"
+
+#include "core/app/KRAppSetting.h"
+#include "core/crypto/Base64.h"
+#include "core/net/ApiUrl.h"
+#include "core/net/KRVNetRequest.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QuilTools.h"
+#include "uikit/controls/Praise.h"
+#include "web/ShopOrders.h"
+
+#include "base/BackgroundQueue.h"
+#include "base/Files.h"
+#include "base/JsonValue.h"
+#include "base/Log.h"
+#include "base/RunLoop.h"
+#include "base/Singleton.h"
+#include "kits/ProgressHUD.h"
+#include "net/HttpClient.h"
+
+namespace {
+
+const char* const kPaymentChargeFailed = "充值失败,请重试...";
+
+bool paymentIsPlainCharge(const base::Json& parameters)
+{
+    return base::stringValue(parameters, "fullScreen") == "yes";
+}
+
+} // namespace
+
+std::shared_ptr<PaymentManager> PaymentManager::sharePayment()
+{
+    return base::Singleton<PaymentManager>::shared();
+}
+
+PaymentManager::~PaymentManager()
+{
+    kits::AppStore::shared().removeTransactionObserver(this);
+}
+
+std::string PaymentManager::pendingPath()
+{
+    return base::documentsFolder() + "/PendingPurchases.json";
+}
+
+base::Json PaymentManager::pending() const
+{
+    const std::optional<std::string> text = base::readFile(pendingPath());
+    std::optional<base::Json> saved = text ? base::parseJson(*text) : std::nullopt;
+    return saved && saved->is_object() ? *saved : base::Json::object();
+}
+
+void PaymentManager::keep(const std::string& transactionId, const base::Json& kept)
+{
+    base::Json all = pending();
+    all[transactionId] = kept;
+    base::writeFileAtomically(pendingPath(), all.dump());
+}
+
+void PaymentManager::forget(const std::string& transactionId)
+{
+    base::Json all = pending();
+    if (all.erase(transactionId) > 0)
+        base::writeFileAtomically(pendingPath(), all.dump());
+}
+
+void PaymentManager::report(int state) const
+{
+    if (stateblock)
+        stateblock(state);
+}
+
+void PaymentManager::resumeUnfinished()
+{
+    if (observing_)
+        return;
+    observing_ = true;
+    kits::AppStore::shared().addTransactionObserver(shared_from_this());
+}
+
+void PaymentManager::paymentOfGId(const std::string& productId, StateBlock block)
+{
+    if (productId.empty()) {
+        base::log(base::LogLevel::Info, "id 不能为nil");
+        return;
+    }
+    if (!block) {
+        base::log(base::LogLevel::Info, "block 不能为nil");
+        return;
+    }
+    gid = productId;
+    stateblock = std::move(block);
+    if (!kits::AppStore::shared().canMakePayments()) {
+        base::log(base::LogLevel::Info, "不允许程序内付费");
+        report(kEnded);
+        return;
+    }
+    resumeUnfinished();
+    awaitingTransaction_ = true;
+    std::weak_ptr<PaymentManager> weak = weak_from_this();
+    kits::AppStore::shared().requestProducts({gid}, [weak](std::vector<std::string> products, bool failed) {
+        if (auto self = weak.lock())
+            self->productsReply(products, failed);
+    });
+}
+
+void PaymentManager::productsReply(const std::vector<std::string>& products, bool failed)
+{
+    if (failed) {
+        awaitingTransaction_ = false;
+        report(kFailed);
+        return;
+    }
+    if (std::find(products.begin(), products.end(), gid) == products.end()) {
+        awaitingTransaction_ = false;
+        if (auto view = myView.lock())
+            Praise::hudShowTextOnly("暂无商品信息", view);
+        kits::ProgressHUD::dismiss();
+        report(kEnded);
+        return;
+    }
+    kits::AppStore::shared().addPayment(gid);
+}
+
+void PaymentManager::paymentQueueUpdatedTransactions(const std::vector<kits::StoreTransaction>& transactions)
+{
+    for (const kits::StoreTransaction& transaction : transactions) {
+        const std::string& id = transaction.transactionIdentifier;
+        // The first sight of the purchase just started binds it to its own parameters.
+        if (awaitingTransaction_ && transaction.productIdentifier == gid && !pending().contains(id)) {
+            awaitingTransaction_ = false;
+            keep(id, parameters);
+        }
+        switch (transaction.transactionState) {
+        case kits::TransactionState::Purchasing:
+            report(kPurchasing);
+            break;
+        case kits::TransactionState::Purchased:
+            purchased(transaction);
+            break;
+        case kits::TransactionState::Failed:
+            report(kFailed);
+            kits::AppStore::shared().finishTransaction(id);
+            forget(id);
+            break;
+        case kits::TransactionState::Restored:
+            report(kRestored);
+            kits::AppStore::shared().finishTransaction(id);
+            forget(id);
+            break;
+        case kits::TransactionState::Deferred:
+            break;
+        }
+    }
+}
+
+void PaymentManager::purchased(const kits::StoreTransaction& transaction)
+{
+    const std::string& id = transaction.transactionIdentifier;
+    if (telling_.contains(id))
+        return;
+    const base::Json all = pending();
+    const base::Json* kept = base::find(all, id);
+    if (!kept || !kept->is_object()) {
+        // Nothing says what this purchase paid for: it waits in the queue.
+        base::log(base::LogLevel::Warning, "purchase without its parameters stays queued");
+        return;
+    }
+    const std::string receipt = Base64::encode(kits::AppStore::shared().appStoreReceipt().value_or(""));
+    tellWallet(id, *kept, receipt);
+    verifyPruchase(receipt);
+}
+
+void PaymentManager::tellWallet(
+    const std::string& transactionId, const base::Json& told, const std::string& receipt)
+{
+    std::weak_ptr<PaymentManager> weak = weak_from_this();
+    auto answered = [weak, transactionId, told](const base::Json& reply) {
+        if (auto self = weak.lock())
+            self->walletAnswered(transactionId, told, reply);
+    };
+    auto failed = [weak, transactionId, told](const net::HttpError&) {
+        if (auto self = weak.lock())
+            self->walletAnswered(transactionId, told, base::Json::object());
+    };
+    const std::string money = base::stringValue(told, "money");
+    if (paymentIsPlainCharge(told)) {
+        const Money charged = Money::parse(money).value_or(Money());
+        const long long units = charged.units() / 100 * KRAppSetting::getGiftRate();
+        const std::string content
+            = "充值积分{" + money + "}元,获得" + std::to_string(units) + KRAppSetting::getCurrencyInfo();
+        const std::optional<std::string> field = web::orderField(
+            web::orderText({{"money", money}, {"apple_money", base::stringValue(told, "apple_money")},
+                {"order_sn", base::stringValue(told, "order_sn")}, {"msg_title", "收入通知"},
+                {"msg_content", content}}));
+        if (!field)
+            return;
+        telling_.insert(transactionId);
+        scope_.add(KRVNetRequest::postJSONWithBaseUrl(ApiUrl::getQMBaseUrl(), "transaction/ios_handle",
+            {{"data", *field}, {"receipt_data", receipt}}, answered, failed));
+        return;
+    }
+    const std::optional<std::string> field = web::orderField(web::orderText({{"money", money},
+        {"action", base::stringValue(told, "action")}, {"order_sn", base::stringValue(told, "order_sn")}}));
+    if (!field)
+        return;
+    if (auto spinner = actionView.lock())
+        spinner->startAnimating();
+    telling_.insert(transactionId);
+    scope_.add(KRVNetRequest::postJSONWithBaseUrl(ApiUrl::getQMBaseUrl(), "transaction/ios_handle_pay_order",
+        {{"data", *field}, {"key", receipt}, {"uid", QuilTools::getUidStr()},
+            {"s_id", BrintUtil::getSessionIdStr()}, {"app_kind", QuilTools::getApp_kind()}},
+        answered, failed));
+}
+
+void PaymentManager::walletAnswered(
+    const std::string& transactionId, const base::Json& told, const base::Json& reply)
+{
+    telling_.erase(transactionId);
+    if (auto spinner = actionView.lock())
+        spinner->stopAnimating();
+    if (base::longLongValue(reply, "ret") < 1) {
+        // Not credited: the transaction stays queued and is told again on the next launch.
+        report(kEnded);
+        const base::Json* msg = base::find(reply, "msg");
+        const std::string message = msg && msg->is_string() ? msg->get<std::string>() : std::string();
+        kits::ProgressHUD::showErrorWithStatus(message.empty() ? kPaymentChargeFailed : message);
+        return;
+    }
+    kits::AppStore::shared().finishTransaction(transactionId);
+    forget(transactionId);
+    if (paymentIsPlainCharge(told)) {
+        kits::ProgressHUD::showSuccessWithStatus("充值成功");
+        return;
+    }
+    const std::string type = base::stringValue(told, "type");
+    std::weak_ptr<ui::ViewController> screen = myViewController;
+    base::after(kCloseDelay, [screen, type] {
+        HNPTradeWindow::hide();
+        auto page = screen.lock();
+        if (!page)
+            return;
+        auto* postPage = dynamic_cast<GZPurchaseToolPage*>(page.get());
+        if (postPage && type == "buy") {
+            postPage->beginPullDownRefresh();
+            Praise::hudShowTextOnly("购买成功", page->view());
+        } else if (postPage) {
+            postPage->postViewControllerUpdatePrizeUser();
+            Praise::hudShowTextOnly("打赏成功", page->view());
+        } else {
+            Praise::hudShowTextOnly("购买兑换成功", page->view());
+        }
+    });
+}
+
+void PaymentManager::verifyPruchase(const std::string& receipt)
+{
+    std::weak_ptr<PaymentManager> weak = weak_from_this();
+    auto send = [weak, receipt](bool sandbox) {
+        net::HttpRequest request = net::HttpRequest::postJson(
+            ApiUrl::serviceUrl("appstore_host") + (sandbox ? "/sandbox/verifyReceipt" : "/verifyReceipt"),
+            {{"receipt-data", receipt}});
+        request.timeout = kVerifyTimeout;
+        net::HttpClient::shared().send(
+            std::move(request), [weak, receipt, sandbox](const net::HttpResponse& response) {
+                if (auto self = weak.lock())
+                    self->verifyAnswer(response.ok() ? response.body : std::string(), receipt, sandbox);
+            });
+    };
+    send(false);
+    sandboxRetry_ = send;
+}
+
+void PaymentManager::verifyAnswer(const std::string& body, const std::string& receipt, bool sandbox)
+{
+    (void)receipt;
+    if (body.empty()) {
+        base::log(base::LogLevel::Info, "验证失败");
+        return;
+    }
+    // The answer is read off the main loop; only its status comes back.
+    std::weak_ptr<PaymentManager> weak = weak_from_this();
+    std::erase_if(verifyTasks_, [](const base::BackgroundTask& task) { return !task.isActive(); });
+    verifyTasks_.push_back(base::BackgroundQueue::shared().run(
+        [body] {
+            const std::optional<base::Json> answer = base::parseJson(body);
+            return answer && answer->is_object() && base::has(*answer, "status")
+                ? std::optional<long long>(base::longLongValue(*answer, "status"))
+                : std::optional<long long>();
+        },
+        [weak, sandbox](std::optional<long long> status) {
+            auto self = weak.lock();
+            if (!self || !status)
+                return;
+            if (*status == kSandboxStatus && !sandbox) {
+                if (self->sandboxRetry_)
+                    self->sandboxRetry_(true);
+                return;
+            }
+            if (*status == 0) {
+                base::log(base::LogLevel::Info, "验证成功");
+                self->report(kVerified);
+            }
+        }));
+}
