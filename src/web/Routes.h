@@ -98,11 +98,18 @@ inline constexpr const char* kUpdateName = "UpdateNameTableViewController"; // "
 inline constexpr const char* kUpdatePwd = "UpdatePwdTableViewController";
 inline constexpr const char* kSelectChangePhone = "HNPSelectChangePhoneVc"; // "phoneNumber"
 inline constexpr const char* kModifyView = "ModifyView";
-// "verityPhoneNumber", "verityPhoneNumberJump" and "otherJump" (flags)
+// "verityPhoneNumber", "verityPhoneNumberJump" and "otherJump" (flags); the wallet's binding also
+// "sum", "currency_id" and "currency_type"
 inline constexpr const char* kExaminePhone = "HNPExaminePhoneNumVc";
 // The square of the discover tab and the tab bar: latest replies, hottest and picture posts.
 inline constexpr const char* kSquare = "HNPSquarePager";
 // The member's own dynamics (the me tab's pager).
 inline constexpr const char* kMyDynamics = "HNPDynamicViewController";
+// The withdraw flow, until the account page opens it: the form ("sum", "alipay", "phoneNum",
+// "currency_id", "currency_type"), the Alipay binding ("phoneNumber", "sum", "currency_id",
+// "currency_type", "code" when the phone was just bound) and the withdraw records.
+inline constexpr const char* kWithdrawForm = "TRMDepositProViewController";
+inline constexpr const char* kAddAlipay = "HNPAddAliPayVc";
+inline constexpr const char* kWithdrawRecords = "TRMDepRecordViewController";
 
 } // namespace routes
