@@ -89,6 +89,14 @@ void registerScreens()
         screen->hidesBottomBarWhenPushed = true;
         return screen;
     });
+    router.registerRoute(routes::kWithdrawDone, [](const base::Json& parameters) {
+        auto screen = std::make_shared<TRMDepSucceedViewController>();
+        screen->withdraw_money = base::stringValue(parameters, "withdraw_money");
+        screen->alipay = base::stringValue(parameters, "alipay");
+        screen->time = base::stringValue(parameters, "time");
+        screen->hidesBottomBarWhenPushed = true;
+        return screen;
+    });
     router.registerRoute(routes::kWithdrawRecords, [](const base::Json&) {
         auto screen = std::make_shared<TRMDepRecordViewController>();
         screen->hidesBottomBarWhenPushed = true;

@@ -107,8 +107,10 @@ inline constexpr const char* kSquare = "HNPSquarePager";
 inline constexpr const char* kMyDynamics = "HNPDynamicViewController";
 // The withdraw flow, until the account page opens it: the form ("sum", "alipay", "phoneNum",
 // "currency_id", "currency_type"), the Alipay binding ("phoneNumber", "sum", "currency_id",
-// "currency_type", "code" when the phone was just bound) and the withdraw records.
+// "currency_type", "code" when the phone was just bound), the submitted page ("withdraw_money",
+// "alipay", "time") and the withdraw records.
 inline constexpr const char* kWithdrawForm = "TRMDepositProViewController";
+inline constexpr const char* kWithdrawDone = "TRMDepSucceedViewController";
 inline constexpr const char* kAddAlipay = "HNPAddAliPayVc";
 inline constexpr const char* kWithdrawRecords = "TRMDepRecordViewController";
 
