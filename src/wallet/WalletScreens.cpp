@@ -56,6 +56,7 @@ void registerScreens()
     router.registerRoute(routes::kWithdrawDetail, [](const base::Json& parameters) {
         auto screen = std::make_shared<TRMDepositDetailViewController>();
         screen->setWithdraw_id(base::stringValue(parameters, "withdraw_id"));
+        screen->hidesBottomBarWhenPushed = true;
         return screen;
     });
     router.registerRoute(routes::kExaminePhone, [](const base::Json& parameters) {

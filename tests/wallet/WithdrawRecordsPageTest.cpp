@@ -177,7 +177,7 @@ TEST_F(WithdrawRecordsTest, NoWithdrawalsShowTheEmptyViewAndALostProbeATip)
     ASSERT_TRUE(pumpUntil([&] { return records->noRecordView() != nullptr; }));
     ui.settle();
     EXPECT_TRUE(shows("暂无提现记录"));
-    EXPECT_EQ(records->noRecordView()->tipLabel()->frame().minY(), 189);
+    EXPECT_EQ(records->noRecordView()->tipLabel()->frame().minY(), 125);
     EXPECT_FALSE(records->tableView());
     waitUntilIdle();
     EXPECT_EQ(requests(kListRoute).size(), 1u) << "nothing more is asked";

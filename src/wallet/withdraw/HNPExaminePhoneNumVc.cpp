@@ -69,7 +69,7 @@ void HNPExaminePhoneNumVc::viewDidLoad()
         QuilTools::getNavTitleView(QLLocalizable::localizedString("验证手机号码"), 0.5, 200));
     page->setBackgroundColor(ui::Color::rgb(239, 239, 239));
 
-    auto rows = std::make_shared<ui::View>(ui::Rect{0, 84, W, 101});
+    auto rows = std::make_shared<ui::View>(ui::Rect{0, 20, W, 101});
     rows->setBackgroundColor(ui::Color::white(1));
     // Behind a number filled in for the member: the row looks locked.
     bgView_ = std::make_shared<ui::View>(ui::Rect{0, 0, W, 50});
@@ -98,7 +98,7 @@ void HNPExaminePhoneNumVc::viewDidLoad()
     rows->addSubview(getSmsCodeBtn_);
     page->addSubview(rows);
 
-    commintBtn_ = bindSubmitButton("确定", {12, 209, W - 24, 48});
+    commintBtn_ = bindSubmitButton("确定", {12, 145, W - 24, 48});
     commintBtn_->addTarget(
         ui::TouchUpInside, requestScope().guard([this](ui::Control&) { commintBtnClick(); }));
     page->addSubview(commintBtn_);
@@ -265,7 +265,7 @@ void HNPAddAliPayVc::viewDidLoad()
     auto page = view();
     navigationItem().setTitleView(QuilTools::getNavTitleView("绑定支付宝", 0.5, 200));
     page->setBackgroundColor(ui::Color::rgb(239, 239, 239));
-    auto row = std::make_shared<ui::View>(ui::Rect{0, 84, W, 50});
+    auto row = std::make_shared<ui::View>(ui::Rect{0, 20, W, 50});
     row->setBackgroundColor(ui::Color::white(1));
     auto caption = std::make_shared<ui::Label>(ui::Rect{15, 15, 80, 20});
     caption->setFont(gfx::Font::systemFont(15));
@@ -275,12 +275,12 @@ void HNPAddAliPayVc::viewDidLoad()
     inputTextField_ = bindField({95, 3, W - 110, 44}, "请输入支付宝账号");
     row->addSubview(inputTextField_);
     page->addSubview(row);
-    auto hint = std::make_shared<ui::Label>(ui::Rect{15, 142, W - 30, 18});
+    auto hint = std::make_shared<ui::Label>(ui::Rect{15, 78, W - 30, 18});
     hint->setFont(gfx::Font::systemFont(12));
     hint->setTextColor(ui::Color::rgb(153, 153, 153));
     hint->setText("提现将转入此支付宝账号，请仔细核对");
     page->addSubview(hint);
-    submintBtn_ = bindSubmitButton("提交", {12, 184, W - 24, 48});
+    submintBtn_ = bindSubmitButton("提交", {12, 120, W - 24, 48});
     submintBtn_->addTarget(
         ui::TouchUpInside, requestScope().guard([this](ui::Control&) { submintBtnClick(); }));
     page->addSubview(submintBtn_);

@@ -43,7 +43,7 @@ TRMRecordCell::TRMRecordCell()
     evaluateLabel_ = recordRowLabel(13, kRecordsTextGrey);
     dateLabel_ = recordRowLabel(13, ui::Color::rgb(102, 102, 102));
     noPassLabel_ = recordRowLabel(13, ui::Color::rgb(255, 72, 47));
-    noPassLabel_->setText("审核未通过，款项已退回余额");
+    noPassLabel_->setText("审核未通过");
     noPassLabel_->setHidden(true);
     contentView()->addSubview(card_);
     for (const std::shared_ptr<ui::View>& view : std::initializer_list<std::shared_ptr<ui::View>>{
@@ -98,9 +98,12 @@ void TRMRecordCell::layoutSubviews()
     timeLabel_->setFrame({15, 48, W - 30, 18});
     evaluateLabel_->setFrame({15, 74, 60, 18});
     evaluateLabel_->sizeToFit();
-    dateLabel_->setFrame({evaluateLabel_->frame().maxX() + 8, 74, W - 30, 18});
-    dateLabel_->sizeToFit();
     noPassLabel_->setFrame({15, 74, W - 30, 18});
+    noPassLabel_->sizeToFit();
+    // The arrival time follows whichever caption the state shows.
+    const auto& caption = noPassLabel_->isHidden() ? evaluateLabel_ : noPassLabel_;
+    dateLabel_->setFrame({caption->frame().maxX() + 8, 74, W - 30, 18});
+    dateLabel_->sizeToFit();
 }
 
 TRMNoRecordView::TRMNoRecordView(ui::Rect frame)
@@ -119,7 +122,8 @@ void TRMNoRecordView::layoutSubviews()
     ui::View::layoutSubviews();
     tipLabel_->sizeToFit();
     const double width = tipLabel_->frame().width();
-    tipLabel_->setFrame({(bounds().width() - width) / 2, 189, width, tipLabel_->frame().height()});
+    // 125 below the navigation bar, where this view starts.
+    tipLabel_->setFrame({(bounds().width() - width) / 2, 125, width, tipLabel_->frame().height()});
 }
 
 void TRMDepRecordViewController::viewDidLoad()
@@ -184,9 +188,9 @@ void TRMDepRecordViewController::initTableView()
 {
     auto page = view();
     page->addSubview(std::make_shared<ui::View>());
-    ui::Rect frame = page->bounds();
-    frame.origin.y = 64;
-    tableView_ = std::make_shared<ui::TableView>(frame, ui::TableViewStyle::Plain);
+    // The page's view starts below the navigation bar: the table fills it.
+    tableView_ = std::make_shared<ui::TableView>(page->bounds(), ui::TableViewStyle::Plain);
+    tableView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     auto self = std::static_pointer_cast<TRMDepRecordViewController>(sharedController());
     tableView_->setDataSource(self);
     tableView_->setDelegate(self);

@@ -112,7 +112,8 @@ void TRMDepositDetailViewController::initTimeLineView()
     auto page = view();
     const double W = page->bounds().width();
 
-    auto amountCard = std::make_shared<ui::View>(ui::Rect{0, 69, W, 82.5});
+    // 5 below the navigation bar, where the page's view starts.
+    auto amountCard = std::make_shared<ui::View>(ui::Rect{0, 5, W, 82.5});
     amountCard->setBackgroundColor(ui::Color::white(1));
     auto amountTitle = detailCardLabel(QLLocalizable::localizedString("提现金额"), {30, 19});
     moneyLabel_ = detailValueLabel(TRMDepositRecord::moneyText(draw_money_), W, amountTitle->frame().minY());

@@ -77,7 +77,7 @@ void TRMDepositProViewController::viewDidLoad()
     records->addTarget(ui::TouchUpInside, requestScope().guard([this](ui::Control&) { lookForRecord(); }));
     navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(records));
 
-    auto accountCard = std::make_shared<ui::View>(ui::Rect{0, 74, W, 50});
+    auto accountCard = std::make_shared<ui::View>(ui::Rect{0, 10, W, 50});
     accountCard->setBackgroundColor(ui::Color::white(1));
     accountCard->addSubview(withdrawLabel("到账支付宝", 15, kWithdrawText, {15, 15, 100, 20}));
     mailLabel_ = withdrawLabel(QuilTools::hideSomeMidStr(alipay), 15, kWithdrawText, {115, 15, W - 130, 20});
@@ -85,7 +85,7 @@ void TRMDepositProViewController::viewDidLoad()
     accountCard->addSubview(mailLabel_);
     page->addSubview(accountCard);
 
-    auto amountCard = std::make_shared<ui::View>(ui::Rect{0, 134, W, 140});
+    auto amountCard = std::make_shared<ui::View>(ui::Rect{0, 70, W, 140});
     amountCard->setBackgroundColor(ui::Color::white(1));
     amountCard->addSubview(withdrawLabel("提现金额", 15, kWithdrawText, {15, 12, 120, 20}));
     amountCard->addSubview(withdrawLabel("¥", 30, kWithdrawText, {15, 44, 26, 44}));
@@ -111,7 +111,7 @@ void TRMDepositProViewController::viewDidLoad()
     amountCard->addSubview(allDepositBtn_);
     page->addSubview(amountCard);
 
-    depositButton_ = withdrawGreenButton("提现", {12, 298, W - 24, 48});
+    depositButton_ = withdrawGreenButton("提现", {12, 234, W - 24, 48});
     depositButton_->addTarget(ui::TouchUpInside, requestScope().guard([this](ui::Control&) { deposit(); }));
     page->addSubview(depositButton_);
     showBalance();
@@ -195,7 +195,7 @@ void HNPExamineCodeSmsVc::viewDidLoad()
     auto prompt = withdrawLabel("请输入短信验证码，以验证身份安全", 13, ui::Color::rgb(102, 102, 102));
     prompt->sizeToFit();
     prompt->setFrame(
-        {(W - prompt->frame().width()) / 2, 89, prompt->frame().width(), prompt->frame().height()});
+        {(W - prompt->frame().width()) / 2, 25, prompt->frame().width(), prompt->frame().height()});
     page->addSubview(prompt);
 
     const double boxWidth = W - 30;
@@ -382,7 +382,7 @@ void TRMDepSucceedViewController::viewDidLoad()
     FirstScreen::setBackItem(*this,
         [](ui::ViewController& screen) { static_cast<TRMDepSucceedViewController&>(screen).bigBack(); });
 
-    auto card = std::make_shared<ui::View>(ui::Rect{0, 74, W, 196});
+    auto card = std::make_shared<ui::View>(ui::Rect{0, 10, W, 196});
     card->setBackgroundColor(ui::Color::white(1));
     auto title = withdrawLabel("提现申请已提交，等待处理", 17, kWithdrawText, {0, 20, W, 24});
     title->setTextAlignment(gfx::TextAlignment::Center);
@@ -403,7 +403,7 @@ void TRMDepSucceedViewController::viewDidLoad()
     card->addSubview(dateLabel_);
     page->addSubview(card);
 
-    succeedButton_ = withdrawGreenButton("完成", {12, 294, W - 24, 48});
+    succeedButton_ = withdrawGreenButton("完成", {12, 230, W - 24, 48});
     std::weak_ptr<ui::ViewController> weak = sharedController();
     succeedButton_->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
         if (auto screen = std::static_pointer_cast<TRMDepSucceedViewController>(weak.lock()))
