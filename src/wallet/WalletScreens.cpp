@@ -2,15 +2,17 @@
 
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/ScreenRouter.h"
-#include "wallet/HNPExaminePhoneNumVc.h"
 #include "wallet/HNPTradeDetailViewController.h"
 #include "wallet/MyIntegralViewController.h"
-#include "wallet/TRMDepositDetailViewController.h"
 #include "wallet/WalletLinks.h"
 #include "wallet/payment/HNPNoEnoughGifeVc.h"
 #include "wallet/payment/PaymentManager.h"
 #include "wallet/payment/WalletPayments.h"
 #include "wallet/public/HNPTradeWindow.h"
+#include "wallet/withdraw/HNPExaminePhoneNumVc.h"
+#include "wallet/withdraw/TRMDepRecordViewController.h"
+#include "wallet/withdraw/TRMDepositDetailViewController.h"
+#include "wallet/withdraw/WithdrawScreens.h"
 #include "web/KRHtmlToApp.h"
 #include "web/LinkHandlers.h"
 #include "web/Routes.h"
@@ -57,6 +59,7 @@ void registerScreens()
     router.registerRoute(routes::kWithdrawDetail, [](const base::Json& parameters) {
         auto screen = std::make_shared<TRMDepositDetailViewController>();
         screen->setWithdraw_id(base::stringValue(parameters, "withdraw_id"));
+        screen->hidesBottomBarWhenPushed = true;
         return screen;
     });
     router.registerRoute(routes::kExaminePhone, [](const base::Json& parameters) {
@@ -64,6 +67,42 @@ void registerScreens()
         screen->verityPhoneNumber = base::stringValue(parameters, "verityPhoneNumber");
         screen->verityPhoneNumberJump = base::boolValue(parameters, "verityPhoneNumberJump");
         screen->otherJump = base::boolValue(parameters, "otherJump");
+        screen->sum = base::stringValue(parameters, "sum");
+        screen->currency_id = base::stringValue(parameters, "currency_id");
+        screen->currency_type = base::stringValue(parameters, "currency_type");
+        screen->hidesBottomBarWhenPushed = true;
+        return screen;
+    });
+    router.registerRoute(routes::kWithdrawForm, [](const base::Json& parameters) {
+        auto screen = std::make_shared<TRMDepositProViewController>();
+        screen->sum = base::stringValue(parameters, "sum");
+        screen->alipay = base::stringValue(parameters, "alipay");
+        screen->phoneNum = base::stringValue(parameters, "phoneNum");
+        screen->currency_id = base::stringValue(parameters, "currency_id");
+        screen->currency_type = base::stringValue(parameters, "currency_type");
+        screen->hidesBottomBarWhenPushed = true;
+        return screen;
+    });
+    router.registerRoute(routes::kAddAlipay, [](const base::Json& parameters) {
+        auto screen = std::make_shared<HNPAddAliPayVc>();
+        screen->code = base::optionalString(parameters, "code");
+        screen->phoneNumber = base::stringValue(parameters, "phoneNumber");
+        screen->sum = base::stringValue(parameters, "sum");
+        screen->currency_id = base::stringValue(parameters, "currency_id");
+        screen->currency_type = base::stringValue(parameters, "currency_type");
+        screen->hidesBottomBarWhenPushed = true;
+        return screen;
+    });
+    router.registerRoute(routes::kWithdrawDone, [](const base::Json& parameters) {
+        auto screen = std::make_shared<TRMDepSucceedViewController>();
+        screen->withdraw_money = base::stringValue(parameters, "withdraw_money");
+        screen->alipay = base::stringValue(parameters, "alipay");
+        screen->time = base::stringValue(parameters, "time");
+        screen->hidesBottomBarWhenPushed = true;
+        return screen;
+    });
+    router.registerRoute(routes::kWithdrawRecords, [](const base::Json&) {
+        auto screen = std::make_shared<TRMDepRecordViewController>();
         screen->hidesBottomBarWhenPushed = true;
         return screen;
     });

@@ -100,7 +100,8 @@ inline constexpr const char* kUpdateName = "UpdateNameTableViewController"; // "
 inline constexpr const char* kUpdatePwd = "UpdatePwdTableViewController";
 inline constexpr const char* kSelectChangePhone = "HNPSelectChangePhoneVc"; // "phoneNumber"
 inline constexpr const char* kModifyView = "ModifyView";
-// "verityPhoneNumber", "verityPhoneNumberJump" and "otherJump" (flags)
+// "verityPhoneNumber", "verityPhoneNumberJump" and "otherJump" (flags); the wallet's binding also
+// "sum", "currency_id" and "currency_type"
 inline constexpr const char* kExaminePhone = "HNPExaminePhoneNumVc";
 // The square of the discover tab and the tab bar: latest replies, hottest and picture posts.
 inline constexpr const char* kSquare = "HNPSquarePager";
@@ -114,5 +115,14 @@ inline constexpr const char* kCertificationManage = "KRVOpproveController";
 // The me tab and its settings.
 // The application's root tab bar made and installed anew (a saved language); the shell registers it.
 inline constexpr const char* kAppRoot = "AppRootTabBar";
+
+// The withdraw flow, until the account page opens it: the form ("sum", "alipay", "phoneNum",
+// "currency_id", "currency_type"), the Alipay binding ("phoneNumber", "sum", "currency_id",
+// "currency_type", "code" when the phone was just bound), the submitted page ("withdraw_money",
+// "alipay", "time") and the withdraw records.
+inline constexpr const char* kWithdrawForm = "TRMDepositProViewController";
+inline constexpr const char* kWithdrawDone = "TRMDepSucceedViewController";
+inline constexpr const char* kAddAlipay = "HNPAddAliPayVc";
+inline constexpr const char* kWithdrawRecords = "TRMDepRecordViewController";
 
 } // namespace routes

@@ -224,13 +224,19 @@ std::optional<Reply> SampleCommunity::accountAnswer(const Request& request)
         return Reply::json(done("ok"));
     }
     if (route == "c/user_phone_verified") {
-        Member* member = memberByAccount(request.param("phone_uid"));
-        if (!member)
+        // The phone and its code come enciphered as "key"; the member is the one of "uid".
+        Member* member = memberByAccount(request.param("uid"));
+        auto form = decipheredKey(request);
+        auto session = userBySession_.find(request.param("s_id"));
+        if (!member || session == userBySession_.end() || session->second != request.param("uid"))
             return Reply::json(refusal("请先登录"));
-        if (!codeMatches(request.param("phone"), request.param("code")))
+        if (!form)
+            return Reply::json(refusal("参数错误"));
+        const std::string phone = base::optionalString(*form, "phone").value_or("");
+        if (!codeMatches(phone, base::optionalString(*form, "code").value_or("")))
             return Reply::json(refusal("验证码错误"));
-        codeByPhone_.erase(request.param("phone"));
-        member->record["phone"] = request.param("phone");
+        codeByPhone_.erase(phone);
+        member->record["phone"] = phone;
         member->record["verified"] = "1";
         return Reply::json(done("验证成功"));
     }

@@ -234,6 +234,9 @@ SampleCommunity::SampleCommunity(std::string folder, std::function<std::string()
     if (auto rewards = readFile(fs::path(folder_) / "rewards.json"))
         if (auto sample = base::parseJson(*rewards))
             wallet_.loadRewards(*sample);
+    if (auto withdrawals = readFile(fs::path(folder_) / "withdrawals.json"))
+        if (auto sample = base::parseJson(*withdrawals))
+            wallet_.loadWithdrawals(*sample);
     if (auto visitors = readFile(fs::path(folder_) / "visitors.json"))
         if (auto sample = base::parseJson(*visitors))
             visitors_.load(*sample);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 namespace standin {
 
@@ -46,6 +47,8 @@ void SampleWallet::load(const base::Json& members)
             Purse& purse = purses_[uid];
             purse.points = Points::fromJson(*wallet, "points").value_or(Points());
             purse.money = Money::fromJson(*wallet, "money").value_or(Money());
+            bindings_[uid] = {base::optionalString(*wallet, "bound_phone").value_or(""),
+                base::optionalString(*wallet, "bound_alipay").value_or("")};
         }
     }
 }
@@ -91,6 +94,10 @@ std::vector<SampleWallet::Purchase> SampleWallet::purchasesOf(const std::string&
 
 std::optional<Reply> SampleWallet::answer(const Request& request, const std::string& uid)
 {
+    if (!request.api && request.path == "/sms/code/drawal_sms.jsp") {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return withdrawCode(request);
+    }
     if (request.api || request.path.rfind(kPrefix, 0) != 0)
         return std::nullopt;
     const std::string path = request.path.substr(std::string(kPrefix).size());
@@ -107,6 +114,8 @@ std::optional<Reply> SampleWallet::answer(const Request& request, const std::str
     if ((path == "transaction/ios_handle" || path == "transaction/ios_handle_pay_order") && !uid.empty())
         return inAppHandle(request, uid, path == "transaction/ios_handle_pay_order");
     std::lock_guard<std::mutex> lock(mutex_);
+    if (auto reply = withdrawAnswer(path, request, uid))
+        return reply;
     if (path == "reward/reward_list")
         return rewardList(request);
     if (path == "transaction/ios_recharge")
@@ -156,7 +165,11 @@ Reply SampleWallet::accountInfo(const Request& request, const std::string& uid)
     const bool points = request.param("currency_type") != "2";
     return Reply::json({{"ret", 1}, {"msg", "ok"}, {"currency_id", points ? kPointsId : kMoneyId},
         {"currency_name", points ? "积分" : "元"}, {"currency_type", points ? "1" : "2"},
-        {"sum", balanceText(uid, points)}, {"history", 0}, {"ret_signIn", 0}});
+        {"sum", balanceText(uid, points)}, {"history", 0}, {"ret_signIn", 0},
+        {"is_bound_phone", bindings_[uid].phone.empty() ? 0 : 1},
+        {"is_bound_alipay", bindings_[uid].alipay.empty() ? 0 : 1},
+        {"bound_phone", std::strtoll(bindings_[uid].phone.c_str(), nullptr, 10)},
+        {"bound_alipay", bindings_[uid].alipay}});
 }
 
 Reply SampleWallet::createOrder(const base::Json& record, const std::string& uid)

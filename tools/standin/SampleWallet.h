@@ -4,6 +4,7 @@
 
 #include "core/util/Amount.h"
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -35,12 +36,28 @@ namespace standin {
 //   "transaction/ios_handle", "transaction/ios_handle_pay_order"  a purchase of the App Store: the
 //                              receipt is verified with the store, each transaction credits once and
 //                              the pending order is paid once
+// and the withdrawals (SampleWithdrawals.cpp):
+//   "/sms/code/drawal_sms.jsp" a 6-digit code to the enciphered "phone" when "secret_key" matches
+//                              (valid 5 minutes, used once), printed to the log
+//   "bound/bound_phone"        binds the phone to the member's wallet by its code
+//   "bound/bound_alipay"       binds the Alipay account; the code "(null)" passes once a phone is bound
+//   "carry/user_withdraw"      a withdrawal by the bound phone's code, at most the money balance,
+//                              debited at once; the same code again answers the first answer
+//   "carry/user_withdraw_list" the member's withdrawals newest first from "begin", "plen" a page;
+//                              "ret" 0 with "no_have" 1 past the end, "ret" 0 for a member with none
+//   "carry/get_withdraw"       one of the member's withdrawals with its "audit_list"
 // The member is the one whose session the request carries; a request without one is refused.
 class SampleWallet {
 public:
     // The members of members.json; a member's "wallet": {"points": 500, "money": "88.00"} is its
     // starting balance (none: nothing).
     void load(const base::Json& members);
+    // Withdrawals made before the stand-in started: {"withdrawals": [{"draw_id", "uid", "alipay",
+    // "status", "draw_money", "create_time", "estimate_time", "reason", "order_sn", "audit_list"}]},
+    // oldest first.
+    void loadWithdrawals(const base::Json& sample);
+    // The shared secret the SMS-code service expects (the client's configuration carries it).
+    static constexpr const char* kSmsSecret = "sms-sample-secret-23chr";
 
     std::optional<Reply> answer(const Request& request, const std::string& uid);
 
@@ -104,6 +121,17 @@ private:
     void recordPayment(const std::string& orderSn, const Order& order);
     Reply payOrder(const base::Json& record, const std::string& uid);
     Reply rewardList(const Request& request) const;
+    // The withdrawals' paths (SampleWithdrawals.cpp); nullopt for any other.
+    std::optional<Reply> withdrawAnswer(
+        const std::string& path, const Request& request, const std::string& uid);
+    Reply withdrawCode(const Request& request);
+    Reply bindPhone(const base::Json& record, const std::string& uid);
+    Reply bindAlipay(const base::Json& record, const std::string& uid);
+    Reply withdraw(const base::Json& record, const std::string& uid);
+    Reply withdrawList(const Request& request, const std::string& uid) const;
+    Reply withdrawDetail(const Request& request, const std::string& uid) const;
+    // Takes the code sent to `phone` when it is valid: true once per code.
+    bool takeCode(const std::string& phone, const std::string& code);
     base::Json balanceText(const std::string& uid, bool points) const;
 
     struct Charge {
@@ -139,6 +167,22 @@ private:
     PasswordCheck checkPassword_;
     std::map<std::string, base::Json> details_; // member → detail lines, oldest first
     std::map<std::string, base::Json> trades_; // order number → trade
+    // The withdrawals' state.
+    struct Bindings {
+        std::string phone;
+        std::string alipay;
+        std::string phoneCode; // the code the phone was bound with
+    };
+    struct SmsCode {
+        std::string code;
+        std::chrono::steady_clock::time_point expires;
+    };
+    std::map<std::string, Bindings> bindings_; // member → bound phone and account
+    std::map<std::string, SmsCode> smsCodes_; // phone → the last code sent
+    std::vector<base::Json> withdrawals_; // oldest first
+    // (member, code) → the answer of the withdrawal it made
+    std::map<std::pair<std::string, std::string>, base::Json> withdrawAnswers_;
+    long long nextWithdrawal_ = 90001;
 };
 
 } // namespace standin

@@ -55,7 +55,7 @@ std::vector<std::string> ApiUrl::secretKeys()
 {
     return {"s_id", "session_id", "secret_key", "pwd", "new_pwd", "old_pwd", "password", "key", "data",
         "token", "vl_token", "safe_md5", "sign", "secret", "appSecret", "private_key", "sms_code", "code",
-        "ak"};
+        "ak", "s_secret_key"};
 }
 
 std::string ApiUrl::service(std::string_view name)

@@ -241,8 +241,10 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
     if (generation != generation_)
         return;
     loading_ = Trigger::None;
-    if (pullDown_ && !options_.emptyListMessage.empty()
-        && base::stringValue(reply, "msg") == options_.emptyListMessage) {
+    if (pullDown_
+        && (options_.firstPageReplyClears
+            || (!options_.emptyListMessage.empty()
+                && base::stringValue(reply, "msg") == options_.emptyListMessage))) {
         rows_.clear();
         if (list_)
             list_->reloadData();

@@ -69,6 +69,9 @@ struct PageLoaderOptions {
     std::string listKey = "list";
     // The members of a failed reply any of which, read as 1, says the list has ended.
     std::vector<std::string> noMoreKeys = {"not_have"};
+    // On: a first page's reply empties the rows before it is read, whatever it says (a failed
+    // pull-down leaves the list empty).
+    bool firstPageReplyClears = false;
     // A first page whose "msg" is this text empties the rows whatever else it says; "" for none.
     std::string emptyListMessage;
     // Non-zero: a failed page that does not end the list keeps its control turning this many seconds

@@ -1,0 +1,322 @@
+#include "wallet/withdraw/HNPExaminePhoneNumVc.h"
+
+#include "wallet/withdraw/WithdrawRequests.h"
+#include "wallet/withdraw/WithdrawScreens.h"
+
+#include "core/store/SQLDataBase.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
+#include "core/util/QuilTools.h"
+#include "uikit/controls/Praise.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+
+#include "base/Utf16.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+
+namespace {
+
+const ui::Color kBindGreen = ui::Color::rgb(63, 192, 0);
+const ui::Color kBindText = ui::Color::rgb(35, 35, 35);
+
+std::shared_ptr<ui::TextField> bindField(ui::Rect frame, const std::string& placeholder)
+{
+    auto text = std::make_shared<ui::TextField>(frame);
+    text->setPlaceholder(placeholder);
+    text->setFont(gfx::Font::systemFont(15));
+    text->textColor = kBindText;
+    text->setTintColor(text->textColor);
+    return text;
+}
+
+std::shared_ptr<ui::Button> bindSubmitButton(const std::string& title, ui::Rect frame)
+{
+    auto button = ui::Button::make(ui::ButtonType::Custom, frame);
+    button->setTitle(title);
+    button->setTitleColor(ui::Color::white(1));
+    button->setBackgroundColor(kBindGreen);
+    button->titleLabel()->setFont(gfx::Font::systemFont(16));
+    button->setCornerRadius(4);
+    button->setClipsToBounds(true);
+    return button;
+}
+
+bool isSixDigitCode(const std::string& text)
+{
+    if (text.size() != 6)
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// What an alert says of a request that was not done.
+template <typename Data> std::string bindRefusalText(const ActionResult<Data>& result)
+{
+    return result.outcome() == ActionOutcome::Failed ? withdrawactions::kBusyText : result.message();
+}
+
+} // namespace
+
+void HNPExaminePhoneNumVc::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    const double W = ui::Screen::main().bounds().width();
+    auto page = view();
+    navigationItem().setTitleView(
+        QuilTools::getNavTitleView(QLLocalizable::localizedString("验证手机号码"), 0.5, 200));
+    page->setBackgroundColor(ui::Color::rgb(239, 239, 239));
+
+    auto rows = std::make_shared<ui::View>(ui::Rect{0, 20, W, 101});
+    rows->setBackgroundColor(ui::Color::white(1));
+    // Behind a number filled in for the member: the row looks locked.
+    bgView_ = std::make_shared<ui::View>(ui::Rect{0, 0, W, 50});
+    bgView_->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    bgView_->setHidden(true);
+    rows->addSubview(bgView_);
+    sepView_ = std::make_shared<ui::View>(ui::Rect{15, 50, W - 15, 1});
+    sepView_->setBackgroundColor(ui::Color::rgb(230, 230, 230));
+    rows->addSubview(sepView_);
+    phoneNumTextField_ = bindField({15, 3, W - 30, 44}, "请输入手机号码");
+    phoneNumTextField_->keyboardType = ui::KeyboardType::NumberPad;
+    phoneNumTextField_->clearButtonMode = ui::TextFieldViewMode::WhileEditing;
+    rows->addSubview(phoneNumTextField_);
+    smsCodeField_ = bindField({15, 54, W - 30 - 110, 44}, "请输入验证码");
+    smsCodeField_->keyboardType = ui::KeyboardType::NumberPad;
+    rows->addSubview(smsCodeField_);
+    getSmsCodeBtn_ = ui::Button::make(ui::ButtonType::Custom, {W - 15 - 100, 61, 100, 30});
+    getSmsCodeBtn_->setTitle(QLLocalizable::localizedString("获取验证码"));
+    getSmsCodeBtn_->setTitleColor(ui::Color::white(1));
+    getSmsCodeBtn_->setBackgroundColor(kBindGreen);
+    getSmsCodeBtn_->titleLabel()->setFont(gfx::Font::systemFont(14));
+    getSmsCodeBtn_->setCornerRadius(3);
+    getSmsCodeBtn_->setClipsToBounds(true);
+    getSmsCodeBtn_->addTarget(
+        ui::TouchUpInside, requestScope().guard([this](ui::Control&) { getSmsCodeBtnClick(); }));
+    rows->addSubview(getSmsCodeBtn_);
+    page->addSubview(rows);
+
+    commintBtn_ = bindSubmitButton("确定", {12, 145, W - 24, 48});
+    commintBtn_->addTarget(
+        ui::TouchUpInside, requestScope().guard([this](ui::Control&) { commintBtnClick(); }));
+    page->addSubview(commintBtn_);
+
+    if (verityPhoneNumberJump && base::utf16Length(verityPhoneNumber) >= 11) {
+        phoneNumTextField_->setText(verityPhoneNumber);
+        phoneNumTextField_->setEnabled(false);
+        phoneNumTextField_->clearButtonMode = ui::TextFieldViewMode::Never;
+        bgView_->setHidden(false);
+        sepView_->setHidden(true);
+    }
+    phoneNumTextField_->becomeFirstResponder();
+}
+
+void HNPExaminePhoneNumVc::viewWillDisappear(bool animated)
+{
+    ui::ViewController::viewWillDisappear(animated);
+    authTimer_.invalidate();
+}
+
+void HNPExaminePhoneNumVc::touchesBegan(const ui::Touch&)
+{
+    view()->endEditing(true);
+}
+
+void HNPExaminePhoneNumVc::getSmsCodeBtnClick()
+{
+    const std::string phone = phoneNumTextField_->text();
+    if (!QuilTools::isPhoneNumber(phone)) {
+        Praise::hudShowTextOnly(QLLocalizable::localizedString("请输入正确的手机号码"), sharedController());
+        return;
+    }
+    auto answered = [this](const ActionResult<ActionNone>& result) {
+        if (result.isDone()) {
+            codeSent();
+            return;
+        }
+        getSmsCodeBtn_->setUserInteractionEnabled(true);
+        BrintUtil::showMsg("", bindRefusalText(result));
+    };
+    if (otherJump) {
+        getSmsCodeBtn_->setUserInteractionEnabled(false);
+        ActionRequest::send(requestScope(), withdrawactions::CommunityCode{phone}, answered);
+        return;
+    }
+    auto request = withdrawactions::WalletCode::of(phone);
+    if (!request)
+        return;
+    getSmsCodeBtn_->setUserInteractionEnabled(false);
+    ActionRequest::send(requestScope(), *request, answered);
+}
+
+void HNPExaminePhoneNumVc::codeSent()
+{
+    getSmsCodeBtn_->setTitle(smscountdown::kFirstTitle);
+    getSmsCodeBtn_->setTitleColor(kBindGreen);
+    getSmsCodeBtn_->setBackgroundColor(ui::Color::white(1));
+    getSmsCodeBtn_->setBorderWidth(1);
+    getSmsCodeBtn_->setBorderColor(kBindGreen);
+    authTimer_
+        = base::RunLoop::main().schedule(1, true, requestScope().guard([this] { changeAuthCodeTitle(); }));
+    smsCodeField_->becomeFirstResponder();
+}
+
+void HNPExaminePhoneNumVc::changeAuthCodeTitle()
+{
+    if (std::optional<std::string> title = smscountdown::next(getSmsCodeBtn_->currentTitle())) {
+        getSmsCodeBtn_->setTitle(*title);
+        return;
+    }
+    getSmsCodeBtn_->setUserInteractionEnabled(true);
+    getSmsCodeBtn_->setTitleColor(ui::Color::white(1));
+    getSmsCodeBtn_->setBackgroundColor(kBindGreen);
+    getSmsCodeBtn_->setTitle(QLLocalizable::localizedString("重新获取验证码"));
+    authTimer_.invalidate();
+}
+
+void HNPExaminePhoneNumVc::commintBtnClick()
+{
+    view()->endEditing(true);
+    sendRequest();
+}
+
+void HNPExaminePhoneNumVc::sendRequest()
+{
+    const std::string phone = phoneNumTextField_->text();
+    const std::string code = smsCodeField_->text();
+    if (!QuilTools::isPhoneNumber(phone)) {
+        Praise::hudShowTextOnly("请输入正确的手机号码", sharedController());
+        return;
+    }
+    if (code.empty()) {
+        Praise::hudShowTextOnly("请输入验证码", sharedController());
+        return;
+    }
+    if (!isSixDigitCode(code)) {
+        Praise::hudShowTextOnly("验证码不正确", sharedController());
+        return;
+    }
+    auto answered = [this, phone, code](const ActionResult<ActionNone>& result) {
+        commintBtn_->setEnabled(true);
+        if (!result.isDone()) {
+            BrintUtil::showMsg("", bindRefusalText(result));
+            return;
+        }
+        bound(phone, code);
+    };
+    // One binding at a time: the button rests while its request runs.
+    if (otherJump) {
+        if (auto request = withdrawactions::VerifyPhone::of(code, phone)) {
+            commintBtn_->setEnabled(false);
+            ActionRequest::send(requestScope(), *request, answered);
+        }
+        return;
+    }
+    if (auto request = withdrawactions::BindPhone::of(code, phone)) {
+        commintBtn_->setEnabled(false);
+        ActionRequest::send(requestScope(), *request, answered);
+    }
+}
+
+bool HNPExaminePhoneNumVc::storePhone(const std::string& phone)
+{
+    SQLDataBase store;
+    if (!store.updateValue(phone, "phone"))
+        return false;
+    base::Json session = store.query().value_or(base::Json::object());
+    if (!session.is_object())
+        session = base::Json::object();
+    session["verified"] = "1";
+    return store.save(session);
+}
+
+void HNPExaminePhoneNumVc::bound(const std::string& phone, const std::string& code)
+{
+    storePhone(phone);
+    if (!otherJump) {
+        auto alipay = std::make_shared<HNPAddAliPayVc>();
+        alipay->code = code;
+        alipay->phoneNumber = phone;
+        alipay->sum = sum;
+        alipay->currency_id = currency_id;
+        alipay->currency_type = currency_type;
+        if (auto navigation = navigationController())
+            navigation->pushViewController(alipay, true);
+        return;
+    }
+    Praise::hudShowTextOnly("手机号绑定成功", sharedController());
+    base::after(kReturnDelay, requestScope().guard([this] { returnToProfile(); }));
+}
+
+void HNPExaminePhoneNumVc::returnToProfile()
+{
+    if (auto navigation = navigationController())
+        ScreenRouter::popToScreen(navigation, routes::kMyProfile);
+}
+
+// The Alipay page.
+
+void HNPAddAliPayVc::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    const double W = ui::Screen::main().bounds().width();
+    auto page = view();
+    navigationItem().setTitleView(QuilTools::getNavTitleView("绑定支付宝", 0.5, 200));
+    page->setBackgroundColor(ui::Color::rgb(239, 239, 239));
+    auto row = std::make_shared<ui::View>(ui::Rect{0, 20, W, 50});
+    row->setBackgroundColor(ui::Color::white(1));
+    auto caption = std::make_shared<ui::Label>(ui::Rect{15, 15, 80, 20});
+    caption->setFont(gfx::Font::systemFont(15));
+    caption->setTextColor(kBindText);
+    caption->setText("支付宝");
+    row->addSubview(caption);
+    inputTextField_ = bindField({95, 3, W - 110, 44}, "请输入支付宝账号");
+    row->addSubview(inputTextField_);
+    page->addSubview(row);
+    auto hint = std::make_shared<ui::Label>(ui::Rect{15, 78, W - 30, 18});
+    hint->setFont(gfx::Font::systemFont(12));
+    hint->setTextColor(ui::Color::rgb(153, 153, 153));
+    hint->setText("提现将转入此支付宝账号，请仔细核对");
+    page->addSubview(hint);
+    submintBtn_ = bindSubmitButton("提交", {12, 120, W - 24, 48});
+    submintBtn_->addTarget(
+        ui::TouchUpInside, requestScope().guard([this](ui::Control&) { submintBtnClick(); }));
+    page->addSubview(submintBtn_);
+}
+
+void HNPAddAliPayVc::touchesBegan(const ui::Touch&)
+{
+    view()->endEditing(true);
+}
+
+void HNPAddAliPayVc::submintBtnClick()
+{
+    view()->endEditing(true);
+    const std::string account = inputTextField_->text();
+    if (account.empty()) {
+        Praise::hudShowTextOnly("请输入支付宝账号", sharedController());
+        return;
+    }
+    // The account page hands over no code: the service reads "(null)" then.
+    auto request = withdrawactions::BindAlipay::of(code.value_or("(null)"), phoneNumber, account);
+    if (!request)
+        return;
+    submintBtn_->setEnabled(false);
+    ActionRequest::send(requestScope(), *request, [this, account](const ActionResult<ActionNone>& result) {
+        submintBtn_->setEnabled(true);
+        if (!result.isDone()) {
+            BrintUtil::showMsg("", bindRefusalText(result));
+            return;
+        }
+        auto form = std::make_shared<TRMDepositProViewController>();
+        form->phoneNum = phoneNumber;
+        form->sum = sum;
+        form->alipay = account;
+        form->currency_id = currency_id;
+        form->currency_type = currency_type;
+        if (auto navigation = navigationController())
+            navigation->pushViewController(form, true);
+    });
+}

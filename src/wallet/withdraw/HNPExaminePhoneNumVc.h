@@ -1,0 +1,83 @@
+#pragma once
+
+#include "base/RunLoop.h"
+#include "ui/Button.h"
+#include "ui/TextField.h"
+#include "ui/ViewController.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+// Binds a phone to the wallet by an SMS code (the withdraw flow), or verifies the member's phone for
+// the profile (`otherJump`): both send the same record, each to its own service.
+class HNPExaminePhoneNumVc : public ui::ViewController {
+public:
+    static constexpr double kReturnDelay = 1.5;
+
+    // Codes and the commit from the community, and back to the profile after.
+    bool otherJump = false;
+    // With the jump flag on, a number of 11 or more characters fills the phone field, which then
+    // cannot be edited.
+    bool verityPhoneNumberJump = false;
+    std::string verityPhoneNumber;
+    // The wallet variant's account, handed on to the Alipay page.
+    std::string sum;
+    std::string currency_id;
+    std::string currency_type;
+
+    void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
+    void touchesBegan(const ui::Touch& touch) override;
+
+    void getSmsCodeBtnClick();
+    void commintBtnClick();
+
+    const std::shared_ptr<ui::TextField>& phoneNumTextField() const { return phoneNumTextField_; }
+    const std::shared_ptr<ui::TextField>& smsCodeField() const { return smsCodeField_; }
+    const std::shared_ptr<ui::Button>& getSmsCodeBtn() const { return getSmsCodeBtn_; }
+    const std::shared_ptr<ui::Button>& commintBtn() const { return commintBtn_; }
+    const std::shared_ptr<ui::View>& bgView() const { return bgView_; }
+    const std::shared_ptr<ui::View>& sepView() const { return sepView_; }
+    bool isCounting() const { return authTimer_.isValid(); }
+
+    // The session store after a binding: "phone" and "verified" "1", every other key kept.
+    static bool storePhone(const std::string& phone);
+
+private:
+    void sendRequest();
+    void changeAuthCodeTitle();
+    void codeSent();
+    void bound(const std::string& phone, const std::string& code);
+    void returnToProfile();
+
+    std::shared_ptr<ui::TextField> phoneNumTextField_;
+    std::shared_ptr<ui::TextField> smsCodeField_;
+    std::shared_ptr<ui::Button> getSmsCodeBtn_;
+    std::shared_ptr<ui::Button> commintBtn_;
+    std::shared_ptr<ui::View> bgView_;
+    std::shared_ptr<ui::View> sepView_;
+    base::Timer authTimer_;
+};
+
+// Binds the Alipay account withdrawals are paid to, then opens the withdraw form.
+class HNPAddAliPayVc : public ui::ViewController {
+public:
+    // The code the phone was just bound with; none from the account page ("(null)" goes out then).
+    std::optional<std::string> code;
+    std::string phoneNumber;
+    std::string sum;
+    std::string currency_id;
+    std::string currency_type;
+
+    void viewDidLoad() override;
+    void touchesBegan(const ui::Touch& touch) override;
+    void submintBtnClick();
+
+    const std::shared_ptr<ui::TextField>& inputTextField() const { return inputTextField_; }
+    const std::shared_ptr<ui::Button>& submintBtn() const { return submintBtn_; }
+
+private:
+    std::shared_ptr<ui::TextField> inputTextField_;
+    std::shared_ptr<ui::Button> submintBtn_;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "wallet/withdraw/WithdrawRecords.h"
+
+#include "ui/Label.h"
+#include "ui/TableViewCell.h"
+#include "ui/View.h"
+
+#include <memory>
+
+// One audit step: a coloured dot on the line that joins the steps, a pulsing halo behind the dot, the
+// step's title, its reason (or order number) and its time.
+class TRMTimeLineCell : public ui::TableViewCell {
+public:
+    static constexpr const char* kReuseIdentifier = "timeLine";
+    static constexpr double kPulseDuration = 0.2;
+
+    TRMTimeLineCell();
+
+    const TRMTimeLineModel& timeLineM() const { return timeLineM_; }
+    // Keeps the step and fills its texts and colours.
+    void setTimeLineM(const TRMTimeLineModel& step);
+
+    // The page shows or hides the line halves and the halo and colours the halo itself.
+    const std::shared_ptr<ui::View>& spotView() const { return spotView_; }
+    const std::shared_ptr<ui::View>& topHalfView() const { return topHalfView_; }
+    const std::shared_ptr<ui::View>& bottomHalfView() const { return bottomHalfView_; }
+    const std::shared_ptr<ui::View>& shadowView() const { return shadowView_; }
+    const std::shared_ptr<ui::Label>& processLabel() const { return processLabel_; }
+    const std::shared_ptr<ui::Label>& desLabel() const { return desLabel_; }
+    const std::shared_ptr<ui::Label>& dateLabel() const { return dateLabel_; }
+    // How many pulses the halo started (one, repeating for the cell's life).
+    int pulsesStarted() const { return pulses_; }
+
+    void layoutSubviews() override;
+
+    // The width the time is placed by: a full date when the time begins with "2", else the month's.
+    static double timeSampleWidth(const std::string& time);
+
+private:
+    void startAnimation();
+
+    TRMTimeLineModel timeLineM_;
+    std::shared_ptr<ui::View> topHalfView_;
+    std::shared_ptr<ui::View> bottomHalfView_;
+    std::shared_ptr<ui::View> shadowView_;
+    std::shared_ptr<ui::View> spotView_;
+    std::shared_ptr<ui::Label> processLabel_;
+    std::shared_ptr<ui::Label> desLabel_;
+    std::shared_ptr<ui::Label> dateLabel_;
+    int pulses_ = 0;
+};

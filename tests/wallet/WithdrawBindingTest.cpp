@@ -1,0 +1,309 @@
+#include "WithdrawTestSupport.h"
+
+#include "wallet/withdraw/HNPExaminePhoneNumVc.h"
+#include "wallet/withdraw/WithdrawScreens.h"
+
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+
+namespace {
+
+using namespace velmora::test;
+
+constexpr const char* kCommunityCode = "sms/send_c_sms";
+constexpr const char* kVerify = "c/user_phone_verified";
+
+class PhoneBindingTest : public WithdrawTest {
+protected:
+    void SetUp() override
+    {
+        WithdrawTest::SetUp();
+        ScreenRouter::shared().registerRoute(
+            routes::kMyProfile, [](const base::Json&) { return std::make_shared<ui::ViewController>(); });
+    }
+    // The phone page over the profile (or over a plain screen without one).
+    std::shared_ptr<HNPExaminePhoneNumVc> openPhone(bool verification, bool overProfile = true)
+    {
+        show(std::make_shared<ui::ViewController>());
+        if (overProfile)
+            ScreenRouter::shared().open(routes::kMyProfile, base::Json::object(), navigation);
+        ui.settle();
+        profile = top();
+        auto page = std::make_shared<HNPExaminePhoneNumVc>();
+        page->otherJump = verification;
+        page->sum = "260.00";
+        page->currency_id = "4";
+        page->currency_type = "2";
+        push(page);
+        return page;
+    }
+    void fill(HNPExaminePhoneNumVc& page, const std::string& phone, const std::string& code)
+    {
+        page.phoneNumTextField()->setText(phone);
+        page.smsCodeField()->setText(code);
+    }
+    base::Json session() { return SQLDataBase().query().value_or(base::Json()); }
+
+    std::shared_ptr<ui::ViewController> profile;
+};
+
+TEST_F(PhoneBindingTest, TheFieldsAreCheckedInOrderBeforeAnythingIsSent)
+{
+    struct Case {
+        const char* phone;
+        const char* code;
+        const char* toast;
+    } const cases[] = {
+        {"", "123456", "请输入正确的手机号码"},
+        {"135000000091", "123456", "请输入正确的手机号码"},
+        {"23500000009", "", "请输入正确的手机号码"},
+        {"13500000009", "", "请输入验证码"},
+        {"13500000009", "12345", "验证码不正确"},
+        {"13500000009", "12a456", "验证码不正确"},
+        {"13500000009", "1234567", "验证码不正确"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.phone) + "/" + c.code);
+        auto page = openPhone(false);
+        fill(*page, c.phone, c.code);
+        ASSERT_TRUE(ui.tap("确定"));
+        EXPECT_TRUE(shows(c.toast));
+        run(2);
+    }
+    // The code button checks the phone too.
+    auto page = openPhone(true);
+    fill(*page, "2350000000", "");
+    ASSERT_TRUE(ui.tap("获取验证码"));
+    EXPECT_TRUE(shows("请输入正确的手机号码"));
+    run(2);
+    waitUntilIdle();
+    EXPECT_TRUE(requests(kCodeRoute).empty());
+    EXPECT_TRUE(requests(kCommunityCode).empty());
+    EXPECT_TRUE(requests(kBindPhoneRoute).empty());
+    EXPECT_TRUE(requests(kVerify).empty());
+}
+
+TEST_F(PhoneBindingTest, TheWalletBindingStoresThePhoneAndOpensTheAlipayPage)
+{
+    auto page = openPhone(false);
+    EXPECT_TRUE(page->phoneNumTextField()->isFirstResponder());
+    EXPECT_TRUE(page->bgView()->isHidden());
+    fill(*page, "13500000010", "");
+    server().enqueue(kCodeRoute, standin::Reply::json({{"ret", 1}}));
+    ASSERT_TRUE(ui.tap("获取验证码"));
+    ASSERT_TRUE(pumpUntil([&] { return page->isCounting(); }));
+    EXPECT_EQ(page->getSmsCodeBtn()->currentTitle(), "已发送(59s)");
+    EXPECT_EQ(page->getSmsCodeBtn()->currentTitleColor(), ui::Color::rgb(63, 192, 0));
+    EXPECT_TRUE(page->smsCodeField()->isFirstResponder());
+    const base::Json codeRecord = base::parseJson(decipheredText(requests(kCodeRoute)[0])).value();
+    EXPECT_EQ(codeRecord.value("phone", ""), "13500000010");
+    EXPECT_EQ(codeRecord.value("secret_key", ""), "sms-sample-secret-23chr");
+    run(59);
+    EXPECT_EQ(page->getSmsCodeBtn()->currentTitle(), "重新获取验证码");
+    EXPECT_EQ(page->getSmsCodeBtn()->currentTitleColor(), ui::Color::white(1));
+    EXPECT_EQ(page->getSmsCodeBtn()->borderWidth(), 1) << "its green border stays";
+
+    page->smsCodeField()->setText("246810");
+    auto hold = std::make_shared<standin::Hold>();
+    standin::Reply bound = standin::Reply::json({{"ret", 1}, {"msg", "绑定成功"}});
+    bound.hold = hold;
+    server().enqueue(kBindPhoneRoute, bound);
+    ASSERT_TRUE(ui.tap("确定"));
+    EXPECT_FALSE(page->commintBtn()->isEnabled()) << "a second confirm would bind twice";
+    hold->release();
+    ASSERT_TRUE(pumpUntil([&] { return std::dynamic_pointer_cast<HNPAddAliPayVc>(top()) != nullptr; }));
+    const std::string record = decipheredText(requests(kBindPhoneRoute)[0]);
+    EXPECT_EQ(record.substr(0, 42), R"({"code":"246810","phone":"13500000010","ap)");
+    const base::Json stored = session();
+    EXPECT_EQ(stored.value("phone", ""), "13500000010");
+    EXPECT_EQ(stored.value("verified", ""), "1");
+    EXPECT_EQ(stored.value("session_id", ""), "s9") << "the other keys stay";
+    EXPECT_EQ(stored.value("phone_uid", ""), "20009");
+    auto alipay = std::dynamic_pointer_cast<HNPAddAliPayVc>(top());
+    EXPECT_EQ(alipay->code, "246810");
+    EXPECT_EQ(alipay->phoneNumber, "13500000010");
+    EXPECT_EQ(alipay->sum, "260.00");
+    EXPECT_EQ(alipay->currency_type, "2");
+}
+
+TEST_F(PhoneBindingTest, TheVerificationGoesToTheCommunityAndBackToTheProfile)
+{
+    auto page = openPhone(true);
+    fill(*page, "13500000010", "");
+    server().enqueue(kCommunityCode, standin::Reply::json({{"ret", 1}}));
+    ASSERT_TRUE(ui.tap("获取验证码"));
+    ASSERT_TRUE(pumpUntil([&] { return page->isCounting(); }));
+    const standin::Request code = requests(kCommunityCode).at(0);
+    EXPECT_EQ(code.param("phone"), "13500000010");
+    EXPECT_EQ(code.param("type"), "code");
+    EXPECT_EQ(code.param("s_secret_key"), "sms-sample-secret-23chr");
+    EXPECT_EQ(code.param("from"), "me");
+
+    page->smsCodeField()->setText("135790");
+    server().enqueue(kVerify, standin::Reply::json({{"ret", 1}}));
+    ASSERT_TRUE(ui.tap("确定"));
+    ASSERT_TRUE(pumpUntil([&] { return !requests(kVerify).empty(); }));
+    const standin::Request verify = requests(kVerify)[0];
+    EXPECT_EQ(verify.method, "POST");
+    EXPECT_EQ(verify.param("uid"), "20009");
+    EXPECT_EQ(verify.param("code"), "") << "no plain code leaves the device";
+    const base::Json record = base::parseJson(decipheredText(verify, "key")).value_or(base::Json());
+    EXPECT_EQ(record.value("code", ""), "135790");
+    EXPECT_EQ(record.value("phone", ""), "13500000010");
+    ASSERT_TRUE(pumpUntil([&] { return shows("手机号绑定成功"); }));
+    EXPECT_EQ(session().value("verified", ""), "1");
+    run(1.4);
+    EXPECT_EQ(top(), page);
+    run(0.2);
+    run(1);
+    EXPECT_EQ(top(), profile);
+
+    // Without a profile page the page stays.
+    auto lone = openPhone(true, false);
+    fill(*lone, "13500000010", "135790");
+    server().enqueue(kVerify, standin::Reply::json({{"ret", 1}}));
+    ASSERT_TRUE(ui.tap("确定"));
+    ASSERT_TRUE(pumpUntil([&] { return shows("手机号绑定成功"); }));
+    run(3);
+    EXPECT_EQ(top(), lone);
+}
+
+TEST_F(PhoneBindingTest, FailuresKeepTheFieldsAndTheStore)
+{
+    struct Case {
+        const char* name;
+        bool verification;
+        standin::Reply reply;
+        const char* alert;
+    } const cases[] = {
+        {"wallet refused", false, standin::Reply::json({{"ret", 0}, {"msg", "验证码错误"}}), "验证码错误:"},
+        {"wallet lost", false, standin::Reply::dropped(), "网络繁忙:"},
+        {"verification refused", true, standin::Reply::json({{"ret", -1}, {"msg", "已绑定"}}), "已绑定:"},
+        {"verification lost", true, standin::Reply::dropped(), "网络繁忙:"},
+        {"not a reply", true, standin::Reply::json(base::Json::array({1, 2})), "网络繁忙:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = openPhone(c.verification);
+        fill(*page, "13500000010", "123456");
+        server().enqueue(c.verification ? kVerify : kBindPhoneRoute, c.reply);
+        ASSERT_TRUE(ui.tap("确定"));
+        ASSERT_TRUE(pumpUntil([&] { return !alertsOnScreen().empty(); }));
+        EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{c.alert});
+        EXPECT_EQ(page->phoneNumTextField()->text(), "13500000010");
+        EXPECT_EQ(page->smsCodeField()->text(), "123456");
+        EXPECT_EQ(session().value("phone", ""), "13500000009");
+        EXPECT_EQ(session().value("verified", ""), "0");
+        EXPECT_TRUE(page->commintBtn()->isEnabled());
+        ASSERT_TRUE(ui.tap("确定"));
+        // The code button comes back after a failed request too.
+        server().enqueue(c.verification ? kCommunityCode : kCodeRoute, standin::Reply::dropped());
+        page->getSmsCodeBtnClick();
+        ASSERT_TRUE(pumpUntil([&] { return !alertsOnScreen().empty(); }));
+        EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{"网络繁忙:"});
+        EXPECT_TRUE(page->getSmsCodeBtn()->isUserInteractionEnabled());
+        ASSERT_TRUE(ui.tap("确定"));
+    }
+}
+
+TEST_F(PhoneBindingTest, AKnownNumberIsFilledInAndLocked)
+{
+    struct Case {
+        const char* number;
+        bool filled;
+    } const cases[] = {{"13500000010", true}, {"1350000001", false}};
+    for (const Case& c : cases) {
+        show(std::make_shared<ui::ViewController>());
+        auto page = std::make_shared<HNPExaminePhoneNumVc>();
+        page->otherJump = true;
+        page->verityPhoneNumberJump = true;
+        page->verityPhoneNumber = c.number;
+        push(page);
+        EXPECT_EQ(page->phoneNumTextField()->text(), c.filled ? c.number : "");
+        EXPECT_EQ(page->phoneNumTextField()->isEnabled(), !c.filled);
+        EXPECT_EQ(page->bgView()->isHidden(), !c.filled);
+        EXPECT_EQ(page->sepView()->isHidden(), c.filled);
+    }
+}
+
+class AlipayBindingTest : public WithdrawTest {
+protected:
+    std::shared_ptr<HNPAddAliPayVc> openAlipay(std::optional<std::string> code)
+    {
+        show(std::make_shared<ui::ViewController>());
+        auto page = std::make_shared<HNPAddAliPayVc>();
+        page->code = std::move(code);
+        page->phoneNumber = "13500000010";
+        page->sum = "260.00";
+        page->currency_id = "4";
+        page->currency_type = "2";
+        push(page);
+        return page;
+    }
+};
+
+TEST_F(AlipayBindingTest, TheAccountIsSentAsTypedAndOpensTheForm)
+{
+    struct Case {
+        std::optional<std::string> code;
+        const char* account;
+        const char* sentCode;
+        const char* masked;
+    } const cases[] = {
+        {std::nullopt, "13500000010", "(null)", "135****0010"},
+        {std::string("246810"), "   ", "246810", "   "},
+        {std::string("246810"), "hua@example.com", "246810", "h**@example.com"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.account);
+        server().clearRequests();
+        auto page = openAlipay(c.code);
+        page->inputTextField()->setText(c.account);
+        server().enqueue(kBindAlipayRoute, standin::Reply::json({{"ret", 1}}));
+        ASSERT_TRUE(ui.tap("提交"));
+        ASSERT_TRUE(pumpUntil(
+            [&] { return std::dynamic_pointer_cast<TRMDepositProViewController>(top()) != nullptr; }));
+        const base::Json record
+            = base::parseJson(decipheredText(requests(kBindAlipayRoute).at(0))).value_or(base::Json());
+        EXPECT_EQ(record.value("code", ""), c.sentCode);
+        EXPECT_EQ(record.value("phone", ""), "13500000010");
+        EXPECT_EQ(record.value("alipay", ""), c.account);
+        auto form = std::dynamic_pointer_cast<TRMDepositProViewController>(top());
+        EXPECT_EQ(form->alipay, c.account);
+        EXPECT_EQ(form->phoneNum, "13500000010");
+        EXPECT_EQ(form->mailLabel()->text(), c.masked);
+        EXPECT_EQ(form->accountMoneyLabel()->text(), "当前账户余额: ¥ 260.00");
+    }
+}
+
+TEST_F(AlipayBindingTest, AnEmptyFieldOrAFailureStaysOnThePage)
+{
+    auto page = openAlipay(std::nullopt);
+    ASSERT_TRUE(ui.tap("提交"));
+    EXPECT_TRUE(shows("请输入支付宝账号"));
+    run(2);
+    waitUntilIdle();
+    EXPECT_TRUE(requests(kBindAlipayRoute).empty());
+
+    struct Case {
+        standin::Reply reply;
+        const char* alert;
+    } const cases[] = {
+        {standin::Reply::json({{"ret", 0}, {"msg", "账号格式不正确"}}), "账号格式不正确:"},
+        {standin::Reply::dropped(), "网络繁忙:"},
+    };
+    for (const Case& c : cases) {
+        page->inputTextField()->setText("abc");
+        server().enqueue(kBindAlipayRoute, c.reply);
+        ASSERT_TRUE(ui.tap("提交"));
+        EXPECT_FALSE(page->submintBtn()->isEnabled());
+        ASSERT_TRUE(pumpUntil([&] { return !alertsOnScreen().empty(); }));
+        EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{c.alert});
+        EXPECT_EQ(top(), page);
+        EXPECT_EQ(page->inputTextField()->text(), "abc");
+        EXPECT_TRUE(page->submintBtn()->isEnabled());
+        ASSERT_TRUE(ui.tap("确定"));
+    }
+}
+
+} // namespace
