@@ -1,5 +1,7 @@
 #include "kits/ProgressHUD.h"
 
+#include "base/Clock.h"
+#include "base/RunLoop.h"
 #include "support/UIDriver.h"
 #include "ui/Window.h"
 
@@ -46,6 +48,27 @@ TEST_F(ProgressHUDTest, TextModeCentresItsBoxAndHidesAfterTheDelay)
     advance(0.2);
     EXPECT_EQ(ProgressHUD::HUDForView(host), nullptr);
     EXPECT_FALSE(ui.findText("保存成功"));
+}
+
+// Work that holds up the turn that showed a status (a page reloading after a payment) does not use
+// up the time the status is on screen.
+TEST_F(ProgressHUDTest, TheDelayCountsFromTheTurnAfterTheStatusShowed)
+{
+    auto clock = std::dynamic_pointer_cast<base::VirtualClock>(loop().sharedClock());
+    ASSERT_TRUE(clock);
+    std::shared_ptr<ProgressHUD> hud;
+    base::post([&] {
+        hud = ProgressHUD::showHUDAddedTo(host, false);
+        hud->hide(false, 1.5);
+        clock->set(clock->monotonic() + 3);
+    });
+    ui.settle();
+    ASSERT_TRUE(hud);
+    EXPECT_TRUE(hud->isShowing());
+    advance(1.4);
+    EXPECT_TRUE(hud->isShowing());
+    advance(0.2);
+    EXPECT_FALSE(hud->isShowing());
 }
 
 TEST_F(ProgressHUDTest, ShowingAgainCancelsAPendingHide)

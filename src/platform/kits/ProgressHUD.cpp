@@ -326,9 +326,14 @@ void ProgressHUD::hide(bool animated)
 void ProgressHUD::hide(bool animated, double delay)
 {
     std::weak_ptr<ProgressHUD> weak = std::static_pointer_cast<ProgressHUD>(sharedView());
-    hideTimer_ = base::RunLoop::main().schedule(delay, false, [weak, animated] {
+    // The time counts from the next turn of the loop: work that holds up the turn that showed the
+    // status (a page reloading after a payment) must not use up the time it is on screen.
+    hideTimer_ = base::RunLoop::main().schedule(0, false, [weak, animated, delay] {
         if (auto self = weak.lock())
-            self->hide(animated);
+            self->hideTimer_ = base::RunLoop::main().schedule(delay, false, [weak, animated] {
+                if (auto alive = weak.lock())
+                    alive->hide(animated);
+            });
     });
 }
 
