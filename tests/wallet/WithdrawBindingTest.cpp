@@ -294,9 +294,11 @@ TEST_F(AlipayBindingTest, AnEmptyFieldOrAFailureStaysOnThePage)
     };
     for (const Case& c : cases) {
         page->inputTextField()->setText("abc");
-        server().enqueue(kBindAlipayRoute, c.reply);
+        // Held, so the button is seen disabled while the request runs.
+        auto answer = server().hold(kBindAlipayRoute, c.reply);
         ASSERT_TRUE(ui.tap("提交"));
         EXPECT_FALSE(page->submintBtn()->isEnabled());
+        answer->release();
         ASSERT_TRUE(pumpUntil([&] { return !alertsOnScreen().empty(); }));
         EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{c.alert});
         EXPECT_EQ(top(), page);
