@@ -2,6 +2,7 @@
 // account, the created order, the payment order, the payment's answer, the Alipay client's result and
 // the password check. No reply sends more than one request, and none pays.
 #include "wallet/payment/WalletActions.h"
+#include "wallet/public/AlipayOrderString.h"
 #include "wallet/public/GZPurchaseTool.h"
 #include "wallet/public/GZPurchaseToolPage.h"
 #include "wallet/public/HNPTradeWindow.h"
@@ -63,7 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A bought post: its success needs no timer.
     tool->PostChannelType = GZPurchaseTool::kBuyGiftPost;
     tool->paymentReply(reply);
-    tool->alipayResult(reply);
+    // The answer Alipay hands back, read the way the payment reads it.
+    switch (AlipayOrderString::outcome(reply)) {
+    case AlipayOrderString::Outcome::Success:
+        tool->alipayResult(web::AlipayOutcome::Success);
+        break;
+    case AlipayOrderString::Outcome::Cancelled:
+        tool->alipayResult(web::AlipayOutcome::Cancelled);
+        break;
+    case AlipayOrderString::Outcome::Failed:
+        tool->alipayResult(web::AlipayOutcome::Failed);
+        break;
+    }
     atMostOneRequest(before);
     n += page->calls;
 

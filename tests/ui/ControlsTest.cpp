@@ -185,6 +185,20 @@ TEST_F(ControlsTest, LabelLowerThanItsLineShowsTheLineCutAtItsEdges)
         EXPECT_EQ(brightest(228, 248), 0) << "nothing below the label";
         label->removeFromSuperview();
     }
+
+    // A script whose fallback font has taller lines than the label's own font (Tibetan, a tab's
+    // 14-point-high title).
+    auto tibetan = std::make_shared<Label>(Rect(20, 100, 60, 14));
+    tibetan->setFont(gfx::Font::systemFont(12));
+    tibetan->setTextColor(Color::white(1));
+    tibetan->setText("\u0f56\u0f7c\u0f51\u0f0b\u0f61\u0f72\u0f42");
+    window->addSubview(tibetan);
+    auto shot = ui.snapshot();
+    double most = 0;
+    for (int y = 200; y < 228; ++y)
+        for (int x = 40; x < 160; ++x)
+            most = std::max(most, shot.pixel(x, y).red);
+    EXPECT_GT(most, 0.5) << "the Tibetan word shows inside the label";
 }
 
 TEST_F(ControlsTest, ActivityIndicatorTurnsOnTheClockAndHidesWhenStopped)

@@ -120,6 +120,12 @@ void Label::drawRect(gfx::Painter& painter, const Rect& rect)
     // A label lower than its first line still shows that line, centred and cut at its edges, as a
     // phone's label does.
     double firstLine = std::min(s.height, fittedFont().lineHeight());
+    if (!attributed_ && s.height > height) {
+        // The font's own line height is too low for scripts a fallback font draws (Tibetan).
+        gfx::TextOptions oneLine = options();
+        oneLine.lineLimit = 1;
+        firstLine = gfx::measureText(text_, fittedFont(), {rect.width(), 0}, oneLine).height;
+    }
     if (attributed_)
         firstLine = s.height > height ? gfx::measureAttributedText(*attributed_, {rect.width(), 0}, 1).height
                                       : height;
