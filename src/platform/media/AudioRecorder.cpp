@@ -222,53 +222,84 @@ void AudioRecorder::pump()
         return;
     }
     const auto due = static_cast<uint64_t>(std::floor(currentTime() * sampleRate_));
+    if (framesWritten_ >= due)
+        return;
+    if (source_.empty() && toneFrequency_ <= 0) {
+        writeSilence(due - framesWritten_);
+        return;
+    }
     constexpr size_t kChunk = 2048;
     const int channels = source_.empty() ? 1 : sourceChannels_;
     std::vector<int16_t> chunk(kChunk * static_cast<size_t>(channels));
     const uint64_t sourceFrames = source_.size() / static_cast<size_t>(std::max(channels, 1));
     while (framesWritten_ < due) {
         const size_t count = static_cast<size_t>(std::min<uint64_t>(due - framesWritten_, kChunk));
-        for (size_t i = 0; i < count; ++i, ++sourcePosition_) {
-            if (!source_.empty()) {
+        int16_t* out = chunk.data();
+        if (!source_.empty()) {
+            const int16_t* source = source_.data();
+            for (size_t i = 0; i < count; ++i, ++sourcePosition_, out += channels) {
                 // Nearest frame of the source at its own rate; the source loops.
-                const auto index = static_cast<uint64_t>(double(sourcePosition_) * sourceRate_ / sampleRate_)
-                    % sourceFrames;
-                std::copy_n(source_.begin() + static_cast<ptrdiff_t>(index * channels), channels,
-                    chunk.begin() + static_cast<ptrdiff_t>(i * channels));
-            } else if (toneFrequency_ > 0) {
+                const auto index
+                    = static_cast<uint64_t>(double(sourcePosition_) * sourceRate_ / sampleRate_) % sourceFrames;
+                std::memcpy(out, source + index * static_cast<uint64_t>(channels),
+                    static_cast<size_t>(channels) * sizeof(int16_t));
+            }
+        } else {
+            for (size_t i = 0; i < count; ++i, ++sourcePosition_) {
                 const double phase = 2 * std::numbers::pi
                     * std::fmod(double(sourcePosition_) * toneFrequency_ / sampleRate_, 1.0);
-                chunk[i] = static_cast<int16_t>(std::lround(toneAmplitude_ * std::sin(phase)));
-            } else {
-                chunk[i] = 0;
+                out[i] = static_cast<int16_t>(std::lround(toneAmplitude_ * std::sin(phase)));
             }
         }
         write(chunk.data(), count, channels);
     }
 }
 
+// A long recording pushes millions of samples through here: the loop keeps to plain locals.
 void AudioRecorder::write(const int16_t* samples, size_t count, int channels)
 {
     unsigned char out[2048 * 2 * 8];
+    const int last = channels - 1;
     size_t done = 0;
     while (done < count) {
         const size_t step = std::min<size_t>(count - done, 2048);
-        size_t bytes = 0;
-        for (size_t i = 0; i < step; ++i) {
-            const int16_t* frame = samples + (done + i) * static_cast<size_t>(channels);
-            for (int c = 0; c < channels_; ++c) {
-                const int16_t sample = frame[std::min(c, channels - 1)];
-                peak_[c] = std::max(peak_[c], std::abs(int(sample)));
-                squares_[c] += double(sample) * sample;
-                put16(out + bytes, static_cast<uint16_t>(sample));
-                bytes += 2;
+        for (int c = 0; c < channels_; ++c) {
+            const int16_t* in = samples + done * static_cast<size_t>(channels) + (c < last ? c : last);
+            unsigned char* at = out + 2 * c;
+            int peak = peak_[static_cast<size_t>(c)];
+            double squares = 0;
+            for (size_t i = 0; i < step; ++i, in += channels, at += 2 * channels_) {
+                const int sample = *in;
+                const int magnitude = sample < 0 ? -sample : sample;
+                if (magnitude > peak)
+                    peak = magnitude;
+                squares += double(sample) * sample;
+                at[0] = static_cast<unsigned char>(sample);
+                at[1] = static_cast<unsigned char>(static_cast<uint16_t>(sample) >> 8);
             }
+            peak_[static_cast<size_t>(c)] = peak;
+            squares_[static_cast<size_t>(c)] += squares;
         }
-        std::fwrite(out, 1, bytes, file_);
+        std::fwrite(out, 1, step * static_cast<size_t>(channels_) * 2, file_);
         done += step;
     }
     framesWritten_ += count;
     samplesSinceMeter_ += count;
+}
+
+// Silence leaves the peaks and the sums of squares as they are; only the frames are counted.
+void AudioRecorder::writeSilence(uint64_t frames)
+{
+    static const unsigned char zeros[2048 * 2 * 8] = {};
+    const uint64_t frameBytes = static_cast<uint64_t>(channels_) * 2;
+    for (uint64_t left = frames * frameBytes; left > 0;) {
+        const size_t bytes = static_cast<size_t>(std::min<uint64_t>(left, sizeof zeros));
+        std::fwrite(zeros, 1, bytes, file_);
+        left -= bytes;
+    }
+    framesWritten_ += frames;
+    samplesSinceMeter_ += frames;
+    sourcePosition_ += frames;
 }
 
 void AudioRecorder::updateMeters()

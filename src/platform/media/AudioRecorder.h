@@ -93,6 +93,7 @@ private:
     void loadSource(const std::string& path);
     // Writes `count` frames of `channels` interleaved samples, spread over the recording's channels.
     void write(const int16_t* samples, size_t count, int channels);
+    void writeSilence(uint64_t frames);
     void closeFile();
 
     std::string path_;
