@@ -76,7 +76,7 @@ endfunction()
 option(VELMORA_UNITY "Compile each target's sources in batches" ON)
 function(velmora_batches name)
     if(VELMORA_UNITY)
-        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     endif()
 endfunction()
 
@@ -142,11 +142,13 @@ function(velmora_feature_libraries out)
     set(${out} ${libs} PARENT_SCOPE)
 endfunction()
 
-# velmora_test(<name> [HARNESS <library>] DEPS ...): one GoogleTest executable of every source in the
-# calling folder. It links the harness with the stand-in service (velmora_testservice, which runs on
-# core) unless it names a smaller part (tests/support/CMakeLists.txt), as the platform's tests do.
+# velmora_test(<name> [HARNESS <library>] [COST <seconds>] DEPS ...): one GoogleTest executable of every
+# source in the calling folder. It links the harness with the stand-in service (velmora_testservice,
+# which runs on core) unless it names a smaller part (tests/support/CMakeLists.txt), as the platform's
+# tests do. COST, about the seconds its longest shard takes under the sanitizers, starts it among the
+# first: on a fresh clone ctest knows no test's time and would otherwise leave a long one for the end.
 function(velmora_test name)
-    cmake_parse_arguments(ARG "" "HARNESS" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "HARNESS;COST" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_executable(${name} ${sources})
     target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS} ${VELMORA_TEST_OPTIONS})
@@ -166,6 +168,9 @@ function(velmora_test name)
             add_test(NAME ${name}/${shard} COMMAND ${name} --gtest_brief=1)
             set_tests_properties(${name}/${shard} PROPERTIES ENVIRONMENT
                 "${environment};GTEST_TOTAL_SHARDS=${VELMORA_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+            if(ARG_COST)
+                set_tests_properties(${name}/${shard} PROPERTIES COST ${ARG_COST})
+            endif()
         endforeach()
     else()
         gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string text(const char* key)
+std::string localized(const char* key)
 {
     return QLLocalizable::localizedString(key);
 }
@@ -26,7 +26,7 @@ void LoginViewController::tologinWithVC(const std::shared_ptr<ui::ViewController
     if (!page || !controller)
         return;
     page->hidesBottomBarWhenPushed = true;
-    page->navigationItem().setTitle(text("登录"));
+    page->navigationItem().setTitle(localized("登录"));
     const std::weak_ptr<LoginViewController> weak = page;
     page->navigationItem().setLeftBarButtonItem(
         std::make_shared<ui::BarButtonItem>(AccountFlow::backImage(), [weak](ui::BarButtonItem&) {
@@ -47,11 +47,11 @@ void LoginViewController::initSubviews()
     const std::weak_ptr<LoginViewController> weak
         = std::static_pointer_cast<LoginViewController>(sharedController());
     navigationItem().setRightBarButtonItem(
-        std::make_shared<ui::BarButtonItem>(text("注册"), [weak](ui::BarButtonItem&) {
+        std::make_shared<ui::BarButtonItem>(localized("注册"), [weak](ui::BarButtonItem&) {
             if (auto page = weak.lock())
                 page->toRegisterVC();
         }));
-    navigationItem().setTitle(text("登录"));
+    navigationItem().setTitle(localized("登录"));
     const double W = ui::Screen::main().size().width;
     auto page = view();
     auto backdrop = std::make_shared<ui::View>(page->bounds());
@@ -59,8 +59,8 @@ void LoginViewController::initSubviews()
     page->addSubview(backdrop);
     backgroundView_ = backdrop;
 
-    userName_ = AccountFlow::formField({20, 94, W - 40, 44}, text("UID/手机/用户名"));
-    password_ = AccountFlow::formField({20, 148, W - 40, 44}, text("6位以上密码"));
+    userName_ = AccountFlow::formField({20, 94, W - 40, 44}, localized("UID/手机/用户名"));
+    password_ = AccountFlow::formField({20, 148, W - 40, 44}, localized("6位以上密码"));
     password_->secureTextEntry = true;
     page->addSubview(userName_);
     page->addSubview(password_);
@@ -78,7 +78,7 @@ void LoginViewController::initSubviews()
     loginBtn_->setBackgroundColor(Tint::themeColorOrDefault());
     loginBtn_->setCornerRadius(2);
     loginBtn_->setClipsToBounds(true);
-    loginBtn_->setTitle(text("登录"));
+    loginBtn_->setTitle(localized("登录"));
     loginBtn_->setTitleColor(ui::Color::rgb(255, 255, 255));
     loginBtn_->addTarget(ui::TouchUpInside, [weak](ui::Control& sender) {
         if (auto page = weak.lock())
@@ -87,7 +87,7 @@ void LoginViewController::initSubviews()
     page->addSubview(loginBtn_);
 
     findPwdBtn_ = ui::Button::make(ui::ButtonType::Custom, {W - 20 - 100, 276, 100, 30});
-    findPwdBtn_->setTitle(text("忘记密码"));
+    findPwdBtn_->setTitle(localized("忘记密码"));
     findPwdBtn_->setTitleColor(ui::Color::rgb(128, 128, 128));
     findPwdBtn_->titleLabel()->setFont(gfx::Font::systemFont(14));
     findPwdBtn_->addTarget(ui::TouchUpInside, [weak](ui::Control&) {

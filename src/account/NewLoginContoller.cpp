@@ -26,7 +26,7 @@ namespace {
 
 const ui::Color kPageGrey = ui::Color::rgb(242, 242, 242);
 const ui::Color kLinkGrey = ui::Color::rgb(183, 183, 183);
-constexpr const char* kRestTitle = "登录账号";
+constexpr const char* kLoginTitle = "登录账号";
 constexpr const char* kRetrieveScene = "KRRetrievePassword";
 // Only small screens move the page up for the keyboard.
 constexpr double kSmallScreenHeight = 600;
@@ -111,7 +111,7 @@ void NewLoginContoller::buildPage()
     auto login = ui::Button::make(ui::ButtonType::Custom, {37.5, box->frame().maxY() + 25, W - 75, 40});
     login->setCornerRadius(4);
     login->accessibilityIdentifier = "login-button";
-    login->setTitle(kRestTitle);
+    login->setTitle(kLoginTitle);
     login->titleLabel()->setFont(gfx::Font::systemFont(15));
     login->setTitleColor(ui::Color::rgb(255, 255, 255));
     login->setBackgroundColor(Tint::themeColorOrDefault());
@@ -185,7 +185,7 @@ void NewLoginContoller::clickLoginBtn(const std::shared_ptr<ui::Button>& button)
         auto enciphered
             = AccountFlow::encipheredOrRefuse(AccountFlow::appLoginRecord(user, password), "登录失败");
         if (!enciphered) {
-            button->setTitle(kRestTitle);
+            button->setTitle(kLoginTitle);
             return;
         }
         action = ApiUrl::newLoginAPPUrlStr();
@@ -205,7 +205,7 @@ void NewLoginContoller::loginDone(
 {
     if (!AccountFlow::succeeded(reply)) {
         AccountFlow::showFailure("登录失败", reply);
-        button->setTitle(kRestTitle);
+        button->setTitle(kLoginTitle);
         return;
     }
     AccountFlow::storeLogin(reply);

@@ -55,7 +55,7 @@ constexpr BuiltInIcons kBuiltInIcons[] = {
 
 constexpr long kCustomTabId = 4;
 
-gfx::Image bundleImage(const std::string& name)
+gfx::Image tabImage(const std::string& name)
 {
     if (name.empty())
         return {};
@@ -227,8 +227,8 @@ void HNPTabBarController::setupChildVc(std::shared_ptr<ui::ViewController> vc, c
     if (!vc)
         return;
     vc->tabBarItem().setTitle(title);
-    vc->tabBarItem().setImage(bundleImage(image));
-    vc->tabBarItem().setSelectedImage(bundleImage(selectedImage));
+    vc->tabBarItem().setImage(tabImage(image));
+    vc->tabBarItem().setSelectedImage(tabImage(selectedImage));
     auto nav = std::make_shared<HNPNavigationController>(vc);
     nav->setNavigationBarHidden(hidenNavBar);
     if (finalIndex >= 0 && static_cast<size_t>(finalIndex) < slots_.size())
@@ -290,8 +290,8 @@ std::optional<HNPTabBarController::TabIcons> HNPTabBarController::iconsForTab(co
         // Shown from the next launch on.
         HNPExtension::cacheImageID(imageId);
     }
-    icons.normal = bundleImage(icons.normalName);
-    icons.selected = HNPExtension::imageByTintColor(bundleImage(icons.selectedName), theme);
+    icons.normal = tabImage(icons.normalName);
+    icons.selected = HNPExtension::imageByTintColor(tabImage(icons.selectedName), theme);
     return icons;
 }
 

@@ -18,14 +18,6 @@ using namespace velmora::test;
 
 namespace {
 
-void expectFrame(const ui::Rect& frame, const ui::Rect& expected)
-{
-    EXPECT_NEAR(frame.x(), expected.x(), 1e-9);
-    EXPECT_NEAR(frame.y(), expected.y(), 1e-9);
-    EXPECT_NEAR(frame.width(), expected.width(), 1e-9);
-    EXPECT_NEAR(frame.height(), expected.height(), 1e-9);
-}
-
 // Which state stamp the row shows; "" for none.
 std::string stampOf(const ui::ImageView& view)
 {

@@ -116,14 +116,6 @@ protected:
 
     static double side() { return (ui::Screen::main().bounds().width() - 20) / 4; }
 
-    static void expectFrame(const ui::Rect& actual, const ui::Rect& expected)
-    {
-        EXPECT_NEAR(actual.x(), expected.x(), 1e-9);
-        EXPECT_NEAR(actual.y(), expected.y(), 1e-9);
-        EXPECT_NEAR(actual.width(), expected.width(), 1e-9);
-        EXPECT_NEAR(actual.height(), expected.height(), 1e-9);
-    }
-
     UIDriver ui;
     std::shared_ptr<ui::ViewController> host;
     std::shared_ptr<ui::Window> window;

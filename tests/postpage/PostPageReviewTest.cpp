@@ -67,14 +67,6 @@ std::string pictureOf(const ui::Button& button)
     return "other";
 }
 
-void expectFrame(const ui::Rect& frame, const ui::Rect& expected)
-{
-    EXPECT_NEAR(frame.x(), expected.x(), 1e-9);
-    EXPECT_NEAR(frame.y(), expected.y(), 1e-9);
-    EXPECT_NEAR(frame.width(), expected.width(), 1e-9);
-    EXPECT_NEAR(frame.height(), expected.height(), 1e-9);
-}
-
 bool onScreen(const std::shared_ptr<ui::View>& view)
 {
     return view && view->superview() != nullptr;

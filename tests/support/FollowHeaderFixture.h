@@ -31,13 +31,7 @@ inline constexpr const char* kUpload = "pindao/save_user_pindaolist";
 inline const ui::Color kGrey = ui::Color::rgb(152, 153, 154);
 inline const ui::Color kOrange = ui::Color::rgb(255, 102, 0);
 
-inline void expectFrame(const ui::Rect& frame, const ui::Rect& expected)
-{
-    EXPECT_NEAR(frame.x(), expected.x(), 1e-9);
-    EXPECT_NEAR(frame.y(), expected.y(), 1e-9);
-    EXPECT_NEAR(frame.width(), expected.width(), 1e-9);
-    EXPECT_NEAR(frame.height(), expected.height(), 1e-9);
-}
+using velmora::test::expectFrame;
 
 // `Header` is the view under test; each test puts it on its own host screen.
 template <class Header> class FollowHeaderTest : public velmora::test::ServiceTest {
