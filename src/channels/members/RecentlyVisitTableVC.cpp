@@ -192,45 +192,32 @@ void RecentlyVisitTableVC::handlePermissionReply(const ActionResult<KrvUserPm>& 
 
 void RecentlyVisitTableVC::showDialog(const std::string& name)
 {
-    // One dialog at a time: a second press replaces the first dialog.
-    if (dialog_)
-        closeDialog();
-    view()->setAlpha(0.5);
-    std::weak_ptr<ui::ViewController> weak = sharedController();
-    auto onScreen = [weak](void (RecentlyVisitTableVC::*act)()) {
-        return [weak, act] {
-            if (auto alive = weak.lock())
-                (static_cast<RecentlyVisitTableVC&>(*alive).*act)();
-        };
-    };
-    dialog_ = MuteDialog::make(
-        name, onScreen(&RecentlyVisitTableVC::clickOk), onScreen(&RecentlyVisitTableVC::closeDialog));
-    dialog_->show();
+    mute_.open(*this, name, [this] { clickOk(); });
 }
 
 int64_t RecentlyVisitTableVC::getMinuteBySelectTag() const
 {
-    return dialog_ ? dialog_->getMinuteBySelectTag() : MuteDialog::kDurations[0].minutes;
+    return mute_.minutes();
 }
 
 std::shared_ptr<CustomWindow> RecentlyVisitTableVC::dialogWindow() const
 {
-    return dialog_ ? dialog_->window() : nullptr;
+    return mute_.dialog() ? mute_.dialog()->window() : nullptr;
 }
 
 std::shared_ptr<ui::Button> RecentlyVisitTableVC::durationButton(size_t index) const
 {
-    return dialog_ ? dialog_->durationButton(index) : nullptr;
+    return mute_.dialog() ? mute_.dialog()->durationButton(index) : nullptr;
 }
 
 std::shared_ptr<ui::Button> RecentlyVisitTableVC::okButton() const
 {
-    return dialog_ ? dialog_->okButton() : nullptr;
+    return mute_.dialog() ? mute_.dialog()->okButton() : nullptr;
 }
 
 std::shared_ptr<ui::Button> RecentlyVisitTableVC::closeButton() const
 {
-    return dialog_ ? dialog_->closeButton() : nullptr;
+    return mute_.dialog() ? mute_.dialog()->closeButton() : nullptr;
 }
 
 void RecentlyVisitTableVC::clickOk()
@@ -245,18 +232,13 @@ void RecentlyVisitTableVC::clickOk()
 
 void RecentlyVisitTableVC::handleMuteReply(const ActionResult<std::string>& result)
 {
-    if (!result.isDone()) {
-        // Refused: the dialog stays for another try.
-        BrintUtil::showMsg("", result.message());
-        return;
-    }
-    HudUtil::showTextDialog(result.data(), view(), 1);
-    closeTimer_ = base::RunLoop::main().schedule(1.0, false, [this] { closeDialog(); });
+    if (result.isDone())
+        mute_.done(result.data());
+    else
+        MutePrompt::refused(result.message());
 }
 
 void RecentlyVisitTableVC::closeDialog()
 {
-    view()->setAlpha(1);
-    if (auto dialog = std::move(dialog_))
-        dialog->close();
+    mute_.close();
 }
