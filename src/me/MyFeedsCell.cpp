@@ -6,7 +6,6 @@
 
 #include "core/net/ApiUrl.h"
 #include "core/util/TimeUtil.h"
-#include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "kits/ImageCache.h"
 #include "ui/Screen.h"
@@ -32,24 +31,12 @@ void MyFeedsCell::initSubviews()
 {
     // The frames follow the screen, not the cell: the row is made before the table sizes it.
     const double width = ui::Screen::main().bounds().width();
-    RingedHead ringed = RingedHead::addTo(*this, ui::Color::rgb(227, 227, 227));
-    headBg_ = ringed.ring;
-    head_ = ringed.head;
-
-    name_ = std::make_shared<ui::Label>(ui::Rect{75, 15, 150, 16});
-    name_->setFont(gfx::Font::systemFont(15));
-    name_->setTextColor(ui::Color::rgb(0, 0, 0));
-    addSubview(name_);
-
-    msgLabel_ = std::make_shared<ui::Label>(ui::Rect{75, 42, width - 85, 14});
-    msgLabel_->setFont(gfx::Font::systemFont(13));
-    msgLabel_->setTextColor(ui::Color::rgb(152, 153, 154));
-    addSubview(msgLabel_);
-
-    timeLabel_ = std::make_shared<ui::Label>(ui::Rect{width - 100, 16, 90, 12});
-    timeLabel_->setFont(gfx::Font::systemFont(11));
-    timeLabel_->setTextAlignment(gfx::TextAlignment::Right);
-    addSubview(timeLabel_);
+    const MemberRow row = MemberRow::addTo(*this, ui::Color::rgb(227, 227, 227), 150, width - 85);
+    headBg_ = row.ring;
+    head_ = row.head;
+    name_ = row.name;
+    msgLabel_ = row.message;
+    timeLabel_ = MemberRow::addTime(*this, width - 10);
 }
 
 void MyFeedsCell::fill(const HNPDynamicCellModel& record)
