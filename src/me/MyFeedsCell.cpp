@@ -11,7 +11,7 @@
 #include "ui/Screen.h"
 
 MyFeedsCell::MyFeedsCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
-    : ui::TableViewCell(style, std::move(reuseIdentifier))
+    : MemberRowCell(style, std::move(reuseIdentifier))
 {
 }
 
@@ -31,21 +31,17 @@ void MyFeedsCell::initSubviews()
 {
     // The frames follow the screen, not the cell: the row is made before the table sizes it.
     const double width = ui::Screen::main().bounds().width();
-    const MemberRow row = MemberRow::addTo(*this, ui::Color::rgb(227, 227, 227), 150, width - 85);
-    headBg_ = row.ring;
-    head_ = row.head;
-    name_ = row.name;
-    msgLabel_ = row.message;
+    addMemberRow(ui::Color::rgb(227, 227, 227), 150, width - 85);
     timeLabel_ = MemberRow::addTime(*this, width - 10);
 }
 
 void MyFeedsCell::fill(const HNPDynamicCellModel& record)
 {
-    name_->setText(record.user_name);
-    msgLabel_->setText(record.title);
+    name()->setText(record.user_name);
+    msgLabel()->setText(record.title);
     timeLabel_->setText(TimeUtil::getFriendlySimpleTime(record.save_time));
     timeLabel_->setTextColor(
         TimeUtil::is24Inner(record.save_time) ? ui::Color::rgb(255, 0, 0) : ui::Color::rgb(85, 85, 85));
-    kits::setBackgroundImage(*head_, ApiUrl::getImageUrlStrFromID(record.tx_id, 100), ui::StateNormal,
+    kits::setBackgroundImage(*head(), ApiUrl::getImageUrlStrFromID(record.tx_id, 100), ui::StateNormal,
         gfx::Image::named("nm").value_or(gfx::Image()));
 }

@@ -23,7 +23,7 @@
 #include <cmath>
 
 NearbyUserCell::NearbyUserCell(std::string reuseIdentifier)
-    : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier))
+    : MemberRowCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier))
 {
     initSubviews();
 }
@@ -36,11 +36,7 @@ void NearbyUserCell::registerIn(ui::TableView& table)
 
 void NearbyUserCell::initSubviews()
 {
-    const MemberRow row = MemberRow::addTo(*this, ui::Color::rgb(200, 200, 200), 150, 237);
-    headBg_ = row.ring;
-    head_ = row.head;
-    name_ = row.name;
-    msgLabel_ = row.message;
+    addMemberRow(ui::Color::rgb(200, 200, 200), 150, 237);
 
     timeLabel_ = MemberRow::addTime(*this, 311);
     timeLabel_->setTextColor(ui::Color::rgb(152, 153, 154));

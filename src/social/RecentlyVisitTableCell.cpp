@@ -5,7 +5,7 @@
 #include "ui/Screen.h"
 
 RecentlyVisitTableCell::RecentlyVisitTableCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
-    : ui::TableViewCell(style, std::move(reuseIdentifier))
+    : MemberRowCell(style, std::move(reuseIdentifier))
 {
 }
 
@@ -25,11 +25,7 @@ void RecentlyVisitTableCell::initSubviews()
 {
     const double width = ui::Screen::main().bounds().width();
     // The name is as wide as the list makes it, the grade after it.
-    const MemberRow row = MemberRow::addTo(*this, ui::Color::rgb(227, 227, 227), 0, width - 85);
-    headBg_ = row.ring;
-    head_ = row.head;
-    name_ = row.name;
-    msgLabel_ = row.message;
+    addMemberRow(ui::Color::rgb(227, 227, 227), 0, width - 85);
 
     gradeLabel_ = std::make_shared<TRMGradeLabel>();
     addSubview(gradeLabel_);

@@ -15,7 +15,7 @@
 #include "ui/Screen.h"
 
 RecommendFriendTableCell::RecommendFriendTableCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
-    : ui::TableViewCell(style, std::move(reuseIdentifier))
+    : MemberRowCell(style, std::move(reuseIdentifier))
 {
     initSubviews();
 }
@@ -23,13 +23,9 @@ RecommendFriendTableCell::RecommendFriendTableCell(ui::TableViewCellStyle style,
 void RecommendFriendTableCell::initSubviews()
 {
     const double width = ui::Screen::main().bounds().width();
-    const MemberRow row = MemberRow::addTo(*this, ui::Color::rgb(227, 227, 227), 150, 237);
-    headBg_ = row.ring;
-    head_ = row.head;
+    addMemberRow(ui::Color::rgb(227, 227, 227), 150, 237);
     // The row answers the tap.
-    head_->setUserInteractionEnabled(false);
-    name_ = row.name;
-    msgLabel_ = row.message;
+    head()->setUserInteractionEnabled(false);
 
     recommendIco_ = ui::Button::make(ui::ButtonType::Custom, {width - 75, 0, 75, 18});
     recommendIco_->titleLabel()->setFont(gfx::Font::systemFont(10));
