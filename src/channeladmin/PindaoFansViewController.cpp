@@ -22,7 +22,6 @@
 #include "kits/ImageCache.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Label.h"
-#include "ui/LongPressGestureRecognizer.h"
 
 #include <utility>
 
@@ -78,16 +77,8 @@ void PindaoFansViewController::viewDidLoad()
     progressView_->setHidden(true);
     table->addSubview(progressView_);
 
-    auto longPress = std::make_shared<ui::LongPressGestureRecognizer>();
-    longPress->minimumPressDuration = kPressSeconds;
-    longPress->setDelegate(std::dynamic_pointer_cast<ui::GestureRecognizerDelegate>(sharedController()));
-    std::weak_ptr<ui::ViewController> weak = sharedController();
-    longPress->addTarget([weak](ui::GestureRecognizer& recognizer) {
-        if (auto alive = weak.lock())
-            static_cast<PindaoFansViewController&>(*alive).myHandleTableviewCellLongPressed(recognizer);
-    });
-    table->addGestureRecognizer(longPress);
-    longPress_ = std::move(longPress);
+    longPress_ = MutePrompt::watchPresses(*this, *table, kPressSeconds,
+        [this](ui::GestureRecognizer& recognizer) { myHandleTableviewCellLongPressed(recognizer); });
     // No pull-down header: the first page is asked at once, the footer asks for the next ones.
     startPaging(table);
 }

@@ -23,7 +23,6 @@
 #include "kits/ImageCache.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Label.h"
-#include "ui/LongPressGestureRecognizer.h"
 
 RecentlyVisitTableVC::~RecentlyVisitTableVC() = default;
 
@@ -38,16 +37,8 @@ void RecentlyVisitTableVC::viewDidLoad()
         std::make_shared<ui::BarButtonItem>("", ui::BarButtonItem::Action()));
     pager().attach(table);
 
-    auto longPress = std::make_shared<ui::LongPressGestureRecognizer>();
-    longPress->minimumPressDuration = kPressSeconds;
-    longPress->setDelegate(std::dynamic_pointer_cast<ui::GestureRecognizerDelegate>(sharedController()));
-    std::weak_ptr<ui::ViewController> weak = sharedController();
-    longPress->addTarget([weak](ui::GestureRecognizer& recognizer) {
-        if (auto alive = weak.lock())
-            static_cast<RecentlyVisitTableVC&>(*alive).handleTableviewCellLongPressed(recognizer);
-    });
-    table->addGestureRecognizer(longPress);
-    longPress_ = std::move(longPress);
+    longPress_ = MutePrompt::watchPresses(*this, *table, kPressSeconds,
+        [this](ui::GestureRecognizer& recognizer) { handleTableviewCellLongPressed(recognizer); });
     requestUsers();
 }
 

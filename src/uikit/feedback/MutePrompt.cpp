@@ -3,7 +3,23 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/HudUtil.h"
 
+#include "ui/LongPressGestureRecognizer.h"
 #include "ui/ViewController.h"
+
+std::shared_ptr<ui::GestureRecognizer> MutePrompt::watchPresses(ui::ViewController& screen, ui::View& table,
+    double seconds, std::function<void(ui::GestureRecognizer& recognizer)> pressed)
+{
+    auto longPress = std::make_shared<ui::LongPressGestureRecognizer>();
+    longPress->minimumPressDuration = seconds;
+    longPress->setDelegate(std::dynamic_pointer_cast<ui::GestureRecognizerDelegate>(screen.sharedController()));
+    const std::weak_ptr<ui::ViewController> weak = screen.sharedController();
+    longPress->addTarget([weak, pressed = std::move(pressed)](ui::GestureRecognizer& recognizer) {
+        if (weak.lock() && pressed)
+            pressed(recognizer);
+    });
+    table.addGestureRecognizer(longPress);
+    return longPress;
+}
 
 void MutePrompt::open(ui::ViewController& screen, const std::string& name, std::function<void()> onOk)
 {

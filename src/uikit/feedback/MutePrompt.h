@@ -3,6 +3,8 @@
 #include "uikit/feedback/MuteDialog.h"
 
 #include "base/RunLoop.h"
+#include "ui/GestureRecognizer.h"
+#include "ui/View.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +20,10 @@ class ViewController;
 // screen for a second and then closes the dialog, or leaves it open under an alert for another try.
 class MutePrompt {
 public:
+    // The press on `screen`'s rows that asks for a mute: a long press of `seconds` on `table`, with
+    // `screen` as its delegate, that runs `pressed` while the screen lives.
+    static std::shared_ptr<ui::GestureRecognizer> watchPresses(ui::ViewController& screen, ui::View& table,
+        double seconds, std::function<void(ui::GestureRecognizer& recognizer)> pressed);
     // Opens the dialog for member `name` over `screen`, `onOk` for "确定" while the screen lives; a
     // second opening replaces the first dialog.
     void open(ui::ViewController& screen, const std::string& name, std::function<void()> onOk);
