@@ -129,8 +129,10 @@ std::string UIDriver::describeScreen(size_t mostTexts) const
         std::vector<std::shared_ptr<View>> none;
         collect(window, [&](const View& view) {
             // A controller's root view names its screen.
-            if (auto controller = view.viewController())
-                screens.push_back(demangled(typeid(*controller).name()));
+            if (auto controller = view.viewController()) {
+                const ViewController& screen = *controller;
+                screens.push_back(demangled(typeid(screen).name()));
+            }
             if (std::string text = textOf(view); !text.empty()
                 && std::find(texts.begin(), texts.end(), text) == texts.end()) {
                 if (texts.size() < mostTexts)
