@@ -1,10 +1,13 @@
 #include "support/UIDriver.h"
 #include "ui/Application.h"
+#include "ui/Label.h"
+#include "ui/ViewController.h"
 #include "ui/Window.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -45,6 +48,33 @@ TEST_F(WindowDrawingTest, AWindowShowsWithItsOwnAlpha)
         EXPECT_NEAR(at(187, 100).green, 1, 0.01);
         window->setVisible(false);
     }
+}
+
+// What a failed step says was on screen: each shown window, topmost first, with its screens and texts;
+// a window faded out is not on screen.
+TEST_F(WindowDrawingTest, TheScreenAsDescribedNamesShownWindowsTheirScreensAndTexts)
+{
+    auto page = std::make_shared<ui::ViewController>();
+    auto title = std::make_shared<ui::Label>(ui::Rect{10, 10, 200, 20});
+    title->setText("社区小店");
+    page->view()->addSubview(title);
+    auto main = velmora::test::keyWindow(page, ui);
+
+    auto sheet = std::make_shared<ui::Window>(ui::Rect{0, 300, 375, 367});
+    sheet->setWindowLevel(100);
+    auto notice = std::make_shared<ui::Label>(ui::Rect{10, 10, 200, 20});
+    notice->setText("星币不足");
+    sheet->addSubview(notice);
+    sheet->setVisible(true);
+
+    const std::string both = ui.describeScreen();
+    EXPECT_EQ(both.find("ui::Window: “星币不足”\nui::Window showing ui::ViewController: “社区小店”"), 0u)
+        << both;
+    sheet->setAlpha(0);
+    EXPECT_EQ(ui.describeScreen(), "ui::Window showing ui::ViewController: “社区小店”");
+    main->setVisible(false);
+    sheet->setVisible(false);
+    EXPECT_EQ(ui.describeScreen(), "no window");
 }
 
 } // namespace
