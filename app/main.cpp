@@ -194,7 +194,11 @@ std::shared_ptr<ui::TourPlayer> makePlayer(
     play.stepDelay = stepDelay;
     play.finished = std::move(finished);
     play.hooks = ClientStart::tourHooks();
-    play.report = [](const std::string& line) { std::cerr << "velmora: tour " << line << "\n"; };
+    // What showed when a step failed, beside its picture.
+    play.report = [](const std::string& line) {
+        std::cerr << "velmora: tour " << line << "\nvelmora: on screen then:\n" << ui::UIDriver().describeScreen()
+                  << "\n";
+    };
     return ui::TourPlayer::make(std::move(tour), std::move(play));
 }
 

@@ -22,7 +22,6 @@
 #include "kits/ImageCache.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Label.h"
-#include "ui/LongPressGestureRecognizer.h"
 
 #include <utility>
 
@@ -53,11 +52,7 @@ PindaoFansViewController::PindaoFansViewController(ui::TableViewStyle style)
 {
 }
 
-PindaoFansViewController::~PindaoFansViewController()
-{
-    if (dialog_)
-        dialog_->close();
-}
+PindaoFansViewController::~PindaoFansViewController() = default;
 
 void PindaoFansViewController::viewDidLoad()
 {
@@ -82,16 +77,8 @@ void PindaoFansViewController::viewDidLoad()
     progressView_->setHidden(true);
     table->addSubview(progressView_);
 
-    auto longPress = std::make_shared<ui::LongPressGestureRecognizer>();
-    longPress->minimumPressDuration = kPressSeconds;
-    longPress->setDelegate(std::dynamic_pointer_cast<ui::GestureRecognizerDelegate>(sharedController()));
-    std::weak_ptr<ui::ViewController> weak = sharedController();
-    longPress->addTarget([weak](ui::GestureRecognizer& recognizer) {
-        if (auto alive = weak.lock())
-            static_cast<PindaoFansViewController&>(*alive).myHandleTableviewCellLongPressed(recognizer);
-    });
-    table->addGestureRecognizer(longPress);
-    longPress_ = std::move(longPress);
+    longPress_ = MutePrompt::watchPresses(*this, *table, kPressSeconds,
+        [this](ui::GestureRecognizer& recognizer) { myHandleTableviewCellLongPressed(recognizer); });
     // No pull-down header: the first page is asked at once, the footer asks for the next ones.
     startPaging(table);
 }
@@ -353,47 +340,29 @@ void PindaoFansViewController::handlePermissionReply(const ActionResult<KrvUserP
 
 void PindaoFansViewController::showDialog(const std::string& name)
 {
-    // One dialog at a time: a second press replaces the first.
-    if (dialog_)
-        closeDialog();
-    view()->setAlpha(0.5);
-    std::weak_ptr<ui::ViewController> weak = sharedController();
-    auto onScreen = [weak](void (PindaoFansViewController::*act)()) {
-        return [weak, act] {
-            if (auto alive = weak.lock())
-                (static_cast<PindaoFansViewController&>(*alive).*act)();
-        };
-    };
-    dialog_ = MuteDialog::make(
-        name, onScreen(&PindaoFansViewController::clickOk), onScreen(&PindaoFansViewController::closeDialog));
-    dialog_->show();
+    mute_.open(*this, name, [this] { clickOk(); });
 }
 
 void PindaoFansViewController::clickOk()
 {
-    if (!prohibitRecord_ || !dialog_)
+    if (!prohibitRecord_ || !mute_.dialog())
         return;
     const channelactions::MuteMember mute{BrintUtil::getUdidStr(), prohibitRecord_->uid,
-        QuilTools::getApp_kind(), prohibitRecord_->name, kindId_, dialog_->getMinuteBySelectTag()};
+        QuilTools::getApp_kind(), prohibitRecord_->name, kindId_, mute_.minutes()};
     ActionRequest::send(
         requestScope(), mute, [this](const ActionResult<std::string>& result) { handleMuteReply(result); });
 }
 
 void PindaoFansViewController::handleMuteReply(const ActionResult<std::string>& result)
 {
-    if (!result.isDone()) {
-        // Refused: the dialog stays for another try, the reason as the alert's title.
-        BrintUtil::showMsg(
-            "", result.outcome() == ActionOutcome::Failed ? failureText(result) : result.message());
-        return;
-    }
-    HudUtil::showTextDialog(result.data(), view(), 1);
-    closeTimer_ = base::RunLoop::main().schedule(1.0, false, [this] { closeDialog(); });
+    if (result.isDone())
+        mute_.done(result.data());
+    else
+        // The reason as the alert's title.
+        MutePrompt::refused(result.outcome() == ActionOutcome::Failed ? failureText(result) : result.message());
 }
 
 void PindaoFansViewController::closeDialog()
 {
-    view()->setAlpha(1);
-    if (auto dialog = std::move(dialog_))
-        dialog->close();
+    mute_.close();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "uikit/controls/KrvUserPm.h"
+#include "uikit/feedback/MutePrompt.h"
 #include "uikit/refresh/PagedRows.h"
 #include "uikit/screens/KRTableViewController.h"
 
 #include "base/Json.h"
-#include "base/RunLoop.h"
 #include "ui/AlertView.h"
 #include "ui/GestureRecognizer.h"
 
@@ -16,7 +16,6 @@
 #include <vector>
 
 class KRWebProgressView;
-class MuteDialog;
 
 // One member of a channel's staff or fans, as "lbbs/bbs_index_mems2" lists them.
 struct PindaoFanRecord {
@@ -96,7 +95,7 @@ public:
     void clickOk();
     void handleMuteReply(const ActionResult<std::string>& result);
     void closeDialog();
-    const std::shared_ptr<MuteDialog>& dialog() const { return dialog_; }
+    const std::shared_ptr<MuteDialog>& dialog() const { return mute_.dialog(); }
     const std::shared_ptr<ui::AlertView>& removalAlert() const { return removalAlert_; }
     // The fan a long press picked: the one a mute goes to.
     const std::optional<PindaoFanRecord>& prohibitRecord() const { return prohibitRecord_; }
@@ -120,8 +119,7 @@ private:
     std::optional<PindaoFanRecord> theData_;
     std::shared_ptr<ui::AlertView> removalAlert_;
     std::optional<PindaoFanRecord> prohibitRecord_;
-    std::shared_ptr<MuteDialog> dialog_;
+    MutePrompt mute_;
     std::shared_ptr<ui::GestureRecognizer> longPress_;
     std::shared_ptr<KRWebProgressView> progressView_;
-    base::Timer closeTimer_;
 };

@@ -261,24 +261,20 @@ void HNPHotViewController::viewWillAppear(bool animated)
 
 long HNPHotViewController::numberOfRowsInSection(ui::TableView&, long)
 {
-    return static_cast<long>(rows().size());
+    return postRowCount();
 }
 
 double HNPHotViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    const auto* post = rowAt(indexPath.row);
-    return post ? HNPTiebaPostCell::getCellHeightByPost(**post) : 0;
+    return postRowHeight(indexPath.row);
 }
 
 std::shared_ptr<ui::TableViewCell> HNPHotViewController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    const auto* post = rowAt(indexPath.row);
-    auto cell = std::dynamic_pointer_cast<HNPTiebaPostCell>(
-        tableView.dequeueReusableCell("HNPTiebaPostCell", indexPath));
-    if (!cell || !post)
+    auto cell = postCell(tableView, "HNPTiebaPostCell", indexPath);
+    if (!cell)
         return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);
-    cell->setPost(*post);
     cell->setDelegate(std::static_pointer_cast<HNPTiebaPostCellDelegate>(self()));
     return cell;
 }

@@ -5,7 +5,7 @@
 #include "messaging/public/HNPMsgLeftTopBtn.h"
 #include "models/Post.h"
 #include "posts/public/HNPTiebaPostCell.h"
-#include "uikit/refresh/PagedRows.h"
+#include "posts/public/PagedPostRows.h"
 #include "uikit/screens/KRTableViewController.h"
 #include "uikit/screens/ScanViewControllerDelegate.h"
 #include "web/routes/PostpageRoutes.h"
@@ -25,7 +25,7 @@ class MusicInfo;
 // the list header while the network is down. The first one loaded in a process starts the process's
 // start-up work.
 class HNPHotViewController : public KRTableViewController,
-                             public PagedRows<std::shared_ptr<Post>>,
+                             public PagedPostRows<HNPTiebaPostCell>,
                              public HNPTiebaPostCellDelegate,
                              public HotDotSlideViewDelegate,
                              public PostViewControllerDelegate,

@@ -74,24 +74,20 @@ void HotActivityPindaoTableVC2::viewWillAppear(bool animated)
 
 long HotActivityPindaoTableVC2::numberOfRowsInSection(ui::TableView&, long)
 {
-    return static_cast<long>(rows().size());
+    return postRowCount();
 }
 
 double HotActivityPindaoTableVC2::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    const auto* post = rowAt(indexPath.row);
-    return post ? HotActivityPindaoTableCell3::getCellHeightByPost(**post) : 0;
+    return postRowHeight(indexPath.row);
 }
 
 std::shared_ptr<ui::TableViewCell> HotActivityPindaoTableVC2::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    const auto* post = rowAt(indexPath.row);
-    auto cell = std::dynamic_pointer_cast<HotActivityPindaoTableCell3>(
-        tableView.dequeueReusableCell(HotActivityPindaoTableCell3::kReuseIdentifier, indexPath));
-    if (!cell || !post)
+    auto cell = postCell(tableView, HotActivityPindaoTableCell3::kReuseIdentifier, indexPath);
+    if (!cell)
         return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);
-    cell->setPost(*post);
     cell->setNeedsLayout();
     return cell;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "discover/HotActivityPindaoTableCell3.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
 #include "models/Post.h"
 #include "posts/public/ReplyManagerView.h"
+#include "posts/public/PagedPostRows.h"
 #include "posts/public/ReportPost.h"
-#include "uikit/refresh/PagedRows.h"
 #include "uikit/screens/KRTableViewController.h"
 
 #include "ui/Button.h"
@@ -16,7 +17,7 @@
 // before the network answers; a tap opens the post. A tab page of its own (with the message button),
 // the discover tab's entry and a navigation page.
 class HotActivityPindaoTableVC2 : public KRTableViewController,
-                                  public PagedRows<std::shared_ptr<Post>>,
+                                  public PagedPostRows<HotActivityPindaoTableCell3>,
                                   public ReplyManagerViewDelegate,
                                   public ReportPostDelegate {
 public:

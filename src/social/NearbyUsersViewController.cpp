@@ -23,7 +23,7 @@
 #include <cmath>
 
 NearbyUserCell::NearbyUserCell(std::string reuseIdentifier)
-    : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier))
+    : MemberRowCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier))
 {
     initSubviews();
 }
@@ -36,25 +36,10 @@ void NearbyUserCell::registerIn(ui::TableView& table)
 
 void NearbyUserCell::initSubviews()
 {
-    RingedHead ringed = RingedHead::addTo(*this, ui::Color::rgb(200, 200, 200));
-    headBg_ = ringed.ring;
-    head_ = ringed.head;
+    addMemberRow(ui::Color::rgb(200, 200, 200), 150, 237);
 
-    name_ = std::make_shared<ui::Label>(ui::Rect{75, 15, 150, 16});
-    name_->setFont(gfx::Font::systemFont(15));
-    name_->setTextColor(ui::Color::rgb(0, 0, 0));
-    addSubview(name_);
-
-    msgLabel_ = std::make_shared<ui::Label>(ui::Rect{75, 42, 237, 14});
-    msgLabel_->setFont(gfx::Font::systemFont(13));
-    msgLabel_->setTextColor(ui::Color::rgb(152, 153, 154));
-    addSubview(msgLabel_);
-
-    timeLabel_ = std::make_shared<ui::Label>(ui::Rect{221, 16, 90, 12});
-    timeLabel_->setFont(gfx::Font::systemFont(11));
+    timeLabel_ = MemberRow::addTime(*this, 311);
     timeLabel_->setTextColor(ui::Color::rgb(152, 153, 154));
-    timeLabel_->setTextAlignment(gfx::TextAlignment::Right);
-    addSubview(timeLabel_);
 
     addIco_ = std::make_shared<ui::ImageView>(ui::Rect{});
     addIco_->setImage(

@@ -2,6 +2,7 @@
 
 #include "social/MemberRecords.h"
 #include "social/ProgressLine.h"
+#include "uikit/controls/RingedHead.h"
 #include "uikit/refresh/PagedRows.h"
 
 #include "ui/Button.h"
@@ -16,27 +17,19 @@
 
 // A member nearby: the head in a ring, the name, when last online, and the distance at the right with
 // the location icon before it.
-class NearbyUserCell : public ui::TableViewCell {
+class NearbyUserCell : public MemberRowCell {
 public:
     static constexpr const char* kReuseIdentifier = "nearbyUserCell";
 
     explicit NearbyUserCell(std::string reuseIdentifier = kReuseIdentifier);
     static void registerIn(ui::TableView& table);
 
-    const std::shared_ptr<ui::ImageView>& headBg() const { return headBg_; }
-    const std::shared_ptr<ui::Button>& head() const { return head_; }
-    const std::shared_ptr<ui::Label>& name() const { return name_; }
-    const std::shared_ptr<ui::Label>& msgLabel() const { return msgLabel_; }
     const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }
     const std::shared_ptr<ui::ImageView>& addIco() const { return addIco_; }
 
 private:
     void initSubviews();
 
-    std::shared_ptr<ui::ImageView> headBg_;
-    std::shared_ptr<ui::Button> head_;
-    std::shared_ptr<ui::Label> name_;
-    std::shared_ptr<ui::Label> msgLabel_;
     std::shared_ptr<ui::Label> timeLabel_;
     std::shared_ptr<ui::ImageView> addIco_;
 };

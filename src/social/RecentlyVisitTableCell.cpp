@@ -2,11 +2,10 @@
 
 #include "uikit/controls/RingedHead.h"
 
-#include "gfx/Font.h"
 #include "ui/Screen.h"
 
 RecentlyVisitTableCell::RecentlyVisitTableCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
-    : ui::TableViewCell(style, std::move(reuseIdentifier))
+    : MemberRowCell(style, std::move(reuseIdentifier))
 {
 }
 
@@ -25,25 +24,11 @@ void RecentlyVisitTableCell::registerIn(ui::TableView& table)
 void RecentlyVisitTableCell::initSubviews()
 {
     const double width = ui::Screen::main().bounds().width();
-    RingedHead ringed = RingedHead::addTo(*this, ui::Color::rgb(227, 227, 227));
-    headBg_ = ringed.ring;
-    head_ = ringed.head;
-
-    name_ = std::make_shared<ui::Label>(ui::Rect{75, 15, 0, 16});
-    name_->setFont(gfx::Font::systemFont(15));
-    name_->setTextColor(ui::Color::rgb(0, 0, 0));
-    addSubview(name_);
+    // The name is as wide as the list makes it, the grade after it.
+    addMemberRow(ui::Color::rgb(227, 227, 227), 0, width - 85);
 
     gradeLabel_ = std::make_shared<TRMGradeLabel>();
     addSubview(gradeLabel_);
 
-    msgLabel_ = std::make_shared<ui::Label>(ui::Rect{75, 42, width - 85, 14});
-    msgLabel_->setFont(gfx::Font::systemFont(13));
-    msgLabel_->setTextColor(ui::Color::rgb(152, 153, 154));
-    addSubview(msgLabel_);
-
-    timeLabel_ = std::make_shared<ui::Label>(ui::Rect{width - 100, 16, 90, 12});
-    timeLabel_->setFont(gfx::Font::systemFont(11));
-    timeLabel_->setTextAlignment(gfx::TextAlignment::Right);
-    addSubview(timeLabel_);
+    timeLabel_ = MemberRow::addTime(*this, width - 10);
 }

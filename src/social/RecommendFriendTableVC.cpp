@@ -15,7 +15,7 @@
 #include "ui/Screen.h"
 
 RecommendFriendTableCell::RecommendFriendTableCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
-    : ui::TableViewCell(style, std::move(reuseIdentifier))
+    : MemberRowCell(style, std::move(reuseIdentifier))
 {
     initSubviews();
 }
@@ -23,21 +23,9 @@ RecommendFriendTableCell::RecommendFriendTableCell(ui::TableViewCellStyle style,
 void RecommendFriendTableCell::initSubviews()
 {
     const double width = ui::Screen::main().bounds().width();
-    RingedHead ringed = RingedHead::addTo(*this, ui::Color::rgb(227, 227, 227));
-    headBg_ = ringed.ring;
-    head_ = ringed.head;
+    addMemberRow(ui::Color::rgb(227, 227, 227), 150, 237);
     // The row answers the tap.
-    head_->setUserInteractionEnabled(false);
-
-    name_ = std::make_shared<ui::Label>(ui::Rect{75, 15, 150, 16});
-    name_->setFont(gfx::Font::systemFont(15));
-    name_->setTextColor(ui::Color::rgb(0, 0, 0));
-    addSubview(name_);
-
-    msgLabel_ = std::make_shared<ui::Label>(ui::Rect{75, 42, 237, 14});
-    msgLabel_->setFont(gfx::Font::systemFont(13));
-    msgLabel_->setTextColor(ui::Color::rgb(152, 153, 154));
-    addSubview(msgLabel_);
+    head()->setUserInteractionEnabled(false);
 
     recommendIco_ = ui::Button::make(ui::ButtonType::Custom, {width - 75, 0, 75, 18});
     recommendIco_->titleLabel()->setFont(gfx::Font::systemFont(10));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "social/MemberRecords.h"
+#include "uikit/controls/RingedHead.h"
 #include "uikit/refresh/PagedRows.h"
 
 #include "ui/Button.h"
@@ -14,26 +15,18 @@
 
 // A recommended member: the head in a ring, the name, the title of the latest dynamic and the reason
 // badge at the top right, the same on every row.
-class RecommendFriendTableCell : public ui::TableViewCell {
+class RecommendFriendTableCell : public MemberRowCell {
 public:
     static constexpr const char* kReuseIdentifier = "RecommendFriendTableCell";
 
     explicit RecommendFriendTableCell(
         ui::TableViewCellStyle style = ui::TableViewCellStyle::Default, std::string reuseIdentifier = {});
 
-    const std::shared_ptr<ui::ImageView>& headBg() const { return headBg_; }
-    const std::shared_ptr<ui::Button>& head() const { return head_; }
-    const std::shared_ptr<ui::Label>& name() const { return name_; }
-    const std::shared_ptr<ui::Label>& msgLabel() const { return msgLabel_; }
     const std::shared_ptr<ui::Button>& recommendIco() const { return recommendIco_; }
 
 private:
     void initSubviews();
 
-    std::shared_ptr<ui::ImageView> headBg_;
-    std::shared_ptr<ui::Button> head_;
-    std::shared_ptr<ui::Label> name_;
-    std::shared_ptr<ui::Label> msgLabel_;
     std::shared_ptr<ui::Button> recommendIco_;
 };
 

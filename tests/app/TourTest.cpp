@@ -12,6 +12,7 @@
 #include "support/Display.h"
 #include "support/ServiceTest.h"
 #include "ui/GtkWebEngine.h"
+#include "ui/UIDriver.h"
 #include "uikit/support/KRVStaticUtil.h"
 
 #include <gmock/gmock.h>
@@ -66,7 +67,10 @@ protected:
         ui::TourPlayer::Options options;
         options.folder = folder();
         options.hooks = ClientStart::tourHooks();
-        options.report = [](const std::string&) {};
+        // Each failure with what was on screen as it failed: its picture goes with the test's home.
+        options.report = [this](const std::string& line) {
+            failed_ += line + "\non screen then:\n" + ui::UIDriver().describeScreen() + "\n";
+        };
         auto player = ui::TourPlayer::make(std::move(tour), std::move(options));
         player->start();
         // Only a guard against a hang: under the sanitizers on a busy machine the tour takes minutes.
@@ -74,6 +78,11 @@ protected:
         return player;
     }
     std::string folder() const { return home() + "/screenshots"; }
+    // The failures of the tours played, each with what showed.
+    const std::string& failed() const { return failed_; }
+
+private:
+    std::string failed_;
 };
 
 // The pictures `tour` writes into `folder` when every step goes well.
@@ -102,7 +111,7 @@ TEST_F(TourTest, TheDefaultTourPlaysEveryStepAndWritesEveryPicture)
 
     ClientStart::startClient();
     auto player = play(std::move(*tour));
-    EXPECT_THAT(player->failures(), IsEmpty());
+    EXPECT_THAT(player->failures(), IsEmpty()) << failed();
     EXPECT_EQ(player->written(), expected);
     for (const auto& path : expected)
         EXPECT_GT(base::fileSize(path).value_or(0), 0u) << path;

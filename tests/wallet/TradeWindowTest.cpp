@@ -12,11 +12,14 @@
 #include "base/NotificationCenter.h"
 #include "base/Singleton.h"
 #include "base/Utf16.h"
+#include "kits/ProgressHUD.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -100,6 +103,44 @@ TEST_F(TradeWindowTest, HideEmptiesTheStackOnceFaded)
     EXPECT_FALSE(tradeWindow->isVisible());
     EXPECT_FALSE(tradeWindow->bgView());
     EXPECT_FALSE(ui.findText("SW1"));
+}
+
+// What shows as the sheet fades out (the payment's outcome, or a page's own status right after) stays
+// its time: the sheet left when it began to fade, not a fade later over what came since.
+TEST_F(TradeWindowTest, AStatusShownAsTheSheetFadesStaysItsTime)
+{
+    struct Case {
+        const char* how;
+        std::function<void(HNPTradeViewController& sheet)> close;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"closed, then an outcome shown",
+            [](HNPTradeViewController&) {
+                HNPTradeWindow::hide();
+                kits::ProgressHUD::showSuccessWithStatus("支付成功");
+            },
+            "支付成功"},
+        {"its close button", [this](HNPTradeViewController& sheet) { ui.tap(sheet.tradeView()->closeBtn); },
+            "购买取消"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        base::Singleton<HNPTradeWindow>::reset();
+        openApp();
+        auto sheet = showTradeSheet();
+        advance(1);
+        ui.settle();
+        c.close(*sheet);
+        ui.settle();
+        EXPECT_TRUE(ui.findText(c.status));
+        advance(0.3);
+        ui.settle();
+        EXPECT_TRUE(HNPTradeWindow::shareWindow()->nav()->viewControllers().empty());
+        EXPECT_TRUE(ui.findText(c.status)) << "still on screen once the sheet faded";
+        kits::ProgressHUD::dismiss();
+        advance(1);
+    }
 }
 
 // Made a few seconds after start-up, with the key window of that moment, when nothing asked before.

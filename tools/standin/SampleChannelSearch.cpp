@@ -1,5 +1,7 @@
 #include "standin/SampleChannelSearch.h"
 
+#include "standin/Answers.h"
+
 #include "base/JsonValue.h"
 
 #include <algorithm>
@@ -22,20 +24,6 @@ std::string searchLowered(std::string text)
     return text;
 }
 
-// Decimal digits only (saturating), else `fallback`.
-long long searchCountParam(const std::string& text, long long fallback)
-{
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
-        return fallback;
-    long long value = 0;
-    for (char digit : text) {
-        value = value * 10 + (digit - '0');
-        if (value >= kSearchFurthest)
-            return kSearchFurthest;
-    }
-    return value;
-}
-
 } // namespace
 
 std::optional<Reply> channelSearchAnswer(const Request& request, const SampleChannels& channels)
@@ -50,8 +38,8 @@ std::optional<Reply> channelSearchAnswer(const Request& request, const SampleCha
         if (key.empty() || name.find(key) != std::string::npos || desc.find(key) != std::string::npos)
             found.push_back(record);
     }
-    const long long begin = searchCountParam(request.param("begin"), 0);
-    long long length = searchCountParam(request.param("plen"), kSearchPageSize);
+    const long long begin = countParam(request.param("begin"), 0, kSearchFurthest);
+    long long length = countParam(request.param("plen"), kSearchPageSize, kSearchFurthest);
     length = length < 1 ? kSearchPageSize : std::min(length, kSearchLongestPage);
     base::Json list = base::Json::array();
     const long long size = static_cast<long long>(found.size());

@@ -28,21 +28,6 @@ namespace {
 
 const char* const kFollowedKind = "drunmel_pd";
 constexpr long long kPageSize = 10;
-constexpr long long kFurthest = 1000000000;
-
-// A count parameter: its decimal digits (saturating), else `fallback` (missing, signed, not a number).
-long long countParam(const std::string& text, long long fallback)
-{
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
-        return fallback;
-    long long value = 0;
-    for (char digit : text) {
-        value = value * 10 + (digit - '0');
-        if (value >= kFurthest)
-            return kFurthest;
-    }
-    return value;
-}
 
 base::Json page(const std::vector<base::Json>& all, long long begin, long long length)
 {

@@ -1,5 +1,6 @@
 #include "standin/SampleHotPosts.h"
 
+#include "standin/Answers.h"
 #include "standin/SampleCommunity.h"
 
 #include "base/JsonValue.h"
@@ -9,18 +10,6 @@
 #include <vector>
 
 namespace standin {
-
-namespace {
-
-// A whole number of at most nine digits, else the fallback.
-long number(const std::string& text, long fallback)
-{
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
-        return fallback;
-    return std::stol(text);
-}
-
-} // namespace
 
 std::vector<std::string> hotPostIds(const std::string& folder)
 {
@@ -39,8 +28,8 @@ std::optional<Reply> hotPostsAnswer(const Request& request, const std::string& f
     if (!request.api || request.route() != "lbbs/hot_posts2")
         return std::nullopt;
     const std::vector<std::string> ids = hotPostIds(folder);
-    const size_t index = static_cast<size_t>(number(request.param("index"), 0));
-    const size_t size = static_cast<size_t>(std::clamp(number(request.param("size"), 15), 1L, 100L));
+    const size_t index = static_cast<size_t>(countParam(request.param("index"), 0));
+    const size_t size = static_cast<size_t>(std::max(1LL, countParam(request.param("size"), 15, 100)));
     if (index > 0 && index >= ids.size())
         return Reply::json({{"ret", 0}, {"not_have", 1}, {"msg", "没有更多了"}});
     const size_t end = std::min(ids.size(), index + size);

@@ -26,10 +26,7 @@ bool isMessageMember(const std::string& text)
 // A count parameter: a number 0…1000, `fallback` when missing or not one.
 long long messageCount(const Request& request, const char* key, long long fallback)
 {
-    const std::string text = request.param(key);
-    if (!isMessageMember(text))
-        return fallback;
-    return std::min(std::stoll(text), 1000LL);
+    return countParam(request.param(key), fallback, 1000);
 }
 
 // The list's summary of a message: tags as words, faces kept.

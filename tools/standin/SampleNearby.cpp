@@ -1,5 +1,6 @@
 #include "standin/SampleNearby.h"
 
+#include "standin/Answers.h"
 #include "standin/SampleCommunity.h"
 
 #include "base/JsonValue.h"
@@ -16,13 +17,6 @@ namespace {
 
 constexpr long long kNearbyPageLength = 20;
 constexpr long long kNearbyLongestPage = 100;
-
-long long nearbyCount(const std::string& text, long long fallback)
-{
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
-        return fallback;
-    return std::atoll(text.c_str());
-}
 
 // Great-circle distance in metres.
 double metresBetween(double lat1, double lng1, double lat2, double lng2)
@@ -50,8 +44,8 @@ std::optional<double> coordinate(const std::string& text)
 
 base::Json nearbyPage(const std::vector<base::Json>& all, const Request& request)
 {
-    const long long begin = nearbyCount(request.param("begin"), 0);
-    long long length = nearbyCount(request.param("plen"), kNearbyPageLength);
+    const long long begin = countParam(request.param("begin"), 0);
+    long long length = countParam(request.param("plen"), kNearbyPageLength);
     length = length < 1 ? kNearbyPageLength : std::min(length, kNearbyLongestPage);
     base::Json list = base::Json::array();
     for (long long i = begin; i < std::min<long long>(static_cast<long long>(all.size()), begin + length);

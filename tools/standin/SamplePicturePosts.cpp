@@ -1,5 +1,7 @@
 #include "standin/SamplePicturePosts.h"
 
+#include "standin/Answers.h"
+
 #include "base/JsonValue.h"
 
 #include <algorithm>
@@ -8,14 +10,6 @@
 namespace standin {
 
 namespace {
-
-// A whole number of at most nine digits, else the fallback.
-long pictureListNumber(const std::string& text, long fallback)
-{
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
-        return fallback;
-    return std::stol(text);
-}
 
 bool picturePostHasPicture(const base::Json& record)
 {
@@ -33,9 +27,9 @@ std::optional<Reply> picturePostsAnswer(const Request& request, PostStore& posts
     for (const auto& record : posts.listRecords(posts.postIds()))
         if (picturePostHasPicture(record))
             pictured.push_back(record);
-    const size_t begin = static_cast<size_t>(pictureListNumber(request.param("begin"), 0));
+    const size_t begin = static_cast<size_t>(countParam(request.param("begin"), 0));
     const size_t length
-        = static_cast<size_t>(std::clamp(pictureListNumber(request.param("plen"), 10), 1L, 100L));
+        = static_cast<size_t>(std::max(1LL, countParam(request.param("plen"), 10, 100)));
     if (begin > 0 && begin >= pictured.size())
         return Reply::json({{"ret", 0}, {"not_have", 1}, {"msg", "没有更多了"}});
     base::Json page = base::Json::array();

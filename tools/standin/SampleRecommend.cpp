@@ -1,5 +1,7 @@
 #include "standin/SampleRecommend.h"
 
+#include "standin/Answers.h"
+
 #include "base/JsonValue.h"
 
 #include <algorithm>
@@ -12,14 +14,6 @@ namespace {
 
 // The highest kind bit a client opens; channels above it would only show "unknown channel".
 constexpr long long kRecommendKnownKinds = 256;
-
-// A whole number of at most nine digits, else the fallback.
-long recommendNumber(const std::string& text, long fallback)
-{
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
-        return fallback;
-    return std::stol(text);
-}
 
 } // namespace
 
@@ -34,9 +28,9 @@ std::optional<Reply> recommendedChannelsAnswer(const Request& request, const Sam
     std::stable_sort(picked.begin(), picked.end(), [](const base::Json& a, const base::Json& b) {
         return base::longLongValue(a, "user_num") > base::longLongValue(b, "user_num");
     });
-    const size_t begin = static_cast<size_t>(recommendNumber(request.param("begin"), 0));
+    const size_t begin = static_cast<size_t>(countParam(request.param("begin"), 0));
     const size_t length
-        = static_cast<size_t>(std::clamp(recommendNumber(request.param("plen"), 15), 1L, 100L));
+        = static_cast<size_t>(std::max(1LL, countParam(request.param("plen"), 15, 100)));
     if (begin > 0 && begin >= picked.size())
         return Reply::json({{"ret", 0}, {"not_have", 1}, {"msg", "没有更多了"}});
     base::Json page = base::Json::array();

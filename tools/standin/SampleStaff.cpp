@@ -20,13 +20,6 @@ long long nowSeconds()
         .count();
 }
 
-long long number(const std::string& text, long long fallback, long long most)
-{
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
-        return fallback;
-    return std::min<long long>(std::stoll(text), most);
-}
-
 // A member record of the staff list with its times made absolute.
 base::Json memberRecord(const base::Json& entry, const char* timeKey, long long now)
 {
@@ -67,7 +60,7 @@ void SampleCommunity::noteManagerSet(const Request& request, const Reply& reply)
     for (const auto& manager : managers)
         if (base::stringValue(manager, "uid") == uid)
             return;
-    managers.push_back({{"uid", number(uid, 0, 999999999)}, {"name", name}, {"tx_id", tx}, {"user_level", 1},
+    managers.push_back({{"uid", countParam(uid, 0, 999999999)}, {"name", name}, {"tx_id", tx}, {"user_level", 1},
         {"pm", 2}, {"ago", 0}});
 }
 
@@ -103,8 +96,8 @@ std::optional<Reply> SampleCommunity::staffAnswer(const Request& request)
                 for (const auto& fan : *list)
                     fans.push_back(memberRecord(fan, "save_time", now));
         }
-        const long long begin = number(request.param("begin"), 0, 1000000);
-        long long length = number(request.param("plen"), 10, 100);
+        const long long begin = countParam(request.param("begin"), 0, 1000000);
+        long long length = countParam(request.param("plen"), 10, 100);
         length = length < 1 ? 10 : length;
         base::Json list = base::Json::array();
         for (long long i = begin; i < begin + length && i < static_cast<long long>(fans.size()); ++i)
@@ -140,8 +133,8 @@ std::optional<Reply> SampleCommunity::staffAnswer(const Request& request)
     if (route == "lbbs/bbs_auth_notice_post" || route == "lbbs/bbs_auth_posts") {
         const bool notices = route == "lbbs/bbs_auth_notice_post";
         const std::string channel = request.param("id");
-        const long long index = number(request.param("index"), 0, 1000000);
-        long long size = number(request.param("size"), 10, 100);
+        const long long index = countParam(request.param("index"), 0, 1000000);
+        long long size = countParam(request.param("size"), 10, 100);
         size = size < 1 ? 10 : size;
         std::vector<std::string> ids;
         {

@@ -1,4 +1,5 @@
 // The sample wallet's withdrawals: SMS codes, the phone and Alipay bindings, withdrawals and their
+
 // audit steps.
 
 #include "standin/SampleWallet.h"
@@ -32,13 +33,6 @@ std::string withdrawNowText()
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M", &local);
     return buffer;
-}
-
-long long withdrawPageNumber(const std::string& value, long long fallback)
-{
-    char* end = nullptr;
-    const long long number = std::strtoll(value.c_str(), &end, 10);
-    return end == value.c_str() || number < 0 ? fallback : number;
 }
 
 } // namespace
@@ -174,8 +168,8 @@ Reply SampleWallet::withdrawList(const Request& request, const std::string& uid)
             mine.push_back(&*it);
     if (mine.empty())
         return Reply::json(refusal("暂无提现记录"));
-    const long long begin = withdrawPageNumber(request.param("begin"), 0);
-    const long long plen = std::min<long long>(withdrawPageNumber(request.param("plen"), 10), 50);
+    const long long begin = countParam(request.param("begin"), 0);
+    const long long plen = countParam(request.param("plen"), 10, 50);
     if (begin >= static_cast<long long>(mine.size()) || plen == 0)
         return Reply::json({{"ret", 0}, {"msg", "没有更多了"}, {"no_have", 1}});
     base::Json list = base::Json::array();

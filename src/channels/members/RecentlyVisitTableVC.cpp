@@ -23,7 +23,6 @@
 #include "kits/ImageCache.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Label.h"
-#include "ui/LongPressGestureRecognizer.h"
 
 RecentlyVisitTableVC::~RecentlyVisitTableVC() = default;
 
@@ -38,16 +37,8 @@ void RecentlyVisitTableVC::viewDidLoad()
         std::make_shared<ui::BarButtonItem>("", ui::BarButtonItem::Action()));
     pager().attach(table);
 
-    auto longPress = std::make_shared<ui::LongPressGestureRecognizer>();
-    longPress->minimumPressDuration = kPressSeconds;
-    longPress->setDelegate(std::dynamic_pointer_cast<ui::GestureRecognizerDelegate>(sharedController()));
-    std::weak_ptr<ui::ViewController> weak = sharedController();
-    longPress->addTarget([weak](ui::GestureRecognizer& recognizer) {
-        if (auto alive = weak.lock())
-            static_cast<RecentlyVisitTableVC&>(*alive).handleTableviewCellLongPressed(recognizer);
-    });
-    table->addGestureRecognizer(longPress);
-    longPress_ = std::move(longPress);
+    longPress_ = MutePrompt::watchPresses(*this, *table, kPressSeconds,
+        [this](ui::GestureRecognizer& recognizer) { handleTableviewCellLongPressed(recognizer); });
     requestUsers();
 }
 
@@ -192,45 +183,32 @@ void RecentlyVisitTableVC::handlePermissionReply(const ActionResult<KrvUserPm>& 
 
 void RecentlyVisitTableVC::showDialog(const std::string& name)
 {
-    // One dialog at a time: a second press replaces the first dialog.
-    if (dialog_)
-        closeDialog();
-    view()->setAlpha(0.5);
-    std::weak_ptr<ui::ViewController> weak = sharedController();
-    auto onScreen = [weak](void (RecentlyVisitTableVC::*act)()) {
-        return [weak, act] {
-            if (auto alive = weak.lock())
-                (static_cast<RecentlyVisitTableVC&>(*alive).*act)();
-        };
-    };
-    dialog_ = MuteDialog::make(
-        name, onScreen(&RecentlyVisitTableVC::clickOk), onScreen(&RecentlyVisitTableVC::closeDialog));
-    dialog_->show();
+    mute_.open(*this, name, [this] { clickOk(); });
 }
 
 int64_t RecentlyVisitTableVC::getMinuteBySelectTag() const
 {
-    return dialog_ ? dialog_->getMinuteBySelectTag() : MuteDialog::kDurations[0].minutes;
+    return mute_.minutes();
 }
 
 std::shared_ptr<CustomWindow> RecentlyVisitTableVC::dialogWindow() const
 {
-    return dialog_ ? dialog_->window() : nullptr;
+    return mute_.dialog() ? mute_.dialog()->window() : nullptr;
 }
 
 std::shared_ptr<ui::Button> RecentlyVisitTableVC::durationButton(size_t index) const
 {
-    return dialog_ ? dialog_->durationButton(index) : nullptr;
+    return mute_.dialog() ? mute_.dialog()->durationButton(index) : nullptr;
 }
 
 std::shared_ptr<ui::Button> RecentlyVisitTableVC::okButton() const
 {
-    return dialog_ ? dialog_->okButton() : nullptr;
+    return mute_.dialog() ? mute_.dialog()->okButton() : nullptr;
 }
 
 std::shared_ptr<ui::Button> RecentlyVisitTableVC::closeButton() const
 {
-    return dialog_ ? dialog_->closeButton() : nullptr;
+    return mute_.dialog() ? mute_.dialog()->closeButton() : nullptr;
 }
 
 void RecentlyVisitTableVC::clickOk()
@@ -245,18 +223,13 @@ void RecentlyVisitTableVC::clickOk()
 
 void RecentlyVisitTableVC::handleMuteReply(const ActionResult<std::string>& result)
 {
-    if (!result.isDone()) {
-        // Refused: the dialog stays for another try.
-        BrintUtil::showMsg("", result.message());
-        return;
-    }
-    HudUtil::showTextDialog(result.data(), view(), 1);
-    closeTimer_ = base::RunLoop::main().schedule(1.0, false, [this] { closeDialog(); });
+    if (result.isDone())
+        mute_.done(result.data());
+    else
+        MutePrompt::refused(result.message());
 }
 
 void RecentlyVisitTableVC::closeDialog()
 {
-    view()->setAlpha(1);
-    if (auto dialog = std::move(dialog_))
-        dialog->close();
+    mute_.close();
 }

@@ -2,11 +2,11 @@
 
 #include "channels/members/RecentVisitor.h"
 #include "uikit/controls/KrvUserPm.h"
+#include "uikit/feedback/MutePrompt.h"
 #include "uikit/refresh/PagedRows.h"
 #include "uikit/screens/KRTableViewController.h"
 
 #include "base/Json.h"
-#include "base/RunLoop.h"
 #include "ui/Button.h"
 #include "ui/GestureRecognizer.h"
 
@@ -16,7 +16,6 @@
 #include <string>
 
 class CustomWindow;
-class MuteDialog;
 
 // The members who recently visited a post or a channel, or who bought a paid post: 15 a page, each
 // pull of the footer appending the next. A tap opens the member's personal page; a long press lets a
@@ -81,6 +80,5 @@ private:
     // Kept from the press itself, so a press on another list while the permission reply is on its
     // way cannot change whom this screen mutes.
     std::optional<RecentVisitor> pressedRecord_;
-    std::shared_ptr<MuteDialog> dialog_;
-    base::Timer closeTimer_;
+    MutePrompt mute_;
 };

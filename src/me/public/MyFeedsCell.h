@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uikit/controls/RingedHead.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -14,7 +15,7 @@ class HNPDynamicCellModel;
 // The compact row of a feed record: the avatar in a white ring on the left, the name and the time on
 // the first line, the record's one-line title under them. It has no actions. Create with make() (or
 // registerIn), which builds the views for the screen width of that moment.
-class MyFeedsCell : public ui::TableViewCell {
+class MyFeedsCell : public MemberRowCell {
 public:
     static constexpr const char* kReuseIdentifier = "myFeedsCell";
     static constexpr double kHeight = 70;
@@ -28,18 +29,10 @@ public:
     // 24 hours, else dark grey) and the avatar at width 100 over the placeholder "nm".
     void fill(const HNPDynamicCellModel& record);
 
-    const std::shared_ptr<ui::ImageView>& headBg() const { return headBg_; }
-    const std::shared_ptr<ui::Button>& head() const { return head_; }
-    const std::shared_ptr<ui::Label>& name() const { return name_; }
-    const std::shared_ptr<ui::Label>& msgLabel() const { return msgLabel_; }
     const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }
 
 private:
     void initSubviews();
 
-    std::shared_ptr<ui::ImageView> headBg_;
-    std::shared_ptr<ui::Button> head_;
-    std::shared_ptr<ui::Label> name_;
-    std::shared_ptr<ui::Label> msgLabel_;
     std::shared_ptr<ui::Label> timeLabel_;
 };

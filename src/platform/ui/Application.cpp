@@ -372,12 +372,10 @@ void Application::layoutIfNeeded()
 void Application::render(gfx::Painter& painter, gfx::Size)
 {
     layoutIfNeeded();
-    for (const auto& window : windows()) {
-        painter.save();
-        painter.translate(window->frame().x(), window->frame().y());
-        ViewRenderer::drawContent(*window, painter);
-        painter.restore();
-    }
+    // Each window where it lies, with its own alpha: a sheet faded out shows nothing, as it takes no
+    // touch.
+    for (const auto& window : windows())
+        ViewRenderer::drawSubview(*window, painter);
     auto& keyboard = Keyboard::shared();
     if (keyboard.isVisible() && !keyboard.inputView()) {
         // The keys are not drawn: the panel shows where the keyboard covers the screen.

@@ -8,6 +8,7 @@
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/TextField.h"
 #include "ui/TextView.h"
+#include "ui/ViewController.h"
 #include "ui/Window.h"
 
 #include <cxxabi.h>
@@ -99,14 +100,64 @@ std::string UIDriver::textOf(const View& view)
     return {};
 }
 
+namespace {
+
+std::string demangled(const char* mangled)
+{
+    int status = 0;
+    char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : mangled;
+    std::free(readable);
+    return name;
+}
+
+} // namespace
+
+std::string UIDriver::describeScreen(size_t mostTexts) const
+{
+    auto& app = Application::shared();
+    app.layoutIfNeeded();
+    auto windows = app.windows();
+    std::string out;
+    for (size_t i = windows.size(); i-- > 0;) {
+        const auto& window = windows[i];
+        if (window->isHidden() || window->alpha() <= 0)
+            continue;
+        std::vector<std::string> screens;
+        std::vector<std::string> texts;
+        size_t more = 0;
+        std::vector<std::shared_ptr<View>> none;
+        collect(window, [&](const View& view) {
+            // A controller's root view names its screen.
+            if (auto controller = view.viewController()) {
+                const ViewController& screen = *controller;
+                screens.push_back(demangled(typeid(screen).name()));
+            }
+            if (std::string text = textOf(view); !text.empty()
+                && std::find(texts.begin(), texts.end(), text) == texts.end()) {
+                if (texts.size() < mostTexts)
+                    texts.push_back(std::move(text));
+                else
+                    ++more;
+            }
+            return false;
+        }, none);
+        out += out.empty() ? "" : "\n";
+        out += className(*window);
+        for (size_t s = 0; s < screens.size(); ++s)
+            out += (s == 0 ? " showing " : " > ") + screens[s];
+        out += ":";
+        for (const auto& text : texts)
+            out += " “" + text + "”";
+        if (more > 0)
+            out += " and " + std::to_string(more) + " more";
+    }
+    return out.empty() ? "no window" : out;
+}
+
 std::string UIDriver::className(const View& view)
 {
-    const char* mangled = typeid(view).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : mangled;
-    std::free(demangled);
-    return name;
+    return demangled(typeid(view).name());
 }
 
 std::shared_ptr<View> UIDriver::findText(const std::string& text) const

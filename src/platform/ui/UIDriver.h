@@ -42,6 +42,9 @@ public:
     std::shared_ptr<View> findClassNamed(const std::string& name) const;
     // The text shown by a view as findText reads it.
     static std::string textOf(const View& view);
+    // What a person would see, for a failure message: each shown window, topmost first, with the
+    // screens whose views show in it and the first `mostTexts` texts it shows.
+    std::string describeScreen(size_t mostTexts = 30) const;
     // The view's own class, namespace included ("ui::TextField").
     static std::string className(const View& view);
 

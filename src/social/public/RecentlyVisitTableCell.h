@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uikit/controls/RingedHead.h"
 #include "uikit/text/TRMGradeLabel.h"
 
 #include "ui/Button.h"
@@ -14,7 +15,7 @@
 // The visitor row: the head in a ringed frame, the name with the grade badge beside it, one line of
 // text and a time at the right. The lists that use it fill it from their own records. Create with
 // make() (or registerIn), which builds the views for the screen width of that moment.
-class RecentlyVisitTableCell : public ui::TableViewCell {
+class RecentlyVisitTableCell : public MemberRowCell {
 public:
     static constexpr const char* kReuseIdentifier = "RecentlyVisitTableCell";
     static constexpr double kHeight = 70;
@@ -26,20 +27,12 @@ public:
     // Registers the row under kReuseIdentifier.
     static void registerIn(ui::TableView& table);
 
-    const std::shared_ptr<ui::ImageView>& headBg() const { return headBg_; }
-    const std::shared_ptr<ui::Button>& head() const { return head_; }
-    const std::shared_ptr<ui::Label>& name() const { return name_; }
     const std::shared_ptr<TRMGradeLabel>& gradeLabel() const { return gradeLabel_; }
-    const std::shared_ptr<ui::Label>& msgLabel() const { return msgLabel_; }
     const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }
 
 private:
     void initSubviews();
 
-    std::shared_ptr<ui::ImageView> headBg_;
-    std::shared_ptr<ui::Button> head_;
-    std::shared_ptr<ui::Label> name_;
     std::shared_ptr<TRMGradeLabel> gradeLabel_;
-    std::shared_ptr<ui::Label> msgLabel_;
     std::shared_ptr<ui::Label> timeLabel_;
 };

@@ -1,5 +1,7 @@
 #include "uikit/controls/RingedHead.h"
 
+#include "gfx/Font.h"
+
 RingedHead RingedHead::addTo(ui::View& parent, ui::Color border)
 {
     RingedHead made;
@@ -17,4 +19,30 @@ RingedHead RingedHead::addTo(ui::View& parent, ui::Color border)
     made.head->setClipsToBounds(true);
     parent.addSubview(made.head);
     return made;
+}
+
+MemberRow MemberRow::addTo(ui::View& parent, ui::Color ringBorder, double nameWidth, double messageWidth)
+{
+    const RingedHead ringed = RingedHead::addTo(parent, ringBorder);
+    MemberRow made{ringed.ring, ringed.head, nullptr, nullptr};
+
+    made.name = std::make_shared<ui::Label>(ui::Rect{75, 15, nameWidth, 16});
+    made.name->setFont(gfx::Font::systemFont(15));
+    made.name->setTextColor(ui::Color::rgb(0, 0, 0));
+    parent.addSubview(made.name);
+
+    made.message = std::make_shared<ui::Label>(ui::Rect{75, 42, messageWidth, 14});
+    made.message->setFont(gfx::Font::systemFont(13));
+    made.message->setTextColor(ui::Color::rgb(152, 153, 154));
+    parent.addSubview(made.message);
+    return made;
+}
+
+std::shared_ptr<ui::Label> MemberRow::addTime(ui::View& parent, double right)
+{
+    auto time = std::make_shared<ui::Label>(ui::Rect{right - 90, 16, 90, 12});
+    time->setFont(gfx::Font::systemFont(11));
+    time->setTextAlignment(gfx::TextAlignment::Right);
+    parent.addSubview(time);
+    return time;
 }

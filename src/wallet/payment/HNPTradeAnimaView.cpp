@@ -88,8 +88,9 @@ void HNPTradeAnimaView::setup()
 
 void HNPTradeAnimaView::closeBtnClick()
 {
-    kits::ProgressHUD::showInfoWithStatus("购买取消");
+    // The sheet leaves first: leaving, it takes down the HUD of its time.
     HNPTradeWindow::hide();
+    kits::ProgressHUD::showInfoWithStatus("购买取消");
 }
 
 void HNPTradeAnimaView::payBtnClick()

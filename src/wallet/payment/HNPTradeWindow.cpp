@@ -88,6 +88,12 @@ void HNPTradeWindow::showWithVcInstance(const std::shared_ptr<ui::ViewController
 
 void HNPTradeWindow::hideInstance()
 {
+    // The pages leave when the member sees them go, not a fade later: what they do on leaving
+    // (dismissing the progress HUD) would take down what the next screen showed meanwhile.
+    if (nav_) {
+        nav_->beginAppearanceTransition(false, true);
+        nav_->endAppearanceTransition();
+    }
     hideAnimate();
     // The pages of this payment, not of one begun within the fade.
     const std::weak_ptr<ui::NavigationController> ending = nav_;
