@@ -90,9 +90,6 @@ void KRVPindaoAfficheCell::layoutSubviews()
     const double nameX = iconView_->frame().maxX() + 15;
     nameLaabel()->setFrame({nameX, 10, 100, 20});
     timeLabel()->setFrame({nameX, 30, 150, 20});
-    // The stamp mirrors the head: as large, as far from the edge, centred in the row. Our stamps
-    // fill their square to its edges, so a square flush with the row's top and right cut them off.
-    const double side = iconView_->frame().height();
-    const double margin = iconView_->frame().x();
-    stateView()->setFrame({width - margin - side, (height - side) / 2, side, side});
+    const double side = height - 10;
+    stateView()->setFrame({width - height + 10, 0, side, side});
 }

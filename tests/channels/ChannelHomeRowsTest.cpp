@@ -86,8 +86,7 @@ TEST_F(ChannelHomeRowsTest, AnApplicationRowLaysItsViewsOutByItsSize)
     EXPECT_DOUBLE_EQ(cell->iconView()->cornerRadius(), 20);
     expectFrame(cell->nameLaabel()->frame(), {70, 10, 100, 20});
     expectFrame(cell->timeLabel()->frame(), {70, 30, 150, 20});
-    // The stamp as large as the head and as far from the right edge, centred in the row.
-    expectFrame(cell->stateView()->frame(), {265, 10, 40, 40});
+    expectFrame(cell->stateView()->frame(), {270, 0, 50, 50});
     for (const auto& view : {std::static_pointer_cast<ui::View>(cell->iconView()),
              std::static_pointer_cast<ui::View>(cell->nameLaabel()),
              std::static_pointer_cast<ui::View>(cell->timeLabel()),
