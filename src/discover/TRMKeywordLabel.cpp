@@ -173,11 +173,13 @@ void TRMKeywordLabel::renderKeyWord()
 
     keepAttributes(plainAttributes_, font(), textColor());
     keepAttributes(wordAttributes_, keyWordFont(), keyWordColor());
-    gfx::AttributedString attributed(shown, plainAttributes_);
+    const size_t shownSize = shown.size();
+    // The label's characters move into the attributed text, which is set below.
+    gfx::AttributedString attributed(takeText(), plainAttributes_);
     if (bytes) {
         // Repairing stray bytes only ever lengthens the text: the same length is the same text.
         const std::string& clean = attributed.string();
-        forEachByteMatch(clean, keyWord_, clean.size() == shown.size() ? first : findBytes(clean, keyWord_),
+        forEachByteMatch(clean, keyWord_, clean.size() == shownSize ? first : findBytes(clean, keyWord_),
             [&](base::Utf16Range range) { ranges_.push_back(range); });
     }
     // Runs set in order; one that equals the run before joins it.

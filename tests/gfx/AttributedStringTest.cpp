@@ -209,6 +209,10 @@ TEST(AttributedStringTest, EveryStrayByteIsRepairedWhereverItStands)
         AttributedString text(c.text);
         EXPECT_EQ(text.string(), c.kept) << c.text;
         EXPECT_EQ(text.length(), c.length) << c.text;
+        // Taking the characters over instead of copying them repairs them alike.
+        AttributedString taken(std::string(c.text), std::shared_ptr<const TextAttributes>());
+        EXPECT_EQ(taken.string(), c.kept) << c.text;
+        EXPECT_EQ(taken.length(), c.length) << c.text;
     }
 }
 

@@ -155,6 +155,22 @@ TEST_F(ControlsTest, PageControlShowsNothingForOnePageWhenAsked)
         Color::rgb(255, 0, 0));
 }
 
+TEST_F(ControlsTest, ALabelsTextIsItsAttributedTextsCharactersWhileThatIsSet)
+{
+    Label label;
+    label.setText("plain");
+    label.setAttributedText(gfx::AttributedString("频道\xff"));
+    EXPECT_EQ(label.text(), "频道\xEF\xBF\xBD") << "the characters as shown, repaired";
+    // The plain text it had before is set again: the attributed text still goes.
+    label.setText("plain");
+    EXPECT_FALSE(label.attributedText());
+    EXPECT_EQ(label.text(), "plain");
+    label.setAttributedText(gfx::AttributedString("x"));
+    label.setAttributedText(std::nullopt);
+    EXPECT_EQ(label.text(), "");
+    EXPECT_EQ(label.sizeThatFits({}), (Size{0, 0}));
+}
+
 TEST_F(ControlsTest, LabelLowerThanItsLineShowsTheLineCutAtItsEdges)
 {
     window->setBackgroundColor(Color::black());

@@ -115,8 +115,13 @@ AttributedString::AttributedString(std::string_view text, TextAttributes attribu
 
 AttributedString::AttributedString(std::string_view text, std::shared_ptr<const TextAttributes> attributes)
 {
+    adopt(std::string(text), std::move(attributes));
+}
+
+void AttributedString::adopt(std::string&& text, std::shared_ptr<const TextAttributes> attributes)
+{
     if (const std::optional<size_t> units = cleanUtf16Length(text)) {
-        text_ = text;
+        text_ = std::move(text);
         length_ = *units;
     } else {
         text_ = detail::cleanUtf8(text);

@@ -8,6 +8,7 @@
 #include "gfx/ParagraphStyle.h"
 
 #include <any>
+#include <concepts>
 #include <functional>
 #include <map>
 #include <memory>
@@ -91,6 +92,14 @@ public:
     // The same with attributes shared with whoever else holds them (null: none), so that texts built
     // over and over from a few attribute sets make none.
     AttributedString(std::string_view text, std::shared_ptr<const TextAttributes> attributes);
+    // The same taking over a string's characters instead of copying them (an rvalue std::string only;
+    // anything else goes through the string_view form).
+    template <typename Owned>
+    requires std::same_as<Owned, std::string>
+    AttributedString(Owned&& text, std::shared_ptr<const TextAttributes> attributes)
+    {
+        adopt(std::move(text), std::move(attributes));
+    }
     // One object replacement character (U+FFFC) carrying the attachment.
     static AttributedString withAttachment(TextAttachment attachment);
 
@@ -147,6 +156,7 @@ private:
         std::shared_ptr<const TextAttributes> attributes;
     };
 
+    void adopt(std::string&& text, std::shared_ptr<const TextAttributes> attributes);
     Range clamp(Range range) const;
     // Splits runs so that `index` starts one; returns the run's position.
     size_t splitAt(size_t index);

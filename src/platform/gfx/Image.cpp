@@ -95,7 +95,9 @@ void paintStretched(cairo_t* cr, const Image& image, double width, double height
     cairo_restore(cr);
 }
 
-double scaleFromFileName(const std::string& path)
+} // namespace
+
+double Image::scaleForFileName(const std::string& path)
 {
     size_t slash = path.find_last_of('/');
     std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
@@ -108,8 +110,6 @@ double scaleFromFileName(const std::string& path)
     return 1;
 }
 
-} // namespace
-
 std::optional<Image> Image::fromFile(const std::string& path, std::string* error)
 {
     std::optional<std::string> bytes = base::readFile(path);
@@ -118,7 +118,7 @@ std::optional<Image> Image::fromFile(const std::string& path, std::string* error
             *error = "cannot read " + path;
         return std::nullopt;
     }
-    return decode(*bytes, scaleFromFileName(path), error);
+    return decode(*bytes, scaleForFileName(path), error);
 }
 
 std::optional<Image> Image::named(std::string_view name)

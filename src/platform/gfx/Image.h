@@ -37,6 +37,8 @@ public:
         std::string_view bytes, double scale = 1.0, std::string* error = nullptr);
     // A file; its scale is 2 or 3 when the name ends in "@2x" or "@3x" before the extension.
     static std::optional<Image> fromFile(const std::string& path, std::string* error = nullptr);
+    // The scale fromFile gives a file of this name.
+    static double scaleForFileName(const std::string& path);
     // An image resource of the bundle by name ("f001", "nm.png"), preferring "@2x" files; cached.
     // Main thread only.
     static std::optional<Image> named(std::string_view name);

@@ -28,6 +28,12 @@ public:
     void setPhotoPath(std::string path) { photoPath_ = std::move(path); }
     bool isAvailable() const { return !photoPath_.empty(); }
 
+    // The picture the photo file at `path` holds, as the camera takes it; nullopt when it is not a
+    // readable picture file. A running camera takes the same still again and again: the last one stays
+    // decoded while the file keeps its identity, size and modification time (a file changed within
+    // the last two seconds is compared by its bytes too, as file times tick coarsely). Any thread.
+    static std::optional<gfx::Image> photoAt(const std::string& path);
+
     // How long the camera looks before a code is read from its picture (a real one needs a few
     // frames to focus); 0 reads the first frame. A tour's picture may wait up to 3 s for transfers
     // to end: on a tour the camera looks longer, so the picture shows the scanner.

@@ -25,7 +25,7 @@ void CameraPicker::viewDidLoad()
     std::string path = Camera::shared().photoPath();
     std::weak_ptr<ui::ImageView> weakPreview = preview;
     previewTask_ = base::BackgroundQueue::shared().run(
-        [path] { return path.empty() ? std::optional<gfx::Image>() : gfx::Image::fromFile(path); },
+        [path] { return Camera::photoAt(path); },
         [weakPreview](std::optional<gfx::Image> photo) {
             if (auto shown = weakPreview.lock(); shown && photo)
                 shown->setImage(*photo);
@@ -63,7 +63,7 @@ void CameraPicker::takePicture()
     std::string path = Camera::shared().photoPath();
     std::weak_ptr<CameraPicker> weak = std::static_pointer_cast<CameraPicker>(sharedController());
     task_ = base::BackgroundQueue::shared().run(
-        [path] { return path.empty() ? std::optional<gfx::Image>() : gfx::Image::fromFile(path); },
+        [path] { return Camera::photoAt(path); },
         [weak](std::optional<gfx::Image> photo) {
             auto self = weak.lock();
             if (!self)

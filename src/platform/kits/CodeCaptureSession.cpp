@@ -3,7 +3,10 @@
 #include "kits/Camera.h"
 #include "kits/QRCodeReader.h"
 
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <utility>
 
 namespace kits {
 
@@ -13,6 +16,24 @@ struct CodeCaptureFrame {
     std::optional<gfx::Image> picture;
     std::vector<std::string> codes;
 };
+
+// The grey of a still as the camera's luma plane gives it: made once per still the camera takes
+// (the same file gives the same picture), not for every frame read.
+std::shared_ptr<const GreyPlane> lumaOf(const gfx::Image& still)
+{
+    static std::mutex mutex;
+    // The picture is held, so that its pixels stay those the plane was made of.
+    static auto* kept = new std::pair<gfx::Image, std::shared_ptr<const GreyPlane>>();
+    {
+        std::lock_guard lock(mutex);
+        if (kept->second && kept->first.sharesPixelsWith(still))
+            return kept->second;
+    }
+    auto luma = std::make_shared<const GreyPlane>(greyPlane(still));
+    std::lock_guard lock(mutex);
+    *kept = {still, luma};
+    return luma;
+}
 
 } // namespace
 
@@ -28,9 +49,9 @@ bool CodeCaptureSession::startRunning()
     task_ = base::BackgroundQueue::shared().run(
         [path, region = rectOfInterest_] {
             CodeCaptureFrame frame;
-            frame.picture = gfx::Image::fromFile(path);
+            frame.picture = Camera::photoAt(path);
             if (frame.picture)
-                frame.codes = decodeQRCodes(*frame.picture, region);
+                frame.codes = decodeQRCodes(*lumaOf(*frame.picture), region);
             return frame;
         },
         [this](CodeCaptureFrame frame) {

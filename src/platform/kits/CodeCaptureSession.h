@@ -12,8 +12,8 @@
 namespace kits {
 
 // The camera with a QR-code output, as a scanner runs it. The local camera is the picture file of
-// Camera::photoPath (`velmora --camera FILE`): once running, the picture is read and decoded off the
-// main loop, then shown at once and its codes reported on the main loop after the camera's read
+// Camera::photoPath (`velmora --camera FILE`): once running, the picture is taken off the main loop
+// (decoded, and turned grey for the reader, once per version of the file), then shown at once and its codes reported on the main loop after the camera's read
 // delay. A still picture reports once; one without a code reports nothing. Main thread only.
 class CodeCaptureSession {
 public:

@@ -20,7 +20,7 @@ void Label::changed()
 
 void Label::setText(std::string text)
 {
-    if (text_ == text && !attributed_)
+    if (!attributed_ && text_ == text)
         return;
     text_ = std::move(text);
     attributed_.reset();
@@ -30,8 +30,19 @@ void Label::setText(std::string text)
 void Label::setAttributedText(std::optional<gfx::AttributedString> text)
 {
     attributed_ = std::move(text);
-    text_ = attributed_ ? attributed_->string() : std::string();
+    // Its characters are not copied: text() gives the attributed text's own.
+    text_.clear();
     changed();
+}
+
+std::string Label::takeText()
+{
+    if (attributed_)
+        return attributed_->string();
+    std::string taken = std::move(text_);
+    text_.clear();
+    cachedWidth_ = -1;
+    return taken;
 }
 
 void Label::setFont(const gfx::Font& font)
@@ -113,7 +124,7 @@ Size Label::sizeThatFits(Size size) const
 
 void Label::drawRect(gfx::Painter& painter, const Rect& rect)
 {
-    if (text_.empty())
+    if (text().empty())
         return;
     Size s = measure(rect.width());
     double height = std::min(s.height, rect.height());

@@ -16,7 +16,8 @@ class Label : public View {
 public:
     explicit Label(Rect frame = {});
 
-    const std::string& text() const { return text_; }
+    // The attributed text's own characters while it is set.
+    const std::string& text() const { return attributed_ ? attributed_->string() : text_; }
     void setText(std::string text);
     // Attributed text wins over the plain text while set.
     const std::optional<gfx::AttributedString>& attributedText() const { return attributed_; }
@@ -41,12 +42,18 @@ public:
     Size sizeThatFits(Size size) const override;
     void drawRect(gfx::Painter& painter, const Rect& rect) override;
 
+protected:
+    // The plain text's characters handed over, without a copy, to make the attributed text that is
+    // set next (the label shows no text until then); a copy while attributed text is set.
+    std::string takeText();
+
 private:
     gfx::TextOptions options() const;
     gfx::Font fittedFont() const;
     Size measure(double width) const;
     void changed();
 
+    // Empty while the attributed text is set, which holds the characters then.
     std::string text_;
     std::optional<gfx::AttributedString> attributed_;
     gfx::Font font_ = gfx::Font::systemFont(17);

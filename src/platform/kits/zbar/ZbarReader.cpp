@@ -20,12 +20,19 @@ struct ImageFree {
 extern "C" __attribute__((visibility("default"))) void velmora_zbar_read_qr_codes(
     const unsigned char* grey, int width, int height, std::vector<std::string>* texts)
 {
-    std::unique_ptr<zbar::zbar_image_scanner_t, ScannerFree> scanner(zbar::zbar_image_scanner_create());
+    // A scanner sets up its decoders' tables when made: each thread keeps one for all its pictures (a
+    // scan starts from a clean state, and results are not cached across pictures by default).
+    thread_local std::unique_ptr<zbar::zbar_image_scanner_t, ScannerFree> scanner = [] {
+        std::unique_ptr<zbar::zbar_image_scanner_t, ScannerFree> made(zbar::zbar_image_scanner_create());
+        if (made) {
+            zbar::zbar_image_scanner_set_config(made.get(), zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
+            zbar::zbar_image_scanner_set_config(made.get(), zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
+        }
+        return made;
+    }();
     std::unique_ptr<zbar::zbar_image_t, ImageFree> image(zbar::zbar_image_create());
     if (!scanner || !image)
         return;
-    zbar::zbar_image_scanner_set_config(scanner.get(), zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
-    zbar::zbar_image_scanner_set_config(scanner.get(), zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
     zbar::zbar_image_set_format(image.get(), zbar_fourcc('Y', '8', '0', '0'));
     zbar::zbar_image_set_size(image.get(), static_cast<unsigned>(width), static_cast<unsigned>(height));
     // The bytes stay the caller's: no cleanup handler, and they outlive the image.
