@@ -598,6 +598,7 @@ TEST_F(AccountPagesTest, AFaultyOrderReplyToastsAndClosesThePage)
         ASSERT_TRUE(opened);
         ui.settle();
         ASSERT_TRUE(asked(kOrder, 1));
+        EXPECT_TRUE(shows("流水异常"));
         run(1);
         EXPECT_EQ(navigation->viewControllers().size(), 1u);
         EXPECT_FALSE(navigation->presentedViewController());

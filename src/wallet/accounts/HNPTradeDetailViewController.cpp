@@ -10,6 +10,7 @@
 #include "web/KRHtmlToApp.h"
 
 #include "base/JsonValue.h"
+#include "ui/Window.h"
 
 namespace {
 
@@ -142,7 +143,9 @@ void HNPTradeDetailViewController::requestNetInfo()
 void HNPTradeDetailViewController::handleReply(const base::Json& reply)
 {
     if (!base::find(reply, "ret")) {
-        Praise::hudShowTextOnly("流水异常", view());
+        // On the window: the page leaves at once and would take the toast with it.
+        std::shared_ptr<ui::View> over = view()->window();
+        Praise::hudShowTextOnly("流水异常", over ? over : view());
         dismissBack();
         return;
     }
