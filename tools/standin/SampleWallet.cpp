@@ -49,9 +49,11 @@ void SampleWallet::load(const base::Json& members)
             purse.money = Money::fromJson(*wallet, "money").value_or(Money());
             bindings_[uid] = {base::optionalString(*wallet, "bound_phone").value_or(""),
                 base::optionalString(*wallet, "bound_alipay").value_or("")};
-            seedEntries(uid);
         }
     }
+    // Once every member's name is known: the entries name the other party.
+    for (const auto& held : purses_)
+        seedEntries(held.first);
     seedNoticeTrades();
 }
 
