@@ -113,7 +113,10 @@ protected:
         auto presented = screen.presentedViewController();
         if (!presented && screen.navigationController())
             presented = screen.navigationController()->presentedViewController();
-        return presented && KRViewController::pageNameOf(typeid(*presented)) == "KRVUIWebViewController";
+        if (!presented)
+            return false;
+        const ui::ViewController& shown = *presented;
+        return KRViewController::pageNameOf(typeid(shown)) == "KRVUIWebViewController";
     }
     std::shared_ptr<MyIntegralViewController> openAccount(
         const std::string& type, const std::string& sum, std::optional<base::Json> info)
@@ -472,7 +475,7 @@ TEST_F(AccountPagesTest, TheDetailListPagesTwentyAtATimeAndOpensTrades)
     push(list);
     ASSERT_TRUE(asked(kDetailList, 1));
     ASSERT_EQ(list->detailDict().size(), 20u);
-    const auto& first = requests(kDetailList)[0];
+    const standin::Request first = requests(kDetailList)[0];
     EXPECT_EQ(first.param("index"), "0");
     EXPECT_EQ(first.param("size"), "20");
     EXPECT_EQ(first.param("currency_type"), "2");
