@@ -45,7 +45,6 @@ namespace {
 // Screens of features that may not be built into this client yet: opened by name, they open
 // nothing until their feature registers them.
 constexpr const char* kOpproveControllerRoute = "KRVOpproveController";
-constexpr const char* kCardPackageRoute = "MyCardPkgTableViewController";
 
 // The community site's management centre, from the bundle.
 constexpr const char* kManagementUrlKey = "management_url";
@@ -580,11 +579,8 @@ void MyTableViewController::myTableViewMessageCellClickedMyDynamicButton(MyTable
     if (!loginGate())
         return;
     kits::Analytics::shared().event("click_event", {{"name", "ME_WALLET"}});
-    if (auto cards = ScreenRouter::shared().make(kCardPackageRoute, base::Json::object())) {
-        cards->navigationItem().setTitleView(QuilTools::getNavTitleView(localized("我的卡包"), 0, 100));
-        if (auto navigation = navigationController())
-            navigation->pushViewController(cards, true);
-    }
+    // The route titles the card package.
+    ScreenRouter::shared().open(routes::kCardPackage, base::Json::object(), sharedController());
 }
 
 void MyTableViewController::myTableViewMessageCellClickedMyTalkButton(MyTableViewMessageCell&, ui::Button&)

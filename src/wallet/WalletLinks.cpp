@@ -1,6 +1,6 @@
 #include "wallet/WalletLinks.h"
 
-#include "wallet/MyIntegralViewController.h"
+#include "wallet/accounts/MyIntegralViewController.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"

@@ -2,9 +2,8 @@
 
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/ScreenRouter.h"
-#include "wallet/HNPTradeDetailViewController.h"
-#include "wallet/MyIntegralViewController.h"
 #include "wallet/WalletLinks.h"
+#include "wallet/accounts/AccountScreens.h"
 #include "wallet/payment/HNPNoEnoughGifeVc.h"
 #include "wallet/payment/PaymentManager.h"
 #include "wallet/payment/WalletPayments.h"
@@ -51,11 +50,7 @@ void registerScreens()
         sheet->mycontroller = params.from;
         return sheet;
     });
-    router.registerRoute(routes::kTradeDetail, [](const base::Json& parameters) {
-        auto screen = std::make_shared<HNPTradeDetailViewController>();
-        screen->setOrder_sn(base::stringValue(parameters, "order_sn"));
-        return screen;
-    });
+    registerAccountScreens(router);
     router.registerRoute(routes::kWithdrawDetail, [](const base::Json& parameters) {
         auto screen = std::make_shared<TRMDepositDetailViewController>();
         screen->setWithdraw_id(base::stringValue(parameters, "withdraw_id"));

@@ -88,6 +88,10 @@ inline constexpr const char* kHotPhotoList = "HotPhotoPindaoTableVC";
 inline constexpr const char* kHotGeneralList = "HotGeneralPindaoTableVC";
 inline constexpr const char* kWithdrawDetail = "TRMDepositDetailViewController"; // "withdraw_id"
 inline constexpr const char* kTradeDetail = "HNPTradeDetailViewController"; // "order_sn"
+// The wallet's card package, titled "我的卡包" (the me tab's wallet button), and the wallet detail
+// over the withdrawals, which nothing else opens.
+inline constexpr const char* kCardPackage = "MyCardPkgTableViewController";
+inline constexpr const char* kWalletDetail = "HNPWalletDetailVc";
 // "url": an address, or a page of the community site when it has no scheme
 inline constexpr const char* kBrowser = "KRVUIWebViewController";
 // The community-site link page: "url", "post_id" and "title" (a post's site link card); the list

@@ -19,6 +19,7 @@
 #include "core/store/SQLDataBase.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
+#include "kits/Analytics.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 
@@ -50,10 +51,10 @@ protected:
                 return std::make_shared<ui::ViewController>();
             });
         };
-        for (const char* name : {routes::kLogin, routes::kMyProfile, routes::kPersonageVisitors,
-                 routes::kPersonageTopics, routes::kFeed, routes::kMyDynamics, routes::kAttachments,
-                 routes::kFriends, routes::kNearbyUsers, routes::kMessageCentre, "KRVOpproveController",
-                 "MyCardPkgTableViewController"})
+        for (const char* name :
+            {routes::kLogin, routes::kMyProfile, routes::kPersonageVisitors, routes::kPersonageTopics,
+                routes::kFeed, routes::kMyDynamics, routes::kAttachments, routes::kFriends,
+                routes::kNearbyUsers, routes::kMessageCentre, "KRVOpproveController", routes::kCardPackage})
             record(name);
         window = std::make_shared<ui::Window>();
         window->makeKeyAndVisible();
@@ -183,6 +184,27 @@ TEST_F(MeTabTest, PermissionDecidesTheManagementRowAuthorityAndCaption)
     logIn();
     tab->viewWillAppear(false);
     EXPECT_EQ(rows(0), 2);
+}
+
+TEST_F(MeTabTest, TheWalletButtonCountsAndPushesTheCardPackage)
+{
+    logIn();
+    open();
+    auto wallet
+        = std::dynamic_pointer_cast<MyTableViewMessageCell>(tab->tableView()->cellForRowAtIndexPath({0, 1}));
+    ASSERT_TRUE(wallet);
+    const size_t before = kits::Analytics::shared().count(kits::Analytics::Kind::Event, "click_event");
+    opened.clear();
+    wallet->myDynamicButton()->sendActionsForControlEvents(ui::TouchUpInside);
+    ui.settle();
+    EXPECT_EQ(opened, (std::vector<std::string>{routes::kCardPackage}));
+    EXPECT_EQ(navigation->viewControllers().size(), 2U) << "pushed on the me tab's stack";
+    EXPECT_EQ(kits::Analytics::shared().count(kits::Analytics::Kind::Event, "click_event"), before + 1);
+    std::string last;
+    for (const auto& record : kits::Analytics::shared().records())
+        if (record.kind == kits::Analytics::Kind::Event && record.name == "click_event")
+            last = base::stringValue(record.attributes, "name");
+    EXPECT_EQ(last, "ME_WALLET");
 }
 
 TEST_F(MeTabTest, TheGradePageGetsTheExperienceBeforeTheSlash)

@@ -184,11 +184,12 @@ TEST_F(SampleWalletTest, APasswordPaymentIsCheckedAndRecorded)
     EXPECT_EQ(base::stringValue(payWith("velmora1"), "msg"), "订单已支付");
     EXPECT_EQ(balance("20001", "2"), "26.60") << "money moves once";
 
+    // Behind the entries each member with a wallet starts with.
     const base::Json mine = wallet.detailsOf("20001");
-    ASSERT_EQ(mine.size(), 1u);
-    EXPECT_EQ(mine[0]["order_from"], "1");
-    EXPECT_EQ(mine[0]["integral"], "9.90");
-    EXPECT_EQ(mine[0]["order_sn"], created["order_sn"]);
+    ASSERT_EQ(mine.size(), 91u);
+    EXPECT_EQ(mine.back()["order_from"], "1");
+    EXPECT_EQ(mine.back()["integral"], "9.90");
+    EXPECT_EQ(mine.back()["order_sn"], created["order_sn"]);
     const base::Json theirs = wallet.detailsOf("20002");
     ASSERT_EQ(theirs.size(), 1u);
     EXPECT_EQ(theirs[0]["order_from"], "2");
@@ -196,7 +197,65 @@ TEST_F(SampleWalletTest, APasswordPaymentIsCheckedAndRecorded)
     ASSERT_TRUE(trade);
     EXPECT_EQ((*trade)["money"], "9.90");
     EXPECT_EQ((*trade)["post_id"], "900010");
-    EXPECT_TRUE(wallet.detailsOf("20003").empty());
+    EXPECT_EQ(wallet.detailsOf("20003").size(), 90u) << "a member outside the trade";
+}
+
+TEST_F(SampleWalletTest, AccountPagesListAccountsEntriesAndOrders)
+{
+    const base::Json accounts = ask(walletRequest("user/account_list", {}), "20001");
+    ASSERT_EQ(accounts["list"].size(), 2u);
+    EXPECT_EQ(accounts["list"][0]["currency_type"], 1);
+    EXPECT_EQ(accounts["list"][0]["sum"], "100");
+    EXPECT_EQ(accounts["list"][1]["currency_type"], 2);
+    EXPECT_EQ(accounts["list"][1]["sum"], "36.50");
+    EXPECT_TRUE(ask(walletRequest("user/account_list", {}), "20002")["list"].empty());
+
+    // A payment's entry comes first; pages are twenty of one currency, newest first.
+    const base::Json created = create(order("post_pay", "2", "9.90", "20002", "900010"));
+    ASSERT_EQ(base::intValue(pay(created), "ret"), 1);
+    auto page = [&](const std::string& index, const std::string& type) {
+        Request request = walletRequest("user/currency_detailed_list",
+            {{"index", index}, {"size", "20"}, {"currency_type", type}, {"currency_id", "4"}});
+        request.headers.emplace("Host", "h:1");
+        return ask(request, "20001")["list"];
+    };
+    const base::Json first = page("0", "2");
+    ASSERT_EQ(first.size(), 20u);
+    EXPECT_EQ(first[0]["order_sn"], created["order_sn"]);
+    EXPECT_EQ(first[0]["detail_url"], "http://h:1/site/app/10001/post/900010");
+    long long previous = std::stoll(base::stringValue(first[0], "create_time_i"));
+    for (const auto& entry : first) {
+        EXPECT_EQ(entry["currency_type"], "2");
+        const long long time = std::stoll(base::stringValue(entry, "create_time_i"));
+        EXPECT_LE(time, previous);
+        previous = time;
+    }
+    // The seeded charge and its payment share their second.
+    EXPECT_EQ(first[1]["create_time_i"], first[2]["create_time_i"]);
+    EXPECT_NE(first[1]["order_from"], first[2]["order_from"]);
+    EXPECT_EQ(page("40", "2").size(), 6u);
+    EXPECT_EQ(page("40", "1").size(), 5u);
+    EXPECT_TRUE(page("100", "1").empty());
+
+    // The order as each party sees it; the notices' orders for anyone; others are "ret" 0.
+    auto orderOf = [&](const std::string& orderSn, const std::string& uid) {
+        Request request = walletRequest("order/order_detailed", {{"order_sn", orderSn}});
+        request.headers.emplace("Host", "h:1");
+        return ask(request, uid);
+    };
+    const std::string orderSn = base::stringValue(created, "order_sn");
+    const base::Json paid = orderOf(orderSn, "20001");
+    EXPECT_EQ(paid["order_from"], 1);
+    EXPECT_EQ(paid["pay_money"], "9.90");
+    EXPECT_EQ(paid["user_name"], "山间旅人");
+    EXPECT_EQ(paid["person_url"], "http://h:1/site/app/10001/chat/20002/山间旅人");
+    const base::Json received = orderOf(orderSn, "20002");
+    EXPECT_EQ(received["order_from"], 0);
+    EXPECT_EQ(received["user_name"], "林小溪");
+    EXPECT_EQ(orderOf("T20261216001", "20003")["order_state"], 1);
+    EXPECT_EQ(orderOf("T20261215007", "20001")["person_url"], "http://h:1/site/app/10001/chat/20004");
+    EXPECT_EQ(base::intValue(orderOf(orderSn, "20003"), "ret"), 0);
+    EXPECT_EQ(base::intValue(orderOf("nope", "20001"), "ret"), 0);
 }
 
 TEST_F(SampleWalletTest, RewardersAreListedNewestFirstAndCounted)

@@ -1,5 +1,5 @@
 #include "wallet/WalletLinks.h"
-#include "wallet/MyIntegralViewController.h"
+#include "wallet/accounts/MyIntegralViewController.h"
 
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"

@@ -1,6 +1,6 @@
 #include "WithdrawTestSupport.h"
 
-#include "wallet/MyIntegralViewController.h"
+#include "wallet/accounts/MyIntegralViewController.h"
 #include "wallet/withdraw/WithdrawScreens.h"
 
 #include "ui/Label.h"

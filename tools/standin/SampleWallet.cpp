@@ -51,6 +51,10 @@ void SampleWallet::load(const base::Json& members)
                 base::optionalString(*wallet, "bound_alipay").value_or("")};
         }
     }
+    // Once every member's name is known: the entries name the other party.
+    for (const auto& held : purses_)
+        seedEntries(held.first);
+    seedNoticeTrades();
 }
 
 bool SampleWallet::hasBought(const std::string& uid, const std::string& postId) const
@@ -137,12 +141,21 @@ std::optional<Reply> SampleWallet::answer(const Request& request, const std::str
     }
     const bool create = path == "transaction/create_order";
     const bool payOrderPath = path == "transaction/pay_order";
-    if (path != "user/account_info" && !create && !payOrderPath && path != "transaction/payment")
+    const bool accountPage = path == "user/account_list" || path == "user/currency_detailed_list"
+        || path == "order/order_detailed";
+    if (path != "user/account_info" && !create && !payOrderPath && path != "transaction/payment"
+        && !accountPage)
         return std::nullopt;
     if (uid.empty())
         return Reply::json(refusal("请先登录"));
     if (path == "user/account_info")
         return accountInfo(request, uid);
+    if (path == "user/account_list")
+        return accountList(uid);
+    if (path == "user/currency_detailed_list")
+        return detailList(request, uid);
+    if (path == "order/order_detailed")
+        return orderDetail(request, uid);
     auto record = decipheredField(request, "data");
     if (!record)
         return Reply::json(refusal("参数错误"));
@@ -164,7 +177,7 @@ Reply SampleWallet::accountInfo(const Request& request, const std::string& uid)
 {
     const bool points = request.param("currency_type") != "2";
     return Reply::json({{"ret", 1}, {"msg", "ok"}, {"currency_id", points ? kPointsId : kMoneyId},
-        {"currency_name", points ? "积分" : "元"}, {"currency_type", points ? "1" : "2"},
+        {"currency_name", points ? "积分" : "余额"}, {"currency_type", points ? "1" : "2"},
         {"sum", balanceText(uid, points)}, {"history", 0}, {"ret_signIn", 0},
         {"is_bound_phone", bindings_[uid].phone.empty() ? 0 : 1},
         {"is_bound_alipay", bindings_[uid].alipay.empty() ? 0 : 1},
@@ -301,25 +314,25 @@ Reply SampleWallet::payment(const base::Json& record, const std::string& uid, st
 void SampleWallet::recordPayment(const std::string& orderSn, const Order& order)
 {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const std::string time = std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+    const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(now).count();
+    const std::string time = std::to_string(seconds);
     const std::string amount = order.points ? order.pointsAmount.text() : order.moneyAmount.text();
     const bool reward = order.action == "post_reward";
     const std::string currency = order.points ? "1" : "2";
-    const std::string currencyId = order.points ? kPointsId : kMoneyId;
-    auto line = [&](const char* from, const char* name) {
-        return base::Json{{"order_from", from}, {"order_way", "1"}, {"order_name", name},
-            {"order_sn", orderSn}, {"integral", amount}, {"create_time_i", time}, {"currency_type", currency},
-            {"recharge_type", "0"}, {"order_id", orderSn}, {"detail_url", ""}, {"currency_id", currencyId},
-            {"order_alipay_from", ""}};
-    };
-    auto add = [this](const std::string& uid, base::Json entry) {
-        base::Json& list = details_[uid];
-        if (!list.is_array())
-            list = base::Json::array();
-        list.push_back(std::move(entry));
-    };
-    add(order.payer, line("1", reward ? "打赏支出" : "话题支出"));
-    add(order.payee, line("2", reward ? "被打赏收入" : "话题收入"));
+    Entry entry;
+    entry.points = order.points;
+    entry.orderSn = orderSn;
+    entry.amount = amount;
+    entry.time = seconds;
+    entry.detailUrl = order.postId.empty() ? "" : "http://{{host}}/site/app/10001/post/" + order.postId;
+    entry.spending = true;
+    entry.name = reward ? "打赏支出" : "话题支出";
+    entry.peer = order.payee;
+    addEntry(order.payer, entry);
+    entry.spending = false;
+    entry.name = reward ? "被打赏收入" : "话题收入";
+    entry.peer = order.payer;
+    addEntry(order.payee, entry);
     trades_[orderSn] = {{"order_sn", orderSn}, {"payer", order.payer}, {"payee", order.payee},
         {"post_id", order.postId}, {"action", order.action}, {"currency_type", currency}, {"money", amount},
         {"pay_time", time}, {"state", "1"}};
@@ -442,6 +455,17 @@ std::string SampleWallet::settle(const std::string& orderSn)
         payer.money = *sum;
     }
     charge.paid = true;
+    {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        Entry entry;
+        entry.points = charge.points;
+        entry.name = "充值";
+        entry.orderSn = orderSn;
+        entry.amount = charge.points ? Points::fromUnits(gained->units() / 100).text() : gained->text();
+        entry.time = std::chrono::duration_cast<std::chrono::seconds>(now).count();
+        entry.rechargeType = orderSn.rfind("SC", 0) == 0 ? 1 : 4;
+        addEntry(charge.payer, entry);
+    }
     if (charge.plain)
         return "";
     // The pending payment, from the balance just charged.

@@ -36,6 +36,12 @@ namespace standin {
 //   "transaction/ios_handle", "transaction/ios_handle_pay_order"  a purchase of the App Store: the
 //                              receipt is verified with the store, each transaction credits once and
 //                              the pending order is paid once
+// The account pages (SampleWalletAccounts.cpp):
+//   "user/account_list"        the member's points and money accounts with their "sum"
+//   "user/currency_detailed_list" the entries of the account of "currency_type", newest first, "size"
+//                              from "index": every payment, charge and withdrawal writes one, and
+//                              each member with a wallet starts with 45 in each account
+//   "order/order_detailed"     one order of "order_sn" as the member saw it ("ret" 0 for none)
 // and the withdrawals (SampleWithdrawals.cpp):
 //   "/sms/code/drawal_sms.jsp" a 6-digit code to the enciphered "phone" when "secret_key" matches
 //                              (valid 5 minutes, used once), printed to the log
@@ -88,8 +94,8 @@ public:
     // pending payment is paid, once. Empty when paid, else the reason.
     std::string alipayPaid(const std::string& orderSn, const std::string& amount);
 
-    // Every payment leaves a line in each party's account detail and one trade record by its order
-    // number, for the account pages.
+    // Every payment, charge and withdrawal leaves a line in each party's account detail and the order
+    // as that party sees it, for the account pages.
     base::Json detailsOf(const std::string& uid) const;
     std::optional<base::Json> trade(const std::string& orderSn) const;
 
@@ -133,6 +139,26 @@ private:
     // Takes the code sent to `phone` when it is valid: true once per code.
     bool takeCode(const std::string& phone, const std::string& code);
     base::Json balanceText(const std::string& uid, bool points) const;
+    // The account pages (SampleWalletAccounts.cpp).
+    struct Entry {
+        bool points = true;
+        bool spending = false;
+        std::string name;
+        std::string orderSn;
+        std::string amount; // the unit's text
+        long long time = 0;
+        int rechargeType = 3;
+        std::string detailUrl; // "{{host}}" stands for the stand-in's own
+        std::string peer; // the other party's id, "" for none
+        bool peerNamed = true;
+    };
+    void addEntry(const std::string& uid, const Entry& entry);
+    void seedEntries(const std::string& uid);
+    void seedNoticeTrades();
+    Reply accountList(const std::string& uid) const;
+    Reply detailList(const Request& request, const std::string& uid) const;
+    Reply orderDetail(const Request& request, const std::string& uid) const;
+    std::map<std::pair<std::string, std::string>, base::Json> orderViews_; // (member, order number) → order
 
     struct Charge {
         std::string payer;

@@ -10,6 +10,7 @@
 #include "base/JsonValue.h"
 #include "base/Log.h"
 
+#include <chrono>
 #include <ctime>
 #include <random>
 
@@ -146,6 +147,17 @@ Reply SampleWallet::withdraw(const base::Json& record, const std::string& uid)
     purse.money = *left;
     const std::string date = withdrawNowText();
     const std::string id = std::to_string(nextWithdrawal_++);
+    Entry entry;
+    entry.points = false;
+    entry.spending = true;
+    entry.name = "提现";
+    entry.orderSn = "WD" + id;
+    entry.amount = amount->text();
+    entry.time = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch())
+                     .count();
+    entry.rechargeType = 1;
+    addEntry(uid, entry);
     base::Json audit = base::Json::array();
     audit.push_back({{"title", "提交申请"}, {"time", date}, {"status", 1}, {"reason", "已提交，等待审核"},
         {"order_sn", ""}});

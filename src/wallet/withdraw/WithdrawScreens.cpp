@@ -1,6 +1,6 @@
 #include "wallet/withdraw/WithdrawScreens.h"
 
-#include "wallet/MyIntegralViewController.h"
+#include "wallet/accounts/MyIntegralViewController.h"
 #include "wallet/withdraw/TRMDepRecordViewController.h"
 #include "wallet/withdraw/WithdrawRequests.h"
 

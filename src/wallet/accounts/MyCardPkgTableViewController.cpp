@@ -1,0 +1,119 @@
+#include "wallet/accounts/MyCardPkgTableViewController.h"
+
+#include "wallet/accounts/AccountTexts.h"
+#include "wallet/accounts/MyCardPkgTableViewCell.h"
+#include "wallet/accounts/MyIntegralViewController.h"
+
+#include "core/app/KRAppSetting.h"
+#include "core/net/ApiUrl.h"
+#include "core/store/SQLDataBase.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QuilTools.h"
+
+#include "base/JsonValue.h"
+#include "kits/Analytics.h"
+#include "ui/NavigationController.h"
+
+MyCardPkgTableViewController::MyCardPkgTableViewController()
+    : KRTableViewController(ui::TableViewStyle::Plain)
+{
+}
+
+void MyCardPkgTableViewController::viewDidLoad()
+{
+    KRTableViewController::viewDidLoad();
+    auto table = tableView();
+    table->registerCell(MyCardPkgTableViewCell::kReuseIdentifier,
+        [](const std::string&) { return std::make_shared<MyCardPkgTableViewCell>(); });
+    table->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    table->showsVerticalScrollIndicator = false;
+}
+
+void MyCardPkgTableViewController::viewWillAppear(bool animated)
+{
+    KRTableViewController::viewWillAppear(animated);
+    if (!krvRequest_)
+        initKRVRequest();
+    initTableViewData();
+}
+
+void MyCardPkgTableViewController::initKRVRequest()
+{
+    krvRequest_.emplace(ApiUrl::getQMTestBaseUrl(),
+        base::Json{{"s_id", BrintUtil::getSessionIdStr()}, {"app_kind", QuilTools::getApp_kind()},
+            {"s_udid", BrintUtil::getUdidStr()}});
+}
+
+void MyCardPkgTableViewController::initTableViewData()
+{
+    requestScope().add(krvRequest_->postJSONWithUrlStr(ApiUrl::getQMAccountList(), base::Json::object(),
+        requestScope().guard([this](const base::Json& reply) { handleReply(reply); }),
+        [](const net::HttpError&) {}));
+}
+
+void MyCardPkgTableViewController::handleReply(const base::Json& reply)
+{
+    if (!base::find(reply, "ret")) {
+        BrintUtil::showMsg("", base::stringValue(reply, "msg"));
+        return;
+    }
+    std::vector<QMAccount> accounts;
+    if (const base::Json* list = base::find(reply, "list"); list && list->is_array())
+        for (const auto& item : *list)
+            if (item.is_object())
+                accounts.push_back(QMAccount::modelWithDic(item));
+    accountList_ = std::move(accounts);
+    tableView()->reloadData();
+}
+
+const QMAccount* MyCardPkgTableViewController::accountAt(long row) const
+{
+    if (!accountList_ || row < 0 || static_cast<size_t>(row) >= accountList_->size())
+        return nullptr;
+    return &(*accountList_)[static_cast<size_t>(row)];
+}
+
+long MyCardPkgTableViewController::numberOfRowsInSection(ui::TableView&, long)
+{
+    if (KRAppSetting::standardSetting().isOpenPostTradingAuth())
+        return 1;
+    return accountList_ ? static_cast<long>(accountList_->size()) : 0;
+}
+
+std::shared_ptr<ui::TableViewCell> MyCardPkgTableViewController::cellForRowAtIndexPath(
+    ui::TableView& table, const ui::IndexPath& indexPath)
+{
+    auto cell = std::static_pointer_cast<MyCardPkgTableViewCell>(
+        table.dequeueReusableCell(MyCardPkgTableViewCell::kReuseIdentifier, indexPath));
+    const QMAccount* account = accountAt(indexPath.row);
+    const accounttexts::Card card = account ? accounttexts::cardOf(*account) : accounttexts::blankCard();
+    cell->initMyCardPkgTableViewCellWithBGImage(card.picture, card.icon, card.title, card.balance);
+    return cell;
+}
+
+std::shared_ptr<ui::View> MyCardPkgTableViewController::viewForHeaderInSection(ui::TableView&, long)
+{
+    auto header = std::make_shared<ui::View>(ui::Rect{0, 0, 600, 12});
+    header->setBackgroundColor(ui::Color::clear());
+    return header;
+}
+
+void MyCardPkgTableViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    // The blank card of the post-trading switch has no account to open.
+    const QMAccount* account = accountAt(indexPath.row);
+    if (!account)
+        return;
+    // By position, whatever the account's kind.
+    if (indexPath.row == 0)
+        kits::Analytics::shared().event("click_event", {{"name", "WALLET_POINTS"}});
+    else if (indexPath.row == 1)
+        kits::Analytics::shared().event("click_event", {{"name", "WALLET_MONEY"}});
+    auto page = std::make_shared<MyIntegralViewController>(account->currency_id, account->account_id,
+        std::to_string(account->currency_type), account->currency_name);
+    page->sum = accounttexts::sixPlaces(account->sum);
+    page->navigationItem().setTitleView(QuilTools::getNavTitleView(account->currency_name, 0, 100));
+    page->hidesBottomBarWhenPushed = false;
+    if (auto navigation = navigationController())
+        navigation->pushViewController(page, true);
+}
