@@ -5,6 +5,7 @@
 #include "wallet/HNPTradeDetailViewController.h"
 #include "wallet/MyIntegralViewController.h"
 #include "wallet/WalletLinks.h"
+#include "wallet/forms/FormScreens.h"
 #include "wallet/payment/HNPNoEnoughGifeVc.h"
 #include "wallet/payment/PaymentManager.h"
 #include "wallet/payment/WalletPayments.h"
@@ -106,6 +107,7 @@ void registerScreens()
         screen->hidesBottomBarWhenPushed = true;
         return screen;
     });
+    walletforms::registerScreens(router);
     auto& handlers = web::LinkHandlers::shared();
     handlers.toIntegraDetail = &WalletLinks::toIntegraDetail;
     handlers.toQMDetail = &WalletLinks::toQMDetail;
