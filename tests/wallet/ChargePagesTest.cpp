@@ -1,5 +1,6 @@
 #include "wallet/forms/ChargePages.h"
 #include "wallet/forms/PasswordPages.h"
+#include "wallet/forms/FormScreens.h"
 #include "wallet/payment/HNPNoEnoughGifeVc.h"
 
 #include "FormTestSupport.h"
@@ -9,6 +10,8 @@
 #include "core/store/VersionedArchive.h"
 
 #include "kits/Alipay.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
 
 #include <gmock/gmock.h>
 
@@ -430,6 +433,63 @@ TEST_F(ChargePagesTest, HostileRepliesOnTheChargeRequestsChangeNothing)
         ui.settle();
     }
     EXPECT_EQ(alipayCalls(), 0u);
+}
+
+TEST_F(ChargePagesTest, EachPageOpensByItsClassNameWithWhatItsOpenerSets)
+{
+    walletforms::registerScreens(ScreenRouter::shared());
+    const base::Json order = sampleGoodsOrder();
+    auto& router = ScreenRouter::shared();
+
+    auto confirm = std::dynamic_pointer_cast<NewGiftChargeTableViewController>(router.make(routes::kGiftConfirm,
+        {{"prizeVc", true}, {"accountInfo", {{"currency_name", "积分"}, {"sum", "12.5"}}}, {"list", order["list"]},
+            {"integral", "20"}, {"diyTitle", ""}, {"to_uid", "20002"}}));
+    ASSERT_TRUE(confirm);
+    EXPECT_TRUE(confirm->isPrizeVc());
+    EXPECT_EQ(confirm->accountInfo.currency_name, "积分");
+    EXPECT_EQ(confirm->list.size(), 2u);
+    EXPECT_FALSE(confirm->post_title.has_value()) << "an absent post title falls back to the order's";
+    EXPECT_EQ(confirm->to_uid, "20002");
+
+    auto gift = std::dynamic_pointer_cast<MyGiftTableViewController>(
+        router.make(routes::kGiftExchange, {{"token", "vl-1"}, {"goodsNum", 2}, {"list", "not a list"}}));
+    ASSERT_TRUE(gift);
+    EXPECT_EQ(gift->token, "vl-1");
+    EXPECT_EQ(gift->goodsNum, "2");
+
+    auto balance = std::dynamic_pointer_cast<BalanceChargeViewController>(
+        router.make(routes::kBalanceCharge, {{"sum", "36.50"}, {"list", "x"}, {"detailsUrl", "d"}}));
+    ASSERT_TRUE(balance);
+    EXPECT_EQ(balance->sum, "36.50");
+    EXPECT_TRUE(balance->list.empty());
+    EXPECT_EQ(balance->detailsUrl, "d");
+
+    auto money = std::dynamic_pointer_cast<RmbChargeTableViewController>(
+        router.make(routes::kMoneyPayment, {{"userPoint", "20"}, {"integral", "30"}, {"currencyType", "2"}}));
+    ASSERT_TRUE(money);
+    EXPECT_EQ(money->userPoint, "20");
+
+    auto charge = std::dynamic_pointer_cast<MyChargeTableViewController>(router.make(
+        routes::kCurrencyCharge, {{"currencyId", "3"}, {"rate", 10}, {"title", "充值积分"}, {"flag", true}}));
+    ASSERT_TRUE(charge);
+    EXPECT_EQ(charge->rate, "10");
+    EXPECT_TRUE(charge->flag);
+    EXPECT_EQ(charge->title(), "充值积分");
+
+    auto chargeOrder = std::dynamic_pointer_cast<MyChargeOrderTableViewController>(router.make(routes::kChargeOrder,
+        {{"chargeOrder", {{"order_sn", "SQ1"}, {"pay_money", "12.5"}}}, {"currency", {{"rate", "10"}}}}));
+    ASSERT_TRUE(chargeOrder);
+    EXPECT_EQ(chargeOrder->priceText(), "12.50元");
+
+    auto shortPage = std::dynamic_pointer_cast<MyNoEnoughTableViewController>(
+        router.make(routes::kShortBalance, {{"goodsName", "灯"}, {"accountInfo", "broken"}}));
+    ASSERT_TRUE(shortPage);
+    EXPECT_EQ(shortPage->goodsName, "灯");
+    auto orderShort = std::dynamic_pointer_cast<NewNoEnoughTabelViewController>(
+        router.make(routes::kShortBalanceOrder, {{"prizeJump", true}, {"diyCancelText", "再想想"}}));
+    ASSERT_TRUE(orderShort);
+    EXPECT_TRUE(orderShort->isPrizeJump());
+    EXPECT_EQ(orderShort->diyCancelText, "再想想");
 }
 
 } // namespace chargepagestest
