@@ -5,6 +5,7 @@
 #include "messaging/MyMsgBoxTableViewController.h"
 #include "messaging/TRMSenseNewsViewController.h"
 
+#include "FuzzAlerts.h"
 #include "FuzzEntry.h"
 #include "FuzzHome.h"
 #include "FuzzQuiet.h"
@@ -12,17 +13,12 @@
 #include "base/Json.h"
 #include "base/JsonValue.h"
 #include "core/store/SQLDataBase.h"
-#include "ui/AlertView.h"
-#include "ui/Application.h"
-#include "ui/Window.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
-#include <vector>
 
 namespace fuzz_notice_pages {
 
@@ -38,22 +34,6 @@ template <class List, class Id> void page(List& list, const base::Json& reply, I
         if (!seen.insert(id(row)).second)
             __builtin_trap();
     list.handleReplyForTesting(reply, true);
-}
-
-// A reply without "ret" shows its text in an alert; millions of them must not pile up.
-void dismissAlerts()
-{
-    std::vector<std::shared_ptr<ui::AlertView>> alerts;
-    std::function<void(const std::shared_ptr<ui::View>&)> visit = [&](const std::shared_ptr<ui::View>& view) {
-        if (auto alert = std::dynamic_pointer_cast<ui::AlertView>(view))
-            alerts.push_back(alert);
-        for (const auto& child : view->subviews())
-            visit(child);
-    };
-    for (const auto& window : ui::Application::shared().windows())
-        visit(window);
-    for (const auto& alert : alerts)
-        alert->dismissWithClickedButtonIndex(0, false);
 }
 
 VELMORA_FUZZ_ENTRY
@@ -79,7 +59,7 @@ VELMORA_FUZZ_ENTRY
     const base::Json* list = base::find(*json, "list");
     if (!(list && list->is_array()) && centre->msgArray().size() != held)
         __builtin_trap();
-    dismissAlerts();
+    fuzz::dismissAlerts();
     return 0;
 }
 

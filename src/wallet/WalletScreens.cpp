@@ -4,6 +4,7 @@
 #include "uikit/screens/ScreenRouter.h"
 #include "wallet/WalletLinks.h"
 #include "wallet/accounts/AccountScreens.h"
+#include "wallet/forms/FormScreens.h"
 #include "wallet/payment/HNPNoEnoughGifeVc.h"
 #include "wallet/payment/PaymentManager.h"
 #include "wallet/payment/WalletPayments.h"
@@ -101,6 +102,7 @@ void registerScreens()
         screen->hidesBottomBarWhenPushed = true;
         return screen;
     });
+    walletforms::registerScreens(router);
     auto& handlers = web::LinkHandlers::shared();
     handlers.toIntegraDetail = &WalletLinks::toIntegraDetail;
     handlers.toQMDetail = &WalletLinks::toQMDetail;

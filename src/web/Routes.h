@@ -129,4 +129,27 @@ inline constexpr const char* kWithdrawDone = "TRMDepSucceedViewController";
 inline constexpr const char* kAddAlipay = "HNPAddAliPayVc";
 inline constexpr const char* kWithdrawRecords = "TRMDepRecordViewController";
 
+// The wallet's form pages, opened with the properties of their class by name. Goods are "list" (an
+// array of {"goods_name", "goods_num"}); "accountInfo" is an account record ({"currency_name", "sum"}).
+// The gift exchange: "goodsId", "goodsName", "goodsNum", "integral", "currencyId", "currencyType",
+// "uid", "appKind", "token", "callbackUrl", "appId", "userPoint", "accountInfo".
+inline constexpr const char* kGiftExchange = "MyGiftTableViewController";
+// The exchange or reward confirmation: "prizeVc" (flag: a reward), the order of the gift exchange with
+// "money", "param", "info", "list", "detailsUrl", "orderName", "mtitle", the reward's "currentName",
+// "to_uid", "post_id", "post_title", "toUserName", and "diyTitle", "diyName", "diyMoney",
+// "diyPassword", "diySureText".
+inline constexpr const char* kGiftConfirm = "NewGiftChargeTableViewController";
+// An order paid from the balance ("sum" and the order) or in money ("userPoint", "integral", "list",
+// the order, "diyTitle", "diySureText").
+inline constexpr const char* kBalanceCharge = "BalanceChargeViewController";
+inline constexpr const char* kMoneyPayment = "RmbChargeTableViewController";
+// A currency bought with money: "currencyId", "currencyName", "rate", "title", "flag"; its charge
+// order page: "chargeOrder", "currency", "title".
+inline constexpr const char* kCurrencyCharge = "MyChargeTableViewController";
+inline constexpr const char* kChargeOrder = "MyChargeOrderTableViewController";
+// A balance too short: "goodsName" or "list", "integral", "currencyId", "accountInfo"; the order's
+// page also "prizeJump" and "diyTitle", "diyName", "diyMoney", "diySureText", "diyCancelText".
+inline constexpr const char* kShortBalance = "MyNoEnoughTableViewController";
+inline constexpr const char* kShortBalanceOrder = "NewNoEnoughTabelViewController";
+
 } // namespace routes

@@ -83,6 +83,8 @@ TEST_F(TourPlayerTest, WalksTheScreensAsAFingerWouldAndPicturesEachOne)
         {"type": "你好吗"},
         {"key": "backspace"},
         {"wait": {"text": "You typed: 你好"}},
+        {"type": {"textOf": {"text": "You typed: 你好"}}},
+        {"wait": {"text": "You typed: 你好You typed: 你好"}},
         {"screenshot": "typed"},
         {"swipe": {"from": [5, 300], "to": [250, 300]}},
         {"scroll": {"at": [100, 300], "dy": 400}},

@@ -61,7 +61,11 @@ TEST(TourReaderTest, RefusesABadFileWithTheStepAndWhatIsWrong)
             "step 1: \"timeout\" must be a number of seconds from 0 to 600"},
         {R"({"steps": [{"wait": {"text": "a"}, "timeout": "5"}]})",
             "step 1: \"timeout\" must be a number of seconds from 0 to 600"},
-        {R"({"steps": [{"type": 5}]})", "step 1: \"type\" must be a non-empty text"},
+        {R"({"steps": [{"type": 5}]})",
+            "step 1: \"type\" must be a non-empty text or {\"textOf\": TARGET}"},
+        {R"({"steps": [{"type": {"textOf": {"at": [1, 2]}}}]})",
+            "step 1: \"textOf\" must be an object with one of \"text\", \"class\", \"identifier\", \"label\", "
+            "\"tag\""},
         {R"({"steps": [{"key": "enter"}]})",
             "step 1: \"key\" must be one of \"return\", \"backspace\", \"delete\", \"tab\", \"escape\", "
             "\"left\", \"right\", \"up\", \"down\", \"home\", \"end\""},
@@ -112,6 +116,7 @@ TEST(TourReaderTest, ReadsEveryAction)
         {"gone": {"text": "Busy"}, "timeout": 3},
         {"idle": true},
         {"type": "你好"},
+        {"type": {"textOf": {"identifier": "code"}}},
         {"key": "return"},
         {"swipe": {"from": [5, 300], "to": [250, 300]}},
         {"scroll": {"at": [100, 300], "dy": -300}},
@@ -133,7 +138,7 @@ TEST(TourReaderTest, ReadsEveryAction)
     EXPECT_THAT(described,
         ElementsAre("wait for class KRAdView", "wait for identifier “list”", "tap text “OK”",
             "tap (10, 20.5)", "long-press tag 7", "long-press (1, 2)", "wait until text “Busy” is gone",
-            "wait until idle", "type “你好”", "key return", "swipe", "scroll", "back", "tab 4", "open Post",
+            "wait until idle", "type “你好”", "type the text of identifier “code”", "key return", "swipe", "scroll", "back", "tab 4", "open Post",
             "login 13800000000", "screenshot post-page_2", "chat connect", "hold identifier “record”",
             "wait for label “50%”", "lift the finger"));
     const auto& steps = tour->steps;
@@ -143,15 +148,15 @@ TEST(TourReaderTest, ReadsEveryAction)
     EXPECT_EQ(steps[5].seconds, ui::TourStep::kAsTheGestureNeeds);
     EXPECT_EQ(steps[6].seconds, 3);
     EXPECT_EQ(steps[7].seconds, 10);
-    EXPECT_EQ(steps[9].key, ui::Key::Return);
-    EXPECT_EQ(steps[10].from, (gfx::Point{5, 300}));
-    EXPECT_EQ(steps[10].to, (gfx::Point{250, 300}));
-    EXPECT_EQ(steps[10].seconds, 0.3);
-    EXPECT_EQ(steps[11].from, (gfx::Point{100, 300}));
-    EXPECT_EQ(steps[11].dx, 0);
-    EXPECT_EQ(steps[11].dy, -300);
-    EXPECT_EQ(steps[14].parameters, (base::Json{{"id", 12}}));
-    EXPECT_EQ(steps[14].how, ui::TourStep::How::Root);
+    EXPECT_EQ(steps[10].key, ui::Key::Return);
+    EXPECT_EQ(steps[11].from, (gfx::Point{5, 300}));
+    EXPECT_EQ(steps[11].to, (gfx::Point{250, 300}));
+    EXPECT_EQ(steps[11].seconds, 0.3);
+    EXPECT_EQ(steps[12].from, (gfx::Point{100, 300}));
+    EXPECT_EQ(steps[12].dx, 0);
+    EXPECT_EQ(steps[12].dy, -300);
+    EXPECT_EQ(steps[15].parameters, (base::Json{{"id", 12}}));
+    EXPECT_EQ(steps[15].how, ui::TourStep::How::Root);
 }
 
 } // namespace

@@ -120,6 +120,8 @@ std::optional<Reply> SampleWallet::answer(const Request& request, const std::str
     std::lock_guard<std::mutex> lock(mutex_);
     if (auto reply = withdrawAnswer(path, request, uid))
         return reply;
+    if (auto reply = formAnswer(path, request, uid))
+        return reply;
     if (path == "reward/reward_list")
         return rewardList(request);
     if (path == "transaction/ios_recharge")

@@ -52,6 +52,8 @@ namespace standin {
 //   "carry/user_withdraw_list" the member's withdrawals newest first from "begin", "plen" a page;
 //                              "ret" 0 with "no_have" 1 past the end, "ret" 0 for a member with none
 //   "carry/get_withdraw"       one of the member's withdrawals with its "audit_list"
+// and the form pages' paths (SampleWalletForms.cpp): "plugIn/dedution", "reward/integral_reward",
+// "manager/get_currency" and "order/recharge".
 // The member is the one whose session the request carries; a request without one is refused.
 class SampleWallet {
 public:
@@ -136,6 +138,9 @@ private:
     Reply withdraw(const base::Json& record, const std::string& uid);
     Reply withdrawList(const Request& request, const std::string& uid) const;
     Reply withdrawDetail(const Request& request, const std::string& uid) const;
+    // The form pages' paths (SampleWalletForms.cpp); nullopt for any other.
+    std::optional<Reply> formAnswer(const std::string& path, const Request& request, const std::string& uid);
+    std::map<std::string, base::Json> deductions_; // "vlToken" → the answer of its deduction
     // Takes the code sent to `phone` when it is valid: true once per code.
     bool takeCode(const std::string& phone, const std::string& code);
     base::Json balanceText(const std::string& uid, bool points) const;

@@ -257,8 +257,12 @@ std::string readStep(const base::Json& step, TourStep& out)
             return "\"lift\" must be true";
         return {};
     case Action::Type:
+        if (value.is_object() && value.size() == 1 && value.contains("textOf")) {
+            out.typeTextOf = true;
+            return readTarget(value["textOf"], "textOf", false, out.target);
+        }
         if (!nonEmptyText(value))
-            return "\"type\" must be a non-empty text";
+            return "\"type\" must be a non-empty text or {\"textOf\": TARGET}";
         out.text = value.get<std::string>();
         return {};
     case Action::Key: {
@@ -446,7 +450,7 @@ std::string TourStep::describe() const
     case Action::Lift:
         return "lift the finger";
     case Action::Type:
-        return "type “" + printable(text) + "”";
+        return typeTextOf ? "type the text of " + target.describe() : "type “" + printable(text) + "”";
     case Action::Key:
         return "key " + text;
     case Action::Swipe:
@@ -690,7 +694,17 @@ void TourPlayer::run(size_t index)
             fail(index, "nothing on screen takes text");
             return;
         }
-        driver_.type(step.text);
+        if (step.typeTextOf) {
+            auto shown = find(step.target);
+            const std::string text = shown ? UIDriver::textOf(*shown) : std::string();
+            if (text.empty()) {
+                fail(index, "no text shows in " + step.target.describe());
+                return;
+            }
+            driver_.type(text);
+        } else {
+            driver_.type(step.text);
+        }
         finish(index);
         return;
     case Action::Key:

@@ -35,6 +35,8 @@ class ViewController;
 //                                     other finger may touch meanwhile
 //   {"lift": true}                    lifts the held finger where it was put down
 //   {"type": "text"}                  into the field being edited
+//   {"type": {"textOf": TARGET}}      the text TARGET shows (a code a page drew), into the field being
+//                                     edited
 //   {"key": "return"}                 a key pressed in the field being edited: return, backspace,
 //                                     delete, tab, escape, left, right, up, down, home, end
 //   {"swipe": {"from": [x, y], "to": [x, y]}, "seconds": 0.3}
@@ -100,6 +102,7 @@ struct TourStep {
     Action action = Action::Wait;
     TourTarget target; // wait, gone, tap, long press, hold
     double seconds = 0; // wait, gone, idle: time-out; long press: hold; swipe: duration
+    bool typeTextOf = false; // type: the text of `target`
     std::string text; // type: text; key: its name; open: name; login: member; chat: what; screenshot: name
     Key key = Key::Return; // key
     gfx::Point from; // swipe; scroll: where the wheel turns

@@ -1,0 +1,116 @@
+// Any bytes as the form pages' replies (the currency, the charge order, the password check, the
+// deduction and the reward) and any typed amount through the price rule of both currency types. A
+// reply is read one way under each rule and never crashes a page; a valid price is never above 5000
+// yuan, points buy whole multiples of the rate, and the price is the amount over the rate, rounded
+// half up to the fen.
+#include "wallet/forms/ChargePages.h"
+#include "wallet/forms/PasswordPages.h"
+
+#include "core/util/QLLocalizable.h"
+
+#include "FuzzAlerts.h"
+#include "FuzzEntry.h"
+#include "FuzzQuiet.h"
+#include "FuzzReader.h"
+
+#include "base/Json.h"
+#include "kits/ProgressHUD.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace fuzz_form_pages {
+
+namespace {
+
+walletforms::FormReply readAll(const std::string& bytes, walletforms::FormRule rule)
+{
+    const base::Json reply = base::parseJson(bytes).value_or(base::Json());
+    const walletforms::FormReply read = walletforms::readFormReply(reply, rule);
+    if ((read.kind == walletforms::FormReply::Failed) != !reply.is_object())
+        __builtin_trap();
+    // Whatever "ret" says, a reply that is done under the strict rule is done under the loose ones.
+    const auto positive = walletforms::readFormReply(reply, walletforms::FormRule::Positive);
+    if (positive.kind == walletforms::FormReply::Done
+        && (walletforms::readFormReply(reply, walletforms::FormRule::NonZero).kind != walletforms::FormReply::Done
+            || walletforms::readFormReply(reply, walletforms::FormRule::HasRet).kind != walletforms::FormReply::Done))
+        __builtin_trap();
+    return read;
+}
+
+void checkPrice(const std::string& typed, long long rate)
+{
+    for (const char* type : {"1", "2"}) {
+        const walletforms::ChargePrice price = walletforms::chargePrice(typed, type, rate);
+        if (price.text.empty())
+            __builtin_trap();
+        if (!price.valid)
+            continue;
+        if (rate < 1 || price.payMoney.units() <= 0 || price.payMoney.units() > 500000)
+            __builtin_trap();
+        if (std::string(type) == "1") {
+            const auto points = Points::parse(price.integral);
+            if (!points || points->units() % rate != 0 || points->units() / rate * 100 != price.payMoney.units())
+                __builtin_trap();
+        } else {
+            const auto amount = Money::parse(price.integral);
+            if (!amount)
+                __builtin_trap();
+            const long long quotient = amount->units() / rate;
+            const long long rest = amount->units() % rate;
+            if (price.payMoney.units() != quotient + (rest >= rate - rest ? 1 : 0))
+                __builtin_trap();
+        }
+    }
+}
+
+} // namespace
+
+VELMORA_FUZZ_ENTRY
+{
+    fuzz::quietLogs();
+    static const bool language = (QLLocalizable::initUserLanguageToChinese(), true);
+    (void)language;
+    fuzz::Reader reader(data, size);
+    const std::string typed = reader.bytes();
+    const long long rate = reader.byte() % 2 == 0 ? reader.integer() : static_cast<long long>(reader.byte());
+    checkPrice(typed, rate);
+
+    const auto currency = readAll(reader.chunk(), walletforms::FormRule::HasRet);
+    const auto order = readAll(reader.chunk(), walletforms::FormRule::HasRet);
+    const auto password = readAll(reader.chunk(), walletforms::FormRule::Positive);
+    const auto deduction = readAll(reader.chunk(), walletforms::FormRule::Positive);
+    const auto reward = readAll(reader.chunk(), walletforms::FormRule::Positive);
+
+    auto charge = std::make_shared<MyChargeTableViewController>(ui::TableViewStyle::Grouped);
+    charge->view();
+    charge->currencyAnswered(currency);
+    charge->valueChange(typed);
+    charge->orderAnswered(order);
+
+    auto confirm = std::make_shared<NewGiftChargeTableViewController>();
+    confirm->prizeVc = true;
+    confirm->view();
+    int passed = 0;
+    confirm->passwordAnswered(password, [&passed] { ++passed; });
+    if ((passed == 1) != (password.kind == walletforms::FormReply::Done))
+        __builtin_trap();
+    confirm->deductionAnswered(deduction, [] {});
+    confirm->rewardAnswered(reward);
+
+    auto shortPage = std::make_shared<NewNoEnoughTabelViewController>();
+    shortPage->view();
+    shortPage->currencyAnswered(currency);
+    auto money = std::make_shared<RmbChargeTableViewController>();
+    money->orderCreated(order);
+    if (order.kind != walletforms::FormReply::Done && !money->orderSn.empty())
+        __builtin_trap();
+
+    kits::ProgressHUD::dismiss();
+    fuzz::dismissAlerts();
+    return 0;
+}
+
+} // namespace fuzz_form_pages

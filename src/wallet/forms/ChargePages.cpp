@@ -1,0 +1,680 @@
+#include "wallet/forms/ChargePages.h"
+
+#include "wallet/forms/PasswordPages.h"
+#include "wallet/payment/HNPNoEnoughGifeVc.h"
+#include "wallet/payment/WalletPayments.h"
+
+#include "core/app/KRAppSetting.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QuilTools.h"
+
+#include "base/JsonValue.h"
+#include "base/Log.h"
+#include "gfx/Image.h"
+#include "ui/BarButtonItem.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+
+using walletforms::tr;
+
+namespace {
+
+void registerFormRows(ui::TableView& table)
+{
+    table.registerClass<MyChargeTableViewCell>("MyChargeTableViewCell");
+    table.registerClass<MyChargeInputTableViewCell>("MyChargeInputTableViewCell");
+    table.registerClass<MyGoodsTableViewCell>("MyGoodsTableViewCell");
+    table.setBackgroundColor(walletforms::kBackground);
+}
+
+void setFormTitle(ui::ViewController& page, const std::string& title)
+{
+    page.setTitle(title);
+    page.navigationItem().setTitleView(QuilTools::getNavTitleView(title, 0, 200));
+}
+
+// Pays through the Alipay client; the result is only logged, then the stack goes back a page.
+void payThroughAlipay(const std::shared_ptr<ui::ViewController>& page, web::AlipayOrderValues values)
+{
+    std::weak_ptr<ui::ViewController> weak = page;
+    wallet::WalletPayments().payWithAlipay(values, [weak](web::AlipayOutcome outcome) {
+        base::log(base::LogLevel::Info, "charge paid through Alipay: " + std::to_string(static_cast<int>(outcome)));
+        auto screen = weak.lock();
+        if (auto navigation = screen ? screen->navigationController() : nullptr)
+            if (navigation->viewControllers().size() > 1)
+                navigation->popViewController(true);
+    });
+}
+
+std::shared_ptr<ui::Label> formHeaderLabel(const ui::Rect& frame, const std::string& text, double size)
+{
+    auto label = std::make_shared<ui::Label>(frame);
+    label->setFont(gfx::Font::systemFont(size));
+    label->setText(text);
+    return label;
+}
+
+} // namespace
+
+// The charge order page.
+
+void MyChargeOrderTableViewController::viewDidLoad()
+{
+    KRTableViewController::viewDidLoad();
+    registerFormRows(*tableView());
+    if (title().empty())
+        navigationItem().setTitleView(QuilTools::getNavTitleView("", 0, 200));
+    else
+        setFormTitle(*this, title());
+}
+
+std::string MyChargeOrderTableViewController::priceText() const
+{
+    return chargeOrder.pay_money.text() + tr("元");
+}
+
+double MyChargeOrderTableViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    return indexPath.section == 1 ? 0.1 : indexPath.section == 3 ? 60 : 48;
+}
+
+double MyChargeOrderTableViewController::heightForFooterInSection(ui::TableView&, long section)
+{
+    return section == 1 ? 0.1 : section == 3 ? 64 : 6;
+}
+
+std::shared_ptr<ui::TableViewCell> MyChargeOrderTableViewController::cellForRowAtIndexPath(
+    ui::TableView& table, const ui::IndexPath& indexPath)
+{
+    if (indexPath.section == 3) {
+        if (!alipayRow_) {
+            alipayRow_ = std::make_shared<MyAlipayTableViewCell>();
+            alipayRow_->selectButton()->setSelected(true);
+            alipayRow_->alipayCellDelegate
+                = std::static_pointer_cast<MyChargeOrderTableViewController>(sharedController());
+        }
+        return alipayRow_;
+    }
+    auto cell = walletforms::dequeue<MyChargeTableViewCell>(table, "MyChargeTableViewCell", indexPath);
+    cell->setHidden(false);
+    if (indexPath.section == 0 && indexPath.row == 0) {
+        cell->initWithTitle(tr("订单名称"), chargeOrder.order_name, walletforms::kRowText, 80);
+    } else if (indexPath.section == 0) {
+        cell->initWithTitle(tr("订单总价"), priceText(), walletforms::kRowText, 80);
+    } else if (indexPath.section == 1) {
+        cell->initWithTitle(tr("账户余额"), tr("暂无"), walletforms::kRowText, 80);
+        cell->setHidden(true);
+    } else {
+        cell->initWithTitle(tr("还需支付"), priceText(), walletforms::kPrice, 80);
+    }
+    return cell;
+}
+
+std::shared_ptr<ui::View> MyChargeOrderTableViewController::viewForFooterInSection(ui::TableView& table, long section)
+{
+    if (section != 3)
+        return walletforms::emptyView();
+    auto footer = walletforms::confirmFooter(table.bounds().width(), tr("确认支付"), [this] { clickCharge(); }, &payButton_);
+    return footer;
+}
+
+void MyChargeOrderTableViewController::clickSelectBtn(bool wasSelected)
+{
+    if (payButton_)
+        walletforms::setButtonActive(*payButton_, !wasSelected);
+}
+
+void MyChargeOrderTableViewController::clickCharge()
+{
+    payThroughAlipay(sharedController(), {chargeOrder.order_sn, chargeOrder.order_name, chargeOrder.order_detail,
+                                             chargeOrder.pay_money.text()});
+}
+
+void MyChargeOrderTableViewController::back()
+{
+    auto navigation = navigationController();
+    if (navigation)
+        navigation->popViewController(true);
+    else
+        dismissViewController(true);
+}
+
+// The money payment page.
+
+void RmbChargeTableViewController::viewDidLoad()
+{
+    ui::TableViewController::viewDidLoad();
+    registerFormRows(*tableView());
+    setFormTitle(*this, walletforms::diyOr(diyTitle, tr("人民币支付")));
+}
+
+void RmbChargeTableViewController::viewWillAppear(bool animated)
+{
+    ui::TableViewController::viewWillAppear(animated);
+    if (!orderAsked_) {
+        orderAsked_ = true;
+        createOrder();
+    }
+    clickSelectBtn(false);
+}
+
+void RmbChargeTableViewController::createOrder()
+{
+    const base::Json fields = {{"s_id", BrintUtil::getSessionIdStr()}, {"app_kind", QuilTools::getApp_kind()},
+        {"s_udid", BrintUtil::getUdidStr()}, {"order_from", "1"}, {"order_way", "6"}, {"order_name", ""},
+        {"pay_money", integral}, {"currency_id", currencyId}, {"currency_type", currencyType},
+        {"integral", integral}, {"rate", "1"}};
+    walletforms::sendForm(requestScope(), walletforms::rechargeRequest(fields), walletforms::FormRule::NonZero,
+        [this](const walletforms::FormReply& reply) { orderCreated(reply); });
+}
+
+void RmbChargeTableViewController::orderCreated(const walletforms::FormReply& reply)
+{
+    if (reply.kind != walletforms::FormReply::Done) {
+        base::log(base::LogLevel::Info, "the money payment's charge order was not created");
+        return;
+    }
+    orderName = base::stringOr(reply.reply, "order_name", "");
+    orderSn = base::stringOr(reply.reply, "order_sn", "");
+    orderDetail = base::stringOr(reply.reply, "order_detail", "");
+    payMoney = base::stringOr(reply.reply, "pay_money", "");
+}
+
+void RmbChargeTableViewController::clickSelectBtn(bool)
+{
+    way_ = 1;
+    if (alipayRow_)
+        alipayRow_->selectButton()->setSelected(true);
+    if (rmbRow_)
+        rmbRow_->selectButton()->setSelected(false);
+}
+
+void RmbChargeTableViewController::clickSelectRmbBtn(bool)
+{
+    way_ = 2;
+    if (rmbRow_)
+        rmbRow_->selectButton()->setSelected(true);
+    if (alipayRow_)
+        alipayRow_->selectButton()->setSelected(false);
+}
+
+double RmbChargeTableViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    if (indexPath.section == 0 && indexPath.row == 0)
+        return 48.0 * static_cast<double>(walletforms::goodsOf(list).size());
+    return 60;
+}
+
+std::shared_ptr<ui::TableViewCell> RmbChargeTableViewController::cellForRowAtIndexPath(
+    ui::TableView& table, const ui::IndexPath& indexPath)
+{
+    if (indexPath.section == 0 && indexPath.row == 0) {
+        auto cell = walletforms::dequeue<MyGoodsTableViewCell>(table, "MyGoodsTableViewCell", indexPath);
+        cell->initWithTitle(tr("订单名称"), list);
+        return cell;
+    }
+    if (indexPath.section == 0) {
+        auto cell = walletforms::dequeue<MyChargeTableViewCell>(table, "MyChargeTableViewCell", indexPath);
+        if (currencyType == "2")
+            cell->initWithTitle(tr("订单总价"), integral + tr("元"), walletforms::kPrice, 80);
+        else
+            cell->initWithTitle("", "", walletforms::kRowText);
+        return cell;
+    }
+    auto self = std::static_pointer_cast<RmbChargeTableViewController>(sharedController());
+    if (indexPath.row == 0) {
+        if (!rmbRow_) {
+            rmbRow_ = std::make_shared<MyRmbTableViewCell>();
+            rmbRow_->rmbCellDelegate = self;
+        }
+        rmbRow_->selectButton()->setSelected(way_ == 2);
+        updateMoneyRow();
+        return rmbRow_;
+    }
+    if (!alipayRow_) {
+        alipayRow_ = std::make_shared<MyAlipayTableViewCell>();
+        alipayRow_->alipayCellDelegate = self;
+    }
+    alipayRow_->selectButton()->setSelected(way_ == 1);
+    return alipayRow_;
+}
+
+void RmbChargeTableViewController::updateMoneyRow()
+{
+    if (!rmbRow_)
+        return;
+    const bool short_ = walletforms::moneyValue(integral) > walletforms::moneyValue(userPoint);
+    rmbRow_->setBackgroundColor(short_ ? ui::Color::rgb(225, 226, 229) : ui::Color::rgb(255, 255, 255));
+    rmbRow_->contentView()->setBackgroundColor(
+        short_ ? ui::Color::rgb(225, 226, 229) : ui::Color::rgb(255, 255, 255));
+    rmbRow_->setUserInteractionEnabled(!short_);
+    auto image = gfx::Image::named(short_ ? MyRmbTableViewCell::kGreyIcon : MyRmbTableViewCell::kActiveIcon);
+    rmbRow_->rmbImage()->setImage(image ? *image : gfx::Image());
+}
+
+std::shared_ptr<ui::View> RmbChargeTableViewController::viewForHeaderInSection(ui::TableView& table, long section)
+{
+    if (section != 0)
+        return walletforms::emptyView();
+    auto header = std::make_shared<ui::View>(ui::Rect{0, 0, table.bounds().width(), 32});
+    header->addSubview(formHeaderLabel({12, 0, 100, 32}, tr("当前账户余额:"), 12));
+    header->addSubview(formHeaderLabel({112, 0, walletforms::screenWidth() - 20, 32}, userPoint + tr("元"), 12));
+    updateMoneyRow();
+    return header;
+}
+
+std::shared_ptr<ui::View> RmbChargeTableViewController::viewForFooterInSection(ui::TableView& table, long section)
+{
+    if (section != 1)
+        return walletforms::emptyView();
+    return walletforms::confirmFooter(
+        table.bounds().width(), walletforms::diyOr(diySureText, tr("马上支付")), [this] { exchangeGift(); }, nullptr);
+}
+
+void RmbChargeTableViewController::exchangeGift()
+{
+    if (way_ == 2) {
+        auto page = std::make_shared<BalanceChargeViewController>();
+        page->sum = userPoint;
+        page->integral = integral;
+        page->list = list;
+        page->money = money;
+        page->currencyId = currencyId;
+        page->currencyType = currencyType;
+        page->uid = uid;
+        page->appKind = appKind;
+        page->appId = appId;
+        page->token = token;
+        page->param = param;
+        page->info = info;
+        page->callbackUrl = callbackUrl;
+        page->orderName = orderName;
+        page->detailsUrl = detailsUrl;
+        if (auto navigation = navigationController())
+            navigation->pushViewController(page, true);
+        return;
+    }
+    if (way_ != 1)
+        return;
+    // The charge order is made when the page first shows; without it there is nothing to pay.
+    if (orderSn.empty()) {
+        BrintUtil::showMsg("", tr("订单异常"));
+        return;
+    }
+    const base::Json fields = {{"order_from", 1}, {"order_way", 6}, {"order_name", orderName},
+        {"pay_money", payMoney}, {"currency_id", currencyId}, {"currency_type", currencyType},
+        {"integral", integral}, {"rate", 1}, {"title", title()}, {"info", info}, {"details_url", detailsUrl},
+        {"param", param}, {"callback_url", callbackUrl}};
+    walletforms::sendForm(requestScope(), walletforms::rechargeRequest(fields), walletforms::FormRule::Positive,
+        [this](const walletforms::FormReply& reply) { alipayOrderAnswered(reply); });
+}
+
+void RmbChargeTableViewController::alipayOrderAnswered(const walletforms::FormReply& reply)
+{
+    if (reply.kind == walletforms::FormReply::Failed)
+        return;
+    if (reply.kind == walletforms::FormReply::Refused) {
+        BrintUtil::showMsg(reply.msg, "");
+        return;
+    }
+    payThroughAlipay(sharedController(),
+        {base::stringOr(reply.reply, "order_sn", ""), base::stringOr(reply.reply, "order_name", ""),
+            base::stringOr(reply.reply, "order_detial", ""), base::stringOr(reply.reply, "pay_money", "")});
+}
+
+void RmbChargeTableViewController::clickAliCharge()
+{
+    if (orderSn.empty()) {
+        BrintUtil::showMsg("", tr("订单异常"));
+        return;
+    }
+    payThroughAlipay(sharedController(), {orderSn, goodsName, orderDetail, payMoney});
+}
+
+void RmbChargeTableViewController::back()
+{
+    if (auto navigation = navigationController())
+        navigation->dismissViewController(true);
+}
+
+// The currency charge page.
+
+void MyChargeTableViewController::viewDidLoad()
+{
+    KRTableViewController::viewDidLoad();
+    registerFormRows(*tableView());
+    setFormTitle(*this, title());
+    std::weak_ptr<MyChargeTableViewController> weak
+        = std::static_pointer_cast<MyChargeTableViewController>(sharedController());
+    auto image = gfx::Image::named("3.0-返回.png");
+    auto item = std::make_shared<ui::BarButtonItem>(image ? *image : gfx::Image(), [weak](ui::BarButtonItem&) {
+        if (auto page = weak.lock())
+            page->back();
+    });
+    navigationItem().setLeftBarButtonItem(item);
+    priceText_ = "0" + tr("元");
+    getCurrencyId();
+    if (walletforms::integerValue(rate) < 1)
+        getCurrencyId();
+}
+
+void MyChargeTableViewController::viewDidAppear(bool animated)
+{
+    KRTableViewController::viewDidAppear(animated);
+    // The rows come with the table's first layout, which may follow the appearance.
+    tableView()->layoutIfNeeded();
+    if (inputField)
+        inputField->becomeFirstResponder();
+}
+
+void MyChargeTableViewController::viewWillDisappear(bool animated)
+{
+    KRTableViewController::viewWillDisappear(animated);
+    view()->endEditing(true);
+}
+
+std::shared_ptr<MyChargeTableViewCell> MyChargeTableViewController::valueRow(long section)
+{
+    return std::dynamic_pointer_cast<MyChargeTableViewCell>(tableView()->cellForRowAtIndexPath({section, 0}));
+}
+
+void MyChargeTableViewController::getCurrencyId()
+{
+    walletforms::sendForm(requestScope(), walletforms::currencyRequest(currencyId), walletforms::FormRule::HasRet,
+        [this](const walletforms::FormReply& reply) { currencyAnswered(reply); });
+}
+
+void MyChargeTableViewController::currencyAnswered(const walletforms::FormReply& reply)
+{
+    if (reply.kind == walletforms::FormReply::Failed)
+        return;
+    if (reply.kind == walletforms::FormReply::Refused) {
+        BrintUtil::showMsg(reply.msg, "");
+        return;
+    }
+    currency_ = QMCurrency::modelWithDic(reply.reply);
+    if (auto row = valueRow(0))
+        row->valueLabel->setText("1:" + currency_->rate);
+    if (auto cell = std::dynamic_pointer_cast<MyChargeInputTableViewCell>(tableView()->cellForRowAtIndexPath({0, 1})))
+        cell->rate = walletforms::integerValue(currency_->rate);
+    if (inputField) {
+        inputField->setPlaceholder(tr("请输入充值数量"));
+        inputField->keyboardType = ui::KeyboardType::DecimalPad;
+        // What was typed before the rate was known is priced now.
+        if (!inputField->text().empty())
+            valueChange(inputField->text());
+    }
+}
+
+std::shared_ptr<ui::TableViewCell> MyChargeTableViewController::cellForRowAtIndexPath(
+    ui::TableView& table, const ui::IndexPath& indexPath)
+{
+    if (indexPath.section == 0 && indexPath.row == 1) {
+        auto cell = walletforms::dequeue<MyChargeInputTableViewCell>(table, "MyChargeInputTableViewCell", indexPath);
+        cell->initWithTitle(currencyName + tr("充值"), currency_ ? tr("请输入充值数量") : "", walletforms::kRowText,
+            true, walletforms::nameTitleWidth(currencyName));
+        cell->myChargeDelegate = std::static_pointer_cast<MyChargeTableViewController>(sharedController());
+        if (currency_) {
+            cell->rate = walletforms::integerValue(currency_->rate);
+            cell->inputField->keyboardType = ui::KeyboardType::DecimalPad;
+        }
+        inputField = cell->inputField;
+        return cell;
+    }
+    auto cell = walletforms::dequeue<MyChargeTableViewCell>(table, "MyChargeTableViewCell", indexPath);
+    if (indexPath.section == 0)
+        cell->initWithTitle(tr("当前汇率"), currency_ ? "1:" + currency_->rate : "", walletforms::kRowText, 80);
+    else
+        cell->initWithTitle(tr("所需支付"), priceText_, walletforms::kPrice, 80);
+    return cell;
+}
+
+std::shared_ptr<ui::View> MyChargeTableViewController::viewForFooterInSection(ui::TableView& table, long section)
+{
+    if (section != 1)
+        return walletforms::emptyView();
+    auto footer = walletforms::confirmFooter(table.bounds().width(), tr("马上充值"), [this] { clickCharge2(); }, &chargeButton_);
+    walletforms::setButtonActive(*chargeButton_, false);
+    return footer;
+}
+
+void MyChargeTableViewController::valueChange(const std::string& text)
+{
+    const walletforms::ChargePrice price = walletforms::chargePrice(
+        text, currency_ ? currency_->currency_type : "", currency_ ? walletforms::integerValue(currency_->rate) : 0);
+    priceText_ = price.text;
+    if (auto row = valueRow(1))
+        row->valueLabel->setText(priceText_);
+    if (chargeButton_)
+        walletforms::setButtonActive(*chargeButton_, price.valid);
+    if (price.valid)
+        amount_ = price;
+}
+
+void MyChargeTableViewController::clickCharge2()
+{
+    if (!amount_ || !currency_)
+        return;
+    const base::Json fields = {{"pay_money", amount_->payMoney.text()}, {"currency_id", currency_->currency_id},
+        {"currency_type", currency_->currency_type}, {"integral", amount_->integral}, {"rate", currency_->rate}};
+    walletforms::sendForm(requestScope(), walletforms::rechargeRequest(fields), walletforms::FormRule::HasRet,
+        [this](const walletforms::FormReply& reply) { orderAnswered(reply); });
+}
+
+void MyChargeTableViewController::orderAnswered(const walletforms::FormReply& reply)
+{
+    if (reply.kind == walletforms::FormReply::Failed || !currency_)
+        return;
+    if (reply.kind == walletforms::FormReply::Refused) {
+        BrintUtil::showMsg(reply.msg, "");
+        return;
+    }
+    order_ = QMOrder::modelWithDic(reply.reply);
+    auto page = std::make_shared<MyChargeOrderTableViewController>(ui::TableViewStyle::Grouped);
+    const std::string type = currency_->currency_type;
+    if (type == "1" || type == "2")
+        page->setTitle(tr("充值支付"));
+    page->chargeOrder = *order_;
+    page->currency = *currency_;
+    page->hidesBottomBarWhenPushed = true;
+    if (auto navigation = navigationController())
+        navigation->pushViewController(page, true);
+}
+
+void MyChargeTableViewController::back()
+{
+    view()->endEditing(true);
+    auto navigation = navigationController();
+    if (navigation && !flag && navigation->viewControllers().size() > 1)
+        navigation->popViewController(true);
+    else if (navigation)
+        navigation->dismissViewController(true);
+    else
+        dismissViewController(true);
+}
+
+// The balance-short pages.
+
+void ShortBalancePage::viewDidLoad()
+{
+    ui::TableViewController::viewDidLoad();
+    registerFormRows(*tableView());
+    setFormTitle(*this, pageTitle());
+}
+
+void ShortBalancePage::addBalance(ui::View& header, double y) const
+{
+    header.addSubview(formHeaderLabel({12, y, 60, 25}, tr("当前总数:"), 12));
+    header.addSubview(formHeaderLabel({72, y, 150, 25}, accountInfo.sum.shortText() + name(), 12));
+}
+
+std::shared_ptr<ui::View> ShortBalancePage::viewForFooterInSection(ui::TableView& table, long)
+{
+    const double width = table.bounds().width();
+    auto footer = std::make_shared<ui::View>(ui::Rect{0, 0, width, 126});
+    walletforms::confirmFooter(width, sureTitle(), [this] { charge(); }, &charge_);
+    charge_->removeFromSuperview();
+    footer->addSubview(charge_);
+    giveUp_ = ui::Button::make();
+    giveUp_->setBackgroundColor(walletforms::kGrey);
+    giveUp_->setTitle(cancelTitle());
+    giveUp_->setTitleColor(ui::Color::rgb(255, 255, 255));
+    giveUp_->setCornerRadius(5);
+    giveUp_->setClipsToBounds(true);
+    giveUp_->addTarget(ui::TouchUpInside, [this](ui::Control&) { back(); });
+    footer->addSubview(giveUp_);
+    const bool payOpen = KRAppSetting::sd_isOpenPay();
+    charge_->setHidden(!payOpen);
+    giveUp_->setFrame({12, payOpen ? 78.0 : 16.0, width - 24, 48});
+    return footer;
+}
+
+void ShortBalancePage::charge()
+{
+    walletforms::sendForm(requestScope(), walletforms::currencyRequest(currencyId), walletforms::FormRule::Positive,
+        [this](const walletforms::FormReply& reply) { currencyAnswered(reply); });
+}
+
+void ShortBalancePage::currencyAnswered(const walletforms::FormReply& reply)
+{
+    if (reply.kind == walletforms::FormReply::Failed)
+        return;
+    if (reply.kind == walletforms::FormReply::Refused) {
+        BrintUtil::showMsg("", reply.msg);
+        return;
+    }
+    const QMCurrency currency = QMCurrency::modelWithDic(reply.reply);
+    auto navigation = navigationController();
+    if (!navigation)
+        return;
+    if (sheetCharges(currency)) {
+        auto sheet = std::make_shared<HNPNoEnoughGifeVc>();
+        sheet->yesBtnTitle = "充值并打赏";
+        sheet->order_alipay_from = "3";
+        sheet->pay_order_alipay_from = "8";
+        sheet->haveGift = walletforms::wholeYuan(accountInfo.sum);
+        sheet->currency_id = currencyId;
+        sheet->currency_type = currency.currency_type;
+        sheet->rate = KRAppSetting::getGiftRate();
+        sheet->fullScreen = true;
+        sheet->hidesBottomBarWhenPushed = true;
+        navigation->pushViewController(sheet, true);
+        return;
+    }
+    auto page = std::make_shared<MyChargeTableViewController>(ui::TableViewStyle::Grouped);
+    page->setTitle(tr("充值") + name());
+    page->currencyId = currencyId;
+    page->currencyName = currency.currency_name;
+    page->rate = currency.rate;
+    page->hidesBottomBarWhenPushed = true;
+    navigation->pushViewController(page, true);
+}
+
+void ShortBalancePage::back()
+{
+    if (auto navigation = navigationController())
+        navigation->dismissViewController(true);
+}
+
+std::string MyNoEnoughTableViewController::pageTitle() const
+{
+    return name() + tr("换礼");
+}
+
+std::string MyNoEnoughTableViewController::sureTitle() const
+{
+    return tr("充值") + name();
+}
+
+std::string MyNoEnoughTableViewController::cancelTitle() const
+{
+    return tr("暂不兑换");
+}
+
+std::shared_ptr<ui::TableViewCell> MyNoEnoughTableViewController::cellForRowAtIndexPath(
+    ui::TableView& table, const ui::IndexPath& indexPath)
+{
+    auto cell = walletforms::dequeue<MyChargeTableViewCell>(table, "MyChargeTableViewCell", indexPath);
+    if (indexPath.row == 0)
+        cell->initWithTitle(tr("兑换奖品"), goodsName, walletforms::kRowText, 80);
+    else
+        cell->initWithTitle(tr("所需") + name(), integral, walletforms::kRowText, walletforms::nameTitleWidth(name()));
+    return cell;
+}
+
+std::shared_ptr<ui::View> MyNoEnoughTableViewController::viewForHeaderInSection(ui::TableView& table, long)
+{
+    auto header = std::make_shared<ui::View>(ui::Rect{0, 0, table.bounds().width(), 64});
+    auto icon = std::make_shared<ui::ImageView>(ui::Rect{75, 36, 24, 24});
+    if (auto image = gfx::Image::named("错误提示@2x.png"))
+        icon->setImage(*image);
+    header->addSubview(icon);
+    auto sorry = formHeaderLabel({75 + 24 + 8, 36, 140, 24}, tr("抱歉 , 您") + name() + tr("不足"), 14);
+    sorry->setTextColor(walletforms::kPrice);
+    header->addSubview(sorry);
+    header->addSubview(formHeaderLabel({60, 36 + 24 + 16, 230, 32}, tr("您可进行") + name() + tr("充值 , 而后支付"), 12));
+    addBalance(*header, 36 + 24 + 16 + 32);
+    return header;
+}
+
+std::string NewNoEnoughTabelViewController::pageTitle() const
+{
+    return walletforms::diyOr(diyTitle, name() + tr("换礼"));
+}
+
+std::string NewNoEnoughTabelViewController::sureTitle() const
+{
+    return walletforms::diyOr(diySureText, tr("充值") + name());
+}
+
+std::string NewNoEnoughTabelViewController::cancelTitle() const
+{
+    return walletforms::diyOr(diyCancelText, tr("暂不兑换"));
+}
+
+bool NewNoEnoughTabelViewController::sheetCharges(const QMCurrency& currency) const
+{
+    return walletforms::integerValue(currency.currency_type) == 1;
+}
+
+double NewNoEnoughTabelViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    if (indexPath.row == 0)
+        return 48.0 * static_cast<double>(walletforms::goodsOf(list).size());
+    return 48;
+}
+
+std::shared_ptr<ui::TableViewCell> NewNoEnoughTabelViewController::cellForRowAtIndexPath(
+    ui::TableView& table, const ui::IndexPath& indexPath)
+{
+    if (indexPath.row == 0) {
+        auto cell = walletforms::dequeue<MyGoodsTableViewCell>(table, "MyGoodsTableViewCell", indexPath);
+        cell->initWithTitle(walletforms::diyOr(diyName, tr("兑换奖品")), list);
+        return cell;
+    }
+    auto cell = walletforms::dequeue<MyChargeTableViewCell>(table, "MyChargeTableViewCell", indexPath);
+    const std::string title = walletforms::diyOr(diyMoney, tr("所需") + name());
+    cell->initWithTitle(title, integral + name(), walletforms::kPrice, walletforms::textTitleWidth(title));
+    return cell;
+}
+
+std::shared_ptr<ui::View> NewNoEnoughTabelViewController::viewForHeaderInSection(ui::TableView& table, long)
+{
+    const double width = walletforms::screenWidth();
+    auto header = std::make_shared<ui::View>(ui::Rect{0, 0, table.bounds().width(), 64});
+    auto sorry = formHeaderLabel({(width - 158) / 2, 36 - 12, 158, 24}, "  " + tr("抱歉，您") + name() + tr("不足"), 14);
+    sorry->setTextColor(walletforms::kPrice);
+    sorry->setTextAlignment(gfx::TextAlignment::Center);
+    header->addSubview(sorry);
+    auto icon = std::make_shared<ui::ImageView>(ui::Rect{sorry->frame().minX(), sorry->frame().minY(), 24, 24});
+    if (auto image = gfx::Image::named("错误提示@2x.png"))
+        icon->setImage(*image);
+    header->addSubview(icon);
+    const std::string then = prizeJump ? tr("充值 , 而后支付订单") : tr("充值 , 而后兑换奖品");
+    auto second = formHeaderLabel({(width - 230) / 2, sorry->frame().maxY() + 16, 230, 32}, tr("您可进行") + name() + then, 12);
+    second->setTextAlignment(gfx::TextAlignment::Center);
+    header->addSubview(second);
+    addBalance(*header, second->frame().maxY());
+    return header;
+}

@@ -1,0 +1,201 @@
+#pragma once
+
+#include "wallet/forms/FormKit.h"
+#include "wallet/forms/FormRows.h"
+#include "wallet/public/QMAccountInfo.h"
+#include "wallet/records/QMWalletRecords.h"
+
+#include "uikit/screens/KRTableViewController.h"
+
+#include "base/Json.h"
+#include "ui/TableViewController.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+// A charge order just created on the wallet service, paid through Alipay.
+class MyChargeOrderTableViewController : public KRTableViewController, public MyAlipayTableViewCellDelegate {
+public:
+    using KRTableViewController::KRTableViewController;
+
+    QMOrder chargeOrder;
+    QMCurrency currency;
+
+    void viewDidLoad() override;
+    void clickCharge();
+    void clickSelectBtn(bool wasSelected) override;
+    void back();
+    const std::shared_ptr<ui::Button>& payButton() const { return payButton_; }
+    // "12.50元".
+    std::string priceText() const;
+
+    long numberOfSectionsInTableView(ui::TableView&) override { return 4; }
+    long numberOfRowsInSection(ui::TableView&, long section) override { return section == 0 ? 2 : 1; }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) override;
+    double heightForHeaderInSection(ui::TableView&, long) override { return 1; }
+    double heightForFooterInSection(ui::TableView&, long section) override;
+    std::shared_ptr<ui::View> viewForFooterInSection(ui::TableView&, long section) override;
+
+private:
+    std::shared_ptr<ui::Button> payButton_;
+    std::shared_ptr<MyAlipayTableViewCell> alipayRow_;
+};
+
+// An order of goods paid in money: from the balance (the balance charge page) or through Alipay.
+class RmbChargeTableViewController : public ui::TableViewController,
+                                     public MyAlipayTableViewCellDelegate,
+                                     public MyRmbTableViewCellDelegate {
+public:
+    std::string diyTitle, diySureText;
+    base::Json list = base::Json::array();
+    std::string integral, userPoint, currencyId, currencyType;
+    std::string orderName, payMoney, orderSn, orderDetail, goodsName;
+    std::string info, detailsUrl, param, callbackUrl;
+    std::string money, uid, appKind, appId, token;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void clickSelectBtn(bool wasSelected) override;
+    void clickSelectRmbBtn(bool wasSelected) override;
+    void exchangeGift();
+    void clickAliCharge();
+    void back();
+    // The replies of the page's charge order and of the Alipay charge order.
+    void orderCreated(const walletforms::FormReply& reply);
+    void alipayOrderAnswered(const walletforms::FormReply& reply);
+
+    // 1 Alipay, 2 the balance.
+    int way() const { return way_; }
+    const std::shared_ptr<MyRmbTableViewCell>& rmbRow() const { return rmbRow_; }
+    const std::shared_ptr<MyAlipayTableViewCell>& alipayRow() const { return alipayRow_; }
+
+    long numberOfSectionsInTableView(ui::TableView&) override { return 2; }
+    long numberOfRowsInSection(ui::TableView&, long) override { return 2; }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) override;
+    double heightForHeaderInSection(ui::TableView&, long section) override { return section == 0 ? 32 : 1; }
+    double heightForFooterInSection(ui::TableView&, long section) override { return section == 1 ? 64 : 6; }
+    std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView&, long section) override;
+    std::shared_ptr<ui::View> viewForFooterInSection(ui::TableView&, long section) override;
+
+private:
+    void createOrder();
+    void updateMoneyRow();
+    void payHeld(const std::string& tradeNo, const std::string& subject, const std::string& body,
+        const std::string& amount);
+
+    int way_ = 0;
+    bool orderAsked_ = false;
+    std::shared_ptr<MyRmbTableViewCell> rmbRow_;
+    std::shared_ptr<MyAlipayTableViewCell> alipayRow_;
+};
+
+// One currency bought with money: the price follows the rate as the member types.
+class MyChargeTableViewController : public KRTableViewController, public MyChargeInputTableViewCellDelegate {
+public:
+    using KRTableViewController::KRTableViewController;
+
+    std::string currencyId, currencyName, rate;
+    bool flag = false;
+    std::shared_ptr<ui::TextField> inputField;
+
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void getCurrencyId();
+    void valueChange(const std::string& text) override;
+    void clickCharge2();
+    void back();
+    void currencyAnswered(const walletforms::FormReply& reply);
+    void orderAnswered(const walletforms::FormReply& reply);
+
+    const std::optional<QMCurrency>& currency() const { return currency_; }
+    const std::shared_ptr<ui::Button>& chargeButton() const { return chargeButton_; }
+    const std::string& priceText() const { return priceText_; }
+
+    long numberOfSectionsInTableView(ui::TableView&) override { return 2; }
+    long numberOfRowsInSection(ui::TableView&, long section) override { return section == 0 ? 2 : 1; }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return 48; }
+    double heightForHeaderInSection(ui::TableView&, long) override { return 1; }
+    double heightForFooterInSection(ui::TableView&, long section) override { return section == 0 ? 6 : 80; }
+    std::shared_ptr<ui::View> viewForFooterInSection(ui::TableView&, long section) override;
+
+private:
+    std::shared_ptr<MyChargeTableViewCell> valueRow(long section);
+
+    std::optional<QMCurrency> currency_;
+    std::optional<QMOrder> order_;
+    std::shared_ptr<ui::Button> chargeButton_;
+    std::optional<walletforms::ChargePrice> amount_;
+    std::string priceText_;
+};
+
+// A balance too short for an exchange or an order: what was wanted, what the member has, and the
+// way to charge the account or give up.
+class ShortBalancePage : public ui::TableViewController {
+public:
+    std::string integral, currencyId;
+    QMAccountInfo accountInfo;
+
+    void viewDidLoad() override;
+    void charge();
+    void back();
+    void currencyAnswered(const walletforms::FormReply& reply);
+    const std::shared_ptr<ui::Button>& chargeButton() const { return charge_; }
+    const std::shared_ptr<ui::Button>& giveUpButton() const { return giveUp_; }
+
+    long numberOfRowsInSection(ui::TableView&, long) override { return 2; }
+    double heightForHeaderInSection(ui::TableView&, long) override { return 130; }
+    double heightForFooterInSection(ui::TableView&, long) override { return 126; }
+    std::shared_ptr<ui::View> viewForFooterInSection(ui::TableView&, long section) override;
+
+protected:
+    virtual std::string pageTitle() const = 0;
+    virtual std::string sureTitle() const = 0;
+    virtual std::string cancelTitle() const = 0;
+    // Whether the wallet's currency of this type is charged on the charge-and-pay sheet.
+    virtual bool sheetCharges(const QMCurrency& currency) const = 0;
+    // The balance line under the header's two lines.
+    void addBalance(ui::View& header, double y) const;
+    std::string name() const { return accountInfo.currency_name; }
+
+private:
+    std::shared_ptr<ui::Button> charge_;
+    std::shared_ptr<ui::Button> giveUp_;
+};
+
+class MyNoEnoughTableViewController : public ShortBalancePage {
+public:
+    std::string goodsName;
+
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return 48; }
+    std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView&, long section) override;
+
+protected:
+    std::string pageTitle() const override;
+    std::string sureTitle() const override;
+    std::string cancelTitle() const override;
+    bool sheetCharges(const QMCurrency&) const override { return false; }
+};
+
+class NewNoEnoughTabelViewController : public ShortBalancePage {
+public:
+    base::Json list = base::Json::array();
+    std::string diyTitle, diyName, diyMoney, diySureText, diyCancelText;
+    bool prizeJump = false;
+    bool isPrizeJump() const { return prizeJump; }
+
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView&, long section) override;
+
+protected:
+    std::string pageTitle() const override;
+    std::string sureTitle() const override;
+    std::string cancelTitle() const override;
+    bool sheetCharges(const QMCurrency& currency) const override;
+};

@@ -1,0 +1,351 @@
+#include "wallet/forms/FormKit.h"
+
+#include "core/net/ApiUrl.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
+#include "core/util/QuilTools.h"
+#include "wallet/payment/WalletActions.h"
+
+#include "base/JsonValue.h"
+#include "base/Utf16.h"
+#include "ui/Label.h"
+#include "ui/Screen.h"
+
+#include <cctype>
+
+namespace walletforms {
+
+double screenWidth()
+{
+    return ui::Screen::main().bounds().width();
+}
+
+std::string diyOr(const std::string& diy, const std::string& fallback)
+{
+    return diy.empty() ? fallback : diy;
+}
+
+std::string tr(const std::string& key)
+{
+    return QLLocalizable::localizedString(key);
+}
+
+double nameTitleWidth(const std::string& name)
+{
+    switch (base::utf16Length(name)) {
+    case 3:
+        return 95;
+    case 4:
+        return 120;
+    default:
+        return 80;
+    }
+}
+
+double rewardTitleWidth(const std::string& name)
+{
+    switch (base::utf16Length(name)) {
+    case 5:
+        return 145;
+    case 6:
+        return 170;
+    default:
+        return nameTitleWidth(name);
+    }
+}
+
+double textTitleWidth(const std::string& title)
+{
+    switch (base::utf16Length(title)) {
+    case 5:
+        return 95;
+    case 6:
+        return 120;
+    default:
+        return 80;
+    }
+}
+
+std::mt19937& codeSource()
+{
+    static std::mt19937 source{std::random_device{}()};
+    return source;
+}
+
+const std::string& PictureCode::draw()
+{
+    static const std::string alphabet = kAlphabet;
+    std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
+    std::string code;
+    for (int i = 0; i < kLength; ++i)
+        code += alphabet[pick(codeSource())];
+    shown_ = std::move(code);
+    return shown_;
+}
+
+bool PictureCode::accepts(const std::string& typed) const
+{
+    if (shown_.empty() || typed.size() != shown_.size())
+        return false;
+    for (size_t i = 0; i < typed.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(typed[i])) != static_cast<unsigned char>(shown_[i]))
+            return false;
+    }
+    return true;
+}
+
+std::shared_ptr<ui::Button> makeCodeButton(std::function<void(ui::Button&)> tapped)
+{
+    auto button = ui::Button::make();
+    button->accessibilityIdentifier = kCodeButtonIdentifier;
+    button->setBackgroundColor(ui::Color::black());
+    button->setTitleColor(ui::Color::rgb(255, 255, 255));
+    button->setCornerRadius(5);
+    button->setClipsToBounds(true);
+    button->addTarget(ui::TouchUpInside, [tapped = std::move(tapped)](ui::Control& control) {
+        if (auto* self = dynamic_cast<ui::Button*>(&control))
+            tapped(*self);
+    });
+    return button;
+}
+
+void setButtonActive(ui::Button& button, bool active)
+{
+    button.setEnabled(active);
+    button.setBackgroundColor(active ? kGreen : kGrey);
+}
+
+std::shared_ptr<ui::View> confirmFooter(
+    double pageWidth, const std::string& title, std::function<void()> tapped, std::shared_ptr<ui::Button>* made)
+{
+    auto footer = std::make_shared<ui::View>(ui::Rect{0, 0, pageWidth, 64});
+    auto button = ui::Button::make();
+    button->setFrame({12, 16, pageWidth - 24, 48});
+    button->setBackgroundColor(kGreen);
+    button->setTitle(title);
+    button->setTitle(title, ui::StateDisabled);
+    button->setTitleColor(ui::Color::rgb(255, 255, 255));
+    button->setTitleColor(ui::Color::rgb(255, 255, 255), ui::StateDisabled);
+    button->setCornerRadius(5);
+    button->setClipsToBounds(true);
+    button->addTarget(ui::TouchUpInside, [tapped = std::move(tapped)](ui::Control&) { tapped(); });
+    footer->addSubview(button);
+    if (made)
+        *made = button;
+    return footer;
+}
+
+std::shared_ptr<ui::View> balanceHeader(double pageWidth, const std::string& caption, double captionWidth,
+    const std::string& balance, double balanceWidth, double height)
+{
+    auto header = std::make_shared<ui::View>(ui::Rect{0, 0, pageWidth, 64});
+    auto captionLabel = std::make_shared<ui::Label>(ui::Rect{12, 0, captionWidth, height});
+    captionLabel->setFont(gfx::Font::systemFont(12));
+    captionLabel->setText(caption);
+    header->addSubview(captionLabel);
+    auto balanceLabel = std::make_shared<ui::Label>(ui::Rect{12 + captionWidth, 0, balanceWidth, height});
+    balanceLabel->setFont(gfx::Font::systemFont(12));
+    balanceLabel->setText(balance);
+    header->addSubview(balanceLabel);
+    return header;
+}
+
+std::shared_ptr<ui::View> emptyView()
+{
+    return std::make_shared<ui::View>(ui::Rect{0, 0, 1, 1});
+}
+
+bool identityMatches(const std::string& appKind, const std::string& uid)
+{
+    return appKind == QuilTools::getApp_kind() && !uid.empty() && uid == BrintUtil::getUdidStr();
+}
+
+base::Json goodsOf(const base::Json& list)
+{
+    base::Json goods = base::Json::array();
+    if (!list.is_array())
+        return goods;
+    for (const auto& entry : list) {
+        if (entry.is_object())
+            goods.push_back(entry);
+    }
+    return goods;
+}
+
+FormReply readFormReply(const base::Json& reply, FormRule rule)
+{
+    FormReply out;
+    if (!reply.is_object())
+        return out;
+    out.reply = reply;
+    out.msg = base::stringOr(reply, "msg", "");
+    const bool has = base::has(reply, "ret");
+    const long long ret = has ? base::longLongValue(reply, "ret") : 0;
+    bool done = false;
+    switch (rule) {
+    case FormRule::Positive:
+        done = ret >= 1;
+        break;
+    case FormRule::NonZero:
+        done = ret != 0;
+        break;
+    case FormRule::HasRet:
+        done = has;
+        break;
+    }
+    out.kind = done ? FormReply::Done : FormReply::Refused;
+    return out;
+}
+
+void sendForm(net::RequestScope& scope, const ActionCall& call, FormRule rule,
+    std::function<void(const FormReply&)> completion)
+{
+    auto shared = std::make_shared<std::function<void(const FormReply&)>>(std::move(completion));
+    scope.add(ActionRequest::sendCall(
+        call, [shared, rule](const base::Json& reply) { (*shared)(readFormReply(reply, rule)); },
+        [shared](const net::HttpError&) { (*shared)(FormReply{}); }));
+}
+
+ActionCall verifyPassword(const std::string& pwd)
+{
+    return walletactions::VerifyPassword{pwd}.call();
+}
+
+ActionCall deduction(const base::Json& fields)
+{
+    return {ApiUrl::getPointExchange(), fields, ApiUrl::getQMBaseUrl()};
+}
+
+ActionCall currencyRequest(const std::string& currencyId)
+{
+    return {ApiUrl::getQMCurrency(), {{"currency_id", currencyId}}, ApiUrl::getQMBaseUrl()};
+}
+
+ActionCall rechargeRequest(const base::Json& fields)
+{
+    return {ApiUrl::getQMOrderRecharge(), fields, ApiUrl::getQMBaseUrl()};
+}
+
+ActionCall rewardRequest(const base::Json& fields)
+{
+    return {ApiUrl::getMyReward(), fields, ApiUrl::getQMBaseUrl()};
+}
+
+namespace {
+
+// The leading plain decimal of a typed text, as a reader of numbers takes it: blanks, a sign,
+// digits with at most one point. Trailing zeros of the fraction are dropped.
+struct TypedDecimal {
+    bool negative = false;
+    std::string whole;
+    std::string fraction;
+};
+
+TypedDecimal leadingDecimal(const std::string& text)
+{
+    TypedDecimal out;
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        out.negative = text[i++] == '-';
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+        out.whole += text[i++];
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+            out.fraction += text[i++];
+    }
+    while (!out.fraction.empty() && out.fraction.back() == '0')
+        out.fraction.pop_back();
+    const size_t lead = out.whole.find_first_not_of('0');
+    out.whole = lead == std::string::npos ? std::string() : out.whole.substr(lead);
+    return out;
+}
+
+ChargePrice offWith(std::string text)
+{
+    ChargePrice price;
+    price.text = std::move(text);
+    return price;
+}
+
+} // namespace
+
+ChargePrice chargePrice(const std::string& typed, const std::string& currencyType, long long rate)
+{
+    const std::string yuan = tr("元");
+    const std::string zero = "0" + yuan;
+    const std::string limit = tr("额度不能超过5000");
+    if (rate < 1 || (currencyType != "1" && currencyType != "2"))
+        return offWith(zero);
+    const TypedDecimal decimal = leadingDecimal(typed);
+    if (decimal.negative || (decimal.whole.empty() && decimal.fraction.empty()))
+        return offWith(zero);
+    // Beyond 15 whole digits no amount is under the limit at any rate a currency has.
+    if (decimal.whole.size() > 15)
+        return offWith(limit);
+    const long long whole = decimal.whole.empty() ? 0 : std::stoll(decimal.whole);
+    if (currencyType == "1") {
+        if (!decimal.fraction.empty() || whole % rate != 0)
+            return offWith(tr("数值必须为") + std::to_string(rate) + tr("的倍数"));
+        const long long quotient = whole / rate;
+        if (quotient >= 5001)
+            return offWith(limit);
+        if (whole == 0)
+            return offWith(zero);
+        ChargePrice price;
+        price.valid = true;
+        price.text = std::to_string(quotient) + yuan;
+        price.integral = std::to_string(whole);
+        price.payMoney = Money::fromUnits(quotient * 100);
+        return price;
+    }
+    if (decimal.fraction.size() > 2)
+        return offWith(zero);
+    std::string fen = decimal.fraction;
+    fen.resize(2, '0');
+    const long long units = whole * 100 + std::stoll(fen);
+    // units / rate above 5000 yuan, exactly.
+    const long long quotient = units / rate;
+    const long long rest = units % rate;
+    if (quotient > 500000 || (quotient == 500000 && rest != 0))
+        return offWith(limit);
+    if (units == 0)
+        return offWith(zero);
+    const Money payMoney = Money::fromUnits(quotient + (rest >= rate - rest ? 1 : 0));
+    // Less than half a fen buys nothing.
+    if (payMoney.isZero())
+        return offWith(zero);
+    ChargePrice price;
+    price.valid = true;
+    price.payMoney = payMoney;
+    price.text = price.payMoney.text() + yuan;
+    price.integral = Money::fromUnits(units).text();
+    return price;
+}
+
+Money wholeYuan(Money amount)
+{
+    return Money::fromUnits(amount.units() / 100 * 100);
+}
+
+} // namespace walletforms
+
+namespace walletforms {
+
+long long integerValue(const std::string& text)
+{
+    const TypedDecimal decimal = leadingDecimal(text);
+    if (decimal.whole.empty() || decimal.whole.size() > 18)
+        return decimal.whole.empty() ? 0 : (decimal.negative ? -1 : 1) * 999999999999999999LL;
+    const long long whole = std::stoll(decimal.whole);
+    return decimal.negative ? -whole : whole;
+}
+
+Money moneyValue(const std::string& text)
+{
+    return Money::typed(text).value_or(Money());
+}
+
+} // namespace walletforms

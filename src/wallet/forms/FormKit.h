@@ -1,0 +1,123 @@
+#pragma once
+
+#include "core/net/ActionRequest.h"
+#include "core/util/Amount.h"
+
+#include "base/Json.h"
+#include "gfx/Color.h"
+#include "net/RequestScope.h"
+#include "ui/Button.h"
+#include "ui/View.h"
+
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+
+// What the wallet's form pages share: their colours and texts, the picture code, the title widths,
+// the confirm footer and the requests they send.
+namespace walletforms {
+
+inline const ui::Color kBackground = ui::Color::rgb(244, 244, 244);
+inline const ui::Color kRowText = ui::Color::rgb(35, 35, 35);
+inline const ui::Color kPrice = ui::Color::rgb(255, 72, 47);
+inline const ui::Color kGreen = ui::Color::rgb(63, 192, 0);
+inline const ui::Color kGrey = ui::Color::rgb(181, 181, 182);
+inline constexpr int kValueTag = 101;
+inline constexpr int kInputTag = 121;
+inline constexpr int kSelectTag = 66;
+// The picture code's button, for a tour that types what it shows.
+inline constexpr const char* kCodeButtonIdentifier = "validateCode";
+inline constexpr const char* kCodeInputIdentifier = "validateCodeInput";
+
+// The main screen's width, which the rows' frames follow.
+double screenWidth();
+
+// An opener's replacement text when it set one, else the page's own.
+std::string diyOr(const std::string& diy, const std::string& fallback);
+// The localised text of a Chinese key.
+std::string tr(const std::string& key);
+
+// Title widths by the number of characters: a currency name (3: 95, 4: 120, else 80); a reward's
+// currency name (5: 145, 6: 170, else as a currency name); a title itself (5: 95, 6: 120, else 80).
+double nameTitleWidth(const std::string& name);
+double rewardTitleWidth(const std::string& name);
+double textTitleWidth(const std::string& title);
+
+// The four-symbol code a page draws and shows, checked against what the member typed.
+class PictureCode {
+public:
+    static constexpr const char* kAlphabet = "23456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    static constexpr int kLength = 4;
+
+    // A new code; it replaces the one shown.
+    const std::string& draw();
+    const std::string& shown() const { return shown_; }
+    // The typed text in upper case equals the code shown.
+    bool accepts(const std::string& typed) const;
+
+private:
+    std::string shown_;
+};
+// A uniform draw over the alphabet, shared by every page.
+std::mt19937& codeSource();
+
+// The black code button, 70 × 32; touching it draws a new code.
+std::shared_ptr<ui::Button> makeCodeButton(std::function<void(ui::Button&)> tapped);
+
+// The page's confirm button in its 64-point footer: green, 48 high, page width − 24 wide.
+std::shared_ptr<ui::View> confirmFooter(
+    double pageWidth, const std::string& title, std::function<void()> tapped, std::shared_ptr<ui::Button>* made);
+void setButtonActive(ui::Button& button, bool active);
+// The "当前总数:" line of a page's first header: caption at x 12, the balance right after it.
+std::shared_ptr<ui::View> balanceHeader(double pageWidth, const std::string& caption, double captionWidth,
+    const std::string& balance, double balanceWidth, double height = 32);
+// An empty header or footer.
+std::shared_ptr<ui::View> emptyView();
+
+// The order was prepared for this app kind and this member.
+bool identityMatches(const std::string& appKind, const std::string& uid);
+// The goods entries of a list handed over (an array of objects), else none.
+base::Json goodsOf(const base::Json& list);
+
+// How a form request's reply reads: "ret" 1 or more (missing counts as 0), non-zero, or merely there.
+enum class FormRule { Positive, NonZero, HasRet };
+struct FormReply {
+    enum Kind { Done, Refused, Failed } kind = Failed;
+    base::Json reply;
+    std::string msg;
+};
+FormReply readFormReply(const base::Json& reply, FormRule rule);
+// Sends `call` in the page's scope; the completion gets the reply as `rule` reads it (a transport
+// failure or a body that is no object: Failed).
+void sendForm(net::RequestScope& scope, const ActionCall& call, FormRule rule,
+    std::function<void(const FormReply&)> completion);
+
+// The wallet's requests of the form pages.
+ActionCall verifyPassword(const std::string& pwd);
+// The deduction of an exchange or an order paid from the balance; `fields` are the page's own.
+ActionCall deduction(const base::Json& fields);
+ActionCall currencyRequest(const std::string& currencyId);
+ActionCall rechargeRequest(const base::Json& fields);
+ActionCall rewardRequest(const base::Json& fields);
+
+// The price in yuan of an amount of currency typed on the charge page, at `rate` units a yuan.
+struct ChargePrice {
+    bool valid = false;
+    std::string text; // what the price row shows
+    std::string integral; // the amount bought, as sent
+    Money payMoney; // the price, rounded half up to the fen
+};
+ChargePrice chargePrice(const std::string& typed, const std::string& currencyType, long long rate);
+
+// A decimal text's money value cut to whole yuan ("12.5" is 12), as an integer value reads it.
+Money wholeYuan(Money amount);
+
+} // namespace walletforms
+
+namespace walletforms {
+// The leading whole number of a text, as an integer value reads it ("12.5" is 12, "abc" 0).
+long long integerValue(const std::string& text);
+// An amount of a text compared as a number: the typed value, zero when none reads.
+Money moneyValue(const std::string& text);
+} // namespace walletforms

@@ -1,0 +1,426 @@
+#include "wallet/forms/PasswordPages.h"
+
+#include "core/util/BrintUtil.h"
+#include "core/util/QuilTools.h"
+#include "uikit/controls/Praise.h"
+
+#include "base/JsonValue.h"
+#include "kits/Analytics.h"
+#include "kits/ProgressHUD.h"
+#include "ui/NavigationController.h"
+
+using walletforms::tr;
+
+namespace {
+
+constexpr int kCodeButtonTag = 68;
+
+void formAlert(const std::string& title)
+{
+    BrintUtil::showMsg("", title);
+}
+
+void recordRewardEvent(const char* status)
+{
+    kits::Analytics::shared().event("reward_event", base::Json{{"status", status}});
+}
+
+} // namespace
+
+void PasswordFormPage::viewWillDisappear(bool animated)
+{
+    ui::TableViewController::viewWillDisappear(animated);
+    view()->endEditing(true);
+    // The password does not outlive the page on screen.
+    if (auto cell = tableView()->cellForRowAtIndexPath({1, 0}))
+        if (auto field = std::dynamic_pointer_cast<ui::TextField>(cell->viewWithTag(walletforms::kInputTag)))
+            field->setText("");
+}
+
+std::string PasswordFormPage::getRandomCode()
+{
+    return code_.draw();
+}
+
+void PasswordFormPage::changeValidateCode(ui::Button& button)
+{
+    button.setTitle(getRandomCode());
+}
+
+void PasswordFormPage::setUpTable(const std::string& title)
+{
+    setTitle(title);
+    navigationItem().setTitleView(QuilTools::getNavTitleView(title, 0, 200));
+    auto table = tableView();
+    table->registerClass<MyChargeTableViewCell>("MyChargeTableViewCell");
+    table->registerClass<MyChargeInputTableViewCell>("MyChargeInputTableViewCell");
+    table->registerClass<MyGoodsTableViewCell>("MyGoodsTableViewCell");
+    table->setBackgroundColor(walletforms::kBackground);
+}
+
+std::string PasswordFormPage::inputText(long row)
+{
+    auto cell = tableView()->cellForRowAtIndexPath({1, row});
+    auto field = cell ? std::dynamic_pointer_cast<ui::TextField>(cell->viewWithTag(walletforms::kInputTag))
+                      : nullptr;
+    return field ? field->text() : std::string();
+}
+
+void PasswordFormPage::configurePassword(MyChargeInputTableViewCell& cell, const std::string& title)
+{
+    cell.inputField->secureTextEntry = true;
+    cell.inputField->accessibilityIdentifier = "";
+    cell.inputField->keyboardType = ui::KeyboardType::Default;
+    cell.initWithTitle(title, tr("应用登录密码"), walletforms::kRowText, false, 80);
+}
+
+void PasswordFormPage::configureCode(MyChargeInputTableViewCell& cell, double fromRight, bool ofScreen)
+{
+    cell.inputField->secureTextEntry = false;
+    cell.inputField->accessibilityIdentifier = walletforms::kCodeInputIdentifier;
+    cell.initWithTitle(tr("验证码"), tr("验证码"), walletforms::kRowText, false, 80);
+    auto button = std::dynamic_pointer_cast<ui::Button>(cell.contentView()->viewWithTag(kCodeButtonTag));
+    if (!button) {
+        std::weak_ptr<PasswordFormPage> weak = std::static_pointer_cast<PasswordFormPage>(sharedController());
+        button = walletforms::makeCodeButton([weak](ui::Button& tapped) {
+            if (auto page = weak.lock())
+                page->changeValidateCode(tapped);
+        });
+        button->setTag(kCodeButtonTag);
+        cell.contentView()->addSubview(button);
+    }
+    const double right = ofScreen ? walletforms::screenWidth() : tableView()->bounds().width();
+    button->setFrame({right - fromRight, 8, 70, 32});
+    // Every configuration shows a new code; only the newest passes.
+    button->setTitle(getRandomCode());
+}
+
+std::shared_ptr<ui::View> PasswordFormPage::confirmFooterWith(const std::string& title, std::function<void()> tapped)
+{
+    auto footer = walletforms::confirmFooter(tableView()->bounds().width(), title, std::move(tapped), &confirm_);
+    return footer;
+}
+
+void PasswordFormPage::endFlow()
+{
+    if (confirm_)
+        confirm_->setUserInteractionEnabled(true);
+}
+
+void PasswordFormPage::checkThen(
+    bool goods, const std::string& appKind, const std::string& uid, std::function<void()> passed)
+{
+    if (confirm_)
+        confirm_->setUserInteractionEnabled(false);
+    if (goods) {
+        if (!code_.accepts(inputText(1))) {
+            formAlert(tr("验证码错误"));
+            endFlow();
+            return;
+        }
+        if (!walletforms::identityMatches(appKind, uid)) {
+            formAlert(tr("应用标识或用户标识不对等"));
+            endFlow();
+            return;
+        }
+    }
+    walletforms::sendForm(requestScope(), walletforms::verifyPassword(inputText(0)),
+        walletforms::FormRule::Positive,
+        [this, passed = std::move(passed)](const walletforms::FormReply& reply) { passwordAnswered(reply, passed); });
+}
+
+void PasswordFormPage::passwordAnswered(const walletforms::FormReply& reply, const std::function<void()>& passed)
+{
+    if (reply.kind == walletforms::FormReply::Done) {
+        passed();
+        return;
+    }
+    if (reply.kind == walletforms::FormReply::Refused)
+        formAlert(reply.msg);
+    endFlow();
+}
+
+void PasswordFormPage::deduct(const base::Json& fields, std::function<void()> done)
+{
+    walletforms::sendForm(requestScope(), walletforms::deduction(fields), walletforms::FormRule::Positive,
+        [this, done = std::move(done)](const walletforms::FormReply& reply) { deductionAnswered(reply, done); });
+}
+
+void PasswordFormPage::deductionAnswered(const walletforms::FormReply& reply, const std::function<void()>& done)
+{
+    endFlow();
+    if (reply.kind == walletforms::FormReply::Failed)
+        return;
+    formAlert(reply.msg);
+    if (reply.kind == walletforms::FormReply::Done)
+        done();
+}
+
+void PasswordFormPage::dismissNavigation()
+{
+    if (auto navigation = navigationController())
+        navigation->dismissViewController(true);
+}
+
+// The gift exchange.
+
+void MyGiftTableViewController::viewDidLoad()
+{
+    PasswordFormPage::viewDidLoad();
+    setUpTable(accountInfo.currency_name + tr("换礼"));
+}
+
+std::shared_ptr<ui::TableViewCell> MyGiftTableViewController::cellForRowAtIndexPath(
+    ui::TableView& table, const ui::IndexPath& indexPath)
+{
+    const std::string name = accountInfo.currency_name;
+    if (indexPath.section == 0) {
+        auto cell = walletforms::dequeue<MyChargeTableViewCell>(table, "MyChargeTableViewCell", indexPath);
+        if (indexPath.row == 0)
+            cell->initWithTitle(tr("兑换奖品"), goodsName, walletforms::kRowText, 80);
+        else
+            cell->initWithTitle(tr("所需") + name, integral, walletforms::kPrice, walletforms::nameTitleWidth(name));
+        return cell;
+    }
+    auto cell = walletforms::dequeue<MyChargeInputTableViewCell>(table, "MyChargeInputTableViewCell", indexPath);
+    if (indexPath.row == 0)
+        configurePassword(*cell, tr("兑换密码"));
+    else
+        configureCode(*cell, 82, false);
+    return cell;
+}
+
+std::shared_ptr<ui::View> MyGiftTableViewController::viewForHeaderInSection(ui::TableView& table, long section)
+{
+    if (section != 0)
+        return walletforms::emptyView();
+    return walletforms::balanceHeader(
+        table.bounds().width(), tr("当前总数:"), 60, userPoint + accountInfo.currency_name, 150);
+}
+
+std::shared_ptr<ui::View> MyGiftTableViewController::viewForFooterInSection(ui::TableView&, long section)
+{
+    if (section != 1)
+        return walletforms::emptyView();
+    return confirmFooterWith(tr("马上兑换"), [this] { exchangeGift(); });
+}
+
+base::Json MyGiftTableViewController::exchangeFields() const
+{
+    return {{"c_uid", uid}, {"vl_uid", uid}, {"order_name", goodsName}, {"vlToken", token},
+        {"currency_id", currencyId}, {"currency_type", currencyType}, {"integral", integral},
+        {"order_state", 1}, {"app_id", appId}, {"flag", 1}, {"goods_id", goodsId}, {"goods_num", goodsNum},
+        {"callback_url", callbackUrl}};
+}
+
+void MyGiftTableViewController::exchangeGift()
+{
+    checkThen(true, appKind, uid, [this] { deduct(exchangeFields(), [this] { back(); }); });
+}
+
+void MyGiftTableViewController::back()
+{
+    dismissNavigation();
+}
+
+// The exchange and reward confirmation.
+
+void NewGiftChargeTableViewController::viewDidLoad()
+{
+    PasswordFormPage::viewDidLoad();
+    setUpTable(walletforms::diyOr(diyTitle, currencyName() + tr("换礼")));
+}
+
+double NewGiftChargeTableViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    if (indexPath.section == 0 && indexPath.row == 0 && !prizeVc)
+        return 48.0 * static_cast<double>(walletforms::goodsOf(list).size());
+    return 48;
+}
+
+std::shared_ptr<ui::TableViewCell> NewGiftChargeTableViewController::cellForRowAtIndexPath(
+    ui::TableView& table, const ui::IndexPath& indexPath)
+{
+    if (indexPath.section == 0 && indexPath.row == 0 && !prizeVc) {
+        auto cell = walletforms::dequeue<MyGoodsTableViewCell>(table, "MyGoodsTableViewCell", indexPath);
+        cell->initWithTitle(walletforms::diyOr(diyName, tr("兑换商品")), list);
+        return cell;
+    }
+    if (indexPath.section == 0) {
+        auto cell = walletforms::dequeue<MyChargeTableViewCell>(table, "MyChargeTableViewCell", indexPath);
+        if (indexPath.row == 0) {
+            cell->initWithTitle(tr("订单名称"),
+                currentName + tr("打赏") + " " + toUserName + "                  x1", ui::Color::black(), 80);
+            return cell;
+        }
+        const std::string name = prizeVc ? currentName : currencyName();
+        const std::string title = walletforms::diyOr(diyMoney, tr("所需") + name);
+        const std::string value = prizeVc ? integral : integral + currencyName();
+        const double width
+            = prizeVc ? walletforms::rewardTitleWidth(currentName) : walletforms::nameTitleWidth(currencyName());
+        cell->initWithTitle(title, value, walletforms::kPrice, width);
+        return cell;
+    }
+    auto cell = walletforms::dequeue<MyChargeInputTableViewCell>(table, "MyChargeInputTableViewCell", indexPath);
+    if (indexPath.row == 0) {
+        configurePassword(*cell, walletforms::diyOr(diyPassword, tr(prizeVc ? "登录密码" : "兑换密码")));
+    } else {
+        configureCode(*cell, 85, true);
+        cell->setHidden(prizeVc);
+    }
+    return cell;
+}
+
+std::shared_ptr<ui::View> NewGiftChargeTableViewController::viewForHeaderInSection(
+    ui::TableView& table, long section)
+{
+    if (section != 0)
+        return walletforms::emptyView();
+    return walletforms::balanceHeader(
+        table.bounds().width(), tr("当前总数:"), 60, userPoint + (prizeVc ? currentName : currencyName()), 150);
+}
+
+std::shared_ptr<ui::View> NewGiftChargeTableViewController::viewForFooterInSection(ui::TableView&, long section)
+{
+    if (section != 1)
+        return walletforms::emptyView();
+    return confirmFooterWith(walletforms::diyOr(diySureText, tr("马上兑换")), [this] {
+        if (confirmButton())
+            exchangeGift(*confirmButton());
+    });
+}
+
+base::Json NewGiftChargeTableViewController::exchangeFields() const
+{
+    return {{"app_kind", appKind}, {"c_uid", uid}, {"app_id", appId}, {"vlToken", token},
+        {"currency_id", currencyId}, {"currency_type", currencyType}, {"integral", integral}, {"money", money},
+        {"order_state", 1}, {"flag", 1}, {"callback_url", callbackUrl}, {"param", param},
+        {"title", post_title.value_or(mtitle)}, {"detailsUrl", detailsUrl}, {"order_name", orderName},
+        {"info", info}};
+}
+
+void NewGiftChargeTableViewController::exchangeGift(ui::Button&)
+{
+    checkThen(!prizeVc, appKind, uid, [this] {
+        if (prizeVc) {
+            prizeYes();
+            return;
+        }
+        deduct(exchangeFields(), [this] { back(); });
+    });
+}
+
+void NewGiftChargeTableViewController::prizeYes()
+{
+    view()->endEditing(true);
+    kits::ProgressHUD::setDefaultStyle(kits::ProgressHUD::Style::Custom);
+    kits::ProgressHUD::show();
+    const base::Json fields = {{"uid", BrintUtil::getUdidStr()}, {"to_uid", to_uid}, {"integral", integral},
+        {"post_id", post_id}, {"post_title", post_title.value_or("")}, {"currency_type", 1}};
+    walletforms::sendForm(requestScope(), walletforms::rewardRequest(fields), walletforms::FormRule::Positive,
+        [this](const walletforms::FormReply& reply) { rewardAnswered(reply); });
+}
+
+void NewGiftChargeTableViewController::rewardAnswered(const walletforms::FormReply& reply)
+{
+    kits::ProgressHUD::dismiss();
+    if (reply.kind != walletforms::FormReply::Done) {
+        recordRewardEvent("FAIL");
+        if (reply.kind == walletforms::FormReply::Refused)
+            formAlert(reply.msg);
+        endFlow();
+        return;
+    }
+    recordRewardEvent("SUCCESS");
+    auto navigation = navigationController();
+    Praise::hudShowMessege(reply.msg, base::stringOr(reply.reply, "point", ""), base::stringOr(reply.reply, "exp", ""),
+        navigation ? navigation->view() : view());
+    std::weak_ptr<NewGiftChargeTableViewController> weak
+        = std::static_pointer_cast<NewGiftChargeTableViewController>(sharedController());
+    closeTimer_ = base::RunLoop::main().schedule(kRewardCloseDelay, false, [weak] {
+        auto page = weak.lock();
+        if (!page)
+            return;
+        if (auto navigation = page->navigationController())
+            navigation->dismissViewController(false);
+        else
+            page->dismissViewController(false);
+        if (auto delegate = page->delegate.lock())
+            delegate->closeVc();
+    });
+}
+
+void NewGiftChargeTableViewController::back()
+{
+    view()->endEditing(true);
+    recordRewardEvent("CANCEL");
+    dismissNavigation();
+}
+
+// The balance charge.
+
+void BalanceChargeViewController::viewDidLoad()
+{
+    PasswordFormPage::viewDidLoad();
+    setUpTable(tr("余额支付"));
+}
+
+double BalanceChargeViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    if (indexPath.section == 0 && indexPath.row == 0)
+        return 48.0 * static_cast<double>(walletforms::goodsOf(list).size());
+    return 60;
+}
+
+std::shared_ptr<ui::TableViewCell> BalanceChargeViewController::cellForRowAtIndexPath(
+    ui::TableView& table, const ui::IndexPath& indexPath)
+{
+    if (indexPath.section == 0 && indexPath.row == 0) {
+        auto cell = walletforms::dequeue<MyGoodsTableViewCell>(table, "MyGoodsTableViewCell", indexPath);
+        cell->initWithTitle(tr("订单名称"), list);
+        return cell;
+    }
+    if (indexPath.section == 0) {
+        auto cell = walletforms::dequeue<MyChargeTableViewCell>(table, "MyChargeTableViewCell", indexPath);
+        cell->initWithTitle(tr("订单总价"), integral + tr("元"), walletforms::kPrice, 80);
+        return cell;
+    }
+    auto cell = walletforms::dequeue<MyChargeInputTableViewCell>(table, "MyChargeInputTableViewCell", indexPath);
+    if (indexPath.row == 0)
+        configurePassword(*cell, walletforms::diyOr(diyPassword, tr("支付密码")));
+    else
+        configureCode(*cell, 82, false);
+    return cell;
+}
+
+std::shared_ptr<ui::View> BalanceChargeViewController::viewForHeaderInSection(ui::TableView& table, long section)
+{
+    if (section != 0)
+        return walletforms::emptyView();
+    return walletforms::balanceHeader(table.bounds().width(), tr("当前账户余额:"), 100, sum + tr("元"), 300);
+}
+
+std::shared_ptr<ui::View> BalanceChargeViewController::viewForFooterInSection(ui::TableView&, long section)
+{
+    if (section != 1)
+        return walletforms::emptyView();
+    return confirmFooterWith(walletforms::diyOr(diySureText, tr("马上支付")), [this] { balanceCharge(); });
+}
+
+base::Json BalanceChargeViewController::chargeFields() const
+{
+    return {{"app_kind", appKind}, {"c_uid", uid}, {"app_id", appId}, {"vlToken", token},
+        {"currency_id", currencyId}, {"currency_type", currencyType}, {"integral", integral}, {"money", money},
+        {"order_state", 1}, {"flag", 1}, {"callback_url", callbackUrl}, {"param", param}, {"title", title()},
+        {"detailsUrl", detailsUrl}, {"order_name", orderName}, {"info", info}, {"recharge_type", 0}};
+}
+
+void BalanceChargeViewController::balanceCharge()
+{
+    checkThen(true, appKind, uid, [this] { deduct(chargeFields(), [this] { back(); }); });
+}
+
+void BalanceChargeViewController::back()
+{
+    dismissNavigation();
+}
