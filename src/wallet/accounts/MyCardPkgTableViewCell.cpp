@@ -1,8 +1,8 @@
 #include "wallet/accounts/MyCardPkgTableViewCell.h"
 
-#include "wallet/accounts/AccountPictures.h"
 #include "wallet/accounts/AccountTexts.h"
 
+#include "gfx/Image.h"
 #include "ui/Screen.h"
 
 MyCardPkgTableViewCell::MyCardPkgTableViewCell()
@@ -49,7 +49,7 @@ void MyCardPkgTableViewCell::layoutSubviews()
 void MyCardPkgTableViewCell::setPicture(ui::ImageView& view, std::string& held, const std::string& name)
 {
     held = name;
-    if (auto image = accountpictures::named(name))
+    if (auto image = gfx::Image::named(name))
         view.setImage(*image);
 }
 

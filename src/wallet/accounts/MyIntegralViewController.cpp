@@ -1,7 +1,6 @@
 #include "wallet/accounts/MyIntegralViewController.h"
 
 #include "wallet/WalletLinks.h"
-#include "wallet/accounts/AccountPictures.h"
 #include "wallet/accounts/AccountTexts.h"
 #include "wallet/accounts/MyIntegralDetailTableViewController.h"
 #include "wallet/accounts/TRMCommonQuesViewController.h"
@@ -21,6 +20,7 @@
 
 #include "base/JsonValue.h"
 #include "base/Singleton.h"
+#include "gfx/Image.h"
 #include "gfx/TextMeasure.h"
 #include "kits/ProgressHUD.h"
 #include "ui/NavigationController.h"
@@ -153,7 +153,7 @@ void MyIntegralViewController::initSubview()
 void MyIntegralViewController::initPointsPage(double W)
 {
     iconName_ = "我的积分-112.png";
-    if (auto image = accountpictures::named(iconName_))
+    if (auto image = gfx::Image::named(iconName_))
         integralImage_->setImage(*image);
     integralLabel_->setFont(gfx::Font::systemFont(30));
     integralLabel_->setFrame({0, 200 - kAccountTop, W, 80});
