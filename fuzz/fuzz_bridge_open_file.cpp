@@ -3,6 +3,7 @@
 // screen opens (there is no asking screen).
 #include "web/KRHtmlToApp.h"
 
+#include "FuzzAlerts.h"
 #include "FuzzHome.h"
 #include "FuzzReader.h"
 
@@ -16,17 +17,12 @@
 #include "core/app/KRAPPObject.h"
 #include "core/store/localAttachment.h"
 #include "net/HttpClient.h"
-#include "ui/AlertView.h"
-#include "ui/Application.h"
-#include "ui/Window.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace {
 
@@ -41,21 +37,6 @@ bool insideFolder(const std::string& path)
         return false;
     const std::string_view name = std::string_view(path).substr(downloadFolder.size() + 1);
     return !name.empty() && name.find('/') == std::string_view::npos && name != "." && name != "..";
-}
-
-void dismissAlerts()
-{
-    std::vector<std::shared_ptr<ui::AlertView>> alerts;
-    std::function<void(const std::shared_ptr<ui::View>&)> visit = [&](const std::shared_ptr<ui::View>& view) {
-        if (auto alert = std::dynamic_pointer_cast<ui::AlertView>(view))
-            alerts.push_back(alert);
-        for (const auto& child : view->subviews())
-            visit(child);
-    };
-    for (const auto& window : ui::Application::shared().windows())
-        visit(window);
-    for (const auto& alert : alerts)
-        alert->dismissWithClickedButtonIndex(0, false);
 }
 
 // JSON when the bytes are JSON, else the bytes as one text.
@@ -116,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!insideFolder(downloadFolder + "/" + KRHtmlToApp::openFileName(file)))
         __builtin_trap();
     index.removeAllFileModels();
-    dismissAlerts();
+    fuzz::dismissAlerts();
     base::RunLoop::main().advance(1);
     // Nothing was sent: there is no download and no screen to ask from.
     if (net::HttpClient::shared().activeCount() != 0)

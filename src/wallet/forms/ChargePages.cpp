@@ -201,27 +201,15 @@ void RmbChargeTableViewController::clickSelectRmbBtn(bool)
 
 double RmbChargeTableViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    if (indexPath.section == 0 && indexPath.row == 0)
-        return 48.0 * static_cast<double>(walletforms::goodsOf(list).size());
-    return 60;
+    return indexPath.section == 0 ? walletforms::orderRowHeight(list, indexPath) : 60;
 }
 
 std::shared_ptr<ui::TableViewCell> RmbChargeTableViewController::cellForRowAtIndexPath(
     ui::TableView& table, const ui::IndexPath& indexPath)
 {
-    if (indexPath.section == 0 && indexPath.row == 0) {
-        auto cell = walletforms::dequeue<MyGoodsTableViewCell>(table, "MyGoodsTableViewCell", indexPath);
-        cell->initWithTitle(tr("订单名称"), list);
-        return cell;
-    }
-    if (indexPath.section == 0) {
-        auto cell = walletforms::dequeue<MyChargeTableViewCell>(table, "MyChargeTableViewCell", indexPath);
-        if (currencyType == "2")
-            cell->initWithTitle(tr("订单总价"), integral + tr("元"), walletforms::kPrice, 80);
-        else
-            cell->initWithTitle("", "", walletforms::kRowText);
-        return cell;
-    }
+    if (indexPath.section == 0)
+        return walletforms::orderRow(
+            table, indexPath, list, currencyType == "2" ? integral + tr("元") : std::string());
     auto self = std::static_pointer_cast<RmbChargeTableViewController>(sharedController());
     if (indexPath.row == 0) {
         if (!rmbRow_) {

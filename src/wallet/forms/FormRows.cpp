@@ -215,3 +215,30 @@ void MyRmbTableViewCell::selected(bool wasSelected)
     if (auto delegate = rmbCellDelegate.lock())
         delegate->clickSelectRmbBtn(wasSelected);
 }
+
+namespace walletforms {
+
+double orderRowHeight(const base::Json& list, const ui::IndexPath& indexPath)
+{
+    if (indexPath.row == 0)
+        return 48.0 * static_cast<double>(goodsOf(list).size());
+    return 60;
+}
+
+std::shared_ptr<ui::TableViewCell> orderRow(
+    ui::TableView& table, const ui::IndexPath& indexPath, const base::Json& list, const std::string& total)
+{
+    if (indexPath.row == 0) {
+        auto cell = dequeue<MyGoodsTableViewCell>(table, "MyGoodsTableViewCell", indexPath);
+        cell->initWithTitle(tr("订单名称"), list);
+        return cell;
+    }
+    auto cell = dequeue<MyChargeTableViewCell>(table, "MyChargeTableViewCell", indexPath);
+    if (total.empty())
+        cell->initWithTitle("", "", kRowText);
+    else
+        cell->initWithTitle(tr("订单总价"), total, kPrice, 80);
+    return cell;
+}
+
+} // namespace walletforms

@@ -148,3 +148,11 @@ public:
 protected:
     void selected(bool wasSelected) override;
 };
+
+namespace walletforms {
+// An order page's first two rows: its goods (48 points each), then the order's total, left blank
+// when `total` is empty.
+double orderRowHeight(const base::Json& list, const ui::IndexPath& indexPath);
+std::shared_ptr<ui::TableViewCell> orderRow(
+    ui::TableView& table, const ui::IndexPath& indexPath, const base::Json& list, const std::string& total);
+} // namespace walletforms

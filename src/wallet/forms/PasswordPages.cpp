@@ -367,24 +367,14 @@ void BalanceChargeViewController::viewDidLoad()
 
 double BalanceChargeViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    if (indexPath.section == 0 && indexPath.row == 0)
-        return 48.0 * static_cast<double>(walletforms::goodsOf(list).size());
-    return 60;
+    return indexPath.section == 0 ? walletforms::orderRowHeight(list, indexPath) : 60;
 }
 
 std::shared_ptr<ui::TableViewCell> BalanceChargeViewController::cellForRowAtIndexPath(
     ui::TableView& table, const ui::IndexPath& indexPath)
 {
-    if (indexPath.section == 0 && indexPath.row == 0) {
-        auto cell = walletforms::dequeue<MyGoodsTableViewCell>(table, "MyGoodsTableViewCell", indexPath);
-        cell->initWithTitle(tr("订单名称"), list);
-        return cell;
-    }
-    if (indexPath.section == 0) {
-        auto cell = walletforms::dequeue<MyChargeTableViewCell>(table, "MyChargeTableViewCell", indexPath);
-        cell->initWithTitle(tr("订单总价"), integral + tr("元"), walletforms::kPrice, 80);
-        return cell;
-    }
+    if (indexPath.section == 0)
+        return walletforms::orderRow(table, indexPath, list, integral + tr("元"));
     auto cell = walletforms::dequeue<MyChargeInputTableViewCell>(table, "MyChargeInputTableViewCell", indexPath);
     if (indexPath.row == 0)
         configurePassword(*cell, walletforms::diyOr(diyPassword, tr("支付密码")));
