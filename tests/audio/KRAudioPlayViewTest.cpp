@@ -1,6 +1,7 @@
 #include "audio/public/KRAudioPlayView.h"
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/KRAudioPlayerManger.h"
+#include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
 #include "ui/Window.h"
@@ -11,11 +12,18 @@ using namespace velmora::test;
 
 namespace {
 
-class VoiceViewTest : public UITest {
+class VoiceViewTest : public ServiceTest {
 protected:
     void SetUp() override
     {
-        UITest::SetUp();
+        ServiceTest::SetUp();
+        // A clip's download never answers here: a quick failure would end the clip (and reset its
+        // view) while a tap is still settling.
+        server().on("sns/get_audio_k", [never = std::make_shared<standin::Hold>()](const standin::Request&) {
+            auto reply = standin::Reply::json({{"ret", 0}});
+            reply.hold = never;
+            return reply;
+        });
         window = std::make_shared<ui::Window>();
         window->makeKeyAndVisible();
     }
@@ -36,6 +44,7 @@ protected:
     }
     KRAudioPlayerManger& player() { return KRAudioPlayerManger::sharedKRAudioPlayerManger(); }
 
+    UIDriver ui;
     std::shared_ptr<ui::Window> window;
 };
 

@@ -248,10 +248,13 @@ TEST_F(ChatSocketTest, ServersThatMisbehaveAreDialledAgain)
         client().cutOffSocket();
         waitUntilIdle();
     }
+    // The cases above may each have taken a login before their close: count from here.
     chat->setScript(silent);
+    const size_t loginsBeforeSilence = chat->logins().size();
+    const size_t keepAlives = chat->keepAlives();
     connect();
-    settle([&] { return chat->keepAlives() >= 1; });
-    EXPECT_TRUE(chat->logins().empty());
+    settle([&] { return chat->keepAlives() >= keepAlives + 1; });
+    EXPECT_EQ(chat->logins().size(), loginsBeforeSilence);
     client().cutOffSocket();
 
     chat->setScript(twice);
