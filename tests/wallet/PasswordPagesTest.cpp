@@ -85,6 +85,16 @@ protected:
         ASSERT_TRUE(ui.tap(page.confirmButton()));
         ui.settle();
     }
+    // The password passes and `route` answers `reply`: the page confirmed with "velmora1" and `code`
+    // (the code shown when empty), every reply handed over.
+    void payThrough(PasswordFormPage& page, const char* route, standin::Reply reply, const std::string& code = "")
+    {
+        server().enqueue(kPasswordCheck, standin::Reply::json({{"ret", 1}}));
+        server().enqueue(route, std::move(reply));
+        fill(page, "velmora1", code);
+        confirm(page);
+        answer();
+    }
 
     base::Json order;
 };
@@ -139,22 +149,14 @@ TEST_F(PasswordPagesTest, TheGiftExchangeChecksCodeMemberAndPasswordBeforeItDedu
     EXPECT_TRUE(requests(kDeduction).empty());
 
     // The wallet refuses: its message, the page stays.
-    server().enqueue(kPasswordCheck, standin::Reply::json({{"ret", 1}}));
-    server().enqueue(kDeduction, standin::Reply::json({{"ret", 0}, {"msg", "积分不足"}}));
-    fill(*page, "velmora1");
-    confirm(*page);
-    answer();
+    payThrough(*page, kDeduction, standin::Reply::json({{"ret", 0}, {"msg", "积分不足"}}));
     EXPECT_THAT(alertsOnScreen(), ElementsAre("积分不足:"));
     EXPECT_TRUE(presented());
     EXPECT_TRUE(page->confirmAnswers());
     closeAlert();
 
     // Taken: its message and the page closes.
-    server().enqueue(kPasswordCheck, standin::Reply::json({{"ret", 1}}));
-    server().enqueue(kDeduction, standin::Reply::json({{"ret", 1}, {"msg", "兑换成功"}}));
-    fill(*page, "velmora1");
-    confirm(*page);
-    answer();
+    payThrough(*page, kDeduction, standin::Reply::json({{"ret", 1}, {"msg", "兑换成功"}}));
     EXPECT_THAT(alertsOnScreen(), ElementsAre("兑换成功:"));
     EXPECT_FALSE(presented());
     ASSERT_EQ(requests(kDeduction).size(), 2u);
@@ -223,11 +225,7 @@ TEST_F(PasswordPagesTest, TheGoodsConfirmationSendsItsSixteenKeysWithTheirFallba
     EXPECT_EQ(goods->goodViews().size(), 2u);
     EXPECT_EQ(value(*page, 0, 1), "120积分");
 
-    server().enqueue(kPasswordCheck, standin::Reply::json({{"ret", 1}}));
-    server().enqueue(kDeduction, standin::Reply::json({{"ret", 1}, {"msg", "兑换成功"}}));
-    fill(*page, "velmora1");
-    confirm(*page);
-    answer();
+    payThrough(*page, kDeduction, standin::Reply::json({{"ret", 1}, {"msg", "兑换成功"}}));
     ASSERT_EQ(requests(kDeduction).size(), 1u);
     EXPECT_EQ(sent(requests(kDeduction)[0], kConfirmKeys),
         (base::Json{{"app_kind", QuilTools::getApp_kind()}, {"c_uid", "20001"}, {"app_id", "1000000001"},
@@ -245,11 +243,7 @@ TEST_F(PasswordPagesTest, TheGoodsConfirmationSendsItsSixteenKeysWithTheirFallba
     untitled->list = base::Json::array();
     present(untitled);
     EXPECT_EQ(untitled->tableView()->rectForRow({0, 0}).height(), 0);
-    server().enqueue(kPasswordCheck, standin::Reply::json({{"ret", 1}}));
-    server().enqueue(kDeduction, standin::Reply::json({{"ret", 0}, {"msg", "订单已失效"}}));
-    fill(*untitled, "velmora1");
-    confirm(*untitled);
-    answer();
+    payThrough(*untitled, kDeduction, standin::Reply::json({{"ret", 0}, {"msg", "订单已失效"}}));
     EXPECT_THAT(alertsOnScreen(), ElementsAre("订单已失效:"));
     ASSERT_EQ(requests(kDeduction).size(), 2u);
     EXPECT_EQ(requests(kDeduction)[1].param("title"), "溪畔小铺");
@@ -292,11 +286,7 @@ TEST_F(PasswordPagesTest, ARewardAsksOnlyThePasswordAndRecordsHowItEnded)
         EXPECT_EQ(value(*page, 0, 1), "20");
         EXPECT_EQ(field(*page, 1, 0)->placeholder(), "应用登录密码");
 
-        server().enqueue(kPasswordCheck, standin::Reply::json({{"ret", 1}}));
-        server().enqueue(kRewardRoute, c.reply ? *c.reply : standin::Reply::dropped());
-        fill(*page, "velmora1", "nothing");
-        confirm(*page);
-        answer();
+        payThrough(*page, kRewardRoute, c.reply ? *c.reply : standin::Reply::dropped(), "nothing");
         ASSERT_EQ(requests(kRewardRoute).size(), 1u);
         EXPECT_EQ(sent(requests(kRewardRoute)[0], {"uid", "to_uid", "integral", "post_id", "post_title", "currency_type"}),
             (base::Json{{"uid", "20001"}, {"to_uid", "20002"}, {"integral", "20"}, {"post_id", "900006"},
@@ -384,11 +374,7 @@ TEST_F(PasswordPagesTest, TheBalanceChargeSendsItsSeventeenKeysAfterBothChecks)
     answer();
     EXPECT_TRUE(requests(kPasswordCheck).empty());
 
-    server().enqueue(kPasswordCheck, standin::Reply::json({{"ret", 1}}));
-    server().enqueue(kDeduction, standin::Reply::json({{"ret", 1}, {"msg", "支付成功"}}));
-    fill(*page, "velmora1");
-    confirm(*page);
-    answer();
+    payThrough(*page, kDeduction, standin::Reply::json({{"ret", 1}, {"msg", "支付成功"}}));
     ASSERT_EQ(requests(kDeduction).size(), 1u);
     std::vector<std::string> keys = kConfirmKeys;
     keys.push_back("recharge_type");
@@ -422,11 +408,7 @@ TEST_F(PasswordPagesTest, HostileRepliesLeaveThePageWorking)
         EXPECT_TRUE(page->confirmAnswers());
         EXPECT_TRUE(requests(kDeduction).empty());
         // The deduction.
-        server().enqueue(kPasswordCheck, standin::Reply::json({{"ret", 1}}));
-        server().enqueue(kDeduction, body);
-        fill(*page, "velmora1");
-        confirm(*page);
-        answer();
+        payThrough(*page, kDeduction, body);
         while (!alertsOnScreen().empty())
             closeAlert();
         EXPECT_TRUE(page->confirmAnswers());
@@ -439,11 +421,7 @@ TEST_F(PasswordPagesTest, HostileRepliesLeaveThePageWorking)
     present(reward);
     for (const auto& body : bodies) {
         SCOPED_TRACE(body.body);
-        server().enqueue(kPasswordCheck, standin::Reply::json({{"ret", 1}}));
-        server().enqueue(kRewardRoute, body);
-        fill(*reward, "velmora1", "x");
-        confirm(*reward);
-        answer();
+        payThrough(*reward, kRewardRoute, body, "x");
         while (!alertsOnScreen().empty())
             closeAlert();
         EXPECT_TRUE(reward->confirmAnswers());

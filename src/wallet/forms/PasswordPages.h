@@ -28,6 +28,13 @@ public:
 
     void viewWillDisappear(bool animated) override;
 
+    // Every password page: the order above, the password and code below, the confirm button in the
+    // second footer.
+    long numberOfSectionsInTableView(ui::TableView&) override { return 2; }
+    long numberOfRowsInSection(ui::TableView&, long) override { return 2; }
+    double heightForHeaderInSection(ui::TableView&, long section) override { return section == 0 ? 32 : 1; }
+    double heightForFooterInSection(ui::TableView&, long section) override { return section == 0 ? 6 : 64; }
+
     // The replies, as the requests hand them over.
     void passwordAnswered(const walletforms::FormReply& reply, const std::function<void()>& passed);
     void deductionAnswered(const walletforms::FormReply& reply, const std::function<void()>& done);
@@ -70,12 +77,8 @@ public:
     // The 13 fields of the deduction.
     base::Json exchangeFields() const;
 
-    long numberOfSectionsInTableView(ui::TableView&) override { return 2; }
-    long numberOfRowsInSection(ui::TableView&, long) override { return 2; }
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return 48; }
-    double heightForHeaderInSection(ui::TableView&, long section) override { return section == 0 ? 32 : 1; }
-    double heightForFooterInSection(ui::TableView&, long section) override { return section == 0 ? 6 : 64; }
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView&, long section) override;
     std::shared_ptr<ui::View> viewForFooterInSection(ui::TableView&, long section) override;
 };
@@ -110,12 +113,8 @@ public:
     // The 16 fields of the deduction.
     base::Json exchangeFields() const;
 
-    long numberOfSectionsInTableView(ui::TableView&) override { return 2; }
-    long numberOfRowsInSection(ui::TableView&, long) override { return 2; }
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) override;
-    double heightForHeaderInSection(ui::TableView&, long section) override { return section == 0 ? 32 : 1; }
-    double heightForFooterInSection(ui::TableView&, long section) override { return section == 0 ? 6 : 64; }
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView&, long section) override;
     std::shared_ptr<ui::View> viewForFooterInSection(ui::TableView&, long section) override;
 
@@ -138,12 +137,8 @@ public:
     // The 17 fields of the deduction.
     base::Json chargeFields() const;
 
-    long numberOfSectionsInTableView(ui::TableView&) override { return 2; }
-    long numberOfRowsInSection(ui::TableView&, long) override { return 2; }
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) override;
-    double heightForHeaderInSection(ui::TableView&, long section) override { return section == 0 ? 32 : 1; }
-    double heightForFooterInSection(ui::TableView&, long section) override { return section == 0 ? 6 : 64; }
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView&, long section) override;
     std::shared_ptr<ui::View> viewForFooterInSection(ui::TableView&, long section) override;
 };
