@@ -161,8 +161,9 @@ TEST_F(AccountPagesTest, TheCardPackageShowsEachAccountAndAsksOnEveryAppearance)
     };
     const size_t before = events().size();
     answer(kAccountInfo, {{"ret", 1}, {"currency_type", 3}, {"sum", "8"}, {"currency_name", "金豆"}});
+    const size_t infoAsked = requests(kAccountInfo).size();
     cards->didSelectRowAtIndexPath(*cards->tableView(), {0, 2});
-    ui.settle();
+    ASSERT_TRUE(asked(kAccountInfo, infoAsked + 1));
     auto page = std::dynamic_pointer_cast<MyIntegralViewController>(top());
     ASSERT_TRUE(page);
     EXPECT_EQ(events().size(), before);
@@ -181,9 +182,10 @@ TEST_F(AccountPagesTest, TheCardPackageShowsEachAccountAndAsksOnEveryAppearance)
     EXPECT_EQ(rowCount(*cards), 3);
     dismissAlert();
 
+    // The page's "ret" 0 alert comes with the reply: wait for it before dismissing.
     answer(kAccountInfo, {{"ret", 0}});
     cards->didSelectRowAtIndexPath(*cards->tableView(), {0, 1});
-    ui.settle();
+    ASSERT_TRUE(asked(kAccountInfo, infoAsked + 2));
     ASSERT_EQ(events().size(), before + 1);
     EXPECT_EQ(events().back(), "WALLET_MONEY");
     EXPECT_EQ(std::dynamic_pointer_cast<MyIntegralViewController>(top())->sum, "150.000000");
