@@ -8,6 +8,7 @@
 #include "base/Utf16.h"
 #include "gfx/AttributedString.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -70,7 +71,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     label.setKeyWord(word);
     if (ranges.empty() != !label.attributedText().has_value())
         __builtin_trap();
-    if (label.attributedText() && label.attributedText()->length() != units.size())
-        __builtin_trap();
+    if (const auto& shown = label.attributedText()) {
+        // The label keeps the text as an attributed text repairs it, red exactly over the ranges.
+        if (shown->length() != units.size() || shown->string() != gfx::AttributedString(text).string())
+            __builtin_trap();
+        std::vector<bool> red(units.size(), false);
+        for (const auto& range : ranges)
+            std::fill_n(red.begin() + static_cast<ptrdiff_t>(range.location), range.length, true);
+        for (const auto& run : shown->runs())
+            for (size_t i = run.range.location; i < run.range.end(); ++i)
+                if (red[i] != (run.attributes->foregroundColor == gfx::Color::rgb(255, 0, 0)))
+                    __builtin_trap();
+    }
     return 0;
 }

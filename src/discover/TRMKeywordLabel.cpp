@@ -2,7 +2,6 @@
 
 #include "gfx/AttributedString.h"
 
-#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -20,31 +19,6 @@ bool searchesBytes(std::string_view word)
         i += sequence.length;
     }
     return true;
-}
-
-// UTF-16 units of well-formed UTF-8: one per byte that is not a continuation (10xxxxxx), one more per
-// four-byte lead (11110xxx); eight bytes at a time.
-size_t utf16Units(std::string_view text)
-{
-    constexpr uint64_t kHigh = 0x8080808080808080ULL;
-    constexpr uint64_t kOnes = 0x0101010101010101ULL;
-    // How many bytes of a mask of high bits are set: their sum, gathered in the top byte.
-    auto count = [](uint64_t mask) { return static_cast<size_t>(((mask >> 7) * kOnes) >> 56); };
-    size_t units = 0;
-    size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        uint64_t block;
-        std::memcpy(&block, text.data() + i, 8);
-        // Each byte's high bit and the bits below it, shifted up to it.
-        const uint64_t continuation = block & ~(block << 1) & kHigh;
-        const uint64_t fourByteLead = block & (block << 1) & (block << 2) & (block << 3) & kHigh;
-        units += 8 - count(continuation) + count(fourByteLead);
-    }
-    for (; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        units += static_cast<size_t>((byte & 0xC0) != 0x80) + static_cast<size_t>(byte >= 0xF0);
-    }
-    return units;
 }
 
 // Where `word` (not empty) next occurs in `text` from byte `from`, or npos. Most Chinese characters
@@ -70,20 +44,36 @@ size_t findBytes(std::string_view text, std::string_view word, size_t from = 0)
     return std::string_view::npos;
 }
 
-// Calls `found` with every occurrence of `word` in `clean` (well-formed UTF-8, as an attributed text
-// keeps it), left to right, none overlapping; the first is at byte `first`.
-template <typename Found>
-void forEachByteMatch(std::string_view clean, std::string_view word, size_t first, Found&& found)
+// Every occurrence of `word` (searched as bytes) in `text` into `ranges`, the first at byte `first`,
+// and the text's UTF-16 length, in one walk: the stretches between the occurrences are measured as
+// an attributed text keeps them. Nullopt when a stretch would be repaired (the ranges are then
+// unfinished): a text that keeps every stretch keeps the whole.
+std::optional<size_t> keptMatches(
+    std::string_view text, std::string_view word, size_t first, std::vector<base::Utf16Range>& ranges)
 {
-    const size_t wordUnits = utf16Units(word);
+    const size_t wordUnits = base::utf16Length(word);
     size_t units = 0;
     size_t counted = 0;
-    for (size_t at = first; at != std::string_view::npos; at = findBytes(clean, word, counted)) {
-        units += utf16Units(clean.substr(counted, at - counted));
-        found(base::Utf16Range{units, wordUnits});
+    for (size_t at = first; at != std::string_view::npos; at = findBytes(text, word, counted)) {
+        const std::optional<size_t> stretch = gfx::AttributedString::keptLength(text.substr(counted, at - counted));
+        if (!stretch)
+            return std::nullopt;
+        units += *stretch;
+        ranges.push_back({units, wordUnits});
         units += wordUnits;
         counted = at + word.size();
     }
+    const std::optional<size_t> rest = gfx::AttributedString::keptLength(text.substr(counted));
+    if (!rest)
+        return std::nullopt;
+    return units + *rest;
+}
+
+// The same in a text an attributed text has repaired, which it keeps whole.
+void keptMatchesInRepaired(std::string_view repaired, std::string_view word, std::vector<base::Utf16Range>& ranges)
+{
+    ranges.clear();
+    keptMatches(repaired, word, findBytes(repaired, word), ranges);
 }
 
 // The same over the UTF-16 of both, for a word that cannot be searched as bytes.
@@ -138,11 +128,12 @@ std::vector<base::Utf16Range> TRMKeywordLabel::searchRanges(std::string_view tex
         return {};
     if (!searchesBytes(word))
         return utf16Matches(text, word);
-    // Searched in the text as the label keeps it: stray bytes repaired, one unit each.
-    const gfx::AttributedString clean(text);
     std::vector<base::Utf16Range> ranges;
-    forEachByteMatch(clean.string(), word, findBytes(clean.string(), word),
-        [&](base::Utf16Range range) { ranges.push_back(range); });
+    if (!keptMatches(text, word, findBytes(text, word), ranges)) {
+        // Searched in the text as the label keeps it: stray bytes repaired, one unit each.
+        const gfx::AttributedString repaired(text);
+        keptMatchesInRepaired(repaired.string(), word, ranges);
+    }
     return ranges;
 }
 
@@ -173,17 +164,19 @@ void TRMKeywordLabel::renderKeyWord()
 
     keepAttributes(plainAttributes_, font(), textColor());
     keepAttributes(wordAttributes_, keyWordFont(), keyWordColor());
-    const size_t shownSize = shown.size();
     // The label's characters move into the attributed text, which is set below.
-    gfx::AttributedString attributed(takeText(), plainAttributes_);
-    if (bytes) {
-        // Repairing stray bytes only ever lengthens the text: the same length is the same text.
-        const std::string& clean = attributed.string();
-        forEachByteMatch(clean, keyWord_, clean.size() == shownSize ? first : findBytes(clean, keyWord_),
-            [&](base::Utf16Range range) { ranges_.push_back(range); });
+    std::string taken = takeText();
+    const std::optional<size_t> length = bytes ? keptMatches(taken, keyWord_, first, ranges_) : std::nullopt;
+    gfx::AttributedString attributed = length
+        ? gfx::AttributedString({std::move(taken), *length}, plainAttributes_, 1 + 2 * ranges_.size())
+        : gfx::AttributedString(std::move(taken), plainAttributes_);
+    if (!length) {
+        // Stray bytes, repaired by the attributed text: the word is found in what it keeps.
+        if (bytes)
+            keptMatchesInRepaired(attributed.string(), keyWord_, ranges_);
+        attributed.reserveRuns(1 + 2 * ranges_.size());
     }
     // Runs set in order; one that equals the run before joins it.
-    attributed.reserveRuns(1 + 2 * ranges_.size());
     for (const auto& range : ranges_) {
         attributed.setAttributesFrom(range.location, wordAttributes_);
         attributed.setAttributesFrom(range.end(), plainAttributes_);

@@ -146,6 +146,10 @@ TEST(KeywordLabelTest, BytesThatAreNotUtf8CountAsOneCharacterEach)
         {"摄影\xff", "\xbd\xb1", {}},
         // A character cut short before the word.
         {"\xe6\x91摄影", "摄影", {{2, 2}}},
+        // Stray bytes between the words, or only after the last; NUL shows as a replacement too.
+        {"摄影\xff摄影", "摄影", {{0, 2}, {3, 2}}},
+        {"😀摄影 摄影\xfe", "摄影", {{2, 2}, {5, 2}}},
+        {std::string("a\0b摄影", 9), "摄影", {{3, 2}}},
     };
     for (const auto& c : cases) {
         auto shown = label(c.text);

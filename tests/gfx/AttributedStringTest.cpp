@@ -213,6 +213,9 @@ TEST(AttributedStringTest, EveryStrayByteIsRepairedWhereverItStands)
         AttributedString taken(std::string(c.text), std::shared_ptr<const TextAttributes>());
         EXPECT_EQ(taken.string(), c.kept) << c.text;
         EXPECT_EQ(taken.length(), c.length) << c.text;
+        // Kept text measures as it is kept; text that needs repair does not measure.
+        const std::optional<size_t> kept = AttributedString::keptLength(c.text);
+        EXPECT_EQ(kept, c.text == c.kept ? std::optional(c.length) : std::nullopt) << c.text;
     }
 }
 

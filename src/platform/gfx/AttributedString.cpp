@@ -118,6 +118,21 @@ AttributedString::AttributedString(std::string_view text, std::shared_ptr<const 
     adopt(std::string(text), std::move(attributes));
 }
 
+std::optional<size_t> AttributedString::keptLength(std::string_view text)
+{
+    return cleanUtf16Length(text);
+}
+
+AttributedString::AttributedString(
+    Measured&& text, std::shared_ptr<const TextAttributes> attributes, size_t runs)
+    : text_(std::move(text.text))
+    , length_(text.length)
+{
+    runs_.reserve(runs);
+    if (length_ > 0)
+        runs_.push_back({0, attributes ? std::move(attributes) : std::make_shared<const TextAttributes>()});
+}
+
 void AttributedString::adopt(std::string&& text, std::shared_ptr<const TextAttributes> attributes)
 {
     if (const std::optional<size_t> units = cleanUtf16Length(text)) {

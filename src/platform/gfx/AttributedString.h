@@ -103,6 +103,18 @@ public:
     // One object replacement character (U+FFFC) carrying the attachment.
     static AttributedString withAttachment(TextAttachment attachment);
 
+    // The UTF-16 length of `text` when it is kept as it stands (well-formed UTF-8 without NUL);
+    // nullopt when it would be repaired. Texts joined from kept pieces are kept, their lengths summed.
+    static std::optional<size_t> keptLength(std::string_view text);
+    // Text whose length keptLength gave (for the whole, or summed over its pieces), so that it is
+    // taken over without a second walk.
+    struct Measured {
+        std::string text;
+        size_t length = 0;
+    };
+    // Takes over measured text with room for `runs` runs, for texts whose runs are set next.
+    AttributedString(Measured&& text, std::shared_ptr<const TextAttributes> attributes, size_t runs);
+
     const std::string& string() const { return text_; }
     // Length in UTF-16 units.
     size_t length() const { return length_; }
