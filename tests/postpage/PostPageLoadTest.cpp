@@ -34,6 +34,7 @@
 #include "web/Routes.h"
 
 #include <cmath>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,8 +48,18 @@ namespace {
 constexpr const char* kPostInfo = "lbbs/post_info2";
 constexpr const char* kReplies = "lbbs/post_replys";
 constexpr const char* kLastReplies = "lbbs/post_last_replys";
-// Seconds of real time a 5 MB post text may take to show.
+// Seconds of the main thread's processor time a 5 MB post text may take to show: its own work, so a
+// machine busy with other tests does not count against it.
 constexpr double kHugeContentShows = 20;
+// Real time after which the page is taken for hung.
+constexpr double kHugeContentHangs = 600;
+
+double mainThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 base::Json reply(long id, base::Json subs = nullptr, base::Json extra = base::Json::object())
 {
@@ -553,8 +564,13 @@ TEST_F(PostPageLoadTest, HugeContentsShowWhileTheLoopKeepsAnswering)
         EXPECT_NE(page->maskView()->superview(), nullptr);
         auto shown = [&] { return page->maskView()->superview() == nullptr; };
         int answers = 0;
-        std::function<void()> answer = [&] {
-            if (shown())
+        // The chain stops with this case, also when an assertion leaves it early.
+        struct Answering {
+            std::shared_ptr<bool> on = std::make_shared<bool>(true);
+            ~Answering() { *on = false; }
+        } answering;
+        std::function<void()> answer = [&, on = answering.on] {
+            if (!*on || shown())
                 return;
             ++answers;
             base::RunLoop::main().post(answer);
@@ -562,7 +578,9 @@ TEST_F(PostPageLoadTest, HugeContentsShowWhileTheLoopKeepsAnswering)
         base::RunLoop::main().post(answer);
         // About a second in an optimised build; the limit leaves room for debug and sanitizer builds,
         // while a layout that grows with the square of the lines never gets there.
-        ASSERT_TRUE(pumpUntil(shown, kHugeContentShows));
+        const double started = mainThreadSeconds();
+        ASSERT_TRUE(pumpUntil(shown, kHugeContentHangs));
+        EXPECT_LT(mainThreadSeconds() - started, kHugeContentShows);
         EXPECT_GT(answers, 20);
         ui.settle();
 
