@@ -4,6 +4,7 @@
 #include "core/store/SQLDataBase.h"
 #include "kits/LocalNotifications.h"
 #include "standin/ChatServer.h"
+#include "support/RefusingPort.h"
 #include "support/ServiceTest.h"
 #include "ui/Application.h"
 
@@ -267,9 +268,8 @@ TEST_F(ChatSocketTest, ServersThatMisbehaveAreDialledAgain)
 
 TEST_F(ChatSocketTest, ARefusedPortIsDialledAgainLessAndLessOften)
 {
-    // A port nobody listens on.
-    chat->stop();
-    client().setSocketPort(static_cast<uint16_t>(chat->port()));
+    RefusingPort refusing;
+    client().setSocketPort(refusing.port());
     connect();
     const unsigned long first = client().socketsMade();
     // At once, at once again, then 1, 2, 4 … s apart, then a minute.

@@ -1,4 +1,5 @@
 #include "net/HttpClient.h"
+#include "support/RefusingPort.h"
 #include "support/ServiceTest.h"
 
 #include <netinet/in.h>
@@ -40,20 +41,6 @@ std::string readFile(const std::string& path)
 void writeFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A port where nothing listens.
-int closedPort()
-{
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
 }
 
 // Answers one request with a body in chunks, each sent only when the test releases it, so the reply
@@ -370,8 +357,9 @@ TEST_F(HttpClientTest, ActivityRestartsTheTimeOut)
 
 TEST_F(HttpClientTest, RefusedConnectionFailsWithCannotConnect)
 {
+    velmora::test::RefusingPort refusing;
     HttpResponse response
-        = perform(HttpRequest::get("http://127.0.0.1:" + std::to_string(closedPort()) + "/x"));
+        = perform(HttpRequest::get("http://127.0.0.1:" + std::to_string(refusing.port()) + "/x"));
     ASSERT_TRUE(response.error);
     EXPECT_EQ(response.error->code, HttpErrorCode::CannotConnect);
     EXPECT_FALSE(response.error->userInfo.contains("ret"));

@@ -1,4 +1,5 @@
 #include "net/TcpSocket.h"
+#include "support/RefusingPort.h"
 #include "support/VelmoraTest.h"
 
 #include <netinet/in.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -184,7 +186,8 @@ TEST_F(TcpSocketTest, ConnectionEndsWithTheRightError)
     struct Case {
         const char* name;
         LocalServer::Mode mode;
-        bool closeServerFirst;
+        // Connects to a port where nothing listens instead.
+        bool refused;
         SocketError::Code code;
         int connects;
     };
@@ -195,10 +198,13 @@ TEST_F(TcpSocketTest, ConnectionEndsWithTheRightError)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto server = std::make_unique<LocalServer>(c.mode);
-        uint16_t port = server->port();
-        if (c.closeServerFirst)
-            server.reset();
+        std::optional<LocalServer> server;
+        std::optional<velmora::test::RefusingPort> refusing;
+        if (c.refused)
+            refusing.emplace();
+        else
+            server.emplace(c.mode);
+        const uint16_t port = c.refused ? refusing->port() : server->port();
         net::TcpSocket socket;
         Recorder record(socket);
         ASSERT_TRUE(socket.connect("127.0.0.1", port, 3));
