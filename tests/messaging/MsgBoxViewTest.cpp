@@ -133,7 +133,7 @@ TEST_F(MsgBoxViewTest, ASendAskedForInFlightWaitsForTheReply)
     EXPECT_EQ(sends().size(), 1U) << "one request at a time";
     EXPECT_EQ(box->waitingSends(), 1U);
     first->release();
-    ASSERT_TRUE(pumpUntil([this] { return host->sent.size() == 2; }, 5))
+    ASSERT_TRUE(pumpUntil([this] { return host->sent.size() == 2; }))
         << host->sent.size() << " sent, " << sends().size() << " asked, " << box->waitingSends()
         << " waiting";
     waitUntilIdle();

@@ -204,7 +204,7 @@ TEST_F(BridgePageTest, AFrameOfAnotherOriginCannotSpendTheMembersSession)
         return std::count_if(list.begin(), list.end(),
             [](const base::Json& answer) { return base::stringOr(answer, "key", "") == "getLocation"; });
     };
-    ASSERT_TRUE(pumpUntil([&] { return positions() == 2; }, 20)) << recorded().dump();
+    ASSERT_TRUE(pumpUntil([&] { return positions() == 2; })) << recorded().dump();
     EXPECT_EQ(other.requests("/ad.html").size(), 1u);
 
     const auto sent = [this] {
