@@ -10,6 +10,7 @@
 #include "me/public/PVHistory.h"
 
 #include "kits/RefreshControl.h"
+#include "net/HttpClient.h"
 #include "ui/AlertView.h"
 
 namespace channel_home {
@@ -72,6 +73,34 @@ TEST_F(CircleHomeTest, WithoutARecordTheTableHasNoSectionsAndMakesNoHistory)
     nameless.erase("kind");
     screen->showData(nameless);
     EXPECT_TRUE(PVHistory::getPVHistors().empty());
+}
+
+TEST_F(CircleHomeTest, ARecordAnsweredAfterTheListsShowsTheirRows)
+{
+    // Both record requests (the load's and the appearance's) answer after everything else.
+    auto late = std::make_shared<standin::Hold>();
+    for (int i = 0; i < 2; ++i) {
+        auto reply = standin::Reply::json(record());
+        reply.hold = late;
+        server().enqueue(kRecord, reply);
+    }
+    auto screen = std::dynamic_pointer_cast<HNPCircleViewController>(
+        ScreenRouter::shared().open(HNPCircleViewController::kRoute, {{"kind_id", "7"}}, navigation).screen);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(pumpUntil([&] {
+        return server().requests(kRecord).size() == 2 && server().requests(kPinned).size() == 2
+            && net::HttpClient::shared().activeCount() == 2 && screen->postList().size() == 2
+            && screen->nePostList().size() == 15;
+    }));
+    ui.settle();
+    auto table = screen->tableView();
+    EXPECT_EQ(table->numberOfSections(), 0);
+
+    late->release();
+    settle();
+    ASSERT_EQ(table->numberOfSections(), 3);
+    EXPECT_EQ(table->numberOfRowsInSection(1), 2);
+    EXPECT_EQ(table->numberOfRowsInSection(2), 15);
 }
 
 TEST_F(CircleHomeTest, EditButtonFollowsThePermissionOfTheMemberSignedIn)

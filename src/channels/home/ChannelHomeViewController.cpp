@@ -167,8 +167,12 @@ void ChannelHomeViewController::request()
 
 void ChannelHomeViewController::showData(const base::Json& record)
 {
-    // Only a record shows; the table follows it at its next reload.
+    const bool hadRecord = channelRecord_.has_value();
     channelRecord_ = ChannelHomeRecord::modelWithDict(record);
+    // The sections come and go with the record. A record answered after the pinned posts and the
+    // first page would otherwise leave them unseen until some later reload.
+    if (channelRecord_.has_value() != hadRecord)
+        tableView()->reloadData();
     if (headerView_)
         headerView_->updateWithdic(channelRecord_ ? channelRecord_->record : base::Json());
     if (!channelRecord_ || !channelRecord_->name)
