@@ -327,6 +327,11 @@ TEST_F(HttpClientTest, ActivityRestartsTheTimeOut)
         request.onDownloadProgress = [&](int64_t written, int64_t) { arrived = written; };
         std::optional<HttpResponse> result;
         net::HttpTask task = start(std::move(request), result);
+        // A case left early delivers nothing into its finished scope.
+        struct CancelOnExit {
+            const net::HttpTask& task;
+            ~CancelOnExit() { task.cancel(); }
+        } cancelOnExit{task};
 
         // Each chunk in, and the news of it delivered (nothing left posted), before the clock moves.
         size_t expected = 0;

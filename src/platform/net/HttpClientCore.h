@@ -98,6 +98,9 @@ struct Transfer {
     // the request went out, must not restart the inactivity time-out.
     curl_off_t lastDown = 0;
     curl_off_t lastUp = 0;
+    // Bytes were written since curl's last progress call: they were stamped as activity then, and
+    // curl's later report of them is no new activity.
+    bool wroteSinceProgress = false;
     std::weak_ptr<HttpClientCore> core;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 

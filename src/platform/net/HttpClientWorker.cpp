@@ -224,6 +224,7 @@ size_t HttpClientCore::onWrite(char* data, size_t size, size_t count, void* user
     auto& t = *static_cast<Transfer*>(user);
     size_t length = size * count;
     t.shared->noteActivity();
+    t.wroteSinceProgress = true;
     if (t.isStopped())
         return 0;
     if (!t.sinkChosen)
@@ -268,8 +269,12 @@ int HttpClientCore::onTransferInfo(
         return 1;
     if (downNow == t.lastDown && upNow == t.lastUp)
         return 0;
-    t.shared->noteActivity();
     bool uploaded = upNow != t.lastUp;
+    // Bytes already written were stamped then: under load this call can come after the clock moved
+    // on, and must not restart the time-out from there.
+    if (uploaded || !t.wroteSinceProgress)
+        t.shared->noteActivity();
+    t.wroteSinceProgress = false;
     t.lastDown = downNow;
     t.lastUp = upNow;
     if (uploaded && upNow > 0 && t.reportUpload) {
