@@ -213,9 +213,14 @@ TEST_F(ChatSocketTest, TheConnectOperationLeavesExactlyOneConnection)
 {
     connect();
     settle([&] { return chat->keepAlives() == 1; });
+    // The new connection's greeting is answered before the clock moves: a login write still
+    // unconfirmed would time out on the way and drop the connection.
+    const unsigned long answered = client().loginRequestsAnswered();
     connect();
-    settle(
-        [&] { return chat->connections() == 2 && chat->keepAlives() == 2 && chat->openConnections() == 1; });
+    settle([&] {
+        return chat->connections() == 2 && chat->keepAlives() == 2 && chat->openConnections() == 1
+            && client().loginRequestsAnswered() == answered + 1;
+    });
     advance(60);
     settle([&] { return chat->keepAlives() == 3; });
     advance(59);
