@@ -254,7 +254,9 @@ TEST_F(ChatSocketTest, ServersThatMisbehaveAreDialledAgain)
         client().cutOffSocket();
         waitUntilIdle();
     }
-    // The cases above may each have taken a login before their close: count from here.
+    // The cases above may each have taken a login before their close, which the server reads on its
+    // own thread: count from once it has read their connections to the end.
+    ASSERT_TRUE(pumpUntil([&] { return chat->openConnections() == 0; }));
     chat->setScript(silent);
     const size_t loginsBeforeSilence = chat->logins().size();
     const size_t keepAlives = chat->keepAlives();

@@ -235,15 +235,19 @@ struct ChatServer::Impl {
                 int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
                 if (fd < 0)
                     continue;
+                // The script read now: a client that dialled after a new script was set meets that one,
+                // even when its connection is taken in a turn that began before.
+                Script accepted;
                 {
                     std::lock_guard lock(mutex);
                     ++connections;
+                    accepted = script;
                 }
-                if (current.closeAtOnce) {
+                if (accepted.closeAtOnce) {
                     ::close(fd);
                     continue;
                 }
-                for (const std::string& bytes : current.greeting)
+                for (const std::string& bytes : accepted.greeting)
                     sendAll(fd, bytes);
                 live.push_back({fd, {}, 0});
             }
