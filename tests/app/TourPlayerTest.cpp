@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -35,7 +36,7 @@ protected:
         int turns = 0;
     };
 
-    Played play(const std::string& text, ui::TourPlayer::Hooks hooks = {})
+    Played play(const std::string& text, ui::TourPlayer::Hooks hooks = {}, double waitScale = 1)
     {
         std::string error;
         auto tour = ui::Tour::parse(text, error);
@@ -45,6 +46,7 @@ protected:
         ui::TourPlayer::Options options;
         options.folder = folder();
         options.hooks = std::move(hooks);
+        options.waitScale = waitScale;
         std::vector<std::string> lines;
         options.report = [&lines](const std::string& line) { lines.push_back(line); };
         bool finished = false;
@@ -52,7 +54,9 @@ protected:
         auto player = ui::TourPlayer::make(std::move(*tour), std::move(options));
         player->start();
         int turns = 0;
-        for (; turns < 10000 && !player->isFinished(); ++turns)
+        // Waits end in real time: turn until then, with a guard against a hang.
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (; std::chrono::steady_clock::now() < guard && !player->isFinished(); ++turns)
             advance(ui::TourPlayer::kPollInterval);
         EXPECT_TRUE(player->isFinished());
         EXPECT_TRUE(finished);
@@ -272,6 +276,17 @@ TEST_F(TourPlayerTest, WaitsForConditionsAndLeapToATimerWhenNothingElseCanBringT
     // The alert's 30 s came at once: a wait within its time-out does not sit them out.
     EXPECT_GE(loop().now() - start, 30);
     EXPECT_LT(played.turns, 30);
+}
+
+TEST_F(TourPlayerTest, AWaitLastsItsTimeTimesTheScaleInRealTime)
+{
+    DemoScreens::install();
+    const auto start = std::chrono::steady_clock::now();
+    Played played = play(R"({"steps": [{"wait": {"text": "Nowhere"}, "timeout": 0.05}]})", {}, 4);
+    EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.2);
+    EXPECT_THAT(played.failures,
+        ElementsAre("step 1 (wait for text “Nowhere”): not on screen after 0.2 s (" + folder()
+            + "/01-step-1-failed.png)"));
 }
 
 TEST_F(TourPlayerTest, AHeldFingerStaysDownWhileLaterStepsWaitAndPictureUntilItIsLifted)

@@ -67,6 +67,8 @@ protected:
         ui::TourPlayer::Options options;
         options.folder = folder();
         options.hooks = ClientStart::tourHooks();
+        // The tour's waits are sized for ./run; here they only guard against a hang.
+        options.waitScale = 6;
         // Each failure with what was on screen as it failed: its picture goes with the test's home.
         options.report = [this](const std::string& line) {
             failed_ += line + "\non screen then:\n" + ui::UIDriver().describeScreen() + "\n";

@@ -634,7 +634,7 @@ void TourPlayer::run(size_t index)
     case Action::Wait:
     case Action::Gone:
     case Action::Idle: {
-        auto timeout = std::chrono::duration<double>(step.seconds);
+        auto timeout = std::chrono::duration<double>(step.seconds * options_.waitScale);
         poll(index,
             std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::nanoseconds>(timeout),
             base::RunLoop::main().now() + step.seconds);
@@ -847,12 +847,13 @@ void TourPlayer::poll(size_t index, std::chrono::steady_clock::time_point deadli
     }
     if (std::chrono::steady_clock::now() >= deadline) {
         std::ostringstream what;
+        const double waited = step.seconds * options_.waitScale;
         if (step.action == Action::Wait)
-            what << "not on screen after " << step.seconds << " s";
+            what << "not on screen after " << waited << " s";
         else if (step.action == Action::Gone)
-            what << "still on screen after " << step.seconds << " s";
+            what << "still on screen after " << waited << " s";
         else
-            what << "still busy after " << step.seconds << " s: " << busy();
+            what << "still busy after " << waited << " s: " << busy();
         fail(index, what.str());
         return;
     }

@@ -158,6 +158,10 @@ public:
         // Where the pictures go (created when missing).
         std::string folder = "screenshots";
         double stepDelay = 0;
+        // Each wait lasts this many times its step's seconds in real time. Tests set more: under the
+        // sanitizers on a busy machine the client runs several times slower, and a wait there only
+        // guards against a hang.
+        double waitScale = 1;
         Hooks hooks;
         // Each failure's line; standard error when empty.
         std::function<void(const std::string& line)> report;
