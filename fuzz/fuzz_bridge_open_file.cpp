@@ -3,7 +3,6 @@
 // screen opens (there is no asking screen).
 #include "web/KRHtmlToApp.h"
 
-#include "FuzzAlerts.h"
 #include "FuzzHome.h"
 #include "FuzzReader.h"
 
@@ -17,6 +16,7 @@
 #include "core/app/KRAPPObject.h"
 #include "core/store/localAttachment.h"
 #include "net/HttpClient.h"
+#include "ui/UIDriver.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!insideFolder(downloadFolder + "/" + KRHtmlToApp::openFileName(file)))
         __builtin_trap();
     index.removeAllFileModels();
-    fuzz::dismissAlerts();
+    ui::UIDriver().dismissAlerts();
     base::RunLoop::main().advance(1);
     // Nothing was sent: there is no download and no screen to ask from.
     if (net::HttpClient::shared().activeCount() != 0)

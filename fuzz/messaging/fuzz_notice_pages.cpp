@@ -5,7 +5,6 @@
 #include "messaging/MyMsgBoxTableViewController.h"
 #include "messaging/TRMSenseNewsViewController.h"
 
-#include "FuzzAlerts.h"
 #include "FuzzEntry.h"
 #include "FuzzHome.h"
 #include "FuzzQuiet.h"
@@ -13,6 +12,7 @@
 #include "base/Json.h"
 #include "base/JsonValue.h"
 #include "core/store/SQLDataBase.h"
+#include "ui/UIDriver.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -59,7 +59,7 @@ VELMORA_FUZZ_ENTRY
     const base::Json* list = base::find(*json, "list");
     if (!(list && list->is_array()) && centre->msgArray().size() != held)
         __builtin_trap();
-    fuzz::dismissAlerts();
+    ui::UIDriver().dismissAlerts();
     return 0;
 }
 

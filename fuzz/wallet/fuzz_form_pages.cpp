@@ -8,13 +8,13 @@
 
 #include "core/util/QLLocalizable.h"
 
-#include "FuzzAlerts.h"
 #include "FuzzEntry.h"
 #include "FuzzQuiet.h"
 #include "FuzzReader.h"
 
 #include "base/Json.h"
 #include "kits/ProgressHUD.h"
+#include "ui/UIDriver.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -109,7 +109,7 @@ VELMORA_FUZZ_ENTRY
         __builtin_trap();
 
     kits::ProgressHUD::dismiss();
-    fuzz::dismissAlerts();
+    ui::UIDriver().dismissAlerts();
     return 0;
 }
 

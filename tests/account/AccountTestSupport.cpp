@@ -6,7 +6,6 @@
 #include "core/crypto/krmsg.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
-#include "ui/AlertView.h"
 
 namespace velmora::test {
 
@@ -31,9 +30,7 @@ bool AccountTest::waitForAlertOr(const std::function<bool()>& done)
 
 void AccountTest::dismissAlerts()
 {
-    for (const auto& view :
-        ui.findAll([](const ui::View& v) { return dynamic_cast<const ui::AlertView*>(&v); }))
-        std::static_pointer_cast<ui::AlertView>(view)->dismissWithClickedButtonIndex(0, false);
+    ui.dismissAlerts();
     ui.settle();
 }
 

@@ -18,14 +18,11 @@
 #include "base/JsonValue.h"
 #include "base/Text.h"
 #include "base/UserDefaults.h"
-#include "ui/AlertView.h"
-#include "ui/Application.h"
 #include "ui/NavigationController.h"
 #include "ui/WebView.h"
 #include "ui/Window.h"
 
 #include <filesystem>
-#include <functional>
 
 using namespace velmora::test;
 
@@ -334,17 +331,7 @@ protected:
 
     void dismissAlerts()
     {
-        std::vector<std::shared_ptr<ui::AlertView>> alerts;
-        std::function<void(const std::shared_ptr<ui::View>&)> visit = [&](const std::shared_ptr<ui::View>& view) {
-            if (auto alert = std::dynamic_pointer_cast<ui::AlertView>(view))
-                alerts.push_back(alert);
-            for (const auto& child : view->subviews())
-                visit(child);
-        };
-        for (const auto& shown : ui::Application::shared().windows())
-            visit(shown);
-        for (const auto& alert : alerts)
-            alert->dismissWithClickedButtonIndex(0, false);
+        ui.dismissAlerts();
         settle();
     }
 

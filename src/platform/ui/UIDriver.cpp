@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/RunLoop.h"
+#include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -112,6 +113,12 @@ std::string demangled(const char* mangled)
 }
 
 } // namespace
+
+void UIDriver::dismissAlerts()
+{
+    for (const auto& view : findAll([](const View& v) { return dynamic_cast<const AlertView*>(&v) != nullptr; }))
+        std::static_pointer_cast<AlertView>(view)->dismissWithClickedButtonIndex(0, false);
+}
 
 std::string UIDriver::describeScreen(size_t mostTexts) const
 {

@@ -40,6 +40,8 @@ public:
     // A view whose own class is named `name`, with or without its namespace ("TextField",
     // "ui::TextField"); base classes do not count.
     std::shared_ptr<View> findClassNamed(const std::string& name) const;
+    // Dismisses every alert on screen by its first button, without animation (nothing is settled).
+    void dismissAlerts();
     // The text shown by a view as findText reads it.
     static std::string textOf(const View& view);
     // What a person would see, for a failure message: each shown window, topmost first, with the
