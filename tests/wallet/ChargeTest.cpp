@@ -187,6 +187,11 @@ TEST_F(ChargeTest, EachLayoutShowsItsAmountsAndChoosesOne)
             {"10金币", "20金币", "50金币", "100金币", "200金币"}, "账号金币：1280", "50金币", true},
         {"App Store", 3, false, Money(), Money::fromUnits(3000),
             {"8元", "28元", "68元", "98元", "128元", "198元"}, nullptr, "8元", false},
+        // 60 with 1980 more reaches 2000; 128 yuan (1280) would not.
+        {"App Store, only the largest covers", 3, false, Money::fromUnits(6000), Money::fromUnits(200000),
+            {"8元", "28元", "68元", "98元", "128元", "198元"}, nullptr, "198元", false},
+        {"App Store, none covers", 3, false, Money::fromUnits(6000), Money::fromUnits(1000000),
+            {"8元", "28元", "68元", "98元", "128元", "198元"}, nullptr, nullptr, false},
         {"money", 4, true, Money(), Money(), {"10元", "20元", "50元", "100元", "500元"}, "请选择充值金额",
             "50元", true},
     };
@@ -201,23 +206,35 @@ TEST_F(ChargeTest, EachLayoutShowsItsAmountsAndChoosesOne)
             EXPECT_TRUE(view->giftLabel()->isHidden());
         }
         auto chosen = view->preBtn();
+        const size_t presets = test.presets.size();
         if (test.chosen) {
             ASSERT_TRUE(chosen);
             EXPECT_EQ(chosen->moneyStr(), test.chosen);
             EXPECT_TRUE(chosen->isSelected());
+            // Where the need decides (layouts 1 and 3), the presets before the chosen one fall short.
+            const bool byNeed = test.type == 1 || test.type == 3;
+            for (size_t i = 0; byNeed && i < presets && view->btnArray()[i] != chosen; ++i)
+                EXPECT_FALSE(view->btnArray()[i]->isUserInteractionEnabled()) << i;
         } else {
             EXPECT_FALSE(chosen);
-            for (size_t i = 0; i < 5; ++i)
-                EXPECT_FALSE(view->btnArray()[i]->isUserInteractionEnabled());
+            for (size_t i = 0; i < presets; ++i)
+                EXPECT_FALSE(view->btnArray()[i]->isUserInteractionEnabled()) << i;
             EXPECT_FALSE(view->YESBtn()->isUserInteractionEnabled());
         }
         EXPECT_EQ(!view->priceFieldFree()->isHidden(), test.field);
         EXPECT_EQ(view->observesKeyboard(), test.type != 3);
         if (test.type == 3) {
+            listener->paid.clear();
             EXPECT_EQ(view->btnArray()[0]->GiftStr(), "兑换80");
-            EXPECT_TRUE(view->YESBtn()->isUserInteractionEnabled());
-            ASSERT_TRUE(ui.tap(view->YESBtn()));
-            EXPECT_EQ(listener->paid.back(), "8.00");
+            EXPECT_EQ(view->YESBtn()->isUserInteractionEnabled(), test.chosen != nullptr);
+            view->YESBtnClick();
+            if (test.chosen) {
+                std::string yuan = test.chosen;
+                yuan.resize(yuan.find("元"));
+                EXPECT_EQ(listener->paid, std::vector<std::string>{yuan + ".00"});
+            } else {
+                EXPECT_TRUE(listener->paid.empty()) << "no amount falls short and is bought anyway";
+            }
         }
         view->removeFromSuperview();
     }
