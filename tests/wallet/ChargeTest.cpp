@@ -378,17 +378,15 @@ TEST_F(ChargeTest, AFullPagePointsChargeBuysTheProductAndTellsTheWallet)
     const kits::StoreTransaction bought = kits::AppStore::shared().transactions().front();
     EXPECT_EQ(bought.productIdentifier, "com.brint.100018");
 
-    // The wallet refuses: the purchase stays queued, the confirm comes back, no HUD is left.
+    // The wallet refuses: the purchase stays queued, the confirm comes back, no HUD is left, and the
+    // receipt is not checked.
     base::writeFileAtomically(kits::AppStore::receiptPath(), "receipt-1");
     server().enqueue(kHandle, standin::Reply::json({{"ret", 0}, {"msg", "稍后再试"}}));
-    server().enqueue(kVerify, standin::Reply::json({{"status", 21007}}));
-    server().enqueue(kSandboxVerify, standin::Reply::json({{"status", 21007}}));
     kits::AppStore::shared().updateTransaction(
         bought.transactionIdentifier, kits::TransactionState::Purchased);
-    ASSERT_TRUE(pumpUntil([&] { return !server().requests(kSandboxVerify).empty(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !server().requests(kHandle).empty(); }));
     waitUntilIdle();
-    EXPECT_EQ(server().requests(kVerify).size(), 1u);
-    EXPECT_EQ(server().requests(kSandboxVerify).size(), 1u) << "a sandbox 21007 is not retried";
+    EXPECT_TRUE(server().requests(kVerify).empty());
     const base::Json told = record(server().requests(kHandle).front());
     EXPECT_EQ(told["msg_content"], "充值积分{8.00}元,获得80金币");
     EXPECT_EQ(server().requests(kHandle).front().param("receipt_data"), Base64::encode("receipt-1"));
@@ -397,14 +395,19 @@ TEST_F(ChargeTest, AFullPagePointsChargeBuysTheProductAndTellsTheWallet)
     advance(3);
     EXPECT_TRUE(made->tradeView->YESBtn()->isUserInteractionEnabled());
 
-    // The next launch tells the wallet again with that purchase's own parameters; credited once.
+    // The next launch tells the wallet again with that purchase's own parameters; credited once, and
+    // then checked: a production 21007 goes to the sandbox once, a sandbox 21007 no further.
     restartProcess();
     KRAppSetting::standardSetting().GiftRate = 10;
     server().enqueue(kHandle, standin::Reply::json({{"ret", 1}}));
-    server().enqueue(kVerify, standin::Reply::json({{"status", 0}}));
+    server().enqueue(kVerify, standin::Reply::json({{"status", 21007}}));
+    server().enqueue(kSandboxVerify, standin::Reply::json({{"status", 21007}}));
     PaymentManager::sharePayment()->resumeUnfinished();
-    ASSERT_TRUE(pumpUntil([&] { return kits::AppStore::shared().transactions().empty(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !server().requests(kSandboxVerify).empty(); }));
     waitUntilIdle();
+    EXPECT_TRUE(kits::AppStore::shared().transactions().empty());
+    EXPECT_EQ(server().requests(kVerify).size(), 1u);
+    EXPECT_EQ(server().requests(kSandboxVerify).size(), 1u) << "a sandbox 21007 is not retried";
     ASSERT_EQ(server().requests(kHandle).size(), 2u);
     EXPECT_EQ(record(server().requests(kHandle).back())["order_sn"], "R1");
     PaymentManager::sharePayment()->resumeUnfinished();
@@ -456,6 +459,53 @@ TEST_F(ChargeTest, TheStoreStatesReachTheCaller)
     EXPECT_EQ(
         states, (std::vector<int>{PaymentManager::kEnded, PaymentManager::kEnded, PaymentManager::kFailed}));
     EXPECT_TRUE(kits::AppStore::shared().transactions().empty());
+}
+
+// A purchase is reported verified only once the wallet has credited it: a refusal, whatever the App
+// Store would say of the receipt, ends the caller's route and the receipt is not checked.
+TEST_F(ChargeTest, OnlyACreditedPurchaseIsReportedVerified)
+{
+    struct Case {
+        const char* name;
+        base::Json wallet;
+        std::vector<int> reported;
+        bool finished;
+    };
+    const Case cases[] = {
+        {"refused", {{"ret", 0}, {"msg", "充值金额不足"}},
+            {PaymentManager::kPurchasing, PaymentManager::kEnded}, false},
+        {"refused with a negative ret", {{"ret", -1}, {"msg", "稍后再试"}},
+            {PaymentManager::kPurchasing, PaymentManager::kEnded}, false},
+        {"credited", {{"ret", 1}}, {PaymentManager::kPurchasing, PaymentManager::kVerified}, true},
+    };
+    for (const char* paysOrder : {"yes", "no"}) {
+        for (const Case& test : cases) {
+            SCOPED_TRACE(std::string(test.name) + (paysOrder == std::string("no") ? ", pays an order" : ""));
+            restartProcess();
+            const char* handle = paysOrder == std::string("yes") ? kHandle : kHandlePayOrder;
+            const size_t handled = server().requests(handle).size();
+            const size_t checked = server().requests(kVerify).size();
+            base::writeFileAtomically(kits::AppStore::receiptPath(), "receipt-1");
+            server().enqueue(handle, standin::Reply::json(test.wallet));
+            server().enqueue(kVerify, standin::Reply::json({{"status", 0}}));
+            std::vector<int> states;
+            auto manager = PaymentManager::sharePayment();
+            manager->parameters = {{"order_sn", "R1"}, {"money", "8.00"}, {"apple_money", "2.51"},
+                {"action", "post_pay"}, {"type", "buy"}, {"fullScreen", paysOrder}};
+            manager->paymentOfGId("com.brint.100018", [&](int state) { states.push_back(state); });
+            ASSERT_TRUE(pumpUntil([&] { return !states.empty(); }));
+            const std::string id = kits::AppStore::shared().transactions().back().transactionIdentifier;
+            kits::AppStore::shared().updateTransaction(id, kits::TransactionState::Purchased);
+            ASSERT_TRUE(pumpUntil([&] { return server().requests(handle).size() > handled; }));
+            waitUntilIdle();
+            EXPECT_EQ(states, test.reported);
+            EXPECT_EQ(server().requests(kVerify).size() - checked, test.finished ? 1u : 0u);
+            EXPECT_EQ(kits::AppStore::shared().transactions().empty(), test.finished);
+            if (!test.finished)
+                kits::AppStore::shared().finishTransaction(id);
+            advance(3);
+        }
+    }
 }
 
 TEST_F(ChargeTest, AChargeThatPaysAPostClosesTheWindowOnlyOnceTheWalletPaid)
