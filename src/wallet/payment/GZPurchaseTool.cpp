@@ -290,7 +290,8 @@ void GZPurchaseTool::paymentWithParamters(const QMTransactionPayment& payment)
 
 void GZPurchaseTool::paymentReply(const base::Json& reply)
 {
-    if (base::longLongValue(reply, "ret") == 0) {
+    // Paid only on "ret" 1 or more; a negative one is a refusal like 0.
+    if (base::longLongValue(reply, "ret") < 1) {
         toast(base::stringValue(reply, "msg"));
         return;
     }
