@@ -279,6 +279,25 @@ TEST_F(ShopPaymentTest, ExchangeWithEnoughPointsConfirmsCreatesPaysAndReloads)
     EXPECT_EQ(server().requests(kPayment).size(), 1u);
 }
 
+TEST_F(ShopPaymentTest, AnOrderTheWalletDidNotCreateIsNotPaid)
+{
+    for (const base::Json& ret : {base::Json(0), base::Json(-1), base::Json("-3")}) {
+        SCOPED_TRACE(ret.dump());
+        balanceIs("5");
+        EXPECT_FALSE(pageAsks(address("exchange", purchaseOf("sign_pay", "5", 1))));
+        ASSERT_TRUE(pumpUntil([&] { return !alerts().empty(); }));
+        server().enqueue(kCreate,
+            standin::Reply::json({{"ret", ret}, {"msg", "订单未创建"}, {"order_sn", "S1"}, {"pay_money", 5}}));
+        answer(alerts().front(), "确定");
+        ASSERT_TRUE(pumpUntil([&] { return hud() == "订单未创建"; }));
+        waitUntilIdle();
+        EXPECT_TRUE(server().requests(kPayment).empty());
+        EXPECT_EQ(pageLoads(), 1u);
+        kits::ProgressHUD::dismiss();
+        settle();
+    }
+}
+
 TEST_F(ShopPaymentTest, DecliningAConfirmationPaysNothing)
 {
     for (const char* head : {"exchange", "pointsPay"}) {
@@ -472,6 +491,7 @@ TEST_F(ShopPaymentTest, AMoneyOrderReplyThatCannotBeShownIsNoTrade)
         {"amount that does not read", {{"ret", "1"}, {"order_sn", "M1"}, {"pay_money", "lots"}}, "网络繁忙",
             false},
         {"negative amount", {{"ret", 1}, {"order_sn", "M1"}, {"pay_money", "-1"}}, "网络繁忙", false},
+        {"negative ret", {{"ret", -1}, {"order_sn", "M1"}, {"pay_money", "12.50"}}, "网络繁忙", false},
         {"session error", {{"ret", "session_error"}, {"msg", "请登录"}}, "余额不足", true},
         {"no ret", {{"order_sn", "M1"}, {"pay_money", "12.50"}}, "余额不足", true},
     };
