@@ -231,7 +231,9 @@ void KRVOpprovePindaoTableVc::handlePermissionReply(const ActionResult<KrvUserPm
 
 bool KRVOpprovePindaoTableVc::viewerApplies() const
 {
-    return userPm_ && userPm_->pmValue() < 0;
+    // Until the page's own permission reply, the member's stored value decides, as for the edit
+    // button; neither grants a right it does not hold.
+    return (userPm_ ? userPm_->pmValue() : KRVStaticUtil::storedUserPm()) < 0;
 }
 
 void KRVOpprovePindaoTableVc::makeBtnGray()

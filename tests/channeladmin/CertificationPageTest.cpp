@@ -332,6 +332,78 @@ TEST_F(CertificationPageTest, AManagerPublishesNoticesAndEditsTheChannel)
     EXPECT_EQ(title->text(), "发布公告");
 }
 
+TEST_F(CertificationPageTest, NoUsablePermissionGrantsNoManagerControls)
+{
+    logInAs("20002", "13900000002");
+    auto opened = [&]() {
+        auto page = std::dynamic_pointer_cast<KRVOpprovePindaoTableVc>(
+            ScreenRouter::shared().make(routes::kCertificationChannel,
+                {{"kind_id", 107}, {"channel_name", "领队认证"}, {"k_status", 128}}));
+        EXPECT_TRUE(page);
+        push(page);
+        return page;
+    };
+    auto expectApplicant = [&](KRVOpprovePindaoTableVc& page) {
+        ASSERT_TRUE(page.opproveBtn());
+        EXPECT_EQ(page.opproveBtn()->currentTitle(), "申请认证");
+        EXPECT_TRUE(!page.editBtn() || page.editBtn()->isHidden());
+        EXPECT_EQ(page.tableView()->numberOfRowsInSection(0), 0) << "no hint row";
+    };
+
+    // While the permission reply is on its way.
+    server().clearRequests();
+    auto held = server().hold(kUserPm, standin::Reply::json(manager()));
+    server().enqueue(kNotices, standin::Reply::json(notices(0)));
+    server().enqueue(kApplications, standin::Reply::json(applications({})));
+    auto page = opened();
+    ASSERT_TRUE(pumpUntil(
+        [&] { return !server().requests(kApplications).empty() && !page->header()->isRefreshing(); }));
+    ui.settle();
+    expectApplicant(*page);
+    // A manager's reply still makes the page a manager's.
+    held->release();
+    waitForRequests(kUserPm, 1);
+    EXPECT_EQ(page->opproveBtn()->currentTitle(), "发布公告");
+    ASSERT_TRUE(page->editBtn());
+    EXPECT_FALSE(page->editBtn()->isHidden());
+    navigation->popToRootViewController(false);
+    ui.settle();
+
+    // A failed reply, or one without a usable value.
+    const struct {
+        const char* name;
+        standin::Reply reply;
+    } cases[] = {
+        {"refused", standin::Reply::json({{"ret", 0}, {"pm", "1"}})},
+        {"lost", standin::Reply::dropped()},
+        {"no pm", standin::Reply::json({{"ret", 1}})},
+        {"null pm", standin::Reply::json({{"ret", 1}, {"pm", nullptr}})},
+        {"words", standin::Reply::json({{"ret", 1}, {"pm", "管理员"}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().clearRequests();
+        server().enqueue(kUserPm, c.reply);
+        server().enqueue(kNotices, standin::Reply::json(notices(0)));
+        server().enqueue(kApplications, standin::Reply::json(applications({})));
+        auto failed = opened();
+        waitForRequests(kApplications, 1);
+        waitForRequests(kUserPm, 1);
+        expectApplicant(*failed);
+        // The button applies: the composer is the member's application, not a notice.
+        server().enqueue(kTemplate, standin::Reply::json({{"ret", 0}}));
+        tapMainButton(*failed);
+        auto composer = std::dynamic_pointer_cast<PostingStandIn>(presented());
+        ASSERT_TRUE(composer);
+        auto title = std::dynamic_pointer_cast<ui::Label>(composer->navigationItem().titleView());
+        ASSERT_TRUE(title);
+        EXPECT_NE(title->text().find("申请成为"), std::string::npos) << title->text();
+        closePresented();
+        navigation->popToRootViewController(false);
+        ui.settle();
+    }
+}
+
 TEST_F(CertificationPageTest, RepliesInEitherOrderGiveTheSameButton)
 {
     logInAs("20002", "13900000002");
