@@ -229,6 +229,11 @@ void KRVOpprovePindaoTableVc::handlePermissionReply(const ActionResult<KrvUserPm
     tableView()->reloadData();
 }
 
+std::string KRVOpprovePindaoTableVc::viewerId()
+{
+    return BrintUtil::isLogined() ? QuilTools::getUidStr() : std::string();
+}
+
 bool KRVOpprovePindaoTableVc::viewerApplies() const
 {
     // Until the page's own permission reply, the member's stored value decides, as for the edit
@@ -238,7 +243,7 @@ bool KRVOpprovePindaoTableVc::viewerApplies() const
 
 void KRVOpprovePindaoTableVc::makeBtnGray()
 {
-    switch (certification::buttonTint(opproveArray_)) {
+    switch (certification::buttonTint(opproveArray_, viewerId())) {
     case certification::ButtonTint::Orange:
         opproveColour_ = kOrange;
         break;
@@ -361,7 +366,7 @@ void KRVOpprovePindaoTableVc::issuanceOrApply()
         return;
     }
     if (viewerApplies()) {
-        switch (certification::applyState(opproveArray_)) {
+        switch (certification::applyState(opproveArray_, viewerId())) {
         case certification::ApplyState::Granted:
             Praise::hudShowTextOnly(localized("您已获得此认证"), view());
             return;

@@ -81,6 +81,8 @@ private:
     void endHeader();
     // The hint row stands in for the notices: a manager sees it while there are none.
     bool showsHint() const;
+    // The member whose applications decide the button; "" for a visitor.
+    static std::string viewerId();
 
     std::string kindId_;
     std::string channelName_;

@@ -51,13 +51,19 @@ struct EditStandIn : ui::ViewController {
     channels::EditChannelParams params;
 };
 
+base::Json application(long long postId, const base::Json& uid, int state)
+{
+    return {{"post_id", postId}, {"subject", "申请"}, {"uid", uid}, {"user_name", "申请人"},
+        {"auth_status", state}, {"create_time_i", 1797223500}};
+}
+
+// Applications of member 20002 (山风, whom most cases log in as) in these states.
 base::Json applications(std::vector<int> states)
 {
     base::Json list = base::Json::array();
     long long id = 900100;
     for (int state : states)
-        list.push_back({{"post_id", id++}, {"subject", "申请"}, {"uid", 20007}, {"user_name", "橘子汽水"},
-            {"auth_status", state}, {"create_time_i", 1797223500}});
+        list.push_back(application(id++, 20002, state));
     return {{"ret", 1}, {"list", list}};
 }
 
@@ -219,9 +225,54 @@ TEST_F(CertificationPageTest, TheButtonSaysWhatTheMemberMayDo)
     }
 }
 
+TEST_F(CertificationPageTest, OnlyTheMembersOwnApplicationsDecideTheButton)
+{
+    struct Case {
+        const char* name;
+        base::Json list;
+        bool grey;
+        const char* toast; // "" goes on to the composer
+    };
+    const Case cases[] = {
+        {"another member's under review, own refused",
+            base::Json::array({application(1, 20007, 0), application(2, 20002, 2)}), false, ""},
+        {"only another member's, granted", base::Json::array({application(1, 20007, 1)}), false, ""},
+        {"others refused, own under review",
+            base::Json::array({application(1, 20007, 2), application(2, "20002", 0)}), true,
+            "您已提交此认证,待审核"},
+        {"own granted, id as text", base::Json::array({application(1, "20002", 1)}), true, "您已获得此认证"},
+        {"ids that only look like the member's",
+            base::Json::array({application(1, "20002x", 0), application(2, " 20002", 1),
+                application(3, 200020, 0), application(4, nullptr, 0)}),
+            false, ""},
+    };
+    logInAs("20002", "13900000002");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = open(member(), notices(1), {{"ret", 1}, {"list", c.list}});
+        EXPECT_EQ(page->opproveArray().size(), c.list.size()) << "the list shows them all";
+        EXPECT_EQ(page->opproveBtn()->backgroundColor(),
+            c.grey ? ui::Color::rgb(0xa0, 0xa0, 0xa0) : ui::Color::rgb(235, 131, 60));
+        server().enqueue(kTemplate, standin::Reply::json({{"ret", 0}}));
+        tapMainButton(*page);
+        if (*c.toast) {
+            EXPECT_EQ(toastOver(page->view()), c.toast);
+            EXPECT_FALSE(presented());
+        } else {
+            EXPECT_EQ(toastOver(page->view()), "");
+            EXPECT_TRUE(std::dynamic_pointer_cast<PostingStandIn>(presented()));
+            closePresented();
+        }
+        navigation->popToRootViewController(false);
+        ui.settle();
+    }
+}
+
 TEST_F(CertificationPageTest, AVisitorGetsTheLoginPageWhateverTheListsHold)
 {
-    auto page = open(member(), notices(0), applications({0}));
+    auto page
+        = open(member(), notices(0), {{"ret", 1}, {"list", base::Json::array({application(1, 20007, 0)})}});
+    EXPECT_EQ(page->opproveBtn()->backgroundColor(), ui::Color::rgb(235, 131, 60)) << "a visitor made none";
     tapMainButton(*page);
     EXPECT_TRUE(std::dynamic_pointer_cast<LoginStandIn>(
         std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController())

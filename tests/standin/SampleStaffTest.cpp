@@ -94,5 +94,43 @@ TEST_F(SampleStaffTest, CertificationListsFollowTheReviews)
     EXPECT_TRUE(field(call("pindao/get_auth_pindao", {}, deviceSession()), "list", "kind_id").empty());
 }
 
+TEST_F(SampleStaffTest, AnApplicantReadsOnlyTheirOwnApplicationsAndReviewersAll)
+{
+    auto applications
+        = [&](const std::string& session, const std::string& index = "0", const std::string& size = "10") {
+              return call("lbbs/bbs_auth_posts", {{"id", "107"}, {"index", index}, {"size", size}}, session);
+          };
+    struct Case {
+        const char* who;
+        std::string session;
+        std::vector<std::string> posts;
+    };
+    const Case cases[] = {
+        {"the channel's super manager", sessionOf("20001"), {"900007", "900016", "900015", "900014"}},
+        {"a manager of the channel", sessionOf("20003"), {"900007", "900016", "900015", "900014"}},
+        {"an applicant refused", sessionOf("20002"), {"900014"}},
+        {"an applicant under review", sessionOf("20007"), {"900007"}},
+        {"a member who never applied", sessionOf("20009"), {}},
+        {"nobody logged in", deviceSession(), {}},
+        {"no session", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        const base::Json reply = applications(c.session);
+        EXPECT_EQ(base::intValue(reply, "ret"), 1);
+        EXPECT_EQ(field(reply, "list", "post_id"), c.posts);
+    }
+    EXPECT_EQ(field(applications(sessionOf("20002")), "list", "auth_status"), std::vector<std::string>{"2"});
+    // Pages count the member's own applications only.
+    EXPECT_TRUE(field(applications(sessionOf("20002"), "1"), "list", "post_id").empty());
+    EXPECT_EQ(field(applications(sessionOf("20003"), "2", "1"), "list", "post_id"),
+        std::vector<std::string>{"900015"});
+    // The notices are everybody's.
+    EXPECT_EQ(field(call("lbbs/bbs_auth_notice_post", {{"id", "107"}, {"index", "0"}, {"size", "10"}},
+                        sessionOf("20002")),
+                  "list", "post_id"),
+        (std::vector<std::string>{"900012", "900013"}));
+}
+
 } // namespace
 } // namespace velmora::test

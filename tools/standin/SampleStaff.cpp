@@ -1,5 +1,6 @@
 // A channel's managers and fans, and the lists of certification channels: their notices, the members'
-// applications and each member's certification channels (staff.json). Rights go by the session.
+// applications (all of them for the channel's reviewers, a member's own for anyone else) and each
+// member's certification channels (staff.json). Rights go by the session.
 
 #include "standin/Answers.h"
 #include "standin/SampleCommunity.h"
@@ -136,6 +137,11 @@ std::optional<Reply> SampleCommunity::staffAnswer(const Request& request)
         const long long index = countParam(request.param("index"), 0, 1000000);
         long long size = countParam(request.param("size"), 10, 100);
         size = size < 1 ? 10 : size;
+        // Everybody reads the notices; the channel's reviewers read every application, any other
+        // member only their own, a visitor none.
+        const std::string viewer = sessionUser(request);
+        const Rights rights = rightsOf(viewer);
+        const bool reviewer = rights.member && rights.manages(channel);
         std::vector<std::string> ids;
         {
             std::lock_guard<std::mutex> lock(staffMutex_);
@@ -145,9 +151,11 @@ std::optional<Reply> SampleCommunity::staffAnswer(const Request& request)
                 for (const auto& id : *list)
                     ids.push_back(base::stringValue(id));
         }
-        base::Json list = base::Json::array();
-        for (long long i = index; i < index + size && i < static_cast<long long>(ids.size()); ++i)
-            posts_->withPost(ids[static_cast<size_t>(i)], [&](base::Json& post, base::Json& page) {
+        std::vector<base::Json> items;
+        for (const auto& id : ids)
+            posts_->withPost(id, [&](base::Json& post, base::Json& page) {
+                if (!notices && !reviewer && (viewer.empty() || base::stringValue(post, "uid") != viewer))
+                    return;
                 base::Json item = {{"post_id", post["post_id"]}, {"subject", post["subject"]},
                     {"content", post["content"]}, {"uid", post["uid"]}, {"user_name", post["user_name"]},
                     {"tx_id", post["tx_id"]}, {"user_level", post["user_level"]},
@@ -160,8 +168,11 @@ std::optional<Reply> SampleCommunity::staffAnswer(const Request& request)
                     item["auth_status"] = base::intValue(page, "auth_status");
                     item["reason"] = base::stringOr(post, "auth_reason", "");
                 }
-                list.push_back(std::move(item));
+                items.push_back(std::move(item));
             });
+        base::Json list = base::Json::array();
+        for (long long i = index; i < index + size && i < static_cast<long long>(items.size()); ++i)
+            list.push_back(std::move(items[static_cast<size_t>(i)]));
         return Reply::json({{"ret", 1}, {"msg", "ok"}, {"list", list}});
     }
 
