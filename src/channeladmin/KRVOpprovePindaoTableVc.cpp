@@ -229,14 +229,21 @@ void KRVOpprovePindaoTableVc::handlePermissionReply(const ActionResult<KrvUserPm
     tableView()->reloadData();
 }
 
+std::string KRVOpprovePindaoTableVc::viewerId()
+{
+    return BrintUtil::isLogined() ? QuilTools::getUidStr() : std::string();
+}
+
 bool KRVOpprovePindaoTableVc::viewerApplies() const
 {
-    return userPm_ && userPm_->pmValue() < 0;
+    // Until the page's own permission reply, the member's stored value decides, as for the edit
+    // button; neither grants a right it does not hold.
+    return (userPm_ ? userPm_->pmValue() : KRVStaticUtil::storedUserPm()) < 0;
 }
 
 void KRVOpprovePindaoTableVc::makeBtnGray()
 {
-    switch (certification::buttonTint(opproveArray_)) {
+    switch (certification::buttonTint(opproveArray_, viewerId())) {
     case certification::ButtonTint::Orange:
         opproveColour_ = kOrange;
         break;
@@ -359,7 +366,7 @@ void KRVOpprovePindaoTableVc::issuanceOrApply()
         return;
     }
     if (viewerApplies()) {
-        switch (certification::applyState(opproveArray_)) {
+        switch (certification::applyState(opproveArray_, viewerId())) {
         case certification::ApplyState::Granted:
             Praise::hudShowTextOnly(localized("您已获得此认证"), view());
             return;

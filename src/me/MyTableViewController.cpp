@@ -25,6 +25,7 @@
 #include "base/UserDefaults.h"
 #include "core/app/KRAppSetting.h"
 #include "core/app/NotifyNames.h"
+#include "core/app/Permission.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"
 #include "core/net/NetRequest.h"
@@ -37,8 +38,6 @@
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
-
-#include <cctype>
 
 namespace {
 
@@ -74,18 +73,10 @@ std::shared_ptr<ui::Label> pagerTitleLabel(const std::string& text)
     return label;
 }
 
-// A permission text that is an integer; anything else counts as no permission value.
-std::optional<long long> pmValue(const std::optional<std::string>& pm)
+// The permission value the member's text holds, if any.
+std::optional<int> pmValue(const std::optional<std::string>& pm)
 {
-    if (!pm || pm->empty())
-        return std::nullopt;
-    size_t start = (*pm)[0] == '-' ? 1 : 0;
-    if (start == pm->size())
-        return std::nullopt;
-    for (size_t i = start; i < pm->size(); ++i)
-        if (!std::isdigit(static_cast<unsigned char>((*pm)[i])))
-            return std::nullopt;
-    return base::longLongValue(base::Json(*pm));
+    return pm ? permission::readText(*pm) : std::nullopt;
 }
 
 bool firstKindIsZero(const base::Json& kindIds)

@@ -1,5 +1,6 @@
 #include "models/Post.h"
 
+#include "core/app/Permission.h"
 #include "core/store/PostLockedSQL.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/TimeUtil.h"
@@ -162,7 +163,7 @@ void Post::recordLocked()
 
 int Post::pmValue() const
 {
-    return pm.is_null() ? -1 : base::intValue(pm);
+    return permission::valueOf(pm);
 }
 
 std::string Post::buyPriceInPoints() const

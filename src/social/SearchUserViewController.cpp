@@ -165,14 +165,13 @@ void SearchUserViewController::didSelectRowAtIndexPath(
 void SearchUserViewController::confirmManager(const members::SearchedUser& record)
 {
     const std::string kindId = kindId2_;
-    std::weak_ptr<ui::ViewController> fans = intoFan(kindId);
-    // The fans page opens at once; a refusal is told over it.
+    // The fans page opens once the service has answered, so that its first page holds the new
+    // manager; a refusal is told over it.
     ActionRequest::send(requestScope(), personage::SetChannelManager{record.uid, kindId},
-        [fans](const ActionResult<ActionNone>& result) {
-            if (result.isDone())
-                return;
-            if (auto page = fans.lock())
-                Praise::hudShowTextOnly(failureText(result), page);
+        [this, kindId](const ActionResult<ActionNone>& result) {
+            auto fans = intoFan(kindId);
+            if (!result.isDone() && fans)
+                Praise::hudShowTextOnly(failureText(result), fans);
         });
 }
 
