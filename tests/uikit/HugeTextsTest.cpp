@@ -140,6 +140,14 @@ TEST_F(HugeTextsTest, ANoticeAnAlertOrALineLaysOutABoundedPartOfAHugeText)
         // Laid out and drawn: no text handed to the text engine was longer than the bound.
         ui.settle();
         EXPECT_FALSE(ui.snapshot().isNull());
+        // A notice's box stays inside its view, so the text's start shows.
+        for (const auto& label : labels) {
+            const ui::View* bezel = label->superviewPointer();
+            if (auto hud
+                = dynamic_cast<const kits::ProgressHUD*>(bezel ? bezel->superviewPointer() : nullptr)) {
+                EXPECT_TRUE(hud->bounds().contains(bezel->frame()));
+            }
+        }
         EXPECT_LE(gfx::longestLaidOutText(), bound);
 
         ui.dismissAlerts();
