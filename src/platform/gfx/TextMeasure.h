@@ -37,4 +37,9 @@ Size measureAttributedText(const AttributedString& text, Size maxSize, int lineL
 void clearTextMeasureCache();
 size_t textMeasureCacheSize();
 
+// The longest text, in bytes, handed to the text engine (measured, drawn or laid out) since the last
+// reset, on any thread: what showing a text cost.
+size_t longestLaidOutText();
+void resetLongestLaidOutText();
+
 } // namespace gfx

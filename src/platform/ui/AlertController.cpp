@@ -64,12 +64,15 @@ void AlertController::loadView()
     titleLabel_->setFont(gfx::Font::boldSystemFont(style_ == AlertControllerStyle::Alert ? 17 : 13));
     titleLabel_->setTextAlignment(gfx::TextAlignment::Center);
     titleLabel_->setNumberOfLines(0);
+    // Texts from outside: a huge one must not hold up the screen.
+    titleLabel_->setCharacterLimit(Label::kNoticeCharacters);
     titleLabel_->setText(title());
     box_->addSubview(titleLabel_);
     messageLabel_ = std::make_shared<Label>();
     messageLabel_->setFont(gfx::Font::systemFont(13));
     messageLabel_->setTextAlignment(gfx::TextAlignment::Center);
     messageLabel_->setNumberOfLines(0);
+    messageLabel_->setCharacterLimit(Label::kNoticeCharacters);
     messageLabel_->setText(message_);
     box_->addSubview(messageLabel_);
     for (const auto& field : fields_)
