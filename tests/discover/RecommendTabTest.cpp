@@ -439,11 +439,58 @@ TEST_F(RecommendTabTest, HostileRepliesKeepTheRowsAndTheCache)
         EXPECT_EQ(hotIds(*tab), hotRange(1, 15));
         EXPECT_EQ(KRVUrlCacher().queryByUrlStr(HNPHotViewController::urlCacherStr()), cached);
     }
-    // Items of other types become empty posts, never a crash.
+    // Items of other types make posts of their defaults, never a crash; one without a post id no row.
     load(*tab, &PageLoader::refresh,
-        standin::Reply::json(
-            {{"ret", 1}, {"list", {{{"post_id", {1}}, {"subject", 5}, {"img_list", "x"}}, 7}}}));
-    EXPECT_EQ(tab->dataList().size(), 1u);
+        standin::Reply::json({{"ret", 1},
+            {"list", {{{"post_id", 9}, {"subject", 5}, {"img_list", "x"}}, {{"post_id", {1}}}, 7}}}));
+    EXPECT_EQ(hotIds(*tab), (std::vector<std::string>{"9"}));
+}
+
+// Rows whose "post_id" names no post are dropped; a page with no row left keeps the cached page, and
+// the cache changes with the first page that has rows to show.
+TEST_F(RecommendTabTest, RowsWithoutAUsablePostIdAreDroppedAndKeepTheCache)
+{
+    auto tab = show(standin::Reply::json(page(1, 15)));
+    const auto cached = KRVUrlCacher().queryByUrlStr(HNPHotViewController::urlCacherStr());
+    ASSERT_TRUE(cached);
+    const base::Json impossible[]
+        = {1e30, -1e30, 9.3e18, 1.5, 0, -7, "0", "", "abc", "12abc", " 12", "99999999999999999999",
+            18446744073709551615ULL, nullptr, base::Json::array({1}), base::Json::object()};
+    base::Json bad = base::Json::array();
+    for (const base::Json& id : impossible) {
+        base::Json row = hotPost(0);
+        row["post_id"] = id;
+        bad.push_back(row);
+    }
+    base::Json missing = hotPost(0);
+    missing.erase("post_id");
+    bad.push_back(missing);
+
+    load(*tab, &PageLoader::refresh, standin::Reply::json({{"ret", 1}, {"list", bad}}));
+    EXPECT_TRUE(tab->dataList().empty());
+    EXPECT_EQ(KRVUrlCacher().queryByUrlStr(HNPHotViewController::urlCacherStr()), cached);
+    load(*tab, &PageLoader::loadMore, standin::Reply::json({{"ret", 1}, {"list", bad}}));
+    EXPECT_TRUE(tab->dataList().empty());
+
+    // The usable rows of a mixed page show, in order, and the page is what the next launch shows first.
+    base::Json mixed = base::Json::array({bad[0], hotPost(31), bad[1], hotPost(32)});
+    mixed.push_back(hotPost(0));
+    mixed.back()["post_id"] = "00033";
+    mixed.push_back(hotPost(0));
+    mixed.back()["post_id"] = 34.0;
+    load(*tab, &PageLoader::refresh, standin::Reply::json({{"ret", 1}, {"list", mixed}}));
+    EXPECT_EQ(hotIds(*tab), (std::vector<std::string>{"31", "32", "33", "34"}));
+    const auto stored = KRVUrlCacher().queryByUrlStr(HNPHotViewController::urlCacherStr());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(base::find(*stored, "list")->size(), mixed.size());
+
+    auto held = server().hold(kHots, standin::Reply::json(page(1, 3)));
+    auto next = std::make_shared<HNPHotViewController>();
+    window->setRootViewController(std::make_shared<ui::NavigationController>(next));
+    ui.settle();
+    EXPECT_EQ(hotIds(*next), (std::vector<std::string>{"31", "32", "33", "34"}));
+    held->release();
+    ASSERT_TRUE(pumpUntil([&] { return hotIds(*next) == hotRange(1, 3); }));
 }
 
 // No control reaches it: a post played as music from its detail.
