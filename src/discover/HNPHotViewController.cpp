@@ -215,8 +215,10 @@ void HNPHotViewController::buildHeader()
     noNetView_->addSubview(label);
     noNetView_->setHidden(true);
     headView_->addSubview(noNetView_);
-    // The carousel may have emptied the header already; it is the table's header either way.
     tableView()->setTableHeaderView(headView_);
+    // The carousel showed its archive before it knew its header: now it sizes the header too (to
+    // nothing for an archive that holds no item or cannot be read).
+    slideView_->manyImageSetup();
 }
 
 void HNPHotViewController::addNotify()

@@ -14,6 +14,7 @@
 
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVUrlCacher.h"
+#include "core/store/ArchiverAndUnarchiver.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
 
@@ -402,6 +403,60 @@ TEST_F(RecommendTabTest, AnEmptyCarouselShrinksTheHeader)
     ASSERT_TRUE(pumpUntil([&] { return tab->slideView()->isHidden(); }));
     EXPECT_DOUBLE_EQ(tab->headView()->frame().height(), HotDotSlideView::kEmptyHeight);
     EXPECT_EQ(tab->tableView()->tableHeaderView(), tab->headView());
+}
+
+// Before the carousel's own reply, an archive that cannot be read leaves no empty band over the list:
+// the header is as low as with nothing to show; an archive that reads shows its pictures.
+TEST_F(RecommendTabTest, ADamagedCarouselArchiveCollapsesTheHeaderBeforeTheReply)
+{
+    const std::string path = HotDotSlideView::archivePath();
+    ASSERT_TRUE(ArchiverAndUnarchiver().archiverPath(
+        path, carouselReply({{900001, ""}, {900002, ""}, {3, ""}}), HotDotSlideView::kArchiveKey));
+    const std::string whole = base::readFile(path).value();
+    ASSERT_GT(whole.size(), 16u);
+    std::string noise(whole.size(), '\0');
+    uint32_t seed = 12345;
+    for (char& byte : noise) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<char>(seed >> 24);
+    }
+    struct Case {
+        const char* name;
+        std::optional<std::string> bytes; // none: no archive at all
+        bool shows;
+    };
+    const Case cases[] = {
+        {"intact", whole, true},
+        {"random bytes", noise, false},
+        {"truncated", whole.substr(0, whole.size() / 2), false},
+        {"empty", std::string(), false},
+        {"missing", std::nullopt, false},
+    };
+    const double banner = ui::Screen::main().size().width * HotDotSlideView::kBannerRatio;
+    std::vector<std::shared_ptr<standin::Hold>> replies;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bytes)
+            ASSERT_TRUE(base::writeFileAtomically(path, *c.bytes));
+        else
+            ASSERT_TRUE(base::removeItem(path));
+        replies.push_back(server().hold(kCarousel, standin::Reply::json(carouselReply({{1, ""}}))));
+        server().enqueue(kHots, standin::Reply::json(page(1, 3)));
+        const size_t before = server().requests(kCarousel).size();
+        auto tab = std::make_shared<HNPHotViewController>();
+        window->setRootViewController(std::make_shared<ui::NavigationController>(tab));
+        ui.settle();
+        ASSERT_TRUE(pumpUntil([&] { return server().requests(kCarousel).size() > before; }));
+        ui.settle();
+        EXPECT_EQ(tab->slideView()->isHidden(), !c.shows);
+        EXPECT_DOUBLE_EQ(tab->headView()->frame().height(), c.shows ? banner : HotDotSlideView::kEmptyHeight);
+        EXPECT_DOUBLE_EQ(
+            tab->slideView()->frame().height(), c.shows ? banner : HotDotSlideView::kEmptyHeight);
+        EXPECT_EQ(tab->tableView()->tableHeaderView(), tab->headView());
+        window->setRootViewController(nullptr);
+    }
+    for (const auto& reply : replies)
+        reply->release();
 }
 
 TEST_F(RecommendTabTest, FollowedChannelNewsIsIndexedByChannelOnce)
