@@ -7,9 +7,15 @@
 
 #include "base/JsonValue.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 constexpr size_t kMaxListPictures = 3;
+constexpr uint64_t kLargestId = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
 
 bool positive(const base::Json& json, std::string_view key)
 {
@@ -122,6 +128,29 @@ std::shared_ptr<Post> Post::getListPostByJson(const base::Json& json, float widt
     std::shared_ptr<Post> post = getPostByJson(json, width);
     post->lockedFromStore();
     return post;
+}
+
+bool Post::hasUsablePostId(const base::Json& json)
+{
+    const base::Json* id = base::find(json, "post_id");
+    if (!id)
+        return false;
+    if (id->is_number_unsigned())
+        return id->get<uint64_t>() >= 1 && id->get<uint64_t>() <= kLargestId;
+    if (id->is_number_integer())
+        return id->get<int64_t>() >= 1;
+    if (id->is_number_float()) {
+        // Past 2^53 a float no longer names one whole number.
+        const double value = id->get<double>();
+        return value >= 1 && value <= 9007199254740992.0 && std::floor(value) == value;
+    }
+    if (!id->is_string())
+        return false;
+    const std::string& text = id->get_ref<const std::string&>();
+    uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    // Digits only: no sign, no blanks, nothing after them.
+    return error == std::errc() && end == text.data() + text.size() && value >= 1 && value <= kLargestId;
 }
 
 std::vector<std::string> Post::removeSmallImageWithWidth(float width) const

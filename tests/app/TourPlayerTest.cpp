@@ -1,5 +1,6 @@
 #include "ClientStart.h"
 #include "DemoScreens.h"
+#include "TourLogin.h"
 #include "base/BackgroundQueue.h"
 #include "base/Files.h"
 #include "support/UIDriver.h"
@@ -13,9 +14,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -239,6 +242,33 @@ TEST_F(TourPlayerTest, ALoginPlaysTheStepsItsHookGivesAndAFailureSkipsTheRestOfT
     EXPECT_EQ(list->alertAnswer(), "OK");
     // The failed login's later steps never played: no alert is left open.
     EXPECT_THAT(velmora::test::alertsOnScreen(), ElementsAre());
+}
+
+// A login's password never reaches a failure line: its typing step is told without its text.
+TEST_F(TourPlayerTest, AFailedLoginStepNeverPrintsThePassword)
+{
+    DemoScreens::install();
+    std::string password;
+    ui::TourPlayer::Hooks hooks;
+    hooks.login = [&password](const std::string& member, std::string& error) {
+        auto steps = TourLogin::steps(member, error);
+        if (!steps)
+            return steps;
+        // From the password on, where nothing takes it.
+        auto typed = std::find_if(steps->rbegin(), steps->rend(),
+            [](const ui::TourStep& step) { return step.action == ui::TourStep::Action::Type; });
+        EXPECT_NE(typed, steps->rend());
+        password = typed->text;
+        steps->erase(steps->begin(), std::prev(typed.base()));
+        return steps;
+    };
+    Played played = play(R"({"steps": [{"login": "13800000000"}]})", hooks);
+    ASSERT_FALSE(password.empty());
+    EXPECT_THAT(played.failures,
+        ElementsAre(::testing::StartsWith(
+            "step 1 (login 13800000000: type a hidden text): nothing on screen takes text")));
+    for (const std::string& line : played.failures)
+        EXPECT_EQ(line.find(password), std::string::npos) << line;
 }
 
 TEST_F(TourPlayerTest, WaitsForConditionsAndLeapToATimerWhenNothingElseCanBringThem)

@@ -113,6 +113,18 @@ TEST_F(MessageCentreTest, FixedRowsShowTheStoredCountsAndConversationsTheirBadge
     EXPECT_EQ(stored(HNPMsgCacher::kChatKey), 10) << "unread conversations keep the count";
 }
 
+// Comments counted past the largest count still show as the most the row's badge tells.
+TEST_F(MessageCentreTest, AHugeCountShowsAsTheLargestBadge)
+{
+    for (int i = 0; i < 2; ++i)
+        HNPMsgCacher::updateMsgWithDic({{"ret", 1}, {"reply_cnt", 2147483647}});
+    open({{"ret", 1}, {"list", base::Json::array()}});
+    auto comments = cell<TRMSenseNewsCell>(0, 0);
+    ASSERT_TRUE(comments);
+    EXPECT_FALSE(comments->badge()->isHidden());
+    EXPECT_EQ(comments->badge()->text(), "...");
+}
+
 TEST_F(MessageCentreTest, AListWithoutUnreadMessagesClearsThePrivateMessageCount)
 {
     const base::Json lists[] = {

@@ -450,7 +450,9 @@ std::string TourStep::describe() const
     case Action::Lift:
         return "lift the finger";
     case Action::Type:
-        return typeTextOf ? "type the text of " + target.describe() : "type “" + printable(text) + "”";
+        if (typeTextOf)
+            return "type the text of " + target.describe();
+        return hidesText ? std::string("type a hidden text") : "type “" + printable(text) + "”";
     case Action::Key:
         return "key " + text;
     case Action::Swipe:

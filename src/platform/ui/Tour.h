@@ -103,6 +103,7 @@ struct TourStep {
     TourTarget target; // wait, gone, tap, long press, hold
     double seconds = 0; // wait, gone, idle: time-out; long press: hold; swipe: duration
     bool typeTextOf = false; // type: the text of `target`
+    bool hidesText = false; // type: a secret (a password) that messages never show
     std::string text; // type: text; key: its name; open: name; login: member; chat: what; screenshot: name
     Key key = Key::Return; // key
     gfx::Point from; // swipe; scroll: where the wheel turns
