@@ -7,6 +7,7 @@
 #include "standin/PostStore.h"
 #include "standin/SampleCommunity.h"
 
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -212,6 +213,27 @@ TEST_F(PostStoreTest, VoiceLengthsAreMillisecondsInEveryPostReplyAndTemplate)
     for (const char* channel : {"101", "107"})
         check(call("lbbs/bbs_kind_post_temp", {{"kind_id", channel}}), std::string("template ") + channel);
     EXPECT_GT(clips, 30u);
+}
+
+// The post page shows a web-page post's text as the page's HTML, converting nothing: such a text holds
+// no post-text tags or faces, and its addresses are the targets of anchors.
+TEST_F(PostStoreTest, APostShownAsAWebPageHoldsHtmlNotPostTextMarkup)
+{
+    const std::regex markup(R"(\[(f[0-9]{3}|img:|yy:|file:))", std::regex::icase);
+    size_t pages = 0;
+    standin::PostStore store(folder(), [](std::string&) {}, {});
+    for (const std::string& post : store.postIds()) {
+        const base::Json info = postInfo(post);
+        if (base::stringValue(info, "post_view") != "hlink" || base::intValue(info, "k_status") == 4)
+            continue;
+        ++pages;
+        const std::string text = base::stringValue(info, "content");
+        EXPECT_FALSE(std::regex_search(text, markup)) << post << ": " << text;
+        for (size_t at = text.find("http://"); at != std::string::npos; at = text.find("http://", at + 1))
+            EXPECT_TRUE(at >= 6 && text.compare(at - 6, 6, "href=\"") == 0)
+                << post << ": " << text.substr(at);
+    }
+    EXPECT_GE(pages, 1u);
 }
 
 TEST_F(PostStoreTest, TheDownloadKeyNamesAnAddressServedWithRanges)
