@@ -9,6 +9,7 @@
 #include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
+#include "core/util/Wording.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "ui/AlertController.h"
@@ -164,7 +165,7 @@ void AddFriendView::clickedTalkBtn()
     auto opened
         = ScreenRouter::shared().open(routes::kChat, {{"to_uid", userId_}, {"to_name", list_->name}}, tab);
     if (opened.screen)
-        opened.screen->setTitle(friendText("私信") + list_->name);
+        opened.screen->setTitle(joinedWords(friendText("私信"), list_->name));
 }
 
 void AddFriendView::clickedAddBtn()

@@ -77,7 +77,8 @@ std::string PersonageCardTableVC::detailAt(long row) const
     case 1:
         return card.phone;
     case 2:
-        return std::to_string(card.qq);
+        // No card, or a card without a QQ number: nothing, rather than a number nobody has.
+        return card.qq > 0 ? std::to_string(card.qq) : std::string();
     case 3:
         return card.email;
     case 4:

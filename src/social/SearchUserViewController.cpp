@@ -3,6 +3,7 @@
 #include "social/PagedTable.h"
 #include "social/PersonageSlideVC.h"
 #include "uikit/controls/Praise.h"
+#include "uikit/feedback/XNPlaceHolder.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -60,7 +61,10 @@ SearchUserViewController::Paging SearchUserViewController::paging()
         .options = {.showsPlaceholder = false,
             .usesHeader = false,
             .takesAnyRet = true,
-            .onReply = [this](const base::Json&, bool) { PagedTable::endWaitingFooter(pager()); }}};
+            .onReply = [this](const base::Json&, bool succeeded) {
+                PagedTable::endWaitingFooter(pager());
+                showFindings(succeeded);
+            }}};
 }
 
 void SearchUserViewController::viewDidLoad()
@@ -99,9 +103,19 @@ void SearchUserViewController::searchBarSearchButtonClicked()
     if (searchBar_)
         searchBar_->resignFirstResponder(true);
     mutableRows().clear();
+    tableView()->setBackgroundView(nullptr);
     tableView()->reloadData();
     // The first page of the new key: the loader drops a page of the old one still on its way.
     pager().refresh();
+}
+
+void SearchUserViewController::showFindings(bool answered)
+{
+    // A search the service answered with nobody says so, instead of leaving a blank page.
+    if (answered && rows().empty())
+        XNPlaceHolder::setupPlaceHolder(*tableView());
+    else if (!rows().empty())
+        tableView()->setBackgroundView(nullptr);
 }
 
 void SearchUserViewController::requestUsers()

@@ -70,6 +70,8 @@ public:
 
 private:
     Paging paging() override;
+    // After a reply: the "nothing here" background while an answered search found nobody.
+    void showFindings(bool answered);
 
     std::string kindId2_;
     std::shared_ptr<ui::TextField> searchBar_;

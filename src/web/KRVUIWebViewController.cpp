@@ -645,7 +645,12 @@ void KRVUIWebViewController::payWithResult(
             requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
                 ApiUrl::getQMBaseUrl(), ApiUrl::getTransactionPaymentStr(), fields,
                 [this](const base::Json& answer) {
-                    kits::ProgressHUD::showInfoWithStatus(web::purchaseText(answer, "msg"));
+                    // A payment made says so as a success, not as a notice.
+                    const std::string message = web::purchaseText(answer, "msg");
+                    if (base::longLongValue(answer, "ret") != 0)
+                        kits::ProgressHUD::showSuccessWithStatus(message);
+                    else
+                        kits::ProgressHUD::showInfoWithStatus(message);
                     webView_->reload();
                 },
                 [](const net::HttpError&) {}));

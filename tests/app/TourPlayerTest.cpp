@@ -3,6 +3,7 @@
 #include "TourLogin.h"
 #include "base/BackgroundQueue.h"
 #include "base/Files.h"
+#include "gfx/Image.h"
 #include "support/UIDriver.h"
 #include "ui/Button.h"
 #include "ui/LongPressGestureRecognizer.h"
@@ -377,6 +378,49 @@ TEST_F(TourPlayerTest, ALongPressHoldsAsLongAsTheGestureUnderTheFingerNeeds)
     EXPECT_THAT(played.failures, ElementsAre());
     ASSERT_EQ(began.size(), 1u);
     EXPECT_GE(began[0] - start, 4.5);
+}
+
+// A picture shows the screen at rest: an animation a few ticks from its end (a progress line filling)
+// has ended, while what is meant to stay a while (a notice) is still there.
+TEST_F(TourPlayerTest, APictureWaitsForAnAnimationAboutToEndButNotForANotice)
+{
+    auto root = std::make_shared<ui::ViewController>();
+    auto window = velmora::test::keyWindow(root, ui);
+    root->view()->setBackgroundColor(ui::Color::white(1));
+    auto start = ui::Button::make(ui::ButtonType::Custom, {0, 400, 100, 100});
+    start->accessibilityIdentifier = "go";
+    root->view()->addSubview(start);
+    auto line = std::make_shared<ui::View>(gfx::Rect{0, 100, 375, 20});
+    line->setBackgroundColor(ui::Color::rgb(255, 0, 0));
+    line->setHidden(true);
+    root->view()->addSubview(line);
+    auto notice = std::make_shared<ui::View>(gfx::Rect{0, 200, 375, 20});
+    notice->setBackgroundColor(ui::Color::rgb(0, 0, 255));
+    notice->setHidden(true);
+    root->view()->addSubview(notice);
+    base::Timer filling;
+    base::Timer showing;
+    int ticks = 0;
+    start->addTarget(ui::TouchUpInside, [&](ui::Control&) {
+        line->setHidden(false);
+        notice->setHidden(false);
+        ticks = 0;
+        filling = loop().schedule(0.01, true, [&] {
+            if (++ticks == 11) {
+                line->setHidden(true);
+                filling.invalidate();
+            }
+        });
+        showing = loop().schedule(1.5, false, [&] { notice->setHidden(true); });
+    });
+
+    Played played = play(R"({"steps": [{"tap": {"identifier": "go"}}, {"screenshot": "after"}]})");
+    EXPECT_THAT(played.failures, ElementsAre());
+    ASSERT_THAT(played.written, ElementsAre("01-after.png"));
+    auto picture = gfx::Image::fromFile(folder() + "/01-after.png");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixel(100, 220), ui::Color::white(1)) << "the line had ended";
+    EXPECT_EQ(picture->pixel(100, 420), ui::Color::rgb(0, 0, 255)) << "the notice was still there";
 }
 
 } // namespace

@@ -293,6 +293,32 @@ TEST_F(FindingMembersTest, SearchSendsTheKeyAndANewSearchStartsOver)
     EXPECT_EQ(opened->title(), "个人主页");
 }
 
+TEST_F(FindingMembersTest, ASearchThatFindsNobodySaysSoUntilOneFindsSomebody)
+{
+    auto search = push(std::make_shared<SearchUserViewController>());
+    auto table = search->tableView();
+    EXPECT_EQ(table->backgroundView(), nullptr);
+    auto says = [&] { return ui.findText(localized("空空如也～")) != nullptr; };
+
+    // A failed search is not an empty one.
+    server().enqueue("sns/search_users", standin::Reply::dropped());
+    search->searchBarSearchButtonClicked();
+    waitUntilIdle();
+    EXPECT_FALSE(says());
+
+    server().enqueue("sns/search_users", standin::Reply::json({{"ret", 1}, {"list", base::Json::array()}}));
+    search->searchBarSearchButtonClicked();
+    waitUntilIdle();
+    EXPECT_TRUE(search->dataList().empty());
+    EXPECT_TRUE(says());
+
+    server().enqueue("sns/search_users", standin::Reply::json(listOf(page(0, 2))));
+    search->searchBarSearchButtonClicked();
+    waitUntilIdle();
+    EXPECT_EQ(search->dataList().size(), 2u);
+    EXPECT_FALSE(says());
+}
+
 TEST_F(FindingMembersTest, TheManagerPickConfirmsSetsAndOpensTheFans)
 {
     // The fans page stands in for channel administration's.

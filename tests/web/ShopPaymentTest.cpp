@@ -20,6 +20,7 @@
 #include "kits/ProgressHUD.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
+#include "ui/Label.h"
 #include "ui/WebView.h"
 
 #include <set>
@@ -168,6 +169,13 @@ protected:
     {
         auto shown = kits::ProgressHUD::sharedHUD();
         return shown ? shown->labelText() : std::string();
+    }
+    // The mark over the HUD's text: "✓" for a success, "!" for a notice, "" for none.
+    std::string hudMark()
+    {
+        auto shown = kits::ProgressHUD::sharedHUD();
+        auto mark = shown ? std::dynamic_pointer_cast<ui::Label>(shown->customView()) : nullptr;
+        return mark ? mark->text() : std::string();
     }
 
     // The bridge's answers in the page (not the browser's own scripts).
@@ -704,12 +712,15 @@ TEST_F(ShopPaymentTest, TheBrowserReloadsAfterEveryPaymentAnswerOnly)
         std::optional<standin::Reply> paid;
         const char* shows;
         bool reloads;
+        // A payment made shows as a success; anything else as a notice.
+        const char* mark = "!";
     };
     auto order = [](const base::Json& payMoney) {
         return standin::Reply::json({{"ret", 1}, {"order_sn", "S1"}, {"pay_money", payMoney}});
     };
     const Case cases[] = {
-        {"paid", order("8"), standin::Reply::json({{"ret", 1}, {"msg", "支付成功"}}), "支付成功", true},
+        {"paid", order("8"), standin::Reply::json({{"ret", 1}, {"msg", "支付成功"}}), "支付成功", true,
+            "\u2713"},
         {"payment refused", order("8"), standin::Reply::json({{"ret", 0}, {"msg", "密码错误"}}), "密码错误",
             true},
         {"payment session error", order(8),
@@ -745,6 +756,9 @@ TEST_F(ShopPaymentTest, TheBrowserReloadsAfterEveryPaymentAnswerOnly)
         waitUntilIdle();
         settle();
         EXPECT_EQ(hud(), test.shows);
+        if (!std::string(test.shows).empty()) {
+            EXPECT_EQ(hudMark(), test.mark);
+        }
         EXPECT_EQ(pageLoads(), test.reloads ? 1u : 0u);
         EXPECT_EQ(server().requests(kCreate).size(), 1u);
         EXPECT_EQ(server().requests(kPayment).size(), test.paid ? 1u : 0u) << "never a second payment";

@@ -205,6 +205,7 @@ void MusicListCollectionController::setUpRefresh()
             .showsPlaceholder = false,
             .backFooter = true,
             .failureCaptionState = kits::RefreshState::WillRefresh,
+            .shortPage = PageLoader::Options::ShortPage::EndsList,
             .onReply = [this](const base::Json& reply, bool succeeded) { pageArrived(reply, succeeded); }});
     loader_->attach(collectionView());
     loader_->start();

@@ -183,6 +183,9 @@ public:
 
     static constexpr double kPollInterval = 0.05;
     static constexpr int kQuietLimitMs = 3000;
+    // How far past the moment a picture is asked for the timers of a finishing animation are leapt
+    // to (clocks that leap only): short enough that a toast or a held finger's long press stays.
+    static constexpr double kFinishingSpan = 0.25;
     // The most timers one poll of a wait leaps to.
     static constexpr int kMaxLeaps = 1000;
 
@@ -213,7 +216,8 @@ private:
     // Until the condition of step `index` holds, or fails it past `deadline`. Headless, a wait with
     // nothing left but timers leaps the loop's clock to the next one, up to `clockDeadline` on it.
     void poll(size_t index, std::chrono::steady_clock::time_point deadline, double clockDeadline);
-    void shoot(size_t index, std::chrono::steady_clock::time_point deadline);
+    // `clockHorizon`: the loop's time until which timers due are leapt to before the picture.
+    void shoot(size_t index, std::chrono::steady_clock::time_point deadline, double clockHorizon);
     // The step is over: the next one after the delay.
     void finish(size_t index);
     void fail(size_t index, const std::string& what);
