@@ -53,7 +53,8 @@ std::string composerTitle(bool applies, const std::string& channelName)
 {
     if (!applies)
         return localized("发布公告");
-    return localized(fill("%@申请成为%@", {QuilTools::getUserNameStr(), channelName}));
+    // Filled after the lookup: a filled sentence is no key of any table.
+    return fill(localized("%@申请成为%@"), {QuilTools::getUserNameStr(), channelName});
 }
 
 } // namespace

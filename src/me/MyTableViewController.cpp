@@ -415,28 +415,28 @@ std::shared_ptr<ui::TableViewCell> MyTableViewController::cellForRowAtIndexPath(
     Row row{};
     switch (entry) {
     case Entry::Management:
-        row = {"3.0_management.png", "管理后台"};
+        row = {"3.0_management.png", textKey("管理后台")};
         break;
     case Entry::Dynamic:
-        row = {"3.0-我的动态.png", "动态"};
+        row = {"3.0-我的动态.png", textKey("动态")};
         break;
     case Entry::Visitors:
-        row = {"3.0-我的访客.png", "访客"};
+        row = {"3.0-我的访客.png", textKey("访客")};
         break;
     case Entry::Topics:
-        row = {"3.0-我的话题.png", "话题"};
+        row = {"3.0-我的话题.png", textKey("话题")};
         break;
     case Entry::Reading:
-        row = {"3.0-我的阅读.png", "阅读"};
+        row = {"3.0-我的阅读.png", textKey("阅读")};
         break;
     case Entry::Collections:
-        row = {"3.0-我的收藏.png", "收藏"};
+        row = {"3.0-我的收藏.png", textKey("收藏")};
         break;
     case Entry::Files:
-        row = {"文件.png", "文件"};
+        row = {"文件.png", textKey("文件")};
         break;
     default:
-        row = {"3.0-设置.png", "设置"};
+        row = {"3.0-设置.png", textKey("设置")};
         break;
     }
     std::shared_ptr<MyTableViewCell> cell;

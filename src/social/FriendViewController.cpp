@@ -23,7 +23,7 @@
 
 namespace {
 
-const char* const kGroupTitles[] = {"朋友", "网友", "陌生人"};
+const char* const kGroupTitles[] = {textKey("朋友"), textKey("网友"), textKey("陌生人")};
 
 std::string groupTitle(int kind)
 {

@@ -560,19 +560,27 @@ protected:
     }
 };
 
-TEST_F(CertificationManageTest, CreatingIsOfferedOnlyUnderItsTitle)
+TEST_F(CertificationManageTest, CreatingIsOfferedOnlyUnderItsTitleInEveryLanguage)
 {
-    auto other = openList("我要认证", channels());
-    EXPECT_FALSE(other->navigationItem().rightBarButtonItem());
-    navigation->popToRootViewController(false);
-    ui.settle();
+    // The title is the me tab's caption as it stands; the button reads the language's words.
+    std::shared_ptr<ui::Button> button;
+    for (const char* language : {"en", "bo-CN", "zh-Hans"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        navigation->popToRootViewController(false);
+        ui.settle();
+        auto other = openList("我要认证", channels());
+        EXPECT_FALSE(other->navigationItem().rightBarButtonItem());
+        navigation->popToRootViewController(false);
+        ui.settle();
 
-    auto manage = openList("认证管理", channels());
-    auto item = manage->navigationItem().rightBarButtonItem();
-    ASSERT_TRUE(item);
-    auto button = std::dynamic_pointer_cast<ui::Button>(item->customView);
-    ASSERT_TRUE(button);
-    EXPECT_EQ(button->currentTitle(), "创建认证");
+        auto manage = openList("认证管理", channels());
+        auto item = manage->navigationItem().rightBarButtonItem();
+        ASSERT_TRUE(item);
+        button = std::dynamic_pointer_cast<ui::Button>(item->customView);
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->currentTitle(), localized("创建认证"));
+    }
     button->sendActionsForControlEvents(ui::TouchUpInside);
     ui.settle();
     auto picker = std::dynamic_pointer_cast<CreatChannelViewController>(navigation->topViewController());

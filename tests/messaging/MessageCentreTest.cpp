@@ -13,6 +13,7 @@
 
 #include "base/JsonValue.h"
 #include "base/NotificationCenter.h"
+#include "base/Text.h"
 #include "kits/ProgressHUD.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
@@ -98,6 +99,20 @@ TEST_F(MessageCentreTest, FixedRowsShowTheStoredCountsAndConversationsTheirBadge
     }
     EXPECT_TRUE(cell<TRMSenseNewsCell2>(0, 2));
     EXPECT_EQ(cell<TRMSenseNewsCell2>(0, 2)->frame().height(), 42);
+    // In another language the rows read its words, as words alone.
+    const std::pair<const char*, const char*> languages[] = {{"en", "Comments"}, {"bo-CN", "བསམ་འཆར།"}};
+    for (const auto& [language, comments] : languages) {
+        QLLocalizable::setUserlanguage(language);
+        centre->tableView()->reloadData();
+        ui.settle();
+        auto first = cell<TRMSenseNewsCell>(0, 0);
+        auto second = cell<TRMSenseNewsCell>(0, 1);
+        auto third = cell<TRMSenseNewsCell>(0, 2);
+        ASSERT_TRUE(first && second && third);
+        EXPECT_EQ(first->titleLabel()->text(), comments);
+        EXPECT_EQ(second->titleLabel()->text(), base::trim(localized("赞")));
+        EXPECT_NE(third->titleLabel()->text(), "系统消息");
+    }
 
     auto none = cell<TRMChatMsgCell>(1, 0);
     auto five = cell<TRMChatMsgCell>(1, 1);

@@ -334,7 +334,7 @@ void MusicListCollectionController::editBtnClick()
 void MusicListCollectionController::clickedThemeTitleBtn()
 {
     base::Json titles = base::Json::array();
-    for (const char* key : {"最新话题", "最新回复", "热门话题"})
+    for (const char* key : {textKey("最新话题"), textKey("最新回复"), textKey("热门话题")})
         titles.push_back({{"title", musicLocalized(key)}, {"image", ""}});
     themeTitleManagerView_ = std::make_shared<PindaoThemeTitleView>(titles, self());
     themeTitleManagerView_->show();

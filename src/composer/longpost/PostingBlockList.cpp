@@ -115,7 +115,7 @@ std::shared_ptr<ui::TableViewCell> PostingViewController::cellForRowAtIndexPath(
     if (auto text = textBlock(item)) {
         auto cell = paid() ? PostingCellTableViewCell::CreateCellWithTableview(table,
                         std::static_pointer_cast<PostingCellTableViewCellDelegate>(self()), indexPath,
-                        kTextCellIdentifier, std::string("请输入付费内容"))
+                        kTextCellIdentifier, std::string(textKey("请输入付费内容")))
                            : PostingCellTableViewCell::CreateCellWithTableview(table,
                                std::static_pointer_cast<PostingCellTableViewCellDelegate>(self()), indexPath,
                                kTextCellIdentifier);
