@@ -8,6 +8,7 @@
 #include "FuzzHome.h"
 
 #include "base/Json.h"
+#include "base/JsonValue.h"
 #include "kits/AppStore.h"
 #include "net/HttpClient.h"
 
@@ -55,9 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (queued.empty())
         std::abort();
     const std::string id = queued.back().transactionIdentifier;
-    manager->walletAnswered(id, {{"fullScreen", "yes"}, {"money", "8.00"}}, reply);
-    const bool credited = reply.is_object() && reply.contains("ret")
-        && (reply["ret"].is_number() || reply["ret"].is_string());
+    manager->walletAnswered(id, {{"fullScreen", "yes"}, {"money", "8.00"}}, reply, "receipt");
+    const bool credited = base::longLongValue(reply, "ret") >= 1;
     const auto after = kits::AppStore::shared().transactions();
     if (!credited && after.size() != queued.size())
         std::abort();
