@@ -25,8 +25,10 @@ protected:
         httplib::Client client("127.0.0.1", server().port());
         // Targets go out exactly as written: the tests encode them themselves.
         client.set_url_encode(false);
-        client.set_connection_timeout(5);
-        client.set_read_timeout(5);
+        // Generous limits: they only guard against a hang, and a loaded machine with the sanitizers
+        // takes seconds to draw and encode the large sample pictures.
+        client.set_connection_timeout(60);
+        client.set_read_timeout(60);
         return client;
     }
 
