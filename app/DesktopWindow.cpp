@@ -5,6 +5,12 @@
 
 #include <cstdlib>
 
+struct DesktopWindow::Module {
+    decltype(&velmora_sdl_open_window) open = nullptr;
+    decltype(&velmora_sdl_turn_window) turn = nullptr;
+    decltype(&velmora_sdl_close_window) close = nullptr;
+};
+
 DesktopWindow::DesktopWindow(Renderer renderer)
     : DesktopWindow(std::move(renderer), Options{})
 {
@@ -16,7 +22,10 @@ DesktopWindow::DesktopWindow(Renderer renderer, Options options)
 {
 }
 
-DesktopWindow::~DesktopWindow() = default;
+DesktopWindow::~DesktopWindow()
+{
+    close();
+}
 
 bool DesktopWindow::hasDisplay()
 {
@@ -27,14 +36,40 @@ bool DesktopWindow::hasDisplay()
     return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
+bool DesktopWindow::open()
+{
+    if (sdl_)
+        return true;
+    if (!module_) {
+        base::ModuleLibrary library(VELMORA_SDL_WINDOW_MODULE);
+        Module module{library.entry<decltype(Module::open)>("velmora_sdl_open_window"),
+            library.entry<decltype(Module::turn)>("velmora_sdl_turn_window"),
+            library.entry<decltype(Module::close)>("velmora_sdl_close_window")};
+        if (!module.open || !module.turn || !module.close) {
+            base::log(base::LogLevel::Error, "cannot load the window module: ", library.error());
+            return false;
+        }
+        module_ = std::make_unique<Module>(module);
+    }
+    return module_->open(this) != 0;
+}
+
+bool DesktopWindow::turn(double maxWait)
+{
+    return sdl_ && module_->turn(this, maxWait) != 0;
+}
+
+void DesktopWindow::close()
+{
+    if (sdl_)
+        module_->close(this);
+}
+
 int DesktopWindow::run()
 {
-    using Run = decltype(&velmora_sdl_run_window);
-    base::ModuleLibrary library(VELMORA_SDL_WINDOW_MODULE);
-    Run runWindow = library.entry<Run>("velmora_sdl_run_window");
-    if (!runWindow) {
-        base::log(base::LogLevel::Error, "cannot load the window module: ", library.error());
+    if (!open())
         return 1;
-    }
-    return runWindow(this);
+    while (turn(kWaitForEvents)) { }
+    close();
+    return 0;
 }

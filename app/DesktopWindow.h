@@ -3,6 +3,7 @@
 #include "gfx/Geometry.h"
 #include "gfx/Painter.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,12 +40,14 @@ public:
 
 class DesktopWindow;
 
-// The entry of the window module (app/sdl, over SDL), which DesktopWindow::run() opens: runs `window`
-// until it is closed; the process's exit status.
-extern "C" int velmora_sdl_run_window(DesktopWindow* window);
+// The entries of the window module (app/sdl, over SDL), which DesktopWindow loads when it opens: open
+// `window` (1 when it did), run one turn of it (0 once it was closed) and close it.
+extern "C" int velmora_sdl_open_window(DesktopWindow* window);
+extern "C" int velmora_sdl_turn_window(DesktopWindow* window, double maxWait);
+extern "C" void velmora_sdl_close_window(DesktopWindow* window);
 
 // The desktop window: shows the frame at a phone's size and scale (375 × 667 points at 2× by default),
-// redraws when asked, and runs the main run loop between window events.
+// draws and presents it only when asked, and runs the main run loop between window events.
 class DesktopWindow {
 public:
     using Renderer = std::function<void(gfx::Painter& painter, gfx::Size size)>;
@@ -52,7 +55,12 @@ public:
         gfx::Size size{375, 667};
         double scale = 2;
         std::string title = "Velmora";
+        // Made without showing it: a shown window also draws for the display server's expose events,
+        // which come when they come (tests count only the frames the client asks for).
+        bool hidden = false;
     };
+    // A turn's wait with no limit but the loop's next timer and the window's next event.
+    static constexpr double kWaitForEvents = -1;
 
     explicit DesktopWindow(Renderer renderer);
     DesktopWindow(Renderer renderer, Options options);
@@ -74,27 +82,48 @@ public:
     // Opens the window and runs until it is closed; the process's exit status.
     int run();
 
+    // run() in steps, for a caller that turns the loop itself (tests on a virtual clock). open() loads
+    // the module and opens the window (false when it cannot); turn() runs the main loop once,
+    // presents the frame when something asked for it, and handles the window's events, waiting for
+    // them at most `maxWait` real seconds (kWaitForEvents: as long as nothing is due) and never past
+    // the loop's next timer; false once the window was closed. close() closes it (so does the
+    // destructor).
+    bool open();
+    bool turn(double maxWait);
+    void close();
+    // Frames presented since the window opened.
+    uint64_t presentedFrames() const { return presentedFrames_; }
+
     // True when a window can be shown ($DISPLAY or $WAYLAND_DISPLAY is set).
     static bool hasDisplay();
 
 private:
     // SDL's side lives in the window module, so that launches without a window never load SDL and the
     // libraries under it.
-    friend int ::velmora_sdl_run_window(DesktopWindow* window);
+    friend int ::velmora_sdl_open_window(DesktopWindow* window);
+    friend int ::velmora_sdl_turn_window(DesktopWindow* window, double maxWait);
+    friend void ::velmora_sdl_close_window(DesktopWindow* window);
     struct Sdl;
-    int runSdl();
+    struct Module;
+    bool openSdl();
+    bool turnSdl(double maxWait);
+    void closeSdl();
     void present();
-    void handle(const void* event, bool& running);
+    void handle(const void* event);
     gfx::Point toPoints(int windowX, int windowY) const;
     std::shared_ptr<InputSink> sink() const { return sink_.lock(); }
 
     Renderer renderer_;
     Options options_;
     std::weak_ptr<InputSink> sink_;
-    // The open window's SDL resources, while run() runs.
+    // The module's entries, once loaded.
+    std::unique_ptr<Module> module_;
+    // The open window's SDL resources, between open() and close().
     Sdl* sdl_ = nullptr;
+    bool running_ = false;
     bool needsDisplay_ = true;
     bool titleChanged_ = false;
     bool pressed_ = false;
+    uint64_t presentedFrames_ = 0;
     gfx::Point mouse_;
 };

@@ -50,6 +50,8 @@ struct Options {
     std::string push;
     std::string tour;
     double stepDelay = kWindowStepDelay;
+    // How many times its own time-out each wait of a tour lasts.
+    double waitScale = 1;
     bool headless = false;
     bool demo = false;
     // Headless: stop at the first frame of the tab bar (the launch benchmark).
@@ -100,6 +102,14 @@ Options parseOptions(int argc, char** argv)
                 std::cerr << "velmora: --step-delay takes seconds from 0 to 60, not " << seconds << "\n";
                 std::exit(2);
             }
+        } else if (arg == "--wait-scale") {
+            const std::string times = value();
+            char* end = nullptr;
+            options.waitScale = std::strtod(times.c_str(), &end);
+            if (times.empty() || *end || !(options.waitScale >= 1 && options.waitScale <= 100)) {
+                std::cerr << "velmora: --wait-scale takes a factor from 1 to 100, not " << times << "\n";
+                std::exit(2);
+            }
         } else if (arg == "--camera") {
             // A permission answer by name, or the picture file the camera takes (which answers yes).
             const std::string name = value();
@@ -145,13 +155,15 @@ Options parseOptions(int argc, char** argv)
             options.chatPort = static_cast<int>(parsed);
         } else if (arg == "--help" || arg == "-h") {
             std::cout << "usage: velmora [--service HOST:PORT] [--headless] [--tour FILE] [--screenshots DIR]"
-                         " [--step-delay SECONDS] [--push FILE.json] [--demo] [--first-frame] [--older-tabs] "
+                         " [--step-delay SECONDS] [--wait-scale TIMES] [--push FILE.json] [--demo]"
+                         " [--first-frame] [--older-tabs] "
                          "[--chat]"
                          " [--camera not-asked|restricted|denied|authorised|FILE]"
                          " [--microphone FILE.wav|tone:HZ|silence]\n"
                          "Headless, a tour (the bundle's tour/default.json unless --tour says) writes"
                          " NN-name.png per screen to DIR; in the window --tour plays it slowly, --step-delay"
-                         " seconds (0.7) between the steps."
+                         " seconds (0.7) between the steps; --wait-scale makes each wait of a tour last that"
+                         " many times its time-out (a loaded machine)."
                          " --older-tabs shows the older tab bar in place of the root tab bar."
                          " --chat opens the chat socket to the configured chat server (--chat-port: on that"
                          " port)."
@@ -192,6 +204,7 @@ std::shared_ptr<ui::TourPlayer> makePlayer(
     ui::TourPlayer::Options play;
     play.folder = options.screenshots;
     play.stepDelay = stepDelay;
+    play.waitScale = options.waitScale;
     play.finished = std::move(finished);
     play.hooks = ClientStart::tourHooks();
     // What showed when a step failed, beside its picture.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 // SDL's own resources for one open window.
 struct DesktopWindow::Sdl {
@@ -35,80 +36,109 @@ struct DesktopWindow::Sdl {
     }
 };
 
-extern "C" __attribute__((visibility("default"))) int velmora_sdl_run_window(DesktopWindow* window)
+extern "C" __attribute__((visibility("default"))) int velmora_sdl_open_window(DesktopWindow* window)
 {
-    return window->runSdl();
+    return window->openSdl() ? 1 : 0;
 }
 
-int DesktopWindow::runSdl()
+extern "C" __attribute__((visibility("default"))) int velmora_sdl_turn_window(
+    DesktopWindow* window, double maxWait)
+{
+    return window->turnSdl(maxWait) ? 1 : 0;
+}
+
+extern "C" __attribute__((visibility("default"))) void velmora_sdl_close_window(DesktopWindow* window)
+{
+    window->closeSdl();
+}
+
+bool DesktopWindow::openSdl()
 {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         base::log(base::LogLevel::Error, "cannot start SDL: ", SDL_GetError());
-        return 1;
+        return false;
     }
-    Sdl sdl;
-    sdl_ = &sdl;
+    auto sdl = std::make_unique<Sdl>();
     int pixelWidth = static_cast<int>(std::ceil(options_.size.width * options_.scale));
     int pixelHeight = static_cast<int>(std::ceil(options_.size.height * options_.scale));
-    sdl.window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-        static_cast<int>(options_.size.width), static_cast<int>(options_.size.height),
-        SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+    if (options_.hidden)
+        flags |= SDL_WINDOW_HIDDEN;
+    sdl->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        static_cast<int>(options_.size.width), static_cast<int>(options_.size.height), flags);
     // Cairo draws the frame in memory and the renderer only copies it: the software renderer does that
     // as fast, and keeps the GL drivers (and what they leave behind when unloaded) out of the process.
-    if (sdl.window)
-        sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
-    if (sdl.renderer)
-        sdl.texture = SDL_CreateTexture(
-            sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixelWidth, pixelHeight);
-    sdl.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight);
-    if (!sdl.texture || cairo_surface_status(sdl.surface) != CAIRO_STATUS_SUCCESS) {
+    if (sdl->window)
+        sdl->renderer = SDL_CreateRenderer(sdl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (sdl->renderer)
+        sdl->texture = SDL_CreateTexture(
+            sdl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixelWidth, pixelHeight);
+    sdl->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight);
+    if (!sdl->texture || cairo_surface_status(sdl->surface) != CAIRO_STATUS_SUCCESS) {
         base::log(base::LogLevel::Error, "cannot open the window: ", SDL_GetError());
-        sdl_ = nullptr;
-        return 1;
+        return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_SetWindowMinimumSize(sdl.window, 200, 300);
+    SDL_SetWindowMinimumSize(sdl->window, 200, 300);
 
     // Posting to the main loop from another thread wakes the window's wait.
-    sdl.wakeEvent = SDL_RegisterEvents(1);
-    Uint32 wakeEvent = sdl.wakeEvent;
-    base::RunLoop& loop = base::RunLoop::main();
-    loop.setWakeup([wakeEvent] {
+    sdl->wakeEvent = SDL_RegisterEvents(1);
+    Uint32 wakeEvent = sdl->wakeEvent;
+    base::RunLoop::main().setWakeup([wakeEvent] {
         SDL_Event event{};
         event.type = wakeEvent;
         SDL_PushEvent(&event);
     });
     SDL_StartTextInput();
-
-    bool running = true;
+    sdl_ = sdl.release();
+    running_ = true;
     needsDisplay_ = true;
-    while (running) {
-        loop.runOnce(0);
-        // Something in the client ended it (the web tab's double close).
-        if (ui::Application::shared().isTerminated())
-            break;
-        if (titleChanged_) {
-            titleChanged_ = false;
-            SDL_SetWindowTitle(sdl.window, options_.title.c_str());
-        }
-        if (needsDisplay_) {
-            needsDisplay_ = false;
-            present();
-        }
-        double due = loop.nextDueIn();
-        SDL_Event event;
-        int got = due < 0
-            ? SDL_WaitEvent(&event)
-            : SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(std::min(due, 3600.0) * 1000)));
-        while (got && running) {
-            handle(&event, running);
-            got = SDL_PollEvent(&event);
-        }
+    presentedFrames_ = 0;
+    return true;
+}
+
+bool DesktopWindow::turnSdl(double maxWait)
+{
+    base::RunLoop& loop = base::RunLoop::main();
+    loop.runOnce(0);
+    // Something in the client ended it (the web tab's double close).
+    if (ui::Application::shared().isTerminated())
+        running_ = false;
+    if (!running_)
+        return false;
+    if (titleChanged_) {
+        titleChanged_ = false;
+        SDL_SetWindowTitle(sdl_->window, options_.title.c_str());
     }
+    if (needsDisplay_) {
+        present();
+        // What the drawing's own layout moved is in this frame already.
+        needsDisplay_ = false;
+    }
+    // Asleep until the next timer or event: what wakes the window is what is due, not a frame rate.
+    double wait = loop.nextDueIn();
+    if (maxWait >= 0)
+        wait = wait < 0 ? maxWait : std::min(wait, maxWait);
+    SDL_Event event;
+    int got = wait < 0
+        ? SDL_WaitEvent(&event)
+        : SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(std::min(wait, 3600.0) * 1000)));
+    while (got && running_) {
+        handle(&event);
+        got = SDL_PollEvent(&event);
+    }
+    return running_;
+}
+
+void DesktopWindow::closeSdl()
+{
+    if (!sdl_)
+        return;
     SDL_StopTextInput();
-    loop.setWakeup(nullptr);
+    base::RunLoop::main().setWakeup(nullptr);
+    delete sdl_;
     sdl_ = nullptr;
-    return 0;
+    running_ = false;
 }
 
 void DesktopWindow::present()
@@ -139,6 +169,7 @@ void DesktopWindow::present()
     SDL_RenderClear(sdl.renderer);
     SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &sdl.target);
     SDL_RenderPresent(sdl.renderer);
+    ++presentedFrames_;
 }
 
 gfx::Point DesktopWindow::toPoints(int windowX, int windowY) const
@@ -156,7 +187,7 @@ gfx::Point DesktopWindow::toPoints(int windowX, int windowY) const
         (y - sdl.target.y) * options_.size.height / sdl.target.h};
 }
 
-void DesktopWindow::handle(const void* rawEvent, bool& running)
+void DesktopWindow::handle(const void* rawEvent)
 {
     const SDL_Event& event = *static_cast<const SDL_Event*>(rawEvent);
     std::shared_ptr<InputSink> input = sink();
@@ -165,7 +196,7 @@ void DesktopWindow::handle(const void* rawEvent, bool& running)
         // Closing the window is the phone's home button followed by the process being ended.
         ui::Application::shared().enterBackground();
         ui::Application::shared().terminate();
-        running = false;
+        running_ = false;
         return;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED

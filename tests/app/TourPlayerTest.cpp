@@ -6,6 +6,7 @@
 #include "gfx/Image.h"
 #include "support/UIDriver.h"
 #include "ui/Button.h"
+#include "ui/Label.h"
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/NavigationController.h"
 #include "ui/TabBarController.h"
@@ -19,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -421,6 +423,84 @@ TEST_F(TourPlayerTest, APictureWaitsForAnAnimationAboutToEndButNotForANotice)
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->pixel(100, 220), ui::Color::white(1)) << "the line had ended";
     EXPECT_EQ(picture->pixel(100, 420), ui::Color::rgb(0, 0, 255)) << "the notice was still there";
+}
+
+// A tap lands only once its target can take it: not while a sheet lies over it, while it is disabled
+// or while it takes no touches (a button resting after a tap); it waits as a wait step does, moving
+// the clock on to what ends the block. A caption under its own row's button is tapped through it.
+TEST_F(TourPlayerTest, ATapWaitsUntilItsTargetCanTakeIt)
+{
+    struct Case {
+        std::string name;
+        // Blocks the button; returns what unblocks it (nothing: it stays blocked).
+        std::function<std::function<void()>(ui::View& page, ui::Button& button)> block;
+        std::string tour;
+        double waitScale;
+        std::vector<std::string> failures;
+        int taps;
+    };
+    const std::string tapBuy = R"({"steps": [{"tap": {"identifier": "buy"}}]})";
+    const std::vector<Case> cases = {
+        {"covered by a sheet until it goes",
+            [](ui::View& page, ui::Button&) {
+                auto sheet = std::make_shared<ui::View>(page.bounds());
+                page.addSubview(sheet);
+                return std::function<void()>([sheet] { sheet->removeFromSuperview(); });
+            },
+            tapBuy, 1, {}, 1},
+        {"disabled until enabled",
+            [](ui::View&, ui::Button& button) {
+                button.setEnabled(false);
+                return std::function<void()>([&button] { button.setEnabled(true); });
+            },
+            tapBuy, 1, {}, 1},
+        {"resting after a tap",
+            [](ui::View&, ui::Button& button) {
+                button.setUserInteractionEnabled(false);
+                return std::function<void()>([&button] { button.setUserInteractionEnabled(true); });
+            },
+            tapBuy, 1, {}, 1},
+        {"a caption under its own row's button",
+            [](ui::View&, ui::Button&) { return std::function<void()>(); },
+            R"({"steps": [{"tap": {"text": "钱包"}}]})", 1, {}, 1},
+        {"covered for good",
+            [](ui::View& page, ui::Button&) {
+                page.addSubview(std::make_shared<ui::View>(page.bounds()));
+                return std::function<void()>();
+            },
+            tapBuy, 0.05,
+            {"step 1 (tap identifier “buy”): cannot take the tap after 0.5 s: covered by ui::View ("
+                + folder() + "/01-step-1-failed.png)"},
+            0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = std::make_shared<ui::ViewController>();
+        auto window = velmora::test::keyWindow(root, ui);
+        auto page = root->view();
+        auto row = std::make_shared<ui::View>(gfx::Rect{0, 300, 375, 60});
+        auto caption = std::make_shared<ui::Label>(gfx::Rect{20, 20, 100, 20});
+        caption->setText("钱包");
+        row->addSubview(caption);
+        auto button = ui::Button::make(ui::ButtonType::Custom, {0, 0, 375, 60});
+        button->accessibilityIdentifier = "buy";
+        row->addSubview(button);
+        page->addSubview(row);
+        int taps = 0;
+        button->addTarget(ui::TouchUpInside, [&taps](ui::Control&) { ++taps; });
+        auto unblock = c.block(*page, *button);
+        base::Timer later;
+        if (unblock)
+            later = loop().schedule(2, false, unblock);
+        const double start = loop().now();
+        Played played = play(c.tour, {}, c.waitScale);
+        EXPECT_THAT(played.failures, ::testing::ElementsAreArray(c.failures));
+        EXPECT_EQ(taps, c.taps);
+        if (unblock) {
+            EXPECT_GE(loop().now() - start, 2) << "tapped once it could take it";
+        }
+        window->setVisible(false);
+    }
 }
 
 } // namespace

@@ -137,6 +137,7 @@ size_t stepsThroughEveryKind(const ui::Tour& tour)
 // `./run --tour FILE` plays it there, without the pauses between steps: the window's own loop, the
 // real clock, SDL's events. Every screen plays headless above; here the real clock makes each
 // transition take its time, so the window plays the default tour until every kind of step has played.
+// Its waits last as long as the headless test's: they are sized for ./run, not for a loaded machine.
 // The window stays open after a tour, so the test closes it once the client has said where its
 // pictures are, as the window's close button would.
 TEST_F(TourTest, TheDefaultTourPlaysInAWindow)
@@ -167,7 +168,7 @@ TEST_F(TourTest, TheDefaultTourPlaysInAWindow)
     const std::string log = home() + "/window.log";
     ClientProcess client(home() + "/window-home",
         {"--service", server().hostPort(), "--chat-port", std::to_string(chatServer().port()), "--tour",
-            tourFile, "--step-delay", "0", "--screenshots", pictures, "--camera",
+            tourFile, "--step-delay", "0", "--wait-scale", "6", "--screenshots", pictures, "--camera",
             VELMORA_SOURCE_DIR "/resources/sample/camera/qr.png", "--microphone", home() + "/silence.wav"},
         log);
     ASSERT_TRUE(client.started());

@@ -1,5 +1,6 @@
 #include "support/UIDriver.h"
 #include "ui/ActivityIndicatorView.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/PageControl.h"
 #include "ui/ProgressView.h"
@@ -232,6 +233,56 @@ TEST_F(ControlsTest, ActivityIndicatorTurnsOnTheClockAndHidesWhenStopped)
     EXPECT_EQ(spinner->phase(), 3);
     spinner->setHidesWhenStopped(false);
     EXPECT_FALSE(spinner->isHidden());
+}
+
+// Out of the window (a list's header on a tab not shown) an animation keeps its state but not its
+// clock: nothing ticks, so the idle loop sleeps, and it goes on from where it was once back.
+TEST_F(ControlsTest, AnimationsTickOnlyInAWindow)
+{
+    struct Case {
+        std::string name;
+        std::shared_ptr<View> view;
+        std::function<void()> start;
+        std::function<bool()> animating;
+        std::function<int()> position;
+    };
+    auto spinner = std::make_shared<ActivityIndicatorView>(ActivityIndicatorViewStyle::Gray);
+    auto frames = std::make_shared<ImageView>(Rect(0, 0, 20, 20));
+    for (int i = 0; i < 4; ++i)
+        frames->animationImages.push_back(gfx::Image::solidColor(Color::white(i / 4.0), {20, 20}));
+    frames->animationDuration = 4 * 0.1;
+    const Case cases[] = {
+        {"spinner", spinner, [spinner] { spinner->startAnimating(); },
+            [spinner] { return spinner->isAnimating(); }, [spinner] { return spinner->phase(); }},
+        {"frames", frames, [frames] { frames->startAnimating(); }, [frames] { return frames->isAnimating(); },
+            [frames] { return static_cast<int>(frames->animationFrame()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = std::make_shared<View>(Rect(0, 0, 375, 667));
+        page->addSubview(c.view);
+        c.start();
+        EXPECT_TRUE(c.animating());
+        EXPECT_LT(loop().nextDueIn(), 0) << "nothing to tick out of the window";
+        advance(1);
+        EXPECT_EQ(c.position(), 0);
+
+        window->addSubview(page);
+        advance(0.25);
+        const int inWindow = c.position();
+        EXPECT_GT(inWindow, 0) << "ticks in the window";
+
+        page->removeFromSuperview();
+        EXPECT_TRUE(c.animating()) << "still started";
+        EXPECT_LT(loop().nextDueIn(), 0);
+        advance(1);
+        EXPECT_EQ(c.position(), inWindow);
+
+        window->addSubview(page);
+        advance(0.11);
+        EXPECT_NE(c.position(), inWindow) << "goes on back in the window";
+        page->removeFromSuperview();
+    }
 }
 
 } // namespace

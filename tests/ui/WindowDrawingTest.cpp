@@ -2,12 +2,14 @@
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Label.h"
+#include "ui/Screen.h"
 #include "ui/TextField.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -121,6 +123,106 @@ TEST_F(WindowDrawingTest, SecureFieldsAreDescribedWithoutTheirText)
     const std::string described = ui.describeScreen();
     EXPECT_NE(described.find("请输入支付密码"), std::string::npos) << described;
     EXPECT_EQ(described.find("990011"), std::string::npos) << described;
+}
+
+// The window presents a frame when something on screen changed: a change nobody can see (a page not
+// in a shown window, under a hidden or transparent view) asks for none; hiding a view on screen does.
+TEST_F(WindowDrawingTest, OnlyAChangeThatCanShowAsksForAFrame)
+{
+    int asked = 0;
+    ui::Screen::setDisplayHook([&asked] { ++asked; });
+    struct Case {
+        std::string name;
+        // Builds the tree and returns the change.
+        std::function<std::function<void()>()> make;
+        bool frame;
+    };
+    const auto labelIn = [](const std::shared_ptr<ui::View>& parent) {
+        auto label = std::make_shared<ui::Label>(ui::Rect{10, 10, 200, 20});
+        parent->addSubview(label);
+        return label;
+    };
+    const auto shownWindow = [] {
+        auto window = std::make_shared<ui::Window>();
+        window->setVisible(true);
+        return window;
+    };
+    std::vector<std::shared_ptr<ui::Window>> windows;
+    const Case cases[] = {
+        {"a label in a shown window",
+            [&] {
+                windows.push_back(shownWindow());
+                auto label = labelIn(windows.back());
+                return std::function<void()>([label] { label->setText("现在"); });
+            },
+            true},
+        {"a label hiding itself in a shown window",
+            [&] {
+                windows.push_back(shownWindow());
+                auto label = labelIn(windows.back());
+                return std::function<void()>([label] { label->setHidden(true); });
+            },
+            true},
+        {"a view leaving a shown window",
+            [&] {
+                windows.push_back(shownWindow());
+                auto label = labelIn(windows.back());
+                return std::function<void()>([label] { label->removeFromSuperview(); });
+            },
+            true},
+        {"a shown window hiding",
+            [&] {
+                windows.push_back(shownWindow());
+                labelIn(windows.back());
+                auto window = windows.back();
+                return std::function<void()>([window] { window->setVisible(false); });
+            },
+            true},
+        {"a label in a window never shown",
+            [&] {
+                windows.push_back(std::make_shared<ui::Window>());
+                auto label = labelIn(windows.back());
+                return std::function<void()>([label] { label->setText("现在"); });
+            },
+            false},
+        {"a label in a page outside every window",
+            [&] {
+                auto page = std::make_shared<ui::View>(ui::Rect{0, 0, 375, 667});
+                auto label = labelIn(page);
+                return std::function<void()>([page, label] { label->setText("现在"); });
+            },
+            false},
+        {"a label under a hidden view",
+            [&] {
+                windows.push_back(shownWindow());
+                auto tab = std::make_shared<ui::View>(ui::Rect{0, 0, 375, 667});
+                windows.back()->addSubview(tab);
+                tab->setHidden(true);
+                auto label = labelIn(tab);
+                return std::function<void()>([label] { label->setText("现在"); });
+            },
+            false},
+        {"a label under a transparent view",
+            [&] {
+                windows.push_back(shownWindow());
+                auto sheet = std::make_shared<ui::View>(ui::Rect{0, 0, 375, 667});
+                windows.back()->addSubview(sheet);
+                sheet->setAlpha(0);
+                auto label = labelIn(sheet);
+                return std::function<void()>([label] { label->setFrame({20, 20, 100, 20}); });
+            },
+            false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto change = c.make();
+        asked = 0;
+        change();
+        EXPECT_EQ(asked > 0, c.frame);
+    }
+    for (const auto& window : windows)
+        window->setVisible(false);
+    ui::Screen::setDisplayHook(nullptr);
 }
 
 } // namespace

@@ -156,6 +156,26 @@ TEST_F(TradeWindowTest, TheWindowIsMadeAfterStartUp)
     EXPECT_FALSE(HNPTradeWindow::shareWindow()->isVisible());
 }
 
+// A first launch makes its window only once the settings came: on a slow network the trade window is
+// made before there is a key window. Its sheets still show, over the key window of then.
+TEST_F(TradeWindowTest, AWindowMadeBeforeAnyKeyWindowStillShowsItsSheets)
+{
+    HNPTradeWindow::load();
+    advance(3.1);
+    ASSERT_TRUE(base::Singleton<HNPTradeWindow>::exists());
+    EXPECT_EQ(HNPTradeWindow::shareWindow()->getKeyWindow(), nullptr);
+    openApp();
+    showTradeSheet();
+    advance(0.5);
+    ui.settle();
+    auto tradeWindow = HNPTradeWindow::shareWindow();
+    EXPECT_TRUE(tradeWindow->isVisible());
+    EXPECT_TRUE(ui.findText("12.50 元"));
+    ASSERT_TRUE(tradeWindow->bgView());
+    EXPECT_EQ(tradeWindow->bgView()->window(), window) << "the veil dims the application";
+    EXPECT_EQ(tradeWindow->getKeyWindow(), window);
+}
+
 TEST_F(TradeWindowTest, ThePayButtonShowsItsTwoLines)
 {
     auto button = HNPTradePayBtn::viewFromXib();

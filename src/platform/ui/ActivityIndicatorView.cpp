@@ -39,20 +39,40 @@ void ActivityIndicatorView::setHidesWhenStopped(bool hides)
 
 void ActivityIndicatorView::startAnimating()
 {
-    if (isAnimating())
+    if (animating_)
         return;
+    animating_ = true;
     setHidden(false);
-    timer_ = base::RunLoop::main().schedule(1.0 / kSpokes, true, [this] {
-        phase_ = (phase_ + 1) % kSpokes;
-        setNeedsDisplay();
-    });
+    turnWhileInWindow();
 }
 
 void ActivityIndicatorView::stopAnimating()
 {
+    animating_ = false;
     timer_.invalidate();
     if (hidesWhenStopped_)
         setHidden(true);
+}
+
+void ActivityIndicatorView::didMoveToWindow()
+{
+    View::didMoveToWindow();
+    turnWhileInWindow();
+}
+
+void ActivityIndicatorView::turnWhileInWindow()
+{
+    // Out of the window nobody sees it turn (a list's header on a tab not shown): its clock waits.
+    if (!animating_ || !window()) {
+        timer_.invalidate();
+        return;
+    }
+    if (timer_.isValid())
+        return;
+    timer_ = base::RunLoop::main().schedule(1.0 / kSpokes, true, [this] {
+        phase_ = (phase_ + 1) % kSpokes;
+        setNeedsDisplay();
+    });
 }
 
 Size ActivityIndicatorView::sizeThatFits(Size) const

@@ -39,10 +39,25 @@ void ImageView::startAnimating()
 {
     if (animationImages.empty())
         return;
-    double perFrame
-        = animationDuration > 0 ? animationDuration / static_cast<double>(animationImages.size()) : 1.0 / 30;
     frame_ = 0;
     rounds_ = 0;
+    animating_ = true;
+    animationTimer_.invalidate();
+    playWhileInWindow();
+    setNeedsDisplay();
+}
+
+void ImageView::playWhileInWindow()
+{
+    // Out of the window nobody sees the frames: they wait where they are until it is back.
+    if (!animating_ || !window()) {
+        animationTimer_.invalidate();
+        return;
+    }
+    if (animationTimer_.isValid())
+        return;
+    double perFrame
+        = animationDuration > 0 ? animationDuration / static_cast<double>(animationImages.size()) : 1.0 / 30;
     std::weak_ptr<Responder> weak = weak_from_this();
     animationTimer_ = base::RunLoop::main().schedule(perFrame, true, [this, weak] {
         if (!weak.lock())
@@ -56,11 +71,17 @@ void ImageView::startAnimating()
         }
         setNeedsDisplay();
     });
-    setNeedsDisplay();
+}
+
+void ImageView::didMoveToWindow()
+{
+    View::didMoveToWindow();
+    playWhileInWindow();
 }
 
 void ImageView::stopAnimating()
 {
+    animating_ = false;
     animationTimer_.invalidate();
     frame_ = 0;
     setNeedsDisplay();
@@ -68,7 +89,7 @@ void ImageView::stopAnimating()
 
 const gfx::Image& ImageView::shown() const
 {
-    if (animationTimer_.isValid() && frame_ < animationImages.size())
+    if (animating_ && frame_ < animationImages.size())
         return animationImages[frame_];
     if (highlighted_ && highlightedImage_)
         return highlightedImage_;

@@ -8,7 +8,8 @@
 
 namespace ui {
 
-// Shows an image by its content mode, or plays a list of frames on the main loop's clock.
+// Shows an image by its content mode, or plays a list of frames on the main loop's clock (while in a
+// window).
 class ImageView : public View {
 public:
     explicit ImageView(Rect frame = {});
@@ -28,22 +29,26 @@ public:
     int animationRepeatCount = 0;
     void startAnimating();
     void stopAnimating();
-    bool isAnimating() const { return animationTimer_.isValid(); }
+    // Started and not stopped (nor through its rounds), in a window or not.
+    bool isAnimating() const { return animating_; }
     // The frame on show while animating.
     size_t animationFrame() const { return frame_; }
 
     Size sizeThatFits(Size size) const override;
     void drawRect(gfx::Painter& painter, const Rect& rect) override;
+    void didMoveToWindow() override;
 
     // Where an image of `imageSize` goes in `rect` for a content mode.
     static Rect placeImage(Size imageSize, const Rect& rect, ContentMode mode);
 
 private:
     const gfx::Image& shown() const;
+    void playWhileInWindow();
 
     gfx::Image image_;
     gfx::Image highlightedImage_;
     bool highlighted_ = false;
+    bool animating_ = false;
     base::Timer animationTimer_;
     size_t frame_ = 0;
     int rounds_ = 0;

@@ -8,7 +8,9 @@
 #include "net/TcpSocket.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
+#include "ui/Control.h"
 #include "ui/Factories.h"
+#include "ui/Keyboard.h"
 #include "ui/NavigationController.h"
 #include "ui/Responder.h"
 #include "ui/TabBarController.h"
@@ -408,6 +410,55 @@ void collectButtons(const std::shared_ptr<View>& view, std::vector<std::shared_p
     }
 }
 
+// The root view of the screen `view` belongs to, or null.
+const View* screenRoot(const View& view)
+{
+    for (const View* v = &view; v; v = v->superviewPointer()) {
+        if (v->viewController())
+            return v;
+    }
+    return nullptr;
+}
+
+// Why a finger at the centre of `view` would not reach it now ("" when it would): another view (a
+// sheet, a HUD, a page coming in) takes the touch there, or the view (or a control on the way) takes
+// no touches now. A touch that lands on an ancestor reaches the view as it would a label in a row,
+// unless a control is on the way: it was meant to take the touch itself. So does one that lands on a
+// view of the same row or item over it (a button laid over its caption), below the screen's root.
+std::string refusesTap(const View& view, gfx::Point point)
+{
+    auto& keyboard = Keyboard::shared();
+    if (keyboard.isVisible() && !keyboard.inputView() && keyboard.frame().contains(point))
+        return "under the keyboard";
+    std::shared_ptr<View> hit;
+    auto windows = Application::shared().windows();
+    for (size_t i = windows.size(); i-- > 0 && !hit;)
+        hit = windows[i]->hitTest(point - windows[i]->frame().origin);
+    if (!hit)
+        return "it takes no touches";
+    if (hit->isDescendantOf(&view)) {
+        for (const View* v = hit.get(); v && v != view.superviewPointer(); v = v->superviewPointer()) {
+            if (auto* control = dynamic_cast<const Control*>(v); control && !control->isEnabled())
+                return "it is not enabled";
+        }
+        return {};
+    }
+    if (view.isDescendantOf(hit.get())) {
+        for (const View* v = &view; v && v != hit.get(); v = v->superviewPointer()) {
+            if (dynamic_cast<const Control*>(v))
+                return "it takes no touches";
+        }
+        return {};
+    }
+    const View* common = hit->superviewPointer();
+    while (common && !view.isDescendantOf(common))
+        common = common->superviewPointer();
+    const View* root = screenRoot(view);
+    if (common && root && common != root && common->isDescendantOf(root))
+        return {};
+    return "covered by " + UIDriver::className(*hit);
+}
+
 } // namespace
 
 std::string TourTarget::describe() const
@@ -635,21 +686,24 @@ void TourPlayer::run(size_t index)
     switch (step.action) {
     case Action::Wait:
     case Action::Gone:
-    case Action::Idle: {
-        auto timeout = std::chrono::duration<double>(step.seconds * options_.waitScale);
-        poll(index,
-            std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::nanoseconds>(timeout),
+    case Action::Idle:
+        poll(index, std::chrono::steady_clock::now() + scaled(step.seconds),
             base::RunLoop::main().now() + step.seconds);
         return;
-    }
     case Action::Tap:
         if (step.target.by == TourTarget::By::Point) {
             driver_.tapAt(step.target.point);
-        } else if (!driver_.tap(find(step.target))) {
+            finish(index);
+            return;
+        }
+        if (!find(step.target)) {
             fail(index, "not on screen");
             return;
         }
-        finish(index);
+        // On screen is not enough: a tap that lands while the target cannot take it (a sheet still
+        // over it, a button resting) would be lost. It waits as a wait step does.
+        poll(index, std::chrono::steady_clock::now() + scaled(kTapWait),
+            base::RunLoop::main().now() + kTapWait);
         return;
     case Action::LongPress: {
         gfx::Point point = step.target.point;
@@ -790,6 +844,18 @@ std::string TourPlayer::busy() const
     return line;
 }
 
+std::chrono::steady_clock::duration TourPlayer::scaled(double seconds) const
+{
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(seconds * options_.waitScale));
+}
+
+std::string TourPlayer::untappable(const TourTarget& target) const
+{
+    auto view = find(target);
+    return view ? refusesTap(*view, driver_.centerOf(*view)) : "it is no longer on screen";
+}
+
 bool TourPlayer::holds(const TourStep& step) const
 {
     switch (step.action) {
@@ -797,9 +863,19 @@ bool TourPlayer::holds(const TourStep& step) const
         return find(step.target) != nullptr;
     case Action::Gone:
         return find(step.target) == nullptr;
+    case Action::Tap:
+        return untappable(step.target).empty();
     default:
         return busy().empty();
     }
+}
+
+void TourPlayer::met(size_t index)
+{
+    const TourStep& step = plan_[index].step;
+    if (step.action == Action::Tap)
+        driver_.tap(find(step.target));
+    finish(index);
 }
 
 void TourPlayer::shoot(size_t index, std::chrono::steady_clock::time_point deadline, double clockHorizon)
@@ -846,7 +922,7 @@ void TourPlayer::poll(size_t index, std::chrono::steady_clock::time_point deadli
     const TourStep& step = plan_[index].step;
     driver_.settle();
     if (holds(step)) {
-        finish(index);
+        met(index);
         return;
     }
     // Nothing but a timer can change the screen now (a camera that looks before it reads, a menu that
@@ -862,17 +938,19 @@ void TourPlayer::poll(size_t index, std::chrono::steady_clock::time_point deadli
         loop.advance(due);
         driver_.settle();
         if (holds(step)) {
-            finish(index);
+            met(index);
             return;
         }
     }
     if (std::chrono::steady_clock::now() >= deadline) {
         std::ostringstream what;
-        const double waited = step.seconds * options_.waitScale;
+        const double waited = (step.action == Action::Tap ? kTapWait : step.seconds) * options_.waitScale;
         if (step.action == Action::Wait)
             what << "not on screen after " << waited << " s";
         else if (step.action == Action::Gone)
             what << "still on screen after " << waited << " s";
+        else if (step.action == Action::Tap)
+            what << "cannot take the tap after " << waited << " s: " << untappable(step.target);
         else
             what << "still busy after " << waited << " s: " << busy();
         fail(index, what.str());

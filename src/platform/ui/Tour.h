@@ -27,7 +27,8 @@ class ViewController;
 //   {"idle": true, "timeout": 10}     until the client is idle: no transfer moves, no background work
 //                                     runs, nothing is posted to the loop and every web page on screen
 //                                     is loaded and drawn
-//   {"tap": TARGET}                   also {"tap": {"at": [x, y]}}
+//   {"tap": TARGET}                   once TARGET can take it (nothing over it, not disabled),
+//                                     waiting as a wait step does; also {"tap": {"at": [x, y]}}
 //   {"longPress": TARGET, "seconds": 1}   held for "seconds", by default as long as the long-press
 //                                     gesture under the finger needs
 //   {"hold": TARGET}                  puts a finger down and keeps it there (also {"hold": {"at": [x, y]}}),
@@ -182,6 +183,8 @@ public:
     const std::vector<std::string>& written() const { return written_; }
 
     static constexpr double kPollInterval = 0.05;
+    // How long a tap waits for its target to take it (times the wait scale).
+    static constexpr double kTapWait = 10;
     static constexpr int kQuietLimitMs = 3000;
     // How far past the moment a picture is asked for the timers of a finishing animation are leapt
     // to (clocks that leap only): short enough that a toast or a held finger's long press stays.
@@ -211,11 +214,17 @@ private:
     // Runs `then` after `delay` while the player lives; replaces what was waiting.
     void later(double delay, std::function<void(TourPlayer&)> then);
     void run(size_t index);
-    // Whether the condition of a wait, gone or idle step holds.
+    // Whether the condition of a wait, gone or idle step holds, or a tap's target can take it.
     bool holds(const TourStep& step) const;
+    // Why the target of a tap cannot take it now; "" when it can.
+    std::string untappable(const TourTarget& target) const;
+    // The condition of step `index` holds: a tap taps, and the step is over.
+    void met(size_t index);
     // Until the condition of step `index` holds, or fails it past `deadline`. Headless, a wait with
     // nothing left but timers leaps the loop's clock to the next one, up to `clockDeadline` on it.
     void poll(size_t index, std::chrono::steady_clock::time_point deadline, double clockDeadline);
+    // `seconds` of a wait in real time.
+    std::chrono::steady_clock::duration scaled(double seconds) const;
     // `clockHorizon`: the loop's time until which timers due are leapt to before the picture.
     void shoot(size_t index, std::chrono::steady_clock::time_point deadline, double clockHorizon);
     // The step is over: the next one after the delay.

@@ -395,7 +395,18 @@ void View::drawRect(gfx::Painter&, const Rect&)
 
 void View::setNeedsDisplay()
 {
-    Screen::displayChanged();
+    // Only a change someone can see asks for a frame: not one outside the shown windows (a tab or a
+    // page not on screen) nor under a hidden or transparent view. The view's own hidden and alpha do
+    // not count: hiding it is a change to show.
+    const View* root = this;
+    for (const View* v = parent_; v; v = v->parent_) {
+        if (v->hidden_ || v->alpha_ <= 0)
+            return;
+        root = v;
+    }
+    auto* window = dynamic_cast<const Window*>(root);
+    if (window && window->isVisible())
+        Screen::displayChanged();
 }
 
 // Hit testing and coordinates.

@@ -72,9 +72,10 @@ void HNPTradeWindow::showWithVcInstance(const std::shared_ptr<ui::ViewController
     veil->setAlpha(0);
     setAlpha(0);
     showAnimate();
-    if (!keyWD_)
+    const std::shared_ptr<ui::Window>& main = mainWindow();
+    if (!main)
         return;
-    keyWD_->addSubview(veil);
+    main->addSubview(veil);
     setVisible(true);
     sheet->hidesBottomBarWhenPushed = true;
     if (nav_)
@@ -157,9 +158,22 @@ void HNPTradeWindow::hideAnimate()
     });
 }
 
+const std::shared_ptr<ui::Window>& HNPTradeWindow::mainWindow()
+{
+    // Made before there was a key window (a first launch waits for its settings before it makes one,
+    // longer than the making's delay on a slow network): the key window of now, else no sheet would
+    // ever show.
+    if (!keyWD_) {
+        auto key = ui::Application::shared().keyWindow();
+        if (key.get() != this)
+            keyWD_ = std::move(key);
+    }
+    return keyWD_;
+}
+
 void HNPTradeWindow::presentFullScreenWithVc(const std::shared_ptr<ui::ViewController>& controller)
 {
-    const auto& window = shareWindow()->keyWD_;
+    const auto& window = shareWindow()->mainWindow();
     auto root = window ? window->rootViewController() : nullptr;
     if (root && controller)
         root->presentViewController(controller, true);

@@ -9,8 +9,8 @@
 // The one payment overlay window that hosts every payment sheet, in a navigation controller of its own
 // so a sheet can push further pages. It lies a third of the screen down, one screen tall, above the
 // application and under the keyboard; the veil that dims the screen goes into the key window of its
-// making. A sheet interrupted by another page (the password reset) is kept, invisible, and shown
-// again when that page leaves.
+// making (or of its first sheet, when there was none then). A sheet interrupted by another page (the
+// password reset) is kept, invisible, and shown again when that page leaves.
 class HNPTradeWindow : public ui::Window {
 public:
     static constexpr double kLevel = 100;
@@ -57,6 +57,9 @@ public:
     std::shared_ptr<ui::View> backgroundView() const { return bgView(); }
 
 private:
+    // The key window of the making, where the veil goes; taken at first use when there was none.
+    const std::shared_ptr<ui::Window>& mainWindow();
+
     std::weak_ptr<ui::View> bgView_;
     std::weak_ptr<ui::ViewController> tradeVC_;
     std::shared_ptr<ui::Window> keyWD_;

@@ -1,0 +1,199 @@
+#!/usr/bin/env python3
+"""Cases for ./run and scripts/install-deps, each run in a small tree of its own with stand-ins on the
+PATH for what they start: the package tools, the display server, the stand-in service and the client.
+The stand-ins write their process ids and what they were asked to do into STATE."""
+import os
+import shutil
+import signal
+import socket
+import subprocess
+import tempfile
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..", "..")
+
+# Package tools: a package counts as installed once an install has run; an install holds the package
+# manager's lock for a moment, and one that finds it taken fails at once, as dpkg's frontend lock does.
+DPKG_QUERY = """#!/bin/bash
+[[ -e "$STATE/installed" ]] || exit 1
+printf 'install ok installed'
+"""
+APT_GET = """#!/bin/bash
+for arg; do
+    case $arg in
+    update) exit 0 ;;
+    install)
+        mkdir "$STATE/dpkg-lock" 2>/dev/null || {
+            echo "E: Could not get lock /var/lib/dpkg/lock-frontend" >&2
+            exit 100
+        }
+        sleep 1
+        echo install >>"$STATE/installs"
+        touch "$STATE/installed"
+        rmdir "$STATE/dpkg-lock"
+        exit 0 ;;
+    esac
+done
+exit 1
+"""
+SUDO = """#!/bin/bash
+exec "$@"
+"""
+
+# The display server says its number once it takes clients; the stand-in service listens on its port;
+# the client runs until it is ended.
+XVFB = """#!/bin/bash
+echo $$ >"$STATE/display.pid"
+echo 99 >&3
+exec sleep 600
+"""
+STANDIN = """#!/bin/bash
+echo $$ >"$STATE/standin.pid"
+exec python3 -c '
+import socket, sys, time
+s = socket.socket()
+s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(("127.0.0.1", int(sys.argv[1])))
+s.listen()
+time.sleep(600)
+' "$2"
+"""
+CLIENT = """#!/bin/bash
+echo $$ >"$STATE/client.pid"
+[[ -n "${CLIENT_STATUS:-}" ]] && exit "$CLIENT_STATUS"
+exec sleep 600
+"""
+
+
+def write(path, text, mode=0o755):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    os.chmod(path, mode)
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def alive(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    # A child of ours that ended but is not reaped yet is gone too.
+    try:
+        with open(f"/proc/{pid}/stat", encoding="utf-8") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+class SetupScriptsTest(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.root = self.tmp.name
+        self.state = os.path.join(self.root, "state")
+        os.makedirs(self.state)
+        bin_dir = os.path.join(self.root, "bin")
+        for name, text in [("dpkg-query", DPKG_QUERY), ("apt-get", APT_GET), ("sudo", SUDO), ("Xvfb", XVFB)]:
+            write(os.path.join(bin_dir, name), text)
+        self.env = dict(os.environ, STATE=self.state, PATH=bin_dir + os.pathsep + os.environ["PATH"],
+                        VELMORA_INSTALL_LOCK=os.path.join(self.state, "install.lock"))
+        for name in ("DISPLAY", "WAYLAND_DISPLAY", "VELMORA_HOME"):
+            self.env.pop(name, None)
+        self.started = []
+
+    def tearDown(self):
+        for pid in self.started:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        self.tmp.cleanup()
+
+    def pid_of(self, name, wait=30):
+        path = os.path.join(self.state, name + ".pid")
+        end = time.monotonic() + wait
+        while time.monotonic() < end:
+            if os.path.exists(path):
+                with open(path, encoding="utf-8") as f:
+                    text = f.read().strip()
+                if text:
+                    pid = int(text)
+                    self.started.append(pid)
+                    return pid
+            time.sleep(0.05)
+        self.fail(f"{name} never started")
+
+    def install_deps(self):
+        script = os.path.join(self.root, "scripts", "install-deps")
+        os.makedirs(os.path.dirname(script), exist_ok=True)
+        shutil.copy(os.path.join(ROOT, "scripts", "install-deps"), script)
+        return script
+
+    def test_two_installs_started_together_both_succeed_and_install_once(self):
+        script = self.install_deps()
+        runs = [subprocess.Popen([script], env=self.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                 text=True) for _ in range(2)]
+        outputs = [run.communicate(timeout=120)[0] for run in runs]
+        for run, output in zip(runs, outputs):
+            self.assertEqual(run.returncode, 0, output)
+        with open(os.path.join(self.state, "installs"), encoding="utf-8") as f:
+            self.assertEqual(f.read().split(), ["install"], outputs)
+
+    def test_nothing_installs_when_everything_is_there(self):
+        script = self.install_deps()
+        open(os.path.join(self.state, "installed"), "w").close()
+        run = subprocess.run([script], env=self.env, capture_output=True, text=True, timeout=60)
+        self.assertEqual((run.returncode, run.stdout), (0, ""), run.stderr)
+        self.assertFalse(os.path.exists(os.path.join(self.state, "installs")))
+
+    def start_run(self, extra_env=None):
+        """./run in a tree whose install and build do nothing, with stand-ins for what it starts."""
+        write(os.path.join(self.root, "scripts", "install-deps"), "#!/bin/bash\n")
+        shutil.copy(os.path.join(ROOT, "run"), os.path.join(self.root, "run"))
+        shutil.copy(os.path.join(ROOT, "scripts", "display"), os.path.join(self.root, "scripts", "display"))
+        write(os.path.join(self.root, "scripts", "build"), "#!/bin/bash\n")
+        write(os.path.join(self.root, "build", "debug", "tools", "standin", "velmora-standin"), STANDIN)
+        write(os.path.join(self.root, "build", "debug", "app", "velmora"), CLIENT)
+        env = dict(self.env, VELMORA_PORT=str(free_port()), **(extra_env or {}))
+        run = subprocess.Popen([os.path.join(self.root, "run")], cwd=self.root, env=env,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self.started.append(run.pid)
+        return run
+
+    def assert_all_stopped(self, pids, output):
+        end = time.monotonic() + 10
+        while time.monotonic() < end and any(alive(pid) for pid in pids.values()):
+            time.sleep(0.05)
+        self.assertEqual([name for name, pid in pids.items() if alive(pid)], [], output)
+
+    def test_a_signal_to_run_stops_the_client_the_standin_and_the_display(self):
+        for sig, status in [(signal.SIGTERM, 143), (signal.SIGINT, 130), (signal.SIGHUP, 129)]:
+            with self.subTest(signal=sig.name):
+                for name in ("client", "standin", "display"):
+                    path = os.path.join(self.state, name + ".pid")
+                    if os.path.exists(path):
+                        os.remove(path)
+                run = self.start_run()
+                pids = {name: self.pid_of(name) for name in ("display", "standin", "client")}
+                os.kill(run.pid, sig)
+                output = run.communicate(timeout=60)[0]
+                self.assertEqual(run.returncode, status, output)
+                self.assert_all_stopped(pids, output)
+
+    def test_the_client_ending_ends_run_with_its_status_and_stops_the_rest(self):
+        run = self.start_run({"CLIENT_STATUS": "3"})
+        pids = {name: self.pid_of(name) for name in ("display", "standin")}
+        output = run.communicate(timeout=60)[0]
+        self.assertEqual(run.returncode, 3, output)
+        self.assert_all_stopped(pids, output)
+
+
+if __name__ == "__main__":
+    unittest.main()
