@@ -214,9 +214,10 @@ CASES = [
           "    std::weak_ptr<PostList> weak = std::static_pointer_cast<PostList>(sharedController());\n"
           "    requestScope().add(send(\n        [weak](const Json&) { if (auto self = weak.lock()) self->show(); }));\n"
           "    ActionRequest::send(requestScope(), Praise{}, [weak = weak_from_this()](auto) {\n"
-          "        weak.lock()->show(); });\n}\n"},
+          "        weak.lock()->show(); });\n"
+          "    requestScope().guard([this] { weak_from_this().lock()->show(); })();\n}\n"},
      ["src/posts/PostList.cpp:5: locks weak (itself) inside the request scope",
-      "src/posts/PostList.cpp:7: locks weak (itself)"]),
+      "src/posts/PostList.cpp:7: locks weak (itself)", "src/posts/PostList.cpp:8: locks weak_from_this (itself)"]),
     ("a screen locking itself inside a scope of its own",
      {"src/posts/PostList.h":
           '#include "uikit/screens/KRViewController.h"\n'

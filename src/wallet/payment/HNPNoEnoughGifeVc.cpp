@@ -292,20 +292,14 @@ void HNPNoEnoughGifeVc::inAppCharge(
         {"order_from", "0"}, {"order_way", "1"}, {"order_name", "收入通知"}, {"pay_money", money},
         {"apple_money", apple}, {"currency_id", currency_id}, {"currency_type", currency_type},
         {"rate", std::to_string(giftRate)}, {"integral", std::to_string(whole * giftRate)}};
-    std::weak_ptr<HNPNoEnoughGifeVc> weak = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
     const std::string product = productId(whole);
-    scope_.add(KRVNetRequest::postJSONWithBaseUrl(
+    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
         ApiUrl::getQMBaseUrl(), "transaction/ios_recharge", fields,
-        [weak, apple, product](const base::Json& reply) {
-            if (auto self = weak.lock())
-                self->inAppChargeReply(reply, apple, product);
-        },
-        [weak](const net::HttpError&) {
+        [this, apple, product](const base::Json& reply) { inAppChargeReply(reply, apple, product); },
+        [this](const net::HttpError&) {
             kits::ProgressHUD::dismiss();
-            if (auto self = weak.lock()) {
-                self->toast(kChargeRechargeFailed);
-                self->endRoute();
-            }
+            toast(kChargeRechargeFailed);
+            endRoute();
         }));
 }
 
@@ -459,19 +453,14 @@ void HNPNoEnoughGifeVc::sendChargeAndPay(
         endRoute();
         return;
     }
-    std::weak_ptr<HNPNoEnoughGifeVc> weak = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
-    scope_.add(KRVNetRequest::postJSONWithBaseUrl(
+    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
         ApiUrl::getQMBaseUrl(), ApiUrl::getTransactionPayOrderStr(), {{"data", *field}},
-        [weak, record = *record, money, whole, apple](const base::Json& reply) {
-            if (auto self = weak.lock())
-                self->payOrderReply(reply, record, money, whole, apple);
-        },
-        [weak](const net::HttpError&) {
+        [this, record = *record, money, whole, apple](
+            const base::Json& reply) { payOrderReply(reply, record, money, whole, apple); },
+        [this](const net::HttpError&) {
             kits::ProgressHUD::dismiss();
-            if (auto self = weak.lock()) {
-                self->toast(chargeLocalized("订单异常"));
-                self->endRoute();
-            }
+            toast(chargeLocalized("订单异常"));
+            endRoute();
         }));
 }
 
@@ -536,20 +525,14 @@ void HNPNoEnoughGifeVc::inAppPayOrder(const web::OrderMembers& charged, long who
         endRoute();
         return;
     }
-    std::weak_ptr<HNPNoEnoughGifeVc> weak = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
     const std::string product = productId(whole);
-    scope_.add(KRVNetRequest::postJSONWithBaseUrl(
+    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
         ApiUrl::getQMBaseUrl(), "transaction/ios_pay_order", {{"data", *field}},
-        [weak, action, product](const base::Json& reply) {
-            if (auto self = weak.lock())
-                self->inAppPayOrderReply(reply, action, product);
-        },
-        [weak](const net::HttpError&) {
+        [this, action, product](const base::Json& reply) { inAppPayOrderReply(reply, action, product); },
+        [this](const net::HttpError&) {
             kits::ProgressHUD::dismiss();
-            if (auto self = weak.lock()) {
-                self->toast(kChargeRechargeFailed);
-                self->endRoute();
-            }
+            toast(kChargeRechargeFailed);
+            endRoute();
         }));
 }
 

@@ -7,7 +7,6 @@
 #include "web/ShopOrders.h"
 
 #include "base/RunLoop.h"
-#include "net/RequestScope.h"
 #include "ui/ActivityIndicatorView.h"
 
 #include <memory>
@@ -102,5 +101,4 @@ private:
     base::Timer yesBtnTimer_;
     base::Timer successTimer_;
     std::shared_ptr<ui::ActivityIndicatorView> spinner_;
-    net::RequestScope scope_;
 };
