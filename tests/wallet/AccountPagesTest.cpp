@@ -325,7 +325,7 @@ TEST_F(AccountPagesTest, TheWithdrawEntryOpensFromTwoHundredYuan)
         auto page = openAccount("2", c.openerSum, std::nullopt);
         EXPECT_EQ(page->depositButton()->isEnabled(), c.before) << "before the reply";
         EXPECT_TRUE(page->tipLabel()->isHidden());
-        page->handleInfoReply(ActionRequest::read<accountactions::FetchAccountInfo>(
+        page->handleInfoReply(accountactions::FetchAccountInfo::result(
             {{"ret", 1}, {"currency_type", "2"}, {"sum", c.replySum}}));
         EXPECT_EQ(page->integralLabel()->text(), c.balance);
         EXPECT_EQ(page->depositButton()->isEnabled(), c.after);
@@ -336,15 +336,19 @@ TEST_F(AccountPagesTest, TheWithdrawEntryOpensFromTwoHundredYuan)
     }
     // A failed reply keeps what was shown; a points reply on a money page writes amount and name.
     auto page = openAccount("2", "", std::nullopt);
-    page->handleInfoReply(ActionRequest::read<accountactions::FetchAccountInfo>(
-        {{"ret", 1}, {"currency_type", "2"}, {"sum", "250"}}));
-    page->handleInfoReply(ActionRequest::read<accountactions::FetchAccountInfo>(
-        {{"ret", 0}, {"msg", "账户异常"}, {"sum", "1"}}));
+    page->handleInfoReply(
+        accountactions::FetchAccountInfo::result({{"ret", 1}, {"currency_type", "2"}, {"sum", "250"}}));
+    page->handleInfoReply(
+        accountactions::FetchAccountInfo::result({{"ret", 0}, {"msg", "账户异常"}, {"sum", "1"}}));
     EXPECT_EQ(alertTitle(), "账户异常");
+    dismissAlert();
+    // A reply without "ret" tells its text too.
+    page->handleInfoReply(accountactions::FetchAccountInfo::result({{"msg", "服务繁忙"}, {"sum", "1"}}));
+    EXPECT_EQ(alertTitle(), "服务繁忙");
     dismissAlert();
     EXPECT_EQ(page->integralLabel()->text(), "￥ 250.00");
     EXPECT_EQ(page->accountInfo()->sum, Money::fromUnits(25000));
-    page->handleInfoReply(ActionRequest::read<accountactions::FetchAccountInfo>(
+    page->handleInfoReply(accountactions::FetchAccountInfo::result(
         {{"ret", 1}, {"currency_type", "1"}, {"sum", "30"}, {"currency_name", "积分"}}));
     EXPECT_EQ(page->integralLabel()->text(), "30 积分");
     ASSERT_TRUE(page->depositButton());
@@ -379,7 +383,7 @@ TEST_F(AccountPagesTest, ChargeHandsTheSheetTheAccountsSettings)
         EXPECT_EQ(sheet->showOneMoneyLabel, std::string(type) == "2");
         navigation->popViewController(false);
         ui.settle();
-        page->handleInfoReply(ActionRequest::read<accountactions::FetchAccountInfo>(
+        page->handleInfoReply(accountactions::FetchAccountInfo::result(
             {{"ret", 1}, {"currency_type", type}, {"sum", "12.34"}}));
         page->clickCharge();
         ui.settle();
@@ -443,8 +447,8 @@ TEST_F(AccountPagesTest, TheWithdrawCheckGoesWhereTheBindingsSay)
     // A refusal tells and opens nothing.
     opened.clear();
     auto page = openAccount("2", "300.000000", std::nullopt);
-    page->handleWithdrawCheck(ActionRequest::read<accountactions::FetchAccountInfo>(
-        {{"ret", 0}, {"msg", "请稍后再试"}, {"is_bound_phone", 1}}));
+    page->handleWithdrawCheck(
+        accountactions::FetchAccountInfo::result({{"ret", 0}, {"msg", "请稍后再试"}, {"is_bound_phone", 1}}));
     EXPECT_EQ(alertTitle(), "请稍后再试");
     EXPECT_TRUE(opened.empty());
 }
@@ -455,8 +459,8 @@ TEST_F(AccountPagesTest, TheGiftEntryOpensTheExchangeOnlyWhenItIsOpen)
     page->clickExchangeGift();
     ui.settle();
     EXPECT_TRUE(shows("积分换礼即将推出 , 敬请期待"));
-    page->handleInfoReply(ActionRequest::read<accountactions::FetchAccountInfo>({{"ret", 1},
-        {"currency_type", 1}, {"sum", "5"}, {"ret_signIn", 1}, {"pv", baseUrl() + "/site/Ev2024"}}));
+    page->handleInfoReply(accountactions::FetchAccountInfo::result({{"ret", 1}, {"currency_type", 1},
+        {"sum", "5"}, {"ret_signIn", 1}, {"pv", baseUrl() + "/site/Ev2024"}}));
     page->clickExchangeGift();
     ui.settle();
     EXPECT_TRUE(presentsBrowser(*page));

@@ -6,6 +6,19 @@
 
 namespace accountactions {
 
+namespace {
+
+// The account pages tell the "msg" of a reply that lacks "ret" too.
+template <class Action> ActionResult<typename Action::Data> withUnmarkedRefused(const base::Json& reply)
+{
+    if (!base::find(reply, "ret"))
+        return ActionResult<typename Action::Data>::refused(
+            ActionOutcome::Refused, base::stringValue(reply, "msg"));
+    return ActionRequest::read<Action>(reply);
+}
+
+} // namespace
+
 ActionCall FetchTradeDetail::call() const
 {
     return {ApiUrl::getOrderSnStr(), {{"order_sn", orderSn}}, ApiUrl::getQMTestBaseUrl()};
@@ -28,16 +41,18 @@ std::optional<std::vector<QMAccount>> FetchAccounts::read(const base::Json& repl
 
 ActionResult<std::vector<QMAccount>> FetchAccounts::result(const base::Json& reply)
 {
-    if (!base::find(reply, "ret"))
-        return ActionResult<std::vector<QMAccount>>::refused(
-            ActionOutcome::Refused, base::stringValue(reply, "msg"));
-    return ActionRequest::read<FetchAccounts>(reply);
+    return withUnmarkedRefused<FetchAccounts>(reply);
 }
 
 ActionCall FetchAccountInfo::call() const
 {
     return {ApiUrl::getQMAccountInfo(), {{"currency_id", currencyId}, {"currency_type", currencyType}},
         ApiUrl::getQMTestBaseUrl()};
+}
+
+ActionResult<AccountInfoReply> FetchAccountInfo::result(const base::Json& reply)
+{
+    return withUnmarkedRefused<FetchAccountInfo>(reply);
 }
 
 std::optional<AccountInfoReply> FetchAccountInfo::read(const base::Json& reply)

@@ -59,6 +59,8 @@ struct FetchAccountInfo {
     std::string currencyType;
     ActionCall call() const;
     static std::optional<AccountInfoReply> read(const base::Json& reply);
+    // The reply as the account page takes it: a reply without "ret" is refused with its "msg".
+    static ActionResult<AccountInfoReply> result(const base::Json& reply);
 };
 
 } // namespace accountactions

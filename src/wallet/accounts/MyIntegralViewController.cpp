@@ -258,17 +258,24 @@ void MyIntegralViewController::viewWillAppear(bool animated)
     kits::ProgressHUD::setDefaultStyle(kits::ProgressHUD::Style::Custom);
 }
 
+void MyIntegralViewController::askAccountInfo(
+    std::function<void(const ActionResult<accountactions::AccountInfoReply>&)> then)
+{
+    // A lost reply changes nothing.
+    requestScope().add(ActionRequest::sendCall(
+        accountactions::FetchAccountInfo{currencyId_, currencyType_}.call(),
+        [then](const base::Json& reply) { then(accountactions::FetchAccountInfo::result(reply)); },
+        [](const net::HttpError&) {}));
+}
+
 void MyIntegralViewController::initData()
 {
-    ActionRequest::send(requestScope(), accountactions::FetchAccountInfo{currencyId_, currencyType_},
+    askAccountInfo(
         [this](const ActionResult<accountactions::AccountInfoReply>& result) { handleInfoReply(result); });
 }
 
 void MyIntegralViewController::handleInfoReply(const ActionResult<accountactions::AccountInfoReply>& result)
 {
-    // A lost reply changes nothing.
-    if (result.error())
-        return;
     if (!result.isDone()) {
         BrintUtil::showMsg("", result.message());
         return;
@@ -310,16 +317,14 @@ void MyIntegralViewController::clickCharge()
 
 void MyIntegralViewController::depositButtonClick()
 {
-    ActionRequest::send(requestScope(), accountactions::FetchAccountInfo{currencyId_, currencyType_},
-        [this](
-            const ActionResult<accountactions::AccountInfoReply>& result) { handleWithdrawCheck(result); });
+    askAccountInfo([this](const ActionResult<accountactions::AccountInfoReply>& result) {
+        handleWithdrawCheck(result);
+    });
 }
 
 void MyIntegralViewController::handleWithdrawCheck(
     const ActionResult<accountactions::AccountInfoReply>& result)
 {
-    if (result.error())
-        return;
     if (!result.isDone()) {
         BrintUtil::showMsg("", result.message());
         return;

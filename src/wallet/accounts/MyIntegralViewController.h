@@ -10,6 +10,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,6 +73,7 @@ private:
     void initSubview();
     void initPointsPage(double W);
     void initMoneyPage(double W, double H);
+    void askAccountInfo(std::function<void(const ActionResult<accountactions::AccountInfoReply>&)> then);
     void initData();
     void setWithdrawEnabled(bool enabled);
 
