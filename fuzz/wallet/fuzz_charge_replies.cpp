@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (queued.empty())
         std::abort();
     const std::string id = queued.back().transactionIdentifier;
-    manager->walletAnswered(id, {{"fullScreen", "yes"}, {"money", "8.00"}}, reply);
+    manager->walletAnswered(id, {{"fullScreen", "yes"}, {"money", "8.00"}}, reply, "receipt");
     const bool credited = reply.is_object() && reply.contains("ret")
         && (reply["ret"].is_number() || reply["ret"].is_string());
     const auto after = kits::AppStore::shared().transactions();
