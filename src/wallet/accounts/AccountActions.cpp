@@ -70,4 +70,11 @@ std::optional<AccountInfoReply> FetchAccountInfo::read(const base::Json& reply)
     return info;
 }
 
+std::optional<std::string> unmarkedPageText(const base::Json& reply)
+{
+    if (base::find(reply, "ret") || base::find(reply, "NSUnderlyingError"))
+        return std::nullopt;
+    return base::stringValue(reply, "msg");
+}
+
 } // namespace accountactions
