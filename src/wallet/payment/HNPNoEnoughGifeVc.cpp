@@ -295,7 +295,9 @@ void HNPNoEnoughGifeVc::inAppCharge(
     const std::string product = productId(whole);
     requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
         ApiUrl::getQMBaseUrl(), "transaction/ios_recharge", fields,
-        [this, apple, product](const base::Json& reply) { inAppChargeReply(reply, apple, product); },
+        [this, apple, product](const base::Json& reply) {
+            inAppChargeReply(walletactions::InAppOrder::result(reply), apple, product);
+        },
         [this](const net::HttpError&) {
             kits::ProgressHUD::dismiss();
             toast(kChargeRechargeFailed);
@@ -455,8 +457,9 @@ void HNPNoEnoughGifeVc::sendChargeAndPay(
     }
     requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
         ApiUrl::getQMBaseUrl(), ApiUrl::getTransactionPayOrderStr(), {{"data", *field}},
-        [this, record = *record, money, whole, apple](
-            const base::Json& reply) { payOrderReply(reply, record, money, whole, apple); },
+        [this, record = *record, money, whole, apple](const base::Json& reply) {
+            payOrderReply(walletactions::ChargeAndPay::result(reply), record, money, whole, apple);
+        },
         [this](const net::HttpError&) {
             kits::ProgressHUD::dismiss();
             toast(chargeLocalized("订单异常"));
@@ -464,17 +467,18 @@ void HNPNoEnoughGifeVc::sendChargeAndPay(
         }));
 }
 
-void HNPNoEnoughGifeVc::payOrderReply(const base::Json& reply, const web::OrderMembers& record,
-    const std::string& money, long whole, const std::optional<std::string>& apple)
+void HNPNoEnoughGifeVc::payOrderReply(const ActionResult<walletactions::ChargeOrder>& result,
+    const web::OrderMembers& record, const std::string& money, long whole,
+    const std::optional<std::string>& apple)
 {
     kits::ProgressHUD::dismiss();
-    if (base::longLongValue(reply, "ret") < 1) {
-        BrintUtil::showMsg("", chargeText(reply, "msg"));
+    if (!result.isDone()) {
+        BrintUtil::showMsg("", result.message());
         endRoute();
         return;
     }
     // Without its number the order cannot be paid.
-    if (chargeText(reply, "order_sn").empty()) {
+    if (result.data().orderSn.empty()) {
         toast(chargeLocalized("订单异常"));
         endRoute();
         return;
@@ -488,7 +492,7 @@ void HNPNoEnoughGifeVc::payOrderReply(const base::Json& reply, const web::OrderM
         inAppPayOrder(record, whole, *apple);
         return;
     }
-    alipay(reply, action, money);
+    alipay(result.data(), action, money);
 }
 
 void HNPNoEnoughGifeVc::inAppPayOrder(const web::OrderMembers& charged, long whole, const std::string& apple)
@@ -528,7 +532,9 @@ void HNPNoEnoughGifeVc::inAppPayOrder(const web::OrderMembers& charged, long who
     const std::string product = productId(whole);
     requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
         ApiUrl::getQMBaseUrl(), "transaction/ios_pay_order", {{"data", *field}},
-        [this, action, product](const base::Json& reply) { inAppPayOrderReply(reply, action, product); },
+        [this, action, product](const base::Json& reply) {
+            inAppPayOrderReply(walletactions::InAppOrder::result(reply), action, product);
+        },
         [this](const net::HttpError&) {
             kits::ProgressHUD::dismiss();
             toast(kChargeRechargeFailed);
@@ -536,10 +542,10 @@ void HNPNoEnoughGifeVc::inAppPayOrder(const web::OrderMembers& charged, long who
         }));
 }
 
-void HNPNoEnoughGifeVc::alipay(const base::Json& reply, const std::string& action, const std::string& money)
+void HNPNoEnoughGifeVc::alipay(
+    const walletactions::ChargeOrder& order, const std::string& action, const std::string& money)
 {
-    const web::AlipayOrderValues values{chargeText(reply, "order_sn"), alipaySubject(),
-        chargeText(reply, "order_detial"), chargeText(reply, "pay_money")};
+    const web::AlipayOrderValues values{order.orderSn, alipaySubject(), order.orderDetail, order.payMoney};
     auto window = HNPTradeWindow::shareWindow();
     // Only a sheet in the trade window steps aside for the client's own page; a full page stays.
     const bool pause
@@ -584,13 +590,12 @@ void HNPNoEnoughGifeVc::alipay(const base::Json& reply, const std::string& actio
     }
 }
 
-void HNPNoEnoughGifeVc::inAppChargeReply(
-    const base::Json& reply, const std::string& apple, const std::string& product)
+void HNPNoEnoughGifeVc::inAppChargeReply(const ActionResult<walletactions::ChargeOrder>& result,
+    const std::string& apple, const std::string& product)
 {
     std::weak_ptr<HNPNoEnoughGifeVc> weak = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
-    const std::string orderSn = chargeText(reply, "order_sn");
-    if (base::longLongValue(reply, "ret") != 1 || orderSn.empty()) {
-        const std::string message = chargeText(reply, "msg");
+    if (!result.isDone()) {
+        const std::string& message = result.message();
         if (message.empty())
             kits::ProgressHUD::dismiss();
         else
@@ -599,7 +604,7 @@ void HNPNoEnoughGifeVc::inAppChargeReply(
         return;
     }
     auto manager = PaymentManager::sharePayment();
-    manager->parameters = {{"order_sn", orderSn}, {"money", chargeText(reply, "pay_money")},
+    manager->parameters = {{"order_sn", result.data().orderSn}, {"money", result.data().payMoney},
         {"apple_money", apple}, {"fullScreen", "yes"}};
     manager->myView = tradeView;
     std::weak_ptr<ui::ViewController> screen = mycontroller;
@@ -619,18 +624,17 @@ void HNPNoEnoughGifeVc::inAppChargeReply(
     });
 }
 
-void HNPNoEnoughGifeVc::inAppPayOrderReply(
-    const base::Json& reply, const std::string& action, const std::string& product)
+void HNPNoEnoughGifeVc::inAppPayOrderReply(const ActionResult<walletactions::ChargeOrder>& result,
+    const std::string& action, const std::string& product)
 {
     std::weak_ptr<HNPNoEnoughGifeVc> weak = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
-    const std::string orderSn = chargeText(reply, "order_sn");
-    if (base::longLongValue(reply, "ret") != 1 || orderSn.empty()) {
+    if (!result.isDone()) {
         kits::ProgressHUD::dismiss();
         endRoute();
         return;
     }
     auto manager = PaymentManager::sharePayment();
-    manager->parameters = {{"order_sn", orderSn}, {"money", chargeText(reply, "pay_money")},
+    manager->parameters = {{"order_sn", result.data().orderSn}, {"money", result.data().payMoney},
         {"action", action}, {"fullScreen", "no"}, {"type", updataType}};
     manager->myViewController = mycontroller;
     manager->myView = tradeView;
