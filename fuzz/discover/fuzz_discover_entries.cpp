@@ -16,8 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto json = base::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!json)
         return 0;
-    auto all = HNPFindViewController::entriesFromReply(*json, false);
-    auto shown = HNPFindViewController::entriesFromReply(*json, true);
+    const auto result = ActionRequest::read<discoveractions::FetchEntries>(*json);
+    auto all = HNPFindViewController::entriesFromResult(result, false);
+    auto shown = HNPFindViewController::entriesFromResult(result, true);
     if (all.has_value() != shown.has_value())
         __builtin_trap();
     if (!all)

@@ -30,10 +30,10 @@ VELMORA_FUZZ_ENTRY
     const std::string word(bytes.substr(0, std::min<size_t>(size, 3)));
 
     auto page = std::make_shared<HNPSearchViewController>();
-    page->handleReply(*reply);
+    page->handleReply(ActionRequest::read<discoveractions::Search>(*reply));
     const size_t channels = page->channelsArray().size();
     const size_t topics = page->topicsArray().size();
-    page->handleReply({{"msg", "no ret"}});
+    page->handleReply(ActionRequest::read<discoveractions::Search>({{"msg", "no ret"}}));
     if (page->channelsArray().size() != channels || page->topicsArray().size() != topics)
         __builtin_trap();
 

@@ -42,11 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     page->view();
 
     size_t before = net::HttpClient::shared().activeCount();
-    page->payOrderReply(
-        reply, {{"action", "post_pay"}, {"pay_money", "30.00"}}, "8.00", 8, std::string("2.51"));
+    page->payOrderReply(walletactions::ChargeAndPay::result(reply),
+        {{"action", "post_pay"}, {"pay_money", "30.00"}}, "8.00", 8, std::string("2.51"));
     atMostOneRequest(before);
-    page->inAppChargeReply(reply, "2.51", "com.brint.100018");
-    page->inAppPayOrderReply(reply, "post_pay", "com.brint.100018");
+    page->inAppChargeReply(walletactions::InAppOrder::result(reply), "2.51", "com.brint.100018");
+    page->inAppPayOrderReply(walletactions::InAppOrder::result(reply), "post_pay", "com.brint.100018");
 
     // A purchase the wallet does not credit stays queued.
     auto manager = PaymentManager::sharePayment();

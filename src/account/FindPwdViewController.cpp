@@ -8,10 +8,9 @@
 #include "ui/Screen.h"
 #include "uikit/controls/ThemedButton.h"
 #include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
 
 namespace {
-
-constexpr const char* kMessageScene = "MsgSendRootViewController";
 
 std::string text(const char* key)
 {
@@ -89,10 +88,11 @@ std::string FindPwdViewController::message() const
 void FindPwdViewController::intoSendView()
 {
     // The member asks for the new password in the message itself: the administrator sets it by hand.
-    const base::Json parameters = {{"uid", kAdministrator}, {"name", text("系统管理员")}, {"msg", message()}};
+    const base::Json parameters
+        = {{"uid", kAdministrator}, {"name", text("系统管理员")}, {routes::kMessageSceneText, message()}};
     auto from = navigationController() ? std::static_pointer_cast<ui::ViewController>(navigationController())
                                        : sharedController();
-    ScreenRouter::shared().open(kMessageScene, parameters, from, ScreenRouter::How::Present);
+    ScreenRouter::shared().open(routes::kMessageScene, parameters, from, ScreenRouter::How::Present);
 }
 
 void FindPwdViewController::simFindPwd()

@@ -1,12 +1,12 @@
 #include "account/HNPChangePhoneNumberVc.h"
 
 #include "account/AccountFlow.h"
+#include "account/AccountRequests.h"
 #include "base/JsonValue.h"
 #include "base/RunLoop.h"
 #include "base/Utf16.h"
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"
-#include "core/net/KRVNetRequest.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QuilTools.h"
 #include "ui/NavigationController.h"
@@ -101,13 +101,13 @@ void HNPChangePhoneNumberVc::submitClick()
 
 void HNPChangePhoneNumberVc::checkPassword(const std::string& password)
 {
-    // The service checks the password as typed; the request layer keeps it out of the logs.
-    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::v1BaseWithAction(ApiUrl::getCFVerificationPwd()), "",
-        {{"user", QuilTools::getUidStr()}, {"pwd", password}},
-        [this](const base::Json& reply) {
-            if (base::longLongValue(reply, "ret") < 1) {
-                AccountFlow::showNotice(base::stringValue(reply, "msg"));
+    accountrequests::send(requestScope(), accountrequests::CheckPassword{password},
+        [this](const ActionResult<ActionNone>& result) {
+            // A transport failure of the check shows nothing.
+            if (result.error())
+                return;
+            if (!result.isDone()) {
+                AccountFlow::showNotice(result.message());
                 return;
             }
             if (KRAppSetting::standardSetting().isOpenValidateCode
@@ -119,9 +119,7 @@ void HNPChangePhoneNumberVc::checkPassword(const std::string& password)
             next->phoneNumber = phoneNumber;
             if (auto navigation = navigationController())
                 navigation->pushViewController(next, true);
-        },
-        // A transport failure of the check shows nothing.
-        [](const net::HttpError&) {}));
+        });
 }
 
 void HNPChangePhoneNumberVc::changePhone(const std::string& phone)

@@ -1,5 +1,6 @@
 #include "account/KRRetrievePassword.h"
 
+#include "account/AccountRequests.h"
 #include "base/JsonValue.h"
 #include "base/RunLoop.h"
 #include "base/Utf16.h"
@@ -124,13 +125,13 @@ void KRRetrievePassword::requestAuthCode()
     auto parameters = AccountFlow::encipheredOrRefuse(record, "发送失败");
     if (!parameters)
         return;
-    requestScope().add(
-        AccountFlow::send(ApiUrl::sendClientSms2(), *parameters, [this](const base::Json& reply) {
-            if (AccountFlow::retIsOne(reply))
+    accountrequests::send(requestScope(), accountrequests::RetrievePasswordCode{*parameters},
+        [this](const ActionResult<ActionNone>& result) {
+            if (result.isDone())
                 authTimer_.start(authCodeBtn_);
             else
-                BrintUtil::showMsg(base::stringValue(reply, "msg"), "发送失败");
-        }));
+                BrintUtil::showMsg(result.message(), "发送失败");
+        });
 }
 
 bool KRRetrievePassword::isOkInput()

@@ -1,13 +1,12 @@
 #include "account/UpdateNameTableViewController.h"
 
 #include "account/AccountFlow.h"
+#include "account/AccountRequests.h"
 #include "account/UpdatePwdTableViewCell.h"
 #include "base/JsonValue.h"
 #include "base/Utf16.h"
-#include "core/net/ApiUrl.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/BrintUtil.h"
-#include "core/util/QuilTools.h"
 
 UpdateNameTableViewController::UpdateNameTableViewController()
     : KRTableViewController(ui::TableViewStyle::Grouped)
@@ -41,22 +40,21 @@ void UpdateNameTableViewController::clickSave()
 void UpdateNameTableViewController::updateUserName(const std::string& name)
 {
     const base::Json session = *SQLDataBase::session();
-    const base::Json parameters
-        = {{"phone", base::stringValue(session, "phone")}, {"app_kind", QuilTools::getApp_kind()},
-            {"phone_uid", base::stringValue(session, "phone_uid")}, {"name", name}};
-    requestScope().add(
-        AccountFlow::send(ApiUrl::changeUserInfo(), parameters, [this, name](const base::Json& reply) {
-            if (!AccountFlow::succeeded(reply)) {
-                AccountFlow::showNotice(
-                    base::has(reply, "msg") ? base::stringValue(reply, "msg") : "网络繁忙, 请稍后再试...");
-                return;
-            }
-            SQLDataBase().updateValue(name, "user_name");
-            userName = name;
-            back();
-            if (auto table = mtableView.lock())
-                table->reloadData();
-        }));
+    const accountrequests::ChangeName change{
+        base::stringValue(session, "phone"), base::stringValue(session, "phone_uid"), name};
+    accountrequests::send(requestScope(), change, [this, name](const ActionResult<ActionNone>& result) {
+        if (!result.isDone()) {
+            // A refusal tells its text; anything else, that the service is busy.
+            AccountFlow::showNotice(
+                result.outcome() == ActionOutcome::Failed ? "网络繁忙, 请稍后再试..." : result.message());
+            return;
+        }
+        SQLDataBase().updateValue(name, "user_name");
+        userName = name;
+        back();
+        if (auto table = mtableView.lock())
+            table->reloadData();
+    });
 }
 
 void UpdateNameTableViewController::back()

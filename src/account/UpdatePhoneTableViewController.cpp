@@ -1,6 +1,7 @@
 #include "account/UpdatePhoneTableViewController.h"
 
 #include "account/AccountFlow.h"
+#include "account/AccountRequests.h"
 #include "account/UpdatePwdTableViewCell.h"
 #include "base/JsonValue.h"
 #include "core/app/KRAppSetting.h"
@@ -65,13 +66,12 @@ void UpdatePhoneTableViewController::getValidateCode()
 
 void UpdatePhoneTableViewController::requestAuthCode(const std::string& typed)
 {
-    const base::Json parameters
-        = {{"phone", typed}, {"app_kind", QuilTools::getApp_kind()}, {"type", "code"}};
-    requestScope().add(AccountFlow::send(ApiUrl::sendClientSms(), parameters, [](const base::Json& reply) {
-        AccountFlow::showNotice(AccountFlow::succeeded(reply)
-                ? QLLocalizable::localizedString("短信请求已发出请注意查收")
-                : base::stringValue(reply, "msg"));
-    }));
+    accountrequests::send(
+        requestScope(), accountrequests::ClientSmsCode{typed}, [](const ActionResult<ActionNone>& result) {
+            AccountFlow::showNotice(result.isDone()
+                    ? QLLocalizable::localizedString("短信请求已发出请注意查收")
+                    : result.message());
+        });
 }
 
 void UpdatePhoneTableViewController::clickSave()

@@ -8,12 +8,9 @@
 #include "web/routes/DiscoverRoutes.h"
 
 #include "core/app/KRAppSetting.h"
-#include "core/net/ApiUrl.h"
-#include "core/net/KRVNetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
-#include "models/MapperValues.h"
 
 #include "base/JsonValue.h"
 #include "kits/Camera.h"
@@ -129,18 +126,15 @@ void HNPFindViewController::scanViewController(ScanScreen& scanner, const std::s
 
 void HNPFindViewController::requestList()
 {
-    const base::Json parameters{{"app_kind", QuilTools::getApp_kind()}};
-    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::v1BaseWithAction(ApiUrl::getLinkListStr()), "", parameters,
-        [this](const base::Json& reply) { handleList(reply); },
-        [this](const net::HttpError&) { handleList(base::Json::object()); }));
+    ActionRequest::send(requestScope(), discoveractions::FetchEntries{},
+        [this](const ActionResult<discoveractions::FetchEntries::Data>& result) { handleList(result); });
 }
 
-void HNPFindViewController::handleList(const base::Json& reply)
+void HNPFindViewController::handleList(const ActionResult<discoveractions::FetchEntries::Data>& result)
 {
     if (header_)
         header_->endRefreshing();
-    if (auto entries = entriesFromReply(reply, KRAppSetting::standardSetting().isOpenPostTradingAuth())) {
+    if (auto entries = entriesFromResult(result, KRAppSetting::standardSetting().isOpenPostTradingAuth())) {
         showPlaceholder(false);
         listArray_ = std::move(*entries);
         tableView()->reloadData();
@@ -149,12 +143,12 @@ void HNPFindViewController::handleList(const base::Json& reply)
     }
 }
 
-std::optional<std::vector<HNPFindCellModel>> HNPFindViewController::entriesFromReply(
-    const base::Json& reply, bool tradingAuth)
+std::optional<std::vector<HNPFindCellModel>> HNPFindViewController::entriesFromResult(
+    const ActionResult<discoveractions::FetchEntries::Data>& result, bool tradingAuth)
 {
-    if (base::longLongValue(reply, "ret") == 0)
+    if (!result.isDone())
         return std::nullopt;
-    std::vector<HNPFindCellModel> entries = mapper::listOf<HNPFindCellModel>(reply);
+    std::vector<HNPFindCellModel> entries = result.data();
     if (tradingAuth)
         std::erase_if(entries,
             [](const HNPFindCellModel& entry) { return entry.findCellID == 5 || entry.findCellID == 7; });

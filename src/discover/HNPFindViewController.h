@@ -1,5 +1,6 @@
 #pragma once
 
+#include "discover/DiscoverActions.h"
 #include "discover/HNPFindCellModel.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
 #include "uikit/controls/PostManagerView.h"
@@ -46,14 +47,13 @@ public:
         ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
-    // The entries' request; `handleList` takes its answer (a transport failure is an object without
-    // "ret").
+    // The entries' request; `handleList` takes its answer.
     void requestList();
-    void handleList(const base::Json& reply);
-    // The entries of a good reply, without those of post trading (ids 5 and 7) when `tradingAuth`;
+    void handleList(const ActionResult<discoveractions::FetchEntries::Data>& result);
+    // The entries of a done reply, without those of post trading (ids 5 and 7) when `tradingAuth`;
     // none for a refusal or a failure.
-    static std::optional<std::vector<HNPFindCellModel>> entriesFromReply(
-        const base::Json& reply, bool tradingAuth);
+    static std::optional<std::vector<HNPFindCellModel>> entriesFromResult(
+        const ActionResult<discoveractions::FetchEntries::Data>& result, bool tradingAuth);
 
     // The scan-or-create menu. No control of the tab opens it.
     void tagClick();

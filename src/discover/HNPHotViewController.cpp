@@ -2,6 +2,7 @@
 
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/MusicManager.h"
+#include "discover/DiscoverActions.h"
 #include "discover/public/FirstLoadTasks.h"
 #include "messaging/public/HNPMsgCacher.h"
 #include "models/PindaoCacher.h"
@@ -16,7 +17,6 @@
 #include "core/app/KRAppSetting.h"
 #include "core/app/NotifyNames.h"
 #include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
 #include "core/stats/DataStatisticsTool.h"
 #include "core/stats/getDeviceInfo.h"
 #include "core/util/BrintUtil.h"
@@ -371,32 +371,18 @@ void HNPHotViewController::jumpToController()
 
 void HNPHotViewController::getFmInfoFromPost(const Post& post)
 {
-    const KRAppSetting& setting = KRAppSetting::standardSetting();
-    const base::Json parameters{{"post_id", post.postId}, {"uid", BrintUtil::getUdidStr()},
-        {"need_pm", "true"}, {"gps_lng", setting.longitudeStr()}, {"gps_lat", setting.latitudeStr()},
-        {"addr", setting.address}, {"begin", "0"}, {"len", "10"}, {"need_flag", "true"}, {"need_imgs", "yes"},
-        {"post_view", "hlink"}};
-    requestScope().add(NetRequest().urlStr(ApiUrl::seeTopicUrlStr(), parameters, [](const base::Json& reply) {
-        auto entry = fmInfoFromReply(reply);
-        if (!entry)
-            return;
-        MusicManager& list = MusicManager::shareManager();
-        list.AddMusicInfo(entry);
-        // Current before it loads: the streamer names the current entry's cover and address once the
-        // track is ready.
-        list.modelAtModel(list.countOfModels() - 1);
-        EWAudioStreamer::shareManager().setAudioMuiscWithAudioInfo(entry);
-    }));
-}
-
-std::shared_ptr<MusicInfo> HNPHotViewController::fmInfoFromReply(const base::Json& reply)
-{
-    if (!reply.is_object() || base::longLongValue(reply, "ret") == 0)
-        return nullptr;
-    auto entry = MusicInfo::fromPostRecord(reply);
-    if (!entry || entry->mp3Url.empty())
-        return nullptr;
-    return entry;
+    ActionRequest::send(requestScope(), discoveractions::FetchFmInfo{post.postId},
+        [](const ActionResult<discoveractions::FetchFmInfo::Data>& result) {
+            if (!result.isDone())
+                return;
+            const std::shared_ptr<MusicInfo>& entry = result.data();
+            MusicManager& list = MusicManager::shareManager();
+            list.AddMusicInfo(entry);
+            // Current before it loads: the streamer names the current entry's cover and address once
+            // the track is ready.
+            list.modelAtModel(list.countOfModels() - 1);
+            EWAudioStreamer::shareManager().setAudioMuiscWithAudioInfo(entry);
+        });
 }
 
 void HNPHotViewController::setupDidLoginVc()
@@ -404,9 +390,9 @@ void HNPHotViewController::setupDidLoginVc()
     updateRedLabel();
     std::weak_ptr<HNPHotViewController> weak = self();
     PindaoCacher::getPindaoListFromNetwork(
-        PindaoCacher::storedListVersion(), [weak](const base::Json& reply) {
-            auto tab = weak.lock();
-            if (tab && base::longLongValue(reply, "ret") != 0)
+        // The cacher answers only a list it took.
+        PindaoCacher::storedListVersion(), [weak](const base::Json&) {
+            if (auto tab = weak.lock())
                 tab->tableView()->reloadData();
         });
     tableView()->reloadData();
@@ -444,12 +430,12 @@ void HNPHotViewController::requestData()
 {
     std::weak_ptr<HNPHotViewController> weak = self();
     PindaoCacher::getPindaoListFromNetwork(
-        PindaoCacher::storedListVersion(), [weak](const base::Json& reply) {
+        // The cacher answers only a list it took.
+        PindaoCacher::storedListVersion(), [weak](const base::Json&) {
             auto tab = weak.lock();
             if (!tab)
                 return;
-            if (base::longLongValue(reply, "ret") != 0)
-                tab->disposeData();
+            tab->disposeData();
             tab->requestNEWS();
         });
 }
@@ -460,15 +446,14 @@ void HNPHotViewController::requestNEWS()
     if (newsRunning_ || uid == "0")
         return;
     newsRunning_ = true;
-    requestScope().add(NetRequest().urlStr(
-        ApiUrl::AttentionChannelUrlStr(), {{"uid", uid}}, [this](const base::Json& reply) {
+    ActionRequest::send(requestScope(), discoveractions::FetchFollowedNews{uid},
+        [this](const ActionResult<discoveractions::FetchFollowedNews::Data>& result) {
             newsRunning_ = false;
-            if (base::longLongValue(reply, "ret") == 0)
+            if (!result.isDone())
                 return;
-            const base::Json* list = base::find(reply, "list");
-            newsList_ = list && list->is_array() ? *list : base::Json::array();
+            newsList_ = result.data();
             pindaoList_ = tableDataWithArr(pindaoList_, newsList_);
-        }));
+        });
 }
 
 void HNPHotViewController::disposeData()

@@ -83,8 +83,6 @@ public:
     // current entry, which the streamer loads. A post without a clip, a refusal or a failure adds
     // nothing.
     void getFmInfoFromPost(const Post& post);
-    // The music entry a post-detail reply gives: null unless the reply is good and holds a clip.
-    static std::shared_ptr<MusicInfo> fmInfoFromReply(const base::Json& reply);
 
     const std::shared_ptr<HotDotSlideView>& slideView() const { return slideView_; }
     const std::shared_ptr<ui::View>& headView() const { return headView_; }

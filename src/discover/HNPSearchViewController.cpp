@@ -8,15 +8,12 @@
 #include "discover/public/TRMSearchHeaderView.h"
 #include "discover/public/TRMSearchTopicCell.h"
 
-#include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 #include "web/routes/HNPCircleJumpTool.h"
 #include "web/routes/KRPostJumpTool.h"
 
-#include "base/Bundle.h"
 #include "base/JsonValue.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -24,21 +21,6 @@
 namespace {
 
 const ui::Color kListGrey = ui::Color::rgb(230, 230, 230);
-
-// A section's results: the mapped list when the reply counts some, else none. A count with an
-// empty list clears the results too: the last word's results are not this word's.
-template <typename Model>
-std::vector<std::shared_ptr<Model>> resultsOf(
-    const base::Json& reply, const char* sizeKey, const char* listKey)
-{
-    std::vector<std::shared_ptr<Model>> results;
-    if (base::longLongValue(reply, sizeKey) == 0)
-        return results;
-    if (const base::Json* list = base::find(reply, listKey); list && list->is_array())
-        for (const auto& record : *list)
-            results.push_back(Model::modelWithDic(record));
-    return results;
-}
 
 } // namespace
 
@@ -115,13 +97,12 @@ void HNPSearchViewController::hideKeyboard()
 void HNPSearchViewController::requestData()
 {
     const unsigned long generation = ++searchGeneration_;
-    requestScope().add(NetRequest().urlStr(ApiUrl::searchTopicAndChannelUrlStr(),
-        base::Json{{"app_kind", base::Bundle::main().infoString("app_kind")}, {"title", fieldText()}},
-        [this, generation](const base::Json& reply) {
+    ActionRequest::send(requestScope(), discoveractions::Search{fieldText()},
+        [this, generation](const ActionResult<discoveractions::Search::Data>& result) {
             // Only the answer to the latest search counts.
             if (generation == searchGeneration_)
-                handleReply(reply);
-        }));
+                handleReply(result);
+        });
     hideKeyboard();
 }
 
@@ -136,16 +117,14 @@ void HNPSearchViewController::scrollViewWillBeginDragging(ui::ScrollView&)
     hideKeyboard();
 }
 
-void HNPSearchViewController::handleReply(const base::Json& reply)
+void HNPSearchViewController::handleReply(const ActionResult<discoveractions::Search::Data>& result)
 {
-    // A transport failure has no "ret": nothing changes.
-    if (!base::has(reply, "ret"))
+    // A failure changes nothing.
+    if (!result.isDone())
         return;
-    channelsArray_ = resultsOf<TRMSearchChannelModel>(reply, "kind_size", "kind_list");
-    channelRecords_ = base::Json::array();
-    if (!channelsArray_.empty())
-        channelRecords_ = *base::find(reply, "kind_list");
-    topicsArray_ = resultsOf<TRMSearchTopicModel>(reply, "post_size", "post_list");
+    channelsArray_ = result.data().channels;
+    channelRecords_ = result.data().channelRecords;
+    topicsArray_ = result.data().topics;
     if (isViewLoaded())
         tableView()->reloadData();
 }

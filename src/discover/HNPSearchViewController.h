@@ -1,5 +1,6 @@
 #pragma once
 
+#include "discover/DiscoverActions.h"
 #include "discover/public/TRMSearchTopicModel.h"
 #include "models/TRMSearchChannelModel.h"
 #include "uikit/screens/KRTableViewController.h"
@@ -35,8 +36,8 @@ public:
     bool textFieldShouldReturn(ui::TextField& field) override;
     void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
 
-    // Applies a reply to the latest search (fuzzing, and the request's completion).
-    void handleReply(const base::Json& reply);
+    // Applies the result of the latest search (fuzzing, and the request's completion).
+    void handleReply(const ActionResult<discoveractions::Search::Data>& result);
 
     // The "更多频道" row: every channel result of the search (not only those shown) goes to the page
     // that lists and pages them, with the text searched.

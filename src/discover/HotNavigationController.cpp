@@ -3,8 +3,6 @@
 #include "me/public/userStatusPhoto.h"
 
 #include "core/app/KRAppSetting.h"
-#include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
 #include "core/util/QLLocalizable.h"
 #include "discover/ScanViewController.h"
 #include "uikit/screens/KRViewController.h"
@@ -166,17 +164,15 @@ void HotNavigationController::scanViewController(ScanScreen&, const std::string&
 
 void HotNavigationController::requestNavigationPindao()
 {
-    requestScope().add(NetRequest().urlStr(ApiUrl::navigationPindaoUrlStr(),
-        base::Json{{"s_tvx_kind", base::Bundle::main().infoString("app_kind")}, {"is_self", ""}},
-        [this](const base::Json& reply) { handleNavigationReply(reply); }));
+    ActionRequest::send(requestScope(), discoveractions::FetchNavigationChannels{},
+        [this](const ActionResult<discoveractions::FetchNavigationChannels::Data>& result) {
+            handleNavigationReply(result);
+        });
 }
 
-void HotNavigationController::handleNavigationReply(const base::Json& reply)
+void HotNavigationController::handleNavigationReply(
+    const ActionResult<discoveractions::FetchNavigationChannels::Data>& result)
 {
-    if (base::longLongValue(reply, "ret") == 0)
-        return;
-    const base::Json* list = base::find(reply, "list");
-    if (!list || !list->is_array())
-        return;
-    mergeAndApply(*list);
+    if (result.isDone())
+        mergeAndApply(result.data());
 }

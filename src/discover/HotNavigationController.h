@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channeladmin/public/NaviPindao.h"
+#include "discover/DiscoverActions.h"
 #include "discover/KRVSlideSegmentController.h"
 #include "uikit/screens/ScanViewControllerDelegate.h"
 
@@ -31,8 +32,8 @@ public:
     void scanViewController(ScanScreen& scanner, const std::string& text) override;
     // Asks the service for the navigation list and applies a successful reply as the settings' list.
     void requestNavigationPindao();
-    // Applies a navigation list reply (the request's completion, fuzzing).
-    void handleNavigationReply(const base::Json& reply);
+    // Applies the navigation list request's result (its completion, tests).
+    void handleNavigationReply(const ActionResult<discoveractions::FetchNavigationChannels::Data>& result);
 
 private:
     void mergeAndApply(const base::Json& list);

@@ -52,19 +52,20 @@ void WalletLinks::toQMDetail(const std::string& currencyId, const std::string& c
 {
     if (!vc)
         return;
-    std::weak_ptr<ui::ViewController> weak = vc;
+    // The host's scope keeps the host alive while the reply is read.
+    ui::ViewController* host = vc.get();
     vc->requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
         ApiUrl::getQMBaseUrl(), ApiUrl::getQMAccountInfo(),
         {{"currency_id", currencyId}, {"currency_type", currencyType}},
-        [weak, currencyId, currencyType](const base::Json& reply) {
+        [host, currencyId, currencyType](const base::Json& reply) {
             if (base::intValue(reply, "ret") < 1) {
                 BrintUtil::showMsg("", base::stringValue(reply, "msg"));
                 return;
             }
             QMAccountInfo account = QMAccountInfo::modelWithDic(reply);
             setCurrentAccount(account);
-            push(
-                weak.lock(), currencyId, currencyType, account.currency_name, "我的" + account.currency_name);
+            push(host->sharedController(), currencyId, currencyType, account.currency_name,
+                "我的" + account.currency_name);
         },
         [](const net::HttpError&) {}));
 }

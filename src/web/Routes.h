@@ -31,6 +31,10 @@ inline constexpr const char* kPicturePost = "KRWaterfallNewPostVC";
 inline constexpr const char* kLocalAudioFiles = "LocalAudioFilesController";
 inline constexpr const char* kChat = "MyMsgViewController"; // "to_uid", "to_name"
 inline constexpr const char* kChatList = "MyMsgTableVC";
+// A message to one member in its own navigation: "uid", "name" and a prepared text under
+// kMessageSceneText.
+inline constexpr const char* kMessageScene = "MsgSendRootViewController";
+inline constexpr const char* kMessageSceneText = "msg";
 inline constexpr const char* kMessageCentre = "TRMSenseNewsViewController";
 // The message centre's neighbours: the system messages, the wallet and system notice box, the sample
 // notice lists ("cellType": 0 comments, 1 praises, 2 messages) and the comments and praises received.

@@ -275,11 +275,11 @@ TEST_F(NavigationPageTest, FourChannelsOrMoreGiveTheEditablePagerAndHostileRepli
     EXPECT_EQ(pager->viewControllers().size(), 4u);
     for (const base::Json& reply : {base::Json(nullptr), base::Json{{"ret", 1}, {"list", "x"}},
              base::Json{{"ret", 0}, {"list", base::Json::array()}}, base::Json{{"ret", "abc"}}})
-        page->handleNavigationReply(reply);
+        page->handleNavigationReply(ActionRequest::read<discoveractions::FetchNavigationChannels>(reply));
     EXPECT_EQ(NaviPindao::unarchiverDisplayList().size(), 4u);
     // A successful reply merges at once; the page keeps its pages until its next start.
-    page->handleNavigationReply(
-        {{"ret", 1}, {"list", base::Json::parse(R"([{"kind_id":1,"kind":"热门"}])")}});
+    page->handleNavigationReply(ActionRequest::read<discoveractions::FetchNavigationChannels>(
+        {{"ret", 1}, {"list", base::Json::parse(R"([{"kind_id":1,"kind":"热门"}])")}}));
     EXPECT_EQ(NaviPindao::unarchiverDisplayList().size(), 1u);
     EXPECT_EQ(pager->viewControllers().size(), 4u);
 }

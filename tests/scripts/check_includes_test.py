@@ -36,7 +36,20 @@ GOOD_TREE = {
         '#include "posts/public/Post.h"\n#include "channels/public/Channel.h"\n'
         '#include "uikit/screens/KRViewController.h"\n#include "web/Routes.h"\n'
         "class PostList : public KRViewController { };\n",
-    "src/posts/PostList.cpp": '#include "posts/PostList.h"\n',
+    "src/posts/PostList.cpp":
+        '#include "posts/PostList.h"\n'
+        '// The reply\'s "ret" is read by the action.\n'
+        "void PostList::load()\n{\n"
+        "    requestScope().add(send([this](const Json& reply) { show(reply); }));\n}\n",
+    # Not screens: an action reads its reply, a view locks itself in a scope that does not keep it.
+    "src/posts/PostActions.cpp": 'bool done(const Json& reply) { return intValue(reply, "ret") == 1; }\n',
+    "src/posts/PostRowView.h": "class PostRowView : public ui::View {\n    net::RequestScope scope_;\n};\n",
+    "src/posts/PostRowView.cpp":
+        "void PostRowView::load()\n{\n    std::weak_ptr<PostRowView> weak = weak_from_this();\n"
+        "    scope_.add(send([weak] { if (auto self = weak.lock()) self->show(); }));\n}\n",
+    "src/uikit/refresh/PageLoader.cpp":
+        "void PageLoader::attach(ScrollView& list)\n{\n"
+        "    footer_ = kits::RefreshBackFooter::footerWithRefreshingBlock([this] { loadMore(); });\n}\n",
     "src/channels/CMakeLists.txt": "velmora_feature_library(channels)\n",
     "src/channels/public/Channel.h": '#include "base/Json.h"\n',
     "src/channels/ChannelHome.cpp": '#include "channels/public/Channel.h"\n',
@@ -175,6 +188,70 @@ CASES = [
      ["'cycle posts -> channels' closes no cycle any more",
       "'screen src/posts/public/Post.h' declares no screen",
       "'insides fuzz/fuzz_post_list.cpp -> posts' reaches no insides any more"]),
+    ("a screen reading the reply's fields, in its own source and a theme file",
+     {"src/posts/PostList.cpp":
+          '#include "posts/PostList.h"\nvoid PostList::show(const Json& reply)\n{\n'
+          '    if (intValue(reply, "ret") != 1)\n        toast(stringValue(reply, "msg"));\n}\n',
+      "src/posts/PostListMenu.cpp":
+          "// A member of the screen in a file of its own.\n"
+          'static int kind = 1;\nbool PostList::menuDone(const Json& r) { return find(r, "ret"); }\n'},
+     ['src/posts/PostList.cpp:4: a screen reads "ret"', 'src/posts/PostList.cpp:5: a screen reads "msg"',
+      'src/posts/PostListMenu.cpp:3: a screen reads "ret"']),
+    ("a refresh control made outside the one page loader",
+     {"src/channels/ChannelHome.cpp":
+          '#include "channels/public/Channel.h"\nvoid home(Table& t)\n{\n'
+          "    kits::setRefreshHeader(t, QVRefreshStateHeader::headerWithRefreshingBlock(nullptr));\n"
+          "    auto footer = std::make_shared<kits::RefreshBackFooter>();\n}\n"},
+     ["src/channels/ChannelHome.cpp:4: makes a refresh control", "src/channels/ChannelHome.cpp:5: makes"]),
+    ("a screen with a request scope of its own",
+     {"src/posts/PostList.h":
+          '#include "uikit/screens/KRViewController.h"\n'
+          "class PostList : public KRViewController {\n    void load();\n\n    net::RequestScope scope_;\n};\n"},
+     ["src/posts/PostList.h:5: the screen PostList owns a request scope of its own (scope_)"]),
+    ("a screen locking itself inside its scope",
+     {"src/posts/PostList.cpp":
+          "void PostList::load()\n{\n"
+          "    std::weak_ptr<PostList> weak = std::static_pointer_cast<PostList>(sharedController());\n"
+          "    requestScope().add(send(\n        [weak](const Json&) { if (auto self = weak.lock()) self->show(); }));\n"
+          "    ActionRequest::send(requestScope(), Praise{}, [weak = weak_from_this()](auto) {\n"
+          "        weak.lock()->show(); });\n"
+          "    requestScope().guard([this] { weak_from_this().lock()->show(); })();\n}\n"},
+     ["src/posts/PostList.cpp:5: locks weak (itself) inside the request scope",
+      "src/posts/PostList.cpp:7: locks weak (itself)", "src/posts/PostList.cpp:8: locks weak_from_this (itself)"]),
+    ("a screen locking itself inside a scope of its own",
+     {"src/posts/PostList.h":
+          '#include "uikit/screens/KRViewController.h"\n'
+          "class PostList : public KRViewController {\n    net::RequestScope scope_;\n};\n",
+      "src/posts/PostList.cpp":
+          "void PostList::load()\n{\n    std::weak_ptr<PostList> weak = self();\n"
+          "    scope_.add(send([weak] { if (auto self = weak.lock()) self->show(); }));\n}\n"},
+     ["src/posts/PostList.h:3: the screen PostList owns a request scope of its own",
+      "src/posts/PostList.cpp:4: locks weak (itself)"]),
+    ("a helper locking its host inside the host's scope",
+     {"src/posts/PostLinks.cpp":
+          "void open(const Screen& vc)\n{\n    std::weak_ptr<ui::ViewController> weak = vc;\n"
+          "    vc->requestScope().add(send([weak](const Json&) { push(weak.lock()); }));\n}\n"},
+     ["src/posts/PostLinks.cpp:4: locks weak (its host vc) inside the request scope"]),
+    ("a listed source off the data road",
+     {"src/posts/PostList.h":
+          '#include "uikit/screens/KRViewController.h"\n'
+          "class PostList : public KRViewController {\n    net::RequestScope scope_;\n};\n",
+      "src/posts/PostList.cpp":
+          'void PostList::load()\n{\n    std::weak_ptr<PostList> weak = self();\n'
+          '    scope_.add(send([weak](const Json& r) { if (auto s = weak.lock()) s->show(r["msg"]); }));\n}\n'
+          "void PostList::list() { footer_ = kits::RefreshAutoFooter::footerWithRefreshingBlock(nullptr); }\n",
+      "scripts/check-includes.exceptions":
+          "reply src/posts/PostList.cpp\nrefresh src/posts/PostList.cpp\nscope src/posts/PostList.h\n"
+          "lock src/posts/PostList.cpp\n"},
+     []),
+    ("data road exceptions that no longer hold",
+     {"scripts/check-includes.exceptions":
+          "reply src/posts/PostList.cpp\nrefresh src/posts/PostList.cpp\nscope src/posts/PostList.h\n"
+          "lock src/posts/PostRowView.cpp\n"},
+     ["'reply src/posts/PostList.cpp' reads no \"ret\" or \"msg\" any more: remove it",
+      "'refresh src/posts/PostList.cpp' makes no refresh control any more",
+      "'scope src/posts/PostList.h' owns no request scope of its own any more",
+      "'lock src/posts/PostRowView.cpp' locks nothing of itself inside its scope any more"]),
     ("an exception it cannot read", {"scripts/check-includes.exceptions": "posts -> channels\n"},
      ["check-includes.exceptions:1: neither"]),
     ("the good tree", {}, []),

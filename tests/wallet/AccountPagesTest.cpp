@@ -209,7 +209,7 @@ TEST_F(AccountPagesTest, ThePostTradingSwitchKeepsOneCard)
     EXPECT_EQ(card(*cards, 0)->titleLabel()->text(), "积分");
 
     // No account behind the one card: a blank card that opens nothing.
-    cards->handleReply({{"ret", 1}, {"list", base::Json::array()}});
+    cards->handleReply(accountactions::FetchAccounts::result({{"ret", 1}, {"list", base::Json::array()}}));
     ASSERT_EQ(rowCount(*cards), 1);
     auto blank = card(*cards, 0);
     EXPECT_EQ(blank->titleLabel()->text(), "");
@@ -229,7 +229,7 @@ TEST_F(AccountPagesTest, HostileAccountListsKeepThePage)
             base::Json{
                 {"ret", 1}, {"list", {1, "a", nullptr, {{"currency_type", "2"}, {"sum", "1e400"}}}}}}) {
         SCOPED_TRACE(reply.dump());
-        cards->handleReply(reply);
+        cards->handleReply(accountactions::FetchAccounts::result(reply));
         dismissAlert();
         for (long row = 0; row < rowCount(*cards); ++row)
             card(*cards, row);
@@ -325,7 +325,8 @@ TEST_F(AccountPagesTest, TheWithdrawEntryOpensFromTwoHundredYuan)
         auto page = openAccount("2", c.openerSum, std::nullopt);
         EXPECT_EQ(page->depositButton()->isEnabled(), c.before) << "before the reply";
         EXPECT_TRUE(page->tipLabel()->isHidden());
-        page->handleInfoReply({{"ret", 1}, {"currency_type", "2"}, {"sum", c.replySum}});
+        page->handleInfoReply(accountactions::FetchAccountInfo::result(
+            {{"ret", 1}, {"currency_type", "2"}, {"sum", c.replySum}}));
         EXPECT_EQ(page->integralLabel()->text(), c.balance);
         EXPECT_EQ(page->depositButton()->isEnabled(), c.after);
         EXPECT_EQ(page->tipLabel()->isHidden(), c.after);
@@ -335,13 +336,20 @@ TEST_F(AccountPagesTest, TheWithdrawEntryOpensFromTwoHundredYuan)
     }
     // A failed reply keeps what was shown; a points reply on a money page writes amount and name.
     auto page = openAccount("2", "", std::nullopt);
-    page->handleInfoReply({{"ret", 1}, {"currency_type", "2"}, {"sum", "250"}});
-    page->handleInfoReply({{"ret", 0}, {"msg", "账户异常"}, {"sum", "1"}});
+    page->handleInfoReply(
+        accountactions::FetchAccountInfo::result({{"ret", 1}, {"currency_type", "2"}, {"sum", "250"}}));
+    page->handleInfoReply(
+        accountactions::FetchAccountInfo::result({{"ret", 0}, {"msg", "账户异常"}, {"sum", "1"}}));
     EXPECT_EQ(alertTitle(), "账户异常");
+    dismissAlert();
+    // A reply without "ret" tells its text too.
+    page->handleInfoReply(accountactions::FetchAccountInfo::result({{"msg", "服务繁忙"}, {"sum", "1"}}));
+    EXPECT_EQ(alertTitle(), "服务繁忙");
     dismissAlert();
     EXPECT_EQ(page->integralLabel()->text(), "￥ 250.00");
     EXPECT_EQ(page->accountInfo()->sum, Money::fromUnits(25000));
-    page->handleInfoReply({{"ret", 1}, {"currency_type", "1"}, {"sum", "30"}, {"currency_name", "积分"}});
+    page->handleInfoReply(accountactions::FetchAccountInfo::result(
+        {{"ret", 1}, {"currency_type", "1"}, {"sum", "30"}, {"currency_name", "积分"}}));
     EXPECT_EQ(page->integralLabel()->text(), "30 积分");
     ASSERT_TRUE(page->depositButton());
     // The records link opens the withdraw records.
@@ -375,7 +383,8 @@ TEST_F(AccountPagesTest, ChargeHandsTheSheetTheAccountsSettings)
         EXPECT_EQ(sheet->showOneMoneyLabel, std::string(type) == "2");
         navigation->popViewController(false);
         ui.settle();
-        page->handleInfoReply({{"ret", 1}, {"currency_type", type}, {"sum", "12.34"}});
+        page->handleInfoReply(accountactions::FetchAccountInfo::result(
+            {{"ret", 1}, {"currency_type", type}, {"sum", "12.34"}}));
         page->clickCharge();
         ui.settle();
         sheet = std::dynamic_pointer_cast<HNPNoEnoughGifeVc>(top());
@@ -438,7 +447,8 @@ TEST_F(AccountPagesTest, TheWithdrawCheckGoesWhereTheBindingsSay)
     // A refusal tells and opens nothing.
     opened.clear();
     auto page = openAccount("2", "300.000000", std::nullopt);
-    page->handleWithdrawCheck({{"ret", 0}, {"msg", "请稍后再试"}, {"is_bound_phone", 1}});
+    page->handleWithdrawCheck(
+        accountactions::FetchAccountInfo::result({{"ret", 0}, {"msg", "请稍后再试"}, {"is_bound_phone", 1}}));
     EXPECT_EQ(alertTitle(), "请稍后再试");
     EXPECT_TRUE(opened.empty());
 }
@@ -449,8 +459,8 @@ TEST_F(AccountPagesTest, TheGiftEntryOpensTheExchangeOnlyWhenItIsOpen)
     page->clickExchangeGift();
     ui.settle();
     EXPECT_TRUE(shows("积分换礼即将推出 , 敬请期待"));
-    page->handleInfoReply({{"ret", 1}, {"currency_type", 1}, {"sum", "5"}, {"ret_signIn", 1},
-        {"pv", baseUrl() + "/site/Ev2024"}});
+    page->handleInfoReply(accountactions::FetchAccountInfo::result({{"ret", 1}, {"currency_type", 1},
+        {"sum", "5"}, {"ret_signIn", 1}, {"pv", baseUrl() + "/site/Ev2024"}}));
     page->clickExchangeGift();
     ui.settle();
     EXPECT_TRUE(presentsBrowser(*page));
@@ -576,7 +586,7 @@ TEST_F(AccountPagesTest, TheTradeDetailShowsTheOrderAndLeadsToItsPostAndPeer)
     ui.settle();
 
     // "ret" 0 is an order with nothing in it: the amount and the pay way stay.
-    trade->handleReply({{"ret", 0}});
+    trade->handleReply(ActionRequest::read<accountactions::FetchTradeDetail>({{"ret", 0}}));
     EXPECT_EQ(trade->moneyNumLabel()->text(), "- 12.50 元");
     EXPECT_EQ(trade->tradeTypeLabel()->text(), "余额");
     EXPECT_EQ(trade->tradeStateLabel()->text(), "未处理");
@@ -635,7 +645,7 @@ TEST_F(AccountPagesTest, TheHelpPageAndTheWalletDetailOpen)
     ASSERT_TRUE(asked(kListRoute, 1));
     EXPECT_EQ(requests(kListRoute)[0].param("begin"), "0");
     EXPECT_EQ(requests(kListRoute)[0].param("plen"), "10");
-    EXPECT_EQ(detail->detailArray().size(), 1u);
+    EXPECT_EQ(detail->dataList().size(), 1u);
     EXPECT_EQ(detail->numberOfRowsInSection(*detail->tableView(), 0), 10);
     answer(kListRoute, {{"ret", 0}, {"not_have", 1}});
     detail->footer()->beginRefreshing();

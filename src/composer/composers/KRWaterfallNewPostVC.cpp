@@ -4,6 +4,7 @@
 #include "composer/composers/KRWaterfallNewPostBoxView.h"
 #include "composer/public/AlbumSelectionRule.h"
 #include "composer/public/KRVFaceImage.h"
+#include "composer/publish/PublishReply.h"
 #include "composer/tools/KRWaitUploadImageView.h"
 
 #include "core/app/ChannelKind.h"
@@ -14,9 +15,7 @@
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/FirstScreen.h"
-#include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/Tint.h"
-#include "web/Routes.h"
 
 #include "base/JsonValue.h"
 #include "base/UserDefaults.h"
@@ -38,7 +37,6 @@ constexpr double kWaterfallSmallFontSize = 12;
 constexpr double kWaterfallFieldRadius = 8;
 constexpr double kWaterfallCapsuleRadius = 10;
 constexpr std::size_t kWaterfallPickerBatch = 9;
-constexpr const char* kWaterfallSessionExpired = "session_error";
 
 const ui::Color kWaterfallFieldColor = ui::Color::rgb(241, 241, 241);
 const ui::Color kWaterfallCapsuleColor = ui::Color::rgb(239, 239, 239);
@@ -419,29 +417,13 @@ base::Json KRWaterfallNewPostVC::postParameters(const std::string& subject, cons
 void KRWaterfallNewPostVC::handleReply(const base::Json& reply)
 {
     setSendEnabled(true);
-    const bool answered = reply.is_object() && reply.contains("ret");
-    const long long ret = answered ? base::longLongValue(reply, "ret") : 0;
-    const long long postId = answered ? base::longLongValue(reply, "post_id") : 0;
-    if (ret != 0 && postId > 0) {
-        auto navigation = navigationController();
-        auto page = ScreenRouter::shared().make(
-            routes::kPost, {{"post_id", std::to_string(postId)}, {"show_share_view", true}});
-        if (navigation && page) {
-            page->hidesBottomBarWhenPushed = true;
-            navigation->pushViewController(page, true);
-        }
+    if (const std::optional<std::string> postId = publish_reply::publishedPostId(reply)) {
+        publish_reply::openPostPage(navigationController(), *postId);
         removeDraft();
         return;
     }
     // A failure keeps the fields and the draft: the member may send again.
-    const base::Json* reason = answered ? base::find(reply, "msg") : nullptr;
-    const std::string msg = reason && reason->is_string() ? reason->get<std::string>() : std::string();
-    if (ret == 0 && msg == kWaterfallSessionExpired)
-        BrintUtil::showMsg(localized("会话超时！请重试."), localized("发表新话题失败"));
-    else if (ret == 0 && !msg.empty() && msg != "null")
-        BrintUtil::showMsg(localized("原因") + ":" + msg, localized("发表新话题失败"));
-    else
-        BrintUtil::showMsg(localized("网络繁忙"), localized("提示"));
+    publish_reply::showPictureRefusal(reply);
 }
 
 void KRWaterfallNewPostVC::setSendEnabled(bool enabled)

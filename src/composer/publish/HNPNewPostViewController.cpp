@@ -821,8 +821,7 @@ void HNPNewPostViewController::editEnded(const base::Json& reply)
 {
     const auto navigation = publish_reply::hideProgress(*this);
     setSendEnabled(true);
-    const bool edited = reply.is_object() && base::longLongValue(reply, "ret") != 0;
-    if (!edited) {
+    if (!publish_reply::editTaken(reply)) {
         publish_reply::showRefusal(reply, "编辑话题失败");
         return;
     }

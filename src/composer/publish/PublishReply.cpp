@@ -14,6 +14,12 @@
 
 namespace publish_reply {
 
+namespace {
+
+constexpr const char* kSessionExpired = "session_error";
+
+} // namespace
+
 std::optional<std::string> publishedPostId(const base::Json& reply)
 {
     if (!reply.is_object() || base::longLongValue(reply, "ret") == 0)
@@ -38,6 +44,27 @@ void showRefusal(const base::Json& reply, const std::string& failureTitle)
             QLLocalizable::localizedString("原因") + ":" + msg, QLLocalizable::localizedString(failureTitle));
     else
         showBusy();
+}
+
+void showPictureRefusal(const base::Json& reply)
+{
+    const bool answered = reply.is_object() && reply.contains("ret");
+    const long long ret = answered ? base::longLongValue(reply, "ret") : 0;
+    const base::Json* reason = answered ? base::find(reply, "msg") : nullptr;
+    const std::string msg = reason && reason->is_string() ? reason->get<std::string>() : std::string();
+    if (ret == 0 && msg == kSessionExpired)
+        BrintUtil::showMsg(QLLocalizable::localizedString("会话超时！请重试."),
+            QLLocalizable::localizedString("发表新话题失败"));
+    else if (ret == 0 && !msg.empty() && msg != "null")
+        BrintUtil::showMsg(QLLocalizable::localizedString("原因") + ":" + msg,
+            QLLocalizable::localizedString("发表新话题失败"));
+    else
+        showBusy();
+}
+
+bool editTaken(const base::Json& reply)
+{
+    return reply.is_object() && base::longLongValue(reply, "ret") != 0;
 }
 
 std::shared_ptr<ui::ViewController> openPostPage(const std::shared_ptr<ui::NavigationController>& navigation,

@@ -23,6 +23,12 @@ std::optional<std::string> publishedPostId(const base::Json& reply);
 // The alert of a refused or unreadable reply: "原因:msg" under `failureTitle` when "ret" is 0 with a
 // "msg" other than "" and "null", else "网络繁忙" under "提示".
 void showRefusal(const base::Json& reply, const std::string& failureTitle);
+// The picture composer's alert of a reply that published nothing, stricter about the reason: only a
+// reply with "ret" 0 and a text "msg" other than "" and "null" tells it ("会话超时！请重试." for an
+// expired session) under "发表新话题失败"; anything else says "网络繁忙" under "提示".
+void showPictureRefusal(const base::Json& reply);
+// Whether the service took an edit of a post: "ret" non-zero.
+bool editTaken(const base::Json& reply);
 // "网络繁忙" under "提示": a failed transfer.
 void showBusy();
 

@@ -1,8 +1,6 @@
 #include "wallet/accounts/HNPTradeDetailViewController.h"
 
 #include "core/app/KRAppSetting.h"
-#include "core/net/ApiUrl.h"
-#include "core/net/KRVNetRequest.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "uikit/controls/Praise.h"
@@ -133,23 +131,23 @@ void HNPTradeDetailViewController::dismissBack()
 
 void HNPTradeDetailViewController::requestNetInfo()
 {
-    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(ApiUrl::getQMTestBaseUrl(), ApiUrl::getOrderSnStr(),
-        {{"order_sn", order_sn_}},
-        requestScope().guard([this](const base::Json& reply) { handleReply(reply); }),
-        // A lost reply leaves the layout's texts; the back button still leaves.
-        [](const net::HttpError&) {}));
+    ActionRequest::send(requestScope(), accountactions::FetchTradeDetail{order_sn_},
+        [this](const ActionResult<HNPTradeDetailModel>& result) { handleReply(result); });
 }
 
-void HNPTradeDetailViewController::handleReply(const base::Json& reply)
+void HNPTradeDetailViewController::handleReply(const ActionResult<HNPTradeDetailModel>& result)
 {
-    if (!base::find(reply, "ret")) {
+    // A lost reply leaves the layout's texts; the back button still leaves.
+    if (result.error())
+        return;
+    if (!result.isDone()) {
         // On the window: the page leaves at once and would take the toast with it.
         std::shared_ptr<ui::View> over = view()->window();
         Praise::hudShowTextOnly("流水异常", over ? over : view());
         dismissBack();
         return;
     }
-    model_ = HNPTradeDetailModel::modelWithDic(reply);
+    model_ = result.data();
     updateData();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wallet/accounts/AccountActions.h"
 #include "wallet/accounts/HNPTradeDetailModel.h"
 
 #include "uikit/screens/KRViewController.h"
@@ -23,8 +24,8 @@ public:
     void viewDidLoad() override;
     // Pops this page, or closes what was presented when it is the first screen.
     void dismissBack();
-    // Takes a reply as the network's answer (tests, fuzzing).
-    void handleReply(const base::Json& reply);
+    // Takes the trade's result as the network's answer (tests).
+    void handleReply(const ActionResult<HNPTradeDetailModel>& result);
     void tradeBtnClick();
     void tradePeopleBtnClick();
 

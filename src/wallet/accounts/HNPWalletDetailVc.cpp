@@ -1,13 +1,9 @@
 #include "wallet/accounts/HNPWalletDetailVc.h"
 
 #include "core/net/ApiUrl.h"
-#include "core/net/KRVNetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
-#include "uikit/refresh/QVRefreshStateHeader.h"
-
-#include "base/JsonValue.h"
 
 namespace {
 
@@ -52,7 +48,7 @@ void HNPWalletDetailVc::viewDidLoad()
     table->registerCell(HNPWalletTableViewCell::kReuseIdentifier,
         [](const std::string&) { return std::make_shared<HNPWalletTableViewCell>(); });
     setupNav();
-    setUpRefresh();
+    startPaging(table);
 }
 
 void HNPWalletDetailVc::setupNav()
@@ -61,69 +57,26 @@ void HNPWalletDetailVc::setupNav()
         QuilTools::getNavTitleView(QLLocalizable::localizedString("钱包明细"), 0, 100));
 }
 
-void HNPWalletDetailVc::setUpRefresh()
+HNPWalletDetailVc::Paging HNPWalletDetailVc::paging()
 {
-    std::weak_ptr<ui::ViewController> weak = sharedController();
-    header_ = QVRefreshStateHeader::headerWithRefreshingBlock([weak] {
-        if (auto screen = std::static_pointer_cast<HNPWalletDetailVc>(weak.lock())) {
-            screen->isPullDownRefreshing_ = true;
-            screen->requestRecords(*screen->header_);
-        }
-    });
-    footer_ = kits::RefreshBackFooter::footerWithRefreshingBlock([weak] {
-        if (auto screen = std::static_pointer_cast<HNPWalletDetailVc>(weak.lock()))
-            screen->requestRecords(*screen->footer_);
-    });
-    kits::setRefreshHeader(*tableView(), header_);
-    kits::setRefreshFooter(*tableView(), footer_);
-    header_->beginRefreshing();
-}
-
-void HNPWalletDetailVc::requestRecords(kits::RefreshComponent& control)
-{
-    const std::string begin = isPullDownRefreshing_ ? "0" : std::to_string(detailArray_.size());
-    const base::Json parameters
-        = {{"s_udid", BrintUtil::getUdidStr()}, {"s_id", BrintUtil::getSessionIdStr()},
-            {"app_kind", QuilTools::getApp_kind()}, {"begin", begin}, {"plen", "10"}};
-    std::weak_ptr<ui::ViewController> weak = sharedController();
-    std::weak_ptr<ui::Responder> weakControl = control.shared_from_this();
-    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::getQMBaseUrl(), ApiUrl::getDepositRecord(), parameters,
-        [weak, weakControl](const base::Json& reply) {
-            auto screen = std::static_pointer_cast<HNPWalletDetailVc>(weak.lock());
-            auto control = std::dynamic_pointer_cast<kits::RefreshComponent>(weakControl.lock());
-            if (screen && control)
-                screen->handleReply(reply, *control);
+    return {.action = ApiUrl::getDepositRecord(),
+        .parameters =
+            [](long begin) {
+                return base::Json{{"s_udid", BrintUtil::getUdidStr()}, {"s_id", BrintUtil::getSessionIdStr()},
+                    {"app_kind", QuilTools::getApp_kind()}, {"begin", std::to_string(begin)}, {"plen", "10"}};
+            },
+        .read = [](const base::Json& item) -> std::optional<TRMWalletDetail> {
+            return TRMWalletDetail::modelWithDic(item);
         },
-        // No failure handling: a lost page leaves its control turning, as it always has.
-        [](const net::HttpError&) {}));
-}
-
-void HNPWalletDetailVc::handleReply(const base::Json& reply, kits::RefreshComponent& control)
-{
-    auto table = tableView();
-    if (isPullDownRefreshing_) {
-        detailArray_.clear();
-        table->reloadData();
-    }
-    auto* footer = dynamic_cast<kits::RefreshFooter*>(&control);
-    if (base::longLongValue(reply, "ret") != 0) {
-        control.endRefreshing();
-        if (isPullDownRefreshing_)
-            detailArray_.clear();
-        isPullDownRefreshing_ = false;
-        if (const base::Json* list = base::find(reply, "list"); list && list->is_array())
-            for (const auto& item : *list)
-                detailArray_.push_back(TRMWalletDetail::modelWithDic(item));
-        table->reloadData();
-        control.endRefreshing();
-        return;
-    }
-    // The end of the list: a footer says all is loaded (ending it would take that back).
-    if (footer)
-        footer->endRefreshingWithNoMoreData();
-    else
-        control.endRefreshing();
+        // The ten rows stand whatever comes, so no placeholder and no caption of a failure; a refused
+        // next page is the end of the list, and a pull-down empties the list whatever it brings.
+        .options = {.showsNoMoreData = true,
+            .refusalEndsList = true,
+            .showsPlaceholder = false,
+            .backFooter = true,
+            .failureCaptionState = std::nullopt,
+            .postBase = ApiUrl::getQMBaseUrl(),
+            .firstPageReplyClears = true}};
 }
 
 std::shared_ptr<ui::TableViewCell> HNPWalletDetailVc::cellForRowAtIndexPath(

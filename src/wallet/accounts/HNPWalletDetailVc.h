@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uikit/refresh/PagedRows.h"
+
 #include "base/Json.h"
 #include "kits/RefreshControl.h"
 #include "ui/Label.h"
@@ -7,7 +9,6 @@
 #include "ui/TableViewController.h"
 
 #include <memory>
-#include <vector>
 
 // A record of the member's withdrawals as this list keeps them: it reads nothing of them.
 struct TRMWalletDetail {
@@ -35,32 +36,22 @@ private:
     std::shared_ptr<ui::Label> moneyLabel_;
 };
 
-// The wallet detail over the member's withdrawals, ten a page. Its rows are always ten unfilled rows
-// whatever the service answers.
-class HNPWalletDetailVc : public ui::TableViewController {
+// The wallet detail over the member's withdrawals, ten a page, through the one page loader. Its rows
+// are always ten unfilled rows whatever the service answers.
+class HNPWalletDetailVc : public ui::TableViewController, public PagedRows<TRMWalletDetail> {
 public:
     static constexpr long kRows = 10;
 
     void viewDidLoad() override;
 
-    bool isPullDownRefreshing() const { return isPullDownRefreshing_; }
-    const std::vector<TRMWalletDetail>& detailArray() const { return detailArray_; }
-    const std::shared_ptr<kits::RefreshHeader>& header() const { return header_; }
-    const std::shared_ptr<kits::RefreshFooter>& footer() const { return footer_; }
-    // Takes a reply as the network's answer to a load started by `control` (tests, fuzzing).
-    void handleReply(const base::Json& reply, kits::RefreshComponent& control);
+    std::shared_ptr<kits::RefreshHeader> header() const { return loader() ? loader()->header() : nullptr; }
+    std::shared_ptr<kits::RefreshFooter> footer() const { return loader() ? loader()->footer() : nullptr; }
 
     long numberOfRowsInSection(ui::TableView&, long) override { return kRows; }
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
 
 private:
+    Paging paging() override;
     void setupNav();
-    void setUpRefresh();
-    void requestRecords(kits::RefreshComponent& control);
-
-    bool isPullDownRefreshing_ = false;
-    std::vector<TRMWalletDetail> detailArray_;
-    std::shared_ptr<kits::RefreshHeader> header_;
-    std::shared_ptr<kits::RefreshFooter> footer_;
 };

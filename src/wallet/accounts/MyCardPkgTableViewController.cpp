@@ -10,7 +10,6 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/QuilTools.h"
 
-#include "base/JsonValue.h"
 #include "kits/Analytics.h"
 #include "ui/NavigationController.h"
 
@@ -47,22 +46,18 @@ void MyCardPkgTableViewController::initKRVRequest()
 void MyCardPkgTableViewController::initTableViewData()
 {
     requestScope().add(krvRequest_->postJSONWithUrlStr(ApiUrl::getQMAccountList(), base::Json::object(),
-        requestScope().guard([this](const base::Json& reply) { handleReply(reply); }),
+        requestScope().guard(
+            [this](const base::Json& reply) { handleReply(accountactions::FetchAccounts::result(reply)); }),
         [](const net::HttpError&) {}));
 }
 
-void MyCardPkgTableViewController::handleReply(const base::Json& reply)
+void MyCardPkgTableViewController::handleReply(const ActionResult<std::vector<QMAccount>>& result)
 {
-    if (!base::find(reply, "ret")) {
-        BrintUtil::showMsg("", base::stringValue(reply, "msg"));
+    if (!result.isDone()) {
+        BrintUtil::showMsg("", result.message());
         return;
     }
-    std::vector<QMAccount> accounts;
-    if (const base::Json* list = base::find(reply, "list"); list && list->is_array())
-        for (const auto& item : *list)
-            if (item.is_object())
-                accounts.push_back(QMAccount::modelWithDic(item));
-    accountList_ = std::move(accounts);
+    accountList_ = result.data();
     tableView()->reloadData();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wallet/accounts/AccountActions.h"
 #include "wallet/records/QMWalletRecords.h"
 
 #include "core/net/KRVNetRequest.h"
@@ -24,8 +25,8 @@ public:
 
     // nullopt until the first reply.
     const std::optional<std::vector<QMAccount>>& accountList() const { return accountList_; }
-    // Takes a reply of the account list as the network's answer (tests, fuzzing).
-    void handleReply(const base::Json& reply);
+    // Takes the account list's result as the network's answer (tests).
+    void handleReply(const ActionResult<std::vector<QMAccount>>& result);
 
     long numberOfRowsInSection(ui::TableView&, long) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;

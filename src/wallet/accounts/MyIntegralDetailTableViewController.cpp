@@ -1,12 +1,12 @@
 #include "wallet/accounts/MyIntegralDetailTableViewController.h"
 
+#include "wallet/accounts/AccountActions.h"
 #include "wallet/accounts/AccountTexts.h"
 #include "wallet/accounts/HNPTradeDetailViewController.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/util/BrintUtil.h"
 
-#include "base/JsonValue.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 
@@ -91,8 +91,8 @@ void MyIntegralDetailTableViewController::setUpRefresh()
     options.failureCaptionState = kits::RefreshState::WillRefresh;
     options.onReply = [](const base::Json& reply, bool succeeded) {
         // A reply that came but says nothing of "ret"; a lost one is silent.
-        if (!succeeded && !base::find(reply, "ret") && !base::find(reply, "NSUnderlyingError"))
-            BrintUtil::showMsg("", base::stringValue(reply, "msg"));
+        if (auto text = succeeded ? std::nullopt : accountactions::unmarkedPageText(reply))
+            BrintUtil::showMsg("", *text);
     };
     loader_ = std::make_unique<PageLoader>(
         ApiUrl::getQMAccountDetailList(), [this](long index) { return parameters(index); }, "",

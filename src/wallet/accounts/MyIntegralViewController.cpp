@@ -8,8 +8,6 @@
 #include "wallet/withdraw/TRMDepRecordViewController.h"
 
 #include "core/app/KRAppSetting.h"
-#include "core/net/ApiUrl.h"
-#include "core/net/KRVNetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/HudUtil.h"
 #include "core/util/QLLocalizable.h"
@@ -260,27 +258,30 @@ void MyIntegralViewController::viewWillAppear(bool animated)
     kits::ProgressHUD::setDefaultStyle(kits::ProgressHUD::Style::Custom);
 }
 
-base::Json MyIntegralViewController::infoParameters() const
+void MyIntegralViewController::askAccountInfo(
+    std::function<void(const ActionResult<accountactions::AccountInfoReply>&)> then)
 {
-    return {{"currency_id", currencyId_}, {"currency_type", currencyType_}};
+    // A lost reply changes nothing.
+    requestScope().add(ActionRequest::sendCall(
+        accountactions::FetchAccountInfo{currencyId_, currencyType_}.call(),
+        [then](const base::Json& reply) { then(accountactions::FetchAccountInfo::result(reply)); },
+        [](const net::HttpError&) {}));
 }
 
 void MyIntegralViewController::initData()
 {
-    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(ApiUrl::getQMTestBaseUrl(),
-        ApiUrl::getQMAccountInfo(), infoParameters(),
-        requestScope().guard([this](const base::Json& reply) { handleInfoReply(reply); }),
-        [](const net::HttpError&) {}));
+    askAccountInfo(
+        [this](const ActionResult<accountactions::AccountInfoReply>& result) { handleInfoReply(result); });
 }
 
-void MyIntegralViewController::handleInfoReply(const base::Json& reply)
+void MyIntegralViewController::handleInfoReply(const ActionResult<accountactions::AccountInfoReply>& result)
 {
-    if (base::longLongValue(reply, "ret") < 1) {
-        BrintUtil::showMsg("", base::stringValue(reply, "msg"));
+    if (!result.isDone()) {
+        BrintUtil::showMsg("", result.message());
         return;
     }
-    accountInfo_ = QMAccountInfo::modelWithDic(reply);
-    if (base::longLongValue(reply, "currency_type") != 2) {
+    accountInfo_ = result.data().account;
+    if (result.data().type != 2) {
         integralLabel_->setText(accountInfo_->sum.shortText() + " " + accountInfo_->currency_name);
         return;
     }
@@ -316,33 +317,32 @@ void MyIntegralViewController::clickCharge()
 
 void MyIntegralViewController::depositButtonClick()
 {
-    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(ApiUrl::getQMTestBaseUrl(),
-        ApiUrl::getQMAccountInfo(), infoParameters(),
-        requestScope().guard([this](const base::Json& reply) { handleWithdrawCheck(reply); }),
-        [](const net::HttpError&) {}));
+    askAccountInfo([this](const ActionResult<accountactions::AccountInfoReply>& result) {
+        handleWithdrawCheck(result);
+    });
 }
 
-void MyIntegralViewController::handleWithdrawCheck(const base::Json& reply)
+void MyIntegralViewController::handleWithdrawCheck(
+    const ActionResult<accountactions::AccountInfoReply>& result)
 {
-    if (base::longLongValue(reply, "ret") < 1) {
-        BrintUtil::showMsg("", base::stringValue(reply, "msg"));
+    if (!result.isDone()) {
+        BrintUtil::showMsg("", result.message());
         return;
     }
-    const std::string replySum = base::stringOr(reply, "sum", "");
-    const std::string currencyId = base::stringOr(reply, "currency_id", "");
-    const std::string currencyType = base::stringOr(reply, "currency_type", "");
+    const accountactions::AccountInfoReply& info = result.data();
     // A number or a text of digits; anything else passes 0.
-    const std::string phone = std::to_string(base::longLongValue(reply, "bound_phone"));
+    const std::string phone = std::to_string(info.boundPhone);
     std::string route;
-    base::Json parameters = {{"sum", replySum}, {"currency_id", currencyId}, {"currency_type", currencyType}};
-    if (base::longLongValue(reply, "is_bound_phone") <= 0) {
+    base::Json parameters
+        = {{"sum", info.sum}, {"currency_id", info.currencyId}, {"currency_type", info.currencyType}};
+    if (!info.phoneBound) {
         route = routes::kExaminePhone;
-    } else if (base::longLongValue(reply, "is_bound_alipay") <= 0) {
+    } else if (!info.alipayBound) {
         route = routes::kAddAlipay;
         parameters["phoneNumber"] = phone;
     } else {
         route = routes::kWithdrawForm;
-        parameters["alipay"] = base::stringOr(reply, "bound_alipay", "");
+        parameters["alipay"] = info.boundAlipay;
         parameters["phoneNum"] = phone;
     }
     ScreenRouter::shared().open(route, parameters, sharedController(), ScreenRouter::How::Push);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wallet/accounts/AccountActions.h"
 #include "wallet/public/QMAccountInfo.h"
 
 #include "uikit/screens/KRViewController.h"
@@ -9,6 +10,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,8 +52,8 @@ public:
     void back();
 
     // Take replies as the network's answers (tests, fuzzing).
-    void handleInfoReply(const base::Json& reply);
-    void handleWithdrawCheck(const base::Json& reply);
+    void handleInfoReply(const ActionResult<accountactions::AccountInfoReply>& result);
+    void handleWithdrawCheck(const ActionResult<accountactions::AccountInfoReply>& result);
 
     const std::shared_ptr<ui::ImageView>& integralImage() const { return integralImage_; }
     const std::shared_ptr<ui::Label>& integralLabel() const { return integralLabel_; }
@@ -71,9 +73,9 @@ private:
     void initSubview();
     void initPointsPage(double W);
     void initMoneyPage(double W, double H);
+    void askAccountInfo(std::function<void(const ActionResult<accountactions::AccountInfoReply>&)> then);
     void initData();
     void setWithdrawEnabled(bool enabled);
-    base::Json infoParameters() const;
 
     std::string currencyId_;
     std::string accountId_;

@@ -292,20 +292,16 @@ void HNPNoEnoughGifeVc::inAppCharge(
         {"order_from", "0"}, {"order_way", "1"}, {"order_name", "收入通知"}, {"pay_money", money},
         {"apple_money", apple}, {"currency_id", currency_id}, {"currency_type", currency_type},
         {"rate", std::to_string(giftRate)}, {"integral", std::to_string(whole * giftRate)}};
-    std::weak_ptr<HNPNoEnoughGifeVc> weak = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
     const std::string product = productId(whole);
-    scope_.add(KRVNetRequest::postJSONWithBaseUrl(
+    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
         ApiUrl::getQMBaseUrl(), "transaction/ios_recharge", fields,
-        [weak, apple, product](const base::Json& reply) {
-            if (auto self = weak.lock())
-                self->inAppChargeReply(reply, apple, product);
+        [this, apple, product](const base::Json& reply) {
+            inAppChargeReply(walletactions::InAppOrder::result(reply), apple, product);
         },
-        [weak](const net::HttpError&) {
+        [this](const net::HttpError&) {
             kits::ProgressHUD::dismiss();
-            if (auto self = weak.lock()) {
-                self->toast(kChargeRechargeFailed);
-                self->endRoute();
-            }
+            toast(kChargeRechargeFailed);
+            endRoute();
         }));
 }
 
@@ -459,33 +455,30 @@ void HNPNoEnoughGifeVc::sendChargeAndPay(
         endRoute();
         return;
     }
-    std::weak_ptr<HNPNoEnoughGifeVc> weak = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
-    scope_.add(KRVNetRequest::postJSONWithBaseUrl(
+    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
         ApiUrl::getQMBaseUrl(), ApiUrl::getTransactionPayOrderStr(), {{"data", *field}},
-        [weak, record = *record, money, whole, apple](const base::Json& reply) {
-            if (auto self = weak.lock())
-                self->payOrderReply(reply, record, money, whole, apple);
+        [this, record = *record, money, whole, apple](const base::Json& reply) {
+            payOrderReply(walletactions::ChargeAndPay::result(reply), record, money, whole, apple);
         },
-        [weak](const net::HttpError&) {
+        [this](const net::HttpError&) {
             kits::ProgressHUD::dismiss();
-            if (auto self = weak.lock()) {
-                self->toast(chargeLocalized("订单异常"));
-                self->endRoute();
-            }
+            toast(chargeLocalized("订单异常"));
+            endRoute();
         }));
 }
 
-void HNPNoEnoughGifeVc::payOrderReply(const base::Json& reply, const web::OrderMembers& record,
-    const std::string& money, long whole, const std::optional<std::string>& apple)
+void HNPNoEnoughGifeVc::payOrderReply(const ActionResult<walletactions::ChargeOrder>& result,
+    const web::OrderMembers& record, const std::string& money, long whole,
+    const std::optional<std::string>& apple)
 {
     kits::ProgressHUD::dismiss();
-    if (base::longLongValue(reply, "ret") < 1) {
-        BrintUtil::showMsg("", chargeText(reply, "msg"));
+    if (!result.isDone()) {
+        BrintUtil::showMsg("", result.message());
         endRoute();
         return;
     }
     // Without its number the order cannot be paid.
-    if (chargeText(reply, "order_sn").empty()) {
+    if (result.data().orderSn.empty()) {
         toast(chargeLocalized("订单异常"));
         endRoute();
         return;
@@ -499,7 +492,7 @@ void HNPNoEnoughGifeVc::payOrderReply(const base::Json& reply, const web::OrderM
         inAppPayOrder(record, whole, *apple);
         return;
     }
-    alipay(reply, action, money);
+    alipay(result.data(), action, money);
 }
 
 void HNPNoEnoughGifeVc::inAppPayOrder(const web::OrderMembers& charged, long whole, const std::string& apple)
@@ -536,27 +529,23 @@ void HNPNoEnoughGifeVc::inAppPayOrder(const web::OrderMembers& charged, long who
         endRoute();
         return;
     }
-    std::weak_ptr<HNPNoEnoughGifeVc> weak = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
     const std::string product = productId(whole);
-    scope_.add(KRVNetRequest::postJSONWithBaseUrl(
+    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
         ApiUrl::getQMBaseUrl(), "transaction/ios_pay_order", {{"data", *field}},
-        [weak, action, product](const base::Json& reply) {
-            if (auto self = weak.lock())
-                self->inAppPayOrderReply(reply, action, product);
+        [this, action, product](const base::Json& reply) {
+            inAppPayOrderReply(walletactions::InAppOrder::result(reply), action, product);
         },
-        [weak](const net::HttpError&) {
+        [this](const net::HttpError&) {
             kits::ProgressHUD::dismiss();
-            if (auto self = weak.lock()) {
-                self->toast(kChargeRechargeFailed);
-                self->endRoute();
-            }
+            toast(kChargeRechargeFailed);
+            endRoute();
         }));
 }
 
-void HNPNoEnoughGifeVc::alipay(const base::Json& reply, const std::string& action, const std::string& money)
+void HNPNoEnoughGifeVc::alipay(
+    const walletactions::ChargeOrder& order, const std::string& action, const std::string& money)
 {
-    const web::AlipayOrderValues values{chargeText(reply, "order_sn"), alipaySubject(),
-        chargeText(reply, "order_detial"), chargeText(reply, "pay_money")};
+    const web::AlipayOrderValues values{order.orderSn, alipaySubject(), order.orderDetail, order.payMoney};
     auto window = HNPTradeWindow::shareWindow();
     // Only a sheet in the trade window steps aside for the client's own page; a full page stays.
     const bool pause
@@ -601,13 +590,12 @@ void HNPNoEnoughGifeVc::alipay(const base::Json& reply, const std::string& actio
     }
 }
 
-void HNPNoEnoughGifeVc::inAppChargeReply(
-    const base::Json& reply, const std::string& apple, const std::string& product)
+void HNPNoEnoughGifeVc::inAppChargeReply(const ActionResult<walletactions::ChargeOrder>& result,
+    const std::string& apple, const std::string& product)
 {
     std::weak_ptr<HNPNoEnoughGifeVc> weak = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
-    const std::string orderSn = chargeText(reply, "order_sn");
-    if (base::longLongValue(reply, "ret") != 1 || orderSn.empty()) {
-        const std::string message = chargeText(reply, "msg");
+    if (!result.isDone()) {
+        const std::string& message = result.message();
         if (message.empty())
             kits::ProgressHUD::dismiss();
         else
@@ -616,7 +604,7 @@ void HNPNoEnoughGifeVc::inAppChargeReply(
         return;
     }
     auto manager = PaymentManager::sharePayment();
-    manager->parameters = {{"order_sn", orderSn}, {"money", chargeText(reply, "pay_money")},
+    manager->parameters = {{"order_sn", result.data().orderSn}, {"money", result.data().payMoney},
         {"apple_money", apple}, {"fullScreen", "yes"}};
     manager->myView = tradeView;
     std::weak_ptr<ui::ViewController> screen = mycontroller;
@@ -636,18 +624,17 @@ void HNPNoEnoughGifeVc::inAppChargeReply(
     });
 }
 
-void HNPNoEnoughGifeVc::inAppPayOrderReply(
-    const base::Json& reply, const std::string& action, const std::string& product)
+void HNPNoEnoughGifeVc::inAppPayOrderReply(const ActionResult<walletactions::ChargeOrder>& result,
+    const std::string& action, const std::string& product)
 {
     std::weak_ptr<HNPNoEnoughGifeVc> weak = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
-    const std::string orderSn = chargeText(reply, "order_sn");
-    if (base::longLongValue(reply, "ret") != 1 || orderSn.empty()) {
+    if (!result.isDone()) {
         kits::ProgressHUD::dismiss();
         endRoute();
         return;
     }
     auto manager = PaymentManager::sharePayment();
-    manager->parameters = {{"order_sn", orderSn}, {"money", chargeText(reply, "pay_money")},
+    manager->parameters = {{"order_sn", result.data().orderSn}, {"money", result.data().payMoney},
         {"action", action}, {"fullScreen", "no"}, {"type", updataType}};
     manager->myViewController = mycontroller;
     manager->myView = tradeView;

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "wallet/payment/HNPTradeNoEnoughGiftView.h"
+#include "wallet/payment/WalletActions.h"
 
 #include "core/util/Amount.h"
 #include "uikit/screens/KRViewController.h"
 #include "web/ShopOrders.h"
 
 #include "base/RunLoop.h"
-#include "net/RequestScope.h"
 #include "ui/ActivityIndicatorView.h"
 
 #include <memory>
@@ -77,10 +77,13 @@ public:
     std::string alipaySubject() const;
 
     // The replies, as the requests hand them over.
-    void payOrderReply(const base::Json& reply, const web::OrderMembers& record, const std::string& money,
-        long whole, const std::optional<std::string>& apple);
-    void inAppChargeReply(const base::Json& reply, const std::string& apple, const std::string& product);
-    void inAppPayOrderReply(const base::Json& reply, const std::string& action, const std::string& product);
+    void payOrderReply(const ActionResult<walletactions::ChargeOrder>& result,
+        const web::OrderMembers& record, const std::string& money, long whole,
+        const std::optional<std::string>& apple);
+    void inAppChargeReply(const ActionResult<walletactions::ChargeOrder>& result, const std::string& apple,
+        const std::string& product);
+    void inAppPayOrderReply(const ActionResult<walletactions::ChargeOrder>& result, const std::string& action,
+        const std::string& product);
 
     // Whether the confirm's route is still under way (the confirm stays disabled until it ends).
     bool routeRunning() const { return routeRunning_; }
@@ -95,12 +98,11 @@ private:
     void inAppCharge(const std::string& money, long whole, long giftRate, const std::string& apple);
     void sendChargeAndPay(const std::string& money, long whole, const std::optional<std::string>& apple);
     void inAppPayOrder(const web::OrderMembers& record, long whole, const std::string& apple);
-    void alipay(const base::Json& reply, const std::string& action, const std::string& money);
+    void alipay(const walletactions::ChargeOrder& order, const std::string& action, const std::string& money);
 
     bool routeRunning_ = false;
     bool lockElapsed_ = true;
     base::Timer yesBtnTimer_;
     base::Timer successTimer_;
     std::shared_ptr<ui::ActivityIndicatorView> spinner_;
-    net::RequestScope scope_;
 };

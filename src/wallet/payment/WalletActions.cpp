@@ -4,7 +4,50 @@
 #include "core/net/ApiUrl.h"
 #include "core/util/QuilTools.h"
 
+#include "base/JsonValue.h"
+
 namespace walletactions {
+
+namespace {
+
+// A reply's value as text; empty when the reply is no object or lacks it.
+std::string text(const base::Json& reply, const char* key)
+{
+    const base::Json* value = base::find(reply, key);
+    return value && !value->is_null() ? base::stringValue(*value) : std::string();
+}
+
+ActionResult<ChargeOrder> refusedWithText(const base::Json& reply)
+{
+    return ActionResult<ChargeOrder>::refused(ActionOutcome::Refused, text(reply, "msg"));
+}
+
+} // namespace
+
+ChargeOrder ChargeOrder::of(const base::Json& reply)
+{
+    return {text(reply, "order_sn"), text(reply, "order_detial"), text(reply, "pay_money")};
+}
+
+std::optional<ChargeOrder> ChargeAndPay::read(const base::Json& reply)
+{
+    return ChargeOrder::of(reply);
+}
+
+ActionResult<ChargeOrder> ChargeAndPay::result(const base::Json& reply)
+{
+    if (!base::find(reply, "ret"))
+        return refusedWithText(reply);
+    return ActionRequest::read<ChargeAndPay>(reply);
+}
+
+ActionResult<ChargeOrder> InAppOrder::result(const base::Json& reply)
+{
+    ChargeOrder order = ChargeOrder::of(reply);
+    if (base::longLongValue(reply, "ret") != 1 || order.orderSn.empty())
+        return refusedWithText(reply);
+    return ActionResult<ChargeOrder>::done(std::move(order));
+}
 
 ActionCall VerifyPassword::call() const
 {

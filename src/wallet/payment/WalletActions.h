@@ -30,4 +30,30 @@ struct PayOrder {
     static std::optional<PayOrder> of(const base::Json& record);
 };
 
+// An order the wallet made for a charge: its number, its detail and the money to pay, as texts.
+struct ChargeOrder {
+    std::string orderSn;
+    std::string orderDetail;
+    std::string payMoney;
+
+    static ChargeOrder of(const base::Json& reply);
+};
+
+// The charge-and-pay order ("transaction/pay_order"), done on "ret" 1 or more; a reply without "ret"
+// is refused with its "msg" too. The order may still lack its number.
+struct ChargeAndPay {
+    using Data = ChargeOrder;
+    static constexpr ActionAcceptance kAcceptance = ActionAcceptance::Positive;
+    static std::optional<ChargeOrder> read(const base::Json& reply);
+    static ActionResult<ChargeOrder> result(const base::Json& reply);
+};
+
+// The App Store charge ("transaction/ios_recharge") and the App Store charge-and-pay order
+// ("transaction/ios_pay_order"): done only on "ret" 1 with the order's number; anything else is
+// refused with the reply's "msg".
+struct InAppOrder {
+    using Data = ChargeOrder;
+    static ActionResult<ChargeOrder> result(const base::Json& reply);
+};
+
 } // namespace walletactions

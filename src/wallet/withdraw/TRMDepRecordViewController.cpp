@@ -4,13 +4,11 @@
 #include "wallet/withdraw/WithdrawIcons.h"
 
 #include "core/net/ApiUrl.h"
-#include "core/net/KRVNetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "uikit/controls/Praise.h"
 
-#include "base/JsonValue.h"
 #include "base/RunLoop.h"
 #include "ui/NavigationController.h"
 
@@ -144,18 +142,19 @@ base::Json TRMDepRecordViewController::parameters(long begin) const
 
 void TRMDepRecordViewController::requestShouldHaveRecord()
 {
-    requestScope().add(
-        KRVNetRequest::postJSONWithBaseUrl(ApiUrl::getQMTestBaseUrl(), ApiUrl::getDepositRecord(),
-            parameters(0), requestScope().guard([this](const base::Json& reply) { handleProbeReply(reply); }),
-            requestScope().guard(
-                [this](const net::HttpError&) { Praise::hudShowTextOnly("网络错误", sharedController()); })));
+    ActionRequest::send(requestScope(), withdrawactions::ProbeRecords{parameters(0)},
+        [this](const ActionResult<ActionNone>& result) { handleProbeReply(result); });
 }
 
-void TRMDepRecordViewController::handleProbeReply(const base::Json& reply)
+void TRMDepRecordViewController::handleProbeReply(const ActionResult<ActionNone>& result)
 {
+    if (result.error()) {
+        Praise::hudShowTextOnly("网络错误", sharedController());
+        return;
+    }
     if (tableView_ || noRecordView_)
         return;
-    const bool has = base::longLongValue(reply, "ret") != 0;
+    const bool has = result.isDone();
     base::post(requestScope().guard([this, has] {
         if (tableView_ || noRecordView_)
             return;

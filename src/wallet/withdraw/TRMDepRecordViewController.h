@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wallet/withdraw/WithdrawRecords.h"
+#include "wallet/withdraw/WithdrawRequests.h"
 
 #include "uikit/refresh/PagedRows.h"
 #include "uikit/screens/KRViewController.h"
@@ -70,8 +71,8 @@ public:
     const std::vector<TRMDepositRecord>& recordArray() const { return dataList(); }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
     const std::shared_ptr<TRMNoRecordView>& noRecordView() const { return noRecordView_; }
-    // Takes a probe reply as the network's answer (fuzzing, tests).
-    void handleProbeReply(const base::Json& reply);
+    // Takes the probe's result as the network's answer (tests).
+    void handleProbeReply(const ActionResult<ActionNone>& result);
 
     long numberOfRowsInSection(ui::TableView&, long) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;

@@ -4,14 +4,10 @@
 #include "wallet/withdraw/WithdrawIcons.h"
 #include "wallet/withdraw/WithdrawRequests.h"
 
-#include "core/net/ApiUrl.h"
-#include "core/net/KRVNetRequest.h"
-#include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "uikit/screens/FirstScreen.h"
 
-#include "base/JsonValue.h"
 #include "base/RunLoop.h"
 #include "gfx/TextMeasure.h"
 #include "ui/AlertController.h"
@@ -81,20 +77,16 @@ void TRMDepositDetailViewController::requestDetail()
 {
     if (withdraw_id_.empty())
         return;
-    const base::Json parameters = {{"s_udid", BrintUtil::getUdidStr()},
-        {"s_id", BrintUtil::getSessionIdStr()}, {"withdraw_id", withdraw_id_}};
-    // A failure shows nothing: the page stays as it is.
-    requestScope().add(
-        KRVNetRequest::postJSONWithBaseUrl(ApiUrl::getQMTestBaseUrl(), ApiUrl::getDepositDetail(), parameters,
-            requestScope().guard([this](const base::Json& reply) { handleReply(reply); }),
-            [](const net::HttpError&) {}));
+    ActionRequest::send(requestScope(), withdrawactions::FetchWithdrawal{withdraw_id_},
+        [this](const ActionResult<WithdrawDetail>& result) { handleReply(result); });
 }
 
-void TRMDepositDetailViewController::handleReply(const base::Json& reply)
+void TRMDepositDetailViewController::handleReply(const ActionResult<WithdrawDetail>& result)
 {
-    if (base::longLongValue(reply, "ret") == 0)
+    // A failure shows nothing: the page stays as it is.
+    if (!result.isDone())
         return;
-    WithdrawDetail detail = WithdrawDetail::modelWithDic(reply);
+    WithdrawDetail detail = result.data();
     dataArray_ = std::move(detail.steps);
     draw_money_ = std::move(detail.draw_money);
     alipay_ = std::move(detail.alipay);

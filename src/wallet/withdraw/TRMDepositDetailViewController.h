@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wallet/withdraw/WithdrawRecords.h"
+#include "wallet/withdraw/WithdrawRequests.h"
 
 #include "uikit/screens/KRViewController.h"
 
@@ -31,8 +32,8 @@ public:
     void dismissBack();
     // The contact sheet; its call button opens the telephone address.
     void contact();
-    // Takes a detail reply as the network's answer (fuzzing, tests).
-    void handleReply(const base::Json& reply);
+    // Takes the detail's result as the network's answer (tests).
+    void handleReply(const ActionResult<WithdrawDetail>& result);
 
     const std::vector<TRMTimeLineModel>& dataArray() const { return dataArray_; }
     const std::string& draw_money() const { return draw_money_; }

@@ -2,6 +2,7 @@
 
 #include "core/crypto/DesJsonField.h"
 #include "core/net/ApiUrl.h"
+#include "core/util/BrintUtil.h"
 #include "core/util/QuilTools.h"
 
 #include "base/Bundle.h"
@@ -93,6 +94,24 @@ std::optional<std::string> Withdraw::read(const base::Json& reply)
 {
     const base::Json* date = base::find(reply, "date");
     return date && (date->is_string() || date->is_number()) ? base::stringValue(*date) : std::string();
+}
+
+ActionCall ProbeRecords::call() const
+{
+    return {ApiUrl::getDepositRecord(), fields, ApiUrl::getQMTestBaseUrl()};
+}
+
+ActionCall FetchWithdrawal::call() const
+{
+    return {ApiUrl::getDepositDetail(),
+        {{"s_udid", BrintUtil::getUdidStr()}, {"s_id", BrintUtil::getSessionIdStr()},
+            {"withdraw_id", withdrawId}},
+        ApiUrl::getQMTestBaseUrl()};
+}
+
+std::optional<WithdrawDetail> FetchWithdrawal::read(const base::Json& reply)
+{
+    return WithdrawDetail::modelWithDic(reply);
 }
 
 std::optional<Withdraw> Withdraw::of(const base::Json& record)

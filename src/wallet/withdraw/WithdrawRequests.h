@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wallet/withdraw/WithdrawRecords.h"
+
 #include "core/net/ActionRequest.h"
 #include "core/util/Amount.h"
 
@@ -78,6 +80,22 @@ struct BindAlipay {
     ActionCall call() const;
     static std::optional<BindAlipay> of(
         const std::string& code, const std::string& phone, const std::string& alipay);
+};
+
+// The first page of the withdraw records, asked only to learn whether there is any: done on a
+// non-zero "ret". `fields` are the records page's parameters.
+struct ProbeRecords {
+    using Data = ActionNone;
+    base::Json fields;
+    ActionCall call() const;
+};
+
+// One withdrawal with its audit steps, done on a non-zero "ret".
+struct FetchWithdrawal {
+    using Data = WithdrawDetail;
+    std::string withdrawId;
+    ActionCall call() const;
+    static std::optional<WithdrawDetail> read(const base::Json& reply);
 };
 
 // The one alert text of a failed transport on these pages.

@@ -1,0 +1,80 @@
+#include "wallet/accounts/AccountActions.h"
+
+#include "core/net/ApiUrl.h"
+
+#include "base/JsonValue.h"
+
+namespace accountactions {
+
+namespace {
+
+// The account pages tell the "msg" of a reply that lacks "ret" too.
+template <class Action> ActionResult<typename Action::Data> withUnmarkedRefused(const base::Json& reply)
+{
+    if (!base::find(reply, "ret"))
+        return ActionResult<typename Action::Data>::refused(
+            ActionOutcome::Refused, base::stringValue(reply, "msg"));
+    return ActionRequest::read<Action>(reply);
+}
+
+} // namespace
+
+ActionCall FetchTradeDetail::call() const
+{
+    return {ApiUrl::getOrderSnStr(), {{"order_sn", orderSn}}, ApiUrl::getQMTestBaseUrl()};
+}
+
+std::optional<HNPTradeDetailModel> FetchTradeDetail::read(const base::Json& reply)
+{
+    return HNPTradeDetailModel::modelWithDic(reply);
+}
+
+std::optional<std::vector<QMAccount>> FetchAccounts::read(const base::Json& reply)
+{
+    std::vector<QMAccount> accounts;
+    if (const base::Json* list = base::find(reply, "list"); list && list->is_array())
+        for (const auto& item : *list)
+            if (item.is_object())
+                accounts.push_back(QMAccount::modelWithDic(item));
+    return accounts;
+}
+
+ActionResult<std::vector<QMAccount>> FetchAccounts::result(const base::Json& reply)
+{
+    return withUnmarkedRefused<FetchAccounts>(reply);
+}
+
+ActionCall FetchAccountInfo::call() const
+{
+    return {ApiUrl::getQMAccountInfo(), {{"currency_id", currencyId}, {"currency_type", currencyType}},
+        ApiUrl::getQMTestBaseUrl()};
+}
+
+ActionResult<AccountInfoReply> FetchAccountInfo::result(const base::Json& reply)
+{
+    return withUnmarkedRefused<FetchAccountInfo>(reply);
+}
+
+std::optional<AccountInfoReply> FetchAccountInfo::read(const base::Json& reply)
+{
+    AccountInfoReply info;
+    info.account = QMAccountInfo::modelWithDic(reply);
+    info.type = base::longLongValue(reply, "currency_type");
+    info.sum = base::stringOr(reply, "sum", "");
+    info.currencyId = base::stringOr(reply, "currency_id", "");
+    info.currencyType = base::stringOr(reply, "currency_type", "");
+    info.boundAlipay = base::stringOr(reply, "bound_alipay", "");
+    info.boundPhone = base::longLongValue(reply, "bound_phone");
+    info.phoneBound = base::longLongValue(reply, "is_bound_phone") > 0;
+    info.alipayBound = base::longLongValue(reply, "is_bound_alipay") > 0;
+    return info;
+}
+
+std::optional<std::string> unmarkedPageText(const base::Json& reply)
+{
+    if (base::find(reply, "ret") || base::find(reply, "NSUnderlyingError"))
+        return std::nullopt;
+    return base::stringValue(reply, "msg");
+}
+
+} // namespace accountactions
