@@ -18,6 +18,9 @@
 #include "ui/Label.h"
 #include "ui/Screen.h"
 
+#include <iterator>
+#include <string>
+
 namespace {
 
 const ui::Color kTitleGrey = ui::Color::rgb(240, 241, 243);
@@ -180,8 +183,13 @@ std::shared_ptr<ui::CollectionViewCell> PersonageSlideVC::cellForItemAtIndexPath
     auto cell = std::dynamic_pointer_cast<PersonageSlideBarItem>(
         view.dequeueReusableCell(PersonageSlideBarItem::kReuseIdentifier, indexPath));
     const auto tabs = viewControllers();
-    if (cell && indexPath.row >= 0 && indexPath.row < static_cast<long>(tabs.size()))
+    if (cell && indexPath.row >= 0 && indexPath.row < static_cast<long>(tabs.size())) {
         cell->titleLabel()->setText(tabs[static_cast<size_t>(indexPath.row)]->title());
+        // For tours, whatever the language: "personal-tab-topics" … "personal-tab-card".
+        static const char* const kTabNames[] = {"topics", "dynamics", "follows", "visitors", "card"};
+        if (indexPath.row < static_cast<long>(std::size(kTabNames)))
+            cell->accessibilityIdentifier = std::string("personal-tab-") + kTabNames[indexPath.row];
+    }
     return cell;
 }
 
