@@ -310,17 +310,20 @@ TEST_F(LayoutCheckTest, FindsViewsDrawnOutsideTheWindow)
 TEST_F(LayoutCheckTest, FindsContentLeftUnderABar)
 {
     const LayoutRules rules{{"FixtureInputBar"}, {}};
-    // A list of 20 rows of 44 points filling the screen, scrolled to its end, with `inset` at its
-    // bottom, under a bar of 49 points of class `Bar`.
-    auto list = [](double inset, bool inputBar) {
-        return [inset, inputBar](View& root) {
+    // A list of 20 rows of 44 points filling the screen, scrolled to its end (short of it by
+    // `shortOfEnd` points), with `inset` at its bottom and a pull-up footer below its end, under a
+    // bar of 49 points.
+    auto list = [](double inset, bool inputBar, double shortOfEnd = 0) {
+        return [inset, inputBar, shortOfEnd](View& root) {
             auto scroll = std::make_shared<ScrollView>(Rect{0, 0, 375, 667});
             scroll->setContentSize({375, 20 * 44});
             scroll->setContentInset({0, 0, inset, 0});
             for (int row = 0; row < 20; ++row)
                 scroll->addSubview(
                     label("第" + std::to_string(row + 1) + "条消息", {10, row * 44.0 + 12, 200, 20}));
-            scroll->setContentOffset(scroll->maximumContentOffset());
+            scroll->addSubview(label("上拉加载更多", {10, 20 * 44.0 + 5, 200, 20}));
+            const Point end = scroll->maximumContentOffset();
+            scroll->setContentOffset({end.x, end.y - shortOfEnd});
             root.addSubview(scroll);
             std::shared_ptr<View> bar;
             if (inputBar)
@@ -341,6 +344,12 @@ TEST_F(LayoutCheckTest, FindsContentLeftUnderABar)
             {"under-bar: Label “第20条消息” / FixtureInputBar"}},
         {"the last row under the tab bar", list(0, false), {"under-bar: Label “第20条消息” / TabBar"}},
         {"room left for the bar", list(49, true), {}},
+        // Shown as far down as the rows go, not as far as the room left for the bar: the newest
+        // message stays under it, though a pull would bring it out.
+        {"the newest message under an input bar, room left", list(49, true, 49),
+            {"under-bar: Label “第20条消息” / FixtureInputBar"}},
+        // In the middle of a list a row half under the bar is where scrolling stopped.
+        {"a row in the middle", list(49, true, 200), {}},
         {"a fixed label under the tab bar",
             [](View& root) {
                 root.addSubview(label("底部说明", {10, 630, 200, 20}));

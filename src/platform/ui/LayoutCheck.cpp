@@ -381,6 +381,39 @@ private:
         return left;
     }
 
+    // The nearest scroll view that scrolls node `index` (not one around `bar` too).
+    std::optional<size_t> scrollerOf(size_t index, std::optional<size_t> bar) const
+    {
+        for (auto p = nodes_[index].parent; p; p = nodes_[*p].parent) {
+            if (bar && isAncestor(*p, *bar))
+                return std::nullopt;
+            if (auto* scroll = dynamic_cast<const ScrollView*>(nodes_[*p].view);
+                scroll && scroll->isScrollEnabled())
+                return p;
+        }
+        return std::nullopt;
+    }
+
+    // Where the content of scroll view node `scroller` ends, on screen.
+    double contentEnd(size_t scroller) const
+    {
+        const auto& scroll = static_cast<const ScrollView&>(*nodes_[scroller].view);
+        return toScreen(scroll, Rect(0, scroll.contentSize().height, 1, 1)).minY();
+    }
+
+    // Whether node `index` is the lowest content of scroll view node `scroller`.
+    bool isLast(size_t index, size_t scroller) const
+    {
+        const double end = contentEnd(scroller);
+        for (size_t j = scroller + 1; j < nodes_.size() && isAncestor(scroller, j); ++j) {
+            const Rect& content = nodes_[j].content;
+            if (!content.isEmpty() && content.minY() < end - kSlack
+                && content.maxY() > nodes_[index].content.maxY() + kSlack)
+                return false;
+        }
+        return true;
+    }
+
     void underBar(const Rect& area, std::optional<size_t> bar, const std::string& barName)
     {
         for (size_t i = 0; i < nodes_.size(); ++i) {
@@ -393,8 +426,17 @@ private:
             const Rect under = visible.intersection(area);
             if (!sizable(under) || covered(i, under, false))
                 continue;
-            // Shown above the bar it would be, with the scrolling left.
-            if (node.content.maxY() - scrollLeft(i, bar) <= area.minY() + kSlack)
+            const std::optional<size_t> scroller = scrollerOf(i, bar);
+            const auto* scroll = scroller ? dynamic_cast<const ScrollView*>(nodes_[*scroller].view) : nullptr;
+            // Past the end of the content waits what a pull beyond it shows (a pull-up footer).
+            if (scroll && node.content.minY() >= contentEnd(*scroller) - kSlack)
+                continue;
+            // Shown above the bar it would be, with the scrolling left; but a list scrolled down to
+            // its end (a conversation at its newest message) shows that end whole.
+            const bool reachable = node.content.maxY() - scrollLeft(i, bar) <= area.minY() + kSlack;
+            const bool atEnd = scroll && scroll->contentOffset().y > scroll->minimumContentOffset().y + kSlack
+                && isLast(i, *scroller);
+            if (reachable && !atEnd)
                 continue;
             // Under two bars (an input bar over the keyboard) it is one finding.
             if (!underBars_.insert(i).second)
