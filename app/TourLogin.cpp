@@ -54,5 +54,9 @@ std::optional<std::vector<ui::TourStep>> TourLogin::steps(const std::string& mem
     auto tour = ui::Tour::parse(base::toJsonString(base::Json{{"steps", steps}}), error);
     if (!tour)
         return std::nullopt;
+    // A failed step is printed: the password's never shows.
+    for (ui::TourStep& step : tour->steps)
+        if (step.action == ui::TourStep::Action::Type && step.text == password)
+            step.hidesText = true;
     return std::move(tour->steps);
 }

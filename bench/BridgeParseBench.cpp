@@ -74,7 +74,8 @@ const bench::Pair kBridgeParse("bridge-parse", [] {
                             size_t handled = 0;
                             for (const Recorded& call : recorded()) {
                                 web::BridgeCall read = web::parseBridgeCall(call.url);
-                                if (web::bridgeActionNeedsSitePage(read.action) && !base::startsWith(page, base))
+                                // The dispatch first asks whether the caller is a site page.
+                                if (!base::startsWith(page, base))
                                     continue;
                                 handled += read.result();
                             }

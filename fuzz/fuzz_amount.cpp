@@ -1,6 +1,6 @@
-// Amounts from any bytes: as text and as a JSON reply value. Whatever is read writes back to a text
-// that reads as the same amount, and an amount read from a JSON number writes a text that reads as the
-// same number.
+// Amounts from any bytes: as text and as a JSON reply value, strictly and rounding. Whatever is read
+// writes back to a text that reads as the same amount, and an amount read strictly from a JSON number
+// writes a text that reads as the same number.
 #include "core/util/Amount.h"
 
 #include "base/Json.h"
@@ -61,6 +61,18 @@ template <class T> void typed(std::string_view text)
         std::abort();
 }
 
+// A service amount read rounding: the same as the strict reading wherever that reads, and a text the
+// rounding takes is a plain decimal a member could type, which rounds the same way.
+template <class T> void rounded(const base::Json& json)
+{
+    const std::optional<T> amount = T::roundedFromJson(json);
+    roundTrip(amount);
+    if (const std::optional<T> strict = T::fromJson(json); strict && (!amount || *amount != *strict))
+        std::abort();
+    if (amount && json.is_string() && T::typed(json.get_ref<const std::string&>()) != amount)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -74,6 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         sameNumber<Money>(*json);
         sameNumber<Points>(*json);
         roundTrip(Money::fromJson(*json, "sum"));
+        rounded<Money>(*json);
+        rounded<Points>(*json);
+        roundTrip(Money::roundedFromJson(*json, "sum"));
     }
     return 0;
 }

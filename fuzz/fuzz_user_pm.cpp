@@ -1,5 +1,6 @@
 // The member-permission reply and the colour swatch texts from any bytes: as a whole reply, and each
-// string found in it as a swatch colour.
+// string found in it as a swatch colour; the bytes as a permission value too.
+#include "core/app/Permission.h"
 #include "uikit/controls/ColorTagButton.h"
 #include "uikit/controls/KrvUserPm.h"
 
@@ -32,12 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     sink = sink + ColorTagButton::colorFromStr(text).has_value();
+    sink = sink + static_cast<size_t>(permission::valueOfText(text) & 1);
     const base::Json json = base::Json::parse(text, nullptr, false);
     if (json.is_discarded())
         return 0;
     const KrvUserPm model = KrvUserPm::fromJson(json);
     sink = sink + model.msg.size() + model.uid.size() + model.pm.size() + model.kind_ids.size()
-        + static_cast<size_t>(model.pmValue() & 1);
+        + static_cast<size_t>(model.pmValue() & 1) + static_cast<size_t>(permission::valueIn(json) & 1);
     for (const auto& record : model.kind_ids)
         sink = sink + record.size();
     swatches(json, 0);

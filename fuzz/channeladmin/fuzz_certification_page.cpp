@@ -90,7 +90,7 @@ VELMORA_FUZZ_ENTRY
                 list->cellForRowAtIndexPath(*list->tableView(), {0, row});
             break;
         }
-        (void)certification::applyState(page->opproveArray());
+        (void)certification::applyState(page->opproveArray(), reader.bytes());
         drawRows(*page);
     }
     return 0;

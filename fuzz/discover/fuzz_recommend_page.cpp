@@ -1,5 +1,5 @@
 // The recommend tab's reply of any JSON through its own handling (a first page and a next page) into
-// list posts with their post-bar heights.
+// list posts with their post-bar heights; only rows that name a post.
 #include "discover/HNPHotViewController.h"
 #include "posts/public/HNPTiebaPostCell.h"
 
@@ -23,6 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tab->handleReplyForTesting(*json, true);
     tab->handleReplyForTesting(*json, false);
     for (const auto& post : tab->dataList()) {
+        // Every row names a post.
+        if (post->postId.empty() || post->postId == "0" || post->postId.front() == '-')
+            __builtin_trap();
         const float height = HNPTiebaPostCell::getCellHeightByPost(*post);
         if (!std::isfinite(height) || height < 0)
             __builtin_trap();

@@ -2,10 +2,12 @@
 
 #include "uikit/controls/ThemedButton.h"
 
+#include "core/util/QLLocalizable.h"
+
 void KRSmsRegisterVC::viewDidLoad()
 {
-    buildScene({{&phoneField_, "手机号码"}, {&codeField_, "验证码"}, {&nameField_, "昵称"},
-                   {&passwordField_, "密码(6位以上)"}},
+    buildScene({{&phoneField_, textKey("手机号码")}, {&codeField_, textKey("验证码")},
+                   {&nameField_, textKey("昵称")}, {&passwordField_, textKey("密码(6位以上)")}},
         "注册帐号");
     ui::Rect code = codeField_->frame();
     code.size.width -= 90;

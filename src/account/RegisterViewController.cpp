@@ -2,11 +2,12 @@
 
 #include "base/Utf16.h"
 #include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
 
 void RegisterViewController::viewDidLoad()
 {
-    buildScene({{&phoneField_, "手机号码"}, {&nameField_, "昵称"}, {&passwordField_, "密码(6位以上)"},
-                   {&againPassword_, "确认密码"}},
+    buildScene({{&phoneField_, textKey("手机号码")}, {&nameField_, textKey("昵称")},
+                   {&passwordField_, textKey("密码(6位以上)")}, {&againPassword_, textKey("确认密码")}},
         "注册账号");
     phoneField_->keyboardType = ui::KeyboardType::NumberPad;
     againPassword_->secureTextEntry = true;

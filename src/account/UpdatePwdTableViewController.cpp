@@ -56,10 +56,10 @@ void UpdatePwdTableViewController::clickSave()
     const std::string old = field(0) ? field(0)->text() : "";
     const std::string fresh = field(1) ? field(1)->text() : "";
     const std::string again = field(2) ? field(2)->text() : "";
-    const char* refusal = old.empty() ? "请输入密码！"
-        : fresh.empty()               ? "请输入新密码！"
-        : again.empty()               ? "请确认新密码！"
-        : again != fresh              ? "输入的新密码不一致！"
+    const char* refusal = old.empty() ? textKey("请输入密码！")
+        : fresh.empty()               ? textKey("请输入新密码！")
+        : again.empty()               ? textKey("请确认新密码！")
+        : again != fresh              ? textKey("输入的新密码不一致！")
                                       : nullptr;
     if (refusal) {
         AccountFlow::showNotice(QLLocalizable::localizedString(refusal));

@@ -69,10 +69,26 @@ std::string titleFor(const std::string& channelName)
     return localized("认证") + channelName;
 }
 
-ApplyState applyState(const std::vector<std::shared_ptr<applyModel>>& applications)
+bool isOwnApplication(const applyModel& application, const std::string& uid)
+{
+    if (uid.empty())
+        return false;
+    const base::Json& author = application.uid;
+    if (author.is_string())
+        return author.get_ref<const std::string&>() == uid;
+    if (author.is_number_unsigned())
+        return std::to_string(author.get<unsigned long long>()) == uid;
+    if (author.is_number_integer())
+        return std::to_string(author.get<long long>()) == uid;
+    return false;
+}
+
+ApplyState applyState(const std::vector<std::shared_ptr<applyModel>>& applications, const std::string& uid)
 {
     for (const auto& application : applications) {
-        const int status = application ? statusOf(*application) : -1;
+        if (!application || !isOwnApplication(*application, uid))
+            continue;
+        const int status = statusOf(*application);
         if (status == 1)
             return ApplyState::Granted;
         if (status == 0)
@@ -81,18 +97,20 @@ ApplyState applyState(const std::vector<std::shared_ptr<applyModel>>& applicatio
     return ApplyState::MayApply;
 }
 
-ButtonTint buttonTint(const std::vector<std::shared_ptr<applyModel>>& applications)
+ButtonTint buttonTint(const std::vector<std::shared_ptr<applyModel>>& applications, const std::string& uid)
 {
-    if (applications.empty())
-        return ButtonTint::Orange;
+    bool holdsOwn = false;
     for (const auto& application : applications) {
-        const int status = application ? statusOf(*application) : -1;
+        if (!application || !isOwnApplication(*application, uid))
+            continue;
+        holdsOwn = true;
+        const int status = statusOf(*application);
         if (status == 0 || status == 1)
             return ButtonTint::Grey;
         if (status == 2)
             return ButtonTint::Orange;
     }
-    return ButtonTint::Unchanged;
+    return holdsOwn ? ButtonTint::Unchanged : ButtonTint::Orange;
 }
 
 } // namespace certification

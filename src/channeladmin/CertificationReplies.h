@@ -36,18 +36,22 @@ std::string postIdText(const base::Json& postId);
 // The page's title for the channel name it was given.
 std::string titleFor(const std::string& channelName);
 
-// What the main button of an ordinary member says about the applications held.
+// Whether `application` was made by member `uid` ("" for a visitor, who made none).
+bool isOwnApplication(const applyModel& application, const std::string& uid);
+
+// What the main button of an ordinary member says about the applications held. Only member `uid`'s
+// own applications count: another member's pending one says nothing about this member's.
 enum class ApplyState {
-    // Nothing stops an application (none held, or only refused ones).
+    // Nothing stops an application (none of the member's held, or only refused ones).
     MayApply,
     UnderReview,
     Granted,
 };
-// The first application granted or under review decides; refused ones are passed over.
-ApplyState applyState(const std::vector<std::shared_ptr<applyModel>>& applications);
-// The button's colour: grey once the first decisive application is granted or under review,
-// orange when it is refused or none is held; `current` when no application decides.
+// The first own application granted or under review decides; refused ones are passed over.
+ApplyState applyState(const std::vector<std::shared_ptr<applyModel>>& applications, const std::string& uid);
+// The button's colour: grey once the first decisive own application is granted or under review,
+// orange when it is refused or the member holds none; `current` when no own application decides.
 enum class ButtonTint { Orange, Grey, Unchanged };
-ButtonTint buttonTint(const std::vector<std::shared_ptr<applyModel>>& applications);
+ButtonTint buttonTint(const std::vector<std::shared_ptr<applyModel>>& applications, const std::string& uid);
 
 } // namespace certification

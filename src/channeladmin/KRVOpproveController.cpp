@@ -34,7 +34,8 @@ void KRVOpproveController::viewDidLoad()
 
 void KRVOpproveController::setNavigaton()
 {
-    if (title() != localized("认证管理")) {
+    // The me tab titles the list with the caption as it stands, in every language.
+    if (title() != "认证管理") {
         navigationItem().setRightBarButtonItem(nullptr);
         return;
     }

@@ -53,7 +53,8 @@ std::string composerTitle(bool applies, const std::string& channelName)
 {
     if (!applies)
         return localized("发布公告");
-    return localized(fill("%@申请成为%@", {QuilTools::getUserNameStr(), channelName}));
+    // Filled after the lookup: a filled sentence is no key of any table.
+    return fill(localized("%@申请成为%@"), {QuilTools::getUserNameStr(), channelName});
 }
 
 } // namespace
@@ -229,14 +230,21 @@ void KRVOpprovePindaoTableVc::handlePermissionReply(const ActionResult<KrvUserPm
     tableView()->reloadData();
 }
 
+std::string KRVOpprovePindaoTableVc::viewerId()
+{
+    return BrintUtil::isLogined() ? QuilTools::getUidStr() : std::string();
+}
+
 bool KRVOpprovePindaoTableVc::viewerApplies() const
 {
-    return userPm_ && userPm_->pmValue() < 0;
+    // Until the page's own permission reply, the member's stored value decides, as for the edit
+    // button; neither grants a right it does not hold.
+    return (userPm_ ? userPm_->pmValue() : KRVStaticUtil::storedUserPm()) < 0;
 }
 
 void KRVOpprovePindaoTableVc::makeBtnGray()
 {
-    switch (certification::buttonTint(opproveArray_)) {
+    switch (certification::buttonTint(opproveArray_, viewerId())) {
     case certification::ButtonTint::Orange:
         opproveColour_ = kOrange;
         break;
@@ -359,7 +367,7 @@ void KRVOpprovePindaoTableVc::issuanceOrApply()
         return;
     }
     if (viewerApplies()) {
-        switch (certification::applyState(opproveArray_)) {
+        switch (certification::applyState(opproveArray_, viewerId())) {
         case certification::ApplyState::Granted:
             Praise::hudShowTextOnly(localized("您已获得此认证"), view());
             return;

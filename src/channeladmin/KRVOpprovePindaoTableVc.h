@@ -53,7 +53,8 @@ public:
     const std::vector<afficheModel>& afficheArray() const { return afficheArray_; }
     const std::vector<std::shared_ptr<applyModel>>& opproveArray() const { return opproveArray_; }
     const std::optional<KrvUserPm>& userPm() const { return userPm_; }
-    // The viewer applies: the permission reply says so, or, before it, nothing held says otherwise.
+    // The viewer applies: the page's permission reply says so, or, before it or when it failed, the
+    // stored permission value grants no right.
     bool viewerApplies() const;
     const std::shared_ptr<ui::Button>& opproveBtn() const { return opproveBtn_; }
     // The edit button on the navigation bar now, or null.
@@ -80,6 +81,8 @@ private:
     void endHeader();
     // The hint row stands in for the notices: a manager sees it while there are none.
     bool showsHint() const;
+    // The member whose applications decide the button; "" for a visitor.
+    static std::string viewerId();
 
     std::string kindId_;
     std::string channelName_;

@@ -4,6 +4,7 @@
 #include "channeladmin/public/PindaoFansSectionCell.h"
 #include "models/ChannelActions.h"
 
+#include "core/app/Permission.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
@@ -32,8 +33,7 @@ PindaoFanRecord PindaoFanRecord::modelWithDict(const base::Json& dict)
     record.name = base::stringOr(dict, "name", "");
     record.tx_id = base::longLongValue(dict, "tx_id");
     record.user_level = base::intValue(dict, "user_level");
-    const base::Json* pm = base::find(dict, "pm");
-    record.pm = pm && !pm->is_null() ? base::intValue(*pm) : -1;
+    record.pm = permission::valueIn(dict);
     for (auto [key, field] : {std::pair{"jia_time", &record.jia_time},
              std::pair{"save_time", &record.save_time}, std::pair{"distance", &record.distance}})
         if (const base::Json* value = base::find(dict, key);
@@ -126,7 +126,8 @@ void PindaoFansViewController::takeReply(const base::Json& reply, bool succeeded
                 for (const auto& item : *managers)
                     if (item.is_object())
                         mList_.push_back(PindaoFanRecord::modelWithDict(item));
-            pm_ = base::intValue(reply, "pm");
+            // A page without a usable "pm" grants nothing.
+            pm_ = permission::valueIn(reply);
             if (auto table = tableView())
                 table->reloadData();
         }

@@ -23,7 +23,7 @@ struct PindaoFanRecord {
     std::string name;
     long long tx_id = 0;
     int user_level = 0;
-    // A manager's authority; -1 when the record carries none.
+    // A manager's authority; -1 when the record carries no usable one.
     int pm = -1;
     // Unix seconds: a manager's appointment, a fan's last time online.
     base::Json jia_time;

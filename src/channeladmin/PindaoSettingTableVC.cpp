@@ -18,10 +18,10 @@ struct Rule {
     const char* sentence;
 };
 constexpr Rule kRules[] = {
-    {"匿名", "发表的话题自动匿名"},
-    {"图片", "发表的话题需要包含图片"},
-    {"语音", "发表的话题需要包含语音"},
-    {"管理员", "发表的话题需要管理员权限"},
+    {textKey("匿名"), textKey("发表的话题自动匿名")},
+    {textKey("图片"), textKey("发表的话题需要包含图片")},
+    {textKey("语音"), textKey("发表的话题需要包含语音")},
+    {textKey("管理员"), textKey("发表的话题需要管理员权限")},
 };
 
 } // namespace

@@ -35,6 +35,7 @@
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -81,6 +82,13 @@ HNPHotViewController::Paging HNPHotViewController::paging()
     options.noMoreKeys = {"not_have", "no_have"};
     options.emptyListMessage = kEmptyListMessage;
     options.failureEndDelay = kFailureEndDelay;
+    // A page with no row that names a post keeps the cached one.
+    options.writesCache = [](const base::Json& reply) {
+        const base::Json* list = base::find(reply, "list");
+        return list && list->is_array()
+            && std::any_of(list->begin(), list->end(),
+                [](const base::Json& item) { return item.is_object() && Post::hasUsablePostId(item); });
+    };
     return {.action = ApiUrl::getNewHotUrlStr(),
         .parameters =
             [](long begin) {
@@ -90,6 +98,9 @@ HNPHotViewController::Paging HNPHotViewController::paging()
             },
         .cacheKey = urlCacherStr(),
         .read = [](const base::Json& item) -> std::optional<std::shared_ptr<Post>> {
+            // A row that names no post could open nothing.
+            if (!Post::hasUsablePostId(item))
+                return std::nullopt;
             return Post::getListPostByJson(item, kHotPictureWidth);
         },
         .options = std::move(options)};
@@ -204,8 +215,10 @@ void HNPHotViewController::buildHeader()
     noNetView_->addSubview(label);
     noNetView_->setHidden(true);
     headView_->addSubview(noNetView_);
-    // The carousel may have emptied the header already; it is the table's header either way.
     tableView()->setTableHeaderView(headView_);
+    // The carousel showed its archive before it knew its header: now it sizes the header too (to
+    // nothing for an archive that holds no item or cannot be read).
+    slideView_->manyImageSetup();
 }
 
 void HNPHotViewController::addNotify()

@@ -4,14 +4,15 @@
 #include "discover/public/TRMSearchTopicCell.h"
 
 #include "core/net/ApiUrl.h"
+#include "core/util/QLLocalizable.h"
 #include "web/routes/KRPostJumpTool.h"
 
 TRMMoreTopicsViewController::TRMMoreTopicsViewController()
-    : TRMMoreSearchResultsOf({.placeholder = " 🔍请输入话题关键字",
+    : TRMMoreSearchResultsOf({.placeholder = textKey(" 🔍请输入话题关键字"),
         .iconIdentifier = "search-topics",
         .action = ApiUrl::searchAllTopicsStr(),
         .listKey = "post_list",
-        .sectionTitle = "话题"})
+        .sectionTitle = textKey("话题")})
 {
     hidesBottomBarWhenPushed = true;
 }

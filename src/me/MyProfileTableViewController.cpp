@@ -7,6 +7,7 @@
 
 #include "base/JsonValue.h"
 #include "core/app/KRAppSetting.h"
+#include "core/app/Permission.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
 #include "core/net/UploadImage.h"
@@ -91,11 +92,7 @@ void MyProfileTableViewController::handlePermissionReply(const base::Json& reply
     if (!reply.is_object() || base::intValue(reply, "ret") == 0)
         return;
     // Only a "pm" that is there and reads 0 is the operator's: a reply without one locks nothing.
-    const base::Json* pm = base::find(reply, "pm");
-    if (!pm || !(pm->is_number() || pm->is_string()))
-        return;
-    const std::string text = base::stringValue(*pm);
-    if (!text.empty() && text.find_first_not_of("0") == std::string::npos)
+    if (permission::valueIn(reply) == 0)
         creatMan_ = true;
 }
 

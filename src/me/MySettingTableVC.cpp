@@ -73,8 +73,8 @@ std::shared_ptr<ui::TableViewCell> MySettingTableVC::cellForRowAtIndexPath(
         const char* text;
     };
     static constexpr Row kRows[]
-        = {{"my_分享应用.png", "分享应用"}, {"my_清除图片缓存.png", "清除图片和语音缓存"},
-            {"文件.png", "清除文件缓存"}, {"关于应用2.png", "多语言"}};
+        = {{"my_分享应用.png", textKey("分享应用")}, {"my_清除图片缓存.png", textKey("清除图片和语音缓存")},
+            {"文件.png", textKey("清除文件缓存")}, {"关于应用2.png", textKey("多语言")}};
     const size_t index = indexPath.section == 0 ? static_cast<size_t>(std::clamp(indexPath.row, 0L, 2L)) : 3;
     gfx::Image image = gfx::Image::named(kRows[index].image).value_or(gfx::Image());
     cell->image = index == 2 ? HNPExtension::circleImage(image) : image;

@@ -25,6 +25,7 @@
 #include "base/UserDefaults.h"
 #include "core/app/KRAppSetting.h"
 #include "core/app/NotifyNames.h"
+#include "core/app/Permission.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"
 #include "core/net/NetRequest.h"
@@ -37,8 +38,6 @@
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
-
-#include <cctype>
 
 namespace {
 
@@ -74,18 +73,10 @@ std::shared_ptr<ui::Label> pagerTitleLabel(const std::string& text)
     return label;
 }
 
-// A permission text that is an integer; anything else counts as no permission value.
-std::optional<long long> pmValue(const std::optional<std::string>& pm)
+// The permission value the member's text holds, if any.
+std::optional<int> pmValue(const std::optional<std::string>& pm)
 {
-    if (!pm || pm->empty())
-        return std::nullopt;
-    size_t start = (*pm)[0] == '-' ? 1 : 0;
-    if (start == pm->size())
-        return std::nullopt;
-    for (size_t i = start; i < pm->size(); ++i)
-        if (!std::isdigit(static_cast<unsigned char>((*pm)[i])))
-            return std::nullopt;
-    return base::longLongValue(base::Json(*pm));
+    return pm ? permission::readText(*pm) : std::nullopt;
 }
 
 bool firstKindIsZero(const base::Json& kindIds)
@@ -424,28 +415,28 @@ std::shared_ptr<ui::TableViewCell> MyTableViewController::cellForRowAtIndexPath(
     Row row{};
     switch (entry) {
     case Entry::Management:
-        row = {"3.0_management.png", "管理后台"};
+        row = {"3.0_management.png", textKey("管理后台")};
         break;
     case Entry::Dynamic:
-        row = {"3.0-我的动态.png", "动态"};
+        row = {"3.0-我的动态.png", textKey("动态")};
         break;
     case Entry::Visitors:
-        row = {"3.0-我的访客.png", "访客"};
+        row = {"3.0-我的访客.png", textKey("访客")};
         break;
     case Entry::Topics:
-        row = {"3.0-我的话题.png", "话题"};
+        row = {"3.0-我的话题.png", textKey("话题")};
         break;
     case Entry::Reading:
-        row = {"3.0-我的阅读.png", "阅读"};
+        row = {"3.0-我的阅读.png", textKey("阅读")};
         break;
     case Entry::Collections:
-        row = {"3.0-我的收藏.png", "收藏"};
+        row = {"3.0-我的收藏.png", textKey("收藏")};
         break;
     case Entry::Files:
-        row = {"文件.png", "文件"};
+        row = {"文件.png", textKey("文件")};
         break;
     default:
-        row = {"3.0-设置.png", "设置"};
+        row = {"3.0-设置.png", textKey("设置")};
         break;
     }
     std::shared_ptr<MyTableViewCell> cell;

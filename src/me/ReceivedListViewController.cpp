@@ -38,7 +38,7 @@ ReceivedListViewController::Paging ReceivedListViewController::paging()
 void ReceivedListViewController::viewDidLoad()
 {
     KRTableViewController::viewDidLoad();
-    const char* title = kind_ == Kind::Praises ? "赞" : "社区评论";
+    const char* title = kind_ == Kind::Praises ? textKey("赞") : textKey("社区评论");
     navigationItem().setTitleView(
         QuilTools::getNavTitleView(QLLocalizable::localizedString(title), 0.5, 100));
     FirstScreen::setBackItem(*this, [](ui::ViewController& screen) { FirstScreen::leave(screen); });

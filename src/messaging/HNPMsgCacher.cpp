@@ -4,6 +4,7 @@
 #include "base/JsonValue.h"
 #include "base/KeyedArchive.h"
 #include "base/NotificationCenter.h"
+#include "base/SaturatingSum.h"
 #include "base/Singleton.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QuilTools.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace {
 constexpr const char* kRootKey = "HNPMsgCacher";
@@ -58,9 +60,8 @@ void HNPMsgCacher::updateMsgWithDic(const base::Json& reply)
     base::Json old = unarchiveList().value_or(base::Json::object());
     int32_t freq = count(reply, "freq_cnt");
     base::Json record = base::Json::object();
-    record["umsg_cnt"] = count(reply, "umsg_cnt") + count(old, "umsg_cnt");
-    record["reply_cnt"] = count(reply, "reply_cnt") + count(old, "reply_cnt");
-    record["praise_cnt"] = count(reply, "praise_cnt") + count(old, "praise_cnt");
+    for (const char* key : {"umsg_cnt", "reply_cnt", "praise_cnt"})
+        record[key] = base::saturatingSum({count(reply, key), count(old, key)});
     record["count"]
         = reply.is_object() && reply.contains("count") ? count(reply, "count") : count(old, "count");
     record["freq_cnt"] = freq >= 1 ? freq : 0;
@@ -73,8 +74,8 @@ bool HNPMsgCacher::isShowRedLabel()
     if (!BrintUtil::isLogined())
         return false;
     base::Json record = unarchiveList().value_or(base::Json::object());
-    int32_t sum = std::max(count(record, "umsg_cnt"), 0) + count(record, "count")
-        + count(record, "praise_cnt") + count(record, "reply_cnt");
+    const int32_t sum = base::saturatingSum({std::max(count(record, "umsg_cnt"), 0), count(record, "count"),
+        count(record, "praise_cnt"), count(record, "reply_cnt")});
     return sum > 0;
 }
 
@@ -103,8 +104,10 @@ void HNPMsgCacher::subChatMsgCatch(int64_t n)
     auto record = unarchiveList();
     if (!record)
         return;
-    const int64_t left = static_cast<int64_t>(count(*record, kChatKey)) - n;
-    (*record)[kChatKey] = static_cast<int32_t>(std::clamp<int64_t>(left, 0, INT32_MAX));
+    // n is the service's count: its negation may not exist.
+    const long long taken
+        = n == std::numeric_limits<int64_t>::min() ? std::numeric_limits<long long>::max() : -n;
+    (*record)[kChatKey] = std::max(base::saturatingSum({count(*record, kChatKey), taken}), 0);
     archiveListWithDic(*record);
     base::NotificationCenter::defaultCenter().post(NotifyCenter::userMsgStatusKey());
 }

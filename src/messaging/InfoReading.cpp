@@ -4,14 +4,14 @@
 
 #include <climits>
 #include <google/protobuf/io/coded_stream.h>
-#include <google/protobuf/wire_format.h>
+#include <google/protobuf/unknown_field_set.h>
 #include <google/protobuf/wire_format_lite.h>
 
 namespace infowire {
 
 namespace {
 
-using google::protobuf::internal::WireFormat;
+using google::protobuf::UnknownFieldSet;
 using google::protobuf::internal::WireFormatLite;
 using google::protobuf::io::CodedInputStream;
 namespace cw = velmora::chatwire;
@@ -163,6 +163,66 @@ Field readKnown(CodedInputStream& input, uint32_t tag, cw::Group& message)
     }
 }
 
+// A field nobody knows, kept under its number, 0 included: of all tags only the value 0 is invalid,
+// and the runtime's own skipping refuses every field of number 0. False on a truncated field, a bad
+// length, a group that ends on another number or not at all, and a wire type above 5 or an end-group
+// tag where a field should start.
+bool keepUnknown(CodedInputStream& input, uint32_t tag, UnknownFieldSet& unknown)
+{
+    const int number = WireFormatLite::GetTagFieldNumber(tag);
+    switch (WireFormatLite::GetTagWireType(tag)) {
+    case WireFormatLite::WIRETYPE_VARINT: {
+        uint64_t value = 0;
+        if (!input.ReadVarint64(&value))
+            return false;
+        unknown.AddVarint(number, value);
+        return true;
+    }
+    case WireFormatLite::WIRETYPE_FIXED64: {
+        uint64_t value = 0;
+        if (!input.ReadLittleEndian64(&value))
+            return false;
+        unknown.AddFixed64(number, value);
+        return true;
+    }
+    case WireFormatLite::WIRETYPE_LENGTH_DELIMITED: {
+        uint32_t length = 0;
+        if (!input.ReadVarint32(&length) || static_cast<int64_t>(length) > input.BytesUntilLimit())
+            return false;
+        return input.ReadString(unknown.AddLengthDelimited(number), static_cast<int>(length));
+    }
+    case WireFormatLite::WIRETYPE_START_GROUP: {
+        if (!input.IncrementRecursionDepth())
+            return false;
+        UnknownFieldSet& group = *unknown.AddGroup(number);
+        bool ended = false;
+        for (;;) {
+            // 0: the input ended, or a 0 tag.
+            const uint32_t inner = input.ReadTagNoLastTag();
+            if (inner == 0)
+                break;
+            if (WireFormatLite::GetTagWireType(inner) == WireFormatLite::WIRETYPE_END_GROUP) {
+                ended = WireFormatLite::GetTagFieldNumber(inner) == number;
+                break;
+            }
+            if (!keepUnknown(input, inner, group))
+                break;
+        }
+        input.DecrementRecursionDepth();
+        return ended;
+    }
+    case WireFormatLite::WIRETYPE_FIXED32: {
+        uint32_t value = 0;
+        if (!input.ReadLittleEndian32(&value))
+            return false;
+        unknown.AddFixed32(number, value);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 template <class Message> Ended readMessage(CodedInputStream& input, Message& message)
 {
     for (;;) {
@@ -183,8 +243,7 @@ template <class Message> Ended readMessage(CodedInputStream& input, Message& mes
         const int wireType = static_cast<int>(tag & 7);
         if (wireType == WireFormatLite::WIRETYPE_END_GROUP || wireType > 5)
             return Ended::Quietly;
-        // Field number 0 fails here: it could not be written back.
-        if (!WireFormat::SkipField(&input, tag, message.mutable_unknown_fields()))
+        if (!keepUnknown(input, tag, *message.mutable_unknown_fields()))
             return Ended::Failed;
     }
 }

@@ -6,6 +6,7 @@
 #include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
+#include "core/util/Wording.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Screen.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -35,7 +36,7 @@ void MsgSendViewController::viewDidLoad()
 
 void MsgSendViewController::showRecipient()
 {
-    navigationItem().setTitle(QLLocalizable::localizedString("私信") + name);
+    navigationItem().setTitle(joinedWords(QLLocalizable::localizedString("私信"), name));
     if (textView_)
         textView_->setText(msg);
 }

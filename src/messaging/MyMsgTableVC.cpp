@@ -16,6 +16,7 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/TimeUtil.h"
+#include "core/util/Wording.h"
 #include "gfx/Font.h"
 #include "gfx/TextMeasure.h"
 #include "kits/ImageCache.h"
@@ -197,7 +198,7 @@ void MyMsgTableVC::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::I
         base::Json{{"to_uid", std::to_string(row.uid)}, {"to_name", row.name}}, sharedController(),
         ScreenRouter::How::Push);
     if (opened.screen) {
-        opened.screen->setTitle(QLLocalizable::localizedString("私信") + row.name);
+        opened.screen->setTitle(joinedWords(QLLocalizable::localizedString("私信"), row.name));
         opened.screen->hidesBottomBarWhenPushed = true;
     }
 }

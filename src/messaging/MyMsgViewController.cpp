@@ -16,6 +16,7 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/TimeUtil.h"
+#include "core/util/Wording.h"
 #include "ui/AlertView.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Keyboard.h"
@@ -58,7 +59,7 @@ void MyMsgViewController::viewDidLoad()
 {
     KRViewController::viewDidLoad();
     if (title().empty())
-        setTitle(QLLocalizable::localizedString("私信") + to_name_);
+        setTitle(joinedWords(QLLocalizable::localizedString("私信"), to_name_));
     tvx_udid_ = BrintUtil::getUdidStr();
     navigationItem().setBackBarButtonItem(
         std::make_shared<ui::BarButtonItem>("", ui::BarButtonItem::Action()));

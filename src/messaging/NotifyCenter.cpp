@@ -10,6 +10,7 @@
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
 #include "base/NotificationCenter.h"
+#include "base/SaturatingSum.h"
 #include "base/Singleton.h"
 #include "base/UserDefaults.h"
 #include "ui/Application.h"
@@ -80,8 +81,8 @@ void NotifyCenter::handleUserStatus(const base::Json& reply)
     if (base::has(reply, "ret")) {
         HNPMsgCacher::updateMsgWithDic(reply);
         auto& defaults = base::UserDefaults::standard();
-        const long long total
-            = defaults.integerForKey(kFeedCountKey) + base::longLongValue(reply, "feed_cnt");
+        const long long total = base::saturatingSum<long long>(
+            {defaults.integerForKey(kFeedCountKey), base::longLongValue(reply, "feed_cnt")});
         defaults.setInteger(kFeedCountKey, total);
         base::Json news = reply;
         news["feed_cnt"] = total;

@@ -108,9 +108,12 @@ SysMsgText rewriteSysMsg(std::string_view content, std::string_view currency)
         link(out, SysMsgLink::Kind::User, name, (*user)[1]);
         link(out, SysMsgLink::Kind::Amount, amount, {});
     } else if (user) {
-        out.text = head + std::string(rest);
+        // The member reads the name where the tag stood, never the tag itself.
+        const std::string name((*user)[2]);
+        out.text = head + std::string(content.substr(restAt, userBegin - restAt)) + name
+            + std::string(content.substr(userEnd + 1));
         link(out, SysMsgLink::Kind::Post, title, postId);
-        link(out, SysMsgLink::Kind::User, std::string((*user)[2]), (*user)[1]);
+        link(out, SysMsgLink::Kind::User, name, (*user)[1]);
     } else if (amountParts) {
         out.text = head + std::string(content.substr(restAt, currencyBegin - restAt)) + " " + amount;
         link(out, SysMsgLink::Kind::Post, title, postId);

@@ -36,7 +36,7 @@ std::shared_ptr<ui::View> line()
 
 double textWidth(const ui::Label& label)
 {
-    return std::ceil(gfx::textWidth(label.text(), label.font()));
+    return std::ceil(gfx::textWidth(label.laidOutText(), label.font()));
 }
 
 // The badge 15 points from the content's right edge, vertically centred.
@@ -165,7 +165,8 @@ void TRMChatMsgCell::layoutSubviews()
     const double x = avatar_->frame().maxX() + 15;
     const double nameHeight = std::ceil(name_->font().lineHeight());
     name_->setFrame({x, 13, std::min(textWidth(*name_), content.width() - x - 15), nameHeight});
-    const gfx::Size timeSize = gfx::measureText(time_->text(), time_->font(), {100, 20}, {.lineLimit = 1});
+    const gfx::Size timeSize
+        = gfx::measureText(time_->laidOutText(), time_->font(), {100, 20}, {.lineLimit = 1});
     const double timeWidth = std::ceil(timeSize.width);
     const double msgY = name_->frame().maxY() + 10;
     const double lineHeight = std::ceil(msg_->font().lineHeight());

@@ -10,6 +10,7 @@
 #include "web/Routes.h"
 
 #include "base/JsonValue.h"
+#include "base/Text.h"
 #include "core/app/NotifyNames.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
@@ -25,9 +26,9 @@ struct FixedRow {
     const char* title;
 };
 constexpr FixedRow kFixedRows[] = {
-    {"3.0感知系统_评论.png", "评论"},
-    {"3.0感知系统_赞.png", "赞"},
-    {"3.0感知系统_钱包信息.png", "系统消息"},
+    {"3.0感知系统_评论.png", textKey("评论")},
+    {"3.0感知系统_赞.png", textKey("赞")},
+    {"3.0感知系统_钱包信息.png", textKey("系统消息")},
 };
 
 // A reply whose "ret" reads non-zero and whose "list" is an array; anything else keeps the rows.
@@ -200,7 +201,8 @@ std::shared_ptr<ui::TableViewCell> TRMSenseNewsViewController::cellForRowAtIndex
         if (!cell)
             cell = system ? std::make_shared<TRMSenseNewsCell2>() : std::make_shared<TRMSenseNewsCell>();
         cell->setIcon(kFixedRows[row].image);
-        cell->setTitle(kFixedRows[row].title);
+        // Words alone here: without the spaces they carry where counts are joined to them.
+        cell->setTitle(base::trim(localized(kFixedRows[row].title)));
         cell->setUnreadCount(row == 0 ? cmtNum_ : row == 1 ? zanNum_ : packetNum_);
         cell->setSeparatorHidden(system);
         return cell;

@@ -50,6 +50,7 @@ void asyncSocketSingleton::socketConnectHost()
     userData_ = 0;
     cutOff_ = false;
     writesInFlight_ = 0;
+    connectedAt_ = -1;
     socket->onConnect = [this, serial] { socketDidConnect(serial); };
     socket->onRead = [this, serial](const std::string& bytes) { socketDidRead(serial, bytes, kReadTag); };
     socket->onWrite = [this, serial](long) {
@@ -71,6 +72,8 @@ void asyncSocketSingleton::cutOffSocket()
         return;
     userData_ = 1;
     cutOff_ = true;
+    // The client's next connect starts afresh.
+    failedConnects_ = 0;
     connectTimer.invalidate();
     socket->disconnect();
 }
@@ -114,7 +117,8 @@ void asyncSocketSingleton::socketDidConnect(unsigned long serial)
     if (serial != serial_)
         return;
     base::log(base::LogLevel::Info, "socket连接成功");
-    failedConnects_ = 0;
+    // Being accepted proves nothing yet: a server may take every connection and drop it at once.
+    connectedAt_ = base::RunLoop::main().now();
     connectTimer
         = base::RunLoop::main().schedule(kKeepAliveInterval, true, [this] { longConnectToSocket(); });
     connectTimer.fire();
@@ -155,12 +159,16 @@ void asyncSocketSingleton::socketDidDisconnect(
     connectTimer.invalidate();
     readQueued_ = false;
     writesInFlight_ = 0;
+    if (connectedAt_ >= 0 && base::RunLoop::main().now() - connectedAt_ >= kSettledAfter)
+        failedConnects_ = 0;
+    connectedAt_ = -1;
     if (userData_ == 0 && !cutOff_)
         scheduleReconnect();
 }
 
-// The first reconnect after a drop goes at once; while connects keep failing each waits twice as
-// long as the one before, up to a minute, so a server that is down is not dialled in a tight loop.
+// The first reconnect after a drop goes at once; while connects keep failing, or their connections
+// end before they proved themselves, each waits twice as long as the one before, up to a minute, so a
+// server that is down, or that drops every connection, is not dialled in a tight loop.
 void asyncSocketSingleton::scheduleReconnect()
 {
     double wait = 0;

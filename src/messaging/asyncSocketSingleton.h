@@ -72,6 +72,8 @@ public:
     static constexpr double kLoginTimeout = 10;
     static constexpr double kKeepAliveInterval = 60;
     static constexpr double kLongestReconnectWait = 60;
+    // A connection up this long has proved itself: when it drops, the next connect goes at once.
+    static constexpr double kSettledAfter = 60;
 
 private:
     void write(std::string bytes, double timeout, long tag);
@@ -86,8 +88,11 @@ private:
     unsigned long serial_ = 0;
     base::Timer connectTimer;
     base::Timer reconnectTimer_;
-    // Connects that failed since the last one made: the next waits 0, 1, 2, 4 … up to 60 s.
+    // Connects that failed, or whose connection ended before it had proved itself, since the last
+    // connection that did (or the client's own connect): the next waits 0, 1, 2, 4 … up to 60 s.
     unsigned failedConnects_ = 0;
+    // When the current socket connected, on the main loop's clock; negative before it has.
+    double connectedAt_ = -1;
     bool readQueued_ = false;
     unsigned long readsTaken_ = 0;
     unsigned long loginRequestsAnswered_ = 0;

@@ -1,14 +1,21 @@
 #include "models/Post.h"
 
+#include "core/app/Permission.h"
 #include "core/store/PostLockedSQL.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/TimeUtil.h"
 
 #include "base/JsonValue.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 constexpr size_t kMaxListPictures = 3;
+constexpr uint64_t kLargestId = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
 
 bool positive(const base::Json& json, std::string_view key)
 {
@@ -123,6 +130,29 @@ std::shared_ptr<Post> Post::getListPostByJson(const base::Json& json, float widt
     return post;
 }
 
+bool Post::hasUsablePostId(const base::Json& json)
+{
+    const base::Json* id = base::find(json, "post_id");
+    if (!id)
+        return false;
+    if (id->is_number_unsigned())
+        return id->get<uint64_t>() >= 1 && id->get<uint64_t>() <= kLargestId;
+    if (id->is_number_integer())
+        return id->get<int64_t>() >= 1;
+    if (id->is_number_float()) {
+        // Past 2^53 a float no longer names one whole number.
+        const double value = id->get<double>();
+        return value >= 1 && value <= 9007199254740992.0 && std::floor(value) == value;
+    }
+    if (!id->is_string())
+        return false;
+    const std::string& text = id->get_ref<const std::string&>();
+    uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    // Digits only: no sign, no blanks, nothing after them.
+    return error == std::errc() && end == text.data() + text.size() && value >= 1 && value <= kLargestId;
+}
+
 std::vector<std::string> Post::removeSmallImageWithWidth(float width) const
 {
     std::vector<std::string> kept;
@@ -162,7 +192,7 @@ void Post::recordLocked()
 
 int Post::pmValue() const
 {
-    return pm.is_null() ? -1 : base::intValue(pm);
+    return permission::valueOf(pm);
 }
 
 std::string Post::buyPriceInPoints() const

@@ -99,6 +99,9 @@ public:
     static std::shared_ptr<Post> getPostByJson(const base::Json& json, float width);
     // The same with the read mark set from the read-posts store: what every list builds its rows with.
     static std::shared_ptr<Post> getListPostByJson(const base::Json& json, float width);
+    // Whether the record's "post_id" can name a post: a whole number from 1 that fits in 64 bits, as a
+    // number or as decimal digits (leading zeros allowed). A float counts only while it is exact.
+    static bool hasUsablePostId(const base::Json& json);
 
     // The ids of the first pictures (at most three) whose display width is more than `width`.
     std::vector<std::string> removeSmallImageWithWidth(float width) const;

@@ -143,15 +143,13 @@ void HNPTiebaPostCell::setPost(std::shared_ptr<Post> post)
     if (!post_)
         return;
     const Post& p = *post_;
-    const std::string top = QLLocalizable::localizedString("置顶");
-    const std::string elite = QLLocalizable::localizedString("精华");
-    const std::string hot = QLLocalizable::localizedString("热门");
+    // The flag names are fixed texts in every language: compared as they are, shown translated.
     for (const std::string& name : QuilTools::getFlagArrayWithFlag(p.flag)) {
-        if (name == top)
+        if (name == "置顶")
             setTopBtn_->setHidden(false);
-        else if (name == elite)
+        else if (name == "精华")
             eliteBtn_->setHidden(false);
-        else if (name == hot)
+        else if (name == "热门")
             hotBtn_->setHidden(false);
     }
     imageV()->setHidden(!p.isVoiceChannel());

@@ -71,6 +71,10 @@ void KRSuperPVView::layoutSubviews()
         getSuperPVHeight();
         return;
     }
+    if (coreText->state == Failed) {
+        showPlainLink();
+        return;
+    }
     if (!coreText->kindData)
         return;
     const gfx::Rect& rect = coreText->rect;
@@ -111,6 +115,8 @@ void KRSuperPVView::getSuperPVHeight()
         KRSuperPV::parametersForLink(coreText->string), [self](const std::shared_ptr<KRSuperPV>& answer) {
             if (answer)
                 self->showReply(answer);
+            else
+                self->fail();
         });
 }
 
@@ -119,7 +125,10 @@ void KRSuperPVView::showReply(const std::shared_ptr<KRSuperPV>& pv)
     if (!coreText)
         return;
     gfx::Rect& rect = coreText->rect;
-    if (std::dynamic_pointer_cast<ui::Button>(pv->view) && delegate.lock()) {
+    if (std::dynamic_pointer_cast<ui::Button>(pv->view)) {
+        // A card no owner shows any more has no one to give its new height to.
+        if (!delegate.lock())
+            return;
         coreText->kindData = pv;
         const double ratio = pv->size.width > 0 ? pv->size.height / pv->size.width : 0;
         rect.size.height = KRSuperPV::wholeLength(KRSuperPV::wholeLength(rect.size.width) * ratio);
@@ -132,10 +141,36 @@ void KRSuperPVView::showReply(const std::shared_ptr<KRSuperPV>& pv)
         // The element keeps the page this card shows (one made before the answer came, too).
         pv->view = page;
         page->setFrame({5, 0, rect.size.width - 10, rect.size.height});
-        // A reply without a page leaves the card loading instead of loading nothing.
-        if (!page->isLoading() && !pv->urlStr.empty())
+        if (pv->urlStr.empty())
+            fail();
+        else if (!page->isLoading())
             page->loadRequest({pv->urlStr});
+    } else {
+        fail();
     }
+}
+
+void KRSuperPVView::fail()
+{
+    if (!coreText)
+        return;
+    coreText->state = Failed;
+    coreText->kindData.reset();
+    if (webView_) {
+        webView_->setDelegate({});
+        webView_->removeFromSuperview();
+        webView_.reset();
+    }
+    showPlainLink();
+}
+
+void KRSuperPVView::showPlainLink()
+{
+    if (!coreText)
+        return;
+    setText(coreText->string);
+    setTextAlignment(gfx::TextAlignment::Left);
+    setNumberOfLines(0);
 }
 
 void KRSuperPVView::refresh()
@@ -176,6 +211,13 @@ void KRSuperPVView::webViewDidFinishLoad(ui::WebView& page)
             }
             self->refresh();
         });
+}
+
+void KRSuperPVView::didFailLoadWithError(ui::WebView&, const std::string&)
+{
+    // A page that never showed leaves the card nothing to show; one already shown keeps its place.
+    if (coreText && coreText->state == Requested)
+        fail();
 }
 
 bool KRSuperPVView::shouldStartLoadWithRequest(

@@ -9,6 +9,7 @@
 #include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
+#include "core/util/Wording.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "ui/AlertController.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-const char* const kNotFriends = "你们还不是好友，快加为好友一起聊天吧～";
+const char* const kNotFriends = textKey("你们还不是好友，快加为好友一起聊天吧～");
 
 struct FriendState {
     const char* button;
@@ -28,10 +29,10 @@ struct FriendState {
 FriendState stateOf(int64_t flag)
 {
     if (flag == 1)
-        return {"已是网友", "你们已为网友，与Ta一起互动吧～"};
+        return {textKey("已是网友"), textKey("你们已为网友，与Ta一起互动吧～")};
     if (flag == 2)
-        return {"已是朋友", "你们已为朋友，与Ta一起互动吧～"};
-    return {"加为好友", kNotFriends};
+        return {textKey("已是朋友"), textKey("你们已为朋友，与Ta一起互动吧～")};
+    return {textKey("加为好友"), kNotFriends};
 }
 
 std::string friendText(const char* key)
@@ -164,7 +165,7 @@ void AddFriendView::clickedTalkBtn()
     auto opened
         = ScreenRouter::shared().open(routes::kChat, {{"to_uid", userId_}, {"to_name", list_->name}}, tab);
     if (opened.screen)
-        opened.screen->setTitle(friendText("私信") + list_->name);
+        opened.screen->setTitle(joinedWords(friendText("私信"), list_->name));
 }
 
 void AddFriendView::clickedAddBtn()

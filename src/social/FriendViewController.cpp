@@ -7,6 +7,7 @@
 #include "web/Routes.h"
 
 #include "base/JsonValue.h"
+#include "base/SaturatingSum.h"
 #include "core/app/NotifyNames.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-const char* const kGroupTitles[] = {"朋友", "网友", "陌生人"};
+const char* const kGroupTitles[] = {textKey("朋友"), textKey("网友"), textKey("陌生人")};
 
 std::string groupTitle(int kind)
 {
@@ -83,9 +84,10 @@ void FriendViewController::processUserNews(const base::Json& news)
         goodFriendDic_->news = gfNew;
     if (const int64_t nfNew = base::longLongValue(news, "nf_new"); nfNew != 0 && netFriendDic_)
         netFriendDic_->news = nfNew;
-    int64_t total = 0;
-    for (const char* key : {"feed_cnt", "freq_cnt", "umsg_new", "gf_new", "nf_new"})
-        total += base::longLongValue(news, key);
+    // The badge shows a 32-bit count: a larger one shows as the largest.
+    const int32_t total = base::saturatingSum({base::longLongValue(news, "feed_cnt"),
+        base::longLongValue(news, "freq_cnt"), base::longLongValue(news, "umsg_new"),
+        base::longLongValue(news, "gf_new"), base::longLongValue(news, "nf_new")});
     const std::string badge = total >= 1 ? std::to_string(total) : std::string();
     // A tab shows its navigation controller's item. In the chat container that controller is
     // presented and shows in no bar: the container shows the page's own item on its title.

@@ -62,7 +62,8 @@ void PersonageCardTableVC::handleCardReply(const ActionResult<personage::Busines
 
 std::string PersonageCardTableVC::titleAt(long row) const
 {
-    static const std::array<const char*, kCardRows> titles = {"姓名", "手机", "QQ", "邮箱", "家乡", "介绍"};
+    static const std::array<const char*, kCardRows> titles
+        = {textKey("姓名"), textKey("手机"), "QQ", textKey("邮箱"), textKey("家乡"), textKey("介绍")};
     if (row < 0 || row >= kCardRows)
         return "";
     return row == 2 ? "QQ" : QLLocalizable::localizedString(titles[static_cast<size_t>(row)]);
@@ -77,7 +78,8 @@ std::string PersonageCardTableVC::detailAt(long row) const
     case 1:
         return card.phone;
     case 2:
-        return std::to_string(card.qq);
+        // No card, or a card without a QQ number: nothing, rather than a number nobody has.
+        return card.qq > 0 ? std::to_string(card.qq) : std::string();
     case 3:
         return card.email;
     case 4:

@@ -3,6 +3,7 @@
 #include "social/PagedTable.h"
 #include "social/PersonageSlideVC.h"
 #include "uikit/controls/Praise.h"
+#include "uikit/feedback/XNPlaceHolder.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -60,7 +61,10 @@ SearchUserViewController::Paging SearchUserViewController::paging()
         .options = {.showsPlaceholder = false,
             .usesHeader = false,
             .takesAnyRet = true,
-            .onReply = [this](const base::Json&, bool) { PagedTable::endWaitingFooter(pager()); }}};
+            .onReply = [this](const base::Json&, bool succeeded) {
+                PagedTable::endWaitingFooter(pager());
+                showFindings(succeeded);
+            }}};
 }
 
 void SearchUserViewController::viewDidLoad()
@@ -99,9 +103,19 @@ void SearchUserViewController::searchBarSearchButtonClicked()
     if (searchBar_)
         searchBar_->resignFirstResponder(true);
     mutableRows().clear();
+    tableView()->setBackgroundView(nullptr);
     tableView()->reloadData();
     // The first page of the new key: the loader drops a page of the old one still on its way.
     pager().refresh();
+}
+
+void SearchUserViewController::showFindings(bool answered)
+{
+    // A search the service answered with nobody says so, instead of leaving a blank page.
+    if (answered && rows().empty())
+        XNPlaceHolder::setupPlaceHolder(*tableView());
+    else if (!rows().empty())
+        tableView()->setBackgroundView(nullptr);
 }
 
 void SearchUserViewController::requestUsers()
@@ -165,14 +179,13 @@ void SearchUserViewController::didSelectRowAtIndexPath(
 void SearchUserViewController::confirmManager(const members::SearchedUser& record)
 {
     const std::string kindId = kindId2_;
-    std::weak_ptr<ui::ViewController> fans = intoFan(kindId);
-    // The fans page opens at once; a refusal is told over it.
+    // The fans page opens once the service has answered, so that its first page holds the new
+    // manager; a refusal is told over it.
     ActionRequest::send(requestScope(), personage::SetChannelManager{record.uid, kindId},
-        [fans](const ActionResult<ActionNone>& result) {
-            if (result.isDone())
-                return;
-            if (auto page = fans.lock())
-                Praise::hudShowTextOnly(failureText(result), page);
+        [this, kindId](const ActionResult<ActionNone>& result) {
+            auto fans = intoFan(kindId);
+            if (!result.isDone() && fans)
+                Praise::hudShowTextOnly(failureText(result), fans);
         });
 }
 

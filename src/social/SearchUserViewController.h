@@ -57,7 +57,8 @@ public:
     void searchBarSearchButtonClicked();
     // The next page for the field's text (the footer's action).
     void requestUsers();
-    // Makes the member of `record` a manager of the channel and opens the channel's fans.
+    // Makes the member of `record` a manager of the channel and, once the service answered, opens the
+    // channel's fans.
     void confirmManager(const members::SearchedUser& record);
     // Pushes the fans page of channel `kindId`; the page, or none.
     std::shared_ptr<ui::ViewController> intoFan(const std::string& kindId);
@@ -69,6 +70,8 @@ public:
 
 private:
     Paging paging() override;
+    // After a reply: the "nothing here" background while an answered search found nobody.
+    void showFindings(bool answered);
 
     std::string kindId2_;
     std::shared_ptr<ui::TextField> searchBar_;

@@ -210,11 +210,4 @@ std::string_view bridgeActionName(BridgeAction action)
     return {};
 }
 
-bool bridgeActionNeedsSitePage(BridgeAction action)
-{
-    return action == BridgeAction::vlApi || action == BridgeAction::uploadImage
-        || action == BridgeAction::openFile || action == BridgeAction::exchange
-        || action == BridgeAction::pointsPay;
-}
-
 } // namespace web

@@ -60,7 +60,4 @@ BridgeCall parseBridgeCall(std::string_view url);
 // The action's name as pages write it ("choseImage" for both picker heads).
 std::string_view bridgeActionName(BridgeAction action);
 
-// Actions that spend the member's session, files or balance: only pages of the community site may ask.
-bool bridgeActionNeedsSitePage(BridgeAction action);
-
 } // namespace web

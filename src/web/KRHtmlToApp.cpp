@@ -11,6 +11,7 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
+#include "core/util/Wording.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 #include "richtext/core/KRSuperPV.h"
 #include "uikit/controls/Praise.h"
@@ -380,8 +381,8 @@ void KRHtmlToApp::toChatVCWithUid(const std::string& uid, const std::string& nam
     const long long id = leadingInteger(uid);
     if (id == 0)
         return;
-    presentRoute(
-        routes::kChat, {{"to_uid", std::to_string(id)}, {"to_name", name}}, vc, localized("私信") + name);
+    presentRoute(routes::kChat, {{"to_uid", std::to_string(id)}, {"to_name", name}}, vc,
+        joinedWords(localized("私信"), name));
 }
 
 void KRHtmlToApp::toAboutAppWithVC(const Screen& vc)

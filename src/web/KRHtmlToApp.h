@@ -77,8 +77,8 @@ public:
     static bool dispatchBridgeCall(const web::BridgeCall& call, const std::string& url, const Screen& vc,
         const WebViewRef& webView, const ui::WebFrame& asking);
     // Whether the document `asking` in `webView` is one of the community site's pages (the only ones
-    // that may spend the member's session, files or money through the bridge): its address under the
-    // site's base, or, when only its origin is known, the site's origin. A frame the engine cannot
+    // whose bridge calls act): its address under the site's base, or, when only its origin is known,
+    // the site's origin. A frame the engine cannot
     // name is no site page; the view's own page without an address is the one on show.
     static bool isSitePage(const WebViewRef& webView, const ui::WebFrame& asking);
     // The later families' work; the default hands each family to its work beside the router, and a

@@ -180,9 +180,10 @@ bool KRHtmlToApp::dispatchBridgeCall(const web::BridgeCall& call, const std::str
 {
     if (!call.accepted)
         return false;
-    // Only the community site's own pages may spend the member's session, files or money, never a
-    // frame of another origin inside one of them.
-    if (web::bridgeActionNeedsSitePage(call.action) && !isSitePage(webView, asking))
+    // Only the community site's own pages call the client, never a frame of another origin inside one
+    // of them nor a document the engine cannot name: such a call is refused as a damaged one is, not
+    // handled and never answered.
+    if (!isSitePage(webView, asking))
         return false;
 
     KRHtmlToApp& shared = sharedKRHtmlToApp();

@@ -2,11 +2,13 @@
 
 #include "web/WebPageParts.h"
 
+#include "core/util/QLLocalizable.h"
+
 #include "ui/NavigationController.h"
 
 base::Json KRSuperPVTabJumpVC::menuStr() const
 {
-    return web::menuItems({{"截图分享", ""}, {"复制网址", ""}});
+    return web::menuItems({{textKey("截图分享"), ""}, {textKey("复制网址"), ""}});
 }
 
 void KRSuperPVTabJumpVC::viewWillAppear(bool animated)

@@ -127,8 +127,8 @@ void KRSuperPVTabVC::webViewDidScroll(ui::WebView& page)
 void KRSuperPVTabVC::clickedManagerBtn()
 {
     auto menu = std::make_shared<PostManagerView>(
-        web::menuItems(
-            {{"刷新", "tab_pv_刷新"}, {"复制网址", "tab_pv_复制链接"}, {"浏览器打开", "tab_pv_浏览器打开"}}),
+        web::menuItems({{textKey("刷新"), "tab_pv_刷新"}, {textKey("复制网址"), "tab_pv_复制链接"},
+            {textKey("浏览器打开"), "tab_pv_浏览器打开"}}),
         std::dynamic_pointer_cast<PostManagerViewDelegate>(shared_from_this()));
     menu->show();
 }
@@ -136,8 +136,8 @@ void KRSuperPVTabVC::clickedManagerBtn()
 void KRSuperPVTabVC::clickedFloatingManagerBtn()
 {
     auto menu = std::make_shared<TabPostManagerView>(
-        web::menuItems({{"后退", "tab_pv_后退"}, {"刷新", "tab_pv_刷新"}, {"复制网址", "tab_pv_复制链接"},
-            {"浏览器打开", "tab_pv_浏览器打开"}}),
+        web::menuItems({{textKey("后退"), "tab_pv_后退"}, {textKey("刷新"), "tab_pv_刷新"},
+            {textKey("复制网址"), "tab_pv_复制链接"}, {textKey("浏览器打开"), "tab_pv_浏览器打开"}}),
         std::dynamic_pointer_cast<TabPostManagerViewDelegate>(shared_from_this()));
     const ui::Rect button = managerBtn_->frame();
     const ui::Size size = menu->viewFrame.size;

@@ -56,7 +56,7 @@ void KRVSuperPVWebVC::viewDidLoad()
 
 base::Json KRVSuperPVWebVC::menuStr() const
 {
-    return web::menuItems({{"截图评论", ""}, {"截图分享", ""}, {"复制网址", ""}});
+    return web::menuItems({{textKey("截图评论"), ""}, {textKey("截图分享"), ""}, {textKey("复制网址"), ""}});
 }
 
 void KRVSuperPVWebVC::managerBtnClicked()

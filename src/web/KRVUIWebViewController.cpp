@@ -419,18 +419,19 @@ void KRVUIWebViewController::clearInputField()
 
 void KRVUIWebViewController::clickMore()
 {
-    auto menu
-        = std::make_shared<KRVPostManagerView>(menuItems({{"分享", "分享"}, {"复制链接", "复制链接"},
-                                                   {"浏览器打开", "在浏览器打开"}, {"截图分享", "截图"}}),
-            35, std::dynamic_pointer_cast<KRVPostManagerViewDelegate>(shared_from_this()));
+    auto menu = std::make_shared<KRVPostManagerView>(
+        menuItems({{textKey("分享"), "分享"}, {textKey("复制链接"), "复制链接"},
+            {textKey("浏览器打开"), "在浏览器打开"}, {textKey("截图分享"), "截图"}}),
+        35, std::dynamic_pointer_cast<KRVPostManagerViewDelegate>(shared_from_this()));
     menu->show();
 }
 
 void KRVUIWebViewController::clickedKrvManagerBtn()
 {
     auto menu = std::make_shared<TabPostManagerView>(
-        menuItems({{"分享", "分享"}, {"截图分享", "截图"}, {"后退", "tab_pv_后退"}, {"刷新", "tab_pv_刷新"},
-            {"复制网址", "tab_pv_复制链接"}, {"浏览器打开", "tab_pv_浏览器打开"}}),
+        menuItems({{textKey("分享"), "分享"}, {textKey("截图分享"), "截图"}, {textKey("后退"), "tab_pv_后退"},
+            {textKey("刷新"), "tab_pv_刷新"}, {textKey("复制网址"), "tab_pv_复制链接"},
+            {textKey("浏览器打开"), "tab_pv_浏览器打开"}}),
         std::dynamic_pointer_cast<TabPostManagerViewDelegate>(shared_from_this()));
     const ui::Rect button = managerBtn_->frame();
     const ui::Size size = menu->viewFrame.size;
@@ -645,7 +646,12 @@ void KRVUIWebViewController::payWithResult(
             requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
                 ApiUrl::getQMBaseUrl(), ApiUrl::getTransactionPaymentStr(), fields,
                 [this](const base::Json& answer) {
-                    kits::ProgressHUD::showInfoWithStatus(web::purchaseText(answer, "msg"));
+                    // A payment made says so as a success, not as a notice.
+                    const std::string message = web::purchaseText(answer, "msg");
+                    if (base::longLongValue(answer, "ret") != 0)
+                        kits::ProgressHUD::showSuccessWithStatus(message);
+                    else
+                        kits::ProgressHUD::showInfoWithStatus(message);
                     webView_->reload();
                 },
                 [](const net::HttpError&) {}));

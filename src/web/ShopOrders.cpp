@@ -307,7 +307,7 @@ ChargeSheetSettings payOrderChargeSheet(const base::Json& purchase, const base::
     sheet.fullScreen = true;
     sheet.showOneMoneyLabel = true;
     sheet.type = 4;
-    sheet.haveGift = Money::fromJson(reply, "currency_money").value_or(Money());
+    sheet.haveGift = Money::roundedFromJson(reply, "currency_money").value_or(Money());
     sheet.needGift = price;
     sheet.currencyType = base::optionalString(reply, "currency_type").value_or("2");
     sheet.currencyId = purchaseText(reply, "currency_id");
@@ -348,10 +348,14 @@ std::optional<AlipayOrderValues> alipayOrder(const base::Json& purchase, const b
 MoneyOrderStep moneyOrderStep(const base::Json& purchase, const base::Json& reply)
 {
     MoneyOrderStep step;
-    if (base::intValue(reply, "ret") == 0) {
+    const int ret = base::intValue(reply, "ret");
+    if (ret == 0) {
         step.kind = MoneyOrderStep::ShortBalance;
         return step;
     }
+    // A negative "ret" created no order: nothing to show or pay.
+    if (ret < 0)
+        return step;
     std::optional<TradeSheetSettings> sheet = tradeSheet(purchase, reply);
     if (sheet) {
         step.kind = MoneyOrderStep::TradeSheet;
@@ -388,7 +392,8 @@ PayOrderStep payOrderStep(const base::Json& purchase, const base::Json& reply)
 PaymentStep paymentStep(const base::Json& reply, const std::string& action)
 {
     PaymentStep step;
-    if (base::intValue(reply, "ret") == 0) {
+    // Only "ret" 1 or more created the order; a negative one refuses like 0.
+    if (base::intValue(reply, "ret") < 1) {
         step.kind = PaymentStep::Refused;
         step.message = purchaseText(reply, "msg");
         return step;

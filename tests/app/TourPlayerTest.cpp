@@ -1,7 +1,9 @@
 #include "ClientStart.h"
 #include "DemoScreens.h"
+#include "TourLogin.h"
 #include "base/BackgroundQueue.h"
 #include "base/Files.h"
+#include "gfx/Image.h"
 #include "support/UIDriver.h"
 #include "ui/Button.h"
 #include "ui/LongPressGestureRecognizer.h"
@@ -13,9 +15,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -241,6 +245,33 @@ TEST_F(TourPlayerTest, ALoginPlaysTheStepsItsHookGivesAndAFailureSkipsTheRestOfT
     EXPECT_THAT(velmora::test::alertsOnScreen(), ElementsAre());
 }
 
+// A login's password never reaches a failure line: its typing step is told without its text.
+TEST_F(TourPlayerTest, AFailedLoginStepNeverPrintsThePassword)
+{
+    DemoScreens::install();
+    std::string password;
+    ui::TourPlayer::Hooks hooks;
+    hooks.login = [&password](const std::string& member, std::string& error) {
+        auto steps = TourLogin::steps(member, error);
+        if (!steps)
+            return steps;
+        // From the password on, where nothing takes it.
+        auto typed = std::find_if(steps->rbegin(), steps->rend(),
+            [](const ui::TourStep& step) { return step.action == ui::TourStep::Action::Type; });
+        EXPECT_NE(typed, steps->rend());
+        password = typed->text;
+        steps->erase(steps->begin(), std::prev(typed.base()));
+        return steps;
+    };
+    Played played = play(R"({"steps": [{"login": "13800000000"}]})", hooks);
+    ASSERT_FALSE(password.empty());
+    EXPECT_THAT(played.failures,
+        ElementsAre(::testing::StartsWith(
+            "step 1 (login 13800000000: type a hidden text): nothing on screen takes text")));
+    for (const std::string& line : played.failures)
+        EXPECT_EQ(line.find(password), std::string::npos) << line;
+}
+
 TEST_F(TourPlayerTest, WaitsForConditionsAndLeapToATimerWhenNothingElseCanBringThem)
 {
     DemoScreens::install();
@@ -347,6 +378,49 @@ TEST_F(TourPlayerTest, ALongPressHoldsAsLongAsTheGestureUnderTheFingerNeeds)
     EXPECT_THAT(played.failures, ElementsAre());
     ASSERT_EQ(began.size(), 1u);
     EXPECT_GE(began[0] - start, 4.5);
+}
+
+// A picture shows the screen at rest: an animation a few ticks from its end (a progress line filling)
+// has ended, while what is meant to stay a while (a notice) is still there.
+TEST_F(TourPlayerTest, APictureWaitsForAnAnimationAboutToEndButNotForANotice)
+{
+    auto root = std::make_shared<ui::ViewController>();
+    auto window = velmora::test::keyWindow(root, ui);
+    root->view()->setBackgroundColor(ui::Color::white(1));
+    auto start = ui::Button::make(ui::ButtonType::Custom, {0, 400, 100, 100});
+    start->accessibilityIdentifier = "go";
+    root->view()->addSubview(start);
+    auto line = std::make_shared<ui::View>(gfx::Rect{0, 100, 375, 20});
+    line->setBackgroundColor(ui::Color::rgb(255, 0, 0));
+    line->setHidden(true);
+    root->view()->addSubview(line);
+    auto notice = std::make_shared<ui::View>(gfx::Rect{0, 200, 375, 20});
+    notice->setBackgroundColor(ui::Color::rgb(0, 0, 255));
+    notice->setHidden(true);
+    root->view()->addSubview(notice);
+    base::Timer filling;
+    base::Timer showing;
+    int ticks = 0;
+    start->addTarget(ui::TouchUpInside, [&](ui::Control&) {
+        line->setHidden(false);
+        notice->setHidden(false);
+        ticks = 0;
+        filling = loop().schedule(0.01, true, [&] {
+            if (++ticks == 11) {
+                line->setHidden(true);
+                filling.invalidate();
+            }
+        });
+        showing = loop().schedule(1.5, false, [&] { notice->setHidden(true); });
+    });
+
+    Played played = play(R"({"steps": [{"tap": {"identifier": "go"}}, {"screenshot": "after"}]})");
+    EXPECT_THAT(played.failures, ElementsAre());
+    ASSERT_THAT(played.written, ElementsAre("01-after.png"));
+    auto picture = gfx::Image::fromFile(folder() + "/01-after.png");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixel(100, 220), ui::Color::white(1)) << "the line had ended";
+    EXPECT_EQ(picture->pixel(100, 420), ui::Color::rgb(0, 0, 255)) << "the notice was still there";
 }
 
 } // namespace

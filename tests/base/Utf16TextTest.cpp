@@ -247,4 +247,40 @@ TEST_F(Utf16TextTest, SplitJoinAndReplace)
     EXPECT_EQ(base::toUpper("aBc中ä"), "ABC中ä");
 }
 
+// A cut keeps whole characters: it never leaves a UTF-8 sequence without its lead byte or its
+// continuation bytes, also where the bytes around it are not well-formed.
+TEST_F(Utf16TextTest, HeadsAndTailsCutBetweenCharacters)
+{
+    struct Case {
+        std::string text;
+        size_t characters;
+        std::string head;
+        std::string tail;
+    };
+    // A sequence cut short, then stray continuation bytes.
+    const std::string cutShort = "a\xE4\xB8";
+    const std::string stray = std::string("b\x80\x80") + "c";
+    const std::string bad = cutShort + stray;
+    const std::vector<Case> cases = {
+        {"abc", 2, "ab", "bc"},
+        {"abc", 3, "abc", "abc"},
+        {"abc", 9, "abc", "abc"},
+        {"abc", 0, "", ""},
+        {"", 4, "", ""},
+        {"中文字", 2, "中文", "文字"},
+        {"a😀b", 2, "a😀", "😀b"},
+        // The family is five code points: a cut may fall between them, never inside one.
+        {kFamily + "x", 2, "\U0001F468\u200D", "\U0001F467x"},
+        // A lead byte whose sequence is cut short keeps what follows it; stray continuation bytes stay
+        // with the character before them.
+        {bad, 2, cutShort, stray},
+        {bad, 3, bad.substr(0, bad.size() - 1), bad.substr(1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + " " + std::to_string(c.characters));
+        EXPECT_EQ(base::utf8Head(c.text, c.characters), c.head);
+        EXPECT_EQ(base::utf8Tail(c.text, c.characters), c.tail);
+    }
+}
+
 } // namespace

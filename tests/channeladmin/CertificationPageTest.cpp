@@ -51,13 +51,19 @@ struct EditStandIn : ui::ViewController {
     channels::EditChannelParams params;
 };
 
+base::Json application(long long postId, const base::Json& uid, int state)
+{
+    return {{"post_id", postId}, {"subject", "申请"}, {"uid", uid}, {"user_name", "申请人"},
+        {"auth_status", state}, {"create_time_i", 1797223500}};
+}
+
+// Applications of member 20002 (山风, whom most cases log in as) in these states.
 base::Json applications(std::vector<int> states)
 {
     base::Json list = base::Json::array();
     long long id = 900100;
     for (int state : states)
-        list.push_back({{"post_id", id++}, {"subject", "申请"}, {"uid", 20007}, {"user_name", "橘子汽水"},
-            {"auth_status", state}, {"create_time_i", 1797223500}});
+        list.push_back(application(id++, 20002, state));
     return {{"ret", 1}, {"list", list}};
 }
 
@@ -219,9 +225,54 @@ TEST_F(CertificationPageTest, TheButtonSaysWhatTheMemberMayDo)
     }
 }
 
+TEST_F(CertificationPageTest, OnlyTheMembersOwnApplicationsDecideTheButton)
+{
+    struct Case {
+        const char* name;
+        base::Json list;
+        bool grey;
+        const char* toast; // "" goes on to the composer
+    };
+    const Case cases[] = {
+        {"another member's under review, own refused",
+            base::Json::array({application(1, 20007, 0), application(2, 20002, 2)}), false, ""},
+        {"only another member's, granted", base::Json::array({application(1, 20007, 1)}), false, ""},
+        {"others refused, own under review",
+            base::Json::array({application(1, 20007, 2), application(2, "20002", 0)}), true,
+            "您已提交此认证,待审核"},
+        {"own granted, id as text", base::Json::array({application(1, "20002", 1)}), true, "您已获得此认证"},
+        {"ids that only look like the member's",
+            base::Json::array({application(1, "20002x", 0), application(2, " 20002", 1),
+                application(3, 200020, 0), application(4, nullptr, 0)}),
+            false, ""},
+    };
+    logInAs("20002", "13900000002");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = open(member(), notices(1), {{"ret", 1}, {"list", c.list}});
+        EXPECT_EQ(page->opproveArray().size(), c.list.size()) << "the list shows them all";
+        EXPECT_EQ(page->opproveBtn()->backgroundColor(),
+            c.grey ? ui::Color::rgb(0xa0, 0xa0, 0xa0) : ui::Color::rgb(235, 131, 60));
+        server().enqueue(kTemplate, standin::Reply::json({{"ret", 0}}));
+        tapMainButton(*page);
+        if (*c.toast) {
+            EXPECT_EQ(toastOver(page->view()), c.toast);
+            EXPECT_FALSE(presented());
+        } else {
+            EXPECT_EQ(toastOver(page->view()), "");
+            EXPECT_TRUE(std::dynamic_pointer_cast<PostingStandIn>(presented()));
+            closePresented();
+        }
+        navigation->popToRootViewController(false);
+        ui.settle();
+    }
+}
+
 TEST_F(CertificationPageTest, AVisitorGetsTheLoginPageWhateverTheListsHold)
 {
-    auto page = open(member(), notices(0), applications({0}));
+    auto page
+        = open(member(), notices(0), {{"ret", 1}, {"list", base::Json::array({application(1, 20007, 0)})}});
+    EXPECT_EQ(page->opproveBtn()->backgroundColor(), ui::Color::rgb(235, 131, 60)) << "a visitor made none";
     tapMainButton(*page);
     EXPECT_TRUE(std::dynamic_pointer_cast<LoginStandIn>(
         std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController())
@@ -332,6 +383,78 @@ TEST_F(CertificationPageTest, AManagerPublishesNoticesAndEditsTheChannel)
     EXPECT_EQ(title->text(), "发布公告");
 }
 
+TEST_F(CertificationPageTest, NoUsablePermissionGrantsNoManagerControls)
+{
+    logInAs("20002", "13900000002");
+    auto opened = [&]() {
+        auto page = std::dynamic_pointer_cast<KRVOpprovePindaoTableVc>(
+            ScreenRouter::shared().make(routes::kCertificationChannel,
+                {{"kind_id", 107}, {"channel_name", "领队认证"}, {"k_status", 128}}));
+        EXPECT_TRUE(page);
+        push(page);
+        return page;
+    };
+    auto expectApplicant = [&](KRVOpprovePindaoTableVc& page) {
+        ASSERT_TRUE(page.opproveBtn());
+        EXPECT_EQ(page.opproveBtn()->currentTitle(), "申请认证");
+        EXPECT_TRUE(!page.editBtn() || page.editBtn()->isHidden());
+        EXPECT_EQ(page.tableView()->numberOfRowsInSection(0), 0) << "no hint row";
+    };
+
+    // While the permission reply is on its way.
+    server().clearRequests();
+    auto held = server().hold(kUserPm, standin::Reply::json(manager()));
+    server().enqueue(kNotices, standin::Reply::json(notices(0)));
+    server().enqueue(kApplications, standin::Reply::json(applications({})));
+    auto page = opened();
+    ASSERT_TRUE(pumpUntil(
+        [&] { return !server().requests(kApplications).empty() && !page->header()->isRefreshing(); }));
+    ui.settle();
+    expectApplicant(*page);
+    // A manager's reply still makes the page a manager's.
+    held->release();
+    waitForRequests(kUserPm, 1);
+    EXPECT_EQ(page->opproveBtn()->currentTitle(), "发布公告");
+    ASSERT_TRUE(page->editBtn());
+    EXPECT_FALSE(page->editBtn()->isHidden());
+    navigation->popToRootViewController(false);
+    ui.settle();
+
+    // A failed reply, or one without a usable value.
+    const struct {
+        const char* name;
+        standin::Reply reply;
+    } cases[] = {
+        {"refused", standin::Reply::json({{"ret", 0}, {"pm", "1"}})},
+        {"lost", standin::Reply::dropped()},
+        {"no pm", standin::Reply::json({{"ret", 1}})},
+        {"null pm", standin::Reply::json({{"ret", 1}, {"pm", nullptr}})},
+        {"words", standin::Reply::json({{"ret", 1}, {"pm", "管理员"}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().clearRequests();
+        server().enqueue(kUserPm, c.reply);
+        server().enqueue(kNotices, standin::Reply::json(notices(0)));
+        server().enqueue(kApplications, standin::Reply::json(applications({})));
+        auto failed = opened();
+        waitForRequests(kApplications, 1);
+        waitForRequests(kUserPm, 1);
+        expectApplicant(*failed);
+        // The button applies: the composer is the member's application, not a notice.
+        server().enqueue(kTemplate, standin::Reply::json({{"ret", 0}}));
+        tapMainButton(*failed);
+        auto composer = std::dynamic_pointer_cast<PostingStandIn>(presented());
+        ASSERT_TRUE(composer);
+        auto title = std::dynamic_pointer_cast<ui::Label>(composer->navigationItem().titleView());
+        ASSERT_TRUE(title);
+        EXPECT_NE(title->text().find("申请成为"), std::string::npos) << title->text();
+        closePresented();
+        navigation->popToRootViewController(false);
+        ui.settle();
+    }
+}
+
 TEST_F(CertificationPageTest, RepliesInEitherOrderGiveTheSameButton)
 {
     logInAs("20002", "13900000002");
@@ -437,19 +560,27 @@ protected:
     }
 };
 
-TEST_F(CertificationManageTest, CreatingIsOfferedOnlyUnderItsTitle)
+TEST_F(CertificationManageTest, CreatingIsOfferedOnlyUnderItsTitleInEveryLanguage)
 {
-    auto other = openList("我要认证", channels());
-    EXPECT_FALSE(other->navigationItem().rightBarButtonItem());
-    navigation->popToRootViewController(false);
-    ui.settle();
+    // The title is the me tab's caption as it stands; the button reads the language's words.
+    std::shared_ptr<ui::Button> button;
+    for (const char* language : {"en", "bo-CN", "zh-Hans"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        navigation->popToRootViewController(false);
+        ui.settle();
+        auto other = openList("我要认证", channels());
+        EXPECT_FALSE(other->navigationItem().rightBarButtonItem());
+        navigation->popToRootViewController(false);
+        ui.settle();
 
-    auto manage = openList("认证管理", channels());
-    auto item = manage->navigationItem().rightBarButtonItem();
-    ASSERT_TRUE(item);
-    auto button = std::dynamic_pointer_cast<ui::Button>(item->customView);
-    ASSERT_TRUE(button);
-    EXPECT_EQ(button->currentTitle(), "创建认证");
+        auto manage = openList("认证管理", channels());
+        auto item = manage->navigationItem().rightBarButtonItem();
+        ASSERT_TRUE(item);
+        button = std::dynamic_pointer_cast<ui::Button>(item->customView);
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->currentTitle(), localized("创建认证"));
+    }
     button->sendActionsForControlEvents(ui::TouchUpInside);
     ui.settle();
     auto picker = std::dynamic_pointer_cast<CreatChannelViewController>(navigation->topViewController());

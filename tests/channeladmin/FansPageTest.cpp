@@ -19,6 +19,7 @@
 #include "ui/AlertView.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,35 @@ TEST_F(FansPageTest, OnlyTheCreatorAndSuperManagersGetTheAddCaptionAndTheSearch)
         navigation->popToRootViewController(false);
         ui.settle();
     }
+}
+
+TEST_F(FansPageTest, APageWithoutAUsablePmGrantsNoStaffing)
+{
+    // Absent (nullopt), null, empty, words, a number with more, a flag, a list.
+    const std::vector<std::optional<base::Json>> unusable
+        = {std::nullopt, nullptr, "", "创建者", "0 ", true, base::Json::array({0})};
+    for (const auto& pm : unusable) {
+        base::Json reply = fansPage(1, 3);
+        if (pm)
+            reply["pm"] = *pm;
+        else
+            reply.erase("pm");
+        SCOPED_TRACE(pm ? pm->dump() : "no pm");
+        auto page = open(reply);
+        EXPECT_EQ(page->pm(), -1);
+        EXPECT_FALSE(page->mayStaff());
+        auto more = header(*page, 0)->moreBtn();
+        EXPECT_EQ(more->currentTitle(), "");
+        more->sendActionsForControlEvents(ui::TouchUpInside);
+        ui.settle();
+        EXPECT_FALSE(std::dynamic_pointer_cast<SearchStandIn>(navigation->topViewController()));
+        page->pressRow({0, 2});
+        EXPECT_FALSE(page->removalAlert());
+        navigation->popToRootViewController(false);
+        ui.settle();
+    }
+    waitUntilIdle();
+    EXPECT_TRUE(server().requests(kRemove).empty());
 }
 
 TEST_F(FansPageTest, ATapOpensTheMembersPersonalPage)

@@ -358,6 +358,46 @@ TEST_F(ChannelOpenTest, FailedRecordRequestShowsWhyAndKeepsTheBackControl)
     }
 }
 
+// However the loader came up, a loader that stays (a kind this client does not know) tells why under
+// the channel's name and has a way back.
+TEST_F(ChannelOpenTest, ALoaderThatStaysSaysWhyAndHasAWayBack)
+{
+    const base::Json record = {{"ret", 1}, {"k_status", 256}, {"kind", "内测频道"}};
+
+    // At the root of a stack opened by name: its own back button closes the stack.
+    server().enqueue("lbbs/bbs_info", Reply::json(record));
+    ScreenRouter::shared().open(
+        routes::kChannelLoader, {{"kind_id", "224"}}, root, ScreenRouter::How::Present);
+    ui.settle();
+    auto modal = std::dynamic_pointer_cast<ui::NavigationController>(nav->presentedViewController());
+    ASSERT_TRUE(modal);
+    answered();
+    kits::ProgressHUD::dismiss();
+    ui.settle();
+    auto loader = modal->topViewController();
+    ASSERT_TRUE(std::dynamic_pointer_cast<HNPTempViewController>(loader));
+    EXPECT_FALSE(modal->isNavigationBarHidden());
+    EXPECT_EQ(loader->title(), "内测频道");
+    EXPECT_TRUE(ui.findText("未知频道"));
+    auto back = loader->navigationItem().leftBarButtonItem();
+    ASSERT_TRUE(back);
+    back->action(*back);
+    advance(1);
+    ui.settle();
+    EXPECT_FALSE(nav->presentedViewController());
+
+    // Pushed on a stack whose bar was hidden: the bar comes back with the stack's own back control.
+    nav->setNavigationBarHidden(true);
+    auto pushed = openThroughLoader("225", Reply::json(record));
+    ASSERT_TRUE(pushed);
+    kits::ProgressHUD::dismiss();
+    ui.settle();
+    EXPECT_EQ(nav->topViewController(), pushed);
+    EXPECT_FALSE(nav->isNavigationBarHidden());
+    EXPECT_FALSE(pushed->navigationItem().leftBarButtonItem()) << "the stack's own back leaves it";
+    EXPECT_TRUE(ui.findText("未知频道"));
+}
+
 TEST_F(ChannelOpenTest, LoaderWithoutAnIdAsksForChannelZero)
 {
     auto loader = std::make_shared<HNPTempViewController>();

@@ -100,7 +100,7 @@ TEST_F(FollowViewCellTest, TextsBackgroundAndTimeFollowTheModel)
     HNPFollowViewCellModel named;
     named.title = "推荐";
     cell->setModel(named);
-    EXPECT_EQ(cell->pindaoName()->text(), "Featured");
+    EXPECT_EQ(cell->pindaoName()->text(), "Home");
 }
 
 TEST_F(FollowViewCellTest, RowsLeaveAHairlineGap)

@@ -189,7 +189,9 @@ TEST_F(MusicHomeTest, TheEditButtonFollowsThePermission)
         {"pm 0 with other channels", {{"ret", 1}, {"pm", 0}, {"kind_ids", ids({7})}}, false},
         {"negative pm", {{"ret", 1}, {"pm", "-1"}, {"kind_ids", ids({211})}}, false},
         {"refused", {{"ret", 0}, {"pm", "0"}}, false},
-        {"wrong types", {{"ret", 1}, {"pm", base::Json::array()}, {"kind_ids", "211"}}, true},
+        // A permission value that is no number grants nothing.
+        {"wrong types", {{"ret", 1}, {"pm", base::Json::array()}, {"kind_ids", "211"}}, false},
+        {"no pm", {{"ret", 1}, {"kind_ids", ids({211})}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

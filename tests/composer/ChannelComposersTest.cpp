@@ -6,6 +6,7 @@
 
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/HNPNavigationController.h"
+#include "uikit/text/HNPPlaceholderTextView.h"
 
 #include "ui/AlertView.h"
 #include "ui/BarButtonItem.h"
@@ -60,6 +61,18 @@ protected:
 // blocks under the new post's own empty one, without its voice clip.
 TEST_F(ChannelComposersTest, TheComposerShowsWhatItWasGivenUnderItsEmptyBlock)
 {
+    auto prompt = [](const PostingViewController& composer) {
+        auto first = std::dynamic_pointer_cast<HNPPlaceholderTextView>(composer.textViewOfBlock(0));
+        return first ? first->placeholder() : std::string("(no first block)");
+    };
+    // An empty composer prompts for the body; over a template's text the empty block prompts for nothing.
+    auto empty = std::make_shared<PostingViewController>();
+    empty->setSelectedPindao(channel("7", "摄影"));
+    present(empty);
+    EXPECT_EQ(prompt(*empty), "请输入正文");
+    nav->dismissViewController(false);
+    ui.settle();
+
     for (bool beforeLoad : {false, true}) {
         SCOPED_TRACE(beforeLoad ? "given before the view loads" : "given after the presentation");
         auto composer = std::make_shared<PostingViewController>();
@@ -80,6 +93,7 @@ TEST_F(ChannelComposersTest, TheComposerShowsWhatItWasGivenUnderItsEmptyBlock)
             auto block = std::get<std::shared_ptr<PostContentsModel>>(composer->dataArray()[i]);
             EXPECT_EQ(block->postContents.value_or(""), expected[i]);
         }
+        EXPECT_EQ(prompt(*composer), "");
         nav->dismissViewController(false);
         ui.settle();
     }

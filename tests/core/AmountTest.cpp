@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace velmora::test {
 namespace {
@@ -222,8 +223,50 @@ TEST(AmountTest, ReadsAReplyKey)
     EXPECT_FALSE(Money::fromJson(base::Json::array({1}), "sum"));
 }
 
+TEST(AmountTest, ServiceAmountsRoundHalfUpToTheUnit)
+{
+    struct Case {
+        base::Json value;
+        std::optional<int64_t> fen;
+        std::optional<int64_t> points;
+    } cases[] = {
+        {"8.505", 851, 9},
+        {8.505, 851, 9},
+        {"12.345", 1235, 12},
+        {"5000.004", 500000, 5000},
+        {"-2.345", -235, -2},
+        {"0.0049", 0, 0},
+        {"12.5", 1250, 13},
+        {12, 1200, 12},
+        {base::parseJson("1e-30").value(), 0, 0},
+        // What is no decimal stays unread.
+        {"1e2", std::nullopt, std::nullopt},
+        {"+1.005", std::nullopt, std::nullopt},
+        {" 1.005", std::nullopt, std::nullopt},
+        {".505", std::nullopt, std::nullopt},
+        {"1,005", std::nullopt, std::nullopt},
+        {"abc", std::nullopt, std::nullopt},
+        {nullptr, std::nullopt, std::nullopt},
+        {true, std::nullopt, std::nullopt},
+        {base::Json::array({1}), std::nullopt, std::nullopt},
+        {1e300, std::nullopt, std::nullopt},
+        {"92233720368547758.075", std::nullopt, 92233720368547758},
+    };
+    auto units
+        = [](const auto& amount) { return amount ? std::optional<int64_t>(amount->units()) : std::nullopt; };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.value.dump());
+        EXPECT_EQ(units(Money::roundedFromJson(test.value)), test.fen);
+        EXPECT_EQ(units(Points::roundedFromJson(test.value)), test.points);
+    }
+    const base::Json reply = {{"pay_money", 8.505}, {"sum", "oops"}};
+    EXPECT_EQ(Money::roundedFromJson(reply, "pay_money")->text(), "8.51");
+    EXPECT_FALSE(Money::roundedFromJson(reply, "sum"));
+    EXPECT_FALSE(Money::roundedFromJson(reply, "absent"));
+}
+
 // Reading and writing against Python's decimal module: seeded random texts and JSON numbers in
-// every notation, and both ends of 64 bits in each unit.
+// every notation, and both ends of 64 bits in each unit, read strictly and read rounding.
 TEST(AmountTest, ReadsAndWritesAsPythonsDecimalDoes)
 {
     const std::string command = "python3 " VELMORA_SOURCE_DIR "/tests/core/amount_cases.py";
@@ -242,13 +285,21 @@ TEST(AmountTest, ReadsAndWritesAsPythonsDecimalDoes)
         const size_t end = output.find('\n', start);
         const std::string line = output.substr(start, end - start);
         start = end == std::string::npos ? output.size() : end + 1;
-        const size_t tab1 = line.find('\t');
-        const size_t tab2 = line.find('\t', tab1 + 1);
-        ASSERT_NE(tab2, std::string::npos) << line;
-        const auto value = base::parseJson(line.substr(0, tab1));
+        std::vector<std::string> fields;
+        for (size_t at = 0;;) {
+            const size_t tab = line.find('\t', at);
+            fields.push_back(line.substr(at, tab - at));
+            if (tab == std::string::npos)
+                break;
+            at = tab + 1;
+        }
+        ASSERT_EQ(fields.size(), 5u) << line;
+        const auto value = base::parseJson(fields[0]);
         ASSERT_TRUE(value) << line;
-        EXPECT_EQ(shown(Money::fromJson(*value)), line.substr(tab1 + 1, tab2 - tab1 - 1)) << line;
-        EXPECT_EQ(shown(Points::fromJson(*value)), line.substr(tab2 + 1)) << line;
+        EXPECT_EQ(shown(Money::fromJson(*value)), fields[1]) << line;
+        EXPECT_EQ(shown(Points::fromJson(*value)), fields[2]) << line;
+        EXPECT_EQ(shown(Money::roundedFromJson(*value)), fields[3]) << line;
+        EXPECT_EQ(shown(Points::roundedFromJson(*value)), fields[4]) << line;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "core/util/Category.h"
 #include "core/util/Extension.h"
 #include "core/util/LOG.h"
+#include "core/util/Wording.h"
 
 #include "CoreTest.h"
 
@@ -70,6 +71,32 @@ TEST_F(SmallHelpersTest, ACopyThatCannotBeWrittenHasNoPath)
     auto written = gfx::Image::fromFile(*path);
     ASSERT_TRUE(written);
     EXPECT_EQ(written->pixelWidth(), 3);
+}
+
+TEST_F(SmallHelpersTest, AWordAndANameJoinWithASpaceUnlessTheWordsScriptGoesWithoutOne)
+{
+    const struct {
+        const char* head;
+        const char* tail;
+        const char* joined;
+    } cases[] = {
+        {"私信", "山风", "私信山风"},
+        {"Message", "山风", "Message 山风"},
+        {"Message", "Ada", "Message Ada"},
+        {"私信", "Ada", "私信Ada"},
+        {"Message ", "山风", "Message 山风"},
+        {"Message", " 山风", "Message 山风"},
+        {"チャット", "山风", "チャット山风"},
+        {"메시지", "山风", "메시지山风"},
+        {"私信：", "山风", "私信：山风"},
+        {"འཕྲིན་", "山风", "འཕྲིན་ 山风"},
+        {"", "山风", "山风"},
+        {"Message", "", "Message"},
+        // Broken bytes are joined as they are.
+        {"\xE7\xA7", "山风", "\xE7\xA7 山风"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(joinedWords(c.head, c.tail), c.joined) << c.head << "|" << c.tail;
 }
 
 } // namespace

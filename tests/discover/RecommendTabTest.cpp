@@ -14,6 +14,7 @@
 
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVUrlCacher.h"
+#include "core/store/ArchiverAndUnarchiver.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
 
@@ -404,6 +405,60 @@ TEST_F(RecommendTabTest, AnEmptyCarouselShrinksTheHeader)
     EXPECT_EQ(tab->tableView()->tableHeaderView(), tab->headView());
 }
 
+// Before the carousel's own reply, an archive that cannot be read leaves no empty band over the list:
+// the header is as low as with nothing to show; an archive that reads shows its pictures.
+TEST_F(RecommendTabTest, ADamagedCarouselArchiveCollapsesTheHeaderBeforeTheReply)
+{
+    const std::string path = HotDotSlideView::archivePath();
+    ASSERT_TRUE(ArchiverAndUnarchiver().archiverPath(
+        path, carouselReply({{900001, ""}, {900002, ""}, {3, ""}}), HotDotSlideView::kArchiveKey));
+    const std::string whole = base::readFile(path).value();
+    ASSERT_GT(whole.size(), 16u);
+    std::string noise(whole.size(), '\0');
+    uint32_t seed = 12345;
+    for (char& byte : noise) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<char>(seed >> 24);
+    }
+    struct Case {
+        const char* name;
+        std::optional<std::string> bytes; // none: no archive at all
+        bool shows;
+    };
+    const Case cases[] = {
+        {"intact", whole, true},
+        {"random bytes", noise, false},
+        {"truncated", whole.substr(0, whole.size() / 2), false},
+        {"empty", std::string(), false},
+        {"missing", std::nullopt, false},
+    };
+    const double banner = ui::Screen::main().size().width * HotDotSlideView::kBannerRatio;
+    std::vector<std::shared_ptr<standin::Hold>> replies;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bytes)
+            ASSERT_TRUE(base::writeFileAtomically(path, *c.bytes));
+        else
+            ASSERT_TRUE(base::removeItem(path));
+        replies.push_back(server().hold(kCarousel, standin::Reply::json(carouselReply({{1, ""}}))));
+        server().enqueue(kHots, standin::Reply::json(page(1, 3)));
+        const size_t before = server().requests(kCarousel).size();
+        auto tab = std::make_shared<HNPHotViewController>();
+        window->setRootViewController(std::make_shared<ui::NavigationController>(tab));
+        ui.settle();
+        ASSERT_TRUE(pumpUntil([&] { return server().requests(kCarousel).size() > before; }));
+        ui.settle();
+        EXPECT_EQ(tab->slideView()->isHidden(), !c.shows);
+        EXPECT_DOUBLE_EQ(tab->headView()->frame().height(), c.shows ? banner : HotDotSlideView::kEmptyHeight);
+        EXPECT_DOUBLE_EQ(
+            tab->slideView()->frame().height(), c.shows ? banner : HotDotSlideView::kEmptyHeight);
+        EXPECT_EQ(tab->tableView()->tableHeaderView(), tab->headView());
+        window->setRootViewController(nullptr);
+    }
+    for (const auto& reply : replies)
+        reply->release();
+}
+
 TEST_F(RecommendTabTest, FollowedChannelNewsIsIndexedByChannelOnce)
 {
     const base::Json held = base::Json::array({{{"id", "101"}, {"kind", "drunmel_pd"}, {"post_num", "1"}},
@@ -439,11 +494,58 @@ TEST_F(RecommendTabTest, HostileRepliesKeepTheRowsAndTheCache)
         EXPECT_EQ(hotIds(*tab), hotRange(1, 15));
         EXPECT_EQ(KRVUrlCacher().queryByUrlStr(HNPHotViewController::urlCacherStr()), cached);
     }
-    // Items of other types become empty posts, never a crash.
+    // Items of other types make posts of their defaults, never a crash; one without a post id no row.
     load(*tab, &PageLoader::refresh,
-        standin::Reply::json(
-            {{"ret", 1}, {"list", {{{"post_id", {1}}, {"subject", 5}, {"img_list", "x"}}, 7}}}));
-    EXPECT_EQ(tab->dataList().size(), 1u);
+        standin::Reply::json({{"ret", 1},
+            {"list", {{{"post_id", 9}, {"subject", 5}, {"img_list", "x"}}, {{"post_id", {1}}}, 7}}}));
+    EXPECT_EQ(hotIds(*tab), (std::vector<std::string>{"9"}));
+}
+
+// Rows whose "post_id" names no post are dropped; a page with no row left keeps the cached page, and
+// the cache changes with the first page that has rows to show.
+TEST_F(RecommendTabTest, RowsWithoutAUsablePostIdAreDroppedAndKeepTheCache)
+{
+    auto tab = show(standin::Reply::json(page(1, 15)));
+    const auto cached = KRVUrlCacher().queryByUrlStr(HNPHotViewController::urlCacherStr());
+    ASSERT_TRUE(cached);
+    const base::Json impossible[]
+        = {1e30, -1e30, 9.3e18, 1.5, 0, -7, "0", "", "abc", "12abc", " 12", "99999999999999999999",
+            18446744073709551615ULL, nullptr, base::Json::array({1}), base::Json::object()};
+    base::Json bad = base::Json::array();
+    for (const base::Json& id : impossible) {
+        base::Json row = hotPost(0);
+        row["post_id"] = id;
+        bad.push_back(row);
+    }
+    base::Json missing = hotPost(0);
+    missing.erase("post_id");
+    bad.push_back(missing);
+
+    load(*tab, &PageLoader::refresh, standin::Reply::json({{"ret", 1}, {"list", bad}}));
+    EXPECT_TRUE(tab->dataList().empty());
+    EXPECT_EQ(KRVUrlCacher().queryByUrlStr(HNPHotViewController::urlCacherStr()), cached);
+    load(*tab, &PageLoader::loadMore, standin::Reply::json({{"ret", 1}, {"list", bad}}));
+    EXPECT_TRUE(tab->dataList().empty());
+
+    // The usable rows of a mixed page show, in order, and the page is what the next launch shows first.
+    base::Json mixed = base::Json::array({bad[0], hotPost(31), bad[1], hotPost(32)});
+    mixed.push_back(hotPost(0));
+    mixed.back()["post_id"] = "00033";
+    mixed.push_back(hotPost(0));
+    mixed.back()["post_id"] = 34.0;
+    load(*tab, &PageLoader::refresh, standin::Reply::json({{"ret", 1}, {"list", mixed}}));
+    EXPECT_EQ(hotIds(*tab), (std::vector<std::string>{"31", "32", "33", "34"}));
+    const auto stored = KRVUrlCacher().queryByUrlStr(HNPHotViewController::urlCacherStr());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(base::find(*stored, "list")->size(), mixed.size());
+
+    auto held = server().hold(kHots, standin::Reply::json(page(1, 3)));
+    auto next = std::make_shared<HNPHotViewController>();
+    window->setRootViewController(std::make_shared<ui::NavigationController>(next));
+    ui.settle();
+    EXPECT_EQ(hotIds(*next), (std::vector<std::string>{"31", "32", "33", "34"}));
+    held->release();
+    ASSERT_TRUE(pumpUntil([&] { return hotIds(*next) == hotRange(1, 3); }));
 }
 
 // No control reaches it: a post played as music from its detail.

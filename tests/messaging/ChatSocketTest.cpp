@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -273,26 +274,68 @@ TEST_F(ChatSocketTest, ServersThatMisbehaveAreDialledAgain)
     EXPECT_LE(chat->logins().size(), logins + 2);
 }
 
-TEST_F(ChatSocketTest, ARefusedPortIsDialledAgainLessAndLessOften)
+// A connection that ends before it has proved itself counts as a failed connect: a server that takes
+// every connection and drops it at once is dialled no more often than a port that refuses.
+TEST_F(ChatSocketTest, ServersThatNeverKeepAConnectionAreDialledLessAndLessOften)
 {
+    ChatServer::Script closing;
+    closing.closeAtOnce = true;
+    ChatServer::Script afterLogin;
+    afterLogin.closeAfterBytes = std::string("longConnect").size() + 1;
+    struct Case {
+        const char* what;
+        std::optional<ChatServer::Script> script;
+    };
+    const std::vector<Case> cases = {
+        {"a refused port", std::nullopt},
+        {"a server that accepts and closes at once", closing},
+        {"a server that greets, reads the login and closes", afterLogin},
+    };
     RefusingPort refusing;
-    client().setSocketPort(refusing.port());
-    connect();
-    const unsigned long first = client().socketsMade();
-    // At once, at once again, then 1, 2, 4 … s apart, then a minute.
-    ASSERT_TRUE(
-        pumpUntil([&] { return client().socketsMade() == first + 1 && client().isReconnectPending(); }));
-    for (double wait : {1.0, 2.0, 4.0, 8.0, 16.0, 32.0, 60.0, 60.0}) {
-        SCOPED_TRACE(wait);
-        const unsigned long made = client().socketsMade();
-        ASSERT_TRUE(pumpUntil([&] { return client().isReconnectPending(); }));
-        advance(wait - 0.5);
-        EXPECT_EQ(client().socketsMade(), made);
-        advance(0.5);
-        EXPECT_EQ(client().socketsMade(), made + 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.script) {
+            chat->setScript(*c.script);
+            client().setSocketPort(static_cast<uint16_t>(chat->port()));
+        } else {
+            client().setSocketPort(refusing.port());
+        }
+        connect();
+        const unsigned long first = client().socketsMade();
+        // At once, at once again, then 1, 2, 4 … s apart, then a minute.
+        ASSERT_TRUE(
+            pumpUntil([&] { return client().socketsMade() > first && client().isReconnectPending(); }));
+        ASSERT_EQ(client().socketsMade(), first + 1);
+        for (double wait : {1.0, 2.0, 4.0, 8.0, 16.0, 32.0, 60.0, 60.0}) {
+            SCOPED_TRACE(wait);
+            const unsigned long made = client().socketsMade();
+            ASSERT_TRUE(pumpUntil([&] { return client().isReconnectPending(); }));
+            advance(wait - 0.5);
+            EXPECT_EQ(client().socketsMade(), made);
+            advance(0.5);
+            EXPECT_EQ(client().socketsMade(), made + 1);
+        }
+        client().cutOffSocket();
+        EXPECT_FALSE(client().isReconnectPending());
+        ASSERT_TRUE(pumpUntil([&] { return chat->openConnections() == 0; }));
+        waitUntilIdle();
     }
-    client().cutOffSocket();
-    EXPECT_FALSE(client().isReconnectPending());
+}
+
+// A connection that stayed up has proved itself: when the server drops it, the next one is made at
+// once, however many drops came before.
+TEST_F(ChatSocketTest, AConnectionThatStayedUpIsMadeAgainAtOnce)
+{
+    connect();
+    for (int drop = 0; drop < 4; ++drop) {
+        SCOPED_TRACE(drop);
+        settle([&] { return chat->openConnections() == 1 && client().isConnected(); });
+        advance(asyncSocketSingleton::kSettledAfter);
+        waitUntilIdle();
+        const unsigned long made = client().socketsMade();
+        chat->dropAll();
+        ASSERT_TRUE(pumpUntil([&] { return client().socketsMade() == made + 1; }));
+    }
 }
 
 class Deliveries : public ui::ApplicationDelegate {

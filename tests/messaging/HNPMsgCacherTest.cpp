@@ -1,9 +1,12 @@
 #include "messaging/public/HNPMsgCacher.h"
+#include "base/JsonValue.h"
 #include "base/NotificationCenter.h"
 #include "core/store/SQLDataBase.h"
 #include "messaging/NotifyCenter.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
 #include "support/VelmoraTest.h"
+
+#include <cstdint>
 
 using namespace velmora::test;
 
@@ -56,6 +59,43 @@ TEST_F(HNPMsgCacherTest, RedDotCountsMessagesOfALoggedInMemberOnly)
     ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "device-1"}}));
     HNPMsgCacher::archiveListWithDic({{"reply_cnt", 5}});
     EXPECT_FALSE(HNPMsgCacher::isShowRedLabel());
+}
+
+// Counts near the 32-bit bounds stay there: merging more into the largest count keeps it the largest,
+// and the dot follows the true sum of the four counts however large or negative each one is.
+TEST_F(HNPMsgCacherTest, HugeCountsSaturateAndTheDotFollowsTheirTrueSum)
+{
+    login("30001");
+    HNPMsgCacher::archiveListWithDic({{"reply_cnt", INT32_MAX}, {"praise_cnt", 3}});
+    for (int i = 0; i < 3; ++i)
+        HNPMsgCacher::updateMsgWithDic(
+            {{"ret", 1}, {"reply_cnt", 5}, {"umsg_cnt", INT32_MAX}, {"praise_cnt", 1}});
+    EXPECT_EQ(*HNPMsgCacher::unarchiveList(),
+        (base::Json{{"umsg_cnt", INT32_MAX}, {"reply_cnt", INT32_MAX}, {"praise_cnt", 6}, {"count", 0},
+            {"freq_cnt", 0}}));
+    EXPECT_EQ(HNPMsgCacher::getCommentMsgCatch(), INT32_MAX);
+    EXPECT_TRUE(HNPMsgCacher::isShowRedLabel());
+    HNPMsgCacher::updateMsgWithDic({{"umsg_cnt", INT32_MIN}, {"reply_cnt", "-99999999999"}});
+    EXPECT_EQ(base::intValue(*HNPMsgCacher::unarchiveList(), "umsg_cnt"), -1);
+    EXPECT_EQ(HNPMsgCacher::getCommentMsgCatch(), -1);
+
+    struct Case {
+        base::Json record;
+        bool shown;
+    };
+    const Case cases[] = {
+        {{{"umsg_cnt", INT32_MAX}, {"count", INT32_MAX}, {"praise_cnt", INT32_MAX}, {"reply_cnt", INT32_MAX}},
+            true},
+        {{{"count", INT32_MIN}, {"praise_cnt", INT32_MAX}, {"reply_cnt", INT32_MAX}}, true},
+        {{{"count", INT32_MIN}, {"praise_cnt", -5}}, false},
+        {{{"count", "-99999999999"}, {"reply_cnt", -1}}, false},
+        {{{"count", INT32_MIN}, {"reply_cnt", INT32_MAX}}, false},
+        {{{"umsg_cnt", INT32_MIN}, {"reply_cnt", 1}}, true},
+    };
+    for (const Case& c : cases) {
+        HNPMsgCacher::archiveListWithDic(c.record);
+        EXPECT_EQ(HNPMsgCacher::isShowRedLabel(), c.shown) << c.record.dump();
+    }
 }
 
 TEST_F(HNPMsgCacherTest, ButtonHasAHiddenDotAndLoginStatusIsAnnounced)

@@ -13,6 +13,7 @@
 
 #include "base/JsonValue.h"
 #include "base/NotificationCenter.h"
+#include "base/Text.h"
 #include "kits/ProgressHUD.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
@@ -98,6 +99,20 @@ TEST_F(MessageCentreTest, FixedRowsShowTheStoredCountsAndConversationsTheirBadge
     }
     EXPECT_TRUE(cell<TRMSenseNewsCell2>(0, 2));
     EXPECT_EQ(cell<TRMSenseNewsCell2>(0, 2)->frame().height(), 42);
+    // In another language the rows read its words, as words alone.
+    const std::pair<const char*, const char*> languages[] = {{"en", "Comments"}, {"bo-CN", "བསམ་འཆར།"}};
+    for (const auto& [language, comments] : languages) {
+        QLLocalizable::setUserlanguage(language);
+        centre->tableView()->reloadData();
+        ui.settle();
+        auto first = cell<TRMSenseNewsCell>(0, 0);
+        auto second = cell<TRMSenseNewsCell>(0, 1);
+        auto third = cell<TRMSenseNewsCell>(0, 2);
+        ASSERT_TRUE(first && second && third);
+        EXPECT_EQ(first->titleLabel()->text(), comments);
+        EXPECT_EQ(second->titleLabel()->text(), base::trim(localized("赞")));
+        EXPECT_NE(third->titleLabel()->text(), "系统消息");
+    }
 
     auto none = cell<TRMChatMsgCell>(1, 0);
     auto five = cell<TRMChatMsgCell>(1, 1);
@@ -111,6 +126,18 @@ TEST_F(MessageCentreTest, FixedRowsShowTheStoredCountsAndConversationsTheirBadge
     EXPECT_TRUE(many->separator()->isHidden()) << "no line under the last conversation";
     EXPECT_EQ(five->nameLabel()->text(), "会员2");
     EXPECT_EQ(stored(HNPMsgCacher::kChatKey), 10) << "unread conversations keep the count";
+}
+
+// Comments counted past the largest count still show as the most the row's badge tells.
+TEST_F(MessageCentreTest, AHugeCountShowsAsTheLargestBadge)
+{
+    for (int i = 0; i < 2; ++i)
+        HNPMsgCacher::updateMsgWithDic({{"ret", 1}, {"reply_cnt", 2147483647}});
+    open({{"ret", 1}, {"list", base::Json::array()}});
+    auto comments = cell<TRMSenseNewsCell>(0, 0);
+    ASSERT_TRUE(comments);
+    EXPECT_FALSE(comments->badge()->isHidden());
+    EXPECT_EQ(comments->badge()->text(), "...");
 }
 
 TEST_F(MessageCentreTest, AListWithoutUnreadMessagesClearsThePrivateMessageCount)

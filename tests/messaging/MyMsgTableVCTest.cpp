@@ -119,6 +119,18 @@ TEST_F(MyMsgTableVCTest, ATapHidesTheBadgeAndOpensTheConversation)
     EXPECT_EQ(page->list()[0].msgNew, 3) << "the record keeps its count";
 }
 
+TEST_F(MyMsgTableVCTest, TheConversationTitleKeepsTheWordApartFromTheNameInEnglish)
+{
+    QLLocalizable::setUserlanguage("en");
+    open(Reply::json({{"ret", 1}, {"list", {conversation(20002, 0, 0)}}}));
+    server().enqueue("sns/get_msgs", Reply::json({{"ret", 1}, {"list", base::Json::array()}}));
+    page->didSelectRowAtIndexPath(*page->tableView(), {0, 0});
+    ui.settle();
+    ASSERT_EQ(navigation->viewControllers().size(), 2U);
+    EXPECT_EQ(navigation->topViewController()->title(), "Message 会员20002");
+    waitUntilIdle();
+}
+
 TEST_F(MyMsgTableVCTest, NewsAsksAgainAndOnlyAnAcceptedReplyReplacesTheList)
 {
     base::Json sixty = base::Json::array();

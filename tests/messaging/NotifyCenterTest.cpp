@@ -10,6 +10,7 @@
 #include "base/UserDefaults.h"
 #include "ui/Application.h"
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,19 @@ TEST_F(NotifyCenterTest, StatusRepliesBecomeNewsWithTheRunningFeedTotal)
     EXPECT_EQ(ui::Application::shared().applicationIconBadgeNumber, 0);
     EXPECT_EQ(base::intValue(*HNPMsgCacher::unarchiveList(), "umsg_cnt"), 2)
         << "a reply with any ret is merged into the counters";
+}
+
+// The running feed total stops at the largest count instead of turning negative.
+TEST_F(NotifyCenterTest, TheFeedTotalSaturates)
+{
+    constexpr long long kLargest = std::numeric_limits<long long>::max();
+    base::UserDefaults::standard().setInteger(NotifyCenter::kFeedCountKey, kLargest - 1);
+    NotifyCenter::handleUserStatus({{"ret", 1}, {"feed_cnt", 5}});
+    NotifyCenter::handleUserStatus({{"ret", 1}, {"feed_cnt", kLargest}});
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(base::longLongValue(posted[0].userInfo, "feed_cnt"), kLargest);
+    EXPECT_EQ(base::longLongValue(posted[1].userInfo, "feed_cnt"), kLargest);
+    EXPECT_EQ(base::UserDefaults::standard().integerForKey(NotifyCenter::kFeedCountKey), kLargest);
 }
 
 TEST_F(NotifyCenterTest, OnePollerHoweverManyStarts)

@@ -36,8 +36,10 @@ TEST(SysMsgText, EachFormRewritesItsTagsIntoLinks)
         {"甲《[p:88:标题]》乙[currency:x:y:30积分]",
             {"甲《标题》乙 30金币", {{K::Post, "标题"}, {K::Amount, "30金币"}}}},
         {"你获得[currency:a:b:12积分]", {"你获得12", {{K::Amount, "12"}}}},
+        // The name stands where its tag stood, whatever comes before and after it.
         {"甲《[p:88:标题]》被[user:5:小明]收藏",
-            {"甲《标题》被[user:5:小明]收藏", {{K::Post, "标题"}, {K::User, "小明"}}}},
+            {"甲《标题》被小明收藏", {{K::Post, "标题"}, {K::User, "小明"}}}},
+        {"《[p:88:标题]》[user:5:小明]", {"《标题》小明", {{K::Post, "标题"}, {K::User, "小明"}}}},
         {"《[p:9:只有帖子]》已加精", {"《只有帖子》已加精", {{K::Post, "只有帖子"}}}},
         // Fits no form, or a tag lacks parts: the text as it stands, nothing links.
         {"欢迎加入社区", {"欢迎加入社区", {}}},

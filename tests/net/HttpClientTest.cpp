@@ -1,4 +1,5 @@
 #include "net/HttpClient.h"
+#include "base/Text.h"
 #include "support/RefusingPort.h"
 #include "support/ServiceTest.h"
 
@@ -13,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -128,6 +130,145 @@ private:
     bool stopping_ = false;
     int connection_ = -1;
     std::thread thread_;
+};
+
+// Keeps connections open between requests and answers them in turn from a script: a step replies
+// (and keeps the connection) or closes the connection without a byte; requests past the script get
+// {"ret":1}. Every request that arrives is noted, on whichever connection it came.
+class ScriptedServer {
+public:
+    struct Step {
+        bool close = false;
+        int status = 200;
+        std::string extraHeaders;
+    };
+
+    explicit ScriptedServer(std::vector<Step> script)
+        : script_(std::move(script))
+    {
+        listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listen_, 8);
+        socklen_t length = sizeof address;
+        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~ScriptedServer()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            for (int fd : open_)
+                ::shutdown(fd, SHUT_RDWR);
+        }
+        ::shutdown(listen_, SHUT_RDWR);
+        thread_.join();
+        for (auto& handler : handlers_)
+            handler.join();
+        ::close(listen_);
+    }
+
+    std::string url(const std::string& path) const
+    {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    // "METHOD /path" of every request read, in order.
+    std::vector<std::string> requests() const
+    {
+        std::lock_guard lock(mutex_);
+        return requests_;
+    }
+    size_t connections() const
+    {
+        std::lock_guard lock(mutex_);
+        return connections_;
+    }
+
+private:
+    // A thread for each connection: the client may open a new one while an older one stays idle.
+    void serve()
+    {
+        for (;;) {
+            int fd = ::accept(listen_, nullptr, nullptr);
+            if (fd < 0)
+                return;
+            std::lock_guard lock(mutex_);
+            if (stopping_) {
+                ::close(fd);
+                return;
+            }
+            open_.insert(fd);
+            ++connections_;
+            handlers_.emplace_back([this, fd] {
+                handle(fd);
+                std::lock_guard lock(mutex_);
+                open_.erase(fd);
+                ::close(fd);
+            });
+        }
+    }
+
+    // Requests one after another on one connection, until a step closes it or the client does.
+    void handle(int fd)
+    {
+        std::string buffer;
+        for (;;) {
+            size_t end;
+            while ((end = buffer.find("\r\n\r\n")) == std::string::npos)
+                if (!receive(fd, buffer))
+                    return;
+            const std::string head = buffer.substr(0, end);
+            size_t bodyLength = 0;
+            const std::string lower = base::toLower(head);
+            if (auto at = lower.find("\r\ncontent-length:"); at != std::string::npos)
+                bodyLength = std::stoul(head.substr(at + 17));
+            while (buffer.size() < end + 4 + bodyLength)
+                if (!receive(fd, buffer))
+                    return;
+            buffer.erase(0, end + 4 + bodyLength);
+            const std::string line = head.substr(0, head.find("\r\n"));
+            Step step;
+            {
+                std::lock_guard lock(mutex_);
+                requests_.push_back(line.substr(0, line.rfind(' ')));
+                if (next_ < script_.size())
+                    step = script_[next_++];
+            }
+            if (step.close)
+                return;
+            const std::string body = R"({"ret":1})";
+            std::string reply = "HTTP/1.1 " + std::to_string(step.status)
+                + " X\r\nContent-Type: application/json\r\n" + step.extraHeaders
+                + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+            ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+        }
+    }
+
+    static bool receive(int fd, std::string& buffer)
+    {
+        char chunk[4096];
+        ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+        if (got <= 0)
+            return false;
+        buffer.append(chunk, static_cast<size_t>(got));
+        return true;
+    }
+
+    std::vector<Step> script_;
+    size_t next_ = 0;
+    int listen_ = -1;
+    int port_ = 0;
+    mutable std::mutex mutex_;
+    bool stopping_ = false;
+    std::set<int> open_;
+    size_t connections_ = 0;
+    std::vector<std::string> requests_;
+    std::thread thread_;
+    std::vector<std::thread> handlers_;
 };
 
 class HttpClientTest : public velmora::test::ServiceTest {
@@ -357,6 +498,58 @@ TEST_F(HttpClientTest, ActivityRestartsTheTimeOut)
             ASSERT_TRUE(result->ok()) << result->error->message;
             EXPECT_EQ(readFile(path), "alpha-beta-gamma-delta");
         }
+    }
+}
+
+// A POST is an action: curl must never send it a second time on its own. It does so when a connection
+// it reuses closes before any reply, which a server ending an idle connection at the wrong moment
+// causes; the loss has to reach the caller as a failure instead.
+TEST_F(HttpClientTest, APostIsSentOnceAndALostReplyFailsIt)
+{
+    using Step = ScriptedServer::Step;
+    struct Case {
+        const char* what;
+        std::vector<Step> script;
+        // A request before the POST, leaving a connection the POST could reuse: "GET", "POST" or none.
+        const char* before;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"on a connection a GET left open", {Step{}, Step{true}}, "GET", {"GET /before", "POST /pay"}},
+        {"after another POST", {Step{}, Step{true}}, "POST", {"POST /before", "POST /pay"}},
+        {"redirected on the connection it came on",
+            {Step{false, 307, "Location: /pay/again\r\n"}, Step{true}}, nullptr,
+            {"POST /pay", "POST /pay/again"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedServer server(c.script);
+        if (c.before) {
+            const std::string url = server.url("/before");
+            HttpResponse response
+                = perform(std::string(c.before) == "GET" ? HttpRequest::get(url)
+                                                         : HttpRequest::postForm(url, {{"n", "1"}}));
+            ASSERT_TRUE(response.ok()) << response.error->message;
+        }
+        HttpResponse response
+            = perform(HttpRequest::postForm(server.url("/pay"), {{"order", "7"}, {"pwd", "x"}}), 30);
+
+        EXPECT_EQ(server.requests(), c.expected);
+        EXPECT_TRUE(response.error) << "the lost reply was reported as an answer";
+        if (response.error) {
+            EXPECT_EQ(response.error->code, HttpErrorCode::NoConnection)
+                << net::toString(response.error->code);
+        }
+    }
+    // JSON and multipart bodies are actions alike.
+    for (HttpRequest post : {HttpRequest::postJson("", {{"order", 7}}),
+             HttpRequest::postMultipart("", {{"order", "7"}}, {{"f", "a.txt", "text/plain", "abc", ""}})}) {
+        ScriptedServer server({Step{}, Step{true}});
+        ASSERT_TRUE(perform(HttpRequest::get(server.url("/warm"))).ok());
+        post.url = server.url("/pay");
+        HttpResponse response = perform(post, 30);
+        EXPECT_EQ(server.requests(), (std::vector<std::string>{"GET /warm", "POST /pay"}));
+        EXPECT_TRUE(response.error);
     }
 }
 

@@ -293,6 +293,9 @@ TEST_F(PostPageLoadTest, EachReplyFieldSetsItsPartOfThePageState)
             [](PostViewController& p) { EXPECT_EQ(p.opproveArr.size(), 1u); }},
         {"no certification tags", base::Json::object(), {},
             [](PostViewController& p) { EXPECT_TRUE(p.opproveArr.empty()); }},
+        // Without a usable "pm" the reader holds no right in the channel (may not delete others' replies).
+        {"no pm", base::Json::object(), {}, [](PostViewController& p) { EXPECT_EQ(p.pm, -1); }},
+        {"unreadable pm", {{"pm", "管理员"}}, {}, [](PostViewController& p) { EXPECT_EQ(p.pm, -1); }},
         {"null praisers", {{"praise_users", nullptr}}, {},
             [](PostViewController& p) { EXPECT_FALSE(p.praiseUsers.has_value()); }},
         {"\"null\" praisers", {{"praise_users", "null"}}, {},

@@ -164,6 +164,9 @@ TEST(PostMenuItemsTest, ViewerPowerPostAndPageChooseTheItemsInOrder)
                 s.kindId = "7";
             },
             viewer},
+        {"no permission value", {{"ret", 1}, {"kind_ids", {{{"kind_id", 0}}}}}, none, viewer},
+        {"null permission value", {{"ret", 1}, {"pm", nullptr}}, none, viewer},
+        {"unreadable permission value", {{"ret", 1}, {"pm", "超级管理员"}}, none, viewer},
         {"manager of every channel", {{"ret", 1}, {"pm", "1"}}, none, full},
         {"manager 0", {{"ret", 1}, {"pm", 0}}, none, full},
         {"first channel 0 means every channel",

@@ -555,6 +555,12 @@ TEST_F(PostPageMoneyTest, BalancePaymentWithoutAnOrderOrRefusedShowsWhyAndReload
         ActionRequest::read<postactions::PayFromBalance>({{"ret", 0}, {"msg", "余额不足"}}));
     ui.settle();
     EXPECT_TRUE(shows("余额不足"));
+    advance(3);
+    // Paid only on "ret" 1 or more.
+    page->handleBalancePaymentReply(
+        ActionRequest::read<postactions::PayFromBalance>({{"ret", -1}, {"msg", "订单已关闭"}}));
+    ui.settle();
+    EXPECT_TRUE(shows("订单已关闭"));
     for (const base::Json& hostile :
         {base::Json(), base::Json("x"), base::Json{{"msg", 5}}, base::Json{{"ret", "0"}}})
         page->handleBalancePaymentReply(ActionRequest::read<postactions::PayFromBalance>(hostile));

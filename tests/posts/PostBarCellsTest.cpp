@@ -320,26 +320,37 @@ TEST_F(PostBarCellsTest, SelectingARowMarksThePostReadAndGreysItsTitle)
     EXPECT_EQ(cell.postTitleLab()->textColor(), unread);
 }
 
-TEST_F(PostBarCellsTest, RecommendBadgesFollowTheFlags)
+TEST_F(PostBarCellsTest, RecommendBadgesFollowTheFlagsInEveryLanguage)
 {
     struct Case {
         long flag;
         bool top, elite, hot;
         double praiseX;
     };
-    // Bits 1, 2 and 4: top, elite, hot; the others show nothing here.
-    for (const Case& c : {Case{0, false, false, false, 10}, Case{1, true, false, false, 36},
-             Case{2 | 4, false, true, true, 66}, Case{1 | 2 | 4 | 8, true, true, true, 92}}) {
-        SCOPED_TRACE(c.flag);
-        auto post = makePost("山顶");
-        post->flag = c.flag;
-        auto cellPtr = std::make_shared<HNPTiebaPostCell>();
-        auto& cell = *cellPtr;
-        place(cell, post, HNPTiebaPostCell::getCellHeightByPost(*post));
-        EXPECT_EQ(!cell.setTopBtn()->isHidden(), c.top);
-        EXPECT_EQ(!cell.eliteBtn()->isHidden(), c.elite);
-        EXPECT_EQ(!cell.hotBtn()->isHidden(), c.hot);
-        EXPECT_DOUBLE_EQ(cell.praiseBtn()->frame().x(), c.praiseX);
+    // Bits 1, 2 and 4: top, elite, hot; the others show nothing here. The flags' names are the same
+    // in every language; the badges read the language's words.
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        for (const Case& c : {Case{0, false, false, false, 10}, Case{1, true, false, false, 36},
+                 Case{2 | 4, false, true, true, 66}, Case{1 | 2 | 4 | 8, true, true, true, 92}}) {
+            SCOPED_TRACE(c.flag);
+            auto post = makePost("山顶");
+            post->flag = c.flag;
+            auto cellPtr = std::make_shared<HNPTiebaPostCell>();
+            auto& cell = *cellPtr;
+            place(cell, post, HNPTiebaPostCell::getCellHeightByPost(*post));
+            EXPECT_EQ(!cell.setTopBtn()->isHidden(), c.top);
+            EXPECT_EQ(!cell.eliteBtn()->isHidden(), c.elite);
+            EXPECT_EQ(!cell.hotBtn()->isHidden(), c.hot);
+            EXPECT_DOUBLE_EQ(cell.praiseBtn()->frame().x(), c.praiseX);
+            EXPECT_EQ(cell.setTopBtn()->currentTitle(), localized("置顶"));
+            EXPECT_EQ(cell.eliteBtn()->currentTitle(), localized("精华"));
+            EXPECT_EQ(cell.hotBtn()->currentTitle(), localized("热门"));
+        }
+        if (std::string(language) != "zh-Hans") {
+            EXPECT_NE(localized("热门"), "热门");
+        }
     }
 }
 

@@ -255,7 +255,7 @@ TEST_F(LinkCardTest, LinksInTheWebCardGoThroughTheRouterOnlyOverAPostPage)
     waitUntilIdle();
 }
 
-TEST_F(LinkCardTest, HostileRepliesLeaveTheCardLoading)
+TEST_F(LinkCardTest, CardWhoseAnswerFailsShowsThePlainLinkInsteadOfLoading)
 {
     // Held for good: only the time-out ends it.
     Reply slow = Reply::json({{"ret", 1}, {"preview", "html"}, {"prevalue", R"({"url":"http://x/"})"}});
@@ -270,6 +270,7 @@ TEST_F(LinkCardTest, HostileRepliesLeaveTheCardLoading)
         {"other preview", Reply::json({{"ret", 1}, {"preview", "pdf"}})},
         {"HTML body", Reply::text("<html><body>busy</body></html>", "text/html")},
         {"server error", Reply::json({{"ret", 1}}, 500)},
+        {"not found", Reply::text("Not Found", "text/plain", 404)},
         {"dropped", Reply::dropped()},
         {"time-out", slow},
     };
@@ -283,12 +284,36 @@ TEST_F(LinkCardTest, HostileRepliesLeaveTheCardLoading)
             pumpUntil([&] { return !server().requests(path("Bad" + std::to_string(code))).empty(); }));
         advance(120);
         waitUntilIdle();
-        EXPECT_EQ(view->coreText->state, KRSuperPVView::Requested);
+        EXPECT_EQ(view->coreText->state, KRSuperPVView::Failed);
+        EXPECT_EQ(view->coreText->kindData, nullptr);
         EXPECT_EQ(view->coreText->rect, gfx::Rect(0, 0, 345, 60));
-        EXPECT_EQ(view->text(), "加载中...");
+        EXPECT_EQ(view->text(), link);
+        EXPECT_EQ(server().requests(path("Bad" + std::to_string(code))).size(), 1u);
+        // A card made again for the element shows the link at once and asks nothing more.
+        auto again = KRSuperPVView::make(view->coreText->rect);
+        again->coreText = view->coreText;
+        again->layoutIfNeeded();
+        waitUntilIdle();
+        EXPECT_EQ(again->text(), link);
         EXPECT_EQ(server().requests(path("Bad" + std::to_string(code))).size(), 1u);
     }
     EXPECT_EQ(refreshes->count, 0);
+}
+
+TEST_F(LinkCardTest, WebCardWhosePageFailsShowsThePlainLink)
+{
+    server().enqueue(path("Gone1"),
+        Reply::json({{"ret", 1}, {"preview", "html"},
+            {"prevalue", "{\"url\":\"http://" + server().hostPort() + "/site/missing.html\"}"}}));
+    auto view = card(site() + "Gone1");
+    auto web = view->webView();
+    // The site answers the page with 404.
+    ASSERT_TRUE(pumpUntil([&] { return view->coreText->state == KRSuperPVView::Failed; }));
+    ASSERT_TRUE(web->request());
+    EXPECT_EQ(web->request()->url.rfind("http://" + server().hostPort() + "/site/missing.html?", 0), 0u);
+    EXPECT_EQ(view->text(), site() + "Gone1");
+    EXPECT_EQ(web->superview(), nullptr);
+    waitUntilIdle();
 }
 
 TEST_F(LinkCardTest, PictureOfUnusableSizeFallsBackToASquare)

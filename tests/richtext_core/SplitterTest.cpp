@@ -67,11 +67,21 @@ TEST_F(SplitterTest, CutsTextIntoTextAndTagElements)
         {"[file:1:]", {{0, "[file:1:]"}}},
         {"[file:1:1234567890123456789012345][file:1:12345678901234567890123456]",
             {{4, "[file:1:1234567890123456789012345]"}, {0, "[file:1:12345678901234567890123456]"}}},
-        // A link code takes at most 15 letters or digits and ends at "?" or "#".
-        {site + "abcdefghijklmnopq", {{3, site + "abcdefghijklmno"}, {0, "pq"}}},
-        {"see " + link + "?x=1 and " + link + "#top",
-            {{0, "see "}, {3, link}, {0, "?x=1 and "}, {3, link}, {0, "#top"}}},
+        // A short code is the whole rest of its link: a longer code, a path, a file name, a query or a
+        // fragment make another address, which stays text.
+        {site + "abcdefghijklmno", {{3, site + "abcdefghijklmno"}}},
+        {site + "abcdefghijklmnopq", {{0, site + "abcdefghijklmnopq"}}},
+        {site + "guide.html 需要的自取。", {{0, site + "guide.html 需要的自取。"}}},
+        {site + "bbs/10001/newpost", {{0, site + "bbs/10001/newpost"}}},
+        {site + "guide/", {{0, site + "guide/"}}},
+        {"see " + link + "?x=1 and " + link + "#top", {{0, "see " + link + "?x=1 and " + link + "#top"}}},
+        {link + "-2 " + link + "_b " + link + "%20", {{0, link + "-2 " + link + "_b " + link + "%20"}}},
         {site + "?x", {{0, site + "?x"}}},
+        // Marks that end a sentence, and other scripts, end the link.
+        {link + "。" + link + ".", {{3, link}, {0, "。"}, {3, link}, {0, "."}}},
+        {"(" + link + ") " + link + "? " + link + ", " + link + "...\n" + link + "你好",
+            {{0, "("}, {3, link}, {0, ") "}, {3, link}, {0, "? "}, {3, link}, {0, ", "}, {3, link},
+                {0, "...\n"}, {3, link}, {0, "你好"}}},
         {"https://" + link.substr(7), {{0, "https://" + link.substr(7)}}},
     };
     for (const Case& c : cases) {

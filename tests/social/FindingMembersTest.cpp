@@ -293,6 +293,32 @@ TEST_F(FindingMembersTest, SearchSendsTheKeyAndANewSearchStartsOver)
     EXPECT_EQ(opened->title(), "个人主页");
 }
 
+TEST_F(FindingMembersTest, ASearchThatFindsNobodySaysSoUntilOneFindsSomebody)
+{
+    auto search = push(std::make_shared<SearchUserViewController>());
+    auto table = search->tableView();
+    EXPECT_EQ(table->backgroundView(), nullptr);
+    auto says = [&] { return ui.findText(localized("空空如也～")) != nullptr; };
+
+    // A failed search is not an empty one.
+    server().enqueue("sns/search_users", standin::Reply::dropped());
+    search->searchBarSearchButtonClicked();
+    waitUntilIdle();
+    EXPECT_FALSE(says());
+
+    server().enqueue("sns/search_users", standin::Reply::json({{"ret", 1}, {"list", base::Json::array()}}));
+    search->searchBarSearchButtonClicked();
+    waitUntilIdle();
+    EXPECT_TRUE(search->dataList().empty());
+    EXPECT_TRUE(says());
+
+    server().enqueue("sns/search_users", standin::Reply::json(listOf(page(0, 2))));
+    search->searchBarSearchButtonClicked();
+    waitUntilIdle();
+    EXPECT_EQ(search->dataList().size(), 2u);
+    EXPECT_FALSE(says());
+}
+
 TEST_F(FindingMembersTest, TheManagerPickConfirmsSetsAndOpensTheFans)
 {
     // The fans page stands in for channel administration's.
@@ -347,6 +373,58 @@ TEST_F(FindingMembersTest, TheManagerPickConfirmsSetsAndOpensTheFans)
             EXPECT_TRUE(ui.findText(c.toast));
         else
             EXPECT_FALSE(kits::ProgressHUD::HUDForView(navigation->view()));
+        navigation->popToViewController(picker, false);
+        advance(3);
+        ui.settle();
+    }
+}
+
+TEST_F(FindingMembersTest, TheFansOpenOnlyOnceTheServiceAnsweredTheManager)
+{
+    ScreenRouter::shared().registerRoute(routes::kChannelFans, [this](const base::Json& parameters) {
+        fansOpenedFor = base::stringValue(parameters, "kind_id");
+        return std::make_shared<ui::ViewController>();
+    });
+    auto picker = std::dynamic_pointer_cast<SearchUserViewController>(
+        ScreenRouter::shared().make(routes::kSearchUser, {{"kind_id2", "101"}}));
+    ASSERT_TRUE(picker);
+    push(picker);
+    answer("sns/search_users", listOf({someone(2)}));
+    picker->searchBarSearchButtonClicked();
+    waitUntilIdle();
+    ASSERT_EQ(picker->dataList().size(), 1u);
+
+    struct Case {
+        const char* name;
+        standin::Reply reply;
+        const char* toast; // "" none
+    };
+    const Case cases[] = {
+        {"set", standin::Reply::json({{"ret", 1}, {"msg", "设置管理员成功"}}), ""},
+        {"lost", standin::Reply::dropped(), "请检查网络连接"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().clearRequests();
+        fansOpenedFor.clear();
+        auto held = server().hold("pindao/pd_manager_set", c.reply);
+        tapRow(picker, 0);
+        auto alert = std::dynamic_pointer_cast<ui::AlertController>(presented(picker));
+        ASSERT_TRUE(alert);
+        alert->tapAction(1);
+        ASSERT_TRUE(pumpUntil([&] { return !server().requests("pindao/pd_manager_set").empty(); }));
+        ui.settle();
+        // The page asked now would not hold the new manager yet.
+        EXPECT_EQ(navigation->topViewController(), picker);
+        EXPECT_EQ(fansOpenedFor, "");
+        held->release();
+        waitUntilIdle();
+        ui.settle();
+        EXPECT_TRUE(ScreenRouter::isScreen(navigation->topViewController(), routes::kChannelFans));
+        EXPECT_EQ(fansOpenedFor, "101");
+        if (*c.toast) {
+            EXPECT_TRUE(ui.findText(c.toast));
+        }
         navigation->popToViewController(picker, false);
         advance(3);
         ui.settle();

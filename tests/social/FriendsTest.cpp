@@ -162,6 +162,27 @@ TEST_F(FriendsTest, NewMarksAndTheBadgeFollowThePoll)
     EXPECT_FALSE(header(2)->newsTips()->isHidden());
 }
 
+// Counts as large as the service may send add up to the largest badge, never to a negative total.
+TEST_F(FriendsTest, HugeCountsShowTheLargestBadge)
+{
+    auto page = openFriends();
+    struct Case {
+        base::Json news;
+        std::string badge;
+    };
+    const Case cases[] = {
+        {{{"feed_cnt", 2147483647}, {"umsg_new", 1}}, "2147483647"},
+        {{{"feed_cnt", 9223372036854775807LL}, {"freq_cnt", 5}, {"gf_new", 1}}, "2147483647"},
+        {{{"feed_cnt", 9223372036854775807LL}, {"freq_cnt", 9223372036854775807LL}, {"nf_new", -3}},
+            "2147483647"},
+        {{{"feed_cnt", -9223372036854775807LL - 1}, {"freq_cnt", -1}, {"umsg_new", 4}}, ""},
+    };
+    for (const Case& c : cases) {
+        postNews(c.news);
+        EXPECT_EQ(navigation->tabBarItem().badgeValue(), c.badge) << c.news.dump();
+    }
+}
+
 // In the chat container the page's navigation controller is presented, so no tab bar shows its
 // item: the count must reach the "通讯录" title of the container's own bar.
 TEST_F(FriendsTest, TheBadgeShowsOnTheChatContainersTitle)

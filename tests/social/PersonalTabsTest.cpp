@@ -245,12 +245,12 @@ TEST_F(TabsTest, FollowButtonsKeepTheViewersRecordAndTheRecordGoesUpOnLeaving)
     ASSERT_TRUE(pumpUntil([&] { return !server().requests("pindao/save_user_pindaolist").empty(); }));
 }
 
-TEST_F(TabsTest, TheCardTabShowsZeroQQUntilACardArrivesAndLongQQNumbersWhole)
+TEST_F(TabsTest, TheCardTabShowsNoQQUntilACardWithOneArrivesAndLongQQNumbersWhole)
 {
     auto held = server().hold(kQueryCard,
         standin::Reply::json({{"ret", 1}, {"name", "山风"}, {"qq", "3123456789"}, {"desc", "领队"}}));
     auto card = tab<PersonageCardTableVC>("20002", false);
-    EXPECT_EQ(card->detailAt(2), "0");
+    EXPECT_EQ(card->detailAt(2), "");
     EXPECT_EQ(card->detailAt(0), "");
     EXPECT_EQ(card->titleAt(5), "介绍");
     held->release();
@@ -263,7 +263,9 @@ TEST_F(TabsTest, TheCardTabShowsZeroQQUntilACardArrivesAndLongQQNumbersWhole)
     for (const base::Json& reply :
         std::vector<base::Json>{{{"ret", 0}}, nullptr, {{"ret", 1}, {"qq", "abc"}}})
         card->handleCardReply(ActionRequest::read<personage::QueryCard>(reply));
-    EXPECT_EQ(card->detailAt(2), "0") << "a card whose QQ is no number reads 0";
+    EXPECT_EQ(card->detailAt(2), "") << "a card whose QQ is no number shows none";
+    card->handleCardReply(ActionRequest::read<personage::QueryCard>({{"ret", 1}, {"name", "山风"}}));
+    EXPECT_EQ(card->detailAt(2), "") << "a card without a QQ number shows none";
 }
 
 class FriendshipTest : public TabsTest { };

@@ -4,8 +4,10 @@
 #include "base/JsonValue.h"
 #include "core/crypto/DesJsonField.h"
 #include "core/crypto/MyMD5.h"
+#include "standin/PostStore.h"
 #include "standin/SampleCommunity.h"
 
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -168,6 +170,70 @@ TEST_F(PostStoreTest, PostInfoAnswersThePageFieldsOfEachSamplePost)
     // The post's pictures come with their sizes in pixels.
     EXPECT_EQ(base::intValue(rich["img_wh"], "w6001"), 300);
     EXPECT_EQ(base::intValue(rich["img_wh"], "h6001"), 225);
+}
+
+// Voice lengths travel in milliseconds: the record's "xlen" beside its text and the tags in the text.
+// No clip is shorter than a second (the recorder keeps none), so a length under 1000 was written in
+// seconds.
+TEST_F(PostStoreTest, VoiceLengthsAreMillisecondsInEveryPostReplyAndTemplate)
+{
+    size_t clips = 0;
+    auto check = [&clips](const base::Json& record, const std::string& where) {
+        if (base::stringValue(record, "xkind") == "audio" && base::has(record, "xlen")) {
+            ++clips;
+            EXPECT_GE(base::longLongValue(record, "xlen"), 1000) << where;
+        }
+        for (const char* key : {"content", "content_simple"}) {
+            const std::string text = base::stringValue(record, key);
+            for (size_t at = text.find("[yy:"); at != std::string::npos; at = text.find("[yy:", at + 1)) {
+                const size_t end = text.find(']', at);
+                const size_t colon = text.rfind(':', end);
+                ASSERT_NE(end, std::string::npos) << where;
+                ++clips;
+                EXPECT_GE(std::stoll(text.substr(colon + 1, end - colon - 1)), 1000) << where << ": " << text;
+            }
+        }
+    };
+    standin::PostStore store(folder(), [](std::string&) {}, {});
+    const std::vector<std::string> posts = store.postIds();
+    ASSERT_GT(posts.size(), 100u);
+    for (const std::string& post : posts) {
+        check(postInfo(post), "post " + post);
+        // Every reply, in pages as long as the store gives.
+        for (int begin = 0; begin < 10000; begin += 200) {
+            const base::Json page = call("lbbs/post_replys",
+                {{"post_id", post}, {"begin", std::to_string(begin)}, {"len", "200"}, {"need_imgs", "yes"}});
+            const base::Json* list = base::find(page, "list");
+            if (!list || !list->is_array() || list->empty())
+                break;
+            for (const auto& reply : *list)
+                check(reply, "post " + post + " reply " + base::stringValue(reply, "reply_id"));
+        }
+    }
+    for (const char* channel : {"101", "107"})
+        check(call("lbbs/bbs_kind_post_temp", {{"kind_id", channel}}), std::string("template ") + channel);
+    EXPECT_GT(clips, 30u);
+}
+
+// The post page shows a web-page post's text as the page's HTML, converting nothing: such a text holds
+// no post-text tags or faces, and its addresses are the targets of anchors.
+TEST_F(PostStoreTest, APostShownAsAWebPageHoldsHtmlNotPostTextMarkup)
+{
+    const std::regex markup(R"(\[(f[0-9]{3}|img:|yy:|file:))", std::regex::icase);
+    size_t pages = 0;
+    standin::PostStore store(folder(), [](std::string&) {}, {});
+    for (const std::string& post : store.postIds()) {
+        const base::Json info = postInfo(post);
+        if (base::stringValue(info, "post_view") != "hlink" || base::intValue(info, "k_status") == 4)
+            continue;
+        ++pages;
+        const std::string text = base::stringValue(info, "content");
+        EXPECT_FALSE(std::regex_search(text, markup)) << post << ": " << text;
+        for (size_t at = text.find("http://"); at != std::string::npos; at = text.find("http://", at + 1))
+            EXPECT_TRUE(at >= 6 && text.compare(at - 6, 6, "href=\"") == 0)
+                << post << ": " << text.substr(at);
+    }
+    EXPECT_GE(pages, 1u);
 }
 
 TEST_F(PostStoreTest, TheDownloadKeyNamesAnAddressServedWithRanges)

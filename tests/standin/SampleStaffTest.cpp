@@ -1,5 +1,6 @@
 #include "StandinTestSupport.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,9 @@ TEST_F(SampleStaffTest, FansComeTenAPageAfterTheStaffWithTheViewersAuthority)
     EXPECT_TRUE(base::has(first["list"][0], "save_time"));
     EXPECT_FALSE(base::has(first, "not_have"));
     EXPECT_EQ(page(creator, "10")["list"].size(), 10u);
+    // 25 fans, one of them a manager listed with the staff.
     const base::Json last = page(creator, "20");
-    EXPECT_EQ(last["list"].size(), 5u);
+    EXPECT_EQ(last["list"].size(), 4u);
     EXPECT_EQ(base::intValue(last, "not_have"), 1);
     EXPECT_EQ(base::intValue(page(sessionOf("20011"), "0"), "pm"), 2);
     EXPECT_EQ(base::intValue(page(deviceSession(), "0"), "pm"), -1);
@@ -62,6 +64,54 @@ TEST_F(SampleStaffTest, OnlyTheCreatorOrASuperManagerChangesTheStaff)
         1);
     EXPECT_EQ(
         field(page(creator, "0"), "mlist", "uid"), (std::vector<std::string>{"20001", "20003", "20009"}));
+}
+
+TEST_F(SampleStaffTest, AnAppointedManagerJoinsTheStaffAndLeavesTheFans)
+{
+    const std::string creator = sessionOf("20001");
+    auto set = [&](const std::string& uid, const std::string& channel, const std::string& session) {
+        return base::intValue(
+            call("pindao/pd_manager_set", {{"uid", uid}, {"kind_id", channel}}, session), "ret");
+    };
+    auto fans = [&](const std::string& session) {
+        std::vector<std::string> all;
+        for (const char* begin : {"0", "10", "20"})
+            for (const auto& uid : field(page(session, begin), "list", "uid"))
+                all.push_back(uid);
+        return all;
+    };
+    auto holds = [](const std::vector<std::string>& uids, const std::string& uid) {
+        return std::find(uids.begin(), uids.end(), uid) != uids.end();
+    };
+    // A manager is listed once, with the staff.
+    EXPECT_FALSE(holds(fans(creator), "20011"));
+    EXPECT_EQ(fans(creator).size(), 24u);
+    ASSERT_TRUE(holds(fans(creator), "20002"));
+
+    ASSERT_EQ(set("20002", "101", creator), 1);
+    const base::Json first = page(creator, "0");
+    EXPECT_EQ(field(first, "mlist", "uid"), (std::vector<std::string>{"20001", "20003", "20011", "20002"}));
+    EXPECT_EQ(first["mlist"][3]["name"], "山风");
+    EXPECT_EQ(base::intValue(first["mlist"][3], "pm"), 2);
+    EXPECT_TRUE(base::has(first["mlist"][3], "jia_time"));
+    EXPECT_FALSE(holds(fans(creator), "20002"));
+    EXPECT_EQ(base::intValue(page(sessionOf("20002"), "0"), "pm"), 2) << "the new manager's own authority";
+    // Again: nothing changes.
+    EXPECT_EQ(set("20002", "101", creator), 1);
+    EXPECT_EQ(field(page(creator, "0"), "mlist", "uid").size(), 4u);
+
+    // Refused: no member, no channel, no right; nothing stored.
+    EXPECT_EQ(set("29999", "101", creator), 0);
+    EXPECT_EQ(set("20009", "999", creator), 0);
+    EXPECT_EQ(set("20009", "101", sessionOf("20003")), 0);
+    EXPECT_EQ(set("20009", "101", deviceSession()), 0);
+    EXPECT_EQ(field(page(creator, "0"), "mlist", "uid").size(), 4u);
+
+    // Removed again, the member is back among the fans.
+    ASSERT_EQ(
+        base::intValue(call("pindao/pd_manager_del", {{"uid", "20002"}, {"kind_id", "101"}}, creator), "ret"),
+        1);
+    EXPECT_TRUE(holds(fans(creator), "20002"));
 }
 
 TEST_F(SampleStaffTest, CertificationListsFollowTheReviews)
@@ -92,6 +142,44 @@ TEST_F(SampleStaffTest, CertificationListsFollowTheReviews)
         field(call("pindao/get_auth_pindao", {{"index", "0"}, {"size", "10"}}, member), "list", "kind_id"),
         (std::vector<std::string>{"107", "225"}));
     EXPECT_TRUE(field(call("pindao/get_auth_pindao", {}, deviceSession()), "list", "kind_id").empty());
+}
+
+TEST_F(SampleStaffTest, AnApplicantReadsOnlyTheirOwnApplicationsAndReviewersAll)
+{
+    auto applications
+        = [&](const std::string& session, const std::string& index = "0", const std::string& size = "10") {
+              return call("lbbs/bbs_auth_posts", {{"id", "107"}, {"index", index}, {"size", size}}, session);
+          };
+    struct Case {
+        const char* who;
+        std::string session;
+        std::vector<std::string> posts;
+    };
+    const Case cases[] = {
+        {"the channel's super manager", sessionOf("20001"), {"900007", "900016", "900015", "900014"}},
+        {"a manager of the channel", sessionOf("20003"), {"900007", "900016", "900015", "900014"}},
+        {"an applicant refused", sessionOf("20002"), {"900014"}},
+        {"an applicant under review", sessionOf("20007"), {"900007"}},
+        {"a member who never applied", sessionOf("20009"), {}},
+        {"nobody logged in", deviceSession(), {}},
+        {"no session", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        const base::Json reply = applications(c.session);
+        EXPECT_EQ(base::intValue(reply, "ret"), 1);
+        EXPECT_EQ(field(reply, "list", "post_id"), c.posts);
+    }
+    EXPECT_EQ(field(applications(sessionOf("20002")), "list", "auth_status"), std::vector<std::string>{"2"});
+    // Pages count the member's own applications only.
+    EXPECT_TRUE(field(applications(sessionOf("20002"), "1"), "list", "post_id").empty());
+    EXPECT_EQ(field(applications(sessionOf("20003"), "2", "1"), "list", "post_id"),
+        std::vector<std::string>{"900015"});
+    // The notices are everybody's.
+    EXPECT_EQ(field(call("lbbs/bbs_auth_notice_post", {{"id", "107"}, {"index", "0"}, {"size", "10"}},
+                        sessionOf("20002")),
+                  "list", "post_id"),
+        (std::vector<std::string>{"900012", "900013"}));
 }
 
 } // namespace

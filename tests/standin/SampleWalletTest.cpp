@@ -393,6 +393,24 @@ TEST_F(SampleWalletTest, AChargeCreditsOncePerPurchaseAndPaysItsOrder)
     again.form.emplace_back("key", data);
     EXPECT_EQ(base::stringValue(ask(again, "20001"), "msg"), "购买凭证已使用");
 
+    // 40 points and 8 yuan (80) fall short of 150: the charge is credited all the same, the post is
+    // not bought, and telling the wallet again finds the money arrived instead of refusing forever.
+    const std::string shortReceipt = Base64::encode(base::stringValue(
+        storeAsk("/buy", {{"product_id", "com.brint.100018"}, {"transaction_id", "T2"}}), "receipt"));
+    const base::Json shortCharge = ask(enciphered("transaction/ios_pay_order", record), "20003");
+    ASSERT_EQ(base::intValue(shortCharge, "ret"), 1);
+    Request shortHandle = enciphered("transaction/ios_handle_pay_order",
+        {{"money", "8.00"}, {"action", "post_pay"},
+            {"order_sn", base::stringValue(shortCharge, "order_sn")}});
+    shortHandle.form.emplace_back("key", shortReceipt);
+    const base::Json refused = ask(shortHandle, "20003");
+    EXPECT_EQ(base::intValue(refused, "ret"), 0);
+    EXPECT_EQ(base::stringValue(refused, "msg"), "充值已到账,余额不足以支付订单");
+    EXPECT_EQ(balance("20003"), "120") << "40 + 80, nothing paid";
+    EXPECT_FALSE(wallet.hasBought("20003", "501"));
+    EXPECT_EQ(base::intValue(ask(shortHandle, "20003"), "ret"), 1) << "told again: already credited";
+    EXPECT_EQ(balance("20003"), "120");
+
     // Alipay pays a money charge order once, for its own amount.
     base::Json money = order("post_reward", "2", "10.00");
     money["pay_order_name"] = "消费通知";
@@ -404,6 +422,18 @@ TEST_F(SampleWalletTest, AChargeCreditsOncePerPurchaseAndPaysItsOrder)
     EXPECT_EQ(wallet.alipayPaid(number, "10.00"), "");
     EXPECT_EQ(balance("20001", "2"), "43.10") << "36.50 + 10 - 3.40";
     EXPECT_EQ(wallet.alipayPaid(number, "10.00"), "订单已支付");
+
+    // An Alipay charge short of its payment is credited too; the payment stays unpaid.
+    base::Json shortMoney = order("post_reward", "2", "1.00");
+    shortMoney["pay_order_name"] = "消费通知";
+    shortMoney["pay_money"] = "50.00";
+    const std::string authorBefore = balance("20002", "2");
+    const base::Json shortPaid = ask(enciphered("transaction/pay_order", shortMoney), "20003");
+    ASSERT_EQ(base::intValue(shortPaid, "ret"), 1);
+    EXPECT_EQ(
+        wallet.alipayPaid(base::stringValue(shortPaid, "order_sn"), "1.00"), "充值已到账,余额不足以支付订单");
+    EXPECT_EQ(balance("20003", "2"), "1.00");
+    EXPECT_EQ(balance("20002", "2"), authorBefore) << "the author is paid nothing";
 }
 
 class SampleWalletServiceTest : public StandinTest { };

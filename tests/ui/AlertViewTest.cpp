@@ -1,5 +1,6 @@
 #include "ui/AlertView.h"
 #include "support/UIDriver.h"
+#include "ui/AlertController.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
 
@@ -103,6 +104,36 @@ TEST_F(AlertViewTest, PlainTextInputTakesTheKeyboardAndRendersOverTheScreen)
     ASSERT_TRUE(ui.tap("确定"));
     EXPECT_EQ(recorder->typed, "频道");
     EXPECT_FALSE(alert->textFieldAtIndex(0)->isFirstResponder());
+}
+
+// An alert made of its buttons alone shows them from the box's top; a title or message sits above them.
+TEST_F(AlertViewTest, AnAlertWithoutTitleOrMessageHasNoEmptyBandAboveItsButtons)
+{
+    struct Case {
+        std::string title;
+        std::string message;
+        bool band;
+    };
+    const Case cases[] = {{"", "", false}, {"标题", "", true}, {"", "内容", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title + "/" + c.message);
+        auto alert = AlertController::make(c.title, c.message);
+        for (const char* title : {"取消", "加为朋友", "加为网友"})
+            alert->addAction(AlertAction::make(title, AlertActionStyle::Default));
+        main->setRootViewController(std::make_shared<ViewController>());
+        main->rootViewController()->presentViewController(alert, false);
+        ui.settle();
+        auto first = ui.findText("取消");
+        ASSERT_TRUE(first);
+        auto box = first->superview();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(first->frame().y() > 0, c.band);
+        if (!c.band) {
+            EXPECT_EQ(box->frame().height(), 3 * 44);
+        }
+        alert->dismissViewController(false);
+        ui.settle();
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "support/UIDriver.h"
+#include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Label.h"
+#include "ui/TextField.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
@@ -75,6 +77,50 @@ TEST_F(WindowDrawingTest, TheScreenAsDescribedNamesShownWindowsTheirScreensAndTe
     main->setVisible(false);
     sheet->setVisible(false);
     EXPECT_EQ(ui.describeScreen(), "no window");
+}
+
+// A typed password never reaches the description a failed step prints: a secure field, on a page or in
+// an alert, is described by its placeholder whether or not anything was typed in it.
+TEST_F(WindowDrawingTest, SecureFieldsAreDescribedWithoutTheirText)
+{
+    struct Case {
+        bool secure;
+        std::string typed;
+        std::string shown; // what the description holds for the field
+    };
+    const Case cases[] = {
+        {false, "13800000000", "“13800000000”"},
+        {false, "", "“手机号”"},
+        {true, "s3cret-pass", "“手机号”"},
+        {true, "", "“手机号”"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed + (c.secure ? " (secure)" : ""));
+        auto page = std::make_shared<ui::ViewController>();
+        auto field = std::make_shared<ui::TextField>(ui::Rect{10, 10, 200, 30});
+        field->setPlaceholder("手机号");
+        field->secureTextEntry = c.secure;
+        field->setText(c.typed);
+        page->view()->addSubview(field);
+        auto window = velmora::test::keyWindow(page, ui);
+        EXPECT_EQ(ui.describeScreen(), "ui::Window showing ui::ViewController: " + c.shown);
+        EXPECT_EQ(UIDriver::textOf(*field), c.shown.substr(3, c.shown.size() - 6));
+        window->setVisible(false);
+    }
+
+    auto page = std::make_shared<ui::ViewController>();
+    auto window = velmora::test::keyWindow(page, ui);
+    auto alert = ui::AlertView::make("支付密码", "请输入支付密码", {}, "取消", {"确定"});
+    alert->setAlertViewStyle(ui::AlertViewStyle::SecureTextInput);
+    alert->show();
+    ui.settle();
+    ASSERT_TRUE(alert->textFieldAtIndex(0));
+    ASSERT_TRUE(ui.tap(alert->textFieldAtIndex(0)));
+    ui.type("990011");
+    ASSERT_EQ(alert->textFieldAtIndex(0)->text(), "990011");
+    const std::string described = ui.describeScreen();
+    EXPECT_NE(described.find("请输入支付密码"), std::string::npos) << described;
+    EXPECT_EQ(described.find("990011"), std::string::npos) << described;
 }
 
 } // namespace

@@ -165,6 +165,78 @@ TEST_F(PageLoaderTest, NotHaveEndsTheFooterReadyForAnotherPullUnlessAskedToSayNo
     EXPECT_EQ(loader->footer()->state(), kits::RefreshState::Idle);
 }
 
+TEST_F(PageLoaderTest, APageShorterThanAskedIsTheLastWhenTheListSaysSo)
+{
+    using Short = PageLoader::Options::ShortPage;
+    const std::string more = "点击或上拉加载更多";
+    const std::string end = "已经全部加载完毕";
+    auto caption = [&] { return loader->footer()->titleForState(kits::RefreshState::Idle); };
+
+    // Left alone, a short page leaves the footer ready and saying so.
+    load(&PageLoader::refresh, standin::Reply::json(page(1, 3)));
+    EXPECT_EQ(loader->footer()->state(), kits::RefreshState::Idle);
+    EXPECT_EQ(caption(), more);
+
+    // A list with an end state ends with the short page, first or next, empty or not; a full page and a
+    // refresh leave the footer ready.
+    loader->options().showsNoMoreData = true;
+    loader->options().shortPage = Short::EndsList;
+    load(&PageLoader::refresh, standin::Reply::json(page(1, 0)));
+    EXPECT_EQ(loader->footer()->state(), kits::RefreshState::NoMoreData);
+    load(&PageLoader::refresh, standin::Reply::json(page(1, 15)));
+    EXPECT_EQ(loader->footer()->state(), kits::RefreshState::Idle);
+    load(&PageLoader::loadMore, standin::Reply::json(page(16, 14)));
+    EXPECT_EQ(loader->footer()->state(), kits::RefreshState::NoMoreData);
+    EXPECT_EQ(rows, ids(1, 29));
+    load(&PageLoader::refresh, standin::Reply::json(page(1, 15)));
+    EXPECT_EQ(loader->footer()->state(), kits::RefreshState::Idle);
+
+    // A list without one keeps its footer pullable; only the caption says all is there, until a full
+    // page comes.
+    loader->options().showsNoMoreData = false;
+    loader->options().shortPage = Short::SaysEnd;
+    load(&PageLoader::loadMore, standin::Reply::json(page(16, 2)));
+    EXPECT_EQ(loader->footer()->state(), kits::RefreshState::Idle);
+    EXPECT_EQ(caption(), end);
+    load(&PageLoader::loadMore, standin::Reply::json(page(18, 0)));
+    EXPECT_EQ(lastBegin(), "17");
+    EXPECT_EQ(caption(), end);
+    load(&PageLoader::refresh, standin::Reply::json(page(1, 15)));
+    EXPECT_EQ(caption(), more);
+}
+
+TEST_F(PageLoaderTest, ThePageLengthIsTheOneTheRequestNamed)
+{
+    struct Case {
+        base::Json parameters;
+        int items;
+        bool ends;
+    };
+    const Case cases[] = {
+        {{{"plen", "20"}}, 15, true},
+        {{{"plen", 20}}, 20, false},
+        {{{"size", "10"}}, 9, true},
+        {{{"len", "10"}}, 10, false},
+        // No length named, or none usable: no page is short.
+        {base::Json::object(), 0, false},
+        {{{"plen", "many"}}, 0, false},
+        {{{"plen", -5}}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameters.dump());
+        rows.clear();
+        loader = std::make_unique<PageLoader>(
+            kAction, [&c](long) { return c.parameters; }, "",
+            PageLoader::Rows{[this] { return static_cast<long>(rows.size()); }, [this] { rows.clear(); },
+                [this](const base::Json& item) { rows.push_back(base::longLongValue(item, "post_id")); }},
+            PageLoader::Options{
+                .showsNoMoreData = true, .shortPage = PageLoader::Options::ShortPage::EndsList});
+        loader->attach(table);
+        load(&PageLoader::refresh, standin::Reply::json(page(1, c.items)));
+        EXPECT_EQ(loader->footer()->state() == kits::RefreshState::NoMoreData, c.ends);
+    }
+}
+
 TEST_F(PageLoaderTest, HostileRepliesKeepRowsAndCacheAndCaptionTheFooter)
 {
     NetRequest::setTimeoutForTesting(3);

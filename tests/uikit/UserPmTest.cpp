@@ -37,6 +37,38 @@ TEST_F(UserPmTest, ModelFromRepliesWithMissingOrTextTypedFields)
     EXPECT_EQ(KrvUserPm::fromJson(base::Json::parse(R"({"pm":"1"})")).pmValue(), 1);
 }
 
+TEST_F(UserPmTest, OnlyAWholeNumberIsAPermissionValue)
+{
+    struct Case {
+        const char* reply;
+        int pm;
+    };
+    const Case cases[] = {
+        {R"({"ret":1,"pm":"0"})", 0},
+        {R"({"ret":1,"pm":0})", 0},
+        {R"({"ret":1,"pm":"2"})", 2},
+        {R"({"ret":1,"pm":"-1"})", -1},
+        {R"({"ret":1,"pm":"007"})", 7},
+        // Nothing the service did not plainly send grants a right: never the creator's 0.
+        {R"({"ret":1})", -1},
+        {R"({"ret":1,"pm":null})", -1},
+        {R"({"ret":1,"pm":""})", -1},
+        {R"({"ret":1,"pm":"管理员"})", -1},
+        {R"({"ret":1,"pm":"0x"})", -1},
+        {R"({"ret":1,"pm":" 1"})", -1},
+        {R"({"ret":1,"pm":"-"})", -1},
+        {R"({"ret":1,"pm":"99999999999"})", -1},
+        {R"({"ret":1,"pm":false})", -1},
+        {R"({"ret":1,"pm":true})", -1},
+        {R"({"ret":1,"pm":0.5})", -1},
+        {R"({"ret":1,"pm":[0]})", -1},
+        {R"({"ret":1,"pm":{"pm":0}})", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KrvUserPm::fromJson(base::Json::parse(c.reply)).pmValue(), c.pm) << c.reply;
+    EXPECT_EQ(KrvUserPm().pmValue(), -1) << "no reply at all";
+}
+
 TEST_F(UserPmTest, FirstCallAnswersNothingAndTheReplyIsKeptLater)
 {
     server().enqueue("c/user_pm", Reply::json({{"ret", 1}, {"pm", "1"}, {"kind_ids", {{{"kind_id", 12}}}}}));
@@ -70,6 +102,10 @@ TEST_F(UserPmTest, AFailedReplyKeepsTheModelAndSkipsTheBlock)
 
 TEST_F(UserPmTest, LogoutForgetsTheMembersRights)
 {
+    EXPECT_EQ(KRVStaticUtil::storedUserPm(), -1) << "never written: no right";
+    base::UserDefaults::standard().setString("userPm", "x");
+    EXPECT_EQ(KRVStaticUtil::storedUserPm(), -1);
+    KRVStaticUtil::setStoredUserPm(0);
     EXPECT_EQ(KRVStaticUtil::storedUserPm(), 0);
     KRVStaticUtil::setStoredUserPm(1);
     server().enqueue("c/user_pm", Reply::json({{"ret", 1}, {"pm", "1"}}));

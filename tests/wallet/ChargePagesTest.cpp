@@ -100,6 +100,47 @@ TEST_F(ChargePagesTest, TheChargeOrderPageShowsThePriceAndPaysItThroughAlipay)
     EXPECT_EQ(alipayPair(order, "body"), "积分充值：充值12.50元");
 }
 
+// The order's amount as the service sent it, to the fen: 8.505 is paid as 8.51, and one that does not
+// read stops the payment instead of paying 0.00.
+TEST_F(ChargePagesTest, TheChargeOrderPaysItsAmountRoundedOrNothing)
+{
+    struct Case {
+        base::Json payMoney;
+        const char* shown;
+        const char* paid; // nullptr: nothing goes to Alipay
+    };
+    const Case cases[] = {
+        {8.505, "8.51元", "8.51"},
+        {"12.345", "12.35元", "12.35"},
+        {"8.5元", "", nullptr},
+        {nullptr, "", nullptr},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.payMoney.dump());
+        const size_t calls = alipayCalls();
+        auto page = std::make_shared<MyChargeOrderTableViewController>(ui::TableViewStyle::Grouped);
+        page->chargeOrder = QMOrder::modelWithDic(
+            {{"order_sn", "SQ8"}, {"order_name", "积分充值"}, {"pay_money", test.payMoney}});
+        present(page);
+        EXPECT_EQ(value(*page, 0, 1), test.shown);
+        EXPECT_EQ(value(*page, 2, 0), test.shown);
+        kits::Alipay::shared().scriptResult({{"resultStatus", "9000"}, {"result", "ok=1"}});
+        ASSERT_TRUE(ui.tap(page->payButton()));
+        waitUntilIdle();
+        ui.settle();
+        if (test.paid) {
+            ASSERT_EQ(alipayCalls(), calls + 1);
+            EXPECT_EQ(alipayPair(lastAlipayOrder(), "total_fee"), test.paid);
+        } else {
+            EXPECT_EQ(alipayCalls(), calls);
+            EXPECT_THAT(alertsOnScreen(), ElementsAre("订单异常:"));
+            closeAlert();
+        }
+        root->dismissViewController(false);
+        ui.settle();
+    }
+}
+
 TEST_F(ChargePagesTest, TheMoneyPaymentPageChoosesTheBalanceOrAlipay)
 {
     server().enqueue(kRechargeRoute, standin::Reply::json({{"ret", 1}, {"order_sn", "SQ1"}, {"order_name", "余额充值"},

@@ -187,6 +187,11 @@ TEST_F(ChargeTest, EachLayoutShowsItsAmountsAndChoosesOne)
             {"10金币", "20金币", "50金币", "100金币", "200金币"}, "账号金币：1280", "50金币", true},
         {"App Store", 3, false, Money(), Money::fromUnits(3000),
             {"8元", "28元", "68元", "98元", "128元", "198元"}, nullptr, "8元", false},
+        // 60 with 1980 more reaches 2000; 128 yuan (1280) would not.
+        {"App Store, only the largest covers", 3, false, Money::fromUnits(6000), Money::fromUnits(200000),
+            {"8元", "28元", "68元", "98元", "128元", "198元"}, nullptr, "198元", false},
+        {"App Store, none covers", 3, false, Money::fromUnits(6000), Money::fromUnits(1000000),
+            {"8元", "28元", "68元", "98元", "128元", "198元"}, nullptr, nullptr, false},
         {"money", 4, true, Money(), Money(), {"10元", "20元", "50元", "100元", "500元"}, "请选择充值金额",
             "50元", true},
     };
@@ -201,23 +206,35 @@ TEST_F(ChargeTest, EachLayoutShowsItsAmountsAndChoosesOne)
             EXPECT_TRUE(view->giftLabel()->isHidden());
         }
         auto chosen = view->preBtn();
+        const size_t presets = test.presets.size();
         if (test.chosen) {
             ASSERT_TRUE(chosen);
             EXPECT_EQ(chosen->moneyStr(), test.chosen);
             EXPECT_TRUE(chosen->isSelected());
+            // Where the need decides (layouts 1 and 3), the presets before the chosen one fall short.
+            const bool byNeed = test.type == 1 || test.type == 3;
+            for (size_t i = 0; byNeed && i < presets && view->btnArray()[i] != chosen; ++i)
+                EXPECT_FALSE(view->btnArray()[i]->isUserInteractionEnabled()) << i;
         } else {
             EXPECT_FALSE(chosen);
-            for (size_t i = 0; i < 5; ++i)
-                EXPECT_FALSE(view->btnArray()[i]->isUserInteractionEnabled());
+            for (size_t i = 0; i < presets; ++i)
+                EXPECT_FALSE(view->btnArray()[i]->isUserInteractionEnabled()) << i;
             EXPECT_FALSE(view->YESBtn()->isUserInteractionEnabled());
         }
         EXPECT_EQ(!view->priceFieldFree()->isHidden(), test.field);
         EXPECT_EQ(view->observesKeyboard(), test.type != 3);
         if (test.type == 3) {
+            listener->paid.clear();
             EXPECT_EQ(view->btnArray()[0]->GiftStr(), "兑换80");
-            EXPECT_TRUE(view->YESBtn()->isUserInteractionEnabled());
-            ASSERT_TRUE(ui.tap(view->YESBtn()));
-            EXPECT_EQ(listener->paid.back(), "8.00");
+            EXPECT_EQ(view->YESBtn()->isUserInteractionEnabled(), test.chosen != nullptr);
+            view->YESBtnClick();
+            if (test.chosen) {
+                std::string yuan = test.chosen;
+                yuan.resize(yuan.find("元"));
+                EXPECT_EQ(listener->paid, std::vector<std::string>{yuan + ".00"});
+            } else {
+                EXPECT_TRUE(listener->paid.empty()) << "no amount falls short and is bought anyway";
+            }
         }
         view->removeFromSuperview();
     }
@@ -361,17 +378,15 @@ TEST_F(ChargeTest, AFullPagePointsChargeBuysTheProductAndTellsTheWallet)
     const kits::StoreTransaction bought = kits::AppStore::shared().transactions().front();
     EXPECT_EQ(bought.productIdentifier, "com.brint.100018");
 
-    // The wallet refuses: the purchase stays queued, the confirm comes back, no HUD is left.
+    // The wallet refuses: the purchase stays queued, the confirm comes back, no HUD is left, and the
+    // receipt is not checked.
     base::writeFileAtomically(kits::AppStore::receiptPath(), "receipt-1");
     server().enqueue(kHandle, standin::Reply::json({{"ret", 0}, {"msg", "稍后再试"}}));
-    server().enqueue(kVerify, standin::Reply::json({{"status", 21007}}));
-    server().enqueue(kSandboxVerify, standin::Reply::json({{"status", 21007}}));
     kits::AppStore::shared().updateTransaction(
         bought.transactionIdentifier, kits::TransactionState::Purchased);
-    ASSERT_TRUE(pumpUntil([&] { return !server().requests(kSandboxVerify).empty(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !server().requests(kHandle).empty(); }));
     waitUntilIdle();
-    EXPECT_EQ(server().requests(kVerify).size(), 1u);
-    EXPECT_EQ(server().requests(kSandboxVerify).size(), 1u) << "a sandbox 21007 is not retried";
+    EXPECT_TRUE(server().requests(kVerify).empty());
     const base::Json told = record(server().requests(kHandle).front());
     EXPECT_EQ(told["msg_content"], "充值积分{8.00}元,获得80金币");
     EXPECT_EQ(server().requests(kHandle).front().param("receipt_data"), Base64::encode("receipt-1"));
@@ -380,14 +395,19 @@ TEST_F(ChargeTest, AFullPagePointsChargeBuysTheProductAndTellsTheWallet)
     advance(3);
     EXPECT_TRUE(made->tradeView->YESBtn()->isUserInteractionEnabled());
 
-    // The next launch tells the wallet again with that purchase's own parameters; credited once.
+    // The next launch tells the wallet again with that purchase's own parameters; credited once, and
+    // then checked: a production 21007 goes to the sandbox once, a sandbox 21007 no further.
     restartProcess();
     KRAppSetting::standardSetting().GiftRate = 10;
     server().enqueue(kHandle, standin::Reply::json({{"ret", 1}}));
-    server().enqueue(kVerify, standin::Reply::json({{"status", 0}}));
+    server().enqueue(kVerify, standin::Reply::json({{"status", 21007}}));
+    server().enqueue(kSandboxVerify, standin::Reply::json({{"status", 21007}}));
     PaymentManager::sharePayment()->resumeUnfinished();
-    ASSERT_TRUE(pumpUntil([&] { return kits::AppStore::shared().transactions().empty(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !server().requests(kSandboxVerify).empty(); }));
     waitUntilIdle();
+    EXPECT_TRUE(kits::AppStore::shared().transactions().empty());
+    EXPECT_EQ(server().requests(kVerify).size(), 1u);
+    EXPECT_EQ(server().requests(kSandboxVerify).size(), 1u) << "a sandbox 21007 is not retried";
     ASSERT_EQ(server().requests(kHandle).size(), 2u);
     EXPECT_EQ(record(server().requests(kHandle).back())["order_sn"], "R1");
     PaymentManager::sharePayment()->resumeUnfinished();
@@ -439,6 +459,53 @@ TEST_F(ChargeTest, TheStoreStatesReachTheCaller)
     EXPECT_EQ(
         states, (std::vector<int>{PaymentManager::kEnded, PaymentManager::kEnded, PaymentManager::kFailed}));
     EXPECT_TRUE(kits::AppStore::shared().transactions().empty());
+}
+
+// A purchase is reported verified only once the wallet has credited it: a refusal, whatever the App
+// Store would say of the receipt, ends the caller's route and the receipt is not checked.
+TEST_F(ChargeTest, OnlyACreditedPurchaseIsReportedVerified)
+{
+    struct Case {
+        const char* name;
+        base::Json wallet;
+        std::vector<int> reported;
+        bool finished;
+    };
+    const Case cases[] = {
+        {"refused", {{"ret", 0}, {"msg", "充值金额不足"}},
+            {PaymentManager::kPurchasing, PaymentManager::kEnded}, false},
+        {"refused with a negative ret", {{"ret", -1}, {"msg", "稍后再试"}},
+            {PaymentManager::kPurchasing, PaymentManager::kEnded}, false},
+        {"credited", {{"ret", 1}}, {PaymentManager::kPurchasing, PaymentManager::kVerified}, true},
+    };
+    for (const char* paysOrder : {"yes", "no"}) {
+        for (const Case& test : cases) {
+            SCOPED_TRACE(std::string(test.name) + (paysOrder == std::string("no") ? ", pays an order" : ""));
+            restartProcess();
+            const char* handle = paysOrder == std::string("yes") ? kHandle : kHandlePayOrder;
+            const size_t handled = server().requests(handle).size();
+            const size_t checked = server().requests(kVerify).size();
+            base::writeFileAtomically(kits::AppStore::receiptPath(), "receipt-1");
+            server().enqueue(handle, standin::Reply::json(test.wallet));
+            server().enqueue(kVerify, standin::Reply::json({{"status", 0}}));
+            std::vector<int> states;
+            auto manager = PaymentManager::sharePayment();
+            manager->parameters = {{"order_sn", "R1"}, {"money", "8.00"}, {"apple_money", "2.51"},
+                {"action", "post_pay"}, {"type", "buy"}, {"fullScreen", paysOrder}};
+            manager->paymentOfGId("com.brint.100018", [&](int state) { states.push_back(state); });
+            ASSERT_TRUE(pumpUntil([&] { return !states.empty(); }));
+            const std::string id = kits::AppStore::shared().transactions().back().transactionIdentifier;
+            kits::AppStore::shared().updateTransaction(id, kits::TransactionState::Purchased);
+            ASSERT_TRUE(pumpUntil([&] { return server().requests(handle).size() > handled; }));
+            waitUntilIdle();
+            EXPECT_EQ(states, test.reported);
+            EXPECT_EQ(server().requests(kVerify).size() - checked, test.finished ? 1u : 0u);
+            EXPECT_EQ(kits::AppStore::shared().transactions().empty(), test.finished);
+            if (!test.finished)
+                kits::AppStore::shared().finishTransaction(id);
+            advance(3);
+        }
+    }
 }
 
 TEST_F(ChargeTest, AChargeThatPaysAPostClosesTheWindowOnlyOnceTheWalletPaid)

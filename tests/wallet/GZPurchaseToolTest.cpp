@@ -492,8 +492,8 @@ TEST_F(GZPurchaseToolTest, HostileRepliesNeverPayTwice)
     EXPECT_FALSE(HNPTradeWindow::shareWindow()->tradeVC());
     EXPECT_EQ(window->rootViewController()->presentedViewController(), nullptr);
     EXPECT_TRUE(kits::Alipay::shared().calls().empty());
-    // A payment "ret" that reads as non-zero ("1" as text, 1, -1) is a success.
-    EXPECT_EQ(page->refreshed, 6);
+    // A payment "ret" that reads as 1 or more ("1" as text, 1) is a success; -1 is not.
+    EXPECT_EQ(page->refreshed, 5);
     page->refreshed = 0;
 
     // The confirmation pays the order it showed, once, whatever arrives meanwhile.
@@ -515,6 +515,7 @@ TEST_F(GZPurchaseToolTest, HostileRepliesNeverPayTwice)
     const Case cases[] = {
         {"refused", standin::Reply::json({{"ret", 0}, {"msg", "订单已支付"}}), "订单已支付"},
         {"ret as text", standin::Reply::json({{"ret", "0"}, {"msg", "余额不足"}}), "余额不足"},
+        {"negative ret", standin::Reply::json({{"ret", -1}, {"msg", "订单已关闭"}}), "订单已关闭"},
         {"dropped", standin::Reply::dropped(), nullptr},
         {"a web page", standin::Reply::text("<html>busy</html>", "text/html"), nullptr},
     };

@@ -165,6 +165,8 @@ TEST_F(HNPPasswordVCTest, RefusalsAndFailuresLeaveThePageForAnotherTry)
         {"session", standin::Reply::json({{"ret", 0}, {"msg", "session_error"}}), {}, ":网络繁忙", nullptr},
         {"payment refused", standin::Reply::json({{"ret", 1}}),
             standin::Reply::json({{"ret", 0}, {"msg", "余额不足"}}), nullptr, "余额不足"},
+        {"payment refused with a negative ret", standin::Reply::json({{"ret", 1}}),
+            standin::Reply::json({{"ret", -1}, {"msg", "订单已关闭"}}), nullptr, "订单已关闭"},
         {"payment lost", standin::Reply::json({{"ret", 1}}), standin::Reply::dropped(), nullptr, nullptr},
         {"payment a web page", standin::Reply::json({{"ret", 1}}),
             standin::Reply::text("<html/>", "text/html"), nullptr, nullptr},
@@ -191,7 +193,7 @@ TEST_F(HNPPasswordVCTest, RefusalsAndFailuresLeaveThePageForAnotherTry)
             EXPECT_TRUE(shows(test.toast));
         }
         EXPECT_EQ(server().requests(kPasswordPayment).size(), test.payment ? 1u : 0u);
-        EXPECT_EQ(sheet->navigationController()->topViewController(), page) << "the page stays";
+        ASSERT_EQ(sheet->navigationController()->topViewController(), page) << "the page stays";
         advance(2);
     }
 

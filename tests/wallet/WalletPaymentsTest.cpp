@@ -152,7 +152,7 @@ TEST_F(WalletPaymentsTest, TheChargeSheetTakesEverySettingAndShowsTheShortfall)
         web::ChargeSheetSettings settings;
         const char* title; // on the sheet
         const char* account; // the account line; none when hidden
-        const char* chosen; // the preselected amount
+        const char* chosen; // the preselected amount; none when no amount covers the need
     };
     web::ChargeSheetSettings exchange;
     exchange.topTitle = "金币不足";
@@ -187,9 +187,10 @@ TEST_F(WalletPaymentsTest, TheChargeSheetTakesEverySettingAndShowsTheShortfall)
     extremes.haveGift = Money::fromUnits(std::numeric_limits<int64_t>::min());
     extremes.needGift = Money::fromUnits(std::numeric_limits<int64_t>::max());
     const Case cases[] = {
-        {"points, in the trade window", exchange, "金币不足", nullptr, "8元"},
+        // 120 and 80 fall short of 300: the first amount that covers it is 28 yuan.
+        {"points, in the trade window", exchange, "金币不足", nullptr, "28元"},
         {"money, a full page", shopMoney, "", "请选择充值金额", "50元"},
-        {"points at both ends of 64 bits", extremes, "金币不足", nullptr, "8元"},
+        {"points at both ends of 64 bits", extremes, "金币不足", nullptr, nullptr},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -235,8 +236,13 @@ TEST_F(WalletPaymentsTest, TheChargeSheetTakesEverySettingAndShowsTheShortfall)
         } else {
             EXPECT_TRUE(sheet->tradeView->giftLabel()->isHidden());
         }
-        ASSERT_TRUE(sheet->tradeView->preBtn());
-        EXPECT_EQ(sheet->tradeView->preBtn()->moneyStr(), test.chosen);
+        if (test.chosen) {
+            ASSERT_TRUE(sheet->tradeView->preBtn());
+            EXPECT_EQ(sheet->tradeView->preBtn()->moneyStr(), test.chosen);
+        } else {
+            EXPECT_FALSE(sheet->tradeView->preBtn());
+            EXPECT_FALSE(sheet->tradeView->YESBtn()->isUserInteractionEnabled());
+        }
 
         if (s.fullScreen) {
             sheet->back();

@@ -1,3 +1,4 @@
+#include "wallet/accounts/AccountTexts.h"
 #include "wallet/public/QMAccountInfo.h"
 #include "wallet/public/QMTransactionRecords.h"
 #include "wallet/records/QMOrderOrigin.h"
@@ -149,6 +150,44 @@ TEST_F(WalletRecordsTest, ReplyRecordsReadNumbersAndTexts)
         QMAccountDetail::modelWithDic(reply);
         EXPECT_TRUE(QMAccountInfo::modelWithDic(reply).sum.isZero()) << text;
     }
+}
+
+// The service may send more places than a unit holds: they round half up to the unit's places
+// instead of the amount reading as 0.
+TEST_F(WalletRecordsTest, AmountsWithMorePlacesRoundToTheirUnit)
+{
+    struct Case {
+        base::Json sum;
+        long long type;
+        const char* card; // the card's balance: whole points, or money
+        int64_t fen; // what the pages read
+    };
+    const Case cases[] = {
+        {"12.345", 2, "¥ 12.35", 1235},
+        {12.345, 2, "¥ 12.35", 1235},
+        {"8.504", 2, "¥ 8.50", 850},
+        {"5000.004", 1, "5000", 500000},
+        {"1280.504", 1, "1281", 128050},
+        {"abc", 2, "¥ 0.00", 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.sum.dump());
+        const QMAccount account = QMAccount::modelWithDic({{"currency_type", test.type}, {"sum", test.sum}});
+        EXPECT_EQ(accounttexts::cardOf(account).balance, test.card);
+        const QMAccountInfo info
+            = QMAccountInfo::modelWithDic({{"currency_type", std::to_string(test.type)}, {"sum", test.sum}});
+        EXPECT_EQ(info.sum.units(), test.fen);
+        const QMAccountDetail line = QMAccountDetail::modelWithDic(
+            {{"currency_type", std::to_string(test.type)}, {"integral", test.sum}});
+        EXPECT_EQ(line.integral.units(), test.fen);
+    }
+
+    // A charge order's amount to the fen; one that does not read is none, not 0.00.
+    EXPECT_EQ(QMOrder::modelWithDic({{"pay_money", 8.505}}).pay_money, Money::fromUnits(851));
+    EXPECT_EQ(QMOrder::modelWithDic({{"pay_money", "8.505"}, {"integral", "85.5"}}).integral,
+        Points::fromUnits(86));
+    EXPECT_FALSE(QMOrder::modelWithDic({{"pay_money", "8.5元"}}).pay_money);
+    EXPECT_FALSE(QMOrder::modelWithDic(base::Json::object()).pay_money);
 }
 
 TEST_F(WalletRecordsTest, APaymentCodeIsItsChargeCodePlusFive)

@@ -52,7 +52,10 @@ protected:
         LinkRouterTest::TearDown();
     }
 
-    std::string host() const { return "http://" + const_cast<BridgeRequestsTest*>(this)->server().hostPort(); }
+    std::string host() const
+    {
+        return "http://" + const_cast<BridgeRequestsTest*>(this)->server().hostPort();
+    }
 
     // The next answer the page gets.
     std::string answer()
@@ -128,7 +131,8 @@ TEST_F(BridgeRequestsTest, AjaxChoosesItsMethodAndTakesOnlyJsonSentAsHtml)
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].method, c.sentAs);
         const auto& fields = std::string(c.sentAs) == "POST" ? requests[0].form : requests[0].query;
-        EXPECT_EQ(fields, (std::vector<std::pair<std::string, std::string>>{{"n", "2"}, {"word", "山 & 水"}}));
+        EXPECT_EQ(
+            fields, (std::vector<std::pair<std::string, std::string>>{{"n", "2"}, {"word", "山 & 水"}}));
         if (c.answered) {
             auto json = successJson(statement, url);
             ASSERT_TRUE(json) << statement;
@@ -162,8 +166,8 @@ TEST_F(BridgeRequestsTest, AjaxFailsOnTimeOutDroppedConnectionAndAddressesOffThe
 
     // Only the web's own addresses are asked: a local file is never read into the page.
     server().clearRequests();
-    for (const std::string& address : {std::string("file:///etc/hostname"), std::string("ftp://127.0.0.1/x"),
-             std::string("")}) {
+    for (const std::string& address :
+        {std::string("file:///etc/hostname"), std::string("ftp://127.0.0.1/x"), std::string("")}) {
         KRHtmlToApp::ajax({{"url", address}}, page);
         EXPECT_EQ(answer(), "javascript:vl.fail('" + address + "',);");
     }
@@ -248,7 +252,7 @@ TEST_F(BridgeRequestsTest, VlApiHealsAnExpiredSessionAndStillAnswersThePage)
     waitUntilIdle();
 }
 
-TEST_F(BridgeRequestsTest, SessionAndFilesStayOffForeignPages)
+TEST_F(BridgeRequestsTest, RequestsAndFilesStayOffForeignPages)
 {
     logIn();
     server().on("/elsewhere.html", [](const standin::Request&) {
@@ -259,22 +263,20 @@ TEST_F(BridgeRequestsTest, SessionAndFilesStayOffForeignPages)
     ASSERT_TRUE(pumpUntil([&] { return !server().requests("/elsewhere.html").empty(); }));
     waitUntilIdle();
     server().clearRequests();
+    const size_t answers = page->evaluatedScripts().size();
     const std::string calls[] = {
         "vaz://wy.vlApi?" + base::percentEncode(R"({"action":"lbbs/bridge_echo"})") + "#",
         "vaz://wy.openFile?" + base::percentEncode(R"({"fid":"7712","fname":"a.pdf"})") + "#",
+        "vaz://wy.ajax?" + base::percentEncode(base::Json{{"url", host() + "/bridge/ajax/html"}}.dump())
+            + "#",
     };
     for (const std::string& call : calls) {
         SCOPED_TRACE(call);
         EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr(call, asking, page, ui::WebFrame::mainFrame()));
     }
-    // The page's own requests stay open to it.
-    const std::string url = host() + "/bridge/ajax/html";
-    EXPECT_TRUE(KRHtmlToApp::isJsWithUrlStr(
-        "vaz://wy.ajax?" + base::percentEncode(base::Json{{"url", url}}.dump()) + "#", asking, page,
-        ui::WebFrame::mainFrame()));
-    EXPECT_TRUE(successJson(answer(), url));
     waitUntilIdle();
-    EXPECT_EQ(server().requests().size(), 1u);
+    EXPECT_TRUE(server().requests().empty());
+    EXPECT_EQ(page->evaluatedScripts().size(), answers);
     EXPECT_TRUE(alertsOnScreen().empty());
 }
 

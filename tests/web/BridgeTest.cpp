@@ -14,11 +14,16 @@
 
 #include "base/Bundle.h"
 #include "base/Text.h"
+#include "gfx/Image.h"
+#include "kits/KitCalls.h"
 #include "kits/ProgressHUD.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
 #include "ui/WebView.h"
 #include "ui/Window.h"
+
+#include <set>
+#include <sstream>
 
 using namespace velmora::test;
 using web::BridgeAction;
@@ -260,6 +265,131 @@ public:
     void setHideShare(bool hide) override { steps.push_back(hide ? "hide" : "show"); }
     void hideShareCell() override { steps.push_back("cell"); }
 };
+
+// A document of another origin inside a site page, or one the engine cannot name, gets nothing from any
+// action: no answer, nothing sent to the service, no screen, dialog, share or bar change, and the web
+// view is told the call was not handled, as for any refused call. The same calls from the site page act.
+TEST_F(BridgeTest, NoActionActsForADocumentOffTheSite)
+{
+    logIn();
+    const std::string w = "vaz://wy.";
+    const std::string share = escaped(R"({"title":"T","text":"C","url":"http://x/","imgUrl":""})") + "#";
+    const std::string buy = escaped(R"({"integral":5,"currency_id":"3","currency_type":1})");
+    const std::string picture = "file://"
+        + KRHtmlToApp::filePathWithImage(gfx::Image::solidColor(gfx::Color::rgb(200, 30, 30), {16, 16}));
+    const base::Json ajax = {{"url", baseUrl() + "/probe"}, {"method", "GET"},
+        {"value", base::Json::object()}, {"host", server().hostPort()}};
+    const base::Json api
+        = {{"action", "lbbs/frame_probe"}, {"value", base::Json::object()}, {"host", server().hostPort()}};
+    const std::string calls[] = {
+        w + "getLocation",
+        w + "previewImage?" + escaped(R"({"current":"a","urls":["a"]})") + "#",
+        w + "openFile?" + escaped(R"({"fname":"a.pdf","fid":"7","fsize":"10","fmd5":"x"})") + "#",
+        w + "choseImage?0",
+        w + "choseImage?1",
+        w + "getLogin",
+        w + "register",
+        w + "getAppSettings",
+        w + "uploadImage?1?" + picture,
+        w + "ajax?" + escaped(ajax.dump()) + "#",
+        w + "vlApi?" + escaped(api.dump()) + "#",
+        w + "shareToWechatMoments?" + share,
+        w + "shareToQZone?" + share,
+        w + "shareToQQ?" + share,
+        w + "shareToWechat?" + share,
+        w + "onShare?" + share,
+        w + "scanQRCode?1?&scan=1",
+        w + "hideTitleView",
+        w + "hideShareBtn",
+        w + "showTitleView",
+        w + "closeWindow",
+        w + "showMsg?hello",
+        w + "shareToPost?" + escaped(R"({"title":"T","text":"C"})") + "#",
+        w + "exchange?" + buy,
+        w + "pointsPay=" + buy,
+    };
+    // Every action of the dispatch, each by a call it takes.
+    std::set<BridgeAction> covered;
+    for (const std::string& url : calls) {
+        const web::BridgeCall call = web::parseBridgeCall(url);
+        EXPECT_TRUE(call.accepted) << url;
+        covered.insert(call.action);
+    }
+    for (auto action = static_cast<uint8_t>(BridgeAction::getLocation);
+         action <= static_cast<uint8_t>(BridgeAction::pointsPay); ++action)
+        EXPECT_TRUE(covered.contains(static_cast<BridgeAction>(action))) << action;
+
+    // The site page sits on a post page pushed over a list, as a page inside a post would.
+    std::shared_ptr<ui::NavigationController> navigation;
+    std::shared_ptr<SharingPage> post;
+    const auto build = [&] {
+        if (auto dialog = KRHtmlToApp::textDialog())
+            dialog->removeFromSuperview();
+        navigation = std::make_shared<ui::NavigationController>(std::make_shared<KRViewController>());
+        window->setRootViewController(navigation);
+        post = std::make_shared<SharingPage>();
+        navigation->pushViewController(post, false);
+        post->view()->addSubview(page);
+        KRHtmlToApp& bridge = KRHtmlToApp::sharedKRHtmlToApp();
+        bridge.setWebView(nullptr);
+        bridge.setUrlStr("");
+        settle();
+    };
+    // The title bar starts as the call would change it.
+    const auto setBar = [&](const std::string& url) {
+        navigation->setNavigationBarHidden(
+            web::parseBridgeCall(url).action == BridgeAction::showTitleView, false);
+    };
+    // What any action could change, in one line.
+    const auto world = [&] {
+        settle();
+        waitUntilIdle();
+        settle();
+        KRHtmlToApp& bridge = KRHtmlToApp::sharedKRHtmlToApp();
+        std::ostringstream seen;
+        seen << server().requests().size() << " requests, " << page->evaluatedScripts().size() << " answers, "
+             << kits::CallLog::all().size() << " kit calls, " << handler->calls.size() << " handled, "
+             << navigation->viewControllers().size() << " screens, " << post->steps.size()
+             << " share steps, bar " << (navigation->isNavigationBarHidden() ? "hidden" : "shown")
+             << ", bridge page " << (bridge.webView() ? "set" : "none") << ", pay address \""
+             << bridge.urlStr() << "\"" << (ui::Application::shared().isTerminated() ? ", terminated" : "")
+             << "; " << ui.describeScreen();
+        return seen.str();
+    };
+
+    const std::string port = std::to_string(server().port());
+    const ui::WebFrame elsewhere[] = {
+        {false, "http://127.0.0.2:" + port + "/ad.html"},
+        {std::nullopt, "http://127.0.0.2:" + port + "/"},
+        {},
+    };
+    // The families' own work stands behind the calls here: whatever ran would show.
+    KRHtmlToApp::setBridgeHandler(nullptr);
+    build();
+    for (const ui::WebFrame& frame : elsewhere) {
+        for (const std::string& url : calls) {
+            SCOPED_TRACE(frame.address.value_or("(unnamed)") + " " + url.substr(0, 40));
+            setBar(url);
+            const std::string before = world();
+            EXPECT_FALSE(KRHtmlToApp::isJsWithUrlStr(url, post, page, frame));
+            const std::string after = world();
+            EXPECT_EQ(after, before);
+            if (after != before)
+                build();
+        }
+    }
+    EXPECT_TRUE(server().requests("/probe").empty());
+    EXPECT_TRUE(server().requests("lbbs/frame_probe").empty());
+
+    KRHtmlToApp::setBridgeHandler(handler);
+    for (const std::string& url : calls) {
+        build();
+        setBar(url);
+        const std::string before = world();
+        KRHtmlToApp::isJsWithUrlStr(url, post, page, ui::WebFrame::mainFrame());
+        EXPECT_NE(world(), before) << url;
+    }
+}
 
 TEST_F(BridgeTest, HideShareReachesThePostPage)
 {

@@ -20,6 +20,7 @@
 #include "kits/ProgressHUD.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
+#include "ui/Label.h"
 #include "ui/WebView.h"
 
 #include <set>
@@ -169,6 +170,13 @@ protected:
         auto shown = kits::ProgressHUD::sharedHUD();
         return shown ? shown->labelText() : std::string();
     }
+    // The mark over the HUD's text: "✓" for a success, "!" for a notice, "" for none.
+    std::string hudMark()
+    {
+        auto shown = kits::ProgressHUD::sharedHUD();
+        auto mark = shown ? std::dynamic_pointer_cast<ui::Label>(shown->customView()) : nullptr;
+        return mark ? mark->text() : std::string();
+    }
 
     // The bridge's answers in the page (not the browser's own scripts).
     std::vector<std::string> pageAnswers()
@@ -277,6 +285,25 @@ TEST_F(ShopPaymentTest, ExchangeWithEnoughPointsConfirmsCreatesPaysAndReloads)
     EXPECT_EQ(paid.param("uid"), "777") << "the member the wallet named, not the page's";
     EXPECT_EQ(paid.param("token"), "tk");
     EXPECT_EQ(server().requests(kPayment).size(), 1u);
+}
+
+TEST_F(ShopPaymentTest, AnOrderTheWalletDidNotCreateIsNotPaid)
+{
+    for (const base::Json& ret : {base::Json(0), base::Json(-1), base::Json("-3")}) {
+        SCOPED_TRACE(ret.dump());
+        balanceIs("5");
+        EXPECT_FALSE(pageAsks(address("exchange", purchaseOf("sign_pay", "5", 1))));
+        ASSERT_TRUE(pumpUntil([&] { return !alerts().empty(); }));
+        server().enqueue(kCreate,
+            standin::Reply::json({{"ret", ret}, {"msg", "订单未创建"}, {"order_sn", "S1"}, {"pay_money", 5}}));
+        answer(alerts().front(), "确定");
+        ASSERT_TRUE(pumpUntil([&] { return hud() == "订单未创建"; }));
+        waitUntilIdle();
+        EXPECT_TRUE(server().requests(kPayment).empty());
+        EXPECT_EQ(pageLoads(), 1u);
+        kits::ProgressHUD::dismiss();
+        settle();
+    }
 }
 
 TEST_F(ShopPaymentTest, DecliningAConfirmationPaysNothing)
@@ -472,6 +499,7 @@ TEST_F(ShopPaymentTest, AMoneyOrderReplyThatCannotBeShownIsNoTrade)
         {"amount that does not read", {{"ret", "1"}, {"order_sn", "M1"}, {"pay_money", "lots"}}, "网络繁忙",
             false},
         {"negative amount", {{"ret", 1}, {"order_sn", "M1"}, {"pay_money", "-1"}}, "网络繁忙", false},
+        {"negative ret", {{"ret", -1}, {"order_sn", "M1"}, {"pay_money", "12.50"}}, "网络繁忙", false},
         {"session error", {{"ret", "session_error"}, {"msg", "请登录"}}, "余额不足", true},
         {"no ret", {{"order_sn", "M1"}, {"pay_money", "12.50"}}, "余额不足", true},
     };
@@ -684,12 +712,15 @@ TEST_F(ShopPaymentTest, TheBrowserReloadsAfterEveryPaymentAnswerOnly)
         std::optional<standin::Reply> paid;
         const char* shows;
         bool reloads;
+        // A payment made shows as a success; anything else as a notice.
+        const char* mark = "!";
     };
     auto order = [](const base::Json& payMoney) {
         return standin::Reply::json({{"ret", 1}, {"order_sn", "S1"}, {"pay_money", payMoney}});
     };
     const Case cases[] = {
-        {"paid", order("8"), standin::Reply::json({{"ret", 1}, {"msg", "支付成功"}}), "支付成功", true},
+        {"paid", order("8"), standin::Reply::json({{"ret", 1}, {"msg", "支付成功"}}), "支付成功", true,
+            "\u2713"},
         {"payment refused", order("8"), standin::Reply::json({{"ret", 0}, {"msg", "密码错误"}}), "密码错误",
             true},
         {"payment session error", order(8),
@@ -725,6 +756,9 @@ TEST_F(ShopPaymentTest, TheBrowserReloadsAfterEveryPaymentAnswerOnly)
         waitUntilIdle();
         settle();
         EXPECT_EQ(hud(), test.shows);
+        if (!std::string(test.shows).empty()) {
+            EXPECT_EQ(hudMark(), test.mark);
+        }
         EXPECT_EQ(pageLoads(), test.reloads ? 1u : 0u);
         EXPECT_EQ(server().requests(kCreate).size(), 1u);
         EXPECT_EQ(server().requests(kPayment).size(), test.paid ? 1u : 0u) << "never a second payment";

@@ -162,15 +162,20 @@ TEST_F(BridgePageTest, AnswerKeysThatWouldEndTheStatementArriveAsTheyWereSent)
     }
 }
 
-// A page of another origin (the same host, another port) inside the community page: its calls that
-// spend the member's session, files or money send nothing, whether it navigates itself or frames of
-// its own; the community page's own calls still go out.
-TEST_F(BridgePageTest, AFrameOfAnotherOriginCannotSpendTheMembersSession)
+// A page of another origin (the same host, another port) inside the community page: none of its calls
+// acts, whether it navigates itself or frames of its own: nothing is sent, nothing answered; the
+// community page's own calls still go out.
+TEST_F(BridgePageTest, AFrameOfAnotherOriginGetsNothingFromTheClient)
 {
     const std::string picture = "file://"
         + KRHtmlToApp::filePathWithImage(gfx::Image::solidColor(gfx::Color::rgb(200, 30, 30), {16, 16}));
+    const std::string site = KRAppSetting::communitySiteBase();
+    const std::string probe = site.substr(0, site.find('/', site.find("://") + 3)) + "/frame_ajax";
     const std::string calls
         = "callWith('vlApi', {action: 'lbbs/frame_probe', value: {}, host: location.host});"
+          "callWith('ajax', {url: '"
+        + probe
+        + "', method: 'GET', value: {}, host: location.host});"
           "callWith('openFile', {fid: '7', fname: 'a.pdf'});"
           "call('vaz://wy.uploadImage?0?"
         + picture
@@ -187,18 +192,21 @@ TEST_F(BridgePageTest, AFrameOfAnotherOriginCannotSpendTheMembersSession)
           "function callWith(action, o) {"
           " call('vaz://wy.' + action + '?' + encodeURIComponent(JSON.stringify(o)) + '#'); }"
         + calls
-        + "location.href = 'vaz://wy.vlApi?' + encodeURIComponent(JSON.stringify("
+        + "call('vaz://wy.getLocation'); call('vaz://wy.getAppSettings');"
+          "location.href = 'vaz://wy.vlApi?' + encodeURIComponent(JSON.stringify("
           "{action: 'lbbs/frame_probe', value: {}, host: location.host})) + '#';"
-          // Answered into the community page once everything before it was decided.
-          "setTimeout(function () { call('vaz://wy.getLocation'); }, 0);"
+          // The community page asks for its position once everything before it was decided.
+          "setTimeout(function () { parent.postMessage('ad-done', '*'); }, 0);"
           "</script></body>";
     other.on("/ad.html", [ad](const standin::Request&) { return standin::Reply::text(ad, "text/html"); });
     const std::string adAddress = "http://" + other.hostPort() + "/ad.html";
-    ASSERT_NE(adAddress.substr(0, adAddress.find("/ad.html")) + "/", KRAppSetting::communitySiteBase());
+    ASSERT_NE(adAddress.substr(0, adAddress.find("/ad.html")) + "/", site);
 
     open(2);
-    run("var ad = document.createElement('iframe'); ad.src = '" + adAddress
-        + "'; document.body.appendChild(ad);");
+    run("window.addEventListener('message', function (e) {"
+        " if (e.data === 'ad-done') call('vaz://wy.getLocation'); });"
+        "var ad = document.createElement('iframe'); ad.src = '"
+        + adAddress + "'; document.body.appendChild(ad);");
     const auto positions = [this] {
         const base::Json list = recorded();
         return std::count_if(list.begin(), list.end(),
@@ -206,14 +214,18 @@ TEST_F(BridgePageTest, AFrameOfAnotherOriginCannotSpendTheMembersSession)
     };
     ASSERT_TRUE(pumpUntil([&] { return positions() == 2; })) << recorded().dump();
     EXPECT_EQ(other.requests("/ad.html").size(), 1u);
+    waitUntilIdle();
+    // The page's own two answers at load and the position it asked for: none for the frame.
+    EXPECT_EQ(recorded().size(), 3u) << recorded().dump();
 
     const auto sent = [this] {
         return std::vector<size_t>{server().requests("lbbs/frame_probe").size(),
             server().requests("upload/get_signa").size(), server().requests("comm/comm_up_img").size(),
             server().requests("/wallet/user/account_info").size()};
     };
+    EXPECT_EQ(sent(), std::vector<size_t>(4, 0));
 
-    // The community page's own calls, the same ones.
+    // The community page's own calls, the same ones (this fixture's page requests fail at once).
     run(calls);
     const std::vector<size_t> own = {1, 1, 1, 2};
     ASSERT_TRUE(pumpUntil(
@@ -222,6 +234,7 @@ TEST_F(BridgePageTest, AFrameOfAnotherOriginCannotSpendTheMembersSession)
             return std::equal(own.begin(), own.end(), now.begin(), std::less_equal<>());
         },
         20));
+    ASSERT_TRUE(pumpUntil([&] { return answerFor(recorded(), "fail", probe); }));
     waitUntilIdle();
     EXPECT_EQ(sent(), own);
 }

@@ -366,7 +366,8 @@ void PostStore::makeReplies(StoredPost& post)
             reply.imageSizes = sizesOf(reply.content);
         } else if ((seed >> 32) % 17 == 1) {
             reply.voiceId = std::to_string(3000 + (seed >> 40) % 50);
-            reply.voiceLength = std::to_string(2 + (seed >> 44) % 40);
+            // Lengths are milliseconds: two to forty-one seconds.
+            reply.voiceLength = std::to_string((2 + (seed >> 44) % 40) * 1000);
         }
         // A third of the replies are answered, by one to three others.
         if ((seed >> 48) % 3 == 0) {

@@ -375,15 +375,8 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         if (auto reply = visitors_.answer(request, wallet_))
             return reply;
         if (auto reply
-            = people_.findingAnswer(request, {sessionUser(request), rightsOf(sessionUser(request)).pm},
-                [this, user = sessionUser(request)](const std::string& channel) {
-                    const Rights rights = rightsOf(user);
-                    return (rights.pm == 0 || rights.pm == 1) && rights.manages(channel);
-                })) {
-            if (action == "pindao/pd_manager_set")
-                noteManagerSet(request, *reply);
+            = people_.findingAnswer(request, {sessionUser(request), rightsOf(sessionUser(request)).pm}))
             return reply;
-        }
         // The personal pages: before the channel mutes, which need a channel.
         if (auto reply = people_.answer(request, {sessionUser(request), rightsOf(sessionUser(request)).pm}))
             return reply;

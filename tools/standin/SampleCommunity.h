@@ -115,8 +115,6 @@ private:
     // for another route.
     std::optional<Reply> staffAnswer(const Request& request);
     void loadStaff(const base::Json& sample);
-    // A manager appointed by "pindao/pd_manager_set" joins the channel's staff.
-    void noteManagerSet(const Request& request, const Reply& reply);
     // The review of certification posts (SampleReview.cpp); nullopt for another route.
     std::optional<Reply> reviewAnswer(const Request& request);
     // What the member of a session may do: 0 creator, 1 super manager, 2 manager, -1 anyone else.

@@ -86,8 +86,7 @@ void SamplePeople::addNews(base::Json& status, const std::string& uid) const
     status["nf_new"] = news == news_.end() ? 0 : news->second.second;
 }
 
-std::optional<Reply> SamplePeople::findingAnswer(const Request& request, const Asker& asker,
-    const std::function<bool(const std::string& channel)>& leadsChannel)
+std::optional<Reply> SamplePeople::findingAnswer(const Request& request, const Asker& asker)
 {
     if (!request.api)
         return std::nullopt;
@@ -95,22 +94,12 @@ std::optional<Reply> SamplePeople::findingAnswer(const Request& request, const A
     const bool groups
         = route == "sns/good_friends" || route == "sns/net_friends" || route == "sns/unkown_friends";
     const bool known = groups || route == "sns/get_mkf_reqs" || route == "sns/rsp_mkf_req"
-        || route == "c/nearby_users" || route == "sns/recommend_friends" || route == "sns/search_users"
-        || route == "pindao/pd_manager_set";
+        || route == "c/nearby_users" || route == "sns/recommend_friends" || route == "sns/search_users";
     if (!known)
         return std::nullopt;
     const long long now = std::chrono::duration_cast<std::chrono::seconds>(
         std::chrono::system_clock::now().time_since_epoch())
                               .count();
-    if (route == "pindao/pd_manager_set") {
-        // Asked before the lock: the rights live with the accounts.
-        if (asker.uid.empty() || !leadsChannel(request.param("kind_id")))
-            return Reply::json(refusal("您没有设置管理员的权限"));
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!members_.count(request.param("uid")))
-            return Reply::json(refusal("用户不存在"));
-        return Reply::json(done("设置管理员成功"));
-    }
     std::lock_guard<std::mutex> lock(mutex_);
 
     if (route == "sns/search_users") {

@@ -38,7 +38,6 @@ namespace standin {
 //   "c/nearby_users"         the members placed around the sent position, nearest first
 //   "sns/recommend_friends"  the asker's recommended members, "not_have" 1 at the end
 //   "sns/search_users"       members whose name holds "key" (every member for ""), 20 a page
-//   "pindao/pd_manager_set"  only for the creator or a super manager of the channel
 // Pending requests and new friends also count in the user-status reply ("freq_cnt", "gf_new", "nf_new").
 // The acting member is always the session's, whatever "uid" a request claims.
 class SamplePeople {
@@ -56,9 +55,8 @@ public:
 
     void load(const base::Json& members, const base::Json& people);
     std::optional<Reply> answer(const Request& request, const Asker& asker);
-    // Finding members; `leadsChannel` tells whether the asker is a channel's creator or super manager.
-    std::optional<Reply> findingAnswer(const Request& request, const Asker& asker,
-        const std::function<bool(const std::string& channel)>& leadsChannel);
+    // Finding members.
+    std::optional<Reply> findingAnswer(const Request& request, const Asker& asker);
     // Puts the member's pending requests and new friends into a user-status reply.
     void addNews(base::Json& status, const std::string& uid) const;
     // Called with the member and the new image id after an avatar change.

@@ -1,5 +1,7 @@
-// A channel's managers and fans, and the lists of certification channels: their notices, the members'
-// applications and each member's certification channels (staff.json). Rights go by the session.
+// A channel's managers and fans (a manager appointed joins the staff and leaves the fans' list), and
+// the lists of certification channels: their notices, the members' applications (all of them for the
+// channel's reviewers, a member's own for anyone else) and each member's certification channels
+// (staff.json). Rights go by the session.
 
 #include "standin/Answers.h"
 #include "standin/SampleCommunity.h"
@@ -8,6 +10,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
+#include <set>
 
 namespace standin {
 
@@ -37,33 +41,6 @@ void SampleCommunity::loadStaff(const base::Json& sample)
     staff_ = sample.is_object() ? sample : base::Json::object();
 }
 
-void SampleCommunity::noteManagerSet(const Request& request, const Reply& reply)
-{
-    const auto body = base::parseJson(reply.body);
-    if (!body || base::longLongValue(*body, "ret") == 0)
-        return;
-    const std::string uid = request.param("uid");
-    std::string name;
-    long long tx = 0;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (const auto& member : members_)
-            if (base::stringValue(member.record, "phone_uid") == uid) {
-                name = base::stringOr(member.record, "user_name", "");
-                tx = base::longLongValue(member.record, "img_id");
-            }
-    }
-    std::lock_guard<std::mutex> lock(staffMutex_);
-    base::Json& managers = staff_["channels"][request.param("kind_id")]["managers"];
-    if (!managers.is_array())
-        managers = base::Json::array();
-    for (const auto& manager : managers)
-        if (base::stringValue(manager, "uid") == uid)
-            return;
-    managers.push_back({{"uid", countParam(uid, 0, 999999999)}, {"name", name}, {"tx_id", tx}, {"user_level", 1},
-        {"pm", 2}, {"ago", 0}});
-}
-
 std::optional<Reply> SampleCommunity::staffAnswer(const Request& request)
 {
     if (!request.api)
@@ -86,15 +63,19 @@ std::optional<Reply> SampleCommunity::staffAnswer(const Request& request)
             pm = 0;
         std::vector<base::Json> fans;
         if (staff) {
+            std::set<std::string> staffUids;
             if (const base::Json* list = base::find(*staff, "managers"); list && list->is_array())
                 for (const auto& manager : *list) {
                     managers.push_back(memberRecord(manager, "jia_time", now));
+                    staffUids.insert(base::stringValue(manager, "uid"));
                     if (pm < 0 && !viewer.empty() && base::stringValue(manager, "uid") == viewer)
                         pm = base::longLongValue(manager, "pm");
                 }
+            // A manager is listed with the staff, not again among the fans.
             if (const base::Json* list = base::find(*staff, "fans"); list && list->is_array())
                 for (const auto& fan : *list)
-                    fans.push_back(memberRecord(fan, "save_time", now));
+                    if (!staffUids.count(base::stringValue(fan, "uid")))
+                        fans.push_back(memberRecord(fan, "save_time", now));
         }
         const long long begin = countParam(request.param("begin"), 0, 1000000);
         long long length = countParam(request.param("plen"), 10, 100);
@@ -106,6 +87,40 @@ std::optional<Reply> SampleCommunity::staffAnswer(const Request& request)
         if (begin + length >= static_cast<long long>(fans.size()))
             body["not_have"] = 1;
         return Reply::json(body);
+    }
+
+    if (route == "pindao/pd_manager_set") {
+        const std::string channel = request.param("kind_id");
+        const Rights rights = rightsOf(sessionUser(request));
+        // The channel's creator or a super manager, as for removing one.
+        if (!rights.member || !((rights.pm == 0 || rights.pm == 1) && rights.manages(channel)))
+            return Reply::json(refusal("您没有设置管理员的权限"));
+        if (!channels_.channel(channel))
+            return Reply::json(refusal("频道不存在"));
+        const std::string uid = request.param("uid");
+        std::optional<base::Json> manager;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            for (const auto& member : members_)
+                if (base::stringValue(member.record, "phone_uid") == uid) {
+                    const long long level = base::longLongValue(member.me, "user_level");
+                    manager = base::Json{{"uid", base::longLongValue(base::Json(uid))},
+                        {"name", base::stringOr(member.record, "user_name", "")},
+                        {"tx_id", base::longLongValue(member.record, "img_id")},
+                        {"user_level", level > 0 ? level : 1}, {"pm", 2}, {"ago", 0}};
+                }
+        }
+        if (!manager)
+            return Reply::json(refusal("用户不存在"));
+        std::lock_guard<std::mutex> lock(staffMutex_);
+        base::Json& managers = staff_["channels"][channel]["managers"];
+        if (!managers.is_array())
+            managers = base::Json::array();
+        // Appointing a manager again changes nothing.
+        if (std::none_of(managers.begin(), managers.end(),
+                [&uid](const base::Json& held) { return base::stringValue(held, "uid") == uid; }))
+            managers.push_back(std::move(*manager));
+        return Reply::json(done("设置管理员成功"));
     }
 
     if (route == "pindao/pd_manager_del") {
@@ -136,6 +151,11 @@ std::optional<Reply> SampleCommunity::staffAnswer(const Request& request)
         const long long index = countParam(request.param("index"), 0, 1000000);
         long long size = countParam(request.param("size"), 10, 100);
         size = size < 1 ? 10 : size;
+        // Everybody reads the notices; the channel's reviewers read every application, any other
+        // member only their own, a visitor none.
+        const std::string viewer = sessionUser(request);
+        const Rights rights = rightsOf(viewer);
+        const bool reviewer = rights.member && rights.manages(channel);
         std::vector<std::string> ids;
         {
             std::lock_guard<std::mutex> lock(staffMutex_);
@@ -145,9 +165,11 @@ std::optional<Reply> SampleCommunity::staffAnswer(const Request& request)
                 for (const auto& id : *list)
                     ids.push_back(base::stringValue(id));
         }
-        base::Json list = base::Json::array();
-        for (long long i = index; i < index + size && i < static_cast<long long>(ids.size()); ++i)
-            posts_->withPost(ids[static_cast<size_t>(i)], [&](base::Json& post, base::Json& page) {
+        std::vector<base::Json> items;
+        for (const auto& id : ids)
+            posts_->withPost(id, [&](base::Json& post, base::Json& page) {
+                if (!notices && !reviewer && (viewer.empty() || base::stringValue(post, "uid") != viewer))
+                    return;
                 base::Json item = {{"post_id", post["post_id"]}, {"subject", post["subject"]},
                     {"content", post["content"]}, {"uid", post["uid"]}, {"user_name", post["user_name"]},
                     {"tx_id", post["tx_id"]}, {"user_level", post["user_level"]},
@@ -160,8 +182,11 @@ std::optional<Reply> SampleCommunity::staffAnswer(const Request& request)
                     item["auth_status"] = base::intValue(page, "auth_status");
                     item["reason"] = base::stringOr(post, "auth_reason", "");
                 }
-                list.push_back(std::move(item));
+                items.push_back(std::move(item));
             });
+        base::Json list = base::Json::array();
+        for (long long i = index; i < index + size && i < static_cast<long long>(items.size()); ++i)
+            list.push_back(std::move(items[static_cast<size_t>(i)]));
         return Reply::json({{"ret", 1}, {"msg", "ok"}, {"list", list}});
     }
 

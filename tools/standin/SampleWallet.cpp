@@ -19,6 +19,8 @@ const char* const kPrefix = "/wallet/";
 const char* const kPointsId = "3";
 const char* const kMoneyId = "4";
 constexpr long kRate = 10;
+// A charge credited to a balance that still falls short of the order it was to pay.
+const char* const kChargedNotPaid = "充值已到账,余额不足以支付订单";
 
 bool isPostAction(const std::string& action)
 {
@@ -432,14 +434,7 @@ std::string SampleWallet::settle(const std::string& orderSn)
     }
     if (pending && !charge.points)
         charge.need = pending->moneyAmount;
-    {
-        const Purse before = purses_[charge.payer];
-        const std::optional<Money> gain = charge.points ? charge.charged.times(kRate) : charge.charged;
-        const Money have = charge.points ? Money::fromUnits(before.points.units() * 100) : before.money;
-        const std::optional<Money> after = gain ? have.plus(*gain) : std::nullopt;
-        if (!after || (!charge.plain && *after < charge.need))
-            return "充值金额不足";
-    }
+    // The charge is credited whatever it pays: the member has paid for it.
     Purse& payer = purses_[charge.payer];
     // A yuan buys kRate points.
     const std::optional<Money> gained = charge.points ? charge.charged.times(kRate) : charge.charged;
@@ -485,14 +480,14 @@ std::string SampleWallet::settle(const std::string& orderSn)
         auto left = payerNow.points.minus(order.pointsAmount);
         auto plus = payee.points.plus(order.pointsAmount);
         if (!left || left->isNegative() || !plus)
-            return "";
+            return kChargedNotPaid;
         payerNow.points = *left;
         payee.points = *plus;
     } else {
         auto left = payerNow.money.minus(order.moneyAmount);
         auto plus = payee.money.plus(order.moneyAmount);
         if (!left || left->isNegative() || !plus)
-            return "";
+            return kChargedNotPaid;
         payerNow.money = *left;
         payee.money = *plus;
     }
@@ -537,9 +532,12 @@ Reply SampleWallet::inAppHandle(const Request& request, const std::string& uid, 
     if (fresh.empty())
         return Reply::json(refusal("购买凭证已使用"));
     const std::string refused = settle(orderSn);
+    // A credited charge used its transaction, even when the order it was to pay stays unpaid; told
+    // again, it answers that the money has arrived.
+    if (found->second.paid)
+        creditedTransactions_.insert(fresh);
     if (!refused.empty())
         return Reply::json(refusal(refused));
-    creditedTransactions_.insert(fresh);
     return Reply::json({{"ret", 1}, {"msg", "充值成功"}});
 }
 

@@ -35,7 +35,8 @@ namespace standin {
 //   "transaction/ios_recharge" a plain charge of "integral" points for "pay_money" yuan
 //   "transaction/ios_handle", "transaction/ios_handle_pay_order"  a purchase of the App Store: the
 //                              receipt is verified with the store, each transaction credits once and
-//                              the pending order is paid once
+//                              the pending order is paid once, when the credited balance covers it
+//                              (a charge that falls short stays credited; the order stays unpaid)
 // The account pages (SampleWalletAccounts.cpp):
 //   "user/account_list"        the member's points and money accounts with their "sum"
 //   "user/currency_detailed_list" the entries of the account of "currency_type", newest first, "size"
@@ -179,7 +180,8 @@ private:
     Reply chargeOrder(const base::Json& record, const std::string& uid, const char* head);
     Reply inAppRecharge(const Request& request, const std::string& uid);
     Reply inAppHandle(const Request& request, const std::string& uid, bool paysOrder);
-    // Caller holds mutex_: credits the charge and pays its payment; empty when done.
+    // Caller holds mutex_: credits the charge, then pays its payment when the balance covers it;
+    // empty when both are done. A charge short of its payment stays credited.
     std::string settle(const std::string& orderSn);
 
     mutable std::mutex mutex_;

@@ -98,10 +98,10 @@ std::vector<std::string> longPressMenuKeys(
     const bool pinned = pinnedRow || (postFlag & Post::kFlagTop);
     const int managers = managerCount(pm, kindId);
     for (int i = 0; i < managers; ++i) {
-        keys.emplace_back(pinned ? "取消置顶" : "置顶");
-        keys.emplace_back("删除");
+        keys.emplace_back(pinned ? textKey("取消置顶") : textKey("置顶"));
+        keys.emplace_back(textKey("删除"));
     }
-    for (const char* key : {"查看", "收藏", "举报"})
+    for (const char* key : {textKey("查看"), textKey("收藏"), textKey("举报")})
         keys.emplace_back(key);
     return keys;
 }
@@ -143,9 +143,9 @@ base::Json managerMenuItems(bool creator, const std::string& pindaoName)
 const std::vector<Order>& circleOrders()
 {
     static const std::vector<Order> orders{
-        {"最新话题", "lbbs/new_bbs_posts2"},
-        {"最新回复", "lbbs/new_bbs_posts"},
-        {"热门话题", "lbbs/hot_bbs_posts2"},
+        {textKey("最新话题"), "lbbs/new_bbs_posts2"},
+        {textKey("最新回复"), "lbbs/new_bbs_posts"},
+        {textKey("热门话题"), "lbbs/hot_bbs_posts2"},
     };
     return orders;
 }
@@ -153,9 +153,9 @@ const std::vector<Order>& circleOrders()
 const std::vector<Order>& publicOrders()
 {
     static const std::vector<Order> orders{
-        {"最新话题", "lbbs/new_bbs_posts2"},
-        {"最新互动", "lbbs/new_bbs_posts"},
-        {"热门话题", "lbbs/hot_bbs_posts2"},
+        {textKey("最新话题"), "lbbs/new_bbs_posts2"},
+        {textKey("最新互动"), "lbbs/new_bbs_posts"},
+        {textKey("热门话题"), "lbbs/hot_bbs_posts2"},
     };
     return orders;
 }

@@ -224,6 +224,7 @@ void ChannelHomeViewController::setUpRefresh()
             [this](const base::Json& item) { appendPage(item); }},
         PageLoader::Options{.showsNoMoreData = true,
             .showsPlaceholder = false,
+            .shortPage = PageLoader::Options::ShortPage::EndsList,
             .writesCache =
                 [this](const base::Json& reply) {
                     return channelhome::writesListCache(themeTitleStr_, localizedStartingOrder(), reply);

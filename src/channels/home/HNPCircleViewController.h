@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/home/ChannelHomeViewController.h"
+#include "core/util/QLLocalizable.h"
 #include "posts/public/HNPCircleContentCell.h"
 
 #include <string>
@@ -19,7 +20,7 @@ public:
 protected:
     ClassState& shared() const override;
     const std::vector<channelhome::Order>& orders() const override { return channelhome::circleOrders(); }
-    const char* startingOrderKey() const override { return "最新回复"; }
+    const char* startingOrderKey() const override { return textKey("最新回复"); }
     void buildTitleView() override;
     bool isCircleHome() const override { return true; }
     void loadPickedOrder() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Label.h"
 #include "ui/ViewController.h"
 
 #include "base/Json.h"
@@ -22,7 +23,12 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
-    // Action of the back button the link router installs: closes what was presented.
+    // The back button of a loader at the root of a stack (the link router's, or its own).
+    static constexpr const char* kBackImage = "3.0-返回副本.png";
+    // How far above the middle the message of a loader that stays begins.
+    static constexpr double kMessageRise = 150;
+
+    // Action of the back button: closes what was presented.
     void back();
     // Pushes the home screen that the record's "k_status" selects; "未知频道" for an unknown kind.
     void PushByDict(const base::Json& dict);
@@ -36,7 +42,12 @@ private:
     std::string channelId() const;
     // Closes the presented stack the loader is the root of; leaves a pushed loader alone.
     void closeIfRoot(bool animated);
+    // Shows the bar, and a back button when the loader is the root of its stack and has none.
+    void ensureWayBack();
+    // The loader stays up: `message` in its middle, the record's channel name as its title.
+    void showStaying(const std::string& message, const base::Json& record);
 
     std::string kindId_;
     bool dismiss_ = false;
+    std::shared_ptr<ui::Label> messageLabel_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/home/ChannelHomeViewController.h"
+#include "core/util/QLLocalizable.h"
 
 #include "kits/ProgressHUD.h"
 
@@ -31,7 +32,7 @@ public:
 protected:
     ClassState& shared() const override;
     const std::vector<channelhome::Order>& orders() const override { return channelhome::publicOrders(); }
-    const char* startingOrderKey() const override { return "最新话题"; }
+    const char* startingOrderKey() const override { return textKey("最新话题"); }
     void buildTitleView() override;
     bool isCircleHome() const override { return false; }
     void loadPickedOrder() override;

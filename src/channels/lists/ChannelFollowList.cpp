@@ -31,8 +31,12 @@ ChannelFollowList::ChannelFollowList(std::string action)
                 if (!dataList_)
                     dataList_.emplace();
             }},
-        // An empty page is not a network failure: the list shows no placeholder.
-        PageLoader::Options{.showsPlaceholder = false, .usesHeader = false, .takesAnyRet = true})
+        // An empty page is not a network failure: the list shows no placeholder. The list has no end: a
+        // pull asks again, and the caption says when the last page was all there was.
+        PageLoader::Options{.showsPlaceholder = false,
+            .usesHeader = false,
+            .takesAnyRet = true,
+            .shortPage = PageLoader::Options::ShortPage::SaysEnd})
 {
 }
 

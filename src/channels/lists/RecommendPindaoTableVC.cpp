@@ -51,8 +51,9 @@ RecommendPindaoTableVC::Paging RecommendPindaoTableVC::paging()
         .read = [](const base::Json& item) -> std::optional<std::shared_ptr<Pindao>> {
             return Pindao::getPindaoByJson(item);
         },
-        // Failures show only in the footer's caption: an empty list is not a lost network.
-        .options = {.showsPlaceholder = false}};
+        // Failures show only in the footer's caption: an empty list is not a lost network. The list has
+        // no end: a pull asks again, and the caption says when the last page was all there was.
+        .options = {.showsPlaceholder = false, .shortPage = PageLoader::Options::ShortPage::SaysEnd}};
 }
 
 void RecommendPindaoTableVC::viewDidLoad()

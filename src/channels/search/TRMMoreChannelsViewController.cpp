@@ -4,14 +4,15 @@
 #include "discover/public/TRMSearchChannelCell.h"
 
 #include "core/net/ApiUrl.h"
+#include "core/util/QLLocalizable.h"
 #include "web/routes/HNPCircleJumpTool.h"
 
 TRMMoreChannelsViewController::TRMMoreChannelsViewController()
-    : TRMMoreSearchResultsOf({.placeholder = " 🔍请输入频道名称",
+    : TRMMoreSearchResultsOf({.placeholder = textKey(" 🔍请输入频道名称"),
         .iconIdentifier = "search-channels",
         .action = ApiUrl::searchAllChannelsStr(),
         .listKey = "kind_list",
-        .sectionTitle = "频道"})
+        .sectionTitle = textKey("频道")})
 {
     hidesBottomBarWhenPushed = true;
 }

@@ -10,6 +10,7 @@
 
 #include "core/app/KRAppSetting.h"
 #include "core/app/NotifyNames.h"
+#include "core/app/Permission.h"
 #include "core/net/ApiUrl.h"
 #include "core/stats/VLCollocInfoTool.h"
 #include "core/util/BrintUtil.h"
@@ -400,9 +401,11 @@ void HNPChannelViewController::create()
     ActionRequest::send(
         requestScope(), FetchUserPm{BrintUtil::getUdidStr()}, [this](const ActionResult<KrvUserPm>& result) {
             // A reply without a permission value grants nothing.
-            if (!result.isDone() || !result.data().ret || result.data().pm.empty())
+            const auto pm = result.isDone() && result.data().ret ? permission::readText(result.data().pm)
+                                                                 : std::nullopt;
+            if (!pm)
                 return;
-            userPm_ = result.data().pmValue();
+            userPm_ = *pm;
             creatChannel();
         });
 }

@@ -86,6 +86,8 @@ void ShequPindaoKindVC::setUpChannelPages()
             .firstPageBelow = 10,
             .showsPlaceholder = false,
             .failureCaptionState = std::nullopt,
+            // A pull on a short list asks it afresh: the caption only says it is all there is.
+            .shortPage = PageLoaderOptions::ShortPage::SaysEnd,
             // Every first page that carries its list is kept, an empty one too.
             .writesCache = [](const base::Json& reply) { return replyList(reply) != nullptr; },
             .storesCache =

@@ -317,6 +317,7 @@ KRWaterfallVC::Paging KRWaterfallVC::paging()
         .options = {.showsNoMoreData = true,
             .showsPlaceholder = false,
             .failureCaptionState = kits::RefreshState::WillRefresh,
+            .shortPage = PageLoader::Options::ShortPage::EndsList,
             .onReply =
                 [this](const base::Json&, bool succeeded) {
                     isClickedThemeTitle_ = false;

@@ -205,6 +205,7 @@ void MusicListCollectionController::setUpRefresh()
             .showsPlaceholder = false,
             .backFooter = true,
             .failureCaptionState = kits::RefreshState::WillRefresh,
+            .shortPage = PageLoader::Options::ShortPage::EndsList,
             .onReply = [this](const base::Json& reply, bool succeeded) { pageArrived(reply, succeeded); }});
     loader_->attach(collectionView());
     loader_->start();
@@ -333,7 +334,7 @@ void MusicListCollectionController::editBtnClick()
 void MusicListCollectionController::clickedThemeTitleBtn()
 {
     base::Json titles = base::Json::array();
-    for (const char* key : {"最新话题", "最新回复", "热门话题"})
+    for (const char* key : {textKey("最新话题"), textKey("最新回复"), textKey("热门话题")})
         titles.push_back({{"title", musicLocalized(key)}, {"image", ""}});
     themeTitleManagerView_ = std::make_shared<PindaoThemeTitleView>(titles, self());
     themeTitleManagerView_->show();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/util/QLLocalizable.h"
+
 #include <functional>
 #include <memory>
 
@@ -15,8 +17,8 @@ namespace composer_ask {
 // How a composer words "您是否要保存草稿?": the title over it and the button that keeps the draft
 // (the other is "取消").
 struct KeepDraftWording {
-    const char* title = "提示";
-    const char* keep = "确定";
+    const char* title = textKey("提示");
+    const char* keep = textKey("确定");
 };
 
 // "您是否要保存草稿?" as `wording` has it, answered to `delegate`.

@@ -234,7 +234,7 @@ void VoicePostingView::ChooseImagesToUpload()
     auto sheet
         = ui::AlertController::make(localized("上传新的频道图标"), "", ui::AlertControllerStyle::ActionSheet);
     std::weak_ptr<VoicePostingView> weak = self();
-    const char* sources[] = {"相册上传", "拍照上传"};
+    const char* sources[] = {textKey("相册上传"), textKey("拍照上传")};
     for (long index = 0; index < 2; ++index)
         sheet->addAction(ui::AlertAction::make(
             localized(sources[index]), ui::AlertActionStyle::Default, [weak, index](const auto&) {

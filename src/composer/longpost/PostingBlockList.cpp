@@ -115,12 +115,16 @@ std::shared_ptr<ui::TableViewCell> PostingViewController::cellForRowAtIndexPath(
     if (auto text = textBlock(item)) {
         auto cell = paid() ? PostingCellTableViewCell::CreateCellWithTableview(table,
                         std::static_pointer_cast<PostingCellTableViewCellDelegate>(self()), indexPath,
-                        kTextCellIdentifier, std::string("请输入付费内容"))
+                        kTextCellIdentifier, std::string(textKey("请输入付费内容")))
                            : PostingCellTableViewCell::CreateCellWithTableview(table,
                                std::static_pointer_cast<PostingCellTableViewCellDelegate>(self()), indexPath,
                                kTextCellIdentifier);
-        if (indexPath.row == 0)
+        if (indexPath.row == 0) {
             TextviewDic_[kFirstTextView] = cell->contentsVc();
+            // The prompt is for an empty body: over a template's text it would only stand in the way.
+            if (othersHoldText())
+                cell->contentsVc()->setPlaceholder({});
+        }
         cell->setPostText(text);
         cell->contentsVc()->accessibilityIdentifier = "composer-block-" + std::to_string(indexPath.row);
         TextviewDic_[blockKey(indexPath.row)] = cell->contentsVc();
@@ -149,6 +153,17 @@ std::shared_ptr<ui::TableViewCell> PostingViewController::cellForRowAtIndexPath(
             screen->removeAttachment(model);
     };
     return cell;
+}
+
+bool PostingViewController::othersHoldText() const
+{
+    if (!dataArray_)
+        return false;
+    const auto& items = *dataArray_;
+    for (size_t i = 1; i < items.size(); ++i)
+        if (auto text = textBlock(items[i]); text && !text->postContents.value_or("").empty())
+            return true;
+    return false;
 }
 
 double PostingViewController::heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath)

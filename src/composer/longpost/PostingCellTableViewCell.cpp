@@ -44,7 +44,8 @@ std::shared_ptr<PostingCellTableViewCell> PostingCellTableViewCell::CreateCellWi
         cell = make(identifier);
     cell->postingdelegate = std::move(delegate);
     cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
-    cell->contentsVc_->setPlaceholder(first ? localized(placehoder.value_or("请输入正文")) : std::string());
+    cell->contentsVc_->setPlaceholder(
+        first ? localized(placehoder.value_or(textKey("请输入正文"))) : std::string());
     return cell;
 }
 

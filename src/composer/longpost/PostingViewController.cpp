@@ -16,6 +16,7 @@
 #include "uikit/screens/HNPNavigationController.h"
 #include "uikit/screens/HNPTopWindowViewController.h"
 #include "uikit/screens/ScreenRouter.h"
+#include "uikit/support/KRVStaticUtil.h"
 #include "web/Routes.h"
 #include "web/routes/HNPCircleJumpTool.h"
 
@@ -261,7 +262,7 @@ void PostingViewController::sendPost()
         return;
     }
     const bool certification = selectedPindao_ && selectedPindao_->statusValue == kCertificationChannel;
-    if (certification && base::UserDefaults::standard().integerForKey("userPm") < 0) {
+    if (certification && KRVStaticUtil::storedUserPm() < 0) {
         auto alert = ui::AlertController::make("提示", "提交后申请将不可修改!");
         std::weak_ptr<PostingViewController> weak = self();
         alert->addAction(

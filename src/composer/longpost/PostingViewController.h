@@ -201,6 +201,8 @@ private:
     void keepCaretVisible(ui::TextView& textView);
     void storeText(const ui::TextView& textView);
     long rowOfCell(const ui::TableViewCell& cell) const;
+    // Whether a text block after the first holds text (a template's, an edited post's).
+    bool othersHoldText() const;
     void keyboardWillShow(const base::Notification& notification);
     void keyboardDidHide();
     void setBottomInset(double inset);

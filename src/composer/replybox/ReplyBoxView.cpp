@@ -157,8 +157,9 @@ const std::shared_ptr<ui::View>& ReplyBoxView::addView()
             const char* image;
             const char* pressed;
         };
-        const Tool tools[] = {{"图片", "图片_添加.png", "图片_添加_h.png"},
-            {"拍照", "拍照_添加.png", "拍照_添加_h.png"}, {"画板", "画板_添加.png", "画板_添加_h.png"}};
+        const Tool tools[] = {{textKey("图片"), "图片_添加.png", "图片_添加_h.png"},
+            {textKey("拍照"), "拍照_添加.png", "拍照_添加_h.png"},
+            {textKey("画板"), "画板_添加.png", "画板_添加_h.png"}};
         const double step = (boxScreenWidth() - 190) / 2 + 50;
         for (size_t i = 0; i < std::size(tools); ++i) {
             auto button

@@ -4,6 +4,7 @@
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
 
 ChannelHome channelHomeForKind(long kStatus)
 {
@@ -49,7 +50,7 @@ ChannelHome channelHomeForKind(long kStatus, ChannelOpener opener)
     if (opener == ChannelOpener::Loader) {
         home.animated = home.bit == 32 || home.bit == 64 || home.bit == 128;
         if (home.bit == 2)
-            home.titleKey = "图片圈子";
+            home.titleKey = textKey("图片圈子");
     }
     if (opener == ChannelOpener::Tab) {
         home.animated = false;

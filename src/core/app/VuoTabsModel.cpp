@@ -4,7 +4,8 @@
 
 namespace {
 
-// The hidden third entry is one community's event page; it is never shown.
+// The hidden third entry is one community's event page; it is never shown. The names are looked up
+// when the bar is built. textKeys: "推荐", "频道", "活动", "发现", "我的"
 constexpr const char* kBuiltInList = R"({"list":[
 {"tab_id":0,"imgID":"app_0","name":"推荐","page":{"url":"","isFistPage":false,"isShow":true}},
 {"tab_id":1,"imgID":"app_1","name":"频道","page":{"url":"","isFistPage":false,"isShow":true}},

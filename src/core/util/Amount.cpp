@@ -80,6 +80,12 @@ std::optional<std::string> plainText(double number)
 
 template <AmountUnit Unit> std::optional<Amount<Unit>> Amount<Unit>::parse(std::string_view text)
 {
+    return parseDecimal(text, false);
+}
+
+template <AmountUnit Unit>
+std::optional<Amount<Unit>> Amount<Unit>::parseDecimal(std::string_view text, bool round)
+{
     bool negative = false;
     if (!text.empty() && text.front() == '-') {
         negative = true;
@@ -93,18 +99,17 @@ template <AmountUnit Unit> std::optional<Amount<Unit>> Amount<Unit>::parse(std::
         || !allDigits(fraction))
         return std::nullopt;
 
-    // Fraction digits beyond the unit's may only be zeros: "30.000" points is thirty, "9.900" is 9.90.
+    // Fraction digits beyond the unit's may only be zeros ("30.000" points is thirty, "9.900" is 9.90),
+    // unless they round: then the first of them decides.
+    constexpr size_t places = Unit == AmountUnit::Fen ? kFractionDigits : 0;
+    const bool beyond
+        = fraction.size() > places && fraction.find_first_not_of('0', places) != std::string_view::npos;
+    if (beyond && !round)
+        return std::nullopt;
+    const uint64_t roundUp = beyond && fraction[places] >= '5' ? 1 : 0;
     uint64_t cents = 0;
-    if constexpr (Unit == AmountUnit::Point) {
-        if (fraction.find_first_not_of('0') != std::string_view::npos)
-            return std::nullopt;
-    } else {
-        if (fraction.size() > kFractionDigits
-            && fraction.find_first_not_of('0', kFractionDigits) != std::string_view::npos)
-            return std::nullopt;
-        for (size_t i = 0; i < kFractionDigits; ++i)
-            cents = cents * 10 + static_cast<uint64_t>(i < fraction.size() ? fraction[i] - '0' : 0);
-    }
+    for (size_t i = 0; i < places; ++i)
+        cents = cents * 10 + static_cast<uint64_t>(i < fraction.size() ? fraction[i] - '0' : 0);
 
     // The magnitude counts up to the lowest value's, which only a negative amount may reach.
     const uint64_t limit = negative ? kMinMagnitude : kMinMagnitude - 1;
@@ -115,7 +120,8 @@ template <AmountUnit Unit> std::optional<Amount<Unit>> Amount<Unit>::parse(std::
             return std::nullopt;
     }
     if (__builtin_mul_overflow(magnitude, kUnitsPerWhole<Unit>, &magnitude)
-        || __builtin_add_overflow(magnitude, cents, &magnitude) || magnitude > limit)
+        || __builtin_add_overflow(magnitude, cents, &magnitude)
+        || __builtin_add_overflow(magnitude, roundUp, &magnitude) || magnitude > limit)
         return std::nullopt;
     if (!negative)
         return Amount(static_cast<int64_t>(magnitude));
@@ -124,8 +130,26 @@ template <AmountUnit Unit> std::optional<Amount<Unit>> Amount<Unit>::parse(std::
 
 template <AmountUnit Unit> std::optional<Amount<Unit>> Amount<Unit>::fromJson(const base::Json& value)
 {
+    return readJson(value, false);
+}
+
+template <AmountUnit Unit> std::optional<Amount<Unit>> Amount<Unit>::roundedFromJson(const base::Json& value)
+{
+    return readJson(value, true);
+}
+
+template <AmountUnit Unit>
+std::optional<Amount<Unit>> Amount<Unit>::roundedFromJson(const base::Json& dict, std::string_view key)
+{
+    const base::Json* value = base::find(dict, key);
+    return value ? roundedFromJson(*value) : std::nullopt;
+}
+
+template <AmountUnit Unit>
+std::optional<Amount<Unit>> Amount<Unit>::readJson(const base::Json& value, bool round)
+{
     if (value.is_string())
-        return parse(value.get_ref<const std::string&>());
+        return parseDecimal(value.get_ref<const std::string&>(), round);
     if (value.is_number_unsigned()) {
         const auto number = value.get<uint64_t>();
         if (number >= kMinMagnitude)
@@ -139,7 +163,11 @@ template <AmountUnit Unit> std::optional<Amount<Unit>> Amount<Unit>::fromJson(co
         if (!std::isfinite(number))
             return std::nullopt;
         const std::optional<std::string> text = plainText(number);
-        return text ? parse(*text) : std::nullopt;
+        if (!text) {
+            // Too small to spell out: far below half a fen, it rounds to nothing.
+            return round && std::fabs(number) < 1 ? std::optional<Amount>(Amount()) : std::nullopt;
+        }
+        return parseDecimal(*text, round);
     }
     return std::nullopt;
 }

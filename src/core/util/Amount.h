@@ -35,6 +35,12 @@ public:
     static std::optional<Amount> fromJson(const base::Json& value);
     // The value under key of a reply object, read as fromJson does.
     static std::optional<Amount> fromJson(const base::Json& dict, std::string_view key);
+    // An amount of a service reply, which may carry more places than the unit holds: read as fromJson
+    // reads it, except that further fraction digits round half up (away from zero) to the unit's
+    // places ("8.505" is 8.51 money, "5000.5" is 5001 points). nullopt for anything else fromJson
+    // refuses, and when the rounded value passes 64 bits.
+    static std::optional<Amount> roundedFromJson(const base::Json& value);
+    static std::optional<Amount> roundedFromJson(const base::Json& dict, std::string_view key);
     // What a member typed, read by its leading plain decimal as a C reader of numbers would take it:
     // leading blanks and one sign allowed, then digits with at most one point ("12abc" is 12, "1e3"
     // is 1, ".5" is 0.50). Places beyond the unit's are rounded half up (away from zero). nullopt
@@ -65,6 +71,8 @@ public:
     friend constexpr bool operator==(Amount, Amount) = default;
 
 private:
+    static std::optional<Amount> parseDecimal(std::string_view text, bool round);
+    static std::optional<Amount> readJson(const base::Json& value, bool round);
     constexpr explicit Amount(int64_t units)
         : units_(units)
     {

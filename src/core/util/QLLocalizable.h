@@ -47,3 +47,10 @@ inline std::string localized(std::string_view key)
 {
     return QLLocalizable::localizedString(key);
 }
+
+// Marks a text that is looked up later, not where it stands (a table's entry, a variable's choices): it
+// is the key itself. scripts/check-texts reads these marks.
+constexpr const char* textKey(const char* key)
+{
+    return key;
+}

@@ -235,4 +235,35 @@ std::string toUpper(std::string_view text)
     return out;
 }
 
+namespace {
+
+bool continuesCharacter(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+} // namespace
+
+std::string_view utf8Head(std::string_view text, size_t characters)
+{
+    size_t seen = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!continuesCharacter(text[i]) && seen++ == characters)
+            return text.substr(0, i);
+    }
+    return text;
+}
+
+std::string_view utf8Tail(std::string_view text, size_t characters)
+{
+    if (characters == 0)
+        return text.substr(text.size());
+    size_t seen = 0;
+    for (size_t i = text.size(); i-- > 0;) {
+        if (!continuesCharacter(text[i]) && ++seen == characters)
+            return text.substr(i);
+    }
+    return text;
+}
+
 } // namespace base

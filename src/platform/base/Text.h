@@ -42,4 +42,9 @@ std::string replaceAll(std::string_view text, std::string_view from, std::string
 std::string toLower(std::string_view text);
 std::string toUpper(std::string_view text);
 
+// The first (or last) `characters` characters of the text, or all of it when it has no more. The
+// cut falls before a byte that starts a character, never inside a UTF-8 sequence.
+std::string_view utf8Head(std::string_view text, size_t characters);
+std::string_view utf8Tail(std::string_view text, size_t characters);
+
 } // namespace base

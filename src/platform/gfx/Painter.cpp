@@ -462,12 +462,7 @@ void Painter::drawText(std::string_view text, const Rect& rect, const Font& font
     pango_layout_set_font_description(layout, engine.description(font));
     ParagraphStyle style{options.lineSpacing, options.lineBreakMode, options.alignment};
     detail::applyParagraphStyle(layout, rect.size, style, options.lineLimit);
-    if (detail::isCleanUtf8(text)) {
-        pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
-    } else {
-        std::string clean = detail::cleanUtf8(text);
-        pango_layout_set_text(layout, clean.data(), static_cast<int>(clean.size()));
-    }
+    detail::setLayoutText(layout, text);
     detail::keepClosingPunctuation(layout, style);
     auto lines = detail::layoutLines(layout, rect.height(), options.lineLimit);
     setSource(state_.fill);

@@ -4,11 +4,13 @@
 #include "base/Log.h"
 #include "base/Utf16.h"
 #include "gfx/Image.h"
+#include "gfx/TextMeasure.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -353,4 +355,42 @@ std::string cleanUtf8(std::string_view text)
     return out;
 }
 
+namespace {
+
+std::atomic<size_t> longestLaidOut{0};
+
+} // namespace
+
+void noteLaidOutText(size_t bytes)
+{
+    size_t longest = longestLaidOut.load(std::memory_order_relaxed);
+    while (bytes > longest
+        && !longestLaidOut.compare_exchange_weak(longest, bytes, std::memory_order_relaxed)) { }
+}
+
+void setLayoutText(PangoLayout* layout, std::string_view text)
+{
+    noteLaidOutText(text.size());
+    if (isCleanUtf8(text)) {
+        pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    } else {
+        std::string clean = cleanUtf8(text);
+        pango_layout_set_text(layout, clean.data(), static_cast<int>(clean.size()));
+    }
+}
+
 } // namespace gfx::detail
+
+namespace gfx {
+
+size_t longestLaidOutText()
+{
+    return detail::longestLaidOut.load(std::memory_order_relaxed);
+}
+
+void resetLongestLaidOutText()
+{
+    detail::longestLaidOut.store(0, std::memory_order_relaxed);
+}
+
+} // namespace gfx

@@ -88,4 +88,9 @@ Size measureLayout(
 bool isCleanUtf8(std::string_view text);
 std::string cleanUtf8(std::string_view text);
 
+// Hands the text to the layout, repaired first when it is not clean, and notes its length.
+void setLayoutText(PangoLayout* layout, std::string_view text);
+// Notes the length of a text handed to pango (see longestLaidOutText).
+void noteLaidOutText(size_t bytes);
+
 } // namespace gfx::detail

@@ -208,6 +208,7 @@ struct TextLayout::Impl {
             applyAttributes(list, *span->attributes, from, to, withColours);
         }
         endFontStretch(to);
+        detail::noteLaidOutText(end - start);
         pango_layout_set_text(layout, pangoText().data() + start, static_cast<int>(end - start));
         pango_layout_set_attributes(layout, list);
         pango_attr_list_unref(list);

@@ -68,12 +68,7 @@ Size layOut(std::string_view text, const Font& font, Size maxSize, const TextOpt
     pango_layout_set_font_description(layout, engine.description(font));
     ParagraphStyle style{options.lineSpacing, options.lineBreakMode, options.alignment};
     detail::applyParagraphStyle(layout, maxSize, style, options.lineLimit);
-    if (detail::isCleanUtf8(text)) {
-        pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
-    } else {
-        std::string clean = detail::cleanUtf8(text);
-        pango_layout_set_text(layout, clean.data(), static_cast<int>(clean.size()));
-    }
+    detail::setLayoutText(layout, text);
     detail::keepClosingPunctuation(layout, style);
     return detail::measureLayout(
         layout, maxSize.height, options.lineLimit, engine.metrics(font).leading, style);

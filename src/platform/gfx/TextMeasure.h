@@ -49,4 +49,9 @@ TextFit fitAttributedText(const AttributedString& text, Size box, int lineLimit 
 void clearTextMeasureCache();
 size_t textMeasureCacheSize();
 
+// The longest text, in bytes, handed to the text engine (measured, drawn or laid out) since the last
+// reset, on any thread: what showing a text cost.
+size_t longestLaidOutText();
+void resetLongestLaidOutText();
+
 } // namespace gfx

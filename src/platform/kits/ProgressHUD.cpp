@@ -104,6 +104,10 @@ ProgressHUD::ProgressHUD(ui::Rect frame)
     details_->setFont(gfx::Font::boldSystemFont(12));
     details_->setTextAlignment(gfx::TextAlignment::Center);
     details_->setNumberOfLines(0);
+    // The box is measured for wrapped lines; the label draws them so.
+    details_->setLineBreakMode(gfx::LineBreakMode::WordWrap);
+    // Statuses come from the service: a huge one must not hold up the screen.
+    details_->setCharacterLimit(ui::Label::kNoticeCharacters);
     bezel_->addSubview(details_);
     setAlpha(0);
     applyStyle();
@@ -253,13 +257,16 @@ void ProgressHUD::layoutSubviews()
     ui::Size topSize = top ? top->frame().size : ui::Size{};
     ui::Size labelSize;
     if (!label_->text().empty()) {
-        labelSize = gfx::measureText(label_->text(), label_->font(), {maxWidth, 0},
+        labelSize = gfx::measureText(label_->laidOutText(), label_->font(), {maxWidth, 0},
             gfx::TextOptions{gfx::LineBreakMode::TruncateTail, 1});
         labelSize = {std::min(std::ceil(labelSize.width), maxWidth), std::ceil(labelSize.height)};
     }
     ui::Size detailsSize;
     if (!details_->text().empty()) {
-        detailsSize = gfx::measureText(details_->text(), details_->font(), {maxWidth, 0});
+        // The box stays inside the view, so a long text shows its start: lines past it are left out.
+        const double room = std::max(details_->font().lineHeight(),
+            b.size.height - 4 * margin_ - topSize.height - labelSize.height - 2 * kPadding);
+        detailsSize = gfx::measureText(details_->laidOutText(), details_->font(), {maxWidth, room});
         detailsSize = {std::min(std::ceil(detailsSize.width), maxWidth), std::ceil(detailsSize.height)};
     }
     label_->setHidden(labelSize.height == 0);

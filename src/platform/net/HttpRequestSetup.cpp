@@ -92,6 +92,14 @@ bool HttpClientCore::setup(Transfer& t, std::string& problem)
         break;
     }
     }
+    if (request.method == HttpMethod::Post) {
+        // An action reaches the service at most once. Curl sends a request again by itself when a
+        // connection it reused closes before any reply, and the service may have acted on the first:
+        // a POST takes a connection of its own, and closes it after, so that no hop of a redirect
+        // inherits it either. The lost reply then fails the request for the caller to report.
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    }
     if (request.method == HttpMethod::Post && request.body != HttpRequest::Body::Multipart) {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.postBody.size()));

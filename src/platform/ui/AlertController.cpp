@@ -64,12 +64,15 @@ void AlertController::loadView()
     titleLabel_->setFont(gfx::Font::boldSystemFont(style_ == AlertControllerStyle::Alert ? 17 : 13));
     titleLabel_->setTextAlignment(gfx::TextAlignment::Center);
     titleLabel_->setNumberOfLines(0);
+    // Texts from outside: a huge one must not hold up the screen.
+    titleLabel_->setCharacterLimit(Label::kNoticeCharacters);
     titleLabel_->setText(title());
     box_->addSubview(titleLabel_);
     messageLabel_ = std::make_shared<Label>();
     messageLabel_->setFont(gfx::Font::systemFont(13));
     messageLabel_->setTextAlignment(gfx::TextAlignment::Center);
     messageLabel_->setNumberOfLines(0);
+    messageLabel_->setCharacterLimit(Label::kNoticeCharacters);
     messageLabel_->setText(message_);
     box_->addSubview(messageLabel_);
     for (const auto& field : fields_)
@@ -102,7 +105,9 @@ void AlertController::viewWillLayoutSubviews()
     bool alert = style_ == AlertControllerStyle::Alert;
     double width = alert ? 270 : b.width() - 16;
     double inner = width - 32;
-    double y = 20;
+    // Without a title, a message or fields there is nothing above the buttons: no empty band.
+    const bool bare = title().empty() && message_.empty() && fields_.empty();
+    double y = bare ? 0 : 20;
     if (!title().empty()) {
         double h = titleLabel_->sizeThatFits({inner, 0}).height;
         titleLabel_->setFrame({16, y, inner, h});
@@ -113,7 +118,8 @@ void AlertController::viewWillLayoutSubviews()
         messageLabel_->setFrame({16, y, inner, h});
         y += h;
     }
-    y += 16;
+    if (!bare)
+        y += 16;
     for (const auto& field : fields_) {
         field->setFrame({16, y, inner, 26});
         y += 30;

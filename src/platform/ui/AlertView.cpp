@@ -29,12 +29,15 @@ AlertView::AlertView(std::string title, std::string message, std::weak_ptr<Alert
     titleLabel_->setFont(gfx::Font::boldSystemFont(17));
     titleLabel_->setTextAlignment(gfx::TextAlignment::Center);
     titleLabel_->setNumberOfLines(0);
+    // Texts from outside: a huge one must not hold up the screen.
+    titleLabel_->setCharacterLimit(Label::kNoticeCharacters);
     titleLabel_->setText(std::move(title));
     addSubview(titleLabel_);
     messageLabel_ = std::make_shared<Label>();
     messageLabel_->setFont(gfx::Font::systemFont(13));
     messageLabel_->setTextAlignment(gfx::TextAlignment::Center);
     messageLabel_->setNumberOfLines(0);
+    messageLabel_->setCharacterLimit(Label::kNoticeCharacters);
     messageLabel_->setText(std::move(message));
     addSubview(messageLabel_);
     if (!cancelButtonTitle.empty()) {

@@ -1,10 +1,19 @@
 #include "ui/Label.h"
 
+#include "base/Text.h"
+#include "base/Utf16.h"
 #include "gfx/TextMeasure.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
+
+namespace {
+
+constexpr std::string_view kEllipsis = "…";
+
+} // namespace
 
 Label::Label(Rect frame)
     : View(frame)
@@ -15,6 +24,7 @@ Label::Label(Rect frame)
 void Label::changed()
 {
     cachedWidth_ = -1;
+    cutKnown_ = false;
     setNeedsDisplay();
 }
 
@@ -42,7 +52,69 @@ std::string Label::takeText()
     std::string taken = std::move(text_);
     text_.clear();
     cachedWidth_ = -1;
+    cutKnown_ = false;
     return taken;
+}
+
+void Label::setCharacterLimit(size_t characters)
+{
+    characterLimit_ = characters;
+    changed();
+}
+
+void Label::cutIfLong() const
+{
+    if (cutKnown_)
+        return;
+    cutKnown_ = true;
+    cut_.reset();
+    cutAttributed_.reset();
+    // A line shows no more than kOneLineCharacters, so a label of a few lines no more than that many
+    // times as many.
+    size_t limit = characterLimit_;
+    if (lines_ > 0 && static_cast<size_t>(lines_) < SIZE_MAX / kOneLineCharacters) {
+        const size_t lines = static_cast<size_t>(lines_) * kOneLineCharacters;
+        limit = limit == 0 ? lines : std::min(limit, lines);
+    }
+    const std::string& whole = text();
+    // No more bytes than the limit: no more characters either.
+    if (limit == 0 || whole.size() <= limit)
+        return;
+    if (attributed_) {
+        const std::string_view head = base::utf8Head(whole, limit);
+        if (head.size() < whole.size())
+            cutAttributed_ = attributed_->substring({0, base::utf16OffsetForUtf8(whole, head.size())});
+        return;
+    }
+    if (lines_ == 1 && breakMode_ == gfx::LineBreakMode::TruncateHead) {
+        if (const std::string_view tail = base::utf8Tail(whole, limit); tail.size() < whole.size())
+            cut_ = std::string(tail);
+    } else if (lines_ == 1 && breakMode_ == gfx::LineBreakMode::TruncateMiddle) {
+        // The ellipsis falls between the two halves, where the cut is.
+        const std::string_view head = base::utf8Head(whole, limit / 2);
+        const std::string_view tail = base::utf8Tail(whole, limit - limit / 2);
+        if (head.size() + tail.size() < whole.size())
+            cut_ = std::string(head).append(tail);
+    } else if (const std::string_view head = base::utf8Head(whole, limit); head.size() < whole.size()) {
+        cut_ = std::string(head);
+        // Lines cut short by the limit end in an ellipsis; one line cut this long cannot show its end.
+        if (lines_ != 1)
+            cut_->append(kEllipsis);
+    }
+}
+
+std::string_view Label::laidOutText() const
+{
+    if (attributed_)
+        return laidOutAttributedText().string();
+    cutIfLong();
+    return cut_ ? std::string_view(*cut_) : std::string_view(text_);
+}
+
+const gfx::AttributedString& Label::laidOutAttributedText() const
+{
+    cutIfLong();
+    return cutAttributed_ ? *cutAttributed_ : *attributed_;
 }
 
 void Label::setFont(const gfx::Font& font)
@@ -92,7 +164,7 @@ gfx::Font Label::fittedFont() const
     if (!adjustsFontSizeToFitWidth || lines_ != 1 || text_.empty() || attributed_)
         return font_;
     double width = bounds().width();
-    double natural = gfx::textWidth(text_, font_);
+    double natural = gfx::textWidth(laidOutText(), font_);
     if (natural <= width || natural <= 0)
         return font_;
     double scale = std::max(minimumScaleFactor, width / natural);
@@ -105,9 +177,9 @@ Size Label::measure(double width) const
         return cachedSize_;
     Size s;
     if (attributed_)
-        s = gfx::measureAttributedText(*attributed_, {width, 0}, lines_);
+        s = gfx::measureAttributedText(laidOutAttributedText(), {width, 0}, lines_);
     else if (!text_.empty())
-        s = gfx::measureText(text_, font_, {width, 0}, options());
+        s = gfx::measureText(laidOutText(), font_, {width, 0}, options());
     cachedWidth_ = width;
     cachedSize_ = s;
     return s;
@@ -118,7 +190,7 @@ Size Label::measureFitted(double width) const
     const gfx::Font fitted = fittedFont();
     if (fitted.pointSize() == font_.pointSize())
         return measure(width);
-    return gfx::measureText(text_, fitted, {width, 0}, options());
+    return gfx::measureText(laidOutText(), fitted, {width, 0}, options());
 }
 
 Size Label::sizeThatFits(Size size) const
@@ -141,11 +213,12 @@ Label::Placement Label::place(const Rect& rect) const
         // The font's own line height is too low for scripts a fallback font draws (Tibetan).
         gfx::TextOptions oneLine = options();
         oneLine.lineLimit = 1;
-        firstLine = gfx::measureText(text_, fittedFont(), {rect.width(), 0}, oneLine).height;
+        firstLine = gfx::measureText(laidOutText(), fittedFont(), {rect.width(), 0}, oneLine).height;
     }
     if (attributed_)
-        firstLine = s.height > height ? gfx::measureAttributedText(*attributed_, {rect.width(), 0}, 1).height
-                                      : height;
+        firstLine = s.height > height
+            ? gfx::measureAttributedText(laidOutAttributedText(), {rect.width(), 0}, 1).height
+            : height;
     const bool overflows = firstLine > height;
     height = std::max(height, firstLine);
     return {Rect(rect.x(), rect.y() + (rect.height() - height) / 2, rect.width(), std::ceil(height) + 1),
@@ -163,10 +236,10 @@ void Label::drawRect(gfx::Painter& painter, const Rect& rect)
         painter.clipToRect(rect);
     if (attributed_) {
         painter.setFillColor(textColor_);
-        painter.drawAttributedText(*attributed_, box);
+        painter.drawAttributedText(laidOutAttributedText(), box);
     } else {
         painter.setFillColor(highlighted && highlightedTextColor ? *highlightedTextColor : textColor_);
-        painter.drawText(text_, box, fittedFont(), options());
+        painter.drawText(laidOutText(), box, fittedFont(), options());
     }
     painter.restore();
 }
@@ -179,8 +252,8 @@ std::optional<View::DrawnText> Label::drawnText() const
         return std::nullopt;
     const Rect& rect = bounds();
     const Placement placed = place(rect);
-    const gfx::TextFit fit = attributed_ ? gfx::fitAttributedText(*attributed_, placed.box.size)
-                                         : gfx::fitText(text_, fittedFont(), placed.box.size, options());
+    const gfx::TextFit fit = attributed_ ? gfx::fitAttributedText(laidOutAttributedText(), placed.box.size)
+                                         : gfx::fitText(laidOutText(), fittedFont(), placed.box.size, options());
     DrawnText drawn{text(), fit.ink.offsetBy(placed.box.x(), placed.box.y()), fit.cut};
     if (placed.clipped) {
         // Letters reaching past the top or bottom edge are cut there.

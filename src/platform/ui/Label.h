@@ -5,8 +5,10 @@
 #include "gfx/ParagraphStyle.h"
 #include "ui/View.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace ui {
 
@@ -33,6 +35,19 @@ public:
     void setNumberOfLines(int lines);
     gfx::LineBreakMode lineBreakMode() const { return breakMode_; }
     void setLineBreakMode(gfx::LineBreakMode mode);
+    // At most this many characters of the text are measured and drawn; a longer one is cut and ends in
+    // "…". 0: no limit. For texts from outside shown whole on many lines (notices, alerts): laying out
+    // a huge one would hold up the screen, and no one reads past what the screen holds.
+    size_t characterLimit() const { return characterLimit_; }
+    void setCharacterLimit(size_t characters);
+    // The characters measured and drawn: the text, cut to the limit; a one-line label's to what one
+    // line could ever show, keeping the end that shows (both ends when the middle is truncated).
+    std::string_view laidOutText() const;
+    // A limit for notices and alerts: more than any screen shows.
+    static constexpr size_t kNoticeCharacters = 4096;
+    // What one line lays out at most: wider than any window even in the narrowest glyphs.
+    static constexpr size_t kOneLineCharacters = 1024;
+
     // Shrinks a one-line text down to the minimum scale to fit the width.
     bool adjustsFontSizeToFitWidth = false;
     double minimumScaleFactor = 0;
@@ -51,6 +66,9 @@ protected:
 private:
     gfx::TextOptions options() const;
     gfx::Font fittedFont() const;
+    // The attributed text as measured and drawn, cut like laidOutText().
+    const gfx::AttributedString& laidOutAttributedText() const;
+    void cutIfLong() const;
     // Where the text is drawn in `rect`, and whether it is clipped to it.
     struct Placement {
         Rect box;
@@ -71,9 +89,14 @@ private:
     gfx::TextAlignment alignment_ = gfx::TextAlignment::Natural;
     int lines_ = 1;
     gfx::LineBreakMode breakMode_ = gfx::LineBreakMode::TruncateTail;
+    size_t characterLimit_ = 0;
     // The last measure: width asked → size.
     mutable double cachedWidth_ = -1;
     mutable Size cachedSize_;
+    // The cut text while it differs from the whole; worked out again after a change.
+    mutable bool cutKnown_ = false;
+    mutable std::optional<std::string> cut_;
+    mutable std::optional<gfx::AttributedString> cutAttributed_;
 };
 
 } // namespace ui

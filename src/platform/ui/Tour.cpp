@@ -450,7 +450,9 @@ std::string TourStep::describe() const
     case Action::Lift:
         return "lift the finger";
     case Action::Type:
-        return typeTextOf ? "type the text of " + target.describe() : "type “" + printable(text) + "”";
+        if (typeTextOf)
+            return "type the text of " + target.describe();
+        return hidesText ? std::string("type a hidden text") : "type “" + printable(text) + "”";
     case Action::Key:
         return "key " + text;
     case Action::Swipe:
@@ -756,7 +758,8 @@ void TourPlayer::run(size_t index)
             finish(index);
             return;
         }
-        shoot(index, std::chrono::steady_clock::now() + std::chrono::milliseconds(kQuietLimitMs));
+        shoot(index, std::chrono::steady_clock::now() + std::chrono::milliseconds(kQuietLimitMs),
+            base::RunLoop::main().now() + kFinishingSpan);
         return;
     }
 }
@@ -799,13 +802,31 @@ bool TourPlayer::holds(const TourStep& step) const
     }
 }
 
-void TourPlayer::shoot(size_t index, std::chrono::steady_clock::time_point deadline)
+void TourPlayer::shoot(size_t index, std::chrono::steady_clock::time_point deadline, double clockHorizon)
 {
     // What the screen asked for (a list's reply, its pictures, a page's drawing) belongs in the
     // picture: wait until the client is idle once what arrived has been handled, within a limit.
     driver_.settle();
+    const auto again
+        = [index, deadline, clockHorizon](TourPlayer& self) { self.shoot(index, deadline, clockHorizon); };
     if (!busy().empty() && std::chrono::steady_clock::now() < deadline) {
-        later(kPollInterval, [index, deadline](TourPlayer& self) { self.shoot(index, deadline); });
+        later(kPollInterval, again);
+        return;
+    }
+    // An animation about to end (a progress line filling, a bar sliding away) ends before the
+    // picture, as it would before anyone looked: a clock that can leap moves through its few ticks.
+    base::RunLoop& loop = base::RunLoop::main();
+    bool leapt = false;
+    for (int leaps = 0; leaps < kMaxLeaps && loop.clock().canAdvance() && busy().empty(); ++leaps) {
+        const double due = loop.nextDueIn();
+        if (due <= 0 || loop.now() + due > clockHorizon)
+            break;
+        loop.advance(due);
+        driver_.settle();
+        leapt = true;
+    }
+    if (leapt && !busy().empty() && std::chrono::steady_clock::now() < deadline) {
+        later(kPollInterval, again);
         return;
     }
     if (std::string left = busy(); !left.empty())

@@ -103,6 +103,7 @@ struct TourStep {
     TourTarget target; // wait, gone, tap, long press, hold
     double seconds = 0; // wait, gone, idle: time-out; long press: hold; swipe: duration
     bool typeTextOf = false; // type: the text of `target`
+    bool hidesText = false; // type: a secret (a password) that messages never show
     std::string text; // type: text; key: its name; open: name; login: member; chat: what; screenshot: name
     Key key = Key::Return; // key
     gfx::Point from; // swipe; scroll: where the wheel turns
@@ -185,6 +186,9 @@ public:
 
     static constexpr double kPollInterval = 0.05;
     static constexpr int kQuietLimitMs = 3000;
+    // How far past the moment a picture is asked for the timers of a finishing animation are leapt
+    // to (clocks that leap only): short enough that a toast or a held finger's long press stays.
+    static constexpr double kFinishingSpan = 0.25;
     // The most timers one poll of a wait leaps to.
     static constexpr int kMaxLeaps = 1000;
 
@@ -215,7 +219,8 @@ private:
     // Until the condition of step `index` holds, or fails it past `deadline`. Headless, a wait with
     // nothing left but timers leaps the loop's clock to the next one, up to `clockDeadline` on it.
     void poll(size_t index, std::chrono::steady_clock::time_point deadline, double clockDeadline);
-    void shoot(size_t index, std::chrono::steady_clock::time_point deadline);
+    // `clockHorizon`: the loop's time until which timers due are leapt to before the picture.
+    void shoot(size_t index, std::chrono::steady_clock::time_point deadline, double clockHorizon);
     // The step is over: the next one after the delay.
     void finish(size_t index);
     void fail(size_t index, const std::string& what);

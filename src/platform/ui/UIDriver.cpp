@@ -94,8 +94,9 @@ std::string UIDriver::textOf(const View& view)
         return label->text();
     if (auto* button = dynamic_cast<const Button*>(&view))
         return button->currentTitle();
+    // A secure field's text never leaves it: descriptions of the screen end up in logs.
     if (auto* field = dynamic_cast<const TextField*>(&view))
-        return field->text().empty() ? field->placeholder() : field->text();
+        return field->secureTextEntry || field->text().empty() ? field->placeholder() : field->text();
     if (auto* textView = dynamic_cast<const TextView*>(&view))
         return textView->text();
     return {};

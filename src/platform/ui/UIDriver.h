@@ -43,7 +43,7 @@ public:
     std::shared_ptr<View> findClassNamed(const std::string& name) const;
     // Dismisses every alert on screen by its first button, without animation (nothing is settled).
     void dismissAlerts();
-    // The text shown by a view as findText reads it.
+    // The text shown by a view as findText reads it; a secure field shows only its placeholder.
     static std::string textOf(const View& view);
     // What a person would see, for a failure message: each shown window, topmost first, with the
     // screens whose views show in it and the first `mostTexts` texts it shows.

@@ -5,6 +5,7 @@
 #include "uikit/controls/Praise.h"
 #include "web/KRHtmlToApp.h"
 
+#include "core/app/Permission.h"
 #include "core/net/ApiUrl.h"
 #include "core/util/KRNumberUtil.h"
 
@@ -258,7 +259,7 @@ void KRPostView::updateData()
         contentTextView_->setRegularMatchArray(regularMatchArray);
     loctionAddr_->setText(p.address.value_or(""));
     gradeLabel_->setGrade(p.grade);
-    authorLabel_->setAuthority(p.post_pm.is_null() ? -1 : base::intValue(p.post_pm));
+    authorLabel_->setAuthority(permission::valueOf(p.post_pm));
     updateBuyTexts();
     setNeedsLayout();
 }

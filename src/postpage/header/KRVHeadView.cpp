@@ -2,6 +2,7 @@
 
 #include "postpage/rows/RowImage.h"
 
+#include "core/app/Permission.h"
 #include "core/net/ApiUrl.h"
 
 #include "base/JsonValue.h"
@@ -71,7 +72,7 @@ void KRVHeadView::setPostMofel(std::shared_ptr<Post> post)
     nameLabel()->setText(p.userName.value_or(""));
     levelLabel()->setGrade(p.grade);
     if (!p.pm.is_null())
-        powLabel()->setAuthority(base::intValue(p.pm));
+        powLabel()->setAuthority(permission::valueOf(p.pm));
     timeLabel()->setText(p.createTime);
     rightDownBtn()->setTitle(std::to_string(p.buyCount));
 }

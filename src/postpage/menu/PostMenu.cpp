@@ -155,29 +155,29 @@ PostMenu::MenuItems PostMenu::menuItems(const KrvUserPm& userPm, const MenuState
             // Only ever switches comments off: the page's own state may already say so.
             out.stopReply = out.stopReply || name == "禁止评论";
         }
-        keys.push_back(top ? "取消置顶(频道)" : "置顶(到频道)");
-        keys.push_back(elite ? "取消精华" : "设置精华");
-        keys.push_back(hot ? "取消热门" : "设置热门");
-        keys.push_back(out.stopReply ? "取消禁止评论" : "禁止评论");
+        keys.push_back(top ? textKey("取消置顶(频道)") : textKey("置顶(到频道)"));
+        keys.push_back(elite ? textKey("取消精华") : textKey("设置精华"));
+        keys.push_back(hot ? textKey("取消热门") : textKey("设置热门"));
+        keys.push_back(out.stopReply ? textKey("取消禁止评论") : textKey("禁止评论"));
     };
     auto managerItems = [&](bool recommendation) {
         if (edit)
-            keys.push_back("编辑话题");
+            keys.push_back(textKey("编辑话题"));
         if (recommendation) {
-            keys.push_back(state.tjPost ? "取消推荐" : "推荐话题");
-            keys.push_back(state.tjTop ? "取消置顶(推荐)" : "置顶(到推荐)");
+            keys.push_back(state.tjPost ? textKey("取消推荐") : textKey("推荐话题"));
+            keys.push_back(state.tjTop ? textKey("取消置顶(推荐)") : textKey("置顶(到推荐)"));
         }
         flagItems();
-        keys.push_back("删除话题");
-        keys.push_back(state.slidePicture ? "取消幻灯片" : "设置幻灯片");
-        keys.push_back("移动话题");
+        keys.push_back(textKey("删除话题"));
+        keys.push_back(state.slidePicture ? textKey("取消幻灯片") : textKey("设置幻灯片"));
+        keys.push_back(textKey("移动话题"));
         if (template_)
-            keys.push_back("设置话题模板");
+            keys.push_back(textKey("设置话题模板"));
         if (purchases)
-            keys.push_back("购买记录");
+            keys.push_back(textKey("购买记录"));
     };
 
-    keys.push_back("刷新话题");
+    keys.push_back(textKey("刷新话题"));
     const int pm = userPm.pmValue();
     if (pm == 0 || pm == 1) {
         managerItems(true);
@@ -196,13 +196,13 @@ PostMenu::MenuItems PostMenu::menuItems(const KrvUserPm& userPm, const MenuState
     }
     if (pm < 0 && !state.authorId.empty() && state.authorId == state.viewerId) {
         if (edit)
-            keys.push_back("编辑话题");
+            keys.push_back(textKey("编辑话题"));
         if (purchases)
-            keys.push_back("购买记录");
-        keys.push_back("删除话题");
+            keys.push_back(textKey("购买记录"));
+        keys.push_back(textKey("删除话题"));
     }
-    keys.push_back(state.report ? "已举报" : "举报话题");
-    keys.push_back("最近访客");
+    keys.push_back(state.report ? textKey("已举报") : textKey("举报话题"));
+    keys.push_back(textKey("最近访客"));
     return out;
 }
 
@@ -446,8 +446,8 @@ void PostMenu::handleHotPostTop(const std::string& postId, int32_t topFlag)
 
 const std::vector<std::string>& PostMenu::reportReasons()
 {
-    static const std::vector<std::string> reasons{
-        "色情低俗", "垃圾广告", "诈骗", "侵权", "违反法律法规", "其他"};
+    static const std::vector<std::string> reasons{textKey("色情低俗"), textKey("垃圾广告"), textKey("诈骗"),
+        textKey("侵权"), textKey("违反法律法规"), textKey("其他")};
     return reasons;
 }
 

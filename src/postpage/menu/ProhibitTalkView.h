@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/util/QLLocalizable.h"
 #include "ui/Button.h"
 #include "ui/View.h"
 
@@ -30,11 +31,11 @@ public:
     };
     // "永久" is 3000 days to the service, not a value of its own.
     static constexpr std::array<Duration, 5> kDurations = {{
-        {"1天", 1440},
-        {"3天", 4320},
-        {"1个星期", 10080},
-        {"1个月", 43200},
-        {"永久", 4320000},
+        {textKey("1天"), 1440},
+        {textKey("3天"), 4320},
+        {textKey("1个星期"), 10080},
+        {textKey("1个月"), 43200},
+        {textKey("永久"), 4320000},
     }};
     // A time button's tag is this plus its row of the table.
     static constexpr int kFirstTimeTag = 100;

@@ -19,6 +19,7 @@
 #include "base/RunLoop.h"
 #include "core/app/KRAppSetting.h"
 #include "core/app/NotifyNames.h"
+#include "core/app/Permission.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
@@ -331,7 +332,7 @@ std::optional<PostViewController::PostInfo> PostViewController::readPostInfo(
     info.post = Post::getPostByJson(copy);
     info.flagArray = QuilTools::getFlagArrayWithFlag(info.post->flag);
     info.slidePicture = base::boolValue(copy, "slide_post");
-    info.pm = base::intValue(copy, "pm");
+    info.pm = permission::valueIn(copy);
     const std::string users = textOf(copy, "praise_users");
     if (base::has(copy, "praise_users") && users != "null")
         info.praiseUsers = users;

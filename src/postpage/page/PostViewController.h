@@ -130,7 +130,8 @@ public:
     std::shared_ptr<applyModel> opproveModel;
 
     // ---- State ----
-    int32_t pm = 0;
+    // The reader's right in the post's channel: none until the post's reply says otherwise.
+    int32_t pm = -1;
     bool isHlink() const { return hlink; }
     bool hlink = false;
     bool isClicked() const { return clicked; }
@@ -213,7 +214,7 @@ public:
         std::shared_ptr<Post> post;
         std::vector<std::string> flagArray;
         bool slidePicture = false;
-        int32_t pm = 0;
+        int32_t pm = -1;
         std::optional<std::string> praiseUsers;
         // Set only by a reply that says whether the viewer bought the post.
         std::optional<int> buyPostViewFlag;

@@ -94,9 +94,11 @@ struct FetchPointsAccount {
     static std::optional<QMAccountInfo> read(const base::Json& reply);
 };
 
-// Pays an order from the member's balance; `fields` are the order's encrypted fields.
+// Pays an order from the member's balance; `fields` are the order's encrypted fields. Paid only on
+// "ret" 1 or more.
 struct PayFromBalance {
     using Data = ActionNone;
+    static constexpr ActionAcceptance kAcceptance = ActionAcceptance::Positive;
     base::Json fields;
     ActionCall call() const;
 };

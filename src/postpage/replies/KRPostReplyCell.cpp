@@ -3,6 +3,7 @@
 #include "postpage/rows/RowImage.h"
 #include "posts/public/PostCellMetrics.h"
 
+#include "core/app/Permission.h"
 #include "core/net/ApiUrl.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/TimeUtil.h"
@@ -129,7 +130,7 @@ void KRPostReplyCell::updateUI()
     contentTextView_->setRegularMatchArray(reply.regularMatchArray);
 
     gradeLabel_->setGrade(reply.grade);
-    authorLabel_->setAuthority(reply.pm.is_null() ? -1 : base::intValue(reply.pm));
+    authorLabel_->setAuthority(permission::valueOf(reply.pm));
     setNeedsLayout();
 }
 

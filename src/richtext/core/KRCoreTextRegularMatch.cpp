@@ -16,7 +16,11 @@ constexpr std::string_view kPicture = "\\[img:[0-9]{1,15}\\]";
 constexpr std::string_view kVoice = "\\[yy:[0-9]{1,15}:[0-9]{1,15}\\]";
 // "[0-9.-Ee]" is the digits, the range "." to "E" and "e", as the writers' readers have always taken it.
 constexpr std::string_view kFile = "\\[file:[0-9]{1,15}:[0-9.-Ee]{1,25}\\]";
-constexpr std::string_view kLinkCode = "/[a-zA-Z0-9]{1,15}";
+// A short code is the whole rest of its link: one that goes on ("/site/guide.html", "/abc?x=1", a
+// longer code) is another address, not a short link. Sentence marks after it are not the link's own
+// unless more of the link follows them.
+constexpr std::string_view kLinkCode = "/[a-zA-Z0-9]{1,15}"
+                                       "(?![a-zA-Z0-9/#%&=+@_~\\-]|[.,:;!?]+[a-zA-Z0-9/#%&=+@_~\\-])";
 
 constexpr base::RegexOptions kOptions{.caseInsensitive = true};
 

@@ -20,12 +20,13 @@ public:
 };
 
 // The card of a community-site short link in post text: "加载中..." until the service has resolved the
-// link, then its preview picture (a tap opens the target page) or a small web page. The state, the
-// resolved link and the final frame live in the element, so the link is resolved once per element
-// and a card rebuilt for it shows the preview again.
+// link, then its preview picture (a tap opens the target page) or a small web page; the plain link
+// when the service could not resolve it. The state, the resolved link and the final frame live in the
+// element, so the link is resolved once per element and a card rebuilt for it shows the same again.
 class KRSuperPVView : public ui::Label, public ui::WebViewDelegate, public KRSuperPVDelegate {
 public:
-    enum State { NotRequested = 0, Requested = 1, PictureReady = 2, WebReady = 3 };
+    // Failed: the answer never came or names nothing to show; the card shows the plain link.
+    enum State { NotRequested = 0, Requested = 1, PictureReady = 2, WebReady = 3, Failed = 4 };
     // The width the preview picture is asked for.
     static constexpr int kPictureWidth = 400;
     static constexpr const char* kPlaceholderImage = "default_bg_open.png";
@@ -51,6 +52,7 @@ public:
     bool shouldStartLoadWithRequest(ui::WebView& webView, const ui::WebRequest& request,
         ui::WebViewNavigationType type, const ui::WebFrame& asking) override;
     void webViewDidFinishLoad(ui::WebView& webView) override;
+    void didFailLoadWithError(ui::WebView& webView, const std::string& error) override;
 
     // The scripts run in a loaded page: text size kept, links that open a new window kept in the card.
     static constexpr const char* kTextSizeScript
@@ -63,6 +65,9 @@ public:
 
 private:
     void showReply(const std::shared_ptr<KRSuperPV>& pv);
+    // Nothing will come for the element: it keeps the failure and the card shows the link as text.
+    void fail();
+    void showPlainLink();
     // The preview picture of `imageID`, over the placeholder until it comes.
     void showPicture();
     void refresh();

@@ -1,5 +1,6 @@
 #include "uikit/controls/KrvUserPm.h"
 
+#include "core/app/Permission.h"
 #include "core/net/ApiUrl.h"
 
 #include "base/JsonValue.h"
@@ -24,7 +25,9 @@ KrvUserPm KrvUserPm::fromJson(const base::Json& reply)
     model.ret = base::boolValue(reply, "ret") ? 1 : 0;
     model.msg = textField(reply, "msg");
     model.uid = textField(reply, "uid");
-    model.pm = textField(reply, "pm");
+    // A flag is no permission value, though it would read as "1".
+    if (auto it = reply.find("pm"); it != reply.end() && !it->is_boolean())
+        model.pm = textField(reply, "pm");
     if (auto it = reply.find("kind_ids"); it != reply.end() && it->is_array()) {
         model.kindIdsListed = true;
         for (const auto& record : *it)
@@ -36,7 +39,7 @@ KrvUserPm KrvUserPm::fromJson(const base::Json& reply)
 
 int KrvUserPm::pmValue() const
 {
-    return base::intValue(base::Json(pm));
+    return permission::valueOfText(pm);
 }
 
 ActionCall FetchUserPm::call() const

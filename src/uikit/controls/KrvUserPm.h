@@ -15,7 +15,7 @@ public:
     int8_t ret = 0;
     std::string msg;
     std::string uid;
-    // An integer in text form; readers compare its integer value with 0 and 1.
+    // An integer in text form as sent ("" when none came); read it through pmValue().
     std::string pm;
     base::Json kind_ids = base::Json::array();
     // The reply carried a "kind_ids" list (possibly empty), as opposed to none at all.
@@ -24,6 +24,7 @@ public:
     // Built from any reply: numbers may come as text and text as numbers; a missing or null field
     // stays empty, "kind_ids" keeps only its object records.
     static KrvUserPm fromJson(const base::Json& reply);
+    // The permission value; -1 (none) when `pm` holds no whole number.
     int pmValue() const;
 };
 

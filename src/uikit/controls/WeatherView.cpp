@@ -158,7 +158,7 @@ void WeatherView::layoutSubviews()
     ui::Button::layoutSubviews();
     if (!weather_ || !weatherC_)
         return;
-    const double textWidth = gfx::measureText(weather_->text(), weather_->font(), {200, 0}).width;
+    const double textWidth = gfx::measureText(weather_->laidOutText(), weather_->font(), {200, 0}).width;
     // The digits never end in "…": a wider reading (or a wider font) widens the label.
     ui::Rect digits = weather_->frame();
     digits.size.width = std::max(kTemperatureWidth, std::ceil(textWidth));

@@ -61,6 +61,7 @@ CustomBouncedView::CustomBouncedView(Key, ui::Rect frame, const std::string& tit
     msgLabel_->setTextAlignment(gfx::TextAlignment::Center);
     msgLabel_->setNumberOfLines(0);
     msgLabel_->setLineBreakMode(gfx::LineBreakMode::CharWrap);
+    msgLabel_->setCharacterLimit(ui::Label::kNoticeCharacters);
     msgLabel_->setText(Msg);
     const double needed = msgLabel_->sizeThatFits({boxWidth - 20, 0}).height;
     const double grow = std::clamp(needed - kMessageHeight, 0.0, std::max(0.0, frame.height() - kBoxHeight));

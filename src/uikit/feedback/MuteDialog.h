@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/util/QLLocalizable.h"
 #include "ui/Button.h"
 
 #include <array>
@@ -21,11 +22,11 @@ public:
         int64_t minutes;
     };
     static constexpr std::array<Duration, 5> kDurations = {{
-        {"1天", 1440},
-        {"3天", 4320},
-        {"1个星期", 10080},
-        {"1个月", 43200},
-        {"永久", 4320000},
+        {textKey("1天"), 1440},
+        {textKey("3天"), 4320},
+        {textKey("1个星期"), 10080},
+        {textKey("1个月"), 43200},
+        {textKey("永久"), 4320000},
     }};
     // A duration button's tag is this plus its place in kDurations.
     static constexpr int kFirstDurationTag = 100;

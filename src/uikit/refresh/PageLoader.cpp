@@ -11,6 +11,8 @@
 #include "base/RunLoop.h"
 #include "ui/CollectionView.h"
 
+#include <algorithm>
+
 namespace {
 
 // The loader's views of the two scrolling lists of the platform.
@@ -30,6 +32,15 @@ public:
 private:
     std::weak_ptr<List> list_;
 };
+
+// The page length a request asks for, under the name its service gives it; 0 when it names none.
+long askedLength(const base::Json& parameters)
+{
+    for (const char* key : {"plen", "size", "len"})
+        if (base::has(parameters, key))
+            return static_cast<long>(std::max(0LL, base::longLongValue(parameters, key)));
+    return 0;
+}
 
 } // namespace
 
@@ -160,14 +171,16 @@ void PageLoader::send(Trigger trigger)
     loading_ = trigger;
     const uint64_t generation = ++generation_;
     const long begin = pullDown_ ? 0 : (rows_.nextBegin ? rows_.nextBegin() : rows_.count());
-    auto handler = scope_.guard(
-        [this, trigger, generation](const base::Json& reply) { handle(reply, trigger, generation); });
+    base::Json parameters = parameters_(begin);
+    const long asked = askedLength(parameters);
+    auto handler = scope_.guard([this, trigger, generation, asked](
+                                    const base::Json& reply) { handle(reply, trigger, generation, asked); });
     if (options_.postBase.empty()) {
-        scope_.add(NetRequest().urlStr(action_, parameters_(begin), std::move(handler)));
+        scope_.add(NetRequest().urlStr(action_, std::move(parameters), std::move(handler)));
         return;
     }
     scope_.add(KRVNetRequest::postJSONWithBaseUrl(
-        options_.postBase, action_, parameters_(begin), handler, [handler](const net::HttpError& error) {
+        options_.postBase, action_, std::move(parameters), handler, [handler](const net::HttpError& error) {
             base::Json info = error.userInfo.is_object() ? error.userInfo : base::Json::object();
             info["NSUnderlyingError"] = {{"code", static_cast<int>(error.code)}, {"message", error.message}};
             handler(info);
@@ -236,7 +249,7 @@ void PageLoader::takeList(const base::Json& list)
             rows_.append(item);
 }
 
-void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t generation)
+void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t generation, long asked)
 {
     if (generation != generation_)
         return;
@@ -265,16 +278,21 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
                 footer_->resetNoMoreData();
         }
         pullDown_ = false;
+        const bool shortPage = asked > 0 && static_cast<long>(list->size()) < asked;
+        const Options::ShortPage said = shortPage ? options_.shortPage : Options::ShortPage::Ignored;
         if (footer_)
-            footer_->setTitle(QLLocalizable::localizedString("点击或上拉加载更多"), kits::RefreshState::Idle);
+            footer_->setTitle(said == Options::ShortPage::SaysEnd
+                    ? QLLocalizable::localizedString("已经全部加载完毕")
+                    : QLLocalizable::localizedString("点击或上拉加载更多"),
+                kits::RefreshState::Idle);
         takeList(*list);
         if (rows_.pageTaken)
             rows_.pageTaken(firstPage);
         if (list_)
             list_->reloadData();
         end(trigger);
-        if (trigger == Trigger::Footer && list->empty() && options_.emptyPageEndsList
-            && options_.showsNoMoreData && footer_)
+        const bool emptyEnds = trigger == Trigger::Footer && list->empty() && options_.emptyPageEndsList;
+        if ((said == Options::ShortPage::EndsList || emptyEnds) && options_.showsNoMoreData && footer_)
             footer_->endRefreshingWithNoMoreData();
     } else if (endsList(reply)
         || (trigger == Trigger::Footer

@@ -60,6 +60,11 @@ struct PageLoaderOptions {
     std::optional<kits::RefreshState> failureCaptionState = kits::RefreshState::Idle;
     // A next page that comes back empty says all is loaded (with showsNoMoreData).
     bool emptyPageEndsList = false;
+    // What a page shorter than the length it asked for (its "plen", "size" or "len") tells the footer:
+    // nothing; that all is loaded, as the no-more-data state (with showsNoMoreData); or that all is
+    // loaded, in the caption of a footer that still asks again when pulled (a list with no end state).
+    enum class ShortPage { Ignored, EndsList, SaysEnd };
+    ShortPage shortPage = ShortPage::Ignored;
     // On: a first page leaves the footer saying all is loaded once it said so.
     bool keepsNoMoreData = false;
     // Set: every page is a form POST to this base with the action as its path (services outside the
@@ -184,7 +189,8 @@ private:
     enum class Trigger { None, Header, Footer, Screen };
 
     void send(Trigger trigger);
-    void handle(const base::Json& reply, Trigger trigger, uint64_t generation);
+    // `asked`: the page length the request asked for, 0 when it named none.
+    void handle(const base::Json& reply, Trigger trigger, uint64_t generation, long asked = 0);
     void end(Trigger trigger);
     bool endsList(const base::Json& reply) const;
     // Ends, before its time, a control still turning after a failed page.

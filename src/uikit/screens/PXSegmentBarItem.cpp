@@ -71,8 +71,9 @@ void PXSegmentBarItem::layoutSubviews()
     if (!badgeLabel_ || badgeLabel_->isHidden())
         return;
     const ui::Rect content = contentView()->bounds();
-    const double title = gfx::textWidth(titleLabel()->text(), titleLabel()->font());
-    const double width = std::max(kBadgeHeight, gfx::textWidth(badgeLabel_->text(), badgeLabel_->font()) + 8);
+    const double title = gfx::textWidth(titleLabel()->laidOutText(), titleLabel()->font());
+    const double width
+        = std::max(kBadgeHeight, gfx::textWidth(badgeLabel_->laidOutText(), badgeLabel_->font()) + 8);
     badgeLabel_->setFrame(
         {content.width() / 2 + title / 2 + 4, (content.height() - kBadgeHeight) / 2, width, kBadgeHeight});
 }

@@ -271,7 +271,7 @@ std::shared_ptr<ui::CollectionViewCell> PXSlideSegmentController::cellForItemAtI
     cells_[static_cast<size_t>(row)] = cell;
 
     auto dot = cell->redLabel();
-    ui::Size text = gfx::measureText(cell->titleLabel()->text(), gfx::Font::systemFont(14), {0, 0});
+    ui::Size text = gfx::measureText(cell->titleLabel()->laidOutText(), gfx::Font::systemFont(14), {0, 0});
     ui::Rect content = cell->contentView()->bounds();
     AdjustFrame::setX(*dot, content.width() / 2 + text.width / 2 + 2);
     AdjustFrame::setY(*dot, content.height() / 2 - text.height / 2 - 4);

@@ -3,6 +3,7 @@
 #include "base/JsonValue.h"
 #include "base/Singleton.h"
 #include "base/UserDefaults.h"
+#include "core/app/Permission.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
@@ -45,7 +46,9 @@ void KRVStaticUtil::getUserPmWithComplete(Complete complete)
 
 long long KRVStaticUtil::storedUserPm()
 {
-    return base::UserDefaults::standard().integerForKey(kUserPmKey);
+    // Never written (no permission reply yet) is no right, as any value that is no whole number.
+    const auto stored = base::UserDefaults::standard().objectForKey(kUserPmKey);
+    return stored ? permission::valueOf(*stored) : permission::kNone;
 }
 
 void KRVStaticUtil::setStoredUserPm(long long pm)

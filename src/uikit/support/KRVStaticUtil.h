@@ -16,7 +16,7 @@ public:
     // The block runs with the new model when the reply reports success.
     static void getUserPmWithComplete(Complete complete);
 
-    // The user default "userPm": 0 while never written.
+    // The user default "userPm": -1 (none) while never written.
     static long long storedUserPm();
     static void setStoredUserPm(long long pm);
     // Logout: the rights belonged to that member, so a later member starts with none.

@@ -2,6 +2,7 @@
 
 #include "core/app/KRAppSetting.h"
 #include "core/util/Amount.h"
+#include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 
 #include "base/JsonValue.h"
@@ -87,9 +88,9 @@ std::optional<std::string> HNPTradeDetailModel::amountText(const std::string& cu
 std::optional<std::string> HNPTradeDetailModel::stateKey() const
 {
     if (order_state == 0)
-        return "未处理";
+        return textKey("未处理");
     if (order_state == 1)
-        return "成功";
+        return textKey("成功");
     return std::nullopt;
 }
 
@@ -107,7 +108,7 @@ std::optional<HNPTradeDetailModel::PayWay> HNPTradeDetailModel::payWay(const std
         if (type == 1)
             return PayWay{currencyName};
         if (type == 2)
-            return PayWay{"余额", true};
+            return PayWay{textKey("余额"), true};
         return std::nullopt;
     }
     default:

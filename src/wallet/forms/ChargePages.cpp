@@ -71,7 +71,8 @@ void MyChargeOrderTableViewController::viewDidLoad()
 
 std::string MyChargeOrderTableViewController::priceText() const
 {
-    return chargeOrder.pay_money.text() + tr("元");
+    // An amount that does not read shows as none rather than as 0.00.
+    return chargeOrder.pay_money ? chargeOrder.pay_money->text() + tr("元") : std::string();
 }
 
 double MyChargeOrderTableViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
@@ -127,8 +128,13 @@ void MyChargeOrderTableViewController::clickSelectBtn(bool wasSelected)
 
 void MyChargeOrderTableViewController::clickCharge()
 {
-    payThroughAlipay(sharedController(), {chargeOrder.order_sn, chargeOrder.order_name, chargeOrder.order_detail,
-                                             chargeOrder.pay_money.text()});
+    if (!chargeOrder.pay_money) {
+        BrintUtil::showMsg("", tr("订单异常"));
+        return;
+    }
+    payThroughAlipay(sharedController(),
+        {chargeOrder.order_sn, chargeOrder.order_name, chargeOrder.order_detail,
+            chargeOrder.pay_money->text()});
 }
 
 void MyChargeOrderTableViewController::back()

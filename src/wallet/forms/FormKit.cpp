@@ -301,8 +301,11 @@ ChargePrice chargePrice(const std::string& typed, const std::string& currencyTyp
         price.payMoney = Money::fromUnits(quotient * 100);
         return price;
     }
-    if (decimal.fraction.size() > 2)
-        return offWith(zero);
+    if (decimal.fraction.size() > 2) {
+        // Not payable to the fen, but past the limit the limit explains it: with a fraction, f is above
+        // 5000 × r exactly when its whole part reaches 5000 × r.
+        return offWith(whole / rate >= 5000 ? limit : zero);
+    }
     std::string fen = decimal.fraction;
     fen.resize(2, '0');
     const long long units = whole * 100 + std::stoll(fen);

@@ -232,7 +232,7 @@ void GZPurchaseTool::showChargeSheet(const base::Json& reply)
     sheet->pay_order_alipay_from = QMOrderOrigin::paymentCode(sheet->order_alipay_from);
     sheet->yesBtnTitle = buying ? "充值并购买" : "充值并打赏";
     sheet->type = 3;
-    sheet->haveGift = Money::fromJson(reply, "currency_money").value_or(Money());
+    sheet->haveGift = Money::roundedFromJson(reply, "currency_money").value_or(Money());
     sheet->needGift = price_;
     sheet->rate = static_cast<long>(base::longLongValue(reply, "rate"));
     sheet->currency_type = base::stringValue(reply, "currency_type");
@@ -290,7 +290,8 @@ void GZPurchaseTool::paymentWithParamters(const QMTransactionPayment& payment)
 
 void GZPurchaseTool::paymentReply(const base::Json& reply)
 {
-    if (base::longLongValue(reply, "ret") == 0) {
+    // Paid only on "ret" 1 or more; a negative one is a refusal like 0.
+    if (base::longLongValue(reply, "ret") < 1) {
         toast(base::stringValue(reply, "msg"));
         return;
     }
@@ -391,7 +392,7 @@ void GZPurchaseTool::payOrderReply(const base::Json& reply)
         sheet->fullScreen = true;
         sheet->showOneMoneyLabel = true;
         sheet->type = 4;
-        sheet->haveGift = Money::fromJson(responseObject, "currency_money").value_or(Money());
+        sheet->haveGift = Money::roundedFromJson(responseObject, "currency_money").value_or(Money());
         sheet->needGift = *pay;
         sheet->currency_type = base::optionalString(responseObject, "currency_type").value_or("2");
         sheet->currency_id = base::optionalString(responseObject, "currency_id").value_or("");

@@ -174,8 +174,7 @@ void HNPTradeNoEnoughGiftView::updateData1()
         button->setMoneyStr(std::to_string(amounts[i]) + "元");
         const std::optional<Money> gain = sheetYuan(amounts[i]).times(rate);
         button->setGiftStr(gain ? gain->wholeText() : std::string());
-        const std::optional<Money> after = gain ? haveGift.plus(*gain) : std::nullopt;
-        button->setUserInteractionEnabled(after && *after >= needGift);
+        button->setUserInteractionEnabled(covers(sheetYuan(amounts[i])));
     }
     autoClickBtn();
     // With no preset chosen the confirm waits for a typed amount.
@@ -200,13 +199,17 @@ void HNPTradeNoEnoughGiftView::updateData3()
     for (size_t i = 0; i < 6; ++i) {
         btnArray_[i]->setMoneyStr(std::to_string(amounts[i]) + "元");
         btnArray_[i]->setGiftStr("兑换" + std::to_string(giftRate * amounts[i]));
+        // A purchase that would not pay the pending payment takes the member's money for nothing.
+        btnArray_[i]->setUserInteractionEnabled(covers(sheetYuan(amounts[i])));
     }
     btnArray_[5]->setHidden(false);
     priceFieldFree_->setHidden(true);
     buyWithIPA_ = true;
     keyboardShown_.reset();
     keyboardHidden_.reset();
-    priceBtnClick(*btnArray_[0]);
+    autoClickBtn();
+    if (!preBtn_.lock())
+        yesBtnCanClick();
 }
 
 void HNPTradeNoEnoughGiftView::updateData4()
@@ -394,17 +397,27 @@ void HNPTradeNoEnoughGiftView::setYesEnabled(bool enabled)
     YESBtn_->setUserInteractionEnabled(enabled);
 }
 
+bool HNPTradeNoEnoughGiftView::covers(Money amount) const
+{
+    const std::optional<Money> gain = amount.times(rate);
+    const std::optional<Money> after = gain ? gain->plus(haveGift) : std::nullopt;
+    return after && *after >= needGift;
+}
+
 void HNPTradeNoEnoughGiftView::yesBtnCanClick()
 {
-    if (buyWithIPA_ || showOneMoneyLabel_) {
+    if (showOneMoneyLabel_) {
         setYesEnabled(true);
         return;
     }
     const std::optional<Money> amount = chosenAmount();
-    const std::optional<Money> gain = amount ? amount->times(rate) : std::nullopt;
-    const std::optional<Money> after = gain ? gain->plus(haveGift) : std::nullopt;
-    setYesEnabled(
-        amount && *amount >= sheetYuan(1) && *amount <= sheetYuan(kLargest) && after && *after >= needGift);
+    if (buyWithIPA_) {
+        // Only a chosen preset is bought; none is chosen when none covers the need.
+        auto chosen = preBtn_.lock();
+        setYesEnabled(chosen && chosen->isSelected() && amount && covers(*amount));
+        return;
+    }
+    setYesEnabled(amount && *amount >= sheetYuan(1) && *amount <= sheetYuan(kLargest) && covers(*amount));
 }
 
 void HNPTradeNoEnoughGiftView::toast(const std::string& text)
@@ -423,6 +436,9 @@ void HNPTradeNoEnoughGiftView::YESBtnClick()
         toast(showOneMoneyLabel_ ? "充值数量必须为10~10000正整数" : "充值数量必须为1~10000正整数");
         return;
     }
+    // The App Store amounts are offered only when they cover the need; the confirm is off otherwise.
+    if (buyWithIPA_ && !covers(*amount))
+        return;
     listener->clickPayBtn(*YESBtn_, amount->text());
 }
 

@@ -56,7 +56,7 @@ public:
     bool isBuyWithIPA() const { return buyWithIPA_; }
 
     // The four layouts: 1 the charge of a short balance in yuan, 2 the reward in the currency, 3 the
-    // six App Store amounts, 4 money amounts.
+    // six App Store amounts (those that cover the need), 4 money amounts.
     void updateData1();
     void updateData2();
     void updateData3();
@@ -74,6 +74,8 @@ public:
     // The amount the confirm would send: the chosen button's money text, else the typed text, read
     // up to its first "元"; nullopt when that does not read.
     std::optional<Money> chosenAmount() const;
+    // Whether charging `amount` yuan brings the balance up to the need: haveGift + rate × amount.
+    bool covers(Money amount) const;
 
     bool shouldChangeCharactersInRange(
         ui::TextField& field, base::Utf16Range range, const std::string& replacement) override;

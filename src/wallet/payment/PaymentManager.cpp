@@ -171,21 +171,22 @@ void PaymentManager::purchased(const kits::StoreTransaction& transaction)
         return;
     }
     const std::string receipt = Base64::encode(kits::AppStore::shared().appStoreReceipt().value_or(""));
+    // The receipt is checked once the wallet has credited the purchase, so that "verified" never
+    // follows a refusal.
     tellWallet(id, *kept, receipt);
-    verifyPruchase(receipt);
 }
 
 void PaymentManager::tellWallet(
     const std::string& transactionId, const base::Json& told, const std::string& receipt)
 {
     std::weak_ptr<PaymentManager> weak = weak_from_this();
-    auto answered = [weak, transactionId, told](const base::Json& reply) {
+    auto answered = [weak, transactionId, told, receipt](const base::Json& reply) {
         if (auto self = weak.lock())
-            self->walletAnswered(transactionId, told, reply);
+            self->walletAnswered(transactionId, told, reply, receipt);
     };
-    auto failed = [weak, transactionId, told](const net::HttpError&) {
+    auto failed = [weak, transactionId, told, receipt](const net::HttpError&) {
         if (auto self = weak.lock())
-            self->walletAnswered(transactionId, told, base::Json::object());
+            self->walletAnswered(transactionId, told, base::Json::object(), receipt);
     };
     const std::string money = base::stringValue(told, "money");
     if (paymentIsPlainCharge(told)) {
@@ -217,8 +218,8 @@ void PaymentManager::tellWallet(
         answered, failed));
 }
 
-void PaymentManager::walletAnswered(
-    const std::string& transactionId, const base::Json& told, const base::Json& reply)
+void PaymentManager::walletAnswered(const std::string& transactionId, const base::Json& told,
+    const base::Json& reply, const std::string& receipt)
 {
     telling_.erase(transactionId);
     if (auto spinner = actionView.lock())
@@ -233,6 +234,7 @@ void PaymentManager::walletAnswered(
     }
     kits::AppStore::shared().finishTransaction(transactionId);
     forget(transactionId);
+    verifyPruchase(receipt);
     if (paymentIsPlainCharge(told)) {
         kits::ProgressHUD::showSuccessWithStatus("充值成功");
         return;

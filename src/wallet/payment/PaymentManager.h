@@ -24,7 +24,7 @@
 // "apple_money" (plain charge), "action" and "type" ("buy" or a reward) for a paid order.
 class PaymentManager : public kits::StoreObserver, public std::enable_shared_from_this<PaymentManager> {
 public:
-    // 0 purchasing, 1 verified by the receipt check, 2 failed, 3 restored.
+    // 0 purchasing, 1 credited by the wallet and verified by the receipt check, 2 failed, 3 restored.
     using StateBlock = std::function<void(int state)>;
     static constexpr int kPurchasing = 0;
     static constexpr int kVerified = 1;
@@ -57,9 +57,10 @@ public:
     void paymentQueueUpdatedTransactions(const std::vector<kits::StoreTransaction>& transactions) override;
 
     // The wallet's answer about a purchase (an empty object for a transport failure), and the App
-    // Store's answer to a receipt check, as the requests hand them over.
-    void walletAnswered(
-        const std::string& transactionId, const base::Json& parameters, const base::Json& reply);
+    // Store's answer to a receipt check, as the requests hand them over. Only a purchase the wallet
+    // credited ("ret" 1 or more) has its receipt checked, and only that check reports kVerified.
+    void walletAnswered(const std::string& transactionId, const base::Json& parameters,
+        const base::Json& reply, const std::string& receipt);
     void verifyAnswer(const std::string& body, const std::string& receipt, bool sandbox);
 
     // Where the parameters of each unfinished purchase are kept.

@@ -19,9 +19,11 @@ struct VerifyPassword {
     ActionCall call() const;
 };
 
-// Pays a created order; `fields` are the payment record's enciphered fields.
+// Pays a created order; `fields` are the payment record's enciphered fields. Paid only on "ret" 1
+// or more: a negative one is a refusal too.
 struct PayOrder {
     using Data = ActionNone;
+    static constexpr ActionAcceptance kAcceptance = ActionAcceptance::Positive;
     base::Json fields;
     ActionCall call() const;
     // nullopt when the record cannot be enciphered (too long): nothing is sent then.

@@ -11,7 +11,8 @@ struct QMAccountInfo {
     std::string currency_id;
     std::string currency_name;
     std::string currency_type; // "1" points, "2" money
-    // The balance, a decimal text or number; zero when the reply has none that reads.
+    // The balance, a decimal text or number, to the fen (more places round half up); zero when the
+    // reply has none that reads.
     Money sum;
     long long history = 0;
     bool ret_signIn = false;

@@ -11,6 +11,12 @@ std::string text(const base::Json& dic, const char* key)
     return base::stringOr(dic, key, "");
 }
 
+// An amount of a reply to the fen, more places rounding half up; zero when none reads.
+Money amount(const base::Json& dic, const char* key)
+{
+    return Money::roundedFromJson(dic, key).value_or(Money());
+}
+
 } // namespace
 
 QMAccount QMAccount::modelWithDic(const base::Json& dic)
@@ -21,7 +27,7 @@ QMAccount QMAccount::modelWithDic(const base::Json& dic)
     account.account_name = text(dic, "account_name");
     account.currency_name = text(dic, "currency_name");
     account.currency_type = base::longLongValue(dic, "currency_type");
-    account.sum = Money::fromJson(dic, "sum").value_or(Money());
+    account.sum = amount(dic, "sum");
     account.account_state = base::longLongValue(dic, "account_state");
     return account;
 }
@@ -36,8 +42,8 @@ QMOrder QMOrder::modelWithDic(const base::Json& dic)
 {
     QMOrder order;
     order.order_sn = text(dic, "order_sn");
-    order.pay_money = Money::fromJson(dic, "pay_money").value_or(Money());
-    order.integral = Points::fromJson(dic, "integral");
+    order.pay_money = Money::roundedFromJson(dic, "pay_money");
+    order.integral = Points::roundedFromJson(dic, "integral");
     order.order_name = text(dic, "order_name");
     order.order_detail = text(dic, "order_detail");
     return order;
@@ -61,7 +67,7 @@ QMAccountDetail QMAccountDetail::modelWithDic(const base::Json& dic)
     detail.order_way = text(dic, "order_way");
     detail.order_name = text(dic, "order_name");
     detail.order_sn = text(dic, "order_sn");
-    detail.integral = Money::fromJson(dic, "integral").value_or(Money());
+    detail.integral = amount(dic, "integral");
     detail.create_time_i = text(dic, "create_time_i");
     detail.currency_type = text(dic, "currency_type");
     detail.recharge_type = text(dic, "recharge_type");

@@ -34,10 +34,11 @@ struct QMCurrency {
     static QMCurrency modelWithDic(const base::Json& dic);
 };
 
-// One charge order ("order/recharge").
+// One charge order ("order/recharge"). Its amounts round to the unit's places; a "pay_money" that
+// does not read is no amount at all, and such an order cannot be paid.
 struct QMOrder {
     std::string order_sn;
-    Money pay_money;
+    std::optional<Money> pay_money;
     std::optional<Points> integral;
     std::string order_name;
     std::string order_detail;
