@@ -3,6 +3,7 @@
 #include "audio/public/MusicManager.h"
 #include "audio/public/MusicplayMineView.h"
 #include "core/net/ApiUrl.h"
+#include "core/util/QLLocalizable.h"
 
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
@@ -197,6 +198,7 @@ protected:
     void SetUp() override
     {
         UITest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
         window = std::make_shared<ui::Window>();
         window->makeKeyAndVisible();
         player = MusicplayMineView::make({0, 617, 375, 50});
