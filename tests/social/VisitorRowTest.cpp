@@ -50,4 +50,26 @@ TEST_F(VisitorRowTest, ThePersonalPageKeepsItsMemberAndTitlesItsBar)
     EXPECT_EQ(title->frame().size, (ui::Size{100, 44}));
 }
 
+// The bar's title shows whole in every language: wider than 100 points when its words need it.
+TEST_F(VisitorRowTest, ThePersonalPagesTitleShowsWholeInEveryLanguage)
+{
+    ui::Screen::main().setSize({375, 667});
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        auto page = PersonageSlideVC::initWithUserId("20003");
+        page->view();
+        auto title = page->navigationItem().titleView();
+        ASSERT_TRUE(title);
+        auto label = std::dynamic_pointer_cast<ui::Label>(title->subviews().front());
+        ASSERT_TRUE(label);
+        const auto drawn = label->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->text, QLLocalizable::localizedString("个人主页"));
+        EXPECT_FALSE(drawn->cut);
+        EXPECT_LE(title->frame().width(), 375 - 2 * 44);
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
+}
+
 } // namespace visitor_row
