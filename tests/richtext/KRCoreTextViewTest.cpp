@@ -8,6 +8,7 @@
 #include "core/util/QLLocalizable.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 #include "richtext/public/KRCoreTextGetSize.h"
+#include "support/LongWordsLanguage.h"
 #include "support/UIDriver.h"
 
 #include "base/Bundle.h"
@@ -321,7 +322,8 @@ TEST_F(KRCoreTextViewTest, LongFileNamesLeaveRoomForTheButton)
 // room.
 TEST_F(KRCoreTextViewTest, TheFileButtonShowsItsWordWholeInEveryLanguage)
 {
-    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+    LongWordsLanguage longWords(home() + "/long-words", {{"下载", "Download"}});
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
         SCOPED_TRACE(language);
         QLLocalizable::setUserlanguage(language);
         auto array = sized(kBody);

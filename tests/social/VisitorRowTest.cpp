@@ -1,6 +1,7 @@
 #include "social/PersonageSlideVC.h"
 #include "social/public/RecentlyVisitTableCell.h"
 
+#include "support/LongWordsLanguage.h"
 #include "support/UIDriver.h"
 
 #include "core/util/QLLocalizable.h"
@@ -54,7 +55,8 @@ TEST_F(VisitorRowTest, ThePersonalPageKeepsItsMemberAndTitlesItsBar)
 TEST_F(VisitorRowTest, ThePersonalPagesTitleShowsWholeInEveryLanguage)
 {
     ui::Screen::main().setSize({375, 667});
-    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+    LongWordsLanguage longWords(home() + "/long-words", {{"个人主页", "Personal page"}});
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
         SCOPED_TRACE(language);
         QLLocalizable::setUserlanguage(language);
         auto page = PersonageSlideVC::initWithUserId("20003");
