@@ -6,6 +6,7 @@
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/support/Tint.h"
+#include "uikit/text/LabelSize.h"
 
 #include "base/RunLoop.h"
 #include "gfx/Font.h"
@@ -49,6 +50,8 @@ MusicplayMineView::MusicplayMineView(ui::Rect frame)
     icon_->setBackgroundColor(ui::Color::rgb(239, 239, 239));
     name_ = std::make_shared<ui::Label>();
     name_->setFont(gfx::Font::systemFont(14));
+    name_->adjustsFontSizeToFitWidth = true;
+    name_->minimumScaleFactor = 0.7;
     name_->setTextColor(ui::Color::rgb(35, 35, 35));
     author_ = std::make_shared<ui::Label>();
     author_->setFont(gfx::Font::systemFont(11));
@@ -136,6 +139,8 @@ void MusicplayMineView::setModel(std::shared_ptr<MusicInfo> model)
         author_->setText(model_->singer + "  " + musicTimeWithInterval(model_->durationMilliseconds()));
     }
     showsEntry(model_ != nullptr);
+    // The title's height follows its letters.
+    setNeedsLayout();
 }
 
 void MusicplayMineView::showEmptyList()
@@ -222,6 +227,7 @@ void MusicplayMineView::layoutSubviews()
     lastBtn_->setFrame({w - 128, (h - 36) / 2, 36, 36});
     const double textWidth = std::max(0.0, w - 128 - 60 - 4);
     name_->setFrame({60, h / 2 - 19, textWidth, 19});
+    LabelSize::growToShowLetters(*name_);
     author_->setFrame({60, h / 2 + 2, textWidth, 16});
     body_->setFrame({0, 0, std::max(0.0, w - 128), h});
 }

@@ -2,6 +2,7 @@
 
 #include "uikit/feedback/MuteDialog.h"
 #include "uikit/support/Tint.h"
+#include "uikit/text/LabelSize.h"
 #include "web/routes/HNPCircleJumpTool.h"
 
 #include "base/JsonValue.h"
@@ -243,6 +244,8 @@ void PersonageSlideBackgroundView::layoutSubviews()
     if (msgLabel_) {
         const double line = tags_.nextTagBtnCenterY() != 0 ? tags_.nextTagBtnCenterY() : nameFrame.midY();
         msgLabel_->setFrame({nameFrame.x(), line + 16 - 6.5, 150, 13});
+        // Taller letters (Tibetan) take their height.
+        LabelSize::growToShowLetters(*msgLabel_);
     }
 }
 

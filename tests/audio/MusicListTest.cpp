@@ -267,6 +267,22 @@ TEST_F(MiniPlayerTest, TheEndOfATrackMovesToTheNextWithoutThePage)
     EXPECT_EQ(weak.lock()->AudioNameLab()->text(), "歌2");
 }
 
+// An empty list's notice shows whole where the title goes, in every language.
+TEST_F(MiniPlayerTest, TheEmptyListsNoticeShowsWholeInEveryLanguage)
+{
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        player->showEmptyList();
+        player->layoutIfNeeded();
+        const auto drawn = player->AudioNameLab()->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->text, localized("当前频道没有音频"));
+        EXPECT_FALSE(drawn->cut);
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
+}
+
 TEST_F(MiniPlayerTest, PlayOnAnEmptyListOnlySaysSo)
 {
     player->PlayOrPause();
