@@ -186,6 +186,23 @@ TEST_F(FansRowsTest, TheCaptionFitsInEveryLanguageAndTheCountFollowsIt)
     QLLocalizable::setUserlanguage("zh-Hans");
 }
 
+// The public page's caption shows whole in every language, the count after it.
+TEST_F(FansRowsTest, ThePublicCaptionFitsInEveryLanguage)
+{
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        auto cell = PindaoHomeFansCell::make();
+        cell->fansNumLabel()->setText("(12845)");
+        const auto caption = cell->lab()->drawnText();
+        ASSERT_TRUE(caption);
+        EXPECT_FALSE(caption->cut) << caption->text;
+        EXPECT_GE(cell->fansNumLabel()->frame().x(), cell->lab()->frame().maxX());
+        EXPECT_LE(cell->fansNumLabel()->frame().maxX(), 375);
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
+}
+
 TEST_F(FansRowsTest, ThePublicFansRowKeepsItsLineAtTheBottom)
 {
     auto cell = PindaoHomeFansCell::make();
