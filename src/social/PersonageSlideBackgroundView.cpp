@@ -243,9 +243,11 @@ void PersonageSlideBackgroundView::layoutSubviews()
     placeMuteButton();
     if (msgLabel_) {
         const double line = tags_.nextTagBtnCenterY() != 0 ? tags_.nextTagBtnCenterY() : nameFrame.midY();
-        msgLabel_->setFrame({nameFrame.x(), line + 16 - 6.5, 150, 13});
-        // Taller letters (Tibetan) take their height.
+        const double top = line + 16 - 6.5;
+        msgLabel_->setFrame({nameFrame.x(), top, 150, 13});
+        // Taller letters (Tibetan) take their height, downwards: the name's line is above.
         LabelSize::growToShowLetters(*msgLabel_);
+        msgLabel_->setFrame({nameFrame.x(), top, 150, msgLabel_->frame().height()});
     }
 }
 

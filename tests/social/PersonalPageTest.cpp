@@ -191,6 +191,8 @@ TEST_F(HeaderTest, TheLastOnlineLineShowsWholeInEveryLanguage)
         const auto drawn = header->msgLabel()->drawnText();
         ASSERT_TRUE(drawn);
         EXPECT_FALSE(drawn->cut) << drawn->text;
+        // Clear of the name's line above it.
+        EXPECT_GE(header->msgLabel()->frame().y(), header->name()->frame().maxY());
         waitUntilIdle();
     }
     QLLocalizable::setUserlanguage("zh-Hans");
