@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/LayoutCheck.h"
 #include "ui/Tour.h"
 
 #include <string>
@@ -22,4 +23,7 @@ public:
     // What a tour needs of this client: the steps of a sample member's login on the login page, and
     // the screen router for the screens it opens.
     static ui::TourPlayer::Hooks tourHooks();
+    // What the layout check of this client's screens holds to: its bars, and the findings that are
+    // the screens' design, each with its reason (ClientLayoutRules.cpp).
+    static const ui::LayoutRules& layoutRules();
 };

@@ -60,6 +60,8 @@ struct Options {
     bool olderTabs = false;
     // Opens the chat socket once the client has started.
     bool chat = false;
+    // Checks the layout of every screen a tour pictures.
+    bool checkLayout = false;
     std::optional<kits::Camera::AuthorizationStatus> camera;
     std::string cameraPhoto;
     std::string microphone;
@@ -144,6 +146,8 @@ Options parseOptions(int argc, char** argv)
             }
         } else if (arg == "--chat") {
             options.chat = true;
+        } else if (arg == "--check-layout") {
+            options.checkLayout = true;
         } else if (arg == "--chat-port") {
             const std::string port = value();
             char* end = nullptr;
@@ -159,7 +163,7 @@ Options parseOptions(int argc, char** argv)
                          " [--first-frame] [--older-tabs] "
                          "[--chat]"
                          " [--camera not-asked|restricted|denied|authorised|FILE]"
-                         " [--microphone FILE.wav|tone:HZ|silence]\n"
+                         " [--microphone FILE.wav|tone:HZ|silence] [--check-layout]\n"
                          "Headless, a tour (the bundle's tour/default.json unless --tour says) writes"
                          " NN-name.png per screen to DIR; in the window --tour plays it slowly, --step-delay"
                          " seconds (0.7) between the steps; --wait-scale makes each wait of a tour last that"
@@ -171,7 +175,9 @@ Options parseOptions(int argc, char** argv)
                          " picture every photo taken is. --microphone is what recordings hear in place"
                          " of the sound card: a WAV file (looped), a full-scale tone of HZ hertz, or silence"
                          " (headless runs hear silence without it). Headless runs play sound on the clock,"
-                         " without a sound card.\n";
+                         " without a sound card. --check-layout checks the layout of every screen a tour"
+                         " pictures and prints a line per finding (text over text, text cut, content"
+                         " outside the window or under a bar); findings end the run with status 1.\n";
             std::exit(0);
         } else {
             std::cerr << "velmora: unknown option " << arg << "\n";
@@ -198,6 +204,9 @@ int firstFrame(const std::string& folder)
     return tabBarShown() && base::createFolder(folder) && ui::UIDriver().snapshot(path) ? 0 : 1;
 }
 
+// What --check-layout found.
+size_t layoutFindings = 0;
+
 std::shared_ptr<ui::TourPlayer> makePlayer(
     ui::Tour tour, const Options& options, double stepDelay, std::function<void()> finished = {})
 {
@@ -212,6 +221,15 @@ std::shared_ptr<ui::TourPlayer> makePlayer(
         std::cerr << "velmora: tour " << line << "\nvelmora: on screen then:\n" << ui::UIDriver().describeScreen()
                   << "\n";
     };
+    if (options.checkLayout) {
+        play.pictured = [](const std::string& picture) {
+            for (const auto& finding : ui::UIDriver().checkLayout(ClientStart::layoutRules())) {
+                std::cout << "velmora: layout: " << std::filesystem::path(picture).stem().string() << ": "
+                          << finding.describe() << std::endl;
+                ++layoutFindings;
+            }
+        };
+    }
     return ui::TourPlayer::make(std::move(tour), std::move(play));
 }
 
@@ -317,7 +335,7 @@ int main(int argc, char** argv)
             return 1;
         }
         reportPictures(*player, options.screenshots);
-        return player->failures().empty() ? 0 : 1;
+        return player->failures().empty() && layoutFindings == 0 ? 0 : 1;
     }
 
     DesktopWindow desktop(

@@ -3,8 +3,10 @@
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/FMCollectionCell.h"
 #include "audio/public/MusicManager.h"
+#include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/support/Tint.h"
+#include "uikit/text/LabelSize.h"
 
 #include "base/RunLoop.h"
 #include "gfx/Font.h"
@@ -20,6 +22,7 @@ namespace {
 
 constexpr const char* kMiniPlaceholder = "3.0_creatChannel_image.png";
 constexpr double kMiniRest = 1.5;
+constexpr double kIdleAlpha = 0.4;
 
 gfx::Image miniThemed(const char* name)
 {
@@ -47,6 +50,8 @@ MusicplayMineView::MusicplayMineView(ui::Rect frame)
     icon_->setBackgroundColor(ui::Color::rgb(239, 239, 239));
     name_ = std::make_shared<ui::Label>();
     name_->setFont(gfx::Font::systemFont(14));
+    name_->adjustsFontSizeToFitWidth = true;
+    name_->minimumScaleFactor = 0.7;
     name_->setTextColor(ui::Color::rgb(35, 35, 35));
     author_ = std::make_shared<ui::Label>();
     author_->setFont(gfx::Font::systemFont(11));
@@ -61,6 +66,7 @@ MusicplayMineView::MusicplayMineView(ui::Rect frame)
     for (const auto& button : {lastBtn_, nextBtn_}) {
         button->titleLabel()->setFont(gfx::Font::systemFont(13));
         button->setTitleColor(Tint::themeColorOrDefault());
+        button->setTitleColor(ui::Color::rgb(200, 200, 200), ui::StateDisabled);
     }
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
              body_, icon_, name_, author_, lastBtn_, playBtn_, nextBtn_})
@@ -76,6 +82,7 @@ std::shared_ptr<MusicplayMineView> MusicplayMineView::make(ui::Rect frame)
     auto view = std::make_shared<MusicplayMineView>(frame);
     view->wire();
     view->reloadView();
+    view->setModel(nullptr);
     return view;
 }
 
@@ -117,11 +124,37 @@ void MusicplayMineView::reloadView()
 void MusicplayMineView::setModel(std::shared_ptr<MusicInfo> model)
 {
     model_ = std::move(model);
-    const MusicInfo empty;
-    const MusicInfo& info = model_ ? *model_ : empty;
-    kits::setImage(*icon_, info.picUrl, gfx::Image::named(kMiniPlaceholder).value_or(gfx::Image()));
-    name_->setText(info.name);
-    author_->setText(info.singer + "  " + musicTimeWithInterval(info.durationMilliseconds()));
+    const gfx::Image placeholder = gfx::Image::named(kMiniPlaceholder).value_or(gfx::Image());
+    if (!model_) {
+        // Nothing to show or step to: the placeholder cover, the reason where the title goes once the
+        // list is known to be empty, and buttons that look it.
+        kits::setImage(*icon_, "", placeholder);
+        name_->setText(MusicManager::shareManager().countOfModels() == 0 && listKnown_
+                ? localized("当前频道没有音频")
+                : "");
+        author_->setText("");
+    } else {
+        kits::setImage(*icon_, model_->picUrl, placeholder);
+        name_->setText(model_->name);
+        author_->setText(model_->singer + "  " + musicTimeWithInterval(model_->durationMilliseconds()));
+    }
+    showsEntry(model_ != nullptr);
+    // The title's height follows its letters.
+    setNeedsLayout();
+}
+
+void MusicplayMineView::showEmptyList()
+{
+    listKnown_ = true;
+    setModel(nullptr);
+}
+
+void MusicplayMineView::showsEntry(bool shows)
+{
+    lastBtn_->setEnabled(shows);
+    nextBtn_->setEnabled(shows);
+    // Play still answers, saying why nothing plays.
+    playBtn_->setAlpha(shows ? 1 : kIdleAlpha);
 }
 
 void MusicplayMineView::PlayOrPause()
@@ -129,7 +162,7 @@ void MusicplayMineView::PlayOrPause()
     EWAudioStreamer& streamer = EWAudioStreamer::shareManager();
     if (MusicManager::shareManager().countOfModels() == 0) {
         auto window = ui::Application::shared().keyWindow();
-        Praise::hudShowTextOnly("当前频道没有音频", std::static_pointer_cast<ui::View>(window));
+        Praise::hudShowTextOnly(localized("当前频道没有音频"), std::static_pointer_cast<ui::View>(window));
         return;
     }
     playBtn_->setSelected(!playBtn_->isSelected());
@@ -194,6 +227,7 @@ void MusicplayMineView::layoutSubviews()
     lastBtn_->setFrame({w - 128, (h - 36) / 2, 36, 36});
     const double textWidth = std::max(0.0, w - 128 - 60 - 4);
     name_->setFrame({60, h / 2 - 19, textWidth, 19});
+    LabelSize::growToShowLetters(*name_);
     author_->setFrame({60, h / 2 + 2, textWidth, 16});
     body_->setFrame({0, 0, std::max(0.0, w - 128), h});
 }

@@ -7,6 +7,7 @@
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/support/Tint.h"
 
@@ -80,7 +81,7 @@ TopicMusicPlayerView::TopicMusicPlayerView(ui::Rect frame)
     }
     total_->setTextAlignment(gfx::TextAlignment::Right);
     downloadBtn_ = ui::Button::make();
-    downloadBtn_->setTitle("下载");
+    downloadBtn_->setTitle(localized("下载"));
     downloadBtn_->titleLabel()->setFont(gfx::Font::systemFont(13));
     downloadBtn_->setTitleColor(Tint::themeColorOrDefault());
     downloadBtn_->setBorderColor(Tint::themeColorOrDefault());

@@ -286,6 +286,9 @@ std::shared_ptr<ui::TableViewCell> KRVOpprovePindaoTableVc::cellForRowAtIndexPat
         if (!tip)
             tip = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kTipCell);
         tip->textLabel()->setFont(gfx::Font::systemFont(15));
+        // A language's longer hint shrinks to the row.
+        tip->textLabel()->adjustsFontSizeToFitWidth = true;
+        tip->textLabel()->minimumScaleFactor = 0.7;
         tip->textLabel()->setText(channelName_.empty()
                 ? localized("发布公告，说明认证的条件")
                 : fill(localized("发布公告，说明认证%@的条件"), {channelName_}));

@@ -300,6 +300,9 @@ void MyTableViewController::handleUserInfoReply(const base::Json& reply)
     tableView()->reloadData();
     opproveButton_->setTitle(opproveCaption(user_), ui::StateNormal);
     opproveButton_->sizeToFit();
+    // The bar placed the button by its old width: it places it again, inside its right edge.
+    if (auto bar = opproveButton_->superview())
+        bar->setNeedsLayout();
 }
 
 void MyTableViewController::handlePermissionReply(const base::Json& reply)

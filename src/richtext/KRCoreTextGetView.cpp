@@ -16,10 +16,16 @@
 #include "ui/TapGestureRecognizer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
 namespace {
+
+// The file row's button, and the room its size text and a 40-point button leave beside the name.
+constexpr double kFileButtonWidth = 40;
+constexpr double kFileButtonMaxWidth = 72;
+constexpr double kFileSizeRoom = 50;
 
 ui::Color grey(int value)
 {
@@ -130,6 +136,28 @@ std::shared_ptr<ui::View> KRCoreTextGetView::createFileViewFromCoreText(const KR
     icon->setBackgroundColor(ui::Color::clear());
     container->addSubview(icon);
 
+    auto button = ui::Button::make(ui::ButtonType::Custom);
+    const bool downloaded = KRAPPObject::shareObject().haveFileWithMD5(coreText.fileMD5) != nullptr;
+    button->setTitle(QLLocalizable::localizedString(downloaded ? "查看" : "下载"), ui::StateNormal);
+    button->setTitle(coreText.string + ":" + coreText.fileSize + ":" + coreText.fileName, ui::StateSelected);
+    button->setTitle(coreText.fileMD5, ui::StateDisabled);
+    button->setTitleColor(grey(35), ui::StateNormal);
+    button->titleLabel()->setFont(gfx::Font::systemFont(12));
+    // The button grows for a language's longer word (down to the name's room), and shrinks it past that.
+    button->titleLabel()->adjustsFontSizeToFitWidth = true;
+    button->titleLabel()->minimumScaleFactor = 0.75;
+    const double words = std::ceil(button->titleLabel()->sizeThatFits({0, 0}).width);
+    const double buttonWidth = std::clamp(words + 8, kFileButtonWidth, kFileButtonMaxWidth);
+    button->setFrame({size.width - buttonWidth, (size.height - 20) / 2, buttonWidth, 20});
+    button->setCornerRadius(3);
+    button->setBorderWidth(1);
+    button->setBorderColor(grey(220));
+    std::weak_ptr<KRCoreTextGetView> weak = weak_from_this();
+    button->addTarget(ui::TouchUpInside, [weak](ui::Control& control) {
+        if (auto self = weak.lock())
+            self->downloadBtnClick(static_cast<ui::Button&>(control));
+    });
+
     auto name = std::make_shared<ui::Label>();
     name->setFont(gfx::Font::systemFont(12));
     name->setTextColor(grey(50));
@@ -138,7 +166,8 @@ std::shared_ptr<ui::View> KRCoreTextGetView::createFileViewFromCoreText(const KR
     name->setLineBreakMode(gfx::LineBreakMode::TruncateMiddle);
     name->sizeToFit();
     const double nameX = icon->frame().maxX() + 7;
-    const double nameWidth = std::min(name->frame().width(), size.width - 90 - nameX);
+    const double nameWidth
+        = std::max(0.0, std::min(name->frame().width(), size.width - (kFileSizeRoom + buttonWidth) - nameX));
     name->setFrame({nameX, (size.height - name->frame().height()) / 2, nameWidth, name->frame().height()});
     container->addSubview(name);
 
@@ -154,21 +183,6 @@ std::shared_ptr<ui::View> KRCoreTextGetView::createFileViewFromCoreText(const KR
         {name->frame().maxX(), name->frame().maxY() - sizeHeight, fileSize->frame().width(), sizeHeight});
     container->addSubview(fileSize);
 
-    auto button = ui::Button::make(ui::ButtonType::Custom, {size.width - 40, (size.height - 20) / 2, 40, 20});
-    const bool downloaded = KRAPPObject::shareObject().haveFileWithMD5(coreText.fileMD5) != nullptr;
-    button->setTitle(QLLocalizable::localizedString(downloaded ? "查看" : "下载"), ui::StateNormal);
-    button->setTitle(coreText.string + ":" + coreText.fileSize + ":" + coreText.fileName, ui::StateSelected);
-    button->setTitle(coreText.fileMD5, ui::StateDisabled);
-    button->setTitleColor(grey(35), ui::StateNormal);
-    button->titleLabel()->setFont(gfx::Font::systemFont(12));
-    button->setCornerRadius(3);
-    button->setBorderWidth(1);
-    button->setBorderColor(grey(220));
-    std::weak_ptr<KRCoreTextGetView> weak = weak_from_this();
-    button->addTarget(ui::TouchUpInside, [weak](ui::Control& control) {
-        if (auto self = weak.lock())
-            self->downloadBtnClick(static_cast<ui::Button&>(control));
-    });
     container->addSubview(button);
     return container;
 }

@@ -392,6 +392,23 @@ void KRRichTextView::drawRect(gfx::Painter& painter, const ui::Rect&)
     painter.restore();
 }
 
+std::optional<ui::View::DrawnText> KRRichTextView::drawnText() const
+{
+    if (!text_ || !layout_)
+        return std::nullopt;
+    const ui::Rect& box = bounds();
+    const size_t shown = std::min(layout_->lineCount(), layout_->linesWithin(box.height() + 10));
+    ui::Rect ink;
+    for (size_t i = 0; i < shown; ++i) {
+        const gfx::TextLine line = layout_->line(i, false);
+        ink = ink.united(
+            {box.x() + line.origin.x, box.y() + line.top(), line.width, line.bottom() - line.top()});
+    }
+    if (ink.isEmpty())
+        return std::nullopt;
+    return DrawnText{laidOut().string(), ink, false};
+}
+
 void KRRichTextView::report(const ui::Touch& touch, Answers answers, Event event)
 {
     auto delegate = delegage();

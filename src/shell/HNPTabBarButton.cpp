@@ -1,6 +1,10 @@
 #include "shell/HNPTabBarButton.h"
 
 #include "uikit/support/Tint.h"
+#include "uikit/text/LabelSize.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -10,6 +14,7 @@ constexpr double kIconTop = 7.00014;
 constexpr double kTitleTop = 33;
 constexpr double kTitleWidth = 40;
 constexpr double kTitleHeight = 14;
+constexpr double kTitleMargin = 2;
 
 } // namespace
 
@@ -28,6 +33,8 @@ HNPTabBarButton::HNPTabBarButton()
     title->setTextAlignment(gfx::TextAlignment::Center);
     title->setFont(gfx::Font::systemFont(12));
     title->setBackgroundColor(ui::Color::clear());
+    title->adjustsFontSizeToFitWidth = true;
+    title->minimumScaleFactor = 0.75;
     setTitleColor(ui::Color::rgb(146, 146, 146));
     setTitleColor(Tint::themeColorOrDefault(), ui::StateSelected);
     adjustsImageWhenHighlighted = false;
@@ -43,7 +50,11 @@ void HNPTabBarButton::layoutSubviews()
     // The button is one tab wide, so everything centres on half its width.
     const double w = bounds().width();
     imageView()->setFrame({w / 2 - kIconSize / 2, kIconTop, kIconSize, kIconSize});
-    titleLabel()->setFrame({w / 2 - kTitleWidth / 2, kTitleTop, kTitleWidth, kTitleHeight});
+    // A title wider than its 40 points takes the tab's width; one wider still shrinks.
+    const double natural = std::ceil(titleLabel()->sizeThatFits({0, 0}).width);
+    const double titleWidth = std::max(kTitleWidth, std::min(natural, w - 2 * kTitleMargin));
+    titleLabel()->setFrame({w / 2 - titleWidth / 2, kTitleTop, titleWidth, kTitleHeight});
+    LabelSize::growToShowLetters(*titleLabel());
     redLabel->setFrame({0.625 * w, 3, kDotSize, kDotSize});
     bringSubviewToFront(redLabel);
 }

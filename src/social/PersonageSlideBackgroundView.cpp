@@ -2,6 +2,7 @@
 
 #include "uikit/feedback/MuteDialog.h"
 #include "uikit/support/Tint.h"
+#include "uikit/text/LabelSize.h"
 #include "web/routes/HNPCircleJumpTool.h"
 
 #include "base/JsonValue.h"
@@ -242,7 +243,11 @@ void PersonageSlideBackgroundView::layoutSubviews()
     placeMuteButton();
     if (msgLabel_) {
         const double line = tags_.nextTagBtnCenterY() != 0 ? tags_.nextTagBtnCenterY() : nameFrame.midY();
-        msgLabel_->setFrame({nameFrame.x(), line + 16 - 6.5, 150, 13});
+        const double top = line + 16 - 6.5;
+        msgLabel_->setFrame({nameFrame.x(), top, 150, 13});
+        // Taller letters (Tibetan) take their height, downwards: the name's line is above.
+        LabelSize::growToShowLetters(*msgLabel_);
+        msgLabel_->setFrame({nameFrame.x(), top, 150, msgLabel_->frame().height()});
     }
 }
 

@@ -18,6 +18,11 @@
 #include "ui/Label.h"
 #include "ui/Screen.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <string>
+
 namespace {
 
 const ui::Color kTitleGrey = ui::Color::rgb(240, 241, 243);
@@ -81,13 +86,21 @@ void PersonageSlideVC::viewDidLoad()
     const double height = view()->bounds().height();
 
     // The bar's title is the page's kind, whoever opened it and whatever title it was given.
+    // As wide as the words need, up to what the bar's buttons leave; longer words shrink.
     const double barHeight = 44;
-    auto titleView = std::make_shared<ui::View>(ui::Rect{width / 2 - 50, 0, 100, barHeight});
-    titleView->setBackgroundColor(ui::Color::clear());
-    auto label = std::make_shared<ui::Label>(ui::Rect{0, 0.1 * barHeight, 100, 0.75 * barHeight});
+    auto label = std::make_shared<ui::Label>();
     label->setText(QLLocalizable::localizedString("个人主页"));
     label->setTextAlignment(gfx::TextAlignment::Center);
-    label->setFont(gfx::Font::systemFont(ui::Screen::main().bounds().width() > 400 ? 18 : 17));
+    const double screenWidth = ui::Screen::main().bounds().width();
+    label->setFont(gfx::Font::systemFont(screenWidth > 400 ? 18 : 17));
+    label->adjustsFontSizeToFitWidth = true;
+    label->minimumScaleFactor = 0.7;
+    const double titleWidth = std::clamp(
+        std::ceil(label->sizeThatFits({0, 0}).width), 100.0, std::max(100.0, screenWidth - 2 * 70));
+    label->setFrame({0, 0.1 * barHeight, titleWidth, 0.75 * barHeight});
+    auto titleView
+        = std::make_shared<ui::View>(ui::Rect{width / 2 - titleWidth / 2, 0, titleWidth, barHeight});
+    titleView->setBackgroundColor(ui::Color::clear());
     label->setTextColor(ui::Color::rgb(50, 50, 50));
     titleView->addSubview(label);
     navigationItem().setTitleView(titleView);
@@ -180,8 +193,13 @@ std::shared_ptr<ui::CollectionViewCell> PersonageSlideVC::cellForItemAtIndexPath
     auto cell = std::dynamic_pointer_cast<PersonageSlideBarItem>(
         view.dequeueReusableCell(PersonageSlideBarItem::kReuseIdentifier, indexPath));
     const auto tabs = viewControllers();
-    if (cell && indexPath.row >= 0 && indexPath.row < static_cast<long>(tabs.size()))
+    if (cell && indexPath.row >= 0 && indexPath.row < static_cast<long>(tabs.size())) {
         cell->titleLabel()->setText(tabs[static_cast<size_t>(indexPath.row)]->title());
+        // For tours, whatever the language: "personal-tab-topics" … "personal-tab-card".
+        static const char* const kTabNames[] = {"topics", "dynamics", "follows", "visitors", "card"};
+        if (indexPath.row < static_cast<long>(std::size(kTabNames)))
+            cell->accessibilityIdentifier = std::string("personal-tab-") + kTabNames[indexPath.row];
+    }
     return cell;
 }
 

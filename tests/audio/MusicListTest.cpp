@@ -3,6 +3,7 @@
 #include "audio/public/MusicManager.h"
 #include "audio/public/MusicplayMineView.h"
 #include "core/net/ApiUrl.h"
+#include "core/util/QLLocalizable.h"
 
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
@@ -197,6 +198,7 @@ protected:
     void SetUp() override
     {
         UITest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
         window = std::make_shared<ui::Window>();
         window->makeKeyAndVisible();
         player = MusicplayMineView::make({0, 617, 375, 50});
@@ -263,6 +265,22 @@ TEST_F(MiniPlayerTest, TheEndOfATrackMovesToTheNextWithoutThePage)
     EXPECT_TRUE(EWAudioStreamer::shareManager().isPlayingCurrentAudioWithUrl(track("2")->mp3Url));
     ASSERT_TRUE(weak.lock());
     EXPECT_EQ(weak.lock()->AudioNameLab()->text(), "歌2");
+}
+
+// An empty list's notice shows whole where the title goes, in every language.
+TEST_F(MiniPlayerTest, TheEmptyListsNoticeShowsWholeInEveryLanguage)
+{
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        player->showEmptyList();
+        player->layoutIfNeeded();
+        const auto drawn = player->AudioNameLab()->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->text, localized("当前频道没有音频"));
+        EXPECT_FALSE(drawn->cut);
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(MiniPlayerTest, PlayOnAnEmptyListOnlySaysSo)

@@ -5,6 +5,7 @@
 #include "core/app/AttachmentType.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
+#include "core/util/QLLocalizable.h"
 
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
@@ -413,6 +414,24 @@ TEST_F(MusicBarTest, ATapNearTheSliderSeeks)
             EXPECT_EQ(slider->value(), 0);
         }
     }
+}
+
+// The download button reads the member's language, whole.
+TEST_F(MusicBarTest, TheDownloadButtonReadsTheLanguage)
+{
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        auto bar = makeBar();
+        bar->layoutIfNeeded();
+        auto button = bar->DownloadAudioBt();
+        button->layoutIfNeeded();
+        const auto drawn = button->titleLabel()->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->text, localized("下载"));
+        EXPECT_FALSE(drawn->cut);
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(MusicBarTest, DownloadsIntoTheDownloadFolderOnce)

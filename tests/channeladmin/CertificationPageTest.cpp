@@ -186,6 +186,28 @@ TEST_F(CertificationPageTest, TheHintRowIsAManagersWhileThereAreNoNotices)
     }
 }
 
+// The hint shows whole in every language, with or without the certification's name.
+TEST_F(CertificationPageTest, TheHintShowsWholeInEveryLanguage)
+{
+    KRVStaticUtil::setStoredUserPm(1);
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        for (const char* name : {"", "摄影师"}) {
+            SCOPED_TRACE(std::string(language) + " " + name);
+            QLLocalizable::setUserlanguage(language);
+            auto page = open(manager(), notices(0), applications({}), name);
+            auto cell = page->tableView()->cellForRowAtIndexPath({0, 0});
+            ASSERT_TRUE(cell);
+            cell->layoutIfNeeded();
+            const auto drawn = cell->textLabel()->drawnText();
+            ASSERT_TRUE(drawn);
+            EXPECT_FALSE(drawn->cut) << drawn->text;
+            navigation->popToRootViewController(false);
+            ui.settle();
+        }
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
+}
+
 TEST_F(CertificationPageTest, TheButtonSaysWhatTheMemberMayDo)
 {
     struct Case {

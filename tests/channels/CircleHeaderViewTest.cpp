@@ -206,4 +206,19 @@ TEST_F(CircleHeaderViewTest, TheEditButtonReachesTheHost)
     EXPECT_EQ(host->editClicks, 1);
 }
 
+// "Following" and the other languages' words show whole: the button grows leftwards.
+TEST_F(CircleHeaderViewTest, TheFollowButtonFitsItsWordsInEveryLanguage)
+{
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        open();
+        header->updateWithdic(kRecord);
+        expectTheFollowButtonFits();
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
+    open();
+    expectFrame(header->focusBtn()->frame(), {315, 13, 44, 22});
+}
+
 } // namespace circle_header_test

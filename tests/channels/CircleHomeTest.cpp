@@ -1,6 +1,7 @@
 #include "channels/home/HNPCircleViewController.h"
 
 #include "ChannelHomeFixture.h"
+#include "OrderTitleCheck.h"
 
 #include "audio/public/EWAudioStreamer.h"
 
@@ -57,6 +58,34 @@ TEST_F(CircleHomeTest, LoadsRecordPermissionPinnedAndTheStartingOrder)
     EXPECT_EQ(base::stringValue(history[0], "title"), "露营装备");
     // The list's first page of the starting order is kept.
     EXPECT_TRUE(KRVUrlCacher().queryByUrlStr(channelhome::postListCacheKey("7")));
+}
+
+// The order title shows whole in every language, the arrow after its words, also after a pick.
+TEST_F(CircleHomeTest, TheOrderTitleShowsWholeWithTheArrowAfterIt)
+{
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        auto screen = openCircle();
+        ASSERT_TRUE(screen);
+        ui.settle();
+        order_title::expectTheTitleFits(*screen->themBtn(), *screen->iv());
+
+        screen->clickedThemeTitleBtn();
+        ui.settle();
+        auto orders = screen->themeTitleManagerView();
+        ASSERT_TRUE(orders);
+        server().enqueue(kNewTopics, standin::Reply::json(page(50, 4)));
+        screen->postManagerView(*orders, localized("最新话题"));
+        orders->removeSelf();
+        waitFor(kNewTopics, 1);
+        advance(1.0);
+        ui.settle();
+        EXPECT_EQ(screen->themBtn()->currentTitle(), localized("最新话题"));
+        order_title::expectTheTitleFits(*screen->themBtn(), *screen->iv());
+        server().clearRequests();
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(CircleHomeTest, WithoutARecordTheTableHasNoSectionsAndMakesNoHistory)

@@ -162,6 +162,47 @@ TEST_F(FansRowsTest, CaptionsTakeTheThemeColourAndTheChannelWord)
     }
 }
 
+// The caption shows whole in every language, the count right after it, both left of the avatars.
+TEST_F(FansRowsTest, TheCaptionFitsInEveryLanguageAndTheCountFollowsIt)
+{
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        auto cell = HNPPindaoFansCell::make();
+        cell->updateWithDic(record("12845", 3));
+        cell->layoutIfNeeded();
+        const auto caption = cell->FanceLabel()->drawnText();
+        ASSERT_TRUE(caption);
+        EXPECT_EQ(caption->text, localized("频道粉丝"));
+        EXPECT_FALSE(caption->cut);
+        const auto count = cell->FanceCountLabel()->drawnText();
+        ASSERT_TRUE(count);
+        EXPECT_FALSE(count->cut);
+        const ui::Rect captionFrame = cell->FanceLabel()->frame();
+        const ui::Rect countFrame = cell->FanceCountLabel()->frame();
+        EXPECT_NEAR(countFrame.x(), captionFrame.maxX() + 2, 1e-9);
+        EXPECT_LE(countFrame.maxX(), cell->fanceLeft()->frame().x());
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
+}
+
+// The public page's caption shows whole in every language, the count after it.
+TEST_F(FansRowsTest, ThePublicCaptionFitsInEveryLanguage)
+{
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        auto cell = PindaoHomeFansCell::make();
+        cell->fansNumLabel()->setText("(12845)");
+        const auto caption = cell->lab()->drawnText();
+        ASSERT_TRUE(caption);
+        EXPECT_FALSE(caption->cut) << caption->text;
+        EXPECT_GE(cell->fansNumLabel()->frame().x(), cell->lab()->frame().maxX());
+        EXPECT_LE(cell->fansNumLabel()->frame().maxX(), 375);
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
+}
+
 TEST_F(FansRowsTest, ThePublicFansRowKeepsItsLineAtTheBottom)
 {
     auto cell = PindaoHomeFansCell::make();

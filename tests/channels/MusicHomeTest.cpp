@@ -2,6 +2,8 @@
 #include "channels/public/ChannelsScreens.h"
 #include "channels/waterfall/MusicListCollectionController.h"
 
+#include "OrderTitleCheck.h"
+
 #include "web/routes/ComposerRoutes.h"
 
 #include "audio/public/EWAudioStreamer.h"
@@ -230,6 +232,56 @@ TEST_F(MusicHomeTest, ChoosingAnOrderLoadsItsFirstPage)
     EXPECT_FALSE(home->themBtn()->isEnabled());
     advance(0.2);
     EXPECT_TRUE(home->themBtn()->isEnabled());
+}
+
+// The order title shows whole in every language, the arrow after its words, also after a pick.
+TEST_F(MusicHomeTest, TheOrderTitleShowsWholeWithTheArrowAfterIt)
+{
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        open(Reply::json(page(1, 10)));
+        order_title::expectTheTitleFits(*home->themBtn(), *home->iv());
+        for (const char* order : {"最新话题", "热门话题"}) {
+            server().enqueue(
+                order == std::string("热门话题") ? kHot : "lbbs/new_bbs_posts2", Reply::json(page(50, 3)));
+            PostManagerView menu(base::Json::array(), home);
+            home->postManagerView(menu, localized(order));
+            settle();
+            EXPECT_EQ(home->themBtn()->currentTitle(), localized(order));
+            order_title::expectTheTitleFits(*home->themBtn(), *home->iv());
+        }
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
+}
+
+// An empty channel's mini player shows the placeholder cover and says the channel has no audio;
+// previous and next take no tap and play only says so.
+TEST_F(MusicHomeTest, AnEmptyChannelsMiniPlayerSaysSo)
+{
+    MusicManager::shareManager().removeAllObjects();
+    open(Reply::json({{"ret", 1}, {"list", base::Json::array()}}));
+    auto player = home->musicMinView();
+    ASSERT_TRUE(player);
+    EXPECT_EQ(MusicManager::shareManager().countOfModels(), 0);
+    EXPECT_FALSE(player->Model());
+    EXPECT_EQ(player->AudioNameLab()->text(), "当前频道没有音频");
+    EXPECT_EQ(player->AuthorAndTimeLab()->text(), "");
+    EXPECT_TRUE(player->IconImageVciew()->image());
+    EXPECT_FALSE(player->LastOneAudioBt()->isEnabled());
+    EXPECT_FALSE(player->NextAudioBt()->isEnabled());
+    EXPECT_LT(player->PlayOrPauseBt()->alpha(), 1);
+    // A step would hold the button still for a moment.
+    ASSERT_TRUE(ui.tap(player->NextAudioBt()));
+    ui.settle();
+    EXPECT_TRUE(player->NextAudioBt()->isUserInteractionEnabled());
+
+    // A list that fills brings the entry and the live buttons.
+    pull(true, Reply::json(page(1, 3)));
+    EXPECT_EQ(player->AudioNameLab()->text(), "歌1");
+    EXPECT_TRUE(player->LastOneAudioBt()->isEnabled());
+    EXPECT_TRUE(player->NextAudioBt()->isEnabled());
+    EXPECT_EQ(player->PlayOrPauseBt()->alpha(), 1);
 }
 
 // A failed pull-down stops the header; the next load of either control asks for the first page and

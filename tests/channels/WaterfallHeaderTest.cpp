@@ -8,6 +8,7 @@
 #include "core/net/ApiUrl.h"
 #include "core/store/PostLockedSQL.h"
 #include "core/util/QLLocalizable.h"
+#include "ui/Label.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -343,6 +344,34 @@ TEST_F(WaterfallHeaderTest, HostileRecordsAndListsLeaveAUsableHeader)
     }
     // A row of an item without a post id still answers a tap without marking anything read.
     EXPECT_FALSE(PostLockedSQL().isExistingByPostId(""));
+}
+
+// The follow button and the pinned badge show their words whole in every language; a pinned title
+// starts after its badge.
+TEST_F(WaterfallHeaderTest, TheFollowButtonAndPinnedBadgeFitTheirWordsInEveryLanguage)
+{
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        open("12", 1);
+        header->updateWithdic(kRecord);
+        header->setUpTopCellWithArray(pinned({{"31", "第一"}}));
+        ui.settle();
+        expectTheFollowButtonFits();
+
+        const auto& row = header->topButtons().at(0);
+        std::shared_ptr<ui::Label> badge;
+        for (const auto& view : row->subviews())
+            if (auto label = std::dynamic_pointer_cast<ui::Label>(view); label && label != row->titleLabel())
+                badge = label;
+        ASSERT_TRUE(badge);
+        const auto drawn = badge->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->text, localized("置顶"));
+        EXPECT_FALSE(drawn->cut);
+        EXPECT_GE(row->titleLabel()->frame().x(), badge->frame().maxX() + 5);
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 } // namespace waterfall_header_test

@@ -186,6 +186,28 @@ TEST_F(MeTabTest, PermissionDecidesTheManagementRowAuthorityAndCaption)
     EXPECT_EQ(rows(0), 2);
 }
 
+// The certification button sits inside the bar's right edge whatever its caption's width, and shows
+// its caption whole.
+TEST_F(MeTabTest, TheCertificationButtonStaysInsideTheBar)
+{
+    logIn();
+    open();
+    const double width = window->bounds().width();
+    for (const base::Json& pm : {base::Json("-1"), base::Json("0"), base::Json("-1")}) {
+        tab->handleUserInfoReply(userInfo(pm));
+        ui.settle();
+        auto button = tab->opproveButton();
+        ASSERT_TRUE(button->window());
+        const ui::Rect shown = button->convertRectTo(button->bounds(), nullptr);
+        EXPECT_GE(shown.x(), width / 2) << pm.dump();
+        EXPECT_LE(shown.maxX(), width - 8) << pm.dump();
+        const auto drawn = button->titleLabel()->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->text, button->currentTitle());
+        EXPECT_FALSE(drawn->cut);
+    }
+}
+
 TEST_F(MeTabTest, TheWalletButtonCountsAndPushesTheCardPackage)
 {
     logIn();

@@ -306,6 +306,24 @@ TEST_F(PostViewTest, MusicPostShowsThePlayerBarAndPassesItsSteps)
     EWAudioStreamer::shareManager().setVoiceChannel(false);
 }
 
+// A music post's body is its player: the reward button and its prompt come under it, clear of the
+// cover, and the header ends below them.
+TEST_F(PostViewTest, AMusicPostsRewardAreaFollowsThePlayer)
+{
+    auto& streamer = EWAudioStreamer::shareManager();
+    streamer.setVoiceChannel(true);
+    streamer.setJumpFromHomePage(false);
+    auto post = makePost();
+    auto header = show(post, [](KRPostView& h) { h.setFMChannel(true); });
+    ASSERT_TRUE(header->fmView());
+    const ui::Rect player = header->fmView()->frame();
+    EXPECT_EQ(header->prizeBtn()->frame(), ui::Rect((kScreenWidth - 55) / 2, player.maxY() + 41, 55, 55));
+    EXPECT_FALSE(header->prizeBtn()->frame().intersects(player));
+    EXPECT_FALSE(header->prizeUserLabel()->frame().intersects(player));
+    EXPECT_EQ(header->frame().height(), player.maxY() + 139);
+    streamer.setVoiceChannel(false);
+}
+
 TEST_F(PostViewTest, PaidPostShowsThePurchaseAreaUntilBoughtAndNoneUnderTrading)
 {
     struct Case {

@@ -8,6 +8,7 @@
 #include "core/util/QLLocalizable.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 #include "richtext/public/KRCoreTextGetSize.h"
+#include "support/LongWordsLanguage.h"
 #include "support/UIDriver.h"
 
 #include "base/Bundle.h"
@@ -315,6 +316,34 @@ TEST_F(KRCoreTextViewTest, LongFileNamesLeaveRoomForTheButton)
     EXPECT_EQ(size->text(), " (2.1M)");
     EXPECT_EQ(size->frame().x(), name->frame().maxX());
     EXPECT_EQ(size->frame().maxY(), name->frame().maxY());
+}
+
+// The file button shows its word whole in every language, widening leftwards; a long name leaves it
+// room.
+TEST_F(KRCoreTextViewTest, TheFileButtonShowsItsWordWholeInEveryLanguage)
+{
+    LongWordsLanguage longWords(home() + "/long-words", {{"下载", "Download"}});
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        auto array = sized(kBody);
+        array[5]->fileName = std::string(200, 'x') + ".pdf";
+        show(array);
+        auto container = child(5);
+        auto button = buttonIn(*container);
+        ASSERT_TRUE(button);
+        button->layoutIfNeeded();
+        const auto drawn = button->titleLabel()->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->text, QLLocalizable::localizedString("下载"));
+        EXPECT_FALSE(drawn->cut);
+        EXPECT_EQ(button->frame().maxX(), 345);
+        EXPECT_GE(button->frame().width(), 40);
+        auto size = std::dynamic_pointer_cast<ui::Label>(container->subviews()[2]);
+        ASSERT_TRUE(size);
+        EXPECT_LE(size->frame().maxX(), button->frame().x());
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 class TextTouchTest : public KRCoreTextViewTest {

@@ -11,6 +11,7 @@
 #include "core/util/QuilTools.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
 #include "shell/AppDelegate.h"
+#include "shell/HNPTabBarButton.h"
 #include "shell/HNPTabBarController.h"
 #include "uikit/screens/KRViewController.h"
 #include "uikit/screens/PXSlideSegmentController.h"
@@ -528,6 +529,34 @@ TEST_F(TabBarTest, ButtonsAreFoundByTitleAndShowTheirDot)
     // Once the window shows something else at its root, the lookup finds nothing.
     window->setRootViewController(std::make_shared<ui::ViewController>());
     EXPECT_EQ(QuilTools::getFirstTabBarButton(), nullptr);
+}
+
+// A title shows whole, never cut mid-word: one wider than its 40 points takes the tab's width, one
+// wider than the tab shrinks.
+TEST_F(TabBarTest, TitlesShowWholeInATabOfFive)
+{
+    struct Case {
+        const char* title;
+        double width;
+    };
+    const std::vector<Case> cases = {{"推荐", 40}, {"Featured", 0}, {"Channels", 0}, {"Discover", 0},
+        {"Messages", 0}, {"འོས་སྦྱོར།", 0}, {"ལམ་ཕྲན་", 0}, {"Recommended", 71}};
+    for (const Case& c : cases) {
+        auto button = std::make_shared<HNPTabBarButton>();
+        button->setTitle(c.title);
+        button->setFrame({0, 0, 375.0 / 5, 49});
+        button->layoutIfNeeded();
+        const auto drawn = button->titleLabel()->drawnText();
+        ASSERT_TRUE(drawn) << c.title;
+        EXPECT_EQ(drawn->text, c.title);
+        EXPECT_FALSE(drawn->cut) << c.title;
+        const ui::Rect title = button->titleLabel()->frame();
+        EXPECT_NEAR(title.midX(), 375.0 / 10, 1e-9) << c.title;
+        EXPECT_LE(title.width(), 375.0 / 5) << c.title;
+        if (c.width > 0) {
+            EXPECT_NEAR(title.width(), c.width, 1e-9) << c.title;
+        }
+    }
 }
 
 TEST_F(TabBarTest, FullScreenMoviesAllowLandscape)

@@ -177,6 +177,27 @@ TEST_F(HeaderTest, TheStoredProfileShowsFirstAndTheLastOnlineLineOnlyFromTheFres
     ASSERT_TRUE(pumpUntil([&] { return again->name()->text() == "更新"; }));
 }
 
+// The last-online line shows whole in every language; Tibetan's taller letters take their height.
+TEST_F(HeaderTest, TheLastOnlineLineShowsWholeInEveryLanguage)
+{
+    signIn("20001");
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        answer(kProfile, profile("山风"));
+        auto header = PersonageSlideBackgroundView::make({0, 0, 375, 200}, "20002");
+        ASSERT_TRUE(pumpUntil([&] { return !header->msgLabel()->text().empty(); }));
+        header->layoutSubviews();
+        const auto drawn = header->msgLabel()->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_FALSE(drawn->cut) << drawn->text;
+        // Clear of the name's line above it.
+        EXPECT_GE(header->msgLabel()->frame().y(), header->name()->frame().maxY());
+        waitUntilIdle();
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
+}
+
 TEST_F(HeaderTest, TagsWrapToOneSecondLineAndAReplyWithoutThemRemovesThem)
 {
     signIn("20001");

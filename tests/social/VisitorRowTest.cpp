@@ -1,6 +1,7 @@
 #include "social/PersonageSlideVC.h"
 #include "social/public/RecentlyVisitTableCell.h"
 
+#include "support/LongWordsLanguage.h"
 #include "support/UIDriver.h"
 
 #include "core/util/QLLocalizable.h"
@@ -48,6 +49,29 @@ TEST_F(VisitorRowTest, ThePersonalPageKeepsItsMemberAndTitlesItsBar)
     ASSERT_TRUE(label);
     EXPECT_EQ(label->text(), "个人主页");
     EXPECT_EQ(title->frame().size, (ui::Size{100, 44}));
+}
+
+// The bar's title shows whole in every language: wider than 100 points when its words need it.
+TEST_F(VisitorRowTest, ThePersonalPagesTitleShowsWholeInEveryLanguage)
+{
+    ui::Screen::main().setSize({375, 667});
+    LongWordsLanguage longWords(home() + "/long-words", {{"个人主页", "Personal page"}});
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        auto page = PersonageSlideVC::initWithUserId("20003");
+        page->view();
+        auto title = page->navigationItem().titleView();
+        ASSERT_TRUE(title);
+        auto label = std::dynamic_pointer_cast<ui::Label>(title->subviews().front());
+        ASSERT_TRUE(label);
+        const auto drawn = label->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->text, QLLocalizable::localizedString("个人主页"));
+        EXPECT_FALSE(drawn->cut);
+        EXPECT_LE(title->frame().width(), 375 - 2 * 44);
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 } // namespace visitor_row

@@ -113,6 +113,22 @@ protected:
         expectFrame(header->editBtn()->frame(), cutEdit);
     }
 
+    // Both of the follow button's captions show whole, the button keeping its right edge 16 points
+    // inside the header's.
+    void expectTheFollowButtonFits()
+    {
+        auto& button = *header->focusBtn();
+        for (bool selected : {false, true}) {
+            button.setSelected(selected);
+            ui.settle();
+            const auto drawn = button.titleLabel()->drawnText();
+            ASSERT_TRUE(drawn);
+            EXPECT_EQ(drawn->text, button.currentTitle());
+            EXPECT_FALSE(drawn->cut) << drawn->text;
+        }
+        EXPECT_DOUBLE_EQ(button.frame().maxX(), header->frame().width() - 16);
+    }
+
     velmora::test::UIDriver ui;
     std::shared_ptr<ui::NavigationController> navigation;
     std::shared_ptr<ui::Window> window;

@@ -107,3 +107,25 @@ TEST_F(ButtonTest, SendsTouchEventsAsTheFingerMoves)
 }
 
 } // namespace
+
+namespace {
+
+// A title that shrinks to fit its button shrinks only as far as it must: the button sizes it by its
+// own font, not by the smallest it may take.
+TEST_F(ButtonTest, ATitleShrinksOnlyAsFarAsItMustToFit)
+{
+    auto button = Button::make(ButtonType::Custom, {0, 0, 60, 30});
+    button->setTitle("Followers");
+    button->titleLabel()->setFont(gfx::Font::systemFont(15));
+    button->titleLabel()->adjustsFontSizeToFitWidth = true;
+    button->titleLabel()->minimumScaleFactor = 0.5;
+    button->layoutIfNeeded();
+    const auto drawn = button->titleLabel()->drawnText();
+    ASSERT_TRUE(drawn);
+    EXPECT_FALSE(drawn->cut);
+    // At half size the title would take about half the width.
+    EXPECT_GT(drawn->ink.width(), 50);
+    EXPECT_LE(drawn->ink.maxX(), 60.5);
+}
+
+} // namespace

@@ -29,7 +29,10 @@ public:
     explicit MusicplayMineView(ui::Rect frame = {});
 
     const std::shared_ptr<MusicInfo>& Model() const { return model_; }
+    // Null shows no entry: the placeholder cover, previous and next disabled, play dimmed.
     void setModel(std::shared_ptr<MusicInfo> model);
+    // The page's list came back empty: no entry, and "当前频道没有音频" in the title's place.
+    void showEmptyList();
     int32_t currentIndex = 0;
     void setCurrentIndex(int32_t index) { currentIndex = index; }
     void setDelegate(std::weak_ptr<MusicPlayMinViewDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -52,10 +55,13 @@ public:
 
 private:
     void wire();
+    void showsEntry(bool shows);
     // The button takes no touch for 1.5 s.
     static void rest(const std::shared_ptr<ui::Button>& button);
 
     std::shared_ptr<MusicInfo> model_;
+    // Whether the page said its list is empty (rather than not yet loaded).
+    bool listKnown_ = false;
     std::weak_ptr<MusicPlayMinViewDelegate> delegate_;
     std::shared_ptr<ui::Button> body_;
     std::shared_ptr<ui::Button> playBtn_;

@@ -13,7 +13,11 @@
 #include "base/JsonValue.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
+#include "gfx/TextMeasure.h"
 #include "kits/ImageCache.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace channelheader {
 
@@ -21,6 +25,10 @@ namespace {
 
 const ui::Color kHeaderFollowedGrey = ui::Color::rgb(152, 153, 154);
 constexpr int kHeaderPictureWidth = 120;
+constexpr double kFollowPadding = 6;
+constexpr double kFollowMinPadding = 2;
+constexpr double kFollowMaxWidth = 96;
+constexpr double kOrderArrowGap = 4;
 
 } // namespace
 
@@ -52,12 +60,41 @@ std::shared_ptr<ui::Button> makeFollowButton(const ui::Rect& frame)
     button->setCornerRadius(3);
     button->setBorderWidth(1);
     button->setBorderColor(theme);
-    button->titleLabel()->setFont(gfx::Font::systemFont(12));
-    button->setTitle(localized("已关注"), ui::StateNormal);
+    const gfx::Font font = gfx::Font::systemFont(12);
+    button->titleLabel()->setFont(font);
+    button->titleLabel()->adjustsFontSizeToFitWidth = true;
+    button->titleLabel()->minimumScaleFactor = 0.75;
+    const std::string followed = localized("已关注");
+    const std::string follow = localized("关注");
+    button->setTitle(followed, ui::StateNormal);
     button->setTitleColor(kHeaderFollowedGrey, ui::StateNormal);
-    button->setTitle(localized("关注"), ui::StateSelected);
+    button->setTitle(follow, ui::StateSelected);
     button->setTitleColor(theme, ui::StateSelected);
+    // Wide enough for the longer of its words, growing leftwards from the right edge it was given.
+    const double words = std::ceil(std::max(gfx::textWidth(followed, font), gfx::textWidth(follow, font)));
+    const double width = words + 2 * kFollowMinPadding <= frame.width()
+        ? frame.width()
+        : std::min(words + 2 * kFollowPadding, std::max(frame.width(), kFollowMaxWidth));
+    button->setFrame({frame.maxX() - width, frame.y(), width, frame.height()});
     return button;
+}
+
+void placeOrderTitle(ui::Button& title, ui::View& arrow, double barWidth, double minimumWidth)
+{
+    auto label = title.titleLabel();
+    label->adjustsFontSizeToFitWidth = true;
+    label->minimumScaleFactor = 0.75;
+    const ui::Rect arrowFrame = arrow.frame();
+    const double arrowRoom = kOrderArrowGap + arrowFrame.width();
+    const double words = std::ceil(gfx::textWidth(title.currentTitle(), label->font()));
+    const double widest = std::max(minimumWidth, barWidth - 2 * arrowRoom);
+    const double width = std::clamp(words, minimumWidth, widest);
+    const ui::Rect frame = title.frame();
+    title.setFrame({(barWidth - width) / 2, frame.y(), width, frame.height()});
+    // The words stay centred; the arrow follows them.
+    const double shown = std::min(words, width);
+    arrow.setFrame(
+        {barWidth / 2 + shown / 2 + kOrderArrowGap, arrowFrame.y(), arrowFrame.width(), arrowFrame.height()});
 }
 
 void showFollowed(ui::Button& button, bool followed)

@@ -35,7 +35,13 @@ void loadPicture(ui::Button& button, long long imageId);
 
 // A follow button: 12-point title, "已关注" grey when not selected, "关注" in the theme colour when
 // selected, rounded 1-point border in the theme colour; not selected. The caller wires its tap.
+// `frame` is its narrowest: a language's longer word widens it leftwards, keeping its right edge.
 std::shared_ptr<ui::Button> makeFollowButton(const ui::Rect& frame);
+// The order title of a home's navigation bar, in a title view `barWidth` wide: the button as wide as
+// its words (at least `minimumWidth`), centred, with room left for the arrow after the words; words
+// wider still shrink. Called again whenever the title changes.
+void placeOrderTitle(ui::Button& title, ui::View& arrow, double barWidth, double minimumWidth);
+
 // Shows the followed (not selected, grey border) or not followed (selected, theme border) look.
 void showFollowed(ui::Button& button, bool followed);
 

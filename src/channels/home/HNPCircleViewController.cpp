@@ -1,5 +1,6 @@
 #include "channels/home/HNPCircleViewController.h"
 
+#include "channels/home/ChannelHeaderBlock.h"
 #include "channels/home/HNPPindaoFansCell.h"
 
 #include "core/util/QLLocalizable.h"
@@ -18,6 +19,9 @@ namespace {
 
 struct CircleHomeState : ChannelHomeViewController::ClassState { };
 
+constexpr double kTitleViewWidth = 200;
+constexpr double kTitleMinimumWidth = 86;
+
 } // namespace
 
 ChannelHomeViewController::ClassState& HNPCircleViewController::shared() const
@@ -27,8 +31,9 @@ ChannelHomeViewController::ClassState& HNPCircleViewController::shared() const
 
 void HNPCircleViewController::buildTitleView()
 {
-    auto titleView = std::make_shared<ui::View>(ui::Rect{0, 0, 200, 44});
-    themBtn_ = ui::Button::make(ui::ButtonType::Custom, ui::Rect{(200 - 86) / 2.0, 6.6, 86, 33});
+    auto titleView = std::make_shared<ui::View>(ui::Rect{0, 0, kTitleViewWidth, 44});
+    themBtn_ = ui::Button::make(ui::ButtonType::Custom,
+        ui::Rect{(kTitleViewWidth - kTitleMinimumWidth) / 2, 6.6, kTitleMinimumWidth, 33});
     themBtn_->setTitle(themeTitleStr_);
     themBtn_->setTitleColor(ui::Color::black());
     themBtn_->titleLabel()->setFont(gfx::Font::systemFont(16));
@@ -42,17 +47,26 @@ void HNPCircleViewController::buildTitleView()
     if (auto arrow = gfx::Image::named("下拉箭头.png"))
         iv_->setImage(Tint::imageWithTintColor(*arrow, Tint::themeColorOrDefault()));
     titleView->addSubview(iv_);
+    placeTitle();
 
-    auto hairline = std::make_shared<ui::View>(ui::Rect{0, 44 - 0.5, 200, 0.5});
+    auto hairline = std::make_shared<ui::View>(ui::Rect{0, 44 - 0.5, kTitleViewWidth, 0.5});
     hairline->setBackgroundColor(ui::Color::rgb(230, 230, 230));
     titleView->addSubview(hairline);
     navigationItem().setTitleView(titleView);
 }
 
+void HNPCircleViewController::placeTitle()
+{
+    if (themBtn_ && iv_)
+        channelheader::placeOrderTitle(*themBtn_, *iv_, kTitleViewWidth, kTitleMinimumWidth);
+}
+
 void HNPCircleViewController::loadPickedOrder()
 {
-    if (themBtn_)
+    if (themBtn_) {
         themBtn_->setTitle(themeTitleStr_);
+        placeTitle();
+    }
     if (loader_->header())
         loader_->header()->beginRefreshing();
     else
@@ -67,8 +81,10 @@ void HNPCircleViewController::scrollAfterOrderPick()
 
 void HNPCircleViewController::pageReplied(const base::Json& reply, bool succeeded)
 {
-    if (themBtn_)
+    if (themBtn_) {
         themBtn_->setTitle(themeTitleStr_);
+        placeTitle();
+    }
     // The end of the list is told by the footer; anything else that failed by a toast.
     if (!succeeded && base::intValue(reply, "not_have") != 1)
         Praise::hudShowTextOnly(localized("加载失败"), view());

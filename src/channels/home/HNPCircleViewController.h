@@ -33,4 +33,8 @@ protected:
     double pinnedRowHeight() const override { return kPinnedRowHeight; }
     std::shared_ptr<ui::TableViewCell> postCell(ui::TableView& tableView, long row) override;
     double postRowHeight(const Post& post) const override;
+
+private:
+    // The title button fitted to its order's words, the arrow after them.
+    void placeTitle();
 };

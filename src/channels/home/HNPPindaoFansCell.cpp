@@ -3,6 +3,7 @@
 #include "core/net/ApiUrl.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/support/Tint.h"
+#include "uikit/text/LabelSize.h"
 
 #include "base/JsonValue.h"
 #include "gfx/Font.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 HNPPindaoFansCell::HNPPindaoFansCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
     : ui::TableViewCell(style, std::move(reuseIdentifier))
@@ -42,20 +44,32 @@ void HNPPindaoFansCell::initSubviews()
     headimage_->setClipsToBounds(true);
     contentView()->addSubview(headimage_);
 
-    fanceLabel_ = std::make_shared<ui::Label>(ui::Rect{34, 7, 70, 16});
+    // Left to right, ending 12 points from the row's right edge.
+    const double gap = 6;
+    double x = width - 12 - 3 * kAvatarSize - 2 * gap;
+
+    // The caption as wide as its words, the count right after it; a caption that would crowd the
+    // count out shrinks.
+    const double captionX = 34;
+    const double countRoom = 60;
+    fanceLabel_ = std::make_shared<ui::Label>(ui::Rect{captionX, 7, 70, 16});
     fanceLabel_->setFont(gfx::Font::systemFont(14));
     fanceLabel_->setTextColor(Tint::themeColorOrDefault());
     fanceLabel_->setText(localized("频道粉丝"));
+    fanceLabel_->adjustsFontSizeToFitWidth = true;
+    fanceLabel_->minimumScaleFactor = 0.7;
+    const double captionWidth = std::min(
+        std::ceil(fanceLabel_->sizeThatFits({0, 0}).width), std::max(0.0, x - 8 - captionX - countRoom));
+    fanceLabel_->setFrame({captionX, 7, captionWidth, 16});
+    LabelSize::growToShowLetters(*fanceLabel_);
     contentView()->addSubview(fanceLabel_);
 
-    fanceCountLabel_ = std::make_shared<ui::Label>(ui::Rect{106, 7, 80, 16});
+    const double countX = fanceLabel_->frame().maxX() + 2;
+    fanceCountLabel_ = std::make_shared<ui::Label>(ui::Rect{countX, 7, std::max(0.0, x - 8 - countX), 16});
     fanceCountLabel_->setFont(gfx::Font::systemFont(14));
     fanceCountLabel_->setTextColor(ui::Color::white(2.0 / 3.0));
     contentView()->addSubview(fanceCountLabel_);
 
-    // Left to right, ending 12 points from the row's right edge.
-    const double gap = 6;
-    double x = width - 12 - 3 * kAvatarSize - 2 * gap;
     for (auto* avatar : {&fanceLeft_, &fanceMiddel_, &fanceRight_}) {
         *avatar = std::make_shared<ui::ImageView>(
             ui::Rect{x, (kHeight - kAvatarSize) / 2, kAvatarSize, kAvatarSize});

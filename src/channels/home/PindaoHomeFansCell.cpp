@@ -3,10 +3,14 @@
 #include "core/app/KRAppSetting.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/support/Tint.h"
+#include "uikit/text/LabelSize.h"
 
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "ui/Screen.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -44,9 +48,16 @@ void PindaoHomeFansCell::initSubviews()
     lab_->setFont(gfx::Font::systemFont(15));
     lab_->setTextColor(Tint::themeColorOrDefault());
     lab_->setText(localized(KRAppSetting::standardSetting().pindaoName) + localized("粉丝"));
+    // Wider for a language's longer words, the count after them; past the room left, they shrink.
+    lab_->adjustsFontSizeToFitWidth = true;
+    lab_->minimumScaleFactor = 0.7;
+    const double room = std::max(63.0, ui::Screen::main().bounds().width() - 46 - 2 - 60 - 12);
+    lab_->setFrame({46, 15, std::clamp(std::ceil(lab_->sizeThatFits({0, 0}).width), 63.0, room), 16});
+    LabelSize::growToShowLetters(*lab_);
     contentView()->addSubview(lab_);
 
-    fansNumLabel_ = std::make_shared<ui::Label>(ui::Rect{111, 15, 60, 16});
+    fansNumLabel_
+        = std::make_shared<ui::Label>(ui::Rect{std::max(111.0, lab_->frame().maxX() + 2), 15, 60, 16});
     fansNumLabel_->setFont(gfx::Font::systemFont(15));
     fansNumLabel_->setTextColor(ui::Color::rgb(152, 153, 154));
     contentView()->addSubview(fansNumLabel_);

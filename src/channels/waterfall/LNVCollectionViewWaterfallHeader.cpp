@@ -7,6 +7,7 @@
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/Tint.h"
+#include "uikit/text/LabelSize.h"
 #include "web/routes/KRPostJumpTool.h"
 
 #include "base/JsonValue.h"
@@ -17,6 +18,7 @@
 #include "ui/ViewController.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -37,6 +39,7 @@ constexpr double kWaterfallHeaderArrowWidth = 5;
 constexpr double kWaterfallHeaderArrowHeight = 10;
 constexpr double kWaterfallHeaderArrowRightMargin = 17;
 constexpr int kWaterfallHeaderAvatarWidth = 40;
+constexpr double kPinnedBadgeMaxWidth = 64;
 
 gfx::Image waterfallHeaderImage(const char* name)
 {
@@ -225,7 +228,8 @@ void LNVCollectionViewWaterfallHeader::layoutSubviews()
 {
     ui::CollectionReusableView::layoutSubviews();
     const double width = layoutWidth();
-    focusBtn_->setFrame({width - 60, 13, 44, 22});
+    const double followWidth = focusBtn_->frame().width();
+    focusBtn_->setFrame({width - 16 - followWidth, 13, followWidth, 22});
     longLineView1_->setFrame({0, 69, width, 0.5});
     channelFansBtn_->setFrame({0, kWaterfallHeaderFansRowY, width, kWaterfallHeaderFansRowHeight});
     longLineView2_->setFrame({0, 104.5, width, 5});
@@ -304,7 +308,6 @@ void LNVCollectionViewWaterfallHeader::setUpTopCellWithArray(const base::Json& l
         row->setTag(tag);
         row->setBackgroundColor(ui::Color::white(1));
         row->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
-        row->setTitleEdgeInsets({0, 50, 0, 0});
         row->titleLabel()->setFont(gfx::Font::systemFont(14));
         row->setTitle(base::optionalString(item, "subject").value_or(""));
         const std::string postId = waterfallHeaderPostId(item);
@@ -321,6 +324,14 @@ void LNVCollectionViewWaterfallHeader::setUpTopCellWithArray(const base::Json& l
         badge->setBorderColor(theme);
         badge->setClipsToBounds(true);
         badge->setUserInteractionEnabled(false);
+        // As wide as its word needs, the title starting after it; a long word shrinks.
+        badge->adjustsFontSizeToFitWidth = true;
+        badge->minimumScaleFactor = 0.75;
+        const double badgeWidth
+            = std::clamp(std::ceil(badge->sizeThatFits({0, 0}).width) + 6, 30.0, kPinnedBadgeMaxWidth);
+        badge->setFrame({15, (kPinnedRowHeight - 17) / 2, badgeWidth, 17});
+        LabelSize::growToShowLetters(*badge);
+        row->setTitleEdgeInsets({0, badge->frame().maxX() + 5, 0, 0});
         row->addSubview(badge);
 
         auto line = waterfallHeaderStrip({0, kPinnedRowHeight - 0.5, width, 0.5});

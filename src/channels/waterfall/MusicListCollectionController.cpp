@@ -1,5 +1,6 @@
 #include "channels/waterfall/MusicListCollectionController.h"
 
+#include "channels/home/ChannelHeaderBlock.h"
 #include "channels/home/EditChannelTabViewController.h"
 #include "channels/home/PindaoThemeTitleView.h"
 #include "core/app/ChannelKind.h"
@@ -42,6 +43,8 @@ namespace {
 constexpr const char* kMusicPageLength = "10";
 constexpr double kOrderButtonRest = 1;
 constexpr double kHudSeconds = 5;
+constexpr double kMusicTitleWidth = 200;
+constexpr double kMusicTitleMinimumWidth = 86;
 constexpr const char* kEditTitle = "编辑频道";
 
 double musicScreenWidth()
@@ -129,8 +132,9 @@ void MusicListCollectionController::initSubViews()
     headerView_->setDelegate(self());
     headerView_->setPindaoId(kindId_);
 
-    auto titleView = std::make_shared<ui::View>(ui::Rect{0, 0, 200, 44});
-    themBtn_ = ui::Button::make(ui::ButtonType::Custom, {(200 - 86) / 2.0, 6.6, 86, 33});
+    auto titleView = std::make_shared<ui::View>(ui::Rect{0, 0, kMusicTitleWidth, 44});
+    themBtn_ = ui::Button::make(ui::ButtonType::Custom,
+        {(kMusicTitleWidth - kMusicTitleMinimumWidth) / 2, 6.6, kMusicTitleMinimumWidth, 33});
     themBtn_->setTitle(musicLocalized("最新回复"));
     themBtn_->setTitleColor(ui::Color::black());
     themBtn_->titleLabel()->setFont(gfx::Font::systemFont(16));
@@ -147,6 +151,7 @@ void MusicListCollectionController::initSubViews()
     iv_->setImage(Tint::imageWithTintColor(
         gfx::Image::named("下拉箭头.png").value_or(gfx::Image()), Tint::themeColorOrDefault()));
     titleView->addSubview(iv_);
+    channelheader::placeOrderTitle(*themBtn_, *iv_, kMusicTitleWidth, kMusicTitleMinimumWidth);
 
     auto line = std::make_shared<ui::View>(ui::Rect{-200, 44 - 0.5, musicScreenWidth() + 200, 0.5});
     line->setBackgroundColor(ui::Color::rgb(230, 230, 230));
@@ -368,6 +373,8 @@ void MusicListCollectionController::postManagerView(PostManagerView&, const std:
             header->beginRefreshing();
     }
     themBtn_->setTitle(selectedButtonTitle);
+    if (iv_)
+        channelheader::placeOrderTitle(*themBtn_, *iv_, kMusicTitleWidth, kMusicTitleMinimumWidth);
     themBtn_->setEnabled(false);
     std::weak_ptr<ui::Button> button = themBtn_;
     base::RunLoop::main().after(kOrderButtonRest, [button] {
@@ -382,9 +389,12 @@ void MusicListCollectionController::pageArrived(const base::Json& reply, bool su
 {
     MusicManager& music = MusicManager::shareManager();
     beginCount_ = static_cast<int32_t>(music.countOfModels());
-    if (music.countOfModels() > 0)
-        if (auto player = musicMinView_.lock())
+    if (auto player = musicMinView_.lock()) {
+        if (music.countOfModels() > 0)
             player->setModel(music.modelAtModel(music.currentIndex));
+        else if (succeeded || base::intValue(reply, "not_have") == 1)
+            player->showEmptyList();
+    }
 
     const bool orderChosen = isClickedThemeTitle_;
     isClickedThemeTitle_ = false;

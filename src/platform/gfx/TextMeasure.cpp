@@ -108,6 +108,56 @@ Size measureAttributedText(const AttributedString& text, Size maxSize, int lineL
     return TextLayout(text, maxSize, lineLimit).size();
 }
 
+TextFit fitText(std::string_view text, const Font& font, Size box, const TextOptions& options)
+{
+    TextFit fit;
+    if (text.empty())
+        return fit;
+    auto& engine = detail::TextEngine::shared();
+    PangoLayout* layout = engine.scratchLayout();
+    pango_layout_set_attributes(layout, nullptr);
+    pango_layout_set_font_description(layout, engine.description(font));
+    ParagraphStyle style{options.lineSpacing, options.lineBreakMode, options.alignment};
+    detail::applyParagraphStyle(layout, box, style, options.lineLimit);
+    const std::string clean = detail::cleanUtf8(text);
+    pango_layout_set_text(layout, clean.data(), static_cast<int>(clean.size()));
+    detail::keepClosingPunctuation(layout, style);
+    bool clipped = false;
+    const size_t kept = detail::layoutLines(layout, box.height, options.lineLimit, &clipped).size();
+    fit.cut = clipped || pango_layout_is_ellipsized(layout);
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    for (size_t line = 0; line < kept; ++line) {
+        PangoRectangle ink;
+        pango_layout_iter_get_line_extents(iter, &ink, nullptr);
+        Rect inkRect(detail::fromPango(ink.x), detail::fromPango(ink.y), detail::fromPango(ink.width),
+            detail::fromPango(ink.height));
+        fit.ink = fit.ink.united(inkRect);
+        // Half a point for rounding and for glyphs that reach a little past their advance.
+        if (box.width > 0 && (inkRect.x() < -0.5 || inkRect.maxX() > box.width + 0.5))
+            fit.cut = true;
+        if (!pango_layout_iter_next_line(iter))
+            break;
+    }
+    pango_layout_iter_free(iter);
+    return fit;
+}
+
+TextFit fitAttributedText(const AttributedString& text, Size box, int lineLimit)
+{
+    TextFit fit;
+    if (text.empty())
+        return fit;
+    TextLayout layout(text, box, lineLimit);
+    fit.cut = layout.isTruncated();
+    for (size_t i = 0; i < layout.lineCount(); ++i) {
+        TextLine line = layout.line(i, false);
+        fit.ink = fit.ink.united(Rect(line.origin.x, line.top(), line.width, line.bottom() - line.top()));
+        if (box.width > 0 && line.origin.x + line.width > box.width + 0.5)
+            fit.cut = true;
+    }
+    return fit;
+}
+
 void clearTextMeasureCache()
 {
     cache().clear();

@@ -34,6 +34,18 @@ double textWidth(std::string_view text, const Font& font);
 // paragraph style at the first character. Not cached.
 Size measureAttributedText(const AttributedString& text, Size maxSize, int lineLimit = 0);
 
+// How a text lies in a box when drawn there (Painter::drawText, drawAttributedText): where the ink of
+// the lines it keeps falls, from the box's top left, and whether part of the text is not shown: an
+// ellipsis, lines left out (past the box's height or the line limit) or a line wider than the box.
+// For checks of a screen's layout; not cached.
+struct TextFit {
+    Rect ink;
+    bool cut = false;
+};
+TextFit fitText(std::string_view text, const Font& font, Size box, const TextOptions& options = {});
+// Attributed text has no ink extents here: its lines' typographic boxes stand for them.
+TextFit fitAttributedText(const AttributedString& text, Size box, int lineLimit = 0);
+
 void clearTextMeasureCache();
 size_t textMeasureCacheSize();
 

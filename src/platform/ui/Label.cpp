@@ -179,10 +179,18 @@ Size Label::measure(double width) const
     if (attributed_)
         s = gfx::measureAttributedText(laidOutAttributedText(), {width, 0}, lines_);
     else if (!text_.empty())
-        s = gfx::measureText(laidOutText(), fittedFont(), {width, 0}, options());
+        s = gfx::measureText(laidOutText(), font_, {width, 0}, options());
     cachedWidth_ = width;
     cachedSize_ = s;
     return s;
+}
+
+Size Label::measureFitted(double width) const
+{
+    const gfx::Font fitted = fittedFont();
+    if (fitted.pointSize() == font_.pointSize())
+        return measure(width);
+    return gfx::measureText(laidOutText(), fitted, {width, 0}, options());
 }
 
 Size Label::sizeThatFits(Size size) const
@@ -194,11 +202,9 @@ Size Label::sizeThatFits(Size size) const
     return {std::ceil(s.width), std::ceil(s.height)};
 }
 
-void Label::drawRect(gfx::Painter& painter, const Rect& rect)
+Label::Placement Label::place(const Rect& rect) const
 {
-    if (text().empty())
-        return;
-    Size s = measure(rect.width());
+    Size s = measureFitted(rect.width());
     double height = std::min(s.height, rect.height());
     // A label lower than its first line still shows that line, centred and cut at its edges, as a
     // phone's label does.
@@ -215,9 +221,18 @@ void Label::drawRect(gfx::Painter& painter, const Rect& rect)
             : height;
     const bool overflows = firstLine > height;
     height = std::max(height, firstLine);
-    Rect box(rect.x(), rect.y() + (rect.height() - height) / 2, rect.width(), std::ceil(height) + 1);
+    return {Rect(rect.x(), rect.y() + (rect.height() - height) / 2, rect.width(), std::ceil(height) + 1),
+        overflows};
+}
+
+void Label::drawRect(gfx::Painter& painter, const Rect& rect)
+{
+    if (text().empty())
+        return;
+    const Placement placed = place(rect);
+    const Rect& box = placed.box;
     painter.save();
-    if (overflows)
+    if (placed.clipped)
         painter.clipToRect(rect);
     if (attributed_) {
         painter.setFillColor(textColor_);
@@ -227,6 +242,26 @@ void Label::drawRect(gfx::Painter& painter, const Rect& rect)
         painter.drawText(laidOutText(), box, fittedFont(), options());
     }
     painter.restore();
+}
+
+std::optional<View::DrawnText> Label::drawnText() const
+{
+    // Text in a clear colour shows nothing (a title kept for its size while another view shows it).
+    const Color& colour = highlighted && highlightedTextColor ? *highlightedTextColor : textColor_;
+    if (text().empty() || (!attributed_ && colour.alpha <= 0))
+        return std::nullopt;
+    const Rect& rect = bounds();
+    const Placement placed = place(rect);
+    const gfx::TextFit fit = attributed_ ? gfx::fitAttributedText(laidOutAttributedText(), placed.box.size)
+                                         : gfx::fitText(laidOutText(), fittedFont(), placed.box.size, options());
+    DrawnText drawn{text(), fit.ink.offsetBy(placed.box.x(), placed.box.y()), fit.cut};
+    if (placed.clipped) {
+        // Letters reaching past the top or bottom edge are cut there.
+        if (drawn.ink.minY() < rect.minY() - 0.5 || drawn.ink.maxY() > rect.maxY() + 0.5)
+            drawn.cut = true;
+        drawn.ink = drawn.ink.intersection(rect);
+    }
+    return drawn;
 }
 
 } // namespace ui

@@ -56,6 +56,7 @@ public:
 
     Size sizeThatFits(Size size) const override;
     void drawRect(gfx::Painter& painter, const Rect& rect) override;
+    std::optional<DrawnText> drawnText() const override;
 
 protected:
     // The plain text's characters handed over, without a copy, to make the attributed text that is
@@ -68,7 +69,16 @@ private:
     // The attributed text as measured and drawn, cut like laidOutText().
     const gfx::AttributedString& laidOutAttributedText() const;
     void cutIfLong() const;
+    // Where the text is drawn in `rect`, and whether it is clipped to it.
+    struct Placement {
+        Rect box;
+        bool clipped = false;
+    };
+    Placement place(const Rect& rect) const;
+    // The text's size within `width`: in its own font (what sizeThatFits gives), and in the font it
+    // is drawn with once shrunk to fit.
     Size measure(double width) const;
+    Size measureFitted(double width) const;
     void changed();
 
     // Empty while the attributed text is set, which holds the characters then.

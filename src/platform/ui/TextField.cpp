@@ -240,6 +240,40 @@ Size TextField::sizeThatFits(Size) const
     return {bounds().width(), std::ceil(font_.lineHeight()) + 8};
 }
 
+Rect TextField::lineRect() const
+{
+    Rect box = textRect();
+    double lineHeight = font_.lineHeight();
+    return {box.x(), box.midY() - lineHeight / 2, box.width(), std::ceil(lineHeight) + 1};
+}
+
+gfx::TextOptions TextField::lineOptions() const
+{
+    return {gfx::LineBreakMode::Clip, 1, 0, textAlignment};
+}
+
+std::string TextField::shownText() const
+{
+    if (!secureTextEntry)
+        return text();
+    std::string dots;
+    for (size_t i = buffer_.length(); i > 0; --i)
+        dots += "•";
+    return dots;
+}
+
+std::optional<View::DrawnText> TextField::drawnText() const
+{
+    std::string shown = shownText();
+    if (shown.empty())
+        shown = placeholder_;
+    if (shown.empty())
+        return std::nullopt;
+    const Rect line = lineRect();
+    const gfx::TextFit fit = gfx::fitText(shown, font_, line.size, lineOptions());
+    return DrawnText{shown, fit.ink.offsetBy(line.x(), line.y()), false};
+}
+
 void TextField::drawRect(gfx::Painter& painter, const Rect& rect)
 {
     if (borderStyle == TextBorderStyle::RoundedRect) {
@@ -255,14 +289,9 @@ void TextField::drawRect(gfx::Painter& painter, const Rect& rect)
     }
     Rect box = textRect();
     double lineHeight = font_.lineHeight();
-    Rect line(box.x(), box.midY() - lineHeight / 2, box.width(), std::ceil(lineHeight) + 1);
-    gfx::TextOptions options{gfx::LineBreakMode::Clip, 1, 0, textAlignment};
-    std::string shown = text();
-    if (secureTextEntry) {
-        shown.clear();
-        for (size_t i = buffer_.length(); i > 0; --i)
-            shown += "•";
-    }
+    Rect line = lineRect();
+    gfx::TextOptions options = lineOptions();
+    std::string shown = shownText();
     if (shown.empty()) {
         painter.setFillColor(placeholderColor);
         painter.drawText(placeholder_, line, font_, options);

@@ -3,6 +3,7 @@
 #include "base/Utf16.h"
 #include "gfx/Font.h"
 #include "gfx/ParagraphStyle.h"
+#include "gfx/TextMeasure.h"
 #include "ui/Control.h"
 #include "ui/TextEditingBuffer.h"
 #include "ui/TextInput.h"
@@ -92,6 +93,8 @@ public:
     void touchesEnded(const Touch& touch) override;
     void layoutSubviews() override;
     void drawRect(gfx::Painter& painter, const Rect& rect) override;
+    // The text or the placeholder; what the member types is never cut.
+    std::optional<DrawnText> drawnText() const override;
     Size sizeThatFits(Size size) const override;
     Rect textRect() const;
     Rect clearButtonRect() const;
@@ -103,6 +106,10 @@ protected:
 
 private:
     bool shows(TextFieldViewMode mode) const;
+    // The line the text is drawn in, how, and what shows of it (dots for a secure entry).
+    Rect lineRect() const;
+    gfx::TextOptions lineOptions() const;
+    std::string shownText() const;
     void replace(base::Utf16Range range, const std::string& replacement);
 
     TextEditingBuffer buffer_;

@@ -374,4 +374,19 @@ void TextView::drawRect(gfx::Painter& painter, const Rect& rect)
     }
 }
 
+std::optional<View::DrawnText> TextView::drawnText() const
+{
+    if (text().empty())
+        return std::nullopt;
+    const Point origin{containerInset_.left + kLineFragmentPadding, containerInset_.top};
+    const auto [first, end] = layout().linesBetween(bounds().minY() - origin.y, bounds().maxY() - origin.y);
+    Rect ink;
+    for (size_t i = first; i < end; ++i) {
+        const gfx::TextLine line = layout().line(i, false);
+        ink = ink.united(
+            Rect(origin.x + line.origin.x, origin.y + line.top(), line.width, line.bottom() - line.top()));
+    }
+    return DrawnText{text(), ink.intersection(bounds()), false};
+}
+
 } // namespace ui

@@ -88,6 +88,8 @@ public:
     Size sizeThatFits(Size size) const override;
     void layoutSubviews() override;
     void drawRect(gfx::Painter& painter, const Rect& rect) override;
+    // The lines within the bounds; the text scrolls, so none is cut.
+    std::optional<DrawnText> drawnText() const override;
 
 protected:
     void didBecomeFirstResponder() override;

@@ -914,6 +914,8 @@ void TourPlayer::shoot(size_t index, std::chrono::steady_clock::time_point deadl
         return;
     }
     written_.push_back(path);
+    if (options_.pictured)
+        options_.pictured(path);
     finish(index);
 }
 

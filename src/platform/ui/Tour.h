@@ -169,6 +169,9 @@ public:
         std::function<void(const std::string& line)> report;
         // Runs once the last step is over.
         std::function<void()> finished;
+        // Runs at each screenshot once its picture is written, with the picture's path, while the
+        // screen shows: a check of what it shows, for instance.
+        std::function<void(const std::string& picture)> pictured;
     };
 
     static std::shared_ptr<TourPlayer> make(Tour tour, Options options);

@@ -168,6 +168,11 @@ std::string UIDriver::className(const View& view)
     return demangled(typeid(view).name());
 }
 
+std::vector<LayoutFinding> UIDriver::checkLayout(const LayoutRules& rules) const
+{
+    return ui::checkLayout(rules);
+}
+
 std::shared_ptr<View> UIDriver::findText(const std::string& text) const
 {
     // A button's own label also carries its title: the button (the control) is what to tap.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gfx/Image.h"
+#include "ui/LayoutCheck.h"
 #include "ui/TextInput.h"
 #include "ui/View.h"
 
@@ -49,6 +50,8 @@ public:
     std::string describeScreen(size_t mostTexts = 30) const;
     // The view's own class, namespace included ("ui::TextField").
     static std::string className(const View& view);
+    // What is wrong with the layout of what shows, laid out first (ui/LayoutCheck.h).
+    std::vector<LayoutFinding> checkLayout(const LayoutRules& rules = {}) const;
 
     // Screen coordinates.
     gfx::Rect frameOf(const View& view) const;

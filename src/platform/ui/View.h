@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,15 @@ public:
 
     // Drawing: the content under the subviews, in bounds coordinates.
     virtual void drawRect(gfx::Painter& painter, const Rect& rect);
+    // The text the view draws, for a check of a screen's layout; nullopt when it draws none.
+    struct DrawnText {
+        std::string text;
+        // Where its ink falls, in bounds coordinates.
+        Rect ink;
+        // Part of it is not shown: an ellipsis, lines left out, letters cut at an edge.
+        bool cut = false;
+    };
+    virtual std::optional<DrawnText> drawnText() const { return std::nullopt; }
     // Asks for a redraw; the window shows it on its next frame.
     void setNeedsDisplay();
 

@@ -349,7 +349,11 @@ void KRPostView::layoutSubviews()
         }
     }
 
-    const double bodyBottom = (richText_ ? richTextWebView_->frame() : contentTextView_->frame()).maxY();
+    ui::Rect body = richText_ ? richTextWebView_->frame() : contentTextView_->frame();
+    // A music post's body is its player.
+    if (fmView_ && !fmView_->isHidden())
+        body = fmView_->frame();
+    const double bodyBottom = body.maxY();
     if (hasAddress(p)) {
         loctionIco_->setFrame({10, bodyBottom + 5, 10, 10});
         loctionAddr_->setFrame({24, bodyBottom + 5, 280, 11});

@@ -115,6 +115,8 @@ public:
     };
 
     void drawRect(gfx::Painter& painter, const ui::Rect& rect) override;
+    // The lines the last drawing laid out and showed.
+    std::optional<DrawnText> drawnText() const override;
     void touchesBegan(const ui::Touch& touch) override;
     void touchesEnded(const ui::Touch& touch) override;
     void touchesCancelled(const ui::Touch& touch) override;

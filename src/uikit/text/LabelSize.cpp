@@ -2,6 +2,10 @@
 
 #include "uikit/text/XNFontSize.h"
 
+#include "ui/Label.h"
+
+#include <cmath>
+
 namespace LabelSize {
 
 gfx::Size viewHeight(gfx::Size bounds, double fontSize, const std::optional<std::string>& text)
@@ -10,6 +14,17 @@ gfx::Size viewHeight(gfx::Size bounds, double fontSize, const std::optional<std:
         return {};
     // One text system here, so there is no older measuring path to fall back on for old systems.
     return XNFontSize::textSizeWithFont(*text, gfx::Font::systemFont(fontSize), bounds);
+}
+
+void growToShowLetters(ui::Label& label)
+{
+    const auto drawn = label.drawnText();
+    if (!drawn || !drawn->cut)
+        return;
+    const ui::Rect frame = label.frame();
+    const double height = std::ceil(label.sizeThatFits({frame.width(), 0}).height);
+    if (height > frame.height())
+        label.setFrame({frame.x(), frame.midY() - height / 2, frame.width(), height});
 }
 
 } // namespace LabelSize

@@ -5,10 +5,18 @@
 #include <optional>
 #include <string>
 
+namespace ui {
+class Label;
+}
+
 // How much room a label's text needs.
 namespace LabelSize {
 
 // The size the text takes in the system font of `fontSize`, wrapped within `bounds`; zero for no text.
 gfx::Size viewHeight(gfx::Size bounds, double fontSize, const std::optional<std::string>& text);
+
+// A label whose frame cuts its letters at the top or bottom (a script with taller lines, as Tibetan)
+// takes its text's height, keeping its vertical centre; one whose letters show keeps its frame.
+void growToShowLetters(ui::Label& label);
 
 } // namespace LabelSize

@@ -1,0 +1,412 @@
+#include "ui/LayoutCheck.h"
+#include "support/UIDriver.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Keyboard.h"
+#include "ui/Label.h"
+#include "ui/ScrollView.h"
+#include "ui/TabBar.h"
+#include "ui/TextField.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using velmora::test::UITest;
+using namespace ui;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// A view of the client's own (no namespace), so that findings name where a view lies.
+class FixtureRow : public View {
+public:
+    using View::View;
+};
+
+// An input bar as a screen's own class.
+class FixtureInputBar : public View {
+public:
+    using View::View;
+};
+
+std::shared_ptr<Label> label(const std::string& text, Rect frame, double size = 15)
+{
+    auto made = std::make_shared<Label>(frame);
+    made->setText(text);
+    made->setFont(gfx::Font::systemFont(size));
+    return made;
+}
+
+class LayoutCheckTest : public UITest {
+protected:
+    // A screen whose view `build` fills, shown in a key window.
+    void show(const std::function<void(View& root)>& build)
+    {
+        auto page = std::make_shared<ViewController>();
+        page->view()->setBackgroundColor(Color::white(1));
+        build(*page->view());
+        window_ = velmora::test::keyWindow(page, ui);
+    }
+    std::vector<std::string> found(const LayoutRules& rules = {})
+    {
+        std::vector<std::string> lines;
+        for (const auto& finding : ui.checkLayout(rules))
+            lines.push_back(finding.describe());
+        return lines;
+    }
+
+private:
+    std::shared_ptr<Window> window_;
+};
+
+// Text over text, whether the two views are siblings or not; text that does not show (hidden, faded
+// out, clipped away, under an opaque view) takes no part.
+TEST_F(LayoutCheckTest, FindsTextDrawnOverText)
+{
+    struct Case {
+        const char* name;
+        std::function<void(View&)> build;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"a date over a title",
+            [](View& root) {
+                auto row = std::make_shared<FixtureRow>(Rect{0, 100, 375, 60});
+                row->addSubview(label("A title long enough to reach the date", {10, 10, 355, 20}));
+                row->addSubview(label("2024-05-01", {200, 12, 85, 20}));
+                root.addSubview(row);
+            },
+            {"overlap: Label “A title long enough to r…” in FixtureRow / Label “2024-05-01” in FixtureRow"}},
+        {"labels of two rows",
+            [](View& root) {
+                auto upper = std::make_shared<FixtureRow>(Rect{0, 100, 375, 40});
+                upper->addSubview(label("第一行的标题", {10, 10, 200, 40}, 17));
+                auto lower = std::make_shared<FixtureRow>(Rect{0, 120, 375, 40});
+                lower->addSubview(label("第二行的标题", {10, 5, 200, 30}, 17));
+                root.addSubview(upper);
+                root.addSubview(lower);
+            },
+            {"overlap: Label “第一行的标题” in FixtureRow / Label “第二行的标题” in FixtureRow"}},
+        {"frames that overlap where no letter is",
+            [](View& root) {
+                // Short texts at the far ends of overlapping frames.
+                root.addSubview(label("左", {10, 100, 200, 20}));
+                auto right = label("右", {150, 100, 200, 20});
+                right->setTextAlignment(gfx::TextAlignment::Right);
+                root.addSubview(right);
+            },
+            {}},
+        {"apart",
+            [](View& root) {
+                root.addSubview(label("标题", {10, 100, 100, 20}));
+                root.addSubview(label("日期", {10, 130, 100, 20}));
+            },
+            {}},
+        {"one hidden, one faded out",
+            [](View& root) {
+                root.addSubview(label("标题", {10, 100, 100, 20}));
+                auto hidden = label("日期", {10, 100, 100, 20});
+                hidden->setHidden(true);
+                root.addSubview(hidden);
+                auto faded = label("作者", {10, 100, 100, 20});
+                faded->setAlpha(0);
+                root.addSubview(faded);
+            },
+            {}},
+        {"clipped away",
+            [](View& root) {
+                root.addSubview(label("标题", {10, 100, 100, 20}));
+                auto box = std::make_shared<View>(Rect{0, 200, 375, 50});
+                box->setClipsToBounds(true);
+                box->addSubview(label("日期", {10, -100, 100, 20}));
+                root.addSubview(box);
+            },
+            {}},
+        {"a title's last line under the body's background",
+            [](View& root) {
+                auto header = std::make_shared<FixtureRow>(Rect{0, 100, 375, 200});
+                auto title = label(
+                    "第一行标题文字很长很长很长很长很长很长很长很长很长很长很长很长", {15, 0, 345, 44}, 17);
+                title->setNumberOfLines(0);
+                title->setLineBreakMode(gfx::LineBreakMode::WordWrap);
+                header->addSubview(title);
+                // The body starts one line down, where the title's second line is.
+                auto body = std::make_shared<View>(Rect{0, 24, 375, 100});
+                body->setBackgroundColor(Color::white(1));
+                body->addSubview(label("正文", {15, 0, 100, 20}));
+                header->addSubview(body);
+                root.addSubview(header);
+            },
+            {"overlap: Label “第一行标题文字很长很长很长很长很长很长很长很长很…” in FixtureRow / Label "
+             "“正文” in "
+             "FixtureRow"}},
+        {"under an opaque sheet",
+            [](View& root) {
+                root.addSubview(label("标题", {10, 100, 100, 20}));
+                auto sheet = std::make_shared<View>(Rect{0, 50, 375, 300});
+                sheet->setBackgroundColor(Color::white(1));
+                sheet->addSubview(label("提示", {10, 50, 100, 20}));
+                root.addSubview(sheet);
+            },
+            {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(c.build);
+        EXPECT_EQ(found(), c.expected);
+    }
+}
+
+// A label's or a button's text that does not fit is cut, by an ellipsis, by lines left out or at an
+// edge; one that fits, shrinks to fit or wraps into room enough is not.
+TEST_F(LayoutCheckTest, FindsTextThatDoesNotFit)
+{
+    const std::string english = "Channel members";
+    struct Case {
+        const char* name;
+        std::function<void(View&)> build;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"ellipsized",
+            [&](View& root) {
+                root.addSubview(label(english, {10, 100, 60, 20}));
+            },
+            {"cut: Label “Channel members”"}},
+        {"a button's title",
+            [&](View& root) {
+                auto button = Button::make(ButtonType::Custom, {10, 100, 50, 30});
+                button->setTitle("Followers");
+                button->titleLabel()->setFont(gfx::Font::systemFont(15));
+                root.addSubview(button);
+            },
+            {"cut: Button “Followers”"}},
+        {"lines left out",
+            [&](View& root) {
+                auto two = label("第一句话很长很长很长很长，第二句话也很长很长很长很长", {10, 100, 150, 20});
+                two->setNumberOfLines(0);
+                root.addSubview(two);
+            },
+            {"cut: Label “第一句话很长很长很长很长，第二句话也很长很长很长…”"}},
+        {"past the edge of a clipping row",
+            [&](View& root) {
+                auto row = std::make_shared<FixtureRow>(Rect{0, 100, 375, 30});
+                row->setClipsToBounds(true);
+                row->addSubview(label("底部的文字", {10, 20, 100, 20}));
+                root.addSubview(row);
+            },
+            {"cut: Label “底部的文字” in FixtureRow"}},
+        {"fits",
+            [&](View& root) {
+                root.addSubview(label(english, {10, 100, 200, 20}));
+            },
+            {}},
+        {"shrinks to fit",
+            [&](View& root) {
+                auto shrinking = label(english, {10, 100, 90, 20});
+                shrinking->adjustsFontSizeToFitWidth = true;
+                shrinking->minimumScaleFactor = 0.5;
+                root.addSubview(shrinking);
+            },
+            {}},
+        {"a button's title that shrinks to fit",
+            [&](View& root) {
+                auto button = Button::make(ButtonType::Custom, {10, 100, 60, 30});
+                button->setTitle("Followers");
+                button->titleLabel()->setFont(gfx::Font::systemFont(15));
+                button->titleLabel()->adjustsFontSizeToFitWidth = true;
+                button->titleLabel()->minimumScaleFactor = 0.5;
+                root.addSubview(button);
+            },
+            {}},
+        {"wraps into room",
+            [&](View& root) {
+                auto wrapped = label(english, {10, 100, 80, 40});
+                wrapped->setNumberOfLines(0);
+                wrapped->setLineBreakMode(gfx::LineBreakMode::WordWrap);
+                root.addSubview(wrapped);
+            },
+            {}},
+        {"in a scroll view, scrolled out of sight for now",
+            [&](View& root) {
+                auto scroll = std::make_shared<ScrollView>(Rect{0, 100, 375, 100});
+                scroll->setContentSize({375, 400});
+                scroll->addSubview(label("下面的文字", {10, 190, 100, 20}));
+                root.addSubview(scroll);
+            },
+            {}},
+        {"in a scroll view, past its content",
+            [&](View& root) {
+                auto scroll = std::make_shared<ScrollView>(Rect{0, 100, 375, 100});
+                scroll->setContentSize({375, 100});
+                scroll->addSubview(label("下面的文字", {10, 90, 100, 20}));
+                root.addSubview(scroll);
+            },
+            {"cut: Label “下面的文字”"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(c.build);
+        EXPECT_EQ(found(), c.expected);
+    }
+}
+
+// A view whose text or picture reaches past the window's edge; one wholly beyond it shows nothing.
+TEST_F(LayoutCheckTest, FindsViewsDrawnOutsideTheWindow)
+{
+    struct Case {
+        const char* name;
+        std::function<void(View&)> build;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"a button past the right edge",
+            [](View& root) {
+                auto row = std::make_shared<FixtureRow>(Rect{0, 100, 375, 40});
+                auto button = Button::make(ButtonType::Custom, {330, 5, 80, 30});
+                button->setTitle("认证");
+                button->titleLabel()->setFont(gfx::Font::systemFont(15));
+                row->addSubview(button);
+                root.addSubview(row);
+            },
+            {"outside: Button “认证” in FixtureRow"}},
+        {"a picture over the bottom edge",
+            [](View& root) {
+                auto picture = std::make_shared<ImageView>(Rect{10, 640, 60, 60});
+                picture->setImage(gfx::Image::solidColor(Color::black(), {60, 60}));
+                root.addSubview(picture);
+            },
+            {"outside: ImageView"}},
+        {"within",
+            [](View& root) {
+                root.addSubview(label("认证", {300, 100, 60, 30}));
+            },
+            {}},
+        {"wholly beyond",
+            [](View& root) {
+                auto picture = std::make_shared<ImageView>(Rect{400, 100, 60, 60});
+                picture->setImage(gfx::Image::solidColor(Color::black(), {60, 60}));
+                root.addSubview(picture);
+            },
+            {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(c.build);
+        EXPECT_EQ(found(), c.expected);
+    }
+}
+
+// Content under the tab bar or an input bar that no scrolling brings out; a list scrolled to its end
+// whose inset leaves room for the bar, or content drawn over the bar, is fine.
+TEST_F(LayoutCheckTest, FindsContentLeftUnderABar)
+{
+    const LayoutRules rules{{"FixtureInputBar"}, {}};
+    // A list of 20 rows of 44 points filling the screen, scrolled to its end (short of it by
+    // `shortOfEnd` points), with `inset` at its bottom and a pull-up footer below its end, under a
+    // bar of 49 points.
+    auto list = [](double inset, bool inputBar, double shortOfEnd = 0) {
+        return [inset, inputBar, shortOfEnd](View& root) {
+            auto scroll = std::make_shared<ScrollView>(Rect{0, 0, 375, 667});
+            scroll->setContentSize({375, 20 * 44});
+            scroll->setContentInset({0, 0, inset, 0});
+            for (int row = 0; row < 20; ++row)
+                scroll->addSubview(
+                    label("第" + std::to_string(row + 1) + "条消息", {10, row * 44.0 + 12, 200, 20}));
+            scroll->addSubview(label("上拉加载更多", {10, 20 * 44.0 + 5, 200, 20}));
+            const Point end = scroll->maximumContentOffset();
+            scroll->setContentOffset({end.x, end.y - shortOfEnd});
+            root.addSubview(scroll);
+            std::shared_ptr<View> bar;
+            if (inputBar)
+                bar = std::make_shared<FixtureInputBar>(Rect{0, 667 - 49, 375, 49});
+            else
+                bar = std::make_shared<TabBar>(Rect{0, 667 - 49, 375, 49});
+            bar->setBackgroundColor(Color::white(0.95));
+            root.addSubview(bar);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(View&)> build;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"the last message under an input bar", list(0, true),
+            {"under-bar: Label “第20条消息” / FixtureInputBar"}},
+        {"the last row under the tab bar", list(0, false), {"under-bar: Label “第20条消息” / TabBar"}},
+        {"room left for the bar", list(49, true), {}},
+        // Shown as far down as the rows go, not as far as the room left for the bar: the newest
+        // message stays under it, though a pull would bring it out.
+        {"the newest message under an input bar, room left", list(49, true, 49),
+            {"under-bar: Label “第20条消息” / FixtureInputBar"}},
+        // In the middle of a list a row half under the bar is where scrolling stopped.
+        {"a row in the middle", list(49, true, 200), {}},
+        {"a fixed label under the tab bar",
+            [](View& root) {
+                root.addSubview(label("底部说明", {10, 630, 200, 20}));
+                auto bar = std::make_shared<TabBar>(Rect{0, 667 - 49, 375, 49});
+                bar->setBackgroundColor(Color::white(0.95));
+                root.addSubview(bar);
+            },
+            {"under-bar: Label “底部说明” / TabBar"}},
+        {"over the bar",
+            [](View& root) {
+                auto bar = std::make_shared<TabBar>(Rect{0, 667 - 49, 375, 49});
+                root.addSubview(bar);
+                root.addSubview(label("角标", {10, 630, 200, 20}));
+            },
+            {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(c.build);
+        EXPECT_EQ(found(rules), c.expected);
+    }
+}
+
+// A finding that is the design is named once, by the class it lies in and the view's property; it
+// covers that view only.
+TEST_F(LayoutCheckTest, AnExceptionCoversTheViewsItNames)
+{
+    const std::string title = "A title that runs past the end of its one line";
+    show([&](View& root) {
+        auto row = std::make_shared<FixtureRow>(Rect{0, 100, 375, 60});
+        row->addSubview(label(title, {10, 5, 150, 20}));
+        auto named = label(title, {10, 30, 150, 20});
+        named->accessibilityIdentifier = "row-title";
+        row->addSubview(named);
+        root.addSubview(row);
+        root.addSubview(label(title, {10, 200, 150, 20}));
+    });
+    const auto all = found();
+    EXPECT_EQ(all.size(), 3u);
+    const LayoutRules oneLine{{}, {{LayoutFinding::Rule::Cut, "FixtureRow", "", 1, "one line by design"}}};
+    EXPECT_THAT(found(oneLine), ElementsAre("cut: Label “A title that runs past t…”"));
+    const LayoutRules named{{}, {{LayoutFinding::Rule::Cut, "FixtureRow", "row-title", -1, "by design"}}};
+    EXPECT_EQ(found(named).size(), 2u);
+    // Another rule's exception covers nothing here.
+    const LayoutRules other{{}, {{LayoutFinding::Rule::Overlap, "FixtureRow", "", 1, "by design"}}};
+    EXPECT_EQ(found(other), all);
+}
+
+// A text field's text is the member's and scrolls: it is never cut, but it takes part in overlaps.
+TEST_F(LayoutCheckTest, ATextFieldIsNeverCut)
+{
+    show([](View& root) {
+        auto field = std::make_shared<TextField>(Rect{10, 100, 80, 30});
+        field->setText("a long text the member typed into the field");
+        root.addSubview(field);
+    });
+    EXPECT_THAT(found(), IsEmpty());
+}
+
+} // namespace
