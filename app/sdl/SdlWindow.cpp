@@ -68,6 +68,8 @@ bool DesktopWindow::openSdl()
         static_cast<int>(options_.size.width), static_cast<int>(options_.size.height), flags);
     // Cairo draws the frame in memory and the renderer only copies it: the software renderer does that
     // as fast, and keeps the GL drivers (and what they leave behind when unloaded) out of the process.
+    // Its window surface would otherwise be backed by a GL texture of its own.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (sdl->window)
         sdl->renderer = SDL_CreateRenderer(sdl->window, -1, SDL_RENDERER_SOFTWARE);
     if (sdl->renderer)
