@@ -9,6 +9,7 @@
 
 #include "base/JsonValue.h"
 #include "base/NotificationCenter.h"
+#include "ui/Keyboard.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 
@@ -198,6 +199,41 @@ TEST_F(MyMsgViewControllerTest, ASentMessageEchoesOnTheRightWithItsClip)
     ui.settle();
     EXPECT_TRUE(
         std::dynamic_pointer_cast<MyMsgRightCell>(screen->tableView()->cellForRowAtIndexPath({0, 2})));
+}
+
+// The newest message shows whole above the input bar: when the conversation opens, and when one is
+// sent with the keyboard up, whether the conversation was long or short when the keyboard came.
+TEST_F(MyMsgViewControllerTest, TheNewestMessageShowsAboveTheInputBar)
+{
+    auto expectNewestShows = [this](const std::string& when) {
+        SCOPED_TRACE(when);
+        ui.settle();
+        const long last = static_cast<long>(screen->dataList().size()) - 1;
+        auto cell = screen->tableView()->cellForRowAtIndexPath({0, last});
+        ASSERT_NE(cell, nullptr) << "the newest row is not drawn";
+        const ui::Rect row = ui.frameOf(*cell);
+        EXPECT_LE(row.maxY(), ui.frameOf(*screen->boxView()).minY() + 1e-6);
+        EXPECT_GE(row.minY(), ui.frameOf(*screen->view()).minY() - 1e-6);
+    };
+    for (long count : {10L, 3L}) {
+        SCOPED_TRACE(std::to_string(count) + " messages");
+        open(Reply::json(page(count, count, 1)));
+        expectNewestShows("opened");
+
+        ASSERT_TRUE(ui.tap(screen->boxView()->inputTV()));
+        advance(1);
+        ui.settle();
+        ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+        for (int sent = 0; sent < 6; ++sent) {
+            screen->sendMsgSuccess(std::to_string(100 + sent), "sent " + std::to_string(sent));
+            advance(1);
+            expectNewestShows("sent " + std::to_string(sent));
+        }
+        screen->boxView()->inputTV()->resignFirstResponder();
+        advance(1);
+        expectNewestShows("keyboard down");
+        server().clearRequests();
+    }
 }
 
 TEST_F(MyMsgViewControllerTest, TheSendKeySendsTheTextAndNeverTypesTheLineFeed)
