@@ -6,6 +6,7 @@
 
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
+#include "core/util/TimeUtil.h"
 
 #include "base/JsonValue.h"
 #include "base/NotificationCenter.h"
@@ -110,6 +111,34 @@ TEST_F(MyMsgViewControllerTest, SidesFollowTheSenderAndEveryRowIsItsTextPlusSixt
         EXPECT_EQ(std::dynamic_pointer_cast<MyMsgRightCell>(cell) != nullptr, chat->uid == 20001) << row;
         EXPECT_EQ(screen->heightForRowAtIndexPath(table, {0, row}), chat->rect.height() + 60);
     }
+}
+
+// The time over a bubble shows whole in every language: Tibetan's taller letters take their height,
+// clear of the row's top and of the bubble's text.
+TEST_F(MyMsgViewControllerTest, TheTimeOverABubbleShowsWholeInEveryLanguage)
+{
+    const long long now = TimeUtil::getCurrentTimestamp();
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        base::Json list = base::Json::array();
+        for (long long ago : {0LL, 20 * 60LL, 5 * 3600LL})
+            list.push_back({{"uid", ago % 2 ? "20001" : "20002"}, {"msg", "好"}, {"msg_id", ago + 1},
+                {"time", now - ago}});
+        open(Reply::json({{"ret", 1}, {"list", list}, {"not_have", 1}}));
+        for (long row = 0; row < 3; ++row) {
+            auto cell = std::dynamic_pointer_cast<MyMsgLeftCell>(screen->tableView()->cellForRowAtIndexPath({0, row}));
+            ASSERT_TRUE(cell);
+            cell->layoutIfNeeded();
+            const auto drawn = cell->timeLabel()->drawnText();
+            ASSERT_TRUE(drawn);
+            EXPECT_FALSE(drawn->cut) << drawn->text;
+            EXPECT_GE(cell->timeLabel()->frame().minY(), 0);
+            EXPECT_LE(cell->timeLabel()->frame().maxY(), cell->contentTextView()->frame().minY());
+        }
+        server().clearRequests();
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(MyMsgViewControllerTest, NewsStartsOverFromTheNewestPage)
