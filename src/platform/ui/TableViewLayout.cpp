@@ -127,19 +127,19 @@ void TableView::scrollToRow(const IndexPath& indexPath, TableViewScrollPosition 
     Rect rect = rectForRow(indexPath);
     if (rect.isEmpty())
         return;
-    // The row goes to an edge of what the insets leave visible: not under a bar the insets make room for.
+    // The row is placed within what the insets leave in view (a bar over the list's foot).
     const EdgeInsets inset = contentInset();
-    const double visible = bounds().height() - inset.top - inset.bottom;
+    double height = bounds().height() - inset.top - inset.bottom;
     Point offset = contentOffset();
     switch (position) {
     case TableViewScrollPosition::Top:
         offset.y = rect.y() - inset.top;
         break;
     case TableViewScrollPosition::Middle:
-        offset.y = rect.midY() - visible / 2 - inset.top;
+        offset.y = rect.midY() - height / 2 - inset.top;
         break;
     case TableViewScrollPosition::Bottom:
-        offset.y = rect.maxY() - visible - inset.top;
+        offset.y = rect.maxY() - height - inset.top;
         break;
     case TableViewScrollPosition::None:
         scrollRectToVisible(rect, animated);
