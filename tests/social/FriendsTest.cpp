@@ -399,6 +399,31 @@ protected:
     }
 };
 
+// A request's line and time show whole in every language: Tibetan's taller letters take their height.
+TEST_F(FriendRequestsTest, RowsShowWholeInEveryLanguage)
+{
+    answer("sns/get_mkf_reqs", listOf({request(0, 1), request(1, 2)}));
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        auto page = openRequests();
+        for (long row = 0; row < 2; ++row) {
+            auto cell = std::dynamic_pointer_cast<FriendReqCell>(page->cellForRowAtIndexPath(*page->tableView(), {0, row}));
+            ASSERT_TRUE(cell);
+            for (const auto& label : {cell->msgLabel(), cell->timeLabel()}) {
+                const auto drawn = label->drawnText();
+                ASSERT_TRUE(drawn);
+                EXPECT_FALSE(drawn->cut) << drawn->text;
+                EXPECT_LE(label->frame().maxY(), FriendReqCell::kHeight);
+            }
+        }
+        navigation->popToRootViewController(false);
+        ui.settle();
+        waitUntilIdle();
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
+}
+
 TEST_F(FriendRequestsTest, PagesAskFromTheRowsHeldAndRowsTellTheStrength)
 {
     std::vector<base::Json> first;
