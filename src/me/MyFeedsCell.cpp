@@ -39,7 +39,7 @@ void MyFeedsCell::fill(const HNPDynamicCellModel& record)
 {
     name()->setText(record.user_name);
     msgLabel()->setText(record.title);
-    timeLabel_->setText(TimeUtil::getFriendlySimpleTime(record.save_time));
+    MemberRow::showTime(*timeLabel_, TimeUtil::getFriendlySimpleTime(record.save_time));
     timeLabel_->setTextColor(
         TimeUtil::is24Inner(record.save_time) ? ui::Color::rgb(255, 0, 0) : ui::Color::rgb(85, 85, 85));
     kits::setBackgroundImage(*head(), ApiUrl::getImageUrlStrFromID(record.tx_id, 100), ui::StateNormal,

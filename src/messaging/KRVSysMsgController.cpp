@@ -5,6 +5,7 @@
 
 #include "uikit/screens/FirstScreen.h"
 #include "uikit/screens/ScreenRouter.h"
+#include "uikit/text/LabelSize.h"
 #include "web/KRHtmlToApp.h"
 #include "web/Routes.h"
 
@@ -124,10 +125,15 @@ void KRVSysMsgCell::setFrame(const ui::Rect& frame)
 void KRVSysMsgCell::layoutSubviews()
 {
     ui::TableViewCell::layoutSubviews();
-    timeLabel_->setFrame({0, 0, bounds().width(), 20});
+    const ui::Rect time{0, 0, bounds().width(), 20};
+    timeLabel_->setFrame(time);
+    // Taller letters (Tibetan) take their height, downwards from the card's top; the text keeps its
+    // place, which the row's height counts on.
+    LabelSize::growToShowLetters(*timeLabel_);
+    timeLabel_->setFrame({time.x(), time.y(), time.width(), timeLabel_->frame().height()});
     const double width = screenWidth() - 70;
     const double height = std::ceil(gfx::measureAttributedText(labelTitle_, {width, 0}).height);
-    contentLabel_->setFrame({20, timeLabel_->frame().maxY() + 5, width, height});
+    contentLabel_->setFrame({20, time.maxY() + 5, width, height});
 }
 
 KRVSysMsgController::KRVSysMsgController()

@@ -1,6 +1,7 @@
 #include "messaging/MyMsgLeftCell.h"
 
 #include "richtext/core/KRCoreTextRegularMatch.h"
+#include "uikit/text/LabelSize.h"
 
 #include "base/JsonValue.h"
 #include "core/net/ApiUrl.h"
@@ -210,6 +211,9 @@ void MyMsgLeftCell::layoutSubviews()
     // The incoming side marks a voice row; the own side spans the same bubble without the mark.
     isVoiceCell_ = layout.voice && !own;
     timeLabel_->setFrame(layout.time);
+    // Taller letters (Tibetan) take their height, downwards: the row's top is above.
+    LabelSize::growToShowLetters(*timeLabel_);
+    timeLabel_->setFrame({layout.time.x(), layout.time.y(), layout.time.width(), timeLabel_->frame().height()});
     headButton_->setFrame(layout.head);
     msgView_->setFrame(layout.bubble);
     contentTextView_->setFrame(layout.content);

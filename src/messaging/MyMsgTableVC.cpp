@@ -8,6 +8,7 @@
 #include "uikit/controls/TableSeparator.h"
 #include "uikit/screens/FirstScreen.h"
 #include "uikit/screens/ScreenRouter.h"
+#include "uikit/text/LabelSize.h"
 #include "web/Routes.h"
 
 #include "base/JsonValue.h"
@@ -90,6 +91,9 @@ void MyMsgTableCell::showContent(const ConversationRow& row)
     name_->setText(row.name);
     msgLabel_->setAttributedText(Extention::stringWithText(row.msg));
     timeLabel_->setText(TimeUtil::getFriendlySimpleTime(static_cast<long long>(row.time)));
+    // A face in the message and Tibetan's taller letters take their height.
+    LabelSize::growToShowLetters(*msgLabel_);
+    LabelSize::growToShowLetters(*timeLabel_);
     timeLabel_->setTextColor(TimeUtil::is24Inner(static_cast<long long>(row.time))
             ? ui::Color::rgb(255, 0, 0)
             : ui::Color::rgb(85, 85, 85));

@@ -172,6 +172,12 @@ void MyMsgViewController::gotoBottom()
     if (!tableView_ || dataList_.empty())
         return;
     tableView_->reloadData();
+    // A conversation that grew past the keyboard while it showed goes up now, as it would have had
+    // it been that tall when the keyboard came.
+    if (keyboardBeside_ > 0 && outgrows(keyboardBeside_)) {
+        tableView_->setTransform(gfx::AffineTransform::translation(0, -keyboardBeside_));
+        keyboardBeside_ = 0;
+    }
     tableView_->scrollToRow(
         {0, static_cast<long>(dataList_.size()) - 1}, ui::TableViewScrollPosition::Bottom, false);
 }
@@ -292,9 +298,18 @@ void MyMsgViewController::keyboardWillShow(const base::Notification& notificatio
         return;
     const double keyboard
         = ui::Keyboard::frameFromUserInfo(notification.userInfo, ui::Keyboard::kFrameBeginKey).height();
-    const double room = ui::Screen::main().size().height - 64 - keyboard - kBoxHeight;
-    if (tableView_->contentSize().height > room)
+    if (outgrows(keyboard)) {
+        keyboardBeside_ = 0;
         keyWillChange(notification);
+    } else {
+        keyboardBeside_ = keyboard;
+    }
+}
+
+bool MyMsgViewController::outgrows(double keyboard) const
+{
+    const double room = ui::Screen::main().size().height - 64 - keyboard - kBoxHeight;
+    return tableView_ && tableView_->contentSize().height > room;
 }
 
 void MyMsgViewController::keyWillChange(const base::Notification& notification)
@@ -305,6 +320,8 @@ void MyMsgViewController::keyWillChange(const base::Notification& notification)
     const double duration = base::doubleValue(notification.userInfo, ui::Keyboard::kDurationKey);
     // By the keyboard's top against the screen's bottom, where the table ends at rest.
     const double lift = std::min(0.0, end.minY() - ui::Screen::main().size().height);
+    if (lift == 0)
+        keyboardBeside_ = 0;
     const std::weak_ptr<ui::View> table = tableView_;
     ui::View::animate(duration, [table, lift] {
         if (auto shown = table.lock())

@@ -73,6 +73,8 @@ private:
     void keyboardWillShow(const base::Notification& notification);
     // Lifts the table by the keyboard's height while it shows, back to rest when it hides.
     void keyWillChange(const base::Notification& notification);
+    // Whether the conversation is taller than the room the keyboard of `keyboard` points leaves.
+    bool outgrows(double keyboard) const;
 
     std::string to_uid_;
     std::string to_name_;
@@ -85,6 +87,8 @@ private:
     bool isLoading_ = false;
     bool isRestart_ = false;
     bool firstLogin_ = false;
+    // The keyboard's height while it shows and the table stays at rest; 0 otherwise.
+    double keyboardBeside_ = 0;
     base::ObserverToken newsToken_;
     base::ObserverToken showToken_;
     base::ObserverToken hideToken_;

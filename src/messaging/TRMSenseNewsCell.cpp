@@ -1,6 +1,7 @@
 #include "messaging/TRMSenseNewsCell.h"
 
 #include "richtext/core/Extention.h"
+#include "uikit/text/LabelSize.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/util/TimeUtil.h"
@@ -138,6 +139,7 @@ TRMChatMsgCell::TRMChatMsgCell()
     msg_->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
     content->addSubview(msg_);
     time_ = label(12, ui::Color::rgb(153, 153, 153));
+    time_->setTextAlignment(gfx::TextAlignment::Right);
     content->addSubview(time_);
     badge_ = std::make_shared<TRMTipNewLabel>();
     content->addSubview(badge_);
@@ -166,14 +168,19 @@ void TRMChatMsgCell::layoutSubviews()
     const double nameHeight = std::ceil(name_->font().lineHeight());
     name_->setFrame({x, 13, std::min(textWidth(*name_), content.width() - x - 15), nameHeight});
     const gfx::Size timeSize
-        = gfx::measureText(time_->laidOutText(), time_->font(), {100, 20}, {.lineLimit = 1});
-    const double timeWidth = std::ceil(timeSize.width);
+        = gfx::measureText(time_->laidOutText(), time_->font(), {100, 0}, {.lineLimit = 1});
+    // Room for letters whose ink reaches past their advance ("J").
+    const double timeWidth = std::ceil(timeSize.width) + 2;
     const double msgY = name_->frame().maxY() + 10;
     const double lineHeight = std::ceil(msg_->font().lineHeight());
     msg_->setFrame({x, msgY, std::max(0.0, content.width() - x - 30 - timeWidth), lineHeight});
     // The row spans the screen: its right edge is the screen's.
     time_->setFrame(
         {content.width() - 15 - timeWidth, msgY, timeWidth, std::ceil(std::min(20.0, timeSize.height))});
+    // A face in the message and Tibetan's taller letters take their height (measured without a
+    // height limit above, a time in taller letters is not left out).
+    LabelSize::growToShowLetters(*msg_);
+    LabelSize::growToShowLetters(*time_);
     placeBadge(*badge_, content);
     separator_->setFrame({x, bounds().height() - 0.5, bounds().width() - x, 0.5});
 }

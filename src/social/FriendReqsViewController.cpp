@@ -2,6 +2,7 @@
 
 #include "messaging/public/HNPMsgCacher.h"
 #include "uikit/screens/ScreenRouter.h"
+#include "uikit/text/LabelSize.h"
 #include "web/Routes.h"
 
 #include "core/net/ActionRequest.h"
@@ -110,6 +111,9 @@ std::shared_ptr<ui::TableViewCell> FriendReqsViewController::cellForRowAtIndexPa
     kits::setImage(*cell->imgView(), ApiUrl::getImageUrlStrFromID(request->txId, 100),
         gfx::Image::named("nm").value_or(gfx::Image()));
     cell->msgLabel()->setText(localized("请求加您为") + localized(request->flag == 1 ? "网友" : "朋友"));
+    // Tibetan's taller letters take their height.
+    LabelSize::growToShowLetters(*cell->msgLabel());
+    LabelSize::growToShowLetters(*cell->timeLabel());
     return cell;
 }
 

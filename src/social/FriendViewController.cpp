@@ -4,6 +4,7 @@
 #include "social/PersonageSlideVC.h"
 #include "uikit/controls/TableSeparator.h"
 #include "uikit/screens/ScreenRouter.h"
+#include "uikit/text/LabelSize.h"
 #include "web/Routes.h"
 
 #include "base/JsonValue.h"
@@ -139,6 +140,9 @@ std::shared_ptr<ui::TableViewCell> FriendViewController::cellForRowAtIndexPath(
             cell = std::make_shared<FriendFuncItemCell>();
         cell->tipsLabel()->setText(item.header->title);
         cell->descText()->setText(item.header->desc);
+        // Tibetan's taller letters take their height.
+        LabelSize::growToShowLetters(*cell->tipsLabel());
+        LabelSize::growToShowLetters(*cell->descText());
         cell->imgView()->setImage(gfx::Image::named(item.header->img).value_or(gfx::Image()));
         cell->newsTips()->setHidden(HNPMsgCacher::getAllFrientRequest() < 1);
         shown = cell;
@@ -148,6 +152,7 @@ std::shared_ptr<ui::TableViewCell> FriendViewController::cellForRowAtIndexPath(
         if (!cell)
             cell = std::make_shared<FriendTabCell>();
         cell->label()->setText(item.header->title);
+        LabelSize::growToShowLetters(*cell->label());
         auto& arrow = *cell->arrowImg();
         if (item.showFlag) {
             arrow.setImage(gfx::Image::named("展开_通讯录.png").value_or(gfx::Image()));

@@ -5,6 +5,7 @@
 #include "uikit/controls/RingedHead.h"
 #include "uikit/controls/TableSeparator.h"
 #include "uikit/support/Tint.h"
+#include "uikit/text/LabelSize.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/location/XNLocationManager.h"
@@ -148,6 +149,8 @@ std::shared_ptr<ui::TableViewCell> NearbyUsersViewController::cellForRowAtIndexP
     cell->addIco()->setFrame({time.frame().x() - 4 - 9, time.frame().y(), 9, 11});
 
     cell->msgLabel()->setText(localized("最近在线") + ":" + TimeUtil::getFriendlyTime(user->updateTime));
+    // Tibetan's taller letters take their height.
+    LabelSize::growToShowLetters(*cell->msgLabel());
     auto& head = *cell->head();
     kits::setImage(head, ApiUrl::getImageUrlStrFromID(user->txId, 100), ui::StateNormal,
         gfx::Image::named("nm").value_or(gfx::Image()));

@@ -83,7 +83,6 @@ void PersonageSlideVC::viewDidLoad()
         PersonageSlideBarItem::kReuseIdentifier, [] { return std::make_shared<PersonageSlideBarItem>(); });
     PXSlideSegmentController::viewDidLoad();
     const double width = view()->bounds().width();
-    const double height = view()->bounds().height();
 
     // The bar's title is the page's kind, whoever opened it and whatever title it was given.
     // As wide as the words need, up to what the bar's buttons leave; longer words shrink.
@@ -131,7 +130,7 @@ void PersonageSlideVC::viewDidLoad()
     bar->bringSubviewToFront(indicatorBgView());
     indicator()->setBackgroundColor(
         KRAppSetting::standardSetting().themeColor.value_or(ui::Color::rgb(255, 102, 0)));
-    slideView()->setFrame({0, bar->frame().maxY(), width, height - kBarHeight});
+    placePages(slideView(), bar->frame().maxY());
 }
 
 void PersonageSlideVC::viewWillAppear(bool animated)
@@ -174,14 +173,37 @@ void PersonageSlideVC::move(double barY)
     auto bar = segmentBar();
     auto slide = slideView();
     const ui::Rect barTarget{0, barY, width, kBarHeight};
-    // The paged area follows the bar as it stands now; the next step of the drag brings it flush.
-    const ui::Rect slideTarget{0, bar->frame().maxY(), width, view()->bounds().height() - kBarHeight};
-    if (isEqualtoRect1(bar->frame(), barTarget) && isEqualtoRect1(slide->frame(), slideTarget))
+    // The paged area goes with the bar in the same step: a single scroll covers the header, and no
+    // step leaves the header showing between the bar and the list.
+    if (isEqualtoRect1(bar->frame(), barTarget) && isEqualtoRect1(slide->frame(), pagesFrame(barTarget.maxY())))
         return;
-    ui::View::animate(kMoveSeconds, 0, ui::View::CurveEaseOut, [bar, slide, barTarget, slideTarget] {
+    const std::weak_ptr<PersonageSlideVC> weak = std::static_pointer_cast<PersonageSlideVC>(sharedController());
+    ui::View::animate(kMoveSeconds, 0, ui::View::CurveEaseOut, [weak, bar, slide, barTarget] {
         bar->setFrame(barTarget);
-        slide->setFrame(slideTarget);
+        if (auto self = weak.lock())
+            self->placePages(slide, barTarget.maxY());
     });
+}
+
+ui::Rect PersonageSlideVC::pagesFrame(double top)
+{
+    // Down to the view's bottom wherever the bar stands, so a list's end is never below the screen.
+    const ui::Rect bounds = view()->bounds();
+    return {0, top, bounds.width(), std::max(0.0, bounds.height() - top)};
+}
+
+void PersonageSlideVC::placePages(const std::shared_ptr<ui::ScrollView>& slide, double top)
+{
+    const ui::Rect frame = pagesFrame(top);
+    slide->setFrame(frame);
+    // The tab views installed so far take the area's height, and keep following it.
+    for (const auto& tab : viewControllers()) {
+        if (tab->parentViewController().get() != this || !tab->isViewLoaded())
+            continue;
+        auto page = tab->view();
+        page->setAutoresizingMask(page->autoresizingMask() | ui::FlexibleHeight);
+        page->setFrame({page->frame().x(), 0, frame.width(), frame.height()});
+    }
 }
 
 std::shared_ptr<ui::CollectionViewCell> PersonageSlideVC::cellForItemAtIndexPath(

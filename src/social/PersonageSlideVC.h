@@ -55,6 +55,8 @@ public:
 
 private:
     void move(double barY);
+    ui::Rect pagesFrame(double top);
+    void placePages(const std::shared_ptr<ui::ScrollView>& slide, double top);
     bool isOwnTab(const base::Notification& notification) const;
 
     std::string userId_;

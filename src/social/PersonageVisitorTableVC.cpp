@@ -1,6 +1,7 @@
 #include "social/PersonageVisitorTableVC.h"
 
 #include "social/public/RecentlyVisitTableCell.h"
+#include "uikit/controls/RingedHead.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -89,7 +90,7 @@ std::shared_ptr<ui::TableViewCell> PersonageVisitorTableVC::cellForRowAtIndexPat
     name.sizeToFit();
     name.setFrame({75, 15, name.frame().width(), 16});
     cell->msgLabel()->setText(visitor->title);
-    cell->timeLabel()->setText(TimeUtil::getFriendlySimpleTime(visitor->saveTime));
+    MemberRow::showTime(*cell->timeLabel(), TimeUtil::getFriendlySimpleTime(visitor->saveTime));
     kits::setBackgroundImage(*cell->head(), ApiUrl::getImageUrlStrFromID(visitor->txId, 100), ui::StateNormal,
         gfx::Image::named("nm").value_or(gfx::Image()));
     auto& grade = *cell->gradeLabel();

@@ -14,6 +14,9 @@
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 
+#include <algorithm>
+#include <cmath>
+
 RecommendFriendTableCell::RecommendFriendTableCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
     : MemberRowCell(style, std::move(reuseIdentifier))
 {
@@ -37,6 +40,15 @@ void RecommendFriendTableCell::initSubviews()
     const KRAppSetting& setting = KRAppSetting::standardSetting();
     recommendIco_->setTitle(setting.unfocusName + localized("相同") + setting.pindaoName);
     recommendIco_->setTitleEdgeInsets({0, -5, 0, 5});
+    // As wide as its words need, leftwards from the row's right edge up to the name's room; longer
+    // words shrink. Taller letters (Tibetan) take their height.
+    auto& title = *recommendIco_->titleLabel();
+    title.adjustsFontSizeToFitWidth = true;
+    title.minimumScaleFactor = 0.6;
+    const double room = std::max(75.0, width - 75 - 150);
+    const double badgeWidth = std::clamp(std::ceil(title.sizeThatFits({0, 0}).width) + 15, 75.0, room);
+    const double badgeHeight = std::max(18.0, std::ceil(title.sizeThatFits({0, 0}).height));
+    recommendIco_->setFrame({width - badgeWidth, 0, badgeWidth, badgeHeight});
     recommendIco_->setUserInteractionEnabled(false);
     addSubview(recommendIco_);
 }

@@ -194,6 +194,19 @@ TEST_F(HelpersTest, ScreenPixelsAndTitleViewFollowTheScreenWidth)
         EXPECT_EQ(label->text(), "频道");
         EXPECT_EQ(label->font().pointSize(), c.fontSize) << c.width;
         EXPECT_EQ(view->subviews()[1]->frame(), (gfx::Rect{-200, 43.5, c.width + 200, 0.5})) << c.width;
+
+        // Longer words widen it, up to what the bar's buttons leave, and shrink past that.
+        for (const char* title : {"System messages", "Messages from the community"}) {
+            SCOPED_TRACE(title);
+            auto wide = QuilTools::getNavTitleView(title, 0.5, 100);
+            auto words = std::dynamic_pointer_cast<ui::Label>(wide->subviews()[0]);
+            ASSERT_TRUE(words);
+            const auto drawn = words->drawnText();
+            ASSERT_TRUE(drawn);
+            EXPECT_FALSE(drawn->cut);
+            EXPECT_LE(wide->frame().width(), c.width - 140);
+            EXPECT_NEAR(wide->frame().midX(), c.width / 2, 1e-9);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "messaging/MyMsgTableVC.h"
 #include "messaging/NotifyCenter.h"
+#include "messaging/TRMSenseNewsCell.h"
 
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
@@ -154,6 +155,43 @@ TEST_F(MyMsgTableVCTest, NewsAsksAgainAndOnlyAnAcceptedReplyReplacesTheList)
     EXPECT_EQ(server().requests(kList).size(), 5U);
     // The last, accepted but without a list, empties it; the three before changed nothing.
     EXPECT_TRUE(page->list().empty());
+}
+
+// A conversation row's time and last message show whole in every language, in the conversation list
+// and in the message centre alike: a face in the message and Tibetan's taller letters take their
+// height, and a time in taller letters is not left out.
+class ConversationRowsTest : public UITest { };
+
+TEST_F(ConversationRowsTest, TimesAndFacesShowWholeInEveryLanguage)
+{
+    const int64_t now = TimeUtil::getCurrentTimestamp();
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        QLLocalizable::setUserlanguage(language);
+        for (int64_t ago : {0LL, 30 * 60LL, 5 * 3600LL}) {
+            SCOPED_TRACE(std::string(language) + ", " + std::to_string(ago) + " s ago");
+            ConversationRow row;
+            row.uid = 20003;
+            row.name = "老周的相机";
+            row.msg = "[f003]收到啦，谢谢！";
+            row.time = now - ago;
+            row.msgNew = 1;
+            auto list = std::make_shared<MyMsgTableCell>(ui::TableViewCellStyle::Default, "MyMsgTableCell");
+            list->setFrame({0, 0, 375, 70});
+            list->showContent(row);
+            auto centre = std::make_shared<TRMChatMsgCell>();
+            centre->setFrame({0, 0, 375, TRMChatMsgCell::cellHeight()});
+            centre->show(row);
+            centre->layoutIfNeeded();
+            for (const auto& label :
+                {list->msgLabel(), list->timeLabel(), centre->msgLabel(), centre->timeLabel()}) {
+                const auto drawn = label->drawnText();
+                ASSERT_TRUE(drawn);
+                EXPECT_FALSE(drawn->cut) << drawn->text;
+                EXPECT_FALSE(label->frame().isEmpty()) << drawn->text;
+            }
+        }
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 } // namespace

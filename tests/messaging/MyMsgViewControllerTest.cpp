@@ -6,9 +6,11 @@
 
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
+#include "core/util/TimeUtil.h"
 
 #include "base/JsonValue.h"
 #include "base/NotificationCenter.h"
+#include "ui/Keyboard.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 
@@ -111,6 +113,34 @@ TEST_F(MyMsgViewControllerTest, SidesFollowTheSenderAndEveryRowIsItsTextPlusSixt
     }
 }
 
+// The time over a bubble shows whole in every language: Tibetan's taller letters take their height,
+// clear of the row's top and of the bubble's text.
+TEST_F(MyMsgViewControllerTest, TheTimeOverABubbleShowsWholeInEveryLanguage)
+{
+    const long long now = TimeUtil::getCurrentTimestamp();
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        base::Json list = base::Json::array();
+        for (long long ago : {0LL, 20 * 60LL, 5 * 3600LL})
+            list.push_back({{"uid", ago % 2 ? "20001" : "20002"}, {"msg", "好"}, {"msg_id", ago + 1},
+                {"time", now - ago}});
+        open(Reply::json({{"ret", 1}, {"list", list}, {"not_have", 1}}));
+        for (long row = 0; row < 3; ++row) {
+            auto cell = std::dynamic_pointer_cast<MyMsgLeftCell>(screen->tableView()->cellForRowAtIndexPath({0, row}));
+            ASSERT_TRUE(cell);
+            cell->layoutIfNeeded();
+            const auto drawn = cell->timeLabel()->drawnText();
+            ASSERT_TRUE(drawn);
+            EXPECT_FALSE(drawn->cut) << drawn->text;
+            EXPECT_GE(cell->timeLabel()->frame().minY(), 0);
+            EXPECT_LE(cell->timeLabel()->frame().maxY(), cell->contentTextView()->frame().minY());
+        }
+        server().clearRequests();
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
+}
+
 TEST_F(MyMsgViewControllerTest, NewsStartsOverFromTheNewestPage)
 {
     open(Reply::json(page(30, 10)));
@@ -198,6 +228,41 @@ TEST_F(MyMsgViewControllerTest, ASentMessageEchoesOnTheRightWithItsClip)
     ui.settle();
     EXPECT_TRUE(
         std::dynamic_pointer_cast<MyMsgRightCell>(screen->tableView()->cellForRowAtIndexPath({0, 2})));
+}
+
+// The newest message shows whole above the input bar: when the conversation opens, and when one is
+// sent with the keyboard up, whether the conversation was long or short when the keyboard came.
+TEST_F(MyMsgViewControllerTest, TheNewestMessageShowsAboveTheInputBar)
+{
+    auto expectNewestShows = [this](const std::string& when) {
+        SCOPED_TRACE(when);
+        ui.settle();
+        const long last = static_cast<long>(screen->dataList().size()) - 1;
+        auto cell = screen->tableView()->cellForRowAtIndexPath({0, last});
+        ASSERT_NE(cell, nullptr) << "the newest row is not drawn";
+        const ui::Rect row = ui.frameOf(*cell);
+        EXPECT_LE(row.maxY(), ui.frameOf(*screen->boxView()).minY() + 1e-6);
+        EXPECT_GE(row.minY(), ui.frameOf(*screen->view()).minY() - 1e-6);
+    };
+    for (long count : {10L, 3L}) {
+        SCOPED_TRACE(std::to_string(count) + " messages");
+        open(Reply::json(page(count, count, 1)));
+        expectNewestShows("opened");
+
+        ASSERT_TRUE(ui.tap(screen->boxView()->inputTV()));
+        advance(1);
+        ui.settle();
+        ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+        for (int sent = 0; sent < 6; ++sent) {
+            screen->sendMsgSuccess(std::to_string(100 + sent), "sent " + std::to_string(sent));
+            advance(1);
+            expectNewestShows("sent " + std::to_string(sent));
+        }
+        screen->boxView()->inputTV()->resignFirstResponder();
+        advance(1);
+        expectNewestShows("keyboard down");
+        server().clearRequests();
+    }
 }
 
 TEST_F(MyMsgViewControllerTest, TheSendKeySendsTheTextAndNeverTypesTheLineFeed)

@@ -6,6 +6,7 @@
 #include "core/app/KRAppSetting.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
+#include "core/util/TimeUtil.h"
 #include "messaging/public/HNPMsgCacher.h"
 #include "messaging/public/MessagingScreens.h"
 #include "web/LinkHandlers.h"
@@ -184,6 +185,28 @@ TEST_F(SystemMessagesTest, RowsAreRoundedCardsSizedByTheirContent)
     EXPECT_EQ(cell->contentLabel()->text(), "你获得1");
     EXPECT_EQ(row.height(), KRVSysMsgCell::cellHight(list->dataList()[0]));
     EXPECT_GT(row.height(), 60);
+}
+
+// A card's time shows whole in every language: Tibetan's taller letters take their height, clear of
+// the card's text.
+TEST_F(SystemMessagesTest, TheTimeShowsWholeInEveryLanguage)
+{
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        base::Json record = message(1);
+        record["create_time_i"] = TimeUtil::getCurrentTimestamp() - 3 * 3600;
+        auto cell = std::make_shared<KRVSysMsgCell>();
+        cell->setFrame({15, 0, 345, 80});
+        cell->setUnReadMsg(UnReadMsg_3::modelWithDic(record));
+        cell->layoutIfNeeded();
+        const auto drawn = cell->timeLabel()->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_FALSE(drawn->cut) << drawn->text;
+        EXPECT_GE(cell->timeLabel()->frame().minY(), 0);
+        EXPECT_LE(drawn->ink.maxY(), cell->contentLabel()->frame().minY());
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 } // namespace system_messages_test

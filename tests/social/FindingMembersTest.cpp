@@ -18,6 +18,8 @@
 #include "kits/AddressBook.h"
 #include "kits/ProgressHUD.h"
 #include "kits/RefreshControl.h"
+#include "ui/Label.h"
+#include "ui/Screen.h"
 #include "ui/AlertController.h"
 #include "ui/TableView.h"
 
@@ -169,6 +171,45 @@ TEST_F(FindingMembersTest, NearbyRowsPlaceTheDistanceAndOpenTheMemberFromRowOrHe
     ASSERT_TRUE(byHead);
     EXPECT_NE(byHead, byRow);
     EXPECT_EQ(byHead->userId(), "1234");
+}
+
+// The nearby rows' last-online line and the recommended rows' reason show whole in every language:
+// Tibetan's taller letters take their height, a reason grows leftwards or shrinks.
+TEST_F(FindingMembersTest, NearbyAndRecommendedRowsShowWholeInEveryLanguage)
+{
+    answer("c/nearby_users",
+        listOf({{{"uid", 1234}, {"name", "近邻"}, {"distance", 50}, {"tx_id", 7001},
+            {"update_time", TimeUtil::getCurrentTimestamp() - 60}}}));
+    KRVUrlCacher().insertUrlStr(RecommendFriendTableVC::urlCacherStr(), listOf({}));
+    answer("sns/recommend_friends", listOf({{{"uid", 1}, {"name", "甲"}}}));
+    KRAppSetting& setting = KRAppSetting::standardSetting();
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        // The captions the community's settings give, in the member's language.
+        setting.unfocusName = QLLocalizable::localizedString("关注");
+        setting.pindaoName = QLLocalizable::localizedString("频道");
+        auto nearby = push(std::make_shared<NearbyUsersViewController>());
+        auto near = std::dynamic_pointer_cast<NearbyUserCell>(
+            nearby->cellForRowAtIndexPath(*nearby->tableView(), {0, 0}));
+        auto list = push(std::make_shared<RecommendFriendTableVC>());
+        auto recommended = std::dynamic_pointer_cast<RecommendFriendTableCell>(
+            list->cellForRowAtIndexPath(*list->tableView(), {0, 0}));
+        ASSERT_TRUE(near && recommended);
+        for (const auto& label : {near->msgLabel(), recommended->recommendIco()->titleLabel()}) {
+            label->superview()->layoutIfNeeded();
+            const auto drawn = label->drawnText();
+            ASSERT_TRUE(drawn);
+            EXPECT_FALSE(drawn->cut) << drawn->text;
+        }
+        // The reason stays clear of the name's room and inside the row.
+        const ui::Rect reason = recommended->recommendIco()->frame();
+        EXPECT_GE(reason.minX(), 75 + 150);
+        EXPECT_LE(reason.maxX(), ui::Screen::main().bounds().width());
+        navigation->popToRootViewController(false);
+        ui.settle();
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(FindingMembersTest, RecommendedStartsFromTheCacheAndPagesUntilTheEnd)

@@ -15,6 +15,7 @@
 #include "core/app/NotifyNames.h"
 #include "core/util/TimeUtil.h"
 #include "ui/AlertController.h"
+#include "ui/Label.h"
 #include "ui/TableView.h"
 
 #include <vector>
@@ -239,6 +240,37 @@ TEST_F(FriendsTest, TheFunctionRowMarkFollowsTheStoredRequestCount)
     EXPECT_FALSE(row()->newsTips()->isHidden());
 }
 
+// The requests row and the group headers show whole in every language: Tibetan's taller letters take
+// their height.
+TEST_F(FriendsTest, TheRequestsRowAndTheHeadersShowWholeInEveryLanguage)
+{
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        auto page = openFriends();
+        auto table = page->tableView();
+        auto requests = std::dynamic_pointer_cast<FriendFuncItemCell>(page->cellForRowAtIndexPath(*table, {0, 0}));
+        ASSERT_TRUE(requests);
+        std::vector<std::shared_ptr<ui::Label>> labels = {requests->tipsLabel(), requests->descText()};
+        for (long row = 1; row <= 3; ++row) {
+            auto header = std::dynamic_pointer_cast<FriendTabCell>(page->cellForRowAtIndexPath(*table, {0, row}));
+            ASSERT_TRUE(header);
+            labels.push_back(header->label());
+        }
+        for (const auto& label : labels) {
+            const auto drawn = label->drawnText();
+            ASSERT_TRUE(drawn);
+            EXPECT_FALSE(drawn->cut) << drawn->text;
+        }
+        // The title stays above the description.
+        EXPECT_LE(requests->tipsLabel()->frame().midY(), requests->descText()->frame().minY());
+        navigation->popToRootViewController(false);
+        ui.settle();
+        waitUntilIdle();
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
+}
+
 TEST_F(FriendsTest, MemberRowsMarkNewRecordsAndOpenThePersonalPage)
 {
     struct Case {
@@ -366,6 +398,31 @@ protected:
         ui.settle();
     }
 };
+
+// A request's line and time show whole in every language: Tibetan's taller letters take their height.
+TEST_F(FriendRequestsTest, RowsShowWholeInEveryLanguage)
+{
+    answer("sns/get_mkf_reqs", listOf({request(0, 1), request(1, 2)}));
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        auto page = openRequests();
+        for (long row = 0; row < 2; ++row) {
+            auto cell = std::dynamic_pointer_cast<FriendReqCell>(page->cellForRowAtIndexPath(*page->tableView(), {0, row}));
+            ASSERT_TRUE(cell);
+            for (const auto& label : {cell->msgLabel(), cell->timeLabel()}) {
+                const auto drawn = label->drawnText();
+                ASSERT_TRUE(drawn);
+                EXPECT_FALSE(drawn->cut) << drawn->text;
+                EXPECT_LE(label->frame().maxY(), FriendReqCell::kHeight);
+            }
+        }
+        navigation->popToRootViewController(false);
+        ui.settle();
+        waitUntilIdle();
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
+}
 
 TEST_F(FriendRequestsTest, PagesAskFromTheRowsHeldAndRowsTellTheStrength)
 {

@@ -147,6 +147,44 @@ TEST_F(ContainerTest, ATabsDragMovesOnlyItsOwnPageUpAtTenAndDownAtTenOrLess)
     EXPECT_EQ(page->segmentBar()->frame().y(), 200);
 }
 
+// One scroll of a long list covers the header at once: the bar and the list go up together. In
+// either position the list ends at the view's bottom and every tab title takes its tap.
+TEST_F(ContainerTest, OneScrollCoversTheHeaderAndEveryTabStaysReachable)
+{
+    auto page = openPage("20002");
+    auto tab = std::dynamic_pointer_cast<PersonageTableVC>(page->viewControllers()[0]);
+    ASSERT_TRUE(tab);
+    tab->tableView()->setContentSize({375, 3000});
+    const double viewBottom = ui.frameOf(*page->view()).maxY();
+    auto expectFlush = [&](double barY) {
+        EXPECT_EQ(page->segmentBar()->frame().y(), barY);
+        EXPECT_EQ(page->slideView()->frame().y(), barY + PXSlideSegmentController::kBarHeight);
+        EXPECT_EQ(ui.frameOf(*page->slideView()).maxY(), viewBottom) << "the list ends at the view's bottom";
+        EXPECT_EQ(ui.frameOf(*tab->view()).maxY(), viewBottom);
+    };
+    expectFlush(200);
+
+    ui.scroll(ui.centerOf(*tab->tableView()), 0, 300);
+    advance(1);
+    ui.settle();
+    expectFlush(0);
+
+    const std::vector<std::string> tabs = {"topics", "dynamics", "follows", "visitors", "card", "topics"};
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        SCOPED_TRACE(tabs[i]);
+        ASSERT_TRUE(ui.tap(ui.findIdentifier("personal-tab-" + tabs[i])));
+        advance(1);
+        ui.settle();
+        EXPECT_EQ(page->selectedIndex(), static_cast<long>(i % 5));
+    }
+
+    // Back at its top the list brings the header back, the list again down to the view's bottom.
+    ui.scroll(ui.centerOf(*tab->tableView()), 0, -300);
+    advance(1);
+    ui.settle();
+    expectFlush(200);
+}
+
 class HeaderTest : public PersonalPageTest { };
 
 TEST_F(HeaderTest, TheStoredProfileShowsFirstAndTheLastOnlineLineOnlyFromTheFreshReply)

@@ -9,6 +9,7 @@
 #include "social/PersonageFocusTableVC.h"
 #include "social/PersonageTopicTableVC.h"
 #include "social/PersonageVisitorTableVC.h"
+#include "social/public/RecentlyVisitTableCell.h"
 #include "uikit/controls/KRFocusTableCell.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
@@ -18,6 +19,7 @@
 #include "core/app/KRAppSetting.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/store/PostLockedSQL.h"
+#include "core/util/QLLocalizable.h"
 #include "core/util/TimeUtil.h"
 #include "kits/RefreshControl.h"
 #include "ui/AlertController.h"
@@ -210,6 +212,42 @@ TEST_F(TabsTest, VisitorsOpenTheSamePageWhateverTheUidsTypeAndAskWithTheViewersP
     ASSERT_TRUE(page);
     EXPECT_EQ(page->userId(), "20005");
     EXPECT_EQ(page->title(), "老周");
+}
+
+// The times of the visitor and dynamic rows show whole in every language: Tibetan's taller letters
+// take their height.
+TEST_F(TabsTest, RowTimesShowWholeInEveryLanguage)
+{
+    const long long now = TimeUtil::getCurrentTimestamp();
+    std::vector<base::Json> visitors, feeds;
+    for (long long ago : {0LL, 30 * 60LL, 5 * 3600LL}) {
+        visitors.push_back({{"uid", "20005"}, {"name", "老周"}, {"user_level", 7}, {"save_time", now - ago}});
+        base::Json feed = dynamic(1);
+        feed["save_time"] = now - ago;
+        feeds.push_back(feed);
+    }
+    answer(kVisitors, listOf(visitors));
+    answer(kFeeds, listOf(feeds));
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        auto visitorTab = tab<PersonageVisitorTableVC>("20002");
+        auto feedTab = tab<PersonageDynamicTableVC>("20002");
+        for (long row = 0; row < 3; ++row) {
+            auto visitor = std::dynamic_pointer_cast<RecentlyVisitTableCell>(
+                visitorTab->cellForRowAtIndexPath(*visitorTab->tableView(), {0, row}));
+            auto feed = std::dynamic_pointer_cast<MyFeedsCell>(
+                feedTab->cellForRowAtIndexPath(*feedTab->tableView(), {0, row}));
+            ASSERT_TRUE(visitor && feed);
+            for (const auto& time : {visitor->timeLabel(), feed->timeLabel()}) {
+                const auto drawn = time->drawnText();
+                ASSERT_TRUE(drawn);
+                EXPECT_FALSE(drawn->cut) << drawn->text;
+                EXPECT_GE(time->frame().minY(), 0);
+            }
+        }
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(TabsTest, FollowButtonsKeepTheViewersRecordAndTheRecordGoesUpOnLeaving)

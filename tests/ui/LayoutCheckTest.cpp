@@ -243,6 +243,28 @@ TEST_F(LayoutCheckTest, FindsTextThatDoesNotFit)
                 root.addSubview(scroll);
             },
             {}},
+        {"in a list on pages that move sideways, half below the list's edge",
+            [&](View& root) {
+                auto pages = std::make_shared<ScrollView>(Rect{0, 100, 375, 200});
+                pages->setContentSize({750, 0});
+                auto list = std::make_shared<ScrollView>(Rect{0, 0, 375, 200});
+                list->setContentSize({375, 400});
+                list->addSubview(label("下面的文字", {10, 190, 100, 20}));
+                pages->addSubview(list);
+                root.addSubview(pages);
+            },
+            {}},
+        {"in a list that reaches past its pages' edge",
+            [&](View& root) {
+                auto pages = std::make_shared<ScrollView>(Rect{0, 100, 375, 200});
+                pages->setContentSize({750, 0});
+                auto list = std::make_shared<ScrollView>(Rect{0, 0, 375, 300});
+                list->setContentSize({375, 400});
+                list->addSubview(label("下面的文字", {10, 190, 100, 20}));
+                pages->addSubview(list);
+                root.addSubview(pages);
+            },
+            {"cut: Label “下面的文字”"}},
         {"in a scroll view, past its content",
             [&](View& root) {
                 auto scroll = std::make_shared<ScrollView>(Rect{0, 100, 375, 100});

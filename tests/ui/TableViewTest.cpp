@@ -166,6 +166,36 @@ TEST_F(TableViewTest, TapSelectsARowAndScrollToRowMovesTheOffset)
     EXPECT_EQ(table->contentOffset().y, table->contentSize().height - 500) << "clamped to the end";
 }
 
+// With insets (a bar over the top, an input bar over the bottom) a row scrolled to goes inside them,
+// never under the bars they make room for.
+TEST_F(TableViewTest, ScrollToRowKeepsTheRowInsideTheContentInsets)
+{
+    table->setContentInset({30, 0, 49, 0});
+    struct Case {
+        long row;
+        TableViewScrollPosition position;
+        long startRow;
+    };
+    for (const Case& c : std::vector<Case>{{50, TableViewScrollPosition::Top, 0},
+             {50, TableViewScrollPosition::Middle, 0}, {50, TableViewScrollPosition::Bottom, 0},
+             {99, TableViewScrollPosition::Bottom, 0}, {99, TableViewScrollPosition::None, 0},
+             {1, TableViewScrollPosition::None, 60}, {0, TableViewScrollPosition::Top, 60}}) {
+        SCOPED_TRACE(std::to_string(c.row) + " position " + std::to_string(static_cast<int>(c.position)));
+        table->scrollToRow({0, c.startRow}, TableViewScrollPosition::Top, false);
+        table->scrollToRow({0, c.row}, c.position, false);
+        const Rect row = table->rectForRow({0, c.row});
+        const double top = table->contentOffset().y + 30, bottom = table->contentOffset().y + 500 - 49;
+        EXPECT_GE(row.minY(), top);
+        EXPECT_LE(row.maxY(), bottom);
+        if (c.position == TableViewScrollPosition::Top)
+            EXPECT_EQ(row.minY(), top);
+        if (c.position == TableViewScrollPosition::Bottom)
+            EXPECT_EQ(row.maxY(), bottom);
+        if (c.position == TableViewScrollPosition::Middle)
+            EXPECT_EQ(row.midY(), (top + bottom) / 2);
+    }
+}
+
 TEST_F(TableViewTest, HeaderViewHeightIsReadWhenSetAgain)
 {
     auto header = std::make_shared<View>(Rect(0, 0, 375, 100));

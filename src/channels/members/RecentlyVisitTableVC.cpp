@@ -3,6 +3,7 @@
 #include "models/ChannelActions.h"
 #include "social/public/RecentlyVisitTableCell.h"
 #include "uikit/controls/KrvUserPm.h"
+#include "uikit/controls/RingedHead.h"
 #include "uikit/controls/TableSeparator.h"
 #include "uikit/feedback/MuteDialog.h"
 #include "uikit/screens/CustomWindow.h"
@@ -125,7 +126,7 @@ std::shared_ptr<ui::TableViewCell> RecentlyVisitTableVC::cellForRowAtIndexPath(
         grade.frame().height()});
     cell->msgLabel()->setText(visitor->title);
     const long long saved = visitor->saveTime;
-    cell->timeLabel()->setText(TimeUtil::getFriendlySimpleTime(saved));
+    MemberRow::showTime(*cell->timeLabel(), TimeUtil::getFriendlySimpleTime(saved));
     cell->timeLabel()->setTextColor(
         TimeUtil::is24Inner(saved) ? ui::Color::rgb(255, 0, 0) : ui::Color::rgb(85, 85, 85));
     kits::setBackgroundImage(*cell->head(), ApiUrl::getImageUrlStrFromID(visitor->txId, 100), ui::StateNormal,

@@ -20,7 +20,9 @@
 #include <sys/socket.h>
 #include <sys/utsname.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -309,13 +311,18 @@ std::shared_ptr<ui::View> QuilTools::getNavTitleView(
 {
     const double screenWidth = ui::Screen::main().size().width;
     const double height = 44;
-    auto view = std::make_shared<ui::View>(gfx::Rect{screenWidth / 2 - width / 2, 0, width, height});
-
-    auto label = std::make_shared<ui::Label>(gfx::Rect{0, height / 10, width, height * 3 / 4});
+    auto label = std::make_shared<ui::Label>();
     label->setTextAlignment(gfx::TextAlignment::Center);
     label->setText(title);
     label->setFont(gfx::Font::systemFont(screenWidth > 400 ? 18 : 17));
     label->setTextColor(gfx::Color::rgb(50, 50, 50));
+    // Wider than `width` when the words need it, up to what the bar's buttons leave; longer words
+    // shrink.
+    label->adjustsFontSizeToFitWidth = true;
+    label->minimumScaleFactor = 0.7;
+    width = std::clamp(std::ceil(label->sizeThatFits({0, 0}).width), width, std::max(width, screenWidth - 2 * 70));
+    label->setFrame({0, height / 10, width, height * 3 / 4});
+    auto view = std::make_shared<ui::View>(gfx::Rect{screenWidth / 2 - width / 2, 0, width, height});
     view->addSubview(label);
 
     if (lineHeight <= 0)

@@ -61,8 +61,8 @@ public:
 
     // "<width>*<height>" of the screen in pixels.
     static std::string getPixes();
-    // The navigation bar's title view, `width` wide and centred: a centred title over a line
-    // `lineHeight` thick that spans the screen; no line when it is 0.
+    // The navigation bar's title view, `width` wide (wider for longer words) and centred: a centred
+    // title over a line `lineHeight` thick that spans the screen; no line when it is 0.
     static std::shared_ptr<ui::View> getNavTitleView(
         const std::string& title, double lineHeight = 0.5, double width = 200);
 

@@ -319,7 +319,7 @@ private:
     // its scrolling: a scroll view shows all of its content in turn.
     bool cutByClip(size_t index) const
     {
-        const Rect& text = nodes_[index].content;
+        Rect text = nodes_[index].content;
         for (auto p = nodes_[index].parent; p; p = nodes_[*p].parent) {
             const View& view = *nodes_[*p].view;
             if (!view.clipsToBounds())
@@ -336,6 +336,13 @@ private:
             }
             if (!within(text, reach))
                 return true;
+            // Scrolled inside this view, the text shows wherever the view shows: past it, only the part
+            // shown now can be cut by a clipping view further out (a list on pages that move sideways).
+            if (dynamic_cast<const ScrollView*>(&view)) {
+                text = text.intersection(nodes_[*p].frame);
+                if (text.isEmpty())
+                    return false;
+            }
         }
         return false;
     }

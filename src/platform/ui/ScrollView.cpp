@@ -215,16 +215,19 @@ void ScrollView::setContentOffset(Point offset, bool animated)
 
 void ScrollView::scrollRectToVisible(const Rect& rect, bool animated)
 {
+    // Visible means inside the insets: what lies under the bars they make room for is not.
     Point offset = contentOffset();
     Size size = bounds().size;
-    if (rect.minY() < offset.y)
-        offset.y = rect.minY();
-    else if (rect.maxY() > offset.y + size.height)
-        offset.y = rect.maxY() - size.height;
-    if (rect.minX() < offset.x)
-        offset.x = rect.minX();
-    else if (rect.maxX() > offset.x + size.width)
-        offset.x = rect.maxX() - size.width;
+    const double top = offset.y + inset_.top, bottom = offset.y + size.height - inset_.bottom;
+    const double left = offset.x + inset_.left, right = offset.x + size.width - inset_.right;
+    if (rect.minY() < top)
+        offset.y = rect.minY() - inset_.top;
+    else if (rect.maxY() > bottom)
+        offset.y = rect.maxY() - size.height + inset_.bottom;
+    if (rect.minX() < left)
+        offset.x = rect.minX() - inset_.left;
+    else if (rect.maxX() > right)
+        offset.x = rect.maxX() - size.width + inset_.right;
     setContentOffset(clamped(offset), animated);
 }
 

@@ -1,5 +1,7 @@
 #include "uikit/controls/RingedHead.h"
 
+#include "uikit/text/LabelSize.h"
+
 #include "gfx/Font.h"
 
 RingedHead RingedHead::addTo(ui::View& parent, ui::Color border)
@@ -45,4 +47,10 @@ std::shared_ptr<ui::Label> MemberRow::addTime(ui::View& parent, double right)
     time->setTextAlignment(gfx::TextAlignment::Right);
     parent.addSubview(time);
     return time;
+}
+
+void MemberRow::showTime(ui::Label& time, const std::string& text)
+{
+    time.setText(text);
+    LabelSize::growToShowLetters(time);
 }

@@ -29,6 +29,8 @@ struct MemberRow {
     static MemberRow addTo(ui::View& parent, ui::Color ringBorder, double nameWidth, double messageWidth);
     // The time at a row's top right, 90 wide and right-aligned in system 11, its right edge at `right`.
     static std::shared_ptr<ui::Label> addTime(ui::View& parent, double right);
+    // Shows `text` in such a time label, taller where the script's letters are (Tibetan).
+    static void showTime(ui::Label& time, const std::string& text);
 };
 
 // A member list row: a cell that lays out a MemberRow, answering for its parts.
