@@ -38,6 +38,7 @@ FMCollectionCell::FMCollectionCell(ui::Rect frame)
     name_ = std::make_shared<ui::Label>();
     name_->setFont(gfx::Font::systemFont(13));
     name_->setTextColor(ui::Color::rgb(35, 35, 35));
+    name_->accessibilityIdentifier = "music-tile-title";
     time_ = std::make_shared<ui::Label>();
     time_->setFont(gfx::Font::systemFont(10));
     time_->setTextColor(ui::Color::white(1));

@@ -53,6 +53,7 @@ MusicplayMineView::MusicplayMineView(ui::Rect frame)
     name_->adjustsFontSizeToFitWidth = true;
     name_->minimumScaleFactor = 0.7;
     name_->setTextColor(ui::Color::rgb(35, 35, 35));
+    name_->accessibilityIdentifier = "mini-player-title";
     author_ = std::make_shared<ui::Label>();
     author_->setFont(gfx::Font::systemFont(11));
     author_->setTextColor(ui::Color::rgb(152, 153, 154));

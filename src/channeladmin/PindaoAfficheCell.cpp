@@ -24,6 +24,9 @@ const std::shared_ptr<ui::Label>& PindaoAfficheCell::contentLabel()
     if (!contentLabel_) {
         contentLabel_ = std::make_shared<ui::Label>();
         contentLabel_->setTextColor(ui::Color::rgb(35, 35, 35));
+        // A longer notice shrinks to keep its words on the row.
+        contentLabel_->adjustsFontSizeToFitWidth = true;
+        contentLabel_->minimumScaleFactor = 0.75;
         contentView()->addSubview(contentLabel_);
     }
     return contentLabel_;

@@ -16,6 +16,8 @@
 #include "gfx/TextMeasure.h"
 #include "kits/ImageCache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -217,8 +219,8 @@ float HNPCircleContentCell::getPostTitleHeightByPost(const Post& post)
 
 float HNPCircleContentCell::getPostContentHeightByPost(const Post& post, bool buyChannel)
 {
-    const bool simple = buyChannel && post.content_simple && !post.content_simple->empty();
-    const std::string text = circlePreview(simple ? post.content_simple : post.content);
+    // What the row shows: a paid channel's row its free preview alone, or nothing.
+    const std::string text = circlePreview(buyChannel ? post.content_simple : post.content);
     if (text.empty())
         return 0;
     const gfx::Font font = circleFont(14);
@@ -333,7 +335,10 @@ void HNPCircleContentCell::layoutSubviews()
         if (tradingOn_)
             timeLabel_->setFrame({sw - sw * 0.5 - 10, 15, sw * 0.5, head.height()});
     } else {
-        timeLabel_->setFrame({sw - sw * 0.5 - 10, 28, sw * 0.5, head.height()});
+        // As high as its text and ending above the title, which may run under it.
+        const double timeHeight = std::ceil(timeLabel_->sizeThatFits({0, 0}).height);
+        const double timeTop = std::min(28.0, postTitleLab_->frame().minY() - timeHeight);
+        timeLabel_->setFrame({sw - sw * 0.5 - 10, timeTop, sw * 0.5, timeHeight});
     }
 }
 

@@ -68,8 +68,8 @@ void KRTiebaPostCell::initSubviews()
     addSubview(replyBtn_);
     postTitleLab_ = std::make_shared<ui::Label>();
     postTitleLab_->setTextColor(ui::Color::rgb(50, 50, 50));
-    postTitleLab_->setNumberOfLines(0);
-    postTitleLab_->setLineBreakMode(gfx::LineBreakMode::WordWrap);
+    // Two lines, as the row measures it; a longer title ends in an ellipsis.
+    postTitleLab_->setNumberOfLines(2);
     addSubview(postTitleLab_);
     lineImgView_ = std::make_shared<ui::ImageView>(
         UIImageColor::imageWithColor(ui::Color::rgb(239, 239, 239), {2, 2}));

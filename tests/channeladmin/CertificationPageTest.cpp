@@ -208,6 +208,23 @@ TEST_F(CertificationPageTest, TheHintShowsWholeInEveryLanguage)
     QLLocalizable::setUserlanguage("zh-Hans");
 }
 
+// A notice a little wider than its row was cut at the screen's edge: it shrinks to show whole.
+TEST_F(CertificationPageTest, ANoticeShowsWholeOnItsRow)
+{
+    auto cell = std::make_shared<PindaoAfficheCell>(ui::TableViewCellStyle::Default, "notice");
+    for (const char* subject : {"申请须知", "领队认证条件：两年以上带队经验，持急救证书"}) {
+        SCOPED_TRACE(subject);
+        afficheModel notice;
+        notice.subject = subject;
+        cell->setItem(notice);
+        cell->setFrame({0, 0, 375, 42});
+        cell->layoutIfNeeded();
+        const auto drawn = cell->contentLabel()->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_FALSE(drawn->cut);
+    }
+}
+
 TEST_F(CertificationPageTest, TheButtonSaysWhatTheMemberMayDo)
 {
     struct Case {

@@ -219,4 +219,24 @@ TEST_F(ChannelRowsTest, TheFocusRowShowsItsOwnersFollowState)
     EXPECT_EQ(plain->content()->frame().x(), 87);
 }
 
+// A member count of four or more digits showed "13…" in a label forced to 26 points.
+TEST_F(ChannelRowsTest, CountsShowWholeWhateverTheirLength)
+{
+    for (const char* count : {"7", "1328", "1.2万", "1234567"}) {
+        SCOPED_TRACE(count);
+        auto cell = ShequPindaoTableCell::make();
+        cell->fansNum()->setText(count);
+        cell->topicNum()->setText(count);
+        cell->setFrame({0, 0, 375, KRFocusTableCell::cellHeight()});
+        cell->layoutSubviews();
+        for (const auto& label : {cell->fansNum(), cell->topicNum()}) {
+            const auto drawn = label->drawnText();
+            ASSERT_TRUE(drawn);
+            EXPECT_FALSE(drawn->cut);
+            EXPECT_GE(label->frame().width(), 26);
+        }
+        EXPECT_EQ(cell->topicIco()->frame().minX(), cell->fansNum()->frame().maxX() + 8);
+    }
+}
+
 } // namespace channel_rows

@@ -14,6 +14,8 @@
 #include "ui/ScreenEdgePanGestureRecognizer.h"
 #include "ui/Window.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <optional>
 
@@ -79,7 +81,8 @@ TEST_F(PostBarTest, BadgeShowsTheCountAtItsWidth)
         const char* text;
         double width;
     };
-    // In order: a count from ten thousand keeps the width the badge had before.
+    // In order: a count from ten thousand keeps the width the badge had before, at least; every
+    // count widens the badge as far as its text needs ("15021" showed as "1…").
     const Case cases[] = {
         {0, true, "0", 15},
         {1, false, "1", 15},
@@ -96,7 +99,15 @@ TEST_F(PostBarTest, BadgeShowsTheCountAtItsWidth)
         EXPECT_EQ(bar->replyNum(), c.n);
         EXPECT_EQ(bar->replyNumlabel()->isHidden(), c.hidden);
         EXPECT_EQ(bar->replyNumlabel()->text(), c.text);
-        EXPECT_EQ(bar->replyNumlabel()->frame(), (ui::Rect{13, -5, c.width, 12}));
+        const auto badge = bar->replyNumlabel();
+        const double needed = std::ceil(badge->sizeThatFits({0, 0}).width) + 4;
+        EXPECT_EQ(badge->frame(), (ui::Rect{13, -5, std::max(c.width, needed), 12}));
+        if (!c.hidden) {
+            EXPECT_GE(badge->frame().width(), c.width);
+            const auto drawn = badge->drawnText();
+            ASSERT_TRUE(drawn);
+            EXPECT_FALSE(drawn->cut);
+        }
     }
 }
 

@@ -1,3 +1,4 @@
+#include "support/LongWordsLanguage.h"
 #include "support/UIDriver.h"
 
 #include "postpage/public/KRPostReplyCell.h"
@@ -178,6 +179,28 @@ TEST_F(PostPageRowsTest, ReplyRowShowsTheReplyAndItsBadges)
         EXPECT_EQ(cell->contentTextView()->frame(),
             (ui::Rect{62, 60, 303, KRCoreTextView::heightFromRegularMatchArray(reply->regularMatchArray)}));
     }
+}
+
+// The floor and time showed cut in 100 points: Tibetan's taller letters, longer words.
+TEST_F(PostPageRowsTest, AReplysFloorAndTimeShowWholeInEveryLanguage)
+{
+    LongWordsLanguage longWords(home() + "/long-words", {{"楼", "th floor of the discussion"}});
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        auto cell = KRPostReplyCell::make();
+        auto reply = replyWithText("你好");
+        reply->userName = "阿青";
+        reply->layerNumber = 1234;
+        show(*cell, reply, false);
+        const auto time = cell->timeLabel();
+        const auto drawn = time->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_FALSE(drawn->cut) << time->text();
+        EXPECT_LE(time->frame().maxX(), cell->praiseBtn()->frame().minX());
+        EXPECT_LE(time->frame().maxY(), cell->contentTextView()->frame().minY());
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(PostPageRowsTest, AReusedReplyRowKeepsNothingOfItsFormerReply)

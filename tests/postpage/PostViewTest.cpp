@@ -7,6 +7,7 @@
 #include "core/util/Amount.h"
 #include "core/util/QLLocalizable.h"
 
+#include "gfx/TextMeasure.h"
 #include "kits/ProgressHUD.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
@@ -163,16 +164,40 @@ TEST_F(PostViewTest, PlainPostStacksItsRowsAndEndsBelowTheRewardArea)
     }
 }
 
-TEST_F(PostViewTest, SubjectCountsAtMostTwoLinesButTheLabelShowsMore)
+// A subject of three or four lines was measured as two and drew its last lines under the body.
+TEST_F(PostViewTest, SubjectCountsEveryLineItShowsUpToFive)
 {
-    auto post = makePost();
-    post->title = std::string(400, 'w') + " " + std::string(400, 'x');
-    const float oneLine = gfx::Font::systemFont(16).lineHeight();
-    EXPECT_EQ(KRPostView::getPostTitleHeightByPost(*post), 2 * oneLine);
-    auto header = show(post);
-    EXPECT_EQ(header->subjectLabel()->numberOfLines(), 5);
-    EXPECT_EQ(header->subjectLabel()->frame().x(), 15);
-    EXPECT_EQ(header->subjectLabel()->frame().y(), 100);
+    const gfx::Font font = gfx::Font::systemFont(16);
+    const double oneLine = gfx::measureText("w", font, {}).height;
+    struct Case {
+        int words;
+        int lines;
+        bool cut;
+    };
+    // Words of one line each.
+    const Case cases[] = {{1, 1, false}, {3, 3, false}, {4, 4, false}, {5, 5, false}, {8, 5, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        auto post = makePost();
+        std::string title;
+        for (int i = 0; i < c.words; ++i)
+            title += (i ? " " : "") + std::string(30, static_cast<char>('a' + i));
+        post->title = title;
+        auto header = show(post);
+        const double height = KRPostView::getPostTitleHeightByPost(*post);
+        EXPECT_NEAR(height, c.lines * oneLine, 0.5 * oneLine);
+        const auto subject = header->subjectLabel();
+        EXPECT_EQ(subject->numberOfLines(), 5);
+        EXPECT_EQ(subject->frame().x(), 15);
+        EXPECT_EQ(subject->frame().y(), 100);
+        EXPECT_LE(subject->frame().maxY(), header->contentTextView()->frame().minY());
+        EXPECT_EQ(header->contentTextView()->frame().minY(), bodyTop(*post));
+        const auto drawn = subject->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->cut, c.cut);
+        EXPECT_LE(subject->convertRectTo(drawn->ink, header.get()).maxY(),
+            header->contentTextView()->frame().minY());
+    }
 }
 
 TEST_F(PostViewTest, BadgesFollowTheNameAndAnAnonymousPostShowsOnlyTheStarterMark)

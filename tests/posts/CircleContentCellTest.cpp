@@ -106,9 +106,11 @@ TEST_F(CircleContentCellTest, RowHeightsFollowTheScreenWidth)
                 R"({"subject": "周末去爬山", "content": ")" + std::string(kLongPreview)
                     + R"(", "content_simple": "短短一句"})",
                 true, t + 83 + previewHeight("短短一句")},
-            {"paid channel, empty free preview keeps the content's height",
-                R"({"subject": "周末去爬山", "content": "短短一句", "content_simple": ""})", true,
-                t + 83 + previewHeight("短短一句")},
+            // The row shows the free preview alone: no blank where the content would go.
+            {"paid channel, empty free preview",
+                R"({"subject": "周末去爬山", "content": "短短一句", "content_simple": ""})", true, t + 83},
+            {"paid channel, no free preview", R"({"subject": "周末去爬山", "content": "短短一句"})", true,
+                t + 83},
             {"no title", R"({"subject": "   "})", false, 83},
         };
         for (const Case& c : cases)
@@ -123,7 +125,8 @@ TEST_F(CircleContentCellTest, PlainRowPlacesTitleTimeAndCounts)
     auto cell = row(circlePost(R"({"subject": "周末去爬山", "create_time": 1765650000, "praise_num": 12345,
         "reply_num": 3, "user_name": "阿青"})"));
     EXPECT_EQ(cell->postTitleLab()->frame().minY(), 43);
-    EXPECT_EQ(cell->timeLabel()->frame(), (ui::Rect{375 - 187.5 - 10, 28, 187.5, 22}));
+    const double timeHeight = std::ceil(cell->timeLabel()->sizeThatFits({}).height);
+    EXPECT_EQ(cell->timeLabel()->frame(), (ui::Rect{375 - 187.5 - 10, 28, 187.5, timeHeight}));
     EXPECT_FALSE(cell->timeLabel()->isHidden());
     EXPECT_TRUE(cell->buyPriceLabel()->isHidden());
     EXPECT_TRUE(cell->buyPriceImageV()->isHidden());
@@ -133,6 +136,31 @@ TEST_F(CircleContentCellTest, PlainRowPlacesTitleTimeAndCounts)
     EXPECT_EQ(cell->praiseBtn()->frame().minX(), 10);
     EXPECT_EQ(cell->replyBtn()->frame().minX(), cell->praiseBtn()->frame().maxX());
     EXPECT_EQ(cell->praiseBtn()->frame().minY(), cell->bounds().height() - 24);
+}
+
+// A long title wraps onto every line it was measured with, and the time above it stays clear of
+// it in every language.
+TEST_F(CircleContentCellTest, ALongTitleShowsWholeClearOfTheTime)
+{
+    const std::string title = "西山活动资料包：路线、报名表、照片和离线地图，还有去年的轨迹和补给点";
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        auto cell = row(circlePost(R"({"subject": ")" + title + R"(", "create_time": 1765650000})"));
+        const auto shown = cell->postTitleLab();
+        EXPECT_EQ(shown->frame().height(), HNPCircleContentCell::getPostTitleHeightByPost(*cell->post()));
+        EXPECT_GT(shown->frame().height(), 1.5 * titleHeight("一"));
+        const auto drawn = shown->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_FALSE(drawn->cut) << "cut to one line within two lines' height";
+        EXPECT_GT(drawn->ink.height(), 1.5 * titleHeight("一"));
+        const auto time = cell->timeLabel();
+        const auto timeDrawn = time->drawnText();
+        ASSERT_TRUE(timeDrawn);
+        EXPECT_FALSE(timeDrawn->cut);
+        EXPECT_LE(time->frame().maxY(), shown->frame().minY());
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(CircleContentCellTest, BadgesShowOneFlagTopFirst)
@@ -167,9 +195,9 @@ TEST_F(CircleContentCellTest, PaidChannelsShowPriceCountAndTimeByKind)
     EXPECT_EQ(money->buyPriceLabel()->frame().maxX(), 375 - 10);
     EXPECT_EQ(money->buyPriceLabel()->frame().minY(), 15);
     EXPECT_EQ(money->buyCountLabel()->frame().minX(), money->replyBtn()->frame().maxX() + 5);
-    // The free preview is empty: nothing shown, yet the row keeps the content's preview height.
+    // The free preview is empty: nothing shown, and no room kept for it.
     EXPECT_EQ(money->postContentLabel()->text(), "");
-    EXPECT_EQ(money->postContentLabel()->frame().height(), previewHeight("完整的内容"));
+    EXPECT_EQ(money->postContentLabel()->frame().height(), 0);
 
     auto points = row(circlePost(paid + R"(30, "pay_num": 0})"), Channel::Points);
     EXPECT_EQ(points->buyPriceLabel()->text(), "30");

@@ -189,10 +189,16 @@ TEST_F(PostBarCellsTest, LongTitlesWrapWithinTheirLabels)
     place(*tieba, post, KRTiebaPostCell::getCellHeightByPost(*post));
     auto recommend = std::make_shared<HNPTiebaPostCell>();
     place(*recommend, post, HNPTiebaPostCell::getCellHeightByPost(*post));
-    for (const auto& label : {tieba->postTitleLab(), recommend->postTitleLab()}) {
-        const double width = label->frame().width();
-        EXPECT_GT(label->sizeThatFits({width, 0}).height, 2 * label->font().lineHeight());
-    }
+    const auto whole = recommend->postTitleLab();
+    EXPECT_GT(whole->sizeThatFits({whole->frame().width(), 0}).height, 2 * whole->font().lineHeight());
+    // The post-bar row keeps two lines of it, the second ending in an ellipsis.
+    const auto two = tieba->postTitleLab();
+    EXPECT_EQ(two->numberOfLines(), 2);
+    const auto drawn = two->drawnText();
+    ASSERT_TRUE(drawn);
+    EXPECT_TRUE(drawn->cut);
+    EXPECT_GT(drawn->ink.height(), 1.5 * two->font().lineHeight());
+    EXPECT_LE(drawn->ink.maxY(), two->bounds().height() + 1);
 }
 
 TEST_F(PostBarCellsTest, CellsLeaveABandBetweenRowsAndPlaceTheCountsAtTheBottom)

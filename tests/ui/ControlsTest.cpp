@@ -1,4 +1,5 @@
 #include "support/UIDriver.h"
+#include "gfx/TextMeasure.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -216,6 +218,43 @@ TEST_F(ControlsTest, LabelLowerThanItsLineShowsTheLineCutAtItsEdges)
         for (int x = 40; x < 160; ++x)
             most = std::max(most, shot.pixel(x, y).red);
     EXPECT_GT(most, 0.5) << "the Tibetan word shows inside the label";
+}
+
+// A label of any number of lines that truncates wraps its words: it measures every line and shows as
+// many as its frame holds, the last one ending in an ellipsis.
+TEST_F(ControlsTest, TruncatingLabelOfAnyLinesFillsItsFrame)
+{
+    const std::string text = "one two three four five six seven eight nine ten eleven twelve";
+    const gfx::Font font = gfx::Font::systemFont(14);
+    const double oneLine = gfx::measureText("one", font, {}).height;
+    auto label = std::make_shared<Label>();
+    label->setFont(font);
+    label->setNumberOfLines(0);
+    label->setText(text);
+    ASSERT_TRUE(gfx::isTruncating(label->lineBreakMode()));
+    const Size whole = label->sizeThatFits({120, 0});
+    EXPECT_GT(whole.height, 3 * oneLine) << "measured with every line";
+    EXPECT_EQ(whole.height, std::ceil(gfx::measureText(text, font, {120, 0}).height));
+
+    struct Case {
+        double height;
+        bool cut;
+        int lines;
+    };
+    const Case cases[] = {
+        {whole.height, false, static_cast<int>(whole.height / oneLine)},
+        {2 * oneLine + 2, true, 2},
+        {oneLine, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        label->setFrame({0, 0, 120, c.height});
+        const auto drawn = label->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->cut, c.cut);
+        EXPECT_GT(drawn->ink.height(), (c.lines - 0.5) * oneLine);
+        EXPECT_LE(drawn->ink.maxY(), c.height + 1);
+    }
 }
 
 TEST_F(ControlsTest, ActivityIndicatorTurnsOnTheClockAndHidesWhenStopped)

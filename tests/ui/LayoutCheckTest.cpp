@@ -227,6 +227,15 @@ TEST_F(LayoutCheckTest, FindsTextThatDoesNotFit)
                 root.addSubview(button);
             },
             {}},
+        // "ཉོ།": its vowel sign reaches a little left of the letters' advance; nothing clips it.
+        {"a Tibetan title whose vowel sign reaches past its advance",
+            [&](View& root) {
+                auto button = Button::make(ButtonType::Custom, {10, 100, 55, 55});
+                button->setTitle("\u0f49\u0f7c\u0f0d");
+                button->titleLabel()->setFont(gfx::Font::systemFont(17));
+                root.addSubview(button);
+            },
+            {}},
         {"wraps into room",
             [&](View& root) {
                 auto wrapped = label(english, {10, 100, 80, 40});

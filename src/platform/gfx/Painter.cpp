@@ -461,7 +461,7 @@ void Painter::drawText(std::string_view text, const Rect& rect, const Font& font
     pango_layout_set_attributes(layout, nullptr);
     pango_layout_set_font_description(layout, engine.description(font));
     ParagraphStyle style{options.lineSpacing, options.lineBreakMode, options.alignment};
-    detail::applyParagraphStyle(layout, rect.size, style, options.lineLimit);
+    detail::applyParagraphStyle(layout, rect.size, style, options.lineLimit, true);
     detail::setLayoutText(layout, text);
     detail::keepClosingPunctuation(layout, style);
     auto lines = detail::layoutLines(layout, rect.height(), options.lineLimit);

@@ -152,7 +152,7 @@ const FontMetrics& TextEngine::metrics(const Font& font)
     return it->second;
 }
 
-void applyParagraphStyle(PangoLayout* layout, Size box, const ParagraphStyle& style, int lineLimit)
+void applyParagraphStyle(PangoLayout* layout, Size box, const ParagraphStyle& style, int lineLimit, bool fillBox)
 {
     bool truncating = isTruncating(style.lineBreakMode);
     bool wraps = style.lineBreakMode != LineBreakMode::Clip && box.width > 0;
@@ -165,8 +165,12 @@ void applyParagraphStyle(PangoLayout* layout, Size box, const ParagraphStyle& st
             : style.lineBreakMode == LineBreakMode::TruncateMiddle     ? PANGO_ELLIPSIZE_MIDDLE
                                                                        : PANGO_ELLIPSIZE_END;
     pango_layout_set_ellipsize(layout, ellipsize);
-    // Negative: lines per paragraph. A truncating mode without a limit keeps paragraphs to one line.
-    pango_layout_set_height(layout, ellipsize == PANGO_ELLIPSIZE_NONE ? -1 : -std::max(1, lineLimit));
+    // Negative: lines per paragraph. A truncating mode without a limit keeps paragraphs to one line,
+    // unless it fills its box: then the box's height is the limit.
+    if (ellipsize != PANGO_ELLIPSIZE_NONE && lineLimit <= 0 && fillBox && box.height > 0)
+        pango_layout_set_height(layout, toPango(box.height));
+    else
+        pango_layout_set_height(layout, ellipsize == PANGO_ELLIPSIZE_NONE ? -1 : -std::max(1, lineLimit));
     pango_layout_set_spacing(layout, toPango(std::max(0.0, style.lineSpacing)));
     pango_layout_set_justify(layout, style.alignment == TextAlignment::Justified);
     pango_layout_set_alignment(layout,

@@ -57,7 +57,11 @@ private:
 
 // Sets wrapping, width, ellipsizing, spacing and alignment for a box (side ≤ 0: unlimited), and no
 // hyphens where lines break between characters: call it after setting the layout's attributes.
-void applyParagraphStyle(PangoLayout* layout, Size box, const ParagraphStyle& style, int lineLimit);
+// A truncating mode without a line limit keeps each paragraph to one line, or, with `fillBox` and a box
+// of some height, wraps as a label of any number of lines does: as many lines as the box holds, the
+// last one ellipsized.
+void applyParagraphStyle(
+    PangoLayout* layout, Size box, const ParagraphStyle& style, int lineLimit, bool fillBox = false);
 // Where lines break between characters, none starts with closing punctuation (。，、！？）」 and the
 // like): the character before it goes down to the next line with it. Call it once the layout has its
 // text and attributes.

@@ -67,7 +67,7 @@ Size layOut(std::string_view text, const Font& font, Size maxSize, const TextOpt
     pango_layout_set_attributes(layout, nullptr);
     pango_layout_set_font_description(layout, engine.description(font));
     ParagraphStyle style{options.lineSpacing, options.lineBreakMode, options.alignment};
-    detail::applyParagraphStyle(layout, maxSize, style, options.lineLimit);
+    detail::applyParagraphStyle(layout, maxSize, style, options.lineLimit, true);
     detail::setLayoutText(layout, text);
     detail::keepClosingPunctuation(layout, style);
     return detail::measureLayout(
@@ -118,7 +118,7 @@ TextFit fitText(std::string_view text, const Font& font, Size box, const TextOpt
     pango_layout_set_attributes(layout, nullptr);
     pango_layout_set_font_description(layout, engine.description(font));
     ParagraphStyle style{options.lineSpacing, options.lineBreakMode, options.alignment};
-    detail::applyParagraphStyle(layout, box, style, options.lineLimit);
+    detail::applyParagraphStyle(layout, box, style, options.lineLimit, true);
     const std::string clean = detail::cleanUtf8(text);
     pango_layout_set_text(layout, clean.data(), static_cast<int>(clean.size()));
     detail::keepClosingPunctuation(layout, style);
@@ -128,12 +128,17 @@ TextFit fitText(std::string_view text, const Font& font, Size box, const TextOpt
     PangoLayoutIter* iter = pango_layout_get_iter(layout);
     for (size_t line = 0; line < kept; ++line) {
         PangoRectangle ink;
-        pango_layout_iter_get_line_extents(iter, &ink, nullptr);
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, &ink, &logical);
         Rect inkRect(detail::fromPango(ink.x), detail::fromPango(ink.y), detail::fromPango(ink.width),
             detail::fromPango(ink.height));
         fit.ink = fit.ink.united(inkRect);
-        // Half a point for rounding and for glyphs that reach a little past their advance.
-        if (box.width > 0 && (inkRect.x() < -0.5 || inkRect.maxX() > box.width + 0.5))
+        // A line wider than the box, give or take half a point of rounding. Glyphs reaching a little
+        // past their advance (a Tibetan vowel sign) are not cut: nothing clips them but a clipping
+        // view around, which a check of the ink finds.
+        const double left = detail::fromPango(logical.x);
+        const double right = detail::fromPango(logical.x + logical.width);
+        if (box.width > 0 && (left < -0.5 || right > box.width + 0.5))
             fit.cut = true;
         if (!pango_layout_iter_next_line(iter))
             break;

@@ -14,7 +14,7 @@ class AttributedString;
 struct TextOptions {
     LineBreakMode lineBreakMode = LineBreakMode::WordWrap;
     // At most this many lines; 0: no limit. Truncating modes without a limit give one line per
-    // paragraph.
+    // paragraph, or, in a box of some height, as many lines as it holds with the last ellipsized.
     int lineLimit = 0;
     double lineSpacing = 0;
     TextAlignment alignment = TextAlignment::Natural;
@@ -36,7 +36,8 @@ Size measureAttributedText(const AttributedString& text, Size maxSize, int lineL
 
 // How a text lies in a box when drawn there (Painter::drawText, drawAttributedText): where the ink of
 // the lines it keeps falls, from the box's top left, and whether part of the text is not shown: an
-// ellipsis, lines left out (past the box's height or the line limit) or a line wider than the box.
+// ellipsis, lines left out (past the box's height or the line limit) or a line wider than the box (its
+// advance; ink reaching past its ends is no cut).
 // For checks of a screen's layout; not cached.
 struct TextFit {
     Rect ink;

@@ -13,6 +13,15 @@ namespace {
 
 constexpr std::string_view kEllipsis = "…";
 
+// What measuring takes: a label of any number of lines wraps all of its text where drawing truncates
+// it at the frame's bottom.
+gfx::TextOptions measuring(gfx::TextOptions options)
+{
+    if (options.lineLimit == 0 && gfx::isTruncating(options.lineBreakMode))
+        options.lineBreakMode = gfx::LineBreakMode::WordWrap;
+    return options;
+}
+
 } // namespace
 
 Label::Label(Rect frame)
@@ -179,7 +188,7 @@ Size Label::measure(double width) const
     if (attributed_)
         s = gfx::measureAttributedText(laidOutAttributedText(), {width, 0}, lines_);
     else if (!text_.empty())
-        s = gfx::measureText(laidOutText(), font_, {width, 0}, options());
+        s = gfx::measureText(laidOutText(), font_, {width, 0}, measuring(options()));
     cachedWidth_ = width;
     cachedSize_ = s;
     return s;
@@ -190,7 +199,7 @@ Size Label::measureFitted(double width) const
     const gfx::Font fitted = fittedFont();
     if (fitted.pointSize() == font_.pointSize())
         return measure(width);
-    return gfx::measureText(laidOutText(), fitted, {width, 0}, options());
+    return gfx::measureText(laidOutText(), fitted, {width, 0}, measuring(options()));
 }
 
 Size Label::sizeThatFits(Size size) const

@@ -13,10 +13,12 @@
 #include "base/Text.h"
 #include "base/UserDefaults.h"
 #include "gfx/Font.h"
+#include "gfx/TextMeasure.h"
 #include "kits/ImageCache.h"
 #include "ui/ViewController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -24,6 +26,7 @@ namespace {
 constexpr double kTagGap = 5;
 constexpr double kChannelBarHeight = 40;
 constexpr double kSubjectTop = 100;
+constexpr int kSubjectLines = 5;
 // The subject's top plus the gap below it: where the body starts under a subject of height 0.
 constexpr int kBodyTopWithoutSubject = 110;
 // Channel bar, author row and the gaps around the subject, above the body.
@@ -155,7 +158,7 @@ void KRPostView::initUI()
     fromPindaoName_->addSubview(signImage_);
 
     subjectLabel_ = std::make_shared<ui::Label>();
-    subjectLabel_->setNumberOfLines(5);
+    subjectLabel_->setNumberOfLines(kSubjectLines);
     subjectLabel_->setTextColor(ui::Color::rgb(50, 50, 50));
     subjectLabel_->setFont(subjectFont());
     addSubview(subjectLabel_);
@@ -220,8 +223,13 @@ void KRPostView::setOpproveTagArray(const std::vector<KRVMineOpproveTagModel>& r
 
 float KRPostView::getPostTitleHeightByPost(const Post& post)
 {
-    return PostCellMetrics::textHeight(
-        PostCellMetrics::trimmedTitle(post), subjectFont(), screenWidth() - 30, 999, 2);
+    // Every line the subject label shows counts, so the body starts below its last one.
+    const std::string title = PostCellMetrics::trimmedTitle(post);
+    if (title.empty())
+        return 0;
+    gfx::TextOptions lines;
+    lines.lineLimit = kSubjectLines;
+    return static_cast<float>(gfx::measureText(title, subjectFont(), {screenWidth() - 30, 999}, lines).height);
 }
 
 float KRPostView::heightFromRegularMatchArray(const KRCoreTextArray& array, const Post& post)
@@ -318,9 +326,7 @@ void KRPostView::layoutSubviews()
     pindaoImage_->setFrame({10, 8, 25, 25});
 
     const float titleHeight = getPostTitleHeightByPost(p);
-    subjectLabel_->sizeToFit();
-    const ui::Rect subject = subjectLabel_->frame();
-    subjectLabel_->setFrame({15, kSubjectTop, w - 30, subject.height()});
+    subjectLabel_->setFrame({15, kSubjectTop, w - 30, std::ceil(titleHeight)});
     contentTextViewY_ = static_cast<int>(titleHeight) + kBodyTopWithoutSubject;
 
     const double y = contentTextViewY_;

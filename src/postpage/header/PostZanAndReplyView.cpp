@@ -7,6 +7,8 @@
 #include "ui/ImageView.h"
 #include "ui/Screen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -97,9 +99,10 @@ void PostZanAndReplyView::setReplyNum(int n)
         std::snprintf(buffer, sizeof buffer, "%.2f万", n * 0.0001);
         text = buffer;
     }
-    // From ten thousand on the badge keeps its width and the plain number.
-    replyNumlabel_->setFrame(frame);
+    // From ten thousand on the badge keeps the plain number; any number widens it to show whole.
     replyNumlabel_->setText(text);
+    frame.size.width = std::max(frame.width(), std::ceil(replyNumlabel_->sizeThatFits({0, 0}).width) + 4);
+    replyNumlabel_->setFrame(frame);
     replyNumlabel_->setHidden(n < 1);
 }
 

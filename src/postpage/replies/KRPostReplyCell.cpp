@@ -7,6 +7,7 @@
 #include "core/net/ApiUrl.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/TimeUtil.h"
+#include "uikit/text/LabelSize.h"
 #include "uikit/text/TRMAuthorityLabel.h"
 #include "uikit/text/TRMGradeLabel.h"
 #include "uikit/text/TRMRoleLabel.h"
@@ -158,7 +159,9 @@ void KRPostReplyCell::layoutSubviews()
     const ui::Rect role = roleLabel_->frame();
     roleLabel_->setFrame({grade.origin.x + grade.size.width + 5, nameCentreY - role.size.height / 2,
         role.size.width, role.size.height});
+    // The floor and time show whole in any language, up to the praise count's column.
     timeLabel_->setFrame({62, 38, 100, 12});
+    LabelSize::fitOneLine(*timeLabel_, praiseBtn_->frame().minX() - 62);
 
     const KRCoreTextArray empty;
     const KRCoreTextArray& elements = reply_ ? reply_->regularMatchArray : empty;

@@ -3,6 +3,9 @@
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 
+#include <algorithm>
+#include <cmath>
+
 ChannelRowParts ChannelRowParts::addTo(const std::shared_ptr<ui::View>& into)
 {
     ChannelRowParts parts;
@@ -36,4 +39,17 @@ ChannelRowParts ChannelRowParts::addTo(const std::shared_ptr<ui::View>& into)
     parts.topicNum = countLabel();
     parts.content = countLabel();
     return parts;
+}
+
+void ChannelRowParts::placeCounts(
+    ui::View& fansIco, ui::Label& fansNum, ui::View& topicIco, ui::Label& topicNum, double x, double y)
+{
+    static constexpr double kNarrowest = 26;
+    const auto width = [](const ui::Label& label) {
+        return std::max(kNarrowest, std::ceil(label.sizeThatFits({0, 0}).width));
+    };
+    fansIco.setFrame({x, y, 13, 12});
+    fansNum.setFrame({fansIco.frame().maxX() + 8, y, width(fansNum), 13});
+    topicIco.setFrame({fansNum.frame().maxX() + 8, y, 13, 12});
+    topicNum.setFrame({topicIco.frame().maxX() + 8, y, width(topicNum), 13});
 }

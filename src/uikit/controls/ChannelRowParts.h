@@ -19,4 +19,8 @@ struct ChannelRowParts {
 
     // Adds them to `into` in that order; the row adds its own views after them.
     static ChannelRowParts addTo(const std::shared_ptr<ui::View>& into);
+    // Lays the counts out on the line at `y` from `x`: each icon and then its number, as wide as the
+    // number needs (26 points at least), so a count of any length shows whole.
+    static void placeCounts(ui::View& fansIco, ui::Label& fansNum, ui::View& topicIco, ui::Label& topicNum,
+        double x, double y);
 };

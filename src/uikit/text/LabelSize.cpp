@@ -4,6 +4,7 @@
 
 #include "ui/Label.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace LabelSize {
@@ -25,6 +26,16 @@ void growToShowLetters(ui::Label& label)
     const double height = std::ceil(label.sizeThatFits({frame.width(), 0}).height);
     if (height > frame.height())
         label.setFrame({frame.x(), frame.midY() - height / 2, frame.width(), height});
+}
+
+void fitOneLine(ui::Label& label, double widest, double minimumScale)
+{
+    label.adjustsFontSizeToFitWidth = true;
+    label.minimumScaleFactor = minimumScale;
+    const ui::Rect frame = label.frame();
+    const double width = std::min(std::ceil(label.sizeThatFits({0, 0}).width), std::max(0.0, widest));
+    label.setFrame({frame.x(), frame.y(), width, frame.height()});
+    growToShowLetters(label);
 }
 
 } // namespace LabelSize

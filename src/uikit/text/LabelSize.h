@@ -19,4 +19,8 @@ gfx::Size viewHeight(gfx::Size bounds, double fontSize, const std::optional<std:
 // takes its text's height, keeping its vertical centre; one whose letters show keeps its frame.
 void growToShowLetters(ui::Label& label);
 
+// A one-line label shows its text whole: as wide as the text up to `widest` points from its left edge,
+// a wider text shrinking down to `minimumScale` of its size, and as high as its letters need.
+void fitOneLine(ui::Label& label, double widest, double minimumScale = 0.75);
+
 } // namespace LabelSize
