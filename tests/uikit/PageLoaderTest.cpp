@@ -205,6 +205,21 @@ TEST_F(PageLoaderTest, APageShorterThanAskedIsTheLastWhenTheListSaysSo)
     EXPECT_EQ(caption(), more);
 }
 
+TEST_F(PageLoaderTest, TheFooterSpeaksTheMembersLanguageInEveryState)
+{
+    QLLocalizable::setUserlanguage("en");
+    auto english = std::make_shared<ui::TableView>(ui::Rect{0, 0, 375, 600});
+    window->addSubview(english);
+    loader = makeLoader({.showsNoMoreData = true, .shortPage = PageLoader::Options::ShortPage::EndsList});
+    loader->attach(english);
+    auto footer = loader->footer();
+    EXPECT_EQ(footer->titleForState(kits::RefreshState::Idle), "Tap or pull up to load more");
+    EXPECT_EQ(footer->titleForState(kits::RefreshState::Refreshing), "Loading more…");
+    load(&PageLoader::refresh, standin::Reply::json(page(1, 3)));
+    ASSERT_EQ(footer->state(), kits::RefreshState::NoMoreData);
+    EXPECT_EQ(footer->titleForState(kits::RefreshState::NoMoreData), "That's all");
+}
+
 TEST_F(PageLoaderTest, ThePageLengthIsTheOneTheRequestNamed)
 {
     struct Case {

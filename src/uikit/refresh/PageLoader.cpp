@@ -85,6 +85,10 @@ void PageLoader::attach(std::unique_ptr<PagedListView> list)
         footer_ = kits::RefreshBackFooter::footerWithRefreshingBlock(scope_.guard([this] { loadMore(); }));
     else
         footer_ = kits::RefreshAutoFooter::footerWithRefreshingBlock(scope_.guard([this] { loadMore(); }));
+    // The kit's footer speaks Chinese; ours speaks the member's language.
+    footer_->setTitle(QLLocalizable::localizedString("点击或上拉加载更多"), kits::RefreshState::Idle);
+    footer_->setTitle(QLLocalizable::localizedString("正在加载更多的数据..."), kits::RefreshState::Refreshing);
+    footer_->setTitle(QLLocalizable::localizedString("已经全部加载完毕"), kits::RefreshState::NoMoreData);
     kits::setRefreshFooter(*scrollView, footer_);
 }
 
