@@ -7,6 +7,7 @@
 #include "core/net/ApiUrl.h"
 #include "core/util/KRNumberUtil.h"
 #include "core/util/QLLocalizable.h"
+#include "core/util/Wording.h"
 #include "uikit/controls/Praise.h"
 
 #include "base/JsonValue.h"
@@ -202,7 +203,7 @@ void HNPCircleContentCell::setPost(const std::shared_ptr<Post>& post)
 
     char text[64];
     std::snprintf(text, sizeof text, "%d", post->buyCount);
-    buyCountLabel_->setText(text + QLLocalizable::localizedString("购买"));
+    buyCountLabel_->setText(countedWord(text, QLLocalizable::localizedString("购买")));
     buyCountLabel_->setHidden(post->buyCount < 1);
     if (points)
         buyPriceLabel_->setText(post->buyPriceInPoints());
