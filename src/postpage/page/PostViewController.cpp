@@ -5,8 +5,8 @@
 #include "audio/public/MusicManager.h"
 #include "me/public/PVHistory.h"
 #include "models/Post.h"
+#include "models/PostActions.h"
 #include "models/applyModel.h"
-#include "posts/public/KRPraise.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 #include "richtext/public/KRCoreTextGetSize.h"
 #include "uikit/controls/Praise.h"
@@ -446,11 +446,11 @@ void PostViewController::showPostText(PostInfo& info)
     zanView_->zanNum = post->zan;
     zanView_->colloctBtn()->setSelected(post->isCollect());
 
-    requestScope().add(KRPraise::isPraiseWithKindId(
-        postID_, BrintUtil::getUdidStr(), 1, [this](bool praised, const std::string&, const auto&) {
-            if (praised && zanView_ && zanView_->zanBtn)
+    ActionRequest::send(requestScope(), postactions::IsPraised{postID_, BrintUtil::getUdidStr(), 1},
+        [this](const ActionResult<bool>& praised) {
+            if (praised.data() && zanView_ && zanView_->zanBtn)
                 zanView_->zanBtn->setSelected(true);
-        }));
+        });
 
     activityInd_->stopAnimating();
     maskView_->removeFromSuperview();
