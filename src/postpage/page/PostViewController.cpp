@@ -1,4 +1,5 @@
 #include "postpage/page/PostViewController.h"
+#include "postpage/public/PostPageActions.h"
 
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/KRAudioPlayerManger.h"
@@ -283,17 +284,6 @@ void PostViewController::updateData()
         header->beginRefreshing();
 }
 
-std::string PostViewController::postInfoFailureText(const base::Json& reply)
-{
-    const base::Json* msg = base::find(reply, "msg");
-    if (msg && msg->is_string() && msg->get<std::string>() == "session_error")
-        return localized("会话超时！请重试.");
-    if (msg && !msg->is_null())
-        return localized("原因") + ":" + base::stringValue(*msg);
-    // No reason given: say what a failed transfer says rather than "(null)".
-    return localized("请求超时！请重试。");
-}
-
 std::optional<PostViewController::PostInfo> PostViewController::readPostInfo(
     const base::Json& reply, bool buyGiftPostChannel, bool buyMoneyPostChannel)
 {
@@ -369,7 +359,7 @@ void PostViewController::handlePostInfoReply(const base::Json& reply)
 
     std::optional<PostInfo> read = readPostInfo(reply, buyGiftPostChannel, buyMoneyPostChannel);
     if (!read) {
-        showToast(postInfoFailureText(reply));
+        showToast(postactions::postInfoFailureText(reply));
         closeAfterFailure();
         return;
     }
