@@ -2,6 +2,7 @@
 // refusal's reason, and, for a reply that counts as a success, the whole session store replaced with
 // it and read back by every session getter the requests use.
 #include "account/AccountFlow.h"
+#include "account/AccountRequests.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QuilTools.h"
@@ -30,11 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!parsed)
         return 0;
     const base::Json& reply = *parsed;
-    size_t n = AccountFlow::isTransportFailure(reply) + AccountFlow::succeeded(reply)
-        + AccountFlow::retIsOne(reply);
-    n += AccountFlow::reasonOf(reply).size();
-    if (AccountFlow::succeeded(reply)) {
-        AccountFlow::storeLogin(reply);
+    const auto login = accountrequests::read<accountrequests::LogIn>(reply);
+    size_t n = login.isDone() + accountrequests::read<accountrequests::LogInAfterRegistering>(reply).isDone()
+        + accountrequests::read<accountrequests::Register>(reply).isDone();
+    n += AccountFlow::reasonOf(reply).size() + failureText(login).size();
+    if (login.isDone()) {
+        AccountFlow::storeLogin(login.data());
         const auto session = SQLDataBase::session();
         n += session->size() + QuilTools::getUidStr().size() + BrintUtil::getUdidStr().size();
         n += BrintUtil::getSessionIdStr().size() + BrintUtil::getPhoneStr().size() + BrintUtil::isLogined();

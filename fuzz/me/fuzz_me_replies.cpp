@@ -1,6 +1,7 @@
 // Replies of any JSON into the me screens: the user-info and permission replies into the me tab and
 // its header, the permission and avatar replies into the profile, a page of collections, praises and
 // comments received. Nothing may crash; the rules over what was read stay within their values.
+#include "me/MeActions.h"
 #include "me/MyCollectionTableVC.h"
 #include "me/MyProfileTableViewController.h"
 #include "me/MyTableViewController.h"
@@ -24,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     auto tab = std::make_shared<MyTableViewController>();
     (void)tab->view();
-    tab->handlePermissionReply(*json);
-    tab->handleUserInfoReply(*json);
+    tab->handlePermissionReply(ActionRequest::read<meactions::FetchRoleChannels>(*json));
+    tab->handleUserInfoReply(ActionRequest::read<meactions::FetchUserInfo>(*json));
     const int32_t authority = MyTableViewController::authorityOf(tab->user());
     if (authority != 1 && authority != -1)
         __builtin_trap();
@@ -36,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     auto profile = std::make_shared<MyProfileTableViewController>();
     (void)profile->view();
-    profile->handlePermissionReply(*json);
-    profile->handleAvatarReply("1", *json);
+    profile->handlePermissionReply(ActionRequest::read<FetchUserPm>(*json));
+    profile->handleAvatarReply("1", ActionRequest::read<meactions::SetAvatar>(*json));
 
     auto collections = std::make_shared<MyCollectionTableVC>();
     collections->handleReplyForTesting(*json, true);

@@ -52,10 +52,11 @@ VELMORA_FUZZ_ENTRY
     page(*box, *json, [](const UnReadMsg& row) { return row.msg_id; });
 
     auto centre = std::make_shared<TRMSenseNewsViewController>();
-    centre->handleStatusReply(*json);
-    centre->handleListReply(*json);
+    centre->handleStatusReply(ActionRequest::read<messagingactions::FetchUserNews>(*json));
+    const auto page = ActionRequest::read<messagingactions::FetchConversations>(*json);
+    centre->handleListReply(page);
     const size_t held = centre->msgArray().size();
-    centre->handlePullDownReply(*json, nullptr);
+    centre->handlePullDownReply(page, nullptr);
     const base::Json* list = base::find(*json, "list");
     if (!(list && list->is_array()) && centre->msgArray().size() != held)
         __builtin_trap();

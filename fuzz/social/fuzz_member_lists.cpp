@@ -4,6 +4,7 @@
 #include "social/FriendReqsViewController.h"
 #include "social/FriendViewController.h"
 #include "social/MemberRecords.h"
+#include "social/PersonageActions.h"
 #include "social/NearbyUsersViewController.h"
 #include "social/RecommendFriendTableVC.h"
 #include "social/SearchUserViewController.h"
@@ -43,7 +44,7 @@ void groups(const base::Json& reply)
     auto table = page->tableView();
     page->initData();
     for (int kind = 0; kind < 3; ++kind)
-        page->handleGroupReply(kind, 0, reply);
+        page->handleGroupReply(kind, 0, ActionRequest::read<personage::FetchFriendGroup>(reply));
     page->processUserNews(reply);
     const long rows = page->numberOfRowsInSection(*table, 0);
     if (rows != static_cast<long>(page->dataArray().size()) || rows < 4)

@@ -7,8 +7,6 @@
 #include "core/app/NotifyNames.h"
 #include "core/crypto/DesJsonField.h"
 #include "core/crypto/MyMD5.h"
-#include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
@@ -27,21 +25,6 @@
 #include <cstdlib>
 
 namespace AccountFlow {
-
-bool isTransportFailure(const base::Json& replyOrInfo)
-{
-    return base::has(replyOrInfo, "NSUnderlyingError");
-}
-
-bool succeeded(const base::Json& reply)
-{
-    return base::has(reply, "ret") && base::longLongValue(reply, "ret") != 0;
-}
-
-bool retIsOne(const base::Json& reply)
-{
-    return base::has(reply, "ret") && base::longLongValue(reply, "ret") == 1;
-}
 
 gfx::Image image(std::string_view name)
 {
@@ -152,8 +135,14 @@ void showNotice(const std::string& message)
 }
 
 void reportTransportFailure(
-    long tag, const std::string& name, const base::Json& parameters, const base::Json& failureInfo)
+    long tag, const std::string& name, const base::Json& parameters, const std::optional<net::HttpError>& error)
 {
+    if (!error)
+        return;
+    // The failure's information as the request layer hands it to its one-block callers.
+    base::Json failureInfo = error->userInfo;
+    if (!failureInfo.contains("NSUnderlyingError"))
+        failureInfo["NSUnderlyingError"] = {{"code", static_cast<int>(error->code)}, {"message", error->message}};
     auto& reporter = kits::CrashReporter::shared();
     reporter.setTag(tag);
     reporter.log(kits::CrashReporter::Info, "", "请求参数params = " + base::toJsonString(parameters));
@@ -169,29 +158,29 @@ bool phoneLongEnough(const std::string& phone)
     return false;
 }
 
-net::HttpTask checkRegistration(const std::string& phone, bool wantRegistered, std::function<void()> proceed)
+void checkRegistration(
+    net::RequestScope& scope, const std::string& phone, bool wantRegistered, std::function<void()> proceed)
 {
-    const base::Json parameters = {{"phone", phone}, {"app_kind", QuilTools::getApp_kind()}};
-    return send(ApiUrl::isRegisted(), parameters,
-        [wantRegistered, proceed = std::move(proceed)](const base::Json& reply) {
-            const bool free = base::has(reply, "ret") && base::longLongValue(reply, "ret") == 0;
-            if (wantRegistered ? retIsOne(reply) : free)
+    using accountrequests::PhoneRegistration;
+    accountrequests::send(scope, PhoneRegistration{phone},
+        [wantRegistered, proceed = std::move(proceed)](const ActionResult<PhoneRegistration::Answer>& result) {
+            const auto wanted = wantRegistered ? PhoneRegistration::State::Registered : PhoneRegistration::State::Free;
+            if (result.isDone() && result.data().state == wanted)
                 proceed();
             else
-                BrintUtil::showMsg(base::stringValue(reply, "msg"), "提示");
+                BrintUtil::showMsg(result.isDone() ? result.data().message : result.message(), "提示");
         });
 }
 
-net::HttpTask requestClientSms(const std::string& phone, std::function<void()> accepted)
+void requestClientSms(net::RequestScope& scope, const std::string& phone, std::function<void()> accepted)
 {
-    const base::Json parameters
-        = {{"phone", phone}, {"app_kind", QuilTools::getApp_kind()}, {"type", "code"}};
-    return send(
-        ApiUrl::sendClientSms(), parameters, [accepted = std::move(accepted)](const base::Json& reply) {
-            if (retIsOne(reply))
+    accountrequests::send(scope, accountrequests::RegistrationSmsCode{phone},
+        [accepted = std::move(accepted)](const ActionResult<ActionNone>& result) {
+            if (result.isDone())
                 accepted();
             else
-                BrintUtil::showMsg(base::has(reply, "msg") ? reasonOf(reply) : "", "发送失败");
+                BrintUtil::showMsg(
+                    result.outcome() == ActionOutcome::Failed ? std::string() : failureText(result), "发送失败");
         });
 }
 
@@ -235,22 +224,6 @@ std::optional<base::Json> encipheredOrRefuse(const base::Json& record, const std
     if (!parameters)
         showFailure(failureTitle, {{"msg", QLLocalizable::localizedString("输入内容过长")}});
     return parameters;
-}
-
-net::HttpTask send(const std::string& action, const base::Json& parameters, PassBlock block)
-{
-    return NetRequest().urlStr(action, parameters, std::move(block));
-}
-
-net::HttpTask sendChange(const std::string& action, const base::Json& parameters, PassBlock accepted)
-{
-    return send(action, parameters, [accepted = std::move(accepted)](const base::Json& reply) {
-        if (!succeeded(reply)) {
-            showNotice(base::stringValue(reply, "msg"));
-            return;
-        }
-        accepted(reply);
-    });
 }
 
 void SmsCountdown::start(const std::shared_ptr<ui::Button>& button)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "account/AccountRequests.h"
+
 #include "base/Json.h"
 #include "base/RunLoop.h"
 #include "gfx/Geometry.h"
@@ -25,13 +27,6 @@ class ViewController;
 // transport failure, building and sending the login and registration forms, counting down an SMS
 // button.
 namespace AccountFlow {
-
-// The request layer hands back the failure's information (with "NSUnderlyingError") on a transport
-// failure.
-bool isTransportFailure(const base::Json& replyOrInfo);
-// "ret" read as an integer: non-zero, or exactly 1.
-bool succeeded(const base::Json& reply);
-bool retIsOne(const base::Json& reply);
 
 // A picture of the bundle, or an empty one when it has none.
 gfx::Image image(std::string_view name);
@@ -75,24 +70,31 @@ void storeLogin(const base::Json& reply);
 std::string reasonOf(const base::Json& reply);
 // The alert of a refused request: `title`, message "原因:<reason>", one "确定".
 void showFailure(const std::string& title, const base::Json& reply);
+// The same for an account request that was not done: the service's text, else "请检查网络连接".
+template <typename Data> void showFailure(const std::string& title, const ActionResult<Data>& result)
+{
+    showFailure(title, base::Json{{"msg", failureText(result)}});
+}
 // An alert without title and with one "确定".
 void showNotice(const std::string& message);
 
 // Tells the crash-reporting client about a transport failure: the tag, the request's parameters and
-// the failure at level 3 (through the redacting logger), and an exception `name` / "BadRequest".
+// the failure's information (with "NSUnderlyingError") at level 3 (through the redacting logger),
+// and an exception `name` / "BadRequest". A result that is no transport failure tells nothing.
 void reportTransportFailure(
-    long tag, const std::string& name, const base::Json& parameters, const base::Json& failureInfo);
+    long tag, const std::string& name, const base::Json& parameters, const std::optional<net::HttpError>& error);
 
 // The phone check before an SMS code is asked for: more than 10 characters, else the alert "提示" /
 // "请输入手机号！".
 bool phoneLongEnough(const std::string& phone);
-// Asks "c/is_registed" about `phone`. `proceed` runs when the phone is registered ("ret" exactly 1)
-// or, with `wantRegistered` false, still free ("ret" present and 0); any other answer shows its "msg"
-// under "提示".
-net::HttpTask checkRegistration(const std::string& phone, bool wantRegistered, std::function<void()> proceed);
-// Asks "sms/send_c_sms" for a code to `phone`; `accepted` runs when "ret" is exactly 1, any other
-// answer shows its "msg" under "发送失败".
-net::HttpTask requestClientSms(const std::string& phone, std::function<void()> accepted);
+// Asks "c/is_registed" about `phone`, in `scope`. `proceed` runs when the phone is registered ("ret"
+// exactly 1) or, with `wantRegistered` false, still free ("ret" present and 0); any other answer
+// shows its "msg" under "提示".
+void checkRegistration(
+    net::RequestScope& scope, const std::string& phone, bool wantRegistered, std::function<void()> proceed);
+// Asks "sms/send_c_sms" for a code to `phone`, in `scope`; `accepted` runs when "ret" is exactly 1,
+// any other answer shows its "msg" under "发送失败".
+void requestClientSms(net::RequestScope& scope, const std::string& phone, std::function<void()> accepted);
 // The analytics event of the registration pages: "SUCCESS", "FAIL" or "CANCEL".
 void recordRegisterEvent(const char* status);
 
@@ -117,12 +119,20 @@ base::Json registrationRecord(const RegistrationForm& form);
 // cipher nothing may be sent: the failure alert under `failureTitle` says "输入内容过长".
 std::optional<base::Json> encipheredOrRefuse(const base::Json& record, const std::string& failureTitle);
 
-using PassBlock = std::function<void(const base::Json& replyOrInfo)>;
-// GET of an account action on the community's API.
-net::HttpTask send(const std::string& action, const base::Json& parameters, PassBlock block);
-// A change of the member's own data: a refusal shows the reply's "msg" as a notice; `accepted` gets
-// only a reply that succeeded.
-net::HttpTask sendChange(const std::string& action, const base::Json& parameters, PassBlock accepted);
+// A change of the member's own data (an account request value), in `scope`: a refusal shows the
+// reply's "msg" as a notice; `accepted` runs only when it was done.
+template <typename Action>
+void sendChange(net::RequestScope& scope, const Action& action, std::function<void()> accepted)
+{
+    accountrequests::send(scope, action,
+        [accepted = std::move(accepted)](const ActionResult<typename Action::Data>& result) {
+            if (!result.isDone()) {
+                showNotice(result.message());
+                return;
+            }
+            accepted();
+        });
+}
 
 // The resend countdown of an SMS-code button: "60" down to "0" once a second, then "发送". The
 // disabling kind keeps the button disabled for those 61 seconds. A further start restarts it, so one

@@ -3,6 +3,8 @@
 #include "core/net/ApiUrl.h"
 #include "core/util/QuilTools.h"
 
+#include "base/JsonValue.h"
+
 namespace accountrequests {
 
 ActionCall CheckPassword::call() const
@@ -28,6 +30,43 @@ ActionCall ChangeName::call() const
     return {ApiUrl::changeUserInfo(),
         base::Json{{"phone", phone}, {"app_kind", QuilTools::getApp_kind()}, {"phone_uid", phoneUid},
             {"name", name}}};
+}
+
+ActionCall ChangeUserInfo::call() const
+{
+    return {ApiUrl::changeUserInfo(), parameters};
+}
+
+ActionCall ChangePassword::call() const
+{
+    return {ApiUrl::modifyPasswordUrlStr(), parameters};
+}
+
+ActionCall ChangePhoneNumber::call() const
+{
+    return {ApiUrl::changePhoneNumberStr(), parameters};
+}
+
+ActionCall ResetPassword::call() const
+{
+    return {ApiUrl::smsRetrievePassword(), parameters};
+}
+
+ActionCall RegistrationSmsCode::call() const
+{
+    return ClientSmsCode{phone}.call();
+}
+
+ActionCall PhoneRegistration::call() const
+{
+    return {ApiUrl::isRegisted(), base::Json{{"phone", phone}, {"app_kind", QuilTools::getApp_kind()}}};
+}
+
+std::optional<PhoneRegistration::Answer> PhoneRegistration::read(const base::Json& reply)
+{
+    const long long ret = base::longLongValue(reply, "ret");
+    return Answer{ret == 1 ? State::Registered : ret == 0 ? State::Free : State::Neither,
+        base::stringValue(reply, "msg")};
 }
 
 } // namespace accountrequests

@@ -50,6 +50,88 @@ struct ChangeName {
     ActionCall call() const;
 };
 
+// A login: `action` is the app-account or the web-site-account login (ApiUrl), `parameters` what
+// it takes (AccountFlow::appLoginRecord enciphered, or AccountFlow::webLoginParameters). Done
+// carries the whole reply, which becomes the session (AccountFlow::storeLogin).
+struct LogIn {
+    using Data = base::Json;
+    std::string action;
+    base::Json parameters;
+    ActionCall call() const { return {action, parameters}; }
+    static std::optional<base::Json> read(const base::Json& reply) { return reply; }
+};
+
+// The login right after a registration: done only on "ret" exactly 1.
+struct LogInAfterRegistering {
+    using Data = base::Json;
+    static constexpr bool kOnlyOne = true;
+    std::string action;
+    base::Json parameters;
+    ActionCall call() const { return {action, parameters}; }
+    static std::optional<base::Json> read(const base::Json& reply) { return reply; }
+};
+
+// A registration, on the older form (`parameters` as AccountFlow::registrationRecord) or the newer
+// enciphered one. Done carries the whole reply, which the login notice announces.
+struct Register {
+    using Data = base::Json;
+    std::string action;
+    base::Json parameters;
+    ActionCall call() const { return {action, parameters}; }
+    static std::optional<base::Json> read(const base::Json& reply) { return reply; }
+};
+
+// A change of the member's data ("phone", "name" …) on "c/mod_user_info".
+struct ChangeUserInfo {
+    using Data = ActionNone;
+    base::Json parameters;
+    ActionCall call() const;
+};
+
+// The member's password changed: the old and the new (as digests) with "phone_uid".
+struct ChangePassword {
+    using Data = ActionNone;
+    base::Json parameters;
+    ActionCall call() const;
+};
+
+// The member's phone changed: "uid" and the enciphered phone ("key").
+struct ChangePhoneNumber {
+    using Data = ActionNone;
+    base::Json parameters;
+    ActionCall call() const;
+};
+
+// A new password set with the code sent to the phone.
+struct ResetPassword {
+    using Data = ActionNone;
+    base::Json parameters;
+    ActionCall call() const;
+};
+
+// A code to a phone that registers; done only on "ret" exactly 1.
+struct RegistrationSmsCode {
+    using Data = ActionNone;
+    static constexpr bool kOnlyOne = true;
+    std::string phone;
+    ActionCall call() const;
+};
+
+// Whether `phone` is registered: "ret" 1 it is, 0 it is still free; any other answer is neither,
+// with the service's text.
+struct PhoneRegistration {
+    enum class State { Neither, Registered, Free };
+    struct Answer {
+        State state = State::Neither;
+        std::string message;
+    };
+    using Data = Answer;
+    static constexpr ActionAcceptance kAcceptance = ActionAcceptance::AnyRet;
+    std::string phone;
+    ActionCall call() const;
+    static std::optional<Answer> read(const base::Json& reply);
+};
+
 // A reply read as the account pages always took it: a reply that was not done is refused with its
 // "msg" when it has one, "ret" or not; one without "msg" is a failure with no text.
 template <typename Action> ActionResult<typename Action::Data> read(const base::Json& reply)

@@ -130,12 +130,11 @@ void HNPChangePhoneNumberVc::changePhone(const std::string& phone)
         return;
     base::Json parameters = {{"uid", QuilTools::getUidStr()}};
     parameters.update(*key);
-    requestScope().add(
-        AccountFlow::sendChange(ApiUrl::changePhoneNumberStr(), parameters, [this, phone](const base::Json&) {
+    AccountFlow::sendChange(requestScope(), accountrequests::ChangePhoneNumber{parameters}, [this, phone] {
             SQLDataBase().updateValue(phone, "phone");
             Praise::hudShowTextOnly("手机号码修改成功", sharedController());
             base::after(kReturnDelay, requestScope().guard([this] { returnToProfile(); }));
-        }));
+        });
 }
 
 void HNPChangePhoneNumberVc::returnToProfile()

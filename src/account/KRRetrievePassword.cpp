@@ -102,7 +102,7 @@ void KRRetrievePassword::clickedAuthCodeBtn()
     const std::string phone = phoneNumber_->text();
     if (!AccountFlow::phoneLongEnough(phone))
         return;
-    requestScope().add(AccountFlow::checkRegistration(phone, true, [this] { sendAuthCode(); }));
+    AccountFlow::checkRegistration(requestScope(), phone, true, [this] { sendAuthCode(); });
 }
 
 void KRRetrievePassword::sendAuthCode()
@@ -160,20 +160,20 @@ void KRRetrievePassword::sendAction(const std::shared_ptr<ui::Button>& button)
     // The service reads the new password as typed; the request layer keeps it out of the logs.
     const base::Json parameters = {{"phone", phoneNumber_->text()}, {"app_kind", QuilTools::getApp_kind()},
         {"new_pwd", password_->text()}, {"is_self", "yes"}, {"sms_code", smsPassword_->text()}};
-    requestScope().add(AccountFlow::send(ApiUrl::smsRetrievePassword(), parameters,
-        [this](const base::Json& reply) { passwordReset(reply); }));
+    accountrequests::send(requestScope(), accountrequests::ResetPassword{parameters},
+        [this](const ActionResult<ActionNone>& result) { passwordReset(result); });
 }
 
-void KRRetrievePassword::passwordReset(const base::Json& reply)
+void KRRetrievePassword::passwordReset(const ActionResult<ActionNone>& result)
 {
-    if (AccountFlow::succeeded(reply)) {
+    if (result.isDone()) {
         sendBtn_->setTitle("找回密码成功");
         authTimer_.stop();
         base::after(kLeaveDelay, requestScope().guard([this] { back(); }));
         return;
     }
     // A transport failure says so too, rather than leaving "发送中..." for good.
-    BrintUtil::showMsg(AccountFlow::reasonOf(reply), "失败");
+    BrintUtil::showMsg(failureText(result), "失败");
     sendBtn_->setTitle(kRestTitle);
 }
 

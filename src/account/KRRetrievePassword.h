@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/AccountFlow.h"
+#include "core/net/ActionRequest.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/TextField.h"
@@ -49,7 +50,7 @@ public:
 
 private:
     void buildPage();
-    void passwordReset(const base::Json& reply);
+    void passwordReset(const ActionResult<ActionNone>& result);
     std::weak_ptr<KRRetrievePassword> weakSelf();
 
     bool keyWindow_ = false;

@@ -36,8 +36,7 @@ void KRSmsRegisterVC::clickedAuthCodeBtn()
 {
     if (!phoneLongEnough())
         return;
-    requestScope().add(
-        AccountFlow::checkRegistration(phoneField_->text(), false, [this] { sendAuthCode(); }));
+    AccountFlow::checkRegistration(requestScope(), phoneField_->text(), false, [this] { sendAuthCode(); });
 }
 
 void KRSmsRegisterVC::sendAuthCode()

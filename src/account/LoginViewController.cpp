@@ -104,18 +104,18 @@ void LoginViewController::loginAction(const std::shared_ptr<ui::Button>& button)
     button->setTitle("登录账号中...");
     // The service reads both as typed; the request layer keeps the password out of the logs.
     const base::Json parameters = AccountFlow::webLoginParameters(userName_->text(), password_->text());
-    requestScope().add(
-        AccountFlow::send(ApiUrl::loginUrlStr(), parameters, [this, button](const base::Json& reply) {
-            if (!AccountFlow::succeeded(reply)) {
-                AccountFlow::showFailure("登录失败", reply);
+    accountrequests::send(requestScope(), accountrequests::LogIn{ApiUrl::loginUrlStr(), parameters},
+        [this, button](const ActionResult<base::Json>& result) {
+            if (!result.isDone()) {
+                AccountFlow::showFailure("登录失败", result);
                 button->setTitle("登录账号");
                 return;
             }
-            AccountFlow::storeLogin(reply);
+            AccountFlow::storeLogin(result.data());
             if (auto navigation = navigationController())
                 navigation->dismissViewController(true);
             button->setTitle("登录账号成功");
-        }));
+        });
 }
 
 void LoginViewController::toRegisterVC()

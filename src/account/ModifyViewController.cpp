@@ -100,16 +100,16 @@ void ModifyViewController::modifyInformationAction()
 {
     const std::string name = modifyName_->text();
     const base::Json parameters = {{"name", name}, {"phone", modifyPhone_->text()}};
-    requestScope().add(
-        AccountFlow::send(ApiUrl::changeUserInfo(), parameters, [name](const base::Json& reply) {
-            if (!AccountFlow::succeeded(reply)) {
-                AccountFlow::showFailure(QLLocalizable::localizedString("修改用户资料失败"), reply);
+    accountrequests::send(
+        requestScope(), accountrequests::ChangeUserInfo{parameters}, [name](const ActionResult<ActionNone>& result) {
+            if (!result.isDone()) {
+                AccountFlow::showFailure(QLLocalizable::localizedString("修改用户资料失败"), result);
                 return;
             }
             // Only the name: another stored value that happens to equal it stays as it is.
             SQLDataBase().updateValue(name, "user_name");
             BrintUtil::showMsg("", QLLocalizable::localizedString("修改成功"));
-        }));
+        });
 }
 
 void ModifyViewController::modifyPasswordAction()
@@ -121,13 +121,13 @@ void ModifyViewController::modifyPasswordAction()
     }
     const base::Json parameters = {{"phone_uid", BrintUtil::getUdidStr()},
         {"pwd", MyMD5::md5(modifyOldPassword_->text())}, {"new_pwd", MyMD5::md5(modifyNewPassword_->text())}};
-    requestScope().add(
-        AccountFlow::send(ApiUrl::modifyPasswordUrlStr(), parameters, [failed](const base::Json& reply) {
-            if (AccountFlow::succeeded(reply))
+    accountrequests::send(
+        requestScope(), accountrequests::ChangePassword{parameters}, [failed](const ActionResult<ActionNone>& result) {
+            if (result.isDone())
                 BrintUtil::showMsg("", QLLocalizable::localizedString("密码修改成功"));
             else
-                AccountFlow::showFailure(failed, reply);
-        }));
+                AccountFlow::showFailure(failed, result);
+        });
 }
 
 void ModifyViewController::modifyCancelAction()

@@ -192,23 +192,23 @@ void NewLoginContoller::clickLoginBtn(const std::shared_ptr<ui::Button>& button)
         parameters = std::move(*enciphered);
     }
     const bool appAccount = !currentLoginWithWeb_;
-    requestScope().add(AccountFlow::send(
-        action, parameters, [this, appAccount, parameters, button](const base::Json& reply) {
-            if (appAccount && AccountFlow::isTransportFailure(reply))
-                AccountFlow::reportTransportFailure(11585, "Login", parameters, reply);
-            loginDone(reply, appAccount, button);
-        }));
+    accountrequests::send(requestScope(), accountrequests::LogIn{action, parameters},
+        [this, appAccount, parameters, button](const ActionResult<base::Json>& result) {
+            if (appAccount)
+                AccountFlow::reportTransportFailure(11585, "Login", parameters, result.error());
+            loginDone(result, appAccount, button);
+        });
 }
 
 void NewLoginContoller::loginDone(
-    const base::Json& reply, bool appAccount, const std::shared_ptr<ui::Button>& button)
+    const ActionResult<base::Json>& result, bool appAccount, const std::shared_ptr<ui::Button>& button)
 {
-    if (!AccountFlow::succeeded(reply)) {
-        AccountFlow::showFailure("登录失败", reply);
+    if (!result.isDone()) {
+        AccountFlow::showFailure("登录失败", result);
         button->setTitle(kLoginTitle);
         return;
     }
-    AccountFlow::storeLogin(reply);
+    AccountFlow::storeLogin(result.data());
     if (auto navigation = navigationController())
         navigation->dismissViewController(true);
     if (appAccount) {

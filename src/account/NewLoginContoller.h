@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/LoginViewCell.h"
+#include "core/net/ActionRequest.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/TextField.h"
@@ -55,7 +56,7 @@ public:
 
 private:
     void buildPage();
-    void loginDone(const base::Json& reply, bool appAccount, const std::shared_ptr<ui::Button>& button);
+    void loginDone(const ActionResult<base::Json>& result, bool appAccount, const std::shared_ptr<ui::Button>& button);
     void applyModeTexts();
     void moveViewTo(double y);
     static void uploadPushToken();

@@ -63,8 +63,7 @@ void OlderRegisterPage::clickedButtonAtIndex(ui::AlertView&, long buttonIndex)
 
 void OlderRegisterPage::requestAuthCode()
 {
-    requestScope().add(
-        AccountFlow::requestClientSms(textOf(phoneField_), [this] { authTimer_.start(codeButton_); }));
+    AccountFlow::requestClientSms(requestScope(), textOf(phoneField_), [this] { authTimer_.start(codeButton_); });
 }
 
 void OlderRegisterPage::registerWith(const std::shared_ptr<ui::Button>& button)
@@ -73,20 +72,21 @@ void OlderRegisterPage::registerWith(const std::shared_ptr<ui::Button>& button)
     AccountFlow::RegistrationForm form{textOf(phoneField_), textOf(nameField_), textOf(passwordField_), {}};
     if (codeField_)
         form.smsCode = codeField_->text();
-    requestScope().add(AccountFlow::send(ApiUrl::registerUrlStr(), AccountFlow::registrationRecord(form),
-        [this, button](const base::Json& reply) { registered(reply, button); }));
+    accountrequests::send(requestScope(),
+        accountrequests::Register{ApiUrl::registerUrlStr(), AccountFlow::registrationRecord(form)},
+        [this, button](const ActionResult<base::Json>& result) { registered(result, button); });
 }
 
-void OlderRegisterPage::registered(const base::Json& reply, const std::shared_ptr<ui::Button>& button)
+void OlderRegisterPage::registered(const ActionResult<base::Json>& result, const std::shared_ptr<ui::Button>& button)
 {
-    if (!AccountFlow::succeeded(reply)) {
-        AccountFlow::showFailure("注册失败", reply);
+    if (!result.isDone()) {
+        AccountFlow::showFailure("注册失败", result);
         button->setTitle(kFailedTitle);
         if (codeBuilt_)
             AccountFlow::recordRegisterEvent("FAIL");
         return;
     }
-    base::NotificationCenter::defaultCenter().post(NotifyNames::kUserLoginStatus, {}, reply);
+    base::NotificationCenter::defaultCenter().post(NotifyNames::kUserLoginStatus, {}, result.data());
     login();
     button->setTitle("注册账号成功");
     authTimer_.stop();
@@ -99,14 +99,15 @@ void OlderRegisterPage::login()
     // The service reads the password as typed here.
     const base::Json parameters = {{"user", textOf(phoneField_)}, {"pwd", textOf(passwordField_)},
         {"app_kind", QuilTools::getApp_kind()}};
-    requestScope().add(AccountFlow::send(ApiUrl::loginUrlStr(), parameters, [this](const base::Json& reply) {
-        // Anything but "ret" 1 leaves the member registered but not logged in, without a word.
-        if (!AccountFlow::retIsOne(reply))
-            return;
-        AccountFlow::storeLogin(reply);
-        if (auto navigation = navigationController())
-            navigation->dismissViewController(true);
-    }));
+    accountrequests::send(requestScope(), accountrequests::LogInAfterRegistering{ApiUrl::loginUrlStr(), parameters},
+        [this](const ActionResult<base::Json>& result) {
+            // Anything but "ret" 1 leaves the member registered but not logged in, without a word.
+            if (!result.isDone())
+                return;
+            AccountFlow::storeLogin(result.data());
+            if (auto navigation = navigationController())
+                navigation->dismissViewController(true);
+        });
 }
 
 void OlderRegisterPage::buildScene(const std::vector<SceneField>& fields, const std::string& registerTitle)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/AccountFlow.h"
+#include "core/net/ActionRequest.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -98,7 +99,7 @@ protected:
 
 private:
     void addAgreementLine(double y);
-    void registered(const base::Json& reply, const std::shared_ptr<ui::Button>& button);
+    void registered(const ActionResult<base::Json>& result, const std::shared_ptr<ui::Button>& button);
 
     bool codeBuilt_;
     AccountFlow::SmsCountdown authTimer_;

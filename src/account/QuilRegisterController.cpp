@@ -156,8 +156,8 @@ void QuilRegisterController::clickedButtonAtIndex(ui::AlertView&, long buttonInd
 
 void QuilRegisterController::requestAuthCode()
 {
-    requestScope().add(AccountFlow::requestClientSms(
-        phoneViewCell_->inputTextField()->text(), [this] { authTimer_.start(codeBtn_); }));
+    AccountFlow::requestClientSms(
+        requestScope(), phoneViewCell_->inputTextField()->text(), [this] { authTimer_.start(codeBtn_); });
 }
 
 bool QuilRegisterController::isOkInput()
@@ -196,23 +196,23 @@ void QuilRegisterController::clickRegsBtn(const std::shared_ptr<ui::Button>& but
         button->setTitle(kRegisterRestTitle);
         return;
     }
-    requestScope().add(AccountFlow::send(ApiUrl::getNewRegistStr(), *parameters,
-        [this, button, parameters = *parameters](const base::Json& reply) {
-            if (AccountFlow::isTransportFailure(reply))
-                AccountFlow::reportTransportFailure(11586, "Register", parameters, reply);
-            registered(reply, button);
-        }));
+    accountrequests::send(requestScope(), accountrequests::Register{ApiUrl::getNewRegistStr(), *parameters},
+        [this, button, parameters = *parameters](const ActionResult<base::Json>& result) {
+            AccountFlow::reportTransportFailure(11586, "Register", parameters, result.error());
+            registered(result, button);
+        });
 }
 
-void QuilRegisterController::registered(const base::Json& reply, const std::shared_ptr<ui::Button>& button)
+void QuilRegisterController::registered(
+    const ActionResult<base::Json>& result, const std::shared_ptr<ui::Button>& button)
 {
-    if (!AccountFlow::succeeded(reply)) {
-        AccountFlow::showFailure("注册失败", reply);
+    if (!result.isDone()) {
+        AccountFlow::showFailure("注册失败", result);
         button->setTitle(kRegisterRestTitle);
         AccountFlow::recordRegisterEvent("FAIL");
         return;
     }
-    base::NotificationCenter::defaultCenter().post(NotifyNames::kUserLoginStatus, {}, reply);
+    base::NotificationCenter::defaultCenter().post(NotifyNames::kUserLoginStatus, {}, result.data());
     view()->endEditing(true);
     login();
     button->setTitle("注册账号成功");
@@ -229,16 +229,16 @@ void QuilRegisterController::login()
         "登录失败");
     if (!parameters)
         return;
-    requestScope().add(AccountFlow::send(
-        ApiUrl::newLoginAPPUrlStr(), *parameters, [this, parameters = *parameters](const base::Json& reply) {
-            if (AccountFlow::isTransportFailure(reply))
-                AccountFlow::reportTransportFailure(11585, "Login", parameters, reply);
-            if (!AccountFlow::retIsOne(reply))
+    accountrequests::send(requestScope(),
+        accountrequests::LogInAfterRegistering{ApiUrl::newLoginAPPUrlStr(), *parameters},
+        [this, parameters = *parameters](const ActionResult<base::Json>& result) {
+            AccountFlow::reportTransportFailure(11585, "Login", parameters, result.error());
+            if (!result.isDone())
                 return;
-            AccountFlow::storeLogin(reply);
+            AccountFlow::storeLogin(result.data());
             ScreenRouter::shared().open(
                 kFollowGuide, base::Json::object(), sharedController(), ScreenRouter::How::Push);
-        }));
+        });
 }
 
 void QuilRegisterController::closePageBtn()

@@ -2,6 +2,7 @@
 
 #include "account/AccountFlow.h"
 #include "account/LoginViewCell.h"
+#include "core/net/ActionRequest.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/TextField.h"
@@ -52,7 +53,7 @@ public:
 
 private:
     void buildPage();
-    void registered(const base::Json& reply, const std::shared_ptr<ui::Button>& button);
+    void registered(const ActionResult<base::Json>& result, const std::shared_ptr<ui::Button>& button);
     // Where the keyboard wants the page, or nothing.
     std::optional<double> keyboardOffset() const;
     std::weak_ptr<QuilRegisterController> weakSelf();

@@ -87,14 +87,13 @@ void UpdatePhoneTableViewController::updatePhone(const std::string& typed, const
     const base::Json parameters = {{"phone", typed}, {"app_kind", QuilTools::getApp_kind()},
         {"phone_uid", AccountFlow::stored("phone_uid")}, {"code", validaCode},
         {"name", AccountFlow::stored("user_name")}};
-    requestScope().add(
-        AccountFlow::sendChange(ApiUrl::changeUserInfo(), parameters, [this, typed](const base::Json&) {
+    AccountFlow::sendChange(requestScope(), accountrequests::ChangeUserInfo{parameters}, [this, typed] {
             SQLDataBase().updateValue(typed, "phone");
             phone = typed;
             back();
             if (auto table = mtableView.lock())
                 table->reloadData();
-        }));
+        });
 }
 
 void UpdatePhoneTableViewController::back()

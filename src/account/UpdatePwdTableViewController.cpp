@@ -72,11 +72,10 @@ void UpdatePwdTableViewController::updatePassWold(const std::string& newDigest, 
 {
     const base::Json parameters
         = {{"phone_uid", AccountFlow::stored("phone_uid")}, {"pwd", oldDigest}, {"new_pwd", newDigest}};
-    requestScope().add(
-        AccountFlow::sendChange(ApiUrl::modifyPasswordUrlStr(), parameters, [this](const base::Json&) {
+    AccountFlow::sendChange(requestScope(), accountrequests::ChangePassword{parameters}, [this] {
             AccountFlow::showNotice(QLLocalizable::localizedString("密码修改成功"));
             back();
-        }));
+        });
 }
 
 void UpdatePwdTableViewController::back()

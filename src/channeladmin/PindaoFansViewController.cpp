@@ -136,7 +136,7 @@ void PindaoFansViewController::takeReply(const base::Json& reply, bool succeeded
     // A refused page says all is loaded, unless it says "not_have"; a lost connection leaves the footer
     // ready for another pull.
     auto footer = pager().footer();
-    if (footerAsked_ && footer && base::has(reply, "ret") && base::intValue(reply, "not_have") != 1)
+    if (footerAsked_ && footer && PageLoader::answered(reply) && base::intValue(reply, "not_have") != 1)
         footer->endRefreshingWithNoMoreData();
 }
 

@@ -1,8 +1,7 @@
 #include "discover/HotActivityPindaoTableVC2.h"
 
 #include "discover/HotActivityPindaoTableCell3.h"
-#include "posts/public/KRCollection.h"
-#include "posts/public/KRPraise.h"
+#include "models/PostActions.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
@@ -122,15 +121,16 @@ void HotActivityPindaoTableVC2::replyManagerView(ReplyManagerView&, const std::s
     if (!row)
         return;
     const std::shared_ptr<Post> post = *row;
-    auto shown = [this](bool, const std::string& msg, const std::optional<KRActError>&) {
-        Praise::hudShowTextOnly(msg, sharedController());
-    };
     if (selectedButtonTitle == QLLocalizable::localizedString("赞")) {
-        requestScope().add(
-            KRPraise::praiseWithKindId(post->postId, post->uid, BrintUtil::getUdidStr(), 1, shown));
+        postactions::send(requestScope(), postactions::Praise{post->postId, post->uid, BrintUtil::getUdidStr(), 1},
+            [this](const ActionResult<std::string>& result) {
+                Praise::hudShowTextOnly(postactions::toldText<postactions::Praise>(result), sharedController());
+            });
     } else if (selectedButtonTitle == QLLocalizable::localizedString("收藏")) {
-        requestScope().add(
-            KRCollection::collectionWithKindId(post->postId, post->uid, BrintUtil::getUdidStr(), 1, shown));
+        postactions::send(requestScope(), postactions::Collect{post->postId, post->uid, BrintUtil::getUdidStr(), 1},
+            [this](const ActionResult<std::string>& result) {
+                Praise::hudShowTextOnly(postactions::toldText<postactions::Collect>(result), sharedController());
+            });
     } else if (selectedButtonTitle == QLLocalizable::localizedString("举报")) {
         report_ = std::make_shared<ReportPost>(post->postId, post->uid, "1", self());
         report_->startReport();

@@ -1,6 +1,7 @@
 #include "me/MyProfileTableViewController.h"
 
 #include "composer/public/SinglePicturePicker.h"
+#include "me/MeActions.h"
 
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
@@ -82,17 +83,14 @@ void MyProfileTableViewController::viewWillAppear(bool animated)
 
 void MyProfileTableViewController::getPm()
 {
-    requestScope().add(NetRequest::urlStr(
-        ApiUrl::getUserPm(), {{"uid", BrintUtil::getUdidStr()}},
-        [this](const base::Json& reply) { handlePermissionReply(reply); }, [](const net::HttpError&) {}));
+    ActionRequest::send(requestScope(), FetchUserPm{BrintUtil::getUdidStr()},
+        [this](const ActionResult<KrvUserPm>& result) { handlePermissionReply(result); });
 }
 
-void MyProfileTableViewController::handlePermissionReply(const base::Json& reply)
+void MyProfileTableViewController::handlePermissionReply(const ActionResult<KrvUserPm>& result)
 {
-    if (!reply.is_object() || base::intValue(reply, "ret") == 0)
-        return;
     // Only a "pm" that is there and reads 0 is the operator's: a reply without one locks nothing.
-    if (permission::valueIn(reply) == 0)
+    if (result.isDone() && result.data().pmValue() == 0)
         creatMan_ = true;
 }
 
@@ -249,20 +247,17 @@ void MyProfileTableViewController::handleUploadTag(const std::optional<std::stri
 
 void MyProfileTableViewController::setTouxiangByImgId(const std::string& imgId)
 {
-    requestScope().add(NetRequest::urlStr(
-        ApiUrl::setMyTouxiangUrl(), {{"uid", BrintUtil::getUdidStr()}, {"img_id", imgId}},
-        [this, imgId](const base::Json& reply) { handleAvatarReply(imgId, reply); },
-        [](const net::HttpError&) { BrintUtil::showMsg("", ""); }));
+    ActionRequest::send(requestScope(), meactions::SetAvatar{BrintUtil::getUdidStr(), imgId},
+        [this, imgId](const ActionResult<std::string>& result) { handleAvatarReply(imgId, result); });
 }
 
-void MyProfileTableViewController::handleAvatarReply(const std::string& imgId, const base::Json& reply)
+void MyProfileTableViewController::handleAvatarReply(const std::string& imgId, const ActionResult<std::string>& result)
 {
-    const std::string msg = reply.is_object() ? base::stringValue(reply, "msg") : std::string();
-    if (!reply.is_object() || base::intValue(reply, "ret") == 0) {
-        BrintUtil::showMsg(msg, "");
+    if (!result.isDone()) {
+        BrintUtil::showMsg(result.message(), "");
         return;
     }
-    BrintUtil::showMsg(msg, "");
+    BrintUtil::showMsg(result.data(), "");
     SQLDataBase().updateValue(imgId, "img_id");
     userDic_ = SQLDataBase().query().value_or(base::Json::object());
     const long long stored = base::longLongValue(userDic_, "img_id");

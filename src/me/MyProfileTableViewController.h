@@ -2,6 +2,7 @@
 
 #include "me/MyProfileTableViewCell.h"
 
+#include "uikit/controls/KrvUserPm.h"
 #include "uikit/screens/KRTableViewController.h"
 
 #include "base/Json.h"
@@ -36,7 +37,7 @@ public:
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
 
     void getPm();
-    void handlePermissionReply(const base::Json& reply);
+    void handlePermissionReply(const ActionResult<KrvUserPm>& result);
 
     // The avatar: the source sheet, the picker, the upload and the save.
     void uploadTxClicked();
@@ -45,7 +46,7 @@ public:
     // What the upload reported: the picture tag, or none when it failed.
     void handleUploadTag(const std::optional<std::string>& tag);
     void setTouxiangByImgId(const std::string& imgId);
-    void handleAvatarReply(const std::string& imgId, const base::Json& reply);
+    void handleAvatarReply(const std::string& imgId, const ActionResult<std::string>& result);
 
     void clickPhoneCell();
     void pushToVerifyVc(ui::Button& badge) override;

@@ -1,6 +1,7 @@
 #include "me/MyTableViewController.h"
 
 #include "me/ManagementCell.h"
+#include "me/MeActions.h"
 #include "me/MyCollectionTableVC.h"
 #include "me/MySettingTableVC.h"
 #include "me/MyTableViewCell.h"
@@ -268,18 +269,17 @@ void MyTableViewController::didNotLogin()
 
 void MyTableViewController::updateUserInfo()
 {
-    requestScope().add(NetRequest::urlStr(
-        ApiUrl::getUserInfoUrlStr(), {{"phone_uid", BrintUtil::getUdidStr()}, {"all_info", true}},
-        [this](const base::Json& reply) { handleUserInfoReply(reply); }, [](const net::HttpError&) {}));
-    requestScope().add(NetRequest::urlStr(
-        ApiUrl::getUserPm(), {{"uid", BrintUtil::getUdidStr()}},
-        [this](const base::Json& reply) { handlePermissionReply(reply); }, [](const net::HttpError&) {}));
+    ActionRequest::send(requestScope(), meactions::FetchUserInfo{BrintUtil::getUdidStr()},
+        [this](const ActionResult<base::Json>& result) { handleUserInfoReply(result); });
+    ActionRequest::send(requestScope(), meactions::FetchRoleChannels{BrintUtil::getUdidStr()},
+        [this](const ActionResult<base::Json>& result) { handlePermissionReply(result); });
 }
 
-void MyTableViewController::handleUserInfoReply(const base::Json& reply)
+void MyTableViewController::handleUserInfoReply(const ActionResult<base::Json>& result)
 {
-    if (!reply.is_object() || base::intValue(reply, "ret") == 0)
+    if (!result.isDone())
         return;
+    const base::Json& reply = result.data();
     myTagArray_ = KRVMineOpproveTagModel::modelsWithArray(
         base::find(reply, "user_group") ? reply["user_group"] : base::Json());
     user_.name = base::stringValue(reply, "name");
@@ -305,12 +305,10 @@ void MyTableViewController::handleUserInfoReply(const base::Json& reply)
         bar->setNeedsLayout();
 }
 
-void MyTableViewController::handlePermissionReply(const base::Json& reply)
+void MyTableViewController::handlePermissionReply(const ActionResult<base::Json>& result)
 {
-    if (!reply.is_object() || base::intValue(reply, "ret") == 0)
-        return;
-    const base::Json* kinds = base::find(reply, "kind_ids");
-    user_.kind_ids = kinds && kinds->is_array() ? *kinds : base::Json::array();
+    if (result.isDone())
+        user_.kind_ids = result.data();
 }
 
 void MyTableViewController::userNewsLisenter(const base::Notification& notification)

@@ -6,6 +6,7 @@
 #include "uikit/screens/KRTableViewController.h"
 
 #include "models/KRVMineOpproveTagModel.h"
+#include "core/net/ActionRequest.h"
 
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
@@ -90,8 +91,8 @@ public:
     void didNotLogin();
     void updateUserInfo();
     // Reply handlers of the two refresh requests.
-    void handleUserInfoReply(const base::Json& reply);
-    void handlePermissionReply(const base::Json& reply);
+    void handleUserInfoReply(const ActionResult<base::Json>& result);
+    void handlePermissionReply(const ActionResult<base::Json>& result);
     void userNewsLisenter(const base::Notification& notification);
 
     void clickedButtonAtIndex(ui::AlertView& alert, long buttonIndex) override;

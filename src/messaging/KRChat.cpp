@@ -68,6 +68,12 @@ std::shared_ptr<KRChat> KRChat::prepared(const base::Json& record, double screen
     return chat;
 }
 
+base::Json KRChat::sentRecord(
+    const std::string& uid, const std::string& text, const std::string& msgId, long long avatarId, long long time)
+{
+    return {{"uid", uid}, {"msg", text}, {"msg_id", msgId}, {"tx_id", avatarId}, {"time", time}};
+}
+
 std::string KRChat::voiceTag(const std::string& xid, const std::string& xlen)
 {
     return "\n[yy:" + xid + ":" + xlen + "]\n";

@@ -40,6 +40,10 @@ public:
     static std::shared_ptr<KRChat> prepared(const base::Json& record);
     static std::shared_ptr<KRChat> prepared(const base::Json& record, double screenWidth);
 
+    // The record of a message the member just sent, as a page of the conversation would list it.
+    static base::Json sentRecord(
+        const std::string& uid, const std::string& text, const std::string& msgId, long long avatarId, long long time);
+
     // The voice clip tag of an audio id and a length in milliseconds, as messages carry it.
     static std::string voiceTag(const std::string& xid, const std::string& xlen);
     // A voice message ("xkind" "audio", "xid" and "xlen" at least 1) gets its clip's tag appended to

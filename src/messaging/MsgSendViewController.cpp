@@ -1,4 +1,5 @@
 #include "messaging/MsgSendViewController.h"
+#include "messaging/MessagingActions.h"
 
 #include "base/JsonValue.h"
 #include "core/app/KRAppSetting.h"
@@ -69,24 +70,18 @@ void MsgSendViewController::send()
     if (sending_)
         return;
     const std::string text = textView_->text();
-    const auto& setting = KRAppSetting::standardSetting();
-    const base::Json parameters = {{"uid", BrintUtil::getUdidStr()}, {"to_uid", uid}, {"msg", text},
-        {"xid", ""}, {"xkind", ""}, {"xlen", ""}, {"gps_lng", setting.longitudeStr()},
-        {"gps_lat", setting.latitudeStr()}, {"addr", setting.address}};
     setSending(true);
-    requestScope().add(
-        NetRequest().urlStr(ApiUrl::sendMsgUrlStr(), parameters, [this, text](const base::Json& reply) {
+    ActionRequest::send(requestScope(), messagingactions::SendMessage{BrintUtil::getUdidStr(), uid, text},
+        [this, text](const ActionResult<std::string>& result) {
             setSending(false);
-            if (base::longLongValue(reply, "ret") == 0) {
-                BrintUtil::showMsg(QLLocalizable::localizedString("原因") + ":"
-                        + base::stringOr(reply, "msg", QLLocalizable::localizedString("请检查网络连接")),
-                    "发送私信失败");
+            if (!result.isDone()) {
+                BrintUtil::showMsg(QLLocalizable::localizedString("原因") + ":" + failureText(result), "发送私信失败");
                 return;
             }
             if (auto answerer = delegate.lock())
-                answerer->sendMsgSuccess(base::stringValue(reply, "msg_id"), text);
+                answerer->sendMsgSuccess(result.data(), text);
             close();
-        }));
+        });
 }
 
 void MsgSendViewController::setSending(bool sending)

@@ -1,5 +1,6 @@
 #include "messaging/MyMsgBoxTableViewController.h"
 
+#include "messaging/MessagingActions.h"
 #include "messaging/SystemMessagePaging.h"
 #include "messaging/public/HNPMsgCacher.h"
 
@@ -236,16 +237,16 @@ void MyMsgBoxTableViewController::clickedButtonAtIndex(ui::AlertView& alert, lon
 
 void MyMsgBoxTableViewController::sendDelete(const std::string& msgId)
 {
-    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::getQMBaseUrl(), ApiUrl::getQMDeleteMessage(), base::Json{{"msg_id", msgId}},
-        [this, msgId](const base::Json& reply) { handleDeleteReply(msgId, reply); },
-        [](const net::HttpError&) {}));
+    ActionRequest::send(requestScope(), messagingactions::DeleteNotice{msgId},
+        [this, msgId](const ActionResult<ActionNone>& result) { handleDeleteReply(msgId, result); });
 }
 
-void MyMsgBoxTableViewController::handleDeleteReply(const std::string& msgId, const base::Json& reply)
+void MyMsgBoxTableViewController::handleDeleteReply(const std::string& msgId, const ActionResult<ActionNone>& result)
 {
-    if (base::intValue(reply, "ret") < 1) {
-        BrintUtil::showMsg("", base::stringOr(reply, "msg", ""));
+    if (!result.isDone()) {
+        // A lost connection says nothing; a refusal says why.
+        if (!result.error())
+            BrintUtil::showMsg("", result.message());
         return;
     }
     auto& held = mutableRows();

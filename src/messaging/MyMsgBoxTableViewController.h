@@ -3,6 +3,7 @@
 #include "messaging/NoticeLinks.h"
 #include "messaging/UnReadMsg.h"
 
+#include "core/net/ActionRequest.h"
 #include "uikit/refresh/PagedRows.h"
 #include "uikit/screens/KRTableViewController.h"
 
@@ -41,7 +42,7 @@ public:
     // The notice the open question is about.
     const std::optional<std::string>& pendingDelete() const { return pendingDelete_; }
     const std::shared_ptr<ui::AlertView>& deleteQuestion() const { return question_; }
-    void handleDeleteReply(const std::string& msgId, const base::Json& reply);
+    void handleDeleteReply(const std::string& msgId, const ActionResult<ActionNone>& result);
 
     long numberOfSectionsInTableView(ui::TableView&) override;
     long numberOfRowsInSection(ui::TableView&, long) override { return 1; }

@@ -205,10 +205,8 @@ void MyMsgViewController::sendMsgSuccess(const std::string& msgId, const std::st
         boxView_->xlen.clear();
     }
     const auto session = SQLDataBase::session();
-    const base::Json echo = {{"uid", tvx_udid_}, {"msg", text}, {"msg_id", msgId},
-        {"tx_id", session ? base::longLongValue(*session, "img_id") : 0},
-        {"time", TimeUtil::getCurrentTimestamp()}};
-    dataList_.push_back(KRChat::prepared(echo));
+    dataList_.push_back(KRChat::prepared(KRChat::sentRecord(tvx_udid_, text, msgId,
+        session ? base::longLongValue(*session, "img_id") : 0, TimeUtil::getCurrentTimestamp())));
     gotoBottom();
 }
 

@@ -31,12 +31,6 @@ constexpr FixedRow kFixedRows[] = {
     {"3.0感知系统_钱包信息.png", textKey("系统消息")},
 };
 
-// A reply whose "ret" reads non-zero and whose "list" is an array; anything else keeps the rows.
-bool takeList(const base::Json& reply, std::vector<ConversationRow>& rows)
-{
-    const base::Json* list = base::find(reply, "list");
-    return list && list->is_array() && ConversationRow::readList(reply, rows);
-}
 
 } // namespace
 
@@ -94,22 +88,20 @@ void TRMSenseNewsViewController::readCounts()
 
 void TRMSenseNewsViewController::request(long kind, long begin)
 {
-    requestScope().add(NetRequest().urlStr(ApiUrl::getUserNewsUrlStr(),
-        base::Json{{"uid", BrintUtil::getUdidStr()}, {"app", QuilTools::getApp_kind()}},
-        [this](const base::Json& reply) { handleStatusReply(reply); }));
-    requestScope().add(NetRequest().urlStr(ApiUrl::friendListUrlStr(kind),
-        base::Json{
-            {"uid", BrintUtil::getUdidStr()}, {"begin", begin}, {"len", kPageLength}, {"plen", kPageLength}},
-        [this](const base::Json& reply) { handleListReply(reply); }));
+    ActionRequest::send(requestScope(),
+        messagingactions::FetchUserNews{BrintUtil::getUdidStr(), QuilTools::getApp_kind()},
+        [this](const ActionResult<messagingactions::FetchUserNews::News>& result) { handleStatusReply(result); });
+    ActionRequest::send(requestScope(),
+        messagingactions::FetchConversations{BrintUtil::getUdidStr(), kind, begin, kPageLength},
+        [this](const ActionResult<ConversationsPage>& result) { handleListReply(result); });
 }
 
 void TRMSenseNewsViewController::requestListWithKind(
     long kind, long begin, const std::shared_ptr<kits::RefreshHeader>& header)
 {
-    requestScope().add(NetRequest().urlStr(ApiUrl::friendListUrlStr(kind),
-        base::Json{
-            {"uid", BrintUtil::getUdidStr()}, {"begin", begin}, {"len", kPageLength}, {"plen", kPageLength}},
-        [this, header](const base::Json& reply) { handlePullDownReply(reply, header); }));
+    ActionRequest::send(requestScope(),
+        messagingactions::FetchConversations{BrintUtil::getUdidStr(), kind, begin, kPageLength},
+        [this, header](const ActionResult<ConversationsPage>& result) { handlePullDownReply(result, header); });
 }
 
 void TRMSenseNewsViewController::getChatInfo()
@@ -117,23 +109,23 @@ void TRMSenseNewsViewController::getChatInfo()
     request(kListKind, 0);
 }
 
-void TRMSenseNewsViewController::handleStatusReply(const base::Json& reply)
+void TRMSenseNewsViewController::handleStatusReply(const ActionResult<messagingactions::FetchUserNews::News>& result)
 {
-    // A transport failure merges nothing: its user info would read as a reply without counts.
-    if (base::has(reply, "NSUnderlyingError") && !base::has(reply, "ret"))
+    // A transport failure merges nothing: it would read as a reply without counts.
+    if (!result.isDone())
         return;
-    if (reply.is_object())
-        HNPMsgCacher::updateMsgWithDic(reply);
-    if (!base::has(reply, "ret"))
-        if (const base::Json* version = base::find(reply, "app_ver"))
-            base::NotificationCenter::defaultCenter().post(
-                NotifyNames::kUpdateAppVer, {}, {{"feed_cnt", 0}, {"app_ver", *version}});
+    HNPMsgCacher::updateMsgWithDic(result.data().counts);
+    if (const auto& version = result.data().appVersion)
+        base::NotificationCenter::defaultCenter().post(
+            NotifyNames::kUpdateAppVer, {}, {{"feed_cnt", 0}, {"app_ver", *version}});
 }
 
-void TRMSenseNewsViewController::handleListReply(const base::Json& reply)
+void TRMSenseNewsViewController::handleListReply(const ActionResult<ConversationsPage>& result)
 {
-    if (!takeList(reply, msgArray_))
+    // Only a page of rows replaces them; anything else keeps them.
+    if (!result.isDone() || !result.data().rows)
         return;
+    msgArray_ = *result.data().rows;
     bool unread = false;
     for (const ConversationRow& row : msgArray_)
         unread = unread || row.msgNew > 0;
@@ -144,18 +136,19 @@ void TRMSenseNewsViewController::handleListReply(const base::Json& reply)
 }
 
 void TRMSenseNewsViewController::handlePullDownReply(
-    const base::Json& reply, const std::shared_ptr<kits::RefreshHeader>& header)
+    const ActionResult<ConversationsPage>& result, const std::shared_ptr<kits::RefreshHeader>& header)
 {
     if (header)
         header->endRefreshing();
-    if (takeList(reply, msgArray_)) {
+    if (result.isDone() && result.data().rows) {
+        msgArray_ = *result.data().rows;
         if (isViewLoaded())
             tableView()->reloadSections({1}, ui::TableViewRowAnimation::None);
         return;
     }
-    if (base::intValue(reply, "not_have") == 1)
+    if (result.isDone() && result.data().ended)
         return;
-    std::string message = base::stringOr(reply, "msg", "");
+    std::string message = result.isDone() ? result.data().message : result.message();
     if (message.empty())
         message = "网络繁忙";
     if (isViewLoaded())

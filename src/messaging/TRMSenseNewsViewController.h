@@ -1,6 +1,7 @@
 #pragma once
 
 #include "messaging/ConversationRow.h"
+#include "messaging/MessagingActions.h"
 
 #include "uikit/screens/KRTableViewController.h"
 
@@ -50,9 +51,11 @@ public:
     // A head: that member's personal page.
     void txClicked(int64_t uid);
 
-    void handleStatusReply(const base::Json& reply);
-    void handleListReply(const base::Json& reply);
-    void handlePullDownReply(const base::Json& reply, const std::shared_ptr<kits::RefreshHeader>& header);
+    using ConversationsPage = messagingactions::FetchConversations::Page;
+    void handleStatusReply(const ActionResult<messagingactions::FetchUserNews::News>& result);
+    void handleListReply(const ActionResult<ConversationsPage>& result);
+    void handlePullDownReply(
+        const ActionResult<ConversationsPage>& result, const std::shared_ptr<kits::RefreshHeader>& header);
 
     long numberOfSectionsInTableView(ui::TableView&) override { return 2; }
     long numberOfRowsInSection(ui::TableView&, long section) override;

@@ -3,6 +3,7 @@
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"
 #include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 
 #include "base/JsonValue.h"
@@ -162,6 +163,17 @@ std::optional<std::vector<std::string>> FetchPraisers::read(const base::Json& re
             if (item.is_object())
                 uids.push_back(Post::getPostByJson(item)->uid);
     return uids;
+}
+
+std::string postInfoFailureText(const base::Json& reply)
+{
+    const base::Json* msg = base::find(reply, "msg");
+    if (msg && msg->is_string() && msg->get<std::string>() == "session_error")
+        return QLLocalizable::localizedString("会话超时！请重试.");
+    if (msg && !msg->is_null())
+        return QLLocalizable::localizedString("原因") + ":" + base::stringValue(*msg);
+    // No reason given: say what a failed transfer says rather than "(null)".
+    return QLLocalizable::localizedString("请求超时！请重试。");
 }
 
 } // namespace postactions

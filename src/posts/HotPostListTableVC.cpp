@@ -1,8 +1,7 @@
 #include "posts/HotPostListTableVC.h"
 
 #include "audio/public/EWAudioStreamer.h"
-#include "posts/public/KRCollection.h"
-#include "posts/public/KRPraise.h"
+#include "models/PostActions.h"
 #include "posts/public/KRTiebaPostCell.h"
 
 #include "core/util/BrintUtil.h"
@@ -136,13 +135,16 @@ void HotPostListTableVC::replyManagerView(ReplyManagerView&, const std::string& 
     auto post = postAt(selectedRow_);
     if (!post)
         return;
-    auto shown = [this](bool, const std::string& msg, const std::optional<KRActError>&) { toast(msg); };
     if (selectedButtonTitle == QLLocalizable::localizedString("赞")) {
-        requestScope().add(
-            KRPraise::praiseWithKindId(post->postId, post->uid, BrintUtil::getUdidStr(), 1, shown));
+        postactions::send(requestScope(), postactions::Praise{post->postId, post->uid, BrintUtil::getUdidStr(), 1},
+            [this](const ActionResult<std::string>& result) {
+                toast(postactions::toldText<postactions::Praise>(result));
+            });
     } else if (selectedButtonTitle == QLLocalizable::localizedString("收藏")) {
-        requestScope().add(
-            KRCollection::collectionWithKindId(post->postId, post->uid, BrintUtil::getUdidStr(), 1, shown));
+        postactions::send(requestScope(), postactions::Collect{post->postId, post->uid, BrintUtil::getUdidStr(), 1},
+            [this](const ActionResult<std::string>& result) {
+                toast(postactions::toldText<postactions::Collect>(result));
+            });
     } else if (selectedButtonTitle == QLLocalizable::localizedString("举报")) {
         report_ = std::make_shared<ReportPost>(post->postId, post->uid, "1", self());
         report_->startReport();

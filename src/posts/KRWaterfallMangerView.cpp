@@ -2,7 +2,7 @@
 
 #include "posts/PostRowParts.h"
 
-#include "posts/public/KRPraise.h"
+#include "models/PostActions.h"
 
 #include "core/util/BrintUtil.h"
 
@@ -79,10 +79,10 @@ void KRWaterfallMangerView::clickedPraiseBtn()
     if (praiseBtn_->isSelected() || !post_)
         return;
     std::weak_ptr<ui::Button> button = praiseBtn_;
-    praiseTask_ = KRPraise::praiseWithKindId(post_->postId, post_->uid, BrintUtil::getUdidStr(), 1,
-        [button](bool success, const std::string&, const std::optional<KRActError>&) {
+    praiseTask_ = postactions::send(postactions::Praise{post_->postId, post_->uid, BrintUtil::getUdidStr(), 1},
+        [button](const ActionResult<std::string>& result) {
             auto praise = button.lock();
-            if (!success || !praise)
+            if (!result.isDone() || !praise)
                 return;
             praise->setSelected(true);
             const long long count = base::longLongValue(base::Json(praise->titleForState(ui::StateNormal)));

@@ -1,6 +1,6 @@
 #include "posts/public/ReportPost.h"
 
-#include "posts/public/KRReport.h"
+#include "models/PostActions.h"
 
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
@@ -47,11 +47,11 @@ void ReportPost::clickedButtonAtIndex(ui::AlertView& alert, long buttonIndex)
         return;
     }
     // The request keeps this report alive until its outcome is shown.
-    request_ = KRReport::reportWithKindId(postId, postUid, BrintUtil::getUdidStr(), 1, reason,
-        [self = shared_from_this()](bool success, const std::string& msg, const std::optional<KRActError>&) {
-            self->toast(msg);
+    request_ = postactions::send(postactions::Report{postId, postUid, BrintUtil::getUdidStr(), 1, reason},
+        [self = shared_from_this()](const ActionResult<std::string>& result) {
+            self->toast(postactions::toldText<postactions::Report>(result));
             if (auto target = self->delegate.lock(); target && target->respondsToSetupReport())
-                target->setupReport(success);
+                target->setupReport(result.isDone());
         });
 }
 

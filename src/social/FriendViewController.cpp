@@ -1,6 +1,7 @@
 #include "social/FriendViewController.h"
 
 #include "messaging/public/HNPMsgCacher.h"
+#include "social/PersonageActions.h"
 #include "social/PersonageSlideVC.h"
 #include "uikit/controls/TableSeparator.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -229,21 +230,17 @@ void FriendViewController::request(int kind, long begin)
 {
     if (kind < 0 || kind > 2 || countOf(kind) > begin)
         return;
-    const base::Json parameters
-        = {{"uid", BrintUtil::getUdidStr()}, {"begin", begin}, {"len", kGroupLength}, {"plen", kGroupLength}};
-    requestScope().add(NetRequest().urlStr(ApiUrl::friendListUrlStr(kind), parameters,
-        [this, kind, begin](const base::Json& reply) { handleGroupReply(kind, begin, reply); }));
+    ActionRequest::send(requestScope(), personage::FetchFriendGroup{BrintUtil::getUdidStr(), kind, begin, kGroupLength},
+        [this, kind, begin](const ActionResult<base::Json>& result) { handleGroupReply(kind, begin, result); });
 }
 
-void FriendViewController::handleGroupReply(int kind, long begin, const base::Json& reply)
+void FriendViewController::handleGroupReply(int kind, long begin, const ActionResult<base::Json>& result)
 {
-    if (kind < 0 || kind > 2 || base::longLongValue(reply, "ret") == 0)
+    if (kind < 0 || kind > 2 || !result.isDone())
         return;
-    const base::Json* list = base::find(reply, "list");
-    if (!list || !list->is_array())
-        return;
-    counts_[static_cast<size_t>(kind)] += static_cast<long>(list->size());
-    processResult(kind, begin, *list);
+    const base::Json& list = result.data();
+    counts_[static_cast<size_t>(kind)] += static_cast<long>(list.size());
+    processResult(kind, begin, list);
 }
 
 void FriendViewController::processResult(int kind, long, const base::Json& list)

@@ -3,6 +3,8 @@
 #include "social/FriendCells.h"
 #include "social/ProgressLine.h"
 
+#include "core/net/ActionRequest.h"
+
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
 #include "ui/TableViewController.h"
@@ -41,7 +43,7 @@ public:
     // Fetches group `kind` unless members from `begin` on are held.
     void request(int kind, long begin);
     // A group reply: members of a reply whose "ret" is not 0 raise the group's count and are placed.
-    void handleGroupReply(int kind, long begin, const base::Json& reply);
+    void handleGroupReply(int kind, long begin, const ActionResult<base::Json>& result);
     // Places the members of a group reply under that group's header.
     void processResult(int kind, long begin, const base::Json& list);
     void intoUserPage(const std::string& uid);

@@ -149,4 +149,17 @@ std::optional<std::string> imageIdOfTag(const std::string& tag)
     return id;
 }
 
+ActionCall FetchFriendGroup::call() const
+{
+    return {ApiUrl::friendListUrlStr(kind), {{"uid", uid}, {"begin", begin}, {"len", length}, {"plen", length}}};
+}
+
+std::optional<base::Json> FetchFriendGroup::read(const base::Json& reply)
+{
+    const base::Json* list = base::find(reply, "list");
+    if (!list || !list->is_array())
+        return std::nullopt;
+    return *list;
+}
+
 } // namespace personage

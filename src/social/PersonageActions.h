@@ -148,4 +148,16 @@ struct SetChannelManager {
 // last one; none for anything else.
 std::optional<std::string> imageIdOfTag(const std::string& tag);
 
+// One page of a group of the member's friends (kind 0 friends, 1 net friends, 2 strangers) from
+// `begin`. Done carries its "list" when that is an array; any other list is a damaged reply.
+struct FetchFriendGroup {
+    using Data = base::Json;
+    std::string uid;
+    int kind = 0;
+    long begin = 0;
+    long length = 0;
+    ActionCall call() const;
+    static std::optional<base::Json> read(const base::Json& reply);
+};
+
 } // namespace personage

@@ -643,18 +643,18 @@ void KRVUIWebViewController::payWithResult(
                 fields["uid"] = *step.uid;
             if (token)
                 fields["token"] = *token;
-            requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
-                ApiUrl::getQMBaseUrl(), ApiUrl::getTransactionPaymentStr(), fields,
-                [this](const base::Json& answer) {
+            ActionRequest::send(requestScope(), web::PayShopOrder{fields},
+                [this](const ActionResult<web::PayShopOrder::Outcome>& result) {
+                    // A lost connection says nothing.
+                    if (result.error())
+                        return;
                     // A payment made says so as a success, not as a notice.
-                    const std::string message = web::purchaseText(answer, "msg");
-                    if (base::longLongValue(answer, "ret") != 0)
-                        kits::ProgressHUD::showSuccessWithStatus(message);
+                    if (result.data().paid)
+                        kits::ProgressHUD::showSuccessWithStatus(result.data().message);
                     else
-                        kits::ProgressHUD::showInfoWithStatus(message);
+                        kits::ProgressHUD::showInfoWithStatus(result.data().message);
                     webView_->reload();
-                },
-                [](const net::HttpError&) {}));
+                });
         },
         [](const net::HttpError&) { kits::ProgressHUD::showInfoWithStatus("交易失败"); }));
 }

@@ -3,6 +3,7 @@
 #include "core/app/KRAppSetting.h"
 #include "core/crypto/Base64.h"
 #include "core/crypto/krmsg.h"
+#include "core/net/ApiUrl.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 
@@ -429,6 +430,16 @@ PurchaseAlert::PurchaseAlert(
     , address_(std::move(address))
 {
     setTag(tag);
+}
+
+ActionCall PayShopOrder::call() const
+{
+    return {ApiUrl::getTransactionPaymentStr(), fields, ApiUrl::getQMBaseUrl()};
+}
+
+std::optional<PayShopOrder::Outcome> PayShopOrder::read(const base::Json& reply)
+{
+    return Outcome{base::longLongValue(reply, "ret") != 0, purchaseText(reply, "msg")};
 }
 
 } // namespace web

@@ -2,6 +2,7 @@
 
 #include "web/PaymentHandler.h"
 
+#include "core/net/ActionRequest.h"
 #include "core/util/Amount.h"
 
 #include "base/Json.h"
@@ -54,6 +55,21 @@ enum class PurchaseHead { PointsPay, Exchange };
 OrderMembers browserOrderRecord(const base::Json& purchase, PurchaseHead head);
 // Pays a created order; the password is always empty.
 OrderMembers paymentRecord(const std::string& orderSn, const std::string& money, const std::string& action);
+
+// Pays a created order on the wallet's service (`fields`: the enciphered payment record as "data",
+// the session and the member). Any reply is read, whatever its "ret": done carries whether the order
+// was paid (a non-zero "ret") and the service's text.
+struct PayShopOrder {
+    struct Outcome {
+        bool paid = false;
+        std::string message;
+    };
+    using Data = Outcome;
+    static constexpr ActionAcceptance kAcceptance = ActionAcceptance::AnyReply;
+    base::Json fields;
+    ActionCall call() const;
+    static std::optional<Outcome> read(const base::Json& reply);
+};
 
 // The charge sheet of a short points balance: exchange or a points payment.
 ChargeSheetSettings pointsChargeSheet(const base::Json& purchase, Money balance, bool exchange);

@@ -135,11 +135,16 @@ TEST_F(ActionRequestTest, AcceptanceDecidesWhatRetMeansDone)
         {"any takes 0", 0, ActionAcceptance::AnyRet, ActionOutcome::Done},
         {"any takes text", "x", ActionAcceptance::AnyRet, ActionOutcome::Done},
         {"a null ret is none", nullptr, ActionAcceptance::AnyRet, ActionOutcome::Failed},
+        {"any reply takes 0", 0, ActionAcceptance::AnyReply, ActionOutcome::Done},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ActionRequest::judge({{"ret", c.ret}, {"msg", "no"}}, c.acceptance).outcome, c.outcome);
     }
+    // A question answered by a key of its own needs no "ret"; a body that is no object is still none.
+    EXPECT_EQ(ActionRequest::judge({{"isSupport", 1}}, ActionAcceptance::AnyReply).outcome, ActionOutcome::Done);
+    EXPECT_EQ(ActionRequest::judge({{"isSupport", 1}}, ActionAcceptance::NonZero).outcome, ActionOutcome::Failed);
+    EXPECT_EQ(ActionRequest::judge(base::Json("x"), ActionAcceptance::AnyReply).outcome, ActionOutcome::Failed);
     // The action's own acceptance is the one used.
     server().enqueue("lbbs/count_things", Reply::json({{"ret", -1}}));
     auto result = sendFromScreen(PositiveAction{});

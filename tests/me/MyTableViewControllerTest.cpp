@@ -1,3 +1,4 @@
+#include "me/MeActions.h"
 #include "me/MyTableViewController.h"
 #include "me/MyTableViewCell.h"
 #include "me/MyTableViewHeadCell.h"
@@ -163,8 +164,9 @@ TEST_F(MeTabTest, PermissionDecidesTheManagementRowAuthorityAndCaption)
         {"abc", kindSome, false, -1, "我要认证"},
     };
     for (const auto& c : cases) {
-        tab->handlePermissionReply({{"ret", 1}, {"pm", "1"}, {"kind_ids", c.kindIds}});
-        tab->handleUserInfoReply(userInfo(c.pm));
+        tab->handlePermissionReply(
+            ActionRequest::read<meactions::FetchRoleChannels>({{"ret", 1}, {"pm", "1"}, {"kind_ids", c.kindIds}}));
+        tab->handleUserInfoReply(ActionRequest::read<meactions::FetchUserInfo>(userInfo(c.pm)));
         ui.settle();
         EXPECT_EQ(rows(0), c.managementRow ? 3 : 2) << c.pm.dump();
         EXPECT_EQ(tab->heightForHeaderInSection(*tab->tableView(), 1), c.managementRow ? 8 : 4)
@@ -172,7 +174,7 @@ TEST_F(MeTabTest, PermissionDecidesTheManagementRowAuthorityAndCaption)
         EXPECT_EQ(header()->authorLabel()->authority(), c.authority) << c.pm.dump() << c.kindIds.dump();
         EXPECT_EQ(tab->opproveButton()->currentTitle(), c.caption) << c.pm.dump() << c.kindIds.dump();
     }
-    tab->handleUserInfoReply(userInfo("0"));
+    tab->handleUserInfoReply(ActionRequest::read<meactions::FetchUserInfo>(userInfo("0")));
     ui.settle();
     auto management
         = std::dynamic_pointer_cast<MyTableViewCell>(tab->tableView()->cellForRowAtIndexPath({0, 2}));
@@ -194,7 +196,7 @@ TEST_F(MeTabTest, TheCertificationButtonStaysInsideTheBar)
     open();
     const double width = window->bounds().width();
     for (const base::Json& pm : {base::Json("-1"), base::Json("0"), base::Json("-1")}) {
-        tab->handleUserInfoReply(userInfo(pm));
+        tab->handleUserInfoReply(ActionRequest::read<meactions::FetchUserInfo>(userInfo(pm)));
         ui.settle();
         auto button = tab->opproveButton();
         ASSERT_TRUE(button->window());
@@ -237,7 +239,7 @@ TEST_F(MeTabTest, TheGradePageGetsTheExperienceBeforeTheSlash)
              {"1280/2000", 1280}, {"450", 450}, {"", 0}, {"/9", 0}}) {
         base::Json reply = userInfo("1");
         reply["user_exp"] = exp;
-        tab->handleUserInfoReply(reply);
+        tab->handleUserInfoReply(ActionRequest::read<meactions::FetchUserInfo>(reply));
         tab->showGrade();
         ui.settle();
         auto grade = std::dynamic_pointer_cast<TRMGradeIntroViewController>(navigation->topViewController());

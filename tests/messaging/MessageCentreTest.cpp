@@ -230,7 +230,7 @@ TEST_F(MessageCentreTest, EveryCountersChangeRedrawsTheFixedRows)
     HNPMsgCacher::removePrizeMsgCatch();
     EXPECT_EQ(centre->zanNum(), 0);
     // Its own status merge is heard too.
-    centre->handleStatusReply({{"ret", 1}, {"count", 12}});
+    centre->handleStatusReply(ActionRequest::read<messagingactions::FetchUserNews>({{"ret", 1}, {"count", 12}}));
     EXPECT_EQ(centre->packetNum(), 12);
 }
 
@@ -246,7 +246,7 @@ TEST_F(MessageCentreTest, AFailedStatusMergesNothingAndAnOldClientHearsOfItsVers
     base::Json heard;
     auto token = base::NotificationCenter::defaultCenter().addObserver(
         NotifyNames::kUpdateAppVer, [&heard](const base::Notification& n) { heard = n.userInfo; });
-    centre->handleStatusReply({{"app_ver", "3.2"}});
+    centre->handleStatusReply(ActionRequest::read<messagingactions::FetchUserNews>({{"app_ver", "3.2"}}));
     EXPECT_EQ(base::stringValue(heard, "app_ver"), "3.2");
     EXPECT_EQ(base::longLongValue(heard, "feed_cnt"), 0);
 }

@@ -9,7 +9,6 @@
 #include "messaging/public/HNPMsgLeftTopBtn.h"
 #include "models/ChannelActions.h"
 #include "models/PostActions.h"
-#include "posts/public/KRCollection.h"
 #include "uikit/screens/FirstScreen.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/Tint.h"
@@ -594,11 +593,10 @@ void ChannelHomeViewController::tabPostManagerView(
         KRPostJumpTool::intoPage(post->postId, row,
             std::static_pointer_cast<PostViewControllerDelegate>(self()), sharedController(), post->postUrl);
     } else if (selectedButtonTitle == localized("收藏")) {
-        requestScope().add(
-            KRCollection::collectionWithKindId(post->postId, post->uid, BrintUtil::getUdidStr(), 1,
-                [this](bool, const std::string& msg, const std::optional<KRActError>&) {
-                    Praise::hudShowTextOnly(msg, sharedController());
-                }));
+        postactions::send(requestScope(), postactions::Collect{post->postId, post->uid, BrintUtil::getUdidStr(), 1},
+            [this](const ActionResult<std::string>& result) {
+                Praise::hudShowTextOnly(postactions::toldText<postactions::Collect>(result), sharedController());
+            });
     } else if (selectedButtonTitle == localized("举报")) {
         report_ = std::make_shared<ReportPost>(post->postId, post->uid.empty() ? "0" : post->uid, "1",
             std::static_pointer_cast<ReportPostDelegate>(self()));

@@ -15,6 +15,8 @@ namespace ActionRequest {
 
 Verdict judge(const base::Json& reply, ActionAcceptance acceptance)
 {
+    if (acceptance == ActionAcceptance::AnyReply)
+        return reply.is_object() ? Verdict{ActionOutcome::Done, {}} : Verdict{};
     // A body without "ret" is no reply: the one-block GET hands a transport failure on that way.
     if (!reply.is_object() || !base::has(reply, "ret"))
         return {};

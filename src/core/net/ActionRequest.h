@@ -6,6 +6,7 @@
 #include "net/RequestScope.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,8 +27,9 @@
 struct ActionNone { };
 
 // When "ret" says the service did it: non-zero (the service's rule); for the actions that were always
-// read that way, 1 or more; or whatever it says, for answers the service fills either way.
-enum class ActionAcceptance { NonZero, Positive, AnyRet };
+// read that way, 1 or more; or whatever it says, for answers the service fills either way. AnyReply
+// takes any object, "ret" or not: a question whose answer is a key of its own (read decides).
+enum class ActionAcceptance { NonZero, Positive, AnyRet, AnyReply };
 
 // What goes out: a GET of the API's `action`, or with `postBase` a form POST to postBase + action.
 struct ActionCall {
@@ -137,17 +139,32 @@ template <typename Action> ActionResult<typename Action::Data> read(const base::
 net::HttpTask sendCall(const ActionCall& call, std::function<void(const base::Json& reply)> reply,
     std::function<void(const net::HttpError& error)> failure);
 
+// Sends `action` for an owner that keeps the returned task itself (a view, a helper that is no
+// screen): `completion` gets the result while the task lives; an empty one hears nothing.
+template <typename Action>
+net::HttpTask send(const Action& action, std::function<void(const ActionResult<typename Action::Data>&)> completion)
+{
+    using Result = ActionResult<typename Action::Data>;
+    auto shared = std::make_shared<decltype(completion)>(std::move(completion));
+    return sendCall(
+        action.call(),
+        [shared](const base::Json& reply) {
+            if (*shared)
+                (*shared)(read<Action>(reply));
+        },
+        [shared](const net::HttpError& error) {
+            if (*shared)
+                (*shared)(Result::failed(error));
+        });
+}
+
 // Sends `action`, owned by `scope`: `completion` gets the result, only while the scope's owner lives
 // (and is kept alive while it runs). Returns the task.
 template <typename Action>
 net::HttpTask send(net::RequestScope& scope, const Action& action,
     std::function<void(const ActionResult<typename Action::Data>&)> completion)
 {
-    auto shared = std::make_shared<decltype(completion)>(std::move(completion));
-    return scope.add(sendCall(
-        action.call(), [shared](const base::Json& reply) { (*shared)(read<Action>(reply)); },
-        [shared](
-            const net::HttpError& error) { (*shared)(ActionResult<typename Action::Data>::failed(error)); }));
+    return scope.add(ActionRequest::send(action, std::move(completion)));
 }
 
 } // namespace ActionRequest

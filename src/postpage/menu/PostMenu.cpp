@@ -8,7 +8,6 @@
 #include "models/Post.h"
 #include "postpage/page/PostPageHost.h"
 #include "postpage/public/PostPageActions.h"
-#include "posts/public/KRReport.h"
 #include "uikit/controls/KrvUserPm.h"
 #include "uikit/controls/PostManagerView.h"
 #include "uikit/controls/Praise.h"
@@ -619,17 +618,18 @@ void PostMenu::postMoreBtnViewSelectedBtnArray(
         return;
     const std::string author = post() && !post()->uid.empty() ? post()->uid : "0";
     const std::weak_ptr<PostMoreBtnView> weakSheet = sheet;
-    host_.hostController().requestScope().add(
-        KRReport::reportWithKindId(host_.hostPostId(), author, BrintUtil::getUdidStr(), 1,
-            selectedBtnArray.front(), [this, weakSheet](bool success, const std::string& msg, const auto&) {
-                auto open = weakSheet.lock();
-                if (open)
-                    Praise::hudShowTextOnly(msg, open);
-                // Only a report the service took counts: a refused one may be sent again.
-                if (success)
-                    setupReport(true);
-                closeSheetLater(open);
-            }));
+    const postactions::Report report{
+        host_.hostPostId(), author, BrintUtil::getUdidStr(), 1, selectedBtnArray.front()};
+    postactions::send(
+        host_.hostController().requestScope(), report, [this, weakSheet](const ActionResult<std::string>& result) {
+            auto open = weakSheet.lock();
+            if (open)
+                Praise::hudShowTextOnly(postactions::toldText<postactions::Report>(result), open);
+            // Only a report the service took counts: a refused one may be sent again.
+            if (result.isDone())
+                setupReport(true);
+            closeSheetLater(open);
+        });
 }
 
 void PostMenu::setupReport(bool success)

@@ -1,12 +1,13 @@
 #include "postpage/page/PostViewController.h"
+#include "postpage/public/PostPageActions.h"
 
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/KRAudioPlayerManger.h"
 #include "audio/public/MusicManager.h"
 #include "me/public/PVHistory.h"
 #include "models/Post.h"
+#include "models/PostActions.h"
 #include "models/applyModel.h"
-#include "posts/public/KRPraise.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 #include "richtext/public/KRCoreTextGetSize.h"
 #include "uikit/controls/Praise.h"
@@ -283,17 +284,6 @@ void PostViewController::updateData()
         header->beginRefreshing();
 }
 
-std::string PostViewController::postInfoFailureText(const base::Json& reply)
-{
-    const base::Json* msg = base::find(reply, "msg");
-    if (msg && msg->is_string() && msg->get<std::string>() == "session_error")
-        return localized("会话超时！请重试.");
-    if (msg && !msg->is_null())
-        return localized("原因") + ":" + base::stringValue(*msg);
-    // No reason given: say what a failed transfer says rather than "(null)".
-    return localized("请求超时！请重试。");
-}
-
 std::optional<PostViewController::PostInfo> PostViewController::readPostInfo(
     const base::Json& reply, bool buyGiftPostChannel, bool buyMoneyPostChannel)
 {
@@ -369,7 +359,7 @@ void PostViewController::handlePostInfoReply(const base::Json& reply)
 
     std::optional<PostInfo> read = readPostInfo(reply, buyGiftPostChannel, buyMoneyPostChannel);
     if (!read) {
-        showToast(postInfoFailureText(reply));
+        showToast(postactions::postInfoFailureText(reply));
         closeAfterFailure();
         return;
     }
@@ -446,11 +436,11 @@ void PostViewController::showPostText(PostInfo& info)
     zanView_->zanNum = post->zan;
     zanView_->colloctBtn()->setSelected(post->isCollect());
 
-    requestScope().add(KRPraise::isPraiseWithKindId(
-        postID_, BrintUtil::getUdidStr(), 1, [this](bool praised, const std::string&, const auto&) {
-            if (praised && zanView_ && zanView_->zanBtn)
+    ActionRequest::send(requestScope(), postactions::IsPraised{postID_, BrintUtil::getUdidStr(), 1},
+        [this](const ActionResult<bool>& praised) {
+            if (praised.data() && zanView_ && zanView_->zanBtn)
                 zanView_->zanBtn->setSelected(true);
-        }));
+        });
 
     activityInd_->stopAnimating();
     maskView_->removeFromSuperview();

@@ -231,7 +231,6 @@ public:
     // Nullopt for a failed reply; the channel flags are the page's before the reply.
     static std::optional<PostInfo> readPostInfo(
         const base::Json& reply, bool buyGiftPostChannel, bool buyMoneyPostChannel);
-    static std::string postInfoFailureText(const base::Json& reply);
     // Applies one post-info reply to the page.
     void handlePostInfoReply(const base::Json& reply);
     // The post's text sized and shown in the header, and what follows it.

@@ -4,10 +4,8 @@
 #include "composer/public/PostViewVcReplyBoxView.h"
 #include "models/KRReply.h"
 #include "models/KRSubReply.h"
+#include "models/PostActions.h"
 #include "models/Post.h"
-#include "posts/public/KRActRequest.h"
-#include "posts/public/KRCollection.h"
-#include "posts/public/KRPraise.h"
 
 #include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
@@ -230,10 +228,9 @@ void PostViewController::praiseBtnClicked(ui::Button& button, long row)
     const std::string writer = std::to_string(reply->uid);
     const auto shown = std::static_pointer_cast<ui::Button>(button.sharedView());
     const std::weak_ptr<ui::Button> weakButton = shown;
-    auto done = [this, weakButton, reply, praised](
-                    bool success, const std::string& msg, const std::optional<KRActError>&) {
-        if (!success) {
-            Praise::hudShowTextOnly(orNetworkText(msg), view());
+    auto done = [this, weakButton, reply, praised](const ActionResult<std::string>& result) {
+        if (!result.isDone()) {
+            Praise::hudShowTextOnly(orNetworkText(postactions::toldText<postactions::Praise>(result)), view());
             return;
         }
         auto button = weakButton.lock();
@@ -253,10 +250,12 @@ void PostViewController::praiseBtnClicked(ui::Button& button, long row)
         reply->isPraised = !praised;
         reply->praiseNumber = count;
     };
-    auto task = praised
-        ? KRPraise::cancelPraiseWithKindId(replyId, writer, BrintUtil::getUdidStr(), 2, std::move(done))
-        : KRPraise::praiseWithKindId(replyId, writer, BrintUtil::getUdidStr(), 2, std::move(done));
-    requestScope().add(task);
+    if (praised)
+        postactions::send(requestScope(), postactions::CancelPraise{replyId, writer, BrintUtil::getUdidStr(), 2},
+            std::move(done));
+    else
+        postactions::send(
+            requestScope(), postactions::Praise{replyId, writer, BrintUtil::getUdidStr(), 2}, std::move(done));
 }
 
 bool PostViewController::buttonShowsReply(const ui::View& button, const std::shared_ptr<KRReply>& reply)
@@ -299,11 +298,11 @@ void PostViewController::replyManagerView(ReplyManagerView&, const std::string& 
         alert->setTag(kDeleteReplyAlertTag);
         alert->show();
     } else if (selectedButtonTitle == localized("收藏")) {
-        requestScope().add(KRCollection::collectionWithKindId(std::to_string(reply->ID),
-            std::to_string(reply->uid), BrintUtil::getUdidStr(), 2,
-            [this](bool, const std::string& msg, const std::optional<KRActError>&) {
-                Praise::hudShowTextOnly(msg, view());
-            }));
+        postactions::send(requestScope(),
+            postactions::Collect{std::to_string(reply->ID), std::to_string(reply->uid), BrintUtil::getUdidStr(), 2},
+            [this](const ActionResult<std::string>& result) {
+                Praise::hudShowTextOnly(postactions::toldText<postactions::Collect>(result), view());
+            });
     } else if (selectedButtonTitle == localized("评论")) {
         showReplyPopView();
     }

@@ -192,4 +192,8 @@ struct FetchPraisers {
     static std::optional<std::vector<std::string>> read(const base::Json& reply);
 };
 
+// What the member reads when the post itself did not come (a refused or damaged reply of
+// "lbbs/see_topic"): the session's end, the service's reason, or the text of a failed transfer.
+std::string postInfoFailureText(const base::Json& reply);
+
 } // namespace postactions

@@ -2,7 +2,6 @@
 
 #include "composer/public/KRVFaceImage.h"
 #include "postpage/public/PostPageActions.h"
-#include "posts/public/KRActRequest.h"
 
 #include "base/JsonValue.h"
 #include "core/util/BrintUtil.h"
@@ -98,7 +97,7 @@ void SubReplyViewController::reply()
         publishBtn_->setEnabled(true);
         if (!result.isDone()) {
             const std::string title = QLLocalizable::localizedString("回复评论失败");
-            showMsg(KRActRequest::failureText(title, result.message()), title);
+            showMsg(title + ":" + failureText(result), title);
             return;
         }
         auto answerer = delegate.lock();

@@ -6,9 +6,8 @@
 
 #include "models/ChannelActions.h"
 #include "models/Post.h"
+#include "models/PostActions.h"
 #include "postpage/sharing/ShareContent.h"
-#include "posts/public/KRCollection.h"
-#include "posts/public/KRPraise.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
@@ -158,10 +157,10 @@ void PostSharing::praiseTapped(ui::Button& button)
     }
     const std::string author = post ? post->uid : std::string();
     const std::weak_ptr<ui::Button> weakButton = std::static_pointer_cast<ui::Button>(button.sharedView());
-    auto completed = [this, weakButton](bool success, const std::string& msg, const auto&) {
+    auto completed = [this, weakButton](const ActionResult<std::string>& result) {
         requestPraise();
-        if (!success) {
-            host_.hostToast(msg);
+        if (!result.isDone()) {
+            host_.hostToast(postactions::toldText<postactions::Praise>(result));
             return;
         }
         if (auto tapped = weakButton.lock()) {
@@ -170,12 +169,11 @@ void PostSharing::praiseTapped(ui::Button& button)
         }
     };
     const std::string reader = BrintUtil::getUdidStr();
+    auto& scope = host_.hostController().requestScope();
     if (button.isSelected())
-        host_.hostController().requestScope().add(
-            KRPraise::cancelPraiseWithKindId(host_.hostPostId(), author, reader, 1, std::move(completed)));
+        postactions::send(scope, postactions::CancelPraise{host_.hostPostId(), author, reader, 1}, std::move(completed));
     else
-        host_.hostController().requestScope().add(
-            KRPraise::praiseWithKindId(host_.hostPostId(), author, reader, 1, std::move(completed)));
+        postactions::send(scope, postactions::Praise{host_.hostPostId(), author, reader, 1}, std::move(completed));
 }
 
 void PostSharing::requestPraise()
@@ -221,23 +219,24 @@ bool PostSharing::barTitleSelected(const std::string& title, ui::Button& sender)
     if (title == shareWord("分享")) {
         sharePost(sender.sharedView());
     } else if (title == shareWord("收藏")) {
-        host_.hostController().requestScope().add(
-            KRCollection::collectionWithKindId(host_.hostPostId(), post ? post->uid : std::string(), reader,
-                1, [this, weakSender](bool success, const std::string& msg, const auto&) {
-                    host_.hostToast(msg);
-                    if (!success)
+        const postactions::Collect collect{host_.hostPostId(), post ? post->uid : std::string(), reader, 1};
+        postactions::send(host_.hostController().requestScope(), collect,
+                [this, weakSender](const ActionResult<std::string>& result) {
+                    host_.hostToast(postactions::toldText<postactions::Collect>(result));
+                    if (!result.isDone())
                         return;
                     if (const auto& post = host_.hostPost())
                         post->collect = true;
                     if (auto button = weakSender.lock())
                         button->setSelected(true);
-                }));
+                });
     } else if (title == shareWord("已收藏")) {
-        host_.hostController().requestScope().add(KRCollection::cancelCollectionWithKindId(host_.hostPostId(),
-            reader, 1, [this, weakSender](bool success, const std::string& msg, const auto&) {
+        postactions::send(host_.hostController().requestScope(),
+            postactions::CancelCollection{host_.hostPostId(), reader, 1},
+            [this, weakSender](const ActionResult<std::string>& result) {
                 // A refused cancel says why, as a refused collect does.
-                if (!success) {
-                    host_.hostToast(msg);
+                if (!result.isDone()) {
+                    host_.hostToast(postactions::toldText<postactions::CancelCollection>(result));
                     return;
                 }
                 host_.hostToast(shareWord("已取消收藏"));
@@ -245,7 +244,7 @@ bool PostSharing::barTitleSelected(const std::string& title, ui::Button& sender)
                     post->collect = false;
                 if (auto button = weakSender.lock())
                     button->setSelected(false);
-            }));
+            });
     } else {
         return false;
     }

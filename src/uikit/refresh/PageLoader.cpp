@@ -225,6 +225,11 @@ bool PageLoader::accepts(const base::Json& reply, bool takesAnyRet)
     return takesAnyRet ? base::find(reply, "ret") != nullptr : base::longLongValue(reply, "ret") != 0;
 }
 
+bool PageLoader::answered(const base::Json& reply)
+{
+    return base::has(reply, "ret");
+}
+
 const base::Json* PageLoader::usableList(const base::Json& reply)
 {
     return usableList(reply, "list");

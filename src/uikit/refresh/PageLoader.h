@@ -174,6 +174,9 @@ public:
     // Whether a reply's "ret" lets its list be taken: a non-zero integer, or with `takesAnyRet` any
     // "ret" at all. A transport failure's user info has none.
     static bool accepts(const base::Json& reply, bool takesAnyRet = false);
+    // Whether the service answered at all: a reply with a "ret" that is not null, where a transport
+    // failure's user info has none.
+    static bool answered(const base::Json& reply);
     // The objects of a usable "list" (nullptr when the reply's list is not one): an array, empty or
     // holding an object; a missing or null list reads as empty.
     static const base::Json* usableList(const base::Json& reply);

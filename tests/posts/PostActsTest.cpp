@@ -1,8 +1,6 @@
 #include "support/ServiceTest.h"
 
-#include "posts/public/KRCollection.h"
-#include "posts/public/KRPraise.h"
-#include "posts/public/KRReport.h"
+#include "models/PostActions.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/store/SQLDataBase.h"
@@ -10,18 +8,38 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 using namespace velmora::test;
 
 namespace {
 
+// What an act came to, as its callers read it: done (for a question: answered yes), the text the
+// member is told, and whether it was the transport that failed.
 struct Outcome {
     bool success = false;
     std::string msg;
-    std::optional<KRActError> error;
+    ActionOutcome outcome = ActionOutcome::Failed;
+    bool transport = false;
 };
 
-class ActRequestTest : public ServiceTest {
+using Record = std::function<void(const Outcome&)>;
+
+// Sends `act` without an owning screen, its result turned into an Outcome for `record`, or with no
+// completion at all when `record` is empty.
+template <typename Act> net::HttpTask sendAct(const Act& act, Record record)
+{
+    if (!record)
+        return postactions::send(act, {});
+    return postactions::send(act, [record](const ActionResult<typename Act::Data>& result) {
+        bool success = result.isDone();
+        if constexpr (std::is_same_v<typename Act::Data, bool>)
+            success = success && result.data();
+        record(Outcome{success, postactions::toldText<Act>(result), result.outcome(), result.error().has_value()});
+    });
+}
+
+class PostActsTest : public ServiceTest {
 protected:
     void SetUp() override
     {
@@ -35,12 +53,10 @@ protected:
             SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}}));
     }
 
-    KRActCompleted recorder()
+    Record recorder()
     {
         outcome.reset();
-        return [this](bool success, const std::string& msg, const std::optional<KRActError>& error) {
-            outcome = Outcome{success, msg, error};
-        };
+        return [this](const Outcome& heard) { outcome = heard; };
     }
 
     std::optional<Outcome> outcome;
@@ -50,7 +66,7 @@ using Keys = std::vector<std::pair<std::string, std::string>>;
 
 struct Act {
     const char* name;
-    std::function<net::HttpTask(KRActCompleted)> call;
+    std::function<net::HttpTask(Record)> call;
     const char* route;
     Keys keys; // the keys the act builds, in order (the praise's coordinates are checked apart)
     const char* decidingKey;
@@ -62,57 +78,54 @@ const std::vector<Act>& acts()
 {
     static const std::vector<Act> table = {
         {"praise",
-            [](KRActCompleted done) { return KRPraise::praiseWithKindId("51", "300", "20001", 1, done); },
+            [](Record done) { return sendAct(postactions::Praise{"51", "300", "20001", 1}, done); },
             "lbbs/bbs_praise_add",
             {{"support_id", "51"}, {"be_praised_uid", "300"}, {"praise_uid", "20001"}, {"praise_kind", "1"},
                 {"addr", "杭州西湖"}},
             "ret", "", ""},
         {"cancel praise",
-            [](KRActCompleted done) {
-                return KRPraise::cancelPraiseWithKindId("77", "300", "20001", 2, done);
-            },
+            [](Record done) { return sendAct(postactions::CancelPraise{"77", "300", "20001", 2}, done); },
             "lbbs/bbs_praise_del",
             {{"support_id", "77"}, {"be_praised_uid", "300"}, {"praise_uid", "20001"}, {"praise_kind", "2"}},
             "ret", "", ""},
         {"is praised",
-            [](KRActCompleted done) { return KRPraise::isPraiseWithKindId("51", "20001", 1, done); },
+            [](Record done) { return sendAct(postactions::IsPraised{"51", "20001", 1}, done); },
             "lbbs/get_user_acts", {{"post_id", "51"}, {"uid", "20001"}, {"act_kind", "1"}}, "isSupport", "",
             "查询失败！"},
         {"collect",
-            [](KRActCompleted done) {
-                return KRCollection::collectionWithKindId("51", "300", "20001", 1, done);
-            },
+            [](Record done) { return sendAct(postactions::Collect{"51", "300", "20001", 1}, done); },
             "lbbs/bbs_act_add",
             {{"post_id", "51"}, {"owner_uid", "300"}, {"uid", "20001"}, {"op", "0"}, {"reason", ""},
                 {"act_kind", "1"}},
             "ret", "请登录后再收藏！", "收藏失败！"},
         {"cancel collection",
-            [](KRActCompleted done) {
-                return KRCollection::cancelCollectionWithKindId("77", "20001", 2, done);
-            },
+            [](Record done) { return sendAct(postactions::CancelCollection{"77", "20001", 2}, done); },
             "lbbs/bbs_act_del", {{"post_id", "77"}, {"uid", "20001"}, {"op", "0"}, {"act_kind", "2"}}, "ret",
             "请登录后再取消收藏！", "取消收藏失败！"},
         {"is collected",
-            [](KRActCompleted done) { return KRCollection::isCollectionWithKindId("51", "20001", 1, done); },
+            [](Record done) { return sendAct(postactions::IsCollected{"51", "20001", 1}, done); },
             "lbbs/get_user_acts", {{"post_id", "51"}, {"uid", "20001"}, {"act_kind", "1"}}, "isCollect", "",
             "查询失败！"},
         {"report",
-            [](KRActCompleted done) {
-                return KRReport::reportWithKindId("51", "300", "20001", 1, "广告刷屏", done);
-            },
+            [](Record done) { return sendAct(postactions::Report{"51", "300", "20001", 1, "广告刷屏"}, done); },
             "lbbs/bbs_act_add",
             {{"post_id", "51"}, {"owner_uid", "300"}, {"uid", "20001"}, {"op", "1"}, {"reason", "广告刷屏"},
                 {"act_kind", "1"}},
             "ret", "请登录后再举报！", "举报失败！"},
         {"is reported",
-            [](KRActCompleted done) { return KRReport::isReportWithKindId("51", "20001", 1, done); },
+            [](Record done) { return sendAct(postactions::IsReported{"51", "20001", 1}, done); },
             "lbbs/get_user_acts", {{"post_id", "51"}, {"uid", "20001"}, {"act_kind", "1"}}, "isReport", "",
             "查询失败！"},
     };
     return table;
 }
 
-TEST_F(ActRequestTest, LoggedOutCollectionsAndReportSendNothingWhileTheRestGoOut)
+bool isQuestion(const Act& act)
+{
+    return std::string(act.decidingKey) != "ret";
+}
+
+TEST_F(PostActsTest, LoggedOutCollectionsAndReportSendNothingWhileTheRestGoOut)
 {
     for (const auto& act : acts()) {
         SCOPED_TRACE(act.name);
@@ -124,21 +137,21 @@ TEST_F(ActRequestTest, LoggedOutCollectionsAndReportSendNothingWhileTheRestGoOut
             ASSERT_TRUE(outcome);
             EXPECT_FALSE(outcome->success);
             EXPECT_EQ(outcome->msg, act.loginText);
-            ASSERT_TRUE(outcome->error);
-            EXPECT_EQ(outcome->error->code, 10001);
-            EXPECT_EQ(outcome->error->domain, "您还未登录");
+            EXPECT_EQ(outcome->outcome, ActionOutcome::Refused);
+            EXPECT_FALSE(outcome->transport);
             waitUntilIdle();
             EXPECT_TRUE(server().requests(act.route).empty());
         } else {
             ASSERT_TRUE(pumpUntil([&] { return outcome.has_value(); }));
             EXPECT_TRUE(outcome->success);
-            EXPECT_EQ(outcome->msg, "成功");
+            // A question's answer is its key: it tells the member nothing.
+            EXPECT_EQ(outcome->msg, isQuestion(act) ? "" : "成功");
             EXPECT_EQ(server().requests(act.route).size(), 1u);
         }
     }
 }
 
-TEST_F(ActRequestTest, LoggedInActsSendTheirKeysInOrderAndReadTheirDecidingKey)
+TEST_F(PostActsTest, LoggedInActsSendTheirKeysInOrderAndReadTheirDecidingKey)
 {
     logIn();
     KRAppSetting::standardSetting().address = "杭州西湖";
@@ -177,8 +190,8 @@ TEST_F(ActRequestTest, LoggedInActsSendTheirKeysInOrderAndReadTheirDecidingKey)
             act.call(recorder());
             ASSERT_TRUE(pumpUntil([&] { return outcome.has_value(); }));
             EXPECT_EQ(outcome->success, answer.success);
-            EXPECT_EQ(outcome->msg, reply["msg"].get<std::string>());
-            EXPECT_FALSE(outcome->error);
+            EXPECT_EQ(outcome->msg, isQuestion(act) ? "" : reply["msg"].get<std::string>());
+            EXPECT_FALSE(outcome->transport);
 
             const auto sent = server().requests(act.route);
             ASSERT_EQ(sent.size(), 1u);
@@ -199,7 +212,7 @@ TEST_F(ActRequestTest, LoggedInActsSendTheirKeysInOrderAndReadTheirDecidingKey)
     }
 }
 
-TEST_F(ActRequestTest, TransportFailureGivesTheFailureTextAndTheError)
+TEST_F(PostActsTest, TransportFailureGivesTheFailureTextAndTheError)
 {
     logIn();
     for (const auto& act : acts()) {
@@ -209,20 +222,13 @@ TEST_F(ActRequestTest, TransportFailureGivesTheFailureTextAndTheError)
         ASSERT_TRUE(pumpUntil([&] { return outcome.has_value(); }));
         EXPECT_FALSE(outcome->success);
         EXPECT_EQ(outcome->msg, act.failureText);
-        ASSERT_TRUE(outcome->error);
-        EXPECT_TRUE(outcome->error->transport);
+        EXPECT_TRUE(outcome->transport);
     }
-}
-
-TEST_F(ActRequestTest, FailureLineFallsBackToTheNetworkTextWithoutAMessage)
-{
-    EXPECT_EQ(KRActRequest::failureText("已经收藏过"), "原因:已经收藏过");
-    EXPECT_EQ(KRActRequest::failureText(""), "原因:请检查网络连接");
 }
 
 // Without a completion an act still goes out (logged out, those that need a member do not), and its
 // answer, refusal or failure reaches nobody: the empty completion is never called, which would throw.
-TEST_F(ActRequestTest, AShortFormReportsToNobody)
+TEST_F(PostActsTest, AShortFormReportsToNobody)
 {
     for (const bool loggedIn : {false, true}) {
         if (loggedIn)
@@ -240,7 +246,7 @@ TEST_F(ActRequestTest, AShortFormReportsToNobody)
                 const bool sends = loggedIn || !act.loginText[0];
                 if (sends)
                     server().enqueue(act.route, reply);
-                act.call(KRActCompleted{});
+                act.call(Record{});
                 if (sends) {
                     ASSERT_TRUE(pumpUntil([&] { return server().requests(act.route).size() == 1; }));
                 }
