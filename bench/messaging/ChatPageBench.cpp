@@ -2,7 +2,7 @@
 // text to prepared messages with their row heights, against parsing the same reply and laying out the
 // same message texts with pango at the bubble's text width (same font and spacing). The ratio shows
 // what folding, splitting and sizing add to the layout itself.
-#include "messaging/KRChat.h"
+#include "messaging/conversations/KRChat.h"
 
 #include "base/Json.h"
 #include "ui/Screen.h"

@@ -1,8 +1,8 @@
 // A "sns/user_msgs" reply of 50 conversations to the content of their rows (the last message with its
 // faces laid out at the message label's width, the time texts and colours, the badges), against
 // parsing the same reply and laying out the 50 message texts with pango at that width.
-#include "messaging/ConversationRow.h"
-#include "messaging/MyMsgTableVC.h"
+#include "messaging/conversations/ConversationRow.h"
+#include "messaging/conversations/MyMsgTableVC.h"
 
 #include "base/Json.h"
 #include "gfx/TextMeasure.h"

@@ -1,9 +1,9 @@
 // Twenty system messages read, rewritten with their links and sized for their rows, with no measure kept
 // from one pass to the next, against pango laying out the same two texts per message (the raw content
 // and the rewritten text) at the same widths: the rewriting must add little to the layout itself.
-#include "messaging/KRVSysMsgController.h"
-#include "messaging/SysMsgText.h"
-#include "messaging/UnReadMsg.h"
+#include "messaging/notices/KRVSysMsgController.h"
+#include "messaging/notices/SysMsgText.h"
+#include "messaging/notices/UnReadMsg.h"
 
 #include "base/Json.h"
 #include "gfx/AttributedString.h"

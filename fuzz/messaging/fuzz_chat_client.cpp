@@ -3,8 +3,8 @@
 #include "FuzzHome.h"
 #include "FuzzReader.h"
 #include "kits/LocalNotifications.h"
-#include "messaging/asyncSocketSingleton.h"
 #include "messaging/public/Info.h"
+#include "messaging/socket/asyncSocketSingleton.h"
 
 #include <cstddef>
 #include <cstdint>

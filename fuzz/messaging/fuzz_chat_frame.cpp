@@ -2,8 +2,8 @@
 // A message written and read again is the same message; where the runtime's own parser accepts the
 // bytes it reads what ours reads; the description and the dictionary export of any message work.
 #include "Info.pb.h"
-#include "messaging/InfoWire.h"
 #include "messaging/public/Info.h"
+#include "messaging/socket/InfoWire.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // message laid out as a bubble on both sides. Every frame is finite and inside its row: nothing left
 // of the row, right of the screen, above its top or below its bottom (the row's height); the head
 // keeps its fixed place.
-#include "messaging/KRChat.h"
-#include "messaging/MyMsgLeftCell.h"
+#include "messaging/conversations/KRChat.h"
+#include "messaging/conversations/MyMsgLeftCell.h"
 
 #include "FuzzEntry.h"
 #include "FuzzQuiet.h"

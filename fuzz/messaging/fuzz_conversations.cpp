@@ -1,7 +1,7 @@
 // A "sns/user_msgs" reply of any bytes to the conversation list's rows: only objects of "list" become
 // rows, a refused reply keeps the list, and every row fills its cell with a badge of at most 99.
-#include "messaging/ConversationRow.h"
-#include "messaging/MyMsgTableVC.h"
+#include "messaging/conversations/ConversationRow.h"
+#include "messaging/conversations/MyMsgTableVC.h"
 
 #include "FuzzEntry.h"
 #include "FuzzQuiet.h"

@@ -1,7 +1,7 @@
 // A notice's address of any bytes through the notice box's link rules: at most one screen, with its
 // arguments: a post id of digits read, both segments of a points or chat link, the last component of a
 // withdrawal or trade, an "http" address as it stands.
-#include "messaging/NoticeLinks.h"
+#include "messaging/notices/NoticeLinks.h"
 
 #include "FuzzEntry.h"
 

@@ -1,9 +1,9 @@
 // A page reply of any bytes for the system message list and the notice box, and a reply to either of
 // the message centre's requests: no notice is held twice, the rows survive what they cannot take, and
 // the centre keeps a list only from a reply it accepts.
-#include "messaging/KRVSysMsgController.h"
-#include "messaging/MyMsgBoxTableViewController.h"
-#include "messaging/TRMSenseNewsViewController.h"
+#include "messaging/notices/KRVSysMsgController.h"
+#include "messaging/notices/MyMsgBoxTableViewController.h"
+#include "messaging/unread/TRMSenseNewsViewController.h"
 
 #include "FuzzEntry.h"
 #include "FuzzHome.h"

@@ -1,8 +1,8 @@
 // A system message's content of any bytes, rewritten as its row shows it: every link is a non-empty
 // text found in the rewritten text, a message without a post tag links no post and none a member
 // without one, and the row lays the text out with its links.
-#include "messaging/KRVSysMsgController.h"
-#include "messaging/SysMsgText.h"
+#include "messaging/notices/KRVSysMsgController.h"
+#include "messaging/notices/SysMsgText.h"
 
 #include "FuzzEntry.h"
 #include "FuzzQuiet.h"

@@ -1,7 +1,7 @@
 // A user-status or count reply of any bytes, handled as the poll handles it: the counters keep exactly
 // their five numbers, the red dot answers, and a reply without "ret" posts no news.
-#include "messaging/NotifyCenter.h"
 #include "messaging/public/HNPMsgCacher.h"
+#include "messaging/unread/NotifyCenter.h"
 
 #include "FuzzEntry.h"
 #include "FuzzHome.h"

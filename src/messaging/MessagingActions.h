@@ -1,6 +1,6 @@
 #pragma once
 
-#include "messaging/ConversationRow.h"
+#include "messaging/conversations/ConversationRow.h"
 
 #include "core/net/ActionRequest.h"
 

@@ -1,5 +1,5 @@
-#include "messaging/VLPushTool.h"
-#include "messaging/asyncSocketSingleton.h"
+#include "messaging/socket/VLPushTool.h"
+#include "messaging/socket/asyncSocketSingleton.h"
 
 #include "core/store/SQLDataBase.h"
 #include "kits/LocalNotifications.h"

@@ -1,9 +1,9 @@
-#include "messaging/public/HNPMsgCacher.h"
 #include "base/JsonValue.h"
 #include "base/NotificationCenter.h"
 #include "core/store/SQLDataBase.h"
-#include "messaging/NotifyCenter.h"
+#include "messaging/public/HNPMsgCacher.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
+#include "messaging/unread/NotifyCenter.h"
 #include "support/VelmoraTest.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "messaging/public/Info.h"
 
 #include "Info.pb.h"
-#include "messaging/InfoWire.h"
+#include "messaging/socket/InfoWire.h"
 
 #include <gtest/gtest.h>
 

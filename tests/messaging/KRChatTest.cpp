@@ -1,5 +1,5 @@
-#include "messaging/KRChat.h"
-#include "messaging/MyMsgLeftCell.h"
+#include "messaging/conversations/KRChat.h"
+#include "messaging/conversations/MyMsgLeftCell.h"
 
 #include "richtext/core/KRCoreTextRegularMatch.h"
 #include "support/VelmoraTest.h"

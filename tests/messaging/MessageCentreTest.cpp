@@ -1,5 +1,5 @@
-#include "messaging/TRMSenseNewsCell.h"
-#include "messaging/TRMSenseNewsViewController.h"
+#include "messaging/unread/TRMSenseNewsCell.h"
+#include "messaging/unread/TRMSenseNewsViewController.h"
 
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"

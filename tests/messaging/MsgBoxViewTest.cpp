@@ -1,4 +1,4 @@
-#include "messaging/MsgBoxView.h"
+#include "messaging/conversations/MsgBoxView.h"
 
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"

@@ -5,7 +5,7 @@
 #include "base/Bundle.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
-#include "messaging/MsgSendViewController.h"
+#include "messaging/conversations/MsgSendViewController.h"
 #include "messaging/public/MessagingScreens.h"
 #include "ui/AlertView.h"
 #include "ui/Window.h"

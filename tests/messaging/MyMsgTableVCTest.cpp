@@ -1,6 +1,6 @@
-#include "messaging/MyMsgTableVC.h"
-#include "messaging/NotifyCenter.h"
-#include "messaging/TRMSenseNewsCell.h"
+#include "messaging/conversations/MyMsgTableVC.h"
+#include "messaging/unread/NotifyCenter.h"
+#include "messaging/unread/TRMSenseNewsCell.h"
 
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"

@@ -1,5 +1,5 @@
-#include "messaging/MyMsgViewController.h"
-#include "messaging/NotifyCenter.h"
+#include "messaging/conversations/MyMsgViewController.h"
+#include "messaging/unread/NotifyCenter.h"
 
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"

@@ -1,6 +1,6 @@
-#include "messaging/KRVMsgCommomController.h"
-#include "messaging/MyMsgBoxTableViewController.h"
-#include "messaging/NoticeLinks.h"
+#include "messaging/notices/KRVMsgCommomController.h"
+#include "messaging/notices/MyMsgBoxTableViewController.h"
+#include "messaging/notices/NoticeLinks.h"
 
 #include "SystemListTest.h"
 

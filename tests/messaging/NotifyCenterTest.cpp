@@ -1,6 +1,6 @@
-#include "messaging/NotifyCenter.h"
 #include "messaging/public/HNPMsgCacher.h"
 #include "messaging/public/UserNewsPoll.h"
+#include "messaging/unread/NotifyCenter.h"
 
 #include "core/store/SQLDataBase.h"
 #include "support/ServiceTest.h"

@@ -1,5 +1,5 @@
-#include "messaging/KRVSysMsgController.h"
-#include "messaging/SysMsgText.h"
+#include "messaging/notices/KRVSysMsgController.h"
+#include "messaging/notices/SysMsgText.h"
 
 #include "SystemListTest.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 // The chat socket's messages: immutable messages with mutable builders over the generated protobuf
-// classes (src/messaging/Info.proto). Presence, defaults, unknown fields and writing are the
+// classes (src/messaging/socket/Info.proto). Presence, defaults, unknown fields and writing are the
 // runtime's; reading is our own, because the server's peers accept input the runtime refuses (an
 // end-group tag or a wire type above 5 ends a message quietly: the keep-alive text parses as an
 // empty Group).

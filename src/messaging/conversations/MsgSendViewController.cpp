@@ -1,0 +1,114 @@
+#include "messaging/conversations/MsgSendViewController.h"
+#include "messaging/MessagingActions.h"
+
+#include "base/JsonValue.h"
+#include "core/app/KRAppSetting.h"
+#include "core/net/ApiUrl.h"
+#include "core/net/NetRequest.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
+#include "core/util/Wording.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Screen.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+
+void MsgSendViewController::viewDidLoad()
+{
+    const std::weak_ptr<MsgSendViewController> weak
+        = std::static_pointer_cast<MsgSendViewController>(sharedController());
+    navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(
+        QLLocalizable::localizedString("取消"), [weak](ui::BarButtonItem&) {
+            if (auto page = weak.lock())
+                page->cancel();
+        }));
+    navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(
+        QLLocalizable::localizedString("发送"), [weak](ui::BarButtonItem&) {
+            if (auto page = weak.lock())
+                page->send();
+        }));
+    const double W = ui::Screen::main().size().width;
+    view()->setBackgroundColor(ui::Color::rgb(255, 255, 255));
+    textView_ = std::make_shared<ui::TextView>(ui::Rect{10, 74, W - 20, 200});
+    textView_->setFont(gfx::Font::systemFont(16));
+    view()->addSubview(textView_);
+    showRecipient();
+}
+
+void MsgSendViewController::showRecipient()
+{
+    navigationItem().setTitle(joinedWords(QLLocalizable::localizedString("私信"), name));
+    if (textView_)
+        textView_->setText(msg);
+}
+
+void MsgSendViewController::close()
+{
+    view()->endEditing(true);
+    if (auto navigation = navigationController())
+        navigation->dismissViewController(true);
+    else
+        dismissViewController(true);
+}
+
+void MsgSendViewController::viewDidAppear(bool animated)
+{
+    ui::ViewController::viewDidAppear(animated);
+    if (!BrintUtil::isLogined())
+        ScreenRouter::shared().open(
+            routes::kLogin, base::Json::object(), sharedController(), ScreenRouter::How::Present);
+}
+
+void MsgSendViewController::cancel()
+{
+    close();
+}
+
+void MsgSendViewController::send()
+{
+    // One request at a time: a second tap while it runs sends nothing.
+    if (sending_)
+        return;
+    const std::string text = textView_->text();
+    setSending(true);
+    ActionRequest::send(requestScope(), messagingactions::SendMessage{BrintUtil::getUdidStr(), uid, text},
+        [this, text](const ActionResult<std::string>& result) {
+            setSending(false);
+            if (!result.isDone()) {
+                BrintUtil::showMsg(QLLocalizable::localizedString("原因") + ":" + failureText(result), "发送私信失败");
+                return;
+            }
+            if (auto answerer = delegate.lock())
+                answerer->sendMsgSuccess(result.data(), text);
+            close();
+        });
+}
+
+void MsgSendViewController::setSending(bool sending)
+{
+    sending_ = sending;
+    if (auto item = navigationItem().rightBarButtonItem()) {
+        item->enabled = !sending;
+        // Set again so the bar redraws the button.
+        navigationItem().setRightBarButtonItem(item);
+    }
+}
+
+MsgSendRootViewController::MsgSendRootViewController()
+    : ui::NavigationController(std::make_shared<MsgSendViewController>())
+{
+}
+
+void MsgSendRootViewController::viewDidLoad()
+{
+    ui::NavigationController::viewDidLoad();
+    if (viewControllers().empty())
+        return;
+    if (auto first = std::dynamic_pointer_cast<MsgSendViewController>(viewControllers().front())) {
+        first->uid = uid;
+        first->name = name;
+        first->msg = msg;
+        // The page may have loaded before its frame did.
+        first->showRecipient();
+    }
+}

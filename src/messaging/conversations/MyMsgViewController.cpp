@@ -1,0 +1,328 @@
+#include "messaging/conversations/MyMsgViewController.h"
+
+#include "messaging/unread/NotifyCenter.h"
+
+#include "uikit/pictures/LookPictureVC.h"
+#include "uikit/screens/FirstScreen.h"
+#include "uikit/screens/HNPTopWindowViewController.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+
+#include "base/JsonValue.h"
+#include "base/RunLoop.h"
+#include "core/net/ApiUrl.h"
+#include "core/net/NetRequest.h"
+#include "core/store/SQLDataBase.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
+#include "core/util/TimeUtil.h"
+#include "core/util/Wording.h"
+#include "ui/AlertView.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Keyboard.h"
+#include "ui/Screen.h"
+#include "ui/TextView.h"
+
+#include <algorithm>
+
+class MyMsgViewController::InputDelegate : public ui::TextViewDelegate {
+public:
+    explicit InputDelegate(MyMsgViewController& screen)
+        : screen_(screen)
+    {
+    }
+    bool shouldChangeTextInRange(ui::TextView&, base::Utf16Range, const std::string& replacement) override
+    {
+        return screen_.shouldChangeInput(replacement);
+    }
+    void textViewDidChange(ui::TextView&) override
+    {
+        if (screen_.boxView_)
+            screen_.boxView_->textViewDidChange();
+    }
+    void textViewDidBeginEditing(ui::TextView&) override
+    {
+        if (auto& box = screen_.boxView_) {
+            box->addBtn()->setSelected(false);
+            box->faceBtn()->setSelected(false);
+            box->voiceBtn()->setSelected(false);
+        }
+    }
+
+private:
+    MyMsgViewController& screen_;
+};
+
+MyMsgViewController::~MyMsgViewController() = default;
+
+void MyMsgViewController::viewDidLoad()
+{
+    KRViewController::viewDidLoad();
+    if (title().empty())
+        setTitle(joinedWords(QLLocalizable::localizedString("私信"), to_name_));
+    tvx_udid_ = BrintUtil::getUdidStr();
+    navigationItem().setBackBarButtonItem(
+        std::make_shared<ui::BarButtonItem>("", ui::BarButtonItem::Action()));
+    auto self = std::static_pointer_cast<MyMsgViewController>(sharedController());
+    const ui::Rect bounds = view()->bounds();
+
+    tableView_ = std::make_shared<ui::TableView>(bounds, ui::TableViewStyle::Plain);
+    tableView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    tableView_->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    tableView_->setBackgroundColor(ui::Color::rgb(230, 230, 230));
+    tableView_->setContentInset({0, 0, 49, 0});
+    tableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
+    tableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+    tableView_->registerClass<MyMsgLeftCell>(MyMsgLeftCell::kReuseIdentifier);
+    tableView_->registerClass<MyMsgRightCell>(MyMsgRightCell::kReuseIdentifier);
+    view()->addSubview(tableView_);
+
+    header_ = kits::RefreshHeader::headerWithRefreshingBlock([this] { loadPage(); });
+    kits::setRefreshHeader(*tableView_, header_);
+    header_->beginRefreshing();
+
+    if (!boxView_) {
+        boxView_ = std::make_shared<MsgBoxView>(
+            ui::Rect{0, bounds.height() - kBoxHeight, bounds.width(), kBoxHeight});
+        boxView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleTopMargin);
+        boxView_->setBackgroundColor(ui::Color::rgb(241, 241, 241));
+        boxView_->delegate = self;
+        boxView_->msgDelegate = std::static_pointer_cast<MsgBoxViewDelegate>(self);
+        boxView_->toUid = to_uid_;
+        inputDelegate_ = std::make_shared<InputDelegate>(*this);
+        boxView_->inputTV()->setDelegate(inputDelegate_);
+        view()->addSubview(boxView_);
+    }
+    view()->bringSubviewToFront(boxView_);
+
+    auto& centre = base::NotificationCenter::defaultCenter();
+    newsToken_ = centre.addObserver(
+        NotifyCenter::userNotifyKey(), [this](const base::Notification& n) { requestMessage(n); });
+    showToken_ = centre.addObserver(
+        ui::Keyboard::kWillShow, [this](const base::Notification& n) { keyboardWillShow(n); });
+    hideToken_ = centre.addObserver(
+        ui::Keyboard::kWillHide, [this](const base::Notification& n) { keyWillChange(n); });
+
+    if (!BrintUtil::isLogined())
+        ScreenRouter::shared().open(routes::kLogin, base::Json::object(), self, ScreenRouter::How::Present);
+}
+
+void MyMsgViewController::viewWillAppear(bool animated)
+{
+    KRViewController::viewWillAppear(animated);
+    HNPTopWindowViewController::sharedInstance()->setStatusBarHidden(false);
+}
+
+void MyMsgViewController::back()
+{
+    FirstScreen::leave(*this);
+}
+
+void MyMsgViewController::loadPage()
+{
+    if (isLoading_)
+        return;
+    isLoading_ = true;
+    const bool restart = std::exchange(isRestart_, false);
+    const size_t begin = restart ? 0 : dataList_.size();
+    const base::Json parameters = {{"uid", tvx_udid_}, {"to_uid", to_uid_}, {"begin", std::to_string(begin)},
+        {"plen", std::to_string(kPageLength)}};
+    requestScope().add(NetRequest().urlStr(ApiUrl::getMsgsUrlStr(), parameters,
+        [this, restart](const base::Json& reply) { handlePageReply(reply, restart); }));
+}
+
+void MyMsgViewController::handlePageReply(const base::Json& reply, bool restart)
+{
+    isLoading_ = false;
+    ChatPage page = ChatPage::read(reply);
+    if (!page.answered) {
+        // A restart that failed is still due.
+        isRestart_ = isRestart_ || restart;
+        if (header_)
+            header_->endRefreshing();
+        return;
+    }
+    if (restart)
+        dataList_.clear();
+    double added = 0;
+    for (const auto& chat : page.chats)
+        added += chat->rowHeight();
+    const bool older = !restart && !dataList_.empty();
+    dataList_.insert(dataList_.begin(), page.chats.begin(), page.chats.end());
+    if (tableView_) {
+        const ui::Point offset = tableView_->contentOffset();
+        tableView_->reloadData();
+        // An older page grows the conversation upwards: what was on screen stays there.
+        if (older && added > 0)
+            tableView_->setContentOffset({offset.x, offset.y + added});
+    }
+    firstLogin_ = true;
+    // The newest page shows its newest message, whatever the service says of older ones.
+    if (!older || (dataList_.size() < 11 && page.notHave == 0))
+        base::RunLoop::main().post(requestScope().guard([this] { gotoBottom(); }));
+    if (header_)
+        header_->endRefreshing();
+    // News that came while an older page was on its way.
+    if (isRestart_)
+        loadPage();
+}
+
+void MyMsgViewController::gotoBottom()
+{
+    if (!tableView_ || dataList_.empty())
+        return;
+    tableView_->reloadData();
+    // A conversation that grew past the keyboard while it showed goes up now, as it would have had
+    // it been that tall when the keyboard came.
+    if (keyboardBeside_ > 0 && outgrows(keyboardBeside_)) {
+        tableView_->setTransform(gfx::AffineTransform::translation(0, -keyboardBeside_));
+        keyboardBeside_ = 0;
+    }
+    tableView_->scrollToRow(
+        {0, static_cast<long>(dataList_.size()) - 1}, ui::TableViewScrollPosition::Bottom, false);
+}
+
+void MyMsgViewController::requestMessage(const base::Notification& notification)
+{
+    if (!notification.userInfo.is_object() || base::longLongValue(notification.userInfo, "umsg_new") < 1)
+        return;
+    isRestart_ = true;
+    loadPage();
+}
+
+void MyMsgViewController::sendMsgSuccess(const std::string& msgId, const std::string& msg)
+{
+    if (dataList_.empty()) {
+        isRestart_ = true;
+        loadPage();
+        return;
+    }
+    std::string text = msg;
+    if (boxView_ && boxView_->xkind == "audio") {
+        text += KRChat::voiceTag(boxView_->xid, boxView_->xlen);
+        boxView_->xkind.clear();
+        boxView_->xid.clear();
+        boxView_->xlen.clear();
+    }
+    const auto session = SQLDataBase::session();
+    dataList_.push_back(KRChat::prepared(KRChat::sentRecord(tvx_udid_, text, msgId,
+        session ? base::longLongValue(*session, "img_id") : 0, TimeUtil::getCurrentTimestamp())));
+    gotoBottom();
+}
+
+void MyMsgViewController::myMsgCellClickImage(const base::Json& info)
+{
+    std::vector<std::string> addresses;
+    if (const base::Json* list = base::find(info, "imgUrlStrs"); list && list->is_array())
+        for (const base::Json& address : *list)
+            if (address.is_string())
+                addresses.push_back(address.get<std::string>());
+    auto viewer = std::make_shared<LookPictureVC>(std::move(addresses), base::intValue(info, "index"));
+    viewer->hidesBottomBarWhenPushed = true;
+    presentViewController(viewer, true);
+}
+
+bool MyMsgViewController::shouldChangeInput(const std::string& replacement)
+{
+    if (replacement != "\n")
+        return true;
+    if (!boxView_ || boxView_->inputTV()->text().empty()) {
+        ui::AlertView::make(
+            "", QLLocalizable::localizedString("输入内容为空!"), {}, QLLocalizable::localizedString("确定"))
+            ->show();
+        return false;
+    }
+    // The text stays until the message went through; the box clears it then.
+    boxView_->sendMessage();
+    return false;
+}
+
+long MyMsgViewController::numberOfRowsInSection(ui::TableView&, long)
+{
+    return static_cast<long>(dataList_.size());
+}
+
+double MyMsgViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= dataList_.size())
+        return 0;
+    return dataList_[static_cast<size_t>(indexPath.row)]->rowHeight();
+}
+
+std::shared_ptr<ui::TableViewCell> MyMsgViewController::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= dataList_.size())
+        return std::make_shared<ui::TableViewCell>();
+    const auto& chat = dataList_[static_cast<size_t>(indexPath.row)];
+    const bool own = chat->uid == base::longLongValue(base::Json(tvx_udid_));
+    auto cell = std::dynamic_pointer_cast<MyMsgLeftCell>(tableView.dequeueReusableCell(
+        own ? MyMsgRightCell::kReuseIdentifier : MyMsgLeftCell::kReuseIdentifier));
+    if (!cell)
+        return std::make_shared<ui::TableViewCell>();
+    cell->gestureDelegate = std::static_pointer_cast<MyMsgLeftCellDelegate>(
+        std::static_pointer_cast<MyMsgViewController>(sharedController()));
+    cell->setChat(chat);
+    cell->updateUI();
+    cell->setBackgroundColor(ui::Color::clear());
+    cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
+    auto head = cell->headButton();
+    head->setTag(static_cast<int>(chat->uid));
+    head->removeAllTargets();
+    const int64_t uid = chat->uid;
+    head->addTarget(ui::TouchUpInside, [this, uid](ui::Control&) { openPersonalPage(uid); });
+    return cell;
+}
+
+void MyMsgViewController::openPersonalPage(int64_t uid)
+{
+    auto opened = ScreenRouter::shared().open(routes::kPersonalPage,
+        base::Json{{"user_id", std::to_string(uid)}}, sharedController(), ScreenRouter::How::Push);
+    if (opened.screen) {
+        opened.screen->setTitle(QLLocalizable::localizedString("个人主页"));
+        opened.screen->hidesBottomBarWhenPushed = true;
+    }
+}
+
+void MyMsgViewController::scrollViewWillBeginDragging(ui::ScrollView&)
+{
+    if (boxView_)
+        boxView_->inputTV()->resignFirstResponder();
+}
+
+void MyMsgViewController::keyboardWillShow(const base::Notification& notification)
+{
+    if (!tableView_)
+        return;
+    const double keyboard
+        = ui::Keyboard::frameFromUserInfo(notification.userInfo, ui::Keyboard::kFrameBeginKey).height();
+    if (outgrows(keyboard)) {
+        keyboardBeside_ = 0;
+        keyWillChange(notification);
+    } else {
+        keyboardBeside_ = keyboard;
+    }
+}
+
+bool MyMsgViewController::outgrows(double keyboard) const
+{
+    const double room = ui::Screen::main().size().height - 64 - keyboard - kBoxHeight;
+    return tableView_ && tableView_->contentSize().height > room;
+}
+
+void MyMsgViewController::keyWillChange(const base::Notification& notification)
+{
+    if (!tableView_)
+        return;
+    const ui::Rect end = ui::Keyboard::frameFromUserInfo(notification.userInfo, ui::Keyboard::kFrameEndKey);
+    const double duration = base::doubleValue(notification.userInfo, ui::Keyboard::kDurationKey);
+    // By the keyboard's top against the screen's bottom, where the table ends at rest.
+    const double lift = std::min(0.0, end.minY() - ui::Screen::main().size().height);
+    if (lift == 0)
+        keyboardBeside_ = 0;
+    const std::weak_ptr<ui::View> table = tableView_;
+    ui::View::animate(duration, [table, lift] {
+        if (auto shown = table.lock())
+            shown->setTransform(gfx::AffineTransform::translation(0, lift));
+    });
+}
