@@ -2,7 +2,7 @@
 // goes through the capture session as the scanner runs it (the file read and decoded, the scanner's
 // rectangle of interest taken in grey, the code read and handed to the main loop, no read delay) to
 // the codes handler. The anchor is zbar_scan_image on the same grey pixels of the same region.
-#include "discover/ScanViewController.h"
+#include "discover/scan/ScanViewController.h"
 
 #include "kits/Camera.h"
 #include "kits/CodeCaptureSession.h"

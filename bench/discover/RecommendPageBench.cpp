@@ -3,7 +3,7 @@
 // a store of 1,000 ids) to post rows with their post-bar heights, the text measures cached as on a
 // reload. The anchor parses the same bytes and makes the same 15 lookups on a raw prepared sqlite3
 // statement of the same file.
-#include "discover/HNPHotViewController.h"
+#include "discover/recommend/HNPHotViewController.h"
 #include "posts/public/HNPTiebaPostCell.h"
 
 #include "core/store/PostLockedSQL.h"

@@ -1,7 +1,7 @@
 // The activity list's reply of any JSON through its own handling into posts, with the cards' heights,
 // tags (at most four UTF-16 units, never half a character) and time texts.
-#include "discover/HotActivityPindaoTableCell3.h"
-#include "discover/HotActivityPindaoTableVC2.h"
+#include "discover/entries/HotActivityPindaoTableCell3.h"
+#include "discover/entries/HotActivityPindaoTableVC2.h"
 
 #include "FuzzHome.h"
 

@@ -1,6 +1,6 @@
 // The recommend tab's carousel: any archive bytes as "lantern.txt" and any reply, into the picture
 // items the strip takes (one per object of "list", every value a text or a flag as the strip reads it).
-#include "discover/HotDotSlideView.h"
+#include "discover/recommend/HotDotSlideView.h"
 
 #include "FuzzHome.h"
 

@@ -1,6 +1,6 @@
 // The discover tab's entry list of any JSON: the entries of a good reply (with and without the
 // post-trading filter), their models and the two-to-a-section arithmetic.
-#include "discover/HNPFindViewController.h"
+#include "discover/entries/HNPFindViewController.h"
 
 #include "FuzzHome.h"
 

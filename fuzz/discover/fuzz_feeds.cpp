@@ -1,6 +1,6 @@
 // Feed messages of any bytes: one clip picture per complete voice tag ("[yy:" and a "]" after it), in
 // order, the rest kept as text; and the cursors of any records held.
-#include "discover/FeedPaging.h"
+#include "discover/feeds/FeedPaging.h"
 
 #include "audio/public/HNPDynamicVoiceView.h"
 

@@ -1,6 +1,6 @@
 // The recommend tab's reply of any JSON through its own handling (a first page and a next page) into
 // list posts with their post-bar heights; only rows that name a post.
-#include "discover/HNPHotViewController.h"
+#include "discover/recommend/HNPHotViewController.h"
 #include "posts/public/HNPTiebaPostCell.h"
 
 #include "FuzzHome.h"

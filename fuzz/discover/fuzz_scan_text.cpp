@@ -1,6 +1,6 @@
 // Any text as a scanned code's result: only an http(s) address opens a page; anything else is shown
 // in an alert and loads nothing.
-#include "discover/ScanViewController.h"
+#include "discover/scan/ScanViewController.h"
 
 #include "FuzzEntry.h"
 #include "FuzzHome.h"

@@ -1,9 +1,9 @@
 // Any bytes as the search's replies: the search page and the more-topics page take them as they come,
 // every section has rows, every row a finite height, fills and lays out, and every highlight lies in
 // its title.
-#include "discover/HNPSearchViewController.h"
-#include "discover/TRMMoreTopicsViewController.h"
 #include "discover/public/TRMSearchTopicCell.h"
+#include "discover/search/HNPSearchViewController.h"
+#include "discover/search/TRMMoreTopicsViewController.h"
 
 #include "FuzzEntry.h"
 #include "FuzzHome.h"

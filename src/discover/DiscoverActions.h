@@ -1,6 +1,6 @@
 #pragma once
 
-#include "discover/HNPFindCellModel.h"
+#include "discover/entries/HNPFindCellModel.h"
 #include "discover/public/TRMSearchTopicModel.h"
 #include "models/TRMSearchChannelModel.h"
 

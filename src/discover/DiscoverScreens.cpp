@@ -1,9 +1,9 @@
 #include "discover/public/DiscoverScreens.h"
 
-#include "discover/HNPDynamicViewController.h"
-#include "discover/HNPSearchViewController.h"
-#include "discover/KRVMyFeedTableVC.h"
-#include "discover/ScanViewController.h"
+#include "discover/feeds/HNPDynamicViewController.h"
+#include "discover/feeds/KRVMyFeedTableVC.h"
+#include "discover/scan/ScanViewController.h"
+#include "discover/search/HNPSearchViewController.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 #include "web/routes/DiscoverRoutes.h"

@@ -6,7 +6,7 @@
 #include "core/location/XNLocationManager.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
-#include "discover/HotNavigationController.h"
+#include "discover/navigation/HotNavigationController.h"
 #include "discover/public/FirstLoadTasks.h"
 #include "me/AboutViewController.h"
 #include "me/MyTableViewController.h"

@@ -1,4 +1,4 @@
-#include "discover/HNPHotViewController.h"
+#include "discover/recommend/HNPHotViewController.h"
 
 #include "support/UIDriver.h"
 

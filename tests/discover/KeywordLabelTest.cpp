@@ -1,7 +1,7 @@
-#include "discover/HNPSearchViewController.h"
 #include "discover/public/TRMKeywordLabel.h"
 #include "discover/public/TRMSearchFooterCell.h"
 #include "discover/public/TRMSearchHeaderView.h"
+#include "discover/search/HNPSearchViewController.h"
 #include "models/TRMSearchChannelModel.h"
 
 #include "support/UIDriver.h"

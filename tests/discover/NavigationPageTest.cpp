@@ -1,9 +1,9 @@
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
-#include "discover/HotNavigationController.h"
-#include "discover/KRVSlideSegmentController.h"
-#include "discover/ManagerHotDotPindaoView.h"
+#include "discover/navigation/HotNavigationController.h"
+#include "discover/navigation/KRVSlideSegmentController.h"
+#include "discover/navigation/ManagerHotDotPindaoView.h"
 #include "discover/public/DiscoverScreens.h"
 #include "me/public/userStatusPhoto.h"
 

@@ -3,10 +3,10 @@
 
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/MusicManager.h"
-#include "discover/HNPHotViewController.h"
-#include "discover/HNPSearchViewController.h"
-#include "discover/HotDotSlideView.h"
 #include "discover/public/FirstLoadTasks.h"
+#include "discover/recommend/HNPHotViewController.h"
+#include "discover/recommend/HotDotSlideView.h"
+#include "discover/search/HNPSearchViewController.h"
 #include "models/PindaoCacher.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"

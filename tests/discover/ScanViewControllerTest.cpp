@@ -1,4 +1,4 @@
-#include "discover/ScanViewController.h"
+#include "discover/scan/ScanViewController.h"
 
 #include "support/QRPicture.h"
 #include "support/UIDriver.h"

@@ -1,11 +1,11 @@
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
-#include "discover/HNPSearchViewController.h"
-#include "discover/TRMMoreTopicsViewController.h"
 #include "discover/public/DiscoverScreens.h"
 #include "discover/public/TRMSearchFooterCell.h"
 #include "discover/public/TRMSearchTopicCell.h"
+#include "discover/search/HNPSearchViewController.h"
+#include "discover/search/TRMMoreTopicsViewController.h"
 
 #include "core/util/QLLocalizable.h"
 

@@ -1,4 +1,4 @@
-#include "discover/HNPFindCellModel.h"
+#include "discover/entries/HNPFindCellModel.h"
 
 #include "models/MapperValues.h"
 

@@ -1,4 +1,4 @@
-#include "discover/HNPFindTableViewCell.h"
+#include "discover/entries/HNPFindTableViewCell.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/util/QLLocalizable.h"

@@ -1,4 +1,4 @@
-#include "discover/SearchField.h"
+#include "discover/search/SearchField.h"
 
 #include "gfx/Font.h"
 #include "gfx/Image.h"

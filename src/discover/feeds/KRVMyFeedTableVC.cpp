@@ -1,6 +1,6 @@
-#include "discover/KRVMyFeedTableVC.h"
+#include "discover/feeds/KRVMyFeedTableVC.h"
 
-#include "discover/FeedPaging.h"
+#include "discover/feeds/FeedPaging.h"
 #include "me/public/MyFeedsCell.h"
 #include "models/HNPDynamicCellModel.h"
 #include "richtext/core/PVPortalParser.h"

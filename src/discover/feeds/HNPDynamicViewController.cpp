@@ -1,7 +1,7 @@
-#include "discover/HNPDynamicViewController.h"
+#include "discover/feeds/HNPDynamicViewController.h"
 
-#include "discover/FeedPaging.h"
-#include "discover/HNPDynamicCell.h"
+#include "discover/feeds/FeedPaging.h"
+#include "discover/feeds/HNPDynamicCell.h"
 #include "richtext/core/PVPortalParser.h"
 #include "web/routes/KRPostJumpTool.h"
 

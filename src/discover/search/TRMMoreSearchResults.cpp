@@ -1,8 +1,8 @@
 #include "discover/public/TRMMoreSearchResults.h"
 
-#include "discover/SearchField.h"
 #include "discover/public/TRMSearchFooterCell.h"
 #include "discover/public/TRMSearchHeaderView.h"
+#include "discover/search/SearchField.h"
 
 #include "core/util/QLLocalizable.h"
 

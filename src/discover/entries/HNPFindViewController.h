@@ -1,7 +1,7 @@
 #pragma once
 
 #include "discover/DiscoverActions.h"
-#include "discover/HNPFindCellModel.h"
+#include "discover/entries/HNPFindCellModel.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
 #include "uikit/controls/PostManagerView.h"
 #include "uikit/feedback/NoNetPlaceHoderView.h"

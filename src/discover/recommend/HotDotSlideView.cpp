@@ -1,4 +1,4 @@
-#include "discover/HotDotSlideView.h"
+#include "discover/recommend/HotDotSlideView.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"

@@ -1,25 +1,22 @@
 #pragma once
 
-#include "discover/FeedPaging.h"
+#include "discover/feeds/FeedPaging.h"
 #include "uikit/refresh/PagedRows.h"
 
 #include "base/Json.h"
 #include "ui/TableViewController.h"
 
 #include <memory>
-#include <string>
+#include <vector>
 
-// One feed, "me", "friend" or "all", in compact rows, 20 a page from the newest; a tap opens the post
-// the record names. Nothing is cached; a kind it does not know asks nothing.
-class KRVMyFeedTableVC : public ui::TableViewController, public PagedRows<feeds::Record> {
+// The member's own feed: rows with the message, its faces and clip pictures, 20 a page from the
+// newest; a tap opens the post the record names. Nothing is cached.
+class HNPDynamicViewController : public ui::TableViewController, public PagedRows<feeds::Record> {
 public:
-    explicit KRVMyFeedTableVC(ui::TableViewStyle style = ui::TableViewStyle::Plain)
+    explicit HNPDynamicViewController(ui::TableViewStyle style = ui::TableViewStyle::Plain)
         : ui::TableViewController(style)
     {
     }
-
-    const std::string& anyFeedStr() const { return anyFeedStr_; }
-    void setAnyFeedStr(std::string value) { anyFeedStr_ = std::move(value); }
 
     void viewDidLoad() override;
     long numberOfRowsInSection(ui::TableView& tableView, long section) override;
@@ -30,6 +27,4 @@ public:
 
 private:
     Paging paging() override;
-
-    std::string anyFeedStr_;
 };

@@ -1,4 +1,4 @@
-#include "discover/ManagerHotDotPindaoView.h"
+#include "discover/navigation/ManagerHotDotPindaoView.h"
 
 #include "core/util/QLLocalizable.h"
 

@@ -1,6 +1,6 @@
-#include "discover/HotActivityPindaoTableVC2.h"
+#include "discover/entries/HotActivityPindaoTableVC2.h"
 
-#include "discover/HotActivityPindaoTableCell3.h"
+#include "discover/entries/HotActivityPindaoTableCell3.h"
 #include "models/PostActions.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/ScreenRouter.h"

@@ -1,7 +1,7 @@
-#include "discover/HNPFindViewController.h"
+#include "discover/entries/HNPFindViewController.h"
 
-#include "discover/HNPFindTableViewCell.h"
-#include "discover/HotActivityPindaoTableVC2.h"
+#include "discover/entries/HNPFindTableViewCell.h"
+#include "discover/entries/HotActivityPindaoTableVC2.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/KRHtmlToApp.h"
 #include "web/Routes.h"

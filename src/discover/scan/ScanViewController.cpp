@@ -1,4 +1,4 @@
-#include "discover/ScanViewController.h"
+#include "discover/scan/ScanViewController.h"
 
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/BoxView.h"

@@ -1,4 +1,4 @@
-#include "discover/TRMMoreTopicsViewController.h"
+#include "discover/search/TRMMoreTopicsViewController.h"
 
 #include "discover/public/TRMKeywordLabel.h"
 #include "discover/public/TRMSearchTopicCell.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "discover/HotActivityPindaoTableCell3.h"
+#include "discover/entries/HotActivityPindaoTableCell3.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
 #include "models/Post.h"
-#include "posts/public/ReplyManagerView.h"
 #include "posts/public/PagedPostRows.h"
+#include "posts/public/ReplyManagerView.h"
 #include "posts/public/ReportPost.h"
 #include "uikit/screens/KRTableViewController.h"
 

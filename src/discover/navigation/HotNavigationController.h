@@ -2,7 +2,7 @@
 
 #include "channeladmin/public/NaviPindao.h"
 #include "discover/DiscoverActions.h"
-#include "discover/KRVSlideSegmentController.h"
+#include "discover/navigation/KRVSlideSegmentController.h"
 #include "uikit/screens/ScanViewControllerDelegate.h"
 
 #include "ui/NavigationController.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "audio/public/MusicPlayingIcon.h"
-#include "discover/HotDotSlideView.h"
+#include "discover/recommend/HotDotSlideView.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
 #include "models/Post.h"
 #include "posts/public/HNPTiebaPostCell.h"

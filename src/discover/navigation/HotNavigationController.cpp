@@ -1,10 +1,10 @@
-#include "discover/HotNavigationController.h"
+#include "discover/navigation/HotNavigationController.h"
 
 #include "me/public/userStatusPhoto.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/util/QLLocalizable.h"
-#include "discover/ScanViewController.h"
+#include "discover/scan/ScanViewController.h"
 #include "uikit/screens/KRViewController.h"
 #include "uikit/screens/PXSlideSegmentController.h"
 #include "uikit/screens/ScreenRouter.h"

@@ -1,12 +1,12 @@
-#include "discover/HNPSearchViewController.h"
+#include "discover/search/HNPSearchViewController.h"
 
-#include "discover/SearchField.h"
-#include "discover/TRMMoreTopicsViewController.h"
 #include "discover/public/TRMKeywordLabel.h"
 #include "discover/public/TRMSearchChannelCell.h"
 #include "discover/public/TRMSearchFooterCell.h"
 #include "discover/public/TRMSearchHeaderView.h"
 #include "discover/public/TRMSearchTopicCell.h"
+#include "discover/search/SearchField.h"
+#include "discover/search/TRMMoreTopicsViewController.h"
 
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/ScreenRouter.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "channeladmin/public/NaviPindao.h"
-#include "discover/ManagerHotDotPindaoView.h"
+#include "discover/navigation/ManagerHotDotPindaoView.h"
 #include "uikit/controls/NaviButton.h"
 
 #include "ui/Button.h"

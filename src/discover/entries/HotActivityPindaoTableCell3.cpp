@@ -1,4 +1,4 @@
-#include "discover/HotActivityPindaoTableCell3.h"
+#include "discover/entries/HotActivityPindaoTableCell3.h"
 
 #include "posts/public/PostCellMetrics.h"
 

@@ -1,6 +1,6 @@
-#include "discover/KRVSlideSegmentController.h"
+#include "discover/navigation/KRVSlideSegmentController.h"
 
-#include "discover/HotActivityPindaoTableVC2.h"
+#include "discover/entries/HotActivityPindaoTableVC2.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/util/QLLocalizable.h"

@@ -1,4 +1,4 @@
-#include "discover/FeedPaging.h"
+#include "discover/feeds/FeedPaging.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/util/BrintUtil.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "discover/HNPFindCellModel.h"
+#include "discover/entries/HNPFindCellModel.h"
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"
