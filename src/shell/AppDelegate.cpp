@@ -7,7 +7,7 @@
 #include "web/KRVUIWebViewController.h"
 #include "web/Routes.h"
 
-#include "account/NewLoginContoller.h"
+#include "account/login/NewLoginContoller.h"
 #include "account/public/AccountScreens.h"
 #include "audio/BackgroundPlayTool.h"
 #include "audio/public/AudioScreens.h"

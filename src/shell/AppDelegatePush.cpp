@@ -4,7 +4,7 @@
 #include "shell/HNPTabBarController.h"
 #include "uikit/screens/ScreenRouter.h"
 
-#include "account/NewLoginContoller.h"
+#include "account/login/NewLoginContoller.h"
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"

@@ -4,7 +4,7 @@
 #include "uikit/screens/HNPNavigationController.h"
 #include "web/KRVUIWebViewController.h"
 
-#include "account/NewLoginContoller.h"
+#include "account/login/NewLoginContoller.h"
 #include "channels/lists/HotPhotoPindaoTableVC.h"
 #include "channels/tabs/HNPChannelViewController.h"
 #include "core/app/ChannelKind.h"

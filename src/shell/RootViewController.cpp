@@ -16,7 +16,7 @@
 #include "web/KRSuperPVTabVC.h"
 #include "web/KRVUIWebViewController.h"
 
-#include "account/NewLoginContoller.h"
+#include "account/login/NewLoginContoller.h"
 
 #include "base/JsonValue.h"
 #include "base/Singleton.h"

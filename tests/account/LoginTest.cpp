@@ -1,9 +1,9 @@
 #include "AccountTestSupport.h"
 
 #include "account/AccountFlow.h"
+#include "account/login/LoginViewCell.h"
+#include "account/login/NewLoginContoller.h"
 #include "account/public/HNPNoLoginView.h"
-#include "account/LoginViewCell.h"
-#include "account/NewLoginContoller.h"
 #include "base/UserDefaults.h"
 #include "core/app/KRAppSetting.h"
 #include "core/crypto/MyMD5.h"

@@ -1,7 +1,7 @@
 #include "AccountTestSupport.h"
 
-#include "account/FindPwdViewController.h"
-#include "account/LoginViewController.h"
+#include "account/login/LoginViewController.h"
+#include "account/password/FindPwdViewController.h"
 #include "account/public/AccountScreens.h"
 #include "core/app/KRAppSetting.h"
 #include "ui/NavigationController.h"

@@ -1,7 +1,7 @@
 #include "AccountTestSupport.h"
 
-#include "account/NewLoginContoller.h"
-#include "account/QuilRegisterController.h"
+#include "account/login/NewLoginContoller.h"
+#include "account/register/QuilRegisterController.h"
 #include "core/app/KRAppSetting.h"
 #include "core/crypto/MyMD5.h"
 #include "kits/Analytics.h"

@@ -1,7 +1,7 @@
 #include "AccountTestSupport.h"
 
-#include "account/KRRetrievePassword.h"
-#include "account/NewLoginContoller.h"
+#include "account/login/NewLoginContoller.h"
+#include "account/password/KRRetrievePassword.h"
 #include "account/public/AccountScreens.h"
 #include "ui/Factories.h"
 #include "ui/NavigationController.h"

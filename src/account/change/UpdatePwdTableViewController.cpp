@@ -1,7 +1,7 @@
-#include "account/UpdatePwdTableViewController.h"
+#include "account/change/UpdatePwdTableViewController.h"
 
 #include "account/AccountFlow.h"
-#include "account/UpdatePwdTableViewCell.h"
+#include "account/change/UpdatePwdTableViewCell.h"
 #include "base/JsonValue.h"
 #include "core/crypto/MyMD5.h"
 #include "core/net/ApiUrl.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/OlderRegisterPage.h"
+#include "account/register/OlderRegisterPage.h"
 
 // The older registration scene without SMS code: phone, nickname, the password twice. Only the two
 // passwords are checked.

@@ -1,4 +1,4 @@
-#include "account/FindPwdViewController.h"
+#include "account/password/FindPwdViewController.h"
 
 #include "base/Utf16.h"
 #include "core/util/BrintUtil.h"

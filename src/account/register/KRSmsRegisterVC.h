@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/OlderRegisterPage.h"
+#include "account/register/OlderRegisterPage.h"
 
 // The older registration scene with an SMS code: phone, code, nickname and password. The code is
 // asked for only for a phone the community does not know yet.

@@ -1,4 +1,4 @@
-#include "account/CodeBuiltRegisterPage.h"
+#include "account/register/CodeBuiltRegisterPage.h"
 
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"

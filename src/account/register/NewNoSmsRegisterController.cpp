@@ -1,4 +1,4 @@
-#include "account/NewNoSmsRegisterController.h"
+#include "account/register/NewNoSmsRegisterController.h"
 
 void NewNoSmsRegisterController::torRegisterWithVC(
     const std::shared_ptr<ui::ViewController>& controller, bool)

@@ -1,8 +1,8 @@
-#include "account/UpdatePhoneTableViewController.h"
+#include "account/change/UpdatePhoneTableViewController.h"
 
 #include "account/AccountFlow.h"
 #include "account/AccountRequests.h"
-#include "account/UpdatePwdTableViewCell.h"
+#include "account/change/UpdatePwdTableViewCell.h"
 #include "base/JsonValue.h"
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"

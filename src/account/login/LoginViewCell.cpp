@@ -1,4 +1,4 @@
-#include "account/LoginViewCell.h"
+#include "account/login/LoginViewCell.h"
 
 #include "ui/Screen.h"
 

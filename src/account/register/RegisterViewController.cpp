@@ -1,4 +1,4 @@
-#include "account/RegisterViewController.h"
+#include "account/register/RegisterViewController.h"
 
 #include "base/Utf16.h"
 #include "core/util/BrintUtil.h"

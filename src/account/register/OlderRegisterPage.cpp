@@ -1,4 +1,4 @@
-#include "account/OlderRegisterPage.h"
+#include "account/register/OlderRegisterPage.h"
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"

@@ -1,4 +1,4 @@
-#include "account/ModifyViewController.h"
+#include "account/change/ModifyViewController.h"
 
 #include "account/AccountFlow.h"
 #include "base/JsonValue.h"

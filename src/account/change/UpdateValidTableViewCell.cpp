@@ -1,4 +1,4 @@
-#include "account/UpdateValidTableViewCell.h"
+#include "account/change/UpdateValidTableViewCell.h"
 
 #include "core/util/QLLocalizable.h"
 

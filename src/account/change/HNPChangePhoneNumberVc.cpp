@@ -1,4 +1,4 @@
-#include "account/HNPChangePhoneNumberVc.h"
+#include "account/change/HNPChangePhoneNumberVc.h"
 
 #include "account/AccountFlow.h"
 #include "account/AccountRequests.h"

@@ -1,7 +1,7 @@
-#include "account/HNPSelectChangePhoneVc.h"
+#include "account/change/HNPSelectChangePhoneVc.h"
 
 #include "account/AccountFlow.h"
-#include "account/HNPChangePhoneNumberVc.h"
+#include "account/change/HNPChangePhoneNumberVc.h"
 #include "base/JsonValue.h"
 #include "core/app/KRAppSetting.h"
 #include "core/store/SQLDataBase.h"

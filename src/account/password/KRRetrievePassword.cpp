@@ -1,4 +1,4 @@
-#include "account/KRRetrievePassword.h"
+#include "account/password/KRRetrievePassword.h"
 
 #include "account/AccountRequests.h"
 #include "base/JsonValue.h"

@@ -1,4 +1,4 @@
-#include "account/LoginViewController.h"
+#include "account/login/LoginViewController.h"
 
 #include "account/AccountFlow.h"
 #include "core/app/KRAppSetting.h"

@@ -1,4 +1,4 @@
-#include "account/UpdatePwdTableViewCell.h"
+#include "account/change/UpdatePwdTableViewCell.h"
 
 #include "account/AccountFlow.h"
 

@@ -1,4 +1,4 @@
-#include "account/NewRegisterController.h"
+#include "account/register/NewRegisterController.h"
 
 void NewRegisterController::torRegisterWithVC(const std::shared_ptr<ui::ViewController>& controller, bool)
 {

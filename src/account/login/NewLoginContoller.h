@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/LoginViewCell.h"
+#include "account/login/LoginViewCell.h"
 #include "core/net/ActionRequest.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "account/LoginViewCell.h"
-#include "account/OlderRegisterPage.h"
+#include "account/login/LoginViewCell.h"
+#include "account/register/OlderRegisterPage.h"
 
 // The two older registration pages made in code: no bar, a close button and the round icon over
 // rows of the login page's kind, the page sliding up while a field is edited.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "account/AccountFlow.h"
-#include "account/LoginViewCell.h"
+#include "account/login/LoginViewCell.h"
 #include "core/net/ActionRequest.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"

@@ -1,8 +1,8 @@
-#include "account/UpdateNameTableViewController.h"
+#include "account/change/UpdateNameTableViewController.h"
 
 #include "account/AccountFlow.h"
 #include "account/AccountRequests.h"
-#include "account/UpdatePwdTableViewCell.h"
+#include "account/change/UpdatePwdTableViewCell.h"
 #include "base/JsonValue.h"
 #include "base/Utf16.h"
 #include "core/store/SQLDataBase.h"

@@ -1,4 +1,4 @@
-#include "account/KRSmsRegisterVC.h"
+#include "account/register/KRSmsRegisterVC.h"
 
 #include "uikit/controls/ThemedButton.h"
 

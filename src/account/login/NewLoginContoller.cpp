@@ -1,7 +1,7 @@
-#include "account/NewLoginContoller.h"
+#include "account/login/NewLoginContoller.h"
 
 #include "account/AccountFlow.h"
-#include "account/QuilRegisterController.h"
+#include "account/register/QuilRegisterController.h"
 #include "base/JsonValue.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"

@@ -1,6 +1,6 @@
-#include "account/QuilRegisterController.h"
+#include "account/register/QuilRegisterController.h"
 
-#include "account/NewLoginContoller.h"
+#include "account/login/NewLoginContoller.h"
 #include "base/JsonValue.h"
 #include "base/NotificationCenter.h"
 #include "base/Utf16.h"

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "account/CodeBuiltRegisterPage.h"
+#include "account/register/CodeBuiltRegisterPage.h"
 
-// The older code-built registration page without SMS code: phone, nickname and password.
-class NewNoSmsRegisterController : public CodeBuiltRegisterPage {
+// The older code-built registration page with an SMS code: phone (with the code button), code,
+// nickname and password.
+class NewRegisterController : public CodeBuiltRegisterPage {
 public:
-    NewNoSmsRegisterController()
-        : CodeBuiltRegisterPage(false)
+    NewRegisterController()
+        : CodeBuiltRegisterPage(true)
     {
     }
 

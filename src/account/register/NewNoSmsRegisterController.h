@@ -1,13 +1,12 @@
 #pragma once
 
-#include "account/CodeBuiltRegisterPage.h"
+#include "account/register/CodeBuiltRegisterPage.h"
 
-// The older code-built registration page with an SMS code: phone (with the code button), code,
-// nickname and password.
-class NewRegisterController : public CodeBuiltRegisterPage {
+// The older code-built registration page without SMS code: phone, nickname and password.
+class NewNoSmsRegisterController : public CodeBuiltRegisterPage {
 public:
-    NewRegisterController()
-        : CodeBuiltRegisterPage(true)
+    NewNoSmsRegisterController()
+        : CodeBuiltRegisterPage(false)
     {
     }
 

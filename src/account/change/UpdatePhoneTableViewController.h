@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/UpdateValidTableViewCell.h"
+#include "account/change/UpdateValidTableViewCell.h"
 #include "ui/TableViewController.h"
 
 #include <memory>
