@@ -1,7 +1,7 @@
 // The bridge's dispatch over recorded calls of every form, up to its decision (nothing acted on),
 // against only percent-decoding and parsing the JSON texts the calls carry: recognising the head
 // and checking the arguments must add little to the JSON work a call needs anyway.
-#include "web/BridgeCall.h"
+#include "web/bridge/BridgeCall.h"
 
 #include "core/app/KRAppSetting.h"
 

@@ -3,9 +3,9 @@
 // catching the same navigation and evaluating the same statement. The engine's trips between the
 // processes are the same on both sides; the router must add little to them.
 #include "core/app/KRAppSetting.h"
-#include "web/BridgeAnswers.h"
 #include "web/KRHtmlToApp.h"
-#include "web/WebPageParts.h"
+#include "web/bridge/BridgeAnswers.h"
+#include "web/browser/WebPageParts.h"
 
 #include "base/RunLoop.h"
 #include "base/Singleton.h"

@@ -1,7 +1,7 @@
 // A second in-app browser opening a page of the stand-in until the page has finished, against a
 // bare web view of the same engine loading it.
 #include "base/RunLoop.h"
-#include "web/KRVUIWebViewController.h"
+#include "web/browser/KRVUIWebViewController.h"
 
 #include "WebOpenScene.h"
 

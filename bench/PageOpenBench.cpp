@@ -3,7 +3,7 @@
 #include "base/RunLoop.h"
 #include "ui/NavigationController.h"
 #include "ui/ViewController.h"
-#include "web/KRVSuperPVWebVC.h"
+#include "web/site/KRVSuperPVWebVC.h"
 
 #include "WebOpenScene.h"
 

@@ -1,7 +1,7 @@
 // A shop payment's order: the record written from the page's purchase and enciphered into its
 // "data" field, against OpenSSL's DES-ECB and Base64 of the same plain text alone. Writing the
 // members, serializing each value and the cipher wrapper must add little to the cipher work.
-#include "web/ShopOrders.h"
+#include "web/payments/ShopOrders.h"
 
 #include "base/Json.h"
 

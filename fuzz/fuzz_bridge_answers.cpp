@@ -1,6 +1,6 @@
 // Answer statements from any key and reply: the key must stay one string literal, whatever it holds,
 // and the reply one JSON text.
-#include "web/BridgeAnswers.h"
+#include "web/bridge/BridgeAnswers.h"
 
 #include "base/Json.h"
 

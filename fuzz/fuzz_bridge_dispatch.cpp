@@ -1,9 +1,9 @@
 // The bridge's dispatch on any address, from a page of the community site (every action may run) or
 // from a document the input names as an engine would read it from the page: the later families write
 // their calls down, every screen a call may open is a recording route, and nothing is opened or sent.
-#include "web/BridgeHandler.h"
 #include "web/KRHtmlToApp.h"
 #include "web/Routes.h"
+#include "web/bridge/BridgeHandler.h"
 
 #include "core/app/KRAppSetting.h"
 #include "uikit/screens/KRViewController.h"

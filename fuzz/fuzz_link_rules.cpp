@@ -1,9 +1,9 @@
 // The link router's four rules on any address, with every screen a link may open recorded instead of
 // made, and the wallet and music handlers recording too.
-#include "web/BridgeHandler.h"
 #include "web/KRHtmlToApp.h"
 #include "web/LinkHandlers.h"
 #include "web/Routes.h"
+#include "web/bridge/BridgeHandler.h"
 
 #include "uikit/screens/KRViewController.h"
 #include "uikit/screens/ScreenRouter.h"

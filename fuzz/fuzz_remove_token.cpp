@@ -1,5 +1,5 @@
 // The access token must not survive an address leaving the client, whatever the address.
-#include "web/KRVSuperPVWebVC.h"
+#include "web/site/KRVSuperPVWebVC.h"
 
 #include "base/Utf16.h"
 

@@ -1,6 +1,6 @@
 // Scan handling codes of any bytes: the split never fails and agrees with splitting the address at
 // every "?"; the load check accepts only what begins with an http(s) scheme.
-#include "web/ScanHandling.h"
+#include "web/bridge/ScanHandling.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Any purchase a shop page sends, to the orders, the payment and the sheets it leads to: every record is
 // valid JSON text with its members in order, the pay order with "app_kind" twice.
-#include "web/ShopOrders.h"
+#include "web/payments/ShopOrders.h"
 
 #include "FuzzEntry.h"
 #include "FuzzQuiet.h"

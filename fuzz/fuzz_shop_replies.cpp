@@ -1,6 +1,6 @@
 // Any bytes as the wallet's replies to a shop purchase: each reply leads to one next step at most, and
 // only an order with a number and an amount that reads is ever paid.
-#include "web/ShopOrders.h"
+#include "web/payments/ShopOrders.h"
 
 #include "FuzzEntry.h"
 #include "FuzzQuiet.h"

@@ -6,7 +6,7 @@
 #include "uikit/controls/Praise.h"
 #include "uikit/controls/TableSeparator.h"
 #include "uikit/support/HNPExtension.h"
-#include "web/ShareMenu.h"
+#include "web/browser/ShareMenu.h"
 
 #include "base/Bundle.h"
 #include "base/Files.h"

@@ -4,8 +4,8 @@
 #include "shell/RootViewController.h"
 #include "uikit/screens/HNPTopWindowViewController.h"
 #include "uikit/screens/ScreenRouter.h"
-#include "web/KRVUIWebViewController.h"
 #include "web/Routes.h"
+#include "web/browser/KRVUIWebViewController.h"
 
 #include "account/login/NewLoginContoller.h"
 #include "account/public/AccountScreens.h"

@@ -2,7 +2,7 @@
 
 #include "shell/HNPTempTabBar.h"
 #include "uikit/screens/HNPNavigationController.h"
-#include "web/KRVUIWebViewController.h"
+#include "web/browser/KRVUIWebViewController.h"
 
 #include "account/login/NewLoginContoller.h"
 #include "channels/lists/HotPhotoPindaoTableVC.h"

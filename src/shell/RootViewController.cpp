@@ -13,8 +13,8 @@
 #include "uikit/screens/KRViewController.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/Tint.h"
-#include "web/KRSuperPVTabVC.h"
-#include "web/KRVUIWebViewController.h"
+#include "web/browser/KRVUIWebViewController.h"
+#include "web/site/KRSuperPVTabVC.h"
 
 #include "account/login/NewLoginContoller.h"
 

@@ -1,8 +1,8 @@
 #include "web/KRHtmlToApp.h"
 
-#include "web/KRVUIWebViewController.h"
 #include "web/LinkHandlers.h"
 #include "web/Routes.h"
+#include "web/browser/KRVUIWebViewController.h"
 
 #include "core/app/ChannelKind.h"
 #include "core/app/KRAppSetting.h"

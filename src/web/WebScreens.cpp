@@ -1,10 +1,10 @@
 #include "web/WebScreens.h"
 
-#include "web/KRSuperPVTabJumpVC.h"
-#include "web/KRSuperPVTabVC.h"
-#include "web/KRVUIWebViewController.h"
-#include "web/KRVUserAgreementVC.h"
 #include "web/Routes.h"
+#include "web/browser/KRVUIWebViewController.h"
+#include "web/site/KRSuperPVTabJumpVC.h"
+#include "web/site/KRSuperPVTabVC.h"
+#include "web/site/KRVUserAgreementVC.h"
 
 #include "uikit/screens/ScreenRouter.h"
 

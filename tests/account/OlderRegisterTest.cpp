@@ -10,8 +10,8 @@
 #include "kits/CrashReporter.h"
 #include "ui/NavigationController.h"
 #include "uikit/screens/ScreenRouter.h"
-#include "web/KRVUserAgreementVC.h"
 #include "web/WebScreens.h"
+#include "web/site/KRVUserAgreementVC.h"
 
 #include <set>
 

@@ -15,8 +15,8 @@
 #include "uikit/controls/HNPTitleButton.h"
 #include "uikit/screens/ScanViewControllerDelegate.h"
 #include "uikit/screens/ScreenRouter.h"
-#include "web/KRVUIWebViewController.h"
 #include "web/Routes.h"
+#include "web/browser/KRVUIWebViewController.h"
 
 #include "base/NotificationCenter.h"
 #include "kits/Analytics.h"

@@ -7,8 +7,8 @@
 #include "discover/public/DiscoverScreens.h"
 #include "uikit/controls/BoxView.h"
 #include "uikit/screens/ScreenRouter.h"
-#include "web/KRVUIWebViewController.h"
 #include "web/Routes.h"
+#include "web/browser/KRVUIWebViewController.h"
 
 #include "base/Bundle.h"
 #include "base/Files.h"

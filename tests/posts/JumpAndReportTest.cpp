@@ -9,9 +9,9 @@
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/ScreenRouter.h"
-#include "web/KRVUIWebViewController.h"
 #include "web/Routes.h"
 #include "web/WebScreens.h"
+#include "web/browser/KRVUIWebViewController.h"
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"

@@ -15,7 +15,7 @@
 #include "shell/HNPTabBarController.h"
 #include "uikit/screens/KRViewController.h"
 #include "uikit/screens/PXSlideSegmentController.h"
-#include "web/KRVUIWebViewController.h"
+#include "web/browser/KRVUIWebViewController.h"
 
 #include "base/Files.h"
 #include "base/JsonValue.h"

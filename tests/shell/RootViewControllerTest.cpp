@@ -13,7 +13,7 @@
 #include "shell/UpdateSoftware.h"
 #include "uikit/screens/KRViewController.h"
 #include "uikit/screens/ScreenRouter.h"
-#include "web/KRVUIWebViewController.h"
+#include "web/browser/KRVUIWebViewController.h"
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
@@ -24,7 +24,7 @@
 #include "ui/TabBarItem.h"
 #include "ui/WebView.h"
 #include "ui/Window.h"
-#include "web/KRSuperPVTabVC.h"
+#include "web/site/KRSuperPVTabVC.h"
 
 #include <memory>
 #include <optional>

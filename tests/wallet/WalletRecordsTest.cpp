@@ -8,7 +8,7 @@
 
 #include "core/crypto/Base64.h"
 #include "core/crypto/krmsg.h"
-#include "web/ShopOrders.h"
+#include "web/payments/ShopOrders.h"
 
 #include "base/JsonValue.h"
 

@@ -1,8 +1,8 @@
 #include "LinkRouterTest.h"
 
-#include "web/BridgeAnswers.h"
 #include "web/KRHtmlToApp.h"
 #include "web/Routes.h"
+#include "web/bridge/BridgeAnswers.h"
 
 #include "core/app/AttachmentType.h"
 #include "core/app/KRAPPObject.h"

@@ -1,7 +1,7 @@
 #include "LinkRouterTest.h"
 
-#include "web/BridgeAnswers.h"
 #include "web/KRHtmlToApp.h"
+#include "web/bridge/BridgeAnswers.h"
 
 #include "base/Text.h"
 #include "kits/ProgressHUD.h"

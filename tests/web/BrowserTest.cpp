@@ -1,6 +1,6 @@
 #include "LinkRouterTest.h"
 
-#include "web/KRVUIWebViewController.h"
+#include "web/browser/KRVUIWebViewController.h"
 
 #include "core/util/HudUtil.h"
 

@@ -5,9 +5,9 @@
 #include "core/net/KRVUrlCacher.h"
 #include "uikit/screens/PXSlideSegmentController.h"
 #include "web/KRHtmlToApp.h"
-#include "web/KRVUIWebViewController.h"
 #include "web/LinkHandlers.h"
 #include "web/Routes.h"
+#include "web/browser/KRVUIWebViewController.h"
 
 #include "base/UserDefaults.h"
 #include "ui/NavigationController.h"

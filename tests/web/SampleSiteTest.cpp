@@ -1,9 +1,9 @@
 #include "LinkRouterTest.h"
 
 #include "web/KRHtmlToApp.h"
-#include "web/KRVUIWebViewController.h"
 #include "web/LinkHandlers.h"
 #include "web/Routes.h"
+#include "web/browser/KRVUIWebViewController.h"
 
 #include "base/Files.h"
 #include "ui/NavigationController.h"

@@ -1,9 +1,9 @@
 #include "LinkRouterTest.h"
 
-#include "web/BridgeAnswers.h"
 #include "web/KRHtmlToApp.h"
 #include "web/Routes.h"
-#include "web/ScanHandling.h"
+#include "web/bridge/BridgeAnswers.h"
+#include "web/bridge/ScanHandling.h"
 
 #include "uikit/screens/ScanViewControllerDelegate.h"
 #include "uikit/screens/ScreenRouter.h"

@@ -1,11 +1,11 @@
 #include "LinkRouterTest.h"
 
-#include "web/BridgeAnswers.h"
-#include "web/BridgeCall.h"
 #include "web/KRHtmlToApp.h"
-#include "web/KRVUIWebViewController.h"
-#include "web/PaymentHandler.h"
-#include "web/ShopOrders.h"
+#include "web/bridge/BridgeAnswers.h"
+#include "web/bridge/BridgeCall.h"
+#include "web/browser/KRVUIWebViewController.h"
+#include "web/payments/PaymentHandler.h"
+#include "web/payments/ShopOrders.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/crypto/Base64.h"

@@ -4,7 +4,7 @@
 #include "richtext/core/KRCoreTextRegularMatch.h"
 #include "richtext/core/KRSuperPV.h"
 #include "web/KRHtmlToApp.h"
-#include "web/KRVSuperPVWebVC.h"
+#include "web/site/KRVSuperPVWebVC.h"
 
 #include "base/Bundle.h"
 #include "ui/WebView.h"

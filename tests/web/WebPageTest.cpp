@@ -1,11 +1,11 @@
 #include "LinkRouterTest.h"
 
-#include "web/KRSuperPVTabJumpVC.h"
-#include "web/KRVSuperPVWebVC.h"
-#include "web/KRVUserAgreementVC.h"
-#include "web/KRVWebVC.h"
 #include "web/LinkHandlers.h"
 #include "web/WebScreens.h"
+#include "web/browser/KRVWebVC.h"
+#include "web/site/KRSuperPVTabJumpVC.h"
+#include "web/site/KRVSuperPVWebVC.h"
+#include "web/site/KRVUserAgreementVC.h"
 
 #include "uikit/screens/HNPNavigationController.h"
 #include "uikit/screens/ScreenRouter.h"

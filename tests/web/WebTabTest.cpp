@@ -1,6 +1,6 @@
 #include "LinkRouterTest.h"
 
-#include "web/KRSuperPVTabVC.h"
+#include "web/site/KRSuperPVTabVC.h"
 
 #include "uikit/controls/PostManagerView.h"
 #include "uikit/controls/TabPostManagerView.h"

@@ -4,9 +4,9 @@
 #include "support/ServiceTest.h"
 
 #include "core/app/KRAppSetting.h"
-#include "web/BridgeHandler.h"
 #include "web/KRHtmlToApp.h"
-#include "web/KRVUIWebViewController.h"
+#include "web/bridge/BridgeHandler.h"
+#include "web/browser/KRVUIWebViewController.h"
 
 #include "base/Bundle.h"
 #include "base/Json.h"

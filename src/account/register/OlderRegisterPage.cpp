@@ -13,7 +13,7 @@
 #include "ui/Screen.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/Tint.h"
-#include "web/KRVUserAgreementVC.h"
+#include "web/site/KRVUserAgreementVC.h"
 
 namespace {
 

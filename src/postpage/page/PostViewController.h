@@ -18,7 +18,7 @@
 #include "uikit/controls/PostManagerView.h"
 #include "uikit/screens/KRViewController.h"
 #include "wallet/public/GZPurchaseToolPage.h"
-#include "web/BridgeHandler.h"
+#include "web/bridge/BridgeHandler.h"
 #include "web/routes/PostpageRoutes.h"
 
 #include "base/Json.h"

@@ -11,7 +11,7 @@
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
-#include "web/ShareMenu.h"
+#include "web/browser/ShareMenu.h"
 #include "web/routes/HNPCircleJumpTool.h"
 
 #include "base/Bundle.h"

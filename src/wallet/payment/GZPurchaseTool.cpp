@@ -16,7 +16,7 @@
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/HNPNavigationController.h"
-#include "web/ShopOrders.h"
+#include "web/payments/ShopOrders.h"
 
 #include "base/JsonValue.h"
 #include "base/RunLoop.h"

@@ -5,7 +5,7 @@
 
 #include "core/util/Amount.h"
 #include "uikit/screens/KRViewController.h"
-#include "web/ShopOrders.h"
+#include "web/payments/ShopOrders.h"
 
 #include "base/RunLoop.h"
 #include "ui/ActivityIndicatorView.h"

@@ -10,7 +10,7 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/QuilTools.h"
 #include "uikit/controls/Praise.h"
-#include "web/ShopOrders.h"
+#include "web/payments/ShopOrders.h"
 
 #include "base/BackgroundQueue.h"
 #include "base/Files.h"

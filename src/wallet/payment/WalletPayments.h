@@ -1,6 +1,6 @@
 #pragma once
 
-#include "web/PaymentHandler.h"
+#include "web/payments/PaymentHandler.h"
 
 namespace wallet {
 

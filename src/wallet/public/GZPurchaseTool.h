@@ -8,7 +8,7 @@
 #include "net/RequestScope.h"
 #include "ui/AlertView.h"
 #include "ui/ViewController.h"
-#include "web/PaymentHandler.h"
+#include "web/payments/PaymentHandler.h"
 
 #include <memory>
 #include <optional>

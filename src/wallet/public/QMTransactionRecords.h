@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Json.h"
-#include "web/ShopOrders.h"
+#include "web/payments/ShopOrders.h"
 
 #include <optional>
 #include <string>

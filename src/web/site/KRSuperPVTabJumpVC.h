@@ -1,6 +1,6 @@
 #pragma once
 
-#include "web/KRVSuperPVWebVC.h"
+#include "web/site/KRVSuperPVWebVC.h"
 
 // The community-site page of a list entry's web address: the link page with the navigation bar always
 // shown and no screenshot comment (there is no post to comment on).

@@ -1,6 +1,6 @@
-#include "web/KRVWebVC.h"
+#include "web/browser/KRVWebVC.h"
 
-#include "web/WebPageParts.h"
+#include "web/browser/WebPageParts.h"
 
 #include "ui/NavigationController.h"
 

@@ -1,4 +1,4 @@
-#include "web/ScanHandling.h"
+#include "web/bridge/ScanHandling.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "web/BridgeCall.h"
+#include "web/bridge/BridgeCall.h"
 
 #include "base/Text.h"
 #include "base/Utf16.h"

@@ -1,5 +1,5 @@
 // The default bridge handler: each family goes to its own work beside the router.
-#include "web/BridgeHandler.h"
+#include "web/bridge/BridgeHandler.h"
 
 #include "web/KRHtmlToApp.h"
 

@@ -1,7 +1,7 @@
 // The bridge's pictures: the album picker writes the chosen pictures into the temporary folder and
 // answers their addresses; an upload sends one of those files and answers the new image's id.
-#include "web/BridgeAnswers.h"
 #include "web/KRHtmlToApp.h"
+#include "web/bridge/BridgeAnswers.h"
 
 #include "core/net/UploadImage.h"
 #include "core/util/QLLocalizable.h"

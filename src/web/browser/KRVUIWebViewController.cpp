@@ -1,11 +1,11 @@
-#include "web/KRVUIWebViewController.h"
+#include "web/browser/KRVUIWebViewController.h"
 
 #include "web/KRHtmlToApp.h"
-#include "web/KRVSuperPVWebVC.h"
-#include "web/Screenshot.h"
-#include "web/ShareMenu.h"
-#include "web/ShopOrders.h"
-#include "web/WebPageParts.h"
+#include "web/browser/Screenshot.h"
+#include "web/browser/ShareMenu.h"
+#include "web/browser/WebPageParts.h"
+#include "web/payments/ShopOrders.h"
+#include "web/site/KRVSuperPVWebVC.h"
 
 #include "uikit/support/Tint.h"
 

@@ -1,4 +1,4 @@
-#include "web/Screenshot.h"
+#include "web/browser/Screenshot.h"
 
 #include "base/BackgroundQueue.h"
 #include "base/Files.h"

@@ -1,10 +1,10 @@
-#include "web/KRVSuperPVWebVC.h"
+#include "web/site/KRVSuperPVWebVC.h"
 
-#include "web/KRVUIWebViewController.h"
 #include "web/LinkHandlers.h"
-#include "web/Screenshot.h"
-#include "web/ShareMenu.h"
-#include "web/WebPageParts.h"
+#include "web/browser/KRVUIWebViewController.h"
+#include "web/browser/Screenshot.h"
+#include "web/browser/ShareMenu.h"
+#include "web/browser/WebPageParts.h"
 
 #include "uikit/controls/Praise.h"
 #include "uikit/support/Tint.h"

@@ -1,6 +1,6 @@
-#include "web/KRVUserAgreementVC.h"
+#include "web/site/KRVUserAgreementVC.h"
 
-#include "web/WebPageParts.h"
+#include "web/browser/WebPageParts.h"
 
 #include "core/util/QLLocalizable.h"
 

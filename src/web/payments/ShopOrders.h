@@ -1,6 +1,6 @@
 #pragma once
 
-#include "web/PaymentHandler.h"
+#include "web/payments/PaymentHandler.h"
 
 #include "core/net/ActionRequest.h"
 #include "core/util/Amount.h"

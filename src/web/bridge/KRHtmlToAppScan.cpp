@@ -1,8 +1,8 @@
 // The bridge's QR scanning: the scanner opens by its route name and reports to the instance.
-#include "web/BridgeAnswers.h"
 #include "web/KRHtmlToApp.h"
 #include "web/Routes.h"
-#include "web/ScanHandling.h"
+#include "web/bridge/BridgeAnswers.h"
+#include "web/bridge/ScanHandling.h"
 
 #include "uikit/screens/ScanViewControllerDelegate.h"
 #include "uikit/screens/ScreenRouter.h"

@@ -1,8 +1,8 @@
 // Payments from shop pages: the balance check, the confirmation alerts, the charge and trade sheets
 // and the two wallet orders of a money payment.
 #include "web/KRHtmlToApp.h"
-#include "web/PaymentHandler.h"
-#include "web/ShopOrders.h"
+#include "web/payments/PaymentHandler.h"
+#include "web/payments/ShopOrders.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"

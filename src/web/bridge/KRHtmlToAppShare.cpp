@@ -1,7 +1,7 @@
 // The bridge's sharing: a page's content straight to one service or through the share menu.
-#include "web/BridgeAnswers.h"
 #include "web/KRHtmlToApp.h"
-#include "web/ShareMenu.h"
+#include "web/bridge/BridgeAnswers.h"
+#include "web/browser/ShareMenu.h"
 
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"

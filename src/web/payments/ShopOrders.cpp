@@ -1,4 +1,4 @@
-#include "web/ShopOrders.h"
+#include "web/payments/ShopOrders.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/crypto/Base64.h"

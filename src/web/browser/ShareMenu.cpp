@@ -1,4 +1,4 @@
-#include "web/ShareMenu.h"
+#include "web/browser/ShareMenu.h"
 
 #include "core/util/QLLocalizable.h"
 

@@ -1,4 +1,4 @@
-#include "web/WebPageParts.h"
+#include "web/browser/WebPageParts.h"
 
 #include "web/KRHtmlToApp.h"
 

@@ -1,4 +1,4 @@
-#include "web/BridgeAnswers.h"
+#include "web/bridge/BridgeAnswers.h"
 
 #include "core/util/json.h"
 

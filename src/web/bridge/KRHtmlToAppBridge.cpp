@@ -1,10 +1,10 @@
 // The JavaScript bridge: the dispatch of "vaz://wy." calls, the answers and the short actions.
-#include "web/BridgeAnswers.h"
-#include "web/BridgeCall.h"
-#include "web/BridgeHandler.h"
 #include "web/KRHtmlToApp.h"
-#include "web/KRSuperPVTabVC.h"
 #include "web/Routes.h"
+#include "web/bridge/BridgeAnswers.h"
+#include "web/bridge/BridgeCall.h"
+#include "web/bridge/BridgeHandler.h"
+#include "web/site/KRSuperPVTabVC.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/util/QLLocalizable.h"

@@ -1,8 +1,8 @@
-#include "web/KRSuperPVTabVC.h"
+#include "web/site/KRSuperPVTabVC.h"
 
-#include "web/KRVSuperPVWebVC.h"
-#include "web/KRVUIWebViewController.h"
-#include "web/WebPageParts.h"
+#include "web/browser/KRVUIWebViewController.h"
+#include "web/browser/WebPageParts.h"
+#include "web/site/KRVSuperPVWebVC.h"
 
 #include "uikit/controls/Praise.h"
 

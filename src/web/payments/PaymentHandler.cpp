@@ -1,4 +1,4 @@
-#include "web/PaymentHandler.h"
+#include "web/payments/PaymentHandler.h"
 
 #include "web/KRHtmlToApp.h"
 

@@ -1,6 +1,6 @@
-#include "web/KRSuperPVTabJumpVC.h"
+#include "web/site/KRSuperPVTabJumpVC.h"
 
-#include "web/WebPageParts.h"
+#include "web/browser/WebPageParts.h"
 
 #include "core/util/QLLocalizable.h"
 

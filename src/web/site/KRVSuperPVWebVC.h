@@ -1,6 +1,6 @@
 #pragma once
 
-#include "web/KRVWebVC.h"
+#include "web/browser/KRVWebVC.h"
 
 #include "uikit/controls/PostManagerView.h"
 

@@ -1,7 +1,7 @@
 // The bridge's page requests (ajax, vlApi) and attachment files (openFile).
-#include "web/BridgeAnswers.h"
 #include "web/KRHtmlToApp.h"
 #include "web/Routes.h"
+#include "web/bridge/BridgeAnswers.h"
 
 #include "core/app/AttachmentType.h"
 #include "core/app/KRAPPObject.h"
