@@ -1,11 +1,11 @@
 #include "audio/public/AudioScreens.h"
 
-#include "audio/LocalAudioFilesController.h"
-#include "web/routes/AudioRoutes.h"
+#include "audio/music/LocalAudioFilesController.h"
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/MusicplayMineView.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/LinkHandlers.h"
+#include "web/routes/AudioRoutes.h"
 
 namespace audio {
 

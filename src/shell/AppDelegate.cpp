@@ -9,7 +9,7 @@
 
 #include "account/login/NewLoginContoller.h"
 #include "account/public/AccountScreens.h"
-#include "audio/BackgroundPlayTool.h"
+#include "audio/music/BackgroundPlayTool.h"
 #include "audio/public/AudioScreens.h"
 #include "audio/public/EWAudioStreamer.h"
 #include "channeladmin/public/ChanneladminScreens.h"

@@ -1,6 +1,6 @@
 #include "audio/public/AudioRecordView.h"
 
-#include "audio/PlayProgressBar.h"
+#include "audio/recording/PlayProgressBar.h"
 #include "core/util/QLLocalizable.h"
 #include "support/UIDriver.h"
 #include "uikit/support/Tint.h"

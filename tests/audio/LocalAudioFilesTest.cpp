@@ -1,8 +1,8 @@
-#include "audio/LocalAudioFilesCell.h"
-#include "audio/LocalAudioFilesController.h"
-#include "web/routes/AudioRoutes.h"
+#include "audio/music/LocalAudioFilesCell.h"
+#include "audio/music/LocalAudioFilesController.h"
 #include "audio/public/AudioScreens.h"
 #include "audio/public/Mp3Encoding.h"
+#include "web/routes/AudioRoutes.h"
 
 #include "support/UIDriver.h"
 

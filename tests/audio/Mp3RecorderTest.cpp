@@ -1,4 +1,4 @@
-#include "audio/Mp3Recorder.h"
+#include "audio/recording/Mp3Recorder.h"
 
 #include "support/VelmoraTest.h"
 

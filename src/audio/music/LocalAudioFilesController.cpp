@@ -1,7 +1,7 @@
-#include "audio/LocalAudioFilesController.h"
+#include "audio/music/LocalAudioFilesController.h"
 
-#include "audio/AudioFileDuration.h"
-#include "audio/LocalAudioFilesCell.h"
+#include "audio/files/AudioFileDuration.h"
+#include "audio/music/LocalAudioFilesCell.h"
 #include "core/app/KRAPPObject.h"
 
 #include "kits/ProgressHUD.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/LocalMusicModel.h"
+#include "audio/music/LocalMusicModel.h"
 #include "web/routes/AudioRoutes.h"
 
 #include "base/BackgroundQueue.h"

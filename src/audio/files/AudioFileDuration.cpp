@@ -1,4 +1,4 @@
-#include "audio/AudioFileDuration.h"
+#include "audio/files/AudioFileDuration.h"
 
 #include "media/AudioPlayer.h"
 

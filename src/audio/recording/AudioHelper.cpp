@@ -1,4 +1,4 @@
-#include "audio/AudioHelper.h"
+#include "audio/recording/AudioHelper.h"
 
 #include "base/Log.h"
 

@@ -1,4 +1,4 @@
-#include "audio/LocalAudioFilesCell.h"
+#include "audio/music/LocalAudioFilesCell.h"
 
 #include "gfx/Font.h"
 

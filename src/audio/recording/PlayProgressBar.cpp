@@ -1,4 +1,4 @@
-#include "audio/PlayProgressBar.h"
+#include "audio/recording/PlayProgressBar.h"
 
 #include "gfx/Painter.h"
 #include "gfx/Path.h"

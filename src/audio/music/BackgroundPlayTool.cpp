@@ -1,4 +1,4 @@
-#include "audio/BackgroundPlayTool.h"
+#include "audio/music/BackgroundPlayTool.h"
 
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/MusicManager.h"

@@ -1,8 +1,8 @@
 #include "audio/public/AudioRecordView.h"
 
-#include "audio/AudioHelper.h"
-#include "audio/PlayProgressBar.h"
 #include "audio/public/AmrConversion.h"
+#include "audio/recording/AudioHelper.h"
+#include "audio/recording/PlayProgressBar.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/support/Tint.h"
 

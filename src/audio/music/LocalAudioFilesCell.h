@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/LocalMusicModel.h"
+#include "audio/music/LocalMusicModel.h"
 
 #include "ui/Label.h"
 #include "ui/TableViewCell.h"

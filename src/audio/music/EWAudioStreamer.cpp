@@ -1,6 +1,6 @@
 #include "audio/public/EWAudioStreamer.h"
 
-#include "audio/BackgroundPlayTool.h"
+#include "audio/music/BackgroundPlayTool.h"
 #include "audio/public/MusicManager.h"
 #include "core/app/AttachmentType.h"
 #include "core/util/BrintUtil.h"
