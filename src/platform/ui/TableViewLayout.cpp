@@ -127,17 +127,19 @@ void TableView::scrollToRow(const IndexPath& indexPath, TableViewScrollPosition 
     Rect rect = rectForRow(indexPath);
     if (rect.isEmpty())
         return;
-    double height = bounds().height();
+    // The row is placed within what the insets leave in view (a bar over the list's foot).
+    const EdgeInsets inset = contentInset();
+    double height = bounds().height() - inset.top - inset.bottom;
     Point offset = contentOffset();
     switch (position) {
     case TableViewScrollPosition::Top:
-        offset.y = rect.y();
+        offset.y = rect.y() - inset.top;
         break;
     case TableViewScrollPosition::Middle:
-        offset.y = rect.midY() - height / 2;
+        offset.y = rect.midY() - height / 2 - inset.top;
         break;
     case TableViewScrollPosition::Bottom:
-        offset.y = rect.maxY() - height;
+        offset.y = rect.maxY() - height - inset.top;
         break;
     case TableViewScrollPosition::None:
         scrollRectToVisible(rect, animated);
