@@ -219,4 +219,28 @@ TEST_F(ChannelRowsTest, TheFocusRowShowsItsOwnersFollowState)
     EXPECT_EQ(plain->content()->frame().x(), 87);
 }
 
+// A count of thousands shows whole and pushes what follows it along; a short one keeps its width.
+TEST_F(ChannelRowsTest, TheFocusRowShowsItsCountsWhole)
+{
+    const struct {
+        const char* fans;
+        const char* topics;
+    } cases[] = {{"3390", "12"}, {"9", "98765"}, {"1.2万", "7"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fans);
+        auto cell = NearHotPindaoTableCell::make();
+        cell->setFrame({0, 0, 375, KRFocusTableCell::cellHeight()});
+        cell->fansNum()->setText(c.fans);
+        cell->topicNum()->setText(c.topics);
+        cell->layoutSubviews();
+        for (const auto& count : {cell->fansNum(), cell->topicNum()}) {
+            ASSERT_TRUE(count->drawnText());
+            EXPECT_FALSE(count->drawnText()->cut) << count->text();
+            EXPECT_GE(count->frame().width(), 26);
+        }
+        EXPECT_EQ(cell->topicIco()->frame().x(), cell->fansNum()->frame().maxX() + 8);
+        EXPECT_EQ(cell->topicNum()->frame().x(), cell->topicIco()->frame().maxX() + 8);
+    }
+}
+
 } // namespace channel_rows

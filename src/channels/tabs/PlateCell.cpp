@@ -74,10 +74,8 @@ void PlateCell::layoutSubviews()
     headImageView_->setFrame({8, 8, 70, 70});
     titleLabel_->setFrame({87, 12, 100, 16});
     const double countsY = titleLabel_->frame().maxY() + 16;
-    fansIco_->setFrame({87, countsY, 13, 12});
-    fansNum_->setFrame({fansIco_->frame().maxX() + 8, countsY, 26, 13});
-    topicIco_->setFrame({fansNum_->frame().maxX() + 8, countsY, 13, 12});
-    topicNum_->setFrame({topicIco_->frame().maxX() + 8, countsY, 26, 13});
+    ChannelRowParts{headImageView_, titleLabel_, fansIco_, fansNum_, topicIco_, topicNum_, content_}
+        .layCounts(87, countsY, 26);
     content_->setFrame({87, 62, width - 97, 12});
 
     const ui::Size text = comment_->titleLabel()->sizeThatFits({width, 12});

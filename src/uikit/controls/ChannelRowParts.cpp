@@ -3,6 +3,9 @@
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 
+#include <algorithm>
+#include <cmath>
+
 ChannelRowParts ChannelRowParts::addTo(const std::shared_ptr<ui::View>& into)
 {
     ChannelRowParts parts;
@@ -36,4 +39,17 @@ ChannelRowParts ChannelRowParts::addTo(const std::shared_ptr<ui::View>& into)
     parts.topicNum = countLabel();
     parts.content = countLabel();
     return parts;
+}
+
+void ChannelRowParts::layCounts(double x, double y, double countWidth) const
+{
+    constexpr double kGap = 8;
+    constexpr double kHeight = 13;
+    const auto width = [countWidth](const ui::Label& count) {
+        return std::max(countWidth, std::ceil(count.sizeThatFits({1e6, kHeight}).width));
+    };
+    fansIco->setFrame({x, y, 13, 12});
+    fansNum->setFrame({fansIco->frame().maxX() + kGap, y, width(*fansNum), kHeight});
+    topicIco->setFrame({fansNum->frame().maxX() + kGap, y, 13, 12});
+    topicNum->setFrame({topicIco->frame().maxX() + kGap, y, width(*topicNum), kHeight});
 }

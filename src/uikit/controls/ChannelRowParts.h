@@ -19,4 +19,9 @@ struct ChannelRowParts {
 
     // Adds them to `into` in that order; the row adds its own views after them.
     static ChannelRowParts addTo(const std::shared_ptr<ui::View>& into);
+
+    // The fan and topic counts, each after its icon, from (x, y): every piece 8 points after the one
+    // before, a count `countWidth` wide, or as wide as its number when that is wider (a count of
+    // thousands stays whole).
+    void layCounts(double x, double y, double countWidth) const;
 };

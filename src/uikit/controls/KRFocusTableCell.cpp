@@ -88,10 +88,8 @@ void KRFocusTableCell::layoutSubviews()
     concernBtn_->setFrame({width - 8 - 64, 25, 64, 30});
     titleLabel_->setFrame({87, 12, concernBtn_->frame().x() - 8 - 87, 19});
     const double countsY = titleLabel_->frame().maxY() + 16;
-    fansIco_->setFrame({87, countsY, 13, 12});
-    fansNum_->setFrame({fansIco_->frame().maxX() + 8, countsY, 26, 13});
-    topicIco_->setFrame({fansNum_->frame().maxX() + 8, countsY, 13, 12});
-    topicNum_->setFrame({topicIco_->frame().maxX() + 8, countsY, 26, 13});
+    ChannelRowParts{headImageView_, titleLabel_, fansIco_, fansNum_, topicIco_, topicNum_, content_}
+        .layCounts(87, countsY, 26);
     content_->setFrame({87, 62, width - 97, 14});
     lineView_->setFrame({0, height - 8, width, 8});
     line_->setFrame({0, height - 8, width, 0.5});
