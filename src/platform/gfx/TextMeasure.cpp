@@ -128,13 +128,18 @@ TextFit fitText(std::string_view text, const Font& font, Size box, const TextOpt
     PangoLayoutIter* iter = pango_layout_get_iter(layout);
     for (size_t line = 0; line < kept; ++line) {
         PangoRectangle ink;
-        pango_layout_iter_get_line_extents(iter, &ink, nullptr);
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, &ink, &logical);
         Rect inkRect(detail::fromPango(ink.x), detail::fromPango(ink.y), detail::fromPango(ink.width),
             detail::fromPango(ink.height));
+        const double lineX = detail::fromPango(logical.x);
+        const double lineMaxX = lineX + detail::fromPango(logical.width);
         fit.ink = fit.ink.united(inkRect);
-        // Half a point for rounding and for glyphs that reach a little past their advance.
-        if (box.width > 0 && (inkRect.x() < -0.5 || inkRect.maxX() > box.width + 0.5))
+        // Half a point for rounding.
+        if (box.width > 0 && (lineX < -0.5 || lineMaxX > box.width + 0.5))
             fit.cut = true;
+        else if (box.width > 0 && (inkRect.x() < -0.5 || inkRect.maxX() > box.width + 0.5))
+            fit.overhangs = true;
         if (!pango_layout_iter_next_line(iter))
             break;
     }
