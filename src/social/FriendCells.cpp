@@ -3,6 +3,9 @@
 #include "gfx/Font.h"
 #include "ui/Screen.h"
 
+#include <algorithm>
+#include <cmath>
+
 std::shared_ptr<ui::Button> makeNewsTips(ui::Rect frame)
 {
     auto tips = ui::Button::make(ui::ButtonType::Custom, frame);
@@ -88,8 +91,12 @@ void FriendItemCell::initSubviews()
     imgView_->setClipsToBounds(true);
     addSubview(imgView_);
 
-    titleLabel_ = std::make_shared<ui::Label>(ui::Rect{75, 15, 150, 16});
-    titleLabel_->setFont(gfx::Font::systemFont(15));
+    // As high as its font's line, centred where a 16-point label at y 15 would be: a bracket of the
+    // new mark reaches past 16 points.
+    const gfx::Font titleFont = gfx::Font::systemFont(15);
+    const double titleHeight = std::max(16.0, std::ceil(titleFont.lineHeight()));
+    titleLabel_ = std::make_shared<ui::Label>(ui::Rect{75, 15 + (16 - titleHeight) / 2, 150, titleHeight});
+    titleLabel_->setFont(titleFont);
     titleLabel_->setTextColor(ui::Color::rgb(0, 0, 0));
     addSubview(titleLabel_);
 

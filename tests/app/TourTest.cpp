@@ -25,7 +25,9 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace velmora::test {
 namespace {
@@ -62,7 +64,7 @@ protected:
         kits::Camera::shared().setReadDelay(kits::Camera::kTourReadDelay);
     }
 
-    std::shared_ptr<ui::TourPlayer> play(ui::Tour tour)
+    std::shared_ptr<ui::TourPlayer> play(ui::Tour tour, bool checkLayout = false)
     {
         ui::TourPlayer::Options options;
         options.folder = folder();
@@ -73,6 +75,14 @@ protected:
         options.report = [this](const std::string& line) {
             failed_ += line + "\non screen then:\n" + ui::UIDriver().describeScreen() + "\n";
         };
+        // As --check-layout does: what each picture shows is checked while it shows.
+        if (checkLayout) {
+            options.pictured = [this](const std::string& picture) {
+                for (const auto& finding : ui::UIDriver().checkLayout(ClientStart::layoutRules()))
+                    layout_.push_back(
+                        std::filesystem::path(picture).stem().string() + ": " + finding.describe());
+            };
+        }
         auto player = ui::TourPlayer::make(std::move(tour), std::move(options));
         player->start();
         // Only a guard against a hang: under the sanitizers on a busy machine the tour takes minutes.
@@ -82,9 +92,12 @@ protected:
     std::string folder() const { return home() + "/screenshots"; }
     // The failures of the tours played, each with what showed.
     const std::string& failed() const { return failed_; }
+    // What the layout check found at the pictures, each as "NN-name: finding".
+    const std::vector<std::string>& layoutFindings() const { return layout_; }
 
 private:
     std::string failed_;
+    std::vector<std::string> layout_;
 };
 
 // The pictures `tour` writes into `folder` when every step goes well.
@@ -101,7 +114,8 @@ std::vector<std::string> picturesOf(const ui::Tour& tour, const std::string& fol
     return pictures;
 }
 
-// On the real web engine, as the client runs: the tour taps links inside the pages.
+// On the real web engine, as the client runs: the tour taps links inside the pages. Every picture's
+// screen passes the layout check with the client's rules.
 TEST_F(TourTest, TheDefaultTourPlaysEveryStepAndWritesEveryPicture)
 {
     VELMORA_REQUIRE_DISPLAY();
@@ -112,9 +126,10 @@ TEST_F(TourTest, TheDefaultTourPlaysEveryStepAndWritesEveryPicture)
     const std::vector<std::string> expected = picturesOf(*tour, folder());
 
     ClientStart::startClient();
-    auto player = play(std::move(*tour));
+    auto player = play(std::move(*tour), true);
     EXPECT_THAT(player->failures(), IsEmpty()) << failed();
     EXPECT_EQ(player->written(), expected);
+    EXPECT_THAT(layoutFindings(), IsEmpty());
     for (const auto& path : expected)
         EXPECT_GT(base::fileSize(path).value_or(0), 0u) << path;
 }

@@ -215,7 +215,7 @@ TEST_F(PlateTabTest, FollowedRowsShowTodaysCountsAndKeepStoredNumbersWithout)
     countsReply = {{"ret", 1},
         {"list",
             base::Json::array({{{"kind_id", "12"}, {"post_num", 20}, {"cur_post_num", 3}, {"user_num", 5}},
-                {{"kind_id", 12}, {"post_num", "30"}, {"cur_post_num", "4"}, {"user_num", "6"}}})}};
+                {{"kind_id", 12}, {"post_num", "3000"}, {"cur_post_num", "4"}, {"user_num", "5120"}}})}};
     open();
 
     ASSERT_EQ(server().requests(kCounts).size(), 1u);
@@ -230,7 +230,7 @@ TEST_F(PlateTabTest, FollowedRowsShowTodaysCountsAndKeepStoredNumbersWithout)
     auto counted = followedCell(1);
     ASSERT_TRUE(counted);
     EXPECT_EQ(counted->titleLabel()->text(), "drunmel_pd");
-    EXPECT_EQ(counted->topicNum()->text(), "30");
+    EXPECT_EQ(counted->topicNum()->text(), "3000");
     EXPECT_EQ(counted->commentStr(), "今天:4话题");
     EXPECT_FALSE(counted->comment()->isHidden());
     // The badge hugs its text at the top right of the row.
@@ -238,6 +238,12 @@ TEST_F(PlateTabTest, FollowedRowsShowTodaysCountsAndKeepStoredNumbersWithout)
     EXPECT_DOUBLE_EQ(badge.maxX(), counted->bounds().width() - 8);
     EXPECT_DOUBLE_EQ(badge.y(), 8);
     EXPECT_LE(badge.height(), 14);
+    // Counts of thousands show whole, the topic icon after the fans' count; short ones keep their width.
+    EXPECT_EQ(counted->fansNum()->text(), "5120");
+    for (const auto& count : {counted->fansNum(), counted->topicNum()})
+        EXPECT_FALSE(count->drawnText()->cut) << count->text();
+    EXPECT_EQ(counted->topicIco()->frame().x(), counted->fansNum()->frame().maxX() + 8);
+    EXPECT_EQ(plain->topicNum()->frame().width(), 26);
     // The swipe content covers its own row only, never the next one.
     for (const auto& cell : {plain, counted}) {
         EXPECT_EQ(ui.frameOf(*cell->cellContentView()).height(), 95);

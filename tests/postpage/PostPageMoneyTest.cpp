@@ -491,6 +491,8 @@ TEST_F(PostPageMoneyTest, BuyTapWithoutALoginOrAChannelThatSellsOrdersNothing)
     page->postViewClickedBuyBtn(*page->postView(), *buy);
     EXPECT_EQ(loginPages, 1);
     EXPECT_TRUE(buy->isUserInteractionEnabled());
+    // The member closes the login page: the page shows again.
+    page->dismissViewController(false);
 
     reader();
     page->buyGiftPostChannel = false;

@@ -305,6 +305,10 @@ TEST_F(FriendsTest, MemberRowsMarkNewRecordsAndOpenThePersonalPage)
             EXPECT_EQ(cell->titleLabel()->text(), "阿木");
         }
         EXPECT_EQ(cell->descLabel()->text(), "用户UID:" + std::to_string(20002 + i));
+        // The name and its mark show whole, the brackets' tips too.
+        const auto drawn = cell->titleLabel()->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_FALSE(drawn->cut) << drawn->text;
     }
     auto noId = std::dynamic_pointer_cast<FriendItemCell>(page->cellForRowAtIndexPath(*table, {0, 7}));
     EXPECT_EQ(noId->descLabel()->text(), "用户UID:0");

@@ -31,6 +31,9 @@ public:
     using View::View;
 };
 
+// A screen of the client's own.
+class FixtureScreen : public ViewController { };
+
 // An input bar as a screen's own class.
 class FixtureInputBar : public View {
 public:
@@ -48,9 +51,10 @@ std::shared_ptr<Label> label(const std::string& text, Rect frame, double size = 
 class LayoutCheckTest : public UITest {
 protected:
     // A screen whose view `build` fills, shown in a key window.
-    void show(const std::function<void(View& root)>& build)
+    void show(const std::function<void(View& root)>& build, std::shared_ptr<ViewController> page = nullptr)
     {
-        auto page = std::make_shared<ViewController>();
+        if (!page)
+            page = std::make_shared<ViewController>();
         page->view()->setBackgroundColor(Color::white(1));
         build(*page->view());
         window_ = velmora::test::keyWindow(page, ui);
@@ -343,16 +347,16 @@ TEST_F(LayoutCheckTest, FindsContentLeftUnderABar)
     const LayoutRules rules{{"FixtureInputBar"}, {}};
     // A list of 20 rows of 44 points filling the screen, scrolled to its end (short of it by
     // `shortOfEnd` points), with `inset` at its bottom and a pull-up footer below its end, under a
-    // bar of 49 points.
-    auto list = [](double inset, bool inputBar, double shortOfEnd = 0) {
-        return [inset, inputBar, shortOfEnd](View& root) {
+    // bar of 49 points. `unmade` points of rows not made yet (out of sight) may follow the 20.
+    auto list = [](double inset, bool inputBar, double shortOfEnd = 0, double unmade = 0) {
+        return [inset, inputBar, shortOfEnd, unmade](View& root) {
             auto scroll = std::make_shared<ScrollView>(Rect{0, 0, 375, 667});
-            scroll->setContentSize({375, 20 * 44});
+            scroll->setContentSize({375, 20 * 44 + unmade});
             scroll->setContentInset({0, 0, inset, 0});
             for (int row = 0; row < 20; ++row)
                 scroll->addSubview(
                     label("第" + std::to_string(row + 1) + "条消息", {10, row * 44.0 + 12, 200, 20}));
-            scroll->addSubview(label("上拉加载更多", {10, 20 * 44.0 + 5, 200, 20}));
+            scroll->addSubview(label("上拉加载更多", {10, 20 * 44.0 + unmade + 5, 200, 20}));
             const Point end = scroll->maximumContentOffset();
             scroll->setContentOffset({end.x, end.y - shortOfEnd});
             root.addSubview(scroll);
@@ -381,6 +385,8 @@ TEST_F(LayoutCheckTest, FindsContentLeftUnderABar)
             {"under-bar: Label “第20条消息” / FixtureInputBar"}},
         // In the middle of a list a row half under the bar is where scrolling stopped.
         {"a row in the middle", list(49, true, 200), {}},
+        // The lowest row made so far is no end while more of the list lies below the screen.
+        {"the lowest row made, more below", list(49, true, 627, 600), {}},
         {"a fixed label under the tab bar",
             [](View& root) {
                 root.addSubview(label("底部说明", {10, 630, 200, 20}));
@@ -427,6 +433,21 @@ TEST_F(LayoutCheckTest, AnExceptionCoversTheViewsItNames)
     // Another rule's exception covers nothing here.
     const LayoutRules other{{}, {{LayoutFinding::Rule::Overlap, "FixtureRow", "", 1, "by design"}}};
     EXPECT_EQ(found(other), all);
+}
+
+// An exception may name the screen the views lie on instead of a view around them.
+TEST_F(LayoutCheckTest, AnExceptionMayNameTheScreen)
+{
+    const auto build = [](View& root) {
+        auto picture = std::make_shared<ImageView>(Rect{10, 640, 60, 60});
+        picture->setImage(gfx::Image::solidColor(Color::black(), {60, 60}));
+        root.addSubview(picture);
+    };
+    const LayoutRules screen{{}, {{LayoutFinding::Rule::Outside, "FixtureScreen", "", -1, "by design"}}};
+    show(build, std::make_shared<FixtureScreen>());
+    EXPECT_THAT(found(screen), IsEmpty());
+    show(build);
+    EXPECT_THAT(found(screen), ElementsAre("outside: ImageView"));
 }
 
 // A text field's text is the member's and scrolls: it is never cut, but it takes part in overlaps.

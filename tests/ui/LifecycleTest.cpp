@@ -105,9 +105,12 @@ TEST_F(LifecycleTest, PresentAndDismissCallInOrderThenTheCompletion)
     EXPECT_EQ(m->presentingViewController(), nav);
     EXPECT_EQ(nav->presentedViewController(), m);
     EXPECT_TRUE(m->view()->isDescendantOf(window.get()));
+    // Nothing of the presenter shows through the presented screen (a dimmed page over it).
+    EXPECT_TRUE(nav->view()->isHidden());
 
     log.clear();
     m->dismissViewController(true, [&] { log.push_back("dismissed"); });
+    EXPECT_FALSE(nav->view()->isHidden()) << "the presenter shows as the presented screen leaves";
     ui.settle();
     EXPECT_EQ(log, (Log{"M.willDisappear", "A.willAppear", "A.didAppear", "M.didDisappear", "dismissed"}));
     EXPECT_EQ(nav->presentedViewController(), nullptr);
@@ -119,6 +122,7 @@ TEST_F(LifecycleTest, PresentAndDismissCallInOrderThenTheCompletion)
     sheet->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
     a->presentViewController(sheet, false);
     EXPECT_EQ(log, (Log{"S.didLoad", "S.willAppear", "S.didAppear"}));
+    EXPECT_FALSE(nav->view()->isHidden());
 }
 
 TEST_F(LifecycleTest, PushDuringAnAnimatedPresentationMovesTheAppearanceToo)

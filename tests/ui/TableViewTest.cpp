@@ -164,6 +164,16 @@ TEST_F(TableViewTest, TapSelectsARowAndScrollToRowMovesTheOffset)
     EXPECT_EQ(table->contentOffset().y, table->rectForRow({0, 50}).y());
     table->scrollToRow({0, 99}, TableViewScrollPosition::Top, false);
     EXPECT_EQ(table->contentOffset().y, table->contentSize().height - 500) << "clamped to the end";
+
+    // With insets (a bar over the list's foot or head) a row is placed within what they leave in view.
+    table->setContentInset({20, 0, 49, 0});
+    table->scrollToRow({0, 99}, TableViewScrollPosition::Bottom, false);
+    EXPECT_EQ(table->contentOffset().y, table->contentSize().height + 49 - 500)
+        << "the last row over the bar";
+    table->scrollToRow({0, 50}, TableViewScrollPosition::Bottom, false);
+    EXPECT_EQ(table->contentOffset().y, table->rectForRow({0, 50}).maxY() - (500 - 49));
+    table->scrollToRow({0, 50}, TableViewScrollPosition::Top, false);
+    EXPECT_EQ(table->contentOffset().y, table->rectForRow({0, 50}).y() - 20);
 }
 
 // With insets (a bar over the top, an input bar over the bottom) a row scrolled to goes inside them,

@@ -164,6 +164,22 @@ TEST_F(FormRowsTest, ThePictureCodeDrawsFourOfTheAlphabetAndOnlyTheNewestPasses)
     EXPECT_TRUE(code.accepts(second));
 }
 
+// Any code shows whole on its 70-point button, the widest symbols four times too.
+TEST_F(FormRowsTest, TheCodeButtonShowsAnyCodeWhole)
+{
+    auto button = walletforms::makeCodeButton([](ui::Button&) {});
+    button->setFrame({0, 0, 70, 32});
+    const std::string alphabet = walletforms::PictureCode::kAlphabet;
+    for (char symbol : alphabet) {
+        const std::string code(4, symbol);
+        button->setTitle(code);
+        button->layoutIfNeeded();
+        const auto drawn = button->titleLabel()->drawnText();
+        ASSERT_TRUE(drawn) << code;
+        EXPECT_FALSE(drawn->cut) << code;
+    }
+}
+
 TEST_F(FormRowsTest, TitleWidthsFollowTheNumberOfCharacters)
 {
     struct Case {

@@ -96,6 +96,7 @@ void HotActivityPindaoTableCell3::initSubviews()
     tagLab_->setBackgroundColor(kActivityRed);
     tagLab_->setCornerRadius(2);
     tagLab_->setClipsToBounds(true);
+    tagLab_->accessibilityIdentifier = "activity-tag";
     content->addSubview(tagLab_);
     activityTimeLab_ = activityLabel(13, gfx::Color::rgb(135, 141, 152), gfx::TextAlignment::Left);
     content->addSubview(activityTimeLab_);

@@ -132,14 +132,14 @@ TextFit fitText(std::string_view text, const Font& font, Size box, const TextOpt
         pango_layout_iter_get_line_extents(iter, &ink, &logical);
         Rect inkRect(detail::fromPango(ink.x), detail::fromPango(ink.y), detail::fromPango(ink.width),
             detail::fromPango(ink.height));
+        const double lineX = detail::fromPango(logical.x);
+        const double lineMaxX = lineX + detail::fromPango(logical.width);
         fit.ink = fit.ink.united(inkRect);
-        // A line wider than the box, give or take half a point of rounding. Glyphs reaching a little
-        // past their advance (a Tibetan vowel sign) are not cut: nothing clips them but a clipping
-        // view around, which a check of the ink finds.
-        const double left = detail::fromPango(logical.x);
-        const double right = detail::fromPango(logical.x + logical.width);
-        if (box.width > 0 && (left < -0.5 || right > box.width + 0.5))
+        // Half a point for rounding.
+        if (box.width > 0 && (lineX < -0.5 || lineMaxX > box.width + 0.5))
             fit.cut = true;
+        else if (box.width > 0 && (inkRect.x() < -0.5 || inkRect.maxX() > box.width + 0.5))
+            fit.overhangs = true;
         if (!pango_layout_iter_next_line(iter))
             break;
     }

@@ -41,7 +41,11 @@ Size measureAttributedText(const AttributedString& text, Size maxSize, int lineL
 // For checks of a screen's layout; not cached.
 struct TextFit {
     Rect ink;
+    // Characters left out or ellipsized, or a line wider than the box.
     bool cut = false;
+    // Only ink past the box's sides, the line itself within them (a "J" reaching left of its
+    // advance): what a view shows whole unless it clips there.
+    bool overhangs = false;
 };
 TextFit fitText(std::string_view text, const Font& font, Size box, const TextOptions& options = {});
 // Attributed text has no ink extents here: its lines' typographic boxes stand for them.

@@ -265,8 +265,8 @@ std::optional<View::DrawnText> Label::drawnText() const
                                          : gfx::fitText(laidOutText(), fittedFont(), placed.box.size, options());
     DrawnText drawn{text(), fit.ink.offsetBy(placed.box.x(), placed.box.y()), fit.cut};
     if (placed.clipped) {
-        // Letters reaching past the top or bottom edge are cut there.
-        if (drawn.ink.minY() < rect.minY() - 0.5 || drawn.ink.maxY() > rect.maxY() + 0.5)
+        // Letters reaching past an edge are cut there.
+        if (fit.overhangs || drawn.ink.minY() < rect.minY() - 0.5 || drawn.ink.maxY() > rect.maxY() + 0.5)
             drawn.cut = true;
         drawn.ink = drawn.ink.intersection(rect);
     }

@@ -65,10 +65,14 @@ std::string shortName(const std::string& name)
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
+bool isNamed(const std::string& full, const std::string& name)
+{
+    return full == name || shortName(full) == name;
+}
+
 bool isNamed(const View& view, const std::string& name)
 {
-    const std::string full = UIDriver::className(view);
-    return full == name || shortName(full) == name;
+    return isNamed(UIDriver::className(view), name);
 }
 
 Rect toScreen(const View& view, const Rect& rect)
@@ -439,10 +443,11 @@ private:
             if (scroll && node.content.minY() >= contentEnd(*scroller) - kSlack)
                 continue;
             // Shown above the bar it would be, with the scrolling left; but a list scrolled down to
-            // its end (a conversation at its newest message) shows that end whole.
+            // its end (a conversation at its newest message) shows that end whole. A list whose end
+            // lies below the screen is not at it, whatever its lowest row made so far.
             const bool reachable = node.content.maxY() - scrollLeft(i, bar) <= area.minY() + kSlack;
             const bool atEnd = scroll && scroll->contentOffset().y > scroll->minimumContentOffset().y + kSlack
-                && isLast(i, *scroller);
+                && contentEnd(*scroller) <= nodes_[*scroller].frame.maxY() + kSlack && isLast(i, *scroller);
             if (reachable && !atEnd)
                 continue;
             // Under two bars (an input bar over the keyboard) it is one finding.
@@ -512,9 +517,13 @@ bool matches(const LayoutException& exception, const View& view)
         if (view.accessibilityIdentifier != exception.identifier && !titled)
             return false;
     }
-    for (const View* up = &view; up; up = up->superviewPointer())
+    for (const View* up = &view; up; up = up->superviewPointer()) {
         if (isNamed(*up, exception.owner))
             return true;
+        if (auto screen = up->viewController();
+            screen && isNamed(UIDriver::className(*screen), exception.owner))
+            return true;
+    }
     return false;
 }
 

@@ -33,11 +33,11 @@ struct LayoutFinding {
 };
 
 // A finding that is the screen's design: a text kept to a line limit with an ellipsis, said once with
-// the reason. It applies to the views of its rule that are (or lie in) a view of class `owner` and
-// have the property it names.
+// the reason. It applies to the views of its rule that are (or lie in) a view of class `owner`, or lie
+// on a screen (a view controller's view) of that class, and have the property it names.
 struct LayoutException {
     LayoutFinding::Rule rule = LayoutFinding::Rule::Cut;
-    // A class name, with or without its namespace.
+    // A class name, with or without its namespace: a view's or a view controller's.
     std::string owner;
     // The view's accessibility identifier when not empty.
     std::string identifier;

@@ -168,6 +168,11 @@ std::string UIDriver::className(const View& view)
     return demangled(typeid(view).name());
 }
 
+std::string UIDriver::className(const ViewController& controller)
+{
+    return demangled(typeid(controller).name());
+}
+
 std::vector<LayoutFinding> UIDriver::checkLayout(const LayoutRules& rules) const
 {
     return ui::checkLayout(rules);

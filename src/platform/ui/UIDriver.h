@@ -50,6 +50,7 @@ public:
     std::string describeScreen(size_t mostTexts = 30) const;
     // The view's own class, namespace included ("ui::TextField").
     static std::string className(const View& view);
+    static std::string className(const ViewController& controller);
     // What is wrong with the layout of what shows, laid out first (ui/LayoutCheck.h).
     std::vector<LayoutFinding> checkLayout(const LayoutRules& rules = {}) const;
 

@@ -205,8 +205,13 @@ void ViewController::presentViewController(
     std::weak_ptr<ViewController> weakHost = host;
     auto finish = [weakHost, controller, covers, completion] {
         controller->endAppearanceTransition();
-        if (auto h = weakHost.lock(); h && covers)
+        if (auto h = weakHost.lock(); h && covers) {
             h->endAppearanceTransition();
+            if (h->presented_ == controller && h->isViewLoaded() && !h->view()->isHidden()) {
+                h->view()->setHidden(true);
+                h->hiddenUnderPresented_ = true;
+            }
+        }
         if (completion)
             completion();
     };
@@ -228,8 +233,14 @@ void ViewController::dismissViewController(bool animated, Completion completion)
         return;
     }
     auto controller = host->presented_;
+    const auto uncover = [](ViewController& under) {
+        if (under.hiddenUnderPresented_ && under.isViewLoaded())
+            under.view()->setHidden(false);
+        under.hiddenUnderPresented_ = false;
+    };
     // Whatever the presented controller presents goes with it, without its own calls.
     if (controller->presented_) {
+        uncover(*controller);
         auto above = controller->presented_;
         above->beginAppearanceTransition(false, false);
         if (above->isViewLoaded())
@@ -239,6 +250,8 @@ void ViewController::dismissViewController(bool animated, Completion completion)
         controller->presented_.reset();
     }
     bool covers = controller->modalPresentationStyle == ModalPresentationStyle::FullScreen;
+    // The presenter shows again as the presented screen leaves.
+    uncover(*host);
     controller->beginAppearanceTransition(false, animated);
     if (covers)
         host->beginAppearanceTransition(true, animated);

@@ -82,7 +82,9 @@ public:
     std::shared_ptr<TabBarController> tabBarController() const;
 
     // Modal presentation. Without animation everything happens at once; with animation the did-calls
-    // and the completion come on the next loop turn.
+    // and the completion come on the next loop turn. Once a full-screen presentation is over the
+    // presenter's view is hidden until the dismissal starts: nothing of it shows through the
+    // presented screen.
     void presentViewController(
         const std::shared_ptr<ViewController>& controller, bool animated, Completion completion = nullptr);
     // Dismisses what this controller presents, or this controller when it presents nothing.
@@ -125,6 +127,8 @@ private:
     std::vector<std::shared_ptr<ViewController>> children_;
     std::shared_ptr<ViewController> presented_;
     std::weak_ptr<ViewController> presenting_;
+    // This controller's view was hidden under what it presents full screen.
+    bool hiddenUnderPresented_ = false;
     Appearance appearance_ = Appearance::Disappeared;
     bool lastAnimated_ = false;
     bool loading_ = false;
