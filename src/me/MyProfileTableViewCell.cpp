@@ -44,7 +44,6 @@ void MyProfileTableViewCell::configure(const ProfileRow& row)
     if (row.headImageUrl)
         kits::setImage(
             *myHeaderImage_, *row.headImageUrl, gfx::Image::named("nm.png").value_or(gfx::Image()));
-    const bool verify = row.verified;
     selectionStyle = ui::TableViewCellSelectionStyle::None;
     myLabel_->setTextColor(ui::Color::rgb(51, 51, 51));
     myLabel_->setFont(gfx::Font::systemFont(16));
@@ -53,8 +52,9 @@ void MyProfileTableViewCell::configure(const ProfileRow& row)
     verifyBtn_->setHidden(!row.showsVerify);
     verifyBtn_->setCornerRadius(2);
     verifyBtn_->setClipsToBounds(true);
-    verifyBtn_->setBackgroundColor(verify ? ui::Color::rgb(57, 144, 255) : ui::Color::rgb(159, 160, 160));
-    verifyBtn_->setTitle(QLLocalizable::localizedString(verify ? "已验证" : "未验证"), ui::StateNormal);
+    verifyBtn_->setBackgroundColor(
+        row.verified ? ui::Color::rgb(57, 144, 255) : ui::Color::rgb(159, 160, 160));
+    verifyBtn_->setTitle(QLLocalizable::localizedString(row.verified ? "已验证" : "未验证"), ui::StateNormal);
     setNeedsLayout();
 }
 
