@@ -1,6 +1,12 @@
 #include "channeladmin/public/PindaoFansCell.h"
 
+#include "core/net/ApiUrl.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
+#include "core/util/TimeUtil.h"
 #include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "kits/ImageCache.h"
 #include "ui/Screen.h"
 
 namespace {
@@ -15,6 +21,31 @@ constexpr double kFanAuthorRightInset = 10;
 PindaoFansCell::PindaoFansCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
     : ui::TableViewCell(style, std::move(reuseIdentifier))
 {
+}
+
+void PindaoFansCell::configure(const PindaoFanRow& row)
+{
+    const PindaoFanRecord& record = row.record;
+    nameLabel_->setText(record.name);
+    kits::setImage(*imgView_, ApiUrl::getImageUrlStrFromID(record.tx_id, 100),
+        gfx::Image::named("nm.png").value_or(gfx::Image()));
+    imgView_->setCornerRadius(5);
+    imgView_->setClipsToBounds(true);
+    if (auto grade = gradeLabel())
+        grade->setGrade(record.user_level);
+    auto authority = authorLabel();
+    if (authority)
+        authority->setHidden(!row.manager);
+    tipsLabel_->setHidden(row.manager);
+    if (row.manager) {
+        if (authority)
+            authority->setAuthority(record.pm);
+        infoLabel_->setText(localized("时间") + ": " + TimeUtil::getFriendlyTime(record.jia_time));
+    } else {
+        tipsLabel_->setText(BrintUtil::getFriendlyDistance(record.distance));
+        infoLabel_->setText(localized("最近在线") + ": " + TimeUtil::getFriendlyTime(record.save_time));
+    }
+    setNeedsLayout();
 }
 
 std::shared_ptr<PindaoFansCell> PindaoFansCell::make(const std::string& reuseIdentifier)

@@ -11,7 +11,6 @@
 #include "core/util/HudUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
-#include "core/util/TimeUtil.h"
 #include "uikit/controls/KRWebProgressView.h"
 #include "uikit/feedback/MuteDialog.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -20,7 +19,6 @@
 #include "base/JsonValue.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
-#include "kits/ImageCache.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Label.h"
 
@@ -181,30 +179,7 @@ std::shared_ptr<ui::TableViewCell> PindaoFansViewController::cellForRowAtIndexPa
         record = rowAt(indexPath.row);
     if (!record)
         return cell;
-    cell->nameLabel()->setText(record->name);
-    kits::setImage(*cell->imgView(), ApiUrl::getImageUrlStrFromID(record->tx_id, 100),
-        gfx::Image::named("nm.png").value_or(gfx::Image()));
-    cell->imgView()->setCornerRadius(5);
-    cell->imgView()->setClipsToBounds(true);
-    if (auto grade = cell->gradeLabel())
-        grade->setGrade(record->user_level);
-    auto authority = cell->authorLabel();
-    if (manager) {
-        cell->tipsLabel()->setHidden(true);
-        if (authority) {
-            authority->setHidden(false);
-            authority->setAuthority(record->pm);
-        }
-        cell->infoLabel()->setText(localized("时间") + ": " + TimeUtil::getFriendlyTime(record->jia_time));
-    } else {
-        if (authority)
-            authority->setHidden(true);
-        cell->tipsLabel()->setHidden(false);
-        cell->tipsLabel()->setText(BrintUtil::getFriendlyDistance(record->distance));
-        cell->infoLabel()->setText(
-            localized("最近在线") + ": " + TimeUtil::getFriendlyTime(record->save_time));
-    }
-    cell->setNeedsLayout();
+    cell->configure({*record, manager});
     return cell;
 }
 

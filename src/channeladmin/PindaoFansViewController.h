@@ -1,5 +1,6 @@
 #pragma once
 
+#include "channeladmin/public/PindaoFansCell.h"
 #include "uikit/controls/KrvUserPm.h"
 #include "uikit/feedback/MutePrompt.h"
 #include "uikit/refresh/PagedRows.h"
@@ -16,23 +17,6 @@
 #include <vector>
 
 class KRWebProgressView;
-
-// One member of a channel's staff or fans, as "lbbs/bbs_index_mems2" lists them.
-struct PindaoFanRecord {
-    std::string uid;
-    std::string name;
-    long long tx_id = 0;
-    int user_level = 0;
-    // A manager's authority; -1 when the record carries no usable one.
-    int pm = -1;
-    // Unix seconds: a manager's appointment, a fan's last time online.
-    base::Json jia_time;
-    base::Json save_time;
-    // Metres from the viewer.
-    base::Json distance;
-
-    static PindaoFanRecord modelWithDict(const base::Json& dict);
-};
 
 // Removes manager `uid` from channel `kindId`; a refusal carries the service's reason.
 struct RemoveChannelManager {

@@ -1,6 +1,8 @@
 #include "me/MyProfileTableViewCell.h"
 
 #include "core/util/QLLocalizable.h"
+#include "gfx/Image.h"
+#include "kits/ImageCache.h"
 
 #include <algorithm>
 
@@ -34,18 +36,25 @@ void MyProfileTableViewCell::verifyBtnClick()
         listener->pushToVerifyVc(*verifyBtn_);
 }
 
-void MyProfileTableViewCell::initMyProfileCell()
+void MyProfileTableViewCell::configure(const ProfileRow& row)
 {
+    headRow_ = row.headImageUrl.has_value();
+    myLabel_->setText(row.title);
+    myValLabel_->setText(row.value);
+    if (row.headImageUrl)
+        kits::setImage(
+            *myHeaderImage_, *row.headImageUrl, gfx::Image::named("nm.png").value_or(gfx::Image()));
     selectionStyle = ui::TableViewCellSelectionStyle::None;
     myLabel_->setTextColor(ui::Color::rgb(51, 51, 51));
     myLabel_->setFont(gfx::Font::systemFont(16));
     // A tap on the badge reaches the row.
     verifyBtn_->setUserInteractionEnabled(false);
-    verifyBtn_->setHidden(!showVerify);
+    verifyBtn_->setHidden(!row.showsVerify);
     verifyBtn_->setCornerRadius(2);
     verifyBtn_->setClipsToBounds(true);
-    verifyBtn_->setBackgroundColor(verify ? ui::Color::rgb(57, 144, 255) : ui::Color::rgb(159, 160, 160));
-    verifyBtn_->setTitle(QLLocalizable::localizedString(verify ? "已验证" : "未验证"), ui::StateNormal);
+    verifyBtn_->setBackgroundColor(
+        row.verified ? ui::Color::rgb(57, 144, 255) : ui::Color::rgb(159, 160, 160));
+    verifyBtn_->setTitle(QLLocalizable::localizedString(row.verified ? "已验证" : "未验证"), ui::StateNormal);
     setNeedsLayout();
 }
 
@@ -58,7 +67,7 @@ void MyProfileTableViewCell::layoutSubviews()
     const ui::Size fitted = myLabel_->sizeThatFits({128, 35});
     myLabel_->setFrame({28, h / 2 - 15, fitted.width, 35});
     const double labelRight = 28 + fitted.width;
-    if (cellType == 1) {
+    if (headRow_) {
         myValLabel_->setHidden(true);
         myHeaderImage_->setHidden(false);
         myHeaderImage_->setFrame({w - 96, 12, 60, 60});

@@ -5,14 +5,23 @@
 #include "ui/Label.h"
 #include "ui/TableViewCell.h"
 
-#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class MyProfileTableViewCellDelegate {
 public:
     virtual ~MyProfileTableViewCellDelegate() = default;
     virtual void pushToVerifyVc(ui::Button& badge) = 0;
+};
+
+// What a row of the profile shows. The head row has `headImageUrl`; the phone row shows the badge.
+struct ProfileRow {
+    std::string title;
+    std::string value;
+    std::optional<std::string> headImageUrl;
+    bool showsVerify = false;
+    bool verified = false;
 };
 
 // A row of the profile: a title with either a value on the right or the head image, and on the
@@ -23,10 +32,6 @@ public:
 
     explicit MyProfileTableViewCell(std::string reuseIdentifier = kReuseIdentifier);
 
-    // 1: the head-image row; anything else a text row.
-    int32_t cellType = 0;
-    bool showVerify = false;
-    bool verify = false;
     std::weak_ptr<MyProfileTableViewCellDelegate> delegate;
 
     const std::shared_ptr<ui::Label>& myLabel() const { return myLabel_; }
@@ -34,12 +39,13 @@ public:
     const std::shared_ptr<ui::ImageView>& myHeaderImage() const { return myHeaderImage_; }
     const std::shared_ptr<ui::Button>& verifyBtn() const { return verifyBtn_; }
 
-    // Applies the row's state: the badge and its look.
-    void initMyProfileCell();
+    void configure(const ProfileRow& row);
     void layoutSubviews() override;
 
 private:
     void verifyBtnClick();
+
+    bool headRow_ = false;
 
     std::shared_ptr<ui::Label> myLabel_;
     std::shared_ptr<ui::Label> myValLabel_;

@@ -94,6 +94,25 @@ void MyProfileTableViewController::handlePermissionReply(const ActionResult<KrvU
         creatMan_ = true;
 }
 
+ProfileRow MyProfileTableViewController::profileRow(int row) const
+{
+    switch (static_cast<Row>(row)) {
+    case Row::Head:
+        return {localized("头像"), "",
+            ApiUrl::getImageUrlStrFromID(base::longLongValue(userDic_, "img_id"), 120)};
+    case Row::Name:
+        return {localized("用户名"), base::stringValue(userDic_, "user_name")};
+    case Row::Phone:
+        return {localized("手机号码"), QuilTools::hideSomeMidStr(base::stringValue(userDic_, "phone")),
+            std::nullopt, true, phoneVerified()};
+    case Row::Password:
+        return {localized("密码"), "***********"};
+    case Row::Card:
+        break;
+    }
+    return {localized("我的名片")};
+}
+
 double MyProfileTableViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
 {
     return rowAt(indexPath) == Row::Head ? 83 : 44;
@@ -107,36 +126,11 @@ std::shared_ptr<ui::TableViewCell> MyProfileTableViewController::cellForRowAtInd
     if (!cell)
         cell = std::make_shared<MyProfileTableViewCell>();
     const Row row = rowAt(indexPath);
-    cell->cellType = row == Row::Head ? 1 : 0;
-    cell->showVerify = false;
-    cell->myValLabel()->setText("");
-    switch (row) {
-    case Row::Head:
-        cell->myLabel()->setText(localized("头像"));
-        kits::setImage(*cell->myHeaderImage(),
-            ApiUrl::getImageUrlStrFromID(base::longLongValue(userDic_, "img_id"), 120), profilePlaceholder());
+    // Only the phone row's badge is shown, and tapped.
+    cell->delegate = std::dynamic_pointer_cast<MyProfileTableViewCellDelegate>(sharedController());
+    cell->configure(profileRow(static_cast<int>(row)));
+    if (row == Row::Head)
         headerImage_ = cell->myHeaderImage();
-        break;
-    case Row::Name:
-        cell->myLabel()->setText(localized("用户名"));
-        cell->myValLabel()->setText(base::stringValue(userDic_, "user_name"));
-        break;
-    case Row::Phone:
-        cell->myLabel()->setText(localized("手机号码"));
-        cell->myValLabel()->setText(QuilTools::hideSomeMidStr(base::stringValue(userDic_, "phone")));
-        cell->showVerify = true;
-        cell->verify = phoneVerified();
-        cell->delegate = std::dynamic_pointer_cast<MyProfileTableViewCellDelegate>(sharedController());
-        break;
-    case Row::Password:
-        cell->myLabel()->setText(localized("密码"));
-        cell->myValLabel()->setText("***********");
-        break;
-    case Row::Card:
-        cell->myLabel()->setText(localized("我的名片"));
-        break;
-    }
-    cell->initMyProfileCell();
     return cell;
 }
 

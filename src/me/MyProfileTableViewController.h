@@ -52,6 +52,9 @@ public:
     void pushToVerifyVc(ui::Button& badge) override;
 
 private:
+    // What row `row` (of the rows in order: head, name, phone, password, card) shows.
+    ProfileRow profileRow(int row) const;
+
     base::Json userDic_ = base::Json::object();
     bool creatMan_ = false;
     std::shared_ptr<ui::ImageView> headerImage_;

@@ -1,6 +1,13 @@
 #include "social/FriendCells.h"
 
+#include "uikit/text/LabelSize.h"
+
+#include "core/net/ApiUrl.h"
+#include "core/util/QLLocalizable.h"
+#include "gfx/AttributedString.h"
 #include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "kits/ImageCache.h"
 #include "ui/Screen.h"
 
 #include <algorithm>
@@ -41,6 +48,18 @@ void FriendFuncItemCell::registerIn(ui::TableView& table)
         kReuseIdentifier, [](const std::string& id) { return std::make_shared<FriendFuncItemCell>(id); });
 }
 
+void FriendFuncItemCell::configure(const FriendFuncRow& row)
+{
+    const FriendHeader& header = row.header;
+    tipsLabel_->setText(header.title);
+    descText_->setText(header.desc);
+    // Tibetan's taller letters take their height.
+    LabelSize::growToShowLetters(*tipsLabel_);
+    LabelSize::growToShowLetters(*descText_);
+    imgView_->setImage(gfx::Image::named(header.img).value_or(gfx::Image()));
+    newsTips_->setHidden(!row.requestsPending);
+}
+
 FriendTabCell::FriendTabCell(std::string reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier))
 {
@@ -61,6 +80,20 @@ void FriendTabCell::registerIn(ui::TableView& table)
 {
     table.registerCell(
         kReuseIdentifier, [](const std::string& id) { return std::make_shared<FriendTabCell>(id); });
+}
+
+void FriendTabCell::configure(const FriendDataItem& group)
+{
+    label_->setText(group.header ? group.header->title : std::string());
+    LabelSize::growToShowLetters(*label_);
+    if (group.showFlag) {
+        arrowImg_->setImage(gfx::Image::named("展开_通讯录.png").value_or(gfx::Image()));
+        arrowImg_->setFrame({12, 17, 9, 11});
+    } else {
+        arrowImg_->setImage(gfx::Image::named("收缩_通讯录.png").value_or(gfx::Image()));
+        arrowImg_->setFrame({11, 19, 11, 9});
+    }
+    newsTips_->setHidden(!group.header || group.header->news == 0);
 }
 
 FriendItemCell::FriendItemCell(std::string reuseIdentifier)
@@ -104,4 +137,22 @@ void FriendItemCell::initSubviews()
     descLabel_->setFont(gfx::Font::systemFont(13));
     descLabel_->setTextColor(ui::Color::rgb(152, 153, 154));
     addSubview(descLabel_);
+}
+
+void FriendItemCell::configure(const members::FriendMember& member)
+{
+    if (member.isNew) {
+        gfx::AttributedString title(member.name + "(new)");
+        const gfx::Range all{0, title.length()};
+        title.addFont(titleLabel_->font(), all);
+        title.addForegroundColor(titleLabel_->textColor(), all);
+        title.addForegroundColor(ui::Color::rgb(255, 0, 0), {title.length() - 5, 5});
+        titleLabel_->setAttributedText(std::move(title));
+    } else {
+        titleLabel_->setAttributedText(std::nullopt);
+        titleLabel_->setText(member.name);
+    }
+    descLabel_->setText(localized("用户") + "UID:" + std::to_string(member.uid));
+    kits::setImage(*imgView_, ApiUrl::getImageUrlStrFromID(member.txId, 100),
+        gfx::Image::named("nm").value_or(gfx::Image()));
 }

@@ -35,6 +35,12 @@ struct FriendDataItem {
     bool showFlag = true;
 };
 
+// What the function row shows: its header and whether friendship requests wait (the stored count).
+struct FriendFuncRow {
+    FriendHeader header;
+    bool requestsPending = false;
+};
+
 // A round red mark, hidden until something is new.
 std::shared_ptr<ui::Button> makeNewsTips(ui::Rect frame);
 
@@ -46,6 +52,8 @@ public:
 
     explicit FriendFuncItemCell(std::string reuseIdentifier = kReuseIdentifier);
     static void registerIn(ui::TableView& table);
+
+    void configure(const FriendFuncRow& row);
 
     const std::shared_ptr<ui::ImageView>& imgView() const { return imgView_; }
     const std::shared_ptr<ui::Label>& tipsLabel() const { return tipsLabel_; }
@@ -68,6 +76,9 @@ public:
     explicit FriendTabCell(std::string reuseIdentifier = kReuseIdentifier);
     static void registerIn(ui::TableView& table);
 
+    // A group's item: its header and whether it is expanded (`showFlag`).
+    void configure(const FriendDataItem& group);
+
     const std::shared_ptr<ui::Label>& label() const { return label_; }
     const std::shared_ptr<ui::ImageView>& arrowImg() const { return arrowImg_; }
     const std::shared_ptr<ui::Button>& newsTips() const { return newsTips_; }
@@ -86,6 +97,8 @@ public:
 
     explicit FriendItemCell(std::string reuseIdentifier = kReuseIdentifier);
     static void registerIn(ui::TableView& table);
+
+    void configure(const members::FriendMember& member);
 
     const std::shared_ptr<ui::ImageView>& headBg() const { return headBg_; }
     const std::shared_ptr<ui::ImageView>& imgView() const { return imgView_; }

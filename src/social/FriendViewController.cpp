@@ -5,20 +5,14 @@
 #include "social/PersonageSlideVC.h"
 #include "uikit/controls/TableSeparator.h"
 #include "uikit/screens/ScreenRouter.h"
-#include "uikit/text/LabelSize.h"
 #include "web/Routes.h"
 
 #include "base/JsonValue.h"
 #include "base/SaturatingSum.h"
 #include "core/app/NotifyNames.h"
-#include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
-#include "gfx/AttributedString.h"
-#include "gfx/Font.h"
-#include "gfx/Image.h"
-#include "kits/ImageCache.h"
 #include "ui/BarButtonItem.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
@@ -139,51 +133,21 @@ std::shared_ptr<ui::TableViewCell> FriendViewController::cellForRowAtIndexPath(
             tableView.dequeueReusableCell(FriendFuncItemCell::kReuseIdentifier, indexPath));
         if (!cell)
             cell = std::make_shared<FriendFuncItemCell>();
-        cell->tipsLabel()->setText(item.header->title);
-        cell->descText()->setText(item.header->desc);
-        // Tibetan's taller letters take their height.
-        LabelSize::growToShowLetters(*cell->tipsLabel());
-        LabelSize::growToShowLetters(*cell->descText());
-        cell->imgView()->setImage(gfx::Image::named(item.header->img).value_or(gfx::Image()));
-        cell->newsTips()->setHidden(HNPMsgCacher::getAllFrientRequest() < 1);
+        cell->configure({*item.header, HNPMsgCacher::getAllFrientRequest() >= 1});
         shown = cell;
     } else if (item.flag == FriendDataItem::Group) {
         auto cell = std::dynamic_pointer_cast<FriendTabCell>(
             tableView.dequeueReusableCell(FriendTabCell::kReuseIdentifier, indexPath));
         if (!cell)
             cell = std::make_shared<FriendTabCell>();
-        cell->label()->setText(item.header->title);
-        LabelSize::growToShowLetters(*cell->label());
-        auto& arrow = *cell->arrowImg();
-        if (item.showFlag) {
-            arrow.setImage(gfx::Image::named("展开_通讯录.png").value_or(gfx::Image()));
-            arrow.setFrame({12, 17, 9, 11});
-        } else {
-            arrow.setImage(gfx::Image::named("收缩_通讯录.png").value_or(gfx::Image()));
-            arrow.setFrame({11, 19, 11, 9});
-        }
-        cell->newsTips()->setHidden(item.header->news == 0);
+        cell->configure(item);
         shown = cell;
     } else {
         auto cell = std::dynamic_pointer_cast<FriendItemCell>(
             tableView.dequeueReusableCell(FriendItemCell::kReuseIdentifier, indexPath));
         if (!cell)
             cell = std::make_shared<FriendItemCell>();
-        const members::FriendMember& member = item.member;
-        if (member.isNew) {
-            gfx::AttributedString title(member.name + "(new)");
-            const gfx::Range all{0, title.length()};
-            title.addFont(cell->titleLabel()->font(), all);
-            title.addForegroundColor(cell->titleLabel()->textColor(), all);
-            title.addForegroundColor(ui::Color::rgb(255, 0, 0), {title.length() - 5, 5});
-            cell->titleLabel()->setAttributedText(std::move(title));
-        } else {
-            cell->titleLabel()->setAttributedText(std::nullopt);
-            cell->titleLabel()->setText(member.name);
-        }
-        cell->descLabel()->setText(localized("用户") + "UID:" + std::to_string(member.uid));
-        kits::setImage(*cell->imgView(), ApiUrl::getImageUrlStrFromID(member.txId, 100),
-            gfx::Image::named("nm").value_or(gfx::Image()));
+        cell->configure(item.member);
         shown = cell;
     }
     shown->setFrame({0, 0, shown->frame().width(), height});

@@ -177,6 +177,33 @@ TEST_F(FansPageTest, FirstPageBringsTheStaffLaterPagesOnlyFans)
     ui.snapshot(home() + "/fans.png");
 }
 
+// The table hands a manager's row view back for a fan and the other way round.
+TEST_F(FansPageTest, AReusedRowShowsOnlyWhatItsNewMemberHas)
+{
+    auto row = PindaoFansCell::make();
+    ASSERT_TRUE(row->authorLabel());
+    PindaoFanRecord manager;
+    manager.name = "阿木";
+    manager.pm = 1;
+    PindaoFanRecord fan;
+    fan.name = "山风";
+    fan.distance = 1000;
+
+    row->configure({manager, true});
+    EXPECT_FALSE(row->authorLabel()->isHidden());
+    EXPECT_TRUE(row->tipsLabel()->isHidden());
+    row->configure({fan, false});
+    EXPECT_EQ(row->nameLabel()->text(), "山风");
+    EXPECT_TRUE(row->authorLabel()->isHidden());
+    EXPECT_FALSE(row->tipsLabel()->isHidden());
+    EXPECT_EQ(row->tipsLabel()->text(), "1km");
+    EXPECT_EQ(row->infoLabel()->text().rfind("最近在线: ", 0), 0u);
+    row->configure({manager, true});
+    EXPECT_FALSE(row->authorLabel()->isHidden());
+    EXPECT_TRUE(row->tipsLabel()->isHidden());
+    EXPECT_EQ(row->infoLabel()->text().rfind("时间: ", 0), 0u);
+}
+
 TEST_F(FansPageTest, AFailedFirstPageShowsTwoEmptySectionsWithHeaders)
 {
     auto page = open({{"ret", 0}, {"msg", "频道不存在"}});

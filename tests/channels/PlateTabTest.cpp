@@ -363,6 +363,33 @@ TEST_F(PlateTabTest, RecommendationsShowTwoUnfollowedChannels)
     }
 }
 
+TEST_F(PlateTabTest, ARecommendedRowShowsItsChannelAndAReusedFollowedRowDropsItsBadge)
+{
+    storeRecord(base::Json::array({followed(11)}));
+    cacheRecommendations(candidates({21}));
+    open();
+    auto recommended = recommendedCell(0);
+    ASSERT_TRUE(recommended);
+    EXPECT_EQ(recommended->titleLabel()->text(), "推荐21");
+    EXPECT_EQ(recommended->fansNum()->text(), "12");
+    EXPECT_EQ(recommended->topicNum()->text(), "34");
+    EXPECT_EQ(recommended->content()->text(), "推荐的频道");
+    EXPECT_FALSE(recommended->concernBtn()->isSelected());
+
+    // The same row view shown again for a channel without today's topics hides the badge.
+    auto row = followedCell(0);
+    ASSERT_TRUE(row);
+    const base::Json busy = followed(12, "3"), quiet = followed(13, "9");
+    row->configure({&busy, true, "30", "4", "6"});
+    EXPECT_FALSE(row->comment()->isHidden());
+    EXPECT_EQ(row->fansNum()->text(), "6");
+    row->configure({&quiet});
+    EXPECT_TRUE(row->comment()->isHidden());
+    EXPECT_EQ(row->commentStr(), "");
+    EXPECT_EQ(row->titleLabel()->text(), "关注13");
+    EXPECT_EQ(row->topicNum()->text(), "9");
+}
+
 TEST_F(PlateTabTest, ChangeDrawsTwoAgainFromAllFive)
 {
     cacheRecommendations(candidates({21, 22, 23, 24, 25}));

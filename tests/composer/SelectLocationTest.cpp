@@ -1,5 +1,6 @@
 #include "composer/longpost/LocationCell.h"
 #include "composer/public/ComposerScreens.h"
+#include "composer/tools/PlaceCell.h"
 #include "composer/tools/SelectLocationTVC.h"
 
 #include "support/ServiceTest.h"
@@ -185,6 +186,22 @@ TEST_F(SelectLocationTest, TheFirstPageListsTwentyPlacesAroundThePositionUnderTh
     auto last = cellAt(*picker, 20);
     EXPECT_EQ(last->textLabel()->text(), base::stringValue(picker->locationArr()[19], "name"));
     EXPECT_EQ(picker->tableView()->rectForRow(ui::IndexPath::forRow(3, 0)).height(), 50);
+}
+
+// The "no place" row's blue and its check do not stay on the place the row shows next.
+TEST_F(SelectLocationTest, AReusedRowShowsOnlyItsNewPlace)
+{
+    PlaceCell row(SelectLocationTVC::kCellIdentifier);
+    row.configure({std::nullopt, "", true});
+    EXPECT_EQ(row.textLabel()->text(), kNoPlace);
+    EXPECT_EQ(row.textLabel()->textColor(), ui::Color::rgb(0, 0, 255));
+    EXPECT_EQ(row.accessoryType(), ui::TableViewCellAccessoryType::Checkmark);
+
+    row.configure({"东城区图书馆", "东城区交道口东大街", false});
+    EXPECT_EQ(row.textLabel()->text(), "东城区图书馆");
+    EXPECT_EQ(row.textLabel()->textColor(), ui::Color::black());
+    EXPECT_EQ(row.detailTextLabel()->text(), "东城区交道口东大街");
+    EXPECT_EQ(row.accessoryType(), ui::TableViewCellAccessoryType::None);
 }
 
 // The place chosen so far is the one checked; a tap hands the tapped one (or none) to whichever of

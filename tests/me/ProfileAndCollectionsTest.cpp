@@ -146,6 +146,35 @@ TEST_F(ProfileTest, ThePhoneRowAloneCarriesTheBadgeAndAVerifiedPhoneOpensNothing
     }
 }
 
+// The table hands the head row's view back for a text row and the other way round: each shows only
+// its own model.
+TEST_F(ProfileTest, ARowShownAgainTakesTheLookOfItsNewModel)
+{
+    logIn("1");
+    open(Reply::json({{"ret", 1}, {"pm", "-1"}}));
+    auto row = cell(0, 0);
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->myHeaderImage()->isHidden());
+    EXPECT_TRUE(row->myValLabel()->isHidden());
+
+    row->configure({"手机号码", "138****0000", std::nullopt, true, false});
+    row->setFrame({0, 0, 375, 44});
+    row->layoutIfNeeded();
+    EXPECT_TRUE(row->myHeaderImage()->isHidden());
+    EXPECT_FALSE(row->myValLabel()->isHidden());
+    EXPECT_EQ(row->myLabel()->text(), "手机号码");
+    EXPECT_EQ(row->myValLabel()->text(), "138****0000");
+    EXPECT_FALSE(row->verifyBtn()->isHidden());
+    EXPECT_EQ(row->verifyBtn()->currentTitle(), "未验证");
+    // The badge sits right of the title.
+    EXPECT_GE(row->verifyBtn()->frame().x(), row->myLabel()->frame().maxX());
+
+    row->configure({"我的名片"});
+    row->layoutIfNeeded();
+    EXPECT_TRUE(row->verifyBtn()->isHidden());
+    EXPECT_EQ(row->myValLabel()->text(), "");
+}
+
 TEST_F(ProfileTest, AnAvatarIsSavedOnlyFromAUsableUploadAndReloadsWider)
 {
     logIn("1");

@@ -110,11 +110,8 @@ protected:
     // Configures and shows a reply row as the page does.
     void show(KRPostReplyCell& cell, std::shared_ptr<KRReply> reply, bool authorIsStarter, long row = 3)
     {
-        cell.setReply(reply);
-        cell.setIndexPath(ui::IndexPath::forRow(row, 1));
         cell.setDelegate(owner);
-        cell.roleLabel()->setHidden(!authorIsStarter);
-        cell.updateUI();
+        cell.configure({reply, ui::IndexPath::forRow(row, 1), authorIsStarter});
         cell.setFrame({0, 0, 375, KRPostReplyCell::heightFromReply(*reply)});
         cell.layoutIfNeeded();
     }
@@ -292,7 +289,7 @@ TEST_F(PostPageRowsTest, SubReplyLineColoursNameAndTimeWhateverLiesBetween)
         subReply->combinationContent = c.name + c.content + c.time;
         subReply->rect = {0, 0, 280, 20};
         auto cell = KRPostSubReplyCell::make();
-        cell->setSubReply(subReply);
+        cell->configure({subReply});
         cell->setFrame({0, 0, 375, KRPostSubReplyCell::heightFromSubReply(subReply.get())});
         cell->layoutIfNeeded();
         EXPECT_EQ(cell->textView()->text(), subReply->combinationContent);
@@ -318,7 +315,7 @@ TEST_F(PostPageRowsTest, SubReplyLineColoursNameAndTimeWhateverLiesBetween)
     subReply->userName = "很长很长的名字";
     subReply->combinationCreateTime = "很长很长的时间";
     auto cell = KRPostSubReplyCell::make();
-    cell->setSubReply(subReply);
+    cell->configure({subReply});
     gfx::AttributedString text("短");
     cell->richTextViewModifyAttributedText(*cell->textView(), text);
     EXPECT_EQ(text.attributesAt(0).foregroundColor, ui::Color::rgb(152, 153, 154));

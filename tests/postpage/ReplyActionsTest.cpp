@@ -432,8 +432,7 @@ TEST_F(ReplyActionsTest, APraiseAndItsTakingBackSurviveARedraw)
 {
     open();
     auto cell = KRPostReplyCell::make();
-    cell->setReply(reply(0));
-    cell->updateUI();
+    cell->configure({reply(0)});
     auto button = cell->praiseBtn();
     ASSERT_EQ(button->currentTitle(), "7");
 
@@ -447,21 +446,19 @@ TEST_F(ReplyActionsTest, APraiseAndItsTakingBackSurviveARedraw)
     EXPECT_EQ(sent[0].param("be_praised_uid"), "400");
     EXPECT_EQ(sent[0].param("praise_uid"), "20001");
     EXPECT_EQ(sent[0].param("praise_kind"), "2");
-    cell->updateUI();
+    cell->configure({reply(0)});
     EXPECT_TRUE(button->isSelected());
     EXPECT_EQ(button->currentTitle(), "8");
     // The row reused for another praised reply shows that reply's count.
-    cell->setReply(reply(4));
-    cell->updateUI();
+    cell->configure({reply(4)});
     EXPECT_EQ(button->currentTitle(), "3");
-    cell->setReply(reply(0));
-    cell->updateUI();
+    cell->configure({reply(0)});
 
     server().enqueue("lbbs/bbs_praise_del", standin::Reply::json({{"ret", 1}}));
     page->praiseBtnClicked(*button, 0);
     ASSERT_TRUE(pumpUntil([&] { return !button->isSelected(); }));
     EXPECT_EQ(button->currentTitle(), "7");
-    cell->updateUI();
+    cell->configure({reply(0)});
     EXPECT_FALSE(button->isSelected());
     EXPECT_EQ(button->currentTitle(), "7");
 

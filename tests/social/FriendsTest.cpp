@@ -321,6 +321,34 @@ TEST_F(FriendsTest, MemberRowsMarkNewRecordsAndOpenThePersonalPage)
     EXPECT_TRUE(opened->hidesBottomBarWhenPushed);
 }
 
+// A row shown again for another member or group keeps nothing of what it showed before.
+TEST_F(FriendsTest, AReusedRowShowsOnlyItsNewModel)
+{
+    FriendItemCell member;
+    member.configure({"阿木", 20002, 7002, true});
+    member.configure({"山风", 20003, 7003, false});
+    EXPECT_FALSE(member.titleLabel()->attributedText());
+    EXPECT_EQ(member.titleLabel()->text(), "山风");
+    EXPECT_EQ(member.descLabel()->text(), "用户UID:20003");
+
+    FriendTabCell group;
+    auto header = std::make_shared<FriendHeader>(FriendHeader{"朋友", "", "", 2});
+    group.configure({FriendDataItem::Group, header, {}, true});
+    EXPECT_FALSE(group.newsTips()->isHidden());
+    const ui::Rect expanded = group.arrowImg()->frame();
+    header->news = 0;
+    group.configure({FriendDataItem::Group, header, {}, false});
+    EXPECT_TRUE(group.newsTips()->isHidden());
+    EXPECT_EQ(group.label()->text(), "朋友");
+    EXPECT_NE(group.arrowImg()->frame(), expanded);
+
+    FriendFuncItemCell requests;
+    requests.configure({{"好友请求", "kwm_friend_req.png", "处理好友请求", 0}, true});
+    EXPECT_FALSE(requests.newsTips()->isHidden());
+    requests.configure({{"好友请求", "kwm_friend_req.png", "处理好友请求", 0}, false});
+    EXPECT_TRUE(requests.newsTips()->isHidden());
+}
+
 TEST_F(FriendsTest, ALoginChangeCollapsesAllAndALateReplyLandsUnderTheNewHeader)
 {
     answer("sns/net_friends", listOf({member(20006, "夜猫子")}));

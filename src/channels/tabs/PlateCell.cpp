@@ -4,7 +4,13 @@
 
 #include "uikit/support/Tint.h"
 
+#include "models/Pindao.h"
+
+#include "base/JsonValue.h"
 #include "base/Utf16.h"
+#include "core/net/ApiUrl.h"
+#include "core/util/QLLocalizable.h"
+#include "kits/ImageCache.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 
@@ -19,6 +25,41 @@ std::shared_ptr<PlateCell> PlateCell::make(const std::string& reuseIdentifier,
     cell->initSwipe(std::move(delegate), tableView, std::move(rightButtonTitles));
     cell->initSubviews();
     return cell;
+}
+
+base::Json PlateRow::merged() const
+{
+    base::Json row = item ? *item : base::Json::object();
+    if (counted) {
+        row["post_num"] = post_num;
+        row["cur_post_num"] = cur_post_num;
+        row["user_num"] = user_num;
+    }
+    return row;
+}
+
+void PlateCell::configure(const PlateRow& row)
+{
+    static const base::Json kNoItem = base::Json::object();
+    const base::Json& item = row.item ? *row.item : kNoItem;
+    auto pindao = Pindao::getPindaoByJson(item);
+    if (pindao && row.counted)
+        pindao->userNum = row.user_num;
+    const base::Json* title = base::find(item, "title");
+    titleLabel_->setText(
+        title && !title->is_null() ? base::stringValue(*title) : base::stringValue(item, "kind"));
+    const int today
+        = row.counted ? base::intValue(base::Json(row.cur_post_num)) : base::intValue(item, "cur_post_num");
+    setCommentStr(today < 1 ? std::string()
+                            : QLLocalizable::localizedString("今天") + ":" + std::to_string(today)
+                                + QLLocalizable::localizedString("话题"));
+    content_->setText(pindao ? pindao->desc : std::string());
+    kits::setImage(*headImageView_,
+        ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(pindao ? pindao->imageId : "0")), 100),
+        gfx::Image::named("频道默认图片.png").value_or(gfx::Image()));
+    fansNum_->setText(pindao ? pindao->userNum : std::string());
+    topicNum_->setText(row.counted ? row.post_num : std::to_string(base::longLongValue(item, "post_num")));
+    setNeedsLayout();
 }
 
 void PlateCell::initSubviews()

@@ -2,6 +2,7 @@
 
 #include "uikit/controls/RWTableViewCell.h"
 
+#include "base/Json.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -9,6 +10,19 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// A followed row of the older channels tab: an item of the followed record (held by the tab), with the
+// numbers of its counts entry when one matched.
+struct PlateRow {
+    const base::Json* item = nullptr;
+    bool counted = false;
+    std::string post_num;
+    std::string cur_post_num;
+    std::string user_num;
+
+    // The item as a dictionary with the counts set.
+    base::Json merged() const;
+};
 
 // A followed channel of the older channels tab: picture, name, today's topics badge, description,
 // fans and topic counts; swiped left it shows its buttons (the tab gives it "Delete").
@@ -32,6 +46,8 @@ public:
     const std::string& commentStr() const { return commentStr_; }
     // The badge's text; the badge shows only for a text longer than one character.
     void setCommentStr(const std::string& text);
+
+    void configure(const PlateRow& row);
 
     void layoutSubviews() override;
 

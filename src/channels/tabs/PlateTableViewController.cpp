@@ -157,17 +157,6 @@ void PlateTableViewController::disposeData()
     tableViewReload();
 }
 
-base::Json PlateRow::merged() const
-{
-    base::Json row = item ? *item : base::Json::object();
-    if (counted) {
-        row["post_num"] = post_num;
-        row["cur_post_num"] = cur_post_num;
-        row["user_num"] = user_num;
-    }
-    return row;
-}
-
 std::vector<PlateRow> PlateTableViewController::rowsOfItems(const base::Json& items)
 {
     std::vector<PlateRow> rows;
@@ -529,27 +518,7 @@ std::shared_ptr<ui::TableViewCell> PlateTableViewController::cellForRowAtIndexPa
         }
         if (indexPath.row < 0 || indexPath.row >= static_cast<long>(rows_.size()))
             return cell;
-        const PlateRow& row = rows_[indexPath.row];
-        const base::Json& item = *row.item;
-        auto pindao = Pindao::getPindaoByJson(item);
-        if (pindao && row.counted)
-            pindao->userNum = row.user_num;
-        const base::Json* title = base::find(item, "title");
-        cell->titleLabel()->setText(
-            title && !title->is_null() ? base::stringValue(*title) : base::stringValue(item, "kind"));
-        const int today = row.counted ? base::intValue(base::Json(row.cur_post_num))
-                                      : base::intValue(item, "cur_post_num");
-        cell->setCommentStr(
-            today < 1 ? std::string() : plateText("今天") + ":" + std::to_string(today) + plateText("话题"));
-        cell->content()->setText(pindao ? pindao->desc : std::string());
-        kits::setImage(*cell->headImageView(),
-            ApiUrl::getImageUrlStrFromID(
-                base::longLongValue(base::Json(pindao ? pindao->imageId : "0")), 100),
-            gfx::Image::named("频道默认图片.png").value_or(gfx::Image()));
-        cell->fansNum()->setText(pindao ? pindao->userNum : std::string());
-        cell->topicNum()->setText(
-            row.counted ? row.post_num : std::to_string(base::longLongValue(item, "post_num")));
-        cell->setNeedsLayout();
+        cell->configure(rows_[indexPath.row]);
         return cell;
     }
 
@@ -560,15 +529,11 @@ std::shared_ptr<ui::TableViewCell> PlateTableViewController::cellForRowAtIndexPa
     if (indexPath.row < 0 || indexPath.row >= static_cast<long>(displayPindaos_.size()))
         return cell;
     const Pindao& pindao = *displayPindaos_[indexPath.row];
-    cell->titleLabel()->setText(pindao.name);
-    kits::setImage(*cell->headImageView(),
-        ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(pindao.imageId)), 100),
-        gfx::Image::named("频道默认图片.png").value_or(gfx::Image()));
-    cell->fansNum()->setText(pindao.userNum);
-    cell->topicNum()->setText(pindao.postNum);
-    cell->content()->setText(pindao.desc);
+    cell->configure({pindao.name,
+        ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(pindao.imageId)), 100), pindao.userNum,
+        pindao.postNum, pindao.desc,
+        PindaoCacher::isFocused(PindaoCacher::kPindaoFocusKind, pindao.pindaoId)});
     auto button = cell->concernBtn();
-    button->setSelected(PindaoCacher::isFocused(PindaoCacher::kPindaoFocusKind, pindao.pindaoId));
     button->setTag(static_cast<int>(indexPath.row));
     button->removeAllTargets();
     button->addTarget(ui::TouchUpInside, [this](ui::Control& control) {

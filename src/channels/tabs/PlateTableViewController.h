@@ -1,5 +1,6 @@
 #pragma once
 
+#include "channels/tabs/PlateCell.h"
 #include "models/ChannelActions.h"
 #include "models/Pindao.h"
 #include "uikit/controls/RWTableViewCell.h"
@@ -18,19 +19,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-// A followed row of the older channels tab: an item of the followed record (held by the tab), with the
-// numbers of its counts entry when one matched.
-struct PlateRow {
-    const base::Json* item = nullptr;
-    bool counted = false;
-    std::string post_num;
-    std::string cur_post_num;
-    std::string user_num;
-
-    // The item as a dictionary with the counts set.
-    base::Json merged() const;
-};
 
 // The channels tab of the older tab bar: the member's followed channels with today's counts
 // (section 0) and two channels drawn from the service's recommendations the member does not follow

@@ -1,7 +1,8 @@
 #include "composer/tools/SelectLocationTVC.h"
 
+#include "composer/tools/PlaceCell.h"
+
 #include "uikit/screens/FirstScreen.h"
-#include "uikit/support/Tint.h"
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
@@ -75,7 +76,7 @@ void SelectLocationTVC::viewDidLoad()
 
     auto table = tableView();
     table->registerCell(kCellIdentifier, [](const std::string& identifier) {
-        return std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Subtitle, identifier);
+        return std::make_shared<PlaceCell>(identifier);
     });
     hud_ = kits::ProgressHUD::showHUDAddedTo(view(), true);
     hud_->setLabelText(QLLocalizable::localizedString("加载中..."));
@@ -194,27 +195,19 @@ double SelectLocationTVC::heightForHeaderInSection(ui::TableView&, long)
 std::shared_ptr<ui::TableViewCell> SelectLocationTVC::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = tableView.dequeueReusableCell(kCellIdentifier, indexPath);
-    cell->setAccessoryType(ui::TableViewCellAccessoryType::None);
-    if (auto icon = gfx::Image::named("定位_发帖.png"))
-        cell->imageView()->setImage(Tint::imageWithDodurThemeColor(*icon));
+    auto cell
+        = std::dynamic_pointer_cast<PlaceCell>(tableView.dequeueReusableCell(kCellIdentifier, indexPath));
+    if (!cell)
+        cell = std::make_shared<PlaceCell>(kCellIdentifier);
     const long row = indexPath.row;
     if (row <= 0 || row > static_cast<long>(locationArr_.size())) {
-        cell->textLabel()->setText(QLLocalizable::localizedString("不显示位置"));
-        cell->textLabel()->setTextColor(ui::Color::rgb(0, 0, 255));
-        cell->detailTextLabel()->setText(" ");
-        if (!selectedLocation_)
-            cell->setAccessoryType(ui::TableViewCellAccessoryType::Checkmark);
+        cell->configure({std::nullopt, "", !selectedLocation_});
         return cell;
     }
     const base::Json& place = locationArr_[static_cast<size_t>(row - 1)];
-    const std::string name = base::stringValue(place, "name");
-    cell->textLabel()->setText(name);
-    cell->textLabel()->setTextColor(ui::Color::black());
-    cell->detailTextLabel()->setText(base::stringValue(place, "address"));
-    cell->detailTextLabel()->setTextColor(ui::Color::white(2.0 / 3.0));
-    if (selectedLocation_ && *selectedLocation_ == name)
-        cell->setAccessoryType(ui::TableViewCellAccessoryType::Checkmark);
+    std::string name = base::stringValue(place, "name");
+    const bool chosen = selectedLocation_ && *selectedLocation_ == name;
+    cell->configure({std::move(name), base::stringValue(place, "address"), chosen});
     return cell;
 }
 

@@ -4,6 +4,8 @@
 
 #include "uikit/screens/HNPTopWindowViewController.h"
 
+#include "ui/NavigationController.h"
+
 std::shared_ptr<SinglePicturePicker> SinglePicturePicker::present(
     ui::ViewController& host, kits::ImagePickerSourceType source, Picked picked)
 {

@@ -43,9 +43,18 @@ public:
     virtual bool respondsToTextTouchCanceledRun() const { return false; }
 };
 
+// What a reply row shows: the reply at `indexPath` (its row goes back to the delegate), whether its
+// author started the thread (the starter mark) and which of its lines show.
+struct PostReplyRow {
+    std::shared_ptr<KRReply> reply;
+    ui::IndexPath indexPath;
+    bool byStarter = false;
+    bool topLine = false;
+    bool bottomLine = false;
+};
+
 // One reply of the post page: head, name with its badges, floor and time, praise button and the reply
-// text as an element stack. The page sets reply, indexPath and delegate, decides whether the
-// thread-starter mark and the lines show, then calls updateUI. Create with make().
+// text as an element stack. The page sets its delegate and configures it. Create with make().
 class KRPostReplyCell : public ui::TableViewCell, public KRCoreTextViewDelegate {
 public:
     static constexpr const char* kReuseIdentifier = "KRPostReplyCell";
@@ -60,13 +69,11 @@ public:
     static float heightFromReply(const KRReply& reply);
 
     const std::shared_ptr<KRReply>& reply() const { return reply_; }
-    void setReply(std::shared_ptr<KRReply> reply) { reply_ = std::move(reply); }
     const ui::IndexPath& indexPath() const { return indexPath_; }
-    void setIndexPath(const ui::IndexPath& indexPath) { indexPath_ = indexPath; }
     std::shared_ptr<KRPostReplyCellDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<KRPostReplyCellDelegate> delegate) { delegate_ = std::move(delegate); }
 
-    void updateUI();
+    void configure(const PostReplyRow& row);
     void layoutSubviews() override;
 
     const std::shared_ptr<ui::Button>& praiseBtn() const { return praiseBtn_; }
@@ -97,6 +104,7 @@ public:
 
 private:
     void initUI();
+    void showReply();
     void clickedPraiseBtn();
     void clickedHeadPortrait();
 

@@ -26,8 +26,14 @@ public:
     virtual bool respondsToTouchEndRun() const { return false; }
 };
 
+// What a sub-reply row shows: the sub-reply and whether the line under it shows (under the last row).
+struct PostSubReplyRow {
+    std::shared_ptr<KRSubReply> subReply;
+    bool bottomLine = false;
+};
+
 // One sub-reply under its reply: name, content and time on one rich-text line, the name blue and the
-// time grey. The page sets subReply and delegate and lays the row out. Create with make().
+// time grey. The page sets its delegate and configures it. Create with make().
 class KRPostSubReplyCell : public ui::TableViewCell, public KRRichTextViewDelegate {
 public:
     static constexpr const char* kReuseIdentifier = "KRPostSubReplyCell";
@@ -42,7 +48,7 @@ public:
     static float heightFromSubReply(const KRSubReply* subReply);
 
     const std::shared_ptr<KRSubReply>& subReply() const { return subReply_; }
-    void setSubReply(std::shared_ptr<KRSubReply> subReply) { subReply_ = std::move(subReply); }
+    void configure(const PostSubReplyRow& row);
     std::shared_ptr<KRPostSubReplyCellDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<KRPostSubReplyCellDelegate> delegate) { delegate_ = std::move(delegate); }
 

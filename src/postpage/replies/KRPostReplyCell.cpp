@@ -108,7 +108,18 @@ void KRPostReplyCell::initUI()
     addSubview(bottomLine_);
 }
 
-void KRPostReplyCell::updateUI()
+void KRPostReplyCell::configure(const PostReplyRow& row)
+{
+    reply_ = row.reply;
+    indexPath_ = row.indexPath;
+    roleLabel_->setHidden(!row.byStarter);
+    topLine_->setHidden(!row.topLine);
+    bottomLine_->setHidden(!row.bottomLine);
+    selectionStyle = ui::TableViewCellSelectionStyle::None;
+    showReply();
+}
+
+void KRPostReplyCell::showReply()
 {
     if (!reply_)
         return;

@@ -44,6 +44,14 @@ void KRPostSubReplyCell::initSubViews()
     addSubview(textView_);
 }
 
+void KRPostSubReplyCell::configure(const PostSubReplyRow& row)
+{
+    subReply_ = row.subReply;
+    bottomLine_->setHidden(!row.bottomLine);
+    selectionStyle = ui::TableViewCellSelectionStyle::None;
+    layoutSubviews();
+}
+
 void KRPostSubReplyCell::layoutSubviews()
 {
     ui::TableViewCell::layoutSubviews();

@@ -326,20 +326,11 @@ std::shared_ptr<ui::TableViewCell> PostReplyList::cell(
         // A reply the member just added has no floor yet: it is the newest.
         if (reply->layerNumber == 0)
             reply->layerNumber = totalReply + replyNum;
-        cell->setReply(reply);
-        cell->setIndexPath(indexPath);
         cell->setDelegate(page_.repliesRowDelegate());
         replyCell_ = cell;
-        if (row > 0) {
-            cell->topLine()->setHidden(false);
-            cell->bottomLine()->setHidden(!last);
-        } else {
-            cell->topLine()->setHidden(!page_.repliesShareHidden());
-            cell->bottomLine()->setHidden(rows_.size() != 1);
-        }
-        cell->roleLabel()->setHidden(std::to_string(reply->uid) != author);
-        cell->updateUI();
-        cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
+        // The first row's top line shows only where no share row stands above it.
+        cell->configure({reply, indexPath, std::to_string(reply->uid) == author,
+            row > 0 || page_.repliesShareHidden(), last});
         return cell;
     }
 
@@ -354,11 +345,8 @@ std::shared_ptr<ui::TableViewCell> PostReplyList::cell(
         sub->combinationContent
             = *sub->userName + " : " + sub->content.value_or("") + "  " + sub->combinationCreateTime;
     }
-    cell->setSubReply(sub);
     cell->setDelegate(page_.repliesSubRowDelegate());
-    cell->bottomLine()->setHidden(!last);
-    cell->layoutSubviews();
-    cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
+    cell->configure({sub, last});
     return cell;
 }
 

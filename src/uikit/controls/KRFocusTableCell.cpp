@@ -7,6 +7,8 @@
 
 #include "core/app/KRAppSetting.h"
 #include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "kits/ImageCache.h"
 
 namespace {
 
@@ -123,4 +125,15 @@ std::shared_ptr<ShequPindaoTableCell> ShequPindaoTableCell::make(const std::stri
     auto cell = std::make_shared<ShequPindaoTableCell>(ui::TableViewCellStyle::Default, reuseIdentifier);
     cell->initSubviews();
     return cell;
+}
+
+void KRFocusTableCell::configure(const FocusChannelRow& row)
+{
+    titleLabel_->setText(row.name);
+    kits::setImage(
+        *headImageView_, row.imageUrl, gfx::Image::named("频道默认图片.png").value_or(gfx::Image()));
+    fansNum_->setText(row.fans);
+    topicNum_->setText(row.topics);
+    content_->setText(row.desc);
+    concernBtn_->setSelected(row.followed);
 }

@@ -8,9 +8,18 @@
 #include <memory>
 #include <string>
 
-// The tall channel row: picture, name, fans and topic counts, description and a large follow button.
-// It only lays out and styles; the list that owns it fills the texts and the picture, sets the
-// button's selected state (selected = followed) and handles its taps.
+// What the tall channel row shows: the lists make it from their channel record.
+struct FocusChannelRow {
+    std::string name;
+    std::string imageUrl;
+    std::string fans;
+    std::string topics;
+    std::string desc;
+    bool followed = false;
+};
+
+// The tall channel row: picture, name, fans and topic counts, description and a large follow button
+// (selected = followed). The list that owns it handles the button's taps.
 class KRFocusTableCell : public ui::TableViewCell {
 public:
     explicit KRFocusTableCell(
@@ -18,6 +27,8 @@ public:
     // Made with its subviews.
     static std::shared_ptr<KRFocusTableCell> make(const std::string& reuseIdentifier = {});
     static double cellHeight() { return 95; }
+
+    void configure(const FocusChannelRow& row);
 
     const std::shared_ptr<ui::ImageView>& headImageView() const { return headImageView_; }
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
