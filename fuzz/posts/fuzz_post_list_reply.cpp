@@ -2,9 +2,9 @@
 // next page) and from the reply cache, into list rows (width 60, read marks from the store) with the
 // heights of the three post row kinds.
 #include "models/Post.h"
-#include "posts/PindaoHomeNewsCell.h"
 #include "posts/public/HNPTiebaPostCell.h"
 #include "posts/public/KRTiebaPostCell.h"
+#include "posts/rows/PindaoHomeNewsCell.h"
 #include "uikit/refresh/PageLoader.h"
 
 #include "FuzzHome.h"

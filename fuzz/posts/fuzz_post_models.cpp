@@ -3,7 +3,7 @@
 // replies placed in one flat list.
 #include "models/KRReply.h"
 #include "models/Post.h"
-#include "posts/PindaoHomeNewsCell.h"
+#include "posts/rows/PindaoHomeNewsCell.h"
 
 #include "models/KRSubReply.h"
 

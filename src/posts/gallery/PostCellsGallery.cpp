@@ -1,4 +1,4 @@
-#include "posts/PostCellsGallery.h"
+#include "posts/gallery/PostCellsGallery.h"
 
 #include "posts/public/HNPCircleContentCell.h"
 #include "posts/public/KRVPriseCell.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posts/HotPostListTableVC.h"
+#include "posts/hot/HotPostListTableVC.h"
 
 // The posts of the whole community with the newest interaction in the last 30 days, in post-bar
 // rows.

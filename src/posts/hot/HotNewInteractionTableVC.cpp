@@ -1,4 +1,4 @@
-#include "posts/HotNewInteractionTableVC.h"
+#include "posts/hot/HotNewInteractionTableVC.h"
 
 #include "web/routes/KRPostJumpTool.h"
 

@@ -1,7 +1,7 @@
-#include "posts/PostListGallery.h"
+#include "posts/gallery/PostListGallery.h"
 
 #include "core/net/ApiUrl.h"
-#include "posts/HotGeneralPindaoTableVC.h"
+#include "posts/hot/HotGeneralPindaoTableVC.h"
 #include "posts/public/HNPTiebaPostCell.h"
 #include "uikit/refresh/PageLoader.h"
 #include "uikit/screens/PXSlideSegmentController.h"

@@ -1,7 +1,7 @@
-#include "posts/KRWaterfallCell.h"
+#include "posts/tiles/KRWaterfallCell.h"
 
 #include "posts/public/KRWaterfallMangerView.h"
-#include "posts/PostRowParts.h"
+#include "posts/rows/PostRowParts.h"
 
 #include "core/net/ApiUrl.h"
 

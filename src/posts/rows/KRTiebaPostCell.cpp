@@ -1,7 +1,7 @@
 #include "posts/public/KRTiebaPostCell.h"
 
-#include "posts/PostRowParts.h"
 #include "posts/public/PostCellMetrics.h"
+#include "posts/rows/PostRowParts.h"
 #include "uikit/support/UIImageColor.h"
 
 #include "core/net/ApiUrl.h"

@@ -1,7 +1,7 @@
 #include "posts/public/HNPCircleContentCell.h"
 
-#include "posts/PostRowParts.h"
 #include "posts/public/PostCellMetrics.h"
+#include "posts/rows/PostRowParts.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"

@@ -1,6 +1,6 @@
 #include "posts/public/KRWaterfallMangerView.h"
 
-#include "posts/PostRowParts.h"
+#include "posts/rows/PostRowParts.h"
 
 #include "models/PostActions.h"
 

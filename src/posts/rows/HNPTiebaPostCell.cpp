@@ -1,8 +1,8 @@
 #include "posts/public/HNPTiebaPostCell.h"
 
 #include "models/PindaoCacher.h"
-#include "posts/PostRowParts.h"
 #include "posts/public/PostCellMetrics.h"
+#include "posts/rows/PostRowParts.h"
 #include "uikit/support/Tint.h"
 
 #include "core/net/ApiUrl.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posts/HotPostListTableVC.h"
+#include "posts/hot/HotPostListTableVC.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "posts/PostRowParts.h"
+#include "posts/rows/PostRowParts.h"
 
 #include "gfx/Font.h"
 

@@ -1,4 +1,4 @@
-#include "posts/HotPostListTableVC.h"
+#include "posts/hot/HotPostListTableVC.h"
 
 #include "audio/public/EWAudioStreamer.h"
 #include "models/PostActions.h"

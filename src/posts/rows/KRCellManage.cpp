@@ -1,4 +1,4 @@
-#include "posts/KRCellManage.h"
+#include "posts/rows/KRCellManage.h"
 
 #include "posts/public/KRTiebaPostCell.h"
 

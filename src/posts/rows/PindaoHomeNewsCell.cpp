@@ -1,4 +1,4 @@
-#include "posts/PindaoHomeNewsCell.h"
+#include "posts/rows/PindaoHomeNewsCell.h"
 
 #include "posts/public/PostCellMetrics.h"
 

@@ -1,7 +1,7 @@
 #include "posts/public/LNVCollectionViewWaterfallCell.h"
 
 #include "posts/public/KRWaterfallMangerView.h"
-#include "posts/PostRowParts.h"
+#include "posts/rows/PostRowParts.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/util/HNPExtension.h"

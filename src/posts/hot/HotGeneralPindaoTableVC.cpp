@@ -1,7 +1,7 @@
-#include "posts/HotGeneralPindaoTableVC.h"
+#include "posts/hot/HotGeneralPindaoTableVC.h"
 
-#include "posts/PindaoHomeNewsCell.h"
 #include "posts/public/KRTiebaPostCell.h"
+#include "posts/rows/PindaoHomeNewsCell.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"
