@@ -19,7 +19,7 @@
 #include "discover/recommend/HNPHotViewController.h"
 #include "me/MyTableViewController.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
-#include "models/ChannelActions.h"
+#include "models/channels/ChannelActions.h"
 #include "posts/hot/HotDotPindaoTableVC.h"
 #include "posts/hot/HotNewInteractionTableVC.h"
 #include "uikit/screens/PXSlideSegmentController.h"

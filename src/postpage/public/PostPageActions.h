@@ -2,8 +2,8 @@
 
 #include "core/net/ActionRequest.h"
 
-#include "models/Post.h"
-#include "models/PostActions.h"
+#include "models/posts/Post.h"
+#include "models/posts/PostActions.h"
 #include "wallet/public/QMAccountInfo.h"
 
 #include <cstdint>

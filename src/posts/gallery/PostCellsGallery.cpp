@@ -9,7 +9,7 @@
 #include "core/app/KRAppSetting.h"
 #include "core/net/NetRequest.h"
 #include "core/util/TimeUtil.h"
-#include "models/KRVMineOpproveTagModel.h"
+#include "models/certification/KRVMineOpproveTagModel.h"
 
 #include "base/JsonValue.h"
 #include "gfx/TextMeasure.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/Post.h"
+#include "models/posts/Post.h"
 
-#include "models/HNPDynamicCellModel.h"
+#include "models/posts/HNPDynamicCellModel.h"
 
 #include "uikit/screens/KRTableViewController.h"
 

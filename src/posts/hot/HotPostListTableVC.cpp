@@ -1,7 +1,7 @@
 #include "posts/hot/HotPostListTableVC.h"
 
 #include "audio/public/EWAudioStreamer.h"
-#include "models/PostActions.h"
+#include "models/posts/PostActions.h"
 #include "posts/public/KRTiebaPostCell.h"
 
 #include "core/util/BrintUtil.h"

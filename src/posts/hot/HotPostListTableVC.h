@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/Post.h"
+#include "models/posts/Post.h"
 #include "posts/public/ReplyManagerView.h"
 #include "posts/public/ReportPost.h"
 #include "uikit/refresh/PageLoader.h"

@@ -1,6 +1,6 @@
 #include "posts/public/ReportPost.h"
 
-#include "models/PostActions.h"
+#include "models/posts/PostActions.h"
 
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"

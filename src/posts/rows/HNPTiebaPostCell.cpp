@@ -1,6 +1,6 @@
 #include "posts/public/HNPTiebaPostCell.h"
 
-#include "models/PindaoCacher.h"
+#include "models/followed/PindaoCacher.h"
 #include "posts/public/PostCellMetrics.h"
 #include "posts/rows/PostRowParts.h"
 #include "uikit/support/Tint.h"

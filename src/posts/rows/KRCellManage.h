@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/Post.h"
+#include "models/posts/Post.h"
 
 // The post-bar row height for any list style.
 class KRCellManage {

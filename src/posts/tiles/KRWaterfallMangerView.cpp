@@ -2,7 +2,7 @@
 
 #include "posts/rows/PostRowParts.h"
 
-#include "models/PostActions.h"
+#include "models/posts/PostActions.h"
 
 #include "core/util/BrintUtil.h"
 

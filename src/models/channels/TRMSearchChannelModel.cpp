@@ -1,4 +1,4 @@
-#include "models/TRMSearchChannelModel.h"
+#include "models/channels/TRMSearchChannelModel.h"
 
 #include "base/JsonValue.h"
 

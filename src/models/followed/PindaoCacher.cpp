@@ -1,6 +1,6 @@
-#include "models/PindaoCacher.h"
+#include "models/followed/PindaoCacher.h"
 
-#include "models/PindaoFocusSQL.h"
+#include "models/followed/PindaoFocusSQL.h"
 
 #include "core/app/NotifyNames.h"
 #include "core/net/ApiUrl.h"

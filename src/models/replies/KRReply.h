@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/KRPost.h"
-#include "models/KRSubReply.h"
+#include "models/replies/KRPost.h"
+#include "models/replies/KRSubReply.h"
 
 #include "richtext/core/KRCoreText.h"
 

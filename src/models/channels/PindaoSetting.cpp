@@ -1,6 +1,6 @@
-#include "models/PindaoSetting.h"
+#include "models/channels/PindaoSetting.h"
 
-#include "models/Pindao.h"
+#include "models/channels/Pindao.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "models/PindaoFocusSQL.h"
+#include "models/followed/PindaoFocusSQL.h"
 
 #include "base/Files.h"
 #include "base/JsonValue.h"

@@ -1,4 +1,4 @@
-#include "models/HNPDynamicCellModel.h"
+#include "models/posts/HNPDynamicCellModel.h"
 
 #include "base/JsonValue.h"
 #include "gfx/Font.h"

@@ -1,4 +1,4 @@
-#include "models/KRVAuthPindaoListModel.h"
+#include "models/certification/KRVAuthPindaoListModel.h"
 
 #include "models/MapperValues.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/Interest.h"
-#include "models/Pindao.h"
+#include "models/channels/Interest.h"
+#include "models/channels/Pindao.h"
 
 #include "core/net/ActionRequest.h"
 

@@ -1,4 +1,4 @@
-#include "models/PostActions.h"
+#include "models/posts/PostActions.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"

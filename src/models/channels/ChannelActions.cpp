@@ -1,4 +1,4 @@
-#include "models/ChannelActions.h"
+#include "models/channels/ChannelActions.h"
 
 #include "core/app/ChannelKind.h"
 #include "core/app/KRAppSetting.h"

@@ -1,4 +1,4 @@
-#include "models/KRReply.h"
+#include "models/replies/KRReply.h"
 
 #include "base/JsonValue.h"
 

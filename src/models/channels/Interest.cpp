@@ -1,4 +1,4 @@
-#include "models/Interest.h"
+#include "models/channels/Interest.h"
 
 #include "base/JsonValue.h"
 

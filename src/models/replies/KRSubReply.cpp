@@ -1,4 +1,4 @@
-#include "models/KRSubReply.h"
+#include "models/replies/KRSubReply.h"
 
 #include "core/util/TimeUtil.h"
 

@@ -1,4 +1,4 @@
-#include "models/Pindao.h"
+#include "models/channels/Pindao.h"
 
 #include "base/JsonValue.h"
 #include "core/util/TimeUtil.h"

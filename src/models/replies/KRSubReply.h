@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/KRPost.h"
+#include "models/replies/KRPost.h"
 
 #include "base/Json.h"
 #include "gfx/Geometry.h"
