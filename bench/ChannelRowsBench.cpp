@@ -1,9 +1,9 @@
 // A categories page of 20 channels from the reply's bytes to channel models with their follow states,
 // against a 500-channel followed record, set against parsing the same bytes: reading the models and
 // asking the record must add little to the parse.
-#include "models/Pindao.h"
-#include "models/PindaoCacher.h"
-#include "models/PindaoFocusSQL.h"
+#include "models/channels/Pindao.h"
+#include "models/followed/PindaoCacher.h"
+#include "models/followed/PindaoFocusSQL.h"
 
 #include "base/Json.h"
 #include "base/JsonValue.h"

@@ -1,7 +1,7 @@
 // A circle channel's row heights against the text measures they stand on: the rows of one page of
 // sample posts, each side starting from an empty measure cache, so the height must add nothing
 // beyond measuring the title and the preview.
-#include "models/Post.h"
+#include "models/posts/Post.h"
 #include "posts/public/HNPCircleContentCell.h"
 
 #include "base/Json.h"

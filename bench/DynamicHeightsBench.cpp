@@ -1,7 +1,7 @@
 // A page of fifteen dynamics turned into models and sized for their rows, with no measure kept from
 // one pass to the next, against pango laying out the same titles and messages at the same two widths:
 // the reading and the height rule must add little to the layout itself.
-#include "models/HNPDynamicCellModel.h"
+#include "models/posts/HNPDynamicCellModel.h"
 
 #include "base/Json.h"
 #include "gfx/Font.h"

@@ -2,7 +2,7 @@
 // written record and the 500 rows in display order, against parsing the same bytes and writing the
 // reply's list once as a keyed archive, atomically. Both sides parse and write a file of the same
 // size, so the ratio shows what turning the list into the record's items and ordering them adds.
-#include "models/PindaoCacher.h"
+#include "models/followed/PindaoCacher.h"
 
 #include "core/store/SQLDataBase.h"
 

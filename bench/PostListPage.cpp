@@ -1,6 +1,6 @@
 #include "PostListPage.h"
 
-#include "models/Post.h"
+#include "models/posts/Post.h"
 #include "posts/public/KRTiebaPostCell.h"
 
 #include "base/JsonValue.h"

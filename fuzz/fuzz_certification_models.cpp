@@ -1,8 +1,8 @@
 // Any bytes as the certification pages' replies: the reply and every item of its "list" read as an
 // application, a certification channel and a pending post. Fields hold only what came as text or number.
 #include "channeladmin/public/afficheModel.h"
-#include "models/KRVAuthPindaoListModel.h"
-#include "models/applyModel.h"
+#include "models/certification/KRVAuthPindaoListModel.h"
+#include "models/certification/applyModel.h"
 
 #include "FuzzQuiet.h"
 

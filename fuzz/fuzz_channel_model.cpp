@@ -1,7 +1,7 @@
 // Any bytes as channel records: every record of the reply read into a channel, its kind bits through
 // the home-screen rule, and the leading bytes as rule bits for the rule text.
-#include "models/Pindao.h"
-#include "models/PindaoSetting.h"
+#include "models/channels/Pindao.h"
+#include "models/channels/PindaoSetting.h"
 
 #include "core/app/ChannelKind.h"
 

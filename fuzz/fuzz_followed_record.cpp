@@ -2,8 +2,8 @@
 // holds), as a download reply and as the followed page's service list, each followed by the record
 // operations. Whatever came in, the record afterwards is a dictionary with an array "list", in
 // memory and on disk.
-#include "models/PindaoCacher.h"
-#include "models/PindaoFocusSQL.h"
+#include "models/followed/PindaoCacher.h"
+#include "models/followed/PindaoFocusSQL.h"
 
 #include "core/store/SQLDataBase.h"
 

@@ -4,7 +4,7 @@
 #include "channels/home/ChannelHomeRules.h"
 
 #include "core/store/PostLockedSQL.h"
-#include "models/Post.h"
+#include "models/posts/Post.h"
 
 #include "base/Json.h"
 #include "base/JsonValue.h"

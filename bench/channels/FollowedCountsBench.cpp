@@ -2,7 +2,7 @@
 // "pindao/user_pindaolist2" reply, from the reply's bytes to the merged rows, against parsing the
 // same bytes. The ratio shows what the merge adds to reading the reply.
 #include "channels/tabs/PlateTableViewController.h"
-#include "models/PindaoCacher.h"
+#include "models/followed/PindaoCacher.h"
 
 #include "core/store/SQLDataBase.h"
 

@@ -3,7 +3,7 @@
 // 13-point font at half the screen) and their places in two columns, each round starting from an
 // empty measure cache. The anchor measures the same 300 texts with pango at that width and font.
 #include "channels/waterfall/KRWaterfallVC.h"
-#include "models/Post.h"
+#include "models/posts/Post.h"
 
 #include "base/Json.h"
 #include "base/JsonValue.h"

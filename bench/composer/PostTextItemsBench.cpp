@@ -5,7 +5,7 @@
 #include "composer/longpost/PostingTool.h"
 #include "composer/longpost/PostingViewController.h"
 
-#include "models/Post.h"
+#include "models/posts/Post.h"
 
 #include "base/Regex.h"
 #include "base/Singleton.h"

@@ -4,8 +4,8 @@
 // with pango (same fonts, widths and spacing) and draws the first screen's texts and pictures with
 // cairo. "post-replies-scroll": frames scrolling that list (cells reused, filled, rendered) against
 // pango and cairo drawing the same visible rows.
-#include "models/KRReply.h"
-#include "models/KRSubReply.h"
+#include "models/replies/KRReply.h"
+#include "models/replies/KRSubReply.h"
 #include "postpage/page/PostViewController.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 #include "standin/StandinServer.h"

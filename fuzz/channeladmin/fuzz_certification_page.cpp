@@ -5,7 +5,7 @@
 #include "channeladmin/KRVOpproveController.h"
 #include "channeladmin/KRVOpprovePindaoTableVc.h"
 #include "channeladmin/public/ChannelPostEntry.h"
-#include "models/Post.h"
+#include "models/posts/Post.h"
 
 #include "core/net/ActionRequest.h"
 #include "core/util/QLLocalizable.h"

@@ -6,7 +6,7 @@
 #include "channeladmin/CreatePindaoTableVC.h"
 #include "channeladmin/EditChannelController.h"
 #include "core/util/QLLocalizable.h"
-#include "models/Pindao.h"
+#include "models/channels/Pindao.h"
 
 #include "uikit/controls/ColorTagButton.h"
 

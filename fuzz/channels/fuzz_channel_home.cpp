@@ -6,7 +6,7 @@
 #include "channels/home/HNPPindaoFansCell.h"
 #include "channels/home/PindaoHomeFansCell.h"
 
-#include "models/Post.h"
+#include "models/posts/Post.h"
 
 #include "FuzzQuiet.h"
 

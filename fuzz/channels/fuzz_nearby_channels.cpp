@@ -3,7 +3,7 @@
 // line), and a follow tap on the first row changes the followed-channel record consistently.
 #include "channels/lists/NearHotPindaoTableVC.h"
 #include "channels/lists/ShequPindaoTableVC.h"
-#include "models/PindaoCacher.h"
+#include "models/followed/PindaoCacher.h"
 
 #include "FuzzEntry.h"
 #include "FuzzHome.h"

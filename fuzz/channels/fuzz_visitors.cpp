@@ -2,7 +2,7 @@
 // and the mute's reply. Only objects of "list" become rows, a page never drops rows, every row fills
 // and lays out, and a dialog is shown only for a managing permission.
 #include "channels/members/RecentlyVisitTableVC.h"
-#include "models/ChannelActions.h"
+#include "models/channels/ChannelActions.h"
 
 #include "FuzzEntry.h"
 #include "FuzzQuiet.h"

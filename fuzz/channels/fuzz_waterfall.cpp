@@ -3,7 +3,7 @@
 // and non-negative, and every tile must lie inside the content.
 #include "channels/waterfall/KRWaterfallVC.h"
 
-#include "models/Post.h"
+#include "models/posts/Post.h"
 
 #include "FuzzQuiet.h"
 

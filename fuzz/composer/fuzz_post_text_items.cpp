@@ -9,7 +9,7 @@
 #include "FuzzHome.h"
 #include "FuzzReader.h"
 
-#include "models/Post.h"
+#include "models/posts/Post.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 
 #include "base/Json.h"

@@ -2,7 +2,7 @@
 // a failed reply gives nothing; otherwise the reply rows are numbered without gaps, every voice clip
 // became a tag, every file element got a size text and a one-line name while the post keeps the name
 // as the service sent it, and the header's text is the post's whole text or its preview.
-#include "models/Post.h"
+#include "models/posts/Post.h"
 #include "postpage/page/PostViewController.h"
 
 #include "FuzzQuiet.h"

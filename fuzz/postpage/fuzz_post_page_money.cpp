@@ -1,7 +1,7 @@
 // Any bytes as the replies of the post page's reward list, currency account and balance payment,
 // applied to one loaded page: the header counts exactly the rewarders it took, a refused account shows
 // no sheet and the reward button always takes touches again.
-#include "models/Post.h"
+#include "models/posts/Post.h"
 #include "postpage/page/PostViewController.h"
 #include "wallet/public/HNPTradeWindow.h"
 

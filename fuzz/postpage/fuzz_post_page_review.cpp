@@ -3,7 +3,7 @@
 // "ret" is not 0, and a refused rejection keeps its reason.
 #include "postpage/page/PostViewController.h"
 
-#include "models/applyModel.h"
+#include "models/certification/applyModel.h"
 #include "uikit/controls/KrvUserPm.h"
 
 #include "FuzzPostPage.h"

@@ -1,7 +1,7 @@
 // Any bytes as the hot posts list's reply (a first page, then a next page) and as its stored copy in
 // the reply cache, through the screen itself: its rows, their heights and the post page's write-backs
 // by any index.
-#include "posts/HotDotPindaoTableVC.h"
+#include "posts/hot/HotDotPindaoTableVC.h"
 
 #include "FuzzHome.h"
 #include "FuzzReplyCache.h"

@@ -1,10 +1,10 @@
 // A newest-post list's reply of any JSON through the page loader, live (as a first page and as a
 // next page) and from the reply cache, into list rows (width 60, read marks from the store) with the
 // heights of the three post row kinds.
-#include "models/Post.h"
-#include "posts/PindaoHomeNewsCell.h"
+#include "models/posts/Post.h"
 #include "posts/public/HNPTiebaPostCell.h"
 #include "posts/public/KRTiebaPostCell.h"
+#include "posts/rows/PindaoHomeNewsCell.h"
 #include "uikit/refresh/PageLoader.h"
 
 #include "FuzzHome.h"

@@ -1,11 +1,11 @@
 // Posts, replies and sub-replies from any JSON: the value itself and each object item of a "list",
 // read as a list row (width 60) with its channel-home row height, as the post page's post and as
 // replies placed in one flat list.
-#include "models/KRReply.h"
-#include "models/Post.h"
-#include "posts/PindaoHomeNewsCell.h"
+#include "models/posts/Post.h"
+#include "models/replies/KRReply.h"
+#include "posts/rows/PindaoHomeNewsCell.h"
 
-#include "models/KRSubReply.h"
+#include "models/replies/KRSubReply.h"
 
 #include "FuzzQuiet.h"
 

@@ -2,10 +2,10 @@
 // and with every picture kept, sized by the three post-row cells on narrow, common and wide screens:
 // every row height is finite and at least the row's fixed part, and the post-bar title never passes
 // two lines.
-#include "posts/PindaoHomeNewsCell.h"
 #include "posts/public/HNPTiebaPostCell.h"
 #include "posts/public/KRTiebaPostCell.h"
 #include "posts/public/PostPictureRow.h"
+#include "posts/rows/PindaoHomeNewsCell.h"
 
 #include "FuzzQuiet.h"
 

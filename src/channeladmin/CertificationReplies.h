@@ -1,8 +1,8 @@
 #pragma once
 
 #include "channeladmin/public/afficheModel.h"
-#include "models/KRVAuthPindaoListModel.h"
-#include "models/applyModel.h"
+#include "models/certification/KRVAuthPindaoListModel.h"
+#include "models/certification/applyModel.h"
 
 #include "base/Json.h"
 

@@ -1,7 +1,7 @@
 #include "channeladmin/public/ChannelPostEntry.h"
 
-#include "models/Pindao.h"
-#include "models/Post.h"
+#include "models/channels/Pindao.h"
+#include "models/posts/Post.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 #include "web/routes/ComposerRoutes.h"
 

@@ -3,8 +3,8 @@
 #include "channeladmin/ChannelCreation.h"
 #include "composer/public/AlbumSelectionRule.h"
 #include "composer/public/PlacePicker.h"
-#include "models/Pindao.h"
-#include "models/PindaoSetting.h"
+#include "models/channels/Pindao.h"
+#include "models/channels/PindaoSetting.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 
 #include "core/app/KRAppSetting.h"

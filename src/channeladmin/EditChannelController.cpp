@@ -4,7 +4,7 @@
 #include "channeladmin/ChannelModel.h"
 #include "channeladmin/DividedIntoTheEditorController.h"
 #include "composer/public/AlbumSelectionRule.h"
-#include "models/Pindao.h"
+#include "models/channels/Pindao.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 
 #include "core/app/KRAppSetting.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/KRVAuthPindaoListModel.h"
+#include "models/certification/KRVAuthPindaoListModel.h"
 #include "uikit/screens/KRTableViewController.h"
 
 #include "base/Json.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/KRVAuthPindaoListModel.h"
+#include "models/certification/KRVAuthPindaoListModel.h"
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"

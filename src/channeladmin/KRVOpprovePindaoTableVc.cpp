@@ -4,8 +4,8 @@
 #include "channeladmin/PindaoAfficheCell.h"
 #include "channeladmin/public/ChannelPostEntry.h"
 #include "channeladmin/public/KRVPindaoAfficheCell.h"
-#include "models/ChannelActions.h"
-#include "models/Pindao.h"
+#include "models/channels/ChannelActions.h"
+#include "models/channels/Pindao.h"
 #include "web/routes/ChannelsRoutes.h"
 #include "web/routes/PostpageRoutes.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "channeladmin/public/afficheModel.h"
-#include "models/applyModel.h"
+#include "models/certification/applyModel.h"
 #include "uikit/controls/KrvUserPm.h"
 #include "uikit/screens/KRTableViewController.h"
 

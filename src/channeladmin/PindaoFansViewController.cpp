@@ -2,7 +2,7 @@
 
 #include "channeladmin/public/PindaoFansCell.h"
 #include "channeladmin/public/PindaoFansSectionCell.h"
-#include "models/ChannelActions.h"
+#include "models/channels/ChannelActions.h"
 
 #include "core/app/Permission.h"
 #include "core/net/ApiUrl.h"

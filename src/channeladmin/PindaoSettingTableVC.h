@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/PindaoSetting.h"
+#include "models/channels/PindaoSetting.h"
 
 #include "uikit/screens/KRTableViewController.h"
 

@@ -12,7 +12,7 @@
 #include "composer/public/AttachmentTool.h"
 #include "composer/publish/HNPNewPostViewController.h"
 #include "composer/tools/SelectLocationTVC.h"
-#include "models/Pindao.h"
+#include "models/channels/Pindao.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/KRHtmlToApp.h"
 #include "web/Routes.h"

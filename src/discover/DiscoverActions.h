@@ -2,7 +2,7 @@
 
 #include "discover/entries/HNPFindCellModel.h"
 #include "discover/public/TRMSearchTopicModel.h"
-#include "models/TRMSearchChannelModel.h"
+#include "models/channels/TRMSearchChannelModel.h"
 
 #include "core/net/ActionRequest.h"
 

@@ -2,7 +2,7 @@
 
 #include "uikit/controls/RingedHead.h"
 
-#include "models/HNPDynamicCellModel.h"
+#include "models/posts/HNPDynamicCellModel.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/util/TimeUtil.h"

@@ -9,7 +9,7 @@
 #include "messaging/public/HNPMsgCacher.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
 
-#include "models/PindaoCacher.h"
+#include "models/followed/PindaoCacher.h"
 #include "uikit/refresh/TRMCopyrightRefresh.h"
 #include "uikit/refresh/TRMCopyrightRefreshHeader.h"
 #include "uikit/screens/PXSlideSegmentController.h"

@@ -5,7 +5,7 @@
 
 #include "uikit/screens/KRTableViewController.h"
 
-#include "models/KRVMineOpproveTagModel.h"
+#include "models/certification/KRVMineOpproveTagModel.h"
 #include "core/net/ActionRequest.h"
 
 #include "base/Json.h"

@@ -5,7 +5,7 @@
 #include "uikit/controls/TRMGradeProgressView.h"
 #include "uikit/text/TRMAuthorityLabel.h"
 
-#include "models/KRVMineOpproveTagModel.h"
+#include "models/certification/KRVMineOpproveTagModel.h"
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"

@@ -1,6 +1,6 @@
 #include "postpage/public/PostpageScreens.h"
 
-#include "models/applyModel.h"
+#include "models/certification/applyModel.h"
 #include "postpage/page/PostViewController.h"
 #include "postpage/page/PreviewVC.h"
 #include "postpage/replies/KRVSuperPVReplyView.h"

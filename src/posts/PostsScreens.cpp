@@ -1,10 +1,10 @@
 #include "posts/public/PostsScreens.h"
 
-#include "posts/HotDotPindaoTableVC.h"
-#include "posts/HotGeneralPindaoTableVC.h"
-#include "posts/HotNewInteractionTableVC.h"
-#include "posts/PostCellsGallery.h"
-#include "posts/PostListGallery.h"
+#include "posts/gallery/PostCellsGallery.h"
+#include "posts/gallery/PostListGallery.h"
+#include "posts/hot/HotDotPindaoTableVC.h"
+#include "posts/hot/HotGeneralPindaoTableVC.h"
+#include "posts/hot/HotNewInteractionTableVC.h"
 #include "posts/public/KRVPriseCell.h"
 #include "posts/public/LKDCommentListCell.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/KRVMineOpproveTagModel.h"
+#include "models/certification/KRVMineOpproveTagModel.h"
 
 #include "base/Json.h"
 #include "core/net/ActionRequest.h"

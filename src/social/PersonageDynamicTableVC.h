@@ -2,7 +2,7 @@
 
 #include "social/PersonageTableVC.h"
 
-#include "models/HNPDynamicCellModel.h"
+#include "models/posts/HNPDynamicCellModel.h"
 #include "uikit/refresh/PagedRows.h"
 
 #include "base/Json.h"

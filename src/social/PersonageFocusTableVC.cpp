@@ -1,6 +1,6 @@
 #include "social/PersonageFocusTableVC.h"
 
-#include "models/PindaoCacher.h"
+#include "models/followed/PindaoCacher.h"
 #include "uikit/controls/KRFocusTableCell.h"
 #include "uikit/refresh/QVRefreshStateHeader.h"
 #include "uikit/screens/ScreenRouter.h"

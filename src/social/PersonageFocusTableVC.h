@@ -2,7 +2,7 @@
 
 #include "social/PersonageTableVC.h"
 
-#include "models/Pindao.h"
+#include "models/channels/Pindao.h"
 #include "uikit/refresh/PagedRows.h"
 
 #include "base/Json.h"

@@ -2,7 +2,7 @@
 
 #include "social/PersonageTableVC.h"
 
-#include "models/Post.h"
+#include "models/posts/Post.h"
 #include "uikit/refresh/PagedRows.h"
 
 #include "base/Json.h"

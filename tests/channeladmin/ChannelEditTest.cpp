@@ -2,7 +2,7 @@
 
 #include "channeladmin/EditChannelController.h"
 #include "channeladmin/channelPowerVc.h"
-#include "models/Pindao.h"
+#include "models/channels/Pindao.h"
 
 #include "core/util/QuilTools.h"
 

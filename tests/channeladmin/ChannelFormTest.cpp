@@ -2,7 +2,7 @@
 
 #include "channeladmin/CreatePindaoTableVC.h"
 #include "channeladmin/PindaoSettingTableVC.h"
-#include "models/Pindao.h"
+#include "models/channels/Pindao.h"
 
 #include "core/util/QuilTools.h"
 

@@ -2,7 +2,7 @@
 
 #include "channeladmin/EditChannelController.h"
 #include "channeladmin/public/ChanneladminScreens.h"
-#include "models/Pindao.h"
+#include "models/channels/Pindao.h"
 #include "web/routes/ChanneladminRoutes.h"
 
 #include "core/util/QLLocalizable.h"

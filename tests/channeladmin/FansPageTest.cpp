@@ -6,7 +6,7 @@
 #include "channeladmin/public/ChanneladminScreens.h"
 #include "channeladmin/public/PindaoFansCell.h"
 #include "channeladmin/public/PindaoFansSectionCell.h"
-#include "models/ChannelActions.h"
+#include "models/channels/ChannelActions.h"
 
 #include "core/util/HudUtil.h"
 #include "core/util/QLLocalizable.h"

@@ -1,5 +1,5 @@
 #include "channeladmin/public/afficheModel.h"
-#include "models/KRVAuthPindaoListModel.h"
+#include "models/certification/KRVAuthPindaoListModel.h"
 
 #include <gtest/gtest.h>
 

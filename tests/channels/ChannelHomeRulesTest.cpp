@@ -4,7 +4,7 @@
 
 #include "core/store/PostLockedSQL.h"
 #include "core/util/QLLocalizable.h"
-#include "models/Post.h"
+#include "models/posts/Post.h"
 
 #include "base/Json.h"
 

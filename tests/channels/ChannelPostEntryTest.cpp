@@ -1,6 +1,6 @@
 #include "channeladmin/public/ChannelPostEntry.h"
-#include "models/Pindao.h"
-#include "models/Post.h"
+#include "models/channels/Pindao.h"
+#include "models/posts/Post.h"
 #include "web/routes/ComposerRoutes.h"
 
 #include "core/net/NetRequest.h"

@@ -1,6 +1,6 @@
 #include "channels/lists/KRPindaoListCell.h"
-#include "models/PindaoCacher.h"
-#include "models/PindaoFocusSQL.h"
+#include "models/followed/PindaoCacher.h"
+#include "models/followed/PindaoFocusSQL.h"
 #include "uikit/controls/KRFocusTableCell.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"

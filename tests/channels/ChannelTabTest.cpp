@@ -2,7 +2,7 @@
 #include "channels/tabs/HNPChannelViewController.h"
 #include "channels/tabs/ShequPindaoKindVC.h"
 #include "discover/public/DiscoverScreens.h"
-#include "models/PindaoCacher.h"
+#include "models/followed/PindaoCacher.h"
 
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"

@@ -2,7 +2,7 @@
 
 #include "channels/home/HNPCircleHeaderView.h"
 
-#include "models/PindaoCacher.h"
+#include "models/followed/PindaoCacher.h"
 
 #include "core/net/ApiUrl.h"
 

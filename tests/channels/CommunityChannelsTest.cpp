@@ -1,7 +1,7 @@
 #include "ChannelFollowListFixture.h"
 
 #include "channels/lists/ShequPindaoTableVC.h"
-#include "models/PindaoCacher.h"
+#include "models/followed/PindaoCacher.h"
 
 #include "web/Routes.h"
 

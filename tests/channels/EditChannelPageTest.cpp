@@ -1,5 +1,5 @@
 #include "channels/home/EditChannelTabViewController.h"
-#include "models/Pindao.h"
+#include "models/channels/Pindao.h"
 
 #include "channeladmin/public/ChanneladminScreens.h"
 #include "channels/public/ChannelsScreens.h"

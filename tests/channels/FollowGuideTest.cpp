@@ -1,6 +1,6 @@
 #include "channels/follow/FollowGuideViewController.h"
 #include "channels/public/ChannelsScreens.h"
-#include "models/PindaoCacher.h"
+#include "models/followed/PindaoCacher.h"
 #include "social/public/IntreastingView.h"
 #include "uikit/screens/ScreenRouter.h"
 

@@ -1,7 +1,7 @@
 #include "ChannelFollowListFixture.h"
 
 #include "channels/lists/NearHotPindaoTableVC.h"
-#include "models/PindaoCacher.h"
+#include "models/followed/PindaoCacher.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/net/NetRequest.h"

@@ -1,6 +1,6 @@
 #include "channels/members/RecentlyVisitTableVC.h"
 #include "channels/public/ChannelsScreens.h"
-#include "models/ChannelActions.h"
+#include "models/channels/ChannelActions.h"
 #include "social/public/RecentlyVisitTableCell.h"
 #include "uikit/screens/CustomWindow.h"
 #include "uikit/screens/ScreenRouter.h"

@@ -1,6 +1,6 @@
 #include "channels/members/RecentlyVisitTableVC.h"
 #include "channels/public/ChannelsScreens.h"
-#include "models/applyModel.h"
+#include "models/certification/applyModel.h"
 #include "social/public/RecentlyVisitTableCell.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"

@@ -2,7 +2,7 @@
 
 #include "channels/waterfall/LNVCollectionViewWaterfallHeader.h"
 
-#include "models/PindaoCacher.h"
+#include "models/followed/PindaoCacher.h"
 #include "web/routes/PostpageRoutes.h"
 
 #include "core/net/ApiUrl.h"

@@ -2,7 +2,7 @@
 
 #include "composer/composers/VoiceIsStuckController.h"
 #include "composer/longpost/PostingViewController.h"
-#include "models/Pindao.h"
+#include "models/channels/Pindao.h"
 
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/HNPNavigationController.h"

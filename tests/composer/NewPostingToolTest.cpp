@@ -4,7 +4,7 @@
 #include "composer/tools/NewPostBoxView.h"
 
 #include "ComposerScreenTest.h"
-#include "models/Pindao.h"
+#include "models/channels/Pindao.h"
 #include "support/PublishChecks.h"
 
 #include "base/Bundle.h"

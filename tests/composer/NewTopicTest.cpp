@@ -2,7 +2,7 @@
 #include "composer/publish/HNPNewPostViewController.h"
 #include "composer/tools/NewPostBoxView.h"
 
-#include "models/Pindao.h"
+#include "models/channels/Pindao.h"
 #include "support/PublishChecks.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"

@@ -3,7 +3,7 @@
 #include "composer/longpost/PostingViewController.h"
 #include "composer/public/AttachmentTool.h"
 
-#include "models/Pindao.h"
+#include "models/channels/Pindao.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 #include "uikit/feedback/CustomBouncedView.h"

@@ -7,7 +7,7 @@
 #include "composer/longpost/PostingViewController.h"
 #include "composer/public/ComposerScreens.h"
 #include "composer/tools/NewPostBoxView.h"
-#include "models/Pindao.h"
+#include "models/channels/Pindao.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/store/SQLDataBase.h"

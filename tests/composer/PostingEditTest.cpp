@@ -4,7 +4,7 @@
 #include "composer/publish/HNPNewPostViewController.h"
 
 #include "ComposerScreenTest.h"
-#include "models/Post.h"
+#include "models/posts/Post.h"
 #include "support/PublishChecks.h"
 
 #include "base/JsonValue.h"

@@ -2,7 +2,7 @@
 #include "discover/public/TRMSearchFooterCell.h"
 #include "discover/public/TRMSearchHeaderView.h"
 #include "discover/search/HNPSearchViewController.h"
-#include "models/TRMSearchChannelModel.h"
+#include "models/channels/TRMSearchChannelModel.h"
 
 #include "support/UIDriver.h"
 

@@ -7,7 +7,7 @@
 #include "discover/recommend/HNPHotViewController.h"
 #include "discover/recommend/HotDotSlideView.h"
 #include "discover/search/HNPSearchViewController.h"
-#include "models/PindaoCacher.h"
+#include "models/followed/PindaoCacher.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 #include "web/routes/PostpageRoutes.h"

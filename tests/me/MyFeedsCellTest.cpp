@@ -1,5 +1,5 @@
 #include "me/public/MyFeedsCell.h"
-#include "models/HNPDynamicCellModel.h"
+#include "models/posts/HNPDynamicCellModel.h"
 
 #include "support/UIDriver.h"
 

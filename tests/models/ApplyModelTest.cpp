@@ -1,4 +1,4 @@
-#include "models/applyModel.h"
+#include "models/certification/applyModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "models/HNPFollowViewCellModel.h"
+#include "models/followed/HNPFollowViewCellModel.h"
 
 #include "support/VelmoraTest.h"
 

@@ -1,5 +1,5 @@
-#include "models/PindaoCacher.h"
-#include "models/PindaoFocusSQL.h"
+#include "models/followed/PindaoCacher.h"
+#include "models/followed/PindaoFocusSQL.h"
 
 #include "core/app/NotifyNames.h"
 #include "core/net/NetRequest.h"

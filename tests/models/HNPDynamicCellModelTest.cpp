@@ -1,4 +1,4 @@
-#include "models/HNPDynamicCellModel.h"
+#include "models/posts/HNPDynamicCellModel.h"
 #include "support/VelmoraTest.h"
 
 #include "base/Json.h"

@@ -1,4 +1,4 @@
-#include "models/KRVMineOpproveTagModel.h"
+#include "models/certification/KRVMineOpproveTagModel.h"
 
 #include "support/VelmoraTest.h"
 

@@ -1,5 +1,5 @@
-#include "models/Pindao.h"
-#include "models/PindaoSetting.h"
+#include "models/channels/Pindao.h"
+#include "models/channels/PindaoSetting.h"
 
 #include "support/VelmoraTest.h"
 

@@ -1,4 +1,4 @@
-#include "models/Post.h"
+#include "models/posts/Post.h"
 
 #include "core/store/PostLockedSQL.h"
 #include "core/util/Amount.h"

@@ -1,6 +1,6 @@
-#include "models/KRReply.h"
+#include "models/replies/KRReply.h"
 
-#include "models/KRSubReply.h"
+#include "models/replies/KRSubReply.h"
 
 #include "support/VelmoraTest.h"
 

@@ -1,6 +1,6 @@
 #include "support/UIDriver.h"
 
-#include "models/Pindao.h"
+#include "models/channels/Pindao.h"
 #include "postpage/menu/PostMoreBtnView.h"
 
 #include "core/util/QLLocalizable.h"

@@ -1,8 +1,8 @@
 #include "PostPageFixture.h"
 #include "support/UIDriver.h"
 
-#include "models/KRReply.h"
-#include "models/Post.h"
+#include "models/posts/Post.h"
+#include "models/replies/KRReply.h"
 #include "postpage/page/PostViewController.h"
 #include "postpage/public/KRPostView.h"
 #include "postpage/public/PostpageScreens.h"

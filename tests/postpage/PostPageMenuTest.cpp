@@ -3,7 +3,7 @@
 
 #include "channels/public/ChannelsScreens.h"
 #include "composer/public/ComposerScreens.h"
-#include "models/Post.h"
+#include "models/posts/Post.h"
 #include "postpage/menu/PostMoreBtnView.h"
 #include "postpage/page/PostViewController.h"
 #include "uikit/controls/KrvUserPm.h"

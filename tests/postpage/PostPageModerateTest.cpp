@@ -1,7 +1,7 @@
 #include "PostPageFixture.h"
 #include "support/UIDriver.h"
 
-#include "models/Post.h"
+#include "models/posts/Post.h"
 #include "postpage/menu/PostMoreBtnView.h"
 #include "postpage/page/PostViewController.h"
 #include "web/routes/ComposerRoutes.h"

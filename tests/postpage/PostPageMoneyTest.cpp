@@ -2,8 +2,8 @@
 #include "support/UIDriver.h"
 
 #include "channels/public/ChannelsScreens.h"
-#include "models/Post.h"
-#include "models/applyModel.h"
+#include "models/certification/applyModel.h"
+#include "models/posts/Post.h"
 #include "postpage/page/PostViewController.h"
 #include "postpage/public/PostPageActions.h"
 #include "uikit/screens/ScreenRouter.h"

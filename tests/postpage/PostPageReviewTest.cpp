@@ -6,8 +6,8 @@
 #include "postpage/review/ReviewView.h"
 
 #include "channeladmin/public/GZOpproveView.h"
-#include "models/KRReply.h"
-#include "models/applyModel.h"
+#include "models/certification/applyModel.h"
+#include "models/replies/KRReply.h"
 #include "uikit/controls/KrvUserPm.h"
 #include "uikit/support/KRVStaticUtil.h"
 

@@ -1,7 +1,7 @@
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
-#include "models/Post.h"
+#include "models/posts/Post.h"
 #include "postpage/page/PostViewController.h"
 #include "postpage/public/PostPageActions.h"
 #include "uikit/feedback/TRMTipLabel.h"

@@ -4,8 +4,8 @@
 
 #include "composer/public/AttachmentTool.h"
 #include "composer/public/ComposerScreens.h"
-#include "models/KRReply.h"
-#include "models/Post.h"
+#include "models/posts/Post.h"
+#include "models/replies/KRReply.h"
 #include "richtext/public/KRRichTextRun.h"
 #include "uikit/controls/KrvUserPm.h"
 #include "uikit/pictures/LookPictureVC.h"

@@ -2,9 +2,9 @@
 #include "support/UIDriver.h"
 
 #include "composer/public/PostViewVcReplyBoxView.h"
-#include "models/KRReply.h"
-#include "models/KRSubReply.h"
-#include "models/Post.h"
+#include "models/posts/Post.h"
+#include "models/replies/KRReply.h"
+#include "models/replies/KRSubReply.h"
 #include "postpage/page/PostViewController.h"
 #include "postpage/public/KRPostReplyCell.h"
 

@@ -2,10 +2,10 @@
 #include "support/UIDriver.h"
 
 #include "audio/public/EWAudioStreamer.h"
-#include "posts/HotGeneralPindaoTableVC.h"
-#include "posts/HotNewInteractionTableVC.h"
-#include "posts/PindaoHomeNewsCell.h"
+#include "posts/hot/HotGeneralPindaoTableVC.h"
+#include "posts/hot/HotNewInteractionTableVC.h"
 #include "posts/public/KRTiebaPostCell.h"
+#include "posts/rows/PindaoHomeNewsCell.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/net/KRVUrlCacher.h"

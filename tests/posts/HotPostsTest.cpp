@@ -1,4 +1,4 @@
-#include "posts/HotDotPindaoTableVC.h"
+#include "posts/hot/HotDotPindaoTableVC.h"
 #include "posts/public/KRTiebaPostCell.h"
 
 #include "audio/public/EWAudioStreamer.h"

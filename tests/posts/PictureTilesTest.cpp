@@ -1,6 +1,6 @@
-#include "posts/KRWaterfallCell.h"
 #include "posts/public/KRWaterfallMangerView.h"
 #include "posts/public/LNVCollectionViewWaterfallCell.h"
+#include "posts/tiles/KRWaterfallCell.h"
 #include "support/ServiceTest.h"
 
 #include "core/util/QLLocalizable.h"

@@ -1,4 +1,4 @@
-#include "posts/PindaoHomeNewsCell.h"
+#include "posts/rows/PindaoHomeNewsCell.h"
 
 #include "core/store/PostLockedSQL.h"
 #include "core/util/QLLocalizable.h"

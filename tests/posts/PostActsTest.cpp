@@ -1,6 +1,6 @@
 #include "support/ServiceTest.h"
 
-#include "models/PostActions.h"
+#include "models/posts/PostActions.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/store/SQLDataBase.h"

@@ -5,7 +5,7 @@
 #include "core/store/PostLockedSQL.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
-#include "models/PindaoFocusSQL.h"
+#include "models/followed/PindaoFocusSQL.h"
 #include "support/ServiceTest.h"
 #include "support/VelmoraTest.h"
 

@@ -1,7 +1,7 @@
 #include "PersonalPageFixture.h"
 
 #include "me/public/MyFeedsCell.h"
-#include "models/PindaoCacher.h"
+#include "models/followed/PindaoCacher.h"
 #include "social/AddFriendView.h"
 #include "social/MyCardViewController.h"
 #include "social/PersonageCardTableVC.h"

@@ -4,8 +4,8 @@
 // followed record on disk, a stand-in service that takes the record's upload, and the checks the
 // headers must pass alike (a visitor's follow, a long name).
 
-#include "models/PindaoCacher.h"
-#include "models/PindaoFocusSQL.h"
+#include "models/followed/PindaoCacher.h"
+#include "models/followed/PindaoFocusSQL.h"
 
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/applyModel.h"
+#include "models/certification/applyModel.h"
 
 #include "ui/Button.h"
 #include "ui/ImageView.h"

@@ -1,5 +1,5 @@
 #include "channels/follow/FollowGuideViewController.h"
-#include "models/ChannelActions.h"
+#include "models/channels/ChannelActions.h"
 
 #include "core/app/NotifyNames.h"
 #include "core/net/ApiUrl.h"
@@ -7,7 +7,7 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
-#include "models/PindaoCacher.h"
+#include "models/followed/PindaoCacher.h"
 #include "social/public/IntreastingView.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/support/Tint.h"

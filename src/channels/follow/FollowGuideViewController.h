@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/ChannelActions.h"
-#include "models/Interest.h"
+#include "models/channels/ChannelActions.h"
+#include "models/channels/Interest.h"
 #include "uikit/screens/KRViewController.h"
 
 #include "base/Json.h"

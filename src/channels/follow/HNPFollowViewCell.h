@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/HNPFollowViewCellModel.h"
+#include "models/followed/HNPFollowViewCellModel.h"
 
 #include "ui/Button.h"
 #include "ui/ImageView.h"

@@ -2,7 +2,7 @@
 
 #include "channels/follow/HNPFollowViewCell.h"
 #include "channels/follow/HNPNoFollowView.h"
-#include "models/PindaoCacher.h"
+#include "models/followed/PindaoCacher.h"
 #include "uikit/refresh/TRMCopyrightRefresh.h"
 #include "uikit/refresh/TRMCopyrightRefreshHeader.h"
 #include "uikit/screens/HNPTopWindowViewController.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "account/public/HNPNoLoginView.h"
-#include "models/HNPFollowViewCellModel.h"
-#include "models/PindaoCacher.h"
+#include "models/followed/HNPFollowViewCellModel.h"
+#include "models/followed/PindaoCacher.h"
 #include "uikit/controls/PostManagerView.h"
 #include "uikit/screens/KRTableViewController.h"
 

@@ -1,6 +1,6 @@
 #include "channels/home/ChannelHeaderBlock.h"
 
-#include "models/PindaoCacher.h"
+#include "models/followed/PindaoCacher.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/util/BrintUtil.h"

@@ -2,8 +2,8 @@
 
 #include "core/store/PostLockedSQL.h"
 #include "core/util/QLLocalizable.h"
-#include "models/ChannelActions.h"
-#include "models/Post.h"
+#include "models/channels/ChannelActions.h"
+#include "models/posts/Post.h"
 
 #include "base/JsonValue.h"
 

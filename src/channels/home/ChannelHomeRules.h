@@ -10,7 +10,7 @@
 #include "base/Json.h"
 #include "uikit/controls/KrvUserPm.h"
 
-#include "models/KRVMineOpproveTagModel.h"
+#include "models/certification/KRVMineOpproveTagModel.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "channels/home/EditChannelTabViewController.h"
 
-#include "models/ChannelActions.h"
-#include "models/Pindao.h"
+#include "models/channels/ChannelActions.h"
+#include "models/channels/Pindao.h"
 #include "web/routes/ChanneladminRoutes.h"
 
 #include "core/app/KRAppSetting.h"

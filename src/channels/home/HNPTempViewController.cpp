@@ -1,6 +1,6 @@
 #include "channels/home/HNPTempViewController.h"
 
-#include "models/ChannelActions.h"
+#include "models/channels/ChannelActions.h"
 
 #include "core/app/ChannelKind.h"
 #include "core/net/KRVUrlCacher.h"

@@ -1,6 +1,6 @@
 #include "channels/lists/ChannelFollowList.h"
 
-#include "models/PindaoCacher.h"
+#include "models/followed/PindaoCacher.h"
 #include "uikit/controls/TableSeparator.h"
 #include "web/routes/HNPCircleJumpTool.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/Post.h"
+#include "models/posts/Post.h"
 #include "uikit/refresh/PagedRows.h"
 #include "uikit/screens/KRTableViewController.h"
 

@@ -1,6 +1,6 @@
 #include "channels/lists/KRPindaoListCell.h"
 
-#include "models/PindaoCacher.h"
+#include "models/followed/PindaoCacher.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/Tint.h"
 #include "web/Routes.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/Pindao.h"
+#include "models/channels/Pindao.h"
 #include "uikit/refresh/PagedRows.h"
 #include "uikit/screens/KRTableViewController.h"
 

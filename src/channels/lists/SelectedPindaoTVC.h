@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/ChannelActions.h"
-#include "models/Pindao.h"
+#include "models/channels/ChannelActions.h"
+#include "models/channels/Pindao.h"
 #include "uikit/screens/KRTableViewController.h"
 #include "web/routes/ChannelsRoutes.h"
 

@@ -1,6 +1,6 @@
 #include "channels/members/RecentlyVisitTableVC.h"
 
-#include "models/ChannelActions.h"
+#include "models/channels/ChannelActions.h"
 #include "social/public/RecentlyVisitTableCell.h"
 #include "uikit/controls/KrvUserPm.h"
 #include "uikit/controls/RingedHead.h"

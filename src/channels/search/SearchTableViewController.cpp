@@ -1,6 +1,6 @@
 #include "channels/search/SearchTableViewController.h"
 
-#include "models/PindaoCacher.h"
+#include "models/followed/PindaoCacher.h"
 #include "social/public/SearchCell.h"
 #include "uikit/support/Tint.h"
 #include "web/routes/HNPCircleJumpTool.h"

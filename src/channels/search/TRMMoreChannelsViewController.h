@@ -1,7 +1,7 @@
 #pragma once
 
 #include "discover/public/TRMMoreSearchResults.h"
-#include "models/TRMSearchChannelModel.h"
+#include "models/channels/TRMSearchChannelModel.h"
 #include "uikit/screens/KRViewController.h"
 
 #include <memory>

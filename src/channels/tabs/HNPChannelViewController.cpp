@@ -5,7 +5,7 @@
 #include "channels/tabs/KRPindaoKindView.h"
 #include "channels/tabs/ShequPindaoKindVC.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
-#include "models/PindaoCacher.h"
+#include "models/followed/PindaoCacher.h"
 #include "web/routes/DiscoverRoutes.h"
 
 #include "core/app/KRAppSetting.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/Pindao.h"
+#include "models/channels/Pindao.h"
 
 #include "kits/RefreshControl.h"
 #include "ui/TableView.h"

@@ -3,7 +3,7 @@
 #include "channels/home/EditChannelTabViewController.h"
 #include "channels/tabs/PlateCell.h"
 #include "messaging/public/UserNewsPoll.h"
-#include "models/PindaoCacher.h"
+#include "models/followed/PindaoCacher.h"
 #include "uikit/controls/KRFocusTableCell.h"
 #include "uikit/screens/PXSlideSegmentController.h"
 #include "uikit/screens/ScreenRouter.h"

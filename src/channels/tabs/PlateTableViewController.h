@@ -1,8 +1,8 @@
 #pragma once
 
 #include "channels/tabs/PlateCell.h"
-#include "models/ChannelActions.h"
-#include "models/Pindao.h"
+#include "models/channels/ChannelActions.h"
+#include "models/channels/Pindao.h"
 #include "uikit/controls/RWTableViewCell.h"
 #include "uikit/screens/KRTableViewController.h"
 #include "uikit/screens/ScanViewControllerDelegate.h"

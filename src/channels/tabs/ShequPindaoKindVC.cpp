@@ -1,7 +1,7 @@
 #include "channels/tabs/ShequPindaoKindVC.h"
 
 #include "channels/ChannelsActions.h"
-#include "models/PindaoCacher.h"
+#include "models/followed/PindaoCacher.h"
 #include "uikit/screens/FirstScreen.h"
 #include "web/routes/HNPCircleJumpTool.h"
 

@@ -4,7 +4,7 @@
 #include "channels/home/PindaoThemeTitleView.h"
 #include "composer/public/AlbumSelectionRule.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
-#include "models/ChannelActions.h"
+#include "models/channels/ChannelActions.h"
 #include "posts/public/KRWaterfallMangerView.h"
 #include "web/routes/ComposerRoutes.h"
 #include "web/routes/KRPostJumpTool.h"

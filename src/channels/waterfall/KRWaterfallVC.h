@@ -4,7 +4,7 @@
 #include "channels/waterfall/LNVCollectionViewWaterfallHeader.h"
 #include "channels/waterfall/PinnedPost.h"
 #include "composer/public/WaitUploadImage.h"
-#include "models/Post.h"
+#include "models/posts/Post.h"
 #include "posts/public/LNVCollectionViewWaterfallCell.h"
 #include "uikit/controls/PostManagerView.h"
 #include "uikit/refresh/PagedRows.h"

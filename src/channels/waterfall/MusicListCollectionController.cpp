@@ -11,7 +11,7 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
-#include "models/ChannelActions.h"
+#include "models/channels/ChannelActions.h"
 #include "uikit/screens/HNPNavigationController.h"
 #include "uikit/screens/KRViewController.h"
 #include "uikit/support/HNPExtension.h"
@@ -21,7 +21,7 @@
 #include "audio/public/FMCollectionCell.h"
 #include "audio/public/MusicManager.h"
 #include "me/public/PVHistory.h"
-#include "models/Post.h"
+#include "models/posts/Post.h"
 #include "web/routes/ComposerRoutes.h"
 #include "web/routes/KRPostJumpTool.h"
 

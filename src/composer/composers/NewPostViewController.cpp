@@ -12,7 +12,7 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
-#include "models/Pindao.h"
+#include "models/channels/Pindao.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/FirstScreen.h"
 #include "uikit/screens/HNPTopWindowViewController.h"

@@ -3,7 +3,7 @@
 #include "composer/composers/VoicePostingView.h"
 
 #include "audio/public/RecordingView.h"
-#include "models/Pindao.h"
+#include "models/channels/Pindao.h"
 
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/FirstScreen.h"

@@ -7,7 +7,7 @@
 #include "composer/publish/PostingJoin.h"
 #include "composer/publish/PublishReply.h"
 
-#include "models/Post.h"
+#include "models/posts/Post.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 #include "richtext/public/KRCoreTextGetSize.h"
 #include "uikit/controls/Praise.h"

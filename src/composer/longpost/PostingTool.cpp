@@ -10,7 +10,7 @@
 #include "composer/publish/PublishReply.h"
 #include "composer/tools/NewPostBoxView.h"
 
-#include "models/Pindao.h"
+#include "models/channels/Pindao.h"
 #include "uikit/controls/Praise.h"
 
 #include "base/Bundle.h"

@@ -10,7 +10,7 @@
 #include "core/app/KRAppSetting.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
-#include "models/Pindao.h"
+#include "models/channels/Pindao.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/FirstScreen.h"
 #include "uikit/screens/HNPNavigationController.h"

@@ -21,7 +21,7 @@
 // and may provide:
 //   static std::optional<Data> read(const base::Json& reply);   a done reply's data; nullopt: damaged
 //   static constexpr ActionAcceptance kAcceptance = ...;        when "ret" says done
-// The values live in their owner's public face or on the models floor (models/PostActions.h).
+// The values live in their owner's public face or on the models floor (models/posts/PostActions.h).
 
 // For actions whose done reply carries nothing the screen needs.
 struct ActionNone { };

@@ -1,7 +1,7 @@
 #include "discover/entries/HotActivityPindaoTableVC2.h"
 
 #include "discover/entries/HotActivityPindaoTableCell3.h"
-#include "models/PostActions.h"
+#include "models/posts/PostActions.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"

@@ -2,7 +2,7 @@
 
 #include "discover/entries/HotActivityPindaoTableCell3.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
-#include "models/Post.h"
+#include "models/posts/Post.h"
 #include "posts/public/PagedPostRows.h"
 #include "posts/public/ReplyManagerView.h"
 #include "posts/public/ReportPost.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/HNPDynamicCellModel.h"
+#include "models/posts/HNPDynamicCellModel.h"
 
 #include "base/Json.h"
 

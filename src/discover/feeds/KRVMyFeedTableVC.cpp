@@ -2,7 +2,7 @@
 
 #include "discover/feeds/FeedPaging.h"
 #include "me/public/MyFeedsCell.h"
-#include "models/HNPDynamicCellModel.h"
+#include "models/posts/HNPDynamicCellModel.h"
 #include "richtext/core/PVPortalParser.h"
 #include "web/routes/KRPostJumpTool.h"
 

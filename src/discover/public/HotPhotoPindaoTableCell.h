@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/Post.h"
+#include "models/posts/Post.h"
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "discover/public/TRMKeywordLabel.h"
-#include "models/HNPFollowViewCellModel.h"
-#include "models/TRMSearchChannelModel.h"
+#include "models/channels/TRMSearchChannelModel.h"
+#include "models/followed/HNPFollowViewCellModel.h"
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"

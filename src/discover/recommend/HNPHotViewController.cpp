@@ -5,7 +5,7 @@
 #include "discover/DiscoverActions.h"
 #include "discover/public/FirstLoadTasks.h"
 #include "messaging/public/HNPMsgCacher.h"
-#include "models/PindaoCacher.h"
+#include "models/followed/PindaoCacher.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/refresh/QVRefreshStateHeader.h"
 #include "uikit/screens/ScreenRouter.h"

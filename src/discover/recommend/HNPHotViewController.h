@@ -3,7 +3,7 @@
 #include "audio/public/MusicPlayingIcon.h"
 #include "discover/recommend/HotDotSlideView.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
-#include "models/Post.h"
+#include "models/posts/Post.h"
 #include "posts/public/HNPTiebaPostCell.h"
 #include "posts/public/PagedPostRows.h"
 #include "uikit/screens/KRTableViewController.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/Post.h"
+#include "models/posts/Post.h"
 #include "uikit/controls/TBTopic.h"
 
 #include "base/Json.h"

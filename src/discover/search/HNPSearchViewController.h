@@ -2,7 +2,7 @@
 
 #include "discover/DiscoverActions.h"
 #include "discover/public/TRMSearchTopicModel.h"
-#include "models/TRMSearchChannelModel.h"
+#include "models/channels/TRMSearchChannelModel.h"
 #include "uikit/screens/KRTableViewController.h"
 
 #include "base/Json.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/Post.h"
+#include "models/posts/Post.h"
 #include "uikit/text/TRMAuthorityLabel.h"
 #include "uikit/text/TRMGradeLabel.h"
 

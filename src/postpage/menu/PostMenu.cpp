@@ -4,8 +4,8 @@
 // and reporting it.
 #include "postpage/menu/PostMenu.h"
 
-#include "models/Pindao.h"
-#include "models/Post.h"
+#include "models/channels/Pindao.h"
+#include "models/posts/Post.h"
 #include "postpage/page/PostPageHost.h"
 #include "postpage/public/PostPageActions.h"
 #include "uikit/controls/KrvUserPm.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/Pindao.h"
+#include "models/channels/Pindao.h"
 
 #include "base/NotificationCenter.h"
 #include "ui/Button.h"

@@ -6,7 +6,7 @@
 #include "postpage/public/KRPostView.h"
 #include "postpage/sharing/PostSharing.h"
 
-#include "models/Post.h"
+#include "models/posts/Post.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "wallet/public/GZPurchaseTool.h"

@@ -2,10 +2,10 @@
 #include "postpage/public/PostPageActions.h"
 
 #include "composer/public/PostViewVcReplyBoxView.h"
-#include "models/KRReply.h"
-#include "models/KRSubReply.h"
-#include "models/PostActions.h"
-#include "models/Post.h"
+#include "models/replies/KRReply.h"
+#include "models/replies/KRSubReply.h"
+#include "models/posts/PostActions.h"
+#include "models/posts/Post.h"
 
 #include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"

@@ -2,8 +2,8 @@
 #include "postpage/public/PostPageActions.h"
 
 #include "composer/public/AttachmentTool.h"
-#include "models/KRReply.h"
-#include "models/Post.h"
+#include "models/replies/KRReply.h"
+#include "models/posts/Post.h"
 #include "richtext/public/KRRichTextRun.h"
 #include "uikit/controls/KrvUserPm.h"
 #include "uikit/controls/Praise.h"

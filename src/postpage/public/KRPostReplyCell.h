@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/KRReply.h"
+#include "models/replies/KRReply.h"
 
 #include "richtext/public/KRCoreTextView.h"
 #include "richtext/public/KRRichTextRun.h"

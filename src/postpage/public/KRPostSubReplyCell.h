@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/KRSubReply.h"
+#include "models/replies/KRSubReply.h"
 
 #include "richtext/public/KRRichTextView.h"
 

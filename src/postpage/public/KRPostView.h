@@ -1,8 +1,8 @@
 #pragma once
 
 #include "audio/public/TopicMusicPlayerView.h"
-#include "models/KRVMineOpproveTagModel.h"
-#include "models/Post.h"
+#include "models/certification/KRVMineOpproveTagModel.h"
+#include "models/posts/Post.h"
 #include "posts/public/KRPostListButton.h"
 #include "posts/public/OpproveTagButtons.h"
 #include "richtext/public/KRCoreTextView.h"

@@ -2,8 +2,8 @@
 
 #include "core/net/ActionRequest.h"
 
-#include "models/Post.h"
-#include "models/PostActions.h"
+#include "models/posts/Post.h"
+#include "models/posts/PostActions.h"
 #include "wallet/public/QMAccountInfo.h"
 
 #include <cstdint>
@@ -14,7 +14,7 @@
 
 // The one-off actions of the post page, each a value that sends itself through ActionRequest::send
 // and reads its own reply. `uid` is the member acting. Those the channel pages send too are in
-// models/PostActions.h.
+// models/posts/PostActions.h.
 namespace postactions {
 
 // Takes a post off the recommended list.

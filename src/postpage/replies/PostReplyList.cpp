@@ -5,8 +5,8 @@
 #include "postpage/public/KRPostReplyCell.h"
 #include "postpage/public/KRPostSubReplyCell.h"
 
-#include "models/KRReply.h"
-#include "models/Post.h"
+#include "models/replies/KRReply.h"
+#include "models/posts/Post.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 #include "richtext/public/KRCoreTextGetSize.h"
 #include "richtext/public/KRCoreTextView.h"

@@ -4,8 +4,8 @@
 #include "postpage/public/KRPostView.h"
 #include "postpage/public/PostPageActions.h"
 
-#include "models/Post.h"
-#include "models/applyModel.h"
+#include "models/posts/Post.h"
+#include "models/certification/applyModel.h"
 #include "uikit/support/KRVStaticUtil.h"
 #include "web/routes/HNPCircleJumpTool.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/Post.h"
+#include "models/posts/Post.h"
 
 #include "ui/Button.h"
 #include "ui/View.h"

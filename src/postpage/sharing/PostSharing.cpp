@@ -4,9 +4,9 @@
 #include "postpage/public/KRPostView.h"
 #include "postpage/public/PostShareTableViewCell.h"
 
-#include "models/ChannelActions.h"
-#include "models/Post.h"
-#include "models/PostActions.h"
+#include "models/channels/ChannelActions.h"
+#include "models/posts/Post.h"
+#include "models/posts/PostActions.h"
 #include "postpage/sharing/ShareContent.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/ScreenRouter.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "models/Post.h"
+#include "models/posts/Post.h"
 #include "posts/public/KRPostListButton.h"
 #include "posts/public/OpproveTagButtons.h"
 #include "posts/public/PostPictureRow.h"
 
-#include "models/KRVMineOpproveTagModel.h"
+#include "models/certification/KRVMineOpproveTagModel.h"
 #include "uikit/text/TRMAuthorityLabel.h"
 #include "uikit/text/TRMGradeLabel.h"
 

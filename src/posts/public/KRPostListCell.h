@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/Post.h"
+#include "models/posts/Post.h"
 
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"

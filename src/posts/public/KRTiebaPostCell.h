@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/Post.h"
+#include "models/posts/Post.h"
 #include "posts/public/KRPostListButton.h"
 #include "posts/public/KRPostListCell.h"
 #include "posts/public/OpproveTagButtons.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/KRVMineOpproveTagModel.h"
+#include "models/certification/KRVMineOpproveTagModel.h"
 #include "uikit/controls/KRVOpproveButton.h"
 
 #include "ui/View.h"

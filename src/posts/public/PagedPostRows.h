@@ -2,7 +2,7 @@
 
 #include "uikit/refresh/PagedRows.h"
 
-#include "models/Post.h"
+#include "models/posts/Post.h"
 
 #include "ui/TableView.h"
 

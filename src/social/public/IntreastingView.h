@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/Interest.h"
+#include "models/channels/Interest.h"
 
 #include "kits/ImageCache.h"
 #include "ui/ImageView.h"

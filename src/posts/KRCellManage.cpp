@@ -1,8 +1,0 @@
-#include "posts/KRCellManage.h"
-
-#include "posts/public/KRTiebaPostCell.h"
-
-float KRCellManage::cellHightWithPost(const Post& post, long /*vcStyle*/)
-{
-    return KRTiebaPostCell::getCellHeightByPost(post);
-}

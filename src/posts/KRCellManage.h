@@ -1,9 +1,0 @@
-#pragma once
-
-#include "models/Post.h"
-
-// The post-bar row height for any list style.
-class KRCellManage {
-public:
-    static float cellHightWithPost(const Post& post, long vcStyle);
-};

@@ -1,0 +1,77 @@
+#include "posts/hot/HotGeneralPindaoTableVC.h"
+
+#include "posts/public/KRTiebaPostCell.h"
+#include "posts/rows/PindaoHomeNewsCell.h"
+
+#include "core/app/KRAppSetting.h"
+#include "core/net/ApiUrl.h"
+#include "web/routes/KRPostJumpTool.h"
+
+bool HotGeneralPindaoTableVC::postBarRows() const
+{
+    return cellStyle.value_or(KRAppSetting::standardSetting().naviCellStyle) == 1;
+}
+
+std::string HotGeneralPindaoTableVC::urlCacherStr() const
+{
+    return action() + "#id:" + pindaoId;
+}
+
+std::string HotGeneralPindaoTableVC::action() const
+{
+    return ApiUrl::neBbsPostUrlStr();
+}
+
+base::Json HotGeneralPindaoTableVC::parameters(long begin) const
+{
+    return {{"id", pindaoId}, {"gps_lng", ""}, {"gps_lat", ""}, {"begin", std::to_string(begin)},
+        {"plen", std::to_string(PageLoader::kPageLength)}, {"need_flag", "true"}, {"need_img", "true"},
+        {"need_imgs", "yes"}, {"need_whs", "yes"}};
+}
+
+void HotGeneralPindaoTableVC::registerCells(ui::TableView& tableView)
+{
+    if (!cellStyle)
+        cellStyle = KRAppSetting::standardSetting().naviCellStyle;
+    KRPostListCell::registerIn<KRTiebaPostCell>(tableView, KRTiebaPostCell::kReuseIdentifier);
+    KRPostListCell::registerIn<PindaoHomeNewsCell>(tableView, PindaoHomeNewsCell::kReuseIdentifier);
+}
+
+double HotGeneralPindaoTableVC::rowHeight(const Post& post) const
+{
+    return postBarRows() ? KRTiebaPostCell::getCellHeightByPost(post)
+                         : PindaoHomeNewsCell::getCellHeightByPost(post);
+}
+
+std::shared_ptr<ui::TableViewCell> HotGeneralPindaoTableVC::cellForPost(
+    ui::TableView& tableView, const std::shared_ptr<Post>& post, long row)
+{
+    if (postBarRows()) {
+        auto cell = std::dynamic_pointer_cast<KRTiebaPostCell>(
+            tableView.dequeueReusableCell(KRTiebaPostCell::kReuseIdentifier, {}));
+        if (cell)
+            cell->setPost(post);
+        return cell;
+    }
+    auto cell = std::dynamic_pointer_cast<PindaoHomeNewsCell>(
+        tableView.dequeueReusableCell(PindaoHomeNewsCell::kReuseIdentifier, {}));
+    if (!cell)
+        return nullptr;
+    cell->setDataSource(post);
+    if (auto button = cell->managerBtn) {
+        button->setTag(static_cast<int>(row));
+        // One action per button, replaced when the cell is reused.
+        button->removeAllTargets();
+        std::weak_ptr<HotPostListTableVC> weak = self();
+        button->addTarget(ui::TouchUpInside, [weak](ui::Control& control) {
+            if (auto screen = weak.lock())
+                screen->clickedManagerBtn(static_cast<ui::Button&>(control));
+        });
+    }
+    return cell;
+}
+
+void HotGeneralPindaoTableVC::openPost(const std::shared_ptr<Post>& post, long row)
+{
+    KRPostJumpTool::intoPage(post->postId, row, self(), sharedController(), post->postUrl);
+}

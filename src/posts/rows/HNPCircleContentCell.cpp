@@ -1,0 +1,362 @@
+#include "posts/public/HNPCircleContentCell.h"
+
+#include "posts/public/PostCellMetrics.h"
+#include "posts/rows/PostRowParts.h"
+
+#include "core/app/KRAppSetting.h"
+#include "core/net/ApiUrl.h"
+#include "core/util/KRNumberUtil.h"
+#include "core/util/QLLocalizable.h"
+#include "core/util/Wording.h"
+#include "uikit/controls/Praise.h"
+
+#include "base/JsonValue.h"
+#include "base/Log.h"
+#include "base/Singleton.h"
+#include "base/Text.h"
+#include "gfx/TextMeasure.h"
+#include "kits/ImageCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+gfx::Font circleFont(double size)
+{
+    // One point larger on wide screens.
+    return gfx::Font::systemFont(PostCellMetrics::screenWidth() > 400 ? size + 1 : size);
+}
+
+// The preview as shown and measured: the text before its first picture, trimmed.
+std::string circlePreview(const std::optional<std::string>& text)
+{
+    if (!text)
+        return {};
+    std::string_view view = *text;
+    if (size_t picture = view.find("[img:"); picture != std::string_view::npos)
+        view = view.substr(0, picture);
+    return base::trim(view);
+}
+
+// The width of one of the three pictures: a third of the screen less the margins.
+double circlePictureWidth()
+{
+    return (PostCellMetrics::screenWidth() - 24 - 2) * 0.3333;
+}
+
+// The height of one line of the preview font (small, large): a constant of the font, kept once measured.
+struct CirclePreviewLineHeights {
+    double heights[2] = {0, 0};
+};
+
+double circlePreviewLineHeight(const gfx::Font& font)
+{
+    static const std::string kSample = "一行的高度";
+    double& kept
+        = base::Singleton<CirclePreviewLineHeights>::instance().heights[font.pointSize() > 14 ? 1 : 0];
+    if (kept == 0)
+        kept = gfx::measureText(kSample, font, {PostCellMetrics::screenWidth() - 20, 0}).height;
+    return kept;
+}
+
+} // namespace
+
+HNPCircleContentCell::HNPCircleContentCell(std::string reuseIdentifier)
+    : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier))
+{
+    initSubviews();
+    tags_.setTapAction([this](long number, const std::string& title) { opproveBtnClick(number, title); });
+}
+
+void HNPCircleContentCell::initSubviews()
+{
+    auto content = contentView();
+    const gfx::Color grey = gfx::Color::rgb(170, 170, 170);
+
+    headBtn_ = ui::Button::make();
+    headBtn_->setCornerRadius(11);
+    headBtn_->setClipsToBounds(true);
+    headBtn_->setBorderColor(gfx::Color::rgb(200, 200, 200));
+    headBtn_->setBorderWidth(0.5);
+    content->addSubview(headBtn_);
+
+    nameLab_ = std::make_shared<ui::Label>();
+    nameLab_->setTextColor(gfx::Color::rgb(114, 113, 113));
+    nameLab_->setFont(circleFont(14));
+    content->addSubview(nameLab_);
+    gradeLabel_ = std::make_shared<TRMGradeLabel>();
+    content->addSubview(gradeLabel_);
+    authorLabel_ = std::make_shared<TRMAuthorityLabel>();
+    content->addSubview(authorLabel_);
+
+    postTitleLab_ = std::make_shared<ui::Label>();
+    postTitleLab_->setTextColor(gfx::Color::rgb(50, 50, 50));
+    postTitleLab_->setFont(circleFont(16));
+    postTitleLab_->setNumberOfLines(0);
+    content->addSubview(postTitleLab_);
+    postContentLabel_ = std::make_shared<ui::Label>();
+    postContentLabel_->setTextColor(gfx::Color::rgb(120, 120, 120));
+    postContentLabel_->setFont(circleFont(14));
+    postContentLabel_->setNumberOfLines(2);
+    content->addSubview(postContentLabel_);
+
+    auto badge = [&](const char* title, const gfx::Color& colour, const char* background) {
+        auto button = ui::Button::make();
+        button->setTitle(QLLocalizable::localizedString(title));
+        button->titleLabel()->setFont(gfx::Font::systemFont(8.5));
+        button->setTitleColor(colour);
+        button->setBackgroundImage(PostRowParts::image(background));
+        content->addSubview(button);
+        return button;
+    };
+    setTopBtn_ = badge("置顶", gfx::Color::rgb(255, 81, 38), "置顶.png");
+    eliteBtn_ = badge("精华", gfx::Color::rgb(243, 152, 0), "精华.png");
+
+    auto count = [&] {
+        auto button = PostRowParts::makeCountButton();
+        button->titleLabel()->setFont(circleFont(10));
+        content->addSubview(button);
+        return button;
+    };
+    praiseBtn_ = count();
+    replyBtn_ = count();
+
+    auto small = [&](const gfx::Color& colour) {
+        auto label = std::make_shared<ui::Label>();
+        label->setTextColor(colour);
+        label->setFont(circleFont(10));
+        label->setTextAlignment(gfx::TextAlignment::Right);
+        label->setNumberOfLines(1);
+        content->addSubview(label);
+        return label;
+    };
+    buyPriceLabel_ = small(gfx::Color::rgb(30, 190, 240));
+    buyCountLabel_ = small(grey);
+    buyPriceImageV_ = std::make_shared<ui::ImageView>(PostRowParts::image("我的积分-112.png"));
+    content->addSubview(buyPriceImageV_);
+    timeLabel_ = small(grey);
+
+    for (const auto& picture : imgs()) {
+        picture->setBorderWidth(0.5);
+        picture->setBorderColor(gfx::Color::rgb(200, 200, 200));
+        picture->setClipsToBounds(true);
+    }
+}
+
+const std::array<std::shared_ptr<ui::Button>, PostPictureRow::kMaxPictures>& HNPCircleContentCell::imgs()
+{
+    return pictures_.imgs();
+}
+
+void HNPCircleContentCell::setPost(const std::shared_ptr<Post>& post)
+{
+    post_ = post;
+    if (!post)
+        return;
+    const bool money = buyMoneyPostChannel_;
+    const bool points = buyGiftPostChannel_;
+    tradingOn_ = KRAppSetting::standardSetting().isOpenPostTradingAuth();
+    if (money) {
+        buyPriceLabel_->setHidden(false);
+        buyCountLabel_->setHidden(false);
+        buyPriceImageV_->setHidden(true);
+        timeLabel_->setHidden(true);
+        if (tradingOn_) {
+            buyPriceLabel_->removeFromSuperview();
+            buyCountLabel_->removeFromSuperview();
+            priceLabelsRemoved_ = true;
+            timeLabel_->setHidden(false);
+        }
+    } else if (points) {
+        buyPriceLabel_->setHidden(false);
+        buyCountLabel_->setHidden(false);
+        buyPriceImageV_->setHidden(false);
+        timeLabel_->setHidden(true);
+    } else {
+        buyPriceLabel_->setHidden(true);
+        buyCountLabel_->setHidden(true);
+        buyPriceImageV_->setHidden(true);
+        timeLabel_->setHidden(false);
+    }
+
+    // The flag text names one flag only, top before elite.
+    const std::string flagText = Post::NSStringByPostFlag(post->flag);
+    setTopBtn_->setHidden(flagText.empty() || flagText != QLLocalizable::localizedString("置顶"));
+    eliteBtn_->setHidden(flagText.empty() || flagText != QLLocalizable::localizedString("精华"));
+
+    timeLabel_->setText(post->createTime);
+    kits::setImage(*headBtn_, ApiUrl::getImageUrlStrFromID(post->userImageId, 44), ui::StateNormal,
+        PostRowParts::image("nm.png"));
+    nameLab_->setText(post->userName.value_or(""));
+    postTitleLab_->setText(PostCellMetrics::trimmedTitle(*post));
+    postContentLabel_->setText(circlePreview(money || points ? post->content_simple : post->content));
+
+    praiseBtn_->setTitle(
+        KRNumberUtil::shortStringByInteger(post->zan) + QLLocalizable::localizedString("赞"));
+    replyBtn_->setTitle(
+        KRNumberUtil::shortStringByInteger(post->replyNum) + QLLocalizable::localizedString("评论"));
+    postTitleColorByLocked(post->isLocked);
+    gradeLabel_->setGrade(post->grade);
+    authorLabel_->setAuthority(post->pmValue());
+
+    char text[64];
+    std::snprintf(text, sizeof text, "%d", post->buyCount);
+    buyCountLabel_->setText(countedWord(text, QLLocalizable::localizedString("购买")));
+    buyCountLabel_->setHidden(post->buyCount < 1);
+    if (points)
+        buyPriceLabel_->setText(post->buyPriceInPoints());
+    else if (money)
+        buyPriceLabel_->setText("¥ " + post->buyPrice.text());
+    setNeedsLayout();
+}
+
+float HNPCircleContentCell::getPostTitleHeightByPost(const Post& post)
+{
+    return PostCellMetrics::textHeight(
+        PostCellMetrics::trimmedTitle(post), circleFont(16), PostCellMetrics::screenWidth() - 20, 0, 0);
+}
+
+float HNPCircleContentCell::getPostContentHeightByPost(const Post& post, bool buyChannel)
+{
+    // What the row shows: a paid channel's row its free preview alone, or nothing.
+    const std::string text = circlePreview(buyChannel ? post.content_simple : post.content);
+    if (text.empty())
+        return 0;
+    const gfx::Font font = circleFont(14);
+    const double height = gfx::measureText(text, font, {PostCellMetrics::screenWidth() - 20, 0}).height;
+    if (height / 14 > 2)
+        return static_cast<float>(2 * circlePreviewLineHeight(font) + 0.5);
+    return static_cast<float>(height);
+}
+
+float HNPCircleContentCell::getCellHeightByPost(const Post& post, bool buyChannel)
+{
+    const float title = getPostTitleHeightByPost(post);
+    if (!post.imageList.empty()) {
+        const double picture = circlePictureWidth() * PostPictureRow::kAspect;
+        return static_cast<float>((8 + 37 + static_cast<double>(title) + 8) + picture + 8 + 12 + 8 + 6 + 6);
+    }
+    return 8 + 37 + title + getPostContentHeightByPost(post, buyChannel) + 6 + 12 + 8 + 6 + 6;
+}
+
+void HNPCircleContentCell::lockedByPost(Post& post)
+{
+    post.recordLocked();
+    postTitleColorByLocked(true);
+}
+
+void HNPCircleContentCell::postTitleColorByLocked(bool locked)
+{
+    postTitleLab_->setTextColor(
+        locked ? PostCellMetrics::readTitleColor() : PostCellMetrics::unreadTitleColor());
+}
+
+void HNPCircleContentCell::setSelected(bool selected, bool animated)
+{
+    ui::TableViewCell::setSelected(selected, animated);
+    if (selected && post_)
+        lockedByPost(*post_);
+}
+
+void HNPCircleContentCell::setFrame(const ui::Rect& frame)
+{
+    ui::Rect shorter = frame;
+    shorter.size.height -= 1;
+    ui::TableViewCell::setFrame(shorter);
+}
+
+void HNPCircleContentCell::layoutSubviews()
+{
+    ui::TableViewCell::layoutSubviews();
+    const double sw = PostCellMetrics::screenWidth();
+    const double width = bounds().width();
+    const double height = bounds().height();
+
+    headBtn_->setFrame({10, 15, 22, 22});
+    const ui::Rect head = headBtn_->frame();
+    nameLab_->setFrame({head.maxX() + 5, 15, 120, head.height()});
+    nameLab_->sizeToFit();
+    const ui::Rect name = nameLab_->frame();
+    gradeLabel_->setFrame({name.maxX() + 5, 0, 28, 14});
+    gradeLabel_->setCenter({gradeLabel_->frame().midX(), name.midY()});
+    const ui::Rect authority = authorLabel_->frame();
+    authorLabel_->setFrame({gradeLabel_->frame().maxX() + 5, name.midY() - authority.height() / 2,
+        authority.width(), authority.height()});
+
+    tags_.layout({name, gradeLabel_->frame(), authorLabel_->frame(), authorLabel_->authority() != -1, sw});
+
+    const float titleHeight = post_ ? getPostTitleHeightByPost(*post_) : 0;
+    const double titleTop = tags_.nextTagBtnCenterY() != 0 ? tags_.nextTagBtnCenterY() + 16 : head.maxY() + 6;
+    postTitleLab_->setFrame({10, titleTop, width - 20, titleHeight});
+
+    const bool pictures = post_ && !post_->imageList.empty();
+    const bool buyChannel = buyMoneyPostChannel_ || buyGiftPostChannel_;
+    postContentLabel_->setFrame({10, postTitleLab_->frame().maxY() + 4, width - 20, 0});
+    postContentLabel_->setHidden(pictures);
+    if (!pictures && post_) {
+        ui::Rect preview = postContentLabel_->frame();
+        preview.size.height = getPostContentHeightByPost(*post_, buyChannel);
+        postContentLabel_->setFrame(preview);
+    }
+    pictures_.layoutWithSide(*contentView(), post_ ? post_->imageList : std::vector<std::string>(),
+        postContentLabel_->frame().maxY() + 8, circlePictureWidth());
+
+    double x = 10;
+    if (!setTopBtn_->isHidden()) {
+        setTopBtn_->setFrame({10, height - 24, 22, 12});
+        x = 36;
+    }
+    if (!eliteBtn_->isHidden()) {
+        eliteBtn_->setFrame({x, height - 24, 22, 12});
+        x += 30;
+    }
+    praiseBtn_->setFrame({x, height - 24, praiseBtn_->buttonTitleWidth() + 1.0, 12});
+    const ui::Rect praise = praiseBtn_->frame();
+    replyBtn_->setFrame({praise.maxX(), praise.minY(), replyBtn_->buttonTitleWidth() + 5.0, praise.height()});
+
+    auto placePrice = [&] {
+        buyPriceLabel_->sizeToFit();
+        const double priceWidth = buyPriceLabel_->frame().width();
+        buyPriceLabel_->setFrame({sw - priceWidth - 10, 15, priceWidth, head.height()});
+        buyCountLabel_->sizeToFit();
+        const ui::Rect count = buyCountLabel_->frame();
+        const ui::Rect reply = replyBtn_->frame();
+        buyCountLabel_->setFrame(
+            {reply.maxX() + 5, reply.midY() - count.height() / 2, count.width(), count.height()});
+    };
+    if (buyGiftPostChannel_) {
+        placePrice();
+        const ui::Rect price = buyPriceLabel_->frame();
+        buyPriceImageV_->setFrame({price.minX() - 13 - 5, price.midY() - 6.5, 13, 13});
+    } else if (buyMoneyPostChannel_) {
+        if (!priceLabelsRemoved_)
+            placePrice();
+        if (tradingOn_)
+            timeLabel_->setFrame({sw - sw * 0.5 - 10, 15, sw * 0.5, head.height()});
+    } else {
+        // As high as its text and ending above the title, which may run under it.
+        const double timeHeight = std::ceil(timeLabel_->sizeThatFits({0, 0}).height);
+        const double timeTop = std::min(28.0, postTitleLab_->frame().minY() - timeHeight);
+        timeLabel_->setFrame({sw - sw * 0.5 - 10, timeTop, sw * 0.5, timeHeight});
+    }
+}
+
+void HNPCircleContentCell::setOpproveArray(const std::vector<KRVMineOpproveTagModel>& records)
+{
+    tags_.setOpproveArray(records, *this);
+    setNeedsLayout();
+}
+
+void HNPCircleContentCell::opproveBtnClick(long number, const std::string& title)
+{
+    base::log(base::LogLevel::Info, "HNPCircleContentCell::opproveBtnClick-----", number);
+    if (number == 0) {
+        Praise::hudShowTextOnly("未找到该认证", sharedView());
+        return;
+    }
+    auto listener = delegate.lock();
+    if (listener && listener->respondsToCircleContentCellClickOpprove())
+        listener->circleContentCellClickOpprove(std::to_string(number), title);
+}

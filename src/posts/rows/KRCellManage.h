@@ -1,0 +1,9 @@
+#pragma once
+
+#include "models/posts/Post.h"
+
+// The post-bar row height for any list style.
+class KRCellManage {
+public:
+    static float cellHightWithPost(const Post& post, long vcStyle);
+};
