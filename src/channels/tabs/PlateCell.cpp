@@ -4,7 +4,7 @@
 
 #include "uikit/support/Tint.h"
 
-#include "models/Pindao.h"
+#include "models/channels/Pindao.h"
 
 #include "base/JsonValue.h"
 #include "base/Utf16.h"
