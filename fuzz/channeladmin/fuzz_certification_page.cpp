@@ -1,9 +1,9 @@
 // Any bytes as the replies of a certification channel's page and of the member's certification
 // channels: notices, applications, the permission, the posting template and the channel list, in any
 // order. Nothing crashes, the rows counted can be drawn, and a reply that is not a list keeps them.
-#include "channeladmin/CertificationReplies.h"
-#include "channeladmin/KRVOpproveController.h"
-#include "channeladmin/KRVOpprovePindaoTableVc.h"
+#include "channeladmin/certification/CertificationReplies.h"
+#include "channeladmin/certification/KRVOpproveController.h"
+#include "channeladmin/certification/KRVOpprovePindaoTableVc.h"
 #include "channeladmin/public/ChannelPostEntry.h"
 #include "models/posts/Post.h"
 

@@ -2,9 +2,9 @@
 // text, a slider value and a channel record handed to the edit page and the one-form screen. Replies
 // never crash and a refusal always has a text to show; shares stay whole and add up to their total;
 // the pages show the record they were given.
-#include "channeladmin/ChannelCreation.h"
-#include "channeladmin/CreatePindaoTableVC.h"
-#include "channeladmin/EditChannelController.h"
+#include "channeladmin/create/ChannelCreation.h"
+#include "channeladmin/forms/CreatePindaoTableVC.h"
+#include "channeladmin/forms/EditChannelController.h"
 #include "core/util/QLLocalizable.h"
 #include "models/channels/Pindao.h"
 

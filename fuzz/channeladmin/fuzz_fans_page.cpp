@@ -1,7 +1,7 @@
 // Any bytes as the replies of a channel's staff and fans page, through the page itself: a first page
 // and next pages with any "mlist", "pm" and "list". The managers change only with the answer to the
 // page's own first request, and every row the table counts can be drawn.
-#include "channeladmin/PindaoFansViewController.h"
+#include "channeladmin/fans/PindaoFansViewController.h"
 
 #include "FuzzEntry.h"
 #include "FuzzHome.h"

@@ -1,7 +1,7 @@
 #include "ChannelAdminFixture.h"
 
-#include "channeladmin/EditChannelController.h"
-#include "channeladmin/channelPowerVc.h"
+#include "channeladmin/create/channelPowerVc.h"
+#include "channeladmin/forms/EditChannelController.h"
 #include "models/channels/Pindao.h"
 
 #include "core/util/QuilTools.h"

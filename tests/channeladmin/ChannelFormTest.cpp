@@ -1,7 +1,7 @@
 #include "ChannelAdminFixture.h"
 
-#include "channeladmin/CreatePindaoTableVC.h"
-#include "channeladmin/PindaoSettingTableVC.h"
+#include "channeladmin/forms/CreatePindaoTableVC.h"
+#include "channeladmin/forms/PindaoSettingTableVC.h"
 #include "models/channels/Pindao.h"
 
 #include "core/util/QuilTools.h"

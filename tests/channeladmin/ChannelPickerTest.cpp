@@ -1,8 +1,8 @@
 #include "ChannelAdminFixture.h"
 
-#include "channeladmin/ChannelConfigurationController.h"
-#include "channeladmin/ChannelModel.h"
-#include "channeladmin/CreatChannelViewController.h"
+#include "channeladmin/create/ChannelConfigurationController.h"
+#include "channeladmin/create/ChannelModel.h"
+#include "channeladmin/create/CreatChannelViewController.h"
 
 #include "ui/Screen.h"
 

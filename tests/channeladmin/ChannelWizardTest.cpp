@@ -1,10 +1,10 @@
 #include "ChannelAdminFixture.h"
 
-#include "channeladmin/ChannelConfigurationController.h"
-#include "channeladmin/ChannelCreation.h"
-#include "channeladmin/ChannelDivideViews.h"
-#include "channeladmin/ChannelWizardPages.h"
-#include "channeladmin/HNPLoadInterViewController.h"
+#include "channeladmin/create/ChannelConfigurationController.h"
+#include "channeladmin/create/ChannelCreation.h"
+#include "channeladmin/create/ChannelDivideViews.h"
+#include "channeladmin/create/ChannelWizardPages.h"
+#include "channeladmin/create/HNPLoadInterViewController.h"
 
 #include "core/util/QuilTools.h"
 

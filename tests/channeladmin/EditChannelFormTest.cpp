@@ -1,6 +1,6 @@
 #include "support/UIDriver.h"
 
-#include "channeladmin/EditChannelController.h"
+#include "channeladmin/forms/EditChannelController.h"
 #include "channeladmin/public/ChanneladminScreens.h"
 #include "models/channels/Pindao.h"
 #include "web/routes/ChanneladminRoutes.h"

@@ -2,7 +2,7 @@
 
 #include "ChannelAdminFixture.h"
 
-#include "channeladmin/PindaoFansViewController.h"
+#include "channeladmin/fans/PindaoFansViewController.h"
 #include "channeladmin/public/ChanneladminScreens.h"
 #include "channeladmin/public/PindaoFansCell.h"
 #include "channeladmin/public/PindaoFansSectionCell.h"

@@ -1,4 +1,4 @@
-#include "channeladmin/KRVOpproveManagerCell.h"
+#include "channeladmin/certification/KRVOpproveManagerCell.h"
 
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"

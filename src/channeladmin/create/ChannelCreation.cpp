@@ -1,4 +1,4 @@
-#include "channeladmin/ChannelCreation.h"
+#include "channeladmin/create/ChannelCreation.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/util/QLLocalizable.h"

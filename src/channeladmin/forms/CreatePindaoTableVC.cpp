@@ -1,6 +1,6 @@
-#include "channeladmin/CreatePindaoTableVC.h"
+#include "channeladmin/forms/CreatePindaoTableVC.h"
 
-#include "channeladmin/ChannelCreation.h"
+#include "channeladmin/create/ChannelCreation.h"
 #include "composer/public/AlbumSelectionRule.h"
 #include "composer/public/PlacePicker.h"
 #include "models/channels/Pindao.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "channeladmin/CeritfyFlagEditView.h"
-#include "channeladmin/channelPowerVc.h"
+#include "channeladmin/certification/CeritfyFlagEditView.h"
+#include "channeladmin/create/channelPowerVc.h"
 
 #include "base/NotificationCenter.h"
 #include "kits/MultiImagePicker.h"

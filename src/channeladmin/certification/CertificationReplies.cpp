@@ -1,4 +1,4 @@
-#include "channeladmin/CertificationReplies.h"
+#include "channeladmin/certification/CertificationReplies.h"
 
 #include "core/util/QLLocalizable.h"
 

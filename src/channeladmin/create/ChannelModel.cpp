@@ -1,4 +1,4 @@
-#include "channeladmin/ChannelModel.h"
+#include "channeladmin/create/ChannelModel.h"
 
 std::vector<ChannelModel> ChannelModel::getNormalChannelArray()
 {

@@ -1,6 +1,6 @@
-#include "channeladmin/ChannelDivideViews.h"
+#include "channeladmin/create/ChannelDivideViews.h"
 
-#include "channeladmin/ChannelCreation.h"
+#include "channeladmin/create/ChannelCreation.h"
 
 #include "gfx/Font.h"
 

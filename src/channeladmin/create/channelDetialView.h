@@ -1,6 +1,6 @@
 #pragma once
 
-#include "channeladmin/ChannelModel.h"
+#include "channeladmin/create/ChannelModel.h"
 
 #include "ui/Button.h"
 #include "ui/ImageView.h"

@@ -1,6 +1,6 @@
-#include "channeladmin/ChannelWizardPages.h"
+#include "channeladmin/create/ChannelWizardPages.h"
 
-#include "channeladmin/ChannelCreation.h"
+#include "channeladmin/create/ChannelCreation.h"
 
 #include "core/net/ActionRequest.h"
 #include "core/util/BrintUtil.h"

@@ -1,4 +1,4 @@
-#include "channeladmin/PindaoFansViewController.h"
+#include "channeladmin/fans/PindaoFansViewController.h"
 
 #include "channeladmin/public/PindaoFansCell.h"
 #include "channeladmin/public/PindaoFansSectionCell.h"

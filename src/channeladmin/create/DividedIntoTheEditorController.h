@@ -1,6 +1,6 @@
 #pragma once
 
-#include "channeladmin/ChannelDivideViews.h"
+#include "channeladmin/create/ChannelDivideViews.h"
 
 #include "ui/ViewController.h"
 

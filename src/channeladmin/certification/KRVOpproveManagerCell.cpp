@@ -1,4 +1,4 @@
-#include "channeladmin/KRVOpproveManagerCell.h"
+#include "channeladmin/certification/KRVOpproveManagerCell.h"
 
 #include "core/net/ApiUrl.h"
 #include "kits/ImageCache.h"

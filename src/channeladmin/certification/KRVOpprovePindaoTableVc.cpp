@@ -1,7 +1,7 @@
-#include "channeladmin/KRVOpprovePindaoTableVc.h"
+#include "channeladmin/certification/KRVOpprovePindaoTableVc.h"
 
-#include "channeladmin/CertificationReplies.h"
-#include "channeladmin/PindaoAfficheCell.h"
+#include "channeladmin/certification/CertificationReplies.h"
+#include "channeladmin/certification/PindaoAfficheCell.h"
 #include "channeladmin/public/ChannelPostEntry.h"
 #include "channeladmin/public/KRVPindaoAfficheCell.h"
 #include "models/channels/ChannelActions.h"

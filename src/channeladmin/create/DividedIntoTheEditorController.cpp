@@ -1,6 +1,6 @@
-#include "channeladmin/DividedIntoTheEditorController.h"
+#include "channeladmin/create/DividedIntoTheEditorController.h"
 
-#include "channeladmin/ChannelCreation.h"
+#include "channeladmin/create/ChannelCreation.h"
 
 #include "core/util/QuilTools.h"
 

@@ -1,7 +1,7 @@
-#include "channeladmin/CreatChannelViewController.h"
+#include "channeladmin/create/CreatChannelViewController.h"
 
-#include "channeladmin/ChannelConfigurationController.h"
-#include "channeladmin/ChannelCreation.h"
+#include "channeladmin/create/ChannelConfigurationController.h"
+#include "channeladmin/create/ChannelCreation.h"
 
 #include "core/net/ActionRequest.h"
 #include "core/util/BrintUtil.h"

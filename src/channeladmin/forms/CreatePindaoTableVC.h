@@ -1,6 +1,6 @@
 #pragma once
 
-#include "channeladmin/PindaoSettingTableVC.h"
+#include "channeladmin/forms/PindaoSettingTableVC.h"
 
 #include "uikit/screens/KRTableViewController.h"
 

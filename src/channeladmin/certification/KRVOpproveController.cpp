@@ -1,9 +1,9 @@
-#include "channeladmin/KRVOpproveController.h"
+#include "channeladmin/certification/KRVOpproveController.h"
 
-#include "channeladmin/CertificationReplies.h"
-#include "channeladmin/CreatChannelViewController.h"
-#include "channeladmin/KRVOpproveManagerCell.h"
-#include "channeladmin/KRVOpprovePindaoTableVc.h"
+#include "channeladmin/certification/CertificationReplies.h"
+#include "channeladmin/certification/KRVOpproveManagerCell.h"
+#include "channeladmin/certification/KRVOpprovePindaoTableVc.h"
+#include "channeladmin/create/CreatChannelViewController.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"

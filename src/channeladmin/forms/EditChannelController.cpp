@@ -1,8 +1,8 @@
-#include "channeladmin/EditChannelController.h"
+#include "channeladmin/forms/EditChannelController.h"
 
-#include "channeladmin/ChannelCreation.h"
-#include "channeladmin/ChannelModel.h"
-#include "channeladmin/DividedIntoTheEditorController.h"
+#include "channeladmin/create/ChannelCreation.h"
+#include "channeladmin/create/ChannelModel.h"
+#include "channeladmin/create/DividedIntoTheEditorController.h"
 #include "composer/public/AlbumSelectionRule.h"
 #include "models/channels/Pindao.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"

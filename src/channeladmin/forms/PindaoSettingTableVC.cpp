@@ -1,4 +1,4 @@
-#include "channeladmin/PindaoSettingTableVC.h"
+#include "channeladmin/forms/PindaoSettingTableVC.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/util/QLLocalizable.h"

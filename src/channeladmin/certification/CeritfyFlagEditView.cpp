@@ -1,4 +1,4 @@
-#include "channeladmin/CeritfyFlagEditView.h"
+#include "channeladmin/certification/CeritfyFlagEditView.h"
 
 #include "gfx/Font.h"
 

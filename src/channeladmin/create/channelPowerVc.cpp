@@ -1,4 +1,4 @@
-#include "channeladmin/channelPowerVc.h"
+#include "channeladmin/create/channelPowerVc.h"
 
 #include "core/util/QuilTools.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "channeladmin/ChannelWizardPages.h"
+#include "channeladmin/create/ChannelWizardPages.h"
 
 #include "ui/ViewController.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "channeladmin/ChannelWizardPages.h"
+#include "channeladmin/create/ChannelWizardPages.h"
 
 #include "composer/public/SinglePicturePicker.h"
 #include "uikit/feedback/IndicatorView.h"

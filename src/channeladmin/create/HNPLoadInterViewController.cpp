@@ -1,4 +1,4 @@
-#include "channeladmin/HNPLoadInterViewController.h"
+#include "channeladmin/create/HNPLoadInterViewController.h"
 
 #include "uikit/controls/Praise.h"
 

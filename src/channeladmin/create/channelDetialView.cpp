@@ -1,4 +1,4 @@
-#include "channeladmin/channelDetialView.h"
+#include "channeladmin/create/channelDetialView.h"
 
 #include "gfx/Font.h"
 #include "gfx/Image.h"

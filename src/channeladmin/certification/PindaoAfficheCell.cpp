@@ -1,4 +1,4 @@
-#include "channeladmin/PindaoAfficheCell.h"
+#include "channeladmin/certification/PindaoAfficheCell.h"
 
 #include "gfx/Image.h"
 

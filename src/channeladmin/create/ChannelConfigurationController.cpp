@@ -1,7 +1,7 @@
-#include "channeladmin/ChannelConfigurationController.h"
+#include "channeladmin/create/ChannelConfigurationController.h"
 
-#include "channeladmin/ChannelCreation.h"
-#include "channeladmin/ChannelDivideViews.h"
+#include "channeladmin/create/ChannelCreation.h"
+#include "channeladmin/create/ChannelDivideViews.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 
 #include "core/net/UploadImage.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "channeladmin/ChannelModel.h"
-#include "channeladmin/channelDetialView.h"
+#include "channeladmin/create/ChannelModel.h"
+#include "channeladmin/create/channelDetialView.h"
 
 #include "ui/Button.h"
 #include "ui/PageControl.h"
