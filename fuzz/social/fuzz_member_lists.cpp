@@ -1,13 +1,13 @@
 // Any bytes as a reply of the friends pages' lists (a friends group, the requests, the members
 // nearby, the recommended members, the user search), first pages and later ones, and as the text of a
 // recommended member's "dynamic": rows always match what the list holds, and every row can be drawn.
-#include "social/FriendReqsViewController.h"
-#include "social/FriendViewController.h"
-#include "social/MemberRecords.h"
 #include "social/PersonageActions.h"
-#include "social/NearbyUsersViewController.h"
-#include "social/RecommendFriendTableVC.h"
-#include "social/SearchUserViewController.h"
+#include "social/friends/FriendReqsViewController.h"
+#include "social/friends/FriendViewController.h"
+#include "social/friends/MemberRecords.h"
+#include "social/friends/NearbyUsersViewController.h"
+#include "social/friends/RecommendFriendTableVC.h"
+#include "social/friends/SearchUserViewController.h"
 
 #include "FuzzEntry.h"
 #include "FuzzHome.h"

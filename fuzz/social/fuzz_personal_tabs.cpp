@@ -1,12 +1,12 @@
 // Any bytes as a reply of the personal page's list tabs (topics, dynamics, followed channels,
 // visitors) and of the card, first pages and later ones: rows always match what the tab holds, and
 // every row and the card's six details can be drawn.
-#include "social/AddFriendView.h"
-#include "social/PersonageCardTableVC.h"
-#include "social/PersonageDynamicTableVC.h"
-#include "social/PersonageFocusTableVC.h"
-#include "social/PersonageTopicTableVC.h"
-#include "social/PersonageVisitorTableVC.h"
+#include "social/personal/AddFriendView.h"
+#include "social/personal/PersonageCardTableVC.h"
+#include "social/personal/PersonageDynamicTableVC.h"
+#include "social/personal/PersonageFocusTableVC.h"
+#include "social/personal/PersonageTopicTableVC.h"
+#include "social/personal/PersonageVisitorTableVC.h"
 
 #include "FuzzEntry.h"
 #include "FuzzHome.h"

@@ -1,7 +1,7 @@
 // Any bytes as the personal page header's replies: the profile (stored and fresh) and both permission
 // replies. Tags are built from what reads as one, every frame stays finite and the mute button's
 // place never moves.
-#include "social/PersonageSlideBackgroundView.h"
+#include "social/personal/PersonageSlideBackgroundView.h"
 
 #include "core/net/KRVUrlCacher.h"
 

@@ -1,10 +1,10 @@
 #include "PersonalPageFixture.h"
 
-#include "social/GZUpAddressBookTool.h"
-#include "social/LeadAdressViewController.h"
-#include "social/NearbyUsersViewController.h"
-#include "social/RecommendFriendTableVC.h"
-#include "social/SearchUserViewController.h"
+#include "social/contacts/GZUpAddressBookTool.h"
+#include "social/contacts/LeadAdressViewController.h"
+#include "social/friends/NearbyUsersViewController.h"
+#include "social/friends/RecommendFriendTableVC.h"
+#include "social/friends/SearchUserViewController.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -18,9 +18,9 @@
 #include "kits/AddressBook.h"
 #include "kits/ProgressHUD.h"
 #include "kits/RefreshControl.h"
+#include "ui/AlertController.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
-#include "ui/AlertController.h"
 #include "ui/TableView.h"
 
 #include <gtest/gtest.h>

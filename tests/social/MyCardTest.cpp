@@ -1,6 +1,6 @@
 #include "PersonalPageFixture.h"
 
-#include "social/MyCardViewController.h"
+#include "social/personal/MyCardViewController.h"
 
 #include "base/JsonValue.h"
 

@@ -3,7 +3,7 @@
 // What the personal page's tests share: a window with a navigation stack, a member signed in or
 // not, the service's answers scripted per action, and the page or a tab pushed and loaded.
 
-#include "social/PersonageSlideVC.h"
+#include "social/personal/PersonageSlideVC.h"
 #include "social/public/SocialScreens.h"
 
 #include "support/ServiceTest.h"

@@ -1,9 +1,9 @@
 #include "PersonalPageFixture.h"
 
-#include "social/PersonageDynamicTableVC.h"
-#include "social/PersonageSlideBackgroundView.h"
-#include "social/PersonageTableVC.h"
-#include "social/PersonageTopicTableVC.h"
+#include "social/personal/PersonageDynamicTableVC.h"
+#include "social/personal/PersonageSlideBackgroundView.h"
+#include "social/personal/PersonageTableVC.h"
+#include "social/personal/PersonageTopicTableVC.h"
 #include "uikit/feedback/MuteDialog.h"
 
 #include "base/JsonValue.h"

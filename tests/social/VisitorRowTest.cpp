@@ -1,4 +1,4 @@
-#include "social/PersonageSlideVC.h"
+#include "social/personal/PersonageSlideVC.h"
 #include "social/public/RecentlyVisitTableCell.h"
 
 #include "support/LongWordsLanguage.h"

@@ -1,0 +1,184 @@
+#include "social/friends/NearbyUsersViewController.h"
+
+#include "social/friends/PagedTable.h"
+#include "social/personal/PersonageSlideVC.h"
+#include "uikit/controls/RingedHead.h"
+#include "uikit/controls/TableSeparator.h"
+#include "uikit/support/Tint.h"
+#include "uikit/text/LabelSize.h"
+
+#include "core/app/KRAppSetting.h"
+#include "core/location/XNLocationManager.h"
+#include "core/net/ApiUrl.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
+#include "core/util/TimeUtil.h"
+#include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "gfx/TextMeasure.h"
+#include "kits/ImageCache.h"
+#include "ui/BarButtonItem.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+
+#include <cmath>
+
+NearbyUserCell::NearbyUserCell(std::string reuseIdentifier)
+    : MemberRowCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier))
+{
+    initSubviews();
+}
+
+void NearbyUserCell::registerIn(ui::TableView& table)
+{
+    table.registerCell(
+        kReuseIdentifier, [](const std::string& id) { return std::make_shared<NearbyUserCell>(id); });
+}
+
+void NearbyUserCell::initSubviews()
+{
+    addMemberRow(ui::Color::rgb(200, 200, 200), 150, 237);
+
+    timeLabel_ = MemberRow::addTime(*this, 311);
+    timeLabel_->setTextColor(ui::Color::rgb(152, 153, 154));
+
+    addIco_ = std::make_shared<ui::ImageView>(ui::Rect{});
+    addIco_->setImage(
+        Tint::imageWithDodurThemeColor(gfx::Image::named("定位_附近的人.png").value_or(gfx::Image())));
+    addSubview(addIco_);
+}
+
+NearbyUsersViewController::NearbyUsersViewController()
+    : ui::TableViewController(ui::TableViewStyle::Plain)
+{
+}
+
+NearbyUsersViewController::Paging NearbyUsersViewController::paging()
+{
+    return {.action = ApiUrl::nearbyUsersUrlStr(),
+        .parameters =
+            [this](long begin) {
+                // Asked once per page sent: the line runs while it is out.
+                if (progressView_)
+                    progressline::show(*progressView_);
+                const KRAppSetting& setting = KRAppSetting::standardSetting();
+                return base::Json{{"uid", BrintUtil::getUdidStr()}, {"begin", std::to_string(begin)},
+                    {"plen", std::to_string(kPageLength)}, {"gps_lng", setting.longitudeStr()},
+                    {"gps_lat", setting.latitudeStr()}, {"loc_addr", setting.address}};
+            },
+        .cacheKey = "",
+        .read = [](const base::Json& item) { return members::NearbyUser::fromJson(item); },
+        .options = {.showsPlaceholder = false,
+            .usesHeader = false,
+            .takesAnyRet = true,
+            .onReply = [this](const base::Json&, bool) {
+                if (progressView_)
+                    progressline::dismiss(*progressView_);
+            }}};
+}
+
+void NearbyUsersViewController::viewDidLoad()
+{
+    ui::TableViewController::viewDidLoad();
+    navigationItem().setBackBarButtonItem(std::make_shared<ui::BarButtonItem>("", nullptr));
+    auto table = tableView();
+    table->setBackgroundColor(ui::Color::white(1));
+    NearbyUserCell::registerIn(*table);
+    progressView_ = progressline::make(ui::Screen::main().bounds().width());
+    table->addSubview(progressView_);
+    PagedTable::attach(pager(), table, requestScope().guard([this] { requestUsers(); }));
+    zuobiao();
+    requestUsers();
+    table->separatorInset = {0, 73, 0, 0};
+    separator::bottomSeparatorHidden(*table);
+}
+
+void NearbyUsersViewController::viewDidAppear(bool animated)
+{
+    ui::TableViewController::viewDidAppear(animated);
+    zuobiao();
+}
+
+void NearbyUsersViewController::zuobiao()
+{
+    XNLocationManager::sharedXNLocationManager().getLocationCoordinate(
+        [](const kits::Coordinate& coordinate) {
+            KRAppSetting& setting = KRAppSetting::standardSetting();
+            setting.latitude = static_cast<float>(coordinate.latitude);
+            setting.longitude = static_cast<float>(coordinate.longitude);
+        },
+        [](const std::string& address) { KRAppSetting::standardSetting().address = address; });
+}
+
+void NearbyUsersViewController::requestUsers()
+{
+    // One page at a time: a pull while one is on its way waits for it. The list only grows: the first
+    // page is the next page of none.
+    if (!pager().isLoading())
+        pager().loadMore();
+}
+
+long NearbyUsersViewController::numberOfRowsInSection(ui::TableView&, long)
+{
+    return static_cast<long>(rows().size());
+}
+
+double NearbyUsersViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
+{
+    return kRowHeight;
+}
+
+std::shared_ptr<ui::TableViewCell> NearbyUsersViewController::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<NearbyUserCell>(
+        tableView.dequeueReusableCell(NearbyUserCell::kReuseIdentifier, indexPath));
+    if (!cell)
+        cell = std::make_shared<NearbyUserCell>();
+    const members::NearbyUser* user = rowAt(indexPath.row);
+    if (!user)
+        return cell;
+    cell->name()->setText(user->name);
+
+    const std::string distance = BrintUtil::getFriendlyDistance(user->distance);
+    auto& time = *cell->timeLabel();
+    const double screenWidth = ui::Screen::main().bounds().width();
+    const double width = std::ceil(gfx::measureText(distance, time.font(), {screenWidth, 1000}).width);
+    time.setFrame({tableView.frame().width() - 8 - width, 16, width, 12});
+    time.setText(distance);
+    cell->addIco()->setFrame({time.frame().x() - 4 - 9, time.frame().y(), 9, 11});
+
+    cell->msgLabel()->setText(localized("最近在线") + ":" + TimeUtil::getFriendlyTime(user->updateTime));
+    // Tibetan's taller letters take their height.
+    LabelSize::growToShowLetters(*cell->msgLabel());
+    auto& head = *cell->head();
+    kits::setImage(head, ApiUrl::getImageUrlStrFromID(user->txId, 100), ui::StateNormal,
+        gfx::Image::named("nm").value_or(gfx::Image()));
+    head.setTag(static_cast<int>(user->uid));
+    head.removeAllTargets();
+    std::weak_ptr<ui::ViewController> weak = sharedController();
+    head.addTarget(ui::TouchUpInside, [weak](ui::Control& sender) {
+        if (auto self = std::static_pointer_cast<NearbyUsersViewController>(weak.lock()))
+            self->intoUserPage(sender.tag());
+    });
+    return cell;
+}
+
+void NearbyUsersViewController::didSelectRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    tableView.deselectRow(indexPath, true);
+    if (const members::NearbyUser* user = rowAt(indexPath.row))
+        intoUserPage(user->uid);
+}
+
+void NearbyUsersViewController::intoUserPage(int64_t uid)
+{
+    auto navigation = navigationController();
+    if (!navigation)
+        return;
+    auto page = PersonageSlideVC::initWithUserId(std::to_string(uid));
+    page->setTitle(localized("个人主页"));
+    page->hidesBottomBarWhenPushed = true;
+    navigation->pushViewController(page, true);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "social/PersonageActions.h"
+#include "social/personal/PersonageTableVC.h"
+
+#include "ui/TableViewCell.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+// The card tab's row: a title on the left and the detail on the right; a detail of several lines
+// keeps clear of the title.
+class PersonageCardTableCell : public ui::TableViewCell {
+public:
+    static constexpr double kDetailLeft = 100;
+    using ui::TableViewCell::TableViewCell;
+    void layoutSubviews() override;
+};
+
+// The business-card tab of a personal page: the member's card in six rows, read once when the page
+// opens. Which fields the service fills is its decision; the tab shows what arrives.
+class PersonageCardTableVC : public PersonageTableVC {
+public:
+    static constexpr const char* kReuseIdentifier = "Cell";
+
+    PersonageCardTableVC();
+
+    void requestCard();
+    void handleCardReply(const ActionResult<personage::BusinessCard>& result);
+    const std::optional<personage::BusinessCard>& cardInfo() const { return cardInfo_; }
+    // The row's title and detail as the table shows them.
+    std::string titleAt(long row) const;
+    std::string detailAt(long row) const;
+
+    void viewDidLoad() override;
+    long numberOfRowsInSection(ui::TableView&, long) override;
+    double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+private:
+    std::optional<personage::BusinessCard> cardInfo_;
+};

@@ -1,0 +1,120 @@
+#include "social/personal/PersonageVisitorTableVC.h"
+
+#include "social/public/RecentlyVisitTableCell.h"
+#include "uikit/controls/RingedHead.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
+
+#include "base/JsonValue.h"
+#include "core/app/KRAppSetting.h"
+#include "core/net/ApiUrl.h"
+#include "core/util/TimeUtil.h"
+#include "gfx/Image.h"
+#include "kits/ImageCache.h"
+
+PersonageVisitor PersonageVisitor::fromJson(const base::Json& item)
+{
+    PersonageVisitor visitor;
+    auto text = [&item](const char* key) {
+        const base::Json* value = base::find(item, key);
+        return value && !value->is_null() ? base::stringValue(*value) : std::string();
+    };
+    visitor.uid = std::to_string(base::longLongValue(item, "uid"));
+    visitor.name = text("name");
+    visitor.title = text("title");
+    visitor.saveTime = base::longLongValue(item, "save_time");
+    visitor.txId = base::longLongValue(item, "tx_id");
+    visitor.userLevel = base::intValue(item, "user_level");
+    return visitor;
+}
+
+PersonageVisitorTableVC::PersonageVisitorTableVC()
+    : PersonageTableVC(ui::TableViewStyle::Plain)
+{
+}
+
+std::string PersonageVisitorTableVC::urlCacherStr() const
+{
+    return ApiUrl::userInfoVisitorUrlStr() + "#to_uid:" + userId();
+}
+
+base::Json PersonageVisitorTableVC::pageParameters(long begin) const
+{
+    const KRAppSetting& setting = KRAppSetting::standardSetting();
+    return {{"to_uid", userId()}, {"gps_lng", setting.longitudeStr()}, {"gps_lat", setting.latitudeStr()},
+        {"begin", std::to_string(begin)}, {"plen", kPageLength}};
+}
+
+PersonageVisitorTableVC::Paging PersonageVisitorTableVC::paging()
+{
+    return {.action = ApiUrl::userInfoVisitorUrlStr(),
+        .parameters = [this](long begin) { return pageParameters(begin); },
+        .cacheKey = urlCacherStr(),
+        .read = [](const base::Json& item) -> std::optional<PersonageVisitor> {
+            return PersonageVisitor::fromJson(item);
+        },
+        .options = listCycleOptions()};
+}
+
+void PersonageVisitorTableVC::viewDidLoad()
+{
+    PersonageTableVC::viewDidLoad();
+    auto table = tableView();
+    RecentlyVisitTableCell::registerIn(*table);
+    startPaging(table);
+    table->separatorColor = ui::Color::rgb(230, 230, 230);
+}
+
+long PersonageVisitorTableVC::numberOfRowsInSection(ui::TableView&, long)
+{
+    return static_cast<long>(rows().size());
+}
+
+double PersonageVisitorTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
+{
+    return RecentlyVisitTableCell::kHeight;
+}
+
+std::shared_ptr<ui::TableViewCell> PersonageVisitorTableVC::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<RecentlyVisitTableCell>(
+        tableView.dequeueReusableCell(RecentlyVisitTableCell::kReuseIdentifier, indexPath));
+    if (!cell)
+        cell = RecentlyVisitTableCell::make();
+    const PersonageVisitor* visitor = rowAt(indexPath.row);
+    if (!visitor)
+        return cell;
+    auto& name = *cell->name();
+    name.setText(visitor->name);
+    name.sizeToFit();
+    name.setFrame({75, 15, name.frame().width(), 16});
+    cell->msgLabel()->setText(visitor->title);
+    MemberRow::showTime(*cell->timeLabel(), TimeUtil::getFriendlySimpleTime(visitor->saveTime));
+    kits::setBackgroundImage(*cell->head(), ApiUrl::getImageUrlStrFromID(visitor->txId, 100), ui::StateNormal,
+        gfx::Image::named("nm").value_or(gfx::Image()));
+    auto& grade = *cell->gradeLabel();
+    grade.setGrade(visitor->userLevel);
+    grade.sizeToFit();
+    const ui::Rect placed = name.frame();
+    grade.setFrame({placed.maxX() + 5, placed.midY() - grade.frame().height() / 2, grade.frame().width(),
+        grade.frame().height()});
+    cell->timeLabel()->setTextColor(
+        TimeUtil::is24Inner(visitor->saveTime) ? ui::Color::rgb(255, 0, 0) : ui::Color::rgb(85, 85, 85));
+    return cell;
+}
+
+void PersonageVisitorTableVC::didSelectRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    tableView.deselectRow(indexPath, true);
+    const PersonageVisitor* visitor = rowAt(indexPath.row);
+    if (!visitor)
+        return;
+    auto opened
+        = ScreenRouter::shared().open(routes::kPersonalPage, {{"user_id", visitor->uid}}, sharedController());
+    if (opened.screen) {
+        opened.screen->setTitle(visitor->name);
+        opened.screen->hidesBottomBarWhenPushed = true;
+    }
+}
