@@ -2,10 +2,10 @@
 // its header, the permission and avatar replies into the profile, a page of collections, praises and
 // comments received. Nothing may crash; the rules over what was read stay within their values.
 #include "me/MeActions.h"
-#include "me/MyCollectionTableVC.h"
-#include "me/MyProfileTableViewController.h"
-#include "me/MyTableViewController.h"
-#include "me/ReceivedListViewController.h"
+#include "me/content/MyCollectionTableVC.h"
+#include "me/content/ReceivedListViewController.h"
+#include "me/profile/MyProfileTableViewController.h"
+#include "me/tab/MyTableViewController.h"
 
 #include "FuzzHome.h"
 

@@ -1,9 +1,9 @@
 #include "me/public/MeScreens.h"
 
 #include "core/util/QLLocalizable.h"
-#include "me/AboutViewController.h"
-#include "me/MyProfileTableViewController.h"
-#include "me/ReceivedListViewController.h"
+#include "me/content/ReceivedListViewController.h"
+#include "me/profile/MyProfileTableViewController.h"
+#include "me/settings/AboutViewController.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 

@@ -17,7 +17,7 @@
 #include "discover/entries/HNPFindViewController.h"
 #include "discover/entries/HotActivityPindaoTableVC2.h"
 #include "discover/recommend/HNPHotViewController.h"
-#include "me/MyTableViewController.h"
+#include "me/tab/MyTableViewController.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
 #include "models/channels/ChannelActions.h"
 #include "posts/hot/HotDotPindaoTableVC.h"

@@ -1,7 +1,7 @@
 #include "support/VelmoraTest.h"
 
-#include "me/MyTableViewController.h"
 #include "me/public/userStatusPhoto.h"
+#include "me/tab/MyTableViewController.h"
 
 #include "ui/NavigationController.h"
 #include "ui/TabBarController.h"

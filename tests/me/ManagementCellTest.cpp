@@ -1,4 +1,4 @@
-#include "me/ManagementCell.h"
+#include "me/tab/ManagementCell.h"
 
 #include <gtest/gtest.h>
 

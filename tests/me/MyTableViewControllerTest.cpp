@@ -1,8 +1,8 @@
 #include "me/MeActions.h"
-#include "me/MyTableViewController.h"
-#include "me/MyTableViewCell.h"
-#include "me/MyTableViewHeadCell.h"
 #include "me/public/MeScreens.h"
+#include "me/tab/MyTableViewCell.h"
+#include "me/tab/MyTableViewController.h"
+#include "me/tab/MyTableViewHeadCell.h"
 #include "messaging/public/HNPMsgCacher.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
 

@@ -1,5 +1,5 @@
+#include "me/content/PVHistoryViewController.h"
 #include "me/public/PVHistory.h"
-#include "me/PVHistoryViewController.h"
 #include "posts/public/PVHistoryViewCell.h"
 
 #include "support/ServiceTest.h"

@@ -1,7 +1,7 @@
-#include "me/MyCollectionTableCell.h"
-#include "me/MyCollectionTableVC.h"
-#include "me/MyProfileTableViewCell.h"
-#include "me/MyProfileTableViewController.h"
+#include "me/content/MyCollectionTableCell.h"
+#include "me/content/MyCollectionTableVC.h"
+#include "me/profile/MyProfileTableViewCell.h"
+#include "me/profile/MyProfileTableViewController.h"
 
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"

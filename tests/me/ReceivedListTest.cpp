@@ -1,5 +1,5 @@
-#include "me/LKDPraiseListCell.h"
-#include "me/ReceivedListViewController.h"
+#include "me/content/LKDPraiseListCell.h"
+#include "me/content/ReceivedListViewController.h"
 
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"

@@ -1,6 +1,6 @@
-#include "me/KRSelectLanguageTableVC.h"
-#include "me/MySettingTableVC.h"
-#include "me/MyTableViewController.h"
+#include "me/settings/KRSelectLanguageTableVC.h"
+#include "me/settings/MySettingTableVC.h"
+#include "me/tab/MyTableViewController.h"
 
 #include "support/ServiceTest.h"
 #include "support/SettingsDocument.h"

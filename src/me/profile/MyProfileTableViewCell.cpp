@@ -1,4 +1,4 @@
-#include "me/MyProfileTableViewCell.h"
+#include "me/profile/MyProfileTableViewCell.h"
 
 #include "core/util/QLLocalizable.h"
 #include "gfx/Image.h"

@@ -1,4 +1,4 @@
-#include "me/MyTableViewCell.h"
+#include "me/tab/MyTableViewCell.h"
 
 #include "ui/Screen.h"
 

@@ -1,11 +1,11 @@
-#include "me/MyTableViewController.h"
+#include "me/tab/MyTableViewController.h"
 
-#include "me/ManagementCell.h"
 #include "me/MeActions.h"
-#include "me/MyCollectionTableVC.h"
-#include "me/MySettingTableVC.h"
-#include "me/MyTableViewCell.h"
-#include "me/PVHistoryViewController.h"
+#include "me/content/MyCollectionTableVC.h"
+#include "me/content/PVHistoryViewController.h"
+#include "me/settings/MySettingTableVC.h"
+#include "me/tab/ManagementCell.h"
+#include "me/tab/MyTableViewCell.h"
 #include "messaging/public/HNPMsgCacher.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
 

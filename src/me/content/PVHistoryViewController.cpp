@@ -1,4 +1,4 @@
-#include "me/PVHistoryViewController.h"
+#include "me/content/PVHistoryViewController.h"
 
 #include "me/public/PVHistory.h"
 #include "posts/public/PVHistoryViewCell.h"

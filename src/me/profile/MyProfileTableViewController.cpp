@@ -1,4 +1,4 @@
-#include "me/MyProfileTableViewController.h"
+#include "me/profile/MyProfileTableViewController.h"
 
 #include "composer/public/SinglePicturePicker.h"
 #include "me/MeActions.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "me/MyTableViewCell.h"
+#include "me/tab/MyTableViewCell.h"
 
 // The me tab's management row: it always sits at y 158, whatever row the table gives it.
 class ManagementCell : public MyTableViewCell {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "me/MyTableViewHeadCell.h"
-#include "me/MyTableViewMessageCell.h"
+#include "me/tab/MyTableViewHeadCell.h"
+#include "me/tab/MyTableViewMessageCell.h"
 
 #include "uikit/screens/KRTableViewController.h"
 
-#include "models/certification/KRVMineOpproveTagModel.h"
 #include "core/net/ActionRequest.h"
+#include "models/certification/KRVMineOpproveTagModel.h"
 
 #include "base/Json.h"
 #include "base/NotificationCenter.h"

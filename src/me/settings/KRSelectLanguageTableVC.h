@@ -1,6 +1,6 @@
 #pragma once
 
-#include "me/KRLanguageItem.h"
+#include "me/settings/KRLanguageItem.h"
 
 #include "ui/TableViewController.h"
 

@@ -1,4 +1,4 @@
-#include "me/MyTableViewMessageCell.h"
+#include "me/tab/MyTableViewMessageCell.h"
 
 #include "uikit/support/UIImageColor.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "me/MyProfileTableViewCell.h"
+#include "me/profile/MyProfileTableViewCell.h"
 
 #include "uikit/controls/KrvUserPm.h"
 #include "uikit/screens/KRTableViewController.h"

@@ -1,4 +1,4 @@
-#include "me/AboutViewController.h"
+#include "me/settings/AboutViewController.h"
 
 #include "uikit/screens/FirstScreen.h"
 

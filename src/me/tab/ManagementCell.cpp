@@ -1,4 +1,4 @@
-#include "me/ManagementCell.h"
+#include "me/tab/ManagementCell.h"
 
 void ManagementCell::setFrame(const ui::Rect& frame)
 {

@@ -1,7 +1,7 @@
-#include "me/MySettingTableVC.h"
+#include "me/settings/MySettingTableVC.h"
 
-#include "me/KRSelectLanguageTableVC.h"
-#include "me/MyTableViewCell.h"
+#include "me/settings/KRSelectLanguageTableVC.h"
+#include "me/tab/MyTableViewCell.h"
 
 #include "uikit/controls/Praise.h"
 #include "uikit/controls/TableSeparator.h"

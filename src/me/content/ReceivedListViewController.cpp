@@ -1,6 +1,6 @@
-#include "me/ReceivedListViewController.h"
+#include "me/content/ReceivedListViewController.h"
 
-#include "me/LKDPraiseListCell.h"
+#include "me/content/LKDPraiseListCell.h"
 #include "messaging/public/HNPMsgCacher.h"
 #include "posts/public/LKDCommentListCell.h"
 

@@ -1,4 +1,4 @@
-#include "me/KRSelectLanguageTableVC.h"
+#include "me/settings/KRSelectLanguageTableVC.h"
 
 #include "uikit/controls/TableSeparator.h"
 #include "uikit/screens/ScreenRouter.h"

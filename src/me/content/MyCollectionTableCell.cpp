@@ -1,4 +1,4 @@
-#include "me/MyCollectionTableCell.h"
+#include "me/content/MyCollectionTableCell.h"
 
 #include "ui/Screen.h"
 

@@ -1,6 +1,6 @@
 #include "me/public/userStatusPhoto.h"
 
-#include "me/MyTableViewController.h"
+#include "me/tab/MyTableViewController.h"
 
 #include "core/app/NotifyNames.h"
 #include "core/net/ApiUrl.h"

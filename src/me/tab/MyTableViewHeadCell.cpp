@@ -1,4 +1,4 @@
-#include "me/MyTableViewHeadCell.h"
+#include "me/tab/MyTableViewHeadCell.h"
 
 #include "uikit/controls/Praise.h"
 

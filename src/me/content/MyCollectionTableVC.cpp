@@ -1,6 +1,6 @@
-#include "me/MyCollectionTableVC.h"
+#include "me/content/MyCollectionTableVC.h"
 
-#include "me/MyCollectionTableCell.h"
+#include "me/content/MyCollectionTableCell.h"
 
 #include "audio/public/EWAudioStreamer.h"
 
