@@ -330,8 +330,12 @@ TEST_F(ChatSocketTest, AConnectionThatStayedUpIsMadeAgainAtOnce)
     for (int drop = 0; drop < 4; ++drop) {
         SCOPED_TRACE(drop);
         settle([&] { return chat->openConnections() == 1 && client().isConnected(); });
-        advance(asyncSocketSingleton::kSettledAfter);
-        waitUntilIdle();
+        // A second at a time, each heartbeat answered before the next: one leap over the minute would
+        // also leap over a heartbeat's write and its time-out while the real socket is still writing.
+        for (double passed = 0; passed < asyncSocketSingleton::kSettledAfter; ++passed) {
+            advance(1);
+            waitUntilIdle();
+        }
         const unsigned long made = client().socketsMade();
         chat->dropAll();
         ASSERT_TRUE(pumpUntil([&] { return client().socketsMade() == made + 1; }));
