@@ -197,12 +197,13 @@ TEST_F(TableViewTest, ScrollToRowKeepsTheRowInsideTheContentInsets)
         const double top = table->contentOffset().y + 30, bottom = table->contentOffset().y + 500 - 49;
         EXPECT_GE(row.minY(), top);
         EXPECT_LE(row.maxY(), bottom);
-        if (c.position == TableViewScrollPosition::Top)
+        if (c.position == TableViewScrollPosition::Top) {
             EXPECT_EQ(row.minY(), top);
-        if (c.position == TableViewScrollPosition::Bottom)
+        } else if (c.position == TableViewScrollPosition::Bottom) {
             EXPECT_EQ(row.maxY(), bottom);
-        if (c.position == TableViewScrollPosition::Middle)
+        } else if (c.position == TableViewScrollPosition::Middle) {
             EXPECT_EQ(row.midY(), (top + bottom) / 2);
+        }
     }
 }
 
