@@ -49,6 +49,14 @@ MyMsgTableCell::MyMsgTableCell(ui::TableViewCellStyle style, std::string reuseId
     timeLabel_->setTextAlignment(gfx::TextAlignment::Right);
     content->addSubview(timeLabel_);
 
+    // Room, once per row, for a face and Tibetan's taller letters: a row shown again measures nothing.
+    msgLabel_->setAttributedText(Extention::stringWithText("[f001]བསྒྲུབས་Ágy"));
+    timeLabel_->setText("བསྒྲུབས་12:00");
+    LabelSize::growToShowLetters(*msgLabel_);
+    LabelSize::growToShowLetters(*timeLabel_);
+    msgLabel_->setText("");
+    timeLabel_->setText("");
+
     unreadLabel_ = std::make_shared<ui::Label>(ui::Rect{timeLabel_->frame().maxX() - 14 - 1, 42, 14, 14});
     unreadLabel_->setBackgroundColor(ui::Color::rgb(255, 0, 0));
     unreadLabel_->setTextColor(ui::Color::white(1));
@@ -91,9 +99,6 @@ void MyMsgTableCell::showContent(const ConversationRow& row)
     name_->setText(row.name);
     msgLabel_->setAttributedText(Extention::stringWithText(row.msg));
     timeLabel_->setText(TimeUtil::getFriendlySimpleTime(static_cast<long long>(row.time)));
-    // A face in the message and Tibetan's taller letters take their height.
-    LabelSize::growToShowLetters(*msgLabel_);
-    LabelSize::growToShowLetters(*timeLabel_);
     timeLabel_->setTextColor(TimeUtil::is24Inner(static_cast<long long>(row.time))
             ? ui::Color::rgb(255, 0, 0)
             : ui::Color::rgb(85, 85, 85));
