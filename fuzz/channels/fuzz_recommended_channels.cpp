@@ -40,7 +40,7 @@ void checkRows(RecommendPindaoTableVC& list, ui::TableView& table)
         if (!cell)
             __builtin_trap();
         const gfx::Rect fans = cell->fansNum()->frame();
-        if (!finite(fans) || fans.width() > RecommendPindaoTableVC::kWidestFansText
+        if (!finite(fans) || fans.width() > RecommendPindaoTableCell::kWidestFansText
             || cell->topicIco()->frame().x() != fans.maxX() + 10 || !finite(cell->topicNum()->frame()))
             __builtin_trap();
     }

@@ -45,8 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A detail: its steps, their halos and their rows.
     const WithdrawDetail detail = WithdrawDetail::modelWithDic(reply);
     for (size_t row = 0; row < detail.steps.size(); ++row) {
-        n += TRMDepositDetailViewController::haloShown(detail.steps, static_cast<long>(row));
-        stepCell->setTimeLineM(detail.steps[row]);
+        const auto halo = TRMDepositDetailViewController::halo(detail.steps, static_cast<long>(row));
+        n += halo.value_or(true);
+        stepCell->configure({detail.steps[row], row == 0, row + 1 == detail.steps.size(), halo, false});
         stepCell->layoutSubviews();
         n += stepCell->desLabel()->text().size();
     }

@@ -1,9 +1,13 @@
 #include "channeladmin/public/RecommendPindaoTableCell.h"
 
+#include "base/JsonValue.h"
+#include "core/net/ApiUrl.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
+#include "kits/ImageCache.h"
 #include "ui/Screen.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -51,4 +55,20 @@ void RecommendPindaoTableCell::initSubviews()
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
              headImageView_, titleLabel_, recommendIco_, fansIco_, fansNum_, topicIco_, topicNum_, content_})
         addSubview(view);
+}
+
+void RecommendPindaoTableCell::configure(const Pindao& channel)
+{
+    titleLabel_->setText(channel.name);
+    kits::setImage(*headImageView_,
+        ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(channel.imageId)), 100),
+        gfx::Image::named("频道默认图片.png").value_or(gfx::Image()));
+    content_->setText(channel.desc);
+
+    fansNum_->setText(channel.userNum);
+    fansNum_->sizeToFit();
+    fansNum_->setFrame({103, 38, std::min(fansNum_->frame().width(), kWidestFansText), 13});
+    topicIco_->setFrame({fansNum_->frame().maxX() + 10, 38, 13, 12});
+    topicNum_->setFrame({topicIco_->frame().maxX() + 5, 38, 80, 13});
+    topicNum_->setText(channel.todayPostNum);
 }

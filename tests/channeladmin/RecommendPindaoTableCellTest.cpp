@@ -31,4 +31,30 @@ TEST_F(RecommendPindaoTableCellTest, TheBadgeSitsAtTheScreensRightEdge)
     }
 }
 
+// A row shown again for another channel takes the new counts' widths: the post count comes back left
+// after a wide fans count, and nothing of the first channel's texts stays.
+TEST_F(RecommendPindaoTableCellTest, AReusedRowPlacesTheCountsOfItsNewChannel)
+{
+    auto cell = std::make_shared<RecommendPindaoTableCell>();
+    Pindao wide;
+    wide.name = "山间徒步";
+    wide.desc = "走山路";
+    wide.userNum = std::string(40, '9');
+    wide.todayPostNum = "12";
+    Pindao narrow;
+    narrow.name = "骑行";
+    narrow.userNum = "8";
+
+    cell->configure(wide);
+    EXPECT_EQ(cell->fansNum()->frame().width(), RecommendPindaoTableCell::kWidestFansText);
+    cell->configure(narrow);
+    EXPECT_EQ(cell->titleLabel()->text(), "骑行");
+    EXPECT_EQ(cell->content()->text(), "");
+    EXPECT_EQ(cell->topicNum()->text(), "0");
+    const ui::Rect fans = cell->fansNum()->frame();
+    EXPECT_LT(fans.width(), RecommendPindaoTableCell::kWidestFansText);
+    EXPECT_EQ(cell->topicIco()->frame().x(), fans.maxX() + 10);
+    EXPECT_EQ(cell->topicNum()->frame().x(), cell->topicIco()->frame().maxX() + 5);
+}
+
 } // namespace

@@ -239,4 +239,28 @@ TEST_F(ChannelRowsTest, CountsShowWholeWhateverTheirLength)
     }
 }
 
+// A row shown again for another channel keeps nothing of the first: not its counts' widths (a row
+// that keeps its size was not laid out again, and a longer count showed cut), nor its styled line.
+TEST_F(ChannelRowsTest, AReusedRowShowsOnlyItsNewChannel)
+{
+    auto cell = NearHotPindaoTableCell::make();
+    cell->setFrame({0, 0, 375, KRFocusTableCell::cellHeight()});
+    FocusChannelRow nearby{"山间徒步", "", "7", "3", "走山路", true, gfx::AttributedString("200m  拉萨")};
+    cell->configure(nearby);
+    cell->layoutIfNeeded();
+    const FocusChannelRow large{"骑行天下", "", "1234567", "1.2万", "骑车", false};
+    cell->configure(large);
+    cell->layoutIfNeeded();
+    EXPECT_EQ(cell->titleLabel()->text(), "骑行天下");
+    EXPECT_FALSE(cell->content()->attributedText());
+    EXPECT_EQ(cell->content()->text(), "骑车");
+    EXPECT_FALSE(cell->concernBtn()->isSelected());
+    for (const auto& label : {cell->fansNum(), cell->topicNum()}) {
+        const auto drawn = label->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_FALSE(drawn->cut) << drawn->text;
+    }
+    EXPECT_EQ(cell->topicIco()->frame().minX(), cell->fansNum()->frame().maxX() + 8);
+}
+
 } // namespace channel_rows

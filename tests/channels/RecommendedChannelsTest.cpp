@@ -166,13 +166,13 @@ TEST_F(RecommendedChannelsTest, TheFansTextPushesThePostCountRightUpToItsLimit)
         EXPECT_EQ(text.y(), 38);
         EXPECT_EQ(text.height(), 13);
         EXPECT_GT(text.width(), 0);
-        EXPECT_LE(text.width(), RecommendPindaoTableVC::kWidestFansText);
+        EXPECT_LE(text.width(), RecommendPindaoTableCell::kWidestFansText);
         EXPECT_GT(text.width(), previous) << "a wider count moves the icons right";
         EXPECT_EQ(icon, (ui::Rect{text.maxX() + 10, 38, 13, 12}));
         EXPECT_EQ(posts, (ui::Rect{icon.maxX() + 5, 38, 80, 13}));
         previous = text.width();
     }
-    EXPECT_EQ(previous, RecommendPindaoTableVC::kWidestFansText);
+    EXPECT_EQ(previous, RecommendPindaoTableCell::kWidestFansText);
     EXPECT_EQ(this->list->heightForRowAtIndexPath(table, {0, 0}), 90);
 }
 

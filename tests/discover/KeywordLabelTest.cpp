@@ -1,4 +1,5 @@
 #include "discover/public/TRMKeywordLabel.h"
+#include "discover/public/TRMSearchChannelCell.h"
 #include "discover/public/TRMSearchFooterCell.h"
 #include "discover/public/TRMSearchHeaderView.h"
 #include "discover/search/HNPSearchViewController.h"
@@ -175,6 +176,17 @@ TEST(KeywordLabelTest, ChannelResultReadsAnyTypes)
 }
 
 class SearchRowsTest : public UITest { };
+
+// A found channel's row shown again for a channel whose name lacks the word shows its name plain.
+TEST_F(SearchRowsTest, AReusedChannelRowMarksOnlyAWordItsNameHolds)
+{
+    TRMSearchChannelCell row;
+    row.configure({TRMSearchChannelModel::modelWithDic({{"bbs_kind", "山间徒步"}}), "山间"});
+    EXPECT_TRUE(row.pindaoNameLabel()->attributedText());
+    row.configure({TRMSearchChannelModel::modelWithDic({{"bbs_kind", "骑行天下"}}), "山间"});
+    EXPECT_FALSE(row.pindaoNameLabel()->attributedText());
+    EXPECT_EQ(row.pindaoNameLabel()->text(), "骑行天下");
+}
 
 TEST_F(SearchRowsTest, HeaderTitleSitsOnItsLineAndFooterTitleBesideTheIcon)
 {

@@ -252,6 +252,24 @@ TEST_F(MeTabTest, TheGradePageGetsTheExperienceBeforeTheSlash)
     }
 }
 
+// The header shown again after a logout keeps nothing of the member: no id, grade, badge or tags.
+TEST_F(MeTabTest, AReusedHeaderShowsOnlyItsNewMember)
+{
+    MyTableViewHeadCell cell;
+    cell.setFrame({0, 0, 375, 80});
+    cell.configure({7001, "林小溪", 20001, true, "10/100", 3, 1, {{"x", "3BA55C", "认证标签", "101"}}});
+    cell.layoutIfNeeded();
+    EXPECT_EQ(cell.tagBtnArrM().size(), 1U);
+    EXPECT_FALSE(cell.UIDLabel()->isHidden());
+    cell.configure({0, "点击登录", 0, false, "", 0, -1, {}});
+    cell.layoutIfNeeded();
+    EXPECT_EQ(cell.nameLabel()->text(), "点击登录");
+    EXPECT_TRUE(cell.UIDLabel()->isHidden());
+    EXPECT_TRUE(cell.gradeProgressView()->isHidden());
+    EXPECT_TRUE(cell.authorLabel()->isHidden());
+    EXPECT_TRUE(cell.tagBtnArrM().empty());
+}
+
 TEST_F(MeTabTest, TagsWrapOnlyOntoASecondLineAndAChannelZeroTagFindsNothing)
 {
     logIn();

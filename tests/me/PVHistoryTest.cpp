@@ -138,6 +138,17 @@ TEST_F(PVHistoryPageTest, RowsOpenTheirPostOrAnUncachedChannelThroughTheLoader)
     EXPECT_EQ(loaders, (std::vector<std::string>{"107"}));
 }
 
+// A row shown again for an entry stored without a time shows no time, not the last entry's.
+TEST_F(PVHistoryPageTest, AReusedRowShowsNoTimeForAnEntryWithout)
+{
+    PVHistoryViewCell row;
+    row.configure({{"title", "山间徒步"}, {"time", 1700000000}});
+    EXPECT_FALSE(row.timeLabel()->text().empty());
+    row.configure({{"title", "骑行"}});
+    EXPECT_EQ(row.tipsLabel()->text(), "骑行");
+    EXPECT_EQ(row.timeLabel()->text(), "");
+}
+
 TEST_F(PVHistoryPageTest, ClearingAsksThenEmptiesTheFileAndAReturnShowsTheNewestFirst)
 {
     PVHistory::addPVLog(PVHistory::getPostLog(1, "一"));

@@ -14,6 +14,7 @@
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
+#include "core/util/TimeUtil.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 
@@ -273,6 +274,27 @@ TEST_F(CollectionsTest, PagesTwentyAtATimeUntilTheServiceHasNoMore)
     pullUp(Reply::json({{"ret", 0}, {"not_have", 1}}));
     EXPECT_EQ(collections->loader()->footer()->state(), kits::RefreshState::NoMoreData);
     EXPECT_EQ(collections->dataList().size(), 23U);
+}
+
+// A row shown again for a post collected long ago loses the red of the one collected today.
+TEST_F(CollectionsTest, AReusedRowShowsOnlyItsNewRecord)
+{
+    MyCollectionTableCell row;
+    MyCollectionRecord today;
+    today.ownerName = "作者1";
+    today.subject = "收藏的话题1";
+    today.createTime = base::Json(TimeUtil::getCurrentTimestamp() - 60);
+    MyCollectionRecord old;
+    old.ownerName = "作者2";
+    old.createTime = base::Json(TimeUtil::getCurrentTimestamp() - 3 * 86400);
+
+    row.configure(today);
+    EXPECT_EQ(row.timeLabel()->textColor(), ui::Color::rgb(255, 0, 0));
+    row.configure(old);
+    EXPECT_EQ(row.name()->text(), "作者2");
+    EXPECT_EQ(row.msgLabel()->text(), "");
+    EXPECT_EQ(row.timeLabel()->text(), TimeUtil::getFriendlySimpleTime(old.createTime));
+    EXPECT_EQ(row.timeLabel()->textColor(), ui::Color::rgb(85, 85, 85));
 }
 
 TEST_F(CollectionsTest, ARowOpensItsPostOrItsWebPageAndThePictureTheAuthor)

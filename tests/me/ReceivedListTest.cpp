@@ -143,6 +143,23 @@ TEST_F(ReceivedListTest, ARowOpensItsPostAndACommentWithoutTextHasNoBox)
     EXPECT_EQ(posts, (std::vector<std::string>{"9101"})) << "a record without a post link opens nothing";
 }
 
+// The row hides its own box for a comment without text, and shows it again for the next with text.
+TEST_F(ReceivedListTest, AReusedCommentRowBoxesOnlyACommentWithText)
+{
+    LKDCommentListCell row;
+    HNPDynamicCellModel withText;
+    withText.msg = "写得好";
+    const HNPDynamicCellModel withoutText;
+    struct Case {
+        const HNPDynamicCellModel& model;
+        bool boxed;
+    } const cases[] = {{withText, true}, {withoutText, false}, {withText, true}};
+    for (const Case& c : cases) {
+        row.setDynamicModel(c.model);
+        EXPECT_EQ(row.bgView()->isHidden(), !c.boxed) << c.model.msg;
+    }
+}
+
 TEST_F(ReceivedListTest, PraiseRowsShowWhoPraisedWhatAndWhen)
 {
     open(routes::kPraisesReceived, "c/user_praise_aware", Reply::json(page(1, 2)));

@@ -139,6 +139,21 @@ TEST_F(FindingMembersTest, NearbyPagesFromTheRowsHeldWithTheStoredPosition)
     EXPECT_FALSE(nearby->loader()->footer()->isRefreshing());
 }
 
+// A row shown again for a nearer member puts the shorter distance, and its mark, at the right edge.
+TEST_F(FindingMembersTest, AReusedNearbyRowPlacesItsNewDistance)
+{
+    NearbyUserCell row;
+    row.setFrame({0, 0, 375, NearbyUsersViewController::kRowHeight});
+    row.configure({"远方", base::Json(123456), TimeUtil::getCurrentTimestamp(), 7001, 1});
+    const double far = row.timeLabel()->frame().width();
+    row.configure({"近邻", base::Json(50), TimeUtil::getCurrentTimestamp(), 7002, 2});
+    EXPECT_EQ(row.name()->text(), "近邻");
+    EXPECT_EQ(row.timeLabel()->text(), "100m");
+    EXPECT_NE(row.timeLabel()->frame().width(), far);
+    EXPECT_NEAR(row.timeLabel()->frame().maxX(), 375 - 8, 0.01);
+    EXPECT_EQ(row.addIco()->frame().maxX(), row.timeLabel()->frame().x() - 4);
+}
+
 TEST_F(FindingMembersTest, NearbyRowsPlaceTheDistanceAndOpenTheMemberFromRowOrHead)
 {
     answer("c/nearby_users",

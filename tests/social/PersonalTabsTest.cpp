@@ -216,6 +216,18 @@ TEST_F(TabsTest, VisitorsOpenTheSamePageWhateverTheUidsTypeAndAskWithTheViewersP
 
 // The times of the visitor and dynamic rows show whole in every language: Tibetan's taller letters
 // take their height.
+// A card row shown again for another field drops the introduction's three lines.
+TEST_F(TabsTest, AReusedCardRowShowsOnlyItsNewField)
+{
+    PersonageCardTableCell row(PersonageCardTableVC::kReuseIdentifier);
+    row.configure({"简介", "一段很长的介绍", true});
+    EXPECT_EQ(row.detailTextLabel()->numberOfLines(), 3);
+    row.configure({"电话", "", false});
+    EXPECT_EQ(row.textLabel()->text(), "电话");
+    EXPECT_EQ(row.detailTextLabel()->text(), "");
+    EXPECT_EQ(row.detailTextLabel()->numberOfLines(), 1);
+}
+
 TEST_F(TabsTest, RowTimesShowWholeInEveryLanguage)
 {
     const long long now = TimeUtil::getCurrentTimestamp();

@@ -5,6 +5,7 @@
 #include "support/UIDriver.h"
 
 #include "core/util/QLLocalizable.h"
+#include "core/util/TimeUtil.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 
@@ -33,6 +34,29 @@ TEST_F(VisitorRowTest, TheRowIsLaidOutForTheScreenWidthItWasMadeOn)
         EXPECT_EQ(cell->timeLabel()->frame(), (ui::Rect{width - 100, 16, 90, 12}));
         EXPECT_EQ(cell->name()->frame().origin, (ui::Point{75, 15}));
     }
+}
+
+// A row shown again for another visitor keeps nothing of the first: its name's width, grade, line
+// and the red of a visit within the day.
+TEST_F(VisitorRowTest, AReusedRowShowsOnlyItsNewVisitor)
+{
+    ui::Screen::main().setSize({375, 667});
+    auto row = RecentlyVisitTableCell::make();
+    const int64_t now = TimeUtil::getCurrentTimestamp();
+    const VisitorRow recent{"一位名字很长的访客朋友", "刚来过", 12, now - 60, 7001};
+    const VisitorRow old{"山风", "", 1, now - 3 * 86400, 7002};
+
+    row->configure(recent);
+    const double longName = row->name()->frame().width();
+    EXPECT_EQ(row->timeLabel()->textColor(), ui::Color::rgb(255, 0, 0));
+    row->configure(old);
+    EXPECT_EQ(row->name()->text(), "山风");
+    EXPECT_LT(row->name()->frame().width(), longName);
+    EXPECT_EQ(row->gradeLabel()->grade(), 1);
+    EXPECT_DOUBLE_EQ(row->gradeLabel()->frame().x(), row->name()->frame().maxX() + 5);
+    EXPECT_EQ(row->msgLabel()->text(), "");
+    EXPECT_EQ(row->timeLabel()->text(), TimeUtil::getFriendlySimpleTime(old.time));
+    EXPECT_EQ(row->timeLabel()->textColor(), ui::Color::rgb(85, 85, 85));
 }
 
 TEST_F(VisitorRowTest, ThePersonalPageKeepsItsMemberAndTitlesItsBar)

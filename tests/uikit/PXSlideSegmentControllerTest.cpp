@@ -70,6 +70,22 @@ TEST_F(SlideSegmentTest, TitlesShareTheWidthAndTheFirstIsSelectedOnShow)
     EXPECT_EQ(segment->slideView()->contentSize().width, 2 * w);
 }
 
+// A title cell shown again for another page drops the dot and the badge it showed.
+TEST_F(SlideSegmentTest, AReusedTitleShowsOnlyItsNewPage)
+{
+    PXSegmentBarItem item;
+    item.setFrame({0, 0, 120, 40});
+    item.configure({"消息", true, "3"});
+    EXPECT_FALSE(item.redLabel()->isHidden());
+    EXPECT_FALSE(item.badgeLabel()->isHidden());
+    const double dotX = item.redLabel()->frame().x();
+    item.configure({"很长的一个标题", false, ""});
+    EXPECT_EQ(item.titleLabel()->text(), "很长的一个标题");
+    EXPECT_TRUE(item.redLabel()->isHidden());
+    EXPECT_TRUE(item.badgeLabel()->isHidden());
+    EXPECT_GT(item.redLabel()->frame().x(), dotX) << "the dot follows the longer title";
+}
+
 TEST_F(SlideSegmentTest, TitleTapSwitchesPageAndMovesTheIndicator)
 {
     show();

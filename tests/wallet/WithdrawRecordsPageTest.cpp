@@ -278,6 +278,22 @@ TEST_F(WithdrawDetailTest, ARefusedWithdrawalShowsItsTimelineAndOffersACall)
     EXPECT_EQ(ui::Application::shared().openedURLs().back(), "tel://4008200817");
 }
 
+// A step's row shown again for another step takes its place on the line and its halo's colour; where
+// the rule leaves the halo open, the row keeps the one it showed.
+TEST_F(WithdrawDetailTest, AReusedStepRowTakesItsNewPlaceOnTheLine)
+{
+    TRMTimeLineCell row;
+    row.configure({{"提交", "", 1, "", ""}, true, false, true, true});
+    row.configure({{"到账", "", 7, "", ""}, false, true, std::nullopt, false});
+    EXPECT_EQ(row.processLabel()->text(), "到账");
+    EXPECT_FALSE(row.topHalfView()->isHidden());
+    EXPECT_TRUE(row.bottomHalfView()->isHidden());
+    EXPECT_FALSE(row.shadowView()->isHidden());
+    EXPECT_EQ(row.shadowView()->backgroundColor(), ui::Color::rgb(178, 227, 178));
+    row.configure({{"到账", "", 0, "", ""}, false, true, false, false});
+    EXPECT_TRUE(row.shadowView()->isHidden());
+}
+
 TEST_F(WithdrawDetailTest, StatesIconsAndBackWays)
 {
     struct Case {

@@ -32,7 +32,6 @@
 namespace {
 
 const ui::Color kOrange = ui::Color::rgb(235, 131, 60);
-constexpr const char* kTipCell = "tipCell";
 
 // `text` with each "%@" filled by the next of `values`, in order.
 std::string fill(std::string text, std::initializer_list<std::string> values)
@@ -282,16 +281,11 @@ std::shared_ptr<ui::TableViewCell> KRVOpprovePindaoTableVc::cellForRowAtIndexPat
 {
     const auto row = static_cast<size_t>(std::max<long>(indexPath.row, 0));
     if (indexPath.section == 0 && afficheArray_.empty()) {
-        auto tip = tableView.dequeueReusableCell(kTipCell);
+        auto tip = std::dynamic_pointer_cast<AfficheTipCell>(
+            tableView.dequeueReusableCell(AfficheTipCell::kReuseIdentifier));
         if (!tip)
-            tip = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kTipCell);
-        tip->textLabel()->setFont(gfx::Font::systemFont(15));
-        // A language's longer hint shrinks to the row.
-        tip->textLabel()->adjustsFontSizeToFitWidth = true;
-        tip->textLabel()->minimumScaleFactor = 0.7;
-        tip->textLabel()->setText(channelName_.empty()
-                ? localized("发布公告，说明认证的条件")
-                : fill(localized("发布公告，说明认证%@的条件"), {channelName_}));
+            tip = std::make_shared<AfficheTipCell>();
+        tip->configure(channelName_);
         return tip;
     }
     if (indexPath.section == 0) {

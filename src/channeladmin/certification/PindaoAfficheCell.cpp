@@ -1,5 +1,7 @@
 #include "channeladmin/certification/PindaoAfficheCell.h"
 
+#include "core/util/QLLocalizable.h"
+#include "gfx/Font.h"
 #include "gfx/Image.h"
 
 #include <algorithm>
@@ -47,4 +49,25 @@ void PindaoAfficheCell::layoutSubviews()
     iconView()->setFrame({15, 9, 24, 24});
     const double x = iconView()->frame().maxX() + 15;
     contentLabel()->setFrame({x, 0, std::max(0.0, bounds.width() - x), bounds.height()});
+}
+
+AfficheTipCell::AfficheTipCell(std::string reuseIdentifier)
+    : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier))
+{
+    textLabel()->setFont(gfx::Font::systemFont(15));
+    // A language's longer hint shrinks to the row.
+    textLabel()->adjustsFontSizeToFitWidth = true;
+    textLabel()->minimumScaleFactor = 0.7;
+}
+
+void AfficheTipCell::configure(const std::string& channelName)
+{
+    if (channelName.empty()) {
+        textLabel()->setText(localized("发布公告，说明认证的条件"));
+        return;
+    }
+    std::string text = localized("发布公告，说明认证%@的条件");
+    if (const size_t at = text.find("%@"); at != std::string::npos)
+        text.replace(at, 2, channelName);
+    textLabel()->setText(std::move(text));
 }

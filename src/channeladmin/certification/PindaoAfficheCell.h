@@ -29,3 +29,14 @@ private:
     std::shared_ptr<ui::ImageView> iconView_;
     std::shared_ptr<ui::Label> contentLabel_;
 };
+
+// The row a certification channel shows while it has no notice: it asks for one that states the
+// conditions of certifying the channel (by name, when it has one).
+class AfficheTipCell : public ui::TableViewCell {
+public:
+    static constexpr const char* kReuseIdentifier = "tipCell";
+
+    explicit AfficheTipCell(std::string reuseIdentifier = kReuseIdentifier);
+
+    void configure(const std::string& channelName);
+};

@@ -58,6 +58,20 @@ void PindaoSettingTableVC::viewDidLoad()
     tableView()->setTableFooterView(std::make_shared<ui::View>(ui::Rect{}));
 }
 
+PindaoSettingCell::PindaoSettingCell(std::string reuseIdentifier)
+    : ui::TableViewCell(ui::TableViewCellStyle::Subtitle, std::move(reuseIdentifier))
+{
+    detailTextLabel()->setTextColor(ui::Color::white(2.0 / 3.0));
+}
+
+void PindaoSettingCell::configure(const PindaoSetting& rule)
+{
+    textLabel()->setText(rule.title);
+    detailTextLabel()->setText(rule.desc);
+    setAccessoryType(
+        rule.value != 0 ? ui::TableViewCellAccessoryType::Checkmark : ui::TableViewCellAccessoryType::None);
+}
+
 long PindaoSettingTableVC::numberOfRowsInSection(ui::TableView&, long)
 {
     return static_cast<long>(dataList.size());
@@ -71,18 +85,13 @@ double PindaoSettingTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::I
 std::shared_ptr<ui::TableViewCell> PindaoSettingTableVC::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = tableView.dequeueReusableCell("Cell");
+    auto cell = std::dynamic_pointer_cast<PindaoSettingCell>(
+        tableView.dequeueReusableCell(PindaoSettingCell::kReuseIdentifier));
     if (!cell)
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Subtitle, "Cell");
+        cell = std::make_shared<PindaoSettingCell>();
     const auto row = static_cast<size_t>(indexPath.row);
-    if (row >= dataList.size())
-        return cell;
-    cell->textLabel()->setText(dataList[row].title);
-    cell->detailTextLabel()->setText(dataList[row].desc);
-    cell->detailTextLabel()->setTextColor(ui::Color::white(2.0 / 3.0));
-    // A reused cell shows only its own rule's mark.
-    cell->setAccessoryType(dataList[row].value != 0 ? ui::TableViewCellAccessoryType::Checkmark
-                                                    : ui::TableViewCellAccessoryType::None);
+    if (row < dataList.size())
+        cell->configure(dataList[row]);
     return cell;
 }
 

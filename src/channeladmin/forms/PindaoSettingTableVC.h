@@ -4,6 +4,8 @@
 
 #include "uikit/screens/KRTableViewController.h"
 
+#include "ui/TableViewCell.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -11,6 +13,16 @@
 #include <vector>
 
 class PindaoSettingTableVC;
+
+// A posting rule: its title over its description, checked when it is the chosen one.
+class PindaoSettingCell : public ui::TableViewCell {
+public:
+    static constexpr const char* kReuseIdentifier = "Cell";
+
+    explicit PindaoSettingCell(std::string reuseIdentifier = kReuseIdentifier);
+
+    void configure(const PindaoSetting& rule);
+};
 
 class PindaoSettingDelegate {
 public:

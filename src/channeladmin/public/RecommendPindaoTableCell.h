@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/channels/Pindao.h"
+
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TableViewCell.h"
@@ -8,15 +10,19 @@
 #include <string>
 
 // A row of the recommended channels: the picture on the left, the name with the "recommended" badge at
-// the screen's right edge, the fans and today's posts, and the description. The row only holds its
-// views; the list fills them and places the count labels by the width of each row's fans text.
+// the screen's right edge, the fans and today's posts, and the description. The post count follows
+// the fans text, whose width goes with its digits.
 class RecommendPindaoTableCell : public ui::TableViewCell {
 public:
     static constexpr const char* kReuseIdentifier = "RecommendPindaoTableCell";
     static constexpr double kBadgeWidth = 34;
+    // The fans text never grows wider, however large the count.
+    static constexpr double kWidestFansText = 100;
 
     explicit RecommendPindaoTableCell(
         ui::TableViewCellStyle style = ui::TableViewCellStyle::Default, std::string reuseIdentifier = {});
+
+    void configure(const Pindao& channel);
 
     const std::shared_ptr<ui::ImageView>& headImageView() const { return headImageView_; }
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }

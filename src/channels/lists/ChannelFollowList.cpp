@@ -11,7 +11,6 @@
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
-#include "kits/ImageCache.h"
 #include "ui/BarButtonItem.h"
 
 ChannelFollowList::ChannelFollowList(std::string action)
@@ -83,21 +82,17 @@ std::shared_ptr<Pindao> ChannelFollowList::channelAt(long row) const
     return (*dataList_)[static_cast<size_t>(row)];
 }
 
-void ChannelFollowList::fillRow(KRFocusTableCell& cell, long row)
+FocusChannelRow ChannelFollowList::rowOf(const Pindao& channel)
 {
-    auto channel = channelAt(row);
-    if (!channel)
-        return;
-    cell.titleLabel()->setText(channel->name);
-    kits::setImage(*cell.headImageView(),
-        ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(channel->imageId)), 100),
-        gfx::Image::named("频道默认图片").value_or(gfx::Image()));
-    cell.fansNum()->setText(KRNumberUtil::shortStringByString(channel->userNum));
-    cell.topicNum()->setText(KRNumberUtil::shortStringByString(channel->todayPostNum));
-    cell.content()->setText(channel->desc);
+    return {channel.name, ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(channel.imageId)), 100),
+        KRNumberUtil::shortStringByString(channel.userNum),
+        KRNumberUtil::shortStringByString(channel.todayPostNum), channel.desc,
+        PindaoCacher::isFocused(PindaoCacher::kPindaoFocusKind, channel.pindaoId)};
+}
 
+void ChannelFollowList::wireFollowButton(KRFocusTableCell& cell, long row)
+{
     auto& button = *cell.concernBtn();
-    button.setSelected(PindaoCacher::isFocused(PindaoCacher::kPindaoFocusKind, channel->pindaoId));
     button.setTag(static_cast<int>(row));
     // Rows are reused: the button runs only this list's action, once.
     button.removeAllTargets();

@@ -49,8 +49,11 @@ protected:
     virtual void registerRows(ui::TableView& table) = 0;
     // The channel at `row`, null outside the list.
     std::shared_ptr<Pindao> channelAt(long row) const;
-    // Fills what every row shows: name, picture, counts, description line and the follow button.
-    void fillRow(KRFocusTableCell& cell, long row);
+    // What the row of `channel` shows: name, picture, counts, description line and whether this
+    // member follows it.
+    static FocusChannelRow rowOf(const Pindao& channel);
+    // Lets the follow button of the row at `row` run this list's action, once.
+    void wireFollowButton(KRFocusTableCell& cell, long row);
 
 private:
     std::optional<std::vector<std::shared_ptr<Pindao>>> dataList_;

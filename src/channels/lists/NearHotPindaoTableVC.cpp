@@ -36,8 +36,11 @@ std::shared_ptr<ui::TableViewCell> NearHotPindaoTableVC::cellForRowAtIndexPath(
         tableView.dequeueReusableCell(kReuseIdentifier, indexPath));
     if (!cell)
         return ChannelFollowList::cellForRowAtIndexPath(tableView, indexPath);
-    fillRow(*cell, indexPath.row);
-    if (auto channel = channelAt(indexPath.row))
-        cell->content()->setAttributedText(distanceText(*channel));
+    if (auto channel = channelAt(indexPath.row)) {
+        FocusChannelRow row = rowOf(*channel);
+        row.styledDesc = distanceText(*channel);
+        cell->configure(row);
+        wireFollowButton(*cell, indexPath.row);
+    }
     return cell;
 }

@@ -10,10 +10,6 @@
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
-#include "gfx/Image.h"
-#include "kits/ImageCache.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -84,23 +80,7 @@ std::shared_ptr<ui::TableViewCell> RecommendPindaoTableVC::cellForRowAtIndexPath
     const auto* row = rowAt(indexPath.row);
     if (!cell || !row)
         return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);
-    const Pindao& pd = **row;
-    cell->titleLabel()->setText(pd.name);
-    kits::setImage(*cell->headImageView(),
-        ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(pd.imageId)), 100),
-        gfx::Image::named("频道默认图片.png").value_or(gfx::Image()));
-    cell->content()->setText(pd.desc);
-
-    // The post count follows the fans text, whose width goes with its digits.
-    auto& fans = *cell->fansNum();
-    fans.setText(pd.userNum);
-    fans.sizeToFit();
-    const double fansWidth = std::min(fans.frame().width(), kWidestFansText);
-    fans.setFrame({103, 38, fansWidth, 13});
-    auto& icon = *cell->topicIco();
-    icon.setFrame({fans.frame().maxX() + 10, 38, 13, 12});
-    cell->topicNum()->setFrame({icon.frame().maxX() + 5, 38, 80, 13});
-    cell->topicNum()->setText(pd.todayPostNum);
+    cell->configure(**row);
     return cell;
 }
 

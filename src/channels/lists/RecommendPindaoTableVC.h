@@ -18,8 +18,6 @@ public:
     static constexpr const char* kRoute = "RecommendPindaoTableVC";
     static constexpr long kPageLength = 15;
     static constexpr double kRowHeight = 90;
-    // The fans text never grows wider, however large the count.
-    static constexpr double kWidestFansText = 100;
 
     explicit RecommendPindaoTableVC(ui::TableViewStyle style = ui::TableViewStyle::Plain);
 

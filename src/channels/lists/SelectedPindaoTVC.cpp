@@ -9,7 +9,6 @@
 #include "core/net/ApiUrl.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
-#include "kits/ImageCache.h"
 #include "ui/BarButtonItem.h"
 #include "ui/NavigationController.h"
 
@@ -134,17 +133,7 @@ std::shared_ptr<ui::TableViewCell> SelectedPindaoTVC::cellForRowAtIndexPath(
     if (!cell || indexPath.row < 0 || row >= pindaos_.size())
         return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);
     const Pindao& pindao = *pindaos_[row];
-    auto& head = *cell->headImage();
-    kits::setImage(head, ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(pindao.imageId)), 100),
-        gfx::Image::named("频道默认图片").value_or(gfx::Image()));
-    head.setCornerRadius(7);
-    head.setClipsToBounds(true);
-    head.setBorderColor(ui::Color::rgb(211, 211, 211));
-    cell->name()->setText(pindao.name);
-    cell->setBackgroundColor(kChooserBackground);
-    const bool chosen = selectedPindao_ && selectedPindao_->pindaoId == pindao.pindaoId;
-    cell->setAccessoryType(
-        chosen ? ui::TableViewCellAccessoryType::Checkmark : ui::TableViewCellAccessoryType::None);
+    cell->configure(pindao, selectedPindao_ && selectedPindao_->pindaoId == pindao.pindaoId);
     return cell;
 }
 

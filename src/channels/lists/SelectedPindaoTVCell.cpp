@@ -1,6 +1,10 @@
 #include "channels/public/SelectedPindaoTVCell.h"
 
+#include "base/JsonValue.h"
+#include "core/net/ApiUrl.h"
 #include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "kits/ImageCache.h"
 
 #include <algorithm>
 
@@ -12,10 +16,12 @@ SelectedPindaoTVCell::SelectedPindaoTVCell(ui::TableViewCellStyle style, std::st
 std::shared_ptr<SelectedPindaoTVCell> SelectedPindaoTVCell::make(const std::string& reuseIdentifier)
 {
     auto cell = std::make_shared<SelectedPindaoTVCell>(ui::TableViewCellStyle::Default, reuseIdentifier);
+    cell->setBackgroundColor(ui::Color::rgb(236, 236, 236));
     cell->headImage_ = std::make_shared<ui::ImageView>();
     cell->headImage_->setContentMode(ui::ContentMode::ScaleAspectFill);
-    cell->headImage_->setCornerRadius(4);
+    cell->headImage_->setCornerRadius(7);
     cell->headImage_->setClipsToBounds(true);
+    cell->headImage_->setBorderColor(ui::Color::rgb(211, 211, 211));
     cell->contentView()->addSubview(cell->headImage_);
     cell->name_ = std::make_shared<ui::Label>();
     cell->name_->setFont(gfx::Font::systemFont(15));
@@ -34,4 +40,14 @@ void SelectedPindaoTVCell::layoutSubviews()
     headImage_->setFrame({12, 8, side, side});
     const double x = headImage_->frame().maxX() + 10;
     name_->setFrame({x, 0, std::max(0.0, bounds().width() - x - 12), height});
+}
+
+void SelectedPindaoTVCell::configure(const Pindao& channel, bool chosen)
+{
+    kits::setImage(*headImage_,
+        ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(channel.imageId)), 100),
+        gfx::Image::named("频道默认图片").value_or(gfx::Image()));
+    name_->setText(channel.name);
+    setAccessoryType(
+        chosen ? ui::TableViewCellAccessoryType::Checkmark : ui::TableViewCellAccessoryType::None);
 }

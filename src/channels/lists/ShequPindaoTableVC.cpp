@@ -25,6 +25,9 @@ std::shared_ptr<ui::TableViewCell> ShequPindaoTableVC::cellForRowAtIndexPath(
         tableView.dequeueReusableCell(kReuseIdentifier, indexPath));
     if (!cell)
         return ChannelFollowList::cellForRowAtIndexPath(tableView, indexPath);
-    fillRow(*cell, indexPath.row);
+    if (auto channel = channelAt(indexPath.row)) {
+        cell->configure(rowOf(*channel));
+        wireFollowButton(*cell, indexPath.row);
+    }
     return cell;
 }

@@ -3,7 +3,6 @@
 #include "models/channels/ChannelActions.h"
 #include "social/public/RecentlyVisitTableCell.h"
 #include "uikit/controls/KrvUserPm.h"
-#include "uikit/controls/RingedHead.h"
 #include "uikit/controls/TableSeparator.h"
 #include "uikit/feedback/MuteDialog.h"
 #include "uikit/screens/CustomWindow.h"
@@ -19,9 +18,7 @@
 #include "core/util/HudUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
-#include "core/util/TimeUtil.h"
 #include "gfx/Font.h"
-#include "kits/ImageCache.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Label.h"
 
@@ -113,24 +110,7 @@ std::shared_ptr<ui::TableViewCell> RecentlyVisitTableVC::cellForRowAtIndexPath(
     if (!visitor)
         return cell;
 
-    auto& name = *cell->name();
-    name.setText(visitor->name);
-    name.sizeToFit();
-    ui::Rect nameFrame = name.frame();
-    name.setFrame({75, 15, nameFrame.width(), 16});
-    auto& grade = *cell->gradeLabel();
-    grade.setGrade(visitor->userLevel);
-    grade.sizeToFit();
-    const ui::Rect placed = name.frame();
-    grade.setFrame({placed.maxX() + 5, placed.midY() - grade.frame().height() / 2, grade.frame().width(),
-        grade.frame().height()});
-    cell->msgLabel()->setText(visitor->title);
-    const long long saved = visitor->saveTime;
-    MemberRow::showTime(*cell->timeLabel(), TimeUtil::getFriendlySimpleTime(saved));
-    cell->timeLabel()->setTextColor(
-        TimeUtil::is24Inner(saved) ? ui::Color::rgb(255, 0, 0) : ui::Color::rgb(85, 85, 85));
-    kits::setBackgroundImage(*cell->head(), ApiUrl::getImageUrlStrFromID(visitor->txId, 100), ui::StateNormal,
-        gfx::Image::named("nm").value_or(gfx::Image()));
+    cell->configure({visitor->name, visitor->title, visitor->userLevel, visitor->saveTime, visitor->txId});
     return cell;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/channels/Pindao.h"
+
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TableViewCell.h"
@@ -7,7 +9,7 @@
 #include <memory>
 #include <string>
 
-// The channel chooser's row: the channel's picture and name, which the chooser sets.
+// The channel chooser's row: the channel's picture and name, checked when it is the chosen one.
 class SelectedPindaoTVCell : public ui::TableViewCell {
 public:
     static constexpr const char* kReuseIdentifier = "SelectedPindaoTVCell";
@@ -15,6 +17,8 @@ public:
     explicit SelectedPindaoTVCell(
         ui::TableViewCellStyle style = ui::TableViewCellStyle::Default, std::string reuseIdentifier = {});
     static std::shared_ptr<SelectedPindaoTVCell> make(const std::string& reuseIdentifier = kReuseIdentifier);
+
+    void configure(const Pindao& channel, bool chosen);
 
     const std::shared_ptr<ui::ImageView>& headImage() const { return headImage_; }
     const std::shared_ptr<ui::Label>& name() const { return name_; }

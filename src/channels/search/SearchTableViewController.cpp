@@ -12,8 +12,6 @@
 
 #include "base/JsonValue.h"
 #include "gfx/Font.h"
-#include "gfx/Image.h"
-#include "kits/ImageCache.h"
 #include "ui/BarButtonItem.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
@@ -235,14 +233,8 @@ std::shared_ptr<ui::TableViewCell> SearchTableViewController::cellForRowAtIndexP
     const ChannelSearchResult* result = rowAt(indexPath.row);
     if (!result)
         return cell;
-    cell->titleLabel()->setText(result->name);
-    cell->contentLabel()->setText(result->desc);
-    auto& head = *cell->headImageView();
-    kits::setImage(head,
-        ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(result->imgId)), 100, 200),
-        gfx::Image::named(kPlaceholderImage).value_or(gfx::Image()));
-    head.setCornerRadius(5);
-    head.setClipsToBounds(true);
+    cell->configure({result->name, result->desc,
+        ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(result->imgId)), 100, 200)});
 
     auto& button = *cell->concernBtn();
     showFollowed(button, PindaoCacher::isFocused(PindaoCacher::kPindaoFocusKind, result->id));

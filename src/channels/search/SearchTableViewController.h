@@ -32,7 +32,6 @@ public:
     // The name the screen is made under.
     static constexpr const char* kIdentifier = "SearchTableViewController";
     static constexpr long kPageLength = 10;
-    static constexpr const char* kPlaceholderImage = "频道默认图片";
 
     SearchTableViewController();
 

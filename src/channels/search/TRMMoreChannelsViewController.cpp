@@ -1,6 +1,5 @@
 #include "channels/search/TRMMoreChannelsViewController.h"
 
-#include "discover/public/TRMKeywordLabel.h"
 #include "discover/public/TRMSearchChannelCell.h"
 
 #include "core/net/ApiUrl.h"
@@ -39,10 +38,7 @@ std::shared_ptr<ui::TableViewCell> TRMMoreChannelsViewController::resultCell(
         tableView.dequeueReusableCell(TRMSearchChannelCell::kReuseIdentifier, indexPath));
     if (!cell)
         return nullptr;
-    const auto& channel = results()[static_cast<size_t>(indexPath.row)];
-    cell->setChannel(channel);
-    if (!channel->bbs_kind || TRMKeywordLabel::contains(*channel->bbs_kind, word))
-        cell->pindaoNameLabel()->setKeyWord(word);
+    cell->configure({results()[static_cast<size_t>(indexPath.row)], word});
     return cell;
 }
 

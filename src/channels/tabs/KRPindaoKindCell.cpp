@@ -63,6 +63,12 @@ void KRPindaoKindCell::setPindaoKindName(const std::string& name)
         pindaoKindLabel_->setText(name);
 }
 
+void KRPindaoKindCell::configure(const KindRow& row)
+{
+    setPindaoKindName(row.name);
+    topLineView_->setHidden(row.first);
+}
+
 void KRPindaoKindCell::setSelected(bool selected, bool animated)
 {
     ui::TableViewCell::setSelected(selected, animated);

@@ -8,6 +8,12 @@
 #include <memory>
 #include <string>
 
+// What a category row shows: the category's name; the first row has no line above it.
+struct KindRow {
+    std::string name;
+    bool first = false;
+};
+
 // A category row of the categories column: the chosen one shows its name in the theme colour with
 // a coloured mark at its left edge.
 class KRPindaoKindCell : public ui::TableViewCell {
@@ -21,6 +27,7 @@ public:
 
     const std::string& pindaoKindName() const { return pindaoKindName_; }
     void setPindaoKindName(const std::string& name);
+    void configure(const KindRow& row);
 
     const std::shared_ptr<ui::View>& topLineView() const { return topLineView_; }
     const std::shared_ptr<ui::Label>& pindaoKindLabel() const { return pindaoKindLabel_; }

@@ -141,8 +141,8 @@ std::shared_ptr<ui::TableViewCell> KRPindaoKindView::cellForRowAtIndexPath(
     if (&tableView == leftView_.get()) {
         auto cell = KRPindaoKindCell::cellWithTableView(tableView);
         if (row < pindaoKinds_.size())
-            cell->setPindaoKindName(QLLocalizable::localizedString(pindaoKinds_[row]->kindName));
-        cell->topLineView()->setHidden(indexPath.section == 0 && indexPath.row == 0);
+            cell->configure({QLLocalizable::localizedString(pindaoKinds_[row]->kindName),
+                indexPath.section == 0 && indexPath.row == 0});
         return cell;
     }
     auto cell = KRPindaoListCell::cellWithTableView(tableView);

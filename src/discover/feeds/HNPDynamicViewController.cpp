@@ -57,7 +57,6 @@ std::shared_ptr<ui::TableViewCell> HNPDynamicViewController::cellForRowAtIndexPa
     if (!cell || !row)
         return ui::TableViewController::cellForRowAtIndexPath(tableView, indexPath);
     cell->setDynamicModel(row->model);
-    cell->bgView()->setHidden(row->model.msg.empty());
     return cell;
 }
 

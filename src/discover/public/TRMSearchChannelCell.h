@@ -13,6 +13,12 @@
 #include <optional>
 #include <string>
 
+// A channel a search found, and the word searched for.
+struct FoundChannelRow {
+    std::shared_ptr<TRMSearchChannelModel> channel;
+    std::string word;
+};
+
 // A channel found by a search: its picture, its name (the searched word in red) and its description.
 class TRMSearchChannelCell : public ui::TableViewCell {
 public:
@@ -24,6 +30,9 @@ public:
     const std::shared_ptr<TRMSearchChannelModel>& channel() const { return channel_; }
     // Fills the row; the name is plain until the page sets the word.
     void setChannel(std::shared_ptr<TRMSearchChannelModel> channel);
+    // The channel with the word in red where its name holds it (a channel without a name takes the
+    // word all the same).
+    void configure(const FoundChannelRow& row);
     const std::optional<HNPFollowViewCellModel>& followModel() const { return followModel_; }
     void setFollowModel(const HNPFollowViewCellModel& model);
 

@@ -13,6 +13,12 @@
 #include <memory>
 #include <string>
 
+// A topic a search found, and the word searched for.
+struct FoundTopicRow {
+    std::shared_ptr<TRMSearchTopicModel> topic;
+    std::string word;
+};
+
 // A topic found by a search: its channel's icon and name, its title (the searched word in red), the
 // first part of its text, its top or elite mark and its praise and reply counts.
 class TRMSearchTopicCell : public ui::TableViewCell {
@@ -25,6 +31,9 @@ public:
     const std::shared_ptr<TRMSearchTopicModel>& topic() const { return topic_; }
     // Fills the row; the title is plain until the page sets the word.
     void setTopic(std::shared_ptr<TRMSearchTopicModel> topic);
+    // The topic with the word in red where its title holds it (a topic without a subject takes the
+    // word all the same).
+    void configure(const FoundTopicRow& row);
 
     const std::shared_ptr<ui::Button>& headBtn() const { return headBtn_; }
     const std::shared_ptr<ui::Label>& channelTitleLabel() const { return channelTitleLabel_; }

@@ -1,6 +1,5 @@
 #include "discover/search/HNPSearchViewController.h"
 
-#include "discover/public/TRMKeywordLabel.h"
 #include "discover/public/TRMSearchChannelCell.h"
 #include "discover/public/TRMSearchFooterCell.h"
 #include "discover/public/TRMSearchHeaderView.h"
@@ -189,10 +188,7 @@ std::shared_ptr<ui::TableViewCell> HNPSearchViewController::cellForRowAtIndexPat
             tableView.dequeueReusableCell(TRMSearchChannelCell::kReuseIdentifier, indexPath));
         if (!cell)
             return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);
-        const auto& channel = channelsArray_[row];
-        cell->setChannel(channel);
-        if (!channel->bbs_kind || TRMKeywordLabel::contains(*channel->bbs_kind, word))
-            cell->pindaoNameLabel()->setKeyWord(word);
+        cell->configure({channelsArray_[row], word});
         return cell;
     }
     if (indexPath.section == 1 && row < topicsArray_.size()) {
@@ -200,10 +196,7 @@ std::shared_ptr<ui::TableViewCell> HNPSearchViewController::cellForRowAtIndexPat
             tableView.dequeueReusableCell(TRMSearchTopicCell::kReuseIdentifier, indexPath));
         if (!cell)
             return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);
-        const auto& topic = topicsArray_[row];
-        cell->setTopic(topic);
-        if (!topic->subject || TRMKeywordLabel::contains(*topic->subject, word))
-            cell->topicTitleLabel()->setKeyWord(word);
+        cell->configure({topicsArray_[row], word});
         return cell;
     }
     return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);

@@ -1,6 +1,5 @@
 #include "discover/search/TRMMoreTopicsViewController.h"
 
-#include "discover/public/TRMKeywordLabel.h"
 #include "discover/public/TRMSearchTopicCell.h"
 
 #include "core/net/ApiUrl.h"
@@ -39,10 +38,7 @@ std::shared_ptr<ui::TableViewCell> TRMMoreTopicsViewController::resultCell(
         tableView.dequeueReusableCell(TRMSearchTopicCell::kReuseIdentifier, indexPath));
     if (!cell)
         return nullptr;
-    const auto& topic = results()[static_cast<size_t>(indexPath.row)];
-    cell->setTopic(topic);
-    if (!topic->subject || TRMKeywordLabel::contains(*topic->subject, word))
-        cell->topicTitleLabel()->setKeyWord(word);
+    cell->configure({results()[static_cast<size_t>(indexPath.row)], word});
     return cell;
 }
 

@@ -63,6 +63,13 @@ void TRMSearchChannelCell::setChannel(std::shared_ptr<TRMSearchChannelModel> cha
     setNeedsLayout();
 }
 
+void TRMSearchChannelCell::configure(const FoundChannelRow& row)
+{
+    setChannel(row.channel);
+    if (channel_ && (!channel_->bbs_kind || TRMKeywordLabel::contains(*channel_->bbs_kind, row.word)))
+        pindaoNameLabel_->setKeyWord(row.word);
+}
+
 void TRMSearchChannelCell::setFollowModel(const HNPFollowViewCellModel& model)
 {
     followModel_ = model;

@@ -86,6 +86,13 @@ void TRMSearchTopicCell::initSubviews()
         contentView()->addSubview(view);
 }
 
+void TRMSearchTopicCell::configure(const FoundTopicRow& row)
+{
+    setTopic(row.topic);
+    if (topic_ && (!topic_->subject || TRMKeywordLabel::contains(*topic_->subject, row.word)))
+        topicTitleLabel_->setKeyWord(row.word);
+}
+
 void TRMSearchTopicCell::setTopic(std::shared_ptr<TRMSearchTopicModel> topic)
 {
     topic_ = std::move(topic);

@@ -1,6 +1,14 @@
 #include "me/content/MyCollectionTableCell.h"
 
+#include "base/JsonValue.h"
+#include "core/net/ApiUrl.h"
+#include "core/util/TimeUtil.h"
+#include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "kits/ImageCache.h"
 #include "ui/Screen.h"
+
+#include <vector>
 
 MyCollectionTableCell::MyCollectionTableCell(std::string reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier))
@@ -29,4 +37,16 @@ MyCollectionTableCell::MyCollectionTableCell(std::string reuseIdentifier)
     for (const std::shared_ptr<ui::View>& view :
         std::vector<std::shared_ptr<ui::View>>{name_, msgLabel_, timeLabel_})
         contentView()->addSubview(view);
+}
+
+void MyCollectionTableCell::configure(const MyCollectionRecord& record)
+{
+    name_->setText(record.ownerName);
+    msgLabel_->setText(record.subject);
+    timeLabel_->setText(TimeUtil::getFriendlySimpleTime(record.createTime));
+    timeLabel_->setTextColor(TimeUtil::is24Inner(base::longLongValue(record.createTime))
+            ? ui::Color::rgb(255, 0, 0)
+            : ui::Color::rgb(85, 85, 85));
+    kits::setBackgroundImage(*head_, ApiUrl::getImageUrlStrFromID(record.imgId, 100), ui::StateNormal,
+        gfx::Image::named("nm").value_or(gfx::Image()));
 }

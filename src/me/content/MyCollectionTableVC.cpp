@@ -12,8 +12,6 @@
 #include "core/net/ApiUrl.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
-#include "core/util/TimeUtil.h"
-#include "kits/ImageCache.h"
 #include "ui/NavigationController.h"
 
 MyCollectionRecord MyCollectionRecord::modelWithDic(const base::Json& dic)
@@ -82,14 +80,7 @@ std::shared_ptr<ui::TableViewCell> MyCollectionTableVC::cellForRowAtIndexPath(
     const MyCollectionRecord* record = rowAt(indexPath.row);
     if (!record)
         return cell;
-    cell->name()->setText(record->ownerName);
-    cell->msgLabel()->setText(record->subject);
-    cell->timeLabel()->setText(TimeUtil::getFriendlySimpleTime(record->createTime));
-    cell->timeLabel()->setTextColor(TimeUtil::is24Inner(base::longLongValue(record->createTime))
-            ? ui::Color::rgb(255, 0, 0)
-            : ui::Color::rgb(85, 85, 85));
-    kits::setBackgroundImage(*cell->head(), ApiUrl::getImageUrlStrFromID(record->imgId, 100), ui::StateNormal,
-        gfx::Image::named("nm").value_or(gfx::Image()));
+    cell->configure(*record);
     cell->head()->setTag(static_cast<int>(record->ownerUid));
     cell->head()->removeAllTargets();
     const int64_t uid = record->ownerUid;

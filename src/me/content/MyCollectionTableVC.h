@@ -1,5 +1,6 @@
 #pragma once
 
+#include "me/content/MyCollectionTableCell.h"
 #include "uikit/refresh/PagedRows.h"
 #include "uikit/screens/KRTableViewController.h"
 
@@ -7,19 +8,6 @@
 
 #include <cstdint>
 #include <string>
-
-// One collected post, as the service sent it.
-struct MyCollectionRecord {
-    std::string postId;
-    std::string url;
-    std::string subject;
-    std::string ownerName;
-    int64_t ownerUid = 0;
-    int64_t imgId = 0;
-    base::Json createTime;
-
-    static MyCollectionRecord modelWithDic(const base::Json& dic);
-};
 
 // The member's collected posts, 20 a page. A row opens the post (or the web page of a record with a
 // web address); the author's picture opens the author's personal page.

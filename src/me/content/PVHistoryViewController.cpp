@@ -10,7 +10,6 @@
 
 #include "base/JsonValue.h"
 #include "core/util/QLLocalizable.h"
-#include "core/util/TimeUtil.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
 
@@ -71,10 +70,7 @@ std::shared_ptr<ui::TableViewCell> PVHistoryViewController::cellForRowAtIndexPat
     if (!cell)
         cell = std::make_shared<PVHistoryViewCell>();
     if (indexPath.row >= 0 && indexPath.row < numberOfRowsInSection(tableView, 0)) {
-        const auto& entry = pvList_[static_cast<size_t>(indexPath.row)];
-        cell->tipsLabel()->setText(base::stringValue(entry, "title"));
-        const base::Json* time = base::find(entry, "time");
-        cell->timeLabel()->setText(time ? TimeUtil::getFriendlySimpleTime(*time) : "");
+        cell->configure(pvList_[static_cast<size_t>(indexPath.row)]);
     }
     return cell;
 }

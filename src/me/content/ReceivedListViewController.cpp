@@ -92,10 +92,8 @@ std::shared_ptr<ui::TableViewCell> ReceivedListViewController::cellForRowAtIndex
     if (!cell)
         cell = std::make_shared<LKDCommentListCell>();
     cell->setSelectedBackgroundView(selected);
-    if (row) {
+    if (row)
         cell->setDynamicModel(row->model);
-        cell->bgView()->setHidden(row->model.msg.empty());
-    }
     return cell;
 }
 

@@ -51,19 +51,27 @@ void KRSelectLanguageTableVC::viewDidLoad()
     }
 }
 
+KRSelectLanguageTableCell::KRSelectLanguageTableCell(std::string reuseIdentifier)
+    : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier))
+{
+}
+
+void KRSelectLanguageTableCell::configure(const KRLanguageItem& item)
+{
+    textLabel()->setText(KRSelectLanguageTableVC::languageBySmallLanguage(item.language));
+    setAccessoryType(
+        item.isSelected ? ui::TableViewCellAccessoryType::Checkmark : ui::TableViewCellAccessoryType::None);
+}
+
 std::shared_ptr<ui::TableViewCell> KRSelectLanguageTableVC::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = tableView.dequeueReusableCell("KRSelectLanguageTableCell");
+    auto cell = std::dynamic_pointer_cast<KRSelectLanguageTableCell>(
+        tableView.dequeueReusableCell(KRSelectLanguageTableCell::kReuseIdentifier));
     if (!cell)
-        cell = std::make_shared<ui::TableViewCell>(
-            ui::TableViewCellStyle::Default, "KRSelectLanguageTableCell");
-    if (indexPath.row >= 0 && static_cast<size_t>(indexPath.row) < dataList_.size()) {
-        const KRLanguageItem& item = dataList_[static_cast<size_t>(indexPath.row)];
-        cell->textLabel()->setText(languageBySmallLanguage(item.language));
-        cell->setAccessoryType(item.isSelected ? ui::TableViewCellAccessoryType::Checkmark
-                                               : ui::TableViewCellAccessoryType::None);
-    }
+        cell = std::make_shared<KRSelectLanguageTableCell>();
+    if (indexPath.row >= 0 && static_cast<size_t>(indexPath.row) < dataList_.size())
+        cell->configure(dataList_[static_cast<size_t>(indexPath.row)]);
     return cell;
 }
 

@@ -2,10 +2,21 @@
 
 #include "me/settings/KRLanguageItem.h"
 
+#include "ui/TableViewCell.h"
 #include "ui/TableViewController.h"
 
 #include <string>
 #include <vector>
+
+// A language's row: its name, checked when it is the one marked.
+class KRSelectLanguageTableCell : public ui::TableViewCell {
+public:
+    static constexpr const char* kReuseIdentifier = "KRSelectLanguageTableCell";
+
+    explicit KRSelectLanguageTableCell(std::string reuseIdentifier = kReuseIdentifier);
+
+    void configure(const KRLanguageItem& item);
+};
 
 // The language page: one row per language the community offers, the language in force marked. Saving
 // switches every text looked up afterwards and installs the root screen anew; back discards.

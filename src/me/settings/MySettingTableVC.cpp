@@ -77,9 +77,7 @@ std::shared_ptr<ui::TableViewCell> MySettingTableVC::cellForRowAtIndexPath(
             {"文件.png", textKey("清除文件缓存")}, {"关于应用2.png", textKey("多语言")}};
     const size_t index = indexPath.section == 0 ? static_cast<size_t>(std::clamp(indexPath.row, 0L, 2L)) : 3;
     gfx::Image image = gfx::Image::named(kRows[index].image).value_or(gfx::Image());
-    cell->image = index == 2 ? HNPExtension::circleImage(image) : image;
-    cell->title = localized(kRows[index].text);
-    cell->updateUI();
+    cell->configure({index == 2 ? HNPExtension::circleImage(image) : image, localized(kRows[index].text)});
     return cell;
 }
 

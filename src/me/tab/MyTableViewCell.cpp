@@ -20,12 +20,12 @@ MyTableViewCell::MyTableViewCell(std::string reuseIdentifier)
     contentView()->addSubview(redLabel_);
 }
 
-void MyTableViewCell::updateUI()
+void MyTableViewCell::configure(const MeEntryRow& row)
 {
-    imageView()->setImage(image);
+    imageView()->setImage(row.image);
     imageView()->setCornerRadius(3);
     imageView()->setClipsToBounds(true);
-    textLabel()->setText(title);
+    textLabel()->setText(row.title);
     setNeedsLayout();
 }
 

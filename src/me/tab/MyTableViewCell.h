@@ -8,6 +8,12 @@
 #include <memory>
 #include <string>
 
+// What an entry row shows.
+struct MeEntryRow {
+    gfx::Image image;
+    std::string title;
+};
+
 // An entry row of the me tab and the settings: an icon, a title, the arrow and a red dot (hidden).
 class MyTableViewCell : public ui::TableViewCell {
 public:
@@ -16,12 +22,9 @@ public:
     explicit MyTableViewCell(std::string reuseIdentifier = kReuseIdentifier);
     static double heightWithCell() { return 46; }
 
-    gfx::Image image;
-    std::string title;
     std::shared_ptr<ui::Label> redLabel() const { return redLabel_; }
 
-    // Shows `image` and `title`.
-    void updateUI();
+    void configure(const MeEntryRow& row);
     void layoutSubviews() override;
 
 private:

@@ -384,20 +384,13 @@ std::shared_ptr<ui::TableViewCell> MyTableViewController::cellForRowAtIndexPath(
         if (!cell)
             cell = std::make_shared<MyTableViewHeadCell>();
         cell->separatorInset = {0, 0, 0, 0};
-        cell->userImageID = user_.userImageID;
-        cell->name = user_.nickName;
-        cell->UID = user_.UID;
         cell->delegate = std::dynamic_pointer_cast<MyTableViewHeadCellDelegate>(sharedController());
         auto grade = cell->gradeProgressView();
         if (grade->gestureRecognizers().empty())
             grade->addGestureRecognizer(
                 std::make_shared<ui::TapGestureRecognizer>([this](ui::GestureRecognizer&) { showGrade(); }));
-        cell->isLogined = BrintUtil::isLogined();
-        cell->updateUI();
-        grade->setExpStr(user_.expStr);
-        grade->setGrade(user_.grade);
-        cell->authorLabel()->setAuthority(authorityOf(user_));
-        cell->setOpproveArray(myTagArray_);
+        cell->configure({user_.userImageID, user_.nickName, user_.UID, BrintUtil::isLogined(), user_.expStr,
+            user_.grade, authorityOf(user_), myTagArray_});
         return cell;
     }
     if (entry == Entry::Wallet) {
@@ -452,10 +445,7 @@ std::shared_ptr<ui::TableViewCell> MyTableViewController::cellForRowAtIndexPath(
             cell = std::make_shared<MyTableViewCell>();
     }
     cell->separatorInset = {0, 45, 0, 0};
-    cell->image = gfx::Image::named(row.image).value_or(gfx::Image());
-    cell->title = localized(row.title);
-    cell->redLabel()->setHidden(true);
-    cell->updateUI();
+    cell->configure({gfx::Image::named(row.image).value_or(gfx::Image()), localized(row.title)});
     return cell;
 }
 

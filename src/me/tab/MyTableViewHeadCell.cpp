@@ -62,6 +62,19 @@ void MyTableViewHeadCell::opproveBtnClick(long kindId, const std::string& title)
         listener->MyHeadCellClickOpproveBtn(std::to_string(kindId), title);
 }
 
+void MyTableViewHeadCell::configure(const MeHeaderRow& row)
+{
+    userImageID = row.imageId;
+    name = row.name;
+    UID = row.uid;
+    isLogined = row.loggedIn;
+    updateUI();
+    gradeProgressView_->setExpStr(row.expStr);
+    gradeProgressView_->setGrade(row.grade);
+    authorLabel_->setAuthority(row.authority);
+    setOpproveArray(row.tags);
+}
+
 void MyTableViewHeadCell::updateUI()
 {
     if (isLogined)

@@ -23,6 +23,19 @@ public:
     virtual void MyHeadCellClickOpproveBtn(const std::string& pindaoId, const std::string& name) = 0;
 };
 
+// What the me tab's header shows of the member.
+struct MeHeaderRow {
+    int64_t imageId = 0;
+    std::string name;
+    int64_t uid = 0;
+    bool loggedIn = false;
+    std::string expStr;
+    int32_t grade = 0;
+    // TRMAuthorityLabel's value: -1 none.
+    int32_t authority = -1;
+    std::vector<KRVMineOpproveTagModel> tags;
+};
+
 // The me tab's header: head image, name, member id, grade, authority badge and the certification
 // tags flowing right of the name (onto one second line at most).
 class MyTableViewHeadCell : public ui::TableViewCell {
@@ -32,11 +45,9 @@ public:
     explicit MyTableViewHeadCell(std::string reuseIdentifier = kReuseIdentifier);
     static double heightWithCell() { return 80; }
 
-    int64_t userImageID = 0;
-    std::string name;
-    int64_t UID = 0;
-    bool isLogined = false;
     std::weak_ptr<MyTableViewHeadCellDelegate> delegate;
+
+    void configure(const MeHeaderRow& row);
 
     const std::shared_ptr<ui::ImageView>& headView() const { return headView_; }
     const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }
@@ -51,11 +62,16 @@ public:
     // A tag of channel 0 tells the member no such certification exists.
     void opproveBtnClick(long kindId, const std::string& title);
 
-    // Shows the head image, name and member id.
-    void updateUI();
     void layoutSubviews() override;
 
 private:
+    // Shows the head image, name and member id.
+    void updateUI();
+
+    int64_t userImageID = 0;
+    std::string name;
+    int64_t UID = 0;
+    bool isLogined = false;
     std::shared_ptr<ui::ImageView> headView_;
     std::shared_ptr<ui::Label> nameLabel_;
     std::shared_ptr<ui::Label> UIDLabel_;

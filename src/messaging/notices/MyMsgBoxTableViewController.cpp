@@ -1,6 +1,7 @@
 #include "messaging/notices/MyMsgBoxTableViewController.h"
 
 #include "messaging/MessagingActions.h"
+#include "messaging/notices/NoticeBoxCell.h"
 #include "messaging/notices/SystemMessagePaging.h"
 #include "messaging/public/HNPMsgCacher.h"
 
@@ -16,7 +17,6 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
-#include "core/util/TimeUtil.h"
 #include "gfx/Font.h"
 #include "gfx/TextMeasure.h"
 #include "ui/Button.h"
@@ -137,22 +137,11 @@ std::shared_ptr<ui::View> MyMsgBoxTableViewController::viewForHeaderInSection(
 std::shared_ptr<ui::TableViewCell> MyMsgBoxTableViewController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = tableView.dequeueReusableCell(kReuseIdentifier);
+    auto cell = std::dynamic_pointer_cast<NoticeBoxCell>(tableView.dequeueReusableCell(kReuseIdentifier));
     if (!cell)
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, kReuseIdentifier);
-    cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
-    const UnReadMsg* held = notice(indexPath.section);
-    if (!held)
-        return cell;
-    const ui::Color grey = ui::Color::rgb(159, 160, 160);
-    auto left = cell->textLabel();
-    left->setFont(gfx::Font::systemFont(11));
-    left->setTextColor(grey);
-    left->setText(TimeUtil::getFriendlySimpleTime(std::atoll(held->create_time_i.c_str())));
-    auto right = cell->detailTextLabel();
-    right->setFont(gfx::Font::systemFont(11));
-    right->setTextColor(grey);
-    right->setText(localized(held->url.find("chat") != std::string::npos ? "联系管理员" : "查看详情"));
+        cell = std::make_shared<NoticeBoxCell>(kReuseIdentifier);
+    if (const UnReadMsg* held = notice(indexPath.section))
+        cell->configure(*held);
     return cell;
 }
 

@@ -167,7 +167,6 @@ void PostCellsGallery::addComments()
     for (HNPDynamicCellModel& model : comments_) {
         auto cell = std::make_shared<LKDCommentListCell>();
         cell->setDynamicModel(model);
-        cell->bgView()->setHidden(model.msg.empty());
         cell->setSelectedBackgroundView(nullptr);
         section.rows.push_back({cell, model.cellHeight()});
     }

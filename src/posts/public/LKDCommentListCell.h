@@ -10,8 +10,8 @@
 #include <string>
 
 // A row of the comments received on the member's posts: the record's head, and the comment in a box,
-// faces drawn, or voice tags drawn as badges. The list sizes it by the model's cellHeight and hides
-// the box of a comment without text.
+// faces drawn, or voice tags drawn as badges; a comment without text shows no box. The list sizes it
+// by the model's cellHeight.
 class LKDCommentListCell : public FeedRecordCell {
 public:
     static constexpr const char* kReuseIdentifier = "LKDCommentListCell";

@@ -37,6 +37,7 @@ void LKDCommentListCell::setDynamicModel(const HNPDynamicCellModel& model)
     comment.addFont(moreContentLabel_->font(), all);
     comment.addForegroundColor(moreContentLabel_->textColor(), all);
     moreContentLabel_->setAttributedText(std::move(comment));
+    bgView_->setHidden(model.msg.empty());
 }
 
 gfx::AttributedString LKDCommentListCell::stringWithVoiceText(const std::string& text) const

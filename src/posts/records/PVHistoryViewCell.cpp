@@ -1,5 +1,8 @@
 #include "posts/public/PVHistoryViewCell.h"
 
+#include "base/JsonValue.h"
+#include "core/util/TimeUtil.h"
+
 PVHistoryViewCell::PVHistoryViewCell()
     : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier)
 {
@@ -23,4 +26,11 @@ void PVHistoryViewCell::layoutSubviews()
     constexpr double kTimeWidth = 90;
     timeLabel_->setFrame({width - 15 - kTimeWidth, 0, kTimeWidth, height});
     tipsLabel_->setFrame({15, 0, width - 15 - kTimeWidth - 10 - 15, height});
+}
+
+void PVHistoryViewCell::configure(const base::Json& entry)
+{
+    tipsLabel_->setText(base::stringValue(entry, "title"));
+    const base::Json* time = base::find(entry, "time");
+    timeLabel_->setText(time ? TimeUtil::getFriendlySimpleTime(*time) : "");
 }

@@ -47,6 +47,18 @@ void FriendReqCell::registerIn(ui::TableView& table)
         kReuseIdentifier, [](const std::string& id) { return std::make_shared<FriendReqCell>(id); });
 }
 
+void FriendReqCell::configure(const members::FriendRequest& request)
+{
+    nameLabel_->setText(request.userName);
+    timeLabel_->setText(TimeUtil::getFriendlyTime(request.time));
+    kits::setImage(*imgView_, ApiUrl::getImageUrlStrFromID(request.txId, 100),
+        gfx::Image::named("nm").value_or(gfx::Image()));
+    msgLabel_->setText(localized("请求加您为") + localized(request.flag == 1 ? "网友" : "朋友"));
+    // Tibetan's taller letters take their height.
+    LabelSize::growToShowLetters(*msgLabel_);
+    LabelSize::growToShowLetters(*timeLabel_);
+}
+
 FriendReqsViewController::FriendReqsViewController()
     : KRTableViewController(ui::TableViewStyle::Plain)
 {
@@ -106,14 +118,7 @@ std::shared_ptr<ui::TableViewCell> FriendReqsViewController::cellForRowAtIndexPa
     const members::FriendRequest* request = rowAt(indexPath.row);
     if (!request)
         return cell;
-    cell->nameLabel()->setText(request->userName);
-    cell->timeLabel()->setText(TimeUtil::getFriendlyTime(request->time));
-    kits::setImage(*cell->imgView(), ApiUrl::getImageUrlStrFromID(request->txId, 100),
-        gfx::Image::named("nm").value_or(gfx::Image()));
-    cell->msgLabel()->setText(localized("请求加您为") + localized(request->flag == 1 ? "网友" : "朋友"));
-    // Tibetan's taller letters take their height.
-    LabelSize::growToShowLetters(*cell->msgLabel());
-    LabelSize::growToShowLetters(*cell->timeLabel());
+    cell->configure(*request);
     return cell;
 }
 

@@ -22,6 +22,8 @@ public:
     explicit FriendReqCell(std::string reuseIdentifier = kReuseIdentifier);
     static void registerIn(ui::TableView& table);
 
+    void configure(const members::FriendRequest& request);
+
     const std::shared_ptr<ui::ImageView>& imgView() const { return imgView_; }
     const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }
     const std::shared_ptr<ui::Label>& msgLabel() const { return msgLabel_; }

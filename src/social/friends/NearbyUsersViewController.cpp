@@ -48,6 +48,24 @@ void NearbyUserCell::initSubviews()
     addSubview(addIco_);
 }
 
+void NearbyUserCell::configure(const members::NearbyUser& user)
+{
+    name()->setText(user.name);
+
+    const std::string distance = BrintUtil::getFriendlyDistance(user.distance);
+    const double screenWidth = ui::Screen::main().bounds().width();
+    const double width = std::ceil(gfx::measureText(distance, timeLabel_->font(), {screenWidth, 1000}).width);
+    timeLabel_->setFrame({bounds().width() - 8 - width, 16, width, 12});
+    timeLabel_->setText(distance);
+    addIco_->setFrame({timeLabel_->frame().x() - 4 - 9, timeLabel_->frame().y(), 9, 11});
+
+    msgLabel()->setText(localized("最近在线") + ":" + TimeUtil::getFriendlyTime(user.updateTime));
+    // Tibetan's taller letters take their height.
+    LabelSize::growToShowLetters(*msgLabel());
+    kits::setImage(*head(), ApiUrl::getImageUrlStrFromID(user.txId, 100), ui::StateNormal,
+        gfx::Image::named("nm").value_or(gfx::Image()));
+}
+
 NearbyUsersViewController::NearbyUsersViewController()
     : ui::TableViewController(ui::TableViewStyle::Plain)
 {
@@ -138,22 +156,9 @@ std::shared_ptr<ui::TableViewCell> NearbyUsersViewController::cellForRowAtIndexP
     const members::NearbyUser* user = rowAt(indexPath.row);
     if (!user)
         return cell;
-    cell->name()->setText(user->name);
-
-    const std::string distance = BrintUtil::getFriendlyDistance(user->distance);
-    auto& time = *cell->timeLabel();
-    const double screenWidth = ui::Screen::main().bounds().width();
-    const double width = std::ceil(gfx::measureText(distance, time.font(), {screenWidth, 1000}).width);
-    time.setFrame({tableView.frame().width() - 8 - width, 16, width, 12});
-    time.setText(distance);
-    cell->addIco()->setFrame({time.frame().x() - 4 - 9, time.frame().y(), 9, 11});
-
-    cell->msgLabel()->setText(localized("最近在线") + ":" + TimeUtil::getFriendlyTime(user->updateTime));
-    // Tibetan's taller letters take their height.
-    LabelSize::growToShowLetters(*cell->msgLabel());
+    cell->setFrame({0, 0, tableView.frame().width(), kRowHeight});
+    cell->configure(*user);
     auto& head = *cell->head();
-    kits::setImage(head, ApiUrl::getImageUrlStrFromID(user->txId, 100), ui::StateNormal,
-        gfx::Image::named("nm").value_or(gfx::Image()));
     head.setTag(static_cast<int>(user->uid));
     head.removeAllTargets();
     std::weak_ptr<ui::ViewController> weak = sharedController();

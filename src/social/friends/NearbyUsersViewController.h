@@ -24,6 +24,9 @@ public:
     explicit NearbyUserCell(std::string reuseIdentifier = kReuseIdentifier);
     static void registerIn(ui::TableView& table);
 
+    // Shows `user`, the distance 8 points from the row's right edge: size the row first.
+    void configure(const members::NearbyUser& user);
+
     const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }
     const std::shared_ptr<ui::ImageView>& addIco() const { return addIco_; }
 

@@ -53,6 +53,14 @@ void RecommendFriendTableCell::initSubviews()
     addSubview(recommendIco_);
 }
 
+void RecommendFriendTableCell::configure(const members::RecommendedUser& user)
+{
+    kits::setImage(*head(), ApiUrl::getImageUrlStrFromID(user.txId, 100), ui::StateNormal,
+        gfx::Image::named("nm.png").value_or(gfx::Image()));
+    name()->setText(user.name);
+    msgLabel()->setText(user.dynamicTitle);
+}
+
 RecommendFriendTableVC::RecommendFriendTableVC()
     : ui::TableViewController(ui::TableViewStyle::Plain)
 {
@@ -110,10 +118,7 @@ std::shared_ptr<ui::TableViewCell> RecommendFriendTableVC::cellForRowAtIndexPath
     const members::RecommendedUser* user = rowAt(indexPath.row);
     if (!user)
         return cell;
-    kits::setImage(*cell->head(), ApiUrl::getImageUrlStrFromID(user->txId, 100), ui::StateNormal,
-        gfx::Image::named("nm.png").value_or(gfx::Image()));
-    cell->name()->setText(user->name);
-    cell->msgLabel()->setText(user->dynamicTitle);
+    cell->configure(*user);
     return cell;
 }
 

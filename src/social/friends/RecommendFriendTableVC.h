@@ -22,6 +22,8 @@ public:
     explicit RecommendFriendTableCell(
         ui::TableViewCellStyle style = ui::TableViewCellStyle::Default, std::string reuseIdentifier = {});
 
+    void configure(const members::RecommendedUser& user);
+
     const std::shared_ptr<ui::Button>& recommendIco() const { return recommendIco_; }
 
 private:

@@ -43,6 +43,14 @@ void SearchUserCell::registerIn(ui::TableView& table)
         kReuseIdentifier, [](const std::string& id) { return std::make_shared<SearchUserCell>(id); });
 }
 
+void SearchUserCell::configure(const members::SearchedUser& user)
+{
+    nameLabel_->setText(user.name);
+    lastTimeLabel_->setText(localized("最近在线") + ":" + TimeUtil::getFriendlySimpleTime(user.saveTime));
+    kits::setImage(*imgView_, ApiUrl::getImageUrlStrFromID(user.txId, 100),
+        gfx::Image::named("nm").value_or(gfx::Image()));
+}
+
 SearchUserViewController::SearchUserViewController()
     : KRTableViewController(ui::TableViewStyle::Plain)
 {
@@ -145,11 +153,7 @@ std::shared_ptr<ui::TableViewCell> SearchUserViewController::cellForRowAtIndexPa
     const members::SearchedUser* user = rowAt(indexPath.row);
     if (!user)
         return cell;
-    cell->nameLabel()->setText(user->name);
-    cell->lastTimeLabel()->setText(
-        localized("最近在线") + ":" + TimeUtil::getFriendlySimpleTime(user->saveTime));
-    kits::setImage(*cell->imgView(), ApiUrl::getImageUrlStrFromID(user->txId, 100),
-        gfx::Image::named("nm").value_or(gfx::Image()));
+    cell->configure(*user);
     return cell;
 }
 

@@ -23,6 +23,8 @@ public:
     explicit SearchUserCell(std::string reuseIdentifier = kReuseIdentifier);
     static void registerIn(ui::TableView& table);
 
+    void configure(const members::SearchedUser& user);
+
     const std::shared_ptr<ui::ImageView>& imgView() const { return imgView_; }
     const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }
     const std::shared_ptr<ui::Label>& lastTimeLabel() const { return lastTimeLabel_; }

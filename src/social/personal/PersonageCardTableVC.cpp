@@ -16,6 +16,21 @@ constexpr long kCardIntroductionRow = 5;
 
 } // namespace
 
+PersonageCardTableCell::PersonageCardTableCell(std::string reuseIdentifier)
+    : ui::TableViewCell(ui::TableViewCellStyle::Value1, std::move(reuseIdentifier))
+{
+    selectionStyle = ui::TableViewCellSelectionStyle::None;
+}
+
+void PersonageCardTableCell::configure(const CardRow& row)
+{
+    textLabel()->setText(row.title);
+    auto detail = detailTextLabel();
+    detail->setText(row.detail);
+    detail->setNumberOfLines(row.introduction ? 3 : 1);
+    setNeedsLayout();
+}
+
 void PersonageCardTableCell::layoutSubviews()
 {
     ui::TableViewCell::layoutSubviews();
@@ -38,9 +53,8 @@ void PersonageCardTableVC::viewDidLoad()
     PersonageTableVC::viewDidLoad();
     navigationItem().setBackBarButtonItem(std::make_shared<ui::BarButtonItem>("", nullptr));
     auto table = tableView();
-    table->registerCell(kReuseIdentifier, [](const std::string& id) {
-        return std::make_shared<PersonageCardTableCell>(ui::TableViewCellStyle::Value1, id);
-    });
+    table->registerCell(
+        kReuseIdentifier, [](const std::string& id) { return std::make_shared<PersonageCardTableCell>(id); });
     separator::bottomSeparatorHidden(*table);
     requestCard();
 }
@@ -104,13 +118,10 @@ double PersonageCardTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::I
 std::shared_ptr<ui::TableViewCell> PersonageCardTableVC::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = tableView.dequeueReusableCell(kReuseIdentifier, indexPath);
+    auto cell = std::dynamic_pointer_cast<PersonageCardTableCell>(
+        tableView.dequeueReusableCell(kReuseIdentifier, indexPath));
     if (!cell)
-        cell = std::make_shared<PersonageCardTableCell>(ui::TableViewCellStyle::Value1, kReuseIdentifier);
-    cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
-    cell->textLabel()->setText(titleAt(indexPath.row));
-    auto detail = cell->detailTextLabel();
-    detail->setText(detailAt(indexPath.row));
-    detail->setNumberOfLines(indexPath.row == kCardIntroductionRow ? 3 : 1);
+        cell = std::make_shared<PersonageCardTableCell>(kReuseIdentifier);
+    cell->configure({titleAt(indexPath.row), detailAt(indexPath.row), indexPath.row == kCardIntroductionRow});
     return cell;
 }

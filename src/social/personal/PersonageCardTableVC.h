@@ -11,10 +11,18 @@
 
 // The card tab's row: a title on the left and the detail on the right; a detail of several lines
 // keeps clear of the title.
+// What a card row shows: the field's title and value; the introduction takes three lines.
+struct CardRow {
+    std::string title;
+    std::string detail;
+    bool introduction = false;
+};
+
 class PersonageCardTableCell : public ui::TableViewCell {
 public:
     static constexpr double kDetailLeft = 100;
-    using ui::TableViewCell::TableViewCell;
+    explicit PersonageCardTableCell(std::string reuseIdentifier);
+    void configure(const CardRow& row);
     void layoutSubviews() override;
 };
 

@@ -48,6 +48,11 @@ std::shared_ptr<ui::Label> PersonageSlideBarItem::titleLabel()
     return titleLabel_;
 }
 
+void PersonageSlideBarItem::configure(const std::string& title)
+{
+    titleLabel()->setText(title);
+}
+
 PersonageSlideVC::PersonageSlideVC(std::string userId, std::vector<std::shared_ptr<ui::ViewController>> tabs)
     : PXSlideSegmentController(std::move(tabs))
     , userId_(std::move(userId))
@@ -216,7 +221,7 @@ std::shared_ptr<ui::CollectionViewCell> PersonageSlideVC::cellForItemAtIndexPath
         view.dequeueReusableCell(PersonageSlideBarItem::kReuseIdentifier, indexPath));
     const auto tabs = viewControllers();
     if (cell && indexPath.row >= 0 && indexPath.row < static_cast<long>(tabs.size())) {
-        cell->titleLabel()->setText(tabs[static_cast<size_t>(indexPath.row)]->title());
+        cell->configure(tabs[static_cast<size_t>(indexPath.row)]->title());
         // For tours, whatever the language: "personal-tab-topics" … "personal-tab-card".
         static const char* const kTabNames[] = {"topics", "dynamics", "follows", "visitors", "card"};
         if (indexPath.row < static_cast<long>(std::size(kTabNames)))

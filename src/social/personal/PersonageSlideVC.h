@@ -19,6 +19,8 @@ public:
     static constexpr const char* kReuseIdentifier = "PersonageSlideBarItem";
     PersonageSlideBarItem();
     std::shared_ptr<ui::Label> titleLabel();
+    // Its tab's title.
+    void configure(const std::string& title);
 
 private:
     std::shared_ptr<ui::Label> titleLabel_;

@@ -1,16 +1,12 @@
 #include "social/personal/PersonageVisitorTableVC.h"
 
 #include "social/public/RecentlyVisitTableCell.h"
-#include "uikit/controls/RingedHead.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
 #include "base/JsonValue.h"
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"
-#include "core/util/TimeUtil.h"
-#include "gfx/Image.h"
-#include "kits/ImageCache.h"
 
 PersonageVisitor PersonageVisitor::fromJson(const base::Json& item)
 {
@@ -85,22 +81,7 @@ std::shared_ptr<ui::TableViewCell> PersonageVisitorTableVC::cellForRowAtIndexPat
     const PersonageVisitor* visitor = rowAt(indexPath.row);
     if (!visitor)
         return cell;
-    auto& name = *cell->name();
-    name.setText(visitor->name);
-    name.sizeToFit();
-    name.setFrame({75, 15, name.frame().width(), 16});
-    cell->msgLabel()->setText(visitor->title);
-    MemberRow::showTime(*cell->timeLabel(), TimeUtil::getFriendlySimpleTime(visitor->saveTime));
-    kits::setBackgroundImage(*cell->head(), ApiUrl::getImageUrlStrFromID(visitor->txId, 100), ui::StateNormal,
-        gfx::Image::named("nm").value_or(gfx::Image()));
-    auto& grade = *cell->gradeLabel();
-    grade.setGrade(visitor->userLevel);
-    grade.sizeToFit();
-    const ui::Rect placed = name.frame();
-    grade.setFrame({placed.maxX() + 5, placed.midY() - grade.frame().height() / 2, grade.frame().width(),
-        grade.frame().height()});
-    cell->timeLabel()->setTextColor(
-        TimeUtil::is24Inner(visitor->saveTime) ? ui::Color::rgb(255, 0, 0) : ui::Color::rgb(85, 85, 85));
+    cell->configure({visitor->name, visitor->title, visitor->userLevel, visitor->saveTime, visitor->txId});
     return cell;
 }
 

@@ -9,9 +9,16 @@
 #include <memory>
 #include <string>
 
+// What a search result row shows; the list makes it from its result record.
+struct SearchRow {
+    std::string name;
+    std::string desc;
+    std::string imageUrl;
+};
+
 // The channel search's result row: the channel's picture, its name over its description, and a
-// follow button at the right. The list fills the four views and owns the button's action. Create with
-// make() (or registerIn), which lays the row out for the screen width of that moment.
+// follow button at the right, whose captions and action the list owns. Create with make() (or
+// registerIn), which lays the row out for the screen width of that moment.
 class SearchCell : public ui::TableViewCell {
 public:
     static constexpr const char* kReuseIdentifier = "SearchCell";
@@ -22,6 +29,8 @@ public:
     static std::shared_ptr<SearchCell> make(const std::string& reuseIdentifier = kReuseIdentifier);
     // Registers the row under kReuseIdentifier.
     static void registerIn(ui::TableView& table);
+
+    void configure(const SearchRow& row);
 
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
     const std::shared_ptr<ui::Label>& contentLabel() const { return contentLabel_; }

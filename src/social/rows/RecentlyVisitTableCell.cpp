@@ -2,6 +2,10 @@
 
 #include "uikit/controls/RingedHead.h"
 
+#include "core/net/ApiUrl.h"
+#include "core/util/TimeUtil.h"
+#include "gfx/Image.h"
+#include "kits/ImageCache.h"
 #include "ui/Screen.h"
 
 RecentlyVisitTableCell::RecentlyVisitTableCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
@@ -31,4 +35,23 @@ void RecentlyVisitTableCell::initSubviews()
     addSubview(gradeLabel_);
 
     timeLabel_ = MemberRow::addTime(*this, width - 10);
+}
+
+void RecentlyVisitTableCell::configure(const VisitorRow& row)
+{
+    auto& name = *this->name();
+    name.setText(row.name);
+    name.sizeToFit();
+    name.setFrame({75, 15, name.frame().width(), 16});
+    gradeLabel_->setGrade(row.grade);
+    gradeLabel_->sizeToFit();
+    const ui::Rect placed = name.frame();
+    const ui::Size grade = gradeLabel_->frame().size;
+    gradeLabel_->setFrame({placed.maxX() + 5, placed.midY() - grade.height / 2, grade.width, grade.height});
+    msgLabel()->setText(row.title);
+    MemberRow::showTime(*timeLabel_, TimeUtil::getFriendlySimpleTime(row.time));
+    timeLabel_->setTextColor(
+        TimeUtil::is24Inner(row.time) ? ui::Color::rgb(255, 0, 0) : ui::Color::rgb(85, 85, 85));
+    kits::setBackgroundImage(*head(), ApiUrl::getImageUrlStrFromID(row.txId, 100), ui::StateNormal,
+        gfx::Image::named("nm").value_or(gfx::Image()));
 }

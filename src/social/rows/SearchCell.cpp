@@ -1,6 +1,8 @@
 #include "social/public/SearchCell.h"
 
 #include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "kits/ImageCache.h"
 #include "ui/Screen.h"
 
 SearchCell::SearchCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
@@ -28,6 +30,8 @@ void SearchCell::initSubviews()
 
     headImageView_ = std::make_shared<ui::ImageView>(ui::Rect{10, 10, 50, 50});
     headImageView_->setContentMode(ui::ContentMode::ScaleAspectFill);
+    headImageView_->setCornerRadius(5);
+    headImageView_->setClipsToBounds(true);
     contentView()->addSubview(headImageView_);
 
     titleLabel_ = std::make_shared<ui::Label>(ui::Rect{70, 13, textWidth, 20});
@@ -48,4 +52,11 @@ void SearchCell::initSubviews()
     concernBtn_->setBorderWidth(1);
     concernBtn_->titleLabel()->setFont(gfx::Font::systemFont(12));
     contentView()->addSubview(concernBtn_);
+}
+
+void SearchCell::configure(const SearchRow& row)
+{
+    titleLabel_->setText(row.name);
+    contentLabel_->setText(row.desc);
+    kits::setImage(*headImageView_, row.imageUrl, gfx::Image::named("频道默认图片").value_or(gfx::Image()));
 }

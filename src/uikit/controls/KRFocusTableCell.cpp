@@ -134,6 +134,11 @@ void KRFocusTableCell::configure(const FocusChannelRow& row)
         *headImageView_, row.imageUrl, gfx::Image::named("频道默认图片.png").value_or(gfx::Image()));
     fansNum_->setText(row.fans);
     topicNum_->setText(row.topics);
-    content_->setText(row.desc);
+    if (row.styledDesc)
+        content_->setAttributedText(*row.styledDesc);
+    else
+        content_->setText(row.desc);
     concernBtn_->setSelected(row.followed);
+    // The counts take the width of their new texts even where the row keeps its size.
+    setNeedsLayout();
 }

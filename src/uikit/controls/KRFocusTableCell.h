@@ -1,11 +1,13 @@
 #pragma once
 
+#include "gfx/AttributedString.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TableViewCell.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 // What the tall channel row shows: the lists make it from their channel record.
@@ -16,6 +18,8 @@ struct FocusChannelRow {
     std::string topics;
     std::string desc;
     bool followed = false;
+    // Styled text shown in place of `desc` (a nearby channel's distance and address).
+    std::optional<gfx::AttributedString> styledDesc;
 };
 
 // The tall channel row: picture, name, fans and topic counts, description and a large follow button

@@ -65,6 +65,19 @@ void PXSegmentBarItem::setBadgeValue(const std::string& value)
     setNeedsLayout();
 }
 
+void PXSegmentBarItem::configure(const SegmentItem& item)
+{
+    titleLabel()->setText(item.title);
+    // The dot sits at the title's top right.
+    auto dot = redLabel();
+    const ui::Size text = gfx::measureText(titleLabel()->laidOutText(), gfx::Font::systemFont(14), {0, 0});
+    const ui::Rect content = contentView()->bounds();
+    dot->setFrame({content.width() / 2 + text.width / 2 + 2, content.height() / 2 - text.height / 2 - 4,
+        dot->frame().width(), dot->frame().height()});
+    dot->setHidden(!item.dot);
+    setBadgeValue(item.badge);
+}
+
 void PXSegmentBarItem::layoutSubviews()
 {
     ui::CollectionViewCell::layoutSubviews();

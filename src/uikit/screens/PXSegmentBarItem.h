@@ -6,6 +6,14 @@
 #include <memory>
 #include <string>
 
+// What a title cell shows: its page's title, whether the red dot shows beside it, and its page's
+// badge ("" for none).
+struct SegmentItem {
+    std::string title;
+    bool dot = false;
+    std::string badge;
+};
+
 // A title cell of the slide segment container's title bar, with a red dot beside the title and the
 // badge of its page's bar item.
 class PXSegmentBarItem : public ui::CollectionViewCell {
@@ -19,6 +27,8 @@ public:
     // A count beside the title (its identifier "segment-badge"); hidden while empty.
     std::shared_ptr<ui::Label> badgeLabel();
     void setBadgeValue(const std::string& value);
+
+    void configure(const SegmentItem& item);
 
     void layoutSubviews() override;
 

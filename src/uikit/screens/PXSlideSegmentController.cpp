@@ -3,7 +3,6 @@
 #include "base/JsonValue.h"
 #include "core/app/KRAppSetting.h"
 #include "core/app/NotifyNames.h"
-#include "gfx/TextMeasure.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/ScreenEdgePanGestureRecognizer.h"
@@ -263,20 +262,13 @@ std::shared_ptr<ui::CollectionViewCell> PXSlideSegmentController::cellForItemAtI
         view.dequeueReusableCell(kCellIdentifiers[std::clamp(row, 0L, 2L)], indexPath));
     if (!cell || row < 0 || row > 2 || row >= static_cast<long>(children_.size()))
         return cell;
-    cell->titleLabel()->setText(children_[static_cast<size_t>(row)]->title());
+    auto& page = *children_[static_cast<size_t>(row)];
+    cell->configure({page.title(), row == 1 && catCount != 0 && uniqueID, page.tabBarItem().badgeValue()});
     if (row == 0)
         highlight(cell);
     if (cells_.size() <= static_cast<size_t>(row))
         cells_.resize(static_cast<size_t>(row) + 1);
     cells_[static_cast<size_t>(row)] = cell;
-
-    auto dot = cell->redLabel();
-    ui::Size text = gfx::measureText(cell->titleLabel()->laidOutText(), gfx::Font::systemFont(14), {0, 0});
-    ui::Rect content = cell->contentView()->bounds();
-    AdjustFrame::setX(*dot, content.width() / 2 + text.width / 2 + 2);
-    AdjustFrame::setY(*dot, content.height() / 2 - text.height / 2 - 4);
-    dot->setHidden(!(row == 1 && catCount != 0 && uniqueID));
-    cell->setBadgeValue(children_[static_cast<size_t>(row)]->tabBarItem().badgeValue());
     return cell;
 }
 

@@ -191,6 +191,11 @@ long TRMDepositDetailViewController::numberOfRowsInSection(ui::TableView&, long)
 bool TRMDepositDetailViewController::haloShown(
     const std::vector<TRMTimeLineModel>& steps, long row, bool before)
 {
+    return halo(steps, row).value_or(before);
+}
+
+std::optional<bool> TRMDepositDetailViewController::halo(const std::vector<TRMTimeLineModel>& steps, long row)
+{
     const long n = static_cast<long>(steps.size());
     if (row < 0 || row >= n)
         return false;
@@ -199,12 +204,12 @@ bool TRMDepositDetailViewController::haloShown(
         const long long last = steps.back().status;
         if (last == 1 || last == 2)
             return false;
-        return status == 0 ? true : before;
+        return status == 0 ? std::optional<bool>(true) : std::nullopt;
     }
     if (row == n - 1) {
         if (status == 1 || status == 2)
             return true;
-        return status == 0 ? false : before;
+        return status == 0 ? std::optional<bool>(false) : std::nullopt;
     }
     return false;
 }
@@ -218,11 +223,7 @@ std::shared_ptr<ui::TableViewCell> TRMDepositDetailViewController::cellForRowAtI
     const long n = static_cast<long>(dataArray_.size());
     if (row < 0 || row >= n)
         return cell;
-    cell->setTimeLineM(dataArray_[static_cast<size_t>(row)]);
-    cell->topHalfView()->setHidden(row == 0);
-    cell->bottomHalfView()->setHidden(row == n - 1);
-    cell->shadowView()->setHidden(!haloShown(dataArray_, row, !cell->shadowView()->isHidden()));
-    cell->shadowView()->setBackgroundColor(
-        state_ == 2 ? ui::Color::rgb(255, 102, 51) : ui::Color::rgb(178, 227, 178));
+    cell->configure(
+        {dataArray_[static_cast<size_t>(row)], row == 0, row == n - 1, halo(dataArray_, row), state_ == 2});
     return cell;
 }

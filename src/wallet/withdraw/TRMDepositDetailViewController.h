@@ -11,6 +11,7 @@
 #include "ui/TableView.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ public:
 
     // Whether the halo of row `row` shows, `before` being what the cell showed (a new cell shows it).
     static bool haloShown(const std::vector<TRMTimeLineModel>& steps, long row, bool before = true);
+    // The same, none where the halo stays as the cell showed it.
+    static std::optional<bool> halo(const std::vector<TRMTimeLineModel>& steps, long row);
 
 private:
     void requestDetail();

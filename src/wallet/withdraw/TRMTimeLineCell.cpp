@@ -54,6 +54,17 @@ void TRMTimeLineCell::startAnimation()
     });
 }
 
+void TRMTimeLineCell::configure(const TimeLineRow& row)
+{
+    setTimeLineM(row.step);
+    topHalfView_->setHidden(row.first);
+    bottomHalfView_->setHidden(row.last);
+    if (row.halo)
+        shadowView_->setHidden(!*row.halo);
+    shadowView_->setBackgroundColor(
+        row.refused ? ui::Color::rgb(255, 102, 51) : ui::Color::rgb(178, 227, 178));
+}
+
 void TRMTimeLineCell::setTimeLineM(const TRMTimeLineModel& step)
 {
     timeLineM_ = step;

@@ -7,6 +7,19 @@
 #include "ui/View.h"
 
 #include <memory>
+#include <optional>
+
+// What a step's row shows: the step, where it sits on the line, and its halo.
+struct TimeLineRow {
+    TRMTimeLineModel step;
+    // The first step has no line above its dot, the last none below.
+    bool first = false;
+    bool last = false;
+    // Whether the halo shows; none keeps it as the row showed it before.
+    std::optional<bool> halo;
+    // A refused withdrawal's halo is red, else green.
+    bool refused = false;
+};
 
 // One audit step: a coloured dot on the line that joins the steps, a pulsing halo behind the dot, the
 // step's title, its reason (or order number) and its time.
@@ -18,10 +31,8 @@ public:
     TRMTimeLineCell();
 
     const TRMTimeLineModel& timeLineM() const { return timeLineM_; }
-    // Keeps the step and fills its texts and colours.
-    void setTimeLineM(const TRMTimeLineModel& step);
+    void configure(const TimeLineRow& row);
 
-    // The page shows or hides the line halves and the halo and colours the halo itself.
     const std::shared_ptr<ui::View>& spotView() const { return spotView_; }
     const std::shared_ptr<ui::View>& topHalfView() const { return topHalfView_; }
     const std::shared_ptr<ui::View>& bottomHalfView() const { return bottomHalfView_; }
@@ -38,6 +49,8 @@ public:
     static double timeSampleWidth(const std::string& time);
 
 private:
+    // Keeps the step and fills its texts and colours.
+    void setTimeLineM(const TRMTimeLineModel& step);
     void startAnimation();
 
     TRMTimeLineModel timeLineM_;
