@@ -38,17 +38,7 @@ void registerScreens()
         });
     ScreenRouter::shared().registerRoute(
         kPostingRoute,
-        [](const PostingParams& params) {
-            auto composer = std::make_shared<PostingViewController>();
-            composer->setEditingsubject(params.editingSubject);
-            composer->setBuyGiftPostChannel(params.buyGiftPostChannel);
-            composer->setBuyMoneyPostChannel(params.buyMoneyPostChannel);
-            if (params.channel)
-                composer->setSelectedPindao(params.channel);
-            if (params.subject)
-                composer->transmitOnAppear(*params.subject);
-            return composer;
-        },
+        [](const PostingParams& params) { return std::make_shared<PostingViewController>(params); },
         [](const base::Json& parameters) {
             PostingParams params;
             params.editingSubject = base::boolValue(parameters, "editingsubject");
