@@ -65,7 +65,7 @@ const bench::Pair kComposerBlocks("composer-blocks", [] {
 
     auto composer = std::make_shared<PostingViewController>();
     composer->view();
-    auto& blocks = composer->dataArray();
+    auto& blocks = composer->blocks().items();
     blocks.clear();
     const gfx::Image picture = gfx::Image::solidColor(gfx::Color::rgb(30, 120, 200), {600, 400});
     for (int i = 0; i < kTexts; ++i) {
@@ -84,9 +84,9 @@ const bench::Pair kComposerBlocks("composer-blocks", [] {
     const double textWidth = kWidth - 2 * PostingCellTableViewCell::kTextInset;
     return bench::Sides{[composer] {
                             gfx::clearTextMeasureCache();
-                            composer->tableView()->reloadData();
-                            composer->tableView()->layoutIfNeeded();
-                            return composer->tableView()->numberOfRowsInSection(1) == kTexts + kPictures;
+                            composer->blocks().tableView()->reloadData();
+                            composer->blocks().tableView()->layoutIfNeeded();
+                            return composer->blocks().tableView()->numberOfRowsInSection(1) == kTexts + kPictures;
                         },
         [texts, font, textWidth] {
             auto& engine = gfx::detail::TextEngine::shared();

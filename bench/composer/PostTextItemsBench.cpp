@@ -91,18 +91,19 @@ const bench::Pair kPostTextToItems("post-text-to-items", [] {
     auto sample = std::make_shared<Sample>();
     if (!sample->tags)
         return bench::Sides{{}, {}, "the tag patterns do not compile"};
-    auto composer = std::make_shared<PostingViewController>();
-    composer->setEditingsubject(true);
+    composer::PostingParams edit;
+    edit.editingSubject = true;
+    auto composer = std::make_shared<PostingViewController>(edit);
     composer->TransmissEditingSubjectTitle("西山环线", "", std::nullopt, sample->post);
     PostingTool::TransmissEditingSubjectWithContents(sample->content, *composer);
-    const size_t blocks = composer->dataArray().size();
+    const size_t blocks = composer->blocks().items().size();
     // 150 pictures, 30 files with a block after each, and the texts between the tags.
     if (blocks < 150 + 60 + 150)
         return bench::Sides{{}, {}, "the post did not become its blocks: " + std::to_string(blocks)};
     return bench::Sides{[sample, composer, blocks] {
-                            composer->dataArray().clear();
+                            composer->blocks().items().clear();
                             PostingTool::TransmissEditingSubjectWithContents(sample->content, *composer);
-                            return composer->dataArray().size() == blocks;
+                            return composer->blocks().items().size() == blocks;
                         },
         [sample] {
             // Each match as found: where it lies in the text.

@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     auto composer = std::make_shared<PostingViewController>();
     PostingTool::SaveDraftWithController(*composer, true);
-    const auto& items = composer->dataArray();
+    const auto& items = composer->blocks().items();
     for (const auto& item : items)
         if (!isShowable(item))
             __builtin_trap();
@@ -139,8 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PostingTool::SaveDraftWithController(*composer, false);
     auto again = std::make_shared<PostingViewController>();
     PostingTool::SaveDraftWithController(*again, true);
-    if (kinds(again->dataArray()) != kinds(items)
-        || again->titlefield()->text() != composer->titlefield()->text())
+    if (kinds(again->blocks().items()) != kinds(items)
+        || again->blocks().titlefield()->text() != composer->blocks().titlefield()->text())
         __builtin_trap();
     return 0;
 }

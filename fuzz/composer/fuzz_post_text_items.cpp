@@ -99,12 +99,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (in.byte() & 1)
         post->imageWHs = measureFrom(in);
 
-    auto composer = std::make_shared<PostingViewController>();
-    composer->setEditingsubject(true);
+    composer::PostingParams edit;
+    edit.editingSubject = true;
+    auto composer = std::make_shared<PostingViewController>(edit);
     composer->TransmissEditingSubjectTitle("标题", content, std::nullopt, post);
-    composer->dataArray().clear();
+    composer->blocks().items().clear();
     PostingTool::TransmissEditingSubjectWithContents(content, *composer);
-    const auto& items = composer->dataArray();
+    const auto& items = composer->blocks().items();
 
     if (!items.empty() && (isPicture(items.front()) || isPicture(items.back())))
         __builtin_trap();

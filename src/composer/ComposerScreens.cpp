@@ -26,26 +26,19 @@ namespace composer {
 
 void registerScreens()
 {
-    ScreenRouter::shared().registerRoute(routes::kNewPost, [](const base::Json& parameters) {
-        auto composer = std::make_shared<NewPostViewController>();
-        composer->setSubTitle(base::stringOr(parameters, "sub_title", ""));
-        composer->setSubContent(base::stringOr(parameters, "sub_content", ""));
-        composer->setSuperPVJump(base::boolValue(parameters, "super_pv_jump"));
-        return composer;
-    });
+    ScreenRouter::shared().registerRoute(
+        kNewTopicRoute,
+        [](const NewTopicParams& params) { return std::make_shared<NewPostViewController>(params); },
+        [](const base::Json& parameters) {
+            NewTopicParams params;
+            params.subTitle = base::stringOr(parameters, "sub_title", "");
+            params.subContent = base::stringOr(parameters, "sub_content", "");
+            params.superPVJump = base::boolValue(parameters, "super_pv_jump");
+            return params;
+        });
     ScreenRouter::shared().registerRoute(
         kPostingRoute,
-        [](const PostingParams& params) {
-            auto composer = std::make_shared<PostingViewController>();
-            composer->setEditingsubject(params.editingSubject);
-            composer->setBuyGiftPostChannel(params.buyGiftPostChannel);
-            composer->setBuyMoneyPostChannel(params.buyMoneyPostChannel);
-            if (params.channel)
-                composer->setSelectedPindao(params.channel);
-            if (params.subject)
-                composer->transmitOnAppear(*params.subject);
-            return composer;
-        },
+        [](const PostingParams& params) { return std::make_shared<PostingViewController>(params); },
         [](const base::Json& parameters) {
             PostingParams params;
             params.editingSubject = base::boolValue(parameters, "editingsubject");

@@ -433,7 +433,7 @@ TEST_F(AttachmentPagesTest, ComposerInsertsThePickedFileAsARowWithADeleteButton)
     nav->presentViewController(std::make_shared<HNPNavigationController>(composer), false);
     advance(0.5);
     ui.settle();
-    composer->AttachmentUpload();
+    composer->toolBar().AttachmentUpload();
     advance(0.5);
     ui.settle();
     auto pickerNav = std::dynamic_pointer_cast<ui::NavigationController>(
@@ -450,7 +450,7 @@ TEST_F(AttachmentPagesTest, ComposerInsertsThePickedFileAsARowWithADeleteButton)
     ui.settle();
     EXPECT_FALSE(composer->navigationController()->presentedViewController());
     size_t files = 0;
-    for (const auto& item : composer->dataArray())
+    for (const auto& item : composer->blocks().items())
         files += std::holds_alternative<std::shared_ptr<localAttachment>>(item);
     EXPECT_EQ(files, 1u);
     auto row
@@ -464,7 +464,7 @@ TEST_F(AttachmentPagesTest, ComposerInsertsThePickedFileAsARowWithADeleteButton)
     ui.tap(cell->DeleteBt());
     ui.settle();
     files = 0;
-    for (const auto& item : composer->dataArray())
+    for (const auto& item : composer->blocks().items())
         files += std::holds_alternative<std::shared_ptr<localAttachment>>(item);
     EXPECT_EQ(files, 0u);
 }

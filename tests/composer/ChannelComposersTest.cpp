@@ -62,12 +62,13 @@ protected:
 TEST_F(ChannelComposersTest, TheComposerShowsWhatItWasGivenUnderItsEmptyBlock)
 {
     auto prompt = [](const PostingViewController& composer) {
-        auto first = std::dynamic_pointer_cast<HNPPlaceholderTextView>(composer.textViewOfBlock(0));
+        auto first = std::dynamic_pointer_cast<HNPPlaceholderTextView>(composer.blocks().textViewOfBlock(0));
         return first ? first->placeholder() : std::string("(no first block)");
     };
     // An empty composer prompts for the body; over a template's text the empty block prompts for nothing.
-    auto empty = std::make_shared<PostingViewController>();
-    empty->setSelectedPindao(channel("7", "摄影"));
+    composer::PostingParams inChannel;
+    inChannel.channel = channel("7", "摄影");
+    auto empty = std::make_shared<PostingViewController>(inChannel);
     present(empty);
     EXPECT_EQ(prompt(*empty), "请输入正文");
     nav->dismissViewController(false);
@@ -75,8 +76,7 @@ TEST_F(ChannelComposersTest, TheComposerShowsWhatItWasGivenUnderItsEmptyBlock)
 
     for (bool beforeLoad : {false, true}) {
         SCOPED_TRACE(beforeLoad ? "given before the view loads" : "given after the presentation");
-        auto composer = std::make_shared<PostingViewController>();
-        composer->setSelectedPindao(channel("7", "摄影"));
+        auto composer = std::make_shared<PostingViewController>(inChannel);
         if (beforeLoad)
             composer->TransmissEditingSubjectTitle(
                 "周末活动", "时间地点\n[yy:12:30]\n", std::nullopt, nullptr);
@@ -87,10 +87,10 @@ TEST_F(ChannelComposersTest, TheComposerShowsWhatItWasGivenUnderItsEmptyBlock)
         });
         EXPECT_EQ(composer->title(), "发帖");
         EXPECT_TRUE(ui.findText("周末活动"));
-        ASSERT_EQ(composer->dataArray().size(), 3u);
+        ASSERT_EQ(composer->blocks().items().size(), 3u);
         const char* expected[] = {"", "时间地点\n", "\n"};
         for (size_t i = 0; i < 3; ++i) {
-            auto block = std::get<std::shared_ptr<PostContentsModel>>(composer->dataArray()[i]);
+            auto block = std::get<std::shared_ptr<PostContentsModel>>(composer->blocks().items()[i]);
             EXPECT_EQ(block->postContents.value_or(""), expected[i]);
         }
         EXPECT_EQ(prompt(*composer), "");
@@ -98,8 +98,9 @@ TEST_F(ChannelComposersTest, TheComposerShowsWhatItWasGivenUnderItsEmptyBlock)
         ui.settle();
     }
 
-    auto editing = std::make_shared<PostingViewController>();
-    editing->setEditingsubject(true);
+    composer::PostingParams edit;
+    edit.editingSubject = true;
+    auto editing = std::make_shared<PostingViewController>(edit);
     present(editing);
     EXPECT_EQ(editing->title(), "编辑话题");
     EXPECT_TRUE(ui.findText("请输入标题"));

@@ -33,6 +33,7 @@ constexpr const char* kNewPost = "lbbs/new_post_plus";
 // A composer that counts the uploads a refused send asks for.
 class Composer : public PostingViewController {
 public:
+    using PostingViewController::PostingViewController;
     void uploadUnshownPictures() override { ++uploadRequests; }
     int uploadRequests = 0;
 };
@@ -84,27 +85,38 @@ protected:
 
     // A composer presented in its own navigation, with a channel, a title and the given blocks.
     std::shared_ptr<Composer> open(std::optional<std::vector<PostingItem>> items,
-        const std::string& title = "周末徒步路线", const std::string& channelId = "105")
+        const std::string& title = "周末徒步路线", const std::string& channelId = "105",
+        composer::PostingParams params = {})
     {
-        auto composer = std::make_shared<Composer>();
+        if (!channelId.empty()) {
+            params.channel = std::make_shared<Pindao>();
+            params.channel->pindaoId = channelId;
+            params.channel->name = "户外";
+        }
+        auto composer = std::make_shared<Composer>(params);
         nav = std::make_shared<ui::NavigationController>(composer);
         // A shown composer always has its blocks: only one whose view never loaded has no list.
         if (items) {
             root->presentViewController(nav, false);
             ui.settle();
         }
-        composer->titlefield()->setText(title);
+        composer->blocks().titlefield()->setText(title);
         if (items)
-            composer->dataArray() = std::move(*items);
-        if (!channelId.empty()) {
-            auto pindao = std::make_shared<Pindao>();
-            pindao->pindaoId = channelId;
-            pindao->name = "户外";
-            composer->setSelectedPindao(pindao);
-        }
-        composer->setAnonymousBt(ui::Button::make(ui::ButtonType::Custom, {0, 0, 40, 20}));
-        composer->setSendBarBtn(std::make_shared<ui::BarButtonItem>("发表", [](ui::BarButtonItem&) {}));
+            composer->blocks().items() = std::move(*items);
         return composer;
+    }
+
+    // The anonymity button tapped, and selected even where the channel refuses it.
+    static void selectAnonymity(Composer& composer)
+    {
+        composer.toolBar().AnonymousPosting(*composer.boxView()->anonymousBt);
+        composer.AnonymousBt()->setSelected(true);
+    }
+
+    static void choosePlace(Composer& composer, const std::string& place)
+    {
+        SelectLocationTVC picker;
+        composer.placePart().selectLocationTVC(picker, place);
     }
 
     // Sends and waits for the request to arrive at the service.
@@ -177,7 +189,6 @@ TEST_F(NewPostingToolTest, TheBlocksAreJoinedOrTheFirstFailingCheckAlerts)
 TEST_F(NewPostingToolTest, TheVoiceClipIsWaitedForThenEndsThePost)
 {
     auto composer = open(std::vector<PostingItem>{text("听听这段")});
-    composer->setBoxView(std::make_shared<NewPostBoxView>(ui::Rect{0, 0, 375, 50}));
     auto clip = composer->boxView()->waitUploadAudio();
     clip->filePath = home() + "/clip.amr";
     PostingTool::NewPostingTool(*composer);
@@ -216,10 +227,11 @@ TEST_F(NewPostingToolTest, PaidFlagsAndPostTradingPickTheRoad)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         KRAppSetting::standardSetting().openPostTradingAuth = c.trading;
-        auto composer = open(std::vector<PostingItem>{text("正文")});
-        composer->setBuyGiftPostChannel(c.gift);
-        composer->setBuyMoneyPostChannel(c.money);
-        composer->AnonymousBt()->setSelected(true);
+        composer::PostingParams params;
+        params.buyGiftPostChannel = c.gift;
+        params.buyMoneyPostChannel = c.money;
+        auto composer = open(std::vector<PostingItem>{text("正文")}, "周末徒步路线", "105", params);
+        selectAnonymity(*composer);
         if (c.road == "paid") {
             PostingTool::NewPostingTool(*composer);
             ui.settle();
@@ -261,9 +273,10 @@ TEST_F(NewPostingToolTest, ThePaidStepGetsThePostAndThreePreviews)
         items.emplace_back(block);
     }
     items.emplace_back(file("方案.pdf"));
-    auto composer = open(items, "路线😀图");
-    composer->setLocation("北京市海淀区");
-    composer->setBuyGiftPostChannel(true);
+    composer::PostingParams params;
+    params.buyGiftPostChannel = true;
+    auto composer = open(items, "路线😀图", "105", params);
+    choosePlace(*composer, "北京市海淀区");
     PostingTool::NewPostingTool(*composer);
     ui.settle();
 
@@ -292,8 +305,8 @@ TEST_F(NewPostingToolTest, ThePaidStepGetsThePostAndThreePreviews)
 TEST_F(NewPostingToolTest, TheRequestCarriesTheEighteenKeys)
 {
     auto composer = open(std::vector<PostingItem>{text("第一段"), picture("[img:6002]")}, "周末路线");
-    composer->setLocation("北京市海淀区");
-    composer->AnonymousBt()->setSelected(true);
+    choosePlace(*composer, "北京市海淀区");
+    selectAnonymity(*composer);
     // Held back, so the send is seen in flight.
     auto reply = server().hold(kNewPost, standin::Reply::json({{"ret", 0}}));
     const auto request = sendAndReceive(*composer);

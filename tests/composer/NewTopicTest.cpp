@@ -110,16 +110,14 @@ protected:
 
     std::shared_ptr<NewPostViewController> open(const Opening& opening = {})
     {
-        auto composer = std::make_shared<NewPostViewController>();
-        composer->setSuperPVJump(opening.superPVJump);
-        composer->setSubTitle(opening.subTitle);
-        composer->setSubContent(opening.subContent);
-        if (opening.pindao)
-            composer->setSelectedPindao(opening.pindao);
-        if (opening.gift)
-            composer->setBuyGiftPostChannel(true);
-        if (opening.money)
-            composer->setBuyMoneyPostChannel(true);
+        composer::NewTopicParams params;
+        params.superPVJump = opening.superPVJump;
+        params.subTitle = opening.subTitle;
+        params.subContent = opening.subContent;
+        params.channel = opening.pindao;
+        params.buyGiftPostChannel = opening.gift;
+        params.buyMoneyPostChannel = opening.money;
+        auto composer = std::make_shared<NewPostViewController>(params);
         nav = std::make_shared<ui::NavigationController>(composer);
         root->presentViewController(nav, false);
         ui.settle();
@@ -293,7 +291,7 @@ TEST_F(NewTopicTest, ThePictureRowFollowsThePictureCount)
         composer->waitView()->imageList()->clear();
         for (size_t i = 0; i < count; ++i)
             composer->waitView()->imageList()->push_back(picture("[img:1]"));
-        composer->waitUploadImageviewDidRemovedPhotoBtn();
+        composer->pictures().waitUploadImageviewDidRemovedPhotoBtn();
         EXPECT_DOUBLE_EQ(rowHeight(*composer, 1, 0), height);
     }
 }
@@ -446,7 +444,7 @@ TEST_F(NewTopicTest, PaidChannelsOpenThePaidStepAndTheChooserSettlesTheFlags)
     composer->titleText()->setText("选频道");
     composer->contentTV()->setText("正文");
     ui::ViewController chooser;
-    composer->selectedPindaoTVC(chooser, channel("32", "付费频道"));
+    composer->channel().selectedPindaoTVC(chooser, channel("32", "付费频道"));
     EXPECT_TRUE(composer->isBuyMoneyPostChannel());
     EXPECT_FALSE(composer->isBuyGiftPostChannel());
     EXPECT_EQ(composer->sendLabel()->text(), "下一步");
@@ -461,7 +459,7 @@ TEST_F(NewTopicTest, PaidChannelsOpenThePaidStepAndTheChooserSettlesTheFlags)
     nav->popViewController(false);
     ui.settle();
 
-    composer->selectedPindaoTVC(chooser, channel("101", "户外"));
+    composer->channel().selectedPindaoTVC(chooser, channel("101", "户外"));
     EXPECT_FALSE(composer->isBuyMoneyPostChannel());
     EXPECT_EQ(composer->sendLabel()->text(), "发表");
     EXPECT_TRUE(rowShows(*composer, 0));
@@ -483,20 +481,20 @@ TEST_F(NewTopicTest, TheChannelRowShowsWhereTheMemberMustChoose)
     auto composer = open({.superPVJump = false});
     EXPECT_TRUE(rowShows(*composer, 1));
     EXPECT_DOUBLE_EQ(rowHeight(*composer, 2, 1), 44);
-    composer->didSelectRowAtIndexPath(*composer->tableView(), {2, 1});
+    composer->tableView()->tableDelegate()->didSelectRowAtIndexPath(*composer->tableView(), {2, 1});
     ui.settle();
     auto chooser = nav->topViewController();
     EXPECT_TRUE(ScreenRouter::isScreen(chooser, routes::kChannelChooser));
     EXPECT_EQ(chooser->title(), "选择圈子");
     ASSERT_EQ(choosers.size(), 1u);
-    EXPECT_EQ(choosers[0].delegate.lock().get(), static_cast<SelectedPindaoDelegate*>(composer.get()));
+    EXPECT_EQ(choosers[0].delegate.lock().get(), static_cast<SelectedPindaoDelegate*>(&composer->channel()));
     EXPECT_FALSE(choosers[0].selected);
     close();
 
     composer = open({.superPVJump = false, .pindao = channel("101", "户外")});
     EXPECT_FALSE(rowShows(*composer, 1));
     EXPECT_TRUE(ui.findText("户外")) << "the given channel names the screen";
-    composer->didSelectRowAtIndexPath(*composer->tableView(), {2, 1});
+    composer->tableView()->tableDelegate()->didSelectRowAtIndexPath(*composer->tableView(), {2, 1});
     ui.settle();
     EXPECT_EQ(nav->topViewController(), composer);
 }
@@ -507,7 +505,7 @@ TEST_F(NewTopicTest, TheRequestCarriesTheEighteenKeys)
     logIn();
     auto composer = filled("正文");
     SelectLocationTVC picker;
-    composer->selectLocationTVC(
+    composer->place().selectLocationTVC(
         picker, std::string("北京市海淀区"), std::string("39.9"), std::string("116.3"));
     composer->nimingSwitch()->setOn(true);
     auto reply = server().hold(kNewPost, standin::Reply::json({{"ret", 0}}));

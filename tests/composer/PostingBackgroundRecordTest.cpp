@@ -85,18 +85,16 @@ protected:
     std::shared_ptr<PostingViewController> open(
         std::vector<PostingItem> items, const std::string& title = "周末路线")
     {
-        auto composer = std::make_shared<PostingViewController>();
+        composer::PostingParams params;
+        params.channel = std::make_shared<Pindao>();
+        params.channel->pindaoId = "105";
+        params.channel->name = "户外";
+        auto composer = std::make_shared<PostingViewController>(params);
         nav = std::make_shared<ui::NavigationController>(composer);
         root->presentViewController(nav, false);
         ui.settle();
-        composer->titlefield()->setText(title);
-        composer->dataArray() = std::move(items);
-        auto pindao = std::make_shared<Pindao>();
-        pindao->pindaoId = "105";
-        pindao->name = "户外";
-        composer->setSelectedPindao(pindao);
-        composer->setAnonymousBt(ui::Button::make(ui::ButtonType::Custom, {0, 0, 40, 20}));
-        composer->setSendBarBtn(std::make_shared<ui::BarButtonItem>("发表", [](ui::BarButtonItem&) {}));
+        composer->blocks().titlefield()->setText(title);
+        composer->blocks().items() = std::move(items);
         return composer;
     }
 
@@ -367,7 +365,7 @@ TEST_F(PostingBackgroundRecordTest, ABackgroundEditSendsTheEditAndLeavesTheDraft
 {
     PostingTool::saveDraftWithTitle("草稿标题", {text("草稿正文")});
     auto composer = open({text("改后"), file("a.pdf")}, "新标题");
-    const JoinedPost joined = joinBlocks(composer->dataArray(), JoinMode::Edit);
+    const JoinedPost joined = joinBlocks(composer->blocks().items(), JoinMode::Edit);
     const base::Json parameters = {{"subject", "新标题"}, {"post_id", "3001"}, {"content", joined.content}};
     ASSERT_TRUE(PostingBackgroundRecord::handOver(*composer, joined, parameters, true));
     EXPECT_TRUE(base::boolValue(stored(), PostingTool::kEditingSubjectKey));

@@ -96,20 +96,20 @@ protected:
     std::shared_ptr<PostingViewController> open(
         std::vector<PostingItem> blocks = {}, bool buyGift = false, long channelStatus = 0)
     {
-        auto composer = std::make_shared<PostingViewController>();
-        auto channel = std::make_shared<Pindao>();
-        channel->pindaoId = "101";
-        channel->name = "摄影";
-        channel->statusValue = channelStatus;
-        composer->setSelectedPindao(channel);
-        composer->setBuyGiftPostChannel(buyGift);
+        composer::PostingParams params;
+        params.channel = std::make_shared<Pindao>();
+        params.channel->pindaoId = "101";
+        params.channel->name = "摄影";
+        params.channel->statusValue = channelStatus;
+        params.buyGiftPostChannel = buyGift;
+        auto composer = std::make_shared<PostingViewController>(params);
         nav->presentViewController(std::make_shared<HNPNavigationController>(composer), false);
         advance(0.1);
         ui.settle();
         if (!blocks.empty()) {
-            composer->dataArray() = std::move(blocks);
-            composer->tableView()->reloadData();
-            composer->refreshTapRecognizer();
+            composer->blocks().items() = std::move(blocks);
+            composer->blocks().tableView()->reloadData();
+            composer->blocks().refreshTapRecognizer();
             ui.settle();
         }
         return composer;
@@ -118,9 +118,9 @@ protected:
     // Focuses the text block at `row` with the caret at `caret`, as a tap would.
     std::shared_ptr<ui::TextView> edit(PostingViewController& composer, long row, size_t caret = 0)
     {
-        composer.tableView()->scrollToRow({1, row}, ui::TableViewScrollPosition::Top, false);
+        composer.blocks().tableView()->scrollToRow({1, row}, ui::TableViewScrollPosition::Top, false);
         ui.settle();
-        auto textView = composer.textViewOfBlock(row);
+        auto textView = composer.blocks().textViewOfBlock(row);
         EXPECT_TRUE(textView);
         if (!textView)
             return nullptr;
@@ -149,22 +149,22 @@ TEST_F(PostingComposerTest, ANewComposerHoldsOneEmptyBlockAndTheTapFocusesItOnly
 {
     auto composer = open();
     EXPECT_EQ(composer->title(), "发帖");
-    EXPECT_EQ(describe(composer->dataArray()), (std::vector<std::string>{"T:"}));
+    EXPECT_EQ(describe(composer->blocks().items()), (std::vector<std::string>{"T:"}));
     EXPECT_TRUE(ui.findText("请输入标题"));
-    ASSERT_TRUE(composer->locationCell());
-    EXPECT_TRUE(composer->locationCell()->isHidden());
+    ASSERT_TRUE(composer->blocks().locationCell());
+    EXPECT_TRUE(composer->blocks().locationCell()->isHidden());
 
-    ASSERT_TRUE(composer->panRecognizer());
-    EXPECT_TRUE(composer->panRecognizer()->enabled);
+    ASSERT_TRUE(composer->blocks().panRecognizer());
+    EXPECT_TRUE(composer->blocks().panRecognizer()->enabled);
     ui.tapAt({200, 500});
     ui.settle();
-    auto first = composer->textViewOfBlock(0);
+    auto first = composer->blocks().textViewOfBlock(0);
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isFirstResponder());
 
-    composer->insertPictures({picture(40)});
-    EXPECT_EQ(composer->dataArray().size(), 3u);
-    EXPECT_FALSE(composer->panRecognizer()->enabled);
+    composer->blocks().insertPictures({picture(40)});
+    EXPECT_EQ(composer->blocks().items().size(), 3u);
+    EXPECT_FALSE(composer->blocks().panRecognizer()->enabled);
 }
 
 // Three album pictures A, B, C at the caret after five of ten characters: each goes in right after the
@@ -173,18 +173,18 @@ TEST_F(PostingComposerTest, AlbumPicturesGoInAtTheCaretReversedWithTheRestOfTheT
 {
     auto composer = open({text("一二三四五abcde")});
     edit(*composer, 0, 5);
-    EXPECT_EQ(composer->InsertImageAtIndext(), 0);
-    EXPECT_EQ(composer->CursorPosition(), 5u);
+    EXPECT_EQ(composer->blocks().InsertImageAtIndext(), 0);
+    EXPECT_EQ(composer->blocks().CursorPosition(), 5u);
 
     kits::MultiImagePicker picker;
     std::vector<kits::PhotoAsset> assets;
     for (double height : {10, 20, 30})
         assets.push_back({"album:" + std::to_string(height), picture(height), picture(height)});
-    composer->imagePickerDidSelectAssets(picker, assets);
+    composer->toolBar().imagePickerDidSelectAssets(picker, assets);
     ui.settle();
-    EXPECT_EQ(describe(composer->dataArray()),
+    EXPECT_EQ(describe(composer->blocks().items()),
         (std::vector<std::string>{"T:一二三四五", "P:30", "T:", "P:20", "T:", "P:10", "T:abcde"}));
-    EXPECT_EQ(composer->tableView()->numberOfRowsInSection(1), 7);
+    EXPECT_EQ(composer->blocks().tableView()->numberOfRowsInSection(1), 7);
 }
 
 // The insert point is a row number; after the blocks under it went, it names no text block any more.
@@ -192,14 +192,14 @@ TEST_F(PostingComposerTest, AnInsertPointThatNamesNoTextBlockPutsThePictureAndFi
 {
     auto composer = open({text("甲"), pictureBlock(40), text("乙"), pictureBlock(50), text("")});
     edit(*composer, 4);
-    auto doomed = std::get<std::shared_ptr<PostingModel>>(composer->dataArray()[3]);
-    composer->removePicture(doomed);
-    ASSERT_EQ(composer->dataArray().size(), 3u);
-    ASSERT_EQ(composer->InsertImageAtIndext(), 4);
+    auto doomed = std::get<std::shared_ptr<PostingModel>>(composer->blocks().items()[3]);
+    composer->blocks().removePicture(doomed);
+    ASSERT_EQ(composer->blocks().items().size(), 3u);
+    ASSERT_EQ(composer->blocks().InsertImageAtIndext(), 4);
 
-    composer->insertPictures({picture(60)});
-    composer->insertAttachment(fileBlock());
-    EXPECT_EQ(describe(composer->dataArray()),
+    composer->blocks().insertPictures({picture(60)});
+    composer->blocks().insertAttachment(fileBlock());
+    EXPECT_EQ(describe(composer->blocks().items()),
         (std::vector<std::string>{"T:甲", "P:40", "T:乙", "P:60", "T:", "F", "T:"}));
 }
 
@@ -235,7 +235,7 @@ TEST_F(PostingComposerTest, BackspaceInAnEmptyBlockFollowsTheBlockAboveOnTheVirt
         }
         advance(0.5);
         ui.settle();
-        EXPECT_EQ(describe(composer->dataArray()), c.after);
+        EXPECT_EQ(describe(composer->blocks().items()), c.after);
         nav->dismissViewController(false);
         ui.settle();
     }
@@ -244,10 +244,10 @@ TEST_F(PostingComposerTest, BackspaceInAnEmptyBlockFollowsTheBlockAboveOnTheVirt
 TEST_F(PostingComposerTest, RemovingAPictureTakesAnEmptyBlockBelowItButKeepsOneWithText)
 {
     auto composer = open({text("甲"), pictureBlock(40), text("乙"), pictureBlock(50), text("")});
-    composer->removePicture(std::get<std::shared_ptr<PostingModel>>(composer->dataArray()[1]));
-    EXPECT_EQ(describe(composer->dataArray()), (std::vector<std::string>{"T:甲", "T:乙", "P:50", "T:"}));
-    composer->removePicture(std::get<std::shared_ptr<PostingModel>>(composer->dataArray()[2]));
-    EXPECT_EQ(describe(composer->dataArray()), (std::vector<std::string>{"T:甲", "T:乙"}));
+    composer->blocks().removePicture(std::get<std::shared_ptr<PostingModel>>(composer->blocks().items()[1]));
+    EXPECT_EQ(describe(composer->blocks().items()), (std::vector<std::string>{"T:甲", "T:乙", "P:50", "T:"}));
+    composer->blocks().removePicture(std::get<std::shared_ptr<PostingModel>>(composer->blocks().items()[2]));
+    EXPECT_EQ(describe(composer->blocks().items()), (std::vector<std::string>{"T:甲", "T:乙"}));
 }
 
 TEST_F(PostingComposerTest, ThePlaceRowShowsAChosenPlaceOutsidePaidChannels)
@@ -256,9 +256,9 @@ TEST_F(PostingComposerTest, ThePlaceRowShowsAChosenPlaceOutsidePaidChannels)
         SCOPED_TRACE(paid ? "paid channel" : "free channel");
         auto composer = open({}, paid);
         SelectLocationTVC picker;
-        composer->selectLocationTVC(picker, std::string("西湖文化广场"));
+        composer->placePart().selectLocationTVC(picker, std::string("西湖文化广场"));
         ui.settle();
-        auto row = composer->locationCell();
+        auto row = composer->blocks().locationCell();
         ASSERT_TRUE(row);
         EXPECT_EQ(row->LocationLab()->text(), "西湖文化广场");
         EXPECT_EQ(row->isHidden(), paid);
@@ -307,11 +307,11 @@ TEST_F(PostingComposerTest, AnonymityFlipsInAFreeChannelAndIsRefusedInAPaidOne)
         SCOPED_TRACE(paid ? "paid channel" : "free channel");
         auto composer = open({}, paid);
         auto button = ui::Button::make(ui::ButtonType::Custom, {});
-        composer->AnonymousPosting(*button);
+        composer->toolBar().AnonymousPosting(*button);
         EXPECT_EQ(composer->AnonymousBt(), button);
         EXPECT_EQ(button->isSelected(), !paid);
         EXPECT_EQ(static_cast<bool>(ui.findText("该频道下禁止匿名发帖")), paid);
-        composer->AnonymousPosting(*button);
+        composer->toolBar().AnonymousPosting(*button);
         EXPECT_FALSE(button->isSelected());
         nav->dismissViewController(false);
         advance(3);
@@ -329,7 +329,7 @@ TEST_F(PostingComposerTest, TheAlbumAllowsUpToFiftyPicturesInAll)
             blocks.push_back(text(""));
         }
         auto composer = open(blocks);
-        composer->JumpIntoThePhoto();
+        composer->toolBar().JumpIntoThePhoto();
         advance(0.5);
         ui.settle();
         auto frame = std::dynamic_pointer_cast<ui::NavigationController>(topPresented());
@@ -408,7 +408,7 @@ TEST_F(PostingComposerTest, LeavingAsksToKeepTheDraftUnlessOnlyAFileWasAdded)
 
     // "确认" keeps it, and the next composer reads it back.
     composer = open({text("留着")});
-    composer->titlefield()->setText("标题");
+    composer->blocks().titlefield()->setText("标题");
     composer->back();
     ui.settle();
     ASSERT_TRUE(ui.tap("确认"));
@@ -416,8 +416,8 @@ TEST_F(PostingComposerTest, LeavingAsksToKeepTheDraftUnlessOnlyAFileWasAdded)
     ui.settle();
     EXPECT_FALSE(nav->presentedViewController());
     composer = open();
-    EXPECT_EQ(composer->titlefield()->text(), "标题");
-    EXPECT_EQ(describe(composer->dataArray()), (std::vector<std::string>{"T:留着"}));
+    EXPECT_EQ(composer->blocks().titlefield()->text(), "标题");
+    EXPECT_EQ(describe(composer->blocks().items()), (std::vector<std::string>{"T:留着"}));
 }
 
 } // namespace posting_composer

@@ -101,10 +101,10 @@ protected:
 TEST_F(PostingDraftTest, ATitleAnEmptyBlockAndAPictureAreSavedAsTheyAre)
 {
     auto composer = std::make_shared<PostingViewController>();
-    composer->titlefield()->setText("周末的湖");
+    composer->blocks().titlefield()->setText("周末的湖");
     auto uploaded = pictureBlock(64, 48, "[img:512]");
     uploaded->ImageData = picture(64, 48).jpegData(0.5);
-    composer->dataArray() = {text(std::nullopt), uploaded};
+    composer->blocks().items() = {text(std::nullopt), uploaded};
     PostingTool::SaveDraftWithController(*composer, false);
 
     auto& saved = reopened();
@@ -117,14 +117,14 @@ TEST_F(PostingDraftTest, ATitleAnEmptyBlockAndAPictureAreSavedAsTheyAre)
     EXPECT_EQ(saved.stringForKey("imageid1"), "[img:512]");
 
     auto back = readBack();
-    EXPECT_EQ(back->titlefield()->text(), "周末的湖");
-    EXPECT_EQ(describe(back->dataArray()), (std::vector<std::string>{"text:", "picture:64x48:[img:512]"}));
-    const auto& restored = std::get<std::shared_ptr<PostingModel>>(back->dataArray()[1]);
+    EXPECT_EQ(back->blocks().titlefield()->text(), "周末的湖");
+    EXPECT_EQ(describe(back->blocks().items()), (std::vector<std::string>{"text:", "picture:64x48:[img:512]"}));
+    const auto& restored = std::get<std::shared_ptr<PostingModel>>(back->blocks().items()[1]);
     EXPECT_EQ(restored->ImageData, uploaded->ImageData);
     ui::Screen::main().setSize({375, 667});
     EXPECT_NEAR(restored->cellHeight, 48.0 * 345 / 64, 1e-3) << "sized like any new picture";
     // Reading leaves the draft in place.
-    EXPECT_EQ(describe(readBack()->dataArray()), describe(back->dataArray()));
+    EXPECT_EQ(describe(readBack()->blocks().items()), describe(back->blocks().items()));
 }
 
 TEST_F(PostingDraftTest, FilesPicturesWithoutDataAndUnfinishedUploadsAreNotKept)
@@ -147,7 +147,7 @@ TEST_F(PostingDraftTest, FilesPicturesWithoutDataAndUnfinishedUploadsAreNotKept)
         SCOPED_TRACE(c.name);
         PostingTool::saveDraftWithTitle("标题", c.items);
         EXPECT_EQ(reopened().integerForKey("arraycount"), c.count);
-        EXPECT_EQ(describe(readBack()->dataArray()), c.restored);
+        EXPECT_EQ(describe(readBack()->blocks().items()), c.restored);
     }
     // A picture without data is no "ImageType" at its position.
     PostingTool::saveDraftWithTitle("", {std::make_shared<PostingModel>()});
@@ -171,7 +171,7 @@ TEST_F(PostingDraftTest, SavingAgainReplacesEveryPositionOfTheEarlierDraft)
     EXPECT_EQ(saved.stringForKey("imageid1"), "[img:2]");
     EXPECT_EQ(gfx::Image::decode(saved.dataForKey("contents1").value_or(""))->size(), (gfx::Size{80, 20}))
         << "the picture now at that position";
-    EXPECT_EQ(describe(readBack()->dataArray()),
+    EXPECT_EQ(describe(readBack()->blocks().items()),
         (std::vector<std::string>{"text:一", "picture:80x20:[img:2]", "text:二"}))
         << "the old third block must not come back where the file now stands";
     EXPECT_EQ(draftKeys(),
@@ -187,7 +187,7 @@ TEST_F(PostingDraftTest, RemovingTheDraftLeavesNoKeyOfIt)
 {
     PostingTool::saveDraftWithTitle("湖", {text("一"), pictureBlock(10, 10, "[img:3]"), text("二")});
     auto back = readBack();
-    ASSERT_EQ(back->dataArray().size(), 3u);
+    ASSERT_EQ(back->blocks().items().size(), 3u);
     defaults().setString("other", "kept");
     PostingTool::RemoveAllDraf();
     EXPECT_TRUE(draftKeys().empty());
@@ -196,8 +196,8 @@ TEST_F(PostingDraftTest, RemovingTheDraftLeavesNoKeyOfIt)
 
     // Nothing to read: an empty title and no blocks.
     auto empty = readBack();
-    EXPECT_EQ(empty->titlefield()->text(), "");
-    EXPECT_TRUE(empty->dataArray().empty());
+    EXPECT_EQ(empty->blocks().titlefield()->text(), "");
+    EXPECT_TRUE(empty->blocks().items().empty());
     // A damaged count removes as well, and at once.
     defaults().setInteger("arraycount", -4);
     defaults().setString("type2", "TextType");
@@ -259,8 +259,8 @@ TEST_F(PostingDraftTest, ADamagedDraftReadsWhatCanBeShownAndNothingElse)
         if (c.values.contains("imageid0") && !c.values.contains("contents0"))
             defaults().setData("contents0", jpeg);
         auto back = readBack();
-        EXPECT_EQ(back->titlefield()->text(), c.title);
-        EXPECT_EQ(describe(back->dataArray()), c.restored);
+        EXPECT_EQ(back->blocks().titlefield()->text(), c.title);
+        EXPECT_EQ(describe(back->blocks().items()), c.restored);
     }
 
     // Bytes that do not decode drop their picture and nothing else.
@@ -272,7 +272,7 @@ TEST_F(PostingDraftTest, ADamagedDraftReadsWhatCanBeShownAndNothingElse)
     defaults().setString("contents1", "留下");
     defaults().setString("type2", "ImageType");
     defaults().setData("contents2", jpeg);
-    EXPECT_EQ(describe(readBack()->dataArray()), (std::vector<std::string>{"text:留下", "picture:12x8:-"}));
+    EXPECT_EQ(describe(readBack()->blocks().items()), (std::vector<std::string>{"text:留下", "picture:12x8:-"}));
 
     // An unknown type is dropped from the defaults once read.
     defaults().setString("type1", "VideoType");

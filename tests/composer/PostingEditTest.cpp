@@ -73,10 +73,11 @@ protected:
 
     // An edit composer on screen, filled from `content` as the post page fills it.
     std::shared_ptr<PostingViewController> open(const std::string& content,
-        const std::string& title = "西山环线", std::shared_ptr<Post> edited = post())
+        const std::string& title = "西山环线", std::shared_ptr<Post> edited = post(),
+        composer::PostingParams params = {})
     {
-        auto composer = std::make_shared<PostingViewController>();
-        composer->setEditingsubject(true);
+        params.editingSubject = true;
+        auto composer = std::make_shared<PostingViewController>(params);
         nav = std::make_shared<ui::NavigationController>(composer);
         root->presentViewController(nav, false);
         ui.settle();
@@ -125,12 +126,13 @@ TEST_F(PostingEditTest, PostTextBecomesBlocks)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto composer = std::make_shared<PostingViewController>();
-        composer->setEditingsubject(true);
+        composer::PostingParams edit;
+        edit.editingSubject = true;
+        auto composer = std::make_shared<PostingViewController>(edit);
         composer->TransmissEditingSubjectTitle("标题", "", std::nullopt, post());
-        composer->dataArray().clear();
+        composer->blocks().items().clear();
         PostingTool::TransmissEditingSubjectWithContents(c.content, *composer);
-        EXPECT_EQ(describe(composer->dataArray()), c.blocks);
+        EXPECT_EQ(describe(composer->blocks().items()), c.blocks);
     }
 }
 
@@ -147,15 +149,15 @@ TEST_F(PostingEditTest, ARouteSubjectFillsTheComposerOnceShown)
         ScreenRouter::shared().make(composer::kPostingRoute, params));
     ASSERT_TRUE(composer);
     EXPECT_TRUE(composer->isEditingsubject());
-    EXPECT_TRUE(composer->dataArray().empty());
+    EXPECT_TRUE(composer->blocks().items().empty());
     EXPECT_FALSE(composer->editedPost());
 
     nav = std::make_shared<ui::NavigationController>(composer);
     root->presentViewController(nav, true);
     ui.settle();
     const std::vector<std::string> blocks = {"text:出发", "picture:[img:6101]", "text:返回"};
-    EXPECT_EQ(composer->titlefield()->text(), "西山环线");
-    EXPECT_EQ(describe(composer->dataArray()), blocks);
+    EXPECT_EQ(composer->blocks().titlefield()->text(), "西山环线");
+    EXPECT_EQ(describe(composer->blocks().items()), blocks);
     EXPECT_EQ(composer->place(), std::optional<std::string>("西山"));
     EXPECT_EQ(composer->editedPost(), edited);
 
@@ -164,7 +166,7 @@ TEST_F(PostingEditTest, ARouteSubjectFillsTheComposerOnceShown)
     nav->popViewController(false);
     ui.settle();
     ASSERT_TRUE(onTop(composer));
-    EXPECT_EQ(describe(composer->dataArray()), blocks);
+    EXPECT_EQ(describe(composer->blocks().items()), blocks);
     close();
 }
 
@@ -198,14 +200,14 @@ TEST_F(PostingEditTest, PicturesAreAskedForAtTheirShownSize)
     }
     // Each block keeps the view that loads its picture; the arrived pictures are what the rows show.
     ASSERT_TRUE(pumpUntil([&] {
-        for (const auto& item : composer->dataArray())
+        for (const auto& item : composer->blocks().items())
             if (const auto* picture = std::get_if<std::shared_ptr<PostingModel>>(&item))
                 if (!(*picture)->postImagev || (*picture)->postImagev->image().size() != gfx::Size{40, 20})
                     return false;
         return true;
     }));
     ui.settle();
-    EXPECT_EQ(describe(composer->dataArray()).size(), 7u);
+    EXPECT_EQ(describe(composer->blocks().items()).size(), 7u);
 }
 
 // An unchanged edit sends back the text it was opened with, less what the editor leaves out; tags of
@@ -239,9 +241,11 @@ TEST_F(PostingEditTest, AnUnchangedEditSendsTheSameTextWithTheThirteenKeys)
 TEST_F(PostingEditTest, PaidReadingSendsTheEighteenKeys)
 {
     KRAppSetting::standardSetting().openPostTradingAuth = true;
-    auto composer = open("付费的正文内容写在这里[img:6101]");
-    composer->setBuyMoneyPostChannel(true);
-    composer->setLocation("北京市海淀区");
+    composer::PostingParams money;
+    money.buyMoneyPostChannel = true;
+    auto composer = open("付费的正文内容写在这里[img:6101]", "西山环线", post(), money);
+    SelectLocationTVC picker;
+    composer->placePart().selectLocationTVC(picker, std::string("北京市海淀区"));
     server().enqueue(kEdit, standin::Reply::json({{"ret", 0}}));
     const auto request = sendAndReceive(*composer);
     const auto& setting = KRAppSetting::standardSetting();
@@ -297,7 +301,7 @@ TEST_F(PostingEditTest, ChecksStopTheEditWithTheirAlert)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto composer = open("", c.title);
-        composer->dataArray() = c.items;
+        composer->blocks().items() = c.items;
         const size_t alerts = alertsOnScreen().size();
         const size_t requests = sent().size();
         advance(PostingTool::kSendTapInterval);
@@ -375,8 +379,9 @@ TEST_F(PostingEditTest, ARefusedOrTimedOutEditKeepsTheComposer)
 // background send.
 TEST_F(PostingEditTest, PaidStepAndBackgroundRoadsCarryTheEdit)
 {
-    auto paid = open("付费的正文内容写在这里");
-    paid->setBuyGiftPostChannel(true);
+    composer::PostingParams gift;
+    gift.buyGiftPostChannel = true;
+    auto paid = open("付费的正文内容写在这里", "西山环线", post(), gift);
     PostingTool::EditingsubjectTool(*paid);
     ui.settle();
     auto step = std::dynamic_pointer_cast<HNPNewPostViewController>(nav->topViewController());
@@ -389,7 +394,7 @@ TEST_F(PostingEditTest, PaidStepAndBackgroundRoadsCarryTheEdit)
     auto waiting = open("附件在下面，请大家查收");
     auto file = std::make_shared<localAttachment>();
     file->Name = "新轨迹.gpx";
-    waiting->dataArray().push_back(file);
+    waiting->blocks().items().push_back(file);
     advance(PostingTool::kSendTapInterval);
     PostingTool::EditingsubjectTool(*waiting);
     ui.settle();

@@ -98,7 +98,7 @@ std::shared_ptr<PostingModel> editedPicture(const std::string& tag,
                 return;
             auto shown = std::dynamic_pointer_cast<PostingViewController>(composer.lock());
             if (image && shown)
-                shown->reloadBlocks();
+                shown->blocks().reload();
         });
     *making = false;
     picture->postImagev = view;
@@ -142,7 +142,7 @@ void editReply(PostingViewController& controller, const base::Json& reply)
 void PostingTool::TransmissEditingSubjectWithContents(
     const std::optional<std::string>& contents, PostingViewController& controller)
 {
-    auto& items = controller.dataArray();
+    auto& items = controller.blocks().items();
     if (!contents) {
         items.emplace_back(textBlock());
         return;
@@ -199,14 +199,14 @@ void PostingTool::EditingsubjectTool(PostingViewController& controller)
     using namespace posting;
     if (!takeSendTap(controller))
         return;
-    const std::string title = controller.titlefield()->text();
+    const std::string title = controller.blocks().titlefield()->text();
     if (characterCount(title) < 2) {
         checkAlert(QLLocalizable::localizedString("标题最少输入2个字"));
         return;
     }
     JoinedPost joined;
-    if (controller.hasDataArray()) {
-        joined = joinBlocks(controller.dataArray(), JoinMode::Edit);
+    if (controller.blocks().hasItems()) {
+        joined = joinBlocks(controller.blocks().items(), JoinMode::Edit);
         joined.filterText([](const std::string& text) {
             return KRVFaceImage::wordToFace(KRVFaceImage::stringContainsEmoji(text));
         });

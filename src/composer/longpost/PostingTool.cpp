@@ -111,7 +111,7 @@ void PostingTool::SaveDraftWithController(PostingViewController& controller, boo
     if (isReadDraft)
         readDraft(controller);
     else
-        saveDraftWithTitle(controller.titlefield()->text(), controller.dataArray());
+        saveDraftWithTitle(controller.blocks().titlefield()->text(), controller.blocks().items());
 }
 
 void PostingTool::saveDraftWithTitle(const std::string& title, const std::vector<PostingItem>& content)
@@ -149,8 +149,8 @@ void PostingTool::saveDraftWithTitle(const std::string& title, const std::vector
 void PostingTool::readDraft(PostingViewController& controller)
 {
     auto& defaults = base::UserDefaults::standard();
-    controller.titlefield()->setText(defaults.stringForKey(kDraftTitle).value_or(""));
-    auto& items = controller.dataArray();
+    controller.blocks().titlefield()->setText(defaults.stringForKey(kDraftTitle).value_or(""));
+    auto& items = controller.blocks().items();
     for (long long position : draftPositions(defaults.integerForKey(kDraftCount))) {
         const std::optional<std::string> type = defaults.stringForKey(typeKey(position));
         if (type == kDraftTextType) {
@@ -316,12 +316,12 @@ void PostingTool::NewPostingTool(PostingViewController& controller)
     const std::string longitude = setting.longitudeStr();
     const std::string latitude = setting.latitudeStr();
     const std::string place = controller.location().value_or("");
-    const std::string title = controller.titlefield()->text();
+    const std::string title = controller.blocks().titlefield()->text();
     const auto& pindao = controller.selectedPindao();
 
     JoinedPost joined;
-    if (controller.hasDataArray()) {
-        joined = joinBlocks(controller.dataArray());
+    if (controller.blocks().hasItems()) {
+        joined = joinBlocks(controller.blocks().items());
         if (characterCount(title) < 2) {
             checkAlert(QLLocalizable::localizedString("标题最少输入2个字"));
             return;
@@ -371,11 +371,10 @@ void PostingTool::NewPostingTool(PostingViewController& controller)
     setSendEnabled(controller, false);
     const auto& bundle = base::Bundle::main();
     const std::string uid = BrintUtil::getUdidStr();
-    const auto& anonymous = controller.AnonymousBt();
     base::Json parameters = {{"uid", uid}, {"subject", title}, {"kind_id", pindao ? pindao->pindaoId : ""},
         {"content", content}, {"xid", ""}, {"xkind", ""}, {"xlen", ""}, {"gps_lng", longitude},
         {"gps_lat", latitude}, {"addr", place}, {"img_id", "0"},
-        {"nm_post", !paidReading && anonymous && anonymous->isSelected() ? "yes" : "no"}};
+        {"nm_post", !paidReading && controller.anonymous() ? "yes" : "no"}};
     if (paidReading) {
         parameters["simple"] = content;
         parameters["pay_value"] = "1";

@@ -1,52 +1,53 @@
 #include "composer/longpost/PostingViewController.h"
 
-#include "composer/attachments/AttachmentViewController.h"
-#include "composer/composers/ComposerAsk.h"
 #include "composer/longpost/PostimageCell.h"
-#include "composer/longpost/PostingCellTableViewCell.h"
 #include "composer/longpost/PostingTool.h"
-#include "composer/public/AlbumSelectionRule.h"
 #include "composer/tools/NewPostBoxView.h"
 #include "core/app/KRAppSetting.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "models/channels/Pindao.h"
-#include "uikit/controls/Praise.h"
 #include "uikit/screens/FirstScreen.h"
-#include "uikit/screens/HNPNavigationController.h"
-#include "uikit/screens/HNPTopWindowViewController.h"
-#include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/KRVStaticUtil.h"
-#include "web/Routes.h"
 #include "web/routes/HNPCircleJumpTool.h"
 
 #include "base/RunLoop.h"
-#include "base/UserDefaults.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
-#include "kits/PhotoAlbum.h"
 #include "ui/AlertController.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/Keyboard.h"
 #include "ui/Screen.h"
-#include "ui/TapGestureRecognizer.h"
 
-#include <algorithm>
 #include <utility>
 #include <variant>
 
 namespace {
 
-constexpr double kTitleFieldFont = 16;
 // The system's certification channels: a member below permission 0 applies through them.
 constexpr long kCertificationChannel = 128;
 
 } // namespace
 
+PostingViewController::PostingViewController(composer::PostingParams params)
+    : editingsubject_(params.editingSubject)
+    , buyGiftPostChannel_(params.buyGiftPostChannel)
+    , buyMoneyPostChannel_(params.buyMoneyPostChannel)
+    , onAppear_(std::move(params.subject))
+    , selectedPindao_(std::move(params.channel))
+{
+}
+
 std::shared_ptr<PostingViewController> PostingViewController::self()
 {
     return std::static_pointer_cast<PostingViewController>(sharedController());
+}
+
+std::shared_ptr<PostingHost> PostingViewController::postingHost()
+{
+    // The host face is private: made here, sharing the screen's ownership, for the parts alone.
+    return {self(), static_cast<PostingHost*>(this)};
 }
 
 void PostingViewController::TransmissEditingSubjectTitle(const std::string& title, const std::string& content,
@@ -67,11 +68,11 @@ void PostingViewController::showTransmitted()
     if (!transmitted_)
         return;
     transmitted_ = false;
-    titlefield()->setText(title_);
+    blocks_->titlefield()->setText(title_);
     // A post without text is edited from one empty block.
     PostingTool::TransmissEditingSubjectWithContents(
         content_.empty() && editingsubject_ ? std::nullopt : std::optional<std::string>(content_), *this);
-    reloadList();
+    blocks_->reload();
 }
 
 std::string PostingViewController::sendCaption(bool editing, bool buyGift, bool buyMoney, bool postTrading)
@@ -94,8 +95,13 @@ void PostingViewController::viewDidLoad()
 {
     KRViewController::viewDidLoad();
     view()->setBackgroundColor(ui::Color::white(1));
+    const std::weak_ptr<PostingHost> host = postingHost();
+    placePart_->attach(host);
+    blocks_->attach(host);
+    toolBar_->attach(host);
+    questions_->attach(host);
     settlePaidFlags();
-    setUpTableView();
+    blocks_->load(*view());
     setUpSendButton();
     FirstScreen::setBackItem(
         *this, [](ui::ViewController& screen) { static_cast<PostingViewController&>(screen).back(); });
@@ -107,10 +113,10 @@ void PostingViewController::viewDidLoad()
         setTitle(localized("发帖"));
         PostingTool::SaveDraftWithController(*this, true);
         // The empty block of a new post comes before whatever a template appends.
-        if (dataArray().empty())
-            dataArray().insert(dataArray().begin(), std::make_shared<PostContentsModel>());
+        if (auto& items = blocks_->items(); items.empty())
+            items.insert(items.begin(), std::make_shared<PostContentsModel>());
     }
-    reloadList();
+    blocks_->reload();
     showTransmitted();
     showNewPostBoxView();
 }
@@ -151,7 +157,7 @@ void PostingViewController::showNewPostBoxView()
         boxView_->addressBt->setHidden(true);
     }
     boxView_->delegate = sharedController();
-    boxView_->dataDelegate = std::static_pointer_cast<NewPostBoxViewDelegate>(self());
+    boxView_->dataDelegate = std::static_pointer_cast<NewPostBoxViewDelegate>(toolBar_);
     boxView_->setBackgroundColor(ui::Color::rgb(241, 241, 241));
     // Names a tour or a test can tap by.
     boxView_->Photoalbum->accessibilityIdentifier = "composer-album";
@@ -161,31 +167,11 @@ void PostingViewController::showNewPostBoxView()
     view()->addSubview(boxView_);
 }
 
-const std::shared_ptr<ui::TextField>& PostingViewController::titlefield()
-{
-    if (!titlefield_) {
-        titlefield_ = std::make_shared<ui::TextField>();
-        titlefield_->setFont(gfx::Font::systemFont(kTitleFieldFont));
-        titlefield_->setPlaceholder(localized("请输入标题"));
-        titlefield_->accessibilityIdentifier = "composer-title";
-    }
-    return titlefield_;
-}
-
-std::vector<PostingItem>& PostingViewController::dataArray()
-{
-    if (!dataArray_)
-        dataArray_.emplace();
-    return *dataArray_;
-}
-
 void PostingViewController::viewWillAppear(bool animated)
 {
     KRViewController::viewWillAppear(animated);
-    if (auto button = PositionBT_.lock())
-        button->setSelected(location_ && !location_->empty());
-    if (tableView_)
-        tableView_->setTableFooterView(nullptr);
+    placePart_->refreshButton();
+    blocks_->removeFooter();
 }
 
 void PostingViewController::viewDidAppear(bool animated)
@@ -201,15 +187,15 @@ void PostingViewController::viewDidAppear(bool animated)
         }));
         observers_.push_back(center.addObserver(ui::Keyboard::kDidHide, [weak](const base::Notification&) {
             if (auto screen = weak.lock())
-                screen->keyboardDidHide();
+                screen->blocks_->setBottomInset(0);
         }));
         observers_.push_back(center.addObserver(
             NewPostBoxView::kFaceSelectedNotification, [weak](const base::Notification& n) {
                 if (auto screen = weak.lock())
-                    screen->faceInserted(n);
+                    screen->blocks_->faceInserted(n);
             }));
     }
-    refreshTapRecognizer();
+    blocks_->refreshTapRecognizer();
     if (auto subject = std::exchange(onAppear_, std::nullopt))
         TransmissEditingSubjectTitle(subject->title, subject->content, subject->place, subject->post);
 }
@@ -217,9 +203,7 @@ void PostingViewController::viewDidAppear(bool animated)
 void PostingViewController::viewWillLayoutSubviews()
 {
     KRViewController::viewWillLayoutSubviews();
-    const ui::Rect bounds = view()->bounds();
-    scrollerView_->setFrame(bounds);
-    tableView_->setFrame({0, 0, bounds.width(), bounds.height()});
+    blocks_->layout(view()->bounds());
 }
 
 void PostingViewController::keyboardWillShow(const base::Notification& notification)
@@ -227,19 +211,7 @@ void PostingViewController::keyboardWillShow(const base::Notification& notificat
     // The bar rides on the keyboard: what it and the keyboard cover is the inset.
     const ui::Rect keyboard
         = ui::Keyboard::frameFromUserInfo(notification.userInfo, ui::Keyboard::kFrameEndKey);
-    setBottomInset(keyboard.height() + NewPostBoxView::kHeight);
-}
-
-void PostingViewController::keyboardDidHide()
-{
-    setBottomInset(0);
-}
-
-void PostingViewController::setBottomInset(double inset)
-{
-    ui::EdgeInsets insets = tableView_->contentInset();
-    insets.bottom = inset;
-    tableView_->setContentInset(insets);
+    blocks_->setBottomInset(keyboard.height() + NewPostBoxView::kHeight);
 }
 
 // Sending
@@ -253,8 +225,7 @@ void PostingViewController::sendPost()
             live->setUserInteractionEnabled(true);
     });
     if (!BrintUtil::isLogined()) {
-        asking_ = Asking::Login;
-        composer_ask::logIn(std::static_pointer_cast<ui::AlertViewDelegate>(self()));
+        questions_->askToLogIn();
         return;
     }
     if (editingsubject_) {
@@ -282,50 +253,16 @@ void PostingViewController::sendPost()
 void PostingViewController::back()
 {
     if (editingsubject_) {
-        asking_ = Asking::LeaveEdit;
-        ui::AlertView::make("", localized("是否放弃此次修改?"),
-            std::static_pointer_cast<ui::AlertViewDelegate>(self()), localized("取消"), {localized("放弃")})
-            ->show();
+        questions_->askToLeaveEdit();
         return;
     }
-    bool hasText = false;
-    HaveImage_ = pictureCount() > 0;
-    for (const auto& item : dataArray()) {
-        if (const auto* text = std::get_if<std::shared_ptr<PostContentsModel>>(&item);
-            text && *text && !(*text)->postContents.value_or("").empty()) {
-            hasText = true;
-            break;
-        }
-    }
-    // Nothing written leaves a draft saved earlier as it is.
-    if (composer_ask::leave(
-            titlefield()->text().empty() && !hasText && !HaveImage_,
-            std::static_pointer_cast<ui::AlertViewDelegate>(self()), [] {}, [this] { closeScreen(); },
-            {.title = "", .keep = "确认"}))
-        asking_ = Asking::Leave;
+    questions_->askToLeave(blocks_->titlefield()->text().empty() && !blocks_->holdsText()
+        && blocks_->pictureCount() == 0);
 }
 
-void PostingViewController::clickedButtonAtIndex(ui::AlertView& alert, long buttonIndex)
+void PostingViewController::postingSaveDraft()
 {
-    const Asking asking = std::exchange(asking_, Asking::None);
-    const bool other = buttonIndex != alert.cancelButtonIndex();
-    switch (asking) {
-    case Asking::Login:
-        if (other)
-            composer_ask::presentLogin(*this);
-        break;
-    case Asking::LeaveEdit:
-        if (other)
-            closeScreen();
-        break;
-    case Asking::Leave:
-        composer_ask::answerKeepDraft(
-            other, [this] { PostingTool::SaveDraftWithController(*this, false); },
-            [] { PostingTool::RemoveAllDraf(); }, [this] { closeScreen(); });
-        break;
-    case Asking::None:
-        break;
-    }
+    PostingTool::SaveDraftWithController(*this, false);
 }
 
 void PostingViewController::closeScreen()
@@ -337,198 +274,9 @@ void PostingViewController::closeScreen()
         FirstScreen::leave(*this);
 }
 
-// The tool bar
-
-std::size_t PostingViewController::pictureCount() const
-{
-    if (!dataArray_)
-        return 0;
-    return static_cast<std::size_t>(std::count_if(dataArray_->begin(), dataArray_->end(),
-        [](const PostingItem& item) { return std::holds_alternative<std::shared_ptr<PostingModel>>(item); }));
-}
-
-bool PostingViewController::refuseMorePictures()
-{
-    if (pictureCount() < kMaxPictures)
-        return false;
-    Praise::hudShowTextOnly(localized("最多可上传50张图片"), view());
-    return true;
-}
-
-void PostingViewController::JumpIntoThePhoto()
-{
-    if (refuseMorePictures())
-        return;
-    presentAlbumPicker(
-        *this, std::static_pointer_cast<kits::MultiImagePickerDelegate>(self()), albumLimit(pictureCount()));
-}
-
-void PostingViewController::imagePickerDidSelectAssets(
-    kits::MultiImagePicker&, const std::vector<kits::PhotoAsset>& assets)
-{
-    std::vector<gfx::Image> pictures;
-    auto& defaults = base::UserDefaults::standard();
-    for (std::size_t i = 0; i < assets.size(); ++i) {
-        // The album's picture goes through a JPEG at full quality, as the upload will send it.
-        const std::string key = "uploadImage" + std::to_string(i);
-        gfx::Image picture = assets[i].fullScreenImage;
-        if (auto jpeg = picture.jpegData(1.0)) {
-            defaults.setData(key, *jpeg);
-            if (auto decoded = gfx::Image::decode(defaults.dataForKey(key).value_or("")))
-                picture = *decoded;
-            defaults.removeObject(key);
-        }
-        pictures.push_back(std::move(picture));
-    }
-    const long first = insertionPoint() + 1;
-    insertPictures(pictures);
-    closePicker();
-    std::weak_ptr<PostingViewController> weak = self();
-    base::after(0.3, [weak, first] {
-        if (auto screen = weak.lock())
-            screen->scrollBlockToTop(first + 1, true);
-    });
-}
-
-void PostingViewController::imagePickerDidSelectAsset(kits::MultiImagePicker&, const kits::PhotoAsset&)
-{
-    closePicker();
-}
-
-void PostingViewController::imagePickerDidCancel(kits::MultiImagePicker&)
-{
-    HNPTopWindowViewController::sharedInstance()->setStatusBarHidden(false);
-    closePicker();
-}
-
-void PostingViewController::closePicker()
-{
-    closePickerOver(*this);
-}
-
-void PostingViewController::PhotoGraphic()
-{
-    if (refuseMorePictures())
-        return;
-    if (!kits::CameraPicker::isSourceTypeAvailable(kits::ImagePickerSourceType::Camera))
-        return;
-    auto picker = std::make_shared<kits::CameraPicker>();
-    picker->sourceType = kits::ImagePickerSourceType::Camera;
-    picker->setDelegate(std::static_pointer_cast<kits::CameraPickerDelegate>(self()));
-    HNPTopWindowViewController::sharedInstance()->setStatusBarHidden(true);
-    presentViewController(picker, true);
-}
-
-void PostingViewController::cameraPickerDidFinishPicking(kits::CameraPicker&, const kits::PickedMedia& media)
-{
-    if (media.sourceType == kits::ImagePickerSourceType::Camera)
-        savePictureToAlbum(media.originalImage, 0.15, true);
-    closePicker();
-    HNPTopWindowViewController::sharedInstance()->setStatusBarHidden(false);
-}
-
-void PostingViewController::cameraPickerDidCancel(kits::CameraPicker&)
-{
-    closePicker();
-    HNPTopWindowViewController::sharedInstance()->setStatusBarHidden(false);
-}
-
-void PostingViewController::NewPostBoxViewDrawImage(NewPostBoxView&, const gfx::Image& drawImage)
-{
-    if (!dataArray().empty() && refuseMorePictures())
-        return;
-    savePictureToAlbum(drawImage, -1, false);
-}
-
-void PostingViewController::savePictureToAlbum(const gfx::Image& picture, double scrollDelay, bool)
-{
-    // A picture the album refuses or cannot give back is dropped without a word.
-    kits::PhotoAlbum::shared().writeImage(picture,
-        requestScope().guard([this, scrollDelay](const std::string& address, const std::string& error) {
-            if (!error.empty())
-                return;
-            kits::PhotoAlbum::shared().assetForAddress(
-                address, requestScope().guard([this, scrollDelay](std::optional<kits::PhotoAsset> asset) {
-                    if (asset)
-                        insertSavedPicture(asset->fullScreenImage, scrollDelay);
-                }));
-        }));
-}
-
-void PostingViewController::insertSavedPicture(const gfx::Image& picture, double scrollDelay)
-{
-    if (pictureCount() >= kMaxPictures)
-        return;
-    const long first = insertionPoint() + 1;
-    insertPictures({picture});
-    if (scrollDelay < 0)
-        return;
-    std::weak_ptr<PostingViewController> weak = self();
-    base::after(scrollDelay, [weak, first] {
-        if (auto screen = weak.lock())
-            screen->scrollBlockToTop(first + 1, true);
-    });
-}
-
-void PostingViewController::Positioning(ui::Button& button)
-{
-    PositionBT_ = std::static_pointer_cast<ui::Button>(button.sharedView());
-    SelectLocationTVC::pushOn(*this, std::static_pointer_cast<SelectLocationDelegate>(self()), location_);
-}
-
-void PostingViewController::selectLocationTVC(
-    SelectLocationTVC&, const std::optional<std::string>& selectedLocation)
-{
-    location_ = selectedLocation;
-    reloadList();
-}
-
-void PostingViewController::AnonymousPosting(ui::Button& button)
-{
-    anonymousBt_ = std::static_pointer_cast<ui::Button>(button.sharedView());
-    if (!paid()) {
-        anonymousBt_->setSelected(!anonymousBt_->isSelected());
-        return;
-    }
-    anonymousBt_->setSelected(false);
-    Praise::hudShowTextOnly(localized("该频道下禁止匿名发帖"), view());
-}
-
-void PostingViewController::AttachmentUpload()
-{
-    auto page = AttachmentViewController::makeWithFilePages(false);
-    std::weak_ptr<PostingViewController> weak = self();
-    page->AttachmentDataBlock = [weak](std::shared_ptr<localAttachment> record) {
-        if (auto composer = weak.lock(); composer && record)
-            composer->insertAttachment(std::move(record));
-    };
-    auto nav = navigationController();
-    (nav ? std::static_pointer_cast<ui::ViewController>(nav) : sharedController())
-        ->presentViewController(std::make_shared<HNPNavigationController>(page), true);
-}
-
-// The title field and dragging
-
-void PostingViewController::textFieldDidBeginEditing(ui::TextField&)
-{
-    if (boxView_)
-        boxView_->setHidden(true);
-}
-
-void PostingViewController::textFieldDidEndEditing(ui::TextField&)
-{
-    if (boxView_)
-        boxView_->setHidden(false);
-}
-
-void PostingViewController::scrollViewWillBeginDragging(ui::ScrollView&)
-{
-    view()->endEditing(true);
-}
-
 void PostingViewController::uploadUnshownPictures()
 {
-    for (const PostingItem& item : dataArray())
+    for (const PostingItem& item : blocks_->items())
         if (const auto* picture = std::get_if<std::shared_ptr<PostingModel>>(&item))
             PostimageCell::uploadPicture(*picture);
 }

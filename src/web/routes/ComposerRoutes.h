@@ -16,6 +16,20 @@ class WaitUploadImage;
 // feature.
 namespace composer {
 
+// The new-topic composer. By name it reads "sub_title", "sub_content" and "super_pv_jump".
+struct NewTopicParams {
+    // Filled in over the draft.
+    std::string subTitle;
+    std::string subContent;
+    // Opened from a web link: the member picks the channel in the form.
+    bool superPVJump = false;
+    // The channel the topic goes into, and whether it sells its posts; none, and the member picks it.
+    std::shared_ptr<Pindao> channel;
+    bool buyGiftPostChannel = false;
+    bool buyMoneyPostChannel = false;
+};
+inline constexpr Route<NewTopicParams> kNewTopicRoute{routes::kNewPost};
+
 // The long-post composer. By name it reads its flags and channel from JSON (web/Routes.h).
 struct PostingParams {
     // The channel a new post goes into; none, and the composer asks.

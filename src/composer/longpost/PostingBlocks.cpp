@@ -1,9 +1,11 @@
+#include "composer/longpost/PostingBlocks.h"
+
 #include "composer/attachments/AttachmentCell.h"
 #include "composer/longpost/LocationCell.h"
 #include "composer/longpost/PostimageCell.h"
 #include "composer/longpost/PostingCellTableViewCell.h"
-#include "composer/longpost/PostingViewController.h"
 #include "composer/tools/NewPostBoxView.h"
+#include "core/util/QLLocalizable.h"
 #include "uikit/support/HNPExtension.h"
 
 #include "base/JsonValue.h"
@@ -25,6 +27,7 @@ constexpr const char* kPictureCellIdentifier = "PostCellIdentifier";
 constexpr const char* kFileCellIdentifier = "AttachmentCell";
 constexpr const char* kFirstTextView = "firsttextview";
 constexpr double kTitleInset = 15;
+constexpr double kTitleFieldFont = 16;
 constexpr double kOtherBlockHeight = 25;
 constexpr double kEmptyTextHeight = 44;
 // The text view's tall caret needs room below the last line, or the view scrolls its first line away.
@@ -43,29 +46,82 @@ std::shared_ptr<PostContentsModel> textBlock(const PostingItem& item)
 
 } // namespace
 
-void PostingViewController::setUpTableView()
+PostingBlocks::PostingBlocks(std::shared_ptr<PostingPlace> place)
+    : place_(std::move(place))
 {
-    const ui::Rect bounds = view()->bounds();
+}
+
+std::vector<PostingItem>& PostingBlocks::items()
+{
+    if (!items_)
+        items_.emplace();
+    return *items_;
+}
+
+const std::shared_ptr<ui::TextField>& PostingBlocks::titlefield()
+{
+    if (!titlefield_) {
+        titlefield_ = std::make_shared<ui::TextField>();
+        titlefield_->setFont(gfx::Font::systemFont(kTitleFieldFont));
+        titlefield_->setPlaceholder(localized("请输入标题"));
+        titlefield_->accessibilityIdentifier = "composer-title";
+    }
+    return titlefield_;
+}
+
+std::size_t PostingBlocks::pictureCount() const
+{
+    if (!items_)
+        return 0;
+    return static_cast<std::size_t>(std::count_if(items_->begin(), items_->end(),
+        [](const PostingItem& item) { return std::holds_alternative<std::shared_ptr<PostingModel>>(item); }));
+}
+
+bool PostingBlocks::holdsText() const
+{
+    if (!items_)
+        return false;
+    return std::any_of(items_->begin(), items_->end(), [](const PostingItem& item) {
+        auto text = textBlock(item);
+        return text && !text->postContents.value_or("").empty();
+    });
+}
+
+bool PostingBlocks::paid() const
+{
+    auto host = host_.lock();
+    return host && host->postingPaid();
+}
+
+void PostingBlocks::endEditing()
+{
+    if (auto host = host_.lock())
+        host->postingScreen().view()->endEditing(true);
+}
+
+void PostingBlocks::load(ui::View& view)
+{
+    const ui::Rect bounds = view.bounds();
     scrollerView_ = std::make_shared<ui::ScrollView>(bounds);
     auto tap = std::make_shared<ui::TapGestureRecognizer>();
-    std::weak_ptr<PostingViewController> weak = self();
+    std::weak_ptr<PostingBlocks> weak = shared_from_this();
     tap->addTarget([weak](ui::GestureRecognizer&) {
-        auto screen = weak.lock();
-        if (!screen)
+        auto blocks = weak.lock();
+        if (!blocks)
             return;
-        auto found = screen->TextviewDic_.find(kFirstTextView);
-        if (found == screen->TextviewDic_.end())
+        auto found = blocks->TextviewDic_.find(kFirstTextView);
+        if (found == blocks->TextviewDic_.end())
             return;
         if (auto first = found->second.lock())
             first->becomeFirstResponder();
     });
     scrollerView_->addGestureRecognizer(tap);
     panRecognizer_ = tap;
-    view()->addSubview(scrollerView_);
+    view.addSubview(scrollerView_);
 
     tableView_ = std::make_shared<ui::TableView>(ui::Rect{0, 0, bounds.width(), bounds.height()});
-    tableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self()));
-    tableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self()));
+    tableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(shared_from_this()));
+    tableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(shared_from_this()));
     tableView_->setBackgroundColor(ui::Color::white(1));
     HNPExtension::setupWaitView(*tableView_);
     tableView_->estimatedRowHeight = 200;
@@ -76,12 +132,50 @@ void PostingViewController::setUpTableView()
     measureCell_ = PostingCellTableViewCell::make(kTextCellIdentifier);
 }
 
-long PostingViewController::numberOfRowsInSection(ui::TableView&, long section)
+void PostingBlocks::layout(const ui::Rect& bounds)
 {
-    return section == 1 ? static_cast<long>(dataArray().size()) : 1;
+    scrollerView_->setFrame(bounds);
+    tableView_->setFrame({0, 0, bounds.width(), bounds.height()});
 }
 
-std::shared_ptr<ui::TableViewCell> PostingViewController::cellForRowAtIndexPath(
+void PostingBlocks::removeFooter()
+{
+    if (tableView_)
+        tableView_->setTableFooterView(nullptr);
+}
+
+void PostingBlocks::setBottomInset(double inset)
+{
+    ui::EdgeInsets insets = tableView_->contentInset();
+    insets.bottom = inset;
+    tableView_->setContentInset(insets);
+}
+
+void PostingBlocks::scrollViewWillBeginDragging(ui::ScrollView&)
+{
+    endEditing();
+}
+
+void PostingBlocks::textFieldDidBeginEditing(ui::TextField&)
+{
+    if (auto host = host_.lock())
+        if (auto* box = host->postingBoxView())
+            box->setHidden(true);
+}
+
+void PostingBlocks::textFieldDidEndEditing(ui::TextField&)
+{
+    if (auto host = host_.lock())
+        if (auto* box = host->postingBoxView())
+            box->setHidden(false);
+}
+
+long PostingBlocks::numberOfRowsInSection(ui::TableView&, long section)
+{
+    return section == 1 ? static_cast<long>(items().size()) : 1;
+}
+
+std::shared_ptr<ui::TableViewCell> PostingBlocks::cellForRowAtIndexPath(
     ui::TableView& table, const ui::IndexPath& indexPath)
 {
     const double width = table.bounds().width();
@@ -89,7 +183,7 @@ std::shared_ptr<ui::TableViewCell> PostingViewController::cellForRowAtIndexPath(
         auto cell = table.dequeueReusableCell(kTitleCellIdentifier, indexPath);
         cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
         titlefield()->setFrame({kTitleInset, 10, width - 2 * kTitleInset, kTitleRowHeight - 10});
-        titlefield()->setDelegate(std::static_pointer_cast<ui::TextFieldDelegate>(self()));
+        titlefield()->setDelegate(std::static_pointer_cast<ui::TextFieldDelegate>(shared_from_this()));
         cell->contentView()->addSubview(titlefield());
         if (!sepView_) {
             sepView_ = std::make_shared<ui::View>();
@@ -104,20 +198,21 @@ std::shared_ptr<ui::TableViewCell> PostingViewController::cellForRowAtIndexPath(
             = std::dynamic_pointer_cast<LocationCell>(table.dequeueReusableCell(LocationCell::kNibName));
         if (!cell)
             cell = LocationCell::make();
+        const auto& chosen = place_->location();
         if (auto label = cell->LocationLab())
-            label->setText(location_.value_or(""));
-        cell->setHidden(!location_ || location_->empty() || paid());
+            label->setText(chosen.value_or(""));
+        cell->setHidden(!chosen || chosen->empty() || paid());
         locationCell_ = cell;
         return cell;
     }
 
-    const auto& item = dataArray().at(static_cast<size_t>(indexPath.row));
+    const auto& item = items().at(static_cast<size_t>(indexPath.row));
     if (auto text = textBlock(item)) {
         auto cell = paid() ? PostingCellTableViewCell::CreateCellWithTableview(table,
-                        std::static_pointer_cast<PostingCellTableViewCellDelegate>(self()), indexPath,
+                        std::static_pointer_cast<PostingCellTableViewCellDelegate>(shared_from_this()), indexPath,
                         kTextCellIdentifier, std::string(textKey("请输入付费内容")))
                            : PostingCellTableViewCell::CreateCellWithTableview(table,
-                               std::static_pointer_cast<PostingCellTableViewCellDelegate>(self()), indexPath,
+                               std::static_pointer_cast<PostingCellTableViewCellDelegate>(shared_from_this()), indexPath,
                                kTextCellIdentifier);
         if (indexPath.row == 0) {
             TextviewDic_[kFirstTextView] = cell->contentsVc();
@@ -133,46 +228,46 @@ std::shared_ptr<ui::TableViewCell> PostingViewController::cellForRowAtIndexPath(
     if (const auto* picture = std::get_if<std::shared_ptr<PostingModel>>(&item)) {
         auto cell = PostimageCell::CreateCellWithTableview(table, kPictureCellIdentifier);
         cell->setModel(*picture);
-        std::weak_ptr<PostingViewController> weak = self();
+        std::weak_ptr<PostingBlocks> weak = shared_from_this();
         std::weak_ptr<PostingModel> block = *picture;
         cell->RemoveImageBlock = [weak, block] {
-            auto screen = weak.lock();
-            if (auto model = block.lock(); screen && model)
-                screen->removePicture(model);
+            auto blocks = weak.lock();
+            if (auto model = block.lock(); blocks && model)
+                blocks->removePicture(model);
         };
         return cell;
     }
     const auto& file = std::get<std::shared_ptr<localAttachment>>(item);
     auto cell = AttachmentCell::CreateCellWithTableview(table, kFileCellIdentifier);
     cell->setModel(file);
-    std::weak_ptr<PostingViewController> weak = self();
+    std::weak_ptr<PostingBlocks> weak = shared_from_this();
     std::weak_ptr<localAttachment> block = file;
     cell->DeleAttachmentBlock = [weak, block] {
-        auto screen = weak.lock();
-        if (auto model = block.lock(); screen && model)
-            screen->removeAttachment(model);
+        auto blocks = weak.lock();
+        if (auto model = block.lock(); blocks && model)
+            blocks->removeAttachment(model);
     };
     return cell;
 }
 
-bool PostingViewController::othersHoldText() const
+bool PostingBlocks::othersHoldText() const
 {
-    if (!dataArray_)
+    if (!items_)
         return false;
-    const auto& items = *dataArray_;
+    const auto& items = *items_;
     for (size_t i = 1; i < items.size(); ++i)
         if (auto text = textBlock(items[i]); text && !text->postContents.value_or("").empty())
             return true;
     return false;
 }
 
-double PostingViewController::heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath)
+double PostingBlocks::heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath)
 {
     if (indexPath.section == 0)
         return kTitleRowHeight;
     if (indexPath.section == 2)
         return kPlaceRowHeight;
-    const auto& item = dataArray().at(static_cast<size_t>(indexPath.row));
+    const auto& item = items().at(static_cast<size_t>(indexPath.row));
     if (auto text = textBlock(item)) {
         measureCell_->setPostText(text);
         const double height = measureCell_->sizeThatFits({table.bounds().width(), 0}).height;
@@ -185,13 +280,13 @@ double PostingViewController::heightForRowAtIndexPath(ui::TableView& table, cons
     return kOtherBlockHeight;
 }
 
-std::shared_ptr<ui::TextView> PostingViewController::textViewOfBlock(long index) const
+std::shared_ptr<ui::TextView> PostingBlocks::textViewOfBlock(long index) const
 {
     auto found = TextviewDic_.find(blockKey(index));
     return found == TextviewDic_.end() ? nullptr : found->second.lock();
 }
 
-void PostingViewController::reloadList()
+void PostingBlocks::reload()
 {
     if (!tableView_)
         return;
@@ -200,45 +295,45 @@ void PostingViewController::reloadList()
     refreshTapRecognizer();
 }
 
-void PostingViewController::refreshTapRecognizer()
+void PostingBlocks::refreshTapRecognizer()
 {
     if (auto tap = panRecognizer_.lock())
-        tap->enabled = dataArray().size() == 1;
+        tap->enabled = items().size() == 1;
 }
 
-void PostingViewController::remeasure()
+void PostingBlocks::remeasure()
 {
     tableView_->beginUpdates();
     tableView_->endUpdates();
 }
 
-long PostingViewController::rowOfCell(const ui::TableViewCell& cell) const
+long PostingBlocks::rowOfCell(const ui::TableViewCell& cell) const
 {
     const auto* row = dynamic_cast<const PostingCellTableViewCell*>(&cell);
-    if (!row || !row->PostText() || !dataArray_)
+    if (!row || !row->PostText() || !items_)
         return -1;
-    for (size_t i = 0; i < dataArray_->size(); ++i) {
-        if (textBlock((*dataArray_)[i]) == row->PostText())
+    for (size_t i = 0; i < items_->size(); ++i) {
+        if (textBlock((*items_)[i]) == row->PostText())
             return static_cast<long>(i);
     }
     return -1;
 }
 
-long PostingViewController::insertionPoint() const
+long PostingBlocks::insertionPoint() const
 {
-    const long size = dataArray_ ? static_cast<long>(dataArray_->size()) : 0;
+    const long size = items_ ? static_cast<long>(items_->size()) : 0;
     // A point that no longer names a text block (blocks went since it was set) inserts at the end.
     if (InsertImageAtIndext_ >= 0 && InsertImageAtIndext_ < size
-        && textBlock((*dataArray_)[static_cast<size_t>(InsertImageAtIndext_)]))
+        && textBlock((*items_)[static_cast<size_t>(InsertImageAtIndext_)]))
         return InsertImageAtIndext_;
     return size - 1;
 }
 
-void PostingViewController::insertPictures(const std::vector<gfx::Image>& pictures)
+void PostingBlocks::insertPictures(const std::vector<gfx::Image>& pictures)
 {
     if (pictures.empty())
         return;
-    auto& items = dataArray();
+    auto& items = this->items();
     const long k = insertionPoint();
     for (size_t i = 0; i < pictures.size(); ++i) {
         auto picture = std::make_shared<PostingModel>();
@@ -259,22 +354,22 @@ void PostingViewController::insertPictures(const std::vector<gfx::Image>& pictur
         items.insert(items.begin() + (k + 1), picture);
         items.insert(items.begin() + (k + 2), after);
     }
-    reloadList();
+    reload();
 }
 
-void PostingViewController::insertAttachment(std::shared_ptr<localAttachment> attachment)
+void PostingBlocks::insertAttachment(std::shared_ptr<localAttachment> attachment)
 {
-    auto& items = dataArray();
+    auto& items = this->items();
     const long k = insertionPoint();
     items.insert(items.begin() + (k + 1), std::move(attachment));
     items.insert(items.begin() + (k + 2), std::make_shared<PostContentsModel>());
-    reloadList();
+    reload();
 }
 
-void PostingViewController::removePicture(const std::shared_ptr<PostingModel>& picture)
+void PostingBlocks::removePicture(const std::shared_ptr<PostingModel>& picture)
 {
-    view()->endEditing(true);
-    auto& items = dataArray();
+    endEditing();
+    auto& items = this->items();
     auto at = std::find_if(items.begin(), items.end(), [&](const PostingItem& item) {
         const auto* block = std::get_if<std::shared_ptr<PostingModel>>(&item);
         return block && *block == picture;
@@ -286,13 +381,13 @@ void PostingViewController::removePicture(const std::shared_ptr<PostingModel>& p
             items.erase(next);
     }
     items.erase(at);
-    reloadList();
+    reload();
 }
 
-void PostingViewController::removeAttachment(const std::shared_ptr<localAttachment>& attachment)
+void PostingBlocks::removeAttachment(const std::shared_ptr<localAttachment>& attachment)
 {
-    view()->endEditing(true);
-    auto& items = dataArray();
+    endEditing();
+    auto& items = this->items();
     auto at = std::find_if(items.begin(), items.end(), [&](const PostingItem& item) {
         const auto* block = std::get_if<std::shared_ptr<localAttachment>>(&item);
         return block && *block == attachment;
@@ -300,16 +395,16 @@ void PostingViewController::removeAttachment(const std::shared_ptr<localAttachme
     if (at == items.end())
         return;
     items.erase(at);
-    reloadList();
+    reload();
 }
 
-void PostingViewController::scrollBlockToTop(long row, bool animated)
+void PostingBlocks::scrollBlockToTop(long row, bool animated)
 {
-    if (row >= 0 && row < static_cast<long>(dataArray().size()))
+    if (row >= 0 && row < static_cast<long>(items().size()))
         tableView_->scrollToRow({1, row}, ui::TableViewScrollPosition::Top, animated);
 }
 
-void PostingViewController::keepCaretVisible(ui::TextView& textView)
+void PostingBlocks::keepCaretVisible(ui::TextView& textView)
 {
     if (!tableView_ || !textView.window())
         return;
@@ -325,7 +420,7 @@ void PostingViewController::keepCaretVisible(ui::TextView& textView)
     tableView_->scrollRectToVisible(rect, false);
 }
 
-void PostingViewController::storeText(const ui::TextView& textView)
+void PostingBlocks::storeText(const ui::TextView& textView)
 {
     const auto* view = dynamic_cast<const PostTextview*>(&textView);
     auto cell = view ? view->cell.lock() : nullptr;
@@ -336,34 +431,35 @@ void PostingViewController::storeText(const ui::TextView& textView)
 
 // What the text rows tell
 
-void PostingViewController::ListeningToEditWithCell(PostingCellTableViewCell& cell, PostTextview& Textview)
+void PostingBlocks::ListeningToEditWithCell(PostingCellTableViewCell& cell, PostTextview& Textview)
 {
     ShouldDele_ = true;
     CursorPosition_ = Textview.selectedRange().location;
     InsertImageAtIndext_ = rowOfCell(cell);
     tableView_->setTableFooterView(footview_);
-    if (boxView_)
-        boxView_->contentTV = std::static_pointer_cast<ui::TextView>(Textview.sharedView());
+    if (auto host = host_.lock())
+        if (auto* box = host->postingBoxView())
+            box->contentTV = std::static_pointer_cast<ui::TextView>(Textview.sharedView());
     keepCaretVisible(Textview);
 }
 
-void PostingViewController::BeginEditing(PostTextview& textView)
+void PostingBlocks::BeginEditing(PostTextview& textView)
 {
     keepCaretVisible(textView);
 }
 
-void PostingViewController::TextviewEndEdting(PostTextview&)
+void PostingBlocks::TextviewEndEdting(PostTextview&)
 {
     if (tableView_)
         tableView_->setTableFooterView(nullptr);
 }
 
-void PostingViewController::iSChangeSelection(PostTextview& textView)
+void PostingBlocks::iSChangeSelection(PostTextview& textView)
 {
     CursorPosition_ = textView.selectedRange().location;
 }
 
-void PostingViewController::postingCellTableViewCell(
+void PostingBlocks::postingCellTableViewCell(
     PostingCellTableViewCell& cell, const std::string& didChangeText, PostTextview& contentView)
 {
     if (rowOfCell(cell) >= 0)
@@ -372,34 +468,34 @@ void PostingViewController::postingCellTableViewCell(
     keepCaretVisible(contentView);
 }
 
-void PostingViewController::DelegateCellWithContents(PostingCellTableViewCell& cell, const std::string& texts)
+void PostingBlocks::DelegateCellWithContents(PostingCellTableViewCell& cell, const std::string& texts)
 {
     const long row = rowOfCell(cell);
     if (row <= 0 || !texts.empty() || !cell.PostText()->postContents.value_or("").empty())
         return;
-    auto& items = dataArray();
+    auto& items = this->items();
     const PostingItem& before = items[static_cast<size_t>(row - 1)];
     if (std::holds_alternative<std::shared_ptr<PostingModel>>(before)) {
         // One backspace arms; a second one inside the window takes the empty block and the picture.
         ShouldDele_ = !ShouldDele_;
         if (ShouldDele_) {
-            view()->endEditing(true);
+            endEditing();
             items.erase(items.begin() + (row - 1), items.begin() + (row + 1));
-            reloadList();
+            reload();
         }
-        std::weak_ptr<PostingViewController> weak = self();
+        std::weak_ptr<PostingBlocks> weak = shared_from_this();
         base::after(kBackspaceWindow, [weak] {
-            if (auto screen = weak.lock())
-                screen->ShouldDele_ = true;
+            if (auto blocks = weak.lock())
+                blocks->ShouldDele_ = true;
         });
         return;
     }
-    view()->endEditing(true);
+    endEditing();
     items.erase(items.begin() + row);
-    reloadList();
+    reload();
 }
 
-void PostingViewController::faceInserted(const base::Notification& notification)
+void PostingBlocks::faceInserted(const base::Notification& notification)
 {
     const std::string key = base::stringValue(notification.userInfo, "textView");
     for (const auto& [name, weak] : TextviewDic_) {
