@@ -8,6 +8,7 @@
 #include "base/Singleton.h"
 #include "core/app/KRAppSetting.h"
 #include "gfx/BitmapCanvas.h"
+#include "support/SettingsDocument.h"
 #include "support/VelmoraTest.h"
 #include "ui/Screen.h"
 
@@ -20,6 +21,8 @@
 #include <vector>
 
 namespace {
+
+using velmora::test::editSetting;
 
 using gfx::Color;
 using gfx::Image;
@@ -81,7 +84,7 @@ TEST_F(ImageHelpersTest, TintsPaintOpaquePixelsAndKeepTransparentCorners)
         {"no theme colour", [](const Image& i) { return Tint::imageWithDodurThemeColor(i); }, kOrange},
         {"theme colour",
             [&](const Image& i) {
-                KRAppSetting::standardSetting().themeColor = green;
+                editSetting([&](KRAppSetting& s) { s.themeColor = green; });
                 return Tint::imageWithDodurThemeColor(i);
             },
             green},
@@ -89,7 +92,7 @@ TEST_F(ImageHelpersTest, TintsPaintOpaquePixelsAndKeepTransparentCorners)
     const double scale = ui::Screen::main().scale();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        base::Singleton<KRAppSetting>::reset();
+        KRAppSetting::setStandardSetting({});
         Image tinted = c.tint(icon());
         ASSERT_FALSE(tinted.isNull());
         EXPECT_EQ(tinted.size(), (Size{20, 20}));

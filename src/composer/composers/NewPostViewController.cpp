@@ -7,6 +7,7 @@
 #include "composer/publish/PublishReply.h"
 #include "composer/replybox/ReplyBarTools.h"
 #include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"
 #include "core/util/BrintUtil.h"
@@ -387,7 +388,7 @@ std::shared_ptr<ui::TableViewCell> NewPostViewController::cellForRowAtIndexPath(
         cell->contentView()->addSubview(waitView_);
         return cell;
     }
-    const auto& setting = KRAppSetting::standardSetting();
+    const auto setting = KRAppSetting::standardSetting();
     std::shared_ptr<ui::TableViewCell> cell;
     bool hidden = false;
     switch (indexPath.row) {
@@ -398,7 +399,7 @@ std::shared_ptr<ui::TableViewCell> NewPostViewController::cellForRowAtIndexPath(
         hidden = paid();
         break;
     case 1: {
-        cell = newTopicOptionCell("频道_发帖.png", localized("选择") + setting.pindaoName, width);
+        cell = newTopicOptionCell("频道_发帖.png", localized("选择") + setting->pindaoName, width);
         cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
         auto name = newTopicLabel(15, kNewTopicInk);
         name->setFont(gfx::Font::boldSystemFont(15));
@@ -415,7 +416,7 @@ std::shared_ptr<ui::TableViewCell> NewPostViewController::cellForRowAtIndexPath(
         nimingSwitch_->setFrame({width - ui::Switch::kWidth - 12,
             (kNewTopicOptionRow - ui::Switch::kHeight) / 2, ui::Switch::kWidth, ui::Switch::kHeight});
         cell->contentView()->addSubview(nimingSwitch_);
-        hidden = paid() || !setting.isOpenAnonymity;
+        hidden = paid() || !setting->isOpenAnonymity;
         break;
     }
     if (hidden) {
@@ -446,7 +447,7 @@ void NewPostViewController::didSelectRowAtIndexPath(ui::TableView& tableView, co
             return;
         // Loaded first: the chooser names itself when it loads.
         chooser->view();
-        chooser->setTitle(localized("选择") + KRAppSetting::standardSetting().pindaoName);
+        chooser->setTitle(localized("选择") + KRAppSetting::standardSetting()->pindaoName);
         navigation->pushViewController(chooser, true);
     }
 }
@@ -673,15 +674,15 @@ void NewPostViewController::newPost()
         BrintUtil::showMsg(localized("内容为空"), "");
         return;
     }
-    const auto& setting = KRAppSetting::standardSetting();
+    const auto setting = KRAppSetting::standardSetting();
     if (!selectedPindao_ || selectedPindao_->pindaoId.empty()) {
-        BrintUtil::showMsg(localized("请选择") + setting.pindaoName, "");
+        BrintUtil::showMsg(localized("请选择") + setting->pindaoName, "");
         return;
     }
     if (paid()) {
-        PaidStepPost post{title, selectedPindao_->pindaoId, content, setting.longitudeStr(),
-            setting.latitudeStr(), location_.value_or(""), selectedPindao_->name, buyGiftPostChannel_,
-            buyMoneyPostChannel_, {}, 0};
+        PaidStepPost post{title, selectedPindao_->pindaoId, content, LastPosition::shared().longitudeStr(),
+            LastPosition::shared().latitudeStr(), location_.value_or(""), selectedPindao_->name,
+            buyGiftPostChannel_, buyMoneyPostChannel_, {}, 0};
         const auto& images = *waitView_->imageList();
         post.previews.assign(
             images.begin(), images.begin() + static_cast<long>(std::min<size_t>(3, images.size())));
@@ -695,18 +696,18 @@ void NewPostViewController::newPost()
 void NewPostViewController::send(const std::string& title, const std::string& content)
 {
     setSendEnabled(false);
-    const auto& setting = KRAppSetting::standardSetting();
+    const auto setting = KRAppSetting::standardSetting();
     const auto& bundle = base::Bundle::main();
     const std::string uid = BrintUtil::getUdidStr();
     // A switch the member cannot see never makes the topic anonymous.
-    const bool anonymous = setting.isOpenAnonymity && nimingSwitch_ && nimingSwitch_->isOn();
+    const bool anonymous = setting->isOpenAnonymity && nimingSwitch_ && nimingSwitch_->isOn();
     const base::Json parameters = {{"uid", uid}, {"subject", title}, {"kind_id", selectedPindao_->pindaoId},
-        {"content", content}, {"xid", ""}, {"xkind", ""}, {"xlen", ""}, {"gps_lng", setting.longitudeStr()},
-        {"gps_lat", setting.latitudeStr()}, {"addr", location_.value_or("")}, {"img_id", "0"},
-        {"nm_post", anonymous ? "yes" : "no"}, {"phone_uid", uid},
-        {"secret_key", QuilTools::getSecretKeyStr()}, {"action", ApiUrl::publishTopicUrlStr()},
-        {"s_tvx_kind", bundle.infoString("app_kind")}, {"s_net_status", "wifi"},
-        {"s_tvx_ver", bundle.infoString("app_ver")}};
+        {"content", content}, {"xid", ""}, {"xkind", ""}, {"xlen", ""},
+        {"gps_lng", LastPosition::shared().longitudeStr()}, {"gps_lat", LastPosition::shared().latitudeStr()},
+        {"addr", location_.value_or("")}, {"img_id", "0"}, {"nm_post", anonymous ? "yes" : "no"},
+        {"phone_uid", uid}, {"secret_key", QuilTools::getSecretKeyStr()},
+        {"action", ApiUrl::publishTopicUrlStr()}, {"s_tvx_kind", bundle.infoString("app_kind")},
+        {"s_net_status", "wifi"}, {"s_tvx_ver", bundle.infoString("app_ver")}};
     publish_reply::postWithProgress(*this, ApiUrl::publishTopicUrlStr(), parameters,
         &NewPostViewController::handleReply, &NewPostViewController::setSendEnabled);
 }
