@@ -12,7 +12,6 @@
 
 #include "base/Bundle.h"
 #include "base/Files.h"
-#include "base/Singleton.h"
 
 #include <functional>
 

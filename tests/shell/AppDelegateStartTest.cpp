@@ -13,7 +13,6 @@
 #include "base/Files.h"
 #include "base/JsonValue.h"
 #include "base/KeyedArchive.h"
-#include "base/Singleton.h"
 #include "media/AudioSession.h"
 #include "ui/Factories.h"
 #include "ui/NavigationBar.h"

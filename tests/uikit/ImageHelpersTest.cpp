@@ -5,7 +5,6 @@
 
 #include "base/Bundle.h"
 #include "base/Files.h"
-#include "base/Singleton.h"
 #include "core/app/KRAppSetting.h"
 #include "gfx/BitmapCanvas.h"
 #include "support/SettingsDocument.h"
@@ -22,11 +21,10 @@
 
 namespace {
 
-using velmora::test::editSetting;
-
 using gfx::Color;
 using gfx::Image;
 using gfx::Size;
+using velmora::test::editSetting;
 
 const Color kOrange = Color::rgb(255, 102, 0);
 // Four vertical bands, one per quarter of the width.
