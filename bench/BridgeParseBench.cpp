@@ -3,7 +3,7 @@
 // and checking the arguments must add little to the JSON work a call needs anyway.
 #include "web/bridge/BridgeCall.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunitySite.h"
 
 #include "base/Json.h"
 #include "base/Text.h"
@@ -68,9 +68,9 @@ const std::vector<Recorded>& recorded()
 }
 
 const bench::Pair kBridgeParse("bridge-parse", [] {
-    const std::string page = KRAppSetting::communitySiteBase() + "bridge.html";
+    const std::string page = CommunitySite::communitySiteBase() + "bridge.html";
     return bench::Sides{[page] {
-                            const std::string base = KRAppSetting::communitySiteBase();
+                            const std::string base = CommunitySite::communitySiteBase();
                             size_t handled = 0;
                             for (const Recorded& call : recorded()) {
                                 web::BridgeCall read = web::parseBridgeCall(call.url);

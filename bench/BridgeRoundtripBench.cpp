@@ -2,7 +2,7 @@
 // link router (every rule, the dispatch, the answer built and evaluated) against the bare engine
 // catching the same navigation and evaluating the same statement. The engine's trips between the
 // processes are the same on both sides; the router must add little to them.
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "web/KRHtmlToApp.h"
 #include "web/bridge/BridgeAnswers.h"
 #include "web/browser/WebPageParts.h"
@@ -82,7 +82,7 @@ const bench::Pair kBridgeRoundtrip(
     [] {
         base::resetProcessState();
         ui::Screen::main().setSize({375, 667});
-        KRAppSetting& settings = KRAppSetting::standardSetting();
+        LastPosition& settings = LastPosition::shared();
         settings.latitude = 31.2304;
         settings.longitude = 121.4737;
         settings.address = "上海市黄浦区中山东一路";

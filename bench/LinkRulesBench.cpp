@@ -5,7 +5,7 @@
 
 #include "richtext/core/KRCoreTextRegularMatch.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunitySite.h"
 
 #include "ui/WebView.h"
 
@@ -70,7 +70,7 @@ const bench::Pair kLinkRules("link-rules", [] {
             return true;
         },
         [] {
-            const std::string base = KRAppSetting::communitySiteBase();
+            const std::string base = CommunitySite::communitySiteBase();
             const std::string kind = KRHtmlToApp::servicePrefix();
             for (const std::string& url : addresses())
                 if (inlineRules(url, base, kind))

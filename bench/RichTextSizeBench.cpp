@@ -5,7 +5,7 @@
 #include "richtext/core/KRCoreTextRegularMatch.h"
 #include "richtext/public/KRCoreTextGetSize.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunitySite.h"
 
 #include "base/Utf16.h"
 #include "gfx/TextEngine.h"
@@ -29,7 +29,7 @@ constexpr float kLineSpace = 5.2f;
 // numbers among Chinese and Latin words, from a fixed seed.
 std::vector<std::string> bodies()
 {
-    const std::string site = KRAppSetting::communitySiteBase();
+    const std::string site = CommunitySite::communitySiteBase();
     const std::vector<std::string> pieces = {"今天", "大家", "一起", "讨论", "社区", "活动", "周末", "音乐",
         "好看的", "分享一下", "，", "。", "Velmora", "photo", "reply", "update", " ", " ", "\n", "[f012]",
         "[f033]", "[f101]", "[f107]", "[img:1001]", "[img:1002]", "\n[yy:8:3000]\n", "[file:5:2]",

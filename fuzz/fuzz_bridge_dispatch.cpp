@@ -5,7 +5,7 @@
 #include "web/Routes.h"
 #include "web/bridge/BridgeHandler.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunitySite.h"
 #include "uikit/screens/KRViewController.h"
 #include "uikit/screens/ScreenRouter.h"
 
@@ -75,7 +75,7 @@ void setUp()
     window->makeKeyAndVisible();
     page = std::make_shared<ui::WebView>();
     asking->view()->addSubview(page);
-    page->loadHTMLString("<p>bridge</p>", KRAppSetting::communitySiteBase());
+    page->loadHTMLString("<p>bridge</p>", CommunitySite::communitySiteBase());
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // Settings documents through every reader: the bytes as a whole document, and as the text of each
 // structured setting inside an otherwise valid one.
-#include "core/app/KRAppSetting.h"
+#include "core/app/AppSettingDocument.h"
+#include "core/app/ChosenLanguage.h"
+#include "core/app/SharingKeys.h"
+#include "core/app/VuoTabsModel.h"
 #include "core/util/QLLocalizable.h"
 
 #include "FuzzHome.h"
@@ -19,26 +22,26 @@ volatile size_t sink;
 
 void readAll(const base::Json& json)
 {
-    size_t n = KRAppSetting::isOpenLifePindaoWithJSON(json);
-    n += KRAppSetting::themeColorWithJSON(json).has_value();
-    if (auto tabs = KRAppSetting::tabsWithJSON(json))
+    size_t n = appsetting::isOpenLifePindaoWithJSON(json);
+    n += appsetting::themeColorWithJSON(json).has_value();
+    if (auto tabs = appsetting::tabsWithJSON(json))
         n += tabs->size();
-    n += KRAppSetting::hotNaviListWithJSON(json).size();
-    n += static_cast<size_t>(KRAppSetting::naviCellStyleWithJSON(json));
-    n += KRAppSetting::isOpenValidateCodeWithJSON(json) + KRAppSetting::isCreatePindaoLimitWithJSON(json);
-    if (auto ad = KRAppSetting::adWithJSON(json))
+    n += appsetting::hotNaviListWithJSON(json).size();
+    n += static_cast<size_t>(appsetting::naviCellStyleWithJSON(json));
+    n += appsetting::isOpenValidateCodeWithJSON(json) + appsetting::isCreatePindaoLimitWithJSON(json);
+    if (auto ad = appsetting::adWithJSON(json))
         n += ad->imageID.size() + ad->urlStr.value_or("").size();
-    n += KRAppSetting::isOpenLanguagesWithJSON(json) + KRAppSetting::languagesWithJSON(json).size();
-    n += KRAppSetting::isOpenAnonymityWithJSON(json) + KRAppSetting::isOpenPayWithJSON(json)
-        + KRAppSetting::isOpenMoneyPayWithJSON(json) + KRAppSetting::isOpenCopyright(json)
-        + KRAppSetting::isOpenAppCopyright(json) + KRAppSetting::isOpenPostTradingAuth(json);
-    n += KRAppSetting::focusNameWithJSON(json).size() + KRAppSetting::unfocusNameWithJSON(json).size()
-        + KRAppSetting::pindaoNameWithJSON(json).size();
+    n += appsetting::isOpenLanguagesWithJSON(json) + appsetting::languagesWithJSON(json).size();
+    n += appsetting::isOpenAnonymityWithJSON(json) + appsetting::isOpenPayWithJSON(json)
+        + appsetting::isOpenMoneyPayWithJSON(json) + appsetting::isOpenCopyright(json)
+        + appsetting::isOpenAppCopyright(json) + appsetting::isOpenPostTradingAuth(json);
+    n += appsetting::focusNameWithJSON(json).size() + appsetting::unfocusNameWithJSON(json).size()
+        + appsetting::pindaoNameWithJSON(json).size();
     // The tab parse without the channel prefetch, which would go to the network.
-    if (const base::Json* entry = KRAppSetting::jsonForkey("vuo_tabs", json))
+    if (const base::Json* entry = appsetting::jsonForkey("vuo_tabs", json))
         if (const base::Json* text = base::find(*entry, "setting"); text && text->is_string())
             n += VuoTabsModel::modelsWithSettingText(text->get<std::string>()).size();
-    KRAppSetting::getKey(json);
+    SharingKeys::getKey(json);
     sink = n;
 }
 
@@ -55,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     // Every other input runs with a language the member chose, which a parse must leave alone.
-    KRAppSetting::saveChosenLanguage(size % 2 ? "en" : "");
+    chosenlanguage::save(size % 2 ? "en" : "");
     const auto before = QLLocalizable::userLanguage();
     if (auto json = base::parseJson(bytes))
         readAll(*json);

@@ -9,7 +9,7 @@
 
 #include "base/Regex.h"
 #include "base/Singleton.h"
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunitySite.h"
 #include "core/net/ApiUrl.h"
 #include "core/util/ExtensionConfig.h"
 #include "gfx/Image.h"
@@ -75,7 +75,7 @@ struct Sample {
             if (i % 15 == 2)
                 content += "\n[yy:" + std::to_string(3000 + i) + ":12]\n";
         }
-        const std::string host = KRAppSetting::communitySiteBase().substr(7);
+        const std::string host = CommunitySite::communitySiteBase().substr(7);
         tags = base::Regex::compile("(\\[img:[0-9]{1,15}\\])|(\\[yy:[0-9]{1,15}:[0-9]{1,15}\\])|(http://"
                 + host.substr(0, host.size() - 1)
                 + "/[a-zA-Z0-9]{1,15})|(\\[file:[0-9]{1,15}:[0-9.-Ee]{1,25}\\])",

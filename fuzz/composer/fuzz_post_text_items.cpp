@@ -13,7 +13,7 @@
 #include "richtext/core/KRCoreTextRegularMatch.h"
 
 #include "base/Json.h"
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunitySite.h"
 #include "kits/ImageCache.h"
 #include "ui/Screen.h"
 
@@ -40,7 +40,7 @@ std::string pieceFrom(Reader& in)
     case 2:
         return "[yy:" + number + ":12]";
     case 3:
-        return "http://" + KRAppSetting::communitySiteBase().substr(7) + "abc" + number;
+        return "http://" + CommunitySite::communitySiteBase().substr(7) + "abc" + number;
     case 4:
         return "[img:" + number;
     case 5:

@@ -3,7 +3,7 @@
 #include "audio/public/MusicManager.h"
 #include "models/MapperValues.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QuilTools.h"
@@ -44,7 +44,7 @@ std::optional<std::vector<HNPFindCellModel>> FetchEntries::read(const base::Json
 
 ActionCall FetchFmInfo::call() const
 {
-    const KRAppSetting& setting = KRAppSetting::standardSetting();
+    const LastPosition& setting = LastPosition::shared();
     return {ApiUrl::seeTopicUrlStr(),
         base::Json{{"post_id", postId}, {"uid", BrintUtil::getUdidStr()}, {"need_pm", "true"},
             {"gps_lng", setting.longitudeStr()}, {"gps_lat", setting.latitudeStr()},

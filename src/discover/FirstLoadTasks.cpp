@@ -2,7 +2,8 @@
 
 #include "messaging/public/UserNewsPoll.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/AppSettingActions.h"
+#include "core/app/WebLogin.h"
 #include "core/net/NetRequest.h"
 #include "core/store/PostLockedSQL.h"
 
@@ -30,8 +31,8 @@ void runFirstLoadTasksOnce()
     messaging::startUserNewsPollOnce();
     NetRequest::requestUdidInfo();
     PostLockedSQL().removeCacher();
-    state.scope.add(KRAppSetting::requestPindaoKinds());
-    KRAppSetting::updateAllowLoginWithWeb();
+    state.scope.add(appsettingactions::requestPindaoKinds());
+    WebLogin::updateAllowLoginWithWeb();
 }
 
 } // namespace discover

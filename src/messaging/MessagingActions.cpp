@@ -1,6 +1,6 @@
 #include "messaging/MessagingActions.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
 
 #include "base/JsonValue.h"
@@ -9,7 +9,7 @@ namespace messagingactions {
 
 ActionCall SendMessage::call() const
 {
-    const auto& setting = KRAppSetting::standardSetting();
+    const LastPosition& setting = LastPosition::shared();
     return {ApiUrl::sendMsgUrlStr(),
         {{"uid", uid}, {"to_uid", toUid}, {"msg", text}, {"xid", ""}, {"xkind", ""}, {"xlen", ""},
             {"gps_lng", setting.longitudeStr()}, {"gps_lat", setting.latitudeStr()}, {"addr", setting.address}}};

@@ -1,6 +1,6 @@
 #include "postpage/public/PostPageActions.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
@@ -89,7 +89,7 @@ std::optional<std::string> FetchAttachmentAddress::read(const base::Json& reply)
 
 ActionCall ReplyToPost::call() const
 {
-    const auto& setting = KRAppSetting::standardSetting();
+    const LastPosition& setting = LastPosition::shared();
     return {ApiUrl::replyPlusUrlStr(),
         {{"post_id", postId}, {"content", content}, {"uid", uid}, {"xid", ""}, {"xkind", ""}, {"xlen", ""},
             {"gps_lng", setting.longitudeStr()}, {"gps_lat", setting.latitudeStr()},
@@ -98,7 +98,7 @@ ActionCall ReplyToPost::call() const
 
 ActionCall AddSubReply::call() const
 {
-    const auto& setting = KRAppSetting::standardSetting();
+    const LastPosition& setting = LastPosition::shared();
     return {ApiUrl::subReplyPlusUrlStr(),
         {{"reply_id", replyId}, {"content", content}, {"uid", uid}, {"xid", ""}, {"xkind", ""}, {"xlen", ""},
             {"gps_lng", setting.longitudeStr()}, {"gps_lat", setting.latitudeStr()},

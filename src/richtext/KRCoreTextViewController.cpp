@@ -1,13 +1,13 @@
 #include "richtext/KRCoreTextViewController.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunitySite.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 
 #include "ui/Screen.h"
 
 std::string KRCoreTextViewController::sampleText()
 {
-    const std::string site = KRAppSetting::communitySiteBase();
+    const std::string site = CommunitySite::communitySiteBase();
     return "周末去山里走了一圈[f001][f014]，照片和路线都放在下面，想一起去的打 0755-26681234 或 13812345678 "
            "找我。\n"
            "山顶的风景：\n"

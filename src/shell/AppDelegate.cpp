@@ -16,7 +16,14 @@
 #include "channels/public/ChannelsScreens.h"
 #include "composer/public/BackgroundSend.h"
 #include "composer/public/ComposerScreens.h"
+#include "core/app/AppSettingActions.h"
+#include "core/app/AppSettingDocument.h"
+#include "core/app/CommunityCurrency.h"
+#include "core/app/DeviceId.h"
 #include "core/app/KRAppSetting.h"
+#include "core/app/LaunchOptions.h"
+#include "core/app/SharingKeys.h"
+#include "core/app/WebLogin.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
 #include "core/stats/VLCollocInfoTool.h"
@@ -145,7 +152,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const base::Json& launchOptions)
     kits::Sharing::shared().registerApp(clientConstant("sharing_app_key"));
     initializePlat();
 
-    KRAppSetting::standardSetting().launchOptions = launchOptions;
+    LaunchOptions::shared().launchOptions = launchOptions;
 
     auto& analytics = kits::Analytics::shared();
     analytics.setChannel(base::Bundle::main().infoString("app_kind"));
@@ -172,11 +179,11 @@ void AppDelegate::startWindow()
 {
     std::weak_ptr<AppDelegate> weak = weak_from_this();
     auto settingsThenWindow = [weak] {
-        KRAppSetting::standardSetting().updateData();
+        KRAppSetting::updateData();
         if (auto self = weak.lock())
             self->setUpStartWindow();
     };
-    if (KRAppSetting::isAppSettingFileExist()) {
+    if (appsetting::isAppSettingFileExist()) {
         settingsThenWindow();
     } else {
         NetRequest::requestUdidInfoCompletion([settingsThenWindow](bool registered) {
@@ -184,13 +191,13 @@ void AppDelegate::startWindow()
                 settingsThenWindow();
                 return;
             }
-            KRAppSetting::requestJsonCompletion([settingsThenWindow](bool) { settingsThenWindow(); });
+            appsettingactions::requestJsonCompletion([settingsThenWindow](bool) { settingsThenWindow(); });
         });
     }
-    KRAppSetting::updateAllowLoginWithWeb();
-    KRAppSetting::updateCurrencyInfo();
-    if (!KRAppSetting::isImeiFileExist())
-        KRAppSetting::createImeiFile();
+    WebLogin::updateAllowLoginWithWeb();
+    CommunityCurrency::updateCurrencyInfo();
+    if (!DeviceId::isImeiFileExist())
+        DeviceId::createImeiFile();
 }
 
 void AppDelegate::setUpStartWindow()
@@ -204,7 +211,7 @@ void AppDelegate::setUpStartWindow()
 
     rootViewController_ = std::make_shared<HNPTabBarController>();
 
-    const auto& ad = KRAppSetting::standardSetting().ad;
+    const auto ad = KRAppSetting::standardSetting()->ad;
     if (ad && base::longLongValue(base::Json(ad->imageID)) >= 1)
         toAdViewController();
     else
@@ -234,7 +241,7 @@ void AppDelegate::toRootViewControllerWithIsGotoAd(bool isGotoAd)
     // Over the client's first screen: a post an earlier run left unsent.
     composer::showLeftoverBackgroundSend();
 
-    const base::Json& options = KRAppSetting::standardSetting().launchOptions;
+    const base::Json& options = LaunchOptions::shared().launchOptions;
     if (!options.is_null() && !options.empty()) {
         std::weak_ptr<AppDelegate> weak = weak_from_this();
         base::after(0, [weak, options] {
@@ -274,7 +281,7 @@ std::vector<std::string> AppDelegate::sharingSchemes()
 }
 
 AppDelegate::SharingIds AppDelegate::sharingIds(
-    const std::vector<std::string>& schemes, const KRAppSetting& setting, const base::Json& defaults)
+    const std::vector<std::string>& schemes, const SharingKeys& setting, const base::Json& defaults)
 {
     auto scheme = [&](size_t i) -> std::optional<std::string> {
         return i < schemes.size() ? std::optional<std::string>(schemes[i]) : std::nullopt;
@@ -324,7 +331,7 @@ AppDelegate::SharingIds AppDelegate::sharingIds(
 void AppDelegate::initializePlat()
 {
     SharingIds ids = sharingIds(
-        sharingSchemes(), KRAppSetting::standardSetting(), base::Bundle::main().infoValue("VelmoraClients"));
+        sharingSchemes(), *SharingKeys::current(), base::Bundle::main().infoValue("VelmoraClients"));
     auto& sharing = kits::Sharing::shared();
     sharing.connectSinaWeibo(ids.weiboAppKey, ids.weiboAppSecret, ids.weiboRedirectUrl);
     sharing.connectQZone(ids.qqAppId, ids.qqAppKey);
@@ -426,7 +433,7 @@ void AppDelegate::initializePlatForTrusteeship()
 void AppDelegate::toAdViewController()
 {
     auto page = std::make_shared<KRAdVC>();
-    const auto& ad = KRAppSetting::standardSetting().ad;
+    const auto ad = KRAppSetting::standardSetting()->ad;
     page->imageID = ad ? ad->imageID : std::string("0");
     page->delegate = std::weak_ptr<KRAdVCDelegate>(shared_from_this());
     window_->setRootViewController(page);
@@ -450,7 +457,7 @@ void AppDelegate::adVCIgnore(KRAdVC& adVC)
 
 void AppDelegate::adVCClickedAd(KRAdVC& adVC)
 {
-    const auto& ad = KRAppSetting::standardSetting().ad;
+    const auto ad = KRAppSetting::standardSetting()->ad;
     // Only a page that really opened holds the splash; otherwise its timer still ends it.
     if (ad && ad->urlStr
         && KRPostJumpTool::intoAdPageWithUrlStr(

@@ -14,7 +14,7 @@
 #include <vector>
 
 class HNPTabBarController;
-class KRAppSetting;
+struct SharingKeys;
 
 // The application delegate: drives the start (statistics, language, bar look, top window, settings,
 // start window, splash advertisement, root tab bar, the outside clients), keeps background audio
@@ -113,7 +113,7 @@ public:
     };
     // `schemes` may be shorter than six; a missing position falls back like an empty one.
     static SharingIds sharingIds(
-        const std::vector<std::string>& schemes, const KRAppSetting& setting, const base::Json& defaults);
+        const std::vector<std::string>& schemes, const SharingKeys& setting, const base::Json& defaults);
     // The schemes of the bundle's second URL type; empty when there is none.
     static std::vector<std::string> sharingSchemes();
 

@@ -5,7 +5,7 @@
 #include "uikit/screens/ScreenRouter.h"
 
 #include "account/login/NewLoginContoller.h"
-#include "core/app/KRAppSetting.h"
+#include "core/app/LaunchOptions.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"
 #include "core/util/BrintUtil.h"
@@ -155,7 +155,7 @@ bool AppDelegate::firstTabShowsMessageCentre(const std::shared_ptr<ui::ViewContr
 void AppDelegate::didReceiveRemoteNotification(
     const base::Json& userInfo, ui::FetchCompletionHandler completionHandler)
 {
-    KRAppSetting::standardSetting().launchOptions = userInfo;
+    LaunchOptions::shared().launchOptions = userInfo;
     auto firstTabTop = firstTabTopViewController();
     kits::PushClient::shared().handleRemoteNotification(userInfo);
 

@@ -7,7 +7,9 @@
 #include "account/login/NewLoginContoller.h"
 #include "channels/lists/HotPhotoPindaoTableVC.h"
 #include "channels/tabs/HNPChannelViewController.h"
+#include "core/app/AppSettingActions.h"
 #include "core/app/ChannelKind.h"
+#include "core/app/CommunitySite.h"
 #include "core/app/KRAPPObject.h"
 #include "core/app/KRAppSetting.h"
 #include "core/net/KRVUrlCacher.h"
@@ -83,7 +85,7 @@ void HNPTabBarController::viewDidLoad()
     });
 
     // A new layout takes effect at the next launch; this refresh only keeps the settings current.
-    KRAppSetting::requestJsonCompletion([](bool) {});
+    appsettingactions::requestJsonCompletion([](bool) {});
 
     // The rescan lowers the flag again and saves the settings: raised and lowered within the call,
     // the file need not be written at all.
@@ -125,7 +127,8 @@ void HNPTabBarController::setupChildVcs()
     pendingChannels_ = 0;
     building_ = true;
 
-    for (const VuoTabsModel& tab : KRAppSetting::standardSetting().tabsModelArray) {
+    const auto setting = KRAppSetting::standardSetting();
+    for (const VuoTabsModel& tab : setting->tabsModelArray) {
         std::optional<TabIcons> icons;
         std::shared_ptr<ui::ViewController> screen;
         std::optional<std::string> channelId;
@@ -297,7 +300,7 @@ std::optional<HNPTabBarController::TabIcons> HNPTabBarController::iconsForTab(co
 
 HNPTabBarController::CustomTabTarget HNPTabBarController::customTabTarget(const std::string& url)
 {
-    const std::string site = KRAppSetting::communitySiteBase();
+    const std::string site = CommunitySite::communitySiteBase();
     const std::string area = base::startsWith(url, site + "bbs") ? "bbs" : "app";
     const std::string fullKind = QuilTools::getApp_kind();
     const std::string kind = base::startsWith(url, site + area + "/" + fullKind + "/")

@@ -67,7 +67,7 @@ KRAdView::KRAdView(ui::Rect frame)
     ignoreBtn_ = ignore;
 
     // The support line, read from the settings once, as the refresh headers do.
-    if (KRAppSetting::standardSetting().isOpenAppCopyright()) {
+    if (KRAppSetting::standardSetting()->isOpenAppCopyright()) {
         auto line = std::make_shared<ui::Label>();
         line->setText(QLLocalizable::localizedString("由Velmora提供技术支持"));
         line->setFont(gfx::Font::systemFont(12));

@@ -2,7 +2,9 @@
 
 #include "channels/tabs/PlateTableViewController.h"
 #include "composer/composers/NewPostViewController.h"
+#include "core/app/AppSettingActions.h"
 #include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/location/XNLocationManager.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
@@ -88,7 +90,7 @@ void RootViewController::runStartTasksOnce()
     startTasksDone = true;
     base::registerReset(&startTasksDone, [] { startTasksDone = false; });
     discover::runFirstLoadTasksOnce();
-    KRAppSetting::requestJson();
+    appsettingactions::requestJson();
 }
 
 std::shared_ptr<ui::ViewController> RootViewController::tabFor(const KRTab& tab)
@@ -156,7 +158,7 @@ void RootViewController::initSubviews()
             isAutorotate = fullscreen;
     });
 
-    const std::vector<KRTab> tabs = KRAppSetting::standardSetting().tabs.value_or(std::vector<KRTab>());
+    const std::vector<KRTab> tabs = KRAppSetting::standardSetting()->tabs.value_or(std::vector<KRTab>());
     std::vector<std::shared_ptr<ui::ViewController>> screens;
     std::optional<size_t> composerSlot;
     const KRTab* composerTab = nullptr;
@@ -241,12 +243,12 @@ void RootViewController::viewDidAppear(bool animated)
     }
     XNLocationManager::sharedXNLocationManager().getLocationCoordinate(
         [](const kits::Coordinate& coordinate) {
-            KRAppSetting& settings = KRAppSetting::standardSetting();
+            LastPosition& settings = LastPosition::shared();
             settings.latitude = coordinate.latitude;
             settings.longitude = coordinate.longitude;
         },
         XNLocationManager::AddressBlock(
-            [](const std::string& address) { KRAppSetting::standardSetting().address = address; }));
+            [](const std::string& address) { LastPosition::shared().address = address; }));
 }
 
 void RootViewController::updateSoftwareDidClickedUpdateBtn()

@@ -5,7 +5,9 @@
 #include "web/browser/KRVUIWebViewController.h"
 
 #include "core/app/ChannelKind.h"
+#include "core/app/CommunitySite.h"
 #include "core/app/KRAppSetting.h"
+#include "core/app/PindaoKindSwitch.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/util/BrintUtil.h"
@@ -156,14 +158,14 @@ bool KRHtmlToApp::isSupPVRuleWithUrlStr(
 {
     sharedKRHtmlToApp().setVc(vc);
     // Every navigation asks: the site's base is looked up once for all the rules.
-    const std::string siteBase = KRAppSetting::communitySiteBase();
+    const std::string siteBase = CommunitySite::communitySiteBase();
     return gotoApp(url, vc, siteBase) || isNewWebOpenWithUrlStr(url, vc) || supPV(url, webView, siteBase)
         || isJsWithUrlStr(url, vc, webView, asking);
 }
 
 bool KRHtmlToApp::isGotoAppWithUrlStr(const std::string& url, const Screen& vc)
 {
-    return gotoApp(url, vc, KRAppSetting::communitySiteBase());
+    return gotoApp(url, vc, CommunitySite::communitySiteBase());
 }
 
 bool KRHtmlToApp::gotoApp(const std::string& url, const Screen& vc, const std::string& siteBase)
@@ -271,7 +273,7 @@ bool KRHtmlToApp::isNewWebOpenWithUrlStr(const std::string& url, const Screen& v
 
 bool KRHtmlToApp::isSupPVWithUrlStr(const std::string& url, const WebViewRef& webView)
 {
-    return supPV(url, webView, KRAppSetting::communitySiteBase());
+    return supPV(url, webView, CommunitySite::communitySiteBase());
 }
 
 bool KRHtmlToApp::supPV(const std::string& url, const WebViewRef& webView, const std::string& siteBase)
@@ -398,7 +400,7 @@ void KRHtmlToApp::toAtMeWithVC(const Screen& vc)
     presentSlides({{routes::kFeed, {{"any_feed_str", "me"}}, localized("@我的动态")},
                       {routes::kFeed, {{"any_feed_str", "friend"}}, localized("朋友动态")},
                       {routes::kFeed, {{"any_feed_str", "all"}},
-                          KRAppSetting::standardSetting().unfocusName + localized("动态")}},
+                          KRAppSetting::standardSetting()->unfocusName + localized("动态")}},
         vc, localized("动态"));
 }
 
@@ -414,14 +416,15 @@ void KRHtmlToApp::toTalkWithVC(const Screen& vc)
 
 void KRHtmlToApp::toShequVCWithVC(const Screen& vc)
 {
-    const KRAppSetting& settings = KRAppSetting::standardSetting();
-    std::vector<Page> pages{{settings.isOpenPindaoKind() ? routes::kChannelKinds : routes::kChannelList,
-                                base::Json::object(), localized("社区") + settings.pindaoName},
+    const auto settings = KRAppSetting::standardSetting();
+    std::vector<Page> pages{
+        {PindaoKindSwitch::shared().isOpenPindaoKind() ? routes::kChannelKinds : routes::kChannelList,
+            base::Json::object(), localized("社区") + settings->pindaoName},
         {routes::kNearHotChannels, base::Json::object(), localized("附近热点")}};
-    if (!settings.isCreatePindaoLimit)
+    if (!settings->isCreatePindaoLimit)
         pages.push_back(
-            {routes::kCreateChannel, base::Json::object(), localized("创建") + settings.pindaoName});
-    presentSlides(pages, vc, settings.pindaoName);
+            {routes::kCreateChannel, base::Json::object(), localized("创建") + settings->pindaoName});
+    presentSlides(pages, vc, settings->pindaoName);
 }
 
 void KRHtmlToApp::toWebVCWithUrlStr(const std::string& url, const Screen& vc)

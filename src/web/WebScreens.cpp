@@ -8,7 +8,7 @@
 
 #include "uikit/screens/ScreenRouter.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunitySite.h"
 
 #include "base/JsonValue.h"
 
@@ -21,7 +21,7 @@ std::string addressParameter(const base::Json& parameters)
 {
     std::string url = base::stringOr(parameters, "url", "");
     if (url.find("://") == std::string::npos)
-        url = KRAppSetting::communitySiteBase() + url;
+        url = CommunitySite::communitySiteBase() + url;
     return url;
 }
 
@@ -46,7 +46,7 @@ void registerScreens()
     // and the floating menu button.
     router.registerRoute(KRSuperPVTabVC::kIdentifier, [](const base::Json&) {
         auto tab = std::make_shared<KRSuperPVTabVC>();
-        tab->setUrlStr(KRAppSetting::communitySiteBase());
+        tab->setUrlStr(CommunitySite::communitySiteBase());
         tab->setIsShowTitle(true);
         tab->setIsShowBall(true);
         return tab;

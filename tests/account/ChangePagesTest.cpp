@@ -11,6 +11,7 @@
 #include "account/public/AccountScreens.h"
 #include "core/app/KRAppSetting.h"
 #include "core/crypto/MyMD5.h"
+#include "support/SettingsDocument.h"
 #include "ui/NavigationController.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
@@ -35,7 +36,7 @@ protected:
             examined.push_back(parameters);
             return std::make_shared<ui::ViewController>();
         });
-        KRAppSetting::standardSetting().isOpenValidateCode = false;
+        editSetting([&](KRAppSetting& s) { s.isOpenValidateCode = false; });
         storeSession({{"phone_uid", "20001"}, {"phone", kOwnPhone}, {"user_name", "林小溪"},
             {"verified", "0"}, {"session_id", "sample-session"}});
         ASSERT_TRUE(router.open(routes::kMyProfile, base::Json::object(), root, ScreenRouter::How::Present));
@@ -192,7 +193,7 @@ TEST_F(ChangePagesTest, ChoicePageHidesVerifyWithoutTheCodeStepWhateverTheStoreS
 {
     for (const bool codes : {false, true}) {
         SCOPED_TRACE(codes);
-        KRAppSetting::standardSetting().isOpenValidateCode = codes;
+        editSetting([&](KRAppSetting& s) { s.isOpenValidateCode = codes; });
         auto page = open<HNPSelectChangePhoneVc>(routes::kSelectChangePhone, {{"phoneNumber", kOwnPhone}});
         ASSERT_TRUE(page);
         EXPECT_EQ(page->phoneNumberLabel()->text(), kOwnPhone);
@@ -261,7 +262,7 @@ TEST_F(ChangePagesTest, ChangePhoneChecksThePasswordThenSendsTheNumberEnciphered
 
 TEST_F(ChangePagesTest, CheckedPasswordLeadsToVerificationWhereCodesAreOn)
 {
-    KRAppSetting::standardSetting().isOpenValidateCode = true;
+    editSetting([&](KRAppSetting& s) { s.isOpenValidateCode = true; });
     auto check = std::make_shared<HNPChangePhoneNumberVc>();
     check->phoneNumber = kOwnPhone;
     check->setVerifyPassword(true);

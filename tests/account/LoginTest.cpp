@@ -5,7 +5,7 @@
 #include "account/login/NewLoginContoller.h"
 #include "account/public/HNPNoLoginView.h"
 #include "base/UserDefaults.h"
-#include "core/app/KRAppSetting.h"
+#include "core/app/LaunchOptions.h"
 #include "core/crypto/MyMD5.h"
 #include "core/store/VersionedArchive.h"
 #include "kits/CrashReporter.h"
@@ -131,7 +131,7 @@ TEST_F(LoginTest, OpensTheMessageCentreOnlyWhenAPushIsWaiting)
     });
     for (const bool waiting : {false, true}) {
         SCOPED_TRACE(waiting);
-        KRAppSetting::standardSetting().launchOptions
+        LaunchOptions::shared().launchOptions
             = waiting ? base::Json{{"aps", {{"alert", "hi"}}}} : base::Json();
         opened = 0;
         show();

@@ -4,6 +4,7 @@
 #include "account/password/FindPwdViewController.h"
 #include "account/public/AccountScreens.h"
 #include "core/app/KRAppSetting.h"
+#include "support/SettingsDocument.h"
 #include "ui/NavigationController.h"
 #include "uikit/screens/ScreenRouter.h"
 
@@ -88,7 +89,7 @@ TEST_F(OlderPagesTest, RegisterOpensTheSceneOfTheCodeSwitch)
                 opened = scene;
                 return std::make_shared<ui::ViewController>();
             });
-        KRAppSetting::standardSetting().isOpenValidateCode = codes;
+        editSetting([&](KRAppSetting& s) { s.isOpenValidateCode = codes; });
         showLogin();
         login->toRegisterVC();
         EXPECT_EQ(opened, codes ? "KRSmsRegisterVC" : "RegisterViewController");

@@ -6,6 +6,7 @@
 #include "core/crypto/MyMD5.h"
 #include "kits/Analytics.h"
 #include "kits/CrashReporter.h"
+#include "support/SettingsDocument.h"
 #include "ui/NavigationController.h"
 #include "uikit/screens/ScreenRouter.h"
 
@@ -19,7 +20,7 @@ class RegisterTest : public AccountTest {
 protected:
     void show(bool sms)
     {
-        KRAppSetting::standardSetting().isOpenValidateCode = sms;
+        editSetting([&](KRAppSetting& s) { s.isOpenValidateCode = sms; });
         ScreenRouter::shared().registerRoute(QuilRegisterController::kFollowGuide, [this](const base::Json&) {
             ++guides;
             return std::make_shared<ui::ViewController>();

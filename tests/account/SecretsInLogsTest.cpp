@@ -12,6 +12,7 @@
 #include "core/app/KRAppSetting.h"
 #include "core/crypto/MyMD5.h"
 #include "kits/CrashReporter.h"
+#include "support/SettingsDocument.h"
 #include "ui/Factories.h"
 #include "ui/NavigationController.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -138,7 +139,7 @@ TEST_F(SecretsInLogsTest, NoLineOrReportHoldsAPasswordDigestCodeOrSession)
     const std::string newPhone = "13712345678";
     const std::string newPassword = "fresh pass 2";
     secretPassword(newPassword);
-    KRAppSetting::standardSetting().isOpenValidateCode = true;
+    editSetting([&](KRAppSetting& s) { s.isOpenValidateCode = true; });
     NewLoginContoller::tologinWithVC(root, false);
     ui.settle();
     flow = std::dynamic_pointer_cast<ui::NavigationController>(root->presentedViewController());
@@ -194,7 +195,7 @@ TEST_F(SecretsInLogsTest, NoLineOrReportHoldsAPasswordDigestCodeOrSession)
     change->clickSave();
     ASSERT_TRUE(waitForAlertOr(nullptr));
     closeAll();
-    KRAppSetting::standardSetting().isOpenValidateCode = false;
+    editSetting([&](KRAppSetting& s) { s.isOpenValidateCode = false; });
     auto check = std::make_shared<HNPChangePhoneNumberVc>();
     check->phoneNumber = kSampleMember;
     check->setVerifyPassword(true);

@@ -6,6 +6,7 @@
 #include "core/util/QLLocalizable.h"
 
 #include "support/ServiceTest.h"
+#include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
 
 #include "kits/ProgressHUD.h"
@@ -27,7 +28,7 @@ protected:
         ServiceTest::SetUp();
         QLLocalizable::initUserLanguageToChinese();
         server().loadSample(VELMORA_SOURCE_DIR "/resources/sample");
-        KRAppSetting::standardSetting().pindaoName = "频道";
+        editSetting([&](KRAppSetting& s) { s.pindaoName = "频道"; });
         root = std::make_shared<ui::ViewController>();
         navigation = std::make_shared<ui::NavigationController>(root);
         window = std::make_shared<ui::Window>();

@@ -6,6 +6,7 @@
 #include "web/Routes.h"
 
 #include "support/ServiceTest.h"
+#include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
 
 #include "base/JsonValue.h"
@@ -39,7 +40,7 @@ protected:
     {
         ServiceTest::SetUp();
         QLLocalizable::initUserLanguageToChinese();
-        KRAppSetting::standardSetting().themeColor = kTheme;
+        editSetting([&](KRAppSetting& s) { s.themeColor = kTheme; });
         window = std::make_shared<ui::Window>();
         window->setRootViewController(std::make_shared<ui::ViewController>());
         window->makeKeyAndVisible();
@@ -187,9 +188,8 @@ TEST_F(ChannelRowsTest, AVisitorIsSentToLoginAndTheButtonStays)
 
 TEST_F(ChannelRowsTest, TheFocusRowShowsItsOwnersFollowState)
 {
-    auto& setting = KRAppSetting::standardSetting();
-    setting.unfocusName = "关注";
-    setting.focusName = "已关注";
+    editSetting([&](KRAppSetting& s) { s.unfocusName = "关注"; });
+    editSetting([&](KRAppSetting& s) { s.focusName = "已关注"; });
     auto cell = NearHotPindaoTableCell::make();
     cell->setFrame({0, 0, 375, KRFocusTableCell::cellHeight()});
     cell->layoutSubviews();

@@ -7,6 +7,7 @@
 #include "web/Routes.h"
 
 #include "support/ServiceTest.h"
+#include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
 
 #include "base/JsonValue.h"
@@ -51,10 +52,9 @@ protected:
         ServiceTest::SetUp();
         QLLocalizable::initUserLanguageToChinese();
         ASSERT_TRUE(SQLDataBase::defaultManager().updateValue("20001", "phone_uid"));
-        KRAppSetting& setting = KRAppSetting::standardSetting();
-        setting.pindaoName = "圈子";
-        setting.focusName = "已关注";
-        setting.unfocusName = "关注";
+        editSetting([&](KRAppSetting& s) { s.pindaoName = "圈子"; });
+        editSetting([&](KRAppSetting& s) { s.focusName = "已关注"; });
+        editSetting([&](KRAppSetting& s) { s.unfocusName = "关注"; });
         server().on(kUpload, [](const standin::Request&) { return standin::Reply::json({{"ret", 1}}); });
         channels::registerScreens();
         window = std::make_shared<ui::Window>();

@@ -47,7 +47,7 @@ protected:
             [](const base::Json&) { return std::make_shared<ui::ViewController>(); });
         ScreenRouter::shared().registerRoute(
             routes::kLogin, [](const base::Json&) { return std::make_shared<ui::ViewController>(); });
-        KRAppSetting::standardSetting().updateData();
+        KRAppSetting::updateData();
         window = std::make_shared<ui::Window>();
         window->makeKeyAndVisible();
     }
@@ -252,7 +252,7 @@ TEST_F(ChannelTabTest, TheCreateEntryFollowsTheCommunitysLimit)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(VersionedArchive::write("AppSetting", c.settings));
-        KRAppSetting::standardSetting().updateData();
+        KRAppSetting::updateData();
         openTab();
         tab->tagClick();
         ui.settle();

@@ -9,6 +9,7 @@
 #include "web/Routes.h"
 
 #include "support/ServiceTest.h"
+#include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
 
 #include "ui/NavigationController.h"
@@ -35,7 +36,7 @@ protected:
         ServiceTest::SetUp();
         QLLocalizable::initUserLanguageToChinese();
         channeladmin::registerScreens();
-        KRAppSetting::standardSetting().pindaoName = "频道";
+        editSetting([&](KRAppSetting& s) { s.pindaoName = "频道"; });
         root = std::make_shared<ui::ViewController>();
         nav = std::make_shared<ui::NavigationController>(root);
         window = std::make_shared<ui::Window>();
@@ -232,7 +233,7 @@ TEST_F(EditChannelPageTest, TheEditEntryOpensThePageInEveryCase)
 // In a language where "编辑频道" is not the edit title, both still open the page for editing.
 TEST_F(EditChannelPageTest, TheEditModeFollowsTheChannelWord)
 {
-    KRAppSetting::standardSetting().pindaoName = "圈子";
+    editSetting([&](KRAppSetting& s) { s.pindaoName = "圈子"; });
     EXPECT_EQ(EditChannelTabViewController::modeForTitle("编辑频道"), 2);
     EXPECT_EQ(EditChannelTabViewController::modeForTitle("编辑圈子"), 2);
     EXPECT_EQ(EditChannelTabViewController::modeForTitle("圈子简介"), 1);

@@ -2,6 +2,7 @@
 #include "channels/home/HNPPindaoFansCell.h"
 #include "channels/home/PindaoHomeFansCell.h"
 
+#include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
 
 #include "core/app/KRAppSetting.h"
@@ -140,7 +141,6 @@ TEST_F(FansRowsTest, TheFansRowLeavesAGapBelowIt)
 
 TEST_F(FansRowsTest, CaptionsTakeTheThemeColourAndTheChannelWord)
 {
-    auto& setting = KRAppSetting::standardSetting();
     struct Case {
         const char* word;
         std::optional<gfx::Color> theme;
@@ -153,8 +153,8 @@ TEST_F(FansRowsTest, CaptionsTakeTheThemeColourAndTheChannelWord)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
-        setting.pindaoName = c.word;
-        setting.themeColor = c.theme;
+        editSetting([&](KRAppSetting& s) { s.pindaoName = c.word; });
+        editSetting([&](KRAppSetting& s) { s.themeColor = c.theme; });
         auto home = PindaoHomeFansCell::make();
         EXPECT_EQ(home->lab()->text(), c.caption);
         EXPECT_EQ(home->lab()->textColor(), c.colour);

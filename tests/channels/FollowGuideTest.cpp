@@ -5,6 +5,7 @@
 #include "uikit/screens/ScreenRouter.h"
 
 #include "support/ServiceTest.h"
+#include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
 
 #include "base/Bundle.h"
@@ -326,7 +327,7 @@ TEST_F(FollowGuideTest, TileChoiceFollowsTheThemeColour)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        KRAppSetting::standardSetting().themeColor = c.theme;
+        editSetting([&](KRAppSetting& s) { s.themeColor = c.theme; });
         auto tile = IntreastingView::intreastingView();
         EXPECT_EQ(tile->borderColor(), IntreastingView::unchosenColor());
         Interest recommended;

@@ -3,7 +3,6 @@
 
 #include "support/UIDriver.h"
 
-#include "core/app/KRAppSetting.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/TimeUtil.h"
 #include "ui/TableView.h"

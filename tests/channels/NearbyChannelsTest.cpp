@@ -3,7 +3,7 @@
 #include "channels/lists/NearHotPindaoTableVC.h"
 #include "models/followed/PindaoCacher.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/NetRequest.h"
 #include "web/Routes.h"
 
@@ -62,7 +62,7 @@ protected:
 
 TEST_F(NearbyChannelsTest, PagesTwentyAtATimeFromThePlaceTheSettingsHold)
 {
-    auto& setting = KRAppSetting::standardSetting();
+    LastPosition& setting = LastPosition::shared();
     setting.latitude = 30.25;
     setting.longitude = 120.125;
     setting.address = "杭州市西湖区";

@@ -8,11 +8,13 @@
 #include "uikit/screens/ScreenRouter.h"
 
 #include "support/ServiceTest.h"
+#include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
 
 #include "base/JsonValue.h"
 #include "base/KeyedArchive.h"
 #include "core/app/KRAppSetting.h"
+#include "core/app/PindaoKindSwitch.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/net/NetRequest.h"
 #include "core/store/SQLDataBase.h"
@@ -126,7 +128,7 @@ protected:
         ServiceTest::SetUp();
         QLLocalizable::initUserLanguageToChinese();
         channels::registerScreens();
-        KRAppSetting::standardSetting().pindaoName = "频道";
+        editSetting([&](KRAppSetting& s) { s.pindaoName = "频道"; });
         ASSERT_TRUE(
             SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}}));
         server().on(kDownload, [](const standin::Request&) { return standin::Reply::json({{"ret", 0}}); });
@@ -520,8 +522,8 @@ TEST_F(PlateTabTest, TheCommunityPagerHasItsPagesByTheSettings)
     };
     open();
     for (const Case& c : cases) {
-        KRAppSetting::standardSetting().openPindaoKind = c.openKinds;
-        KRAppSetting::standardSetting().isCreatePindaoLimit = c.createLimit;
+        PindaoKindSwitch::shared().openPindaoKind = c.openKinds;
+        editSetting([&](KRAppSetting& s) { s.isCreatePindaoLimit = c.createLimit; });
         page->shequPindao();
         ui.settle();
         auto pager = std::dynamic_pointer_cast<PXSlideSegmentController>(navigation->topViewController());

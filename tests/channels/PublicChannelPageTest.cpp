@@ -80,8 +80,8 @@ TEST_F(PublicChannelPageTest, StartsOnNewTopicsAndAnOrderPickAsksAtOnceUnderAHud
     auto page = openPage();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->nePostListStr(), localized("最新话题"));
-    EXPECT_EQ(
-        page->themBtn()->titleForState(ui::StateNormal), KRAppSetting::standardSetting().pindaoName + "主页");
+    EXPECT_EQ(page->themBtn()->titleForState(ui::StateNormal),
+        KRAppSetting::standardSetting()->pindaoName + "主页");
     EXPECT_TRUE(KRVUrlCacher().queryByUrlStr(channelhome::postListCacheKey("7")));
 
     pick(*page, "最新互动");
@@ -156,7 +156,7 @@ TEST_F(PublicChannelPageTest, ManagerMenuOffersEditToTheCreatorAndRecentVisitors
     ui.settle();
     auto menu = page->managerMenu();
     ASSERT_TRUE(menu);
-    const std::string pindaoName = KRAppSetting::standardSetting().pindaoName;
+    const std::string pindaoName = KRAppSetting::standardSetting()->pindaoName;
     ASSERT_EQ(menu->titles().size(), 2u);
     EXPECT_EQ(base::stringValue(menu->titles()[0], "title"), localized("编辑") + pindaoName);
     EXPECT_EQ(base::stringValue(menu->titles()[1], "title"), localized("最近访客"));

@@ -9,7 +9,7 @@
 #include "support/UIDriver.h"
 
 #include "base/JsonValue.h"
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/TimeUtil.h"
 #include "ui/NavigationController.h"
@@ -72,7 +72,7 @@ protected:
 
 TEST_F(RecentlyVisitTableVCTest, EachListAsksItsActionWithTheParametersInOrder)
 {
-    KRAppSetting::standardSetting().address = "杭州";
+    LastPosition::shared().address = "杭州";
     struct Case {
         const char* name;
         base::Json parameters;
@@ -93,10 +93,10 @@ TEST_F(RecentlyVisitTableVCTest, EachListAsksItsActionWithTheParametersInOrder)
         server().clearRequests();
         open(c.parameters, c.action, standin::Reply::json(page(0, 1)));
         const auto sent = server().requests(c.action).front();
-        const std::vector<std::pair<std::string, std::string>> expected = {{"post_id", c.postId},
-            {"id", c.id}, {"gps_lng", KRAppSetting::standardSetting().longitudeStr()},
-            {"gps_lat", KRAppSetting::standardSetting().latitudeStr()}, {"addr", "杭州"}, {"begin", "0"},
-            {"plen", "15"}};
+        const std::vector<std::pair<std::string, std::string>> expected
+            = {{"post_id", c.postId}, {"id", c.id}, {"gps_lng", LastPosition::shared().longitudeStr()},
+                {"gps_lat", LastPosition::shared().latitudeStr()}, {"addr", "杭州"}, {"begin", "0"},
+                {"plen", "15"}};
         std::vector<std::pair<std::string, std::string>> ours;
         for (const auto& pair : sent.query)
             for (const auto& [key, value] : expected)

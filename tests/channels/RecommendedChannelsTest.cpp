@@ -4,12 +4,14 @@
 #include "channels/lists/RecommendPindaoTableVC.h"
 
 #include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/store/SQLDataBase.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
 #include "base/JsonValue.h"
+#include "support/SettingsDocument.h"
 
 #include <memory>
 #include <string>
@@ -59,7 +61,7 @@ protected:
     {
         PagedListTest::SetUp();
         ASSERT_TRUE(SQLDataBase::defaultManager().updateValue("20001", "phone_uid"));
-        KRAppSetting::standardSetting().pindaoName = "频道";
+        editSetting([&](KRAppSetting& s) { s.pindaoName = "频道"; });
     }
 };
 
@@ -85,9 +87,9 @@ TEST_F(RecommendedChannelsTest, TheMembersStoredPageShowsFirstAndTheReloadReplac
     EXPECT_FALSE(list->isPullDownRefreshing());
 
     const auto sent = server().requests(kAction).front();
-    const std::vector<std::pair<std::string, std::string>> expected = {{"app_kind", "tolvex_10001"},
-        {"uid", "20001"}, {"gps_lng", KRAppSetting::standardSetting().longitudeStr()},
-        {"gps_lat", KRAppSetting::standardSetting().latitudeStr()}, {"begin", "0"}, {"plen", "15"}};
+    const std::vector<std::pair<std::string, std::string>> expected
+        = {{"app_kind", "tolvex_10001"}, {"uid", "20001"}, {"gps_lng", LastPosition::shared().longitudeStr()},
+            {"gps_lat", LastPosition::shared().latitudeStr()}, {"begin", "0"}, {"plen", "15"}};
     for (const auto& [key, value] : expected)
         EXPECT_EQ(sent.param(key), value) << key;
 

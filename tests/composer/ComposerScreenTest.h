@@ -3,6 +3,7 @@
 #include "composer/longpost/PostingViewController.h"
 
 #include "support/ServiceTest.h"
+#include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
@@ -45,7 +46,7 @@ protected:
     {
         ServiceTest::SetUp();
         QLLocalizable::initUserLanguageToChinese();
-        KRAppSetting::standardSetting().openPostTradingAuth = false;
+        editSetting([&](KRAppSetting& s) { s.openPostTradingAuth = false; });
         ScreenRouter::shared().registerRoute(routes::kPost, [](const base::Json& parameters) {
             auto page = std::make_shared<PostPage>();
             page->parameters = parameters;

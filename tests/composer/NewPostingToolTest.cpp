@@ -6,11 +6,13 @@
 #include "ComposerScreenTest.h"
 #include "models/channels/Pindao.h"
 #include "support/PublishChecks.h"
+#include "support/SettingsDocument.h"
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
 #include "base/UserDefaults.h"
 #include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/KRVNetRequest.h"
 #include "core/util/QuilTools.h"
 #include "gfx/Image.h"
@@ -80,7 +82,7 @@ protected:
     void SetUp() override
     {
         ComposerScreenTest::SetUp();
-        KRAppSetting::standardSetting().pindaoName = "圈子";
+        editSetting([&](KRAppSetting& s) { s.pindaoName = "圈子"; });
     }
 
     // A composer presented in its own navigation, with a channel, a title and the given blocks.
@@ -226,7 +228,7 @@ TEST_F(NewPostingToolTest, PaidFlagsAndPostTradingPickTheRoad)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        KRAppSetting::standardSetting().openPostTradingAuth = c.trading;
+        editSetting([&](KRAppSetting& s) { s.openPostTradingAuth = c.trading; });
         composer::PostingParams params;
         params.buyGiftPostChannel = c.gift;
         params.buyMoneyPostChannel = c.money;
@@ -288,8 +290,8 @@ TEST_F(NewPostingToolTest, ThePaidStepGetsThePostAndThreePreviews)
     EXPECT_EQ(step->content(), "开头[img:6000][img:6001][img:6002][img:6003]方案.pdf");
     EXPECT_EQ(step->AttachmentCount(), 1);
     EXPECT_EQ(step->addr(), "北京市海淀区");
-    EXPECT_EQ(step->gps_lng(), KRAppSetting::standardSetting().longitudeStr());
-    EXPECT_EQ(step->gps_lat(), KRAppSetting::standardSetting().latitudeStr());
+    EXPECT_EQ(step->gps_lng(), LastPosition::shared().longitudeStr());
+    EXPECT_EQ(step->gps_lat(), LastPosition::shared().latitudeStr());
     const std::shared_ptr<WaitUploadImage> previews[]
         = {step->showImage1(), step->showImage2(), step->showImage3()};
     for (int i = 0; i < 3; ++i) {

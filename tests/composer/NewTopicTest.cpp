@@ -5,6 +5,7 @@
 #include "models/channels/Pindao.h"
 #include "support/PublishChecks.h"
 #include "support/ServiceTest.h"
+#include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
@@ -14,6 +15,7 @@
 #include "base/JsonValue.h"
 #include "base/UserDefaults.h"
 #include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/KRVNetRequest.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/store/SQLDataBase.h"
@@ -79,9 +81,8 @@ protected:
     {
         ServiceTest::SetUp();
         QLLocalizable::initUserLanguageToChinese();
-        auto& setting = KRAppSetting::standardSetting();
-        setting.pindaoName = "圈子";
-        setting.isOpenAnonymity = true;
+        editSetting([&](KRAppSetting& s) { s.pindaoName = "圈子"; });
+        editSetting([&](KRAppSetting& s) { s.isOpenAnonymity = true; });
         ScreenRouter::shared().registerRoute(routes::kPost, [](const base::Json& parameters) {
             auto page = std::make_shared<PostPage>();
             page->parameters = parameters;
@@ -427,7 +428,7 @@ TEST_F(NewTopicTest, PaidChannelsOpenThePaidStepAndTheChooserSettlesTheFlags)
     EXPECT_EQ(step->channelName(), "积分频道");
     EXPECT_EQ(step->content(), "正文[img:7000][img:7001][img:7002][img:7003]");
     EXPECT_EQ(step->addr(), "");
-    EXPECT_EQ(step->gps_lng(), KRAppSetting::standardSetting().longitudeStr());
+    EXPECT_EQ(step->gps_lng(), LastPosition::shared().longitudeStr());
     EXPECT_TRUE(step->buyGiftPostChannel());
     EXPECT_FALSE(step->buyMoneyPostChannel());
     EXPECT_EQ(step->showImage1(), pictures[0]);
@@ -528,7 +529,7 @@ TEST_F(NewTopicTest, AnonymityFollowsTheSwitchOnlyWhereItShows)
     logIn();
     for (bool offered : {true, false}) {
         SCOPED_TRACE(offered);
-        KRAppSetting::standardSetting().isOpenAnonymity = offered;
+        editSetting([&](KRAppSetting& s) { s.isOpenAnonymity = offered; });
         auto composer = filled();
         EXPECT_EQ(rowShows(*composer, 2), offered);
         composer->nimingSwitch()->setOn(true);

@@ -13,7 +13,7 @@
 #include "base/JsonValue.h"
 #include "base/UserDefaults.h"
 #include "base/Utf16.h"
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunityCurrency.h"
 #include "core/net/KRVNetRequest.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
@@ -139,7 +139,7 @@ protected:
         ServiceTest::SetUp();
         HNPNewPostLayout::registerView();
         QLLocalizable::initUserLanguageToChinese();
-        KRAppSetting::standardSetting().GiftName = kCurrency;
+        CommunityCurrency::shared().GiftName = kCurrency;
         ScreenRouter::shared().registerRoute(routes::kPost, [](const base::Json& parameters) {
             auto page = std::make_shared<PostPage>();
             page->parameters = parameters;

@@ -14,7 +14,7 @@
 #include "base/JsonValue.h"
 #include "base/UserDefaults.h"
 #include "core/app/ChannelKind.h"
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/net/NetRequest.h"
 #include "core/store/SQLDataBase.h"
@@ -270,8 +270,8 @@ TEST_F(PicturePostTest, TheChecksRefuseInTheirOrder)
 TEST_F(PicturePostTest, TheRequestCarriesItsKeysAndSuccessOpensThePost)
 {
     logIn();
-    KRAppSetting::standardSetting().longitude = 116.397128;
-    KRAppSetting::standardSetting().latitude = 39.916527;
+    LastPosition::shared().longitude = 116.397128;
+    LastPosition::shared().latitude = 39.916527;
     struct Case {
         const char* name;
         std::optional<long long> cachedKind;
@@ -313,11 +313,11 @@ TEST_F(PicturePostTest, TheRequestCarriesItsKeysAndSuccessOpensThePost)
         const standin::Request request = sent().back();
         EXPECT_EQ(request.method, "GET");
         EXPECT_TRUE(request.form.empty());
-        const RequestParams expected = {{"uid", "20001"}, {"subject", " 湖边晚霞 "}, {"kind_id", kChannel},
-            {"content", "hi" + tags}, {"xid", ""}, {"xkind", ""}, {"xlen", ""},
-            {"gps_lng", KRAppSetting::standardSetting().longitudeStr()},
-            {"gps_lat", KRAppSetting::standardSetting().latitudeStr()}, {"addr", c.addr}, {"img_id", "0"},
-            {"nm_post", c.nmPost}, {"k_status", c.kStatus}};
+        const RequestParams expected
+            = {{"uid", "20001"}, {"subject", " 湖边晚霞 "}, {"kind_id", kChannel}, {"content", "hi" + tags},
+                {"xid", ""}, {"xkind", ""}, {"xlen", ""}, {"gps_lng", LastPosition::shared().longitudeStr()},
+                {"gps_lat", LastPosition::shared().latitudeStr()}, {"addr", c.addr}, {"img_id", "0"},
+                {"nm_post", c.nmPost}, {"k_status", c.kStatus}};
         expectParams(request, expected);
         EXPECT_EQ(request.param("action"), kNewPost);
 

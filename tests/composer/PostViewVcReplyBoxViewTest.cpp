@@ -7,7 +7,7 @@
 #include "composer/replybox/WaitUploadImageView.h"
 #include "composer/tools/DrawPictureView.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
 
@@ -77,7 +77,7 @@ protected:
         QLLocalizable::initUserLanguageToChinese();
         ASSERT_TRUE(
             SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}}));
-        KRAppSetting::standardSetting().address = "杭州西湖";
+        LastPosition::shared().address = "杭州西湖";
         host = std::make_shared<Host>();
         navigation = std::make_shared<ui::NavigationController>(host);
         window = std::make_shared<ui::Window>();

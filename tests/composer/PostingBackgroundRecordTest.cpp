@@ -5,6 +5,7 @@
 
 #include "models/channels/Pindao.h"
 #include "support/ServiceTest.h"
+#include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
 #include "uikit/feedback/CustomBouncedView.h"
 
@@ -62,7 +63,7 @@ protected:
     {
         ServiceTest::SetUp();
         QLLocalizable::initUserLanguageToChinese();
-        KRAppSetting::standardSetting().openPostTradingAuth = false;
+        editSetting([&](KRAppSetting& s) { s.openPostTradingAuth = false; });
         showWindow();
     }
 

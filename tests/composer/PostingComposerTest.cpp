@@ -9,7 +9,6 @@
 #include "composer/tools/NewPostBoxView.h"
 #include "models/channels/Pindao.h"
 
-#include "core/app/KRAppSetting.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/HNPNavigationController.h"

@@ -6,10 +6,13 @@
 #include "ComposerScreenTest.h"
 #include "models/posts/Post.h"
 #include "support/PublishChecks.h"
+#include "support/SettingsDocument.h"
 
 #include "base/JsonValue.h"
 #include "base/UserDefaults.h"
+#include "core/app/CommunitySite.h"
 #include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/KRVNetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "gfx/Image.h"
@@ -96,7 +99,7 @@ protected:
 // a last one; a file named from the post; voice clips and site links left out.
 TEST_F(PostingEditTest, PostTextBecomesBlocks)
 {
-    const std::string link = "http://" + KRAppSetting::communitySiteBase().substr(7) + "Hills5102";
+    const std::string link = "http://" + CommunitySite::communitySiteBase().substr(7) + "Hills5102";
     struct Case {
         const char* name;
         std::optional<std::string> content;
@@ -240,7 +243,7 @@ TEST_F(PostingEditTest, AnUnchangedEditSendsTheSameTextWithTheThirteenKeys)
 // Paid reading (a money channel with post trading on): the eighteen keys; the summary is the text.
 TEST_F(PostingEditTest, PaidReadingSendsTheEighteenKeys)
 {
-    KRAppSetting::standardSetting().openPostTradingAuth = true;
+    editSetting([&](KRAppSetting& s) { s.openPostTradingAuth = true; });
     composer::PostingParams money;
     money.buyMoneyPostChannel = true;
     auto composer = open("付费的正文内容写在这里[img:6101]", "西山环线", post(), money);
@@ -248,7 +251,7 @@ TEST_F(PostingEditTest, PaidReadingSendsTheEighteenKeys)
     composer->placePart().selectLocationTVC(picker, std::string("北京市海淀区"));
     server().enqueue(kEdit, standin::Reply::json({{"ret", 0}}));
     const auto request = sendAndReceive(*composer);
-    const auto& setting = KRAppSetting::standardSetting();
+    const LastPosition& setting = LastPosition::shared();
     const std::string content = "付费的正文内容写在这里[img:6101]";
     const RequestParams expected = {
         {"uid", BrintUtil::getUdidStr()},

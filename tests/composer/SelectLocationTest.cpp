@@ -8,7 +8,7 @@
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/util/QLLocalizable.h"
 #include "net/HttpClient.h"
 #include "ui/Factories.h"
@@ -159,7 +159,7 @@ TEST_F(SelectLocationTest, TheFirstPageListsTwentyPlacesAroundThePositionUnderTh
     ASSERT_EQ(requests.size(), 1u);
     const auto& request = requests.front();
     EXPECT_EQ(request.method, "GET");
-    const KRAppSetting& settings = KRAppSetting::standardSetting();
+    const LastPosition& settings = LastPosition::shared();
     ASSERT_NE(settings.latitude, 0);
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"ak", base::Bundle::main().infoString("baiduMap_key")},

@@ -13,7 +13,7 @@
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
 #include "base/NotificationCenter.h"
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/KRVNetRequest.h"
 #include "core/net/NetRequest.h"
 #include "core/store/SQLDataBase.h"
@@ -248,7 +248,7 @@ TEST_F(VoicePostTest, APublishSendsTheSeventeenKeysAndOpensThePost)
         kNewPost, standin::Reply::json({{"ret", 1}, {"post_id", 906100}, {"point", 5}, {"exp", 3}}));
     const standin::Request request = publishAndReceive();
     const std::string content = "夜晚的民谣\n[yy:5000000001:125000]\n[img:8801]";
-    const auto& setting = KRAppSetting::standardSetting();
+    const LastPosition& setting = LastPosition::shared();
     const std::vector<std::pair<std::string, std::string>> keys = {{"uid", BrintUtil::getUdidStr()},
         {"subject", "夜晚的民谣"}, {"new_kind_id", ""}, {"content", content}, {"kind_id", "211"}, {"xid", ""},
         {"xkind", "audio"}, {"xlen", "125000"}, {"gps_lng", setting.longitudeStr()},

@@ -1,5 +1,6 @@
-#include "core/app/KRAppSetting.h"
 #include "core/crypto/Base64.h"
+#include "core/location/KRLocation.h"
+#include "core/location/LastPosition.h"
 #include "core/location/XNLocationManager.h"
 
 #include "CoreTest.h"
@@ -209,8 +210,8 @@ TEST_F(LocationTest, TheSampleCommunityAnswersInTheMapServiceShapes)
     EXPECT_NEAR(coordinate->latitude, 39.915, 0.01);
     EXPECT_NEAR(coordinate->longitude, 116.41, 0.01);
     EXPECT_EQ(detail->district, "东城区");
-    KRAppSetting::standardSetting().latitude = coordinate->latitude;
-    EXPECT_EQ(KRAppSetting::standardSetting().latitudeStr().substr(0, 5), "39.91");
+    LastPosition::shared().latitude = coordinate->latitude;
+    EXPECT_EQ(LastPosition::shared().latitudeStr().substr(0, 5), "39.91");
 }
 
 } // namespace

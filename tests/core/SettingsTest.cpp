@@ -1,4 +1,8 @@
+#include "core/app/AppSettingDocument.h"
+#include "core/app/DeviceId.h"
 #include "core/app/KRAppSetting.h"
+#include "core/app/SharingKeys.h"
+#include "core/location/LastPosition.h"
 #include "core/store/VersionedArchive.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
@@ -8,7 +12,6 @@
 
 #include "base/Bundle.h"
 #include "base/Files.h"
-#include "base/Singleton.h"
 
 #include <functional>
 
@@ -18,7 +21,7 @@ namespace {
 class SettingsTest : public CoreTest {
 protected:
     static void store(const base::Json& json) { ASSERT_TRUE(VersionedArchive::write("AppSetting", json)); }
-    static KRAppSetting& setting() { return KRAppSetting::standardSetting(); }
+    static std::shared_ptr<const KRAppSetting> setting() { return KRAppSetting::standardSetting(); }
 };
 
 TEST_F(SettingsTest, EverySwitchKeepsItsOwnPolarity)
@@ -34,25 +37,23 @@ TEST_F(SettingsTest, EverySwitchKeepsItsOwnPolarity)
         std::vector<bool> expected;
     };
     const std::vector<Switch> switches = {
-        {"isOpenValidateCode", KRAppSetting::isOpenValidateCodeWithJSON,
+        {"isOpenValidateCode", appsetting::isOpenValidateCodeWithJSON,
             {false, true, false, true, false, false, true, true}},
-        {"isOpenLifePindao", KRAppSetting::isOpenLifePindaoWithJSON,
+        {"isOpenLifePindao", appsetting::isOpenLifePindaoWithJSON,
             {false, true, false, true, false, false, true, true}},
-        {"isOpenPay", KRAppSetting::isOpenPayWithJSON, {true, false, true, false, true, true, false, false}},
-        {"isOpenMoneyPay", KRAppSetting::isOpenMoneyPayWithJSON,
+        {"isOpenPay", appsetting::isOpenPayWithJSON, {true, false, true, false, true, true, false, false}},
+        {"isOpenMoneyPay", appsetting::isOpenMoneyPayWithJSON,
             {true, false, true, false, true, true, false, false}},
-        {"isOpenAnonymity", KRAppSetting::isOpenAnonymityWithJSON,
+        {"isOpenAnonymity", appsetting::isOpenAnonymityWithJSON,
             {true, false, true, false, true, true, false, false}},
-        {"appCopyrightIdentity",
-            [](const base::Json& json) { return KRAppSetting::isOpenAppCopyright(json); },
+        {"appCopyrightIdentity", [](const base::Json& json) { return appsetting::isOpenAppCopyright(json); },
             {true, false, true, false, true, true, false, false}},
-        {"post_trading_auth",
-            [](const base::Json& json) { return KRAppSetting::isOpenPostTradingAuth(json); },
+        {"post_trading_auth", [](const base::Json& json) { return appsetting::isOpenPostTradingAuth(json); },
             {false, false, true, false, true, true, false, false}},
         // Only a text setting counts.
-        {"language_offOn", KRAppSetting::isOpenLanguagesWithJSON,
+        {"language_offOn", appsetting::isOpenLanguagesWithJSON,
             {false, false, false, false, true, true, false, false}},
-        {"style", [](const base::Json& json) { return KRAppSetting::naviCellStyleWithJSON(json) == 1; },
+        {"style", [](const base::Json& json) { return appsetting::naviCellStyleWithJSON(json) == 1; },
             {false, false, true, false, true, false, false, false}},
     };
     for (const auto& s : switches) {
@@ -66,24 +67,23 @@ TEST_F(SettingsTest, EverySwitchKeepsItsOwnPolarity)
     }
     // The same rules hold for the stored document and the parsed instance.
     store(settingsDocument({{"isOpenValidateCode", 0}, {"isOpenPay", 0}}));
-    setting().updateData();
-    EXPECT_TRUE(setting().isOpenValidateCode);
-    EXPECT_FALSE(setting().isOpenPay);
-    EXPECT_TRUE(setting().isOpenMoneyPay);
-    EXPECT_FALSE(setting().isOpenLifePindao);
-    EXPECT_FALSE(setting().isOpenPostTradingAuth());
-    EXPECT_FALSE(KRAppSetting::sd_isOpenPay());
-    EXPECT_TRUE(KRAppSetting::sd_isOpenAnonymity());
+    KRAppSetting::updateData();
+    EXPECT_TRUE(setting()->isOpenValidateCode);
+    EXPECT_FALSE(setting()->isOpenPay);
+    EXPECT_TRUE(setting()->isOpenMoneyPay);
+    EXPECT_FALSE(setting()->isOpenLifePindao);
+    EXPECT_FALSE(setting()->isOpenPostTradingAuth());
+    EXPECT_FALSE(appsetting::sd_isOpenPay());
+    EXPECT_TRUE(appsetting::sd_isOpenAnonymity());
 }
 
 TEST_F(SettingsTest, CreationLimitAndCopyrightReadTheirOwnPlaces)
 {
-    EXPECT_TRUE(
-        KRAppSetting::isCreatePindaoLimitWithJSON({{"app_status", 1}, {"list", base::Json::array()}}));
-    EXPECT_TRUE(KRAppSetting::isCreatePindaoLimitWithJSON({{"app_status", "1"}}));
-    EXPECT_FALSE(KRAppSetting::isCreatePindaoLimitWithJSON({{"app_status", 2}}));
+    EXPECT_TRUE(appsetting::isCreatePindaoLimitWithJSON({{"app_status", 1}, {"list", base::Json::array()}}));
+    EXPECT_TRUE(appsetting::isCreatePindaoLimitWithJSON({{"app_status", "1"}}));
+    EXPECT_FALSE(appsetting::isCreatePindaoLimitWithJSON({{"app_status", 2}}));
     // "app_status" inside "list" is not the top-level one.
-    EXPECT_FALSE(KRAppSetting::isCreatePindaoLimitWithJSON(settingsDocument({{"app_status", 1}})));
+    EXPECT_FALSE(appsetting::isCreatePindaoLimitWithJSON(settingsDocument({{"app_status", 1}})));
 
     struct Case {
         const char* name;
@@ -103,7 +103,7 @@ TEST_F(SettingsTest, CreationLimitAndCopyrightReadTheirOwnPlaces)
         base::Bundle::main().setInfoValue("APP_OPEN_COPYRIGHT", c.bundle);
         base::Json json
             = c.setting ? settingsDocument({{"isOpenCopyright", *c.setting}}) : settingsDocument({});
-        EXPECT_EQ(KRAppSetting::isOpenCopyright(json), c.expected);
+        EXPECT_EQ(appsetting::isOpenCopyright(json), c.expected);
     }
 }
 
@@ -127,10 +127,9 @@ TEST_F(SettingsTest, ThemeColourTakesOnlyAHashAndSixHexDigits)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(
-            KRAppSetting::themeColorWithJSON(settingsDocument({{"themecolor", c.setting}})), c.expected);
+        EXPECT_EQ(appsetting::themeColorWithJSON(settingsDocument({{"themecolor", c.setting}})), c.expected);
     }
-    EXPECT_EQ(KRAppSetting::themeColorWithJSON(settingsDocument({})), std::nullopt);
+    EXPECT_EQ(appsetting::themeColorWithJSON(settingsDocument({})), std::nullopt);
 }
 
 TEST_F(SettingsTest, BrokenJsonInsideOneSettingKeepsTheDefaultOfThatSettingOnly)
@@ -146,17 +145,17 @@ TEST_F(SettingsTest, BrokenJsonInsideOneSettingKeepsTheDefaultOfThatSettingOnly)
         {"isOpenPay", "0"},
         {"isOpenValidateCode", "0"},
     }));
-    setting().updateData();
-    EXPECT_EQ(setting().themeColor, std::nullopt);
-    EXPECT_FALSE(setting().ad.has_value());
-    EXPECT_FALSE(setting().tabs.has_value());
-    EXPECT_TRUE(setting().hotNaviList.is_null());
-    ASSERT_EQ(setting().tabsModelArray.size(), 4u);
-    EXPECT_EQ(setting().tabsModelArray[0].name, "推荐");
+    KRAppSetting::updateData();
+    EXPECT_EQ(setting()->themeColor, std::nullopt);
+    EXPECT_FALSE(setting()->ad.has_value());
+    EXPECT_FALSE(setting()->tabs.has_value());
+    EXPECT_TRUE(setting()->hotNaviList.is_null());
+    ASSERT_EQ(setting()->tabsModelArray.size(), 4u);
+    EXPECT_EQ(setting()->tabsModelArray[0].name, "推荐");
     // The well-formed settings around them still apply.
-    EXPECT_EQ(setting().naviCellStyle, 1);
-    EXPECT_FALSE(setting().isOpenPay);
-    EXPECT_TRUE(setting().isOpenValidateCode);
+    EXPECT_EQ(setting()->naviCellStyle, 1);
+    EXPECT_FALSE(setting()->isOpenPay);
+    EXPECT_TRUE(setting()->isOpenValidateCode);
 }
 
 TEST_F(SettingsTest, LookupTakesTheFirstEntryWithExactlyThatKey)
@@ -164,12 +163,12 @@ TEST_F(SettingsTest, LookupTakesTheFirstEntryWithExactlyThatKey)
     base::Json json = {{"list",
         {1, "x", {{"key", 5}, {"setting", "number key"}}, {{"key", "Style"}, {"setting", "other case"}},
             {{"key", "style"}, {"setting", "first"}}, {{"key", "style"}, {"setting", "second"}}}}};
-    const base::Json* entry = KRAppSetting::jsonForkey("style", json);
+    const base::Json* entry = appsetting::jsonForkey("style", json);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ((*entry)["setting"], "first");
-    EXPECT_EQ(KRAppSetting::jsonForkey("style", {{"list", {{"key", "style"}}}}), nullptr);
-    EXPECT_EQ(KRAppSetting::jsonForkey("style", base::Json::array()), nullptr);
-    EXPECT_EQ(KRAppSetting::jsonForkey("style", nullptr), nullptr);
+    EXPECT_EQ(appsetting::jsonForkey("style", {{"list", {{"key", "style"}}}}), nullptr);
+    EXPECT_EQ(appsetting::jsonForkey("style", base::Json::array()), nullptr);
+    EXPECT_EQ(appsetting::jsonForkey("style", nullptr), nullptr);
 }
 
 TEST_F(SettingsTest, TheLanguageSettingImposesItsLastCodeAtLaunch)
@@ -188,11 +187,11 @@ TEST_F(SettingsTest, TheLanguageSettingImposesItsLastCodeAtLaunch)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        base::Singleton<KRAppSetting>::reset();
+        KRAppSetting::setStandardSetting({});
         QLLocalizable::setUserlanguage("untouched");
         store(settingsDocument({{"language", c.setting}}));
-        setting().updateData();
-        EXPECT_EQ(setting().languages, c.languages);
+        KRAppSetting::updateData();
+        EXPECT_EQ(setting()->languages, c.languages);
         EXPECT_EQ(QLLocalizable::userLanguage(), c.language);
     }
 }
@@ -201,46 +200,46 @@ TEST_F(SettingsTest, EachApplicationVersionStartsFromTheBundle)
 {
     auto& bundle = base::Bundle::main();
     bundle.setInfoValue("app_setting", R"([{"key":"style","setting":"1"}])");
-    EXPECT_FALSE(KRAppSetting::isAppSettingFileExist());
+    EXPECT_FALSE(appsetting::isAppSettingFileExist());
     // The first read makes this version's archive from the bundle's list of entries.
-    EXPECT_EQ(KRAppSetting::sd_naviCellStyle(), 1);
-    EXPECT_TRUE(KRAppSetting::isAppSettingFileExist());
+    EXPECT_EQ(appsetting::sd_naviCellStyle(), 1);
+    EXPECT_TRUE(appsetting::isAppSettingFileExist());
     EXPECT_TRUE(base::fileExists(base::documentsFolder() + "/AppSetting1.0.02.8.192.8.19.1"));
 
     store(settingsDocument({{"style", "0"}, {"isOpenPay", "0"}}));
-    EXPECT_EQ(KRAppSetting::sd_naviCellStyle(), 0);
+    EXPECT_EQ(appsetting::sd_naviCellStyle(), 0);
 
     // An update: the reply archived by the earlier version is not read.
     bundle.setInfoValue("CFBundleVersion", "2.8.19.2");
-    EXPECT_FALSE(KRAppSetting::isAppSettingFileExist());
-    EXPECT_EQ(KRAppSetting::sd_naviCellStyle(), 1);
-    EXPECT_TRUE(KRAppSetting::sd_isOpenPay());
+    EXPECT_FALSE(appsetting::isAppSettingFileExist());
+    EXPECT_EQ(appsetting::sd_naviCellStyle(), 1);
+    EXPECT_TRUE(appsetting::sd_isOpenPay());
     EXPECT_TRUE(base::fileExists(base::documentsFolder() + "/AppSetting1.0.02.8.192.8.19.2"));
 
     bundle.setInfoValue("app_ver", "1.0.1");
-    EXPECT_FALSE(KRAppSetting::isImeiFileExist());
-    KRAppSetting::createImeiFile();
-    EXPECT_TRUE(KRAppSetting::isImeiFileExist());
-    EXPECT_EQ(KRAppSetting::getImei(), QuilTools::getApp_Imei());
+    EXPECT_FALSE(DeviceId::isImeiFileExist());
+    DeviceId::createImeiFile();
+    EXPECT_TRUE(DeviceId::isImeiFileExist());
+    EXPECT_EQ(DeviceId::getImei(), QuilTools::getApp_Imei());
     bundle.setInfoValue("app_ver", "1.0.2");
-    EXPECT_EQ(KRAppSetting::getImei(), std::nullopt);
+    EXPECT_EQ(DeviceId::getImei(), std::nullopt);
 }
 
 TEST_F(SettingsTest, WithoutADocumentTheParseKeepsEveryValue)
 {
     for (const char* bundleText : {"not json", "\"text\"", "12"}) {
         SCOPED_TRACE(bundleText);
-        base::Singleton<KRAppSetting>::reset();
+        KRAppSetting::setStandardSetting({});
         base::removeItem(VersionedArchive::path("AppSetting"));
         base::Bundle::main().setInfoValue("app_setting", bundleText);
-        setting().updateData();
-        EXPECT_TRUE(KRAppSetting::isAppSettingFileExist());
-        EXPECT_TRUE(setting().tabsModelArray.empty());
-        EXPECT_FALSE(setting().isOpenPay);
-        EXPECT_TRUE(setting().pindaoName.empty());
+        KRAppSetting::updateData();
+        EXPECT_TRUE(appsetting::isAppSettingFileExist());
+        EXPECT_TRUE(setting()->tabsModelArray.empty());
+        EXPECT_FALSE(setting()->isOpenPay);
+        EXPECT_TRUE(setting()->pindaoName.empty());
         // The class readers answer their values for an absent entry.
-        EXPECT_TRUE(KRAppSetting::sd_isOpenPay());
-        EXPECT_EQ(KRAppSetting::sd_pindaoName(), QLLocalizable::localizedString("频道"));
+        EXPECT_TRUE(appsetting::sd_isOpenPay());
+        EXPECT_EQ(appsetting::sd_pindaoName(), QLLocalizable::localizedString("频道"));
     }
 }
 
@@ -249,29 +248,29 @@ TEST_F(SettingsTest, CaptionsComeFromTheLanguageAtLaunchAndFromTheDocumentForRea
     QLLocalizable::initUserLanguageToChinese();
     store(settingsDocument({{"app_focus_btn_name", "加入"}, {"app_unfocus_btn_name", "已加入"},
         {"app_pindao_name", "圈子"}, {"qq_appid", 1105}, {"weibo_redirecturl", "http://x/cb"}}));
-    setting().updateData();
-    EXPECT_EQ(setting().unfocusName, QLLocalizable::localizedString("关注"));
-    EXPECT_EQ(setting().focusName, QLLocalizable::localizedString("已关注"));
-    EXPECT_EQ(setting().pindaoName, QLLocalizable::localizedString("频道"));
-    EXPECT_FALSE(setting().pindaoName.empty());
-    EXPECT_EQ(KRAppSetting::sd_unfocusName(), "加入");
-    EXPECT_EQ(KRAppSetting::sd_focusName(), "已加入");
-    EXPECT_EQ(KRAppSetting::sd_pindaoName(), "圈子");
+    KRAppSetting::updateData();
+    EXPECT_EQ(setting()->unfocusName, QLLocalizable::localizedString("关注"));
+    EXPECT_EQ(setting()->focusName, QLLocalizable::localizedString("已关注"));
+    EXPECT_EQ(setting()->pindaoName, QLLocalizable::localizedString("频道"));
+    EXPECT_FALSE(setting()->pindaoName.empty());
+    EXPECT_EQ(appsetting::sd_unfocusName(), "加入");
+    EXPECT_EQ(appsetting::sd_focusName(), "已加入");
+    EXPECT_EQ(appsetting::sd_pindaoName(), "圈子");
     // Every read of the document copies the sharing keys.
-    EXPECT_EQ(setting().qq_appid, "1105");
-    EXPECT_EQ(setting().weibo_redirecturl, "http://x/cb");
-    EXPECT_EQ(setting().weixin_appid, std::nullopt);
+    EXPECT_EQ(SharingKeys::current()->qq_appid, "1105");
+    EXPECT_EQ(SharingKeys::current()->weibo_redirecturl, "http://x/cb");
+    EXPECT_EQ(SharingKeys::current()->weixin_appid, std::nullopt);
 }
 
 TEST_F(SettingsTest, RunTimeValuesStartEmpty)
 {
-    EXPECT_EQ(setting().latitudeStr(), "0.000000");
-    EXPECT_EQ(setting().longitudeStr(), "0.000000");
-    EXPECT_EQ(setting().address, "");
-    setting().latitude = 39.9087;
-    setting().longitude = 116.3975;
-    EXPECT_EQ(setting().latitudeStr(), "39.908700");
-    EXPECT_EQ(setting().longitudeStr(), "116.397500");
+    EXPECT_EQ(LastPosition::shared().latitudeStr(), "0.000000");
+    EXPECT_EQ(LastPosition::shared().longitudeStr(), "0.000000");
+    EXPECT_EQ(LastPosition::shared().address, "");
+    LastPosition::shared().latitude = 39.9087;
+    LastPosition::shared().longitude = 116.3975;
+    EXPECT_EQ(LastPosition::shared().latitudeStr(), "39.908700");
+    EXPECT_EQ(LastPosition::shared().longitudeStr(), "116.397500");
 }
 
 } // namespace

@@ -1,4 +1,7 @@
-#include "core/app/KRAppSetting.h"
+#include "core/app/AppSettingDocument.h"
+#include "core/app/CommunitySite.h"
+#include "core/app/VuoTabsModel.h"
+#include "core/location/LastPosition.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/store/SQLDataBase.h"
 
@@ -55,10 +58,10 @@ TEST_F(TabModelsTest, TheBuiltInListStandsInForAMissingOrMalformedLayout)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         base::Json json = c.setting ? settingsDocument({{"vuo_tabs", *c.setting}}) : settingsDocument({});
-        EXPECT_EQ(names(KRAppSetting::vuoTabsWithJSON(json)), c.expected);
+        EXPECT_EQ(names(appsetting::vuoTabsWithJSON(json)), c.expected);
     }
 
-    auto tabs = KRAppSetting::vuoTabsWithJSON(settingsDocument({}));
+    auto tabs = appsetting::vuoTabsWithJSON(settingsDocument({}));
     std::vector<long> ids;
     for (const auto& tab : tabs) {
         ids.push_back(tab.tab_id);
@@ -95,7 +98,7 @@ TEST_F(TabModelsTest, AnEntryReadsItsFlagsAsTruthValues)
 
 TEST_F(TabModelsTest, EarlierTabsAndTheAdvertisementNeedTheirJsonShape)
 {
-    auto tabs = KRAppSetting::tabsWithJSON(settingsDocument({{"tabs",
+    auto tabs = appsetting::tabsWithJSON(settingsDocument({{"tabs",
         R"({"tabs":[{"id":"2","name":"首页","img":"a","img_s":"b","page":{"url":"u"}},"skip",{"id":3}]})"}}));
     ASSERT_TRUE(tabs.has_value());
     ASSERT_EQ(tabs->size(), 2u);
@@ -105,7 +108,7 @@ TEST_F(TabModelsTest, EarlierTabsAndTheAdvertisementNeedTheirJsonShape)
     EXPECT_EQ((*tabs)[1].name, "");
     for (const base::Json& setting :
         {base::Json(R"({"tabs":{}})"), base::Json("[]"), base::Json("{"), base::Json(5)})
-        EXPECT_FALSE(KRAppSetting::tabsWithJSON(settingsDocument({{"tabs", setting}})).has_value())
+        EXPECT_FALSE(appsetting::tabsWithJSON(settingsDocument({{"tabs", setting}})).has_value())
             << base::toJsonString(setting);
 
     struct Case {
@@ -125,7 +128,7 @@ TEST_F(TabModelsTest, EarlierTabsAndTheAdvertisementNeedTheirJsonShape)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto ad = KRAppSetting::adWithJSON(
+        auto ad = appsetting::adWithJSON(
             c.setting ? settingsDocument({{"app_start_ad", *c.setting}}) : settingsDocument({}));
         ASSERT_EQ(ad.has_value(), c.imageID.has_value());
         if (ad) {
@@ -157,12 +160,12 @@ protected:
 
 TEST_F(TabPrefetchTest, ChannelTabsWarmTheReplyCacheOnce)
 {
-    const std::string site = KRAppSetting::communitySiteBase();
+    const std::string site = CommunitySite::communitySiteBase();
     server().on("lbbs/bbs_info", [](const standin::Request& request) {
         return Reply::json({{"ret", 1}, {"bbs", {{"id", request.param("id")}}}});
     });
-    KRAppSetting::standardSetting().latitude = 39.9;
-    auto shown = KRAppSetting::vuoTabsWithJSON(layout({
+    LastPosition::shared().latitude = 39.9;
+    auto shown = appsetting::vuoTabsWithJSON(layout({
         {site + "app/tolvex_10001/channel/123", false},
         {site + "bbs/10001/channel/9/home", true},
         {site + "app/10001/channel/", true},
@@ -192,19 +195,19 @@ TEST_F(TabPrefetchTest, ChannelTabsWarmTheReplyCacheOnce)
 
     // Cached channels are not asked again.
     server().clearRequests();
-    KRAppSetting::vuoTabsWithJSON(layout({{site + "app/10001/channel/123", true}}));
+    appsetting::vuoTabsWithJSON(layout({{site + "app/10001/channel/123", true}}));
     waitUntilIdle();
     EXPECT_TRUE(server().requests("lbbs/bbs_info").empty());
 }
 
 TEST_F(TabPrefetchTest, AFailedPrefetchAlertsAndIsTriedAgainNextParse)
 {
-    const std::string url = KRAppSetting::communitySiteBase() + "app/10001/channel/44";
+    const std::string url = CommunitySite::communitySiteBase() + "app/10001/channel/44";
     server().enqueue("lbbs/bbs_info", Reply::json({{"ret", 0}, {"msg", "no such channel"}}));
     server().enqueue("lbbs/bbs_info", Reply::text("", "text/plain", 500));
-    KRAppSetting::vuoTabsWithJSON(layout({{url, true}}));
+    appsetting::vuoTabsWithJSON(layout({{url, true}}));
     ASSERT_TRUE(pumpUntil([&] { return alerts().size() == 1; }));
-    KRAppSetting::vuoTabsWithJSON(layout({{url, true}}));
+    appsetting::vuoTabsWithJSON(layout({{url, true}}));
     ASSERT_TRUE(pumpUntil([&] { return alerts().size() == 2; }));
     EXPECT_EQ(alerts()[0], "提示:频道加载失败");
     EXPECT_EQ(server().requests("lbbs/bbs_info").size(), 2u);

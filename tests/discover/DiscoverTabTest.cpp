@@ -1,4 +1,5 @@
 #include "support/ServiceTest.h"
+#include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
 
 #include "discover/entries/HNPFindViewController.h"
@@ -89,7 +90,7 @@ TEST_F(DiscoverTabTest, EntriesComeTwoToASection)
 
 TEST_F(DiscoverTabTest, PostTradingEntriesGoWhenTheSettingIsOn)
 {
-    KRAppSetting::standardSetting().openPostTradingAuth = true;
+    editSetting([&](KRAppSetting& s) { s.openPostTradingAuth = true; });
     auto tab = showDiscover(standin::Reply::json(
         {{"ret", 1}, {"list", {entry(5, "ys"), entry(6, "pv"), entry(7, "web"), entry(1, "ys")}}}));
     std::vector<int64_t> shown;
@@ -162,7 +163,7 @@ TEST_F(DiscoverTabTest, TheMenuScansWithTheCameraOrOpensTheChannelForm)
         ++forms;
         return std::make_shared<ui::ViewController>();
     });
-    KRAppSetting::standardSetting().pindaoName = "频道";
+    editSetting([&](KRAppSetting& s) { s.pindaoName = "频道"; });
     auto tab = showDiscover(standin::Reply::json({{"ret", 1}, {"list", {entry(1, "ys")}}}));
     auto choose = [&](const std::string& title) {
         tab->tagClick();

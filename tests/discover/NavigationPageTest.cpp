@@ -1,4 +1,5 @@
 #include "support/ServiceTest.h"
+#include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
 
 #include "discover/navigation/HotNavigationController.h"
@@ -94,7 +95,7 @@ protected:
 
     std::shared_ptr<HotNavigationController> showPage(const base::Json& naviList)
     {
-        KRAppSetting::standardSetting().hotNaviList = naviList;
+        editSetting([&](KRAppSetting& s) { s.hotNaviList = naviList; });
         auto page = std::make_shared<HotNavigationController>();
         tabs = std::make_shared<ui::TabBarController>();
         tabs->setViewControllers({page});

@@ -9,6 +9,8 @@
 #include "base/Files.h"
 #include "base/JsonValue.h"
 #include "base/Utf16.h"
+#include "core/app/AppSettingDocument.h"
+#include "core/app/ChosenLanguage.h"
 #include "core/app/KRAPPObject.h"
 #include "core/app/KRAppSetting.h"
 #include "core/store/SQLDataBase.h"
@@ -65,7 +67,7 @@ protected:
 TEST_F(SettingsTest, TheLanguageRowShowsOnlyWhenTheCommunityOffersLanguages)
 {
     for (bool offered : {false, true}) {
-        KRAppSetting::standardSetting().isOpenLanguages = offered;
+        editSetting([&](KRAppSetting& s) { s.isOpenLanguages = offered; });
         open();
         EXPECT_EQ(page->numberOfSectionsInTableView(*page->tableView()), offered ? 2 : 1);
         EXPECT_EQ(static_cast<bool>(ui.findText("多语言")), offered);
@@ -138,7 +140,7 @@ class LanguageTest : public SettingsTest {
 protected:
     void openLanguages(std::vector<std::string> codes)
     {
-        KRAppSetting::standardSetting().languages = std::move(codes);
+        editSetting([&](KRAppSetting& s) { s.languages = std::move(codes); });
         languages = std::make_shared<KRSelectLanguageTableVC>();
         auto host = std::make_shared<ui::ViewController>();
         window->setRootViewController(host);
@@ -176,7 +178,7 @@ TEST_F(LanguageTest, RowsFollowTheCommunityListAndSavingSwitchesLaterTexts)
     languages->saveLanguage();
     ui.settle();
     EXPECT_EQ(QLLocalizable::userLanguage(), "zh-Hans");
-    EXPECT_FALSE(KRAppSetting::chosenLanguage());
+    EXPECT_FALSE(chosenlanguage::stored());
 
     openLanguages({"en", "bo", "zh"});
     languages->didSelectRowAtIndexPath(*languages->tableView(), {0, 0});
@@ -191,7 +193,7 @@ TEST_F(LanguageTest, RowsFollowTheCommunityListAndSavingSwitchesLaterTexts)
 TEST_F(LanguageTest, TheMembersChoiceOutlivesSettingsParsesRelaunchesAndLogouts)
 {
     // Before any choice, a parse switches to the last listed language.
-    KRAppSetting::languagesWithJSON(settingsDocument({{"language", "en|bo"}}));
+    appsetting::languagesWithJSON(settingsDocument({{"language", "en|bo"}}));
     EXPECT_EQ(QLLocalizable::userLanguage(), "bo-CN");
 
     openLanguages({"en", "bo", "zh"});
@@ -199,9 +201,9 @@ TEST_F(LanguageTest, TheMembersChoiceOutlivesSettingsParsesRelaunchesAndLogouts)
     languages->saveLanguage();
     ui.settle();
 
-    KRAppSetting::languagesWithJSON(settingsDocument({{"language", "zh|bo"}}));
+    appsetting::languagesWithJSON(settingsDocument({{"language", "zh|bo"}}));
     EXPECT_EQ(QLLocalizable::userLanguage(), "en");
-    KRAppSetting::sd_languages();
+    appsetting::sd_languages();
     EXPECT_EQ(QLLocalizable::userLanguage(), "en");
 
     ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}}));
@@ -211,7 +213,7 @@ TEST_F(LanguageTest, TheMembersChoiceOutlivesSettingsParsesRelaunchesAndLogouts)
     tab->logout();
     restartProcess();
     QLLocalizable::initUserLanguageToChinese();
-    KRAppSetting::languagesWithJSON(settingsDocument({{"language", "en|zh"}}));
+    appsetting::languagesWithJSON(settingsDocument({{"language", "en|zh"}}));
     EXPECT_EQ(QLLocalizable::userLanguage(), "en");
     EXPECT_EQ(QLLocalizable::localizedString("设置"), "Settings");
 }

@@ -3,7 +3,7 @@
 
 #include "SystemListTest.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunityCurrency.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/TimeUtil.h"
@@ -83,7 +83,7 @@ protected:
     void SetUp() override
     {
         ServiceTest::SetUp();
-        KRAppSetting::standardSetting().GiftName = "金币";
+        CommunityCurrency::shared().GiftName = "金币";
         signIn({{"ret", 1}, {"count", 7}, {"reply_cnt", 2}});
     }
 };

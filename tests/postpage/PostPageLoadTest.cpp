@@ -17,8 +17,8 @@
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "base/Utf16.h"
-#include "core/app/KRAppSetting.h"
 #include "core/app/NotifyNames.h"
+#include "core/location/LastPosition.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
@@ -153,17 +153,16 @@ protected:
 
 TEST_F(PostPageLoadTest, PostInfoAsksItsParametersInOrderAndMinusOneWithoutAnId)
 {
-    KRAppSetting::standardSetting().address = "杭州";
+    LastPosition::shared().address = "杭州";
     auto page = open(standin::Reply::json(postInfo()), [](PostViewController& p) { p.setPostID(""); });
     EXPECT_EQ(page->postID(), "-1");
 
     const auto sent = server().requests(kPostInfo).front();
-    const std::vector<std::pair<std::string, std::string>> expected
-        = {{"post_id", "-1"}, {"uid", BrintUtil::getUdidStr()}, {"need_pm", "true"},
-            {"gps_lng", KRAppSetting::standardSetting().longitudeStr()},
-            {"gps_lat", KRAppSetting::standardSetting().latitudeStr()}, {"addr", "杭州"}, {"begin", "0"},
-            {"len", "10"}, {"need_flag", "true"}, {"need_imgs", "yes"}, {"post_view", "hlink"},
-            {"need_file", "yes"}};
+    const std::vector<std::pair<std::string, std::string>> expected = {{"post_id", "-1"},
+        {"uid", BrintUtil::getUdidStr()}, {"need_pm", "true"},
+        {"gps_lng", LastPosition::shared().longitudeStr()}, {"gps_lat", LastPosition::shared().latitudeStr()},
+        {"addr", "杭州"}, {"begin", "0"}, {"len", "10"}, {"need_flag", "true"}, {"need_imgs", "yes"},
+        {"post_view", "hlink"}, {"need_file", "yes"}};
     std::vector<std::pair<std::string, std::string>> ours;
     for (const auto& pair : sent.query)
         for (const auto& [key, value] : expected)

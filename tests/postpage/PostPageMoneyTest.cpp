@@ -15,7 +15,7 @@
 #include "web/routes/WalletRoutes.h"
 
 #include "base/JsonValue.h"
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunityCurrency.h"
 #include "core/crypto/Base64.h"
 #include "core/crypto/krmsg.h"
 #include "core/store/SQLDataBase.h"
@@ -279,7 +279,7 @@ TEST_F(PostPageMoneyTest, RewardButtonRestsDuringTheAccountRequestThenShowsTheSh
             return std::make_shared<ui::ViewController>();
         });
     reader();
-    KRAppSetting::standardSetting().GiftName = "金币";
+    CommunityCurrency::shared().GiftName = "金币";
     auto page = open(postInfo(), {{"ret", 1}, {"list", base::Json::array()}});
     auto account = server().hold(kAccount,
         standin::Reply::json({{"ret", 1}, {"currency_id", "3"}, {"currency_type", "1"}, {"sum", "1280.50"}}));
@@ -299,7 +299,7 @@ TEST_F(PostPageMoneyTest, RewardButtonRestsDuringTheAccountRequestThenShowsTheSh
     EXPECT_TRUE(prize->isUserInteractionEnabled());
     ASSERT_EQ(sheets.size(), 1u);
     const wallet::RewardSheetParams& sheet = sheets[0];
-    EXPECT_EQ(sheet.rate, KRAppSetting::getGiftRate());
+    EXPECT_EQ(sheet.rate, CommunityCurrency::getGiftRate());
     EXPECT_EQ(sheet.toUid, "20001");
     EXPECT_EQ(sheet.toName, "林小溪");
     EXPECT_EQ(sheet.kindId, "7");

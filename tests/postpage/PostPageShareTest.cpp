@@ -10,7 +10,7 @@
 #include "base/Bundle.h"
 #include "base/Files.h"
 #include "base/JsonValue.h"
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunitySite.h"
 #include "core/store/HNPShareCacher.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
@@ -372,7 +372,7 @@ TEST_F(PostPageShareTest, TheShareAddressIsAskedOncePerPageAlsoWhenAShareWaitsFo
 TEST_F(PostPageShareTest, WithoutAnAddressFromTheServiceThePostsSitePageIsShared)
 {
     const std::string site
-        = KRAppSetting::communitySiteBase() + "app/" + QuilTools::getApp_kindNoTolvex() + "/post/";
+        = CommunitySite::communitySiteBase() + "app/" + QuilTools::getApp_kindNoTolvex() + "/post/";
     struct Case {
         const char* name;
         standin::Reply reply;

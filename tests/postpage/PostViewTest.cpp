@@ -1,8 +1,10 @@
 #include "postpage/public/KRPostView.h"
 
 #include "audio/public/EWAudioStreamer.h"
+#include "support/SettingsDocument.h"
 #include "support/VelmoraTest.h"
 
+#include "core/app/CommunityCurrency.h"
 #include "core/app/KRAppSetting.h"
 #include "core/util/Amount.h"
 #include "core/util/QLLocalizable.h"
@@ -360,7 +362,7 @@ TEST_F(PostViewTest, PaidPostShowsThePurchaseAreaUntilBoughtAndNoneUnderTrading)
         const char* price;
         double areaHeight; // 0: no purchase area
     };
-    const std::string points = KRAppSetting::getCurrencyInfo();
+    const std::string points = CommunityCurrency::getCurrencyInfo();
     const Case cases[] = {
         {"money, no buyers", 2, false, false, 0, "¥12.50 ", 170},
         {"money, bought", 2, true, false, 3, "¥12.50  3人购买", 90},
@@ -423,7 +425,7 @@ TEST_F(PostViewTest, PurchaseAreaShowsThePriceExactlyInMoneyAndAsWholePoints)
         {"1e17", "¥0.00 ", "0"},
         {R"("abc")", "¥0.00 ", "0"},
     };
-    const std::string currency = KRAppSetting::getCurrencyInfo();
+    const std::string currency = CommunityCurrency::getCurrencyInfo();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.payValue);
         auto post = makePost();
@@ -506,7 +508,7 @@ TEST_F(PostViewTest, RewardListIsRebuiltAndSkippedUnderPostTrading)
     EXPECT_EQ(header->prizeListArrM().size(), 1u);
     EXPECT_EQ(first->superview(), nullptr);
 
-    KRAppSetting::standardSetting().openPostTradingAuth = true;
+    editSetting([&](KRAppSetting& s) { s.openPostTradingAuth = true; });
     auto trading = show(post, [](KRPostView& h) { h.list = {std::make_shared<Post>()}; });
     trading->addUserIconBtn();
     trading->layoutIfNeeded();
@@ -514,7 +516,7 @@ TEST_F(PostViewTest, RewardListIsRebuiltAndSkippedUnderPostTrading)
     EXPECT_TRUE(trading->prizeBtn()->isHidden());
     EXPECT_EQ(trading->prizeUserLabel()->frame(), ui::Rect());
     EXPECT_EQ(trading->frame().height(), bodyTop(*post) + kBodyHeight + 29);
-    KRAppSetting::standardSetting().openPostTradingAuth = false;
+    editSetting([&](KRAppSetting& s) { s.openPostTradingAuth = false; });
 }
 
 TEST_F(PostViewTest, TapsReachTheOwner)

@@ -5,7 +5,7 @@
 #include "postpage/replies/KRVSuperPVReplyView.h"
 #include "web/LinkHandlers.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 
@@ -107,7 +107,7 @@ TEST_F(ReplyViewTest, OutsideTapPutsTheKeyboardAwayAndCancelRemovesEverything)
 
 TEST_F(ReplyViewTest, TheBoxClosesOnTheUploadAndRepliesWithTheLineAndThePicture)
 {
-    KRAppSetting::standardSetting().address = "西湖";
+    LastPosition::shared().address = "西湖";
     struct Case {
         const char* line;
         const char* content;
@@ -135,7 +135,7 @@ TEST_F(ReplyViewTest, TheBoxClosesOnTheUploadAndRepliesWithTheLineAndThePicture)
         ASSERT_TRUE(pumpUntil([&] { return ui.findText(c.toast) != nullptr; }));
         const auto sent = server().requests(kReply);
         ASSERT_EQ(sent.size(), 1u);
-        const auto& setting = KRAppSetting::standardSetting();
+        const LastPosition& setting = LastPosition::shared();
         const std::vector<std::pair<std::string, std::string>> expected
             = {{"post_id", "900001"}, {"content", c.content}, {"uid", BrintUtil::getUdidStr()}, {"xid", ""},
                 {"xkind", ""}, {"xlen", ""}, {"gps_lng", setting.longitudeStr()},

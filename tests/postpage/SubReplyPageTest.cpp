@@ -3,7 +3,7 @@
 
 #include "postpage/replies/SubReplyViewController.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
 #include "ui/Keyboard.h"
@@ -86,7 +86,7 @@ protected:
 TEST_F(SubReplyPageTest, SendsTheTextWithFaceCodesAndNoEmoji)
 {
     logIn();
-    KRAppSetting::standardSetting().address = "杭州西湖";
+    LastPosition::shared().address = "杭州西湖";
     auto opener = std::make_shared<Opener>(true);
     auto page = open(opener);
     ASSERT_TRUE(page->contentTV && page->contentTV->isFirstResponder());
@@ -106,7 +106,7 @@ TEST_F(SubReplyPageTest, SendsTheTextWithFaceCodesAndNoEmoji)
     for (const auto& field : sent[0].query)
         if (std::find(keys.begin(), keys.end(), field.first) != keys.end())
             mine.push_back(field);
-    const auto& setting = KRAppSetting::standardSetting();
+    const LastPosition& setting = LastPosition::shared();
     const std::vector<std::pair<std::string, std::string>> expected = {{"reply_id", "905"},
         {"content", "谢谢[f000] [不是表情]"}, {"uid", "20001"}, {"xid", ""}, {"xkind", ""}, {"xlen", ""},
         {"gps_lng", setting.longitudeStr()}, {"gps_lat", setting.latitudeStr()}, {"addr", "杭州西湖"}};

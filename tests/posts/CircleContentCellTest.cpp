@@ -1,5 +1,6 @@
 #include "posts/public/HNPCircleContentCell.h"
 #include "support/ServiceTest.h"
+#include "support/SettingsDocument.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/store/PostLockedSQL.h"
@@ -240,7 +241,7 @@ TEST_F(CircleContentCellTest, PricesShowExactlyInMoneyAndAsWholePoints)
 
 TEST_F(CircleContentCellTest, TradingSwitchTakesPriceAndCountAwayForTheCellsLife)
 {
-    KRAppSetting::standardSetting().openPostTradingAuth = true;
+    editSetting([&](KRAppSetting& s) { s.openPostTradingAuth = true; });
     auto cell = row(
         circlePost(R"({"subject": "付费路书", "pay_value": 1.5, "pay_num": 23, "create_time": 1765650000})"),
         Channel::Money);
@@ -249,7 +250,7 @@ TEST_F(CircleContentCellTest, TradingSwitchTakesPriceAndCountAwayForTheCellsLife
     EXPECT_FALSE(cell->timeLabel()->isHidden());
     EXPECT_EQ(cell->timeLabel()->frame(), (ui::Rect{375 - 187.5 - 10, 15, 187.5, 22}));
 
-    KRAppSetting::standardSetting().openPostTradingAuth = false;
+    editSetting([&](KRAppSetting& s) { s.openPostTradingAuth = false; });
     fill(*cell, circlePost(R"({"subject": "另一篇", "pay_value": 2, "pay_num": 5})"), Channel::Money);
     EXPECT_EQ(cell->buyPriceLabel()->superview(), nullptr);
     EXPECT_EQ(cell->buyCountLabel()->superview(), nullptr);

@@ -1,4 +1,5 @@
 #include "support/ServiceTest.h"
+#include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
 
 #include "audio/public/EWAudioStreamer.h"
@@ -214,7 +215,7 @@ TEST_F(HotPostListsTest, TheCellStyleChoosesTheChannelRowsAndOnlyNewsRowsCarryTh
 {
     for (const long style : {1L, 0L}) {
         SCOPED_TRACE(style);
-        KRAppSetting::standardSetting().naviCellStyle = style;
+        editSetting([&](KRAppSetting& s) { s.naviCellStyle = style; });
         auto list = std::make_shared<HotGeneralPindaoTableVC>();
         list->pindaoId = "105";
         show(list, kChannel, standin::Reply::json(page(1, 3)));

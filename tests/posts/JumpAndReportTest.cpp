@@ -5,7 +5,7 @@
 #include "web/routes/KRPostJumpTool.h"
 #include "web/routes/PostpageRoutes.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunitySite.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -93,7 +93,7 @@ TEST_F(JumpAndReportTest, AdvertisementAddressesOpenWhatTheyName)
         return std::make_shared<ui::ViewController>();
     });
     const std::string bbs
-        = KRAppSetting::communitySiteBase() + "bbs/" + base::Bundle::main().infoString("app_kind");
+        = CommunitySite::communitySiteBase() + "bbs/" + base::Bundle::main().infoString("app_kind");
     struct Case {
         std::string url;
         bool opens;

@@ -2,7 +2,7 @@
 
 #include "models/posts/PostActions.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
 
@@ -154,7 +154,7 @@ TEST_F(PostActsTest, LoggedOutCollectionsAndReportSendNothingWhileTheRestGoOut)
 TEST_F(PostActsTest, LoggedInActsSendTheirKeysInOrderAndReadTheirDecidingKey)
 {
     logIn();
-    KRAppSetting::standardSetting().address = "杭州西湖";
+    LastPosition::shared().address = "杭州西湖";
     struct Answer {
         const char* name;
         std::function<base::Json(const std::string& key)> reply;
@@ -203,8 +203,7 @@ TEST_F(PostActsTest, LoggedInActsSendTheirKeysInOrderAndReadTheirDecidingKey)
             EXPECT_EQ(mine, act.keys);
             // Only the praise carries the place; the cancel and the question name nothing more.
             const bool isPraise = std::string(act.name) == "praise";
-            EXPECT_EQ(
-                sent[0].param("gps_lng"), isPraise ? KRAppSetting::standardSetting().longitudeStr() : "");
+            EXPECT_EQ(sent[0].param("gps_lng"), isPraise ? LastPosition::shared().longitudeStr() : "");
             if (isPraise) {
                 EXPECT_NE(sent[0].param("gps_lng").find('.'), std::string::npos);
             }

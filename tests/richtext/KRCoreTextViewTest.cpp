@@ -2,8 +2,8 @@
 
 #include "SampleSiteTest.h"
 #include "audio/public/KRAudioPlayView.h"
+#include "core/app/CommunitySite.h"
 #include "core/app/KRAPPObject.h"
-#include "core/app/KRAppSetting.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
@@ -396,7 +396,7 @@ TEST_F(TextTouchTest, ReplyModePassesTextTapsToTheRow)
 
 TEST_F(KRCoreTextViewTest, AResolvedLinkCardAsksTheOwnerToRelayout)
 {
-    const std::string link = KRAppSetting::communitySiteBase() + "Hills5102";
+    const std::string link = CommunitySite::communitySiteBase() + "Hills5102";
     auto array = sized("看这个" + link + "好看");
     ASSERT_EQ(array.size(), 3u);
     ASSERT_EQ(array[1]->kind, KRCoreTextRegularMatch::ShortLink);

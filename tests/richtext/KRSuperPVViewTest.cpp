@@ -1,9 +1,9 @@
+#include "richtext/public/KRSuperPVView.h"
 #include "SampleSiteTest.h"
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunitySite.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
-#include "richtext/public/KRSuperPVView.h"
 #include "uikit/screens/KRViewController.h"
 #include "web/Routes.h"
 #include "web/browser/KRVUIWebViewController.h"
@@ -51,7 +51,7 @@ protected:
         SampleSiteTest::TearDown();
     }
 
-    static std::string site() { return KRAppSetting::communitySiteBase(); }
+    static std::string site() { return CommunitySite::communitySiteBase(); }
     // A card for a link element of the column's width and the element's first height, in the page.
     std::shared_ptr<KRSuperPVView> card(const std::string& link, double x = 0)
     {

@@ -1,4 +1,4 @@
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunitySite.h"
 #include "richtext/core/KRSuperPV.h"
 #include "richtext/core/PVPortalParser.h"
 #include "support/ServiceTest.h"
@@ -30,7 +30,7 @@ protected:
         EXPECT_TRUE(pumpUntil([&] { return done; }, 90));
         return result;
     }
-    std::string link() const { return KRAppSetting::communitySiteBase() + "Ab12"; }
+    std::string link() const { return CommunitySite::communitySiteBase() + "Ab12"; }
 };
 
 TEST_F(ResolveRequestTest, PostsTheFormToTheLinkAndPassesAnAcceptedReply)

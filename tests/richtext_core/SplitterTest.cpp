@@ -1,4 +1,4 @@
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunitySite.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 #include "support/VelmoraTest.h"
 
@@ -18,7 +18,7 @@ using Match = KRCoreTextRegularMatch;
 class SplitterTest : public VelmoraTest {
 protected:
     // "http://<site host>/"
-    std::string site = KRAppSetting::communitySiteBase();
+    std::string site = CommunitySite::communitySiteBase();
 };
 
 struct Piece {

@@ -8,6 +8,7 @@
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
+#include "core/app/LaunchOptions.h"
 #include "ui/AlertController.h"
 #include "ui/Factories.h"
 #include "ui/NavigationController.h"
@@ -150,7 +151,7 @@ TEST_F(AppDelegatePushTest, PayloadsRouteByActionAndApplicationState)
             c.payload, [&](ui::BackgroundFetchResult result) { results.push_back(result); });
         EXPECT_EQ(shown(*app), c.expected);
         EXPECT_THAT(results, ::testing::ElementsAre(ui::BackgroundFetchResult::NewData));
-        EXPECT_EQ(KRAppSetting::standardSetting().launchOptions, c.payload);
+        EXPECT_EQ(LaunchOptions::shared().launchOptions, c.payload);
         ASSERT_FALSE(kits::PushClient::shared().calls().empty());
         EXPECT_EQ(kits::PushClient::shared().calls().back().name, "handleRemoteNotification");
     }

@@ -1,6 +1,10 @@
 #include "AppDelegateTest.h"
 #include "StandInScreens.h"
 
+#include "core/app/CommunitySite.h"
+#include "core/app/DeviceId.h"
+#include "core/app/KRAppSetting.h"
+#include "core/app/SharingKeys.h"
 #include "core/util/BrintUtil.h"
 #include "shell/KRAdVC.h"
 #include "uikit/screens/KRViewController.h"
@@ -9,7 +13,6 @@
 #include "base/Files.h"
 #include "base/JsonValue.h"
 #include "base/KeyedArchive.h"
-#include "base/Singleton.h"
 #include "media/AudioSession.h"
 #include "ui/Factories.h"
 #include "ui/NavigationBar.h"
@@ -116,7 +119,7 @@ TEST_F(AppDelegateStartTest, WithASettingsArchiveTheTabBarIsUpBeforeTheLaunchRet
     EXPECT_TRUE(rootInstalled(*app));
     EXPECT_THAT(app->names(), ElementsAre("startWindow", "setUpStartWindow", "toRoot", "initializePlat"));
     EXPECT_EQ(app->step("toRoot")->kitCalls, 0u) << "the outside clients are set up after the start window";
-    EXPECT_EQ(KRAppSetting::standardSetting().themeColor, ui::Color::fromHex("#112233"));
+    EXPECT_EQ(KRAppSetting::standardSetting()->themeColor, ui::Color::fromHex("#112233"));
     EXPECT_FALSE(app->step("setUpStartWindow")->settingsFetched);
 
     EXPECT_THAT(kitCalls(),
@@ -174,7 +177,7 @@ TEST_F(AppDelegateStartTest, WithoutAnArchiveTheDeviceIsRegisteredAndTheSettings
     ASSERT_TRUE(pumpUntil([&] { return rootInstalled(*app); }));
     EXPECT_THAT(app->names(), ElementsAre("startWindow", "initializePlat", "setUpStartWindow", "toRoot"));
     EXPECT_TRUE(app->step("setUpStartWindow")->settingsFetched);
-    EXPECT_EQ(KRAppSetting::standardSetting().themeColor, ui::Color::fromHex("#445566"));
+    EXPECT_EQ(KRAppSetting::standardSetting()->themeColor, ui::Color::fromHex("#445566"));
 
     auto requests = server().requests();
     auto indexOf = [&](const std::string& route) {
@@ -185,7 +188,7 @@ TEST_F(AppDelegateStartTest, WithoutAnArchiveTheDeviceIsRegisteredAndTheSettings
     };
     ASSERT_GE(indexOf("comm/get_udid_info"), 0);
     EXPECT_LT(indexOf("comm/get_udid_info"), indexOf("app/get_app_settings"));
-    EXPECT_TRUE(KRAppSetting::isImeiFileExist());
+    EXPECT_TRUE(DeviceId::isImeiFileExist());
 }
 
 TEST_F(AppDelegateStartTest, WithNoNetworkOnANewVersionTheTabBarComesFromTheBundleSettings)
@@ -195,11 +198,11 @@ TEST_F(AppDelegateStartTest, WithNoNetworkOnANewVersionTheTabBarComesFromTheBund
     ASSERT_TRUE(pumpUntil([&] { return rootInstalled(*app); }));
 
     EXPECT_FALSE(app->step("setUpStartWindow")->settingsFetched);
-    EXPECT_FALSE(KRAppSetting::standardSetting().themeColor.has_value());
-    EXPECT_FALSE(KRAppSetting::standardSetting().tabsModelArray.empty());
+    EXPECT_FALSE(KRAppSetting::standardSetting()->themeColor.has_value());
+    EXPECT_FALSE(KRAppSetting::standardSetting()->tabsModelArray.empty());
     app->rootViewController()->view();
     EXPECT_EQ(app->rootViewController()->viewControllers().size(),
-        KRAppSetting::standardSetting().tabsModelArray.size());
+        KRAppSetting::standardSetting()->tabsModelArray.size());
 }
 
 TEST_F(AppDelegateStartTest, LoggedOutLaunchesOfferTheLoginPageEveryFifthTimeAndLoggedInOnesAreNotCounted)
@@ -302,8 +305,7 @@ TEST_F(AppDelegateStartTest, SharingIdsComeFromTheUrlSchemesThenTheSettingsThenT
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        base::Singleton<KRAppSetting>::reset();
-        auto& setting = KRAppSetting::standardSetting();
+        SharingKeys setting;
         setting.weixin_appid = c.setting.weixin;
         setting.weibo_appid = c.setting.weiboId;
         setting.weibo_appsecret = c.setting.weiboSecret;
@@ -384,7 +386,7 @@ TEST_F(AppDelegateStartTest, SkipInstallsTheTabBarAtOnceAndTheTimerThenDoesNothi
 
 TEST_F(AppDelegateStartTest, ATappedAdvertisementHoldsTheTabBarBackUntilTheMemberReturns)
 {
-    std::string post = KRAppSetting::communitySiteBase() + "bbs/tolvex_10001/post/12345";
+    std::string post = CommunitySite::communitySiteBase() + "bbs/tolvex_10001/post/12345";
     archiveSettings(adSetting(1001, post));
     auto app = launch();
     standIn(routes::kPost);

@@ -5,7 +5,6 @@
 #include "uikit/screens/HNPTopWindowViewController.h"
 
 #include "audio/public/EWAudioStreamer.h"
-#include "core/app/KRAppSetting.h"
 #include "core/net/NetRequest.h"
 #include "core/stats/VLCollocInfoTool.h"
 #include "core/stats/getDeviceInfo.h"

@@ -1,9 +1,12 @@
 #include "StandInScreens.h"
 #include "support/ServiceTest.h"
+#include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
 
+#include "core/app/CommunitySite.h"
 #include "core/app/KRAPPObject.h"
 #include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/stats/VLCollocInfoTool.h"
 #include "core/util/BrintUtil.h"
@@ -70,13 +73,12 @@ protected:
         ServiceTest::TearDown();
     }
 
-    static std::string site() { return KRAppSetting::communitySiteBase(); }
+    static std::string site() { return CommunitySite::communitySiteBase(); }
 
     // Installs a tab bar built from `tabs` as the key window's root.
     std::shared_ptr<HNPTabBarController> install(const std::vector<Tab>& tabs)
     {
-        auto& layout = KRAppSetting::standardSetting().tabsModelArray;
-        layout.clear();
+        std::vector<VuoTabsModel> layout;
         for (const Tab& tab : tabs) {
             VuoTabsModel model;
             model.tab_id = tab.tab_id;
@@ -87,6 +89,7 @@ protected:
             model.show = true;
             layout.push_back(model);
         }
+        editSetting([&](KRAppSetting& s) { s.tabsModelArray = std::move(layout); });
         root = std::make_shared<HNPTabBarController>();
         window = std::make_shared<ui::Window>();
         window->setRootViewController(root);
@@ -278,7 +281,7 @@ TEST_F(TabBarTest, IconsComeFromTheCacheOrTheBundle)
     // that is not cached yet is fetched for the next launch and the bundle's icon stands in.
     auto cached = gfx::Image::solidColor(ui::Color::rgb(0, 0, 0), {40, 40});
     ASSERT_TRUE(base::writeFileAtomically(base::documentsFolder() + "/quil_pic_77.png", *cached.pngData()));
-    KRAppSetting::standardSetting().themeColor = ui::Color::rgb(0, 200, 0);
+    editSetting([&](KRAppSetting& s) { s.themeColor = ui::Color::rgb(0, 200, 0); });
     install({{0, "推荐", "77", "", true}, {3, "我的", "88", "", false}});
 
     auto buttons = root->customTabBar()->buttons();
@@ -350,7 +353,7 @@ TEST_F(TabBarTest, ChannelTabPicksItsScreenByTheFirstKindBit)
 
 TEST_F(TabBarTest, ChannelRecordFromTheNetworkKeepsItsPlace)
 {
-    KRAppSetting::standardSetting().latitude = 31.5;
+    LastPosition::shared().latitude = 31.5;
     auto record = server().hold("lbbs/bbs_info", Reply::json({{"ret", 1}, {"k_status", 2}}));
     installChannelTab("42", true);
 

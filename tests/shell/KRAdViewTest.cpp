@@ -2,6 +2,7 @@
 #include "core/util/QLLocalizable.h"
 #include "shell/KRAdVC.h"
 #include "support/ServiceTest.h"
+#include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
@@ -27,7 +28,7 @@ protected:
     {
         ServiceTest::SetUp();
         QLLocalizable::initUserLanguageToChinese();
-        KRAppSetting::standardSetting().openAppCopyright = true;
+        editSetting([&](KRAppSetting& s) { s.openAppCopyright = true; });
         recorder = std::make_shared<Recorder>();
     }
     // The page on screen as the window's root, the way the start window shows it.
@@ -85,13 +86,13 @@ TEST_F(KRAdViewTest, LaysOutFullScreenWithSkipAtTopRightAndSupportLineAtBottom)
 
 TEST_F(KRAdViewTest, SupportLineFollowsTheSettingWhenTheViewIsBuilt)
 {
-    KRAppSetting::standardSetting().openAppCopyright = false;
+    editSetting([&](KRAppSetting& s) { s.openAppCopyright = false; });
     show("7");
     EXPECT_FALSE(page->adView->copyrightLabel());
     EXPECT_FALSE(ui.findText("由Velmora提供技术支持"));
 
     // Switching it on later leaves the view on screen as it was built.
-    KRAppSetting::standardSetting().openAppCopyright = true;
+    editSetting([&](KRAppSetting& s) { s.openAppCopyright = true; });
     page->adView->setNeedsLayout();
     ui.settle();
     EXPECT_FALSE(ui.findText("由Velmora提供技术支持"));

@@ -243,11 +243,12 @@ std::vector<SharedState> sharedStates(const std::string& serviceUrl)
             },
             [](Leftovers&) { return !kits::ProgressHUD::sharedHUD(); }},
         {"app settings",
-            [](Leftovers&) { KRAppSetting::standardSetting().themeColor = ui::Color::rgb(1, 2, 3); },
             [](Leftovers&) {
-                return !base::Singleton<KRAppSetting>::exists()
-                    && !KRAppSetting::standardSetting().themeColor;
-            }},
+                KRAppSetting setting;
+                setting.themeColor = ui::Color::rgb(1, 2, 3);
+                KRAppSetting::setStandardSetting(std::move(setting));
+            },
+            [](Leftovers&) { return !KRAppSetting::standardSetting()->themeColor; }},
         {"device info", [](Leftovers&) { getDeviceInfo::setScreenPixels(640, 1136); },
             [](Leftovers&) { return getDeviceInfo::defaultManager().dataInfomodel().pixes == "0*0"; }},
         {"session store hook",

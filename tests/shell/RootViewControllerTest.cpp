@@ -1,9 +1,11 @@
 #include "StandInScreens.h"
 #include "support/ServiceTest.h"
+#include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/app/NotifyNames.h"
+#include "core/app/PindaoKindSwitch.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/net/NetRequest.h"
 #include "core/store/SQLDataBase.h"
@@ -77,8 +79,10 @@ protected:
     // The "tabs" setting as a list of entries; nullopt for none at all.
     void setTabs(const std::optional<base::Json>& entries)
     {
-        KRAppSetting::standardSetting().tabs
-            = entries ? KRTab::tabsWithSettingText(base::Json{{"tabs", *entries}}.dump()) : std::nullopt;
+        editSetting([&](KRAppSetting& s) {
+            s.tabs
+                = entries ? KRTab::tabsWithSettingText(base::Json{{"tabs", *entries}}.dump()) : std::nullopt;
+        });
     }
     void install(const std::optional<base::Json>& entries)
     {
@@ -280,16 +284,16 @@ TEST_F(RootViewControllerTest, CategorySwitchFollowsTheCacheThenTheReply)
             ASSERT_TRUE(KRVUrlCacher().insertUrlStr("lbbs/class_api", *c.cached));
         }
         server().enqueue("lbbs/class_api", c.reply.value_or(late));
-        KRAppSetting::standardSetting().openPindaoKind = !c.fromCache;
+        PindaoKindSwitch::shared().openPindaoKind = !c.fromCache;
         setTabs(sixTabs());
         root = std::make_shared<RootViewController>();
         root->view(); // loads: the cached reply is read at once
-        EXPECT_EQ(KRAppSetting::standardSetting().isOpenPindaoKind(), c.fromCache);
+        EXPECT_EQ(PindaoKindSwitch::shared().isOpenPindaoKind(), c.fromCache);
         ASSERT_TRUE(pumpUntil([&] { return server().requests("lbbs/class_api").size() == 1; }));
         if (!c.reply)
             advance(2);
         waitUntilIdle();
-        EXPECT_EQ(KRAppSetting::standardSetting().isOpenPindaoKind(), c.atEnd);
+        EXPECT_EQ(PindaoKindSwitch::shared().isOpenPindaoKind(), c.atEnd);
         const bool stored = c.reply && c.reply->status == 200 && c.reply->contentType == "application/json"
             && base::parseJson(c.reply->body)->contains("ret");
         EXPECT_EQ(KRVUrlCacher().queryByUrlStr("lbbs/class_api"),

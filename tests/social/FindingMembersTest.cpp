@@ -13,11 +13,13 @@
 #include "base/JsonValue.h"
 #include "base/Log.h"
 #include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/util/TimeUtil.h"
 #include "kits/AddressBook.h"
 #include "kits/ProgressHUD.h"
 #include "kits/RefreshControl.h"
+#include "support/SettingsDocument.h"
 #include "ui/AlertController.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
@@ -32,6 +34,8 @@ namespace finding_members {
 using namespace personal_page;
 
 namespace {
+
+using velmora::test::editSetting;
 
 base::Json listOf(std::vector<base::Json> items, base::Json extra = base::Json::object())
 {
@@ -98,8 +102,8 @@ protected:
 
 TEST_F(FindingMembersTest, NearbyPagesFromTheRowsHeldWithTheStoredPosition)
 {
-    KRAppSetting::standardSetting().latitude = 0;
-    KRAppSetting::standardSetting().longitude = 0;
+    LastPosition::shared().latitude = 0;
+    LastPosition::shared().longitude = 0;
     auto held = server().hold("c/nearby_users", standin::Reply::json(listOf(page(0, 20))));
     auto nearby = push(std::make_shared<NearbyUsersViewController>(), false);
     ASSERT_TRUE(pumpUntil([&] { return !server().requests("c/nearby_users").empty(); }));
@@ -197,13 +201,12 @@ TEST_F(FindingMembersTest, NearbyAndRecommendedRowsShowWholeInEveryLanguage)
             {"update_time", TimeUtil::getCurrentTimestamp() - 60}}}));
     KRVUrlCacher().insertUrlStr(RecommendFriendTableVC::urlCacherStr(), listOf({}));
     answer("sns/recommend_friends", listOf({{{"uid", 1}, {"name", "甲"}}}));
-    KRAppSetting& setting = KRAppSetting::standardSetting();
     for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
         SCOPED_TRACE(language);
         QLLocalizable::setUserlanguage(language);
         // The captions the community's settings give, in the member's language.
-        setting.unfocusName = QLLocalizable::localizedString("关注");
-        setting.pindaoName = QLLocalizable::localizedString("频道");
+        editSetting([&](KRAppSetting& s) { s.unfocusName = QLLocalizable::localizedString("关注"); });
+        editSetting([&](KRAppSetting& s) { s.pindaoName = QLLocalizable::localizedString("频道"); });
         auto nearby = push(std::make_shared<NearbyUsersViewController>());
         auto near = std::dynamic_pointer_cast<NearbyUserCell>(
             nearby->cellForRowAtIndexPath(*nearby->tableView(), {0, 0}));
@@ -277,14 +280,14 @@ TEST_F(FindingMembersTest, RecommendedRowsShowTheDynamicTitleAndOneReason)
     ASSERT_EQ(list->dataList().size(), 5u);
     auto table = list->tableView();
     const std::vector<std::string> lines = {"abc", "", "", "", ""};
-    const KRAppSetting& setting = KRAppSetting::standardSetting();
+    const auto setting = KRAppSetting::standardSetting();
     for (long row = 0; row < 5; ++row) {
         SCOPED_TRACE(row);
         auto cell = std::dynamic_pointer_cast<RecommendFriendTableCell>(
             list->cellForRowAtIndexPath(*table, {0, row}));
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->msgLabel()->text(), lines[static_cast<size_t>(row)]);
-        EXPECT_EQ(cell->recommendIco()->currentTitle(), setting.unfocusName + "相同" + setting.pindaoName);
+        EXPECT_EQ(cell->recommendIco()->currentTitle(), setting->unfocusName + "相同" + setting->pindaoName);
     }
     tapRow(list, 0);
     auto opened = std::dynamic_pointer_cast<PersonageSlideVC>(navigation->topViewController());

@@ -11,6 +11,7 @@
 #include "core/app/KRAppSetting.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/util/TimeUtil.h"
+#include "support/SettingsDocument.h"
 #include "ui/AlertController.h"
 #include "ui/CollectionView.h"
 #include "ui/ScrollView.h"
@@ -22,6 +23,8 @@
 namespace personal_page {
 
 namespace {
+
+using velmora::test::editSetting;
 
 base::Json profile(const std::string& name = "山风", base::Json group = nullptr)
 {
@@ -48,7 +51,7 @@ class ContainerTest : public PersonalPageTest { };
 
 TEST_F(ContainerTest, AFreshPageShowsTheTopicsTabUnderTheHeaderAndPagingInstallsTabsEarly)
 {
-    KRAppSetting::standardSetting().unfocusName = "关注";
+    editSetting([&](KRAppSetting& s) { s.unfocusName = "关注"; });
     auto page = openPage("20002");
     const auto tabs = page->viewControllers();
     ASSERT_EQ(tabs.size(), 5u);
@@ -100,7 +103,7 @@ TEST_F(ContainerTest, AFreshPageShowsTheTopicsTabUnderTheHeaderAndPagingInstalls
 TEST_F(ContainerTest, TheThirdTitleIsTheSettingsFollowCaptionEvenWhenEmpty)
 {
     for (const char* caption : {"订阅", ""}) {
-        KRAppSetting::standardSetting().unfocusName = caption;
+        editSetting([&](KRAppSetting& s) { s.unfocusName = caption; });
         EXPECT_EQ(PersonageSlideVC::initWithUserId("1")->viewControllers()[2]->title(), caption);
     }
 }

@@ -16,7 +16,7 @@
 #include "web/routes/PostpageRoutes.h"
 
 #include "base/JsonValue.h"
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/store/PostLockedSQL.h"
 #include "core/util/QLLocalizable.h"
@@ -192,16 +192,16 @@ TEST_F(TabsTest, TopicsCarryTheBoughtMarkFromCacheAndReplyAndALinkPostOpensTheBr
 
 TEST_F(TabsTest, VisitorsOpenTheSamePageWhateverTheUidsTypeAndAskWithTheViewersPlace)
 {
-    KRAppSetting::standardSetting().latitude = 30.25;
-    KRAppSetting::standardSetting().longitude = 120.16;
+    LastPosition::shared().latitude = 30.25;
+    LastPosition::shared().longitude = 120.16;
     answer(kVisitors,
         listOf({{{"uid", "20005"}, {"name", "老周"}, {"user_level", 7}, {"save_time", 1}},
             {{"uid", 20005}, {"name", "老周"}}, {{"uid", "x"}}}));
     auto visitors = tab<PersonageVisitorTableVC>("20002");
     const auto sent = server().requests(kVisitors).front();
     EXPECT_EQ(sent.param("to_uid"), "20002");
-    EXPECT_EQ(sent.param("gps_lat"), KRAppSetting::standardSetting().latitudeStr());
-    EXPECT_EQ(sent.param("gps_lng"), KRAppSetting::standardSetting().longitudeStr());
+    EXPECT_EQ(sent.param("gps_lat"), LastPosition::shared().latitudeStr());
+    EXPECT_EQ(sent.param("gps_lng"), LastPosition::shared().longitudeStr());
     ASSERT_EQ(visitors->dataList().size(), 3u);
     EXPECT_EQ(visitors->dataList()[0].uid, visitors->dataList()[1].uid);
     EXPECT_EQ(visitors->dataList()[0].uid, "20005");

@@ -3,7 +3,7 @@
 #include "support/ServiceTest.h"
 
 #include "base/Bundle.h"
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/KRVNetRequest.h"
 #include "core/util/QuilTools.h"
 
@@ -59,7 +59,7 @@ inline void expectParams(const standin::Request& request, const RequestParams& e
 inline RequestParams newTopicParams(const std::string& uid, const std::string& subject,
     const std::string& kindId, const std::string& content, const std::string& addr, const std::string& nmPost)
 {
-    const auto& setting = KRAppSetting::standardSetting();
+    const LastPosition& setting = LastPosition::shared();
     const auto& bundle = base::Bundle::main();
     return {
         {"subject", subject},

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/app/KRAppSetting.h"
+
 #include "base/Json.h"
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -15,6 +18,14 @@ inline base::Json settingsDocument(std::initializer_list<std::pair<const char*, 
     for (const auto& [key, setting] : entries)
         list.push_back({{"key", key}, {"setting", setting}});
     return {{"ret", 1}, {"list", std::move(list)}};
+}
+
+// Makes the current settings a copy of them with `edit` applied, as a parse would swap them in.
+inline void editSetting(const std::function<void(KRAppSetting&)>& edit)
+{
+    KRAppSetting setting = *KRAppSetting::standardSetting();
+    edit(setting);
+    KRAppSetting::setStandardSetting(std::move(setting));
 }
 
 } // namespace velmora::test

@@ -3,7 +3,7 @@
 #include "uikit/screens/TRMGradeIntroViewController.h"
 
 #include "base/Bundle.h"
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunitySite.h"
 #include "gfx/TextMeasure.h"
 #include "support/UIDriver.h"
 
@@ -62,7 +62,7 @@ TEST_F(GradeViewsTest, BarAnimatesTowardsTheExperienceAndSitsBetweenBadgeAndText
 
 TEST_F(GradeViewsTest, GradePageAddress)
 {
-    const std::string site = KRAppSetting::communitySiteBase();
+    const std::string site = CommunitySite::communitySiteBase();
     const struct {
         const char* kind;
         const char* name;

@@ -5,9 +5,9 @@
 
 #include "base/Bundle.h"
 #include "base/Files.h"
-#include "base/Singleton.h"
 #include "core/app/KRAppSetting.h"
 #include "gfx/BitmapCanvas.h"
+#include "support/SettingsDocument.h"
 #include "support/VelmoraTest.h"
 #include "ui/Screen.h"
 
@@ -24,6 +24,7 @@ namespace {
 using gfx::Color;
 using gfx::Image;
 using gfx::Size;
+using velmora::test::editSetting;
 
 const Color kOrange = Color::rgb(255, 102, 0);
 // Four vertical bands, one per quarter of the width.
@@ -81,7 +82,7 @@ TEST_F(ImageHelpersTest, TintsPaintOpaquePixelsAndKeepTransparentCorners)
         {"no theme colour", [](const Image& i) { return Tint::imageWithDodurThemeColor(i); }, kOrange},
         {"theme colour",
             [&](const Image& i) {
-                KRAppSetting::standardSetting().themeColor = green;
+                editSetting([&](KRAppSetting& s) { s.themeColor = green; });
                 return Tint::imageWithDodurThemeColor(i);
             },
             green},
@@ -89,7 +90,7 @@ TEST_F(ImageHelpersTest, TintsPaintOpaquePixelsAndKeepTransparentCorners)
     const double scale = ui::Screen::main().scale();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        base::Singleton<KRAppSetting>::reset();
+        KRAppSetting::setStandardSetting({});
         Image tinted = c.tint(icon());
         ASSERT_FALSE(tinted.isNull());
         EXPECT_EQ(tinted.size(), (Size{20, 20}));

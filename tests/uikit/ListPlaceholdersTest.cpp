@@ -8,6 +8,7 @@
 #include "core/app/KRAppSetting.h"
 #include "core/util/QLLocalizable.h"
 #include "gfx/BitmapCanvas.h"
+#include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
 #include "ui/Factories.h"
 #include "ui/ImageView.h"
@@ -20,6 +21,8 @@
 #include <vector>
 
 namespace {
+
+using velmora::test::editSetting;
 
 using ListPlaceholdersTest = velmora::test::UITest;
 
@@ -34,7 +37,7 @@ TEST_F(ListPlaceholdersTest, WaitViewShowsTheSupportLineOnlyWithTheCopyrightOn)
 {
     auto earlier = std::make_shared<ui::View>();
     for (bool open : {false, true}) {
-        KRAppSetting::standardSetting().openAppCopyright = open;
+        editSetting([&](KRAppSetting& s) { s.openAppCopyright = open; });
         ui::TableView table({0, 64, 320, 400});
         table.setBackgroundView(earlier);
         HNPExtension::setupWaitView(table);
@@ -80,7 +83,7 @@ TEST_F(ListPlaceholdersTest, EmptyListPlaceholderCentresThePictureOnTheScreen)
     QLLocalizable::initUserLanguageToChinese(); // from the real bundle, before it is swapped
     base::Bundle::resetMain(folder);
     ui::Screen::main().setSize({320, 568});
-    KRAppSetting::standardSetting().themeColor = gfx::Color::rgb(0, 128, 255);
+    editSetting([&](KRAppSetting& s) { s.themeColor = gfx::Color::rgb(0, 128, 255); });
 
     ui::TableView table({0, 64, 320, 400});
     table.setBackgroundView(std::make_shared<ui::View>());

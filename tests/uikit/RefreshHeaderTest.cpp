@@ -2,6 +2,7 @@
 #include "base/UserDefaults.h"
 #include "core/app/KRAppSetting.h"
 #include "kits/RefreshControl.h"
+#include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
 #include "ui/Application.h"
 #include "ui/CollectionView.h"
@@ -174,7 +175,7 @@ TEST_F(RefreshTest, SupportLineFollowsTheSettingWhenBuilt)
 {
     for (bool open : {false, true}) {
         SCOPED_TRACE(open);
-        KRAppSetting::standardSetting().openAppCopyright = open;
+        editSetting([&](KRAppSetting& s) { s.openAppCopyright = open; });
         auto plain = TRMCopyrightRefreshHeader::headerWithRefreshingBlock(nullptr);
         auto state = QVRefreshStateHeader::headerWithRefreshingBlock(nullptr);
         EXPECT_EQ(plain->frame().height(), 54);
@@ -182,7 +183,7 @@ TEST_F(RefreshTest, SupportLineFollowsTheSettingWhenBuilt)
         EXPECT_EQ(state->supportLabel()->superview() != nullptr, open);
         EXPECT_EQ(state->supportLabel()->frame().y(), -25);
         // Turning the setting around later leaves built headers alone.
-        KRAppSetting::standardSetting().openAppCopyright = !open;
+        editSetting([&](KRAppSetting& s) { s.openAppCopyright = !open; });
         EXPECT_EQ(plain->supportLabel()->superview() != nullptr, open);
     }
 }

@@ -13,6 +13,7 @@
 
 #include "support/SettingsDocument.h"
 
+#include "core/app/CommunityCurrency.h"
 #include "core/app/KRAppSetting.h"
 #include "core/store/VersionedArchive.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -57,11 +58,11 @@ protected:
     {
         WithdrawTest::SetUp();
         wallet::registerScreens();
-        KRAppSetting::standardSetting().openPostTradingAuth = false;
+        editSetting([&](KRAppSetting& s) { s.openPostTradingAuth = false; });
     }
     void TearDown() override
     {
-        KRAppSetting::standardSetting().openPostTradingAuth = false;
+        editSetting([&](KRAppSetting& s) { s.openPostTradingAuth = false; });
         ui::Screen::main().setSize({375, 667});
         WithdrawTest::TearDown();
     }
@@ -203,7 +204,7 @@ TEST_F(AccountPagesTest, TheCardPackageShowsEachAccountAndAsksOnEveryAppearance)
 
 TEST_F(AccountPagesTest, ThePostTradingSwitchKeepsOneCard)
 {
-    KRAppSetting::standardSetting().openPostTradingAuth = true;
+    editSetting([&](KRAppSetting& s) { s.openPostTradingAuth = true; });
     auto cards = openCards(accounts(3));
     ASSERT_EQ(rowCount(*cards), 1);
     EXPECT_EQ(card(*cards, 0)->titleLabel()->text(), "积分");
@@ -270,7 +271,7 @@ TEST_F(AccountPagesTest, AccountPagesLayOutTheirEntriesByTypeAndSwitches)
         ASSERT_TRUE(VersionedArchive::write("AppSetting",
             settingsDocument(
                 {{"isOpenPay", c.pay == 0 ? 0 : 1}, {"isOpenMoneyPay", c.moneyPay == 0 ? 0 : 1}})));
-        KRAppSetting::standardSetting().openPostTradingAuth = c.trading;
+        editSetting([&](KRAppSetting& s) { s.openPostTradingAuth = c.trading; });
         server().clearRequests();
         auto page = openAccount(c.type, "",
             base::Json{{"ret", 1}, {"currency_type", c.type}, {"sum", "20"}, {"currency_name", "积分"}});
@@ -361,7 +362,7 @@ TEST_F(AccountPagesTest, TheWithdrawEntryOpensFromTwoHundredYuan)
 
 TEST_F(AccountPagesTest, ChargeHandsTheSheetTheAccountsSettings)
 {
-    KRAppSetting::standardSetting().GiftRate = 10;
+    CommunityCurrency::shared().GiftRate = 10;
     for (const char* type : {"1", "2"}) {
         SCOPED_TRACE(type);
         server().clearRequests();

@@ -6,7 +6,6 @@
 #include "FormTestSupport.h"
 #include "support/SettingsDocument.h"
 
-#include "core/app/KRAppSetting.h"
 #include "core/store/VersionedArchive.h"
 
 #include "kits/Alipay.h"

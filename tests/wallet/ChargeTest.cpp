@@ -9,7 +9,7 @@
 #include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunityCurrency.h"
 #include "core/crypto/Base64.h"
 #include "core/crypto/krmsg.h"
 #include "core/store/VersionedArchive.h"
@@ -70,8 +70,8 @@ protected:
     {
         ServiceTest::SetUp();
         QLLocalizable::initUserLanguageToChinese();
-        KRAppSetting::standardSetting().GiftName = "金币";
-        KRAppSetting::standardSetting().GiftRate = 10;
+        CommunityCurrency::shared().GiftName = "金币";
+        CommunityCurrency::shared().GiftRate = 10;
         kits::AppStore::shared().setConfirmation(kits::AppStore::Confirmation::Scripted);
         page = std::make_shared<PostPage>();
         window = std::make_shared<ui::Window>();
@@ -398,7 +398,7 @@ TEST_F(ChargeTest, AFullPagePointsChargeBuysTheProductAndTellsTheWallet)
     // The next launch tells the wallet again with that purchase's own parameters; credited once, and
     // then checked: a production 21007 goes to the sandbox once, a sandbox 21007 no further.
     restartProcess();
-    KRAppSetting::standardSetting().GiftRate = 10;
+    CommunityCurrency::shared().GiftRate = 10;
     server().enqueue(kHandle, standin::Reply::json({{"ret", 1}}));
     server().enqueue(kVerify, standin::Reply::json({{"status", 21007}}));
     server().enqueue(kSandboxVerify, standin::Reply::json({{"status", 21007}}));
@@ -712,7 +712,7 @@ TEST_F(ChargeTest, WithPaymentsSwitchedOffOrNoProductNothingIsSent)
         if (test.switchedOff) {
             ASSERT_TRUE(VersionedArchive::write("AppSetting", settingsDocument({{"isOpenPay", 0}})));
         }
-        KRAppSetting::standardSetting().GiftRate = test.rate;
+        CommunityCurrency::shared().GiftRate = test.rate;
         auto made = chargePage("2", "充值并购买", 3);
         show(made);
         ASSERT_TRUE(ui.tap(test.amount));

@@ -11,7 +11,7 @@
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunityCurrency.h"
 #include "core/crypto/Base64.h"
 #include "core/crypto/krmsg.h"
 #include "core/util/QLLocalizable.h"
@@ -82,7 +82,7 @@ protected:
     {
         ServiceTest::SetUp();
         QLLocalizable::initUserLanguageToChinese();
-        KRAppSetting::standardSetting().GiftName = "金币";
+        CommunityCurrency::shared().GiftName = "金币";
         page = std::make_shared<PostPage>();
         window = std::make_shared<ui::Window>();
         window->setRootViewController(std::make_shared<ui::NavigationController>(page));

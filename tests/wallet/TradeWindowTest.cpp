@@ -6,7 +6,7 @@
 
 #include "support/UIDriver.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunityCurrency.h"
 #include "core/util/QLLocalizable.h"
 
 #include "base/NotificationCenter.h"
@@ -31,7 +31,7 @@ protected:
     {
         UITest::SetUp();
         QLLocalizable::initUserLanguageToChinese();
-        KRAppSetting::standardSetting().GiftName = "积分";
+        CommunityCurrency::shared().GiftName = "积分";
     }
 
     void openApp()

@@ -10,7 +10,7 @@
 #include "AlipaySignature.h"
 #include "support/UIDriver.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunityCurrency.h"
 #include "core/crypto/Base64.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/HNPNavigationController.h"
@@ -52,7 +52,7 @@ protected:
     {
         UITest::SetUp();
         QLLocalizable::initUserLanguageToChinese();
-        KRAppSetting::standardSetting().GiftName = "金币";
+        CommunityCurrency::shared().GiftName = "金币";
         root = std::make_shared<ui::ViewController>();
         window = keyWindow(root, ui);
     }

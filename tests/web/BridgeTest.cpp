@@ -10,6 +10,7 @@
 #include "web/site/KRSuperPVTabVC.h"
 
 #include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "uikit/pictures/LookPictureVC.h"
 
 #include "base/Bundle.h"
@@ -17,6 +18,7 @@
 #include "gfx/Image.h"
 #include "kits/KitCalls.h"
 #include "kits/ProgressHUD.h"
+#include "support/SettingsDocument.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
 #include "ui/WebView.h"
@@ -512,7 +514,7 @@ TEST_F(BridgeTest, LocationBeforeAndAfterAPosition)
 {
     EXPECT_EQ(KRHtmlToApp::locationAnswer(),
         (base::Json{{"accuracy", 1}, {"latitude", 0.0}, {"longitude", 0.0}, {"speed", 0}, {"address", ""}}));
-    KRAppSetting& settings = KRAppSetting::standardSetting();
+    LastPosition& settings = LastPosition::shared();
     settings.latitude = 39.904211;
     settings.longitude = 116.407395;
     settings.address = "北京市";
@@ -528,10 +530,9 @@ TEST_F(BridgeTest, LocationBeforeAndAfterAPosition)
 
 TEST_F(BridgeTest, AppSettingsWithAndWithoutThemeColour)
 {
-    KRAppSetting& settings = KRAppSetting::standardSetting();
-    settings.themeColor.reset();
+    editSetting([&](KRAppSetting& s) { s.themeColor.reset(); });
     EXPECT_EQ(KRHtmlToApp::appSettingsAnswer()["theme_colors"], "#FF6600");
-    settings.themeColor = gfx::Color::rgb(0x12, 0xAB, 0x3C);
+    editSetting([&](KRAppSetting& s) { s.themeColor = gfx::Color::rgb(0x12, 0xAB, 0x3C); });
     const base::Json answer = KRHtmlToApp::appSettingsAnswer();
     EXPECT_EQ(answer["theme_colors"], "#12AB3C");
     EXPECT_EQ(answer["app_kind"], base::Bundle::main().infoString("app_kind"));

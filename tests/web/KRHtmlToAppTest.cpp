@@ -10,6 +10,7 @@
 #include "web/browser/KRVUIWebViewController.h"
 
 #include "base/UserDefaults.h"
+#include "support/SettingsDocument.h"
 #include "ui/NavigationController.h"
 #include "ui/WebView.h"
 
@@ -108,8 +109,8 @@ TEST_F(KRHtmlToAppTest, OpenedScreensComeFramedWithTitleAndBackButton)
 TEST_F(KRHtmlToAppTest, SlideContainersHoldTheirPagesInOrder)
 {
     logIn();
-    KRAppSetting::standardSetting().pindaoName = "频道";
-    KRAppSetting::standardSetting().unfocusName = "大家的";
+    editSetting([&](KRAppSetting& s) { s.pindaoName = "频道"; });
+    editSetting([&](KRAppSetting& s) { s.unfocusName = "大家的"; });
     base::UserDefaults::standard().setString("3", "feed_cnt");
     const std::string b = site() + "bbs/10001";
     struct Slides {

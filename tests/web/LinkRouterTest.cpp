@@ -1,6 +1,6 @@
 #include "LinkRouterTest.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunitySite.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -52,7 +52,7 @@ void LinkRouterTest::logIn()
 
 std::string LinkRouterTest::site()
 {
-    return KRAppSetting::communitySiteBase();
+    return CommunitySite::communitySiteBase();
 }
 
 std::shared_ptr<ui::ViewController> LinkRouterTest::presented() const

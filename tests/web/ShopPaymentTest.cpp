@@ -7,7 +7,8 @@
 #include "web/payments/PaymentHandler.h"
 #include "web/payments/ShopOrders.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunityCurrency.h"
+#include "core/app/CommunitySite.h"
 #include "core/crypto/Base64.h"
 #include "core/crypto/krmsg.h"
 #include "core/net/KRVNetRequest.h"
@@ -80,7 +81,7 @@ base::Json data(const standin::Request& request)
 
 std::string chat(const std::string& uid, const std::string& name)
 {
-    return KRAppSetting::communitySiteBase() + "app/" + QuilTools::getApp_kindNoTolvex() + "/chat/" + uid
+    return CommunitySite::communitySiteBase() + "app/" + QuilTools::getApp_kindNoTolvex() + "/chat/" + uid
         + "/" + name;
 }
 
@@ -104,7 +105,7 @@ protected:
     {
         LinkRouterTest::SetUp();
         logIn();
-        KRAppSetting::standardSetting().GiftName = "金币";
+        CommunityCurrency::shared().GiftName = "金币";
         server().on("/site/shop.html",
             [](const standin::Request&) { return standin::Reply::text("<title>shop</title>", "text/html"); });
         server().on("/elsewhere.html",
@@ -340,7 +341,7 @@ TEST_F(ShopPaymentTest, ShortPointsOpenTheChargeSheetWithTheOriginOfTheAction)
         {"pointsPay", "krv_pay", "4", "9", "商城充值", true},
         {"pointsPay", "sign_pay", "", "", "商城充值", true},
     };
-    KRAppSetting::standardSetting().GiftRate = 10;
+    CommunityCurrency::shared().GiftRate = 10;
     for (const Case& test : cases) {
         SCOPED_TRACE(std::string(test.head) + " " + test.action);
         wallet->chargeSheets.clear();

@@ -1,6 +1,6 @@
 #include "LinkRouterTest.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunitySite.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 #include "richtext/core/KRSuperPV.h"
 #include "web/KRHtmlToApp.h"
@@ -19,7 +19,7 @@ namespace {
 
 TEST(KindTest, ShortLinksAreTheSiteBaseAndUpTo15LettersOrDigits)
 {
-    const std::string base = KRAppSetting::communitySiteBase();
+    const std::string base = CommunitySite::communitySiteBase();
     std::string host = base.substr(7, base.size() - 8);
     std::string dotless = host;
     for (char& c : dotless) {

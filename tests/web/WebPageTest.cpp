@@ -16,6 +16,7 @@
 #include "base/Files.h"
 #include "kits/PhotoAlbum.h"
 #include "kits/ShareSheet.h"
+#include "support/SettingsDocument.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
@@ -380,7 +381,7 @@ TEST_F(LinkPageMenuTest, ShareEditScreenTakesTheThemeColour)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        KRAppSetting::standardSetting().themeColor = c.theme;
+        editSetting([&](KRAppSetting& s) { s.themeColor = c.theme; });
         auto page = openSigned<KRVSuperPVWebVC>();
         choose(page, "截图分享");
         ASSERT_TRUE(pumpUntil([] { return kits::ShareSheet::shared().sheet() != nullptr; }));

@@ -2,8 +2,11 @@
 // link router and the answers reach the page's own functions. Needs a display (support/Display.h).
 #include "support/Display.h"
 #include "support/ServiceTest.h"
+#include "support/SettingsDocument.h"
 
+#include "core/app/CommunitySite.h"
 #include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "web/KRHtmlToApp.h"
 #include "web/bridge/BridgeHandler.h"
 #include "web/browser/KRVUIWebViewController.h"
@@ -25,6 +28,8 @@
 #include <string>
 
 namespace {
+
+using velmora::test::editSetting;
 
 // Page requests that fail at once, keyed by their "url", as a request to an unusable address does.
 class FailingRequests : public web::BridgeHandler {
@@ -60,7 +65,7 @@ protected:
     void open(size_t answers)
     {
         browser = std::make_shared<KRVUIWebViewController>();
-        browser->setWebViewUrl(KRAppSetting::communitySiteBase() + "bridge.html");
+        browser->setWebViewUrl(CommunitySite::communitySiteBase() + "bridge.html");
         window->setRootViewController(browser);
         ASSERT_TRUE(pumpUntil([&] { return recorded().size() >= answers; }));
     }
@@ -101,11 +106,10 @@ protected:
 
 TEST_F(BridgePageTest, ThePageRecordsTheSettingsAndThePositionItAsksForOnLoad)
 {
-    KRAppSetting& settings = KRAppSetting::standardSetting();
-    settings.themeColor = gfx::Color::rgb(0x33, 0x66, 0x99);
-    settings.latitude = 31.25;
-    settings.longitude = 121.5;
-    settings.address = "上海市 \"外滩\" '1号'";
+    editSetting([&](KRAppSetting& s) { s.themeColor = gfx::Color::rgb(0x33, 0x66, 0x99); });
+    LastPosition::shared().latitude = 31.25;
+    LastPosition::shared().longitude = 121.5;
+    LastPosition::shared().address = "上海市 \"外滩\" '1号'";
 
     open(2);
     const base::Json list = recorded();
@@ -169,7 +173,7 @@ TEST_F(BridgePageTest, AFrameOfAnotherOriginGetsNothingFromTheClient)
 {
     const std::string picture = "file://"
         + KRHtmlToApp::filePathWithImage(gfx::Image::solidColor(gfx::Color::rgb(200, 30, 30), {16, 16}));
-    const std::string site = KRAppSetting::communitySiteBase();
+    const std::string site = CommunitySite::communitySiteBase();
     const std::string probe = site.substr(0, site.find('/', site.find("://") + 3)) + "/frame_ajax";
     const std::string calls
         = "callWith('vlApi', {action: 'lbbs/frame_probe', value: {}, host: location.host});"

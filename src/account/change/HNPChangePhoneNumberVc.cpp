@@ -110,7 +110,7 @@ void HNPChangePhoneNumberVc::checkPassword(const std::string& password)
                 AccountFlow::showNotice(result.message());
                 return;
             }
-            if (KRAppSetting::standardSetting().isOpenValidateCode
+            if (KRAppSetting::standardSetting()->isOpenValidateCode
                 || base::boolValue(*SQLDataBase::session(), "verified")) {
                 ScreenRouter::shared().open(routes::kExaminePhone, {{"otherJump", true}}, sharedController());
                 return;

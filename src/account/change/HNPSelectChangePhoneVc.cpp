@@ -54,7 +54,7 @@ void HNPSelectChangePhoneVc::viewDidLoad()
     changePhoneNumBtn_ = change;
 
     auto verify = themedButton({30, 320, W - 60, 44}, "验证手机号码");
-    verify->setHidden(!KRAppSetting::standardSetting().isOpenValidateCode);
+    verify->setHidden(!KRAppSetting::standardSetting()->isOpenValidateCode);
     verify->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
         if (auto page = weak.lock())
             page->verityPhoneBtnClick();

@@ -24,7 +24,7 @@ void UpdatePhoneTableViewController::viewDidLoad()
     auto table = tableView();
     table->registerClass<UpdatePwdTableViewCell>(UpdatePwdTableViewCell::kReuseIdentifier);
     table->registerClass<UpdateValidTableViewCell>(UpdateValidTableViewCell::kReuseIdentifier);
-    isOpenValidateCode = KRAppSetting::standardSetting().isOpenValidateCode;
+    isOpenValidateCode = KRAppSetting::standardSetting()->isOpenValidateCode;
 }
 
 std::shared_ptr<ui::TableViewCell> UpdatePhoneTableViewController::cellForRowAtIndexPath(

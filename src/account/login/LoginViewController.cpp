@@ -122,7 +122,7 @@ void LoginViewController::toRegisterVC()
 {
     auto navigation = navigationController();
     auto next = ui::Factories::shared().instantiateController(
-        KRAppSetting::standardSetting().isOpenValidateCode ? "KRSmsRegisterVC" : "RegisterViewController");
+        KRAppSetting::standardSetting()->isOpenValidateCode ? "KRSmsRegisterVC" : "RegisterViewController");
     if (navigation && next)
         navigation->pushViewController(next, true);
 }

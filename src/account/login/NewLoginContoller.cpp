@@ -6,7 +6,8 @@
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "base/Utf16.h"
-#include "core/app/KRAppSetting.h"
+#include "core/app/LaunchOptions.h"
+#include "core/app/WebLogin.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"
 #include "core/util/QuilTools.h"
@@ -64,7 +65,7 @@ std::shared_ptr<ui::NavigationController> NewLoginContoller::loginFlow()
 
 void NewLoginContoller::viewDidLoad()
 {
-    allowLoginWithWeb_ = KRAppSetting::isAllowLoginWithWeb();
+    allowLoginWithWeb_ = WebLogin::isAllowLoginWithWeb();
     buildPage();
 }
 
@@ -212,7 +213,7 @@ void NewLoginContoller::loginDone(
     if (auto navigation = navigationController())
         navigation->dismissViewController(true);
     if (appAccount) {
-        if (!KRAppSetting::standardSetting().launchOptions.is_null()) {
+        if (!LaunchOptions::shared().launchOptions.is_null()) {
             KRHtmlToApp::jumpToMsgBox();
         }
         uploadPushToken();

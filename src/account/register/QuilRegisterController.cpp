@@ -48,7 +48,7 @@ std::weak_ptr<QuilRegisterController> QuilRegisterController::weakSelf()
 
 void QuilRegisterController::viewDidLoad()
 {
-    openSMS_ = KRAppSetting::standardSetting().isOpenValidateCode;
+    openSMS_ = KRAppSetting::standardSetting()->isOpenValidateCode;
     buildPage();
 }
 

@@ -3,7 +3,7 @@
 #include "audio/public/MusicManager.h"
 #include "core/app/AttachmentType.h"
 #include "core/app/KRAPPObject.h"
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
@@ -133,7 +133,7 @@ void TopicMusicPlayerView::awakeFromNib()
         buttonBack_->setHidden(true);
         nextBtn_->setHidden(true);
         lastBtn_->setHidden(true);
-        const KRAppSetting& setting = KRAppSetting::standardSetting();
+        const LastPosition& setting = LastPosition::shared();
         const base::Json parameters{{"post_id", streamer.postId()}, {"uid", BrintUtil::getUdidStr()},
             {"need_pm", "true"}, {"gps_lng", setting.longitudeStr()}, {"gps_lat", setting.latitudeStr()},
             {"addr", setting.address}, {"begin", "0"}, {"len", "10"}, {"need_flag", "true"},

@@ -4,7 +4,7 @@
 
 #include "base/RunLoop.h"
 #include "base/Text.h"
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunitySite.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "ui/NavigationController.h"
@@ -18,7 +18,7 @@ const ui::Color kRulesBackground = ui::Color::rgb(230, 230, 230);
 std::string HNPLoadInterViewController::rulesAddress(const std::string& kindId)
 {
     // The id comes from a channel record: escaped, it can only ever be the one query value.
-    return KRAppSetting::communitySiteBase() + "help.php?act=dividedrules&channel_id="
+    return CommunitySite::communitySiteBase() + "help.php?act=dividedrules&channel_id="
         + base::percentEncode(kindId) + "&app_kind=" + base::percentEncode(QuilTools::getApp_kind());
 }
 

@@ -8,6 +8,7 @@
 #include "richtext/core/KRCoreTextRegularMatch.h"
 
 #include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/ActionRequest.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/UploadImage.h"
@@ -81,7 +82,7 @@ CreatePindaoTableVC::CreatePindaoTableVC()
 
 std::string CreatePindaoTableVC::channelWord() const
 {
-    return KRAppSetting::standardSetting().pindaoName;
+    return KRAppSetting::standardSetting()->pindaoName;
 }
 
 std::string CreatePindaoTableVC::descPlaceholder() const
@@ -183,7 +184,7 @@ void CreatePindaoTableVC::buildCells()
     createPindaoBtn_ = ui::Button::make(ui::ButtonType::Custom, {15, 25, width - 30, 44});
     createPindaoBtn_->setAutoresizingMask(ui::FlexibleWidth);
     createPindaoBtn_->setBackgroundColor(
-        KRAppSetting::standardSetting().themeColor.value_or(ui::Color::rgb(255, 102, 0)));
+        KRAppSetting::standardSetting()->themeColor.value_or(ui::Color::rgb(255, 102, 0)));
     createPindaoBtn_->setTitleColor(ui::Color::white(1));
     createPindaoBtn_->setCornerRadius(2);
     createPindaoBtn_->setClipsToBounds(true);
@@ -303,7 +304,7 @@ void CreatePindaoTableVC::selectedLocation(const std::optional<std::string>& pla
     pindaoAddr_->setText(place.value_or(""));
     if (editMode()) {
         // The device's last position, not the place's.
-        const KRAppSetting& settings = KRAppSetting::standardSetting();
+        const LastPosition& settings = LastPosition::shared();
         pindao->gps_lng = settings.longitude;
         pindao->gps_lat = settings.latitude;
         pindao->addr = place.value_or("");
@@ -415,7 +416,7 @@ void CreatePindaoTableVC::requestCreatePindao()
         toast(localized("请选择") + word + localized("图片"));
         return;
     }
-    const KRAppSetting& settings = KRAppSetting::standardSetting();
+    const LastPosition& settings = LastPosition::shared();
     const base::Json fields = {{"uid", BrintUtil::getUdidStr()}, {"name", pindaoName_->text()},
         {"desc", pindaoDesc_->text()}, {"app_kind", QuilTools::getApp_kind()},
         {"img_id", std::to_string(pindaoImageID)}, {"k_status", std::to_string(settingValue)},

@@ -147,7 +147,7 @@ void EditChannelController::viewDidLoad()
     saveButton_->setTitleColor(ui::Color::white(1));
     saveButton_->titleLabel()->setFont(gfx::Font::systemFont(16));
     saveButton_->setBackgroundColor(
-        KRAppSetting::standardSetting().themeColor.value_or(ui::Color::rgb(255, 102, 0)));
+        KRAppSetting::standardSetting()->themeColor.value_or(ui::Color::rgb(255, 102, 0)));
     saveButton_->setCornerRadius(4);
     saveButton_->setClipsToBounds(true);
     saveButton_->addTarget(ui::TouchUpInside, [this](ui::Control&) { DoneEdited(); });
@@ -194,7 +194,7 @@ void EditChannelController::Getdata()
         nameCaption_->setHidden(true);
         nameField_->setHidden(true);
     }
-    if (intoView_ && KRAppSetting::standardSetting().isOpenPostTradingAuth())
+    if (intoView_ && KRAppSetting::standardSetting()->isOpenPostTradingAuth())
         intoView_->setHidden(true);
 
     if (pindao_)
@@ -457,7 +457,7 @@ void EditChannelController::DoneEdited()
     HNPTopWindowViewController::sharedInstance()->setStatusBarStyle(0);
     if (saving_)
         return;
-    const std::string& channelWord = KRAppSetting::standardSetting().pindaoName;
+    const std::string channelWord = KRAppSetting::standardSetting()->pindaoName;
     const std::string name = nameField_->text();
     const std::string desc = descView_->text();
     if (name.empty()) {

@@ -35,7 +35,7 @@ PindaoSettingTableVC::PindaoSettingTableVC()
 void PindaoSettingTableVC::viewDidLoad()
 {
     KRTableViewController::viewDidLoad();
-    const std::string& channelWord = KRAppSetting::standardSetting().pindaoName;
+    const std::string channelWord = KRAppSetting::standardSetting()->pindaoName;
     dataList.clear();
     for (const Rule& rule : kRules)
         dataList.push_back(

@@ -54,7 +54,7 @@ void EditChannelTabViewController::scrollViewWillBeginDragging(ui::ScrollView&)
 
 long EditChannelTabViewController::modeForTitle(const std::string& title)
 {
-    const std::string& channelWord = KRAppSetting::standardSetting().pindaoName;
+    const std::string channelWord = KRAppSetting::standardSetting()->pindaoName;
     if (title == channelWord + localized("简介"))
         return 1;
     if (title == "编辑频道" || title == localized("编辑") + channelWord)

@@ -31,7 +31,7 @@ void PindaoIndexViewController::buildTitleView()
 {
     const ui::Color colour = ui::Color::rgb(87, 95, 103);
     themBtn_ = ui::Button::make(ui::ButtonType::Custom, ui::Rect{0, 0, 100, 18});
-    themBtn_->setTitle(KRAppSetting::standardSetting().pindaoName + "主页");
+    themBtn_->setTitle(KRAppSetting::standardSetting()->pindaoName + "主页");
     themBtn_->titleLabel()->setFont(gfx::Font::systemFont(16));
     themBtn_->setTitleColor(colour);
     themBtn_->setBackgroundColor(ui::Color::clear());
@@ -137,7 +137,7 @@ void PindaoIndexViewController::clickedManagerBtn()
 {
     auto menu = std::make_shared<PostManagerView>(
         channelhome::managerMenuItems(
-            channelRecord() && channelRecord()->creator, KRAppSetting::standardSetting().pindaoName),
+            channelRecord() && channelRecord()->creator, KRAppSetting::standardSetting()->pindaoName),
         std::static_pointer_cast<PostManagerViewDelegate>(self()));
     managerMenu_ = menu;
     menu->show();
@@ -149,7 +149,7 @@ void PindaoIndexViewController::postManagerView(PostManagerView& view, const std
         ChannelHomeViewController::postManagerView(view, selectedButtonTitle);
         return;
     }
-    const std::string& pindaoName = KRAppSetting::standardSetting().pindaoName;
+    const std::string pindaoName = KRAppSetting::standardSetting()->pindaoName;
     if (selectedButtonTitle == localized("编辑") + pindaoName
         || selectedButtonTitle == pindaoName + localized("简介")) {
         EditChannelTabViewController::requestPindaoInfo(*this, kind_id(), selectedButtonTitle);

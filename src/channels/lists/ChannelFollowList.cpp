@@ -4,7 +4,7 @@
 #include "uikit/controls/TableSeparator.h"
 #include "web/routes/HNPCircleJumpTool.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/KRNumberUtil.h"
@@ -41,7 +41,7 @@ ChannelFollowList::ChannelFollowList(std::string action)
 
 base::Json ChannelFollowList::parameters(long begin)
 {
-    const KRAppSetting& setting = KRAppSetting::standardSetting();
+    const LastPosition& setting = LastPosition::shared();
     return {{"app_kind", base::Bundle::main().infoString("app_kind")}, {"uid", BrintUtil::getUdidStr()},
         {"gps_lng", setting.longitudeStr()}, {"gps_lat", setting.latitudeStr()}, {"addr", setting.address},
         {"day", "30"}, {"begin", std::to_string(begin)}, {"plen", std::to_string(kPageLength)}};

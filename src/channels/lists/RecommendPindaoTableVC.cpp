@@ -3,6 +3,7 @@
 #include "channeladmin/public/RecommendPindaoTableCell.h"
 
 #include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
@@ -33,7 +34,7 @@ std::string RecommendPindaoTableVC::urlCacherStr()
 
 base::Json RecommendPindaoTableVC::parameters(long begin)
 {
-    const auto& setting = KRAppSetting::standardSetting();
+    const LastPosition& setting = LastPosition::shared();
     return {{"app_kind", recommendAppKind()}, {"uid", BrintUtil::getUdidStr()},
         {"gps_lng", setting.longitudeStr()}, {"gps_lat", setting.latitudeStr()},
         {"begin", std::to_string(begin)}, {"plen", std::to_string(kPageLength)}};
@@ -55,7 +56,7 @@ RecommendPindaoTableVC::Paging RecommendPindaoTableVC::paging()
 void RecommendPindaoTableVC::viewDidLoad()
 {
     KRTableViewController::viewDidLoad();
-    setTitle(QLLocalizable::localizedString("推荐的") + KRAppSetting::standardSetting().pindaoName);
+    setTitle(QLLocalizable::localizedString("推荐的") + KRAppSetting::standardSetting()->pindaoName);
     auto table = tableView();
     table->registerClass<RecommendPindaoTableCell>(RecommendPindaoTableCell::kReuseIdentifier);
     startPaging(table);

@@ -39,7 +39,7 @@ void SelectedPindaoTVC::viewDidLoad()
 {
     KRTableViewController::viewDidLoad();
     navigationItem().setBackBarButtonItem(std::make_shared<ui::BarButtonItem>("", nullptr));
-    setTitle(KRAppSetting::standardSetting().pindaoName);
+    setTitle(KRAppSetting::standardSetting()->pindaoName);
     auto table = tableView();
     table->setBackgroundColor(kChooserBackground);
     table->registerCell(kCellIdentifier,

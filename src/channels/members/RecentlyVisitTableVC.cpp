@@ -11,7 +11,7 @@
 #include "web/Routes.h"
 
 #include "base/JsonValue.h"
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
@@ -65,7 +65,7 @@ std::string RecentlyVisitTableVC::action() const
 
 base::Json RecentlyVisitTableVC::pageParameters(long begin) const
 {
-    const KRAppSetting& setting = KRAppSetting::standardSetting();
+    const LastPosition& setting = LastPosition::shared();
     base::Json parameters = base::Json::object();
     parameters["post_id"] = post_id;
     parameters["id"] = pindao_id;

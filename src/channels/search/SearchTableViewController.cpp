@@ -119,7 +119,7 @@ void SearchTableViewController::viewDidLoad()
     oneSearchBar_->setLeftView(inset);
     oneSearchBar_->leftViewMode = ui::TextFieldViewMode::Always;
     oneSearchBar_->setPlaceholder(
-        QLLocalizable::localizedString("请搜索你关心的") + KRAppSetting::standardSetting().pindaoName);
+        QLLocalizable::localizedString("请搜索你关心的") + KRAppSetting::standardSetting()->pindaoName);
     std::weak_ptr<ui::ViewController> weak = sharedController();
     oneSearchBar_->addTarget(ui::EditingDidEndOnExit, [weak](ui::Control&) {
         if (auto self = std::static_pointer_cast<SearchTableViewController>(weak.lock()))
@@ -180,8 +180,8 @@ void SearchTableViewController::handleReplyForTesting(const base::Json& reply, b
 
 void SearchTableViewController::showFollowed(ui::Button& button, bool followed)
 {
-    const KRAppSetting& setting = KRAppSetting::standardSetting();
-    const std::string caption = followed ? setting.focusName : setting.unfocusName;
+    const auto setting = KRAppSetting::standardSetting();
+    const std::string caption = followed ? setting->focusName : setting->unfocusName;
     const ui::Color colour = followed ? kSearchFollowedGrey : Tint::themeColorOrDefault();
     button.setSelected(!followed);
     button.setTitle(caption, ui::StateNormal);

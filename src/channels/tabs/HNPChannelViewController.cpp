@@ -8,6 +8,7 @@
 #include "models/followed/PindaoCacher.h"
 #include "web/routes/DiscoverRoutes.h"
 
+#include "core/app/AppSettingDocument.h"
 #include "core/app/KRAppSetting.h"
 #include "core/app/NotifyNames.h"
 #include "core/app/Permission.h"
@@ -347,9 +348,9 @@ void HNPChannelViewController::scrollViewDidEndDecelerating(ui::ScrollView& scro
 void HNPChannelViewController::tagClick()
 {
     base::Json entries = base::Json::array();
-    if (!KRAppSetting::sd_isCreatePindaoLimit())
+    if (!appsetting::sd_isCreatePindaoLimit())
         entries.push_back(
-            {{"title", localized("创建") + KRAppSetting::standardSetting().pindaoName}, {"image", ""}});
+            {{"title", localized("创建") + KRAppSetting::standardSetting()->pindaoName}, {"image", ""}});
     entries.push_back({{"title", localized("扫一扫")}, {"image", ""}});
     std::make_shared<PostManagerView>(std::move(entries), self())->show();
 }

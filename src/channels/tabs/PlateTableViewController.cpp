@@ -16,6 +16,7 @@
 
 #include "core/app/KRAppSetting.h"
 #include "core/app/NotifyNames.h"
+#include "core/app/PindaoKindSwitch.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/net/NetRequest.h"
@@ -355,7 +356,7 @@ void PlateTableViewController::cancelConcernwithPindaoId(const std::string& pind
 
 void PlateTableViewController::shequPindao()
 {
-    const KRAppSetting& setting = KRAppSetting::standardSetting();
+    const auto setting = KRAppSetting::standardSetting();
     auto& router = ScreenRouter::shared();
     std::vector<std::shared_ptr<ui::ViewController>> pages;
     auto add = [&](std::shared_ptr<ui::ViewController> page, const std::string& title) {
@@ -365,14 +366,15 @@ void PlateTableViewController::shequPindao()
         pages.push_back(std::move(page));
     };
     add(router.make(
-            setting.isOpenPindaoKind() ? routes::kChannelKinds : routes::kChannelList, base::Json::object()),
-        plateText("社区") + setting.pindaoName);
+            PindaoKindSwitch::shared().isOpenPindaoKind() ? routes::kChannelKinds : routes::kChannelList,
+            base::Json::object()),
+        plateText("社区") + setting->pindaoName);
     add(router.make(routes::kNearHotChannels, base::Json::object()), plateText("附近热点"));
-    if (!setting.isCreatePindaoLimit)
-        add(std::make_shared<EditChannelTabViewController>(), plateText("创建") + setting.pindaoName);
+    if (!setting->isCreatePindaoLimit)
+        add(std::make_shared<EditChannelTabViewController>(), plateText("创建") + setting->pindaoName);
 
     auto pager = std::make_shared<PXSlideSegmentController>(std::move(pages));
-    pager->setTitle(setting.pindaoName);
+    pager->setTitle(setting->pindaoName);
     pager->setIndicatorInsets({0, 8, 0, 8});
     pager->indicator()->setBackgroundColor(Tint::themeColorOrDefault());
     std::weak_ptr<PlateTableViewController> weak
@@ -452,14 +454,14 @@ std::shared_ptr<ui::View> PlateTableViewController::attentionView()
 {
     if (attentionView_)
         return attentionView_;
-    const KRAppSetting& setting = KRAppSetting::standardSetting();
+    const auto setting = KRAppSetting::standardSetting();
     attentionView_
         = std::make_shared<ui::View>(ui::Rect{0, 0, tableView()->bounds().width(), kAttentionHeaderHeight});
     attentionView_->setBackgroundColor(kPlateBackground);
     auto label = std::make_shared<ui::Label>(ui::Rect{8, 0, 120, 24});
     label->setFont(gfx::Font::systemFont(12));
     label->setTextColor(kPlateHeaderGrey);
-    label->setText(plateText("我") + setting.unfocusName + plateText("的社区") + setting.pindaoName);
+    label->setText(plateText("我") + setting->unfocusName + plateText("的社区") + setting->pindaoName);
     attentionView_->addSubview(label);
     return attentionView_;
 }
@@ -468,7 +470,7 @@ std::shared_ptr<ui::View> PlateTableViewController::changeView()
 {
     if (changeView_)
         return changeView_;
-    const KRAppSetting& setting = KRAppSetting::standardSetting();
+    const auto setting = KRAppSetting::standardSetting();
     const double width = tableView()->bounds().width();
     const ui::Color theme = Tint::themeColorOrDefault();
     changeView_ = std::make_shared<ui::View>(ui::Rect{0, 0, width, kChangeHeaderHeight});
@@ -482,7 +484,7 @@ std::shared_ptr<ui::View> PlateTableViewController::changeView()
     more->titleLabel()->setFont(gfx::Font::systemFont(15));
     more->setTitleColor(theme, ui::StateNormal);
     more->setTitle(
-        plateText("点击") + setting.unfocusName + plateText("更多") + setting.pindaoName, ui::StateNormal);
+        plateText("点击") + setting->unfocusName + plateText("更多") + setting->pindaoName, ui::StateNormal);
     more->addTarget(ui::TouchUpInside, [this](ui::Control&) { shequPindao(); });
     changeView_->addSubview(more);
 
@@ -490,7 +492,7 @@ std::shared_ptr<ui::View> PlateTableViewController::changeView()
     auto label = std::make_shared<ui::Label>(ui::Rect{8, labelY, 180, 24});
     label->setFont(gfx::Font::systemFont(12));
     label->setTextColor(kPlateHeaderGrey);
-    label->setText(plateText("你有可能感兴趣的") + setting.pindaoName);
+    label->setText(plateText("你有可能感兴趣的") + setting->pindaoName);
     changeView_->addSubview(label);
     recommendLabel_ = label;
 

@@ -51,7 +51,7 @@ constexpr double kWaterfallTitleLock = 1;
 
 ui::Color waterfallThemeColor()
 {
-    return KRAppSetting::standardSetting().themeColor.value_or(ui::Color::rgb(255, 102, 0));
+    return KRAppSetting::standardSetting()->themeColor.value_or(ui::Color::rgb(255, 102, 0));
 }
 
 // A post that makes a tile: an object whose pictures wider than 60 remain; null otherwise.

@@ -8,7 +8,7 @@
 #include "composer/tools/KRWaitUploadImageView.h"
 
 #include "core/app/ChannelKind.h"
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
@@ -406,7 +406,7 @@ base::Json KRWaterfallNewPostVC::postParameters(const std::string& subject, cons
 {
     const std::optional<base::Json> record = cachedChannelRecord(pindaoId_);
     const int kinds = record ? base::intValue(*record, "k_status") : 0;
-    const KRAppSetting& settings = KRAppSetting::standardSetting();
+    const LastPosition& settings = LastPosition::shared();
     const bool anonymous = nimingSwitch_ && nimingSwitch_->isOn();
     return {{"uid", BrintUtil::getUdidStr()}, {"subject", subject}, {"kind_id", pindaoId_},
         {"content", content}, {"xid", ""}, {"xkind", ""}, {"xlen", ""}, {"gps_lng", settings.longitudeStr()},

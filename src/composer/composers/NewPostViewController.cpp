@@ -5,6 +5,7 @@
 #include "composer/publish/PublishReply.h"
 #include "composer/tools/NewPostBoxView.h"
 #include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
@@ -262,14 +263,14 @@ void NewPostViewController::newPost()
         BrintUtil::showMsg(localized("内容为空"), "");
         return;
     }
-    const auto& setting = KRAppSetting::standardSetting();
+    const auto setting = KRAppSetting::standardSetting();
     const auto& pindao = channel_->selected();
     if (!pindao || pindao->pindaoId.empty()) {
-        BrintUtil::showMsg(localized("请选择") + setting.pindaoName, "");
+        BrintUtil::showMsg(localized("请选择") + setting->pindaoName, "");
         return;
     }
     if (channel_->paid()) {
-        PaidStepPost post{title, pindao->pindaoId, content, setting.longitudeStr(), setting.latitudeStr(),
+        PaidStepPost post{title, pindao->pindaoId, content, LastPosition::shared().longitudeStr(), LastPosition::shared().latitudeStr(),
             place_->location().value_or(""), pindao->name, channel_->isBuyGiftPostChannel(),
             channel_->isBuyMoneyPostChannel(), {}, 0};
         post.previews.assign(
@@ -284,14 +285,14 @@ void NewPostViewController::newPost()
 void NewPostViewController::send(const std::string& title, const std::string& content)
 {
     setSendEnabled(false);
-    const auto& setting = KRAppSetting::standardSetting();
+    const auto setting = KRAppSetting::standardSetting();
     const auto& bundle = base::Bundle::main();
     const std::string uid = BrintUtil::getUdidStr();
     // A switch the member cannot see never makes the topic anonymous.
-    const bool anonymous = setting.isOpenAnonymity && form_->nimingSwitch()->isOn();
+    const bool anonymous = setting->isOpenAnonymity && form_->nimingSwitch()->isOn();
     const base::Json parameters = {{"uid", uid}, {"subject", title}, {"kind_id", channel_->selected()->pindaoId},
-        {"content", content}, {"xid", ""}, {"xkind", ""}, {"xlen", ""}, {"gps_lng", setting.longitudeStr()},
-        {"gps_lat", setting.latitudeStr()}, {"addr", place_->location().value_or("")}, {"img_id", "0"},
+        {"content", content}, {"xid", ""}, {"xkind", ""}, {"xlen", ""}, {"gps_lng", LastPosition::shared().longitudeStr()},
+        {"gps_lat", LastPosition::shared().latitudeStr()}, {"addr", place_->location().value_or("")}, {"img_id", "0"},
         {"nm_post", anonymous ? "yes" : "no"}, {"phone_uid", uid},
         {"secret_key", QuilTools::getSecretKeyStr()}, {"action", ApiUrl::publishTopicUrlStr()},
         {"s_tvx_kind", bundle.infoString("app_kind")}, {"s_net_status", "wifi"},

@@ -120,7 +120,7 @@ void NewTopicChannel::openChooser(ui::ViewController& screen)
         return;
     // Loaded first: the chooser names itself when it loads.
     chooser->view();
-    chooser->setTitle(localized("选择") + KRAppSetting::standardSetting().pindaoName);
+    chooser->setTitle(localized("选择") + KRAppSetting::standardSetting()->pindaoName);
     navigation->pushViewController(chooser, true);
 }
 
@@ -449,7 +449,7 @@ std::shared_ptr<ui::TableViewCell> NewTopicForm::cellForRowAtIndexPath(
         cell->contentView()->addSubview(waitView);
         return cell;
     }
-    const auto& setting = KRAppSetting::standardSetting();
+    const auto setting = KRAppSetting::standardSetting();
     const auto& channel = *parts_.channel;
     std::shared_ptr<ui::TableViewCell> cell;
     bool hidden = false;
@@ -463,7 +463,7 @@ std::shared_ptr<ui::TableViewCell> NewTopicForm::cellForRowAtIndexPath(
         break;
     }
     case 1: {
-        cell = newTopicOptionCell("频道_发帖.png", localized("选择") + setting.pindaoName, width);
+        cell = newTopicOptionCell("频道_发帖.png", localized("选择") + setting->pindaoName, width);
         cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
         auto name = newTopicLabel(15, kNewTopicInk);
         name->setFont(gfx::Font::boldSystemFont(15));
@@ -480,7 +480,7 @@ std::shared_ptr<ui::TableViewCell> NewTopicForm::cellForRowAtIndexPath(
         nimingSwitch_->setFrame({width - ui::Switch::kWidth - 12,
             (kNewTopicOptionRow - ui::Switch::kHeight) / 2, ui::Switch::kWidth, ui::Switch::kHeight});
         cell->contentView()->addSubview(nimingSwitch_);
-        hidden = channel.paid() || !setting.isOpenAnonymity;
+        hidden = channel.paid() || !setting->isOpenAnonymity;
         break;
     }
     if (hidden) {

@@ -8,7 +8,7 @@
 #include "uikit/screens/HNPTopWindowViewController.h"
 
 #include "base/JsonValue.h"
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"
 #include "core/net/UploadImage.h"
@@ -356,7 +356,7 @@ void VoicePostingView::PostingAudio()
     if (!host)
         return;
     const std::string content = title + *audioId_ + *imageId_;
-    const auto& setting = KRAppSetting::standardSetting();
+    const LastPosition& setting = LastPosition::shared();
     const base::Json parameters = {{"uid", BrintUtil::getUdidStr()}, {"subject", title}, {"new_kind_id", ""},
         {"content", content}, {"kind_id", host->kind_id()}, {"xid", ""}, {"xkind", "audio"},
         {"xlen", static_cast<long long>(time_)}, {"gps_lng", setting.longitudeStr()},

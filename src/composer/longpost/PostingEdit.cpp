@@ -14,6 +14,7 @@
 
 #include "base/JsonValue.h"
 #include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/ExtensionConfig.h"
@@ -223,12 +224,12 @@ void PostingTool::EditingsubjectTool(PostingViewController& controller)
     }
     const std::string& content = joined.content;
 
-    const auto& setting = KRAppSetting::standardSetting();
-    const std::string longitude = setting.longitudeStr();
-    const std::string latitude = setting.latitudeStr();
+    const auto setting = KRAppSetting::standardSetting();
+    const std::string longitude = LastPosition::shared().longitudeStr();
+    const std::string latitude = LastPosition::shared().latitudeStr();
     const std::string place = controller.location().value_or("");
 
-    const bool tradingOn = setting.isOpenPostTradingAuth();
+    const bool tradingOn = setting->isOpenPostTradingAuth();
     const bool gift = controller.isBuyGiftPostChannel();
     const bool money = controller.isBuyMoneyPostChannel();
     if (gift || (money && !tradingOn)) {

@@ -19,6 +19,7 @@
 #include "base/Singleton.h"
 #include "base/UserDefaults.h"
 #include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"
 #include "core/util/BrintUtil.h"
@@ -312,9 +313,9 @@ void PostingTool::NewPostingTool(PostingViewController& controller)
     using namespace posting;
     if (!takeSendTap(controller))
         return;
-    const auto& setting = KRAppSetting::standardSetting();
-    const std::string longitude = setting.longitudeStr();
-    const std::string latitude = setting.latitudeStr();
+    const auto setting = KRAppSetting::standardSetting();
+    const std::string longitude = LastPosition::shared().longitudeStr();
+    const std::string latitude = LastPosition::shared().latitudeStr();
     const std::string place = controller.location().value_or("");
     const std::string title = controller.blocks().titlefield()->text();
     const auto& pindao = controller.selectedPindao();
@@ -331,7 +332,7 @@ void PostingTool::NewPostingTool(PostingViewController& controller)
             return;
         }
         if (!pindao || pindao->pindaoId.empty()) {
-            checkAlert(QLLocalizable::localizedString("请选择") + setting.pindaoName);
+            checkAlert(QLLocalizable::localizedString("请选择") + setting->pindaoName);
             return;
         }
         if (joined.pictureProgress != 0 || joined.untaggedPicture) {
@@ -359,7 +360,7 @@ void PostingTool::NewPostingTool(PostingViewController& controller)
     const std::string& content = joined.content;
     const std::string filteredTitle = KRVFaceImage::stringContainsEmoji(title);
 
-    const bool tradingOn = setting.isOpenPostTradingAuth();
+    const bool tradingOn = setting->isOpenPostTradingAuth();
     const bool gift = controller.isBuyGiftPostChannel();
     const bool money = controller.isBuyMoneyPostChannel();
     if (gift || (money && !tradingOn)) {

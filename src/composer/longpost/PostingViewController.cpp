@@ -136,7 +136,7 @@ void PostingViewController::setUpSendButton()
     sendButton_->setTitleColor(ui::Color::rgb(50, 50, 50));
     sendButton_->titleLabel()->setFont(gfx::Font::systemFont(15));
     sendButton_->setTitle(sendCaption(editingsubject_, buyGiftPostChannel_, buyMoneyPostChannel_,
-        KRAppSetting::standardSetting().isOpenPostTradingAuth()));
+        KRAppSetting::standardSetting()->isOpenPostTradingAuth()));
     std::weak_ptr<PostingViewController> weak = self();
     sendButton_->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
         if (auto screen = weak.lock())

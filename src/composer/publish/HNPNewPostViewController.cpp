@@ -17,7 +17,7 @@
 #include "base/Bundle.h"
 #include "base/RunLoop.h"
 #include "base/Utf16.h"
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunityCurrency.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"
 #include "core/util/BrintUtil.h"
@@ -352,7 +352,7 @@ void HNPNewPostViewController::setup()
 void HNPNewPostViewController::configurePresets()
 {
     auto& layout = *layout_;
-    const std::string currency = KRAppSetting::getCurrencyInfo();
+    const std::string currency = CommunityCurrency::getCurrencyInfo();
     if (buyGiftPostChannel_) {
         layout.descLabel->setText(localized("设置阅读所需") + currency + localized("数"));
         layout.desc2Label->setText("1~1000000的整数");
@@ -492,9 +492,9 @@ void HNPNewPostViewController::setupKeyBoard()
     if (!field.text().empty()) {
         selectPreset(preBtn_.lock(), false);
         paintOwnPrice(true);
-        field.setText(paid_price::refresh(field.text(), kind(), KRAppSetting::getCurrencyInfo()));
+        field.setText(paid_price::refresh(field.text(), kind(), CommunityCurrency::getCurrencyInfo()));
     }
-    if (!positivePrice(paid_price::number(field.text(), kind(), KRAppSetting::getCurrencyInfo())))
+    if (!positivePrice(paid_price::number(field.text(), kind(), CommunityCurrency::getCurrencyInfo())))
         paintOwnPrice(false);
 }
 
@@ -574,7 +574,7 @@ void HNPNewPostViewController::keyboardWasShown(const base::Notification& notifi
     auto& layout = *layout_;
     if (layout.priceFieldFree->isEditing()) {
         layout.priceFieldFree->setText(paid_price::withoutUnitForEditing(
-            layout.priceFieldFree->text(), KRAppSetting::getCurrencyInfo()));
+            layout.priceFieldFree->text(), CommunityCurrency::getCurrencyInfo()));
     } else if (layout.inputNumTextField->isEditing()) {
         layout.wuxianBtn->setSelected(false);
         paintCount();
@@ -702,7 +702,7 @@ std::optional<std::string> HNPNewPostViewController::previewTags() const
 
 bool HNPNewPostViewController::isInputOK()
 {
-    const std::string currency = KRAppSetting::getCurrencyInfo();
+    const std::string currency = CommunityCurrency::getCurrencyInfo();
     if (paid_price::isInputOK(chosenPriceText(), kind(), currency))
         return true;
     layout_->priceFieldFree->setBorderColor(kPaidRed);
@@ -752,7 +752,8 @@ void HNPNewPostViewController::sendPost()
         return;
     }
     const std::string summary = KRVFaceImage::wordToFace(KRVFaceImage::stringContainsEmoji(summaryText()));
-    const std::string price = paid_price::number(chosenPriceText(), kind(), KRAppSetting::getCurrencyInfo());
+    const std::string price
+        = paid_price::number(chosenPriceText(), kind(), CommunityCurrency::getCurrencyInfo());
     setSendEnabled(false);
     if (editingsubject_) {
         const base::Json parameters = editParameters(summary, price, *tags);

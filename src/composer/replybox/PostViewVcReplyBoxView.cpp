@@ -9,7 +9,7 @@
 #include "composer/replybox/ReplyVoiceFields.h"
 #include "composer/replybox/WaitUploadImageView.h"
 #include "composer/tools/DrawPictureView.h"
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
@@ -507,7 +507,7 @@ void PostViewVcReplyBoxView::replyPost(const std::string& content)
     }
     sendBtn_->setEnabled(false);
 
-    const auto& setting = KRAppSetting::standardSetting();
+    const LastPosition& setting = LastPosition::shared();
     base::Json parameters = {{"content", content}, {"uid", BrintUtil::getUdidStr()}, {"xid", voice.xid},
         {"xkind", voice.xkind}, {"xlen", voice.xlen}, {"gps_lng", setting.longitudeStr()},
         {"gps_lat", setting.latitudeStr()}, {"addr", setting.address}};

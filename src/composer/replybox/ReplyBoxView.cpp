@@ -12,7 +12,7 @@
 #include "composer/replybox/WaitUploadImageView.h"
 #include "composer/tools/DrawPictureView.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
@@ -546,7 +546,7 @@ void ReplyBoxView::replyPost(const std::string& content)
             ->show();
         return;
     }
-    const auto& setting = KRAppSetting::standardSetting();
+    const LastPosition& setting = LastPosition::shared();
     const base::Json parameters = {{"post_id", postId_}, {"content", content},
         {"uid", BrintUtil::getUdidStr()}, {"xid", voice.xid}, {"xkind", voice.xkind}, {"xlen", voice.xlen},
         {"gps_lng", setting.longitudeStr()}, {"gps_lat", setting.latitudeStr()}, {"addr", setting.address}};

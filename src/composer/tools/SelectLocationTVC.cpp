@@ -6,7 +6,8 @@
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
-#include "core/app/KRAppSetting.h"
+#include "core/location/KRLocation.h"
+#include "core/location/LastPosition.h"
 #include "core/location/XNLocationManager.h"
 #include "core/net/ApiUrl.h"
 #include "core/util/QLLocalizable.h"
@@ -23,7 +24,7 @@ constexpr double kLocationTextSeconds = 5;
 
 net::HttpParams placeQuery(int pageNum)
 {
-    const KRAppSetting& settings = KRAppSetting::standardSetting();
+    const LastPosition& settings = LastPosition::shared();
     const std::string district = settings.loca ? settings.loca->district : std::string();
     return {{"ak", base::Bundle::main().infoString("baiduMap_key")}, {"output", "json"}, {"query", district},
         {"r", "500"}, {"page_size", std::to_string(SelectLocationTVC::kPageSize)},
@@ -105,12 +106,12 @@ void SelectLocationTVC::locate()
     locManager_ = &XNLocationManager::sharedXNLocationManager();
     // The manager is shared and keeps its blocks: they must not outlive the screen.
     locManager_->getLocationCoordinate(requestScope().guard([](const kits::Coordinate& coordinate) {
-        KRAppSetting& settings = KRAppSetting::standardSetting();
+        LastPosition& settings = LastPosition::shared();
         settings.latitude = coordinate.latitude;
         settings.longitude = coordinate.longitude;
     }),
         XNLocationManager::DetailAddressBlock(requestScope().guard([this](const KRLocation& location) {
-            KRAppSetting::standardSetting().loca = location;
+            LastPosition::shared().loca = location;
             requestData();
         })));
 }

@@ -1,6 +1,6 @@
 #include "core/app/ChannelKind.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/util/BrintUtil.h"
@@ -85,7 +85,7 @@ std::optional<base::Json> cachedChannelRecord(const std::string& channelId)
 
 base::Json channelRecordParameters(const std::string& channelId)
 {
-    const KRAppSetting& settings = KRAppSetting::standardSetting();
+    const LastPosition& settings = LastPosition::shared();
     return {{"uid", BrintUtil::getUdidStr()}, {"id", channelId}, {"gps_lng", settings.longitudeStr()},
         {"gps_lat", settings.latitudeStr()}};
 }

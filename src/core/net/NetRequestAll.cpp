@@ -7,15 +7,6 @@
 
 #include "base/JsonValue.h"
 
-void NetRequestAll::requestAppSetting(Completion completion)
-{
-    base::Json parameters{{"app_kind", QuilTools::getApp_kind()}, {"is_app", "yes"}};
-    NetRequest().urlStr(ApiUrl::appSettingUrlStr(), parameters, [completion](const base::Json& reply) {
-        if (completion)
-            completion(base::intValue(reply, "ret") != 0 ? reply : base::Json());
-    });
-}
-
 void NetRequestAll::requestAllowLoginWithWeb(Completion completion)
 {
     base::Json parameters{{"app_kind", QuilTools::getApp_kind()}, {"is_app_req", "yes"}};

@@ -4,15 +4,12 @@
 
 #include <functional>
 
-// The requests behind the per-app configuration: the app settings, the web-login permission and
-// the community's currency. Completions run on the main loop and show nothing.
+// The requests behind the per-app configuration: the web-login permission and the community's
+// currency. Completions run on the main loop and show nothing.
 class NetRequestAll {
 public:
     using Completion = std::function<void(const base::Json& reply)>;
 
-    // GET "app/get_app_settings": the reply when its "ret" is non-zero, else null (transport
-    // failures included).
-    static void requestAppSetting(Completion completion);
     // GET "cbm/get_app_cb_info": the reply, or the transport failure's user info (which has no "ret").
     static void requestAllowLoginWithWeb(Completion completion);
     // POST "currency/currency_info" to the wallet service: the reply; nothing on a failure.

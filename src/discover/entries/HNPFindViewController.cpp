@@ -95,7 +95,7 @@ void HNPFindViewController::tagClick()
     base::Json entries = base::Json::array();
     entries.push_back({{"title", localized("扫一扫")}, {"image", "二维码"}});
     entries.push_back(
-        {{"title", localized("创建") + KRAppSetting::standardSetting().pindaoName}, {"image", "图片_添加"}});
+        {{"title", localized("创建") + KRAppSetting::standardSetting()->pindaoName}, {"image", "图片_添加"}});
     std::make_shared<PostManagerView>(
         std::move(entries), std::static_pointer_cast<PostManagerViewDelegate>(self()))
         ->show();
@@ -134,7 +134,7 @@ void HNPFindViewController::handleList(const ActionResult<discoveractions::Fetch
 {
     if (header_)
         header_->endRefreshing();
-    if (auto entries = entriesFromResult(result, KRAppSetting::standardSetting().isOpenPostTradingAuth())) {
+    if (auto entries = entriesFromResult(result, KRAppSetting::standardSetting()->isOpenPostTradingAuth())) {
         showPlaceholder(false);
         listArray_ = std::move(*entries);
         tableView()->reloadData();

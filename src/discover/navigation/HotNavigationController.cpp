@@ -63,7 +63,7 @@ void HotNavigationController::viewDidLoad()
 
 void HotNavigationController::getCacheData()
 {
-    const base::Json& list = KRAppSetting::standardSetting().hotNaviList;
+    const base::Json list = KRAppSetting::standardSetting()->hotNaviList;
     if (!list.is_array() || list.empty()) {
         ui::AlertView::make(localized("提示"), localized("暂无首页导航数据！"), {}, localized("确定"))
             ->show();
@@ -97,7 +97,7 @@ void HotNavigationController::setDataList(NaviPindao::List list)
         pager->setTitle(appName());
         pager->setIndicatorInsets({0, 8, 0, 8});
         pager->indicator()->setBackgroundColor(
-            KRAppSetting::standardSetting().themeColor.value_or(ui::Color::rgb(255, 102, 0)));
+            KRAppSetting::standardSetting()->themeColor.value_or(ui::Color::rgb(255, 102, 0)));
         root = pager;
     } else {
         auto pages = KRVSlideSegmentController::vcArrByArr(dataList_);

@@ -25,7 +25,7 @@ const ui::Color kTitleColour = ui::Color::rgb(125, 129, 135);
 
 ui::Color selectedBackground()
 {
-    return KRAppSetting::standardSetting().themeColor.value_or(ui::Color::rgb(255, 102, 0));
+    return KRAppSetting::standardSetting()->themeColor.value_or(ui::Color::rgb(255, 102, 0));
 }
 
 std::shared_ptr<ui::ViewController> pageFor(const NaviPindao& item)

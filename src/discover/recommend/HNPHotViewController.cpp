@@ -14,7 +14,6 @@
 #include "web/routes/DiscoverRoutes.h"
 #include "web/routes/KRPostJumpTool.h"
 
-#include "core/app/KRAppSetting.h"
 #include "core/app/NotifyNames.h"
 #include "core/net/ApiUrl.h"
 #include "core/stats/DataStatisticsTool.h"

@@ -185,7 +185,7 @@ void MyProfileTableViewController::pushToVerifyVc(ui::Button& badge)
 {
     if (badge.currentTitle() == localized("已验证"))
         return;
-    if (KRAppSetting::standardSetting().isOpenValidateCode)
+    if (KRAppSetting::standardSetting()->isOpenValidateCode)
         ScreenRouter::shared().open(routes::kExaminePhone, {{"otherJump", true}}, sharedController());
     else
         clickPhoneCell();

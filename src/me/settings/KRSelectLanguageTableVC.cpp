@@ -4,6 +4,7 @@
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
+#include "core/app/ChosenLanguage.h"
 #include "core/app/KRAppSetting.h"
 #include "core/util/QLLocalizable.h"
 
@@ -43,7 +44,8 @@ void KRSelectLanguageTableVC::viewDidLoad()
         QLLocalizable::localizedString("保存"), [this](ui::BarButtonItem&) { saveLanguage(); }));
     separator::bottomSeparatorHidden(*tableView());
     const std::string current = QLLocalizable::userLanguage().value_or("");
-    for (const std::string& code : KRAppSetting::standardSetting().languages) {
+    const auto setting = KRAppSetting::standardSetting();
+    for (const std::string& code : setting->languages) {
         KRLanguageItem item;
         item.language = smallLanguageByNanoLanguage(code);
         item.isSelected = !item.language.empty() && item.language == current;
@@ -101,7 +103,7 @@ void KRSelectLanguageTableVC::saveLanguage()
     }
     const std::string code = chosen->language;
     QLLocalizable::setUserlanguage(code);
-    KRAppSetting::saveChosenLanguage(code);
+    chosenlanguage::save(code);
     auto from = sharedController();
     dismissViewController(true);
     ScreenRouter::shared().open(routes::kAppRoot, base::Json::object(), from, ScreenRouter::How::Root);

@@ -54,7 +54,7 @@ void MySettingTableVC::viewDidLoad()
 
 long MySettingTableVC::numberOfSectionsInTableView(ui::TableView&)
 {
-    return KRAppSetting::standardSetting().isOpenLanguages ? 2 : 1;
+    return KRAppSetting::standardSetting()->isOpenLanguages ? 2 : 1;
 }
 
 double MySettingTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)

@@ -25,6 +25,7 @@
 #include "base/JsonValue.h"
 #include "base/UserDefaults.h"
 #include "core/app/KRAppSetting.h"
+#include "core/app/LaunchOptions.h"
 #include "core/app/NotifyNames.h"
 #include "core/app/Permission.h"
 #include "core/net/ApiUrl.h"
@@ -545,7 +546,7 @@ void MyTableViewController::handleMyDynamic()
         pages.push_back(friends);
     }
     if (auto all = router.make(routes::kFeed, {{"any_feed_str", "all"}})) {
-        all->setTitle(KRAppSetting::standardSetting().unfocusName + localized("动态"));
+        all->setTitle(KRAppSetting::standardSetting()->unfocusName + localized("动态"));
         pages.push_back(all);
     }
     auto slides = std::make_shared<PXSlideSegmentController>(std::move(pages));
@@ -660,7 +661,7 @@ void MyTableViewController::clickedButtonAtIndex(ui::AlertView& alert, long butt
 void MyTableViewController::logout()
 {
     myTagArray_.clear();
-    KRAppSetting::standardSetting().launchOptions = nullptr;
+    LaunchOptions::shared().launchOptions = nullptr;
     // Everything that needs the member's id runs before the session store is emptied.
     KRVNetRequest::postJSONWithBaseUrl(
         ApiUrl::baseIMUrlStr(), ApiUrl::unbundlingToken(),

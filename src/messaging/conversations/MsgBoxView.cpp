@@ -4,7 +4,7 @@
 #include "web/Routes.h"
 
 #include "base/JsonValue.h"
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
@@ -104,7 +104,7 @@ void MsgBoxView::dispatch(Send send, bool waited)
     xkind = voice.xlen.empty() ? "" : "audio";
     carriedTyped_ = send.typed;
     carriedClip_ = voice.xlen.empty() ? nullptr : waitUploadAudio();
-    const auto& setting = KRAppSetting::standardSetting();
+    const LastPosition& setting = LastPosition::shared();
     const base::Json parameters = {{"uid", BrintUtil::getUdidStr()}, {"to_uid", toUid}, {"msg", content},
         {"xid", xid}, {"xkind", xkind}, {"xlen", xlen}, {"gps_lng", setting.longitudeStr()},
         {"gps_lat", setting.latitudeStr()}, {"addr", setting.address}};

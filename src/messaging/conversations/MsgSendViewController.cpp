@@ -2,7 +2,6 @@
 #include "messaging/MessagingActions.h"
 
 #include "base/JsonValue.h"
-#include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"

@@ -11,7 +11,7 @@
 
 #include "base/JsonValue.h"
 #include "base/Log.h"
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunityCurrency.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "core/util/TimeUtil.h"
@@ -70,7 +70,7 @@ void KRVSysMsgCell::setUnReadMsg(const UnReadMsg_3& message)
 {
     contentLabel_->removeAllLink();
     unReadMsg_ = message;
-    rewritten_ = rewriteSysMsg(message.content, KRAppSetting::getCurrencyInfo());
+    rewritten_ = rewriteSysMsg(message.content, CommunityCurrency::getCurrencyInfo());
 
     gfx::TextAttributes attributes;
     attributes.font = gfx::Font::systemFont(kContentFont);

@@ -1,6 +1,6 @@
 #include "messaging/notices/NoticeLinks.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunitySite.h"
 #include "core/net/ApiUrl.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QuilTools.h"
@@ -88,6 +88,6 @@ NoticeLink noticeLinkFor(std::string_view url, const NoticeLinkContext& context)
 
 NoticeLinkContext currentNoticeLinkContext()
 {
-    return {KRAppSetting::communitySiteBase(), ApiUrl::getShopOrderPage(), QuilTools::getApp_kindNoTolvex(),
+    return {CommunitySite::communitySiteBase(), ApiUrl::getShopOrderPage(), QuilTools::getApp_kindNoTolvex(),
         QuilTools::getApp_kind(), BrintUtil::getUdidStr()};
 }

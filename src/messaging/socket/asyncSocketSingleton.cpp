@@ -4,7 +4,7 @@
 #include "base/Json.h"
 #include "base/Log.h"
 #include "base/Singleton.h"
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QuilTools.h"
 #include "messaging/public/Info.h"
@@ -180,7 +180,7 @@ void asyncSocketSingleton::scheduleReconnect()
 
 std::string asyncSocketSingleton::loginDocument()
 {
-    const auto& setting = KRAppSetting::standardSetting();
+    const LastPosition& setting = LastPosition::shared();
     base::Json login = {
         {"phoneUid", QuilTools::getUidStr()},
         {"userName", QuilTools::getUserNameStr()},

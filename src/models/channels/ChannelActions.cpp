@@ -1,7 +1,7 @@
 #include "models/channels/ChannelActions.h"
 
 #include "core/app/ChannelKind.h"
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
 
 #include "base/JsonValue.h"
@@ -74,7 +74,7 @@ std::optional<base::Json> FetchFollowedCounts::read(const base::Json& reply)
 
 ActionCall FetchRecommendedChannels::call() const
 {
-    const KRAppSetting& setting = KRAppSetting::standardSetting();
+    const LastPosition& setting = LastPosition::shared();
     return {ApiUrl::getNewReconmmendPindaoUrlStr(),
         {{"app_kind", appKind}, {"uid", uid}, {"gps_lng", setting.longitudeStr()},
             {"gps_lat", setting.latitudeStr()}, {"begin", "0"}, {"plen", "50"}}};

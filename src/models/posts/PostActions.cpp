@@ -1,6 +1,6 @@
 #include "models/posts/PostActions.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
 
 #include "base/JsonValue.h"
@@ -37,7 +37,7 @@ base::Json praiseParameters(
 
 ActionCall Praise::call() const
 {
-    const auto& setting = KRAppSetting::standardSetting();
+    const LastPosition& setting = LastPosition::shared();
     base::Json parameters = praiseParameters(kindId, ownerUid, praiserUid, kind);
     parameters["addr"] = setting.address;
     parameters["gps_lng"] = setting.longitudeStr();

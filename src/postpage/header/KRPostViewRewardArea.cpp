@@ -5,6 +5,7 @@
 #include "audio/public/EWAudioStreamer.h"
 #include "posts/public/PostCellMetrics.h"
 
+#include "core/app/CommunityCurrency.h"
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"
 #include "core/util/QLLocalizable.h"
@@ -51,7 +52,7 @@ ui::Label& styleCoverLine(ui::Label& label)
 
 bool tradingSwitchedOn()
 {
-    return KRAppSetting::standardSetting().isOpenPostTradingAuth();
+    return KRAppSetting::standardSetting()->isOpenPostTradingAuth();
 }
 
 } // namespace
@@ -132,7 +133,7 @@ void KRPostView::updateBuyTexts()
     if (buyPostViewFlag == 2)
         buyCountLabel_->setText("¥" + p.buyPrice.text() + (buyers < 1 ? " " : bought));
     else if (buyPostViewFlag == 1)
-        buyCountLabel_->setText(p.buyPriceInPoints() + KRAppSetting::getCurrencyInfo() + bought);
+        buyCountLabel_->setText(p.buyPriceInPoints() + CommunityCurrency::getCurrencyInfo() + bought);
 
     const long words = p.contentTextCount;
     const long pictures = p.contentImageCount;

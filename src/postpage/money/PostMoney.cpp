@@ -17,7 +17,7 @@
 
 #include "base/JsonValue.h"
 #include "base/RunLoop.h"
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunityCurrency.h"
 #include "core/crypto/DesJsonField.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"
@@ -114,7 +114,7 @@ void PostMoney::handleAccountInfoReply(
     const QMAccountInfo& account = result.data();
 
     wallet::RewardSheetParams params;
-    params.rate = KRAppSetting::getGiftRate();
+    params.rate = CommunityCurrency::getGiftRate();
     params.toUid = uid;
     params.kindId = std::to_string(post->pindaoID);
     params.toName = userName;

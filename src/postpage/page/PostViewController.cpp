@@ -21,6 +21,7 @@
 #include "core/app/KRAppSetting.h"
 #include "core/app/NotifyNames.h"
 #include "core/app/Permission.h"
+#include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
@@ -249,7 +250,7 @@ base::Json PostViewController::postInfoParameters()
 {
     if (postID_.empty())
         postID_ = "-1";
-    const KRAppSetting& setting = KRAppSetting::standardSetting();
+    const LastPosition& setting = LastPosition::shared();
     return base::Json{{"post_id", postID_}, {"uid", BrintUtil::getUdidStr()}, {"need_pm", "true"},
         {"gps_lng", setting.longitudeStr()}, {"gps_lat", setting.latitudeStr()}, {"addr", setting.address},
         {"begin", "0"}, {"len", "10"}, {"need_flag", "true"}, {"need_imgs", "yes"}, {"post_view", "hlink"},
@@ -392,7 +393,7 @@ void PostViewController::handlePostInfoReply(const base::Json& reply)
         postView()->buyPostViewFlag = *info.buyPostViewFlag;
     if (info.haveBuyPost)
         postView()->setHaveBuyPost(*info.haveBuyPost);
-    if (KRAppSetting::standardSetting().isOpenPostTradingAuth() && buyMoneyPostChannel)
+    if (KRAppSetting::standardSetting()->isOpenPostTradingAuth() && buyMoneyPostChannel)
         postView()->setOpenTradingAuth(true);
 
     sharing_.requestPraise();

@@ -375,7 +375,7 @@ std::shared_ptr<ui::View> PostReplyList::sectionHeader()
     auto order = ui::Button::make(ui::ButtonType::Custom, {width - 15 - 24, 0, 24, 26});
     if (auto image = gfx::Image::named("3.0内容系统Sequence.png")) {
         order->setImage(*image);
-        const auto theme = KRAppSetting::standardSetting().themeColor;
+        const auto theme = KRAppSetting::standardSetting()->themeColor;
         order->setImage(image->tinted(theme.value_or(ui::Color::rgb(255, 102, 0))), ui::StateSelected);
     }
     order->setCenter(ui::Point{order->center().x, label->center().y});

@@ -18,7 +18,7 @@
 #include "base/JsonValue.h"
 #include "base/Text.h"
 #include "core/app/ChannelKind.h"
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunitySite.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/net/NetRequest.h"
@@ -83,7 +83,7 @@ std::string PostSharing::url() const
 std::string PostSharing::fallbackShareUrl(const std::string& postId)
 {
     // The id may come from a push payload or a link: it must stay one segment of the path.
-    return KRAppSetting::communitySiteBase() + "app/" + QuilTools::getApp_kindNoTolvex() + "/post/"
+    return CommunitySite::communitySiteBase() + "app/" + QuilTools::getApp_kindNoTolvex() + "/post/"
         + base::percentEncode(postId);
 }
 

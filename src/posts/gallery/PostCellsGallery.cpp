@@ -97,9 +97,10 @@ void PostCellsGallery::addCircleSection(const std::string& title,
     const std::vector<std::shared_ptr<Post>>& posts, bool money, bool points, bool trading)
 {
     // The trading switch is the community's; the gallery shows both sides of it.
-    KRAppSetting& settings = KRAppSetting::standardSetting();
-    const bool kept = settings.openPostTradingAuth;
-    settings.openPostTradingAuth = trading;
+    const auto kept = KRAppSetting::standardSetting();
+    KRAppSetting shown = *kept;
+    shown.openPostTradingAuth = trading;
+    KRAppSetting::setStandardSetting(std::move(shown));
     Section section{title, {}};
     for (const auto& post : posts) {
         auto cell = std::make_shared<HNPCircleContentCell>();
@@ -114,7 +115,7 @@ void PostCellsGallery::addCircleSection(const std::string& title,
                 base::find(*record, "user_group") ? *base::find(*record, "user_group") : base::Json()));
         section.rows.push_back({cell, HNPCircleContentCell::getCellHeightByPost(*post, money || points)});
     }
-    settings.openPostTradingAuth = kept;
+    KRAppSetting::setStandardSetting(*kept);
     sections_.push_back(std::move(section));
 }
 

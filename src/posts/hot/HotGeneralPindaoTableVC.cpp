@@ -9,7 +9,7 @@
 
 bool HotGeneralPindaoTableVC::postBarRows() const
 {
-    return cellStyle.value_or(KRAppSetting::standardSetting().naviCellStyle) == 1;
+    return cellStyle.value_or(KRAppSetting::standardSetting()->naviCellStyle) == 1;
 }
 
 std::string HotGeneralPindaoTableVC::urlCacherStr() const
@@ -32,7 +32,7 @@ base::Json HotGeneralPindaoTableVC::parameters(long begin) const
 void HotGeneralPindaoTableVC::registerCells(ui::TableView& tableView)
 {
     if (!cellStyle)
-        cellStyle = KRAppSetting::standardSetting().naviCellStyle;
+        cellStyle = KRAppSetting::standardSetting()->naviCellStyle;
     KRPostListCell::registerIn<KRTiebaPostCell>(tableView, KRTiebaPostCell::kReuseIdentifier);
     KRPostListCell::registerIn<PindaoHomeNewsCell>(tableView, PindaoHomeNewsCell::kReuseIdentifier);
 }

@@ -157,7 +157,7 @@ void HNPCircleContentCell::setPost(const std::shared_ptr<Post>& post)
         return;
     const bool money = buyMoneyPostChannel_;
     const bool points = buyGiftPostChannel_;
-    tradingOn_ = KRAppSetting::standardSetting().isOpenPostTradingAuth();
+    tradingOn_ = KRAppSetting::standardSetting()->isOpenPostTradingAuth();
     if (money) {
         buyPriceLabel_->setHidden(false);
         buyCountLabel_->setHidden(false);

@@ -1,6 +1,6 @@
 #include "richtext/core/KRCoreTextRegularMatch.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunitySite.h"
 
 #include "base/Regex.h"
 #include "base/Utf16.h"
@@ -27,7 +27,7 @@ constexpr base::RegexOptions kOptions{.caseInsensitive = true};
 // The host of the community site, as its base names it: "http://<host>/".
 std::string siteHost()
 {
-    std::string base = KRAppSetting::communitySiteBase();
+    std::string base = CommunitySite::communitySiteBase();
     constexpr std::string_view scheme = "http://";
     base.erase(0, scheme.size());
     if (!base.empty())

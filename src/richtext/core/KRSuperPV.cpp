@@ -1,6 +1,6 @@
 #include "richtext/core/KRSuperPV.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/json.h"
@@ -149,7 +149,7 @@ base::Json KRSuperPV::parametersForLink(const std::string& link)
 {
     const base::Json* session = base::find(*SQLDataBase::session(), "session_id");
     const std::string sessionId = session && session->is_string() ? session->get<std::string>() : "";
-    const KRAppSetting& settings = KRAppSetting::standardSetting();
+    const LastPosition& settings = LastPosition::shared();
     const std::string gps
         = json::JsonString({{"gps_lng", settings.longitudeStr()}, {"gps_lat", settings.latitudeStr()}})
               .value_or("");

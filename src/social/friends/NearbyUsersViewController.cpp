@@ -7,7 +7,7 @@
 #include "uikit/support/Tint.h"
 #include "uikit/text/LabelSize.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/location/XNLocationManager.h"
 #include "core/net/ApiUrl.h"
 #include "core/util/BrintUtil.h"
@@ -79,7 +79,7 @@ NearbyUsersViewController::Paging NearbyUsersViewController::paging()
                 // Asked once per page sent: the line runs while it is out.
                 if (progressView_)
                     progressline::show(*progressView_);
-                const KRAppSetting& setting = KRAppSetting::standardSetting();
+                const LastPosition& setting = LastPosition::shared();
                 return base::Json{{"uid", BrintUtil::getUdidStr()}, {"begin", std::to_string(begin)},
                     {"plen", std::to_string(kPageLength)}, {"gps_lng", setting.longitudeStr()},
                     {"gps_lat", setting.latitudeStr()}, {"loc_addr", setting.address}};
@@ -121,11 +121,11 @@ void NearbyUsersViewController::zuobiao()
 {
     XNLocationManager::sharedXNLocationManager().getLocationCoordinate(
         [](const kits::Coordinate& coordinate) {
-            KRAppSetting& setting = KRAppSetting::standardSetting();
+            LastPosition& setting = LastPosition::shared();
             setting.latitude = static_cast<float>(coordinate.latitude);
             setting.longitude = static_cast<float>(coordinate.longitude);
         },
-        [](const std::string& address) { KRAppSetting::standardSetting().address = address; });
+        [](const std::string& address) { LastPosition::shared().address = address; });
 }
 
 void NearbyUsersViewController::requestUsers()

@@ -37,8 +37,8 @@ void RecommendFriendTableCell::initSubviews()
         Tint::imageWithDodurThemeColor(gfx::Image::named("社区_cell_commot_bg.png").value_or(gfx::Image()))
             .stretchable({0, 8, 0, 1}));
     recommendIco_->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Right);
-    const KRAppSetting& setting = KRAppSetting::standardSetting();
-    recommendIco_->setTitle(setting.unfocusName + localized("相同") + setting.pindaoName);
+    const auto setting = KRAppSetting::standardSetting();
+    recommendIco_->setTitle(setting->unfocusName + localized("相同") + setting->pindaoName);
     recommendIco_->setTitleEdgeInsets({0, -5, 0, 5});
     // As wide as its words need, leftwards from the row's right edge up to the name's room; longer
     // words shrink. Taller letters (Tibetan) take their height.

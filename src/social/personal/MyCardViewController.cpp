@@ -3,7 +3,6 @@
 #include "uikit/support/Tint.h"
 
 #include "base/Bundle.h"
-#include "core/app/KRAppSetting.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"

@@ -67,7 +67,7 @@ std::shared_ptr<PersonageSlideVC> PersonageSlideVC::initWithUserId(const std::st
     dynamics->setTitle(QLLocalizable::localizedString("动态"));
     auto focus = std::make_shared<PersonageFocusTableVC>();
     // The community's own follow caption, as the settings give it (empty too).
-    focus->setTitle(KRAppSetting::standardSetting().unfocusName);
+    focus->setTitle(KRAppSetting::standardSetting()->unfocusName);
     auto visitors = std::make_shared<PersonageVisitorTableVC>();
     visitors->setTitle(QLLocalizable::localizedString("访客"));
     auto card = std::make_shared<PersonageCardTableVC>();
@@ -134,7 +134,7 @@ void PersonageSlideVC::viewDidLoad()
     bar->addSubview(line);
     bar->bringSubviewToFront(indicatorBgView());
     indicator()->setBackgroundColor(
-        KRAppSetting::standardSetting().themeColor.value_or(ui::Color::rgb(255, 102, 0)));
+        KRAppSetting::standardSetting()->themeColor.value_or(ui::Color::rgb(255, 102, 0)));
     placePages(slideView(), bar->frame().maxY());
 }
 

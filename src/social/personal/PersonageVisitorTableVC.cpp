@@ -5,7 +5,7 @@
 #include "web/Routes.h"
 
 #include "base/JsonValue.h"
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
 
 PersonageVisitor PersonageVisitor::fromJson(const base::Json& item)
@@ -36,7 +36,7 @@ std::string PersonageVisitorTableVC::urlCacherStr() const
 
 base::Json PersonageVisitorTableVC::pageParameters(long begin) const
 {
-    const KRAppSetting& setting = KRAppSetting::standardSetting();
+    const LastPosition& setting = LastPosition::shared();
     return {{"to_uid", userId()}, {"gps_lng", setting.longitudeStr()}, {"gps_lat", setting.latitudeStr()},
         {"begin", std::to_string(begin)}, {"plen", kPageLength}};
 }

@@ -8,7 +8,7 @@ HNPTitleButton::HNPTitleButton(ui::Rect frame)
 {
     setTitleColor(ui::Color::rgb(50, 50, 50));
     setTitleColor(
-        KRAppSetting::standardSetting().themeColor.value_or(ui::Color::rgb(255, 102, 0)), ui::StateSelected);
+        KRAppSetting::standardSetting()->themeColor.value_or(ui::Color::rgb(255, 102, 0)), ui::StateSelected);
     titleLabel()->setFont(gfx::Font::systemFont(ui::Screen::main().size().width > 400 ? 18 : 17));
     auto dot = std::make_shared<ui::View>();
     dot->setBackgroundColor(ui::Color::rgb(255, 51, 0));

@@ -21,13 +21,13 @@ public:
     void setSelected(bool selected) override
     {
         ui::Button::setSelected(selected);
-        const KRAppSetting& setting = KRAppSetting::standardSetting();
+        const auto setting = KRAppSetting::standardSetting();
         const gfx::Size size{64, 30};
         setBackgroundImage(UIImageColor::imageWithColor(Tint::themeColorOrDefault(), size), ui::StateNormal);
         setBackgroundImage(
             UIImageColor::imageWithColor(ui::Color::rgb(134, 135, 136), size), ui::StateSelected);
-        setTitle(" " + setting.unfocusName, ui::StateNormal);
-        setTitle(setting.focusName, ui::StateSelected);
+        setTitle(" " + setting->unfocusName, ui::StateNormal);
+        setTitle(setting->focusName, ui::StateSelected);
         setImage(selected ? gfx::Image() : gfx::Image::named("社区频道分类_+").value_or(gfx::Image()),
             ui::StateNormal);
     }

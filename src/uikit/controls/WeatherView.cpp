@@ -3,7 +3,7 @@
 #include "base/Files.h"
 #include "base/JsonValue.h"
 #include "base/KeyedArchive.h"
-#include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
 #include "core/store/ArchiverAndUnarchiver.h"
@@ -120,7 +120,7 @@ void WeatherView::initUI()
 
 void WeatherView::weatherHandleSingleFingerEvent()
 {
-    const KRAppSetting& setting = KRAppSetting::standardSetting();
+    const LastPosition& setting = LastPosition::shared();
     base::Json parameters = {{"app_kind", QuilTools::getApp_kind()}, {"gps_lng", setting.longitudeStr()},
         {"gps_lat", setting.latitudeStr()}, {"addr", setting.address}};
     std::weak_ptr<ui::View> weak = sharedView();

@@ -40,7 +40,7 @@ std::shared_ptr<ui::Label> QVRefreshStateHeader::stateLabel()
         supportLabel_->setAutoresizingMask(ui::FlexibleWidth);
         supportLabel_->setTextAlignment(gfx::TextAlignment::Center);
         supportLabel_->setBackgroundColor(ui::Color::clear());
-        if (KRAppSetting::standardSetting().isOpenAppCopyright())
+        if (KRAppSetting::standardSetting()->isOpenAppCopyright())
             addSubview(supportLabel_);
     }
     return stateLabel_;

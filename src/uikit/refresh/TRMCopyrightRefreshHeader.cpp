@@ -26,7 +26,7 @@ void TRMCopyrightRefreshHeader::prepare()
     ui::Rect f = supportLabel_->frame();
     f.origin.y = 12;
     supportLabel_->setFrame(f);
-    if (KRAppSetting::standardSetting().isOpenAppCopyright())
+    if (KRAppSetting::standardSetting()->isOpenAppCopyright())
         addSubview(supportLabel_);
     f = frame();
     f.size.height = kHeight;

@@ -21,7 +21,7 @@ PXSlideSegmentController::PXSlideSegmentController(
 
 ui::Color PXSlideSegmentController::highlightColor()
 {
-    return KRAppSetting::standardSetting().themeColor.value_or(ui::Color::rgb(255, 102, 0));
+    return KRAppSetting::standardSetting()->themeColor.value_or(ui::Color::rgb(255, 102, 0));
 }
 
 std::shared_ptr<ui::CollectionViewFlowLayout> PXSlideSegmentController::segmentBarLayout()

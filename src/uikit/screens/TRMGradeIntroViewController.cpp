@@ -1,7 +1,7 @@
 #include "uikit/screens/TRMGradeIntroViewController.h"
 
 #include "base/Text.h"
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunitySite.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "ui/Label.h"
@@ -24,7 +24,7 @@ std::string appId()
 std::string TRMGradeIntroViewController::gradePageAddress(
     const std::string& name, int64_t uid, int64_t imgID, int64_t currentExp)
 {
-    return KRAppSetting::communitySiteBase() + "app/" + appId() + "/level/" + std::to_string(uid) + "/"
+    return CommunitySite::communitySiteBase() + "app/" + appId() + "/level/" + std::to_string(uid) + "/"
         + base::percentEncode(name) + "/" + std::to_string(imgID) + "/" + std::to_string(currentExp);
 }
 

@@ -199,7 +199,7 @@ ui::Color placeholderColor(const ui::TextField& field)
 
 void setupWaitView(ui::TableView& table)
 {
-    if (KRAppSetting::standardSetting().isOpenAppCopyright())
+    if (KRAppSetting::standardSetting()->isOpenAppCopyright())
         setupWaitViewWithStr(table, "由Velmora提供技术支持");
 }
 

@@ -24,7 +24,7 @@ gfx::Image imageWithGradientTintColor(const gfx::Image& image, const gfx::Color&
 
 gfx::Color themeColorOrDefault()
 {
-    return KRAppSetting::standardSetting().themeColor.value_or(gfx::Color::rgb(255, 102, 0));
+    return KRAppSetting::standardSetting()->themeColor.value_or(gfx::Color::rgb(255, 102, 0));
 }
 
 gfx::Image imageWithDodurThemeColor(const gfx::Image& image)

@@ -1,6 +1,6 @@
 #include "wallet/accounts/HNPTradeDetailModel.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunitySite.h"
 #include "core/util/Amount.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
@@ -120,7 +120,7 @@ namespace tradelinks {
 
 Site currentSite()
 {
-    return {KRAppSetting::communitySiteBase(), QuilTools::getApp_kind(), QuilTools::getApp_kindNoTolvex()};
+    return {CommunitySite::communitySiteBase(), QuilTools::getApp_kind(), QuilTools::getApp_kindNoTolvex()};
 }
 
 std::optional<std::string> postIdOf(const std::string& link, const Site& site)

@@ -1,6 +1,6 @@
 #include "wallet/accounts/HNPTradeDetailViewController.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunityCurrency.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "uikit/controls/Praise.h"
@@ -154,7 +154,7 @@ void HNPTradeDetailViewController::handleReply(const ActionResult<HNPTradeDetail
 void HNPTradeDetailViewController::updateData()
 {
     const HNPTradeDetailModel& model = *model_;
-    const std::string currency = KRAppSetting::getCurrencyInfo();
+    const std::string currency = CommunityCurrency::getCurrencyInfo();
     if (auto amount = model.amountText(currency))
         moneyNumLabel_->setText(*amount);
     chatLabel_->setText(tradeText(model.order_from != 0 ? "联系卖家" : "联系买家"));

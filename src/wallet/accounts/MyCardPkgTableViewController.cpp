@@ -70,7 +70,7 @@ const QMAccount* MyCardPkgTableViewController::accountAt(long row) const
 
 long MyCardPkgTableViewController::numberOfRowsInSection(ui::TableView&, long)
 {
-    if (KRAppSetting::standardSetting().isOpenPostTradingAuth())
+    if (KRAppSetting::standardSetting()->isOpenPostTradingAuth())
         return 1;
     return accountList_ ? static_cast<long>(accountList_->size()) : 0;
 }

@@ -7,6 +7,8 @@
 #include "wallet/payment/HNPNoEnoughGifeVc.h"
 #include "wallet/withdraw/TRMDepRecordViewController.h"
 
+#include "core/app/AppSettingDocument.h"
+#include "core/app/CommunityCurrency.h"
 #include "core/app/KRAppSetting.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/HudUtil.h"
@@ -144,7 +146,7 @@ void MyIntegralViewController::initSubview()
         initMoneyPage(W, H);
     else
         giftButton_->setHidden(true);
-    if (KRAppSetting::standardSetting().isOpenPostTradingAuth())
+    if (KRAppSetting::standardSetting()->isOpenPostTradingAuth())
         giftButton_->setHidden(true);
 }
 
@@ -156,7 +158,7 @@ void MyIntegralViewController::initPointsPage(double W)
     integralLabel_->setFont(gfx::Font::systemFont(30));
     integralLabel_->setFrame({0, 200 - kAccountTop, W, 80});
     double below = integralLabel_->frame().maxY();
-    if (KRAppSetting::sd_isOpenPay()) {
+    if (appsetting::sd_isOpenPay()) {
         chargeButton_ = accountEntry(
             currencyName_ + accountText("充值"), kAccountGreen, {15, below + 48, W - 30, kEntryHeight});
         chargeButton_->addTarget(ui::TouchUpInside,
@@ -175,8 +177,8 @@ void MyIntegralViewController::initMoneyPage(double W, double H)
     integralLabel_->setFont(font);
     integralLabel_->setFrame({0, 134 - kAccountTop, W, h});
     const double chargeY = integralLabel_->frame().maxY() + 70;
-    const bool moneyPay = KRAppSetting::sd_isOpenMoneyPay();
-    const bool trading = KRAppSetting::standardSetting().isOpenPostTradingAuth();
+    const bool moneyPay = appsetting::sd_isOpenMoneyPay();
+    const bool trading = KRAppSetting::standardSetting()->isOpenPostTradingAuth();
     if (moneyPay && !trading) {
         chargeButton_ = accountEntry(accountText("充值"), kAccountGreen, {15, chargeY, W - 30, kEntryHeight});
         chargeButton_->addTarget(ui::TouchUpInside,
@@ -308,7 +310,7 @@ void MyIntegralViewController::clickCharge()
     sheet->currency_id = currencyId_;
     sheet->currency_type = currencyType_;
     sheet->hidesBottomBarWhenPushed = true;
-    sheet->rate = kind == 1 ? KRAppSetting::getGiftRate() : 1;
+    sheet->rate = kind == 1 ? CommunityCurrency::getGiftRate() : 1;
     sheet->fullScreen = true;
     sheet->showOneMoneyLabel = kind == 2;
     if (auto navigation = navigationController())

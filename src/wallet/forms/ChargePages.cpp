@@ -4,7 +4,8 @@
 #include "wallet/payment/HNPNoEnoughGifeVc.h"
 #include "wallet/payment/WalletPayments.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/AppSettingDocument.h"
+#include "core/app/CommunityCurrency.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QuilTools.h"
 
@@ -518,7 +519,7 @@ std::shared_ptr<ui::View> ShortBalancePage::viewForFooterInSection(ui::TableView
     giveUp_->setClipsToBounds(true);
     giveUp_->addTarget(ui::TouchUpInside, [this](ui::Control&) { back(); });
     footer->addSubview(giveUp_);
-    const bool payOpen = KRAppSetting::sd_isOpenPay();
+    const bool payOpen = appsetting::sd_isOpenPay();
     charge_->setHidden(!payOpen);
     giveUp_->setFrame({12, payOpen ? 78.0 : 16.0, width - 24, 48});
     return footer;
@@ -550,7 +551,7 @@ void ShortBalancePage::currencyAnswered(const walletforms::FormReply& reply)
         sheet->haveGift = walletforms::wholeYuan(accountInfo.sum);
         sheet->currency_id = currencyId;
         sheet->currency_type = currency.currency_type;
-        sheet->rate = KRAppSetting::getGiftRate();
+        sheet->rate = CommunityCurrency::getGiftRate();
         sheet->fullScreen = true;
         sheet->hidesBottomBarWhenPushed = true;
         navigation->pushViewController(sheet, true);

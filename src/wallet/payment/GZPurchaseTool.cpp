@@ -9,7 +9,7 @@
 #include "wallet/public/HNPTradeWindow.h"
 #include "wallet/records/QMOrderOrigin.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunityCurrency.h"
 #include "core/crypto/DesJsonField.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"
@@ -105,7 +105,7 @@ void GZPurchaseTool::createOrderWithParamters(const base::Json& paramters)
 
     const long long currencyType = base::longLongValue(trade_, "currency_type");
     points_ = currencyType != 2;
-    const std::string unit = points_ ? KRAppSetting::getCurrencyInfo() : "元";
+    const std::string unit = points_ ? CommunityCurrency::getCurrencyInfo() : "元";
 
     // Points trade whole units (9.9 is ordered as 9); money keeps its fen. A price that does not read,
     // or comes to nothing, is no trade.
@@ -189,7 +189,7 @@ void GZPurchaseTool::createOrderReply(const base::Json& reply)
             });
             return;
         }
-        toast(KRAppSetting::getCurrencyInfo() + "不足, 将进行充值");
+        toast(CommunityCurrency::getCurrencyInfo() + "不足, 将进行充值");
         const base::Json shortReply = responseObject;
         base::after(kChargeSheetDelay, [weak, shortReply, serial = serial_] {
             if (auto self = weak.lock(); self && self->serial_ == serial)
@@ -214,7 +214,7 @@ void GZPurchaseTool::createOrderReply(const base::Json& reply)
         HNPTradeWindow::showWithVc(sheet);
         return;
     }
-    const std::string unit = KRAppSetting::getCurrencyInfo();
+    const std::string unit = CommunityCurrency::getCurrencyInfo();
     const bool buying = PostChannelType == kBuyGiftPost;
     const std::string message
         = "支付 " + std::to_string(price_.units() / 100) + unit + (buying ? " 购买帖子?" : " 打赏帖子?");
@@ -227,7 +227,7 @@ void GZPurchaseTool::showChargeSheet(const base::Json& reply)
 {
     const bool buying = updateType == "buy";
     auto sheet = std::make_shared<HNPNoEnoughGifeVc>();
-    sheet->topTitle = KRAppSetting::getCurrencyInfo() + "不足 需先充值";
+    sheet->topTitle = CommunityCurrency::getCurrencyInfo() + "不足 需先充值";
     sheet->order_alipay_from = buying ? QMOrderOrigin::kBuyPost : QMOrderOrigin::kRewardPost;
     sheet->pay_order_alipay_from = QMOrderOrigin::paymentCode(sheet->order_alipay_from);
     sheet->yesBtnTitle = buying ? "充值并购买" : "充值并打赏";
@@ -317,7 +317,7 @@ void GZPurchaseTool::payOrderWithParamters(const base::Json& paramters)
         trade_ = paramters;
     PostChannelType = base::stringValue(trade_, "PostChannelType");
     const std::string unit
-        = base::longLongValue(trade_, "currency_type") == 1 ? KRAppSetting::getCurrencyInfo() : "元";
+        = base::longLongValue(trade_, "currency_type") == 1 ? CommunityCurrency::getCurrencyInfo() : "元";
     const std::optional<Money> price = Money::fromJson(trade_, "buyPrice");
     if (!price || price->units() <= 0) {
         toast(kBadTrade);
@@ -385,7 +385,7 @@ void GZPurchaseTool::payOrderReply(const base::Json& reply)
     if (pay->units() < kAlipayFromFen) {
         const bool buying = updateType == "buy";
         auto sheet = std::make_shared<HNPNoEnoughGifeVc>();
-        sheet->topTitle = KRAppSetting::getCurrencyInfo() + "不足 需先充值";
+        sheet->topTitle = CommunityCurrency::getCurrencyInfo() + "不足 需先充值";
         sheet->order_alipay_from = buying ? QMOrderOrigin::kBuyPost : QMOrderOrigin::kRewardPost;
         sheet->pay_order_alipay_from = QMOrderOrigin::paymentCode(sheet->order_alipay_from);
         sheet->yesBtnTitle = "充值并购买";

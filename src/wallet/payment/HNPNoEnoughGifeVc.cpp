@@ -7,7 +7,9 @@
 #include "wallet/public/HNPTradeWindow.h"
 #include "wallet/public/QMTransactionRecords.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/AppSettingActions.h"
+#include "core/app/AppSettingDocument.h"
+#include "core/app/CommunityCurrency.h"
 #include "core/crypto/HNPUseDes.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"
@@ -88,13 +90,13 @@ std::optional<std::string> HNPNoEnoughGifeVc::appleMoney(long yuan)
 
 std::string HNPNoEnoughGifeVc::currency() const
 {
-    return KRAppSetting::getCurrencyInfo();
+    return CommunityCurrency::getCurrencyInfo();
 }
 
 void HNPNoEnoughGifeVc::viewDidLoad()
 {
     KRViewController::viewDidLoad();
-    KRAppSetting::requestJsonCompletion([](bool) {});
+    appsettingactions::requestJsonCompletion([](bool) {});
     setup();
 }
 
@@ -247,14 +249,14 @@ void HNPNoEnoughGifeVc::clickPayBtn(ui::Button& button, const std::string& payMo
     kits::ProgressHUD::show();
 
     // The archived rate: the cached one is 0 until the settings have loaded.
-    const long giftRate = KRAppSetting::getGiftRate();
+    const long giftRate = CommunityCurrency::getGiftRate();
     const std::optional<Money> amount = Money::parse(payMoney);
     const long whole = amount ? static_cast<long>(amount->units() / 100) : 0;
     const std::optional<std::string> apple = appleMoney(whole);
     const bool inAppCharge = fullScreen && !showOneMoneyLabel;
     const bool inAppPay = !inAppCharge && !showOneMoneyLabel && chargeInAppOrigin(order_alipay_from);
     const bool noProduct = (inAppCharge || inAppPay) && (giftRate < 1 || !apple);
-    if (!KRAppSetting::sd_isOpenPay() || !amount || noProduct) {
+    if (!appsetting::sd_isOpenPay() || !amount || noProduct) {
         Praise::hudShowTextOnly(kChargeNoProduct, tradeView);
         kits::ProgressHUD::dismiss();
         endRoute();

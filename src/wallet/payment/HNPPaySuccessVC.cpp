@@ -2,7 +2,7 @@
 
 #include "wallet/public/HNPTradeWindow.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunityCurrency.h"
 #include "core/util/QLLocalizable.h"
 
 #include "base/NotificationCenter.h"
@@ -100,12 +100,13 @@ void HNPPaySuccessVC::viewDidLoad()
     fanishBtn->addTarget(ui::TouchUpInside, [this](ui::Control&) { fanishBtnClick(); });
     view()->addSubview(fanishBtn);
 
-    const long shownRate = rate != 0 ? rate : KRAppSetting::getGiftRate();
+    const long shownRate = rate != 0 ? rate : CommunityCurrency::getGiftRate();
     if (moneyPay) {
         priceNumLabel->setFont(gfx::Font::systemFont(kSuccessLargeFont));
         priceNumLabel->setText(moneyText(tradePrice));
     } else {
-        priceNumLabel->setAttributedText(chargeText(tradePrice, shownRate, KRAppSetting::getCurrencyInfo()));
+        priceNumLabel->setAttributedText(
+            chargeText(tradePrice, shownRate, CommunityCurrency::getCurrencyInfo()));
     }
 
     const std::weak_ptr<HNPPaySuccessVC> weak = std::static_pointer_cast<HNPPaySuccessVC>(shared_from_this());

@@ -2,7 +2,7 @@
 
 #include "wallet/public/HNPTradeWindow.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunityCurrency.h"
 #include "uikit/controls/Praise.h"
 
 #include "base/Text.h"
@@ -139,7 +139,7 @@ void HNPTradeNoEnoughGiftView::observeKeyboard()
 
 std::string HNPTradeNoEnoughGiftView::currency() const
 {
-    return KRAppSetting::getCurrencyInfo();
+    return CommunityCurrency::getCurrencyInfo();
 }
 
 void HNPTradeNoEnoughGiftView::setShowOneLabel(bool showOneLabel)
@@ -195,7 +195,7 @@ void HNPTradeNoEnoughGiftView::updateData3()
 {
     giftLabel_->setHidden(true);
     const long amounts[] = {8, 28, 68, 98, 128, 198};
-    const long giftRate = KRAppSetting::getGiftRate();
+    const long giftRate = CommunityCurrency::getGiftRate();
     for (size_t i = 0; i < 6; ++i) {
         btnArray_[i]->setMoneyStr(std::to_string(amounts[i]) + "元");
         btnArray_[i]->setGiftStr("兑换" + std::to_string(giftRate * amounts[i]));

@@ -1,6 +1,6 @@
 #include "wallet/payment/HNPTradePayBtn.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunityCurrency.h"
 #include "uikit/support/HNPExtension.h"
 
 #include "ui/Factories.h"
@@ -56,7 +56,7 @@ void HNPTradePayBtn::setMoneyStr(std::string money)
 void HNPTradePayBtn::setGiftStr(std::string gift)
 {
     giftStr_ = std::move(gift);
-    giftLabel_->setText(giftStr_ + KRAppSetting::getCurrencyInfo());
+    giftLabel_->setText(giftStr_ + CommunityCurrency::getCurrencyInfo());
 }
 
 void HNPTradePayBtn::setShowOneLabel(bool showOneLabel)

@@ -3,7 +3,7 @@
 #include "wallet/public/GZPurchaseToolPage.h"
 #include "wallet/public/HNPTradeWindow.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunityCurrency.h"
 #include "core/crypto/Base64.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"
@@ -191,9 +191,9 @@ void PaymentManager::tellWallet(
     const std::string money = base::stringValue(told, "money");
     if (paymentIsPlainCharge(told)) {
         const Money charged = Money::parse(money).value_or(Money());
-        const long long units = charged.units() / 100 * KRAppSetting::getGiftRate();
+        const long long units = charged.units() / 100 * CommunityCurrency::getGiftRate();
         const std::string content
-            = "充值积分{" + money + "}元,获得" + std::to_string(units) + KRAppSetting::getCurrencyInfo();
+            = "充值积分{" + money + "}元,获得" + std::to_string(units) + CommunityCurrency::getCurrencyInfo();
         const std::optional<std::string> field = web::orderField(
             web::orderText({{"money", money}, {"apple_money", base::stringValue(told, "apple_money")},
                 {"order_sn", base::stringValue(told, "order_sn")}, {"msg_title", "收入通知"},

@@ -1,6 +1,6 @@
 #include "wallet/public/QMTransactionRecords.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunitySite.h"
 #include "core/util/QuilTools.h"
 
 #include "base/Text.h"
@@ -15,7 +15,7 @@ std::string segment(const std::string& text)
 
 std::string appPath()
 {
-    return KRAppSetting::communitySiteBase() + "app/" + segment(QuilTools::getApp_kindNoTolvex());
+    return CommunitySite::communitySiteBase() + "app/" + segment(QuilTools::getApp_kindNoTolvex());
 }
 
 } // namespace

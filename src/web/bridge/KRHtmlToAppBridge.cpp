@@ -6,7 +6,9 @@
 #include "web/bridge/BridgeHandler.h"
 #include "web/site/KRSuperPVTabVC.h"
 
+#include "core/app/CommunitySite.h"
 #include "core/app/KRAppSetting.h"
+#include "core/location/LastPosition.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/html.h"
 #include "uikit/pictures/LookPictureVC.h"
@@ -162,7 +164,7 @@ bool KRHtmlToApp::isSitePage(const WebViewRef& webView, const ui::WebFrame& aski
         if (std::optional<ui::WebRequest> request = webView->request())
             address = request->url;
     }
-    const std::string base = KRAppSetting::communitySiteBase();
+    const std::string base = CommunitySite::communitySiteBase();
     // Without a configured host the base says nothing about the page.
     const size_t scheme = base.find("://");
     if (!address || scheme == std::string::npos || base.size() <= scheme + 4 || base.back() != '/')
@@ -294,14 +296,14 @@ void KRHtmlToApp::handleFail(const std::string& key, const std::string& valueTex
 
 base::Json KRHtmlToApp::locationAnswer()
 {
-    const KRAppSetting& settings = KRAppSetting::standardSetting();
+    const LastPosition& settings = LastPosition::shared();
     return {{"accuracy", 1}, {"latitude", positionValue(settings.latitudeStr())},
         {"longitude", positionValue(settings.longitudeStr())}, {"speed", 0}, {"address", settings.address}};
 }
 
 base::Json KRHtmlToApp::appSettingsAnswer()
 {
-    const std::optional<gfx::Color>& theme = KRAppSetting::standardSetting().themeColor;
+    const std::optional<gfx::Color> theme = KRAppSetting::standardSetting()->themeColor;
     const base::Bundle& bundle = base::Bundle::main();
     // A community without a theme colour answers the client's own orange.
     return {{"theme_colors", theme ? html::changeUIColorToRGB(*theme) : std::string("#FF6600")},

@@ -4,7 +4,7 @@
 #include "web/payments/PaymentHandler.h"
 #include "web/payments/ShopOrders.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunityCurrency.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"
 #include "core/util/BrintUtil.h"
@@ -36,7 +36,7 @@ constexpr double kPayOrderDelay = 1.0;
 void payShowAlert(int tag, const base::Json& purchase, const std::string& address, const KRHtmlToApp::Screen& vc)
 {
     const std::string message
-        = "支付 " + web::purchaseText(purchase, "integral") + KRAppSetting::getCurrencyInfo() + " 兑换?";
+        = "支付 " + web::purchaseText(purchase, "integral") + CommunityCurrency::getCurrencyInfo() + " 兑换?";
     auto alert = std::make_shared<web::PurchaseAlert>(
         message, std::dynamic_pointer_cast<ui::AlertViewDelegate>(vc), tag, address);
     alert->show();

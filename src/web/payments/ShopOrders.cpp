@@ -1,6 +1,7 @@
 #include "web/payments/ShopOrders.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunityCurrency.h"
+#include "core/app/CommunitySite.h"
 #include "core/crypto/Base64.h"
 #include "core/crypto/krmsg.h"
 #include "core/net/ApiUrl.h"
@@ -33,7 +34,7 @@ std::string shopSeller(const base::Json& purchase)
 // The community site's chat addresses, up to the member.
 std::string shopChatPrefix()
 {
-    return KRAppSetting::communitySiteBase() + "app/" + QuilTools::getApp_kindNoTolvex() + "/chat/";
+    return CommunitySite::communitySiteBase() + "app/" + QuilTools::getApp_kindNoTolvex() + "/chat/";
 }
 
 // Both parties' chat addresses of an order.
@@ -211,7 +212,7 @@ OrderMembers browserOrderRecord(const base::Json& purchase, PurchaseHead head)
 {
     const std::string action = purchaseText(purchase, "action");
     const std::string price = purchaseText(purchase, "integral");
-    const std::string currency = KRAppSetting::getCurrencyInfo();
+    const std::string currency = CommunityCurrency::getCurrencyInfo();
     const std::string g1 = firstGoodsText(purchase, "goods_name");
     // An action of none of the three leaves these empty.
     std::string back, subject, mine, theirs;
@@ -270,7 +271,7 @@ OrderMembers paymentRecord(const std::string& orderSn, const std::string& money,
 ChargeSheetSettings pointsChargeSheet(const base::Json& purchase, Money balance, bool exchange)
 {
     ChargeSheetSettings sheet;
-    sheet.topTitle = KRAppSetting::getCurrencyInfo() + "不足";
+    sheet.topTitle = CommunityCurrency::getCurrencyInfo() + "不足";
     const std::string action = purchaseText(purchase, "action");
     if (exchange) {
         sheet.orderAlipayFrom = "6";
@@ -290,7 +291,7 @@ ChargeSheetSettings pointsChargeSheet(const base::Json& purchase, Money balance,
     sheet.type = 3;
     sheet.haveGift = balance;
     sheet.needGift = Money::fromUnits(wholePrice(purchase).value_or(0) * 100);
-    sheet.rate = KRAppSetting::getGiftRate();
+    sheet.rate = CommunityCurrency::getGiftRate();
     sheet.currencyType = purchaseText(purchase, "currency_type");
     sheet.currencyId = purchaseText(purchase, "currency_id");
     sheet.fullScreen = false;

@@ -1,6 +1,6 @@
 #include "web/routes/KRPostJumpTool.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunitySite.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/KRHtmlToApp.h"
 #include "web/Routes.h"
@@ -102,7 +102,7 @@ bool KRPostJumpTool::intoAdPageWithUrlStr(const std::string& url, const Screen& 
     if (!vc)
         return false;
     const std::string bbs
-        = KRAppSetting::communitySiteBase() + "bbs/" + base::Bundle::main().infoString("app_kind");
+        = CommunitySite::communitySiteBase() + "bbs/" + base::Bundle::main().infoString("app_kind");
     // An address of a site channel or post names its id after the prefix; a short one names nothing.
     for (const bool channel : {true, false}) {
         const std::string prefix = bbs + (channel ? "/channel/" : "/post/");

@@ -9,7 +9,7 @@
 #include "uikit/controls/Praise.h"
 #include "uikit/support/Tint.h"
 
-#include "core/app/KRAppSetting.h"
+#include "core/app/CommunitySite.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 
@@ -145,7 +145,8 @@ void KRVSuperPVWebVC::shareScreen()
 
 std::string KRVSuperPVWebVC::url() const
 {
-    return KRAppSetting::communitySiteBase() + "app/" + QuilTools::getApp_kindNoTolvex() + "/post/" + postId_;
+    return CommunitySite::communitySiteBase() + "app/" + QuilTools::getApp_kindNoTolvex() + "/post/"
+        + postId_;
 }
 
 void KRVSuperPVWebVC::viewOnWillDisplay(ui::ViewController& editScreen, kits::Sharing::Service)

@@ -1,0 +1,74 @@
+#include "core/app/AppSettingActions.h"
+
+#include "core/app/AppSettingDocument.h"
+#include "core/app/KRAppSetting.h"
+#include "core/app/PindaoKindSwitch.h"
+#include "core/net/ApiUrl.h"
+#include "core/net/KRVUrlCacher.h"
+#include "core/util/QuilTools.h"
+
+#include "base/Bundle.h"
+#include "base/JsonValue.h"
+
+#include <memory>
+#include <utility>
+
+namespace appsettingactions {
+
+ActionCall FetchAppSetting::call() const
+{
+    return {ApiUrl::appSettingUrlStr(), {{"app_kind", QuilTools::getApp_kind()}, {"is_app", "yes"}}};
+}
+
+std::optional<base::Json> FetchAppSetting::read(const base::Json& reply)
+{
+    return reply;
+}
+
+ActionCall FetchPindaoKinds::call() const
+{
+    return {ApiUrl::getPindaoKinds(),
+        {{"app_kind", base::Bundle::main().infoString("app_kind")}, {"op", "class_list"}}};
+}
+
+std::optional<FetchPindaoKinds::Data> FetchPindaoKinds::read(const base::Json& reply)
+{
+    return Data{base::intValue(reply, "ret") != 0, reply};
+}
+
+void requestJsonCompletion(Completion completion)
+{
+    // Nothing keeps the task: the refresh runs to its end whoever asked.
+    ActionRequest::send(FetchAppSetting{}, [completion](const ActionResult<base::Json>& result) {
+        if (result.isDone()) {
+            appsetting::store(result.data());
+            KRAppSetting::agileUpDate();
+        }
+        if (completion)
+            completion(result.isDone());
+    });
+}
+
+void requestJson()
+{
+    requestJsonCompletion([](bool ok) {
+        if (ok)
+            KRAppSetting::updateRunData();
+    });
+}
+
+net::HttpTask requestPindaoKinds()
+{
+    const std::string action = ApiUrl::getPindaoKinds();
+    auto cached = KRVUrlCacher().queryByUrlStr(action);
+    PindaoKindSwitch::shared().openPindaoKind = cached && base::intValue(*cached, "ret") != 0;
+    return ActionRequest::send(
+        FetchPindaoKinds{}, [action](const ActionResult<FetchPindaoKinds::Data>& result) {
+            if (!result.isDone())
+                return;
+            KRVUrlCacher().insertUrlStr(action, result.data().reply);
+            PindaoKindSwitch::shared().openPindaoKind = result.data().open;
+        });
+}
+
+} // namespace appsettingactions

@@ -1,0 +1,44 @@
+#include "core/app/CommunitySite.h"
+
+#include "core/app/ChannelKind.h"
+#include "core/net/ApiUrl.h"
+#include "core/net/KRVUrlCacher.h"
+#include "core/net/NetRequest.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QuilTools.h"
+
+#include "base/JsonValue.h"
+#include "base/Text.h"
+
+std::string CommunitySite::communitySiteBase()
+{
+    return ApiUrl::serviceUrl("site_host") + "/";
+}
+
+void CommunitySite::prefetchChannelOfTabUrl(const std::string& url)
+{
+    const std::string site = communitySiteBase();
+    const std::string kind = base::startsWith(url, site + "bbs") ? "bbs" : "app";
+    const std::string fullKind = QuilTools::getApp_kind();
+    std::string community = QuilTools::getApp_kindNoTolvex();
+    if (base::startsWith(url, site + kind + "/" + fullKind + "/"))
+        community = fullKind;
+    const std::string prefix = site + kind + "/" + community + "/channel/";
+    if (!base::startsWith(url, prefix))
+        return;
+    // The path segment right after "channel/".
+    const std::string rest = url.substr(prefix.size());
+    const std::string channelId = rest.substr(0, rest.find('/'));
+    if (channelId.empty())
+        return;
+
+    if (cachedChannelRecord(channelId))
+        return;
+    NetRequest().urlStr(ApiUrl::channelUrlStr(), channelRecordParameters(channelId),
+        [key = channelRecordKey(channelId)](const base::Json& reply) {
+            if (base::intValue(reply, "ret") != 0)
+                KRVUrlCacher().insertUrlStr(key, reply);
+            else
+                BrintUtil::showMsg("频道加载失败", "提示");
+        });
+}
