@@ -40,6 +40,12 @@ std::string kindId(const base::Json& parameters)
     return std::to_string(base::longLongValue(parameters, "kind_id"));
 }
 
+// A channel home's values by name.
+ChannelHomeParams homeParams(const base::Json& parameters)
+{
+    return {.kindId = kindId(parameters), .showLeftMsgBtn = base::boolValue(parameters, "show_left_msg_btn")};
+}
+
 } // namespace
 
 // The channel homes take "kind_id" and "show_left_msg_btn" (as a tab); the circle also the paid-reading
@@ -72,12 +78,9 @@ void registerScreens()
         more->setChannelsArray(std::move(channels));
         return more;
     });
-    router.registerRoute("KRWaterfallVC", [](const base::Json& parameters) {
-        auto channel = std::make_shared<KRWaterfallVC>();
-        channel->setPindaoId(kindId(parameters));
-        channel->setShowLeftMsgBtn(base::boolValue(parameters, "show_left_msg_btn"));
-        return channel;
-    });
+    router.registerRoute(
+        kPictureHomeRoute, [](const ChannelHomeParams& params) { return std::make_shared<KRWaterfallVC>(params); },
+        homeParams);
     router.registerRoute("MusicListCollectionController", [](const base::Json& parameters) {
         const std::string id = kindId(parameters);
         if (auto& streamer = web::LinkHandlers::shared().musicChannel)
