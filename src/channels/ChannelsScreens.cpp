@@ -53,21 +53,22 @@ ChannelHomeParams homeParams(const base::Json& parameters)
 void registerScreens()
 {
     auto& router = ScreenRouter::shared();
-    router.registerRoute(PindaoIndexViewController::kIdentifier, [](const base::Json& parameters) {
-        auto channel = std::make_shared<PindaoIndexViewController>();
-        channel->setKind_id(kindId(parameters));
-        channel->setShowLeftMsgBtn(base::boolValue(parameters, "show_left_msg_btn"));
-        return channel;
-    });
-    router.registerRoute("HNPCircleViewController", [](const base::Json& parameters) {
-        auto channel = std::make_shared<HNPCircleViewController>();
-        channel->setShowLeftMsgBtn(base::boolValue(parameters, "show_left_msg_btn"));
-        channel->setBuyMoneyPostChannel(base::boolValue(parameters, "buy_money_post"));
-        channel->setBuyGiftPostChannel(base::boolValue(parameters, "buy_gift_post"));
-        channel->setKind_id(kindId(parameters));
-        channel->hidesBottomBarWhenPushed = true;
-        return channel;
-    });
+    router.registerRoute(
+        kChannelPageRoute,
+        [](const ChannelHomeParams& params) { return std::make_shared<PindaoIndexViewController>(params); },
+        homeParams);
+    router.registerRoute(
+        kCircleHomeRoute,
+        [](const CircleHomeParams& params) {
+            auto channel = std::make_shared<HNPCircleViewController>(params);
+            channel->hidesBottomBarWhenPushed = true;
+            return channel;
+        },
+        [](const base::Json& parameters) {
+            return CircleHomeParams{.home = homeParams(parameters),
+                .buyMoneyPost = base::boolValue(parameters, "buy_money_post"),
+                .buyGiftPost = base::boolValue(parameters, "buy_gift_post")};
+        });
     router.registerRoute(routes::kMoreChannels, [](const base::Json& parameters) {
         auto more = std::make_shared<TRMMoreChannelsViewController>();
         more->setSearchStr(base::stringValue(parameters, "searchStr"));

@@ -15,17 +15,20 @@ public:
     static constexpr double kFansRowHeight = 45;
     static constexpr double kPinnedRowHeight = 40;
 
+    explicit HNPCircleViewController(channels::CircleHomeParams params = {});
+
     void circleContentCellClickOpprove(const std::string& kindId, const std::string& name) override;
 
-protected:
     ClassState& shared() const override;
     const std::vector<channelhome::Order>& orders() const override { return channelhome::circleOrders(); }
     const char* startingOrderKey() const override { return textKey("最新回复"); }
-    void buildTitleView() override;
+    TitleControls buildTitleView(const std::string& title) override;
     bool isCircleHome() const override { return true; }
     void loadPickedOrder() override;
     void scrollAfterOrderPick() override;
     void pageReplied(const base::Json& reply, bool succeeded) override;
+
+protected:
 
     void registerCells(ui::TableView& tableView) override;
     std::shared_ptr<ui::TableViewCell> fansCell(ui::TableView& tableView) override;
@@ -35,6 +38,6 @@ protected:
     double postRowHeight(const Post& post) const override;
 
 private:
-    // The title button fitted to its order's words, the arrow after them.
-    void placeTitle();
+    // The order button fitted to the order's words, the arrow after them.
+    void showOrderTitle();
 };
