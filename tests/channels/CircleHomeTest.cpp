@@ -6,6 +6,8 @@
 #include "audio/public/EWAudioStreamer.h"
 
 #include "channels/home/PindaoHomeTopCell.h"
+#include "channels/home/PindaoIndexViewController.h"
+#include "channels/waterfall/KRWaterfallVC.h"
 #include "core/app/ChannelKind.h"
 #include "core/net/KRVUrlCacher.h"
 #include "me/public/PVHistory.h"
@@ -33,6 +35,45 @@ protected:
         return out;
     }
 };
+
+// Links, tabs and tours open the channel homes by name: what they say reaches the screen as the
+// route's values, a numeric channel id as text.
+TEST_F(CircleHomeTest, TheHomesReadTheirOpenersValuesByName)
+{
+    struct Case {
+        const char* route;
+        base::Json parameters;
+        std::string kindId;
+        bool leftMsgBtn;
+        bool buyMoney;
+        bool buyGift;
+    };
+    const Case cases[] = {
+        {routes::kCircleHome, {{"kind_id", 7}}, "7", false, false, false},
+        {routes::kCircleHome, {{"kind_id", "8"}, {"show_left_msg_btn", true}, {"buy_money_post", true}}, "8",
+            true, true, false},
+        {routes::kCircleHome, {{"kind_id", "9"}, {"buy_gift_post", true}}, "9", false, false, true},
+        {routes::kChannelPage, {{"kind_id", 219}, {"show_left_msg_btn", true}}, "219", true, false, false},
+        {routes::kPictureHome, {{"kind_id", 3301}, {"show_left_msg_btn", true}}, "3301", true, false, false},
+        {routes::kPictureHome, {{"kind_id", "3302"}}, "3302", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.route) + " " + c.parameters.dump());
+        auto screen = ScreenRouter::shared().make(c.route, c.parameters);
+        if (auto picture = std::dynamic_pointer_cast<KRWaterfallVC>(screen)) {
+            EXPECT_EQ(picture->pindaoId(), c.kindId);
+            EXPECT_EQ(picture->isShowLeftMsgBtn(), c.leftMsgBtn);
+            continue;
+        }
+        auto home = std::dynamic_pointer_cast<ChannelHomeViewController>(screen);
+        ASSERT_TRUE(home);
+        EXPECT_EQ(home->kind_id(), c.kindId);
+        EXPECT_EQ(home->isShowLeftMsgBtn(), c.leftMsgBtn);
+        EXPECT_EQ(home->isBuyMoneyPostChannel(), c.buyMoney);
+        EXPECT_EQ(home->isBuyGiftPostChannel(), c.buyGift);
+        EXPECT_EQ(home->hidesBottomBarWhenPushed, c.route == std::string(routes::kCircleHome));
+    }
+}
 
 TEST_F(CircleHomeTest, LoadsRecordPermissionPinnedAndTheStartingOrder)
 {
