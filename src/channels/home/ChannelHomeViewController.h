@@ -97,6 +97,7 @@ public:
         std::optional<ui::IndexPath> lastLongPress;
     };
 
+protected:
     // What the parts ask of the screen.
     virtual ClassState& shared() const = 0;
     // The three orders, and the key of the one the screen starts on and caches.
@@ -120,7 +121,6 @@ public:
     // A page arrived (`succeeded`) or failed.
     virtual void pageReplied(const base::Json& reply, bool succeeded) = 0;
 
-protected:
     // A permission reply for the member signed in now arrived, or none is held for them (null).
     virtual void permissionChanged(const KrvUserPm* pm);
 
@@ -135,6 +135,11 @@ protected:
     std::shared_ptr<ui::BarButtonItem> makeCreateItem();
 
 private:
+    // The parts are the screen's own: they call its hooks and write its class state.
+    friend class ChannelOrderMenu;
+    friend class ChannelPostLists;
+    friend class ChannelPostMenu;
+
     void applyPermission(const KrvUserPm* pm);
 
     const channels::CircleHomeParams params_;

@@ -11,7 +11,7 @@
 // button always on the bar. An order pick reloads through the pull-down header.
 class HNPCircleViewController : public ChannelHomeViewController, public HNPCircleContentCellDelegate {
 public:
-    static constexpr const char* kRoute = "HNPCircleViewController";
+    static constexpr const char* kRoute = routes::kCircleHome;
     static constexpr double kFansRowHeight = 45;
     static constexpr double kPinnedRowHeight = 40;
 
@@ -19,6 +19,7 @@ public:
 
     void circleContentCellClickOpprove(const std::string& kindId, const std::string& name) override;
 
+protected:
     ClassState& shared() const override;
     const std::vector<channelhome::Order>& orders() const override { return channelhome::circleOrders(); }
     const char* startingOrderKey() const override { return textKey("最新回复"); }
@@ -27,8 +28,6 @@ public:
     void loadPickedOrder() override;
     void scrollAfterOrderPick() override;
     void pageReplied(const base::Json& reply, bool succeeded) override;
-
-protected:
 
     void registerCells(ui::TableView& tableView) override;
     std::shared_ptr<ui::TableViewCell> fansCell(ui::TableView& tableView) override;

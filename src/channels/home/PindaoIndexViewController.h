@@ -14,7 +14,7 @@
 // asks at once under a "Loading" HUD that tells a failure.
 class PindaoIndexViewController : public ChannelHomeViewController, public PostManagerViewDelegate {
 public:
-    static constexpr const char* kIdentifier = "PindaoIndexViewController";
+    static constexpr const char* kIdentifier = routes::kChannelPage;
     static constexpr double kFansRowHeight = 44;
     static constexpr double kPinnedRowHeight = 36;
     // How long the HUD shows a failure's text.
@@ -31,6 +31,7 @@ public:
     // Turns the HUD into a text that hides after 5 s; it does not show the HUD.
     void progressHUD(kits::ProgressHUD& hud, const std::string& text);
 
+protected:
     ClassState& shared() const override;
     const std::vector<channelhome::Order>& orders() const override { return channelhome::publicOrders(); }
     const char* startingOrderKey() const override { return textKey("最新话题"); }
@@ -39,8 +40,6 @@ public:
     void loadPickedOrder() override;
     void scrollAfterOrderPick() override;
     void pageReplied(const base::Json& reply, bool succeeded) override;
-
-protected:
     void permissionChanged(const KrvUserPm* pm) override;
 
     void registerCells(ui::TableView& tableView) override;

@@ -63,14 +63,17 @@ public:
     WaterfallTiles& tiles() { return tiles_; }
     WaterfallOrderMenu& orderMenu() { return orderMenu_; }
     PicturePostStarter& posting() { return posting_; }
-    // The list action of the order shown, and a page answered or failed: for the tiles.
-    std::string listAction() const { return orderMenu_.listAction(); }
-    void pageReplied() { orderMenu_.pageReplied(); }
-
     const std::shared_ptr<ui::Button>& cameraBtn() const { return cameraBtn_; }
     std::shared_ptr<HNPMsgLeftTopBtn> msgBtn() const { return msgBtn_.lock(); }
 
 private:
+    // The tiles ask the order menu through the screen.
+    friend class WaterfallTiles;
+
+    // The list action of the order shown, and a page answered or failed.
+    std::string listAction() const { return orderMenu_.listAction(); }
+    void pageReplied() { orderMenu_.pageReplied(); }
+
     const channels::ChannelHomeParams params_;
     WaterfallTiles tiles_{*this};
     WaterfallOrderMenu orderMenu_{*this};
