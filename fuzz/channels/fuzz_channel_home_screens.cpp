@@ -30,8 +30,8 @@ void checkRows(ChannelHomeViewController& screen)
     for (long section = 0; section < sections; ++section) {
         const long rows = screen.numberOfRowsInSection(*table, section);
         if (section == ChannelHomeViewController::kPostSection
-            && (rows != static_cast<long>(screen.nePostList().size())
-                || screen.opproveArray().size() != screen.nePostList().size()))
+            && (rows != static_cast<long>(screen.lists().nePostList().size())
+                || screen.lists().opproveArray().size() != screen.lists().nePostList().size()))
             __builtin_trap();
         if (section == ChannelHomeViewController::kPinnedSection && rows > channelhome::kMaxPinnedRows)
             __builtin_trap();
@@ -47,22 +47,21 @@ void checkRows(ChannelHomeViewController& screen)
 
 void drive(const std::shared_ptr<ChannelHomeViewController>& screen, std::string_view bytes, long index)
 {
-    screen->setKind_id("7");
     fuzz::storeRawReply(channelhome::postListCacheKey("7"), bytes);
     screen->view();
     if (auto reply = base::parseJson(bytes)) {
         screen->showData(*reply);
         checkRows(*screen);
-        screen->loader()->handleReplyForTesting(*reply, true);
+        screen->lists().loader()->handleReplyForTesting(*reply, true);
         checkRows(*screen);
-        screen->loader()->handleReplyForTesting(*reply, false);
+        screen->lists().loader()->handleReplyForTesting(*reply, false);
     }
     checkRows(*screen);
     ui::ViewController page;
     Post counts;
     counts.readNum = static_cast<int32_t>(bytes.size());
-    screen->postViewController(page, index, counts);
-    screen->postViewControllerDeleteWithIndex(page, index);
+    screen->lists().postViewController(page, index, counts);
+    screen->lists().postViewControllerDeleteWithIndex(page, index);
     checkRows(*screen);
 }
 
@@ -73,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::privateHome();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const long index = size > 0 ? static_cast<long>(static_cast<int8_t>(data[0])) : 0;
-    drive(std::make_shared<HNPCircleViewController>(), bytes, index);
-    drive(std::make_shared<PindaoIndexViewController>(), bytes, index);
+    drive(std::make_shared<HNPCircleViewController>(channels::CircleHomeParams{.home = {.kindId = "7"}}), bytes,
+        index);
+    drive(std::make_shared<PindaoIndexViewController>(channels::ChannelHomeParams{.kindId = "7"}), bytes, index);
     return 0;
 }

@@ -40,6 +40,12 @@ std::string kindId(const base::Json& parameters)
     return std::to_string(base::longLongValue(parameters, "kind_id"));
 }
 
+// A channel home's values by name.
+ChannelHomeParams homeParams(const base::Json& parameters)
+{
+    return {.kindId = kindId(parameters), .showLeftMsgBtn = base::boolValue(parameters, "show_left_msg_btn")};
+}
+
 } // namespace
 
 // The channel homes take "kind_id" and "show_left_msg_btn" (as a tab); the circle also the paid-reading
@@ -47,21 +53,22 @@ std::string kindId(const base::Json& parameters)
 void registerScreens()
 {
     auto& router = ScreenRouter::shared();
-    router.registerRoute(PindaoIndexViewController::kIdentifier, [](const base::Json& parameters) {
-        auto channel = std::make_shared<PindaoIndexViewController>();
-        channel->setKind_id(kindId(parameters));
-        channel->setShowLeftMsgBtn(base::boolValue(parameters, "show_left_msg_btn"));
-        return channel;
-    });
-    router.registerRoute("HNPCircleViewController", [](const base::Json& parameters) {
-        auto channel = std::make_shared<HNPCircleViewController>();
-        channel->setShowLeftMsgBtn(base::boolValue(parameters, "show_left_msg_btn"));
-        channel->setBuyMoneyPostChannel(base::boolValue(parameters, "buy_money_post"));
-        channel->setBuyGiftPostChannel(base::boolValue(parameters, "buy_gift_post"));
-        channel->setKind_id(kindId(parameters));
-        channel->hidesBottomBarWhenPushed = true;
-        return channel;
-    });
+    router.registerRoute(
+        kChannelPageRoute,
+        [](const ChannelHomeParams& params) { return std::make_shared<PindaoIndexViewController>(params); },
+        homeParams);
+    router.registerRoute(
+        kCircleHomeRoute,
+        [](const CircleHomeParams& params) {
+            auto channel = std::make_shared<HNPCircleViewController>(params);
+            channel->hidesBottomBarWhenPushed = true;
+            return channel;
+        },
+        [](const base::Json& parameters) {
+            return CircleHomeParams{.home = homeParams(parameters),
+                .buyMoneyPost = base::boolValue(parameters, "buy_money_post"),
+                .buyGiftPost = base::boolValue(parameters, "buy_gift_post")};
+        });
     router.registerRoute(routes::kMoreChannels, [](const base::Json& parameters) {
         auto more = std::make_shared<TRMMoreChannelsViewController>();
         more->setSearchStr(base::stringValue(parameters, "searchStr"));
@@ -72,12 +79,9 @@ void registerScreens()
         more->setChannelsArray(std::move(channels));
         return more;
     });
-    router.registerRoute("KRWaterfallVC", [](const base::Json& parameters) {
-        auto channel = std::make_shared<KRWaterfallVC>();
-        channel->setPindaoId(kindId(parameters));
-        channel->setShowLeftMsgBtn(base::boolValue(parameters, "show_left_msg_btn"));
-        return channel;
-    });
+    router.registerRoute(
+        kPictureHomeRoute, [](const ChannelHomeParams& params) { return std::make_shared<KRWaterfallVC>(params); },
+        homeParams);
     router.registerRoute("MusicListCollectionController", [](const base::Json& parameters) {
         const std::string id = kindId(parameters);
         if (auto& streamer = web::LinkHandlers::shared().musicChannel)

@@ -60,6 +60,12 @@ inline constexpr const char* kPersonageTopics = "PersonageTopicTableVC";
 inline constexpr const char* kPersonageVisitors = "PersonageVisitorTableVC";
 inline constexpr const char* kMyCard = "MyCardViewController";
 inline constexpr const char* kChannelLoader = "HNPTempViewController"; // "kind_id"
+// The channel homes by kind: the picture home, the circle home and the public channel page. Typed:
+// web/routes/ChannelsRoutes.h; by name they read "kind_id" and "show_left_msg_btn", the circle also
+// "buy_money_post" and "buy_gift_post".
+inline constexpr const char* kPictureHome = "KRWaterfallVC";
+inline constexpr const char* kCircleHome = "HNPCircleViewController";
+inline constexpr const char* kChannelPage = "PindaoIndexViewController";
 inline constexpr const char* kChannelKinds = "ShequPindaoKindVC";
 inline constexpr const char* kChannelList = "ShequPindaoTableVC";
 inline constexpr const char* kNearHotChannels = "NearHotPindaoTableVC";

@@ -149,7 +149,7 @@ protected:
     static std::vector<std::string> menuTitles(ChannelHomeViewController& screen)
     {
         std::vector<std::string> titles;
-        auto menu = screen.postMenu();
+        auto menu = screen.longPressMenu().postMenu();
         if (!menu || !menu->superview())
             return titles;
         for (const auto& view : menu->panel()->subviews())
@@ -161,9 +161,9 @@ protected:
     // Chooses a menu item as the member's tap would.
     void choose(ChannelHomeViewController& screen, const std::string& key)
     {
-        auto menu = screen.postMenu();
+        auto menu = screen.longPressMenu().postMenu();
         ASSERT_TRUE(menu);
-        screen.tabPostManagerView(*menu, localized(key));
+        screen.longPressMenu().tabPostManagerView(*menu, localized(key));
         menu->removeSelf();
         ui.settle();
     }

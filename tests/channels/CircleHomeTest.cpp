@@ -6,6 +6,8 @@
 #include "audio/public/EWAudioStreamer.h"
 
 #include "channels/home/PindaoHomeTopCell.h"
+#include "channels/home/PindaoIndexViewController.h"
+#include "channels/waterfall/KRWaterfallVC.h"
 #include "core/app/ChannelKind.h"
 #include "core/net/KRVUrlCacher.h"
 #include "me/public/PVHistory.h"
@@ -34,6 +36,45 @@ protected:
     }
 };
 
+// Links, tabs and tours open the channel homes by name: what they say reaches the screen as the
+// route's values, a numeric channel id as text.
+TEST_F(CircleHomeTest, TheHomesReadTheirOpenersValuesByName)
+{
+    struct Case {
+        const char* route;
+        base::Json parameters;
+        std::string kindId;
+        bool leftMsgBtn;
+        bool buyMoney;
+        bool buyGift;
+    };
+    const Case cases[] = {
+        {routes::kCircleHome, {{"kind_id", 7}}, "7", false, false, false},
+        {routes::kCircleHome, {{"kind_id", "8"}, {"show_left_msg_btn", true}, {"buy_money_post", true}}, "8",
+            true, true, false},
+        {routes::kCircleHome, {{"kind_id", "9"}, {"buy_gift_post", true}}, "9", false, false, true},
+        {routes::kChannelPage, {{"kind_id", 219}, {"show_left_msg_btn", true}}, "219", true, false, false},
+        {routes::kPictureHome, {{"kind_id", 3301}, {"show_left_msg_btn", true}}, "3301", true, false, false},
+        {routes::kPictureHome, {{"kind_id", "3302"}}, "3302", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.route) + " " + c.parameters.dump());
+        auto screen = ScreenRouter::shared().make(c.route, c.parameters);
+        if (auto picture = std::dynamic_pointer_cast<KRWaterfallVC>(screen)) {
+            EXPECT_EQ(picture->pindaoId(), c.kindId);
+            EXPECT_EQ(picture->isShowLeftMsgBtn(), c.leftMsgBtn);
+            continue;
+        }
+        auto home = std::dynamic_pointer_cast<ChannelHomeViewController>(screen);
+        ASSERT_TRUE(home);
+        EXPECT_EQ(home->kind_id(), c.kindId);
+        EXPECT_EQ(home->isShowLeftMsgBtn(), c.leftMsgBtn);
+        EXPECT_EQ(home->isBuyMoneyPostChannel(), c.buyMoney);
+        EXPECT_EQ(home->isBuyGiftPostChannel(), c.buyGift);
+        EXPECT_EQ(home->hidesBottomBarWhenPushed, c.route == std::string(routes::kCircleHome));
+    }
+}
+
 TEST_F(CircleHomeTest, LoadsRecordPermissionPinnedAndTheStartingOrder)
 {
     auto screen = openCircle();
@@ -50,7 +91,7 @@ TEST_F(CircleHomeTest, LoadsRecordPermissionPinnedAndTheStartingOrder)
     ASSERT_EQ(table->numberOfSections(), 3);
     EXPECT_EQ(table->numberOfRowsInSection(1), 2);
     EXPECT_EQ(table->numberOfRowsInSection(2), 15);
-    EXPECT_EQ(screen->nePostListStr(), localized("最新回复"));
+    EXPECT_EQ(screen->lists().nePostListStr(), localized("最新回复"));
     // The record is cached under the opener's key and names a browse-history entry.
     EXPECT_TRUE(cachedChannelRecord("7"));
     const base::Json history = PVHistory::getPVHistors();
@@ -69,20 +110,20 @@ TEST_F(CircleHomeTest, TheOrderTitleShowsWholeWithTheArrowAfterIt)
         auto screen = openCircle();
         ASSERT_TRUE(screen);
         ui.settle();
-        order_title::expectTheTitleFits(*screen->themBtn(), *screen->iv());
+        order_title::expectTheTitleFits(*screen->orderMenu().themBtn(), *screen->orderMenu().iv());
 
-        screen->clickedThemeTitleBtn();
+        screen->orderMenu().clickedThemeTitleBtn();
         ui.settle();
-        auto orders = screen->themeTitleManagerView();
+        auto orders = screen->orderMenu().themeTitleManagerView();
         ASSERT_TRUE(orders);
         server().enqueue(kNewTopics, standin::Reply::json(page(50, 4)));
-        screen->postManagerView(*orders, localized("最新话题"));
+        screen->orderMenu().postManagerView(*orders, localized("最新话题"));
         orders->removeSelf();
         waitFor(kNewTopics, 1);
         advance(1.0);
         ui.settle();
-        EXPECT_EQ(screen->themBtn()->currentTitle(), localized("最新话题"));
-        order_title::expectTheTitleFits(*screen->themBtn(), *screen->iv());
+        EXPECT_EQ(screen->orderMenu().themBtn()->currentTitle(), localized("最新话题"));
+        order_title::expectTheTitleFits(*screen->orderMenu().themBtn(), *screen->orderMenu().iv());
         server().clearRequests();
     }
     QLLocalizable::setUserlanguage("zh-Hans");
@@ -118,8 +159,8 @@ TEST_F(CircleHomeTest, ARecordAnsweredAfterTheListsShowsTheirRows)
     ASSERT_TRUE(screen);
     ASSERT_TRUE(pumpUntil([&] {
         return server().requests(kRecord).size() == 2 && server().requests(kPinned).size() == 2
-            && net::HttpClient::shared().activeCount() == 2 && screen->postList().size() == 2
-            && screen->nePostList().size() == 15;
+            && net::HttpClient::shared().activeCount() == 2 && screen->lists().postList().size() == 2
+            && screen->lists().nePostList().size() == 15;
     }));
     ui.settle();
     auto table = screen->tableView();
@@ -167,7 +208,7 @@ TEST_F(CircleHomeTest, MenuOffersManagerItemsByRowAndNothingOnTheFansRow)
     ASSERT_TRUE(screen);
     EXPECT_EQ(pressRow(*screen, 2, 0), (std::vector<std::string>{"置顶", "删除", "查看", "收藏", "举报"}));
     // Centred on the screen, then 100 wider.
-    auto menu = screen->postMenu();
+    auto menu = screen->longPressMenu().postMenu();
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->viewFrame.width(), 250);
     EXPECT_EQ(menu->viewFrame.minX(), (375 - 150) / 2.0);
@@ -176,7 +217,7 @@ TEST_F(CircleHomeTest, MenuOffersManagerItemsByRowAndNothingOnTheFansRow)
 
     EXPECT_EQ(
         pressRow(*screen, 1, 1), (std::vector<std::string>{"取消置顶", "删除", "查看", "收藏", "举报"}));
-    screen->postMenu()->removeSelf();
+    screen->longPressMenu().postMenu()->removeSelf();
     ui.settle();
     EXPECT_TRUE(pressRow(*screen, 0, 0).empty());
     ASSERT_TRUE(screen->lastLongPress());
@@ -234,8 +275,8 @@ TEST_F(CircleHomeTest, PinAndUnpinChangeOnlyOnSuccess)
         answer(kPinned, pinned);
         auto screen = openCircle();
         ASSERT_TRUE(screen);
-        ASSERT_EQ(screen->postList().size(), static_cast<size_t>(c.pinnedHeld));
-        const auto pressed = c.section == 1 ? screen->postList()[0] : screen->nePostList()[0];
+        ASSERT_EQ(screen->lists().postList().size(), static_cast<size_t>(c.pinnedHeld));
+        const auto pressed = c.section == 1 ? screen->lists().postList()[0] : screen->lists().nePostList()[0];
 
         const size_t pinnedAsked = server().requests(kPinned).size();
         const std::string action = std::string(c.key) == "置顶" ? kSetTop : kClearTop;
@@ -259,7 +300,7 @@ TEST_F(CircleHomeTest, PinAndUnpinChangeOnlyOnSuccess)
         EXPECT_EQ(sent.param("flag"), "1");
         EXPECT_EQ(pressed->flag, c.flagAfter);
         EXPECT_EQ(server().requests(kPinned).size() > pinnedAsked, c.refetchesPinned);
-        EXPECT_EQ(static_cast<long>(screen->postList().size()), c.pinnedAfter);
+        EXPECT_EQ(static_cast<long>(screen->lists().postList().size()), c.pinnedAfter);
         EXPECT_TRUE(toastShows(c.toast));
 
         navigation->popToRootViewController(false);
@@ -277,9 +318,9 @@ TEST_F(CircleHomeTest, DeleteRemovesTheHeldPostOnlyOnSuccess)
     // Cancelled: nothing is sent.
     pressRow(*screen, 2, 3);
     choose(*screen, "删除");
-    ASSERT_TRUE(screen->deleteAlert());
-    EXPECT_EQ(screen->deleteAlert()->title(), "提示");
-    EXPECT_EQ(screen->deleteAlert()->message(), "确定要删除该记录?");
+    ASSERT_TRUE(screen->longPressMenu().deleteAlert());
+    EXPECT_EQ(screen->longPressMenu().deleteAlert()->title(), "提示");
+    EXPECT_EQ(screen->longPressMenu().deleteAlert()->message(), "确定要删除该记录?");
     ASSERT_TRUE(ui.tap("取消"));
     settle();
     EXPECT_TRUE(server().requests(kDelete).empty());
@@ -290,7 +331,7 @@ TEST_F(CircleHomeTest, DeleteRemovesTheHeldPostOnlyOnSuccess)
     choose(*screen, "删除");
     ASSERT_TRUE(ui.tap("确定"));
     waitFor(kDelete, 1);
-    EXPECT_EQ(screen->nePostList().size(), 15u);
+    EXPECT_EQ(screen->lists().nePostList().size(), 15u);
     EXPECT_EQ(alertsOnScreen(), (std::vector<std::string>{"不能删除:"}));
     ASSERT_TRUE(ui.tap("确定"));
     settle();
@@ -307,16 +348,16 @@ TEST_F(CircleHomeTest, DeleteRemovesTheHeldPostOnlyOnSuccess)
     ui.settle();
     ASSERT_TRUE(ui.longPress(table->cellForRowAtIndexPath({2, 7}), 1.1));
     ui.settle();
-    ASSERT_TRUE(screen->postMenu());
-    screen->postMenu()->removeSelf();
+    ASSERT_TRUE(screen->longPressMenu().postMenu());
+    screen->longPressMenu().postMenu()->removeSelf();
     deletion->release();
     settle();
     const auto sent = server().requests(kDelete).back();
     EXPECT_EQ(sent.param("post_id"), "3");
     EXPECT_EQ(sent.param("uid"), "903");
-    ASSERT_EQ(screen->nePostList().size(), 14u);
-    EXPECT_EQ(ids(screen->nePostList())[3], "4");
-    EXPECT_EQ(ids(screen->nePostList())[6], "7");
+    ASSERT_EQ(screen->lists().nePostList().size(), 14u);
+    EXPECT_EQ(ids(screen->lists().nePostList())[3], "4");
+    EXPECT_EQ(ids(screen->lists().nePostList())[6], "7");
 }
 
 // A refresh may move rows while a post's menu is open: the choice acts on the pressed post wherever
@@ -362,15 +403,15 @@ TEST_F(CircleHomeTest, AMenuChoiceActsOnThePressedPostAfterARefresh)
         const bool pinned = c.section == 1;
 
         const auto& rows = [&]() -> const std::vector<std::shared_ptr<Post>>& {
-            return pinned ? screen->postList() : screen->nePostList();
+            return pinned ? screen->lists().postList() : screen->lists().nePostList();
         };
         const std::vector<std::string> before = ids(rows());
         if (pinned) {
             server().enqueue(kPinned, standin::Reply::json(c.refreshed));
-            screen->requestPostList();
+            screen->lists().requestPostList();
         } else {
             server().enqueue(kNewReplies, standin::Reply::json(c.refreshed));
-            screen->loader()->refresh();
+            screen->lists().loader()->refresh();
         }
         ASSERT_TRUE(pumpUntil([&] { return ids(rows()) != before; }));
         settle();
@@ -378,11 +419,11 @@ TEST_F(CircleHomeTest, AMenuChoiceActsOnThePressedPostAfterARefresh)
         server().enqueue(c.action, standin::Reply::json({{"ret", 1}}));
         choose(*screen, c.key);
         if (std::string(c.key) == "删除" && *c.sentId) {
-            ASSERT_TRUE(screen->deleteAlert());
+            ASSERT_TRUE(screen->longPressMenu().deleteAlert());
             ASSERT_TRUE(ui.tap("确定"));
         }
         settle();
-        EXPECT_FALSE(screen->deleteAlert() && !*c.sentId) << "no confirmation for a post that is gone";
+        EXPECT_FALSE(screen->longPressMenu().deleteAlert() && !*c.sentId) << "no confirmation for a post that is gone";
         if (*c.sentId) {
             ASSERT_TRUE(pumpUntil([&] { return server().requests(c.action).size() == 1; }));
             EXPECT_EQ(server().requests(c.action).front().param("post_id"), c.sentId);
@@ -403,42 +444,42 @@ TEST_F(CircleHomeTest, PagingAsksFromTheRowsHeldAndAFailedPullDownStartsOver)
     auto screen = openCircle();
     ASSERT_TRUE(screen);
     server().enqueue(kNewReplies, standin::Reply::json(page(15, 15)));
-    screen->loader()->loadMore();
+    screen->lists().loader()->loadMore();
     waitFor(kNewReplies, 2);
     EXPECT_EQ(server().requests(kNewReplies)[1].param("begin"), "15");
-    EXPECT_EQ(screen->nePostList().size(), 30u);
+    EXPECT_EQ(screen->lists().nePostList().size(), 30u);
 
     // An order pick asks for its first page, replaces the rows and scrolls to the top.
     screen->tableView()->setContentOffset({0, 800});
-    screen->clickedThemeTitleBtn();
+    screen->orderMenu().clickedThemeTitleBtn();
     ui.settle();
-    auto orders = screen->themeTitleManagerView();
+    auto orders = screen->orderMenu().themeTitleManagerView();
     ASSERT_TRUE(orders);
     server().enqueue(kHotTopics, standin::Reply::json(page(50, 4)));
-    screen->postManagerView(*orders, localized("热门话题"));
+    screen->orderMenu().postManagerView(*orders, localized("热门话题"));
     orders->removeSelf();
-    EXPECT_FALSE(screen->themBtn()->isEnabled());
+    EXPECT_FALSE(screen->orderMenu().themBtn()->isEnabled());
     waitFor(kHotTopics, 1);
     advance(1.0);
     ui.settle();
     EXPECT_EQ(server().requests(kHotTopics)[0].param("begin"), "0");
-    EXPECT_EQ(ids(screen->nePostList()), (std::vector<std::string>{"50", "51", "52", "53"}));
-    EXPECT_EQ(screen->nePostListStr(), localized("热门话题"));
-    EXPECT_EQ(screen->themBtn()->titleForState(ui::StateNormal), localized("热门话题"));
-    EXPECT_TRUE(screen->themBtn()->isEnabled());
+    EXPECT_EQ(ids(screen->lists().nePostList()), (std::vector<std::string>{"50", "51", "52", "53"}));
+    EXPECT_EQ(screen->lists().nePostListStr(), localized("热门话题"));
+    EXPECT_EQ(screen->orderMenu().themBtn()->titleForState(ui::StateNormal), localized("热门话题"));
+    EXPECT_TRUE(screen->orderMenu().themBtn()->isEnabled());
     EXPECT_LE(screen->tableView()->contentOffset().y, screen->tableView()->minimumContentOffset().y + 1);
 
     // A pull-down that fails keeps the rows and says so; the next pull-up starts over.
     server().enqueue(kHotTopics, standin::Reply::json({{"ret", 0}}));
-    screen->loader()->refresh();
+    screen->lists().loader()->refresh();
     waitFor(kHotTopics, 2);
-    EXPECT_EQ(screen->nePostList().size(), 4u);
+    EXPECT_EQ(screen->lists().nePostList().size(), 4u);
     EXPECT_TRUE(toastShows("加载失败"));
     server().enqueue(kHotTopics, standin::Reply::json(page(60, 2)));
-    screen->loader()->loadMore();
+    screen->lists().loader()->loadMore();
     waitFor(kHotTopics, 3);
     EXPECT_EQ(server().requests(kHotTopics)[2].param("begin"), "0");
-    EXPECT_EQ(ids(screen->nePostList()), (std::vector<std::string>{"60", "61"}));
+    EXPECT_EQ(ids(screen->lists().nePostList()), (std::vector<std::string>{"60", "61"}));
 }
 
 TEST_F(CircleHomeTest, ListCacheHoldsTheStartingOrderOnlyAndShowsFirstWithoutTags)
@@ -450,14 +491,14 @@ TEST_F(CircleHomeTest, ListCacheHoldsTheStartingOrderOnlyAndShowsFirstWithoutTag
     ASSERT_TRUE(screen);
     EXPECT_FALSE(KRVUrlCacher().queryByUrlStr(key));
     // Another order's first page writes nothing either.
-    screen->clickedThemeTitleBtn();
+    screen->orderMenu().clickedThemeTitleBtn();
     ui.settle();
-    auto orders = screen->themeTitleManagerView();
+    auto orders = screen->orderMenu().themeTitleManagerView();
     ASSERT_TRUE(orders);
-    screen->postManagerView(*orders, localized("最新话题"));
+    screen->orderMenu().postManagerView(*orders, localized("最新话题"));
     orders->removeSelf();
     waitFor(kNewTopics, 1);
-    EXPECT_EQ(screen->nePostList().size(), 15u);
+    EXPECT_EQ(screen->lists().nePostList().size(), 15u);
     EXPECT_FALSE(KRVUrlCacher().queryByUrlStr(key));
     navigation->popToRootViewController(false);
     settle();
@@ -471,13 +512,13 @@ TEST_F(CircleHomeTest, ListCacheHoldsTheStartingOrderOnlyAndShowsFirstWithoutTag
     ASSERT_TRUE(again);
     ui.settle();
     ASSERT_EQ(again->tableView()->numberOfRowsInSection(2), 3);
-    EXPECT_EQ(ids(again->nePostList()), (std::vector<std::string>{"200", "201", "202"}));
-    for (const auto& tags : again->opproveArray())
+    EXPECT_EQ(ids(again->lists().nePostList()), (std::vector<std::string>{"200", "201", "202"}));
+    for (const auto& tags : again->lists().opproveArray())
         EXPECT_TRUE(tags.empty());
     late->release();
-    EXPECT_TRUE(pumpUntil([&] { return again->nePostList().size() == 15; }));
-    ASSERT_FALSE(again->opproveArray().empty());
-    EXPECT_EQ(again->opproveArray()[0].size(), 1u);
+    EXPECT_TRUE(pumpUntil([&] { return again->lists().nePostList().size() == 15; }));
+    ASSERT_FALSE(again->lists().opproveArray().empty());
+    EXPECT_EQ(again->lists().opproveArray()[0].size(), 1u);
 }
 
 TEST_F(CircleHomeTest, PinnedRowsShowAtMostFourAndHideAnEmptyTitle)
@@ -514,9 +555,9 @@ TEST_F(CircleHomeTest, PostPageReportsReachTheListThatOpenedThePost)
     settle();
     EXPECT_EQ(EWAudioStreamer::shareManager().postId(), "1");
     EXPECT_TRUE(EWAudioStreamer::shareManager().isJumpFromHomePage());
-    screen->postViewController(*screen, 1, counts);
-    EXPECT_EQ(screen->nePostList()[1]->zan, 60);
-    EXPECT_EQ(screen->postList()[1]->zan, 1);
+    screen->lists().postViewController(*screen, 1, counts);
+    EXPECT_EQ(screen->lists().nePostList()[1]->zan, 60);
+    EXPECT_EQ(screen->lists().postList()[1]->zan, 1);
     navigation->popToViewController(screen, false);
     settle();
 
@@ -524,15 +565,15 @@ TEST_F(CircleHomeTest, PostPageReportsReachTheListThatOpenedThePost)
     // posts again; the list is never touched by the pinned row's index.
     screen->didSelectRowAtIndexPath(*screen->tableView(), {1, 1});
     settle();
-    EXPECT_TRUE(screen->postList()[1]->isLocked);
-    screen->postViewController(*screen, 1, counts);
-    EXPECT_EQ(screen->postList()[1]->replyNum, 70);
-    EXPECT_EQ(screen->nePostList()[1]->replyNum, 70);
+    EXPECT_TRUE(screen->lists().postList()[1]->isLocked);
+    screen->lists().postViewController(*screen, 1, counts);
+    EXPECT_EQ(screen->lists().postList()[1]->replyNum, 70);
+    EXPECT_EQ(screen->lists().nePostList()[1]->replyNum, 70);
     const size_t asked = server().requests(kPinned).size();
     answer(kPinned, page(100, 1));
-    screen->postViewControllerDeleteWithIndex(*screen, 0);
-    EXPECT_EQ(screen->nePostList().size(), 15u);
-    EXPECT_EQ(screen->postList().size(), 1u);
+    screen->lists().postViewControllerDeleteWithIndex(*screen, 0);
+    EXPECT_EQ(screen->lists().nePostList().size(), 15u);
+    EXPECT_EQ(screen->lists().postList().size(), 1u);
     waitFor(kPinned, asked + 1);
 }
 
@@ -565,12 +606,12 @@ TEST_F(CircleHomeTest, HostileRepliesKeepContentAndCaches)
                     : base::Json{{"ret", 1}, {"pm", base::Json::object()}, {"kind_ids", "7"}}));
         const size_t asked = server().requests(kNewReplies).size();
         screen->request();
-        screen->requestPostList();
+        screen->lists().requestPostList();
         screen->getUserPm();
-        screen->loader()->refresh();
+        screen->lists().loader()->refresh();
         waitFor(kNewReplies, asked + 1);
-        EXPECT_EQ(screen->nePostList().size(), 15u);
-        EXPECT_EQ(screen->postList().size(), 2u);
+        EXPECT_EQ(screen->lists().nePostList().size(), 15u);
+        EXPECT_EQ(screen->lists().postList().size(), 2u);
         ASSERT_TRUE(screen->channelRecord());
         EXPECT_EQ(screen->channelRecord()->name, "露营装备");
         EXPECT_EQ(cachedChannelRecord("7"), cachedRecord);

@@ -103,8 +103,7 @@ protected:
     // Pushes the home of channel 3301 with its first page answered by `first`.
     void open(Reply first = Reply::json(page(1, 10)))
     {
-        screen = std::make_shared<KRWaterfallVC>();
-        screen->setPindaoId("3301");
+        screen = std::make_shared<KRWaterfallVC>(channels::ChannelHomeParams{.kindId = "3301"});
         answer(kLatest, std::move(first), [&] {
             navigation->pushViewController(screen, false);
             ui.settle();
@@ -126,18 +125,18 @@ protected:
 
     standin::Request pullDown(Reply reply, const std::string& action = kLatest)
     {
-        return answer(action, std::move(reply), [&] { screen->refreshHeader()->beginRefreshing(); });
+        return answer(action, std::move(reply), [&] { screen->tiles().refreshHeader()->beginRefreshing(); });
     }
 
     standin::Request loadMore(Reply reply, const std::string& action = kLatest)
     {
-        return answer(action, std::move(reply), [&] { screen->refreshFooter()->beginRefreshing(); });
+        return answer(action, std::move(reply), [&] { screen->tiles().refreshFooter()->beginRefreshing(); });
     }
 
     std::vector<std::string> tileIds()
     {
         std::vector<std::string> ids;
-        for (const auto& post : screen->dataList())
+        for (const auto& post : screen->tiles().dataList())
             ids.push_back(post->postId);
         return ids;
     }
@@ -145,7 +144,7 @@ protected:
     ui::Rect tileFrame(long item)
     {
         auto attributes
-            = screen->layout()->layoutAttributesForItemAtIndexPath(ui::IndexPath::forItem(item, 0));
+            = screen->tiles().layout()->layoutAttributesForItemAtIndexPath(ui::IndexPath::forItem(item, 0));
         return attributes ? attributes->frame : ui::Rect{};
     }
 
@@ -215,8 +214,8 @@ TEST_F(PictureHomeTest, TilesFillTwoColumnsUprightAndThreeOnTheSide)
         {"img_wh", {{"w9006", 100}, {"h9006", 100}}}});
     open(Reply::json(first));
     EXPECT_EQ(tileIds(), (std::vector<std::string>{"1", "2", "3", "4"}));
-    EXPECT_EQ(screen->beginCount(), 10);
-    EXPECT_EQ(screen->layout()->columnCount(), 2);
+    EXPECT_EQ(screen->tiles().beginCount(), 10);
+    EXPECT_EQ(screen->tiles().layout()->columnCount(), 2);
 
     const double column = (375 - 10 - 5) / 2.0;
     const ui::Rect one = tileFrame(0), tall = tileFrame(1), unknown = tileFrame(2), four = tileFrame(3);
@@ -233,20 +232,20 @@ TEST_F(PictureHomeTest, TilesFillTwoColumnsUprightAndThreeOnTheSide)
     EXPECT_DOUBLE_EQ(unknown.height(), column);
     EXPECT_DOUBLE_EQ(four.y(), unknown.maxY() + 16);
     // Every tile is on screen as a "WaterfallCell" with its post.
-    auto cells = screen->collectionView()->visibleCells();
+    auto cells = screen->tiles().collectionView()->visibleCells();
     EXPECT_EQ(cells.size(), 4u);
     for (const auto& cell : cells)
         EXPECT_EQ(cell->reuseIdentifier(), LNVCollectionViewWaterfallCell::kReuseIdentifier);
 
     ui::Application::shared().rotateToInterfaceOrientation(ui::InterfaceOrientation::LandscapeLeft);
     ui.settle();
-    EXPECT_EQ(screen->layout()->columnCount(), 3);
+    EXPECT_EQ(screen->tiles().layout()->columnCount(), 3);
     const double wide = (667 - 10 - 10) / 3.0;
     EXPECT_NEAR(tileFrame(2).x(), 5 + 2 * (wide + 5), 1e-9);
     EXPECT_NEAR(tileFrame(2).width(), wide, 1e-9);
     ui::Application::shared().rotateToInterfaceOrientation(ui::InterfaceOrientation::Portrait);
     ui.settle();
-    EXPECT_EQ(screen->layout()->columnCount(), 2);
+    EXPECT_EQ(screen->tiles().layout()->columnCount(), 2);
     EXPECT_DOUBLE_EQ(tileFrame(1).width(), column);
 }
 
@@ -255,7 +254,7 @@ TEST_F(PictureHomeTest, TilesFillTwoColumnsUprightAndThreeOnTheSide)
 TEST_F(PictureHomeTest, ThePinnedPostsSizeTheHeader)
 {
     auto header = [&] {
-        auto attributes = screen->layout()->layoutAttributesForSupplementaryView(
+        auto attributes = screen->tiles().layout()->layoutAttributesForSupplementaryView(
             ui::kCollectionElementKindSectionHeader, 0);
         return attributes ? attributes->frame.height() : -1.0;
     };
@@ -285,9 +284,9 @@ TEST_F(PictureHomeTest, ThePinnedPostsSizeTheHeader)
         ui.settle();
         EXPECT_DOUBLE_EQ(header(), step.height);
         EXPECT_DOUBLE_EQ(tileFrame(0).y(), step.height + 10);
-        ASSERT_TRUE(screen->collectionViewheader());
-        EXPECT_EQ(screen->collectionViewheader()->topButtons().size(), step.rows);
-        EXPECT_EQ(screen->topArrayM().size(), step.rows);
+        ASSERT_TRUE(screen->tiles().collectionViewheader());
+        EXPECT_EQ(screen->tiles().collectionViewheader()->topButtons().size(), step.rows);
+        EXPECT_EQ(screen->tiles().topArrayM().size(), step.rows);
     }
     const auto request = server().requests(kPinned).back();
     EXPECT_EQ(request.param("kind_id"), "3301");
@@ -310,20 +309,20 @@ TEST_F(PictureHomeTest, AnOrderChosenOnPageThreeLoadsItsFirstPage)
     // A page of 3 still moves the offset by 10.
     EXPECT_EQ(loadMore(Reply::json(page(21, 3))).param("begin"), "20");
     EXPECT_EQ(tileIds().size(), 23u);
-    EXPECT_EQ(screen->beginCount(), 30);
+    EXPECT_EQ(screen->tiles().beginCount(), 30);
 
-    screen->themBtnClick();
+    screen->orderMenu().themBtnClick();
     ui.settle();
-    ASSERT_TRUE(screen->themeTitleManagerView());
+    ASSERT_TRUE(screen->orderMenu().themeTitleManagerView());
     const auto hot = answer(kHot, Reply::json(page(500, 2)),
-        [&] { screen->postManagerView(*screen->themeTitleManagerView(), "热门话题"); });
+        [&] { screen->orderMenu().postManagerView(*screen->orderMenu().themeTitleManagerView(), "热门话题"); });
     EXPECT_EQ(hot.param("begin"), "0");
     EXPECT_EQ(tileIds(), (std::vector<std::string>{"500", "501"}));
-    EXPECT_EQ(screen->themBtn()->currentTitle(), "热门话题");
-    EXPECT_FALSE(screen->isClickedThemeTitle());
-    EXPECT_FALSE(screen->themBtn()->isEnabled());
+    EXPECT_EQ(screen->orderMenu().themBtn()->currentTitle(), "热门话题");
+    EXPECT_FALSE(screen->orderMenu().isClickedThemeTitle());
+    EXPECT_FALSE(screen->orderMenu().themBtn()->isEnabled());
     advance(1);
-    EXPECT_TRUE(screen->themBtn()->isEnabled());
+    EXPECT_TRUE(screen->orderMenu().themBtn()->isEnabled());
     EXPECT_EQ(loadMore(Reply::json(page(502, 10)), kHot).param("begin"), "10");
 }
 
@@ -345,9 +344,8 @@ TEST_F(PictureHomeTest, AnEmptyPullDownKeepsTheCachedPage)
     EXPECT_EQ((*cachedPage())["list"].size(), 3u);
 
     navigation->popViewController(false);
-    auto again = std::make_shared<KRWaterfallVC>();
-    again->setPindaoId("3301");
-    EXPECT_EQ(again->dataList().size(), 3u) << "the cached page shows at once";
+    auto again = std::make_shared<KRWaterfallVC>(channels::ChannelHomeParams{.kindId = "3301"});
+    EXPECT_EQ(again->tiles().dataList().size(), 3u) << "the cached page shows at once";
 }
 
 // "not_have" on a footer load keeps the footer at its end until a pull-down; a failed footer load says
@@ -356,22 +354,22 @@ TEST_F(PictureHomeTest, TheFooterEndsOnNoMoreAndRetriesTheFirstPageAfterAFailedP
 {
     open();
     loadMore(Reply::json({{"ret", 0}, {"not_have", 1}}));
-    EXPECT_EQ(screen->refreshFooter()->state(), kits::RefreshState::NoMoreData);
+    EXPECT_EQ(screen->tiles().refreshFooter()->state(), kits::RefreshState::NoMoreData);
     EXPECT_EQ(tileIds().size(), 10u);
     pullDown(Reply::json(page(1, 10)));
-    EXPECT_NE(screen->refreshFooter()->state(), kits::RefreshState::NoMoreData);
+    EXPECT_NE(screen->tiles().refreshFooter()->state(), kits::RefreshState::NoMoreData);
 
     loadMore(Reply::json({{"ret", 0}, {"msg", "忙"}}));
-    EXPECT_EQ(screen->refreshFooter()->titleForState(kits::RefreshState::WillRefresh), "加载失败,请检查网络");
+    EXPECT_EQ(screen->tiles().refreshFooter()->titleForState(kits::RefreshState::WillRefresh), "加载失败,请检查网络");
     EXPECT_EQ(tileIds().size(), 10u);
 
     pullDown(Reply::json({{"ret", 0}, {"msg", "忙"}}));
-    EXPECT_TRUE(screen->isPullDownRefreshing());
+    EXPECT_TRUE(screen->tiles().isPullDownRefreshing());
     EXPECT_EQ(tileIds().size(), 10u);
-    EXPECT_FALSE(screen->refreshHeader()->isRefreshing());
+    EXPECT_FALSE(screen->tiles().refreshHeader()->isRefreshing());
     EXPECT_EQ(loadMore(Reply::json(page(300, 2))).param("begin"), "0");
     EXPECT_EQ(tileIds(), (std::vector<std::string>{"300", "301"}));
-    EXPECT_FALSE(screen->isPullDownRefreshing());
+    EXPECT_FALSE(screen->tiles().isPullDownRefreshing());
     EXPECT_EQ((*cachedPage())["list"][0]["post_id"], 300);
 }
 
@@ -425,20 +423,20 @@ TEST_F(PictureHomeTest, HostileRepliesKeepTheTilesAndTheCache)
                 loadMore(c.reply);
             EXPECT_EQ(tileIds(), withOdd);
             EXPECT_EQ(*cachedPage(), cached);
-            EXPECT_FALSE(screen->refreshHeader()->isRefreshing());
-            EXPECT_FALSE(screen->refreshFooter()->isRefreshing());
+            EXPECT_FALSE(screen->tiles().refreshHeader()->isRefreshing());
+            EXPECT_FALSE(screen->tiles().refreshFooter()->isRefreshing());
         }
         SCOPED_TRACE("time-out");
         const size_t before = server().requests(kLatest).size();
         server().enqueue(kLatest, silent);
         if (header)
-            screen->refreshHeader()->beginRefreshing();
+            screen->tiles().refreshHeader()->beginRefreshing();
         else
-            screen->refreshFooter()->beginRefreshing();
+            screen->tiles().refreshFooter()->beginRefreshing();
         ASSERT_TRUE(pumpUntil([&] { return server().requests(kLatest).size() > before; }));
         advance(6);
         ASSERT_TRUE(pumpUntil([&] {
-            return !screen->refreshHeader()->isRefreshing() && !screen->refreshFooter()->isRefreshing();
+            return !screen->tiles().refreshHeader()->isRefreshing() && !screen->tiles().refreshFooter()->isRefreshing();
         }));
         EXPECT_EQ(tileIds(), withOdd);
         EXPECT_EQ(*cachedPage(), cached);
@@ -473,16 +471,15 @@ TEST_F(PictureHomeTest, TheEditButtonFollowsThePermission)
         SCOPED_TRACE(c.name);
         KRWaterfallVC::permissionSlot().clear();
         server().enqueue("c/user_pm", Reply::json(c.reply));
-        screen = std::make_shared<KRWaterfallVC>();
-        screen->setPindaoId(c.channel);
+        screen = std::make_shared<KRWaterfallVC>(channels::ChannelHomeParams{.kindId = c.channel});
         server().enqueue(kLatest, Reply::json(page(1, 2)));
         navigation->pushViewController(screen, false);
         ui.settle();
         ASSERT_TRUE(pumpUntil([&] { return KRWaterfallVC::permissionSlot().current("20001") != nullptr; }));
         waitUntilIdle();
         ui.settle();
-        ASSERT_TRUE(screen->collectionViewheader());
-        EXPECT_EQ(!screen->collectionViewheader()->editBtn()->isHidden(), c.shown);
+        ASSERT_TRUE(screen->tiles().collectionViewheader());
+        EXPECT_EQ(!screen->tiles().collectionViewheader()->editBtn()->isHidden(), c.shown);
         EXPECT_EQ(server().requests("c/user_pm").back().param("uid"), "20001");
         navigation->popViewController(false);
         ui.settle();
@@ -490,7 +487,7 @@ TEST_F(PictureHomeTest, TheEditButtonFollowsThePermission)
     // A refusal leaves the slot as it was.
     const KrvUserPm* before = KRWaterfallVC::permissionSlot().current("20001");
     ASSERT_TRUE(before);
-    screen->handlePermissionReply(ActionRequest::read<FetchUserPm>({{"ret", 0}, {"pm", "0"}}));
+    screen->tiles().handlePermissionReply(ActionRequest::read<FetchUserPm>({{"ret", 0}, {"pm", "0"}}));
     EXPECT_EQ(KRWaterfallVC::permissionSlot().current("20001")->pm, "0");
     EXPECT_FALSE(KRWaterfallVC::permissionSlot().current("20002"));
 }
@@ -501,13 +498,13 @@ TEST_F(PictureHomeTest, ATileOpensItsPostInTheChannel)
     first["list"][0].erase("post_id");
     open(Reply::json(first));
     auto anonymous = std::dynamic_pointer_cast<LNVCollectionViewWaterfallCell>(
-        screen->collectionView()->cellForItemAtIndexPath(ui::IndexPath::forItem(0, 0)));
+        screen->tiles().collectionView()->cellForItemAtIndexPath(ui::IndexPath::forItem(0, 0)));
     ASSERT_TRUE(anonymous);
     anonymous->tap();
     ui.settle();
     EXPECT_TRUE(opened.empty()) << "a tile without a post id opens nothing";
     auto cell = std::dynamic_pointer_cast<LNVCollectionViewWaterfallCell>(
-        screen->collectionView()->cellForItemAtIndexPath(ui::IndexPath::forItem(2, 0)));
+        screen->tiles().collectionView()->cellForItemAtIndexPath(ui::IndexPath::forItem(2, 0)));
     ASSERT_TRUE(cell);
     cell->tap();
     ui.settle();

@@ -22,11 +22,11 @@ protected:
     // Picks an order from the title's menu.
     void pick(PindaoIndexViewController& page, const std::string& key)
     {
-        page.clickedThemeTitleBtn();
+        page.orderMenu().clickedThemeTitleBtn();
         ui.settle();
-        auto orders = page.themeTitleManagerView();
+        auto orders = page.orderMenu().themeTitleManagerView();
         ASSERT_TRUE(orders);
-        page.postManagerView(*orders, localized(key));
+        page.orderMenu().postManagerView(*orders, localized(key));
         orders->removeSelf();
         ui.settle();
     }
@@ -79,9 +79,9 @@ TEST_F(PublicChannelPageTest, StartsOnNewTopicsAndAnOrderPickAsksAtOnceUnderAHud
     server().on(kNewReplies, [interactions](const standin::Request&) { return interactions; });
     auto page = openPage();
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->nePostListStr(), localized("最新话题"));
-    EXPECT_EQ(page->themBtn()->titleForState(ui::StateNormal),
-        KRAppSetting::standardSetting()->pindaoName + "主页");
+    EXPECT_EQ(page->lists().nePostListStr(), localized("最新话题"));
+    EXPECT_EQ(
+        page->orderMenu().themBtn()->titleForState(ui::StateNormal), KRAppSetting::standardSetting()->pindaoName + "主页");
     EXPECT_TRUE(KRVUrlCacher().queryByUrlStr(channelhome::postListCacheKey("7")));
 
     pick(*page, "最新互动");
@@ -90,8 +90,8 @@ TEST_F(PublicChannelPageTest, StartsOnNewTopicsAndAnOrderPickAsksAtOnceUnderAHud
     interactions.hold->release();
     waitFor(kNewReplies, 1);
     EXPECT_EQ(server().requests(kNewReplies)[0].param("begin"), "0");
-    EXPECT_EQ(page->nePostList().size(), 2u);
-    EXPECT_EQ(page->nePostListStr(), localized("最新互动"));
+    EXPECT_EQ(page->lists().nePostList().size(), 2u);
+    EXPECT_EQ(page->lists().nePostListStr(), localized("最新互动"));
     EXPECT_FALSE(page->hud());
 
     // A failed pick turns the HUD into its reason, which hides 5 s later; the rows stay.
@@ -116,8 +116,8 @@ TEST_F(PublicChannelPageTest, StartsOnNewTopicsAndAnOrderPickAsksAtOnceUnderAHud
         waitFor(kHotTopics, asked + 1);
         EXPECT_EQ(hud->mode(), kits::ProgressHUD::Mode::Text);
         EXPECT_EQ(hud->labelText(), c.text);
-        EXPECT_EQ(page->nePostList().size(), 2u);
-        EXPECT_FALSE(page->isClickedThemeTitle());
+        EXPECT_EQ(page->lists().nePostList().size(), 2u);
+        EXPECT_FALSE(page->orderMenu().isClickedThemeTitle());
         advance(5.5);
         ui.settle();
         EXPECT_FALSE(hud->superview());

@@ -38,6 +38,7 @@ class HomeScreen : public ui::ViewController,
                    public LNVCollectionViewWaterfallHeaderDelegate,
                    public PostViewControllerDelegate {
 public:
+    std::shared_ptr<ui::ViewController> headerHost() override { return sharedController(); }
     void editBtnClick() override { ++editClicks; }
     int editClicks = 0;
 };

@@ -29,48 +29,55 @@ ChannelHomeViewController::ClassState& HNPCircleViewController::shared() const
     return base::Singleton<CircleHomeState>::instance();
 }
 
-void HNPCircleViewController::buildTitleView()
+HNPCircleViewController::HNPCircleViewController(channels::CircleHomeParams params)
+    : ChannelHomeViewController(std::move(params))
+{
+}
+
+ChannelHomeViewController::TitleControls HNPCircleViewController::buildTitleView(const std::string& title)
 {
     auto titleView = std::make_shared<ui::View>(ui::Rect{0, 0, kTitleViewWidth, 44});
-    themBtn_ = ui::Button::make(ui::ButtonType::Custom,
+    auto button = ui::Button::make(ui::ButtonType::Custom,
         ui::Rect{(kTitleViewWidth - kTitleMinimumWidth) / 2, 6.6, kTitleMinimumWidth, 33});
-    themBtn_->setTitle(themeTitleStr_);
-    themBtn_->setTitleColor(ui::Color::black());
-    themBtn_->titleLabel()->setFont(gfx::Font::systemFont(16));
-    themBtn_->setBackgroundColor(ui::Color::clear());
-    themBtn_->addTarget(ui::TouchUpInside, [this](ui::Control&) { clickedThemeTitleBtn(); });
-    titleView->addSubview(themBtn_);
+    button->setTitle(title);
+    button->setTitleColor(ui::Color::black());
+    button->titleLabel()->setFont(gfx::Font::systemFont(16));
+    button->setBackgroundColor(ui::Color::clear());
+    titleView->addSubview(button);
 
-    const ui::Rect button = themBtn_->frame();
-    iv_ = std::make_shared<ui::ImageView>(
-        ui::Rect{button.maxX() - 13 / 2.0, button.minY() + button.height() / 2 + 3, 13, 7});
-    if (auto arrow = gfx::Image::named("下拉箭头.png"))
-        iv_->setImage(Tint::imageWithTintColor(*arrow, Tint::themeColorOrDefault()));
-    titleView->addSubview(iv_);
-    placeTitle();
+    const ui::Rect frame = button->frame();
+    auto arrow = std::make_shared<ui::ImageView>(
+        ui::Rect{frame.maxX() - 13 / 2.0, frame.minY() + frame.height() / 2 + 3, 13, 7});
+    if (auto image = gfx::Image::named("下拉箭头.png"))
+        arrow->setImage(Tint::imageWithTintColor(*image, Tint::themeColorOrDefault()));
+    titleView->addSubview(arrow);
+    channelheader::placeOrderTitle(*button, *arrow, kTitleViewWidth, kTitleMinimumWidth);
 
     auto hairline = std::make_shared<ui::View>(ui::Rect{0, 44 - 0.5, kTitleViewWidth, 0.5});
     hairline->setBackgroundColor(ui::Color::rgb(230, 230, 230));
     titleView->addSubview(hairline);
     navigationItem().setTitleView(titleView);
+    return {button, arrow};
 }
 
-void HNPCircleViewController::placeTitle()
+void HNPCircleViewController::showOrderTitle()
 {
-    if (themBtn_ && iv_)
-        channelheader::placeOrderTitle(*themBtn_, *iv_, kTitleViewWidth, kTitleMinimumWidth);
+    const auto& button = orderMenu().themBtn();
+    const auto& arrow = orderMenu().iv();
+    if (!button || !arrow)
+        return;
+    button->setTitle(orderMenu().themeTitleStr());
+    channelheader::placeOrderTitle(*button, *arrow, kTitleViewWidth, kTitleMinimumWidth);
 }
 
 void HNPCircleViewController::loadPickedOrder()
 {
-    if (themBtn_) {
-        themBtn_->setTitle(themeTitleStr_);
-        placeTitle();
-    }
-    if (loader_->header())
-        loader_->header()->beginRefreshing();
+    showOrderTitle();
+    PageLoader* loader = lists().loader();
+    if (loader->header())
+        loader->header()->beginRefreshing();
     else
-        loader_->refresh();
+        loader->refresh();
 }
 
 void HNPCircleViewController::scrollAfterOrderPick()
@@ -81,10 +88,7 @@ void HNPCircleViewController::scrollAfterOrderPick()
 
 void HNPCircleViewController::pageReplied(const base::Json& reply, bool succeeded)
 {
-    if (themBtn_) {
-        themBtn_->setTitle(themeTitleStr_);
-        placeTitle();
-    }
+    showOrderTitle();
     // The end of the list is told by the footer; anything else that failed by a toast.
     if (!succeeded && base::intValue(reply, "not_have") != 1)
         Praise::hudShowTextOnly(localized("加载失败"), view());
@@ -113,7 +117,7 @@ std::shared_ptr<ui::TableViewCell> HNPCircleViewController::postCell(ui::TableVi
         tableView.dequeueReusableCell(HNPCircleContentCell::kReuseIdentifier));
     if (!cell)
         cell = std::make_shared<HNPCircleContentCell>();
-    auto post = postAt(kPostSection, row);
+    auto post = lists().postAt(kPostSection, row);
     if (!post)
         return cell;
     auto clear = std::make_shared<ui::View>();
@@ -123,7 +127,7 @@ std::shared_ptr<ui::TableViewCell> HNPCircleViewController::postCell(ui::TableVi
     cell->setBuyGiftPostChannel(isBuyGiftPostChannel());
     cell->setPost(post);
     // Rows from the cache carry no tags; a reused row drops those of its last post.
-    const auto& tags = opproveArray();
+    const auto& tags = lists().opproveArray();
     cell->setOpproveArray(row < static_cast<long>(tags.size()) ? tags[static_cast<size_t>(row)]
                                                                : std::vector<KRVMineOpproveTagModel>{});
     cell->delegate = std::static_pointer_cast<HNPCircleContentCellDelegate>(

@@ -11,9 +11,11 @@
 // button always on the bar. An order pick reloads through the pull-down header.
 class HNPCircleViewController : public ChannelHomeViewController, public HNPCircleContentCellDelegate {
 public:
-    static constexpr const char* kRoute = "HNPCircleViewController";
+    static constexpr const char* kRoute = routes::kCircleHome;
     static constexpr double kFansRowHeight = 45;
     static constexpr double kPinnedRowHeight = 40;
+
+    explicit HNPCircleViewController(channels::CircleHomeParams params = {});
 
     void circleContentCellClickOpprove(const std::string& kindId, const std::string& name) override;
 
@@ -21,7 +23,7 @@ protected:
     ClassState& shared() const override;
     const std::vector<channelhome::Order>& orders() const override { return channelhome::circleOrders(); }
     const char* startingOrderKey() const override { return textKey("最新回复"); }
-    void buildTitleView() override;
+    TitleControls buildTitleView(const std::string& title) override;
     bool isCircleHome() const override { return true; }
     void loadPickedOrder() override;
     void scrollAfterOrderPick() override;
@@ -35,6 +37,6 @@ protected:
     double postRowHeight(const Post& post) const override;
 
 private:
-    // The title button fitted to its order's words, the arrow after them.
-    void placeTitle();
+    // The order button fitted to the order's words, the arrow after them.
+    void showOrderTitle();
 };

@@ -27,25 +27,31 @@ ChannelHomeViewController::ClassState& PindaoIndexViewController::shared() const
     return base::Singleton<PublicPageState>::instance();
 }
 
-void PindaoIndexViewController::buildTitleView()
+PindaoIndexViewController::PindaoIndexViewController(channels::ChannelHomeParams params)
+    : ChannelHomeViewController({.home = std::move(params)})
+{
+}
+
+// The title is the page's, whatever the order.
+ChannelHomeViewController::TitleControls PindaoIndexViewController::buildTitleView(const std::string&)
 {
     const ui::Color colour = ui::Color::rgb(87, 95, 103);
-    themBtn_ = ui::Button::make(ui::ButtonType::Custom, ui::Rect{0, 0, 100, 18});
-    themBtn_->setTitle(KRAppSetting::standardSetting()->pindaoName + "主页");
-    themBtn_->titleLabel()->setFont(gfx::Font::systemFont(16));
-    themBtn_->setTitleColor(colour);
-    themBtn_->setBackgroundColor(ui::Color::clear());
-    themBtn_->addTarget(ui::TouchUpInside, [this](ui::Control&) { clickedThemeTitleBtn(); });
-    iv_ = std::make_shared<ui::ImageView>(ui::Rect{100 - 14, 18 - 9, 8, 8});
-    if (auto arrow = gfx::Image::named("频道名_jt_频道主页.png"))
-        iv_->setImage(Tint::imageWithTintColor(*arrow, colour));
-    themBtn_->addSubview(iv_);
-    navigationItem().setTitleView(themBtn_);
+    auto button = ui::Button::make(ui::ButtonType::Custom, ui::Rect{0, 0, 100, 18});
+    button->setTitle(KRAppSetting::standardSetting()->pindaoName + "主页");
+    button->titleLabel()->setFont(gfx::Font::systemFont(16));
+    button->setTitleColor(colour);
+    button->setBackgroundColor(ui::Color::clear());
+    auto arrow = std::make_shared<ui::ImageView>(ui::Rect{100 - 14, 18 - 9, 8, 8});
+    if (auto image = gfx::Image::named("频道名_jt_频道主页.png"))
+        arrow->setImage(Tint::imageWithTintColor(*image, colour));
+    button->addSubview(arrow);
+    navigationItem().setTitleView(button);
+    return {button, arrow};
 }
 
 void PindaoIndexViewController::loadPickedOrder()
 {
-    loader_->refresh();
+    lists().loader()->refresh();
     hud_ = kits::ProgressHUD::showHUDAddedTo(view(), true);
     hud_->setLabelText("Loading");
 }
@@ -110,13 +116,13 @@ std::shared_ptr<ui::TableViewCell> PindaoIndexViewController::postCell(ui::Table
         tableView.dequeueReusableCell(KRTiebaPostCell::kReuseIdentifier));
     if (!cell)
         return ui::TableViewController::cellForRowAtIndexPath(tableView, {kPostSection, row});
-    auto post = postAt(kPostSection, row);
+    auto post = lists().postAt(kPostSection, row);
     if (!post)
         return cell;
     cell->setPost(post);
     cell->layoutIfNeeded();
     // Rows from the cache carry no tags; a reused row drops those of its last post.
-    const auto& tags = opproveArray();
+    const auto& tags = lists().opproveArray();
     cell->setOpproveArray(row < static_cast<long>(tags.size()) ? tags[static_cast<size_t>(row)]
                                                                : std::vector<KRVMineOpproveTagModel>{});
     cell->lineImgView()->setHidden(row != 0);
@@ -138,17 +144,14 @@ void PindaoIndexViewController::clickedManagerBtn()
     auto menu = std::make_shared<PostManagerView>(
         channelhome::managerMenuItems(
             channelRecord() && channelRecord()->creator, KRAppSetting::standardSetting()->pindaoName),
-        std::static_pointer_cast<PostManagerViewDelegate>(self()));
+        std::static_pointer_cast<PostManagerViewDelegate>(
+            std::static_pointer_cast<PindaoIndexViewController>(sharedController())));
     managerMenu_ = menu;
     menu->show();
 }
 
-void PindaoIndexViewController::postManagerView(PostManagerView& view, const std::string& selectedButtonTitle)
+void PindaoIndexViewController::postManagerView(PostManagerView&, const std::string& selectedButtonTitle)
 {
-    if (auto orderMenu = themeTitleManagerView(); orderMenu && &view == orderMenu.get()) {
-        ChannelHomeViewController::postManagerView(view, selectedButtonTitle);
-        return;
-    }
     const std::string pindaoName = KRAppSetting::standardSetting()->pindaoName;
     if (selectedButtonTitle == localized("编辑") + pindaoName
         || selectedButtonTitle == pindaoName + localized("简介")) {

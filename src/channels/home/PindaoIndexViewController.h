@@ -12,17 +12,19 @@
 // 最新互动 / 热门话题 under the fixed title "<channel word>主页", post-bar rows, the new-post control only
 // for viewers whose permission is 0 or more, and a manager menu (edit, recent visitors). An order pick
 // asks at once under a "Loading" HUD that tells a failure.
-class PindaoIndexViewController : public ChannelHomeViewController {
+class PindaoIndexViewController : public ChannelHomeViewController, public PostManagerViewDelegate {
 public:
-    static constexpr const char* kIdentifier = "PindaoIndexViewController";
+    static constexpr const char* kIdentifier = routes::kChannelPage;
     static constexpr double kFansRowHeight = 44;
     static constexpr double kPinnedRowHeight = 36;
     // How long the HUD shows a failure's text.
     static constexpr double kHudTextSeconds = 5;
 
+    explicit PindaoIndexViewController(channels::ChannelHomeParams params = {});
+
     const std::shared_ptr<kits::ProgressHUD>& hud() const { return hud_; }
 
-    // The manager menu; no control of the page opens it.
+    // The manager menu (the page is its delegate); no control of the page opens it.
     void clickedManagerBtn();
     std::shared_ptr<PostManagerView> managerMenu() const { return managerMenu_.lock(); }
     void postManagerView(PostManagerView& view, const std::string& selectedButtonTitle) override;
@@ -33,7 +35,7 @@ protected:
     ClassState& shared() const override;
     const std::vector<channelhome::Order>& orders() const override { return channelhome::publicOrders(); }
     const char* startingOrderKey() const override { return textKey("最新话题"); }
-    void buildTitleView() override;
+    TitleControls buildTitleView(const std::string& title) override;
     bool isCircleHome() const override { return false; }
     void loadPickedOrder() override;
     void scrollAfterOrderPick() override;

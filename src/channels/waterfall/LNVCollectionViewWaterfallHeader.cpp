@@ -350,8 +350,8 @@ void LNVCollectionViewWaterfallHeader::setUpTopCellWithArray(const base::Json& l
 
 void LNVCollectionViewWaterfallHeader::focus()
 {
-    auto host = std::dynamic_pointer_cast<ui::ViewController>(delegate_.lock());
-    channelheader::toggleFollow(*focusBtn_, pindaoInfoDic_, pindaoId_, host);
+    auto owner = delegate_.lock();
+    channelheader::toggleFollow(*focusBtn_, pindaoInfoDic_, pindaoId_, owner ? owner->headerHost() : nullptr);
 }
 
 void LNVCollectionViewWaterfallHeader::editBtnClick()
@@ -362,7 +362,8 @@ void LNVCollectionViewWaterfallHeader::editBtnClick()
 
 void LNVCollectionViewWaterfallHeader::channelFansBtnClick()
 {
-    auto host = std::dynamic_pointer_cast<ui::ViewController>(delegate_.lock());
+    auto owner = delegate_.lock();
+    auto host = owner ? owner->headerHost() : nullptr;
     if (!host)
         return;
     ScreenRouter::shared().open(kFansScreen, {{"kind_id", pindaoId_}}, host);
@@ -379,8 +380,8 @@ void LNVCollectionViewWaterfallHeader::topBtnClick(int tag)
         topButtons_[static_cast<std::size_t>(tag)]->setTitleColor(kWaterfallHeaderReadTitle);
 
     auto owner = delegate_.lock();
-    auto host = std::dynamic_pointer_cast<ui::ViewController>(owner);
+    auto host = owner ? owner->headerHost() : nullptr;
     std::weak_ptr<PostViewControllerDelegate> pageDelegate
-        = std::dynamic_pointer_cast<PostViewControllerDelegate>(owner);
+        = std::dynamic_pointer_cast<PostViewControllerDelegate>(host);
     KRPostJumpTool::intoPostPage(postId, tag, pageDelegate, host);
 }

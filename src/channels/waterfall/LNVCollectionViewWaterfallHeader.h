@@ -11,12 +11,17 @@
 #include <string>
 #include <vector>
 
-// The owner of a collection-style channel header: a screen (it must be a ui::ViewController) that
-// answers the edit button. When it is also a PostViewControllerDelegate, a pinned post opened from
-// the header reports back to it.
+namespace ui {
+class ViewController;
+} // namespace ui
+
+// The owner of a collection-style channel header: it answers the edit button and names the screen the
+// header opens pages from. When that screen is also a PostViewControllerDelegate, a pinned post
+// opened from the header reports back to it.
 class LNVCollectionViewWaterfallHeaderDelegate {
 public:
     virtual ~LNVCollectionViewWaterfallHeaderDelegate() = default;
+    virtual std::shared_ptr<ui::ViewController> headerHost() = 0;
     virtual void editBtnClick() = 0;
 };
 

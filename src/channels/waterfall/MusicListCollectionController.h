@@ -88,6 +88,7 @@ public:
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
 
     // Header, order menu and mini player.
+    std::shared_ptr<ui::ViewController> headerHost() override { return sharedController(); }
     void editBtnClick() override;
     void postManagerView(PostManagerView& view, const std::string& selectedButtonTitle) override;
     void BgBtnClick() override;

@@ -4,6 +4,7 @@
 #include "web/Routes.h"
 
 #include <memory>
+#include <string>
 
 class Pindao;
 
@@ -38,5 +39,22 @@ struct EditChannelParams {
     long mode = 2;
 };
 inline constexpr Route<EditChannelParams> kEditChannelRoute{routes::kEditChannel};
+
+// A channel's home, by the kind that picks the screen: the channel id ("kind_id" by name) and whether
+// it is a tab's root with the messages button on the left.
+struct ChannelHomeParams {
+    std::string kindId;
+    bool showLeftMsgBtn = false;
+};
+inline constexpr Route<ChannelHomeParams> kPictureHomeRoute{routes::kPictureHome};
+inline constexpr Route<ChannelHomeParams> kChannelPageRoute{routes::kChannelPage};
+
+// The circle home takes the paid-reading kinds its composer offers besides.
+struct CircleHomeParams {
+    ChannelHomeParams home;
+    bool buyMoneyPost = false;
+    bool buyGiftPost = false;
+};
+inline constexpr Route<CircleHomeParams> kCircleHomeRoute{routes::kCircleHome};
 
 } // namespace channels
