@@ -353,6 +353,38 @@ TEST_F(SelectLocationTest, HostileRepliesAddNothingTheMemberCannotPick)
     }
 }
 
+// A pull while the first page is on its way asks for no other: the footer turns until that page came,
+// and whatever the language it keeps the kit's captions.
+TEST_F(SelectLocationTest, APullWhileThePageIsOnItsWayWaitsForIt)
+{
+    QLLocalizable::setUserlanguage("en");
+    auto first = server().hold(kSearch, standin::Reply::json(placesReply({"P1", "P2"})));
+    auto picker = std::make_shared<SelectLocationTVC>();
+    picker->setDelegate(host);
+    navigation->pushViewController(picker, false);
+    ui.settle();
+    ASSERT_TRUE(pumpUntil([&] { return server().requests(kSearch).size() == 1; }));
+    ASSERT_TRUE(picker->isRequesting());
+    picker->footer()->beginRefreshing();
+    ui.settle();
+    advance(1);
+    EXPECT_EQ(server().requests(kSearch).size(), 1u);
+    EXPECT_TRUE(picker->footer()->isRefreshing());
+
+    first->release();
+    ASSERT_TRUE(pumpUntil([&] { return !picker->isRequesting(); }));
+    ui.settle();
+    EXPECT_EQ(server().requests(kSearch).size(), 1u);
+    EXPECT_EQ(names(*picker), (std::vector<std::string>{"P1", "P2"}));
+    EXPECT_EQ(picker->page(), 1);
+    EXPECT_FALSE(picker->footer()->isRefreshing());
+    EXPECT_EQ(picker->footer()->titleForState(kits::RefreshState::Idle), "点击或上拉加载更多");
+
+    pull(*picker);
+    EXPECT_EQ(lastPageNum(), "2");
+    EXPECT_EQ(picker->footer()->titleForState(kits::RefreshState::Idle), "点击或上拉加载更多");
+}
+
 // Leaving before the position is known: the shared location manager's late answer reaches nobody.
 TEST_F(SelectLocationTest, APickerClosedBeforeThePositionCameAsksForNothing)
 {

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace velmora::test;
@@ -414,6 +415,126 @@ TEST_F(PageLoaderTest, AReplyAfterTheLoaderIsGoneDoesNothing)
 }
 
 // The rows as a grid of items, the way a collection home shows them.
+// Numbered pages: a refresh asks page 1, a pull-up the page after the last one taken; a failed page
+// leaves the number, so the next pull asks it again, and a short page ends the list.
+TEST_F(PageLoaderTest, NumberedPagesFollowTheLastPageTaken)
+{
+    loader = std::make_unique<PageLoader>(
+        kAction, [](long number) { return base::Json{{"page", std::to_string(number)}, {"plen", "15"}}; },
+        "",
+        PageLoader::Rows{[this] { return static_cast<long>(rows.size()); }, [this] { rows.clear(); },
+            [this](const base::Json& item) { rows.push_back(base::longLongValue(item, "post_id")); }},
+        PageLoader::Options{.showsNoMoreData = true,
+            .pageNumbers = true,
+            .shortPage = PageLoader::Options::ShortPage::EndsList});
+    loader->attach(table);
+    const auto failed = standin::Reply::json({{"ret", 0}, {"msg", "busy"}});
+    struct Step {
+        const char* name;
+        void (PageLoader::*act)();
+        standin::Reply reply;
+        const char* asked;
+        long page;
+        size_t rows;
+        bool ended;
+    };
+    const Step steps[] = {
+        {"the first page", &PageLoader::refresh, standin::Reply::json(page(1, 15)), "1", 1, 15, false},
+        {"the next page", &PageLoader::loadMore, standin::Reply::json(page(16, 15)), "2", 2, 30, false},
+        {"a failed page", &PageLoader::loadMore, failed, "3", 2, 30, false},
+        {"the same page again", &PageLoader::loadMore, standin::Reply::json(page(31, 15)), "3", 3, 45, false},
+        {"a lost page", &PageLoader::loadMore, standin::Reply::dropped(), "4", 3, 45, false},
+        {"a short page", &PageLoader::loadMore, standin::Reply::json(page(46, 4)), "4", 4, 49, true},
+        {"a refresh", &PageLoader::refresh, standin::Reply::json(page(1, 15)), "1", 1, 15, false},
+        {"the next after it", &PageLoader::loadMore, standin::Reply::json(page(16, 15)), "2", 2, 30, false},
+        {"a failed refresh", &PageLoader::refresh, failed, "1", 2, 30, false},
+        // The refresh still owed: the pull-up asks the first page again.
+        {"a pull-up after it", &PageLoader::loadMore, standin::Reply::json(page(1, 15)), "1", 1, 15, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        load(step.act, step.reply);
+        EXPECT_EQ(server().requests(kAction).back().param("page"), step.asked);
+        EXPECT_EQ(loader->page(), step.page);
+        EXPECT_EQ(rows.size(), step.rows);
+        EXPECT_EQ(loader->footer()->state() == kits::RefreshState::NoMoreData, step.ended);
+    }
+}
+
+// A list of another service: its pages go out through the screen's own request, which answers with
+// the objects or with why there are none; a pull-up while a page is on its way waits for that page,
+// and the footer keeps the kit's captions in every language.
+TEST_F(PageLoaderTest, AnOwnRequestCarriesThePagesAndAPullWaitsForThePageOnItsWay)
+{
+    QLLocalizable::setUserlanguage("en");
+    std::vector<base::Json> sent;
+    PageLoader::Options::Answer pending;
+    std::vector<std::pair<base::Json, bool>> heard;
+    loader = makeLoader({.showsPlaceholder = false,
+        .backFooter = true,
+        .failureCaptionState = std::nullopt,
+        .captionsFooter = false,
+        .pullWaitsForPage = true,
+        .sends =
+            [&](base::Json parameters, PageLoader::Options::Answer answer) {
+                sent.push_back(std::move(parameters));
+                pending = std::move(answer);
+                return net::HttpTask();
+            },
+        .onReply = [&](const base::Json& reply, bool succeeded) { heard.emplace_back(reply, succeeded); }});
+    auto own = std::make_shared<ui::TableView>(ui::Rect{0, 0, 375, 600});
+    window->addSubview(own);
+    loader->attach(own);
+    auto footer = loader->footer();
+    auto answer = [&](base::Json page) {
+        auto reply = std::exchange(pending, nullptr);
+        ASSERT_TRUE(reply);
+        reply(std::move(page));
+        waitUntilIdle();
+    };
+    const std::string kitIdle = "点击或上拉加载更多";
+
+    loader->loadMore();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(base::stringValue(sent.back(), "begin"), "0");
+    answer(page(1, 2)["list"]);
+    EXPECT_EQ(rows, ids(1, 2));
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_TRUE(heard.back().second);
+
+    // A pull while the first page is on its way asks nothing; the footer turns until that page came.
+    loader->refresh();
+    ASSERT_EQ(sent.size(), 2u);
+    footer->beginRefreshing();
+    waitUntilIdle();
+    EXPECT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(footer->isRefreshing());
+    answer(page(7, 1)["list"]);
+    EXPECT_EQ(rows, ids(7, 1));
+    EXPECT_FALSE(footer->isRefreshing());
+
+    // A failure is told as it came and keeps the rows; no caption changes.
+    loader->loadMore();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(base::stringValue(sent.back(), "begin"), "1");
+    answer("请求超时...");
+    EXPECT_EQ(rows, ids(7, 1));
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_FALSE(heard.back().second);
+    EXPECT_EQ(base::stringValue(heard.back().first, "failure"), "请求超时...");
+    EXPECT_FALSE(footer->isRefreshing());
+    EXPECT_EQ(footer->titleForState(kits::RefreshState::Idle), kitIdle);
+    EXPECT_EQ(footer->titleForState(kits::RefreshState::NoMoreData), "已经全部加载完毕");
+    // An array of no objects is no page; an empty one is.
+    loader->loadMore();
+    answer(base::Json::array({"x", 1}));
+    EXPECT_FALSE(heard.back().second);
+    loader->loadMore();
+    answer(base::Json::array());
+    EXPECT_TRUE(heard.back().second);
+    EXPECT_EQ(footer->titleForState(kits::RefreshState::Idle), kitIdle);
+}
+
 class Grid : public ui::CollectionViewDataSource {
 public:
     explicit Grid(const std::vector<long long>& rows)

@@ -10,6 +10,7 @@
 #include "ui/TableView.h"
 #include "ui/Window.h"
 #include "uikit/refresh/QVRefreshStateHeader.h"
+#include "uikit/refresh/RefreshControls.h"
 #include "uikit/refresh/TRMCopyrightRefresh.h"
 #include "uikit/refresh/TRMCopyrightRefreshHeader.h"
 
@@ -132,6 +133,40 @@ TEST_F(RefreshTest, CopyrightHeaderNeverRefreshesOnRelease)
     silent->endRefreshing();
     ui.settle();
     EXPECT_EQ(table->contentInset().top, 0);
+}
+
+// The controls a screen installs through the one place that makes them: each in its slot, pulled
+// like the kit's own; the support line's header refreshes nothing.
+TEST_F(RefreshTest, InstalledControlsSitInTheirSlotsAndAnswerAPull)
+{
+    auto support = RefreshControls::installCopyrightHeader(*table);
+    EXPECT_EQ(TRMCopyrightRefresh::header(*table), support);
+    drag(160);
+    EXPECT_FALSE(support->isRefreshing());
+    EXPECT_EQ(table->contentInset().top, 0);
+
+    int pulls = 0;
+    auto plain = RefreshControls::installPlainHeader(*table, [&] { ++pulls; });
+    EXPECT_EQ(kits::refreshHeader(*table), plain);
+    drag(200);
+    EXPECT_EQ(pulls, 1);
+    plain->endRefreshing();
+    ui.settle();
+
+    auto state = RefreshControls::installStateHeader(*table, [&] { pulls += 10; });
+    EXPECT_EQ(kits::refreshHeader(*table), state);
+    EXPECT_EQ(plain->superview(), nullptr) << "the new header replaces the old";
+    drag(200);
+    EXPECT_EQ(pulls, 11);
+    state->endRefreshing();
+    ui.settle();
+
+    auto footer = RefreshControls::installBackFooter(*table, [&] { pulls += 100; });
+    EXPECT_EQ(kits::refreshFooter(*table), footer);
+    EXPECT_EQ(footer->titleForState(RefreshState::Idle), "点击或上拉加载更多");
+    footer->beginRefreshing();
+    ui.settle();
+    EXPECT_EQ(pulls, 111);
 }
 
 TEST_F(RefreshTest, ARefreshStartedFromCodeScrollsBackWhenItEnds)

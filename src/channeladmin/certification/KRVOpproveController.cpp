@@ -10,6 +10,7 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
+#include "uikit/refresh/RefreshControls.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -55,7 +56,7 @@ void KRVOpproveController::setNavigaton()
 void KRVOpproveController::setUpRefresh()
 {
     std::weak_ptr<ui::ViewController> weak = sharedController();
-    header_ = kits::RefreshHeader::headerWithRefreshingBlock([weak] {
+    header_ = RefreshControls::plainHeader([weak] {
         if (auto alive = weak.lock())
             static_cast<KRVOpproveController&>(*alive).beginRefreshing();
     });

@@ -17,6 +17,7 @@
 #include "core/util/QuilTools.h"
 #include "core/util/html.h"
 #include "uikit/controls/Praise.h"
+#include "uikit/refresh/RefreshControls.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/KRVStaticUtil.h"
 #include "web/Routes.h"
@@ -98,7 +99,7 @@ void KRVOpprovePindaoTableVc::setuptableView()
 void KRVOpprovePindaoTableVc::setUpRefresh()
 {
     std::weak_ptr<ui::ViewController> weak = sharedController();
-    header_ = kits::RefreshHeader::headerWithRefreshingBlock([weak] {
+    header_ = RefreshControls::plainHeader([weak] {
         if (auto alive = weak.lock())
             static_cast<KRVOpprovePindaoTableVc&>(*alive).beginRefreshing();
     });

@@ -3,8 +3,7 @@
 #include "channels/follow/HNPFollowViewCell.h"
 #include "channels/follow/HNPNoFollowView.h"
 #include "models/followed/PindaoCacher.h"
-#include "uikit/refresh/TRMCopyrightRefresh.h"
-#include "uikit/refresh/TRMCopyrightRefreshHeader.h"
+#include "uikit/refresh/RefreshControls.h"
 #include "uikit/screens/HNPTopWindowViewController.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
@@ -92,8 +91,7 @@ void HNPFollowViewController::viewDidLoad()
     view()->addSubview(noLoginView_);
 
     setupTableView();
-    TRMCopyrightRefresh::setTRMCopyright_header(
-        *tableView(), TRMCopyrightRefreshHeader::headerWithRefreshingBlock(nullptr));
+    RefreshControls::installCopyrightHeader(*tableView());
     showPlaceholders();
     loadLoaclData();
     addGesture();

@@ -2,6 +2,7 @@
 
 #include "channels/lists/KRPindaoListCell.h"
 #include "channels/tabs/KRPindaoKindCell.h"
+#include "uikit/refresh/RefreshControls.h"
 
 #include "base/JsonValue.h"
 #include "core/store/HNPShequPindaoKindCacher.h"
@@ -35,16 +36,15 @@ std::shared_ptr<KRPindaoKindView> KRPindaoKindView::make(ui::Rect frame)
 void KRPindaoKindView::setUpRefresh()
 {
     std::weak_ptr<KRPindaoKindView> weak = std::static_pointer_cast<KRPindaoKindView>(sharedView());
-    header_ = kits::RefreshHeader::headerWithRefreshingBlock([weak] {
+    // Made here, handed to the loader of the screen that pages the column.
+    header_ = RefreshControls::installPlainHeader(*rightView_, [weak] {
         if (auto self = weak.lock())
             self->pullDown();
     });
-    kits::setRefreshHeader(*rightView_, header_);
-    footer_ = kits::RefreshBackFooter::footerWithRefreshingBlock([weak] {
+    footer_ = RefreshControls::installBackFooter(*rightView_, [weak] {
         if (auto self = weak.lock())
             self->pullUp();
     });
-    kits::setRefreshFooter(*rightView_, footer_);
 }
 
 void KRPindaoKindView::layoutSubviews()

@@ -22,7 +22,7 @@ namespace {
 constexpr double kLocationRowHeight = 50;
 constexpr double kLocationTextSeconds = 5;
 
-net::HttpParams placeQuery(int pageNum)
+base::Json placeQuery(long pageNum)
 {
     const LastPosition& settings = LastPosition::shared();
     const std::string district = settings.loca ? settings.loca->district : std::string();
@@ -38,6 +38,23 @@ bool isPlace(const base::Json& item)
 {
     const base::Json* name = base::find(item, "name");
     return name && name->is_string() && !name->get_ref<const std::string&>().empty();
+}
+
+// One answer of the place search as the loader takes a page: its places, or the text that tells why
+// there are none (the transport's own, or a time-out for any reply the service did not mean as a list).
+base::Json pageOf(const net::HttpResponse& response)
+{
+    if (response.error)
+        return base::stringOr(response.error->userInfo, "NSLocalizedDescription", response.error->message);
+    const base::Json* results = response.json ? base::find(*response.json, "results") : nullptr;
+    if (!response.json || base::stringValue(*response.json, "message") != "ok" || !results
+        || !results->is_array())
+        return QLLocalizable::localizedString("请求超时...");
+    base::Json places = base::Json::array();
+    for (const auto& item : *results)
+        if (isPlace(item))
+            places.push_back(item);
+    return places;
 }
 
 } // namespace
@@ -76,18 +93,12 @@ void SelectLocationTVC::viewDidLoad()
     setTitle(QLLocalizable::localizedString("选择位置"));
 
     auto table = tableView();
-    table->registerCell(kCellIdentifier, [](const std::string& identifier) {
-        return std::make_shared<PlaceCell>(identifier);
-    });
+    table->registerCell(kCellIdentifier,
+        [](const std::string& identifier) { return std::make_shared<PlaceCell>(identifier); });
     hud_ = kits::ProgressHUD::showHUDAddedTo(view(), true);
     hud_->setLabelText(QLLocalizable::localizedString("加载中..."));
 
-    std::weak_ptr<ui::ViewController> weak = sharedController();
-    footer_ = kits::RefreshBackFooter::footerWithRefreshingBlock([weak] {
-        if (auto self = std::static_pointer_cast<SelectLocationTVC>(weak.lock()))
-            self->requestData();
-    });
-    kits::setRefreshFooter(*table, footer_);
+    pager().attach(table);
     // No separators under the last row.
     table->setTableFooterView(std::make_shared<ui::View>());
     locate();
@@ -96,7 +107,7 @@ void SelectLocationTVC::viewDidLoad()
 void SelectLocationTVC::viewDidDisappear(bool animated)
 {
     KRTableViewController::viewDidDisappear(animated);
-    locationArr_.clear();
+    mutableRows().clear();
     if (isViewLoaded())
         tableView()->reloadData();
 }
@@ -116,45 +127,52 @@ void SelectLocationTVC::locate()
         })));
 }
 
+SelectLocationTVC::Paging SelectLocationTVC::paging()
+{
+    // The map service numbers its pages from 1; a failed page is asked for again. The footer keeps the
+    // kit's captions, and a failure is told on the HUD.
+    return {.action = kSearchPath,
+        .parameters = [](long pageNum) { return placeQuery(pageNum); },
+        .cacheKey = "",
+        .read = [](const base::Json& item) -> std::optional<base::Json> { return item; },
+        .options = {.showsPlaceholder = false,
+            .usesHeader = false,
+            .backFooter = true,
+            .failureCaptionState = std::nullopt,
+            .captionsFooter = false,
+            .pullWaitsForPage = true,
+            .pageNumbers = true,
+            .sends =
+                [](base::Json parameters, PageLoader::Options::Answer answer) {
+                    net::HttpParams query;
+                    for (const auto& item : parameters.items())
+                        query.emplace_back(item.key(), base::stringValue(item.value()));
+                    net::HttpRequest request = net::HttpRequest::get(
+                        ApiUrl::serviceUrl("map_host") + kSearchPath, std::move(query));
+                    request.parseJson = true;
+                    return net::HttpClient::shared().send(
+                        std::move(request), [answer = std::move(answer)](const net::HttpResponse& response) {
+                            answer(pageOf(response));
+                        });
+                },
+            .onReply =
+                [this](const base::Json& reply, bool succeeded) {
+                    if (!succeeded)
+                        showText(base::stringValue(reply, "failure"));
+                    else if (hud_)
+                        hud_->hide(true);
+                }}};
+}
+
 void SelectLocationTVC::requestData()
 {
-    // Two requests for one page would list it twice.
-    if (requesting_)
-        return;
-    requesting_ = true;
-    // The counter moves only once the page has come, so a failed page is asked for again.
-    net::HttpRequest request
-        = net::HttpRequest::get(ApiUrl::serviceUrl("map_host") + kSearchPath, placeQuery(page_ + 1));
-    request.parseJson = true;
-    requestScope().add(net::HttpClient::shared().send(
-        std::move(request), [this](const net::HttpResponse& response) { takeReply(response); }));
+    // Two requests for one page would list it twice: a page on its way is waited for.
+    pager().loadMore();
 }
 
 void SelectLocationTVC::takeReply(const net::HttpResponse& response)
 {
-    requesting_ = false;
-    if (footer_)
-        footer_->endRefreshing();
-    if (response.error) {
-        const std::string description
-            = base::stringOr(response.error->userInfo, "NSLocalizedDescription", response.error->message);
-        showText(description);
-        return;
-    }
-    const base::Json* results = response.json ? base::find(*response.json, "results") : nullptr;
-    if (!response.json || base::stringValue(*response.json, "message") != "ok" || !results
-        || !results->is_array()) {
-        showText(QLLocalizable::localizedString("请求超时..."));
-        return;
-    }
-    ++page_;
-    for (const auto& item : *results)
-        if (isPlace(item))
-            locationArr_.push_back(item);
-    if (hud_)
-        hud_->hide(true);
-    if (isViewLoaded())
-        tableView()->reloadData();
+    pager().handleReplyForTesting(PageLoader::replyOfPage(pageOf(response)), false);
 }
 
 void SelectLocationTVC::showText(const std::string& text)
@@ -180,7 +198,7 @@ void SelectLocationTVC::back()
 
 long SelectLocationTVC::numberOfRowsInSection(ui::TableView&, long)
 {
-    return static_cast<long>(locationArr_.size()) + 1;
+    return static_cast<long>(dataList().size()) + 1;
 }
 
 double SelectLocationTVC::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
@@ -201,11 +219,11 @@ std::shared_ptr<ui::TableViewCell> SelectLocationTVC::cellForRowAtIndexPath(
     if (!cell)
         cell = std::make_shared<PlaceCell>(kCellIdentifier);
     const long row = indexPath.row;
-    if (row <= 0 || row > static_cast<long>(locationArr_.size())) {
+    if (row <= 0 || row > static_cast<long>(dataList().size())) {
         cell->configure({std::nullopt, "", !selectedLocation_});
         return cell;
     }
-    const base::Json& place = locationArr_[static_cast<size_t>(row - 1)];
+    const base::Json& place = dataList()[static_cast<size_t>(row - 1)];
     std::string name = base::stringValue(place, "name");
     const bool chosen = selectedLocation_ && *selectedLocation_ == name;
     cell->configure({std::move(name), base::stringValue(place, "address"), chosen});
@@ -215,12 +233,12 @@ std::shared_ptr<ui::TableViewCell> SelectLocationTVC::cellForRowAtIndexPath(
 void SelectLocationTVC::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
 {
     const long row = indexPath.row;
-    if (row < 0 || row > static_cast<long>(locationArr_.size()))
+    if (row < 0 || row > static_cast<long>(dataList().size()))
         return;
     if (row == 0)
         selectedLocation_.reset();
     else
-        selectedLocation_ = base::stringValue(locationArr_[static_cast<size_t>(row - 1)], "name");
+        selectedLocation_ = base::stringValue(dataList()[static_cast<size_t>(row - 1)], "name");
     // Popped, the picker may be held by nothing else.
     auto self = sharedController();
     if (auto delegate = delegate_.lock()) {

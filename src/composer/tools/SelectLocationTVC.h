@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uikit/refresh/PagedRows.h"
 #include "uikit/screens/KRTableViewController.h"
 
 #include "base/Json.h"
@@ -33,7 +34,7 @@ public:
 // The composers' place picker: locates the device, asks the map service for places around it twenty
 // at a time (more with each pull of the footer), and hands back the name of the tapped place, or no
 // place, before popping itself. Row 0 is "no place"; a check mark shows the current choice.
-class SelectLocationTVC : public KRTableViewController {
+class SelectLocationTVC : public KRTableViewController, public PagedRows<base::Json> {
 public:
     // The name it is registered under ("Main" scene). The route takes an optional "selected_location".
     static constexpr const char* kIdentifier = "SelectLocationTVC";
@@ -55,22 +56,23 @@ public:
         delegate_ = delegate;
         keptDelegate_ = std::move(delegate);
     }
-    const std::vector<base::Json>& locationArr() const { return locationArr_; }
+    // The place records as received, each with a text "name".
+    const std::vector<base::Json>& locationArr() const { return dataList(); }
     const std::optional<std::string>& latitude() const { return latitude_; }
     void setLatitude(std::optional<std::string> latitude) { latitude_ = std::move(latitude); }
     const std::optional<std::string>& longitude() const { return longitude_; }
     void setLongitude(std::optional<std::string> longitude) { longitude_ = std::move(longitude); }
     // The last page received; the next request asks for the one after it.
-    int page() const { return page_; }
+    int page() const { return loader() ? static_cast<int>(loader()->page()) : 0; }
     const std::shared_ptr<kits::ProgressHUD>& hud() const { return hud_; }
-    const std::shared_ptr<kits::RefreshBackFooter>& footer() const { return footer_; }
+    std::shared_ptr<kits::RefreshFooter> footer() const { return loader() ? loader()->footer() : nullptr; }
 
     void viewDidLoad() override;
     void viewDidDisappear(bool animated) override;
 
     // Asks for the next page; nothing while a page is on its way.
     void requestData();
-    bool isRequesting() const { return requesting_; }
+    bool isRequesting() const { return loader() && loader()->isLoading(); }
     // What the screen does with one answer of the place search (tests and fuzzing feed it directly).
     void takeReply(const net::HttpResponse& response);
     void back();
@@ -82,6 +84,9 @@ public:
         ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
+protected:
+    Paging paging() override;
+
 private:
     void locate();
     void showText(const std::string& text);
@@ -89,13 +94,8 @@ private:
     std::optional<std::string> selectedLocation_;
     std::weak_ptr<SelectLocationDelegate> delegate_;
     std::shared_ptr<SelectLocationDelegate> keptDelegate_;
-    // The place records as received, each with a text "name".
-    std::vector<base::Json> locationArr_;
     std::optional<std::string> latitude_;
     std::optional<std::string> longitude_;
-    int page_ = 0;
-    bool requesting_ = false;
     std::shared_ptr<kits::ProgressHUD> hud_;
-    std::shared_ptr<kits::RefreshBackFooter> footer_;
     XNLocationManager* locManager_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "discover/entries/HNPFindTableViewCell.h"
 #include "discover/entries/HotActivityPindaoTableVC2.h"
+#include "uikit/refresh/RefreshControls.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/KRHtmlToApp.h"
 #include "web/Routes.h"
@@ -53,11 +54,10 @@ void HNPFindViewController::setupNav()
 void HNPFindViewController::setUpRefresh()
 {
     std::weak_ptr<HNPFindViewController> weak = self();
-    header_ = QVRefreshStateHeader::headerWithRefreshingBlock([weak] {
+    header_ = RefreshControls::installStateHeader(*tableView(), [weak] {
         if (auto tab = weak.lock())
             tab->requestList();
     });
-    kits::setRefreshHeader(*tableView(), header_);
 }
 
 void HNPFindViewController::setUpPlaceHoderView()

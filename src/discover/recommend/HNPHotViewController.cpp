@@ -7,7 +7,7 @@
 #include "messaging/public/HNPMsgCacher.h"
 #include "models/followed/PindaoCacher.h"
 #include "uikit/controls/Praise.h"
-#include "uikit/refresh/QVRefreshStateHeader.h"
+#include "uikit/refresh/RefreshControls.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/HNPExtension.h"
 #include "web/Routes.h"
@@ -158,21 +158,20 @@ void HNPHotViewController::tagClick2()
 void HNPHotViewController::setUpRefresh()
 {
     std::weak_ptr<HNPHotViewController> weak = self();
-    auto header = QVRefreshStateHeader::headerWithRefreshingBlock([weak] {
+    // Each pull asks the carousel again beside the list's page.
+    auto table = tableView();
+    auto header = RefreshControls::installStateHeader(*table, [weak] {
         if (auto tab = weak.lock()) {
             tab->pager().refresh();
             tab->slideView_->requestData();
         }
     });
-    auto footer = kits::RefreshBackFooter::footerWithRefreshingBlock([weak] {
+    auto footer = RefreshControls::installBackFooter(*table, [weak] {
         if (auto tab = weak.lock()) {
             tab->pager().loadMore();
             tab->slideView_->requestData();
         }
     });
-    auto table = tableView();
-    kits::setRefreshHeader(*table, header);
-    kits::setRefreshFooter(*table, footer);
     struct TableList final : PagedListView {
         std::weak_ptr<ui::TableView> table;
         std::shared_ptr<ui::ScrollView> scrollView() const override { return table.lock(); }

@@ -10,8 +10,7 @@
 #include "messaging/public/HNPMsgLeftTopBtn.h"
 
 #include "models/followed/PindaoCacher.h"
-#include "uikit/refresh/TRMCopyrightRefresh.h"
-#include "uikit/refresh/TRMCopyrightRefreshHeader.h"
+#include "uikit/refresh/RefreshControls.h"
 #include "uikit/screens/PXSlideSegmentController.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/screens/TRMGradeIntroViewController.h"
@@ -140,8 +139,7 @@ void MyTableViewController::viewDidLoad()
     KRTableViewController::viewDidLoad();
     user_.pm = "-1";
     // The header only shows the support line: a pull refreshes nothing.
-    TRMCopyrightRefresh::setTRMCopyright_header(
-        *tableView(), TRMCopyrightRefreshHeader::headerWithRefreshingBlock(nullptr));
+    RefreshControls::installCopyrightHeader(*tableView());
     initUI();
     auto table = tableView();
     table->setContentInset({4, 0, 0, 0});

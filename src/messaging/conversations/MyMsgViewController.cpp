@@ -3,6 +3,7 @@
 #include "messaging/unread/NotifyCenter.h"
 
 #include "uikit/pictures/LookPictureVC.h"
+#include "uikit/refresh/RefreshControls.h"
 #include "uikit/screens/FirstScreen.h"
 #include "uikit/screens/HNPTopWindowViewController.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -77,8 +78,7 @@ void MyMsgViewController::viewDidLoad()
     tableView_->registerClass<MyMsgRightCell>(MyMsgRightCell::kReuseIdentifier);
     view()->addSubview(tableView_);
 
-    header_ = kits::RefreshHeader::headerWithRefreshingBlock([this] { loadPage(); });
-    kits::setRefreshHeader(*tableView_, header_);
+    header_ = RefreshControls::installPlainHeader(*tableView_, [this] { loadPage(); });
     header_->beginRefreshing();
 
     if (!boxView_) {

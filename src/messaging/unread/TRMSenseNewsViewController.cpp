@@ -4,7 +4,7 @@
 #include "messaging/unread/TRMSenseNewsCell.h"
 
 #include "uikit/controls/Praise.h"
-#include "uikit/refresh/QVRefreshStateHeader.h"
+#include "uikit/refresh/RefreshControls.h"
 #include "uikit/screens/FirstScreen.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
@@ -58,9 +58,8 @@ void TRMSenseNewsViewController::viewDidLoad()
     table->registerCell(TRMChatMsgCell::kReuseIdentifier,
         [](const std::string&) { return std::make_shared<TRMChatMsgCell>(); });
 
-    header_ = QVRefreshStateHeader::headerWithRefreshingBlock(
-        requestScope().guard([this] { requestListWithKind(kListKind, 0, header_); }));
-    kits::setRefreshHeader(*table, header_);
+    header_ = RefreshControls::installStateHeader(
+        *table, requestScope().guard([this] { requestListWithKind(kListKind, 0, header_); }));
     header_->beginRefreshing();
 
     countersToken_ = base::NotificationCenter::defaultCenter().addObserver(

@@ -2,6 +2,8 @@
 // header that loads the post again.
 #include "postpage/page/PostViewController.h"
 
+#include "uikit/refresh/RefreshControls.h"
+
 #include "kits/RefreshControl.h"
 
 #include <memory>
@@ -16,10 +18,10 @@ constexpr double kNoHeight = 0.01;
 void PostViewController::setUpRefresh()
 {
     std::weak_ptr<PostViewController> weak = self();
-    kits::setRefreshHeader(*tableView_, kits::RefreshHeader::headerWithRefreshingBlock([weak] {
+    RefreshControls::installPlainHeader(*tableView_, [weak] {
         if (auto page = weak.lock())
             page->requestPostInfo();
-    }));
+    });
     replies_.attach();
 }
 

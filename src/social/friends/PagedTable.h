@@ -1,6 +1,7 @@
 #pragma once
 
 #include "uikit/refresh/PageLoader.h"
+#include "uikit/refresh/RefreshControls.h"
 
 #include "kits/RefreshControl.h"
 #include "ui/TableView.h"
@@ -27,8 +28,7 @@ public:
     static void attach(
         PageLoader& loader, const std::shared_ptr<ui::TableView>& table, std::function<void()> pulled)
     {
-        auto footer = kits::RefreshBackFooter::footerWithRefreshingBlock(std::move(pulled));
-        kits::setRefreshFooter(*table, footer);
+        auto footer = RefreshControls::installBackFooter(*table, std::move(pulled));
         loader.attach(std::make_unique<PagedTable>(table), nullptr, footer);
     }
     // After any reply: a footer that waited for the page is done.

@@ -2,7 +2,7 @@
 
 #include "models/followed/PindaoCacher.h"
 #include "uikit/controls/KRFocusTableCell.h"
-#include "uikit/refresh/QVRefreshStateHeader.h"
+#include "uikit/refresh/RefreshControls.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 #include "web/routes/HNPCircleJumpTool.h"
@@ -63,11 +63,10 @@ void PersonageFocusTableVC::setUpTopRefresh()
 {
     auto table = tableView();
     std::weak_ptr<ui::ViewController> weak = sharedController();
-    auto header = QVRefreshStateHeader::headerWithRefreshingBlock([weak] {
+    auto header = RefreshControls::installStateHeader(*table, [weak] {
         if (auto alive = weak.lock())
             static_cast<PersonageFocusTableVC&>(*alive).pager().refresh();
     });
-    kits::setRefreshHeader(*table, header);
     pager().attach(std::make_unique<FocusList>(table), header, nullptr);
     pager().start();
 }

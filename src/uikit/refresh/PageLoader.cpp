@@ -5,13 +5,14 @@
 #include "core/net/NetRequest.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/feedback/NoNetPlaceHoderView.h"
-#include "uikit/refresh/QVRefreshStateHeader.h"
+#include "uikit/refresh/RefreshControls.h"
 
 #include "base/JsonValue.h"
 #include "base/RunLoop.h"
 #include "ui/CollectionView.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -77,18 +78,19 @@ void PageLoader::attach(std::unique_ptr<PagedListView> list)
     if (!scrollView)
         return;
     // The blocks run from the loop a turn later; the scope keeps them from outliving the loader.
-    if (options_.usesHeader) {
-        header_ = QVRefreshStateHeader::headerWithRefreshingBlock(scope_.guard([this] { refresh(); }));
-        kits::setRefreshHeader(*scrollView, header_);
-    }
+    if (options_.usesHeader)
+        header_ = RefreshControls::installStateHeader(*scrollView, scope_.guard([this] { refresh(); }));
     if (options_.backFooter)
-        footer_ = kits::RefreshBackFooter::footerWithRefreshingBlock(scope_.guard([this] { loadMore(); }));
+        footer_ = RefreshControls::backFooter(scope_.guard([this] { loadMore(); }));
     else
-        footer_ = kits::RefreshAutoFooter::footerWithRefreshingBlock(scope_.guard([this] { loadMore(); }));
+        footer_ = RefreshControls::autoFooter(scope_.guard([this] { loadMore(); }));
     // The kit's footer speaks Chinese; ours speaks the member's language.
-    footer_->setTitle(QLLocalizable::localizedString("点击或上拉加载更多"), kits::RefreshState::Idle);
-    footer_->setTitle(QLLocalizable::localizedString("正在加载更多的数据..."), kits::RefreshState::Refreshing);
-    footer_->setTitle(QLLocalizable::localizedString("已经全部加载完毕"), kits::RefreshState::NoMoreData);
+    if (options_.captionsFooter) {
+        footer_->setTitle(QLLocalizable::localizedString("点击或上拉加载更多"), kits::RefreshState::Idle);
+        footer_->setTitle(
+            QLLocalizable::localizedString("正在加载更多的数据..."), kits::RefreshState::Refreshing);
+        footer_->setTitle(QLLocalizable::localizedString("已经全部加载完毕"), kits::RefreshState::NoMoreData);
+    }
     kits::setRefreshFooter(*scrollView, footer_);
 }
 
@@ -135,6 +137,10 @@ void PageLoader::refresh()
 
 void PageLoader::loadMore()
 {
+    if (options_.pullWaitsForPage && loading_ != Trigger::None) {
+        footerWaits_ = loading_ != Trigger::Footer;
+        return;
+    }
     if (rows_.count() < options_.firstPageBelow)
         pullDown_ = true;
     send(Trigger::Footer);
@@ -152,6 +158,7 @@ void PageLoader::rowsReplaced()
     ++generation_;
     if (loading_ != Trigger::None)
         end(loading_);
+    endWaitingFooter(Trigger::None);
     loading_ = Trigger::None;
     pullDown_ = false;
     if (footer_)
@@ -170,15 +177,26 @@ void PageLoader::send(Trigger trigger)
     // One request at a time: a newer one drops the older, whose control stops turning.
     finishDelayedEnd(trigger);
     scope_.cancelAll();
+    endWaitingFooter(trigger);
     if (loading_ != Trigger::None && loading_ != trigger)
         end(loading_);
     loading_ = trigger;
     const uint64_t generation = ++generation_;
-    const long begin = pullDown_ ? 0 : (rows_.nextBegin ? rows_.nextBegin() : rows_.count());
+    long begin = 0;
+    if (options_.pageNumbers)
+        begin = pullDown_ ? 1 : page_ + 1;
+    else if (!pullDown_)
+        begin = rows_.nextBegin ? rows_.nextBegin() : rows_.count();
     base::Json parameters = parameters_(begin);
     const long asked = askedLength(parameters);
     auto handler = scope_.guard([this, trigger, generation, asked](
                                     const base::Json& reply) { handle(reply, trigger, generation, asked); });
+    if (options_.sends) {
+        scope_.add(options_.sends(std::move(parameters), [handler, key = options_.listKey](base::Json page) {
+            handler(replyOfPage(std::move(page), key));
+        }));
+        return;
+    }
     if (options_.postBase.empty()) {
         scope_.add(NetRequest().urlStr(action_, std::move(parameters), std::move(handler)));
         return;
@@ -189,6 +207,13 @@ void PageLoader::send(Trigger trigger)
             info["NSUnderlyingError"] = {{"code", static_cast<int>(error.code)}, {"message", error.message}};
             handler(info);
         }));
+}
+
+void PageLoader::endWaitingFooter(Trigger next)
+{
+    // A footer that waited for a page ends with it, unless it asks for the next itself.
+    if (std::exchange(footerWaits_, false) && next != Trigger::Footer && footer_)
+        footer_->endRefreshing();
 }
 
 void PageLoader::end(Trigger trigger)
@@ -251,6 +276,15 @@ const base::Json* PageLoader::usableList(const base::Json& reply, std::string_vi
     return nullptr;
 }
 
+base::Json PageLoader::replyOfPage(base::Json page, std::string_view listKey)
+{
+    if (!page.is_array())
+        return {{"failure", std::move(page)}};
+    base::Json reply = {{"ret", 1}};
+    reply[std::string(listKey)] = std::move(page);
+    return reply;
+}
+
 void PageLoader::takeList(const base::Json& list)
 {
     for (const auto& item : list)
@@ -263,6 +297,7 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
     if (generation != generation_)
         return;
     loading_ = Trigger::None;
+    endWaitingFooter(trigger);
     if (pullDown_
         && (options_.firstPageReplyClears
             || (!options_.emptyListMessage.empty()
@@ -287,9 +322,10 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
                 footer_->resetNoMoreData();
         }
         pullDown_ = false;
+        page_ = firstPage ? 1 : page_ + 1;
         const bool shortPage = asked > 0 && static_cast<long>(list->size()) < asked;
         const Options::ShortPage said = shortPage ? options_.shortPage : Options::ShortPage::Ignored;
-        if (footer_)
+        if (footer_ && options_.captionsFooter)
             footer_->setTitle(said == Options::ShortPage::SaysEnd
                     ? QLLocalizable::localizedString("已经全部加载完毕")
                     : QLLocalizable::localizedString("点击或上拉加载更多"),
@@ -311,7 +347,7 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
         else
             end(trigger);
     } else {
-        if (trigger == Trigger::Footer && footer_ && options_.failureCaptionState)
+        if (trigger == Trigger::Footer && footer_ && options_.captionsFooter && options_.failureCaptionState)
             footer_->setTitle(QLLocalizable::localizedString(kFailureCaption), *options_.failureCaptionState);
         if (options_.failureEndDelay > 0 && (trigger == Trigger::Header || trigger == Trigger::Footer)) {
             if (trigger == Trigger::Footer && footer_)

@@ -2,6 +2,7 @@
 
 #include "base/Json.h"
 #include "kits/RefreshControl.h"
+#include "net/HttpClient.h"
 #include "net/RequestScope.h"
 #include "ui/TableView.h"
 
@@ -58,6 +59,21 @@ struct PageLoaderOptions {
     // The footer state whose caption tells of a failed next page; none leaves the caption as it was (a
     // list that tells nothing).
     std::optional<kits::RefreshState> failureCaptionState = kits::RefreshState::Idle;
+    // Off: the loader writes no caption on its footer, which keeps the kit's own in every state and
+    // language (a list whose footer never told more).
+    bool captionsFooter = true;
+    // On: a pull-up while a page is on its way asks for nothing more; the footer turns until that
+    // page has come (a list that would take one page twice).
+    bool pullWaitsForPage = false;
+    // On: pages are numbered from 1 and `parameters` gets the number instead of a begin: a first page is
+    // page 1, a next page the one after the last page taken; a failed page leaves the number, so the
+    // next ask is for the same page.
+    bool pageNumbers = false;
+    // Set: every page goes out through this request of the screen's own (a service that is not the
+    // community's, with replies of its own shape). It answers with the page's objects as an array, or
+    // with anything else for a failed page, which `onReply` then hears as the reply's "failure".
+    using Answer = std::function<void(base::Json page)>;
+    std::function<net::HttpTask(base::Json parameters, Answer answer)> sends;
     // A next page that comes back empty says all is loaded (with showsNoMoreData).
     bool emptyPageEndsList = false;
     // What a page shorter than the length it asked for (its "plen", "size" or "len") tells the footer:
@@ -126,7 +142,8 @@ public:
 
     using Options = PageLoaderOptions;
 
-    // `parameters` gives the request's parameters for a begin; `cacheKey` "" keeps no cache.
+    // `parameters` gives the request's parameters for a begin (or a page number, with `pageNumbers`);
+    // `cacheKey` "" keeps no cache.
     PageLoader(std::string action, std::function<base::Json(long begin)> parameters, std::string cacheKey,
         Rows rows, Options options = {});
     PageLoader(const PageLoader&) = delete;
@@ -155,7 +172,7 @@ public:
     void askNext();
     // The owner put other rows in place (another category chosen, a first page that came in another
     // reply): the request on its way is dropped, its control stops and the footer may load again; the
-    // next page follows the rows now held.
+    // next page follows the rows now held (with page numbers: the last page taken).
     void rowsReplaced();
     // Handles `reply` as the network's answer to a first-page or a next-page request (fuzzing).
     void handleReplyForTesting(const base::Json& reply, bool firstPage);
@@ -164,6 +181,8 @@ public:
     // successful reply, so after a failed first page either control asks for it again.
     bool isPullDownRefreshing() const { return pullDown_; }
     bool isLoading() const { return loading_ != Trigger::None; }
+    // With `pageNumbers`: the number of the last page taken since the last first page, 0 before any.
+    long page() const { return page_; }
     Options& options() { return options_; }
     const Options& options() const { return options_; }
     // A screen whose list changes its request (an order menu) sets the next action; the next page
@@ -181,6 +200,8 @@ public:
     // holding an object; a missing or null list reads as empty.
     static const base::Json* usableList(const base::Json& reply);
     static const base::Json* usableList(const base::Json& reply, std::string_view listKey);
+    // The reply the loader reads for what a request of the screen's own (`sends`) answered.
+    static base::Json replyOfPage(base::Json page, std::string_view listKey = "list");
 
     const std::shared_ptr<kits::RefreshHeader>& header() const { return header_; }
     const std::shared_ptr<kits::RefreshFooter>& footer() const { return footer_; }
@@ -195,6 +216,8 @@ private:
     // `asked`: the page length the request asked for, 0 when it named none.
     void handle(const base::Json& reply, Trigger trigger, uint64_t generation, long asked = 0);
     void end(Trigger trigger);
+    // Ends a footer that waited for the page on its way, unless `next` is the footer's own request.
+    void endWaitingFooter(Trigger next);
     bool endsList(const base::Json& reply) const;
     // Ends, before its time, a control still turning after a failed page.
     void finishDelayedEnd(Trigger keep);
@@ -215,5 +238,8 @@ private:
     // A control kept turning after a failed page (failureEndDelay).
     Trigger delayedEnd_ = Trigger::None;
     uint64_t generation_ = 0;
+    long page_ = 0;
+    // The footer was pulled while a page was on its way (pullWaitsForPage).
+    bool footerWaits_ = false;
     net::RequestScope scope_;
 };

@@ -88,7 +88,8 @@ private:
                 std::optional<Row> row = read(item);
                 if (!row)
                     return;
-                if constexpr (std::is_constructible_v<bool, const Row&>)
+                // A record kept as it came converts to bool only by throwing: it is no pointer.
+                if constexpr (std::is_constructible_v<bool, const Row&> && !std::is_same_v<Row, base::Json>)
                     if (!static_cast<bool>(*row))
                         return;
                 rows_.push_back(std::move(*row));
