@@ -79,8 +79,9 @@ public:
         ApiUrl::setServiceHost(server_->hostPort());
         bytes_ = pageBytes();
 
-        page_ = std::make_shared<PostViewController>();
-        page_->setPostID(kThread);
+        postpage::PostOpening opening;
+        opening.postId = kThread;
+        page_ = std::make_shared<PostViewController>(opening);
         window_ = std::make_shared<ui::Window>();
         window_->setRootViewController(std::make_shared<ui::NavigationController>(page_));
         window_->makeKeyAndVisible();
@@ -115,7 +116,7 @@ public:
         auto reply = base::parseJson(bytes_);
         if (!reply)
             return false;
-        page_->handleRepliesReply(*reply);
+        page_->replies().handleReply(*reply);
         // Every reply's row and its sub-replies' rows.
         if (page_->replyList().size() <= static_cast<size_t>(kReplies))
             return false;

@@ -21,17 +21,18 @@ struct LoadedPostPage {
 };
 
 // A post page that has handled `postInfo`, at the root of its navigation stack, on a key window when
-// `onWindow`; `prepare` sets the page up first. The page keeps its stores in the fuzzer's own home and
+// `onWindow`; `opened` is what its opener set. The page keeps its stores in the fuzzer's own home and
 // its requests go to a closed loopback port: nothing leaves the machine and no answer is ever handled.
 inline LoadedPostPage loadPostPage(const std::string& postId, const base::Json& postInfo, bool onWindow,
-    const std::function<void(PostViewController&)>& prepare = {})
+    const std::function<void(postpage::PostOpening&)>& opened = {})
 {
     fuzz::privateHome();
     LoadedPostPage made;
-    made.page = std::make_shared<PostViewController>();
-    made.page->setPostID(postId);
-    if (prepare)
-        prepare(*made.page);
+    postpage::PostOpening opening;
+    opening.postId = postId;
+    if (opened)
+        opened(opening);
+    made.page = std::make_shared<PostViewController>(opening);
     made.navigation = std::make_shared<ui::NavigationController>(made.page);
     if (onWindow) {
         made.window = std::make_shared<ui::Window>();

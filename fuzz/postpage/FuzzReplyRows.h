@@ -22,7 +22,7 @@ inline void checkReplyRows(const PostViewController::ReplyList& rows)
             __builtin_trap();
         }
     }
-    if (PostViewController::nextBegin(rows) != std::to_string(next))
+    if (PostReplyList::nextBegin(rows) != std::to_string(next))
         __builtin_trap();
 }
 

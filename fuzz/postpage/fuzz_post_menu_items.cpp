@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const base::Json reply = base::Json::parse(text, nullptr, false);
     const KrvUserPm userPm = KrvUserPm::fromJson(reply.is_discarded() ? base::Json() : reply);
 
-    PostViewController::MenuState state;
+    PostMenu::MenuState state;
     auto bit = [&](int n) { return ((bits >> n) & 1) != 0; };
     state.viewerId = "301";
     state.authorId = bit(0) ? "301" : "20007";
@@ -46,12 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     state.report = bit(18);
     state.kStatus = static_cast<long>(bits >> 19);
 
-    const auto items = PostViewController::menuItems(userPm, state);
+    const auto items = PostMenu::menuItems(userPm, state);
     const auto& keys = items.keys;
     if (keys.size() < 3 || keys.front() != "刷新话题" || keys.back() != "最近访客")
         __builtin_trap();
     for (const auto& key : keys)
-        if (PostViewController::menuImage(key).empty())
+        if (PostMenu::menuImage(key).empty())
             __builtin_trap();
     if (state.stopReply && !items.stopReply)
         __builtin_trap();

@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         open->removeFromSuperview();
         page.menu().postMoreBtnView.reset();
     }
-    page.handleChannelKindReply(*reply);
-    const auto channels = PostViewController::channelsOfKindReply(*reply);
+    page.menu().handleChannelKindReply(*reply);
+    const auto channels = PostMenu::channelsOfKindReply(*reply);
     if (channels.size() != page.menu().pindaoArrM.size())
         std::abort();
     auto sheet = page.menu().postMoreBtnView.lock();

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string before = header->prizeUserLabel()->text();
     const size_t rewardersBefore = header->list.size();
     const auto rewarders = ActionRequest::read<postactions::FetchRewardList>(reply);
-    page->handleRewardListReply(rewarders);
+    page->money().handleRewardListReply(rewarders);
     const bool taken = rewarders.isDone();
     if (taken
         && header->prizeUserLabel()->text()
@@ -62,13 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
 
     HNPTradeWindow::shareWindow()->setNoDellocVc(nullptr);
-    page->handleAccountInfoReply(
+    page->money().handleAccountInfoReply(
         ActionRequest::read<postactions::FetchPointsAccount>(reply), "林小溪", "20001");
     if (!taken && HNPTradeWindow::shareWindow()->noDellocVc())
         std::abort();
     if (!header->prizeBtn()->isUserInteractionEnabled())
         std::abort();
 
-    page->handleBalancePaymentReply(ActionRequest::read<postactions::PayFromBalance>(reply));
+    page->money().handleBalancePaymentReply(ActionRequest::read<postactions::PayFromBalance>(reply));
     return 0;
 }

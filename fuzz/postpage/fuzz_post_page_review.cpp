@@ -23,13 +23,17 @@
 
 namespace {
 
-fuzz::LoadedPostPage& loaded()
+// The page of the certification post, opened on `application` and loaded with `authStatus`: what
+// the page was opened with stays the page's own, so each input gets its page.
+fuzz::LoadedPostPage loaded(const base::Json& application, int authStatus)
 {
-    static fuzz::LoadedPostPage state = fuzz::loadPostPage("900007",
+    return fuzz::loadPostPage("900007",
         base::Json{{"ret", 1}, {"post_id", 900007}, {"subject", "申请认证"}, {"content", "三年带队经验"},
-            {"kind_id", 107}, {"k_status", 128}, {"auth_status", 0}},
-        false, [](PostViewController& page) { page.opproveChannel = true; });
-    return state;
+            {"kind_id", 107}, {"k_status", 128}, {"auth_status", authStatus}},
+        false, [&](postpage::PostOpening& opening) {
+            opening.opproveChannel = true;
+            opening.opproveModel = applyModel::modelWithdict(application);
+        });
 }
 
 bool shown(const std::shared_ptr<ui::View>& view)
@@ -45,34 +49,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto reply = base::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!reply)
         return 0;
-    fuzz::LoadedPostPage& state = loaded();
+    // The reply as the application the page was opened on and the review state of the post.
+    const fuzz::LoadedPostPage state = loaded(*reply, base::intValue(*reply, "auth_status"));
     PostViewController& page = *state.page;
     const auto& button = page.postView()->prizeBtn();
     const bool accepted = ActionRequest::read<postactions::ReviewPost>(*reply).isDone();
 
     // The permission reply as the member's rights, then the buttons dressed by them.
     const KrvUserPm rights = KrvUserPm::fromJson(*reply);
-    PostViewController::sharedUserPm() = std::make_shared<KrvUserPm>(rights);
+    PostMenu::sharedUserPm() = std::make_shared<KrvUserPm>(rights);
     // Kept in memory only: millions of inputs write no file.
     base::UserDefaults::standard().setInteger("userPm", rights.pmValue());
-    page.opproveModel = applyModel::modelWithdict(*reply);
-    page.auth_status = base::intValue(*reply, "auth_status");
-    page.setupReviewBtnForApplication();
-    page.setupReviewBtnForStatus();
+    page.review().setupReviewBtnForApplication();
+    page.review().setupReviewBtnForStatus();
 
     // The reply as the answer to a pass, then to a rejection.
     button->setTitle("审核");
-    page.postViewClickedReview();
-    page.handleReviewReply(accepted, 1, "");
+    page.taps().postViewClickedReview();
+    page.review().handleReviewReply(accepted, 1, "");
     if (shown(page.review().coverView) || shown(page.review().opproveView)
         || (button->currentTitle() == "通过") != accepted)
         __builtin_trap();
 
-    page.postViewClickedReview();
-    page.clickNO(*page.review().opproveView);
+    page.taps().postViewClickedReview();
+    page.review().clickNO(*page.review().opproveView);
     page.review().opproveView2->textView->setText("资料不全");
     button->setTitle("审核");
-    page.handleReviewReply(accepted, 2, "资料不全");
+    page.review().handleReviewReply(accepted, 2, "资料不全");
     if (shown(page.review().coverView) || shown(page.review().opproveView2)
         || (button->currentTitle() == "不通过") != accepted)
         __builtin_trap();

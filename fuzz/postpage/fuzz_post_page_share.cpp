@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     page.sharing().prizeCountLabel->setText("-");
     const bool wasSelected = page.sharing().prizeCountBtn->isSelected();
     const auto praisers = ActionRequest::read<postactions::FetchPraisers>(reply);
-    page.handlePraisersReply(praisers);
+    page.sharing().handlePraisersReply(praisers);
     const std::string count = page.sharing().prizeCountLabel->text();
     const bool applies = praisers.isDone();
     if (!applies && (count != "-" || page.sharing().prizeCountBtn->isSelected() != wasSelected))
@@ -90,16 +90,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // Share address.
     page.sharing().shareUrl.clear();
-    page.handleShareUrlReply(reply);
+    page.sharing().handleShareUrlReply(reply);
     const base::Json* url = base::find(reply, "url");
     const bool given = url && url->is_string() && !url->get<std::string>().empty();
     if (page.sharing().shareUrl.empty()
         || page.sharing().shareUrl
-            != (given ? url->get<std::string>() : PostViewController::fallbackShareUrl("900001")))
+            != (given ? url->get<std::string>() : PostSharing::fallbackShareUrl("900001")))
         __builtin_trap();
 
     // Share reward: its badges do not pile up over millions of inputs.
-    page.handleShareRewardReply(ActionRequest::read<postactions::ReportShare>(reply));
+    page.sharing().handleShareRewardReply(ActionRequest::read<postactions::ReportShare>(reply));
     const auto children = state.navigation->view()->subviews();
     for (const auto& child : children)
         if (dynamic_cast<TRMTipLabel*>(child.get()))

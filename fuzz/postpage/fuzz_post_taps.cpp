@@ -14,14 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
 
-    for (const std::string& id : PostViewController::pictureTagIds(text)) {
+    for (const std::string& id : PostPageTaps::pictureTagIds(text)) {
         if (id.empty() || id.size() > 15 || id.find_first_not_of("0123456789") != std::string::npos)
             std::abort();
         if (text.find(id + "]") == std::string::npos)
             std::abort();
     }
 
-    const auto file = PostViewController::downloadFileFromString(text);
+    const auto file = PostPageTaps::downloadFileFromString(text);
     if (file) {
         const std::string tail = "]:" + file->displaySize + ":" + file->fileName;
         if (file->displaySize.find(':') != std::string::npos || text.size() < tail.size()
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (digits.empty())
         digits = "1";
     const std::string display = PostViewController::fileSizeText(static_cast<float>(size));
-    const auto built = PostViewController::downloadFileFromString(
+    const auto built = PostPageTaps::downloadFileFromString(
         "[file:" + digits + ":" + digits + "]:" + display + ":" + text);
     if (!built || built->attachmentId != digits || built->displaySize != display || built->fileName != text)
         std::abort();

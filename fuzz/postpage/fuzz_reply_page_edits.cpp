@@ -33,22 +33,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!json)
         return 0;
     PostViewController::ReplyList rows;
-    PostViewController::appendReplyPage(rows, *json);
-    PostViewController::appendReplyPage(rows, *json);
+    PostReplyList::appendReplyPage(rows, *json);
+    PostReplyList::appendReplyPage(rows, *json);
     fuzz::checkReplyRows(rows);
 
-    PostViewController::removeReply(rows, indexFrom(data[0], rows.size()));
+    PostReplyList::removeReply(rows, indexFrom(data[0], rows.size()));
     fuzz::checkReplyRows(rows);
 
     const base::Json record
         = json->is_array() && !json->empty() ? (*json)[static_cast<size_t>(data[1]) % json->size()] : *json;
     const size_t before = rows.size();
-    PostViewController::insertSubReply(rows, record, indexFrom(data[2], rows.size()));
+    PostReplyList::insertSubReply(rows, record, indexFrom(data[2], rows.size()));
     fuzz::checkReplyRows(rows);
     if (rows.size() != before && rows.size() != before + 1)
         __builtin_trap();
 
-    PostViewController::removeReply(rows, indexFrom(data[3], rows.size()));
+    PostReplyList::removeReply(rows, indexFrom(data[3], rows.size()));
     fuzz::checkReplyRows(rows);
     return 0;
 }

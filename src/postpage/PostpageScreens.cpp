@@ -30,6 +30,25 @@ std::string postIdOf(const base::Json& parameters)
     return std::to_string(base::longLongValue(*id));
 }
 
+// What the opener set, typed once here: the page keeps it to itself.
+PostOpening openingOf(const PostPageParams& params)
+{
+    const base::Json& parameters = params.parameters;
+    PostOpening opening;
+    opening.postId = postIdOf(parameters);
+    opening.index = static_cast<long>(base::longLongValue(parameters, "index"));
+    opening.delegate = params.delegate;
+    opening.kindId = base::stringOr(parameters, "kind_id", "");
+    opening.buyMoneyPostChannel = base::boolValue(parameters, "buy_money_post");
+    opening.buyGiftPostChannel = base::boolValue(parameters, "buy_gift_post");
+    opening.fmChannel = base::boolValue(parameters, "fm_post");
+    opening.showShareView = base::boolValue(parameters, "show_share_view");
+    opening.opproveChannel = base::boolValue(parameters, "opprove_channel");
+    opening.affiche = base::boolValue(parameters, "affiche");
+    opening.opproveModel = params.opproveModel;
+    return opening;
+}
+
 } // namespace
 
 void registerScreens()
@@ -37,21 +56,9 @@ void registerScreens()
     ScreenRouter::shared().registerRoute(
         kPostRoute,
         [](const PostPageParams& params) {
-            const base::Json& parameters = params.parameters;
-            auto post = std::make_shared<PostViewController>();
-            post->setPostID(postIdOf(parameters));
-            post->index = base::longLongValue(parameters, "index");
-            post->kindId = base::stringOr(parameters, "kind_id", "");
-            post->buyMoneyPostChannel = base::boolValue(parameters, "buy_money_post");
-            post->buyGiftPostChannel = base::boolValue(parameters, "buy_gift_post");
-            post->fmChannel = base::boolValue(parameters, "fm_post");
-            post->setShowShareView(base::boolValue(parameters, "show_share_view"));
+            auto post = std::make_shared<PostViewController>(openingOf(params));
             post->setTitle(QLLocalizable::localizedString("查看话题"));
             post->hidesBottomBarWhenPushed = true;
-            post->delegate = params.delegate;
-            post->opproveChannel = base::boolValue(parameters, "opprove_channel");
-            post->affiche = base::boolValue(parameters, "affiche");
-            post->opproveModel = params.opproveModel;
             return post;
         },
         [](const base::Json& parameters) {

@@ -30,13 +30,24 @@ protected:
         window->makeKeyAndVisible();
     }
 
-    // Makes the page of `postId`, lets `prepare` set it up and pushes it on a fresh stack; the caller
-    // waits for the replies its test needs.
-    std::shared_ptr<PostViewController> pushPage(
-        const std::string& postId = "51", const std::function<void(PostViewController&)>& prepare = {})
+    // What an opener passes the page of `postId`; `opened` sets the rest.
+    static postpage::PostOpening opening(
+        const std::string& postId = "51", const std::function<void(postpage::PostOpening&)>& opened = {})
     {
-        auto page = std::make_shared<PostViewController>();
-        page->setPostID(postId);
+        postpage::PostOpening opening;
+        opening.postId = postId;
+        if (opened)
+            opened(opening);
+        return opening;
+    }
+
+    // Makes the page of `postId` as its opener would (`opened`), lets `prepare` set up its parts and
+    // pushes it on a fresh stack; the caller waits for the replies its test needs.
+    std::shared_ptr<PostViewController> pushPage(const std::string& postId = "51",
+        const std::function<void(postpage::PostOpening&)>& opened = {},
+        const std::function<void(PostViewController&)>& prepare = {})
+    {
+        auto page = std::make_shared<PostViewController>(opening(postId, opened));
         if (prepare)
             prepare(*page);
         navigation = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());

@@ -132,11 +132,12 @@ public:
 class PostPageLoadTest : public PostPageFixture {
 protected:
     // Pushes a post page over a plain list screen and waits until its post-info reply is handled.
-    std::shared_ptr<PostViewController> open(
-        standin::Reply first, const std::function<void(PostViewController&)>& prepare = {})
+    std::shared_ptr<PostViewController> open(standin::Reply first,
+        const std::function<void(postpage::PostOpening&)>& opened = {},
+        const std::function<void(PostViewController&)>& prepare = {})
     {
         server().enqueue(kPostInfo, std::move(first));
-        auto page = pushPage("51", prepare);
+        auto page = pushPage("51", opened, prepare);
         settleRequests(kPostInfo, 1);
         return page;
     }
@@ -154,7 +155,7 @@ protected:
 TEST_F(PostPageLoadTest, PostInfoAsksItsParametersInOrderAndMinusOneWithoutAnId)
 {
     LastPosition::shared().address = "杭州";
-    auto page = open(standin::Reply::json(postInfo()), [](PostViewController& p) { p.setPostID(""); });
+    auto page = open(standin::Reply::json(postInfo()), [](postpage::PostOpening& p) { p.postId = ""; });
     EXPECT_EQ(page->postID(), "-1");
 
     const auto sent = server().requests(kPostInfo).front();
@@ -197,7 +198,7 @@ TEST_F(PostPageLoadTest, TheRouteGivesAPageWithoutAnIdMinusOne)
 struct StateCase {
     const char* name;
     base::Json extra;
-    std::function<void(PostViewController&)> prepare;
+    std::function<void(postpage::PostOpening&)> opened;
     std::function<void(PostViewController&)> check;
 };
 
@@ -213,7 +214,7 @@ TEST_F(PostPageLoadTest, EachReplyFieldSetsItsPartOfThePageState)
                 EXPECT_EQ(joined(p.postView()->regularMatchArray), "预览");
             }},
         {"money channel opened as points, bought", {{"k_status", 32}, {"is_purchase", 1}},
-            [](PostViewController& p) { p.buyGiftPostChannel = true; },
+            [](postpage::PostOpening& p) { p.buyGiftPostChannel = true; },
             [](PostViewController& p) {
                 EXPECT_TRUE(p.isBuyMoneyPostChannel());
                 EXPECT_FALSE(p.isBuyGiftPostChannel());
@@ -251,12 +252,12 @@ TEST_F(PostPageLoadTest, EachReplyFieldSetsItsPartOfThePageState)
                 {"list", {reply(0, nullptr, {{"xkind", "audio"}, {"xid", "9"}, {"xlen", 1200}})}}},
             {},
             [](PostViewController& p) {
-                EXPECT_EQ(p.post->content.value_or(""), "全文\n[yy:55:3000]\n");
+                EXPECT_EQ(p.post()->content.value_or(""), "全文\n[yy:55:3000]\n");
                 const auto first = std::static_pointer_cast<KRReply>(p.replyList().at(0));
                 EXPECT_EQ(first->content.value_or(""), "回复0\n[yy:9:1200]\n");
             }},
         {"malformed voice fields add no tag", {{"xkind", "audio"}, {"xid", "abc"}, {"xlen", 3000}}, {},
-            [](PostViewController& p) { EXPECT_EQ(p.post->content.value_or(""), "全文"); }},
+            [](PostViewController& p) { EXPECT_EQ(p.post()->content.value_or(""), "全文"); }},
         {"file sizes",
             {{"content", "[file:11:a][file:12:b][file:13:c]"},
                 {"file_info",
@@ -273,7 +274,7 @@ TEST_F(PostPageLoadTest, EachReplyFieldSetsItsPartOfThePageState)
                 EXPECT_EQ(first->fileName, "a.pdf");
                 EXPECT_EQ(first->fileType, "pdf");
                 EXPECT_EQ(first->fileMD5, "m11");
-                EXPECT_EQ(p.post->AttachmentParameterDic.value("file_name_11", ""), "a.pdf");
+                EXPECT_EQ(p.post()->AttachmentParameterDic.value("file_name_11", ""), "a.pdf");
             }},
         {"a name of several lines shows on one",
             {{"content", "[file:11:2048]"},
@@ -285,32 +286,32 @@ TEST_F(PostPageLoadTest, EachReplyFieldSetsItsPartOfThePageState)
                 EXPECT_EQ(file->fileName, "第一行 第二行 第三行 尾.pdf");
                 EXPECT_TRUE(ui.findText("第一行 第二行 第三行 尾.pdf"));
                 // What goes back to the service when the post is edited stays as it came.
-                EXPECT_EQ(p.post->AttachmentParameterDic.value("file_name_11", ""),
+                EXPECT_EQ(p.post()->AttachmentParameterDic.value("file_name_11", ""),
                     "第一行\r\n第二行\n第三行\u2028尾.pdf");
             }},
         {"certification tags", {{"user_group", {{{"title", "认证"}, {"kind_id", 8}}, 5}}}, {},
-            [](PostViewController& p) { EXPECT_EQ(p.opproveArr.size(), 1u); }},
+            [](PostViewController& p) { EXPECT_EQ(p.opproveArr().size(), 1u); }},
         {"no certification tags", base::Json::object(), {},
-            [](PostViewController& p) { EXPECT_TRUE(p.opproveArr.empty()); }},
+            [](PostViewController& p) { EXPECT_TRUE(p.opproveArr().empty()); }},
         // Without a usable "pm" the reader holds no right in the channel (may not delete others' replies).
-        {"no pm", base::Json::object(), {}, [](PostViewController& p) { EXPECT_EQ(p.pm, -1); }},
-        {"unreadable pm", {{"pm", "管理员"}}, {}, [](PostViewController& p) { EXPECT_EQ(p.pm, -1); }},
+        {"no pm", base::Json::object(), {}, [](PostViewController& p) { EXPECT_EQ(p.pm(), -1); }},
+        {"unreadable pm", {{"pm", "管理员"}}, {}, [](PostViewController& p) { EXPECT_EQ(p.pm(), -1); }},
         {"null praisers", {{"praise_users", nullptr}}, {},
-            [](PostViewController& p) { EXPECT_FALSE(p.praiseUsers.has_value()); }},
+            [](PostViewController& p) { EXPECT_FALSE(p.praiseUsers().has_value()); }},
         {"\"null\" praisers", {{"praise_users", "null"}}, {},
-            [](PostViewController& p) { EXPECT_FALSE(p.praiseUsers.has_value()); }},
+            [](PostViewController& p) { EXPECT_FALSE(p.praiseUsers().has_value()); }},
         {"praisers and counts",
             {{"praise_users", "甲,乙"}, {"reply_num", 230}, {"pm", 2}, {"is_nm", 1}, {"up_post_id", 50},
                 {"k_status", 128}, {"auth_status", 2}, {"voice_channel", 1}},
             {},
             [](PostViewController& p) {
-                EXPECT_EQ(p.praiseUsers.value_or(""), "甲,乙");
+                EXPECT_EQ(p.praiseUsers().value_or(""), "甲,乙");
                 EXPECT_EQ(p.replies().totalReply, 230);
-                EXPECT_EQ(p.pm, 2);
-                EXPECT_EQ(p.niminUser, 1);
-                EXPECT_EQ(p.UpPostId, "50");
-                EXPECT_EQ(p.k_status, 128);
-                EXPECT_EQ(p.auth_status, 2);
+                EXPECT_EQ(p.pm(), 2);
+                EXPECT_EQ(p.niminUser(), 1);
+                EXPECT_EQ(p.upPostId(), "50");
+                EXPECT_EQ(p.kStatus(), 128);
+                EXPECT_EQ(p.authStatus(), 2);
                 EXPECT_TRUE(EWAudioStreamer::shareManager().isVoiceChannel());
                 EXPECT_TRUE(p.postView()->isFMChannel());
             }},
@@ -318,8 +319,8 @@ TEST_F(PostPageLoadTest, EachReplyFieldSetsItsPartOfThePageState)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EWAudioStreamer::shareManager().setVoiceChannel(false);
-        auto page = open(standin::Reply::json(postInfo(c.extra)), c.prepare);
-        ASSERT_NE(page->post, nullptr);
+        auto page = open(standin::Reply::json(postInfo(c.extra)), c.opened);
+        ASSERT_NE(page->post(), nullptr);
         EXPECT_EQ(page->maskView()->superview(), nullptr);
         c.check(*page);
     }
@@ -371,23 +372,23 @@ TEST_F(PostPageLoadTest, ThePermissionIsAskedAtLoadAndBelongsToTheMemberWhoAsked
     settleRequests(kUserPm, 1);
     ASSERT_EQ(server().requests(kUserPm).size(), 1u);
     EXPECT_EQ(server().requests(kUserPm)[0].param("uid"), BrintUtil::getUdidStr());
-    ASSERT_TRUE(PostViewController::sharedUserPm());
-    EXPECT_EQ(PostViewController::sharedUserPm()->pmValue(), 2);
+    ASSERT_TRUE(PostMenu::sharedUserPm());
+    EXPECT_EQ(PostMenu::sharedUserPm()->pmValue(), 2);
 
     // A refusal or a page of HTML keeps what the slot holds.
     for (auto reply : {standin::Reply::json({{"ret", 0}, {"msg", "x"}}),
              standin::Reply::text("<html><body>502</body></html>", "text/html")}) {
         const size_t asked = server().requests(kUserPm).size();
         server().enqueue(kUserPm, reply);
-        page->requstUserPm();
+        page->menu().fetchUserPm({});
         settleRequests(kUserPm, asked + 1);
-        ASSERT_TRUE(PostViewController::sharedUserPm());
-        EXPECT_EQ(PostViewController::sharedUserPm()->pmValue(), 2);
+        ASSERT_TRUE(PostMenu::sharedUserPm());
+        EXPECT_EQ(PostMenu::sharedUserPm()->pmValue(), 2);
     }
 
     // Logging in or out empties it, so the next menu asks again.
     base::NotificationCenter::defaultCenter().post(NotifyNames::kUserLoginStatus);
-    EXPECT_FALSE(PostViewController::sharedUserPm());
+    EXPECT_FALSE(PostMenu::sharedUserPm());
 }
 
 TEST_F(PostPageLoadTest, ALoadedPostShowsItsCountsAndGoesIntoTheHistory)
@@ -449,8 +450,8 @@ TEST_F(PostPageLoadTest, AFailedFirstLoadTellsWhyAndClosesThePageLater)
         SCOPED_TRACE(c.name);
         auto page = open(c.reply());
         EXPECT_TRUE(toastShows(c.toast));
-        EXPECT_EQ(page->post, nullptr);
-        EXPECT_EQ(page->k_status, 0);
+        EXPECT_EQ(page->post(), nullptr);
+        EXPECT_EQ(page->kStatus(), 0);
         EXPECT_TRUE(PVHistory::getPVHistors().empty());
         EXPECT_NE(page->maskView()->superview(), nullptr);
         EXPECT_EQ(navigation->viewControllers().size(), 2u);
@@ -475,7 +476,7 @@ TEST_F(PostPageLoadTest, ATimedOutFirstLoadSaysSo)
     waitUntilIdle();
     ui.settle();
     EXPECT_TRUE(toastShows("请求超时！请重试。"));
-    EXPECT_EQ(page->post, nullptr);
+    EXPECT_EQ(page->post(), nullptr);
     advance(1.5);
     ui.settle();
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
@@ -486,8 +487,7 @@ TEST_F(PostPageLoadTest, APageThatIsTheWholeStackIsDismissedOnFailure)
     server().enqueue(kPostInfo, standin::Reply::json({{"ret", 0}, {"msg", "x"}}));
     auto root = std::make_shared<ui::ViewController>();
     window->setRootViewController(root);
-    auto page = std::make_shared<PostViewController>();
-    page->setPostID("51");
+    auto page = std::make_shared<PostViewController>(opening("51"));
     auto presented = std::make_shared<ui::NavigationController>(page);
     root->presentViewController(presented, false);
     ui.settle();
@@ -513,7 +513,7 @@ TEST_F(PostPageLoadTest, AFailedReloadKeepsThePageAndWhatItShows)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto page = open(standin::Reply::json(postInfo()));
-        const auto shown = page->post;
+        const auto shown = page->post();
         server().enqueue(kPostInfo, c.reply());
         page->requestPostInfo();
         settleRequests(kPostInfo, 2);
@@ -521,7 +521,7 @@ TEST_F(PostPageLoadTest, AFailedReloadKeepsThePageAndWhatItShows)
         advance(2);
         ui.settle();
         EXPECT_EQ(navigation->viewControllers().size(), 2u);
-        EXPECT_EQ(page->post, shown);
+        EXPECT_EQ(page->post(), shown);
         EXPECT_EQ(page->replyList().size(), 3u);
         EXPECT_EQ(page->replies().totalReply, 3);
         EXPECT_FALSE(page->isBuyGiftPostChannel());
@@ -536,9 +536,9 @@ TEST_F(PostPageLoadTest, RepliesOfWrongTypesLoadWithoutHarm)
         standin::Reply::json(postInfo({{"list", {1, "x", nullptr, reply(5, "bad"), reply(6, {sub(1), 3})}},
             {"user_group", "x"}, {"file_info", {1}}, {"content", "[file:1:2]"}, {"k_status", "abc"},
             {"praise_users", 7}, {"reply_num", {{"a", 1}}}, {"xkind", 3}, {"post_view", {1}}})));
-    ASSERT_NE(page->post, nullptr);
+    ASSERT_NE(page->post(), nullptr);
     EXPECT_EQ(ranges(page->replyList()), (std::vector<std::pair<size_t, size_t>>{{0, 0}, {1, 0}, {1, 1}}));
-    EXPECT_EQ(page->praiseUsers.value_or(""), "7");
+    EXPECT_EQ(page->praiseUsers().value_or(""), "7");
     EXPECT_EQ(page->replies().totalReply, 0);
     EXPECT_FALSE(page->isHlink());
 }
@@ -562,7 +562,7 @@ TEST_F(PostPageLoadTest, HugeContentsShowWhileTheLoopKeepsAnswering)
         auto page = pushPage("51");
         // The reply is read at once; its text is laid out a slice per turn of the loop, which
         // answers meanwhile: a task posted again on every turn runs many times before the page shows.
-        ASSERT_TRUE(pumpUntil([&] { return page->post != nullptr; }));
+        ASSERT_TRUE(pumpUntil([&] { return page->post() != nullptr; }));
         EXPECT_NE(page->maskView()->superview(), nullptr);
         auto shown = [&] { return page->maskView()->superview() == nullptr; };
         int answers = 0;
@@ -628,11 +628,11 @@ TEST_F(PostPageLoadTest, AnOlderPostInfoReplyNeverReplacesANewerOne)
     ASSERT_TRUE(pumpUntil([&] { return server().requests(kPostInfo).size() == 2; }));
     server().enqueue(kPostInfo, standin::Reply::json(postInfo({{"subject", "新"}})));
     page->requestPostInfo();
-    ASSERT_TRUE(pumpUntil([&] { return page->post->title == "新"; }));
+    ASSERT_TRUE(pumpUntil([&] { return page->post()->title == "新"; }));
     // The older one is answered last.
     older->release();
     waitUntilIdle();
-    EXPECT_EQ(page->post->title.value_or(""), "新");
+    EXPECT_EQ(page->post()->title.value_or(""), "新");
 }
 
 TEST_F(PostPageLoadTest, TheMusicBarLoadsTheCurrentTrackInAnFMPost)
@@ -643,7 +643,7 @@ TEST_F(PostPageLoadTest, TheMusicBarLoadsTheCurrentTrackInAnFMPost)
     MusicManager::shareManager().currentIndex = 1;
     auto page = open(standin::Reply::json(postInfo({{"voice_channel", 1}})));
     server().enqueue(kPostInfo, standin::Reply::json(postInfo({{"post_id", 77}, {"voice_channel", 1}})));
-    page->SwitchToTheOnNext();
+    page->taps().SwitchToTheOnNext();
     settleRequests(kPostInfo, 2);
     EXPECT_EQ(page->postID(), "77");
     EXPECT_EQ(server().requests(kPostInfo).back().param("post_id"), "77");
@@ -652,7 +652,7 @@ TEST_F(PostPageLoadTest, TheMusicBarLoadsTheCurrentTrackInAnFMPost)
 TEST_F(PostPageLoadTest, TheCountersGoBackToTheOpenerAndTheHudGoesWhenThePageGoes)
 {
     auto opener = std::make_shared<Opener>();
-    auto page = open(standin::Reply::json(postInfo()), [&](PostViewController& p) {
+    auto page = open(standin::Reply::json(postInfo()), [&](postpage::PostOpening& p) {
         p.delegate = opener;
         p.index = 4;
     });
@@ -671,7 +671,7 @@ TEST_F(PostPageLoadTest, APostThatNeverLoadedReportsNoCounters)
 {
     auto opener = std::make_shared<Opener>();
     open(standin::Reply::json({{"ret", 0}, {"msg", "x"}}),
-        [&](PostViewController& p) { p.delegate = opener; });
+        [&](postpage::PostOpening& p) { p.delegate = opener; });
     advance(2);
     ui.settle();
     EXPECT_TRUE(opener->calls.empty());
@@ -684,7 +684,7 @@ class PostReplyListTest : public VelmoraTest { };
 PostViewController::ReplyList listOf(const base::Json& items)
 {
     PostViewController::ReplyList list;
-    PostViewController::appendReplyPage(list, items);
+    PostReplyList::appendReplyPage(list, items);
     return list;
 }
 
@@ -693,21 +693,21 @@ using Ranges = std::vector<std::pair<size_t, size_t>>;
 TEST_F(PostReplyListTest, PagesNumberRepliesAndTheirSubRepliesAndSkipWhatIsNoReply)
 {
     auto list = listOf(replies(0, 10));
-    EXPECT_EQ(PostViewController::nextBegin(list), "10");
-    PostViewController::appendReplyPage(list, {reply(10, {sub(1), sub(2)}), "x", 5, reply(11)});
+    EXPECT_EQ(PostReplyList::nextBegin(list), "10");
+    PostReplyList::appendReplyPage(list, {reply(10, {sub(1), sub(2)}), "x", 5, reply(11)});
     const Ranges all = ranges(list);
     const Ranges tail(all.begin() + 10, all.end());
     EXPECT_EQ(tail, (Ranges{{10, 0}, {10, 1}, {10, 2}, {11, 0}}));
-    EXPECT_EQ(PostViewController::nextBegin(list), "12");
-    PostViewController::appendReplyPage(list, "not a list");
+    EXPECT_EQ(PostReplyList::nextBegin(list), "12");
+    PostReplyList::appendReplyPage(list, "not a list");
     EXPECT_EQ(list.size(), 14u);
-    EXPECT_EQ(PostViewController::nextBegin({}), "0");
+    EXPECT_EQ(PostReplyList::nextBegin({}), "0");
 
     // A list ending in the third sub-reply of reply 7 asks from 8.
     auto short_ = listOf({reply(0), reply(1, {sub(1), sub(2), sub(3)})});
     for (auto& row : short_)
         row->range.location += 6;
-    EXPECT_EQ(PostViewController::nextBegin(short_), "8");
+    EXPECT_EQ(PostReplyList::nextBegin(short_), "8");
 }
 
 TEST_F(PostReplyListTest, RowsAreSizedForTheirText)
@@ -741,11 +741,11 @@ TEST_F(PostReplyListTest, RemovingAReplyTakesItsSubRepliesAndClosesTheGap)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto list = listOf(items);
-        PostViewController::removeReply(list, c.index);
+        PostReplyList::removeReply(list, c.index);
         EXPECT_EQ(ranges(list), c.expected);
     }
     PostViewController::ReplyList empty;
-    PostViewController::removeReply(empty, 0);
+    PostReplyList::removeReply(empty, 0);
     EXPECT_TRUE(empty.empty());
 }
 
@@ -771,7 +771,7 @@ TEST_F(PostReplyListTest, ASentSubReplyGoesAfterItsRepliesRows)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto list = listOf(items);
-        PostViewController::insertSubReply(list, c.record, c.index);
+        PostReplyList::insertSubReply(list, c.record, c.index);
         EXPECT_EQ(ranges(list), c.expected);
         if (c.newestAt >= 0) {
             const auto& added = static_cast<const KRSubReply&>(*list.at(static_cast<size_t>(c.newestAt)));
@@ -783,13 +783,13 @@ TEST_F(PostReplyListTest, ASentSubReplyGoesAfterItsRepliesRows)
 
 TEST_F(PostReplyListTest, TheFooterMakesRoomForThePromptOnlyUnderAShortList)
 {
-    EXPECT_EQ(PostViewController::replyFooterHeight({}), 100);
+    EXPECT_EQ(PostReplyList::replyFooterHeight({}), 100);
     const auto one = listOf(base::Json::array({reply(0)}));
     const double rowHeight = KRPostReplyCell::heightFromReply(static_cast<const KRReply&>(*one[0]));
-    EXPECT_DOUBLE_EQ(PostViewController::replyFooterHeight(one), 100 - rowHeight);
+    EXPECT_DOUBLE_EQ(PostReplyList::replyFooterHeight(one), 100 - rowHeight);
     const auto tall = listOf(base::Json::array({reply(0, nullptr, {{"content", std::string(2000, 'x')}})}));
-    EXPECT_DOUBLE_EQ(PostViewController::replyFooterHeight(tall), 0.01);
-    EXPECT_DOUBLE_EQ(PostViewController::replyFooterHeight(listOf(replies(0, 2))), 0.01);
+    EXPECT_DOUBLE_EQ(PostReplyList::replyFooterHeight(tall), 0.01);
+    EXPECT_DOUBLE_EQ(PostReplyList::replyFooterHeight(listOf(replies(0, 2))), 0.01);
 }
 
 TEST_F(PostReplyListTest, FileSizesReadInTheirUnit)
@@ -835,7 +835,7 @@ TEST_F(PostPageLoadTest, TheFooterAsksTheNextPageAndKeepsTheListOnFailure)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server().enqueue(kReplies, c.reply());
-        page->requestReplys();
+        page->replies().requestNext();
         settleRequests(kReplies, ++asked);
         EXPECT_EQ(page->replyList().size(), c.rows);
     }
@@ -863,7 +863,7 @@ TEST_F(PostPageLoadTest, SwitchingTheOrderRestartsTheListNewestFirst)
 {
     auto page = open(standin::Reply::json(postInfo({{"list", replies(0, 10)}})));
     server().enqueue(kLastReplies, standin::Reply::json({{"ret", 1}, {"list", replies(100, 4)}}));
-    page->reverseBtnClick();
+    page->replies().switchOrder();
     settleRequests(kLastReplies, 1);
     EXPECT_TRUE(page->replies().pullOrder);
     EXPECT_EQ(server().requests(kLastReplies).front().param("begin"), "0");
@@ -878,7 +878,7 @@ TEST_F(PostPageLoadTest, SwitchingTheOrderRestartsTheListNewestFirst)
 
     advance(3);
     server().enqueue(kReplies, standin::Reply::json({{"ret", 1}, {"list", replies(0, 2)}}));
-    page->reverseBtnClick();
+    page->replies().switchOrder();
     settleRequests(kReplies, 1);
     EXPECT_FALSE(page->replies().pullOrder);
     EXPECT_EQ(page->replyList().size(), 2u);
@@ -889,7 +889,7 @@ TEST_F(PostPageLoadTest, APageAskedForAReplacedListIsDropped)
 {
     auto page = open(standin::Reply::json(postInfo()));
     auto replaced = server().hold(kReplies, standin::Reply::json({{"ret", 1}, {"list", replies(3, 10)}}));
-    page->requestReplys();
+    page->replies().requestNext();
     ASSERT_TRUE(pumpUntil([&] { return server().requests(kReplies).size() == 1; }));
     server().enqueue(kPostInfo, standin::Reply::json(postInfo({{"list", replies(0, 2)}})));
     page->requestPostInfo();
@@ -906,13 +906,13 @@ TEST_F(PostPageLoadTest, RowsMarkThePostsAuthorAndFloorNewReplies)
     // Two replies sent from this page before the list came again.
     auto page = open(standin::Reply::json(
                          postInfo({{"reply_num", 40}, {"list", {reply(0, {sub(1, 20001), sub(2)}), mine}}})),
-        [](PostViewController& p) { p.replies().replyNum = 2; });
+        {}, [](PostViewController& p) { p.replies().replyNum = 2; });
     auto& table = *page->tableView();
     for (int pass = 0; pass < 2; ++pass) {
         table.reloadData();
         ui.settle();
         for (long row = 0; row < 4; ++row)
-            page->cellForRowAtIndexPath(table, ui::IndexPath::forRow(row, 1));
+            page->table().cellForRowAtIndexPath(table, ui::IndexPath::forRow(row, 1));
     }
     const auto& author = static_cast<const KRSubReply&>(*page->replyList()[1]);
     EXPECT_EQ(author.userName.value_or(""), "路人[f107] ");
@@ -927,13 +927,13 @@ TEST_F(PostPageLoadTest, TheListsSectionsHaveTheirHeights)
 {
     auto page = open(standin::Reply::json(postInfo({{"list", base::Json::array()}})));
     auto& table = *page->tableView();
-    EXPECT_EQ(page->numberOfSectionsInTableView(table), 2);
-    EXPECT_EQ(page->numberOfRowsInSection(table, 0), 1);
-    EXPECT_EQ(page->numberOfRowsInSection(table, 1), 0);
-    EXPECT_EQ(page->heightForRowAtIndexPath(table, ui::IndexPath::forRow(0, 0)), 50);
-    EXPECT_EQ(page->heightForHeaderInSection(table, 1), 35);
-    EXPECT_EQ(page->heightForFooterInSection(table, 1), 100);
-    page->viewForFooterInSection(table, 1);
+    EXPECT_EQ(page->table().numberOfSectionsInTableView(table), 2);
+    EXPECT_EQ(page->table().numberOfRowsInSection(table, 0), 1);
+    EXPECT_EQ(page->table().numberOfRowsInSection(table, 1), 0);
+    EXPECT_EQ(page->table().heightForRowAtIndexPath(table, ui::IndexPath::forRow(0, 0)), 50);
+    EXPECT_EQ(page->table().heightForHeaderInSection(table, 1), 35);
+    EXPECT_EQ(page->table().heightForFooterInSection(table, 1), 100);
+    page->table().viewForFooterInSection(table, 1);
     ASSERT_NE(page->emptyBtn(), nullptr);
     EXPECT_FALSE(page->emptyBtn()->isHidden());
     const std::string prompt = ui::UIDriver::textOf(*page->emptyBtn());
@@ -941,7 +941,7 @@ TEST_F(PostPageLoadTest, TheListsSectionsHaveTheirHeights)
         || prompt == "空空如也~ 写点什么吧")
         << prompt;
     page->setHideShare(true);
-    EXPECT_DOUBLE_EQ(page->heightForRowAtIndexPath(table, ui::IndexPath::forRow(0, 0)), 0.1);
+    EXPECT_DOUBLE_EQ(page->table().heightForRowAtIndexPath(table, ui::IndexPath::forRow(0, 0)), 0.1);
 }
 
 } // namespace

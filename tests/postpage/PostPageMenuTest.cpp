@@ -71,12 +71,12 @@ class PostPageMenuTest : public PostPageFixture {
 protected:
     // Pushes a post page; `reply` null lets the stand-in's sample answer.
     std::shared_ptr<PostViewController> open(const std::optional<base::Json>& reply,
-        const std::string& postId = "51", const std::function<void(PostViewController&)>& prepare = {})
+        const std::string& postId = "51", const std::function<void(postpage::PostOpening&)>& opened = {})
     {
         const size_t before = server().requests(kPostInfo).size();
         if (reply)
             server().enqueue(kPostInfo, standin::Reply::json(*reply));
-        auto page = pushPage(postId, prepare);
+        auto page = pushPage(postId, opened);
         EXPECT_TRUE(pumpUntil([&] { return server().requests(kPostInfo).size() > before; }));
         waitUntilIdle();
         ui.settle();
@@ -86,7 +86,7 @@ protected:
     // Taps the more button and returns the titles of the list it opened (empty when none opened).
     Keys openMenu(PostViewController& page)
     {
-        page.managerBtnClicked();
+        page.menu().managerBtnClicked();
         waitUntilIdle();
         ui.settle();
         Keys titles;
@@ -108,7 +108,7 @@ protected:
     void choose(PostViewController& page, const std::string& title)
     {
         PostManagerView menu(base::Json::array(), std::weak_ptr<PostManagerViewDelegate>{});
-        page.postManagerView(menu, title);
+        page.menu().postManagerView(menu, title);
         waitUntilIdle();
         ui.settle();
     }
@@ -119,7 +119,7 @@ protected:
 struct ItemsCase {
     const char* name;
     base::Json permission;
-    std::function<void(PostViewController::MenuState&)> state;
+    std::function<void(PostMenu::MenuState&)> state;
     Keys expected;
     bool stopReply = false;
 };
@@ -138,7 +138,7 @@ TEST(PostMenuItemsTest, ViewerPowerPostAndPageChooseTheItemsInOrder)
         return keys;
     };
     const Keys viewer = {"刷新话题", "举报话题", "最近访客"};
-    auto none = [](PostViewController::MenuState&) {};
+    auto none = [](PostMenu::MenuState&) {};
     const base::Json channel7 = {{"ret", 1}, {"pm", "2"}, {"kind_ids", {{{"kind_id", 7}}}}};
 
     const std::vector<ItemsCase> cases = {
@@ -216,15 +216,15 @@ TEST(PostMenuItemsTest, ViewerPowerPostAndPageChooseTheItemsInOrder)
     };
     for (const ItemsCase& c : cases) {
         SCOPED_TRACE(c.name);
-        PostViewController::MenuState state;
+        PostMenu::MenuState state;
         state.viewerId = "301";
         state.authorId = "20007";
         c.state(state);
-        const auto items = PostViewController::menuItems(permission(c.permission), state);
+        const auto items = PostMenu::menuItems(permission(c.permission), state);
         EXPECT_EQ(items.keys, c.expected);
         EXPECT_EQ(items.stopReply, c.stopReply);
         for (const auto& key : items.keys)
-            EXPECT_FALSE(PostViewController::menuImage(key).empty()) << key;
+            EXPECT_FALSE(PostMenu::menuImage(key).empty()) << key;
     }
 }
 
@@ -235,7 +235,7 @@ TEST_F(PostPageMenuTest, TheButtonAsksForThePermissionOnlyWhileNoneIsHeld)
     // The page's own load is refused: nothing is held.
     server().enqueue("c/user_pm", standin::Reply::json({{"ret", 0}, {"msg", "busy"}}));
     auto page = open(postInfo());
-    ASSERT_EQ(PostViewController::sharedUserPm(), nullptr);
+    ASSERT_EQ(PostMenu::sharedUserPm(), nullptr);
     const size_t atLoad = server().requests("c/user_pm").size();
 
     // A refusal and a transport failure show nothing; each tap asks again.
@@ -244,7 +244,7 @@ TEST_F(PostPageMenuTest, TheButtonAsksForThePermissionOnlyWhileNoneIsHeld)
     server().enqueue("c/user_pm", standin::Reply::dropped());
     EXPECT_TRUE(openMenu(*page).empty());
     EXPECT_EQ(server().requests("c/user_pm").size(), atLoad + 2);
-    EXPECT_EQ(PostViewController::sharedUserPm(), nullptr);
+    EXPECT_EQ(PostMenu::sharedUserPm(), nullptr);
 
     server().enqueue("c/user_pm", standin::Reply::json({{"ret", 1}, {"pm", "1"}}));
     const Keys manager = openMenu(*page);
@@ -321,7 +321,7 @@ TEST_F(PostPageMenuTest, RecommendationTopPlaceAndSlidesUpdateThePostAndTheMenu)
 {
     server().enqueue("c/user_pm", standin::Reply::json({{"ret", 1}, {"pm", "0"}}));
     auto page = open(postInfo());
-    page->post->imageList = {"9001"};
+    page->post()->imageList = {"9001"};
 
     struct Step {
         const char* title;
@@ -335,13 +335,13 @@ TEST_F(PostPageMenuTest, RecommendationTopPlaceAndSlidesUpdateThePostAndTheMenu)
         {"推荐话题", kRecommend,
             {{"post_id", "51"}, {"type", "0"}, {"top_flag", "0"}, {"sort_num", "0"},
                 {"subject", "山里的早晨"}},
-            "推荐成功", [](const auto& p) { return p.post->tj_post; }, "取消推荐"},
+            "推荐成功", [](const auto& p) { return p.post()->tj_post; }, "取消推荐"},
         {"取消推荐", kHotCancel, {{"hot_id", "51"}}, "取消推荐成功",
-            [](const auto& p) { return !p.post->tj_post; }, "推荐话题"},
+            [](const auto& p) { return !p.post()->tj_post; }, "推荐话题"},
         {"置顶(到推荐)", kTopSort, {{"post_id", "51"}, {"type", "0"}, {"op", "zd"}, {"top_flag", "1"}},
-            "置顶成功", [](const auto& p) { return p.post->tj_top; }, "取消置顶(推荐)"},
+            "置顶成功", [](const auto& p) { return p.post()->tj_top; }, "取消置顶(推荐)"},
         {"取消置顶(推荐)", kTopSort, {{"top_flag", "0"}}, "取消置顶成功",
-            [](const auto& p) { return !p.post->tj_top; }, "置顶(到推荐)"},
+            [](const auto& p) { return !p.post()->tj_top; }, "置顶(到推荐)"},
         {"设置幻灯片", kRecommend, {{"type", "2"}, {"top_flag", "0"}}, "设置幻灯片成功",
             [](const auto& p) { return p.menu().slidePicture; }, "取消幻灯片"},
         {"取消幻灯片", kRecommendCancel, {{"post_id", "51"}, {"type", "2"}}, "取消幻灯片成功",
@@ -369,7 +369,7 @@ TEST_F(PostPageMenuTest, RefusalsKeepTheStateAndSayWhy)
 {
     server().enqueue("c/user_pm", standin::Reply::json({{"ret", 1}, {"pm", "1"}}));
     auto page = open(postInfo({{"post_flag", 2}, {"tj_post", 1}}));
-    page->post->imageList = {"9001"};
+    page->post()->imageList = {"9001"};
     page->menu().slidePicture = true;
 
     struct Case {
@@ -411,8 +411,8 @@ TEST_F(PostPageMenuTest, RefusalsKeepTheStateAndSayWhy)
             EXPECT_EQ(shown.back(), c.alert);
         }
         EXPECT_EQ(page->menu().flagArray, Keys{"精华"});
-        EXPECT_TRUE(page->post->tj_post);
-        EXPECT_FALSE(page->post->tj_top);
+        EXPECT_TRUE(page->post()->tj_post);
+        EXPECT_FALSE(page->post()->tj_top);
         EXPECT_TRUE(page->menu().slidePicture);
     }
 }
@@ -422,7 +422,7 @@ TEST_F(PostPageMenuTest, ASlideNeedsPicturesAndSendsNothingWithout)
     composer::registerScreens();
     server().enqueue("c/user_pm", standin::Reply::json({{"ret", 1}, {"pm", "1"}}));
     auto page = open(postInfo());
-    ASSERT_TRUE(page->post->imageList.empty());
+    ASSERT_TRUE(page->post()->imageList.empty());
 
     choose(*page, "设置幻灯片");
     const auto shown = alertsOnScreen();
@@ -430,7 +430,7 @@ TEST_F(PostPageMenuTest, ASlideNeedsPicturesAndSendsNothingWithout)
     EXPECT_EQ(shown.back(), "提示:该话题无图片，无法设置幻灯片。立即“编辑话题”插入图片?");
     auto alert = ui.findClass<ui::AlertView>();
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->tag(), PostViewController::kEditForSlideAlertTag);
+    EXPECT_EQ(alert->tag(), PostMenu::kEditForSlideAlertTag);
     EXPECT_NE(ui.findText("编辑"), nullptr);
     EXPECT_NE(ui.findText("取消"), nullptr);
     // "编辑" opens the post in the composer.
@@ -441,7 +441,11 @@ TEST_F(PostPageMenuTest, ASlideNeedsPicturesAndSendsNothingWithout)
     ui.settle();
 
     // A link post is edited on the management site: a text, no alert.
-    page->hlink = true;
+    server().enqueue(kPostInfo, standin::Reply::json(postInfo({{"post_view", "hlink"}})));
+    page->requestPostInfo();
+    ASSERT_TRUE(pumpUntil([&] { return page->isHlink(); }));
+    waitUntilIdle();
+    ui.settle();
     choose(*page, "设置幻灯片");
     EXPECT_TRUE(alertsOnScreen().empty());
     EXPECT_NE(ui.findText("该话题无图片，无法设置幻灯片。请移步管理后台编辑"), nullptr);
@@ -454,7 +458,7 @@ TEST_F(PostPageMenuTest, EveryOtherTitleReachesItsOperation)
     channels::registerScreens();
     composer::registerScreens();
     server().enqueue("c/user_pm", standin::Reply::json({{"ret", 1}, {"pm", "1"}}));
-    auto page = open(postInfo({{"isReport", 1}}), "51", [](PostViewController& p) { p.kindId = "7"; });
+    auto page = open(postInfo({{"isReport", 1}}), "51", [](postpage::PostOpening& p) { p.kindId = "7"; });
 
     // Refresh loads the post again.
     const size_t loads = server().requests(kPostInfo).size();
@@ -482,7 +486,7 @@ TEST_F(PostPageMenuTest, EveryOtherTitleReachesItsOperation)
     choose(*page, "删除话题");
     auto confirm = ui.findClass<ui::AlertView>();
     ASSERT_NE(confirm, nullptr);
-    EXPECT_EQ(confirm->tag(), PostViewController::kDeletePostAlertTag);
+    EXPECT_EQ(confirm->tag(), PostMenu::kDeletePostAlertTag);
     ASSERT_TRUE(ui.tap("取消"));
     ui.settle();
     EXPECT_TRUE(server().requests("lbbs/del_post").empty());
@@ -499,12 +503,8 @@ TEST_F(PostPageMenuTest, EveryOtherTitleReachesItsOperation)
     choose(*page, "编辑话题");
     ASSERT_NE(navigation->presentedViewController(), nullptr);
     navigation->dismissViewController(false);
+    waitUntilIdle();
     ui.settle();
-
-    // A certification channel's notice or application is not edited here.
-    page->opproveChannel = true;
-    choose(*page, "编辑话题");
-    EXPECT_NE(ui.findText("不可编辑"), nullptr);
 
     // Unknown titles, and the reply grid's titles outside the grid, do nothing.
     const size_t requests = server().requests().size();
@@ -512,6 +512,11 @@ TEST_F(PostPageMenuTest, EveryOtherTitleReachesItsOperation)
         choose(*page, title);
     EXPECT_EQ(server().requests().size(), requests);
     EXPECT_EQ(navigation->topViewController(), page);
+
+    // A certification channel's notice or application is not edited here.
+    auto certification = open(postInfo(), "51", [](postpage::PostOpening& p) { p.opproveChannel = true; });
+    choose(*certification, "编辑话题");
+    EXPECT_NE(ui.findText("不可编辑"), nullptr);
 }
 
 // ---- Against the sample community ----
@@ -522,8 +527,8 @@ TEST_F(PostPageMenuTest, TheServiceKeepsFlagsPerPostAndRefusesVisitors)
     // A member without power is refused with a reason.
     logInAs("20002", "13900000002");
     auto visitor = open(std::nullopt, "900003");
-    ASSERT_NE(visitor->post, nullptr);
-    visitor->setPostTop("900003", 2);
+    ASSERT_NE(visitor->post(), nullptr);
+    visitor->menu().requestFlag("900003", 2, true);
     waitUntilIdle();
     ui.settle();
     ASSERT_EQ(alertsOnScreen().size(), 1u);
@@ -535,7 +540,7 @@ TEST_F(PostPageMenuTest, TheServiceKeepsFlagsPerPostAndRefusesVisitors)
     // A manager of every channel: the flag stays with the post for the next load.
     logInAs("20001", "13800000000");
     auto page = open(std::nullopt, "900003");
-    ASSERT_NE(page->post, nullptr);
+    ASSERT_NE(page->post(), nullptr);
     const Keys menu = openMenu(*page);
     EXPECT_NE(std::find(menu.begin(), menu.end(), "设置精华"), menu.end());
     const std::filesystem::path shots = VELMORA_SOURCE_DIR "/build/screenshots/tests";
@@ -549,7 +554,7 @@ TEST_F(PostPageMenuTest, TheServiceKeepsFlagsPerPostAndRefusesVisitors)
 
     auto again = open(std::nullopt, "900003");
     EXPECT_EQ(again->menu().flagArray, Keys{"精华"});
-    again->cancelPostTop("900003", 2);
+    again->menu().requestFlag("900003", 2, false);
     waitUntilIdle();
     EXPECT_TRUE(again->menu().flagArray.empty());
     auto third = open(std::nullopt, "900003");

@@ -50,18 +50,19 @@ protected:
     }
 
     // Post 51 by member 300 in channel 9 (not in the channel cache), pushed over a list screen.
-    void open(base::Json extra = base::Json::object())
+    void open(base::Json extra = base::Json::object(), bool moneyChannel = false)
     {
         base::Json info = {{"ret", 1}, {"post_id", "51"}, {"uid", "300"}, {"subject", "旧标题"},
             {"content", "旧正文"}, {"kind_id", 9}, {"reply_num", 0}, {"list", base::Json::array()}};
         for (auto& [key, value] : extra.items())
             info[key] = value;
         server().enqueue(kPostInfo, standin::Reply::json(info));
-        page = pushPage("51", [this](PostViewController& p) {
+        page = pushPage("51", [this, moneyChannel](postpage::PostOpening& p) {
             p.index = 4;
             p.delegate = opener;
+            p.buyMoneyPostChannel = moneyChannel;
         });
-        ASSERT_TRUE(pumpUntil([this] { return page->post != nullptr; }));
+        ASSERT_TRUE(pumpUntil([this] { return page->post() != nullptr; }));
         waitUntilIdle();
         ui.settle();
     }
@@ -88,7 +89,7 @@ TEST_F(PostPageModerateTest, MovingOffersTheKindsChannelsOneAtATime)
     // No channel of the kind: the message, no sheet.
     server().enqueue(
         kKinds, standin::Reply::json({{"ret", 1}, {"msg", "没有同类频道"}, {"list", base::Json::array()}}));
-    page->moveChannel();
+    page->menu().moveChannel();
     ASSERT_TRUE(pumpUntil([&] { return sent(kKinds) == 1; }));
     waitUntilIdle();
     ui.settle();
@@ -102,7 +103,7 @@ TEST_F(PostPageModerateTest, MovingOffersTheKindsChannelsOneAtATime)
     server().enqueue(kKinds,
         standin::Reply::json(
             {{"list", {{{"kind_id", "12"}, {"kind", "摄影"}}, {{"kind_id", "13"}, {"kind", "旅行"}}}}}));
-    page->moveChannel();
+    page->menu().moveChannel();
     ASSERT_TRUE(pumpUntil([&] { return sent(kKinds) == 2; }));
     waitUntilIdle();
     auto shown = sheet();
@@ -132,7 +133,7 @@ TEST_F(PostPageModerateTest, MoveOutcomesShowOnTheSheetAndReloadUnlessTheNetwork
         SCOPED_TRACE(c.name);
         advance(3); // the toasts of the case before are gone
         server().enqueue(kKinds, standin::Reply::json({{"list", {{{"kind_id", "12"}, {"kind", "摄影"}}}}}));
-        page->moveChannel();
+        page->menu().moveChannel();
         ASSERT_TRUE(pumpUntil([&] {
             return page->menu().postMoreBtnView.lock() != nullptr && !page->menu().pindaoArrM.empty();
         }));
@@ -140,9 +141,9 @@ TEST_F(PostPageModerateTest, MoveOutcomesShowOnTheSheetAndReloadUnlessTheNetwork
         auto shown = sheet();
         ASSERT_TRUE(shown);
         const size_t moves = sent(kMove);
-        const std::string from = std::to_string(page->post->pindaoID);
+        const std::string from = std::to_string(page->post()->pindaoID);
         server().enqueue(kMove, c.reply);
-        page->postMoreBtnViewSelectedChannelId(*shown, "12");
+        page->menu().postMoreBtnViewSelectedChannelId(*shown, "12");
         ASSERT_TRUE(pumpUntil([&] { return sent(kMove) == moves + 1; }));
         waitUntilIdle();
         ui.settle();
@@ -165,7 +166,7 @@ TEST_F(PostPageModerateTest, MoveOutcomesShowOnTheSheetAndReloadUnlessTheNetwork
         EXPECT_EQ(shown->superview(), nullptr);
         ASSERT_EQ(sent(kPostInfo), loads + (c.reloads ? 1 : 0));
         if (c.reloads) {
-            EXPECT_EQ(page->post->pindaoID, 12); // the page shows the channel the post is in now
+            EXPECT_EQ(page->post()->pindaoID, 12); // the page shows the channel the post is in now
         }
         shown.reset();
         page->menu().postMoreBtnView.reset();
@@ -191,7 +192,7 @@ TEST_F(PostPageModerateTest, TemplateSaysWhatTheServiceAnswered)
         advance(3);
         const size_t before = sent(kTemplate);
         server().enqueue(kTemplate, c.reply);
-        page->setupDoDur();
+        page->menu().setupDoDur();
         ASSERT_TRUE(pumpUntil([&] { return sent(kTemplate) == before + 1; }));
         waitUntilIdle();
         ui.settle();
@@ -208,16 +209,16 @@ TEST_F(PostPageModerateTest, EditingOpensTheComposerFilledWithThePostAndItsPayFl
         opened.push_back(params);
         return std::make_shared<ui::ViewController>();
     });
-    open();
-    page->buyMoneyPostChannel = true;
+    // Opened from a channel that sells posts for money.
+    open(base::Json::object(), true);
     // The slide request's alert: "取消" does nothing, "编辑" opens the composer with the post.
     auto alert = ui::AlertView::make("提示", "", std::weak_ptr<ui::AlertViewDelegate>{}, "取消", {"编辑"});
-    alert->setTag(PostViewController::kEditForSlideAlertTag);
-    page->clickedButtonAtIndex(*alert, 0);
+    alert->setTag(PostMenu::kEditForSlideAlertTag);
+    page->menu().clickedButtonAtIndex(*alert, 0);
     advance(1);
     ui.settle();
     EXPECT_EQ(navigation->presentedViewController(), nullptr);
-    page->clickedButtonAtIndex(*alert, 1);
+    page->menu().clickedButtonAtIndex(*alert, 1);
     advance(1);
     ui.settle();
     auto presented
@@ -233,13 +234,13 @@ TEST_F(PostPageModerateTest, EditingOpensTheComposerFilledWithThePostAndItsPayFl
     EXPECT_EQ(composer.subject->title, "旧标题");
     EXPECT_EQ(composer.subject->content, "旧正文");
     EXPECT_FALSE(composer.subject->place.has_value());
-    EXPECT_EQ(composer.subject->post, page->post);
+    EXPECT_EQ(composer.subject->post, page->post());
 }
 
 TEST_F(PostPageModerateTest, ReportingNeedsALoginAndCountsOnlyWhatTheServiceTook)
 {
     open({{"uid", ""}});
-    page->showReportSheet();
+    page->menu().showReportSheet();
     auto shown = sheet();
     ASSERT_TRUE(shown);
     EXPECT_TRUE(shown->isReport());
@@ -247,7 +248,7 @@ TEST_F(PostPageModerateTest, ReportingNeedsALoginAndCountsOnlyWhatTheServiceTook
     ASSERT_EQ(shown->btnArrayM().size(), 6u);
 
     // Logged out: the prompt, nothing sent.
-    page->postMoreBtnViewSelectedBtnArray(*shown, {"诈骗"});
+    page->menu().postMoreBtnViewSelectedBtnArray(*shown, {"诈骗"});
     waitUntilIdle();
     ui.settle();
     EXPECT_NE(ui.findText("请登录后再举报"), nullptr);
@@ -267,12 +268,12 @@ TEST_F(PostPageModerateTest, ReportingNeedsALoginAndCountsOnlyWhatTheServiceTook
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         advance(3); // the sheet before has closed
-        page->showReportSheet();
+        page->menu().showReportSheet();
         auto open = sheet();
         ASSERT_TRUE(open);
         server().enqueue(kReport, c.reply);
         const size_t before = sent(kReport);
-        page->postMoreBtnViewSelectedBtnArray(*open, {"诈骗", "其他"});
+        page->menu().postMoreBtnViewSelectedBtnArray(*open, {"诈骗", "其他"});
         ASSERT_TRUE(pumpUntil([&] { return sent(kReport) == before + 1; }));
         waitUntilIdle();
         ui.settle();
@@ -281,7 +282,7 @@ TEST_F(PostPageModerateTest, ReportingNeedsALoginAndCountsOnlyWhatTheServiceTook
         EXPECT_EQ(report.param("owner_uid"), "0"); // a post without author
         EXPECT_EQ(report.param("post_id"), "51");
         EXPECT_NE(ui.findText(c.shown), nullptr);
-        EXPECT_EQ(page->post->isReport(), c.reported);
+        EXPECT_EQ(page->post()->isReport(), c.reported);
         advance(1.5);
         advance(0.3);
         ui.settle();
@@ -292,14 +293,14 @@ TEST_F(PostPageModerateTest, ReportingNeedsALoginAndCountsOnlyWhatTheServiceTook
 TEST_F(PostPageModerateTest, DeletingAsksFirstAndClosesOnlyWhenTheServiceDeleted)
 {
     open();
-    page->delPostBtnClicked();
+    page->menu().delPostBtnClicked();
     ui.settle();
     auto alert = lastAlert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title(), "确定删除该话题?");
     EXPECT_EQ(alert->message(), "删除后将无法看到该话题");
-    EXPECT_EQ(alert->tag(), PostViewController::kDeletePostAlertTag);
-    page->clickedButtonAtIndex(*alert, 0);
+    EXPECT_EQ(alert->tag(), PostMenu::kDeletePostAlertTag);
+    page->menu().clickedButtonAtIndex(*alert, 0);
     waitUntilIdle();
     EXPECT_EQ(sent(kDelete), 0u);
     alert->dismissWithClickedButtonIndex(0, false);
@@ -319,7 +320,7 @@ TEST_F(PostPageModerateTest, DeletingAsksFirstAndClosesOnlyWhenTheServiceDeleted
     for (const auto& c : refusals) {
         SCOPED_TRACE(c.name);
         server().enqueue(kDelete, c.reply);
-        page->delPost();
+        page->menu().delPost();
         ASSERT_TRUE(
             pumpUntil([&] { return !alertsOnScreen().empty() && alertsOnScreen().back() == c.alert; }));
         EXPECT_EQ(navigation->topViewController(), page);
@@ -333,7 +334,7 @@ TEST_F(PostPageModerateTest, DeletingAsksFirstAndClosesOnlyWhenTheServiceDeleted
 
     // Deleted: the opener drops row 4, the page closes and sends no counters for that row.
     server().enqueue(kDelete, standin::Reply::json({{"ret", 1}}));
-    page->delPost();
+    page->menu().delPost();
     ASSERT_TRUE(pumpUntil([&] { return !opener->deleted.empty(); }));
     advance(1);
     ui.settle();

@@ -78,13 +78,13 @@ protected:
 
     // Pushes a post page and waits for its post-info reply and, when it asks for one, the reward list.
     std::shared_ptr<PostViewController> open(base::Json info, base::Json rewards = nullptr,
-        const std::function<void(PostViewController&)>& prepare = {})
+        const std::function<void(postpage::PostOpening&)>& opened = {})
     {
         server().enqueue(kPostInfo, standin::Reply::json(info));
         if (!rewards.is_null())
             server().enqueue(kRewardList, standin::Reply::json(rewards));
-        auto page = pushPage("51", prepare);
-        EXPECT_TRUE(pumpUntil([&] { return page->post != nullptr; }));
+        auto page = pushPage("51", opened);
+        EXPECT_TRUE(pumpUntil([&] { return page->post() != nullptr; }));
         waitUntilIdle();
         ui.settle();
         return page;
@@ -146,7 +146,7 @@ TEST_F(PostPageMoneyTest, AnApplicationsPageShowsItsReasonInsteadOfTheCount)
 {
     reader();
     auto page = open(postInfo(), {{"ret", 1}, {"count", 2}, {"list", base::Json::array({rewarder(1)})}},
-        [](PostViewController& p) {
+        [](postpage::PostOpening& p) {
             p.opproveModel = applyModel::modelWithdict({{"reason", "资料齐全"}, {"auth_status", 0}});
         });
     EXPECT_EQ(page->postView()->prizeUserLabel()->text(), "资料齐全");
@@ -163,7 +163,7 @@ TEST_F(PostPageMoneyTest, ACertificationPostsRewardersKeepTheReviewInTheLabel)
     EXPECT_EQ(page->postView()->prizeUserLabel()->text(), "证书过期");
     EXPECT_EQ(page->postView()->list.size(), 1u);
 
-    page = open(postInfo({{"k_status", 128}}), rewards, [](PostViewController& p) { p.affiche = true; });
+    page = open(postInfo({{"k_status", 128}}), rewards, [](postpage::PostOpening& p) { p.affiche = true; });
     EXPECT_EQ(page->postView()->prizeUserLabel()->text(), "1人打赏");
 }
 
@@ -188,18 +188,18 @@ TEST_F(PostPageMoneyTest, HostileRewardListRepliesLeaveTheHeaderAsItWas)
     };
     for (const auto& reply : replies) {
         SCOPED_TRACE(reply.dump());
-        page->handleRewardListReply(ActionRequest::read<postactions::FetchRewardList>(reply));
+        page->money().handleRewardListReply(ActionRequest::read<postactions::FetchRewardList>(reply));
         EXPECT_TRUE(header->list.empty());
         EXPECT_EQ(header->count, 0);
         EXPECT_EQ(header->prizeUserLabel()->text(), kIdleLabel);
     }
     // Odd items and counts are read leniently, never trusted as they stand.
-    page->handleRewardListReply(ActionRequest::read<postactions::FetchRewardList>(
+    page->money().handleRewardListReply(ActionRequest::read<postactions::FetchRewardList>(
         {{"ret", "1"}, {"count", "x"}, {"list", base::Json::array({7, nullptr, rewarder(4), "a"})}}));
     EXPECT_EQ(header->list.size(), 1u);
     EXPECT_EQ(header->count, 0);
     EXPECT_EQ(header->prizeUserLabel()->text(), "1人打赏");
-    page->handleRewardListReply(
+    page->money().handleRewardListReply(
         ActionRequest::read<postactions::FetchRewardList>({{"ret", 1}, {"list", "not a list"}}));
     EXPECT_TRUE(header->list.empty());
     EXPECT_EQ(header->prizeUserLabel()->text(), "0人打赏");
@@ -210,8 +210,7 @@ TEST_F(PostPageMoneyTest, RewardTransportFailureChangesNothing)
     reader();
     server().enqueue(kPostInfo, standin::Reply::json(postInfo()));
     server().enqueue(kRewardList, standin::Reply::json({{"error", "x"}}, 500));
-    auto page = std::make_shared<PostViewController>();
-    page->setPostID("51");
+    auto page = std::make_shared<PostViewController>(opening("51"));
     navigation = std::make_shared<ui::NavigationController>(page);
     window->setRootViewController(navigation);
     ui.settle();
@@ -263,7 +262,7 @@ TEST_F(PostPageMoneyTest, ReviewablePostsOfCertificationChannelsAskNoAccount)
 {
     reader();
     auto page = open(postInfo({{"pm", 1}}), {{"ret", 1}, {"list", base::Json::array()}},
-        [](PostViewController& p) { p.opproveChannel = true; });
+        [](postpage::PostOpening& p) { p.opproveChannel = true; });
     tapPrize(*page);
     waitUntilIdle();
     EXPECT_TRUE(server().requests(kAccount).empty());
@@ -384,8 +383,8 @@ TEST_F(PostPageMoneyTest, TheOrderCarriesTheTenKeysOfThePost)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto page = open(postInfo(c.extra), nullptr, [&](PostViewController& p) { p.kindId = c.kindId; });
-        const base::Json order = page->buyOrderParameters();
+        auto page = open(postInfo(c.extra), nullptr, [&](postpage::PostOpening& p) { p.kindId = c.kindId; });
+        const base::Json order = page->money().buyOrderParameters();
         std::vector<std::string> keys;
         for (const auto& [key, value] : order.items())
             keys.push_back(key);
@@ -460,7 +459,7 @@ TEST_F(PostPageMoneyTest, TheOrderCarriesTheExactPriceToTheFen)
         server().clearRequests();
         auto page = open(postInfo(
             {{"k_status", 32}, {"is_purchase", 0}, {"pay_value", base::parseJson(c.payValue).value()}}));
-        EXPECT_EQ(page->buyOrderParameters()["buyPrice"], c.buyPrice);
+        EXPECT_EQ(page->money().buyOrderParameters()["buyPrice"], c.buyPrice);
         if (c.money)
             server().enqueue(kCreate, standin::Reply::json({{"ret", 0}, {"msg", "余额不足"}}));
         ASSERT_TRUE(ui.tap(page->postView()->buyPostBtn()));
@@ -488,16 +487,17 @@ TEST_F(PostPageMoneyTest, BuyTapWithoutALoginOrAChannelThatSellsOrdersNothing)
     reader(false);
     auto page = open(postInfo({{"k_status", 64}, {"is_purchase", 0}, {"pay_value", 200}}));
     auto buy = page->postView()->buyPostBtn();
-    page->postViewClickedBuyBtn(*page->postView(), *buy);
+    page->taps().postViewClickedBuyBtn(*page->postView(), *buy);
     EXPECT_EQ(loginPages, 1);
     EXPECT_TRUE(buy->isUserInteractionEnabled());
     // The member closes the login page: the page shows again.
     page->dismissViewController(false);
 
     reader();
-    page->buyGiftPostChannel = false;
-    page->buyMoneyPostChannel = false;
-    page->postViewClickedBuyBtn(*page->postView(), *buy);
+    // The same tap on the page of a channel that sells nothing.
+    auto unpaid = open(postInfo());
+    ASSERT_FALSE(unpaid->isBuyGiftPostChannel() || unpaid->isBuyMoneyPostChannel());
+    unpaid->taps().postViewClickedBuyBtn(*unpaid->postView(), *buy);
     ui.settle();
     EXPECT_TRUE(shows("交易状态异常"));
     EXPECT_FALSE(buy->isUserInteractionEnabled());
@@ -516,13 +516,13 @@ TEST_F(PostPageMoneyTest, HeldOrderIsPaidThroughTheConfirmationAndReloadsThePost
     page->money().responseObject = {{"order_sn", "SW7"}, {"pay_money", "200"}};
     server().enqueue(kPayment, standin::Reply::json({{"ret", 1}, {"msg", "支付成功"}}));
     server().enqueue(kPostInfo, standin::Reply::json(postInfo({{"k_status", 64}, {"is_purchase", 1}})));
-    auto alert = ui::AlertView::make("提示", "", page, "取消", {"确定"});
-    alert->setTag(PostViewController::kBuyGiftPostAlertTag);
-    page->clickedButtonAtIndex(*alert, 0);
+    auto alert = ui::AlertView::make("提示", "", std::weak_ptr<ui::AlertViewDelegate>{}, "取消", {"确定"});
+    alert->setTag(PostMoney::kBuyGiftPostAlertTag);
+    page->money().clickedButtonAtIndex(*alert, 0);
     waitUntilIdle();
     EXPECT_TRUE(server().requests(kPayment).empty());
 
-    page->clickedButtonAtIndex(*alert, 1);
+    page->money().clickedButtonAtIndex(*alert, 1);
     ASSERT_TRUE(pumpUntil([&] { return !server().requests(kPayment).empty(); }));
     const base::Json sent = record(server().requests(kPayment).front());
     EXPECT_EQ(
@@ -545,7 +545,7 @@ TEST_F(PostPageMoneyTest, BalancePaymentWithoutAnOrderOrRefusedShowsWhyAndReload
         {base::Json(), base::Json{{"pay_money", "200"}}, base::Json{{"order_sn", ""}}}) {
         SCOPED_TRACE(held.dump());
         page->money().responseObject = held;
-        page->buyGIftPostYes();
+        page->money().buyGIftPostYes();
         ui.settle();
         EXPECT_TRUE(shows("交易状态异常"));
     }
@@ -553,19 +553,19 @@ TEST_F(PostPageMoneyTest, BalancePaymentWithoutAnOrderOrRefusedShowsWhyAndReload
     EXPECT_TRUE(server().requests(kPayment).empty());
 
     const size_t loads = server().requests(kPostInfo).size();
-    page->handleBalancePaymentReply(
+    page->money().handleBalancePaymentReply(
         ActionRequest::read<postactions::PayFromBalance>({{"ret", 0}, {"msg", "余额不足"}}));
     ui.settle();
     EXPECT_TRUE(shows("余额不足"));
     advance(3);
     // Paid only on "ret" 1 or more.
-    page->handleBalancePaymentReply(
+    page->money().handleBalancePaymentReply(
         ActionRequest::read<postactions::PayFromBalance>({{"ret", -1}, {"msg", "订单已关闭"}}));
     ui.settle();
     EXPECT_TRUE(shows("订单已关闭"));
     for (const base::Json& hostile :
         {base::Json(), base::Json("x"), base::Json{{"msg", 5}}, base::Json{{"ret", "0"}}})
-        page->handleBalancePaymentReply(ActionRequest::read<postactions::PayFromBalance>(hostile));
+        page->money().handleBalancePaymentReply(ActionRequest::read<postactions::PayFromBalance>(hostile));
     advance(2);
     waitUntilIdle();
     EXPECT_EQ(server().requests(kPostInfo).size(), loads);
@@ -579,7 +579,7 @@ TEST_F(PostPageMoneyTest, BuyersAndVisitorsOpenTheListWithTheirTitles)
     reader();
     channels::registerScreens();
     auto page = open(postInfo(), {{"ret", 1}, {"list", base::Json::array()}},
-        [](PostViewController& p) { p.kindId = "7"; });
+        [](postpage::PostOpening& p) { p.kindId = "7"; });
     struct Case {
         long type;
         const char* title;
@@ -588,7 +588,7 @@ TEST_F(PostPageMoneyTest, BuyersAndVisitorsOpenTheListWithTheirTitles)
         SCOPED_TRACE(c.type);
         const char* route = c.type == 1 ? "lbbs/post_pay_list" : "lbbs/post_visitors";
         const size_t asked = server().requests(route).size();
-        page->intoRecentlyVisitTableVCWithPostId("51", c.type);
+        page->money().intoRecentlyVisitTableVCWithPostId("51", c.type);
         ui.settle();
         auto top = navigation->topViewController();
         ASSERT_TRUE(ScreenRouter::isScreen(top, routes::kRecentlyVisit));

@@ -76,15 +76,15 @@ class PostPageReviewTest : public PostPageFixture {
 protected:
     // Pushes a post page over a plain list screen; `reply` null lets the stand-in's sample answer.
     std::shared_ptr<PostViewController> open(const std::optional<base::Json>& reply,
-        const std::function<void(PostViewController&)>& prepare = {}, const std::string& postId = "51")
+        const std::function<void(postpage::PostOpening&)>& opened = {}, const std::string& postId = "51")
     {
         const size_t before = server().requests(kPostInfo).size();
         if (reply)
             server().enqueue(kPostInfo, standin::Reply::json(*reply));
-        auto page = pushPage(postId, [&](PostViewController& p) {
+        auto page = pushPage(postId, [&](postpage::PostOpening& p) {
             p.opproveChannel = true;
-            if (prepare)
-                prepare(p);
+            if (opened)
+                opened(p);
         });
         EXPECT_TRUE(pumpUntil([&] { return server().requests(kPostInfo).size() > before; }));
         waitUntilIdle();
@@ -99,7 +99,7 @@ protected:
     void review(PostViewController& page, const std::string& reason = {})
     {
         const size_t before = reviews().size();
-        page.postViewClickedReview();
+        page.taps().postViewClickedReview();
         ui.settle();
         if (reason.empty()) {
             ASSERT_TRUE(ui.tap("审核通过"));
@@ -174,7 +174,7 @@ TEST_F(PostPageReviewTest, ReviewButtonFollowsTheApplicationThenTheLoadedState)
     for (const ButtonCase& c : cases) {
         SCOPED_TRACE(c.name);
         KRVStaticUtil::setStoredUserPm(c.userPm);
-        auto page = open(c.reply, [&](PostViewController& p) {
+        auto page = open(c.reply, [&](postpage::PostOpening& p) {
             if (c.application)
                 p.opproveModel = applyModel::modelWithdict(*c.application);
             p.affiche = c.affiche;
@@ -196,7 +196,7 @@ TEST_F(PostPageReviewTest, PassAndRejectSendTheirOwnKeysAndDressTheButton)
     const double width = page->view()->bounds().width();
     const double third = ui::Screen::main().size().height / 3;
 
-    page->postViewClickedReview();
+    page->taps().postViewClickedReview();
     ui.settle();
     const auto host = navigation->view();
     ASSERT_TRUE(onScreen(page->review().coverView));
@@ -307,7 +307,7 @@ TEST_F(PostPageReviewTest, RefusalsAndFailuresLeaveTheButtonAndKeepTheReason)
         if (!c.reason.empty()) {
             EXPECT_EQ(page->review().opproveView2->textView->text(), c.reasonKept ? c.reason : "");
             // The next opening shows the kept reason again.
-            page->postViewClickedReview();
+            page->taps().postViewClickedReview();
             ui.settle();
             ASSERT_TRUE(ui.tap("审核不通过"));
             EXPECT_EQ(page->review().opproveView2->textView->text(), c.reason);
@@ -323,7 +323,7 @@ TEST_F(PostPageReviewTest, EmptyReasonCancelAndCoverTap)
 {
     KRVStaticUtil::setStoredUserPm(1);
     auto page = open(waitingApplication());
-    page->postViewClickedReview();
+    page->taps().postViewClickedReview();
     ui.settle();
     ASSERT_TRUE(ui.tap("审核不通过"));
 
@@ -345,7 +345,7 @@ TEST_F(PostPageReviewTest, EmptyReasonCancelAndCoverTap)
     // A tap on the dim cover closes whichever dialog shows.
     for (bool rejecting : {false, true}) {
         SCOPED_TRACE(rejecting);
-        page->postViewClickedReview();
+        page->taps().postViewClickedReview();
         ui.settle();
         if (rejecting) {
             ASSERT_TRUE(ui.tap("审核不通过"));
@@ -363,7 +363,7 @@ TEST_F(PostPageReviewTest, ReasonSheetMovesOnlyWhenTheKeyboardCoversIt)
 {
     KRVStaticUtil::setStoredUserPm(1);
     auto page = open(waitingApplication());
-    page->postViewClickedReview();
+    page->taps().postViewClickedReview();
     ui.settle();
     ASSERT_TRUE(ui.tap("审核不通过"));
     const double top = page->review().opproveView2->frame().y();
@@ -386,9 +386,9 @@ TEST_F(PostPageReviewTest, ReasonSheetMovesOnlyWhenTheKeyboardCoversIt)
     }
 
     // A keyboard of another input, shown while the sheet is away, does not move the next sheet.
-    page->hidView();
+    page->review().hidView();
     ui::Keyboard::shared().show(covering);
-    page->postViewClickedReview();
+    page->taps().postViewClickedReview();
     ui.settle();
     ASSERT_TRUE(ui.tap("审核不通过"));
     ui::Keyboard::shared().hide();
@@ -407,7 +407,7 @@ TEST_F(PostPageReviewTest, AReviewPanelReachesTheSamePageMethods)
     auto page = open(waitingApplication());
     page->review().reviewView = ReviewView::make({30, 200, 315, 300});
     page->review().reviewView->delegate = std::shared_ptr<ReviewViewDelegate>(page, &page->review());
-    page->postViewClickedReview();
+    page->taps().postViewClickedReview();
     ui.settle();
 
     page->review().reviewView->clickNo();
@@ -431,7 +431,8 @@ TEST_F(PostPageReviewTest, ASubReplyPageTellsThePageWhichReplyToRefresh)
     auto writer = std::make_shared<SubReplyViewController>();
     writer->replyId = 1;
     writer->index = 0;
-    writer->delegate = std::static_pointer_cast<SubReplyDelegate>(page);
+    // The page's reply list hears the answer.
+    writer->delegate = std::shared_ptr<SubReplyDelegate>(page, &page->replies());
     navigation->pushViewController(writer, false);
     ui.settle();
     ASSERT_TRUE(writer->contentTV);
@@ -462,12 +463,12 @@ TEST_F(PostPageReviewTest, SampleReviewerPassesTheWaitingApplicationForGood)
         SCOPED_TRACE(c.pm);
         if (*c.uid)
             logInAs(c.uid, c.phone);
-        PostViewController::sharedUserPm().reset();
+        PostMenu::sharedUserPm().reset();
         auto page = open(std::nullopt, {}, "900007");
-        ASSERT_TRUE(pumpUntil([] { return PostViewController::sharedUserPm() != nullptr; }));
-        EXPECT_EQ(PostViewController::sharedUserPm()->pm, c.pm);
+        ASSERT_TRUE(pumpUntil([] { return PostMenu::sharedUserPm() != nullptr; }));
+        EXPECT_EQ(PostMenu::sharedUserPm()->pm, c.pm);
         std::vector<std::string> kinds;
-        for (const auto& kind : PostViewController::sharedUserPm()->kind_ids)
+        for (const auto& kind : PostMenu::sharedUserPm()->kind_ids)
             kinds.push_back(base::stringValue(kind, "kind_id"));
         EXPECT_EQ(kinds, c.kinds);
     }
@@ -490,7 +491,7 @@ TEST_F(PostPageReviewTest, SampleReviewerPassesTheWaitingApplicationForGood)
     page = open(std::nullopt, {}, "900007");
     EXPECT_EQ(page->postView()->prizeBtn()->currentTitle(), "不通过");
     EXPECT_EQ(page->postView()->prizeUserLabel()->text(), "证书过期");
-    EXPECT_EQ(base::stringValue(page->post->auth_reason), "证书过期");
+    EXPECT_EQ(base::stringValue(page->post()->auth_reason), "证书过期");
 }
 
 } // namespace review_page

@@ -99,12 +99,13 @@ protected:
     {
         if (info)
             server().enqueue(kPostInfo, standin::Reply::json(*info));
-        auto page = std::make_shared<PostViewController>();
-        page->setPostID("51");
+        postpage::PostOpening opening;
+        opening.postId = "51";
+        auto page = std::make_shared<PostViewController>(opening);
         navigation = std::make_shared<ui::NavigationController>(page);
         window->setRootViewController(navigation);
         ui.settle();
-        EXPECT_TRUE(pumpUntil([&] { return page->post != nullptr; }));
+        EXPECT_TRUE(pumpUntil([&] { return page->post() != nullptr; }));
         if (!waitForAll)
             return page;
         EXPECT_TRUE(pumpUntil([&] { return !server().requests(kPraisers).empty(); }));
@@ -134,7 +135,7 @@ protected:
     // Shares from the bottom bar and waits for the menu.
     std::shared_ptr<ui::AlertController> openShareMenu(PostViewController& page)
     {
-        page.postZanAndReplyView(
+        page.box().postZanAndReplyView(
             *page.zanView(), QLLocalizable::localizedString("分享"), *page.zanView()->shareBtn());
         EXPECT_TRUE(pumpUntil([] { return kits::ShareSheet::shared().sheet() != nullptr; }));
         return kits::ShareSheet::shared().sheet();
@@ -183,7 +184,7 @@ TEST_F(PostPageShareTest, PraiseNeedsALoginFlipsOnSuccessAndAlwaysAsksThePraiser
         if (c.action)
             server().enqueue(c.action, standin::Reply::json(c.answer));
 
-        page->ClickThinkGoodBtn(*page->sharing().prizeCountBtn, *page->sharing().prizeCountLabel);
+        page->sharing().ClickThinkGoodBtn(*page->sharing().prizeCountBtn, *page->sharing().prizeCountLabel);
         if (c.action) {
             ASSERT_TRUE(pumpUntil([&] { return server().requests(kPraisers).size() > praisersAsked; }));
         }
@@ -242,17 +243,17 @@ TEST_F(PostPageShareTest, PraisersCountTheListAndOnlySelectForTheReader)
         SCOPED_TRACE(c.name);
         page->sharing().prizeCountBtn->setSelected(c.selectedBefore);
         page->sharing().prizeCountLabel->setText("-");
-        page->handlePraisersReply(ActionRequest::read<postactions::FetchPraisers>(c.reply));
+        page->sharing().handlePraisersReply(ActionRequest::read<postactions::FetchPraisers>(c.reply));
         EXPECT_EQ(page->sharing().prizeCountBtn->isSelected(), c.selectedAfter);
         EXPECT_EQ(page->sharing().prizeCountLabel->text(), c.count);
     }
 
     // A share row made later (scrolled in, reloaded) shows the last count and the reader's praise.
-    page->handlePraisersReply(ActionRequest::read<postactions::FetchPraisers>(
+    page->sharing().handlePraisersReply(ActionRequest::read<postactions::FetchPraisers>(
         {{"ret", 1}, {"list", {{{"uid", 20001}}, {{"uid", 7}}, {{"uid", 8}}}}}));
     const auto shown = page->ShareCell();
     auto fresh = std::dynamic_pointer_cast<PostShareTableViewCell>(
-        page->cellForRowAtIndexPath(*page->tableView(), ui::IndexPath::forRow(0, 0)));
+        page->table().cellForRowAtIndexPath(*page->tableView(), ui::IndexPath::forRow(0, 0)));
     ASSERT_TRUE(fresh);
     ASSERT_NE(fresh, shown);
     EXPECT_EQ(fresh->prizeCountLabel()->text(), "3");
@@ -311,7 +312,7 @@ TEST_F(PostPageShareTest, CollectAndCancelShowTheServicesWordAndMarkThePost)
         settle();
         EXPECT_TRUE(shows(c.toast));
         EXPECT_EQ(button->isSelected(), c.collectedAfter);
-        EXPECT_EQ(page->post->isCollect(), c.collectedAfter);
+        EXPECT_EQ(page->post()->isCollect(), c.collectedAfter);
         const auto request = server().requests(c.action).back();
         EXPECT_EQ(sent(request, "post_id"), "51");
         EXPECT_EQ(sent(request, "uid"), "20001");
@@ -349,7 +350,7 @@ TEST_F(PostPageShareTest, TheShareAddressIsAskedOncePerPageAlsoWhenAShareWaitsFo
     // The load's request has not answered: the share waits for it instead of asking again.
     ASSERT_TRUE(pumpUntil([&] { return server().requests(kShareUrl).size() == 1; }));
     ASSERT_TRUE(page->sharing().shareUrl.empty());
-    page->postZanAndReplyView(
+    page->box().postZanAndReplyView(
         *page->zanView(), QLLocalizable::localizedString("分享"), *page->zanView()->shareBtn());
     ui.settle();
     EXPECT_EQ(kits::ShareSheet::shared().sheet(), nullptr);
@@ -393,8 +394,8 @@ TEST_F(PostPageShareTest, WithoutAnAddressFromTheServiceThePostsSitePageIsShared
         ui.settle();
     }
     // An id from a link or a push stays one segment of the path.
-    EXPECT_EQ(PostViewController::fallbackShareUrl("51"), site + "51");
-    EXPECT_EQ(PostViewController::fallbackShareUrl("5/../1?x#y"), site + "5%2F..%2F1%3Fx%23y");
+    EXPECT_EQ(PostSharing::fallbackShareUrl("51"), site + "51");
+    EXPECT_EQ(PostSharing::fallbackShareUrl("5/../1?x#y"), site + "5%2F..%2F1%3Fx%23y");
 }
 
 TEST_F(PostPageShareTest, TheSharedTextKeepsEightyCharactersWholeAndCutsEightyOne)
@@ -412,7 +413,7 @@ TEST_F(PostPageShareTest, TheSharedTextKeepsEightyCharactersWholeAndCutsEightyOn
         {repeated("a", 79) + "😀", "描述//" + repeated("a", 79) + " " + address},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PostViewController::shareText(c.desc, address), c.shared) << c.desc;
+        EXPECT_EQ(PostSharing::shareText(c.desc, address), c.shared) << c.desc;
 }
 
 TEST_F(PostPageShareTest, TheMenuOffersFiveServicesAndASuccessIsCountedAndRewarded)
@@ -479,7 +480,7 @@ TEST_F(PostPageShareTest, AFailedShareSaysWhyAndCountsNothing)
 
     // A cancelled one says nothing; the tool bar's share (tag 2) opens the same menu.
     kits::ShareSheet::shared().scriptResult(kits::ShareSheet::State::Cancel);
-    page->toolBarBtnClicked(2);
+    page->box().toolBarBtnClicked(2);
     ASSERT_TRUE(pumpUntil([] { return kits::ShareSheet::shared().sheet() != nullptr; }));
     kits::ShareSheet::shared().sheet()->tapAction(1);
     settle();
@@ -503,7 +504,7 @@ TEST_F(PostPageShareTest, TheShareRewardShowsAnyServiceAnswerAndIgnoresATranspor
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        page->handleShareRewardReply(ActionRequest::read<postactions::ReportShare>(c.reply));
+        page->sharing().handleShareRewardReply(ActionRequest::read<postactions::ReportShare>(c.reply));
         EXPECT_EQ(badges(), c.first);
         advance(1.5);
         EXPECT_EQ(badges(), c.later);
@@ -514,10 +515,10 @@ TEST_F(PostPageShareTest, TheShareRewardShowsAnyServiceAnswerAndIgnoresATranspor
 TEST_F(PostPageShareTest, TheShareRowsOwnSharesAreToasted)
 {
     auto page = open();
-    page->showHUD(true);
+    page->sharing().showHUD(true);
     EXPECT_TRUE(shows("分享成功"));
     advance(3);
-    page->showHUD(false);
+    page->sharing().showHUD(false);
     EXPECT_TRUE(shows("分享失败:未安装客户端或版本过低"));
 }
 

@@ -11,6 +11,7 @@
 #include "uikit/pictures/LookPictureVC.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
+#include "web/browser/KRVUIWebViewController.h"
 
 #include "standin/HttpMessage.h"
 #include "support/ServiceTest.h"
@@ -64,11 +65,14 @@ protected:
         composer::registerScreens();
     }
 
-    std::shared_ptr<PostViewController> openPage()
+    // The page of post 9 as its opener made it: `paid` a channel that sells posts for money.
+    std::shared_ptr<PostViewController> openPage(bool paid = false)
     {
         server().enqueue(ApiUrl::seeTopicUrlStr(), standin::Reply::json(picturePostInfo()));
-        auto page = std::make_shared<PostViewController>();
-        page->setPostID("9");
+        postpage::PostOpening opening;
+        opening.postId = "9";
+        opening.buyMoneyPostChannel = paid;
+        auto page = std::make_shared<PostViewController>(opening);
         nav = std::make_shared<ui::NavigationController>(page);
         window = std::make_shared<ui::Window>();
         window->setRootViewController(nav);
@@ -125,7 +129,7 @@ TEST_F(PostPageTapsTest, PictureTapPostsTheTextsPicturesAndTheFirstMatchingIndex
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        auto heard = tapPicture([&] { page->clickedImageWithText(c.text, c.tapped); });
+        auto heard = tapPicture([&] { page->taps().clickedImageWithText(c.text, c.tapped); });
         ASSERT_EQ(heard.has_value(), c.index.has_value());
         if (!heard)
             continue;
@@ -142,8 +146,6 @@ TEST_F(PostPageTapsTest, PictureTapPostsTheTextsPicturesAndTheFirstMatchingIndex
 
 TEST_F(PostPageTapsTest, PaidPostNotBoughtShowsOnlyThePreviewsPictures)
 {
-    auto page = openPage();
-    auto header = page->postView();
     struct Case {
         bool paid;
         bool bought;
@@ -151,10 +153,11 @@ TEST_F(PostPageTapsTest, PaidPostNotBoughtShowsOnlyThePreviewsPictures)
     };
     for (const Case& c : {Case{false, false, 11}, Case{true, false, 31}, Case{true, true, 11}}) {
         SCOPED_TRACE(std::to_string(c.paid) + std::to_string(c.bought));
-        page->buyMoneyPostChannel = c.paid;
+        auto page = openPage(c.paid);
+        auto header = page->postView();
         header->setHaveBuyPost(c.bought);
         ui::ImageView picture;
-        auto heard = tapPicture([&] { page->postViewClickedImageView(*header, picture, "12"); });
+        auto heard = tapPicture([&] { page->taps().postViewClickedImageView(*header, picture, "12"); });
         ASSERT_TRUE(heard);
         EXPECT_EQ((*heard)["imgUrlStrs"][0], addressesOf({c.first})[0]);
         EXPECT_EQ(base::intValue(*heard, "index"), c.first == 11 ? 1 : 0);
@@ -163,15 +166,16 @@ TEST_F(PostPageTapsTest, PaidPostNotBoughtShowsOnlyThePreviewsPictures)
 
 TEST_F(PostPageTapsTest, OnlyThePageTappedShowsTheViewerAndPaidPicturesCannotBeSaved)
 {
-    auto page = openPage();
+    // A page of a channel that sells its posts.
+    auto page = openPage(true);
     server().enqueue(ApiUrl::seeTopicUrlStr(), standin::Reply::json(picturePostInfo()));
-    auto other = std::make_shared<PostViewController>();
-    other->setPostID("9");
+    postpage::PostOpening opening;
+    opening.postId = "9";
+    auto other = std::make_shared<PostViewController>(opening);
     other->view();
     ASSERT_TRUE(pumpUntil([&] { return other->replyList().size() == 3; }));
-    page->buyGiftPostChannel = true;
 
-    page->clickedImageWithText("[img:11] [img:12]", "12");
+    page->taps().clickedImageWithText("[img:11] [img:12]", "12");
     ui.settle();
     auto viewer = std::dynamic_pointer_cast<LookPictureVC>(nav->presentedViewController());
     ASSERT_TRUE(viewer);
@@ -186,17 +190,17 @@ TEST_F(PostPageTapsTest, RowTapAndLongPressOnASubReplyActOnTheReplyAbove)
 {
     auto page = openPage();
     auto& table = *page->tableView();
-    page->currentRow = -1;
-    page->didSelectRowAtIndexPath(table, ui::IndexPath::forRow(1, 1));
-    EXPECT_EQ(page->currentRow, 0);
-    page->didSelectRowAtIndexPath(table, ui::IndexPath::forRow(2, 1));
-    EXPECT_EQ(page->currentRow, 2);
-    page->currentRow = -1;
-    page->didSelectRowAtIndexPath(table, ui::IndexPath::forRow(0, 0));
-    EXPECT_EQ(page->currentRow, -1);
+    page->replies().currentRow = -1;
+    page->table().didSelectRowAtIndexPath(table, ui::IndexPath::forRow(1, 1));
+    EXPECT_EQ(page->replies().currentRow, 0);
+    page->table().didSelectRowAtIndexPath(table, ui::IndexPath::forRow(2, 1));
+    EXPECT_EQ(page->replies().currentRow, 2);
+    page->replies().currentRow = -1;
+    page->table().didSelectRowAtIndexPath(table, ui::IndexPath::forRow(0, 0));
+    EXPECT_EQ(page->replies().currentRow, -1);
 
     // A permission value below 0 greys the menu's delete out.
-    PostViewController::sharedUserPm() = std::make_shared<KrvUserPm>(KrvUserPm::fromJson({{"pm", "-1"}}));
+    PostMenu::sharedUserPm() = std::make_shared<KrvUserPm>(KrvUserPm::fromJson({{"pm", "-1"}}));
     table.scrollToRow(ui::IndexPath::forRow(1, 1), ui::TableViewScrollPosition::Middle, false);
     ui.settle();
     auto subRow = table.cellForRowAtIndexPath(ui::IndexPath::forRow(1, 1));
@@ -208,13 +212,29 @@ TEST_F(PostPageTapsTest, RowTapAndLongPressOnASubReplyActOnTheReplyAbove)
         return done;
     }));
     ui.settle();
-    EXPECT_EQ(page->currentRow, 0);
-    EXPECT_FALSE(page->clicked);
+    EXPECT_EQ(page->replies().currentRow, 0);
+    EXPECT_FALSE(page->replies().clicked);
     auto menu = ui.findClass<PostManagerView>();
     ASSERT_TRUE(menu);
-    EXPECT_EQ(menu->tag(), PostViewController::kLongPressMenuTag);
+    EXPECT_EQ(menu->tag(), PostReplyList::kLongPressMenuTag);
     ASSERT_TRUE(menu->deleteBtn());
     EXPECT_FALSE(menu->deleteBtn()->isUserInteractionEnabled());
+}
+
+// The header's taps go to a part of the page, but its links still open over the page itself.
+TEST_F(PostPageTapsTest, ALinkPostsOutsideLinkOpensTheBrowserOverThePage)
+{
+    auto page = openPage();
+    const auto& header = page->postView();
+    header->setRichText(true);
+    ui.settle();
+    ASSERT_TRUE(header->richTextWebView());
+    EXPECT_FALSE(header->shouldStartLoadWithRequest(*header->richTextWebView(), {"http://example.org/a"},
+        ui::WebViewNavigationType::LinkClicked, ui::WebFrame::mainFrame()));
+    ui.settle();
+    auto browser = std::dynamic_pointer_cast<KRVUIWebViewController>(
+        page->presentedViewController() ? page->presentedViewController() : nav->presentedViewController());
+    ASSERT_TRUE(browser);
 }
 
 TEST_F(PostPageTapsTest, LinksOpenAndTelephoneNumbersAskFirstWhereverTheyAreTapped)
@@ -222,22 +242,22 @@ TEST_F(PostPageTapsTest, LinksOpenAndTelephoneNumbersAskFirstWhereverTheyAreTapp
     auto page = openPage();
     auto link = std::make_shared<KRRichTextRunURL>();
     link->text = "http://127.0.0.1/a";
-    page->postViewTextTouchEndRun(*page->postView(), link);
+    page->taps().postViewTextTouchEndRun(*page->postView(), link);
     EXPECT_EQ(ui::Application::shared().openedURLs(), std::vector<std::string>{"http://127.0.0.1/a"});
 
     auto phone = std::make_shared<KRRichTextRunTelephone>();
     phone->text = "010-88886666";
     auto subRow = KRPostSubReplyCell::make();
-    page->postSubReplyCellTouchEndRun(*subRow, phone);
+    page->replies().postSubReplyCellTouchEndRun(*subRow, phone);
     ui.settle();
-    EXPECT_EQ(page->telephoneNumberStr, "010-88886666");
+    EXPECT_EQ(page->taps().telephoneNumberStr, "010-88886666");
     EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{"拨打电话:010-88886666:确定是否拨打该电话?"});
     auto alert = ui.findClass<ui::AlertView>();
     ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->tag(), PostViewController::kTelephoneAlertTag);
+    EXPECT_EQ(alert->tag(), PostPageTaps::kTelephoneAlertTag);
 
     // Other runs do nothing.
-    page->postSubReplyCellTouchEndRun(*subRow, std::make_shared<KRRichTextRunEmoji>());
+    page->replies().postSubReplyCellTouchEndRun(*subRow, std::make_shared<KRRichTextRunEmoji>());
     ui.settle();
     EXPECT_EQ(alertsOnScreen().size(), 1u);
     EXPECT_EQ(ui::Application::shared().openedURLs().size(), 1u);
@@ -261,15 +281,15 @@ TEST_F(PostPageTapsTest, HeadsChannelsAndLinkCardsPushTheirScreens)
         std::optional<std::pair<std::string, base::Json>> screen;
     };
     const Case cases[] = {
-        {"reply head", [&] { page->postReplyCellClickedHeadPortrait(*replyRow, 12345, 0); },
+        {"reply head", [&] { page->replies().postReplyCellClickedHeadPortrait(*replyRow, 12345, 0); },
             std::pair<std::string, base::Json>{routes::kPersonalPage, {{"user_id", "12345"}}}},
-        {"post head", [&] { page->postViewClickedHeadPortrait(*header, "5", 0); },
+        {"post head", [&] { page->taps().postViewClickedHeadPortrait(*header, "5", 0); },
             std::pair<std::string, base::Json>{routes::kPersonalPage, {{"user_id", "5"}}}},
-        {"rewarder", [&] { page->postViewClickedPrizeUserIcon(*header, "8"); },
+        {"rewarder", [&] { page->taps().postViewClickedPrizeUserIcon(*header, "8"); },
             std::pair<std::string, base::Json>{routes::kPersonalPage, {{"user_id", "8"}}}},
-        {"channel", [&] { page->postViewClickedPindaoName(*header, "频道", "7"); },
+        {"channel", [&] { page->taps().postViewClickedPindaoName(*header, "频道", "7"); },
             std::pair<std::string, base::Json>{routes::kChannelLoader, {{"kind_id", "7"}}}},
-        {"no channel", [&] { page->postViewClickedPindaoName(*header, "频道", ""); }, std::nullopt},
+        {"no channel", [&] { page->taps().postViewClickedPindaoName(*header, "频道", ""); }, std::nullopt},
         {"link card",
             [&] {
                 base::NotificationCenter::defaultCenter().post("clickedPostSuperCSImage", {},
@@ -319,7 +339,7 @@ TEST(PostPageFileStringTest, TheNameIsEverythingAfterTheDisplaySize)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fileStr);
-        const auto file = PostViewController::downloadFileFromString(c.fileStr);
+        const auto file = PostPageTaps::downloadFileFromString(c.fileStr);
         ASSERT_EQ(file.has_value(), c.pieces.has_value());
         if (file) {
             EXPECT_EQ((Pieces{file->attachmentId, file->displaySize, file->fileName}), *c.pieces);
@@ -343,7 +363,7 @@ protected:
 
     void tap(const std::string& name = "report.pdf")
     {
-        page->postViewClickedDownloadBtn(*page->postView(), *button, "[file:77:3]:3.00MB:" + name);
+        page->taps().postViewClickedDownloadBtn(*page->postView(), *button, "[file:77:3]:3.00MB:" + name);
         ui.settle();
     }
 

@@ -6,14 +6,27 @@
 #include "web/Routes.h"
 #include "web/routes/KRPostJumpTool.h"
 
+#include "models/posts/Post.h"
+
 #include <memory>
+#include <vector>
 
 using namespace velmora::test;
 
 namespace {
 
 // A list the post page reports back to.
-class ListScreen : public ui::ViewController, public PostViewControllerDelegate { };
+class ListScreen : public ui::ViewController, public PostViewControllerDelegate {
+public:
+    void postViewController(ui::ViewController&, long index, const Post& post) override
+    {
+        counts.push_back({index, post.readNum, post.zan, post.replyNum});
+    }
+    void postViewControllerDeleteWithIndex(ui::ViewController&, long index) override { deleted.push_back(index); }
+
+    std::vector<std::vector<long>> counts;
+    std::vector<long> deleted;
+};
 
 class PostRouteTest : public PostPageFixture {
 protected:
@@ -39,13 +52,13 @@ TEST_F(PostRouteTest, ThePostPageKnowsItsRowChannelAndMarks)
     auto page = std::dynamic_pointer_cast<PostViewController>(top());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->postID(), "88");
-    EXPECT_EQ(page->index, 4);
-    EXPECT_EQ(page->kindId, "105");
-    EXPECT_TRUE(page->buyMoneyPostChannel);
-    EXPECT_FALSE(page->buyGiftPostChannel);
-    EXPECT_FALSE(page->fmChannel);
+    EXPECT_EQ(page->opening().index, 4);
+    EXPECT_EQ(page->opening().kindId, "105");
+    EXPECT_TRUE(page->isBuyMoneyPostChannel());
+    EXPECT_FALSE(page->isBuyGiftPostChannel());
+    EXPECT_FALSE(page->isFMChannel());
     EXPECT_FALSE(page->isShowShareView());
-    EXPECT_EQ(page->delegate.lock().get(), static_cast<PostViewControllerDelegate*>(list.get()));
+    EXPECT_EQ(page->opening().delegate.lock().get(), static_cast<PostViewControllerDelegate*>(list.get()));
     EXPECT_EQ(page->title(), "查看话题");
 
     KRPostJumpTool::intoPageFMPost("89", "300", 2, {}, list, "", true);
@@ -53,9 +66,9 @@ TEST_F(PostRouteTest, ThePostPageKnowsItsRowChannelAndMarks)
     page = std::dynamic_pointer_cast<PostViewController>(top());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->postID(), "89");
-    EXPECT_TRUE(page->fmChannel);
-    EXPECT_FALSE(page->buyMoneyPostChannel);
-    EXPECT_TRUE(page->delegate.expired());
+    EXPECT_TRUE(page->isFMChannel());
+    EXPECT_FALSE(page->isBuyMoneyPostChannel());
+    EXPECT_TRUE(page->opening().delegate.expired());
 
     // A composer opens its new post with the share view.
     auto published = std::dynamic_pointer_cast<PostViewController>(
@@ -63,6 +76,32 @@ TEST_F(PostRouteTest, ThePostPageKnowsItsRowChannelAndMarks)
     ASSERT_TRUE(published);
     EXPECT_EQ(published->postID(), "90");
     EXPECT_TRUE(published->isShowShareView());
+}
+
+// What the list set travels with the route: the page reports the post's counts to that list's row,
+// and reads the channel the list named.
+TEST_F(PostRouteTest, AListGetsTheCountsOfThePostItOpenedBackOnItsRow)
+{
+    server().enqueue("lbbs/post_info2",
+        standin::Reply::json({{"ret", 1}, {"post_id", "88"}, {"uid", "300"}, {"subject", "标题"},
+            {"content", "正文"}, {"read_num", 12}, {"praise_num", 3}, {"reply_num", 5}, {"k_status", 32},
+            {"list", base::Json::array()}}));
+    KRPostJumpTool::intoPage("88", "105", 7, list, list, "", false, false);
+    ui.settle();
+    auto page = std::dynamic_pointer_cast<PostViewController>(top());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(pumpUntil([&] { return page->post() != nullptr; }));
+    waitUntilIdle();
+    ui.settle();
+    // The list named no paid channel; the post's reply says it sells for money.
+    EXPECT_FALSE(page->opening().buyMoneyPostChannel);
+    EXPECT_TRUE(page->isBuyMoneyPostChannel());
+    EXPECT_EQ(page->opening().kindId, "105");
+
+    navigation->popViewController(false);
+    ui.settle();
+    EXPECT_EQ(list->counts, (std::vector<std::vector<long>>{{7, 12, 3, 5}}));
+    EXPECT_TRUE(list->deleted.empty());
 }
 
 } // namespace

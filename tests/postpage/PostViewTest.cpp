@@ -103,6 +103,7 @@ protected:
     {
         auto header = KRPostView::make();
         header->delegate = owner;
+        header->screen = owner;
         header->tableView = table;
         header->post = post;
         header->regularMatchArray = body();

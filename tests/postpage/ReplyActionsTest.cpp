@@ -79,14 +79,17 @@ protected:
             SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}}));
     }
 
-    // The page of post 51 by member 300, with the reader's permission `pm`, loaded with replies().
-    void open(int pm = -1)
+    // The page of post 51 by member 300, with the reader's permission `pm`, loaded with replies();
+    // `shareView` as a composer opens its new post.
+    void open(int pm = -1, bool shareView = false)
     {
         server().enqueue("lbbs/post_info2",
             standin::Reply::json({{"ret", 1}, {"post_id", "51"}, {"uid", "300"}, {"subject", "标题"},
                 {"content", "正文"}, {"reply_num", 3}, {"pm", pm}, {"list", replies()}}));
-        page = std::make_shared<PostViewController>();
-        page->setPostID("51");
+        postpage::PostOpening opening;
+        opening.postId = "51";
+        opening.showShareView = shareView;
+        page = std::make_shared<PostViewController>(opening);
         nav = std::make_shared<ui::NavigationController>(page);
         window = std::make_shared<ui::Window>();
         window->setRootViewController(nav);
@@ -110,7 +113,7 @@ protected:
         page->view()->addSubview(button);
         const auto before
             = ui.findAll([](const ui::View& v) { return dynamic_cast<const ReplyManagerView*>(&v); });
-        page->layerClicked(*button, row);
+        page->replies().layerClicked(*button, row);
         ui.settle();
         button->removeFromSuperview();
         const auto after
@@ -132,7 +135,7 @@ TEST_F(ReplyActionsTest, TheBoxOpensOnlyForAMemberOnAnOpenPost)
 {
     open();
     SQLDataBase().save({{"phone_uid", "0"}, {"session_id", "0"}});
-    page->showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
+    page->box().showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
     ui.settle();
     EXPECT_EQ(loginsOpened, 1);
     EXPECT_EQ(page->bgBtn(), nullptr);
@@ -142,13 +145,13 @@ TEST_F(ReplyActionsTest, TheBoxOpensOnlyForAMemberOnAnOpenPost)
 
     logIn();
     page->menu().stopReply = true;
-    page->showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
+    page->box().showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
     ui.settle();
     EXPECT_NE(ui.findText("当前话题不允许评论"), nullptr);
     EXPECT_EQ(page->bgBtn(), nullptr);
 
     page->menu().stopReply = false;
-    page->showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
+    page->box().showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
     ui.settle();
     auto backdrop = page->bgBtn();
     ASSERT_TRUE(backdrop);
@@ -174,23 +177,36 @@ TEST_F(ReplyActionsTest, TheBoxOpensOnlyForAMemberOnAnOpenPost)
     EXPECT_FALSE(box->inputTV()->isFirstResponder());
     EXPECT_TRUE(popGestureOn());
 
-    // Answering a sub-reply row's reply, through the action bar; a page opened to share keeps the
-    // swipe off.
-    page->setShowShareView(true);
-    page->currentRow = 3;
-    page->replyManagerView(*std::make_shared<ReplyManagerView>(std::vector<std::string>{},
-                               std::weak_ptr<ReplyManagerViewDelegate>{}, ui::Point{}),
-        "评论");
-    ui.settle();
-    EXPECT_EQ(page->boxView(), box);
-    EXPECT_TRUE(box->isTwoReply());
-    EXPECT_EQ(box->replyId(), "701");
-    EXPECT_EQ(box->inputTV()->placeholder(), "回复 我:");
-    page->endReplyEditing();
-    ui.settle();
-    advance(0.3);
-    ui.settle();
-    EXPECT_FALSE(popGestureOn());
+    // Answering a sub-reply row's reply, through the action bar, in the same box; a page opened to
+    // share keeps the swipe off.
+    for (const bool shareView : {false, true}) {
+        SCOPED_TRACE(shareView);
+        if (shareView) {
+            open(-1, true);
+            page->box().showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
+            ui.settle();
+            box = page->boxView();
+            ASSERT_TRUE(box);
+            page->box().endReplyEditing();
+            ui.settle();
+            advance(0.3);
+            ui.settle();
+        }
+        page->replies().currentRow = 3;
+        page->replies().replyManagerView(*std::make_shared<ReplyManagerView>(std::vector<std::string>{},
+                                   std::weak_ptr<ReplyManagerViewDelegate>{}, ui::Point{}),
+            "评论");
+        ui.settle();
+        EXPECT_EQ(page->boxView(), box);
+        EXPECT_TRUE(box->isTwoReply());
+        EXPECT_EQ(box->replyId(), "701");
+        EXPECT_EQ(box->inputTV()->placeholder(), "回复 我:");
+        page->box().endReplyEditing();
+        ui.settle();
+        advance(0.3);
+        ui.settle();
+        EXPECT_EQ(popGestureOn(), !shareView);
+    }
 }
 
 TEST_F(ReplyActionsTest, ARefusedReplyKeepsItsBoxAndASentOneGetsANewBox)
@@ -198,7 +214,7 @@ TEST_F(ReplyActionsTest, ARefusedReplyKeepsItsBoxAndASentOneGetsANewBox)
     open();
     server().enqueue("lbbs/new_reply_plus", standin::Reply::json({{"ret", 0}, {"msg", "禁言中"}}));
     // The bottom bar's reply button.
-    page->postZanAndReplyView(*page->zanView(), "reply", *page->zanView()->replyBtn());
+    page->box().postZanAndReplyView(*page->zanView(), "reply", *page->zanView()->replyBtn());
     ui.settle();
     ASSERT_TRUE(page->boxView());
     auto first = page->boxView();
@@ -209,7 +225,7 @@ TEST_F(ReplyActionsTest, ARefusedReplyKeepsItsBoxAndASentOneGetsANewBox)
     ui.settle();
     EXPECT_EQ(page->bgBtn(), nullptr);
 
-    page->showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
+    page->box().showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
     ui.settle();
     EXPECT_EQ(page->boxView(), first);
     EXPECT_EQ(first->inputTV()->text(), "你好");
@@ -225,7 +241,7 @@ TEST_F(ReplyActionsTest, ARefusedReplyKeepsItsBoxAndASentOneGetsANewBox)
     EXPECT_EQ(server().requests("lbbs/post_replys")[0].param("begin"), "3");
     EXPECT_EQ(page->replyList().size(), 5U);
 
-    page->showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
+    page->box().showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
     ui.settle();
     EXPECT_NE(page->boxView(), first);
     EXPECT_EQ(page->boxView()->inputTV()->text(), "");
@@ -235,7 +251,7 @@ TEST_F(ReplyActionsTest, TheAlbumOpensOverThePageAndTheBarComesBackToItsBackdrop
 {
     kits::PhotoAlbum::shared().seedFromSamples();
     open();
-    page->showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
+    page->box().showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
     ui.settle();
     auto box = page->boxView();
     const auto backdrop = page->bgBtn();
@@ -280,7 +296,7 @@ TEST_F(ReplyActionsTest, ASentReplyReloadsNewestFirstFromTheStart)
     page->replies().pullOrder = true;
     server().enqueue("lbbs/new_reply_plus", standin::Reply::json({{"ret", 1}}));
     server().enqueue("lbbs/post_last_replys", standin::Reply::json({{"ret", 1}, {"list", replies()}}));
-    page->showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
+    page->box().showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
     ui.settle();
     ui.type("新回复");
     page->boxView()->sendMessage();
@@ -307,13 +323,12 @@ TEST_F(ReplyActionsTest, DeleteIsOfferedToTheAuthorTheWriterAndManagers)
         {"post author on another's reply", "300", -1, 4, all},
         {"manager", "20001", 0, 4, all},
     };
-    open();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        open(c.pm);
         SQLDataBase().save({{"phone_uid", c.reader}});
-        page->pm = c.pm;
         EXPECT_EQ(actionTitles(c.row), c.titles);
-        EXPECT_EQ(page->currentRow, c.row);
+        EXPECT_EQ(page->replies().currentRow, c.row);
     }
 }
 
@@ -322,19 +337,19 @@ TEST_F(ReplyActionsTest, DeletingAReplyTakesItsSubRepliesAndRenumbersTheRest)
     open();
     // Refused: the reason in an alert, the list kept.
     server().enqueue("lbbs/del_reply", standin::Reply::json({{"ret", 0}, {"msg", "无权删除"}}));
-    page->currentRow = 0;
-    page->replyManagerView(*std::make_shared<ReplyManagerView>(std::vector<std::string>{},
+    page->replies().currentRow = 0;
+    page->replies().replyManagerView(*std::make_shared<ReplyManagerView>(std::vector<std::string>{},
                                std::weak_ptr<ReplyManagerViewDelegate>{}, ui::Point{}),
         "删除");
     ui.settle();
     auto alert = ui.findClass<ui::AlertView>();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title(), "确定删除该评论?");
-    EXPECT_EQ(alert->tag(), PostViewController::kDeleteReplyAlertTag);
-    page->clickedButtonAtIndex(*alert, 0);
+    EXPECT_EQ(alert->tag(), PostReplyList::kDeleteReplyAlertTag);
+    page->replies().clickedButtonAtIndex(*alert, 0);
     waitUntilIdle();
     EXPECT_TRUE(server().requests("lbbs/del_reply").empty());
-    page->clickedButtonAtIndex(*alert, 1);
+    page->replies().clickedButtonAtIndex(*alert, 1);
     ASSERT_TRUE(pumpUntil(
         [] { return !alertsOnScreen().empty() && alertsOnScreen().back() == "原因:无权删除:删除评论失败"; }));
     const auto sent = server().requests("lbbs/del_reply");
@@ -347,12 +362,12 @@ TEST_F(ReplyActionsTest, DeletingAReplyTakesItsSubRepliesAndRenumbersTheRest)
     server().enqueue("lbbs/del_reply", standin::Reply::json({{"ret", 1}}));
     PostManagerView menu(
         base::Json::array(), std::weak_ptr<PostManagerViewDelegate>{}, PostManagerView::Form::LongClick);
-    menu.setTag(PostViewController::kLongPressMenuTag);
-    page->postManagerView(menu, "删除");
+    menu.setTag(PostReplyList::kLongPressMenuTag);
+    page->replies().postManagerView(menu, "删除");
     ASSERT_TRUE(pumpUntil([&] { return page->replyList().size() == 2; }));
     EXPECT_EQ(rows(page->replyList()), (std::vector<std::string>{"0.0:701", "1.0:702"}));
     EXPECT_NE(ui.findText("删除评论成功"), nullptr);
-    EXPECT_EQ(PostViewController::nextBegin(page->replyList()), "2");
+    EXPECT_EQ(PostReplyList::nextBegin(page->replyList()), "2");
 }
 
 TEST_F(ReplyActionsTest, AnyFailedDeletionSaysWhyAndKeepsTheList)
@@ -369,11 +384,11 @@ TEST_F(ReplyActionsTest, AnyFailedDeletionSaysWhyAndKeepsTheList)
         {"dropped", standin::Reply::dropped(), "原因:请检查网络连接:删除评论失败"},
     };
     open();
-    page->currentRow = 4;
+    page->replies().currentRow = 4;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server().enqueue("lbbs/del_reply", c.reply);
-        page->delReply();
+        page->replies().delReply();
         ASSERT_TRUE(
             pumpUntil([&] { return !alertsOnScreen().empty() && alertsOnScreen().back() == c.alert; }));
         EXPECT_EQ(page->replyList().size(), 5U);
@@ -385,9 +400,9 @@ TEST_F(ReplyActionsTest, AnyFailedDeletionSaysWhyAndKeepsTheList)
 TEST_F(ReplyActionsTest, CollectingAReplyTellsTheServiceAnswer)
 {
     open();
-    page->currentRow = 4;
+    page->replies().currentRow = 4;
     server().enqueue("lbbs/bbs_act_add", standin::Reply::json({{"ret", 0}, {"msg", "已收藏过"}}));
-    page->replyManagerView(*std::make_shared<ReplyManagerView>(std::vector<std::string>{},
+    page->replies().replyManagerView(*std::make_shared<ReplyManagerView>(std::vector<std::string>{},
                                std::weak_ptr<ReplyManagerViewDelegate>{}, ui::Point{}),
         "收藏");
     ASSERT_TRUE(pumpUntil([&] { return ui.findText("已收藏过") != nullptr; }));
@@ -402,29 +417,29 @@ TEST_F(ReplyActionsTest, CollectingAReplyTellsTheServiceAnswer)
 TEST_F(ReplyActionsTest, TheLongPressMenuCopiesAndTheTelephoneAlertDials)
 {
     open();
-    page->currentRow = 3;
+    page->replies().currentRow = 3;
     PostManagerView menu(
         base::Json::array(), std::weak_ptr<PostManagerViewDelegate>{}, PostManagerView::Form::LongClick);
     menu.setTag(7);
-    page->postManagerView(menu, "复制");
+    page->replies().postManagerView(menu, "复制");
     EXPECT_EQ(ui::Pasteboard::general().string(), "");
-    menu.setTag(PostViewController::kLongPressMenuTag);
-    page->postManagerView(menu, "复制");
+    menu.setTag(PostReplyList::kLongPressMenuTag);
+    page->replies().postManagerView(menu, "复制");
     ui.settle();
     EXPECT_EQ(ui::Pasteboard::general().string(), "我的回复");
     EXPECT_NE(ui.findText("已复制到剪切板"), nullptr);
 
-    page->clicked = false;
-    page->setLongClickGesture();
-    EXPECT_TRUE(page->clicked);
+    page->replies().clicked = false;
+    page->replies().setLongClickGesture();
+    EXPECT_TRUE(page->replies().clicked);
 
-    page->telephoneNumberStr = "057188886666";
+    page->taps().telephoneNumberStr = "057188886666";
     auto alert
         = ui::AlertView::make("拨打电话", "", std::weak_ptr<ui::AlertViewDelegate>{}, "取消", {"拨打"});
-    alert->setTag(PostViewController::kTelephoneAlertTag);
-    page->clickedButtonAtIndex(*alert, 0);
+    alert->setTag(PostPageTaps::kTelephoneAlertTag);
+    page->taps().clickedButtonAtIndex(*alert, 0);
     EXPECT_TRUE(ui::Application::shared().openedURLs().empty());
-    page->clickedButtonAtIndex(*alert, 1);
+    page->taps().clickedButtonAtIndex(*alert, 1);
     EXPECT_EQ(ui::Application::shared().openedURLs(), std::vector<std::string>{"tel:057188886666"});
 }
 
@@ -437,7 +452,7 @@ TEST_F(ReplyActionsTest, APraiseAndItsTakingBackSurviveARedraw)
     ASSERT_EQ(button->currentTitle(), "7");
 
     server().enqueue("lbbs/bbs_praise_add", standin::Reply::json({{"ret", 1}}));
-    page->praiseBtnClicked(*button, 0);
+    page->replies().praiseBtnClicked(*button, 0);
     ASSERT_TRUE(pumpUntil([&] { return button->isSelected(); }));
     EXPECT_EQ(button->currentTitle(), "8");
     const auto sent = server().requests("lbbs/bbs_praise_add");
@@ -455,7 +470,7 @@ TEST_F(ReplyActionsTest, APraiseAndItsTakingBackSurviveARedraw)
     cell->configure({reply(0)});
 
     server().enqueue("lbbs/bbs_praise_del", standin::Reply::json({{"ret", 1}}));
-    page->praiseBtnClicked(*button, 0);
+    page->replies().praiseBtnClicked(*button, 0);
     ASSERT_TRUE(pumpUntil([&] { return !button->isSelected(); }));
     EXPECT_EQ(button->currentTitle(), "7");
     cell->configure({reply(0)});
@@ -464,7 +479,7 @@ TEST_F(ReplyActionsTest, APraiseAndItsTakingBackSurviveARedraw)
 
     // A refusal changes nothing and says why.
     server().enqueue("lbbs/bbs_praise_add", standin::Reply::json({{"ret", 0}, {"msg", "已赞过"}}));
-    page->praiseBtnClicked(*button, 0);
+    page->replies().praiseBtnClicked(*button, 0);
     ASSERT_TRUE(pumpUntil([&] { return ui.findText("已赞过") != nullptr; }));
     EXPECT_FALSE(button->isSelected());
     EXPECT_EQ(reply(0)->praiseNumber, 7);
@@ -474,13 +489,13 @@ TEST_F(ReplyActionsTest, APraiseAndItsTakingBackSurviveARedraw)
 TEST_F(ReplyActionsTest, ASubReplyBringsOnlyTheNewestSubReplyOfItsReply)
 {
     open();
-    page->currentRow = 0;
+    page->replies().currentRow = 0;
     base::Json refreshed = replies()[0];
     refreshed["sub_list"].push_back(sub(3, "丙"));
     server().enqueue(
         "lbbs/post_replys", standin::Reply::json({{"ret", 1}, {"list", base::Json::array({refreshed})}}));
     auto box = std::make_shared<PostViewVcReplyBoxView>(ui::Rect{0, 0, 375, 44});
-    page->subReplySuccessPostViewVcReplyBoxView(*box, "丙的话");
+    page->box().subReplySuccessPostViewVcReplyBoxView(*box, "丙的话");
     ASSERT_TRUE(pumpUntil([&] { return page->replyList().size() == 6; }));
     EXPECT_EQ(rows(page->replyList()),
         (std::vector<std::string>{"0.0:700", "0.1:s1", "0.2:s2", "0.3:s3", "1.0:701", "2.0:702"}));
@@ -492,7 +507,7 @@ TEST_F(ReplyActionsTest, ASubReplyBringsOnlyTheNewestSubReplyOfItsReply)
     EXPECT_EQ(sent[0].param("begin"), "0");
     EXPECT_EQ(sent[0].param("len"), "1");
     EXPECT_EQ(sent[0].param("need_imgs"), "yes");
-    EXPECT_TRUE(page->newReplyView);
+    EXPECT_TRUE(page->box().newReplyView);
 }
 
 TEST_F(ReplyActionsTest, HostileRefreshesAfterASubReplyLeaveTheList)
@@ -520,8 +535,8 @@ TEST_F(ReplyActionsTest, HostileRefreshesAfterASubReplyLeaveTheList)
         advance(2);
         ui.settle();
         ASSERT_EQ(ui.findText("回复成功"), nullptr);
-        page->currentRow = 3;
-        page->subReplySuccessPostViewVcReplyBoxView(*box, "x");
+        page->replies().currentRow = 3;
+        page->box().subReplySuccessPostViewVcReplyBoxView(*box, "x");
         ASSERT_TRUE(pumpUntil([&] { return !server().requests("lbbs/post_replys").empty(); }));
         waitUntilIdle();
         ui.settle();

@@ -391,7 +391,7 @@ void KRPostView::clickedPindaoName()
         return;
     if (post->pindaoID == 0) {
         Praise::hudShowTextOnly(
-            "没有频道名称, 请联系管理员", std::dynamic_pointer_cast<ui::ViewController>(owner));
+            "没有频道名称, 请联系管理员", screen.lock());
         return;
     }
     if (owner)
@@ -411,7 +411,7 @@ void KRPostView::opproveBtnClick(long kindId, const std::string& title)
 bool KRPostView::shouldStartLoadWithRequest(ui::WebView& webView, const ui::WebRequest& request,
     ui::WebViewNavigationType type, const ui::WebFrame& asking)
 {
-    const auto screen = std::dynamic_pointer_cast<ui::ViewController>(delegate.lock());
+    const auto screen = this->screen.lock();
     const auto web = std::static_pointer_cast<ui::WebView>(webView.sharedView());
     if (KRHtmlToApp::isSupPVRuleWithUrlStr(request.url, screen, web, asking))
         return false;

@@ -6,6 +6,7 @@
 
 #include "models/channels/Pindao.h"
 #include "models/posts/Post.h"
+#include "postpage/money/PostMoney.h"
 #include "postpage/page/PostPageHost.h"
 #include "postpage/public/PostPageActions.h"
 #include "uikit/controls/KrvUserPm.h"
@@ -113,10 +114,25 @@ struct SharedUserPm {
 
 } // namespace
 
-PostMenu::PostMenu(PostPageHost& host, PostMenuPage& page)
+PostMenu::PostMenu(PostPageHost& host, PostMoney& money)
     : host_(host)
-    , page_(page)
+    , money_(money)
 {
+}
+
+void PostMenu::postManagerView(PostManagerView&, const std::string& selectedButtonTitle)
+{
+    menuTitleSelected(selectedButtonTitle);
+}
+
+void PostMenu::clickedButtonAtIndex(ui::AlertView& alertView, long buttonIndex)
+{
+    if (buttonIndex != 1)
+        return;
+    if (alertView.tag() == kDeletePostAlertTag)
+        delPost();
+    else if (alertView.tag() == kEditForSlideAlertTag && post())
+        EditingSubject(post()->title.value_or(""), post()->content.value_or(""), std::nullopt);
 }
 
 std::shared_ptr<PostMenu> PostMenu::shared()
@@ -217,7 +233,7 @@ PostMenu::MenuState PostMenu::menuState() const
 {
     MenuState state;
     state.viewerId = BrintUtil::getUdidStr();
-    const PostMenuPage::Channel channel = page_.menuChannel();
+    const PostPageHost::Channel channel = host_.hostChannel();
     state.kindId = channel.kindId;
     state.flagArray = flagArray;
     state.stopReply = stopReply;
@@ -270,7 +286,7 @@ void PostMenu::managerViewShow(const KrvUserPm& userPm)
     for (const auto& key : items.keys)
         list.push_back({{"title", localized(key)}, {"image", menuImage(key)}});
     auto menu = std::make_shared<PostManagerView>(
-        std::move(list), page_.menuListDelegate(), PostManagerView::Form::SeePost);
+        std::move(list), std::static_pointer_cast<PostManagerViewDelegate>(shared()), PostManagerView::Form::SeePost);
     menu->show();
 }
 
@@ -296,9 +312,9 @@ void PostMenu::menuTitleSelected(const std::string& title)
     }
 
     if (is("刷新话题")) {
-        page_.menuReload();
+        host_.hostReload();
     } else if (is("编辑话题")) {
-        if (page_.menuChannel().certificationChannel)
+        if (host_.hostChannel().certificationChannel)
             Praise::hudShowTextOnly("不可编辑", host_.hostController().view());
         else if (post())
             EditingSubject(post()->title.value_or(""), post()->content.value_or(""), std::nullopt);
@@ -323,9 +339,9 @@ void PostMenu::menuTitleSelected(const std::string& title)
     } else if (is("举报话题")) {
         showReportSheet();
     } else if (is("购买记录")) {
-        page_.menuOpenVisitors(1);
+        money_.intoRecentlyVisitTableVCWithPostId(host_.hostPostId(), 1);
     } else if (is("最近访客")) {
-        page_.menuOpenVisitors(0);
+        money_.intoRecentlyVisitTableVCWithPostId(host_.hostPostId(), 0);
     } else if (is("已举报")) {
         Praise::hudShowTextOnly(localized("举报失败:已举报过"), host_.hostController().sharedController());
     }
@@ -375,13 +391,13 @@ void PostMenu::setRecommendPostTopWithType(int32_t type)
     if (!post() || !post()->title || post()->postId.empty())
         return;
     if (type == kSlideShow && post()->imageList.empty()) {
-        if (page_.menuChannel().linkPost) {
+        if (host_.hostChannel().linkPost) {
             Praise::hudShowTextOnly(
                 localized("该话题无图片，无法设置幻灯片。请移步管理后台编辑"), host_.hostController().view());
         } else {
             BrintUtil::Showtitle(localized("提示"),
                 localized("该话题无图片，无法设置幻灯片。立即“编辑话题”插入图片?"), localized("取消"),
-                localized("编辑"), page_.menuAlertDelegate(), kEditForSlideAlertTag)
+                localized("编辑"), std::static_pointer_cast<ui::AlertViewDelegate>(shared()), kEditForSlideAlertTag)
                 ->show();
         }
         return;
@@ -460,7 +476,7 @@ std::string PostMenu::withReason(const std::string& caption, const std::string& 
 void PostMenu::delPostBtnClicked()
 {
     auto alert = ui::AlertView::make(localized("确定删除该话题?"), localized("删除后将无法看到该话题"),
-        page_.menuAlertDelegate(), localized("取消"), {localized("确定")});
+        std::static_pointer_cast<ui::AlertViewDelegate>(shared()), localized("取消"), {localized("确定")});
     alert->setTag(kDeletePostAlertTag);
     alert->show();
 }
@@ -475,7 +491,7 @@ void PostMenu::delPost()
                 BrintUtil::showMsg(localized("删除话题失败"), withReason("原因", result.message()));
                 return;
             }
-            page_.menuPostDeleted();
+            host_.hostPostDeleted();
         });
 }
 
@@ -550,7 +566,7 @@ void PostMenu::postMoreBtnViewSelectedChannelId(PostMoreBtnView& view, const std
                     sheet);
             // Moved or refused, the post is loaded again to show the channel it is in now.
             closeSheetLater(
-                sheet, host_.hostController().requestScope().guard([this] { page_.menuReload(); }));
+                sheet, host_.hostController().requestScope().guard([this] { host_.hostReload(); }));
         });
 }
 
@@ -581,7 +597,7 @@ void PostMenu::EditingSubject(
 {
     composer::PostingParams params;
     params.editingSubject = true;
-    const PostMenuPage::Channel channel = page_.menuChannel();
+    const PostPageHost::Channel channel = host_.hostChannel();
     params.buyGiftPostChannel = channel.buyGiftPostChannel;
     params.buyMoneyPostChannel = channel.buyMoneyPostChannel;
     params.subject = {title, content, place, post()};

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "postpage/menu/PostMoreBtnView.h"
+#include "uikit/controls/PostManagerView.h"
+
+#include "ui/AlertView.h"
 
 #include "base/Json.h"
 
@@ -14,51 +17,21 @@
 class KrvUserPm;
 class Pindao;
 class Post;
-class PostManagerViewDelegate;
+class PostMoney;
 class PostPageHost;
-namespace ui {
-class AlertViewDelegate;
-}
-
-// What the menu part asks of its page beyond the common host.
-class PostMenuPage {
-public:
-    // What the page knows of the post's channel.
-    struct Channel {
-        // The channel the opener named; empty when it named none.
-        std::string kindId;
-        bool buyGiftPostChannel = false;
-        bool buyMoneyPostChannel = false;
-        bool fmChannel = false;
-        // The post is a web page.
-        bool linkPost = false;
-        // Opened from a certification channel's list.
-        bool certificationChannel = false;
-    };
-    virtual Channel menuChannel() const = 0;
-    // The more menu's list and the menu's alerts answer the page, which tells them from its others.
-    virtual std::shared_ptr<PostManagerViewDelegate> menuListDelegate() = 0;
-    virtual std::shared_ptr<ui::AlertViewDelegate> menuAlertDelegate() = 0;
-    virtual void menuReload() = 0;
-    // The post's buyers (type 1) or visitors (type 0).
-    virtual void menuOpenVisitors(long type) = 0;
-    // The post was deleted: the opener drops its row and the page closes.
-    virtual void menuPostDeleted() = 0;
-
-protected:
-    ~PostMenuPage() = default;
-};
 
 // The post page's more menu and moderation: which items the viewer gets and what each does, the
 // post's flags and recommendation, deleting, moving, the template, editing and reporting the post. It
-// answers the move and report sheets itself, as a part of its page: the page's reference keeps it.
-class PostMenu : public PostMoreBtnViewDelegate {
+// answers the more menu's list, its alerts and the move and report sheets itself, as a part of its
+// page: the page's reference keeps it.
+class PostMenu : public PostMoreBtnViewDelegate, public PostManagerViewDelegate, public ui::AlertViewDelegate {
 public:
     static constexpr long kDeletePostAlertTag = 1;
     // The slide request of a post without pictures offers to edit it first.
     static constexpr long kEditForSlideAlertTag = 189;
 
-    PostMenu(PostPageHost& host, PostMenuPage& page);
+    // The visitors and buyers items open the money part's lists.
+    PostMenu(PostPageHost& host, PostMoney& money);
     PostMenu(const PostMenu&) = delete;
     PostMenu& operator=(const PostMenu&) = delete;
 
@@ -148,6 +121,10 @@ public:
         PostMoreBtnView& view, const std::string& selectedChannelId) override;
     void postMoreBtnViewSelectedBtnArray(
         PostMoreBtnView& view, const std::vector<std::string>& selectedBtnArray) override;
+    // The more menu's list: a chosen title.
+    void postManagerView(PostManagerView& view, const std::string& selectedButtonTitle) override;
+    // The confirmations of deleting the post and of editing it before a slide request.
+    void clickedButtonAtIndex(ui::AlertView& alertView, long buttonIndex) override;
 
 private:
     // This part as its page's reference keeps it, for the sheets' weak delegates.
@@ -155,5 +132,5 @@ private:
     const std::shared_ptr<Post>& post() const;
 
     PostPageHost& host_;
-    PostMenuPage& page_;
+    PostMoney& money_;
 };

@@ -39,10 +39,15 @@ const char* const kBadTradeText = "交易状态异常";
 
 } // namespace
 
-PostMoney::PostMoney(PostPageHost& host, PostMoneyPage& page)
+PostMoney::PostMoney(PostPageHost& host)
     : host_(host)
-    , page_(page)
 {
+}
+
+void PostMoney::clickedButtonAtIndex(ui::AlertView& alertView, long buttonIndex)
+{
+    if (buttonIndex == 1 && alertView.tag() == kBuyGiftPostAlertTag)
+        buyGIftPostYes();
 }
 
 // ---- Rewards ----
@@ -61,27 +66,27 @@ void PostMoney::handleRewardListReply(const ActionResult<postactions::Rewarders>
 {
     if (!result.isDone())
         return;
-    const auto& header = page_.moneyHeader();
+    const auto& header = host_.hostHeader();
     header->list = result.data().list;
     header->count = result.data().count;
     // A review's caption stays where the header would count the rewarders.
-    const std::optional<std::string> review = page_.moneyReviewCaption(header->prizeUserLabel()->text());
+    const std::optional<std::string> review = host_.hostReviewCaption(header->prizeUserLabel()->text());
     header->addUserIconBtn();
     header->prizeUserLabel()->setText(
         review ? *review : std::to_string(header->list.size()) + QLLocalizable::localizedString("人打赏"));
-    page_.moneyHeaderChanged();
+    host_.hostHeaderChanged();
 }
 
 void PostMoney::prizeTapped(const std::string& userName, const std::string& uid)
 {
-    if (!host_.hostPost() || page_.moneyPrizeTapReviews())
+    if (!host_.hostPost() || host_.hostPrizeTapReviews())
         return;
     if (base::longLongValue(base::Json(uid)) == base::longLongValue(base::Json(BrintUtil::getUdidStr()))) {
         Praise::hudShowTextOnly(
             QLLocalizable::localizedString("不能给自己打赏"), host_.hostController().sharedController());
         return;
     }
-    if (page_.moneyAnonymousAuthor()) {
+    if (host_.hostAnonymousAuthor()) {
         Praise::hudShowTextOnly(
             QLLocalizable::localizedString("不可给匿名用户打赏"), host_.hostController().sharedController());
         return;
@@ -92,7 +97,7 @@ void PostMoney::prizeTapped(const std::string& userName, const std::string& uid)
         return;
     }
     kits::Analytics::shared().event("click_event", base::Json{{"name", "TO_REWARD"}});
-    std::weak_ptr<ui::Button> prize = page_.moneyHeader()->prizeBtn();
+    std::weak_ptr<ui::Button> prize = host_.hostHeader()->prizeBtn();
     if (auto button = prize.lock())
         button->setUserInteractionEnabled(false);
     ActionRequest::send(host_.hostController().requestScope(),
@@ -105,7 +110,7 @@ void PostMoney::handleAccountInfoReply(
     const ActionResult<QMAccountInfo>& result, const std::string& userName, const std::string& uid)
 {
     const std::shared_ptr<Post>& post = host_.hostPost();
-    if (const auto& prize = page_.moneyHeader()->prizeBtn())
+    if (const auto& prize = host_.hostHeader()->prizeBtn())
         prize->setUserInteractionEnabled(true);
     // A refusal has no balance to offer: the reader may tap again.
     if (!result.isDone() || !post)
@@ -142,7 +147,7 @@ base::Json PostMoney::buyOrderParameters() const
     // The exact amount as text, which the purchase tool reads as it reads a number.
     order["buyPrice"] = post ? post->buyPrice.json() : Money().json();
     order["title"] = post ? post->title.value_or("") : std::string();
-    const PostMoneyPage::Channel channel = page_.moneyChannel();
+    const PostPageHost::Channel channel = host_.hostChannel();
     order["kindId"] = channel.kindId;
     order["PostChannelType"]
         = channel.buyMoneyPostChannel ? GZPurchaseTool::kBuyMoneyPost : GZPurchaseTool::kBuyGiftPost;
@@ -166,7 +171,7 @@ void PostMoney::buyTapped(ui::Button& button)
         if (auto view = locked.lock())
             view->setUserInteractionEnabled(true);
     });
-    const PostMoneyPage::Channel channel = page_.moneyChannel();
+    const PostPageHost::Channel channel = host_.hostChannel();
     if ((!channel.buyGiftPostChannel && !channel.buyMoneyPostChannel) || !host_.hostPost()) {
         Praise::hudShowTextOnly(QLLocalizable::localizedString(kBadTradeText), host_.hostController().view());
         return;
@@ -205,12 +210,12 @@ void PostMoney::handleBalancePaymentReply(const ActionResult<ActionNone>& result
     }
     Praise::hudShowTextOnly(QLLocalizable::localizedString("购买成功"), host_.hostController().view());
     base::after(
-        kBoughtPostReload, host_.hostController().requestScope().guard([this] { page_.moneyReload(); }));
+        kBoughtPostReload, host_.hostController().requestScope().guard([this] { host_.hostReload(); }));
 }
 
 void PostMoney::intoRecentlyVisitTableVCWithPostId(const std::string& postId, long type)
 {
-    base::Json parameters = {{"post_id", postId}, {"pindao_id", page_.moneyChannel().kindId}, {"type", type}};
+    base::Json parameters = {{"post_id", postId}, {"pindao_id", host_.hostChannel().kindId}, {"type", type}};
     if (type == 1)
         parameters["title"] = QLLocalizable::localizedString("购买记录");
     else if (type == 0)

@@ -6,6 +6,8 @@
 #include "core/net/ActionRequest.h"
 #include "wallet/public/QMAccountInfo.h"
 
+#include "ui/AlertView.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,38 +18,14 @@ namespace ui {
 class Button;
 }
 
-// What the money part asks of its page beyond the common host.
-class PostMoneyPage {
-public:
-    // The channel the post sells in, as the opener and the post-info reply told the page.
-    struct Channel {
-        std::string kindId;
-        bool buyGiftPostChannel = false;
-        bool buyMoneyPostChannel = false;
-    };
-    virtual Channel moneyChannel() const = 0;
-    // The header, made on first need.
-    virtual const std::shared_ptr<KRPostView>& moneyHeader() = 0;
-    // The header's rewarders changed: the table takes it again.
-    virtual void moneyHeaderChanged() = 0;
-    // The caption the rewarders' label keeps instead of their count (a review's), given the label's
-    // current text; none shows the count.
-    virtual std::optional<std::string> moneyReviewCaption(const std::string& current) const = 0;
-    // A reward tap that reviews instead: true when the page took it.
-    virtual bool moneyPrizeTapReviews() = 0;
-    virtual bool moneyAnonymousAuthor() const = 0;
-    // A bought post loads again.
-    virtual void moneyReload() = 0;
-
-protected:
-    ~PostMoneyPage() = default;
-};
-
 // The post page's money: the rewarders in the header, the reward sheet, the buy button's order,
 // paying a held order from the balance, and the post's buyers and visitors.
-class PostMoney {
+class PostMoney : public ui::AlertViewDelegate {
 public:
-    PostMoney(PostPageHost& host, PostMoneyPage& page);
+    // The balance payment of a held order is confirmed by the alert of this tag.
+    static constexpr long kBuyGiftPostAlertTag = 188;
+
+    explicit PostMoney(PostPageHost& host);
     PostMoney(const PostMoney&) = delete;
     PostMoney& operator=(const PostMoney&) = delete;
 
@@ -68,10 +46,11 @@ public:
     // Pays the held order from the balance.
     void buyGIftPostYes();
     void handleBalancePaymentReply(const ActionResult<ActionNone>& result);
+    // The balance payment's confirmation.
+    void clickedButtonAtIndex(ui::AlertView& alertView, long buttonIndex) override;
     // The post's buyers (type 1) or visitors (type 0), pushed.
     void intoRecentlyVisitTableVCWithPostId(const std::string& postId, long type);
 
 private:
     PostPageHost& host_;
-    PostMoneyPage& page_;
 };

@@ -3,7 +3,6 @@
 
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/KRAudioPlayerManger.h"
-#include "audio/public/MusicManager.h"
 #include "me/public/PVHistory.h"
 #include "models/posts/Post.h"
 #include "models/posts/PostActions.h"
@@ -32,7 +31,6 @@
 #include "kits/RefreshControl.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Keyboard.h"
-#include "ui/LongPressGestureRecognizer.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/ScreenEdgePanGestureRecognizer.h"
@@ -99,7 +97,13 @@ std::vector<std::string> splitAt(const std::string& text, char separator)
 
 } // namespace
 
-PostViewController::PostViewController() = default;
+PostViewController::PostViewController(postpage::PostOpening opening)
+    : opening_(std::move(opening))
+    , postID_(opening_.postId)
+    , buyGiftPostChannel_(opening_.buyGiftPostChannel)
+    , buyMoneyPostChannel_(opening_.buyMoneyPostChannel)
+{
+}
 
 PostViewController::~PostViewController()
 {
@@ -118,7 +122,8 @@ const std::shared_ptr<KRPostView>& PostViewController::postView()
 {
     if (!postView_) {
         postView_ = KRPostView::make();
-        postView_->delegate = std::static_pointer_cast<KRPostViewDelegate>(self());
+        postView_->delegate = std::shared_ptr<KRPostViewDelegate>(self(), &taps_);
+        postView_->screen = self();
         postView_->tableView = tableView_;
     }
     return postView_;
@@ -130,34 +135,19 @@ void PostViewController::viewDidLoad()
     setupNav();
     initUI();
 
-    longPress_ = std::make_shared<ui::LongPressGestureRecognizer>();
-    longPress_->minimumPressDuration = 1;
-    longPress_->setDelegate(std::static_pointer_cast<ui::GestureRecognizerDelegate>(self()));
-    std::weak_ptr<PostViewController> weak = self();
-    longPress_->addTarget([weak](ui::GestureRecognizer& recognizer) {
-        if (auto page = weak.lock())
-            page->gestureLongPress(recognizer);
-    });
-    tableView_->addGestureRecognizer(longPress_);
-    clicked = true;
+    replies_.attachLongPress();
 
-    postView()->buyPostViewFlag = buyGiftPostChannel ? 1 : (buyMoneyPostChannel ? 2 : 0);
+    postView()->buyPostViewFlag = buyGiftPostChannel_ ? 1 : (buyMoneyPostChannel_ ? 2 : 0);
 
-    // On the page's own bottom edge: the page starts under the navigation bar, not at the screen's top.
-    const ui::Rect bounds = view()->bounds();
-    zanView_ = std::make_shared<PostZanAndReplyView>(
-        ui::Rect{0, bounds.height() - kBottomBarHeight, bounds.width(), kBottomBarHeight});
-    zanView_->setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleWidth);
-    zanView_->setDelegate(std::static_pointer_cast<PostZanAndReplyViewDelegate>(self()));
-    view()->addSubview(zanView_);
+    box_.attachBar(*view());
     ui::EdgeInsets inset = tableView_->contentInset();
-    inset.bottom = kBottomBarHeight;
+    inset.bottom = PostReplyBox::kBottomBarHeight;
     tableView_->setContentInset(inset);
 
     registeNotification();
     setUpRefresh();
 
-    requstUserPm();
+    menu_.fetchUserPm({});
     requestPostInfo();
     sharing_.getShareUrl();
 
@@ -171,8 +161,7 @@ void PostViewController::initUI()
     tableView_ = std::make_shared<ui::TableView>(view()->bounds(), ui::TableViewStyle::Grouped);
     tableView_->setBackgroundColor(ui::Color::white(1));
     tableView_->separatorStyle = ui::TableViewCellSeparatorStyle::None;
-    tableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self()));
-    tableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self()));
+    table_.attach(*tableView_);
     postView()->tableView = tableView_;
     tableView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     tableView_->setTableHeaderView(postView());
@@ -188,7 +177,7 @@ void PostViewController::initUI()
     maskView_->addSubview(activityInd_);
     view()->addSubview(maskView_);
 
-    if (opproveModel && !affiche) {
+    if (opening_.opproveModel && !opening_.affiche) {
         review_.setupReviewBtnForApplication();
     } else if (const auto& prize = postView()->prizeBtn()) {
         if (auto image = gfx::Image::named("打赏按钮.png"))
@@ -207,7 +196,7 @@ void PostViewController::setupNav()
     };
     navigationItem().setBackBarButtonItem(std::make_shared<ui::BarButtonItem>(backButton()));
 
-    if (showShareViewFlag_) {
+    if (opening_.showShareView) {
         if (auto navigation = navigationController())
             if (auto swipe = navigation->interactivePopGestureRecognizer())
                 swipe->enabled = false;
@@ -224,7 +213,7 @@ void PostViewController::setupNav()
     auto more = std::make_shared<ui::BarButtonItem>(
         gfx::Image::named("更多操作_帖子_查看话题.png").value_or(gfx::Image()), [weak](ui::BarButtonItem&) {
             if (auto page = weak.lock())
-                page->managerBtnClicked();
+                page->menu_.managerBtnClicked();
         });
     navigationItem().setRightBarButtonItem(more);
 
@@ -233,9 +222,9 @@ void PostViewController::setupNav()
     label->setTextColor(ui::Color::rgb(50, 50, 50));
     label->setFont(gfx::Font::systemFont(ui::Screen::main().size().width > 400 ? 18 : 17));
     label->setUserInteractionEnabled(true);
-    if (opproveChannel)
-        label->setText(localized(affiche ? "公告详情" : "认证详情"));
-    else if (!fmChannel)
+    if (opening_.opproveChannel)
+        label->setText(localized(opening_.affiche ? "公告详情" : "认证详情"));
+    else if (!opening_.fmChannel)
         label->setText(localized("查看话题"));
     navigationItem().setTitleView(label);
 }
@@ -318,7 +307,7 @@ std::optional<PostViewController::PostInfo> PostViewController::readPostInfo(
     info.buyMoneyPostChannel = buyMoneyPostChannel;
 
     if (const base::Json* list = base::find(copy, "list"))
-        appendReplyPage(info.replies, *list);
+        PostReplyList::appendReplyPage(info.replies, *list);
 
     info.post = Post::getPostByJson(copy);
     info.flagArray = QuilTools::getFlagArrayWithFlag(info.post->flag);
@@ -358,7 +347,7 @@ void PostViewController::handlePostInfoReply(const base::Json& reply)
         if (auto header = kits::refreshHeader(*tableView_))
             header->endRefreshing();
 
-    std::optional<PostInfo> read = readPostInfo(reply, buyGiftPostChannel, buyMoneyPostChannel);
+    std::optional<PostInfo> read = readPostInfo(reply, buyGiftPostChannel_, buyMoneyPostChannel_);
     if (!read) {
         showToast(postactions::postInfoFailureText(reply));
         closeAfterFailure();
@@ -366,26 +355,26 @@ void PostViewController::handlePostInfoReply(const base::Json& reply)
     }
     PostInfo& info = *read;
 
-    niminUser = info.niminUser;
-    k_status = info.k_status;
-    auth_status = info.auth_status;
+    niminUser_ = info.niminUser;
+    k_status_ = info.k_status;
+    auth_status_ = info.auth_status;
     EWAudioStreamer::shareManager().setVoiceChannel(info.voiceChannel);
     postView()->setFMChannel(info.voiceChannel);
-    UpPostId = info.UpPostId;
-    DownPostId = info.DownPostId;
-    opproveArr = std::move(info.opproveArr);
-    postView()->setOpproveTagArray(opproveArr);
+    UpPostId_ = info.UpPostId;
+    DownPostId_ = info.DownPostId;
+    opproveArr_ = std::move(info.opproveArr);
+    postView()->setOpproveTagArray(opproveArr_);
     replies_.totalReply = info.totalReply;
-    buyGiftPostChannel = info.buyGiftPostChannel;
-    buyMoneyPostChannel = info.buyMoneyPostChannel;
+    buyGiftPostChannel_ = info.buyGiftPostChannel;
+    buyMoneyPostChannel_ = info.buyMoneyPostChannel;
 
     replies_.replaceRows(std::move(info.replies));
 
-    post = info.post;
+    post_ = info.post;
     menu_.flagArray = std::move(info.flagArray);
     menu_.slidePicture = info.slidePicture;
-    pm = info.pm;
-    praiseUsers = std::move(info.praiseUsers);
+    pm_ = info.pm;
+    praiseUsers_ = std::move(info.praiseUsers);
 
     sharing_.cachePindaoKind();
 
@@ -393,18 +382,18 @@ void PostViewController::handlePostInfoReply(const base::Json& reply)
         postView()->buyPostViewFlag = *info.buyPostViewFlag;
     if (info.haveBuyPost)
         postView()->setHaveBuyPost(*info.haveBuyPost);
-    if (KRAppSetting::standardSetting()->isOpenPostTradingAuth() && buyMoneyPostChannel)
+    if (KRAppSetting::standardSetting()->isOpenPostTradingAuth() && buyMoneyPostChannel_)
         postView()->setOpenTradingAuth(true);
 
     sharing_.requestPraise();
-    if (!buyGiftPostChannel && !buyMoneyPostChannel)
+    if (!buyGiftPostChannel_ && !buyMoneyPostChannel_)
         money_.requestReward();
     tableView_->reloadData();
 
-    PVHistory::addPVLog(PVHistory::getPostLog(std::atoll(post->postId.c_str()), post->title.value_or("")));
+    PVHistory::addPVLog(PVHistory::getPostLog(std::atoll(post_->postId.c_str()), post_->title.value_or("")));
 
     if (info.hlink) {
-        hlink = true;
+        hlink_ = true;
         sharing_.hlinkShareDesc = info.hlinkShareDesc;
         if (info.richText) {
             postView()->setRichText(true);
@@ -430,17 +419,19 @@ void PostViewController::showPostText(PostInfo& info)
         info.elements, KRCoreTextGetSize::coreTextImageHWsFromServerImageWHs(info.post->imageWHs));
     postView()->setFrame(ui::Rect{0, 0, view()->bounds().width(), 100});
     postView()->regularMatchArray = std::move(info.elements);
-    postView()->post = post;
+    postView()->post = post_;
     postView()->updateData();
 
-    zanView_->setReplyNum(post->replyNum);
-    zanView_->zanNum = post->zan;
-    zanView_->colloctBtn()->setSelected(post->isCollect());
+    const auto& zanView = box_.zanView();
+    zanView->setReplyNum(post_->replyNum);
+    zanView->zanNum = post_->zan;
+    zanView->colloctBtn()->setSelected(post_->isCollect());
 
     ActionRequest::send(requestScope(), postactions::IsPraised{postID_, BrintUtil::getUdidStr(), 1},
         [this](const ActionResult<bool>& praised) {
-            if (praised.data() && zanView_ && zanView_->zanBtn)
-                zanView_->zanBtn->setSelected(true);
+            const auto& zanView = box_.zanView();
+            if (praised.data() && zanView && zanView->zanBtn)
+                zanView->zanBtn->setSelected(true);
         });
 
     activityInd_->stopAnimating();
@@ -448,10 +439,10 @@ void PostViewController::showPostText(PostInfo& info)
 
     sharing_.showShareView();
     // Channels of kinds 4 and 2 offer no template item; a channel not cached yet does.
-    const long cachedKind = HNPCircleJumpTool::channelWithId(std::to_string(post->pindaoID));
+    const long cachedKind = HNPCircleJumpTool::channelWithId(std::to_string(post_->pindaoID));
     menu_.showMubanBtn = cachedKind != 4 && cachedKind != 2;
     postView()->updateData();
-    if (k_status == kCertificationChannel)
+    if (k_status_ == kCertificationChannel)
         review_.setupReviewBtnForStatus();
 }
 
@@ -553,40 +544,23 @@ void PostViewController::applyFileDetails(KRCoreTextArray& array, const base::Js
     }
 }
 
-void PostViewController::SwitchToTheOnA()
+void PostViewController::hostLoadPost(const std::string& postId)
 {
-    if (!postView()->isFMChannel())
-        return;
-    MusicManager& music = MusicManager::shareManager();
-    if (auto track = music.modelAtModel(music.currentIndex)) {
-        postID_ = track->postId;
-        requestPostInfo();
-    }
-}
-
-void PostViewController::SwitchToTheOnNext()
-{
-    SwitchToTheOnA();
+    postID_ = postId;
+    requestPostInfo();
 }
 
 void PostViewController::registeNotification()
 {
     std::weak_ptr<PostViewController> weak = self();
     auto& center = base::NotificationCenter::defaultCenter();
-    auto on = [&](const char* name, void (PostViewController::*act)(const base::Json&)) {
-        observers_.push_back(center.addObserver(name, [weak, act](const base::Notification& note) {
-            if (auto page = weak.lock())
-                ((*page).*act)(note.userInfo);
-        }));
-    };
     auto reload = [&](const char* name) {
         observers_.push_back(center.addObserver(name, [weak](const base::Notification&) {
             if (auto page = weak.lock())
                 page->updateData();
         }));
     };
-    on("clickedPostImage", &PostViewController::clickedImage);
-    on("clickedPostSuperCSImage", &PostViewController::clickedSuperCSImage);
+    taps_.observe();
     reload("HNPPaySuccessVCNotification");
     reload(NotifyNames::kUserLoginStatus);
     // The review's reason sheet keeps above the keyboard.
@@ -617,12 +591,13 @@ void PostViewController::viewWillDisappear(bool animated)
 {
     KRViewController::viewWillDisappear(animated);
     // Counters of a post that never loaded would zero the opener's row: only a loaded post reports.
-    if (auto opener = delegate.lock(); opener && post && zanView_ && !postDeleted) {
+    const auto& zanView = box_.zanView();
+    if (auto opener = opening_.delegate.lock(); opener && post_ && zanView && !postDeleted_) {
         Post counters;
-        counters.readNum = post->readNum;
-        counters.zan = zanView_->zanNum;
-        counters.replyNum = zanView_->replyNum();
-        opener->postViewController(*this, index, counters);
+        counters.readNum = post_->readNum;
+        counters.zan = zanView->zanNum;
+        counters.replyNum = zanView->replyNum();
+        opener->postViewController(*this, opening_.index, counters);
     }
     review_.removeViews();
     KRAudioPlayerManger::sharedKRAudioPlayerManger().stopPlay();
@@ -637,15 +612,7 @@ void PostViewController::viewDidDisappear(bool animated)
 
 void PostViewController::hideShareCell()
 {
-    if (!hideShare_)
-        return;
-    shareCellHidden_ = true;
-    if (!tableView_)
-        return;
-    std::vector<ui::IndexPath> rows{ui::IndexPath::forRow(0, 0)};
-    if (!replies_.rows().empty())
-        rows.push_back(ui::IndexPath::forRow(0, 1));
-    tableView_->reloadRows(rows, ui::TableViewRowAnimation::None);
+    sharing_.hideShareCell(!replies_.rows().empty());
 }
 
 void PostViewController::back()
@@ -655,52 +622,42 @@ void PostViewController::back()
 
 // ---- The parts' page --------------------------------------------------------------------------
 
-void PostViewController::moneyHeaderChanged()
+void PostViewController::hostHeaderChanged()
 {
     if (tableView_)
         tableView_->setTableHeaderView(postView());
 }
 
-std::optional<std::string> PostViewController::moneyReviewCaption(const std::string& current) const
+std::optional<std::string> PostViewController::hostReviewCaption(const std::string& current) const
 {
     // An application's page names its reason where the rewarders would be counted.
-    if (opproveModel)
-        return opproveModel->reasonText();
+    if (opening_.opproveModel)
+        return opening_.opproveModel->reasonText();
     // A certification post's label tells its review (a rejection's reason).
-    if (k_status == kCertificationChannel && !affiche)
+    if (k_status_ == kCertificationChannel && !opening_.affiche)
         return current;
     return std::nullopt;
 }
 
-bool PostViewController::moneyPrizeTapReviews()
+bool PostViewController::hostPrizeTapReviews()
 {
-    if (!opproveChannel || affiche || !post || post->pm.is_null())
+    if (!opening_.opproveChannel || opening_.affiche || !post_ || post_->pm.is_null())
         return false;
-    postViewClickedReview();
+    review_.showDialog();
     return true;
 }
 
-PostMenuPage::Channel PostViewController::menuChannel() const
+PostPageHost::Channel PostViewController::hostChannel() const
 {
-    return {kindId, buyGiftPostChannel, buyMoneyPostChannel, postView_ && postView_->isFMChannel(), hlink,
-        opproveChannel};
+    return {opening_.kindId, buyGiftPostChannel_, buyMoneyPostChannel_, postView_ && postView_->isFMChannel(),
+        hlink_, opening_.opproveChannel};
 }
 
-std::shared_ptr<PostManagerViewDelegate> PostViewController::menuListDelegate()
-{
-    return std::static_pointer_cast<PostManagerViewDelegate>(self());
-}
-
-std::shared_ptr<ui::AlertViewDelegate> PostViewController::menuAlertDelegate()
-{
-    return std::static_pointer_cast<ui::AlertViewDelegate>(self());
-}
-
-void PostViewController::menuPostDeleted()
+void PostViewController::hostPostDeleted()
 {
     // The opener drops the row, so the index now names another post: no counters go back.
-    postDeleted = true;
-    if (auto opener = delegate.lock())
-        opener->postViewControllerDeleteWithIndex(*this, index);
+    postDeleted_ = true;
+    if (auto opener = opening_.delegate.lock())
+        opener->postViewControllerDeleteWithIndex(*this, opening_.index);
     back();
 }

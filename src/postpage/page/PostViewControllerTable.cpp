@@ -1,6 +1,7 @@
 // The page's table: the share row in section 0, the reply list's rows in section 1, and the pull-down
 // header that loads the post again.
 #include "postpage/page/PostViewController.h"
+#include "postpage/page/PostPageTable.h"
 
 #include "uikit/refresh/RefreshControls.h"
 
@@ -25,74 +26,74 @@ void PostViewController::setUpRefresh()
     replies_.attach();
 }
 
-void PostViewController::reverseBtnClick()
+PostPageTable::PostPageTable(PostPageHost& host, PostSharing& sharing, PostReplyList& replies, PostReplyBox& box)
+    : host_(host)
+    , sharing_(sharing)
+    , replies_(replies)
+    , box_(box)
 {
-    toolBarBtnClicked(1);
 }
 
-std::shared_ptr<KRPostReplyCellDelegate> PostViewController::repliesRowDelegate()
+void PostPageTable::attach(ui::TableView& tableView)
 {
-    return std::static_pointer_cast<KRPostReplyCellDelegate>(self());
+    // The part lives as long as its page: the page's reference keeps it.
+    std::shared_ptr<PostPageTable> shared(host_.hostController().sharedController(), this);
+    tableView.setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(shared));
+    tableView.setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(shared));
 }
 
-std::shared_ptr<KRPostSubReplyCellDelegate> PostViewController::repliesSubRowDelegate()
-{
-    return std::static_pointer_cast<KRPostSubReplyCellDelegate>(self());
-}
-
-long PostViewController::numberOfSectionsInTableView(ui::TableView&)
+long PostPageTable::numberOfSectionsInTableView(ui::TableView&)
 {
     return 2;
 }
 
-long PostViewController::numberOfRowsInSection(ui::TableView&, long section)
+long PostPageTable::numberOfRowsInSection(ui::TableView&, long section)
 {
     return section == 0 ? 1 : replies_.rowCount();
 }
 
-std::shared_ptr<ui::TableViewCell> PostViewController::cellForRowAtIndexPath(
+std::shared_ptr<ui::TableViewCell> PostPageTable::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     if (indexPath.section != 0)
         return replies_.cell(tableView, indexPath);
-    auto cell = std::dynamic_pointer_cast<PostShareTableViewCell>(
-        tableView.dequeueReusableCell(PostShareTableViewCell::kReuseIdentifier));
-    if (!cell)
-        cell = PostShareTableViewCell::make();
-    cell->setDelegate(std::static_pointer_cast<PostShareTableViewCellDelegate>(self()));
-    cell->setHidden(hideShare_);
-    cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
-    sharing_.prizeCountLabel = cell->prizeCountLabel();
-    sharing_.prizeCountBtn = cell->thinkGoodBtn();
-    shareCell_ = cell;
-    sharing_.showShareView();
-    sharing_.applyPraisers();
-    return cell;
+    return sharing_.cell(tableView);
 }
 
-double PostViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+double PostPageTable::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
 {
     if (indexPath.section == 0)
-        return hideShare_ ? 0.1 : 50;
+        return sharing_.rowHeight();
     return replies_.rowHeight(indexPath.row);
 }
 
-double PostViewController::heightForHeaderInSection(ui::TableView&, long section)
+double PostPageTable::heightForHeaderInSection(ui::TableView&, long section)
 {
     return section == 1 ? kSectionHeaderHeight : kNoHeight;
 }
 
-double PostViewController::heightForFooterInSection(ui::TableView&, long section)
+double PostPageTable::heightForFooterInSection(ui::TableView&, long section)
 {
     return section == 1 ? replies_.footerHeight() : kNoHeight;
 }
 
-std::shared_ptr<ui::View> PostViewController::viewForHeaderInSection(ui::TableView&, long section)
+std::shared_ptr<ui::View> PostPageTable::viewForHeaderInSection(ui::TableView&, long section)
 {
     return section == 1 ? replies_.sectionHeader() : nullptr;
 }
 
-std::shared_ptr<ui::View> PostViewController::viewForFooterInSection(ui::TableView&, long section)
+std::shared_ptr<ui::View> PostPageTable::viewForFooterInSection(ui::TableView&, long section)
 {
     return section == 1 ? replies_.sectionFooter() : nullptr;
+}
+
+void PostPageTable::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    if (indexPath.section == 1)
+        replies_.rowSelected(indexPath.row);
+}
+
+void PostPageTable::scrollViewWillBeginDragging(ui::ScrollView&)
+{
+    box_.resignInput();
 }

@@ -16,6 +16,7 @@
 #include "ui/Label.h"
 #include "ui/TableView.h"
 #include "ui/View.h"
+#include "ui/ViewController.h"
 #include "ui/WebView.h"
 
 #include <cstdint>
@@ -25,8 +26,8 @@
 
 class KRPostView;
 
-// The post page as the header's owner: every tap of the header lands here; the header sends no
-// request itself. The page is also the screen links open from, so it must be a view controller.
+// The post page's part that owns the header: every tap of the header lands here; the header sends no
+// request itself.
 class KRPostViewDelegate {
 public:
     virtual ~KRPostViewDelegate() = default;
@@ -92,6 +93,8 @@ public:
     std::shared_ptr<Post> post;
     KRCoreTextArray regularMatchArray;
     std::weak_ptr<KRPostViewDelegate> delegate;
+    // The screen links open from and toasts show on: the post page.
+    std::weak_ptr<ui::ViewController> screen;
     std::weak_ptr<ui::TableView> tableView;
     bool isRichText() const { return richText_; }
     // A link post: the body is the web page of showContent. Switching it on starts the spinner.

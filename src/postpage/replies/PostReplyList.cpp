@@ -2,6 +2,7 @@
 
 #include "postpage/page/PostPageHost.h"
 #include "postpage/page/PostViewController.h"
+#include "postpage/replies/PostReplyBox.h"
 #include "postpage/public/KRPostReplyCell.h"
 #include "postpage/public/KRPostSubReplyCell.h"
 
@@ -55,9 +56,10 @@ bool PostReplyList::isReplyRow(const std::shared_ptr<KRPost>& row)
     return item && typeid(*item) == typeid(KRReply);
 }
 
-PostReplyList::PostReplyList(PostPageHost& host, PostReplyListPage& page)
+PostReplyList::PostReplyList(PostPageHost& host, PostReplyBox& box, PostPageTaps& taps)
     : host_(host)
-    , page_(page)
+    , box_(box)
+    , taps_(taps)
 {
 }
 
@@ -98,7 +100,7 @@ PageLoader& PostReplyList::loader()
 
 void PostReplyList::attach()
 {
-    if (auto table = page_.repliesTable())
+    if (auto table = host_.hostTable())
         loader().attach(table);
 }
 
@@ -174,7 +176,7 @@ void PostReplyList::insertSubReplyAt(const base::Json& record, long index)
 
 void PostReplyList::gotoRow(long row, long section)
 {
-    const auto tableView = page_.repliesTable();
+    const auto tableView = host_.hostTable();
     if (!tableView || section >= tableView->numberOfSections() || row < 0
         || row >= tableView->numberOfRowsInSection(section))
         return;
@@ -301,7 +303,7 @@ const std::shared_ptr<ui::View>& PostReplyList::emptyView()
     std::weak_ptr<ui::ViewController> weak = host_.hostController().sharedController();
     button->addTarget(ui::TouchUpInside, [this, weak](ui::Control&) {
         if (weak.lock())
-            page_.repliesPromptTapped();
+            box_.showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
     });
     emptyView_->addSubview(button);
     emptyBtn_ = button;
@@ -326,11 +328,11 @@ std::shared_ptr<ui::TableViewCell> PostReplyList::cell(
         // A reply the member just added has no floor yet: it is the newest.
         if (reply->layerNumber == 0)
             reply->layerNumber = totalReply + replyNum;
-        cell->setDelegate(page_.repliesRowDelegate());
+        cell->setDelegate(std::static_pointer_cast<KRPostReplyCellDelegate>(shared()));
         replyCell_ = cell;
         // The first row's top line shows only where no share row stands above it.
         cell->configure({reply, indexPath, std::to_string(reply->uid) == author,
-            row > 0 || page_.repliesShareHidden(), last});
+            row > 0 || host_.hostShareHidden(), last});
         return cell;
     }
 
@@ -345,7 +347,7 @@ std::shared_ptr<ui::TableViewCell> PostReplyList::cell(
         sub->combinationContent
             = *sub->userName + " : " + sub->content.value_or("") + "  " + sub->combinationCreateTime;
     }
-    cell->setDelegate(page_.repliesSubRowDelegate());
+    cell->setDelegate(std::static_pointer_cast<KRPostSubReplyCellDelegate>(shared()));
     cell->configure({sub, last});
     return cell;
 }
@@ -383,7 +385,7 @@ std::shared_ptr<ui::View> PostReplyList::sectionHeader()
     std::weak_ptr<ui::ViewController> weak = host_.hostController().sharedController();
     order->addTarget(ui::TouchUpInside, [this, weak](ui::Control&) {
         if (weak.lock())
-            page_.repliesOrderTapped();
+            switchOrder();
     });
     header->addSubview(order);
 

@@ -1,6 +1,13 @@
 #pragma once
 
+#include "postpage/public/KRPostReplyCell.h"
+#include "postpage/public/KRPostSubReplyCell.h"
+#include "postpage/public/SubReplyDelegate.h"
+#include "posts/public/ReplyManagerView.h"
+#include "uikit/controls/PostManagerView.h"
+
 #include "base/Json.h"
+#include "ui/AlertView.h"
 
 #include <cstdint>
 #include <memory>
@@ -8,50 +15,45 @@
 #include <vector>
 
 class KRPost;
-class KRPostReplyCell;
-class KRPostReplyCellDelegate;
-class KRPostSubReplyCellDelegate;
+class KRReply;
 class KRSubReply;
 class PageLoader;
 class PostPageHost;
+class PostPageTaps;
+class PostReplyBox;
 namespace ui {
 class Button;
+class GestureRecognizer;
 struct IndexPath;
+class LongPressGestureRecognizer;
 class TableView;
 class TableViewCell;
 class View;
 } // namespace ui
 
-// What the reply list asks of its page beyond the common host.
-class PostReplyListPage {
-public:
-    // The page's table, whose section 1 the list fills.
-    virtual std::shared_ptr<ui::TableView> repliesTable() const = 0;
-    // The share row is hidden: the first reply row draws the line above it.
-    virtual bool repliesShareHidden() const = 0;
-    // What the rows' taps go to.
-    virtual std::shared_ptr<KRPostReplyCellDelegate> repliesRowDelegate() = 0;
-    virtual std::shared_ptr<KRPostSubReplyCellDelegate> repliesSubRowDelegate() = 0;
-    // The empty list's prompt and the section header's order button.
-    virtual void repliesPromptTapped() = 0;
-    virtual void repliesOrderTapped() = 0;
-
-protected:
-    ~PostReplyListPage() = default;
-};
-
 // The post page's replies: the flat list of rows (each reply's row, then its sub-replies' rows) in the
 // table's section 1, their pages through the page loader in either order, and their floors. The first
 // page comes with the post; the next pages come from the footer, or are asked by the page itself after
-// the member's own reply (a failure then says so in a toast).
-class PostReplyList {
+// the member's own reply (a failure then says so in a toast). The rows answer to it: their taps,
+// praises and menus, the long press and its menu, the deletion alert and answers to a reply
+// (PostReplyActions.cpp); their pictures, people and links go on to the page's taps.
+class PostReplyList : public KRPostReplyCellDelegate,
+                      public KRPostSubReplyCellDelegate,
+                      public ReplyManagerViewDelegate,
+                      public PostManagerViewDelegate,
+                      public ui::AlertViewDelegate,
+                      public SubReplyDelegate {
 public:
     using ReplyList = std::vector<std::shared_ptr<KRPost>>;
+    static constexpr long kDeleteReplyAlertTag = 2;
+    // The long-press menu of a reply row.
+    static constexpr long kLongPressMenuTag = 1542999;
 
-    PostReplyList(PostPageHost& host, PostReplyListPage& page);
+    // A reply's answer opens the reply box; the rows' pictures, people and links go to the taps.
+    PostReplyList(PostPageHost& host, PostReplyBox& box, PostPageTaps& taps);
     PostReplyList(const PostReplyList&) = delete;
     PostReplyList& operator=(const PostReplyList&) = delete;
-    ~PostReplyList();
+    ~PostReplyList() override;
 
     // Newest first.
     bool pullOrder = false;
@@ -59,6 +61,10 @@ public:
     bool pullOrderShowHud = false;
     // The next page taken selects the first reply row.
     bool sortNow = false;
+    // The row the last tap, menu or answer is about.
+    int32_t currentRow = 0;
+    // A long press may open its menu: not while one is open.
+    bool clicked = false;
     // Replies the member added on this page.
     int32_t replyNum = 0;
     // The post's reply count at load.
@@ -97,6 +103,39 @@ public:
     std::shared_ptr<ui::Button> emptyBtn() const { return emptyBtn_.lock(); }
     std::shared_ptr<KRPostReplyCell> replyCell() const { return replyCell_.lock(); }
 
+    // ---- The rows' actions ----
+    // Installs the long press on the page's table; it opens the long-press menu once loaded.
+    void attachLongPress();
+    // A tap on section 1's row: the reply it belongs to is answered.
+    void rowSelected(long row);
+    void gestureLongPress(ui::GestureRecognizer& recognizer);
+    // The reply row's menu button: delete (for whom may), collect, answer.
+    void layerClicked(ui::Button& button, long row);
+    void praiseBtnClicked(ui::Button& button, long row);
+    void replyManagerView(ReplyManagerView& view, const std::string& selectedButtonTitle) override;
+    void showReplyPopView();
+    void toPostReplyViewControllerByReplyId(const std::string& replyId, long index, const std::string& name);
+    void delReply();
+    // The long-press menu: copy and delete.
+    void postManagerView(PostManagerView& view, const std::string& selectedButtonTitle) override;
+    void setLongClickGesture() override;
+    // The deletion's confirmation.
+    void clickedButtonAtIndex(ui::AlertView& alertView, long buttonIndex) override;
+    // An answer to the reply at `index` went out: the reply loads again with it.
+    void subReplySuccessWithIndex(int32_t index, const std::string& content) override;
+    bool respondsToSubReplySuccessWithIndex() const override { return true; }
+
+    void postReplyCellShouldRefresh(KRPostReplyCell& cell) override;
+    void postReplyCellClickedImageView(
+        KRPostReplyCell& cell, ui::ImageView& imageView, const std::string& imageID) override;
+    void postReplyCellClickedReplyManagerButton(KRPostReplyCell& cell, ui::Button& button, int row) override;
+    void postReplyCellClickedPraiseButton(KRPostReplyCell& cell, ui::Button& button, int row) override;
+    void postReplyCellClickedHeadPortrait(KRPostReplyCell& cell, long uid, long imageID) override;
+    void postReplyCellTextTouchEndRun(KRPostReplyCell&, const std::shared_ptr<KRRichTextRun>& run) override;
+    bool respondsToTextTouchEndRun() const override { return true; }
+    void postSubReplyCellTouchEndRun(KRPostSubReplyCell&, const std::shared_ptr<KRRichTextRun>& run) override;
+    bool respondsToTouchEndRun() const override { return true; }
+
     // A reply's own row (exactly a reply), not one of its sub-replies.
     static bool isReplyRow(const std::shared_ptr<KRPost>& row);
     // The list operations alone, for the page and for whoever holds such a list.
@@ -115,8 +154,19 @@ private:
     // A page was heard: the jump and toast an order switch asked for, or the toast of a failure.
     void pageHeard(bool succeeded);
 
+    // This part as its page's reference keeps it, for the rows' and menus' weak delegates.
+    std::shared_ptr<PostReplyList> shared();
+    // The reply row at `row`, or null for a sub-reply row or a row out of the list.
+    std::shared_ptr<KRReply> replyAtRow(long row) const;
+    // Where `reply` is now, or -1 when it left the list.
+    long rowOfReply(const std::shared_ptr<KRReply>& reply) const;
+    // Whether `button` still shows `reply` (its reply row may have been reused meanwhile).
+    static bool buttonShowsReply(const ui::View& button, const std::shared_ptr<KRReply>& reply);
+
     PostPageHost& host_;
-    PostReplyListPage& page_;
+    PostReplyBox& box_;
+    PostPageTaps& taps_;
+    std::shared_ptr<ui::LongPressGestureRecognizer> longPress_;
     ReplyList rows_;
     std::unique_ptr<PageLoader> loader_;
     std::shared_ptr<ui::View> emptyView_;

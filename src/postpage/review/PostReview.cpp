@@ -39,9 +39,8 @@ void removeView(const std::shared_ptr<ui::View>& view)
 
 } // namespace
 
-PostReview::PostReview(PostPageHost& host, PostReviewPage& page)
+PostReview::PostReview(PostPageHost& host)
     : host_(host)
-    , page_(page)
 {
 }
 
@@ -52,7 +51,7 @@ std::shared_ptr<PostReview> PostReview::shared()
 
 void PostReview::dressReviewBtn(bool passed, bool enabled, const char* title)
 {
-    const auto& button = page_.reviewHeader()->prizeBtn();
+    const auto& button = host_.hostHeader()->prizeBtn();
     if (!button)
         return;
     if (auto image = gfx::Image::named(passed ? "3.0_Purchased.png" : "3.0_purchase.png"))
@@ -67,7 +66,7 @@ bool PostReview::dressWaitingOrPassed(int status)
     if (status == 0) {
         dressReviewBtn(false, reviewer, reviewer ? "审核" : "待审核");
         if (!reviewer)
-            page_.reviewHeader()->prizeUserLabel()->setHidden(true);
+            host_.hostHeader()->prizeUserLabel()->setHidden(true);
         return true;
     }
     if (status == 1) {
@@ -79,9 +78,9 @@ bool PostReview::dressWaitingOrPassed(int status)
 
 void PostReview::setupReviewBtnForApplication()
 {
-    const auto& button = page_.reviewHeader()->prizeBtn();
-    const auto& label = page_.reviewHeader()->prizeUserLabel();
-    const std::shared_ptr<applyModel> opproveModel = page_.reviewState().application;
+    const auto& button = host_.hostHeader()->prizeBtn();
+    const auto& label = host_.hostHeader()->prizeUserLabel();
+    const std::shared_ptr<applyModel> opproveModel = host_.hostReview().application;
     if (!button || !label || !opproveModel)
         return;
     button->titleLabel()->setFont(gfx::Font::systemFont(14));
@@ -96,11 +95,11 @@ void PostReview::setupReviewBtnForApplication()
 
 void PostReview::setupReviewBtnForStatus()
 {
-    const auto& button = page_.reviewHeader()->prizeBtn();
-    const auto& label = page_.reviewHeader()->prizeUserLabel();
+    const auto& button = host_.hostHeader()->prizeBtn();
+    const auto& label = host_.hostHeader()->prizeUserLabel();
     if (!button || !label)
         return;
-    const PostReviewPage::State state = page_.reviewState();
+    const PostPageHost::Review state = host_.hostReview();
     const std::shared_ptr<applyModel>& opproveModel = state.application;
     const int32_t auth_status = state.authStatus;
     if (state.notice) {
@@ -216,7 +215,7 @@ void PostReview::handleReviewReply(bool accepted, int32_t authStatus, const std:
     if (accepted) {
         dressReviewBtn(true, false, authStatus == 1 ? "通过" : "不通过");
         if (authStatus != 1)
-            if (const auto& label = page_.reviewHeader()->prizeUserLabel())
+            if (const auto& label = host_.hostHeader()->prizeUserLabel())
                 label->setText(kReasonPrefix + reason);
     }
     removeView(coverView);

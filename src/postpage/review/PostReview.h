@@ -17,29 +17,12 @@ struct Touch;
 class View;
 } // namespace ui
 
-// What the review part asks of its page beyond the common host.
-class PostReviewPage {
-public:
-    // The header, whose reward button shows the review state; made on first need.
-    virtual const std::shared_ptr<KRPostView>& reviewHeader() = 0;
-    // The page was opened on an application, or a channel notice; the post's review state.
-    struct State {
-        std::shared_ptr<applyModel> application;
-        bool notice = false;
-        int32_t authStatus = 0;
-    };
-    virtual State reviewState() const = 0;
-
-protected:
-    ~PostReviewPage() = default;
-};
-
 // The review of certification posts: the header's reward button shows the review state and opens the
 // pass / reject dialog; a rejection asks for its reason on a sheet kept above the keyboard. It answers
 // the dialogs and review panels itself, as a part of its page: the page's reference keeps it.
 class PostReview : public GZOpproveViewDelegate, public GZOpproveView2Delegate, public ReviewViewDelegate {
 public:
-    PostReview(PostPageHost& host, PostReviewPage& page);
+    explicit PostReview(PostPageHost& host);
     PostReview(const PostReview&) = delete;
     PostReview& operator=(const PostReview&) = delete;
 
@@ -84,5 +67,4 @@ private:
     bool dressWaitingOrPassed(int status);
 
     PostPageHost& host_;
-    PostReviewPage& page_;
 };

@@ -44,10 +44,54 @@ std::string shareWord(std::string_view key)
 
 } // namespace
 
-PostSharing::PostSharing(PostPageHost& host, PostSharingPage& page)
+PostSharing::PostSharing(PostPageHost& host)
     : host_(host)
-    , page_(page)
 {
+}
+
+std::shared_ptr<PostSharing> PostSharing::shared()
+{
+    return std::shared_ptr<PostSharing>(host_.hostController().sharedController(), this);
+}
+
+// ---- The share row ----------------------------------------------------------------------------
+
+std::shared_ptr<ui::TableViewCell> PostSharing::cell(ui::TableView& tableView)
+{
+    auto cell = std::dynamic_pointer_cast<PostShareTableViewCell>(
+        tableView.dequeueReusableCell(PostShareTableViewCell::kReuseIdentifier));
+    if (!cell)
+        cell = PostShareTableViewCell::make();
+    cell->setDelegate(std::static_pointer_cast<PostShareTableViewCellDelegate>(shared()));
+    cell->setHidden(hideShare_);
+    cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
+    prizeCountLabel = cell->prizeCountLabel();
+    prizeCountBtn = cell->thinkGoodBtn();
+    shareCell_ = cell;
+    showShareView();
+    applyPraisers();
+    return cell;
+}
+
+void PostSharing::hideShareCell(bool withReplyRows)
+{
+    if (!hideShare_)
+        return;
+    shareCellHidden_ = true;
+    auto table = host_.hostTable();
+    if (!table)
+        return;
+    std::vector<ui::IndexPath> rows{ui::IndexPath::forRow(0, 0)};
+    if (withReplyRows)
+        rows.push_back(ui::IndexPath::forRow(0, 1));
+    table->reloadRows(rows, ui::TableViewRowAnimation::None);
+}
+
+void PostSharing::shareBMoreBtn(ui::View& sender)
+{
+    // Tag 1 would switch the reply order, which the share row's sheet does not offer.
+    if (sender.tag() == 2)
+        sharePost(host_.hostController().view());
 }
 
 // ---- Share data -----------------------------------------------------------------------------
@@ -65,10 +109,10 @@ std::string PostSharing::titleOf(const std::shared_ptr<Post>& post)
 
 std::string PostSharing::desc() const
 {
-    if (page_.sharingLinkPost())
+    if (host_.hostChannel().linkPost)
         return hlinkShareDesc;
     std::string text;
-    if (auto header = page_.sharingHeader())
+    if (auto header = host_.hostMadeHeader())
         for (const auto& element : header->regularMatchArray)
             if (element && element->kind == 0)
                 text += element->string;
@@ -122,7 +166,7 @@ void PostSharing::handleShareUrlReply(const base::Json& reply)
 
 void PostSharing::showShareView()
 {
-    auto cell = page_.sharingRow();
+    auto cell = shareCell();
     if (!cell)
         return;
     cell->shareURL = url();
@@ -281,7 +325,7 @@ void PostSharing::shareBtnClicked(const std::shared_ptr<ui::View>& anchor)
 
     std::vector<kits::Sharing::Service> services = web::shareMenuServices();
 
-    const auto header = page_.sharingHeader();
+    const auto header = host_.hostMadeHeader();
     const std::shared_ptr<Post>& shown = header ? header->post : host_.hostPost();
     const base::Json imageId = shown && !shown->imageList.empty()
         ? base::Json(shown->imageList.front())

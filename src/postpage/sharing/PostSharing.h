@@ -1,6 +1,7 @@
 #pragma once
 
 #include "postpage/public/PostPageActions.h"
+#include "postpage/public/PostShareTableViewCell.h"
 
 #include "core/net/ActionRequest.h"
 
@@ -11,33 +12,22 @@
 class KRPostView;
 class Post;
 class PostPageHost;
-class PostShareTableViewCell;
 namespace ui {
 class Button;
+struct IndexPath;
 class Label;
+class TableView;
+class TableViewCell;
 class View;
 class ViewController;
 } // namespace ui
 
-// What the sharing part asks of its page beyond the common host.
-class PostSharingPage {
-public:
-    // The header, whose plain texts describe a post; null before it is made.
-    virtual std::shared_ptr<KRPostView> sharingHeader() const = 0;
-    // The post is a web page: its description is the one the post-info reply gave.
-    virtual bool sharingLinkPost() const = 0;
-    // The share row while the table shows one.
-    virtual std::shared_ptr<PostShareTableViewCell> sharingRow() const = 0;
-
-protected:
-    ~PostSharingPage() = default;
-};
-
 // The post page's sharing, praising and collecting: the share address, the share menu and its
-// reward, the praisers on the share row and the bottom bar's collect button.
-class PostSharing {
+// reward, the praisers on the share row and the bottom bar's collect button. The share row (section 0
+// of the page's table) is its own, and answers it.
+class PostSharing : public PostShareTableViewCellDelegate {
 public:
-    PostSharing(PostPageHost& host, PostSharingPage& page);
+    explicit PostSharing(PostPageHost& host);
     PostSharing(const PostSharing&) = delete;
     PostSharing& operator=(const PostSharing&) = delete;
 
@@ -48,6 +38,23 @@ public:
     // The praise controls of the current share row.
     std::shared_ptr<ui::Label> prizeCountLabel;
     std::shared_ptr<ui::Button> prizeCountBtn;
+
+    // ---- The share row ----
+    // Section 0's one row: the share row, hidden while the web page asks so.
+    std::shared_ptr<ui::TableViewCell> cell(ui::TableView& tableView);
+    double rowHeight() const { return hideShare_ ? 0.1 : 50; }
+    std::shared_ptr<PostShareTableViewCell> shareCell() const { return shareCell_.lock(); }
+    bool isHideShare() const { return hideShare_; }
+    void setHideShare(bool value) { hideShare_ = value; }
+    // Hides the share row when the hide-share flag is set; nothing otherwise. The first reply row
+    // draws the line the share row drew.
+    void hideShareCell(bool withReplyRows);
+    bool isShareCellHidden() const { return shareCellHidden_; }
+    // The share row's calls: praising, a sheet's share (tag 2), and each finished share.
+    void ClickThinkGoodBtn(ui::Button& button, ui::Label&) override { praiseTapped(button); }
+    bool respondsToClickThinkGoodBtn() const override { return true; }
+    void shareBMoreBtn(ui::View& sender) override;
+    void showHUD(bool success) override;
 
     // The post's title, or "标题" for an untitled post.
     std::string postTitle() const;
@@ -88,12 +95,15 @@ public:
     // Reports a share to the service and shows the points and experience it earned.
     void showMsgWithExpAndPoints();
     void handleShareRewardReply(const ActionResult<postactions::ShareReward>& result);
-    // A share made by the share row itself.
-    void showHUD(bool success);
 
 private:
+    // This part as its page's reference keeps it, for the row's weak delegate.
+    std::shared_ptr<PostSharing> shared();
+
     PostPageHost& host_;
-    PostSharingPage& page_;
+    bool hideShare_ = false;
+    bool shareCellHidden_ = false;
+    std::weak_ptr<PostShareTableViewCell> shareCell_;
     bool shareUrlAsked_ = false;
     // A share tapped before the share address arrived waits for it; only the last tap's anchor.
     bool shareWaiting_ = false;

@@ -1,11 +1,15 @@
-#include "postpage/page/PostViewController.h"
-#include "postpage/public/PostPageActions.h"
+// The page's taps: the header's calls, pictures, telephone numbers and attachment downloads.
+#include "postpage/page/PostPageTaps.h"
 
+#include "postpage/money/PostMoney.h"
+#include "postpage/page/PostPageHost.h"
+#include "postpage/public/PostPageActions.h"
+#include "postpage/review/PostReview.h"
+
+#include "audio/public/MusicManager.h"
 #include "composer/public/AttachmentTool.h"
-#include "models/replies/KRReply.h"
 #include "models/posts/Post.h"
 #include "richtext/public/KRRichTextRun.h"
-#include "uikit/controls/KrvUserPm.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/pictures/LookPictureVC.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -25,7 +29,6 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "ui/Application.h"
-#include "ui/LongPressGestureRecognizer.h"
 #include "ui/NavigationController.h"
 
 #include <cstdint>
@@ -33,26 +36,15 @@
 #include <memory>
 #include <regex>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 namespace {
 
 // Identifies the page that posted a picture tap; the notification is delivered synchronously, so the
 // poster is alive while its observers compare.
-std::string pictureSender(const PostViewController& page)
+std::string pictureSender(const ui::ViewController& page)
 {
     return std::to_string(reinterpret_cast<std::uintptr_t>(&page));
-}
-
-// From `row` upward, the first row that is a reply itself (not one of its sub-replies); -1 when none.
-long replyRowAtOrAbove(const PostViewController::ReplyList& list, long row)
-{
-    for (long index = std::min<long>(row, static_cast<long>(list.size()) - 1); index >= 0; --index) {
-        if (PostViewController::isReplyRow(list[static_cast<size_t>(index)]))
-            return index;
-    }
-    return -1;
 }
 
 void showAlert(
@@ -63,113 +55,127 @@ void showAlert(
 
 } // namespace
 
-// ---- Header and rows -----------------------------------------------------------------------
+PostPageTaps::PostPageTaps(PostPageHost& host, PostMoney& money, PostReview& review)
+    : host_(host)
+    , money_(money)
+    , review_(review)
+{
+}
 
-void PostViewController::postViewShouldRefresh(KRPostView& view)
+std::shared_ptr<PostPageTaps> PostPageTaps::shared()
+{
+    return std::shared_ptr<PostPageTaps>(host_.hostController().sharedController(), this);
+}
+
+void PostPageTaps::observe()
+{
+    std::weak_ptr<PostPageTaps> weak = shared();
+    auto& center = base::NotificationCenter::defaultCenter();
+    auto on = [&](const char* name, void (PostPageTaps::*act)(const base::Json&)) {
+        observers_.push_back(center.addObserver(name, [weak, act](const base::Notification& note) {
+            if (auto taps = weak.lock())
+                ((*taps).*act)(note.userInfo);
+        }));
+    };
+    on("clickedPostImage", &PostPageTaps::clickedImage);
+    on("clickedPostSuperCSImage", &PostPageTaps::clickedSuperCSImage);
+}
+
+// ---- The header -------------------------------------------------------------------------------
+
+void PostPageTaps::postViewShouldRefresh(KRPostView& view)
 {
     if (!view.post)
         return;
     const double height = KRPostView::heightFromRegularMatchArray(view.regularMatchArray, *view.post);
-    view.setFrame({0, 0, this->view()->bounds().width(), height});
+    view.setFrame({0, 0, host_.hostController().view()->bounds().width(), height});
     // Its layout sets it as the table's header again, which is how the table learns the new height.
     view.setNeedsLayout();
 }
 
-void PostViewController::postViewClickedImageView(
-    KRPostView& view, ui::ImageView&, const std::string& imageID)
+void PostPageTaps::postViewClickedImageView(KRPostView& view, ui::ImageView&, const std::string& imageID)
 {
+    const std::shared_ptr<Post>& post = host_.hostPost();
     if (!post)
         return;
-    const bool paidChannel = buyGiftPostChannel || buyMoneyPostChannel;
+    const PostPageHost::Channel channel = host_.hostChannel();
+    const bool paidChannel = channel.buyGiftPostChannel || channel.buyMoneyPostChannel;
     const std::optional<std::string>& text
         = paidChannel && !view.isHaveBuyPost() ? post->content_simple : post->content;
     clickedImageWithText(text.value_or(""), imageID);
 }
 
-void PostViewController::postViewClickedHeadPortrait(KRPostView&, const std::string& uid, int32_t)
+void PostPageTaps::postViewClickedHeadPortrait(KRPostView&, const std::string& uid, int32_t)
 {
     clickedheadPortraitWithUid(uid);
 }
 
-void PostViewController::postViewClickedPindaoName(
+void PostPageTaps::postViewClickedPindaoName(
     KRPostView&, const std::string&, const std::string& pindaoID)
 {
     clickedPindaoNameWithPindaoID(pindaoID);
 }
 
-void PostViewController::postViewClickedPrizeUserIcon(KRPostView&, const std::string& uid)
+void PostPageTaps::postViewClickedPrizeUserIcon(KRPostView&, const std::string& uid)
 {
     clickedheadPortraitWithUid(uid);
 }
 
-void PostViewController::postViewTextTouchEndRun(KRPostView&, const std::shared_ptr<KRRichTextRun>& run)
+void PostPageTaps::postViewTextTouchEndRun(KRPostView&, const std::shared_ptr<KRRichTextRun>& run)
 {
     textTouchEndRun(run);
 }
 
-void PostViewController::postReplyCellShouldRefresh(KRPostReplyCell&)
+void PostPageTaps::postViewClickedPrizeBtn(KRPostView&, const std::string& userName, int32_t, const std::string& uid)
 {
-    if (tableView_)
-        tableView_->reloadData();
+    money_.prizeTapped(userName, uid);
 }
 
-void PostViewController::postReplyCellClickedImageView(
-    KRPostReplyCell& cell, ui::ImageView&, const std::string& imageID)
+void PostPageTaps::postViewClickedBuyBtn(KRPostView&, ui::Button& button)
 {
-    const std::shared_ptr<KRReply>& reply = cell.reply();
-    if (!reply)
+    money_.buyTapped(button);
+}
+
+void PostPageTaps::postViewClickedReview()
+{
+    review_.showDialog();
+}
+
+void PostPageTaps::SwitchToTheOnA()
+{
+    const std::shared_ptr<KRPostView> header = host_.hostMadeHeader();
+    if (!header || !header->isFMChannel())
         return;
-    Post pictures;
-    pictures.imageWHs = reply->imageWHs;
-    clickedImageWithText(reply->content.value_or(""), imageID, &pictures);
+    MusicManager& music = MusicManager::shareManager();
+    if (auto track = music.modelAtModel(music.currentIndex))
+        host_.hostLoadPost(track->postId);
 }
 
-void PostViewController::postReplyCellClickedReplyManagerButton(KRPostReplyCell&, ui::Button& button, int row)
-{
-    layerClicked(button, row);
-}
-
-void PostViewController::postReplyCellClickedPraiseButton(KRPostReplyCell&, ui::Button& button, int row)
-{
-    praiseBtnClicked(button, row);
-}
-
-void PostViewController::postReplyCellClickedHeadPortrait(KRPostReplyCell&, long uid, long)
-{
-    clickedheadPortraitWithUid(std::to_string(uid));
-}
-
-void PostViewController::postReplyCellTextTouchEndRun(
-    KRPostReplyCell&, const std::shared_ptr<KRRichTextRun>& run)
-{
-    textTouchEndRun(run);
-}
-
-void PostViewController::postSubReplyCellTouchEndRun(
-    KRPostSubReplyCell&, const std::shared_ptr<KRRichTextRun>& run)
-{
-    textTouchEndRun(run);
-}
-
-void PostViewController::textTouchEndRun(const std::shared_ptr<KRRichTextRun>& run)
+void PostPageTaps::textTouchEndRun(const std::shared_ptr<KRRichTextRun>& run)
 {
     if (dynamic_cast<KRRichTextRunURL*>(run.get())) {
         ui::Application::shared().openURL(run->text);
     } else if (dynamic_cast<KRRichTextRunTelephone*>(run.get())) {
         telephoneNumberStr = run->text;
         auto alert = ui::AlertView::make(localized("拨打电话") + ":" + telephoneNumberStr,
-            localized("确定是否拨打该电话?"), std::static_pointer_cast<ui::AlertViewDelegate>(self()),
+            localized("确定是否拨打该电话?"), std::static_pointer_cast<ui::AlertViewDelegate>(shared()),
             localized("取消"), {localized("拨打")});
         alert->setTag(kTelephoneAlertTag);
         alert->show();
     }
 }
 
+void PostPageTaps::clickedButtonAtIndex(ui::AlertView& alertView, long buttonIndex)
+{
+    if (buttonIndex == 1 && alertView.tag() == kTelephoneAlertTag)
+        ui::Application::shared().openURL("tel:" + telephoneNumberStr);
+}
+
 // ---- People, channels, pictures and link cards ------------------------------------------------
 
-void PostViewController::pushRoute(const char* route, const base::Json& parameters)
+void PostPageTaps::pushRoute(const char* route, const base::Json& parameters)
 {
-    auto navigation = navigationController();
+    auto navigation = host_.hostController().navigationController();
     auto screen = ScreenRouter::shared().make(route, parameters);
     if (!navigation || !screen)
         return;
@@ -177,19 +183,21 @@ void PostViewController::pushRoute(const char* route, const base::Json& paramete
     navigation->pushViewController(screen, true);
 }
 
-void PostViewController::clickedheadPortraitWithUid(const std::string& uid)
+void PostPageTaps::clickedheadPortraitWithUid(const std::string& uid)
 {
     pushRoute(routes::kPersonalPage, {{"user_id", uid}});
 }
 
-void PostViewController::clickedPindaoNameWithPindaoID(const std::string& pindaoID)
+void PostPageTaps::clickedPindaoNameWithPindaoID(const std::string& pindaoID)
 {
     if (pindaoID.empty())
         return;
-    HNPCircleJumpTool::jumpWithId(pindaoID, navigationController(), post ? post->pindaoName : std::string());
+    const std::shared_ptr<Post>& post = host_.hostPost();
+    HNPCircleJumpTool::jumpWithId(
+        pindaoID, host_.hostController().navigationController(), post ? post->pindaoName : std::string());
 }
 
-std::vector<std::string> PostViewController::pictureTagIds(const std::string& text)
+std::vector<std::string> PostPageTaps::pictureTagIds(const std::string& text)
 {
     static const std::regex tag(R"((\[img:[0-9]{1,15}\]))", std::regex::icase);
     std::vector<std::string> ids;
@@ -200,12 +208,12 @@ std::vector<std::string> PostViewController::pictureTagIds(const std::string& te
     return ids;
 }
 
-void PostViewController::clickedImageWithText(const std::string& text, const std::string& imageID)
+void PostPageTaps::clickedImageWithText(const std::string& text, const std::string& imageID)
 {
-    clickedImageWithText(text, imageID, post.get());
+    clickedImageWithText(text, imageID, host_.hostPost().get());
 }
 
-void PostViewController::clickedImageWithText(
+void PostPageTaps::clickedImageWithText(
     const std::string& text, const std::string& imageID, const Post*)
 {
     const std::vector<std::string> ids = pictureTagIds(text);
@@ -222,13 +230,13 @@ void PostViewController::clickedImageWithText(
     for (const std::string& id : ids)
         addresses.push_back(ApiUrl::getImageUrlStrFromID(std::stoll(id), 2000, 2000, 1));
     base::NotificationCenter::defaultCenter().post("clickedPostImage", {},
-        {{"imgUrlStrs", addresses}, {"index", index}, {"btnSuperView", pictureSender(*this)}});
+        {{"imgUrlStrs", addresses}, {"index", index}, {"btnSuperView", pictureSender(host_.hostController())}});
 }
 
-void PostViewController::clickedImage(const base::Json& userInfo)
+void PostPageTaps::clickedImage(const base::Json& userInfo)
 {
     // Every live post page hears the tap; only the one it happened on shows the pictures.
-    if (base::stringValue(userInfo, "btnSuperView") != pictureSender(*this))
+    if (base::stringValue(userInfo, "btnSuperView") != pictureSender(host_.hostController()))
         return;
     std::vector<std::string> addresses;
     if (const base::Json* list = base::find(userInfo, "imgUrlStrs"); list && list->is_array()) {
@@ -238,65 +246,22 @@ void PostViewController::clickedImage(const base::Json& userInfo)
         }
     }
     auto viewer = std::make_shared<LookPictureVC>(std::move(addresses), base::intValue(userInfo, "index"));
-    viewer->stopSaveImg = buyGiftPostChannel || buyMoneyPostChannel;
+    const PostPageHost::Channel channel = host_.hostChannel();
+    viewer->stopSaveImg = channel.buyGiftPostChannel || channel.buyMoneyPostChannel;
     viewer->hidesBottomBarWhenPushed = true;
-    presentViewController(viewer, true);
+    host_.hostController().presentViewController(viewer, true);
 }
 
-void PostViewController::clickedSuperCSImage(const base::Json& userInfo)
+void PostPageTaps::clickedSuperCSImage(const base::Json& userInfo)
 {
     pushRoute(routes::kSiteLinkPage,
-        {{"post_id", postID_}, {"title", base::stringValue(userInfo, "link_name")},
+        {{"post_id", host_.hostPostId()}, {"title", base::stringValue(userInfo, "link_name")},
             {"url", base::stringValue(userInfo, "short_url")}});
-}
-
-// ---- Rows -----------------------------------------------------------------------------------
-
-void PostViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
-{
-    if (indexPath.section != 1)
-        return;
-    const long row = replyRowAtOrAbove(replies_.rows(), indexPath.row);
-    if (row < 0)
-        return;
-    currentRow = static_cast<int32_t>(row);
-    showReplyPopView();
-}
-
-void PostViewController::gestureLongPress(ui::GestureRecognizer& recognizer)
-{
-    if (!clicked || recognizer.state() != ui::GestureState::Began || !tableView_)
-        return;
-    const std::optional<ui::IndexPath> pressed
-        = tableView_->indexPathForRowAtPoint(recognizer.locationInView(tableView_.get()));
-    if (!pressed || pressed->section != 1)
-        return;
-    clicked = false;
-    if (const long row = replyRowAtOrAbove(replies_.rows(), pressed->row); row >= 0)
-        currentRow = static_cast<int32_t>(row);
-
-    base::Json items = base::Json::array();
-    items.push_back({{"title", localized("复制")}, {"image", ""}});
-    items.push_back({{"title", localized("删除")}, {"image", ""}});
-    auto menu = std::make_shared<PostManagerView>(
-        items, std::static_pointer_cast<PostManagerViewDelegate>(self()), PostManagerView::Form::LongClick);
-    menu->setTag(static_cast<int>(kLongPressMenuTag));
-    const std::shared_ptr<KrvUserPm>& userPm = PostMenu::sharedUserPm();
-    if (userPm && userPm->pmValue() < 0 && menu->deleteBtn()) {
-        menu->deleteBtn()->setTitleColor(ui::Color::rgb(120, 120, 120));
-        menu->deleteBtn()->setUserInteractionEnabled(false);
-    }
-    menu->show();
-}
-
-void PostViewController::replyBtnClick()
-{
-    showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
 }
 
 // ---- Attachment downloads -------------------------------------------------------------------
 
-std::optional<PostViewController::DownloadFile> PostViewController::downloadFileFromString(
+std::optional<PostPageTaps::DownloadFile> PostPageTaps::downloadFileFromString(
     const std::string& fileStr)
 {
     // "[file:<id>:<size>]", ":", the display size, ":", the name. The name comes last and whole: it may
@@ -316,12 +281,12 @@ std::optional<PostViewController::DownloadFile> PostViewController::downloadFile
     return file;
 }
 
-void PostViewController::postViewClickedDownloadBtn(
+void PostPageTaps::postViewClickedDownloadBtn(
     KRPostView&, ui::Button& button, const std::string& fileStr)
 {
     if (!BrintUtil::isLogined()) {
-        ScreenRouter::shared().open(
-            routes::kLogin, base::Json::object(), sharedController(), ScreenRouter::How::Present);
+        ScreenRouter::shared().open(routes::kLogin, base::Json::object(),
+            host_.hostController().sharedController(), ScreenRouter::How::Present);
         return;
     }
     const std::optional<DownloadFile> file = downloadFileFromString(fileStr);
@@ -350,7 +315,7 @@ void PostViewController::postViewClickedDownloadBtn(
     }
 }
 
-bool PostViewController::openDownloadedFile(const std::string& md5)
+bool PostPageTaps::openDownloadedFile(const std::string& md5)
 {
     std::shared_ptr<localAttachment> record = KRAPPObject::shareObject().haveFileWithMD5(md5);
     if (record && record->type != "压缩文件" && record->type != "安装包" && record->type != "其它") {
@@ -361,14 +326,14 @@ bool PostViewController::openDownloadedFile(const std::string& md5)
     return false;
 }
 
-void PostViewController::requestDownload(const std::shared_ptr<ui::Button>& button, const DownloadFile& file)
+void PostPageTaps::requestDownload(const std::shared_ptr<ui::Button>& button, const DownloadFile& file)
 {
     std::optional<base::Json> parameters = DesJsonField::parameters({{"file_id", file.attachmentId}});
     if (!parameters)
         return;
     button->setUserInteractionEnabled(false);
     std::weak_ptr<ui::Button> weakButton = button;
-    std::weak_ptr<PostViewController> weakPage = self();
+    std::weak_ptr<PostPageTaps> weakPage = shared();
     const std::string name = base::safeFileName(file.fileName);
     const float size = std::strtof(file.displaySize.c_str(), nullptr);
 
@@ -381,7 +346,7 @@ void PostViewController::requestDownload(const std::shared_ptr<ui::Button>& butt
         if (result.error())
             return;
         if (!result.isDone()) {
-            showAlert(localized("提示"), result.message(), self());
+            showAlert(localized("提示"), result.message(), shared());
             return;
         }
         button->setTitle(localized("下载中"), ui::StateNormal);
@@ -437,10 +402,10 @@ void PostViewController::requestDownload(const std::shared_ptr<ui::Button>& butt
             AttachmentDownloadDic::shared().setObject(name, operation);
         }
     };
-    ActionRequest::send(requestScope(), postactions::FetchAttachmentAddress{*parameters}, answered);
+    ActionRequest::send(host_.hostController().requestScope(), postactions::FetchAttachmentAddress{*parameters}, answered);
 }
 
-void PostViewController::postViewClickOpprove(const std::string& kindId, const std::string& channelName)
+void PostPageTaps::postViewClickOpprove(const std::string& kindId, const std::string& channelName)
 {
-    HNPCircleJumpTool::jumpWithId(kindId, navigationController(), channelName);
+    HNPCircleJumpTool::jumpWithId(kindId, host_.hostController().navigationController(), channelName);
 }
