@@ -326,7 +326,7 @@ std::shared_ptr<Window> View::window() const
 {
     for (const View* v = this; v; v = v->parent_) {
         if (!v->parent_) {
-            auto* w = dynamic_cast<const Window*>(v);
+            const Window* w = v->asWindow();
             if (!w)
                 return nullptr;
             return std::static_pointer_cast<Window>(
@@ -404,7 +404,7 @@ void View::setNeedsDisplay()
             return;
         root = v;
     }
-    auto* window = dynamic_cast<const Window*>(root);
+    const Window* window = root->asWindow();
     if (window && window->isVisible())
         Screen::displayChanged();
 }

@@ -125,6 +125,8 @@ public:
     bool isDescendantOf(const View* view) const;
     // The window holding the view, or null.
     std::shared_ptr<Window> window() const;
+    // This view as a window, or null: cheaper than a dynamic_cast on every redraw request.
+    virtual const Window* asWindow() const { return nullptr; }
     std::shared_ptr<View> sharedView() { return std::static_pointer_cast<View>(shared_from_this()); }
 
     // Layout. Main thread only (checked in debug builds).

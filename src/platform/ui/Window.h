@@ -36,6 +36,7 @@ public:
     std::shared_ptr<ViewController> topViewController() const;
 
     void layoutSubviews() override;
+    const Window* asWindow() const override { return this; }
 
 private:
     double level_ = kLevelNormal;
