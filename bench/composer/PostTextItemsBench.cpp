@@ -94,15 +94,15 @@ const bench::Pair kPostTextToItems("post-text-to-items", [] {
     composer::PostingParams edit;
     edit.editingSubject = true;
     auto composer = std::make_shared<PostingViewController>(edit);
-    composer->TransmissEditingSubjectTitle("西山环线", "", std::nullopt, sample->post);
-    PostingTool::TransmissEditingSubjectWithContents(sample->content, *composer);
+    PostingTool::TransmissEditingSubjectWithContents(sample->content, *composer, sample->post);
     const size_t blocks = composer->blocks().items().size();
     // 150 pictures, 30 files with a block after each, and the texts between the tags.
     if (blocks < 150 + 60 + 150)
         return bench::Sides{{}, {}, "the post did not become its blocks: " + std::to_string(blocks)};
     return bench::Sides{[sample, composer, blocks] {
                             composer->blocks().items().clear();
-                            PostingTool::TransmissEditingSubjectWithContents(sample->content, *composer);
+                            PostingTool::TransmissEditingSubjectWithContents(
+                                sample->content, *composer, sample->post);
                             return composer->blocks().items().size() == blocks;
                         },
         [sample] {

@@ -102,9 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     composer::PostingParams edit;
     edit.editingSubject = true;
     auto composer = std::make_shared<PostingViewController>(edit);
-    composer->TransmissEditingSubjectTitle("标题", content, std::nullopt, post);
-    composer->blocks().items().clear();
-    PostingTool::TransmissEditingSubjectWithContents(content, *composer);
+    PostingTool::TransmissEditingSubjectWithContents(content, *composer, post);
     const auto& items = composer->blocks().items();
 
     if (!items.empty() && (isPicture(items.front()) || isPicture(items.back())))

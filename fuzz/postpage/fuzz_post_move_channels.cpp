@@ -38,15 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!reply)
         return 0;
     auto& page = *loaded().page;
-    if (auto open = page.menu().postMoreBtnView.lock()) {
+    // An empty offer opens no sheet and forgets the last one.
+    if (auto open = page.menu().openSheet())
         open->removeFromSuperview();
-        page.menu().postMoreBtnView.reset();
-    }
     page.menu().handleChannelKindReply(*reply);
     const auto channels = PostMenu::channelsOfKindReply(*reply);
-    if (channels.size() != page.menu().pindaoArrM.size())
+    if (channels.size() != page.menu().movedChannels().size())
         std::abort();
-    auto sheet = page.menu().postMoreBtnView.lock();
+    auto sheet = page.menu().openSheet();
     if (channels.empty() != (sheet == nullptr))
         std::abort();
     if (sheet && sheet->btnArrayM().size() != channels.size())

@@ -67,19 +67,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     button->setTitle("审核");
     page.taps().postViewClickedReview();
     page.review().handleReviewReply(accepted, 1, "");
-    if (shown(page.review().coverView) || shown(page.review().opproveView)
+    if (shown(page.review().coverView()) || shown(page.review().opproveView())
         || (button->currentTitle() == "通过") != accepted)
         __builtin_trap();
 
     page.taps().postViewClickedReview();
-    page.review().clickNO(*page.review().opproveView);
-    page.review().opproveView2->textView->setText("资料不全");
+    page.review().clickNO(*page.review().opproveView());
+    page.review().opproveView2()->textView->setText("资料不全");
     button->setTitle("审核");
     page.review().handleReviewReply(accepted, 2, "资料不全");
-    if (shown(page.review().coverView) || shown(page.review().opproveView2)
+    if (shown(page.review().coverView()) || shown(page.review().opproveView2())
         || (button->currentTitle() == "不通过") != accepted)
         __builtin_trap();
-    if (page.review().opproveView2->textView->text() != (accepted ? "" : "资料不全"))
+    if (page.review().opproveView2()->textView->text() != (accepted ? "" : "资料不全"))
         __builtin_trap();
     return 0;
 }

@@ -40,11 +40,9 @@ fuzz::LoadedPostPage& loaded()
         auto out = fuzz::loadPostPage("900001", samplePost(), false);
         out.navigation->view()->setFrame({0, 0, 375, 667});
         out.page->tableView()->layoutIfNeeded();
-        // Off a window the table may make no rows: the share row's praise controls stand alone then.
-        if (!out.page->sharing().prizeCountBtn)
-            out.page->sharing().prizeCountBtn = ui::Button::make(ui::ButtonType::Custom, {});
-        if (!out.page->sharing().prizeCountLabel)
-            out.page->sharing().prizeCountLabel = std::make_shared<ui::Label>();
+        // Off a window the table may make no rows: the share row is made for its praise controls then.
+        if (!out.page->sharing().praiseButton() || !out.page->sharing().praiseCountLabel())
+            out.page->sharing().cell(*out.page->tableView());
         return out;
     }();
     return made;
@@ -70,13 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PostViewController& page = *state.page;
 
     // Praisers.
-    page.sharing().prizeCountLabel->setText("-");
-    const bool wasSelected = page.sharing().prizeCountBtn->isSelected();
+    page.sharing().praiseCountLabel()->setText("-");
+    const bool wasSelected = page.sharing().praiseButton()->isSelected();
     const auto praisers = ActionRequest::read<postactions::FetchPraisers>(reply);
     page.sharing().handlePraisersReply(praisers);
-    const std::string count = page.sharing().prizeCountLabel->text();
+    const std::string count = page.sharing().praiseCountLabel()->text();
     const bool applies = praisers.isDone();
-    if (!applies && (count != "-" || page.sharing().prizeCountBtn->isSelected() != wasSelected))
+    if (!applies && (count != "-" || page.sharing().praiseButton()->isSelected() != wasSelected))
         __builtin_trap();
     if (applies) {
         const base::Json* list = base::find(reply, "list");
@@ -84,17 +82,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!isCount(count, most))
             __builtin_trap();
     }
-    if (wasSelected && !page.sharing().prizeCountBtn->isSelected())
+    if (wasSelected && !page.sharing().praiseButton()->isSelected())
         __builtin_trap();
-    page.sharing().prizeCountBtn->setSelected(false);
+    page.sharing().praiseButton()->setSelected(false);
 
     // Share address.
-    page.sharing().shareUrl.clear();
+    // Each reply sets the address afresh.
     page.sharing().handleShareUrlReply(reply);
     const base::Json* url = base::find(reply, "url");
     const bool given = url && url->is_string() && !url->get<std::string>().empty();
-    if (page.sharing().shareUrl.empty()
-        || page.sharing().shareUrl
+    if (page.sharing().serviceShareUrl().empty()
+        || page.sharing().serviceShareUrl()
             != (given ? url->get<std::string>() : PostSharing::fallbackShareUrl("900001")))
         __builtin_trap();
 

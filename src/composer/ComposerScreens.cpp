@@ -52,22 +52,10 @@ void registerScreens()
             }
             return params;
         });
-    ScreenRouter::shared().registerRoute(kVoicePostRoute, [](const VoicePostParams& params) {
-        auto composer = std::make_shared<VoiceIsStuckController>();
-        if (params.channel)
-            composer->setSelectedPindao(params.channel);
-        if (!params.kindId.empty())
-            composer->setKind_id(params.kindId);
-        composer->setBuyGiftPostChannel(params.buyGiftPostChannel);
-        composer->setBuyMoneyPostChannel(params.buyMoneyPostChannel);
-        return composer;
-    });
-    ScreenRouter::shared().registerRoute(kPicturePostRoute, [](const PicturePostParams& params) {
-        auto composer = std::make_shared<KRWaterfallNewPostVC>();
-        composer->setPindaoId(params.pindaoId);
-        composer->setAssets(params.images);
-        return composer;
-    });
+    ScreenRouter::shared().registerRoute(kVoicePostRoute,
+        [](const VoicePostParams& params) { return std::make_shared<VoiceIsStuckController>(params); });
+    ScreenRouter::shared().registerRoute(kPicturePostRoute,
+        [](const PicturePostParams& params) { return std::make_shared<KRWaterfallNewPostVC>(params); });
     ScreenRouter::shared().registerRoute(routes::kAttachments, [](const base::Json& parameters) {
         return AttachmentViewController::makeWithFilePages(
             base::boolValue(parameters, "push_from_my_tab_vc"));

@@ -56,9 +56,8 @@ protected:
     std::shared_ptr<ui::Window> window;
 };
 
-// The template arrives after the presentation, on a composer already on screen; an edit may be handed
-// over before the view loads. Either way the title field shows the title, and the content comes as
-// blocks under the new post's own empty one, without its voice clip.
+// The template comes with the route: the title field shows the title, and the content comes as blocks
+// under the new post's own empty one, without its voice clip.
 TEST_F(ChannelComposersTest, TheComposerShowsWhatItWasGivenUnderItsEmptyBlock)
 {
     auto prompt = [](const PostingViewController& composer) {
@@ -74,17 +73,13 @@ TEST_F(ChannelComposersTest, TheComposerShowsWhatItWasGivenUnderItsEmptyBlock)
     nav->dismissViewController(false);
     ui.settle();
 
-    for (bool beforeLoad : {false, true}) {
-        SCOPED_TRACE(beforeLoad ? "given before the view loads" : "given after the presentation");
-        auto composer = std::make_shared<PostingViewController>(inChannel);
-        if (beforeLoad)
-            composer->TransmissEditingSubjectTitle(
-                "周末活动", "时间地点\n[yy:12:30]\n", std::nullopt, nullptr);
-        present(composer, [composer, beforeLoad] {
-            if (!beforeLoad)
-                composer->TransmissEditingSubjectTitle(
-                    "周末活动", "时间地点\n[yy:12:30]\n", std::nullopt, nullptr);
-        });
+    {
+        // The channel's template comes with the route.
+        composer::PostingParams templated = inChannel;
+        templated.subject
+            = composer::PostingParams::Subject{"周末活动", "时间地点\n[yy:12:30]\n", std::nullopt, nullptr};
+        auto composer = std::make_shared<PostingViewController>(templated);
+        present(composer);
         EXPECT_EQ(composer->title(), "发帖");
         EXPECT_TRUE(ui.findText("周末活动"));
         ASSERT_EQ(composer->blocks().items().size(), 3u);
@@ -108,9 +103,10 @@ TEST_F(ChannelComposersTest, TheComposerShowsWhatItWasGivenUnderItsEmptyBlock)
 
 TEST_F(ChannelComposersTest, TheVoiceComposerKeepsItsChannelAndAsksBeforeLeaving)
 {
-    auto voice = std::make_shared<VoiceIsStuckController>();
-    voice->setSelectedPindao(channel("12", "电台"));
-    voice->setBuyGiftPostChannel(true);
+    composer::VoicePostParams params;
+    params.channel = channel("12", "电台");
+    params.buyGiftPostChannel = true;
+    auto voice = std::make_shared<VoiceIsStuckController>(params);
     present(voice);
     EXPECT_EQ(voice->kind_id(), "12");
     EXPECT_TRUE(voice->isBuyGiftPostChannel());

@@ -84,9 +84,8 @@ protected:
     // Presented as the picture home presents it; waits for the pictures' uploads.
     std::shared_ptr<KRWaterfallNewPostVC> open(std::vector<std::shared_ptr<WaitUploadImage>> pictures = {})
     {
-        auto composer = std::make_shared<KRWaterfallNewPostVC>();
-        composer->setPindaoId(kChannel);
-        composer->setAssets(std::move(pictures));
+        auto composer = std::make_shared<KRWaterfallNewPostVC>(
+            composer::PicturePostParams{kChannel, std::move(pictures)});
         nav->presentViewController(std::make_shared<HNPNavigationController>(composer), false);
         ui.settle();
         waitUntilIdle();

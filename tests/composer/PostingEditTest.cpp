@@ -80,11 +80,10 @@ protected:
         composer::PostingParams params = {})
     {
         params.editingSubject = true;
+        params.subject = composer::PostingParams::Subject{title, content, std::nullopt, edited};
         auto composer = std::make_shared<PostingViewController>(params);
         nav = std::make_shared<ui::NavigationController>(composer);
         root->presentViewController(nav, false);
-        ui.settle();
-        composer->TransmissEditingSubjectTitle(title, content, std::nullopt, edited);
         ui.settle();
         return composer;
     }
@@ -132,9 +131,7 @@ TEST_F(PostingEditTest, PostTextBecomesBlocks)
         composer::PostingParams edit;
         edit.editingSubject = true;
         auto composer = std::make_shared<PostingViewController>(edit);
-        composer->TransmissEditingSubjectTitle("标题", "", std::nullopt, post());
-        composer->blocks().items().clear();
-        PostingTool::TransmissEditingSubjectWithContents(c.content, *composer);
+        PostingTool::TransmissEditingSubjectWithContents(c.content, *composer, post());
         EXPECT_EQ(describe(composer->blocks().items()), c.blocks);
     }
 }

@@ -61,8 +61,9 @@ protected:
         window = std::make_shared<ui::Window>();
         window->setRootViewController(home);
         window->makeKeyAndVisible();
-        composer = std::make_shared<VoiceIsStuckController>();
-        composer->setKind_id("211");
+        composer::VoicePostParams params;
+        params.kindId = "211";
+        composer = std::make_shared<VoiceIsStuckController>(params);
         nav = std::make_shared<HNPNavigationController>(composer);
         home->presentViewController(nav, false);
         ui.settle();

@@ -1,6 +1,7 @@
 #include "PostPageFixture.h"
 #include "support/UIDriver.h"
 
+#include "composer/public/PostViewVcReplyBoxView.h"
 #include "models/posts/Post.h"
 #include "models/replies/KRReply.h"
 #include "postpage/page/PostViewController.h"
@@ -232,14 +233,14 @@ TEST_F(PostPageLoadTest, EachReplyFieldSetsItsPartOfThePageState)
         {"web page form", {{"post_view", "hlink"}, {"content_simple", "简介[img:123456]"}}, {},
             [](PostViewController& p) {
                 EXPECT_TRUE(p.isHlink());
-                EXPECT_EQ(p.sharing().hlinkShareDesc, "简介");
+                EXPECT_EQ(p.sharing().webPageShareDesc(), "简介");
                 EXPECT_TRUE(p.postView()->isRichText());
                 EXPECT_EQ(p.postView()->showContent, "全文");
             }},
         {"channel 2 is never a web page", {{"post_view", "hlink"}, {"kind_id", 2}}, {},
             [](PostViewController& p) {
                 EXPECT_FALSE(p.isHlink());
-                EXPECT_EQ(p.sharing().hlinkShareDesc, "");
+                EXPECT_EQ(p.sharing().webPageShareDesc(), "");
             }},
         {"web page of an unbought paid post keeps the element stack",
             {{"post_view", "hlink"}, {"k_status", 64}, {"is_purchase", 0}}, {},
@@ -306,7 +307,7 @@ TEST_F(PostPageLoadTest, EachReplyFieldSetsItsPartOfThePageState)
             {},
             [](PostViewController& p) {
                 EXPECT_EQ(p.praiseUsers().value_or(""), "甲,乙");
-                EXPECT_EQ(p.replies().totalReply, 230);
+                EXPECT_EQ(p.replies().totalReply(), 230);
                 EXPECT_EQ(p.pm(), 2);
                 EXPECT_EQ(p.niminUser(), 1);
                 EXPECT_EQ(p.upPostId(), "50");
@@ -360,7 +361,7 @@ TEST_F(PostPageLoadTest, TheTemplateItemFollowsTheCachedChannelKind)
                 "lbbs/bbs_info#uid:" + BrintUtil::getUdidStr() + "#id:7", {{"ret", 1}, {"k_status", *kind}}));
         }
         auto page = open(standin::Reply::json(postInfo()));
-        EXPECT_EQ(page->menu().showMubanBtn, offered);
+        EXPECT_EQ(page->menu().offersTemplate(), offered);
     }
 }
 
@@ -523,7 +524,7 @@ TEST_F(PostPageLoadTest, AFailedReloadKeepsThePageAndWhatItShows)
         EXPECT_EQ(navigation->viewControllers().size(), 2u);
         EXPECT_EQ(page->post(), shown);
         EXPECT_EQ(page->replyList().size(), 3u);
-        EXPECT_EQ(page->replies().totalReply, 3);
+        EXPECT_EQ(page->replies().totalReply(), 3);
         EXPECT_FALSE(page->isBuyGiftPostChannel());
         EXPECT_EQ(PVHistory::getPVHistors().size(), 1u);
         server().clearRequests();
@@ -539,7 +540,7 @@ TEST_F(PostPageLoadTest, RepliesOfWrongTypesLoadWithoutHarm)
     ASSERT_NE(page->post(), nullptr);
     EXPECT_EQ(ranges(page->replyList()), (std::vector<std::pair<size_t, size_t>>{{0, 0}, {1, 0}, {1, 1}}));
     EXPECT_EQ(page->praiseUsers().value_or(""), "7");
-    EXPECT_EQ(page->replies().totalReply, 0);
+    EXPECT_EQ(page->replies().totalReply(), 0);
     EXPECT_FALSE(page->isHlink());
 }
 
@@ -865,12 +866,12 @@ TEST_F(PostPageLoadTest, SwitchingTheOrderRestartsTheListNewestFirst)
     server().enqueue(kLastReplies, standin::Reply::json({{"ret", 1}, {"list", replies(100, 4)}}));
     page->replies().switchOrder();
     settleRequests(kLastReplies, 1);
-    EXPECT_TRUE(page->replies().pullOrder);
+    EXPECT_TRUE(page->replies().newestFirst());
     EXPECT_EQ(server().requests(kLastReplies).front().param("begin"), "0");
     EXPECT_EQ(page->replyList().size(), 4u);
     EXPECT_TRUE(toastShows("切换倒序成功"));
-    EXPECT_FALSE(page->replies().pullOrderShowHud);
-    EXPECT_FALSE(page->replies().sortNow);
+    EXPECT_FALSE(page->replies().orderSwitchToastPending());
+    EXPECT_FALSE(page->replies().selectsFirstOnNextPage());
     auto selected = page->tableView()->indexPathForSelectedRow();
     ASSERT_TRUE(selected.has_value());
     EXPECT_EQ(selected->section, 1);
@@ -880,7 +881,7 @@ TEST_F(PostPageLoadTest, SwitchingTheOrderRestartsTheListNewestFirst)
     server().enqueue(kReplies, standin::Reply::json({{"ret", 1}, {"list", replies(0, 2)}}));
     page->replies().switchOrder();
     settleRequests(kReplies, 1);
-    EXPECT_FALSE(page->replies().pullOrder);
+    EXPECT_FALSE(page->replies().newestFirst());
     EXPECT_EQ(page->replyList().size(), 2u);
     EXPECT_FALSE(toastShows("切换倒序成功"));
 }
@@ -903,10 +904,16 @@ TEST_F(PostPageLoadTest, RowsMarkThePostsAuthorAndFloorNewReplies)
 {
     base::Json mine = reply(3);
     mine.erase("layer");
-    // Two replies sent from this page before the list came again.
-    auto page = open(standin::Reply::json(
-                         postInfo({{"reply_num", 40}, {"list", {reply(0, {sub(1, 20001), sub(2)}), mine}}})),
-        {}, [](PostViewController& p) { p.replies().replyNum = 2; });
+    auto page = open(
+        standin::Reply::json(postInfo({{"reply_num", 40}, {"list", {reply(0, {sub(1, 20001), sub(2)})}}})));
+    // Two replies sent from this page; the pages they asked for failed, and the next page brings one.
+    auto box = std::make_shared<PostViewVcReplyBoxView>(ui::Rect{0, 0, 375, 44});
+    for (size_t sent = 1; sent <= 2; ++sent) {
+        page->box().finishedReplyWithPostViewVcReplyBoxView(*box, "回复成功", "", "");
+        settleRequests(kReplies, sent);
+    }
+    page->replies().handleReply({{"ret", 1}, {"list", {mine}}});
+    ASSERT_EQ(page->replyList().size(), 4u);
     auto& table = *page->tableView();
     for (int pass = 0; pass < 2; ++pass) {
         table.reloadData();
@@ -940,7 +947,7 @@ TEST_F(PostPageLoadTest, TheListsSectionsHaveTheirHeights)
     EXPECT_TRUE(prompt == "hummmm，说点什么呢... " || prompt == "抢沙发，升级更快哦"
         || prompt == "空空如也~ 写点什么吧")
         << prompt;
-    page->setHideShare(true);
+    page->sharing().setHideShare(true);
     EXPECT_DOUBLE_EQ(page->table().heightForRowAtIndexPath(table, ui::IndexPath::forRow(0, 0)), 0.1);
 }
 

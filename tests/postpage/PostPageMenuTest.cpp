@@ -265,7 +265,7 @@ TEST_F(PostPageMenuTest, FlagsAreAppendedClearedEverywhereAndCloseComments)
 {
     server().enqueue("c/user_pm", standin::Reply::json({{"ret", 1}, {"pm", "1"}}));
     auto page = open(postInfo({{"post_flag", 1}}));
-    ASSERT_EQ(page->menu().flagArray, Keys{"置顶"});
+    ASSERT_EQ(page->menu().flags(), Keys{"置顶"});
 
     server().enqueue(kSetFlag, standin::Reply::json({{"ret", 1}}));
     choose(*page, "置顶(到频道)");
@@ -274,14 +274,14 @@ TEST_F(PostPageMenuTest, FlagsAreAppendedClearedEverywhereAndCloseComments)
     EXPECT_EQ(set.param("post_id"), "51");
     EXPECT_EQ(set.param("flag"), "1");
     EXPECT_EQ(set.param("uid"), BrintUtil::getUdidStr());
-    EXPECT_EQ(page->menu().flagArray, (Keys{"置顶", "置顶"}));
+    EXPECT_EQ(page->menu().flags(), (Keys{"置顶", "置顶"}));
     EXPECT_NE(ui.findText("设置成功"), nullptr);
 
     server().enqueue(kClearFlag, standin::Reply::json({{"ret", 1}}));
     choose(*page, "取消置顶(频道)");
     ASSERT_EQ(server().requests(kClearFlag).size(), 1u);
     EXPECT_EQ(server().requests(kClearFlag).back().param("flag"), "1");
-    EXPECT_TRUE(page->menu().flagArray.empty());
+    EXPECT_TRUE(page->menu().flags().empty());
     EXPECT_NE(ui.findText("取消成功"), nullptr);
 
     // Every flag title sends its own bit.
@@ -299,19 +299,19 @@ TEST_F(PostPageMenuTest, FlagsAreAppendedClearedEverywhereAndCloseComments)
         ASSERT_EQ(server().requests(c.route).size(), before + 1);
         EXPECT_EQ(server().requests(c.route).back().param("flag"), c.flag);
     }
-    EXPECT_TRUE(page->menu().flagArray.empty());
+    EXPECT_TRUE(page->menu().flags().empty());
 
     // Comments closed and opened again: the next menu shows the other item.
     server().enqueue(kSetFlag, standin::Reply::json({{"ret", 1}}));
     choose(*page, "禁止评论");
     EXPECT_EQ(server().requests(kSetFlag).back().param("flag"), "64");
-    EXPECT_TRUE(page->menu().stopReply);
+    EXPECT_TRUE(page->menu().commentsOff());
     Keys menu = openMenu(*page);
     EXPECT_NE(std::find(menu.begin(), menu.end(), "取消禁止评论"), menu.end());
     closeMenu();
     server().enqueue(kClearFlag, standin::Reply::json({{"ret", 1}}));
     choose(*page, "取消禁止评论");
-    EXPECT_FALSE(page->menu().stopReply);
+    EXPECT_FALSE(page->menu().commentsOff());
     menu = openMenu(*page);
     EXPECT_NE(std::find(menu.begin(), menu.end(), "禁止评论"), menu.end());
     closeMenu();
@@ -343,9 +343,9 @@ TEST_F(PostPageMenuTest, RecommendationTopPlaceAndSlidesUpdateThePostAndTheMenu)
         {"取消置顶(推荐)", kTopSort, {{"top_flag", "0"}}, "取消置顶成功",
             [](const auto& p) { return !p.post()->tj_top; }, "置顶(到推荐)"},
         {"设置幻灯片", kRecommend, {{"type", "2"}, {"top_flag", "0"}}, "设置幻灯片成功",
-            [](const auto& p) { return p.menu().slidePicture; }, "取消幻灯片"},
+            [](const auto& p) { return p.menu().isSlidePicture(); }, "取消幻灯片"},
         {"取消幻灯片", kRecommendCancel, {{"post_id", "51"}, {"type", "2"}}, "取消幻灯片成功",
-            [](const auto& p) { return !p.menu().slidePicture; }, "设置幻灯片"},
+            [](const auto& p) { return !p.menu().isSlidePicture(); }, "设置幻灯片"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.title);
@@ -368,9 +368,9 @@ TEST_F(PostPageMenuTest, RecommendationTopPlaceAndSlidesUpdateThePostAndTheMenu)
 TEST_F(PostPageMenuTest, RefusalsKeepTheStateAndSayWhy)
 {
     server().enqueue("c/user_pm", standin::Reply::json({{"ret", 1}, {"pm", "1"}}));
-    auto page = open(postInfo({{"post_flag", 2}, {"tj_post", 1}}));
+    auto page = open(postInfo({{"post_flag", 2}, {"tj_post", 1}, {"slide_post", true}}));
     page->post()->imageList = {"9001"};
-    page->menu().slidePicture = true;
+    ASSERT_TRUE(page->menu().isSlidePicture());
 
     struct Case {
         const char* title;
@@ -410,10 +410,10 @@ TEST_F(PostPageMenuTest, RefusalsKeepTheStateAndSayWhy)
             ASSERT_EQ(shown.size(), alerts + 1);
             EXPECT_EQ(shown.back(), c.alert);
         }
-        EXPECT_EQ(page->menu().flagArray, Keys{"精华"});
+        EXPECT_EQ(page->menu().flags(), Keys{"精华"});
         EXPECT_TRUE(page->post()->tj_post);
         EXPECT_FALSE(page->post()->tj_top);
-        EXPECT_TRUE(page->menu().slidePicture);
+        EXPECT_TRUE(page->menu().isSlidePicture());
     }
 }
 
@@ -450,7 +450,7 @@ TEST_F(PostPageMenuTest, ASlideNeedsPicturesAndSendsNothingWithout)
     EXPECT_TRUE(alertsOnScreen().empty());
     EXPECT_NE(ui.findText("该话题无图片，无法设置幻灯片。请移步管理后台编辑"), nullptr);
     EXPECT_TRUE(server().requests(kRecommend).empty());
-    EXPECT_FALSE(page->menu().slidePicture);
+    EXPECT_FALSE(page->menu().isSlidePicture());
 }
 
 TEST_F(PostPageMenuTest, EveryOtherTitleReachesItsOperation)
@@ -497,7 +497,7 @@ TEST_F(PostPageMenuTest, EveryOtherTitleReachesItsOperation)
     choose(*page, "设置话题模板");
     EXPECT_EQ(server().requests("lbbs/bbs_kind_post_set_temp").size(), 1u);
     choose(*page, "举报话题");
-    auto sheet = page->menu().postMoreBtnView.lock();
+    auto sheet = page->menu().openSheet();
     ASSERT_NE(sheet, nullptr);
     sheet->removeFromSuperview();
     choose(*page, "编辑话题");
@@ -533,7 +533,7 @@ TEST_F(PostPageMenuTest, TheServiceKeepsFlagsPerPostAndRefusesVisitors)
     ui.settle();
     ASSERT_EQ(alertsOnScreen().size(), 1u);
     EXPECT_EQ(alertsOnScreen().back(), "没有管理权限:");
-    EXPECT_TRUE(visitor->menu().flagArray.empty());
+    EXPECT_TRUE(visitor->menu().flags().empty());
     ASSERT_TRUE(ui.tap("确定"));
     ui.settle();
 
@@ -550,15 +550,15 @@ TEST_F(PostPageMenuTest, TheServiceKeepsFlagsPerPostAndRefusesVisitors)
     ASSERT_TRUE(pumpUntil([&] { return server().requests(kSetFlag).size() == 2; }));
     waitUntilIdle();
     ui.settle();
-    EXPECT_EQ(page->menu().flagArray, Keys{"精华"});
+    EXPECT_EQ(page->menu().flags(), Keys{"精华"});
 
     auto again = open(std::nullopt, "900003");
-    EXPECT_EQ(again->menu().flagArray, Keys{"精华"});
+    EXPECT_EQ(again->menu().flags(), Keys{"精华"});
     again->menu().requestFlag("900003", 2, false);
     waitUntilIdle();
-    EXPECT_TRUE(again->menu().flagArray.empty());
+    EXPECT_TRUE(again->menu().flags().empty());
     auto third = open(std::nullopt, "900003");
-    EXPECT_TRUE(third->menu().flagArray.empty());
+    EXPECT_TRUE(third->menu().flags().empty());
 }
 
 } // namespace post_menu

@@ -74,7 +74,7 @@ protected:
     {
         advance(0.5);
         ui.settle();
-        return page->menu().postMoreBtnView.lock();
+        return page->menu().openSheet();
     }
 
     std::shared_ptr<ui::AlertView> lastAlert() { return ui.findClass<ui::AlertView>(); }
@@ -109,8 +109,8 @@ TEST_F(PostPageModerateTest, MovingOffersTheKindsChannelsOneAtATime)
     auto shown = sheet();
     ASSERT_TRUE(shown);
     EXPECT_TRUE(shown->isRepelBtn());
-    ASSERT_EQ(page->menu().pindaoArrM.size(), 2u);
-    EXPECT_EQ(page->menu().pindaoArrM[1]->pindaoId, "13");
+    ASSERT_EQ(page->menu().movedChannels().size(), 2u);
+    EXPECT_EQ(page->menu().movedChannels()[1]->pindaoId, "13");
     ASSERT_EQ(shown->btnArrayM().size(), 2u);
     EXPECT_EQ(shown->btnArrayM()[1]->titleForState(ui::StateNormal), "旅行");
 }
@@ -133,10 +133,12 @@ TEST_F(PostPageModerateTest, MoveOutcomesShowOnTheSheetAndReloadUnlessTheNetwork
         SCOPED_TRACE(c.name);
         advance(3); // the toasts of the case before are gone
         server().enqueue(kKinds, standin::Reply::json({{"list", {{{"kind_id", "12"}, {"kind", "摄影"}}}}}));
+        const size_t asked = sent(kKinds);
         page->menu().moveChannel();
-        ASSERT_TRUE(pumpUntil([&] {
-            return page->menu().postMoreBtnView.lock() != nullptr && !page->menu().pindaoArrM.empty();
-        }));
+        ASSERT_TRUE(pumpUntil([&] { return sent(kKinds) == asked + 1; }));
+        waitUntilIdle();
+        ASSERT_TRUE(pumpUntil(
+            [&] { return page->menu().openSheet() != nullptr && !page->menu().movedChannels().empty(); }));
         waitUntilIdle();
         auto shown = sheet();
         ASSERT_TRUE(shown);
@@ -169,8 +171,6 @@ TEST_F(PostPageModerateTest, MoveOutcomesShowOnTheSheetAndReloadUnlessTheNetwork
             EXPECT_EQ(page->post()->pindaoID, 12); // the page shows the channel the post is in now
         }
         shown.reset();
-        page->menu().postMoreBtnView.reset();
-        page->menu().pindaoArrM.clear();
     }
 }
 

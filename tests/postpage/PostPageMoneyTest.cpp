@@ -6,9 +6,11 @@
 #include "models/posts/Post.h"
 #include "postpage/page/PostViewController.h"
 #include "postpage/public/PostPageActions.h"
+#include "uikit/screens/ScreenParts.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/KRVStaticUtil.h"
 #include "wallet/public/GZPurchaseTool.h"
+#include "wallet/public/GZPurchaseToolPage.h"
 #include "wallet/public/HNPTradeWindow.h"
 #include "wallet/public/WalletScreens.h"
 #include "web/Routes.h"
@@ -356,7 +358,13 @@ TEST_F(PostPageMoneyTest, AFinishedRewardLoadsTheRewardersAgain)
     auto page = open(postInfo(), {{"ret", 1}, {"list", base::Json::array()}});
     server().enqueue(kRewardList,
         standin::Reply::json({{"ret", 1}, {"count", 1}, {"list", base::Json::array({rewarder(20002)})}}));
-    page->postViewControllerUpdatePrizeUser();
+    // The purchase tool finds the money part through the page.
+    EXPECT_EQ(screenRole<GZPurchaseToolPage>(page.get()), &page->money());
+    auto tool = GZPurchaseTool::defaultManager();
+    tool->setVc(page);
+    tool->PostChannelType = GZPurchaseTool::kRewardPost;
+    tool->paymentReply({{"ret", 1}});
+    advance(1.1);
     ASSERT_TRUE(pumpUntil([&] { return page->postView()->list.size() == 1; }));
     EXPECT_EQ(server().requests(kRewardList).size(), 2u);
 }
@@ -513,7 +521,7 @@ TEST_F(PostPageMoneyTest, HeldOrderIsPaidThroughTheConfirmationAndReloadsThePost
 {
     reader();
     auto page = open(postInfo({{"k_status", 64}, {"is_purchase", 0}, {"pay_value", 200}}));
-    page->money().responseObject = {{"order_sn", "SW7"}, {"pay_money", "200"}};
+    page->money().holdOrder({{"order_sn", "SW7"}, {"pay_money", "200"}});
     server().enqueue(kPayment, standin::Reply::json({{"ret", 1}, {"msg", "支付成功"}}));
     server().enqueue(kPostInfo, standin::Reply::json(postInfo({{"k_status", 64}, {"is_purchase", 1}})));
     auto alert = ui::AlertView::make("提示", "", std::weak_ptr<ui::AlertViewDelegate>{}, "取消", {"确定"});
@@ -544,7 +552,7 @@ TEST_F(PostPageMoneyTest, BalancePaymentWithoutAnOrderOrRefusedShowsWhyAndReload
     for (const base::Json& held :
         {base::Json(), base::Json{{"pay_money", "200"}}, base::Json{{"order_sn", ""}}}) {
         SCOPED_TRACE(held.dump());
-        page->money().responseObject = held;
+        page->money().holdOrder(held);
         page->money().buyGIftPostYes();
         ui.settle();
         EXPECT_TRUE(shows("交易状态异常"));

@@ -105,7 +105,7 @@ protected:
             ASSERT_TRUE(ui.tap("审核通过"));
         } else {
             ASSERT_TRUE(ui.tap("审核不通过"));
-            page.review().opproveView2->textView->setText(reason);
+            page.review().opproveView2()->textView->setText(reason);
             ASSERT_TRUE(ui.tap("确定"));
         }
         ASSERT_TRUE(pumpUntil([&] { return reviews().size() > before; }));
@@ -199,19 +199,19 @@ TEST_F(PostPageReviewTest, PassAndRejectSendTheirOwnKeysAndDressTheButton)
     page->taps().postViewClickedReview();
     ui.settle();
     const auto host = navigation->view();
-    ASSERT_TRUE(onScreen(page->review().coverView));
-    EXPECT_EQ(page->review().coverView->superview(), host);
-    EXPECT_EQ(page->review().coverView->frame(), host->bounds());
-    EXPECT_EQ(page->review().opproveView->superview(), host);
-    expectFrame(page->review().opproveView->frame(), {30, third, width - 60, width - 200});
+    ASSERT_TRUE(onScreen(page->review().coverView()));
+    EXPECT_EQ(page->review().coverView()->superview(), host);
+    EXPECT_EQ(page->review().coverView()->frame(), host->bounds());
+    EXPECT_EQ(page->review().opproveView()->superview(), host);
+    expectFrame(page->review().opproveView()->frame(), {30, third, width - 60, width - 200});
     EXPECT_TRUE(ui.snapshot(home() + "/review-pass-or-reject.png"));
 
     ASSERT_TRUE(ui.tap("审核不通过"));
-    EXPECT_FALSE(onScreen(page->review().opproveView));
-    ASSERT_TRUE(onScreen(page->review().opproveView2));
-    EXPECT_EQ(page->review().opproveView2->superview(), host);
-    expectFrame(page->review().opproveView2->frame(), {30, third, width - 60, width - 120});
-    page->review().opproveView2->textView->setText("证书照片看不清");
+    EXPECT_FALSE(onScreen(page->review().opproveView()));
+    ASSERT_TRUE(onScreen(page->review().opproveView2()));
+    EXPECT_EQ(page->review().opproveView2()->superview(), host);
+    expectFrame(page->review().opproveView2()->frame(), {30, third, width - 60, width - 120});
+    page->review().opproveView2()->textView->setText("证书照片看不清");
     ui.settle();
     EXPECT_TRUE(ui.snapshot(home() + "/review-reason.png"));
 
@@ -237,10 +237,10 @@ TEST_F(PostPageReviewTest, PassAndRejectSendTheirOwnKeysAndDressTheButton)
     EXPECT_EQ(pictureOf(*button), "3.0_Purchased.png");
     EXPECT_FALSE(button->isUserInteractionEnabled());
     EXPECT_EQ(page->postView()->prizeUserLabel()->text(), "不通过的原因：证书照片看不清");
-    EXPECT_EQ(page->review().opproveView2->textView->text(), "")
+    EXPECT_EQ(page->review().opproveView2()->textView->text(), "")
         << "an accepted rejection forgets its reason";
-    EXPECT_FALSE(onScreen(page->review().coverView));
-    EXPECT_FALSE(onScreen(page->review().opproveView2));
+    EXPECT_FALSE(onScreen(page->review().coverView()));
+    EXPECT_FALSE(onScreen(page->review().opproveView2()));
     EXPECT_FALSE(kits::ProgressHUD::isVisible());
 
     // The pass of another application.
@@ -256,8 +256,8 @@ TEST_F(PostPageReviewTest, PassAndRejectSendTheirOwnKeysAndDressTheButton)
     EXPECT_EQ(page->postView()->prizeBtn()->currentTitle(), "通过");
     EXPECT_FALSE(page->postView()->prizeBtn()->isUserInteractionEnabled());
     EXPECT_EQ(page->postView()->prizeUserLabel()->text(), kDefaultLabel);
-    EXPECT_FALSE(onScreen(page->review().coverView));
-    EXPECT_FALSE(onScreen(page->review().opproveView));
+    EXPECT_FALSE(onScreen(page->review().coverView()));
+    EXPECT_FALSE(onScreen(page->review().opproveView()));
 }
 
 struct OutcomeCase {
@@ -297,20 +297,20 @@ TEST_F(PostPageReviewTest, RefusalsAndFailuresLeaveTheButtonAndKeepTheReason)
         EXPECT_EQ(button->currentTitle(), "审核");
         EXPECT_TRUE(button->isUserInteractionEnabled());
         EXPECT_EQ(page->postView()->prizeUserLabel()->text(), kDefaultLabel);
-        EXPECT_FALSE(onScreen(page->review().coverView));
-        EXPECT_FALSE(onScreen(page->review().opproveView));
-        EXPECT_FALSE(onScreen(page->review().opproveView2));
+        EXPECT_FALSE(onScreen(page->review().coverView()));
+        EXPECT_FALSE(onScreen(page->review().opproveView()));
+        EXPECT_FALSE(onScreen(page->review().opproveView2()));
         EXPECT_FALSE(kits::ProgressHUD::isVisible());
         const auto alerts = alertsOnScreen();
         EXPECT_EQ(
             alerts, c.alert ? std::vector<std::string>{"审核失败,请重试:"} : std::vector<std::string>{});
         if (!c.reason.empty()) {
-            EXPECT_EQ(page->review().opproveView2->textView->text(), c.reasonKept ? c.reason : "");
+            EXPECT_EQ(page->review().opproveView2()->textView->text(), c.reasonKept ? c.reason : "");
             // The next opening shows the kept reason again.
             page->taps().postViewClickedReview();
             ui.settle();
             ASSERT_TRUE(ui.tap("审核不通过"));
-            EXPECT_EQ(page->review().opproveView2->textView->text(), c.reason);
+            EXPECT_EQ(page->review().opproveView2()->textView->text(), c.reason);
         }
         for (const auto& view :
             ui.findAll([](const ui::View& v) { return dynamic_cast<const ui::AlertView*>(&v); }))
@@ -332,15 +332,15 @@ TEST_F(PostPageReviewTest, EmptyReasonCancelAndCoverTap)
     EXPECT_TRUE(reviews().empty());
     ASSERT_TRUE(kits::ProgressHUD::isVisible());
     EXPECT_EQ(kits::ProgressHUD::sharedHUD()->labelText(), "请输入审核原因");
-    EXPECT_TRUE(onScreen(page->review().opproveView2)) << "the dialog waits for a reason";
-    EXPECT_TRUE(onScreen(page->review().coverView));
+    EXPECT_TRUE(onScreen(page->review().opproveView2())) << "the dialog waits for a reason";
+    EXPECT_TRUE(onScreen(page->review().coverView()));
     advance(5);
 
-    page->review().opproveView2->textView->setText("不想要了");
+    page->review().opproveView2()->textView->setText("不想要了");
     ASSERT_TRUE(ui.tap("取消"));
-    EXPECT_EQ(page->review().opproveView2->textView->text(), "");
-    EXPECT_FALSE(onScreen(page->review().opproveView2));
-    EXPECT_FALSE(onScreen(page->review().coverView));
+    EXPECT_EQ(page->review().opproveView2()->textView->text(), "");
+    EXPECT_FALSE(onScreen(page->review().opproveView2()));
+    EXPECT_FALSE(onScreen(page->review().coverView()));
 
     // A tap on the dim cover closes whichever dialog shows.
     for (bool rejecting : {false, true}) {
@@ -352,9 +352,9 @@ TEST_F(PostPageReviewTest, EmptyReasonCancelAndCoverTap)
         }
         ui.tapAt({10, 100});
         ui.settle();
-        EXPECT_FALSE(onScreen(page->review().coverView));
-        EXPECT_FALSE(onScreen(page->review().opproveView));
-        EXPECT_FALSE(onScreen(page->review().opproveView2));
+        EXPECT_FALSE(onScreen(page->review().coverView()));
+        EXPECT_FALSE(onScreen(page->review().opproveView()));
+        EXPECT_FALSE(onScreen(page->review().opproveView2()));
     }
     EXPECT_TRUE(reviews().empty());
 }
@@ -366,8 +366,8 @@ TEST_F(PostPageReviewTest, ReasonSheetMovesOnlyWhenTheKeyboardCoversIt)
     page->taps().postViewClickedReview();
     ui.settle();
     ASSERT_TRUE(ui.tap("审核不通过"));
-    const double top = page->review().opproveView2->frame().y();
-    const double bottom = page->review().opproveView2->frame().maxY();
+    const double top = page->review().opproveView2()->frame().y();
+    const double bottom = page->review().opproveView2()->frame().maxY();
     const double screen = ui::Screen::main().size().height;
 
     struct Case {
@@ -379,10 +379,10 @@ TEST_F(PostPageReviewTest, ReasonSheetMovesOnlyWhenTheKeyboardCoversIt)
         SCOPED_TRACE(c.keyboard);
         ui::Keyboard::shared().show(c.keyboard);
         ui.settle();
-        EXPECT_DOUBLE_EQ(page->review().opproveView2->frame().y(), top - c.shift);
+        EXPECT_DOUBLE_EQ(page->review().opproveView2()->frame().y(), top - c.shift);
         ui::Keyboard::shared().hide();
         ui.settle();
-        EXPECT_DOUBLE_EQ(page->review().opproveView2->frame().y(), top);
+        EXPECT_DOUBLE_EQ(page->review().opproveView2()->frame().y(), top);
     }
 
     // A keyboard of another input, shown while the sheet is away, does not move the next sheet.
@@ -393,30 +393,30 @@ TEST_F(PostPageReviewTest, ReasonSheetMovesOnlyWhenTheKeyboardCoversIt)
     ASSERT_TRUE(ui.tap("审核不通过"));
     ui::Keyboard::shared().hide();
     ui.settle();
-    EXPECT_DOUBLE_EQ(page->review().opproveView2->frame().y(), top);
+    EXPECT_DOUBLE_EQ(page->review().opproveView2()->frame().y(), top);
 
     // A touch on the page ends the typing of the reason.
-    ASSERT_TRUE(page->review().opproveView2->textView->becomeFirstResponder());
+    ASSERT_TRUE(page->review().opproveView2()->textView->becomeFirstResponder());
     page->touchesBegan(ui::Touch{});
-    EXPECT_FALSE(page->review().opproveView2->textView->isFirstResponder());
+    EXPECT_FALSE(page->review().opproveView2()->textView->isFirstResponder());
 }
 
 TEST_F(PostPageReviewTest, AReviewPanelReachesTheSamePageMethods)
 {
     KRVStaticUtil::setStoredUserPm(1);
     auto page = open(waitingApplication());
-    page->review().reviewView = ReviewView::make({30, 200, 315, 300});
-    page->review().reviewView->delegate = std::shared_ptr<ReviewViewDelegate>(page, &page->review());
+    auto panel = ReviewView::make({30, 200, 315, 300});
+    panel->delegate = std::shared_ptr<ReviewViewDelegate>(page, &page->review());
     page->taps().postViewClickedReview();
     ui.settle();
 
-    page->review().reviewView->clickNo();
+    panel->clickNo();
     ui.settle();
-    EXPECT_TRUE(onScreen(page->review().opproveView2))
+    EXPECT_TRUE(onScreen(page->review().opproveView2()))
         << "its cancel asks for a reason, as the dialog's reject does";
 
     server().enqueue(kReview, standin::Reply::json({{"ret", 1}}));
-    page->review().reviewView->clickYes();
+    panel->clickYes();
     ASSERT_TRUE(pumpUntil([&] { return reviews().size() == 1; }));
     EXPECT_EQ(reviews().at(0).param("auth_status"), "1");
     EXPECT_TRUE(reviews().at(0).hasParam("app_king"));

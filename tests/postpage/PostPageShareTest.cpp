@@ -5,6 +5,8 @@
 #include "postpage/page/PostViewController.h"
 #include "postpage/public/PostPageActions.h"
 #include "uikit/feedback/TRMTipLabel.h"
+#include "uikit/screens/ScreenParts.h"
+#include "web/bridge/BridgeHandler.h"
 #include "web/routes/HNPCircleJumpTool.h"
 
 #include "base/Bundle.h"
@@ -175,8 +177,8 @@ TEST_F(PostPageShareTest, PraiseNeedsALoginFlipsOnSuccessAndAlwaysAsksThePraiser
         SCOPED_TRACE(c.name);
         logIn();
         auto page = open();
-        ASSERT_TRUE(page->sharing().prizeCountBtn && page->sharing().prizeCountLabel);
-        page->sharing().prizeCountBtn->setSelected(c.selected);
+        ASSERT_TRUE(page->sharing().praiseButton() && page->sharing().praiseCountLabel());
+        page->sharing().praiseButton()->setSelected(c.selected);
         if (!c.loggedIn)
             logOut();
         const size_t praisersAsked = server().requests(kPraisers).size();
@@ -184,14 +186,15 @@ TEST_F(PostPageShareTest, PraiseNeedsALoginFlipsOnSuccessAndAlwaysAsksThePraiser
         if (c.action)
             server().enqueue(c.action, standin::Reply::json(c.answer));
 
-        page->sharing().ClickThinkGoodBtn(*page->sharing().prizeCountBtn, *page->sharing().prizeCountLabel);
+        page->sharing().ClickThinkGoodBtn(
+            *page->sharing().praiseButton(), *page->sharing().praiseCountLabel());
         if (c.action) {
             ASSERT_TRUE(pumpUntil([&] { return server().requests(kPraisers).size() > praisersAsked; }));
         }
         settle();
 
         EXPECT_EQ(loginsOpened - logins, c.loggedIn ? 0 : 1);
-        EXPECT_EQ(page->sharing().prizeCountBtn->isSelected(), c.selectedAfter);
+        EXPECT_EQ(page->sharing().praiseButton()->isSelected(), c.selectedAfter);
         if (c.toast) {
             EXPECT_TRUE(shows(c.toast));
         }
@@ -241,11 +244,11 @@ TEST_F(PostPageShareTest, PraisersCountTheListAndOnlySelectForTheReader)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        page->sharing().prizeCountBtn->setSelected(c.selectedBefore);
-        page->sharing().prizeCountLabel->setText("-");
+        page->sharing().praiseButton()->setSelected(c.selectedBefore);
+        page->sharing().praiseCountLabel()->setText("-");
         page->sharing().handlePraisersReply(ActionRequest::read<postactions::FetchPraisers>(c.reply));
-        EXPECT_EQ(page->sharing().prizeCountBtn->isSelected(), c.selectedAfter);
-        EXPECT_EQ(page->sharing().prizeCountLabel->text(), c.count);
+        EXPECT_EQ(page->sharing().praiseButton()->isSelected(), c.selectedAfter);
+        EXPECT_EQ(page->sharing().praiseCountLabel()->text(), c.count);
     }
 
     // A share row made later (scrolled in, reloaded) shows the last count and the reader's praise.
@@ -277,9 +280,10 @@ TEST_F(PostPageShareTest, ASampleWithTwentyFivePraisersShowsTen)
     server().loadSample(folder);
 
     auto page = open(std::nullopt);
-    ASSERT_TRUE(pumpUntil(
-        [&] { return page->sharing().prizeCountLabel && page->sharing().prizeCountLabel->text() == "10"; }));
-    EXPECT_TRUE(page->sharing().prizeCountBtn->isSelected());
+    ASSERT_TRUE(pumpUntil([&] {
+        return page->sharing().praiseCountLabel() && page->sharing().praiseCountLabel()->text() == "10";
+    }));
+    EXPECT_TRUE(page->sharing().praiseButton()->isSelected());
     // The channel's record comes from the sample too, and is kept for the channel opener.
     EXPECT_TRUE(pumpUntil([] { return HNPCircleJumpTool::channelWithId("7") == 1; }));
 }
@@ -349,7 +353,7 @@ TEST_F(PostPageShareTest, TheShareAddressIsAskedOncePerPageAlsoWhenAShareWaitsFo
     auto page = open(postInfo(), false);
     // The load's request has not answered: the share waits for it instead of asking again.
     ASSERT_TRUE(pumpUntil([&] { return server().requests(kShareUrl).size() == 1; }));
-    ASSERT_TRUE(page->sharing().shareUrl.empty());
+    ASSERT_TRUE(page->sharing().serviceShareUrl().empty());
     page->box().postZanAndReplyView(
         *page->zanView(), QLLocalizable::localizedString("分享"), *page->zanView()->shareBtn());
     ui.settle();
@@ -358,7 +362,7 @@ TEST_F(PostPageShareTest, TheShareAddressIsAskedOncePerPageAlsoWhenAShareWaitsFo
     ASSERT_TRUE(pumpUntil([] { return kits::ShareSheet::shared().sheet() != nullptr; }));
     auto sheet = kits::ShareSheet::shared().sheet();
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(page->sharing().shareUrl, "http://127.0.0.1/p/51");
+    EXPECT_EQ(page->sharing().serviceShareUrl(), "http://127.0.0.1/p/51");
     EXPECT_EQ(page->ShareCell()->shareURL, "http://127.0.0.1/p/51");
     sheet->tapAction(0);
     settle();
@@ -388,8 +392,8 @@ TEST_F(PostPageShareTest, WithoutAnAddressFromTheServiceThePostsSitePageIsShared
         SCOPED_TRACE(c.name);
         server().enqueue(kShareUrl, c.reply);
         auto page = open();
-        ASSERT_TRUE(pumpUntil([&] { return !page->sharing().shareUrl.empty(); }));
-        EXPECT_EQ(page->sharing().shareUrl, site + "51");
+        ASSERT_TRUE(pumpUntil([&] { return !page->sharing().serviceShareUrl().empty(); }));
+        EXPECT_EQ(page->sharing().serviceShareUrl(), site + "51");
         window->setRootViewController(nullptr);
         ui.settle();
     }
@@ -526,13 +530,16 @@ TEST_F(PostPageShareTest, HidingTheShareRowNeedsTheFlag)
 {
     auto page = open();
     const auto& table = page->tableView();
-    page->hideShareCell();
+    // The web bridge finds the sharing part through the page.
+    auto* hiding = screenRole<web::BridgeShareHiding>(page.get());
+    ASSERT_EQ(hiding, &page->sharing());
+    hiding->hideShareCell();
     settle();
     EXPECT_FALSE(page->isShareCellHidden());
     EXPECT_EQ(table->rectForRow(ui::IndexPath::forRow(0, 0)).height(), 50);
 
-    page->setHideShare(true);
-    page->hideShareCell();
+    hiding->setHideShare(true);
+    hiding->hideShareCell();
     settle();
     EXPECT_TRUE(page->isShareCellHidden());
     EXPECT_LT(table->rectForRow(ui::IndexPath::forRow(0, 0)).height(), 1);

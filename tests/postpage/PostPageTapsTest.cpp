@@ -190,14 +190,14 @@ TEST_F(PostPageTapsTest, RowTapAndLongPressOnASubReplyActOnTheReplyAbove)
 {
     auto page = openPage();
     auto& table = *page->tableView();
-    page->replies().currentRow = -1;
-    page->table().didSelectRowAtIndexPath(table, ui::IndexPath::forRow(1, 1));
-    EXPECT_EQ(page->replies().currentRow, 0);
     page->table().didSelectRowAtIndexPath(table, ui::IndexPath::forRow(2, 1));
-    EXPECT_EQ(page->replies().currentRow, 2);
-    page->replies().currentRow = -1;
+    EXPECT_EQ(page->replies().currentRow(), 2);
+    page->table().didSelectRowAtIndexPath(table, ui::IndexPath::forRow(1, 1));
+    EXPECT_EQ(page->replies().currentRow(), 0);
+    page->table().didSelectRowAtIndexPath(table, ui::IndexPath::forRow(2, 1));
+    // The share row is no reply's.
     page->table().didSelectRowAtIndexPath(table, ui::IndexPath::forRow(0, 0));
-    EXPECT_EQ(page->replies().currentRow, -1);
+    EXPECT_EQ(page->replies().currentRow(), 2);
 
     // A permission value below 0 greys the menu's delete out.
     PostMenu::sharedUserPm() = std::make_shared<KrvUserPm>(KrvUserPm::fromJson({{"pm", "-1"}}));
@@ -212,13 +212,16 @@ TEST_F(PostPageTapsTest, RowTapAndLongPressOnASubReplyActOnTheReplyAbove)
         return done;
     }));
     ui.settle();
-    EXPECT_EQ(page->replies().currentRow, 0);
-    EXPECT_FALSE(page->replies().clicked);
+    EXPECT_EQ(page->replies().currentRow(), 0);
+    EXPECT_FALSE(page->replies().longPressReady());
     auto menu = ui.findClass<PostManagerView>();
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->tag(), PostReplyList::kLongPressMenuTag);
     ASSERT_TRUE(menu->deleteBtn());
     EXPECT_FALSE(menu->deleteBtn()->isUserInteractionEnabled());
+    // The menu closing lets the next long press open one again.
+    page->replies().setLongClickGesture();
+    EXPECT_TRUE(page->replies().longPressReady());
 }
 
 // The header's taps go to a part of the page, but its links still open over the page itself.
@@ -250,7 +253,7 @@ TEST_F(PostPageTapsTest, LinksOpenAndTelephoneNumbersAskFirstWhereverTheyAreTapp
     auto subRow = KRPostSubReplyCell::make();
     page->replies().postSubReplyCellTouchEndRun(*subRow, phone);
     ui.settle();
-    EXPECT_EQ(page->taps().telephoneNumberStr, "010-88886666");
+    EXPECT_EQ(page->taps().telephoneNumber(), "010-88886666");
     EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{"拨打电话:010-88886666:确定是否拨打该电话?"});
     auto alert = ui.findClass<ui::AlertView>();
     ASSERT_TRUE(alert);

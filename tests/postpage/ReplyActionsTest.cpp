@@ -7,6 +7,7 @@
 #include "models/replies/KRSubReply.h"
 #include "postpage/page/PostViewController.h"
 #include "postpage/public/KRPostReplyCell.h"
+#include "richtext/public/KRRichTextRun.h"
 
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
@@ -144,13 +145,18 @@ TEST_F(ReplyActionsTest, TheBoxOpensOnlyForAMemberOnAnOpenPost)
     ui.settle();
 
     logIn();
-    page->menu().stopReply = true;
+    // Comments turned off through the more menu's flag.
+    server().enqueue("lbbs/bbs_post_set_flag", standin::Reply::json({{"ret", 1}}));
+    page->menu().requestFlag("51", 64, true);
+    ASSERT_TRUE(pumpUntil([&] { return page->menu().commentsOff(); }));
     page->box().showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
     ui.settle();
     EXPECT_NE(ui.findText("当前话题不允许评论"), nullptr);
     EXPECT_EQ(page->bgBtn(), nullptr);
 
-    page->menu().stopReply = false;
+    server().enqueue("lbbs/bbs_post_clear_flag", standin::Reply::json({{"ret", 1}}));
+    page->menu().requestFlag("51", 64, false);
+    ASSERT_TRUE(pumpUntil([&] { return !page->menu().commentsOff(); }));
     page->box().showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
     ui.settle();
     auto backdrop = page->bgBtn();
@@ -192,7 +198,7 @@ TEST_F(ReplyActionsTest, TheBoxOpensOnlyForAMemberOnAnOpenPost)
             advance(0.3);
             ui.settle();
         }
-        page->replies().currentRow = 3;
+        actionTitles(3);
         page->replies().replyManagerView(*std::make_shared<ReplyManagerView>(std::vector<std::string>{},
                                    std::weak_ptr<ReplyManagerViewDelegate>{}, ui::Point{}),
             "评论");
@@ -234,7 +240,7 @@ TEST_F(ReplyActionsTest, ARefusedReplyKeepsItsBoxAndASentOneGetsANewBox)
         standin::Reply::json({{"ret", 1}, {"msg", "回复成功"}, {"point", 2}, {"exp", 1}}));
     server().enqueue("lbbs/post_replys", standin::Reply::json({{"ret", 1}, {"list", base::Json::array()}}));
     first->sendMessage();
-    ASSERT_TRUE(pumpUntil([&] { return page->replies().replyNum == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return page->replies().shownReplyCount() == 4; }));
     EXPECT_EQ(page->zanView()->replyNumlabel()->text(), "4");
     // Oldest first: the next page after the rows held.
     ASSERT_TRUE(pumpUntil([&] { return !server().requests("lbbs/post_replys").empty(); }));
@@ -293,7 +299,10 @@ TEST_F(ReplyActionsTest, TheAlbumOpensOverThePageAndTheBarComesBackToItsBackdrop
 TEST_F(ReplyActionsTest, ASentReplyReloadsNewestFirstFromTheStart)
 {
     open();
-    page->replies().pullOrder = true;
+    page->replies().switchOrder();
+    waitUntilIdle();
+    ASSERT_TRUE(page->replies().newestFirst());
+    server().clearRequests();
     server().enqueue("lbbs/new_reply_plus", standin::Reply::json({{"ret", 1}}));
     server().enqueue("lbbs/post_last_replys", standin::Reply::json({{"ret", 1}, {"list", replies()}}));
     page->box().showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
@@ -328,7 +337,7 @@ TEST_F(ReplyActionsTest, DeleteIsOfferedToTheAuthorTheWriterAndManagers)
         open(c.pm);
         SQLDataBase().save({{"phone_uid", c.reader}});
         EXPECT_EQ(actionTitles(c.row), c.titles);
-        EXPECT_EQ(page->replies().currentRow, c.row);
+        EXPECT_EQ(page->replies().currentRow(), c.row);
     }
 }
 
@@ -337,7 +346,7 @@ TEST_F(ReplyActionsTest, DeletingAReplyTakesItsSubRepliesAndRenumbersTheRest)
     open();
     // Refused: the reason in an alert, the list kept.
     server().enqueue("lbbs/del_reply", standin::Reply::json({{"ret", 0}, {"msg", "无权删除"}}));
-    page->replies().currentRow = 0;
+    actionTitles(0);
     page->replies().replyManagerView(*std::make_shared<ReplyManagerView>(std::vector<std::string>{},
                                std::weak_ptr<ReplyManagerViewDelegate>{}, ui::Point{}),
         "删除");
@@ -384,7 +393,7 @@ TEST_F(ReplyActionsTest, AnyFailedDeletionSaysWhyAndKeepsTheList)
         {"dropped", standin::Reply::dropped(), "原因:请检查网络连接:删除评论失败"},
     };
     open();
-    page->replies().currentRow = 4;
+    actionTitles(4);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server().enqueue("lbbs/del_reply", c.reply);
@@ -400,7 +409,7 @@ TEST_F(ReplyActionsTest, AnyFailedDeletionSaysWhyAndKeepsTheList)
 TEST_F(ReplyActionsTest, CollectingAReplyTellsTheServiceAnswer)
 {
     open();
-    page->replies().currentRow = 4;
+    actionTitles(4);
     server().enqueue("lbbs/bbs_act_add", standin::Reply::json({{"ret", 0}, {"msg", "已收藏过"}}));
     page->replies().replyManagerView(*std::make_shared<ReplyManagerView>(std::vector<std::string>{},
                                std::weak_ptr<ReplyManagerViewDelegate>{}, ui::Point{}),
@@ -417,7 +426,7 @@ TEST_F(ReplyActionsTest, CollectingAReplyTellsTheServiceAnswer)
 TEST_F(ReplyActionsTest, TheLongPressMenuCopiesAndTheTelephoneAlertDials)
 {
     open();
-    page->replies().currentRow = 3;
+    actionTitles(3);
     PostManagerView menu(
         base::Json::array(), std::weak_ptr<PostManagerViewDelegate>{}, PostManagerView::Form::LongClick);
     menu.setTag(7);
@@ -429,11 +438,14 @@ TEST_F(ReplyActionsTest, TheLongPressMenuCopiesAndTheTelephoneAlertDials)
     EXPECT_EQ(ui::Pasteboard::general().string(), "我的回复");
     EXPECT_NE(ui.findText("已复制到剪切板"), nullptr);
 
-    page->replies().clicked = false;
-    page->replies().setLongClickGesture();
-    EXPECT_TRUE(page->replies().clicked);
-
-    page->taps().telephoneNumberStr = "057188886666";
+    auto phone = std::make_shared<KRRichTextRunTelephone>();
+    phone->text = "057188886666";
+    page->taps().textTouchEndRun(phone);
+    ui.settle();
+    ASSERT_EQ(page->taps().telephoneNumber(), "057188886666");
+    if (auto asked = ui.findClass<ui::AlertView>())
+        asked->dismissWithClickedButtonIndex(0, false);
+    ui.settle();
     auto alert
         = ui::AlertView::make("拨打电话", "", std::weak_ptr<ui::AlertViewDelegate>{}, "取消", {"拨打"});
     alert->setTag(PostPageTaps::kTelephoneAlertTag);
@@ -489,7 +501,7 @@ TEST_F(ReplyActionsTest, APraiseAndItsTakingBackSurviveARedraw)
 TEST_F(ReplyActionsTest, ASubReplyBringsOnlyTheNewestSubReplyOfItsReply)
 {
     open();
-    page->replies().currentRow = 0;
+    actionTitles(0);
     base::Json refreshed = replies()[0];
     refreshed["sub_list"].push_back(sub(3, "丙"));
     server().enqueue(
@@ -507,7 +519,7 @@ TEST_F(ReplyActionsTest, ASubReplyBringsOnlyTheNewestSubReplyOfItsReply)
     EXPECT_EQ(sent[0].param("begin"), "0");
     EXPECT_EQ(sent[0].param("len"), "1");
     EXPECT_EQ(sent[0].param("need_imgs"), "yes");
-    EXPECT_TRUE(page->box().newReplyView);
+    EXPECT_TRUE(page->box().makesNewBox());
 }
 
 TEST_F(ReplyActionsTest, HostileRefreshesAfterASubReplyLeaveTheList)
@@ -535,7 +547,7 @@ TEST_F(ReplyActionsTest, HostileRefreshesAfterASubReplyLeaveTheList)
         advance(2);
         ui.settle();
         ASSERT_EQ(ui.findText("回复成功"), nullptr);
-        page->replies().currentRow = 3;
+        actionTitles(3);
         page->box().subReplySuccessPostViewVcReplyBoxView(*box, "x");
         ASSERT_TRUE(pumpUntil([&] { return !server().requests("lbbs/post_replys").empty(); }));
         waitUntilIdle();

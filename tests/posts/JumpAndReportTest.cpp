@@ -190,6 +190,29 @@ TEST_F(JumpAndReportTest, AReasonOfTwoCharactersIsSentAndOneIsRefused)
     }
 }
 
+// A list whose menu part reports: the toasts go to the screen, and no delegate hears the outcome.
+TEST_F(JumpAndReportTest, AReportOnAScreenToastsThereAndTellsNoOne)
+{
+    list->answers = true;
+    auto loggedOut = ReportPost::onScreen("51", "300", "1", list);
+    loggedOut->startReport();
+    ui.settle();
+    EXPECT_NE(ui.findText("请登录后再举报"), nullptr);
+    advance(3);
+    ui.settle();
+
+    ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}}));
+    server().enqueue("lbbs/bbs_act_add", standin::Reply::json({{"ret", 1}, {"msg", "举报成功"}}));
+    auto report = ReportPost::onScreen("51", "300", "1", list);
+    report->startReport();
+    ui.settle();
+    ASSERT_TRUE(report->alert());
+    report->alert()->textFieldAtIndex(0)->setText("广告");
+    ASSERT_TRUE(ui.tap("确定"));
+    ASSERT_TRUE(pumpUntil([&] { return ui.findText("举报成功") != nullptr; }));
+    EXPECT_TRUE(list->reported.empty());
+}
+
 TEST_F(JumpAndReportTest, CancelSendsNothing)
 {
     ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}}));

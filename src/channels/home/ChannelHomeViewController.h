@@ -7,7 +7,6 @@
 #include "channels/home/ChannelPostMenu.h"
 #include "channels/home/HNPCircleHeaderView.h"
 #include "models/posts/Post.h"
-#include "posts/public/ReportPost.h"
 #include "uikit/screens/KRTableViewController.h"
 #include "web/routes/ChannelsRoutes.h"
 
@@ -30,9 +29,7 @@
 // The opener's values come with the route.
 //
 // Sections, while a channel record is shown: 0 the fans row, 1 up to four pinned posts, 2 the posts.
-class ChannelHomeViewController : public KRTableViewController,
-                                  public HNPCircleHeaderViewDelegate,
-                                  public ReportPostDelegate {
+class ChannelHomeViewController : public KRTableViewController, public HNPCircleHeaderViewDelegate {
 public:
     static constexpr double kLongPressDuration = 1.0;
     // How long the order button stays disabled after a pick.

@@ -130,9 +130,8 @@ void ChannelPostMenu::tabPostManagerView(TabPostManagerView&, const std::string&
             });
     } else if (selectedButtonTitle == localized("举报")) {
         // The report's toasts go to the screen.
-        report_ = std::make_shared<ReportPost>(post->postId, post->uid.empty() ? "0" : post->uid, "1",
-            std::static_pointer_cast<ReportPostDelegate>(
-                std::static_pointer_cast<ChannelHomeViewController>(screen_.sharedController())));
+        report_ = ReportPost::onScreen(
+            post->postId, post->uid.empty() ? "0" : post->uid, "1", screen_.sharedController());
         report_->startReport();
     }
 }

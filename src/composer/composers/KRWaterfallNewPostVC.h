@@ -5,6 +5,7 @@
 #include "composer/tools/SelectLocationTVC.h"
 
 #include "uikit/screens/KRViewController.h"
+#include "web/routes/ComposerRoutes.h"
 
 #include "base/Json.h"
 #include "kits/MultiImagePicker.h"
@@ -56,10 +57,15 @@ public:
     static constexpr double kPlaceWidthReserve = 120;
     static constexpr double kPlacePadding = 5;
 
+    // The channel and the pictures already chosen come with the route.
+    explicit KRWaterfallNewPostVC(composer::PicturePostParams params = {})
+        : pindaoId_(std::move(params.pindaoId))
+        , assets_(std::move(params.images))
+    {
+    }
+
     const std::string& pindaoId() const { return pindaoId_; }
-    void setPindaoId(std::string value) { pindaoId_ = std::move(value); }
     const std::vector<std::shared_ptr<WaitUploadImage>>& assets() const { return assets_; }
-    void setAssets(std::vector<std::shared_ptr<WaitUploadImage>> assets) { assets_ = std::move(assets); }
 
     // Null until the view loads; the text box, its hint, the bar and the strip stay null for a visitor.
     const std::shared_ptr<ui::TextField>& titleTf() const { return titleTf_; }

@@ -23,11 +23,13 @@ constexpr double kPagerTop = 5;
 
 } // namespace
 
-void VoiceIsStuckController::setSelectedPindao(std::shared_ptr<Pindao> pindao)
+VoiceIsStuckController::VoiceIsStuckController(composer::VoicePostParams params)
+    : selectedPindao_(std::move(params.channel))
+    , kindId_(!params.kindId.empty() ? std::move(params.kindId)
+                                     : (selectedPindao_ ? selectedPindao_->pindaoId : std::string()))
+    , buyGiftPostChannel_(params.buyGiftPostChannel)
+    , buyMoneyPostChannel_(params.buyMoneyPostChannel)
 {
-    selectedPindao_ = std::move(pindao);
-    if (selectedPindao_)
-        kindId_ = selectedPindao_->pindaoId;
 }
 
 void VoiceIsStuckController::viewDidLoad()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "uikit/screens/KRViewController.h"
+#include "web/routes/ComposerRoutes.h"
 
 #include "ui/AlertView.h"
 #include "ui/ScrollView.h"
@@ -17,15 +18,14 @@ class VoiceIsStuckController : public KRViewController,
                                public ui::AlertViewDelegate,
                                public ui::ScrollViewDelegate {
 public:
+    // The opener's channel: its id becomes kind_id, unless the opener named an id of its own.
+    explicit VoiceIsStuckController(composer::VoicePostParams params = {});
+
     const std::string& kind_id() const { return kindId_; }
-    void setKind_id(std::string value) { kindId_ = std::move(value); }
-    // The channel chosen by the opener; its id becomes kind_id.
+    // The channel chosen by the opener.
     const std::shared_ptr<Pindao>& selectedPindao() const { return selectedPindao_; }
-    void setSelectedPindao(std::shared_ptr<Pindao> pindao);
     bool isBuyGiftPostChannel() const { return buyGiftPostChannel_; }
-    void setBuyGiftPostChannel(bool value) { buyGiftPostChannel_ = value; }
     bool isBuyMoneyPostChannel() const { return buyMoneyPostChannel_; }
-    void setBuyMoneyPostChannel(bool value) { buyMoneyPostChannel_ = value; }
 
     // The step views in page order; the pager holding them.
     const std::vector<std::shared_ptr<ui::View>>& ChailViewArray() const { return chailViewArray_; }
@@ -39,10 +39,10 @@ public:
     void clickedButtonAtIndex(ui::AlertView& alert, long buttonIndex) override;
 
 private:
+    const std::shared_ptr<Pindao> selectedPindao_;
     std::string kindId_;
-    std::shared_ptr<Pindao> selectedPindao_;
-    bool buyGiftPostChannel_ = false;
-    bool buyMoneyPostChannel_ = false;
+    const bool buyGiftPostChannel_;
+    const bool buyMoneyPostChannel_;
     std::vector<std::shared_ptr<ui::View>> chailViewArray_;
     std::shared_ptr<ui::ScrollView> scrollerView_;
 };

@@ -143,6 +143,12 @@ void editReply(PostingViewController& controller, const base::Json& reply)
 void PostingTool::TransmissEditingSubjectWithContents(
     const std::optional<std::string>& contents, PostingViewController& controller)
 {
+    TransmissEditingSubjectWithContents(contents, controller, controller.editedPost());
+}
+
+void PostingTool::TransmissEditingSubjectWithContents(const std::optional<std::string>& contents,
+    PostingViewController& controller, const std::shared_ptr<Post>& post)
+{
     auto& items = controller.blocks().items();
     if (!contents) {
         items.emplace_back(textBlock());
@@ -150,7 +156,6 @@ void PostingTool::TransmissEditingSubjectWithContents(
     }
     KRCoreTextArray elements = KRCoreTextRegularMatch::arrayFromString(*contents);
     const std::size_t first = items.size();
-    const auto& post = controller.editedPost();
     const auto sizes
         = post ? KRCoreTextGetSize::coreTextImageHWsFromServerImageWHs(post->imageWHs) : std::nullopt;
     const std::weak_ptr<ui::ViewController> composer = controller.sharedController();

@@ -4,10 +4,12 @@
 
 #include "base/JsonValue.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class Post;
 class PostingViewController;
 
 // The long-post composer's operations on what it holds; no state of its own. The one draft lives in
@@ -39,6 +41,9 @@ public:
     // button in edit mode ("lbbs/edit_post_plus").
     static void TransmissEditingSubjectWithContents(
         const std::optional<std::string>& contents, PostingViewController& controller);
+    // The same, reading the pictures' stored sizes off `post` instead of the composer's edited post.
+    static void TransmissEditingSubjectWithContents(const std::optional<std::string>& contents,
+        PostingViewController& controller, const std::shared_ptr<Post>& post);
     static void EditingsubjectTool(PostingViewController& controller);
 
     static void SaveDraftWithController(PostingViewController& controller, bool isReadDraft);

@@ -42,10 +42,7 @@ public:
     // The channel the post goes into, chosen by the screen that opened the composer.
     const std::shared_ptr<Pindao>& selectedPindao() const { return selectedPindao_; }
 
-    // Fills the composer with a post to edit, or with the template of a new post: the title, and the
-    // content as blocks after those already there.
-    void TransmissEditingSubjectTitle(const std::string& title, const std::string& content,
-        const std::optional<std::string>& place, const std::shared_ptr<Post>& post);
+    // The route's subject: a post to edit, or the template of a new post.
     const std::string& editingTitle() const { return title_; }
     const std::string& editingContent() const { return content_; }
     const std::optional<std::string>& place() const { return place_; }
@@ -82,6 +79,10 @@ public:
 
 private:
     std::shared_ptr<PostingViewController> self();
+    // Fills the composer with the subject: the title, and the content as blocks after those already
+    // there.
+    void TransmissEditingSubjectTitle(const std::string& title, const std::string& content,
+        const std::optional<std::string>& place, const std::shared_ptr<Post>& post);
     std::shared_ptr<PostingHost> postingHost();
     void setUpSendButton();
     void showNewPostBoxView();

@@ -17,6 +17,7 @@
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/HNPNavigationController.h"
 #include "uikit/screens/HNPTopWindowViewController.h"
+#include "uikit/screens/ScreenParts.h"
 #include "uikit/support/Tint.h"
 
 #include "base/JsonValue.h"
@@ -390,7 +391,8 @@ void PostViewVcReplyBoxView::dismissImagePickerController()
 
 void PostViewVcReplyBoxView::returnToHost()
 {
-    auto host = std::dynamic_pointer_cast<PostViewVcReplyBoxViewHost>(delegate.lock());
+    const auto screen = delegate.lock();
+    auto* host = screenRole<PostViewVcReplyBoxViewHost>(screen.get());
     if (auto backdrop = host ? host->bgBtn() : nullptr; backdrop && superview() != backdrop)
         backdrop->addSubview(sharedView());
     inputTV_->becomeFirstResponder();

@@ -229,16 +229,28 @@ std::string PostMenu::menuImage(const std::string& key)
     return {};
 }
 
+void PostMenu::postRead(std::vector<std::string> flags, bool slidePicture)
+{
+    flagArray_ = std::move(flags);
+    slidePicture_ = slidePicture;
+}
+
+void PostMenu::postShown()
+{
+    const long cachedKind = post() ? HNPCircleJumpTool::channelWithId(std::to_string(post()->pindaoID)) : 0;
+    showMubanBtn_ = cachedKind != 4 && cachedKind != 2;
+}
+
 PostMenu::MenuState PostMenu::menuState() const
 {
     MenuState state;
     state.viewerId = BrintUtil::getUdidStr();
     const PostPageHost::Channel channel = host_.hostChannel();
     state.kindId = channel.kindId;
-    state.flagArray = flagArray;
-    state.stopReply = stopReply;
-    state.slidePicture = slidePicture;
-    state.showMubanBtn = showMubanBtn;
+    state.flagArray = flagArray_;
+    state.stopReply = stopReply_;
+    state.slidePicture = slidePicture_;
+    state.showMubanBtn = showMubanBtn_;
     state.hlink = channel.linkPost;
     state.fmChannel = channel.fmChannel;
     state.buyGiftPostChannel = channel.buyGiftPostChannel;
@@ -281,7 +293,7 @@ void PostMenu::managerBtnClicked()
 void PostMenu::managerViewShow(const KrvUserPm& userPm)
 {
     const MenuItems items = menuItems(userPm, menuState());
-    stopReply = items.stopReply;
+    stopReply_ = items.stopReply;
     base::Json list = base::Json::array();
     for (const auto& key : items.keys)
         list.push_back({{"title", localized(key)}, {"image", menuImage(key)}});
@@ -359,12 +371,13 @@ void PostMenu::requestFlag(const std::string& postId, int32_t flag, bool set)
             // Set appends the names even when present; clear removes every copy.
             for (auto& name : QuilTools::getFlagArrayWithFlag(flag)) {
                 if (set)
-                    flagArray.push_back(std::move(name));
+                    flagArray_.push_back(std::move(name));
                 else
-                    flagArray.erase(std::remove(flagArray.begin(), flagArray.end(), name), flagArray.end());
+                    flagArray_.erase(
+                        std::remove(flagArray_.begin(), flagArray_.end(), name), flagArray_.end());
             }
             if (flag == kFlagNoComments)
-                stopReply = set;
+                stopReply_ = set;
             Praise::hudShowTextOnly(localized(set ? "设置成功" : "取消成功"), host_.hostController().view());
         });
 }
@@ -411,7 +424,7 @@ void PostMenu::setRecommendPostTopWithType(int32_t type)
                 return;
             }
             if (type == kSlideShow) {
-                slidePicture = true;
+                slidePicture_ = true;
                 Praise::hudShowTextOnly(localized("设置幻灯片成功"), host_.hostController().view());
             } else if (type == kRecommendation) {
                 if (post())
@@ -433,7 +446,7 @@ void PostMenu::cannelRecommendPostTopWithType(int32_t type)
                 return;
             }
             if (type == kSlideShow) {
-                slidePicture = false;
+                slidePicture_ = false;
                 Praise::hudShowTextOnly(localized("取消幻灯片成功"), host_.hostController().view());
             } else if (type == kRecommendation) {
                 if (post())
@@ -528,16 +541,17 @@ std::vector<std::shared_ptr<Pindao>> PostMenu::channelsOfKindReply(const base::J
 
 void PostMenu::handleChannelKindReply(const base::Json& reply)
 {
-    pindaoArrM = channelsOfKindReply(reply);
-    if (pindaoArrM.empty()) {
+    pindaoArrM_ = channelsOfKindReply(reply);
+    if (pindaoArrM_.empty()) {
+        postMoreBtnView_.reset();
         Praise::hudShowTextOnly(replyMessage(reply), host_.hostController().view());
         return;
     }
     auto sheet = PostMoreBtnView::initWithBtnModel(
-        pindaoArrM, std::static_pointer_cast<PostMoreBtnViewDelegate>(shared()));
+        pindaoArrM_, std::static_pointer_cast<PostMoreBtnViewDelegate>(shared()));
     sheet->setRepelBtn(true);
     sheet->show();
-    postMoreBtnView = sheet;
+    postMoreBtnView_ = sheet;
 }
 
 void PostMenu::postMoreBtnViewSelectedChannelId(PostMoreBtnView& view, const std::string& selectedChannelId)
@@ -619,7 +633,7 @@ void PostMenu::showReportSheet()
     sheet->setRepelBtn(true);
     sheet->setReport(true);
     sheet->show();
-    postMoreBtnView = sheet;
+    postMoreBtnView_ = sheet;
 }
 
 void PostMenu::postMoreBtnViewSelectedBtnArray(

@@ -36,15 +36,22 @@ public:
     PostMenu& operator=(const PostMenu&) = delete;
 
     // The names of the post's flags.
-    std::vector<std::string> flagArray;
+    const std::vector<std::string>& flags() const { return flagArray_; }
     // Comments are off.
-    bool stopReply = false;
-    bool slidePicture = false;
+    bool commentsOff() const { return stopReply_; }
+    bool isSlidePicture() const { return slidePicture_; }
     // The channel takes a posting template.
-    bool showMubanBtn = false;
+    bool offersTemplate() const { return showMubanBtn_; }
     // The channels the last move offered.
-    std::vector<std::shared_ptr<Pindao>> pindaoArrM;
-    std::weak_ptr<PostMoreBtnView> postMoreBtnView;
+    const std::vector<std::shared_ptr<Pindao>>& movedChannels() const { return pindaoArrM_; }
+    // The move or report sheet opened last, while it is up.
+    std::shared_ptr<PostMoreBtnView> openSheet() const { return postMoreBtnView_.lock(); }
+
+    // The post-info reply's flag names and slide state.
+    void postRead(std::vector<std::string> flags, bool slidePicture);
+    // The post is shown: channels of kinds 4 and 2 offer no template item; a channel not cached yet
+    // does.
+    void postShown();
 
     // What the more menu is chosen from, read off the page.
     struct MenuState {
@@ -133,4 +140,10 @@ private:
 
     PostPageHost& host_;
     PostMoney& money_;
+    std::vector<std::string> flagArray_;
+    bool stopReply_ = false;
+    bool slidePicture_ = false;
+    bool showMubanBtn_ = false;
+    std::vector<std::shared_ptr<Pindao>> pindaoArrM_;
+    std::weak_ptr<PostMoreBtnView> postMoreBtnView_;
 };

@@ -181,14 +181,19 @@ void PostMoney::buyTapped(ui::Button& button)
     tool->createOrderWithParamters(buyOrderParameters());
 }
 
+void PostMoney::beginPullDownRefresh()
+{
+    host_.hostReload();
+}
+
 void PostMoney::buyGIftPostYes()
 {
     // The page holds an order only when one was handed to it; without a number there is nothing to pay.
-    const std::string orderSn = base::optionalString(responseObject, "order_sn").value_or("");
+    const std::string orderSn = base::optionalString(responseObject_, "order_sn").value_or("");
     std::optional<base::Json> fields;
     if (!orderSn.empty()) {
         const base::Json record = {{"order_sn", orderSn},
-            {"money", base::optionalString(responseObject, "pay_money").value_or("")}, {"source", 0},
+            {"money", base::optionalString(responseObject_, "pay_money").value_or("")}, {"source", 0},
             {"action", "post_pay"}};
         fields = DesJsonField::parameters(record);
     }

@@ -4,6 +4,7 @@
 
 #include "base/Json.h"
 #include "core/net/ActionRequest.h"
+#include "wallet/public/GZPurchaseToolPage.h"
 #include "wallet/public/QMAccountInfo.h"
 
 #include "ui/AlertView.h"
@@ -19,8 +20,9 @@ class Button;
 }
 
 // The post page's money: the rewarders in the header, the reward sheet, the buy button's order,
-// paying a held order from the balance, and the post's buyers and visitors.
-class PostMoney : public ui::AlertViewDelegate {
+// paying a held order from the balance, and the post's buyers and visitors. The purchase tool finds
+// it through its page: a bought post loads again, the rewarders load again after a reward.
+class PostMoney : public ui::AlertViewDelegate, public GZPurchaseToolPage {
 public:
     // The balance payment of a held order is confirmed by the alert of this tag.
     static constexpr long kBuyGiftPostAlertTag = 188;
@@ -29,10 +31,12 @@ public:
     PostMoney(const PostMoney&) = delete;
     PostMoney& operator=(const PostMoney&) = delete;
 
-    // The order a balance payment pays: "order_sn" and "pay_money".
-    base::Json responseObject;
+    // An order ("order_sn" and "pay_money") handed to the page, paid from the balance once confirmed.
+    void holdOrder(base::Json order) { responseObject_ = std::move(order); }
 
     void requestReward();
+    void beginPullDownRefresh() override;
+    void postViewControllerUpdatePrizeUser() override { requestReward(); }
     // The rewarders' reply: the header's list, count and label; a failed reply changes nothing.
     void handleRewardListReply(const ActionResult<postactions::Rewarders>& result);
     // A reward tap for that author: the account first, then the reward sheet.
@@ -53,4 +57,5 @@ public:
 
 private:
     PostPageHost& host_;
+    base::Json responseObject_;
 };

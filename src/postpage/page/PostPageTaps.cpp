@@ -156,8 +156,8 @@ void PostPageTaps::textTouchEndRun(const std::shared_ptr<KRRichTextRun>& run)
     if (dynamic_cast<KRRichTextRunURL*>(run.get())) {
         ui::Application::shared().openURL(run->text);
     } else if (dynamic_cast<KRRichTextRunTelephone*>(run.get())) {
-        telephoneNumberStr = run->text;
-        auto alert = ui::AlertView::make(localized("拨打电话") + ":" + telephoneNumberStr,
+        telephoneNumberStr_ = run->text;
+        auto alert = ui::AlertView::make(localized("拨打电话") + ":" + telephoneNumberStr_,
             localized("确定是否拨打该电话?"), std::static_pointer_cast<ui::AlertViewDelegate>(shared()),
             localized("取消"), {localized("拨打")});
         alert->setTag(kTelephoneAlertTag);
@@ -168,7 +168,7 @@ void PostPageTaps::textTouchEndRun(const std::shared_ptr<KRRichTextRun>& run)
 void PostPageTaps::clickedButtonAtIndex(ui::AlertView& alertView, long buttonIndex)
 {
     if (buttonIndex == 1 && alertView.tag() == kTelephoneAlertTag)
-        ui::Application::shared().openURL("tel:" + telephoneNumberStr);
+        ui::Application::shared().openURL("tel:" + telephoneNumberStr_);
 }
 
 // ---- People, channels, pictures and link cards ------------------------------------------------

@@ -35,7 +35,7 @@ public:
     PostPageTaps& operator=(const PostPageTaps&) = delete;
 
     // The number the telephone alert asks to call.
-    std::string telephoneNumberStr;
+    const std::string& telephoneNumber() const { return telephoneNumberStr_; }
 
     // Hears the picture taps of every post page: only the one tapped shows its pictures.
     void observe();
@@ -91,5 +91,6 @@ private:
     PostPageHost& host_;
     PostMoney& money_;
     PostReview& review_;
+    std::string telephoneNumberStr_;
     std::vector<base::ObserverToken> observers_;
 };

@@ -4,16 +4,17 @@
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/KRAudioPlayerManger.h"
 #include "me/public/PVHistory.h"
+#include "models/certification/applyModel.h"
 #include "models/posts/Post.h"
 #include "models/posts/PostActions.h"
-#include "models/certification/applyModel.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 #include "richtext/public/KRCoreTextGetSize.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/controls/TableSeparator.h"
 #include "uikit/refresh/PageLoader.h"
 #include "uikit/screens/FirstScreen.h"
-#include "web/routes/HNPCircleJumpTool.h"
+#include "wallet/public/GZPurchaseToolPage.h"
+#include "web/bridge/BridgeHandler.h"
 
 #include "base/JsonValue.h"
 #include "base/RunLoop.h"
@@ -38,6 +39,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -364,15 +366,13 @@ void PostViewController::handlePostInfoReply(const base::Json& reply)
     DownPostId_ = info.DownPostId;
     opproveArr_ = std::move(info.opproveArr);
     postView()->setOpproveTagArray(opproveArr_);
-    replies_.totalReply = info.totalReply;
     buyGiftPostChannel_ = info.buyGiftPostChannel;
     buyMoneyPostChannel_ = info.buyMoneyPostChannel;
 
-    replies_.replaceRows(std::move(info.replies));
+    replies_.replaceRows(std::move(info.replies), info.totalReply);
 
     post_ = info.post;
-    menu_.flagArray = std::move(info.flagArray);
-    menu_.slidePicture = info.slidePicture;
+    menu_.postRead(std::move(info.flagArray), info.slidePicture);
     pm_ = info.pm;
     praiseUsers_ = std::move(info.praiseUsers);
 
@@ -394,7 +394,7 @@ void PostViewController::handlePostInfoReply(const base::Json& reply)
 
     if (info.hlink) {
         hlink_ = true;
-        sharing_.hlinkShareDesc = info.hlinkShareDesc;
+        sharing_.postIsWebPage(info.hlinkShareDesc);
         if (info.richText) {
             postView()->setRichText(true);
             postView()->showContent = info.text;
@@ -438,9 +438,7 @@ void PostViewController::showPostText(PostInfo& info)
     maskView_->removeFromSuperview();
 
     sharing_.showShareView();
-    // Channels of kinds 4 and 2 offer no template item; a channel not cached yet does.
-    const long cachedKind = HNPCircleJumpTool::channelWithId(std::to_string(post_->pindaoID));
-    menu_.showMubanBtn = cachedKind != 4 && cachedKind != 2;
+    menu_.postShown();
     postView()->updateData();
     if (k_status_ == kCertificationChannel)
         review_.setupReviewBtnForStatus();
@@ -610,9 +608,15 @@ void PostViewController::viewDidDisappear(bool animated)
     kits::ProgressHUD::dismiss();
 }
 
-void PostViewController::hideShareCell()
+void* PostViewController::screenPart(const std::type_info& role)
 {
-    sharing_.hideShareCell(!replies_.rows().empty());
+    if (role == typeid(GZPurchaseToolPage))
+        return static_cast<GZPurchaseToolPage*>(&money_);
+    if (role == typeid(web::BridgeShareHiding))
+        return static_cast<web::BridgeShareHiding*>(&sharing_);
+    if (role == typeid(PostViewVcReplyBoxViewHost))
+        return static_cast<PostViewVcReplyBoxViewHost*>(&box_);
+    return nullptr;
 }
 
 void PostViewController::back()

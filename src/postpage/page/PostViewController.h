@@ -16,8 +16,7 @@
 #include "postpage/review/PostReview.h"
 #include "postpage/sharing/PostSharing.h"
 #include "uikit/screens/KRViewController.h"
-#include "wallet/public/GZPurchaseToolPage.h"
-#include "web/bridge/BridgeHandler.h"
+#include "uikit/screens/ScreenParts.h"
 #include "web/routes/PostpageRoutes.h"
 
 #include "base/Json.h"
@@ -48,13 +47,10 @@ class applyModel;
 // moderation), PostReplyList (the reply rows, their pages, floors, taps and menus), PostReplyBox (the
 // bottom bar and the reply box) and PostPageTaps (the header's calls, pictures, telephone numbers and
 // downloads). The page itself keeps what the opener set (postpage::PostOpening) and what the post-info
-// reply said, private, and gives both to its parts as their PostPageHost. Its other bases are the
-// screens' own: the purchase tool, the web bridge and the reply box find the page by them.
-class PostViewController : public KRViewController,
-                           public PostPageHost,
-                           public PostViewVcReplyBoxViewHost,
-                           public GZPurchaseToolPage,
-                           public web::BridgeShareHiding {
+// reply said, private, and gives both to its parts as their PostPageHost. Outside code that finds the
+// page by a role finds the part playing it (ScreenParts): the purchase tool the money part, the web
+// bridge the sharing part, the reply box the reply box part.
+class PostViewController : public KRViewController, public PostPageHost, public ScreenParts {
 public:
     // The flat list of table section 1: each reply's row, then its sub-replies' rows.
     using ReplyList = PostReplyList::ReplyList;
@@ -77,7 +73,6 @@ public:
     bool isBuyMoneyPostChannel() const { return buyMoneyPostChannel_; }
     bool isFMChannel() const { return opening_.fmChannel; }
     bool isHideShare() const { return sharing_.isHideShare(); }
-    void setHideShare(bool value) override { sharing_.setHideShare(value); }
 
     // ---- What the post-info reply said ----
     const std::shared_ptr<Post>& post() const { return post_; }
@@ -104,7 +99,7 @@ public:
     const std::shared_ptr<ui::View>& emptyView() { return replies_.emptyView(); }
     std::shared_ptr<ui::Button> emptyBtn() const { return replies_.emptyBtn(); }
     // The dimming button the reply bar lives in while it shows.
-    std::shared_ptr<ui::Button> bgBtn() const override { return box_.bgBtn(); }
+    std::shared_ptr<ui::Button> bgBtn() const { return box_.bgBtn(); }
     std::shared_ptr<PostShareTableViewCell> ShareCell() const { return sharing_.shareCell(); }
     std::shared_ptr<KRPostReplyCell> replyCell() const { return replies_.replyCell(); }
 
@@ -135,16 +130,11 @@ public:
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
-    // Hides the share row when the hide-share flag is set; nothing otherwise.
-    void hideShareCell() override;
     bool isShareCellHidden() const { return sharing_.isShareCellHidden(); }
     // Pops this page, or dismisses the stack it is the root of.
     void back();
     // A touch on the page ends the review reason's editing.
     void touchesBegan(const ui::Touch& touch) override { review_.touchesBegan(touch); }
-    // The wallet's call-backs: a bought post loads again, the rewarders load again after a reward.
-    void beginPullDownRefresh() override { updateData(); }
-    void postViewControllerUpdatePrizeUser() override { money_.requestReward(); }
 
     // The post-info request's parameters, in the order they are sent.
     base::Json postInfoParameters();
@@ -216,6 +206,9 @@ public:
     bool hostPrizeTapReviews() override;
     void hostPostDeleted() override;
 
+    // ---- The parts outside code finds ----
+    void* screenPart(const std::type_info& role) override;
+
 private:
     std::shared_ptr<PostViewController> self();
     void setupNav();
@@ -262,7 +255,7 @@ private:
     std::shared_ptr<void> postTextLayout_;
 
     // ---- Parts ----
-    PostSharing sharing_{*this};
+    PostSharing sharing_{*this, replies_};
     PostMoney money_{*this};
     PostReview review_{*this};
     PostMenu menu_{*this, money_};

@@ -115,7 +115,7 @@ void PostReplyList::rowSelected(long row)
     const long reply = replyRowAtOrAbove(rows_, row);
     if (reply < 0)
         return;
-    currentRow = static_cast<int32_t>(reply);
+    currentRow_ = static_cast<int32_t>(reply);
     showReplyPopView();
 }
 
@@ -132,20 +132,20 @@ void PostReplyList::attachLongPress()
             list->gestureLongPress(recognizer);
     });
     table->addGestureRecognizer(longPress_);
-    clicked = true;
+    clicked_ = true;
 }
 
 void PostReplyList::gestureLongPress(ui::GestureRecognizer& recognizer)
 {
     auto table = host_.hostTable();
-    if (!clicked || recognizer.state() != ui::GestureState::Began || !table)
+    if (!clicked_ || recognizer.state() != ui::GestureState::Began || !table)
         return;
     const std::optional<ui::IndexPath> pressed = table->indexPathForRowAtPoint(recognizer.locationInView(table.get()));
     if (!pressed || pressed->section != 1)
         return;
-    clicked = false;
+    clicked_ = false;
     if (const long row = replyRowAtOrAbove(rows_, pressed->row); row >= 0)
-        currentRow = static_cast<int32_t>(row);
+        currentRow_ = static_cast<int32_t>(row);
 
     base::Json items = base::Json::array();
     items.push_back({{"title", localized("复制")}, {"image", ""}});
@@ -167,7 +167,7 @@ void PostReplyList::postManagerView(PostManagerView& menu, const std::string& se
     if (menu.tag() != kLongPressMenuTag)
         return;
     if (selectedButtonTitle == localized("复制")) {
-        auto reply = replyAtRow(currentRow);
+        auto reply = replyAtRow(currentRow_);
         if (!reply)
             return;
         ui::Pasteboard::general().setString(reply->content.value_or(""));
@@ -179,24 +179,23 @@ void PostReplyList::postManagerView(PostManagerView& menu, const std::string& se
 
 void PostReplyList::setLongClickGesture()
 {
-    clicked = true;
+    clicked_ = true;
 }
 
 // ---- Answering --------------------------------------------------------------------------------
 
 void PostReplyList::subReplySuccessWithIndex(int32_t index, const std::string&)
 {
-    box_.newReplyView = true;
-    box_.endReplyEditing();
+    box_.replySent();
     auto reply = replyAtRow(index);
     if (!reply)
         return;
     const postactions::FetchReplyAt fetch{
-        host_.hostPostId(), static_cast<long>(reply->range.location), pullOrder};
+        host_.hostPostId(), static_cast<long>(reply->range.location), pullOrder_};
     ActionRequest::send(host_.hostController().requestScope(), fetch,
         [this, reply](const ActionResult<postactions::OneReply>& result) {
-            const bool wasSorting = sortNow;
-            sortNow = false;
+            const bool wasSorting = sortNow_;
+            sortNow_ = false;
             if (result.data().noneLeft)
                 return;
             // The answer was sent already: even a lost reload says so.
@@ -266,7 +265,7 @@ bool PostReplyList::buttonShowsReply(const ui::View& button, const std::shared_p
 
 void PostReplyList::layerClicked(ui::Button& button, long row)
 {
-    currentRow = static_cast<int32_t>(row);
+    currentRow_ = static_cast<int32_t>(row);
     auto reply = replyAtRow(row);
     if (!reply)
         return;
@@ -288,7 +287,7 @@ void PostReplyList::layerClicked(ui::Button& button, long row)
 
 void PostReplyList::replyManagerView(ReplyManagerView&, const std::string& selectedButtonTitle)
 {
-    auto reply = replyAtRow(currentRow);
+    auto reply = replyAtRow(currentRow_);
     if (!reply)
         return;
     if (selectedButtonTitle == localized("删除")) {
@@ -310,8 +309,9 @@ void PostReplyList::replyManagerView(ReplyManagerView&, const std::string& selec
 
 void PostReplyList::showReplyPopView()
 {
-    if (auto reply = replyAtRow(currentRow))
-        toPostReplyViewControllerByReplyId(std::to_string(reply->ID), currentRow, reply->userName.value_or(""));
+    if (auto reply = replyAtRow(currentRow_))
+        toPostReplyViewControllerByReplyId(
+            std::to_string(reply->ID), currentRow_, reply->userName.value_or(""));
 }
 
 void PostReplyList::toPostReplyViewControllerByReplyId(const std::string& replyId, long, const std::string& name)
@@ -328,7 +328,7 @@ void PostReplyList::toPostReplyViewControllerByReplyId(const std::string& replyI
 
 void PostReplyList::delReply()
 {
-    auto reply = replyAtRow(currentRow);
+    auto reply = replyAtRow(currentRow_);
     if (!reply)
         return;
     ActionRequest::send(host_.hostController().requestScope(),

@@ -5,7 +5,6 @@
 #include "postpage/replies/PostReplyList.h"
 #include "postpage/sharing/PostSharing.h"
 
-#include "models/posts/Post.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
@@ -74,10 +73,10 @@ void PostReplyBox::barTitleSelected(const std::string& title, ui::Button& sender
     if (!table)
         return;
     if (sender.isSelected()) {
-        table->setContentOffset(currentPoint, true);
+        table->setContentOffset(currentPoint_, true);
         sender.setSelected(false);
     } else {
-        currentPoint = table->contentOffset();
+        currentPoint_ = table->contentOffset();
         sender.setSelected(true);
         const long section = replies_.rows().empty() ? 0 : 1;
         table->selectRow(ui::IndexPath::forRow(0, section), true, ui::TableViewScrollPosition::Top);
@@ -101,7 +100,7 @@ void PostReplyBox::showReplyBoxViewIsTwoReply(
             routes::kLogin, base::Json::object(), page.sharedController(), ScreenRouter::How::Present);
         return;
     }
-    if (menu_.stopReply) {
+    if (menu_.commentsOff()) {
         Praise::hudShowTextOnly(localized("当前话题不允许评论"), page.view());
         return;
     }
@@ -110,7 +109,7 @@ void PostReplyBox::showReplyBoxViewIsTwoReply(
         return;
     const ui::Rect bounds = page.view()->bounds();
     // A refused reply keeps its box and text for the next opening; a sent one starts afresh.
-    if (!boxView_ || newReplyView)
+    if (!boxView_ || newReplyView_)
         boxView_ = std::make_shared<PostViewVcReplyBoxView>(
             ui::Rect{0, bounds.size.height - 44, bounds.size.width, 44});
 
@@ -166,6 +165,12 @@ void PostReplyBox::endReplyEditing()
         });
 }
 
+void PostReplyBox::replySent()
+{
+    newReplyView_ = true;
+    endReplyEditing();
+}
+
 void PostReplyBox::resignInput()
 {
     if (boxView_)
@@ -175,15 +180,12 @@ void PostReplyBox::resignInput()
 void PostReplyBox::finishedReplyWithPostViewVcReplyBoxView(
     PostViewVcReplyBoxView&, const std::string& msg, const std::string& point, const std::string& exp)
 {
-    ++replies_.replyNum;
-    const std::shared_ptr<Post>& post = host_.hostPost();
-    if (zanView_)
-        zanView_->setReplyNum(replies_.replyNum + (post ? post->replyNum : replies_.totalReply));
     replies_.memberReplied();
+    if (zanView_)
+        zanView_->setReplyNum(replies_.shownReplyCount());
     if (auto navigation = host_.hostController().navigationController())
         Praise::hudShowMessege(msg, point, exp, navigation->view());
-    newReplyView = true;
-    endReplyEditing();
+    replySent();
 }
 
 void PostReplyBox::failedReplyWithPostViewVcReplyBoxView(PostViewVcReplyBoxView&, const std::string& msg)
@@ -194,5 +196,5 @@ void PostReplyBox::failedReplyWithPostViewVcReplyBoxView(PostViewVcReplyBoxView&
 
 void PostReplyBox::subReplySuccessPostViewVcReplyBoxView(PostViewVcReplyBoxView&, const std::string& content)
 {
-    replies_.subReplySuccessWithIndex(replies_.currentRow, content);
+    replies_.subReplySuccessWithIndex(replies_.currentRow(), content);
 }

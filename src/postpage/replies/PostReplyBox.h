@@ -20,8 +20,11 @@ class View;
 
 // The post page's bottom bar and its reply box: the bar's reply, share, collect and comment-jump
 // buttons, and the box the member writes a reply to the post or to one of its replies in, inside a
-// dimming button over the navigation. It answers the bar and the box itself, as a part of its page.
-class PostReplyBox : public PostViewVcReplyBoxViewDelegate, public PostZanAndReplyViewDelegate {
+// dimming button over the navigation. It answers the bar and the box itself, as a part of its page,
+// and is the box's host, which the box finds through the page.
+class PostReplyBox : public PostViewVcReplyBoxViewDelegate,
+                     public PostZanAndReplyViewDelegate,
+                     public PostViewVcReplyBoxViewHost {
 public:
     static constexpr double kBottomBarHeight = 50;
 
@@ -31,17 +34,12 @@ public:
     PostReplyBox(const PostReplyBox&) = delete;
     PostReplyBox& operator=(const PostReplyBox&) = delete;
 
-    // A reply went through: the next opening makes a new box (a refused one keeps its text).
-    bool newReplyView = false;
-    // Where the table was before the comment jump, for the jump back.
-    ui::Point currentPoint;
-
     // Puts the bar on the page's bottom edge.
     void attachBar(ui::View& pageView);
     const std::shared_ptr<PostZanAndReplyView>& zanView() const { return zanView_; }
     const std::shared_ptr<PostViewVcReplyBoxView>& boxView() const { return boxView_; }
     // The dimming button the box lives in while it shows.
-    std::shared_ptr<ui::Button> bgBtn() const { return bgBtn_.lock(); }
+    std::shared_ptr<ui::Button> bgBtn() const override { return bgBtn_.lock(); }
 
     void postZanAndReplyView(
         PostZanAndReplyView& view, const std::optional<std::string>& title, ui::Button& sender) override;
@@ -53,6 +51,10 @@ public:
     void showReplyBoxViewIsTwoReply(bool twoReply, const std::optional<std::string>& replyID,
         const std::optional<std::string>& placeHoder);
     void endReplyEditing();
+    // A reply or an answer went through: the box closes, and the next opening makes a new one (a
+    // refused one keeps its text).
+    void replySent();
+    bool makesNewBox() const { return newReplyView_; }
     // The table began to scroll: the keyboard goes.
     void resignInput();
 
@@ -73,4 +75,7 @@ private:
     std::shared_ptr<PostZanAndReplyView> zanView_;
     std::shared_ptr<PostViewVcReplyBoxView> boxView_;
     std::weak_ptr<ui::Button> bgBtn_;
+    bool newReplyView_ = false;
+    // Where the table was before the comment jump, for the jump back.
+    ui::Point currentPoint_;
 };

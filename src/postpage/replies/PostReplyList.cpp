@@ -89,7 +89,7 @@ PageLoader& PostReplyList::loader()
                     host_.hostController().view());
             }};
     loader_ = std::make_unique<PageLoader>(
-        pullOrder ? ApiUrl::postLastReplysUrlStr() : ApiUrl::postReplysUrlStr(),
+        pullOrder_ ? ApiUrl::postLastReplysUrlStr() : ApiUrl::postReplysUrlStr(),
         [this](long begin) {
             return base::Json{{"post_id", host_.hostPostId()}, {"begin", std::to_string(begin)},
                 {"len", "10"}, {"need_imgs", "yes"}};
@@ -107,7 +107,7 @@ void PostReplyList::attach()
 void PostReplyList::requestNext()
 {
     // The order may have been set straight on the list.
-    const std::string action = pullOrder ? ApiUrl::postLastReplysUrlStr() : ApiUrl::postReplysUrlStr();
+    const std::string action = pullOrder_ ? ApiUrl::postLastReplysUrlStr() : ApiUrl::postReplysUrlStr();
     if (loader().action() != action)
         loader().setAction(action);
     loader().askNext();
@@ -121,23 +121,30 @@ void PostReplyList::handleReply(const base::Json& reply)
 void PostReplyList::pageHeard(bool succeeded)
 {
     // Any answer ends the jump an order switch asked for.
-    const bool selectFirst = sortNow;
-    sortNow = false;
+    const bool selectFirst = sortNow_;
+    sortNow_ = false;
     if (!succeeded)
         return;
     if (selectFirst)
         gotoRow(0, 1);
-    if (pullOrderShowHud) {
+    if (pullOrderShowHud_) {
         Praise::hudShowTextOnly(
             QLLocalizable::localizedString("切换倒序成功"), host_.hostController().view());
-        pullOrderShowHud = false;
+        pullOrderShowHud_ = false;
     }
 }
 
-void PostReplyList::replaceRows(ReplyList rows)
+void PostReplyList::replaceRows(ReplyList rows, int32_t totalReply)
 {
     loader().rowsReplaced();
     rows_ = std::move(rows);
+    totalReply_ = totalReply;
+}
+
+int32_t PostReplyList::shownReplyCount() const
+{
+    const std::shared_ptr<Post>& post = host_.hostPost();
+    return replyNum_ + (post ? post->replyNum : totalReply_);
 }
 
 void PostReplyList::clear()
@@ -148,18 +155,19 @@ void PostReplyList::clear()
 
 void PostReplyList::switchOrder()
 {
-    pullOrder = !pullOrder;
-    pullOrderShowHud = pullOrder;
+    pullOrder_ = !pullOrder_;
+    pullOrderShowHud_ = pullOrder_;
     clear();
-    sortNow = true;
+    sortNow_ = true;
     requestNext();
 }
 
 void PostReplyList::memberReplied()
 {
-    if (pullOrder) {
+    ++replyNum_;
+    if (pullOrder_) {
         clear();
-        sortNow = true;
+        sortNow_ = true;
     }
     requestNext();
 }
@@ -327,7 +335,7 @@ std::shared_ptr<ui::TableViewCell> PostReplyList::cell(
             cell = KRPostReplyCell::make();
         // A reply the member just added has no floor yet: it is the newest.
         if (reply->layerNumber == 0)
-            reply->layerNumber = totalReply + replyNum;
+            reply->layerNumber = totalReply_ + replyNum_;
         cell->setDelegate(std::static_pointer_cast<KRPostReplyCellDelegate>(shared()));
         replyCell_ = cell;
         // The first row's top line shows only where no share row stands above it.
@@ -381,7 +389,7 @@ std::shared_ptr<ui::View> PostReplyList::sectionHeader()
         order->setImage(image->tinted(theme.value_or(ui::Color::rgb(255, 102, 0))), ui::StateSelected);
     }
     order->setCenter(ui::Point{order->center().x, label->center().y});
-    order->setSelected(pullOrder);
+    order->setSelected(pullOrder_);
     std::weak_ptr<ui::ViewController> weak = host_.hostController().sharedController();
     order->addTarget(ui::TouchUpInside, [this, weak](ui::Control&) {
         if (weak.lock())

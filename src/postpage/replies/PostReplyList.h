@@ -56,19 +56,18 @@ public:
     ~PostReplyList() override;
 
     // Newest first.
-    bool pullOrder = false;
-    // The next page taken says the order switched.
-    bool pullOrderShowHud = false;
-    // The next page taken selects the first reply row.
-    bool sortNow = false;
+    bool newestFirst() const { return pullOrder_; }
     // The row the last tap, menu or answer is about.
-    int32_t currentRow = 0;
+    int32_t currentRow() const { return currentRow_; }
     // A long press may open its menu: not while one is open.
-    bool clicked = false;
-    // Replies the member added on this page.
-    int32_t replyNum = 0;
+    bool longPressReady() const { return clicked_; }
+    // The next page taken says the order switched, or selects the first reply row.
+    bool orderSwitchToastPending() const { return pullOrderShowHud_; }
+    bool selectsFirstOnNextPage() const { return sortNow_; }
     // The post's reply count at load.
-    int32_t totalReply = 0;
+    int32_t totalReply() const { return totalReply_; }
+    // The reply count the bar shows: the post's (or the count at load) and the member's own since.
+    int32_t shownReplyCount() const;
 
     ReplyList& rows() { return rows_; }
     const ReplyList& rows() const { return rows_; }
@@ -79,13 +78,15 @@ public:
     void requestNext();
     // Takes `reply` as the answer to such a next page (benchmarks).
     void handleReply(const base::Json& reply);
-    // The rows of a first page that came with the post: a page still on its way is dropped.
-    void replaceRows(ReplyList rows);
+    // The rows of a first page that came with the post, and the post's reply count then: a page still
+    // on its way is dropped.
+    void replaceRows(ReplyList rows, int32_t totalReply);
     // Empties the list for a new first page.
     void clear();
     // Flips the order and asks the first page of the other order.
     void switchOrder();
-    // The member replied: the newest-first list starts again; either order asks for what follows.
+    // The member's reply went through: it counts, the newest-first list starts again; either order
+    // asks for what follows.
     void memberReplied();
     void removeReplyAt(long index);
     void insertSubReplyAt(const base::Json& record, long index);
@@ -165,6 +166,16 @@ private:
 
     PostPageHost& host_;
     PostReplyBox& box_;
+    bool pullOrder_ = false;
+    // The next page taken says the order switched.
+    bool pullOrderShowHud_ = false;
+    // The next page taken selects the first reply row.
+    bool sortNow_ = false;
+    int32_t currentRow_ = 0;
+    bool clicked_ = false;
+    // Replies the member added on this page.
+    int32_t replyNum_ = 0;
+    int32_t totalReply_ = 0;
     PostPageTaps& taps_;
     std::shared_ptr<ui::LongPressGestureRecognizer> longPress_;
     ReplyList rows_;

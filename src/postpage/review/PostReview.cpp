@@ -127,25 +127,25 @@ void PostReview::showDialog()
     if (!navigation)
         return;
     const auto& host = navigation->view();
-    removeView(coverView);
-    coverView = std::make_shared<ui::View>(host->bounds());
-    coverView->setBackgroundColor(ui::Color::black().withAlpha(0.7));
+    removeView(coverView_);
+    coverView_ = std::make_shared<ui::View>(host->bounds());
+    coverView_->setBackgroundColor(ui::Color::black().withAlpha(0.7));
     std::weak_ptr<PostReview> weak = shared();
-    coverView->addGestureRecognizer(
+    coverView_->addGestureRecognizer(
         std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
             if (auto review = weak.lock())
                 review->hidView();
         }));
-    host->addSubview(coverView);
+    host->addSubview(coverView_);
 
-    if (!opproveView) {
-        opproveView = GZOpproveView::make();
-        opproveView->delegate = std::static_pointer_cast<GZOpproveViewDelegate>(shared());
+    if (!opproveView_) {
+        opproveView_ = GZOpproveView::make();
+        opproveView_->delegate = std::static_pointer_cast<GZOpproveViewDelegate>(shared());
     }
     const double width = host_.hostController().view()->bounds().width();
-    opproveView->setBackgroundColor(ui::Color::white(1));
-    opproveView->setFrame({30, ui::Screen::main().size().height / 3, width - 60, width - 200});
-    host->addSubview(opproveView);
+    opproveView_->setBackgroundColor(ui::Color::white(1));
+    opproveView_->setFrame({30, ui::Screen::main().size().height / 3, width - 60, width - 200});
+    host->addSubview(opproveView_);
 }
 
 void PostReview::clickYES(ui::View&)
@@ -159,16 +159,16 @@ void PostReview::clickNO(ui::View&)
     auto navigation = host_.hostController().navigationController();
     if (!navigation)
         return;
-    removeView(opproveView);
-    if (!opproveView2) {
-        opproveView2 = GZOpproveView2::make();
-        opproveView2->delegate = std::static_pointer_cast<GZOpproveView2Delegate>(shared());
+    removeView(opproveView_);
+    if (!opproveView2_) {
+        opproveView2_ = GZOpproveView2::make();
+        opproveView2_->delegate = std::static_pointer_cast<GZOpproveView2Delegate>(shared());
     }
-    opproveView2->textView->setTextColor(ui::Color::black());
+    opproveView2_->textView->setTextColor(ui::Color::black());
     const double width = host_.hostController().view()->bounds().width();
-    opproveView2->setBackgroundColor(ui::Color::white(1));
-    opproveView2->setFrame({30, ui::Screen::main().size().height / 3, width - 60, width - 120});
-    navigation->view()->addSubview(opproveView2);
+    opproveView2_->setBackgroundColor(ui::Color::white(1));
+    opproveView2_->setFrame({30, ui::Screen::main().size().height / 3, width - 60, width - 120});
+    navigation->view()->addSubview(opproveView2_);
 }
 
 void PostReview::clickYesWithView(GZOpproveView2& view)
@@ -185,15 +185,15 @@ void PostReview::clickYesWithView(GZOpproveView2& view)
 void PostReview::clickNoWithView(GZOpproveView2& view)
 {
     view.textView->setText("");
-    removeView(coverView);
-    removeView(opproveView2);
+    removeView(coverView_);
+    removeView(opproveView2_);
 }
 
 void PostReview::hidView()
 {
-    removeView(coverView);
-    removeView(opproveView);
-    removeView(opproveView2);
+    removeView(coverView_);
+    removeView(opproveView_);
+    removeView(opproveView2_);
 }
 
 void PostReview::requestReview(int32_t authStatus, const std::string& reason)
@@ -218,15 +218,15 @@ void PostReview::handleReviewReply(bool accepted, int32_t authStatus, const std:
             if (const auto& label = host_.hostHeader()->prizeUserLabel())
                 label->setText(kReasonPrefix + reason);
     }
-    removeView(coverView);
+    removeView(coverView_);
     if (authStatus == 1) {
-        removeView(opproveView);
+        removeView(opproveView_);
         return;
     }
     // A refused rejection keeps its reason for the next try.
-    if (accepted && opproveView2)
-        opproveView2->textView->setText("");
-    removeView(opproveView2);
+    if (accepted && opproveView2_)
+        opproveView2_->textView->setText("");
+    removeView(opproveView2_);
 }
 
 void PostReview::handleReviewFailure()
@@ -239,40 +239,39 @@ void PostReview::handleReviewFailure()
 void PostReview::keyboardWasShown(const base::Json& userInfo)
 {
     // The reply box has a keyboard too: a sheet not on screen stays where the next opening puts it.
-    if (!opproveView2 || !opproveView2->superview()) {
-        offY = 0;
+    if (!opproveView2_ || !opproveView2_->superview()) {
+        offY_ = 0;
         return;
     }
     const double keyboard = ui::Keyboard::frameFromUserInfo(userInfo, ui::Keyboard::kFrameEndKey).height();
-    ui::Rect frame = opproveView2->frame();
-    offY = static_cast<float>(keyboard + frame.maxY() - ui::Screen::main().size().height);
-    if (offY > 0) {
-        frame.origin.y -= offY;
-        opproveView2->setFrame(frame);
+    ui::Rect frame = opproveView2_->frame();
+    offY_ = static_cast<float>(keyboard + frame.maxY() - ui::Screen::main().size().height);
+    if (offY_ > 0) {
+        frame.origin.y -= offY_;
+        opproveView2_->setFrame(frame);
     }
 }
 
 void PostReview::keyboardWillBeHidden(const base::Json&)
 {
-    if (!opproveView2 || offY <= 0)
+    if (!opproveView2_ || offY_ <= 0)
         return;
-    ui::Rect frame = opproveView2->frame();
-    frame.origin.y += offY;
-    opproveView2->setFrame(frame);
+    ui::Rect frame = opproveView2_->frame();
+    frame.origin.y += offY_;
+    opproveView2_->setFrame(frame);
     // Moved back once: a second hiding leaves the sheet where it is.
-    offY = 0;
+    offY_ = 0;
 }
 
 void PostReview::removeViews()
 {
-    removeView(coverView);
-    removeView(reviewView);
+    removeView(coverView_);
 }
 
 void PostReview::touchesBegan(const ui::Touch&)
 {
-    if (!opproveView2)
+    if (!opproveView2_)
         return;
-    opproveView2->endEditing(true);
-    opproveView2->textView->resignFirstResponder();
+    opproveView2_->endEditing(true);
+    opproveView2_->textView->resignFirstResponder();
 }

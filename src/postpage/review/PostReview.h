@@ -26,13 +26,10 @@ public:
     PostReview(const PostReview&) = delete;
     PostReview& operator=(const PostReview&) = delete;
 
-    // The dim cover behind a dialog, the pass / reject dialog, the rejection's reason sheet, a panel.
-    std::shared_ptr<ui::View> coverView;
-    std::shared_ptr<GZOpproveView> opproveView;
-    std::shared_ptr<GZOpproveView2> opproveView2;
-    std::shared_ptr<ReviewView> reviewView;
-    // How far the reason sheet moved up over the keyboard.
-    float offY = 0;
+    // The dim cover behind a dialog, the pass / reject dialog, the rejection's reason sheet.
+    const std::shared_ptr<ui::View>& coverView() const { return coverView_; }
+    const std::shared_ptr<GZOpproveView>& opproveView() const { return opproveView_; }
+    const std::shared_ptr<GZOpproveView2>& opproveView2() const { return opproveView2_; }
 
     // The header's reward button dressed for review: for an application, then by the review state.
     void setupReviewBtnForApplication();
@@ -67,4 +64,9 @@ private:
     bool dressWaitingOrPassed(int status);
 
     PostPageHost& host_;
+    std::shared_ptr<ui::View> coverView_;
+    std::shared_ptr<GZOpproveView> opproveView_;
+    std::shared_ptr<GZOpproveView2> opproveView2_;
+    // How far the reason sheet moved up over the keyboard.
+    float offY_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "postpage/page/PostPageHost.h"
 #include "postpage/public/KRPostView.h"
 #include "postpage/public/PostShareTableViewCell.h"
+#include "postpage/replies/PostReplyList.h"
 
 #include "models/channels/ChannelActions.h"
 #include "models/posts/Post.h"
@@ -44,8 +45,9 @@ std::string shareWord(std::string_view key)
 
 } // namespace
 
-PostSharing::PostSharing(PostPageHost& host)
+PostSharing::PostSharing(PostPageHost& host, const PostReplyList& replies)
     : host_(host)
+    , replies_(replies)
 {
 }
 
@@ -65,16 +67,17 @@ std::shared_ptr<ui::TableViewCell> PostSharing::cell(ui::TableView& tableView)
     cell->setDelegate(std::static_pointer_cast<PostShareTableViewCellDelegate>(shared()));
     cell->setHidden(hideShare_);
     cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
-    prizeCountLabel = cell->prizeCountLabel();
-    prizeCountBtn = cell->thinkGoodBtn();
+    prizeCountLabel_ = cell->prizeCountLabel();
+    prizeCountBtn_ = cell->thinkGoodBtn();
     shareCell_ = cell;
     showShareView();
     applyPraisers();
     return cell;
 }
 
-void PostSharing::hideShareCell(bool withReplyRows)
+void PostSharing::hideShareCell()
 {
+    const bool withReplyRows = !replies_.rows().empty();
     if (!hideShare_)
         return;
     shareCellHidden_ = true;
@@ -110,7 +113,7 @@ std::string PostSharing::titleOf(const std::shared_ptr<Post>& post)
 std::string PostSharing::desc() const
 {
     if (host_.hostChannel().linkPost)
-        return hlinkShareDesc;
+        return hlinkShareDesc_;
     std::string text;
     if (auto header = host_.hostMadeHeader())
         for (const auto& element : header->regularMatchArray)
@@ -121,7 +124,7 @@ std::string PostSharing::desc() const
 
 std::string PostSharing::url() const
 {
-    return shareUrl.empty() ? fallbackShareUrl(host_.hostPostId()) : shareUrl;
+    return shareUrl_.empty() ? fallbackShareUrl(host_.hostPostId()) : shareUrl_;
 }
 
 std::string PostSharing::fallbackShareUrl(const std::string& postId)
@@ -139,7 +142,7 @@ std::string PostSharing::shareText(const std::string& desc, const std::string& s
 void PostSharing::getShareUrl()
 {
     // One request per page: a share tapped meanwhile waits for its answer.
-    if (!shareUrl.empty() || shareUrlAsked_)
+    if (!shareUrl_.empty() || shareUrlAsked_)
         return;
     shareUrlAsked_ = true;
     host_.hostController().requestScope().add(NetRequest::urlStr(
@@ -153,9 +156,9 @@ void PostSharing::handleShareUrlReply(const base::Json& reply)
 {
     const base::Json* address = base::find(reply, "url");
     if (address && address->is_string() && !address->get<std::string>().empty())
-        shareUrl = address->get<std::string>();
+        shareUrl_ = address->get<std::string>();
     else
-        shareUrl = fallbackShareUrl(host_.hostPostId());
+        shareUrl_ = fallbackShareUrl(host_.hostPostId());
     // The row's text may carry the address too.
     showShareView();
     if (shareWaiting_) {
@@ -238,19 +241,19 @@ void PostSharing::handlePraisersReply(const ActionResult<std::vector<std::string
     praiserCount_ = count;
     if (readerPraised) {
         praisedByReader_ = true;
-        if (prizeCountBtn)
-            prizeCountBtn->setSelected(true);
+        if (prizeCountBtn_)
+            prizeCountBtn_->setSelected(true);
     }
-    if (prizeCountLabel)
-        prizeCountLabel->setText(std::to_string(count));
+    if (prizeCountLabel_)
+        prizeCountLabel_->setText(std::to_string(count));
 }
 
 void PostSharing::applyPraisers()
 {
-    if (prizeCountLabel && praiserCount_)
-        prizeCountLabel->setText(std::to_string(*praiserCount_));
-    if (prizeCountBtn)
-        prizeCountBtn->setSelected(praisedByReader_);
+    if (prizeCountLabel_ && praiserCount_)
+        prizeCountLabel_->setText(std::to_string(*praiserCount_));
+    if (prizeCountBtn_)
+        prizeCountBtn_->setSelected(praisedByReader_);
 }
 
 // ---- Bottom bar -------------------------------------------------------------------------------
@@ -299,7 +302,7 @@ bool PostSharing::barTitleSelected(const std::string& title, ui::Button& sender)
 
 void PostSharing::sharePost(const std::shared_ptr<ui::View>& anchor)
 {
-    if (!shareUrl.empty()) {
+    if (!shareUrl_.empty()) {
         shareBtnClicked(anchor);
         return;
     }
@@ -311,11 +314,11 @@ void PostSharing::sharePost(const std::shared_ptr<ui::View>& anchor)
 void PostSharing::shareBtnClicked(const std::shared_ptr<ui::View>& anchor)
 {
     kits::ShareContent content;
-    content.content = shareText(desc(), shareUrl);
+    content.content = shareText(desc(), shareUrl_);
     content.imageName = "test22.jpg";
     content.imageType = "jpg";
     content.title = postTitle();
-    content.url = shareUrl;
+    content.url = shareUrl_;
     content.mediaType = kits::ShareContent::MediaType::Link;
 
     kits::ShareOptions options = web::shareMenuOptions();

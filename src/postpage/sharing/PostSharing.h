@@ -4,6 +4,7 @@
 #include "postpage/public/PostShareTableViewCell.h"
 
 #include "core/net/ActionRequest.h"
+#include "web/bridge/BridgeHandler.h"
 
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 class KRPostView;
 class Post;
 class PostPageHost;
+class PostReplyList;
 namespace ui {
 class Button;
 struct IndexPath;
@@ -24,20 +26,23 @@ class ViewController;
 
 // The post page's sharing, praising and collecting: the share address, the share menu and its
 // reward, the praisers on the share row and the bottom bar's collect button. The share row (section 0
-// of the page's table) is its own, and answers it.
-class PostSharing : public PostShareTableViewCellDelegate {
+// of the page's table) is its own, and answers it; the web bridge finds it through its page to hide it.
+class PostSharing : public PostShareTableViewCellDelegate, public web::BridgeShareHiding {
 public:
-    explicit PostSharing(PostPageHost& host);
+    // The first reply row draws the line a hidden share row drew.
+    PostSharing(PostPageHost& host, const PostReplyList& replies);
     PostSharing(const PostSharing&) = delete;
     PostSharing& operator=(const PostSharing&) = delete;
 
     // The service's share address once asked for (a fallback when it gave none); empty before.
-    std::string shareUrl;
+    const std::string& serviceShareUrl() const { return shareUrl_; }
     // A web-page post's share description, from the post-info reply.
-    std::string hlinkShareDesc;
+    const std::string& webPageShareDesc() const { return hlinkShareDesc_; }
+    // The post-info reply said the post is a web page, shared with this description.
+    void postIsWebPage(std::string shareDesc) { hlinkShareDesc_ = std::move(shareDesc); }
     // The praise controls of the current share row.
-    std::shared_ptr<ui::Label> prizeCountLabel;
-    std::shared_ptr<ui::Button> prizeCountBtn;
+    const std::shared_ptr<ui::Label>& praiseCountLabel() const { return prizeCountLabel_; }
+    const std::shared_ptr<ui::Button>& praiseButton() const { return prizeCountBtn_; }
 
     // ---- The share row ----
     // Section 0's one row: the share row, hidden while the web page asks so.
@@ -45,10 +50,9 @@ public:
     double rowHeight() const { return hideShare_ ? 0.1 : 50; }
     std::shared_ptr<PostShareTableViewCell> shareCell() const { return shareCell_.lock(); }
     bool isHideShare() const { return hideShare_; }
-    void setHideShare(bool value) { hideShare_ = value; }
-    // Hides the share row when the hide-share flag is set; nothing otherwise. The first reply row
-    // draws the line the share row drew.
-    void hideShareCell(bool withReplyRows);
+    void setHideShare(bool value) override { hideShare_ = value; }
+    // Hides the share row when the hide-share flag is set; nothing otherwise.
+    void hideShareCell() override;
     bool isShareCellHidden() const { return shareCellHidden_; }
     // The share row's calls: praising, a sheet's share (tag 2), and each finished share.
     void ClickThinkGoodBtn(ui::Button& button, ui::Label&) override { praiseTapped(button); }
@@ -101,6 +105,11 @@ private:
     std::shared_ptr<PostSharing> shared();
 
     PostPageHost& host_;
+    const PostReplyList& replies_;
+    std::string shareUrl_;
+    std::string hlinkShareDesc_;
+    std::shared_ptr<ui::Label> prizeCountLabel_;
+    std::shared_ptr<ui::Button> prizeCountBtn_;
     bool hideShare_ = false;
     bool shareCellHidden_ = false;
     std::weak_ptr<PostShareTableViewCell> shareCell_;

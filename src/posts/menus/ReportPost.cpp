@@ -18,6 +18,15 @@ ReportPost::ReportPost(
 {
 }
 
+std::shared_ptr<ReportPost> ReportPost::onScreen(
+    std::string postId, std::string postUid, std::string actKind, std::weak_ptr<ui::ViewController> screen)
+{
+    auto report = std::make_shared<ReportPost>(
+        std::move(postId), std::move(postUid), std::move(actKind), std::weak_ptr<ReportPostDelegate>{});
+    report->screen_ = std::move(screen);
+    return report;
+}
+
 void ReportPost::startReport()
 {
     reportPostWithPostId(postId, postUid, actKind, delegate);
@@ -57,7 +66,9 @@ void ReportPost::clickedButtonAtIndex(ui::AlertView& alert, long buttonIndex)
 
 void ReportPost::toast(const std::string& text) const
 {
-    auto screen = std::dynamic_pointer_cast<ui::ViewController>(delegate.lock());
+    auto screen = screen_.lock();
+    if (!screen)
+        screen = std::dynamic_pointer_cast<ui::ViewController>(delegate.lock());
     if (screen)
         Praise::hudShowTextOnly(text, screen);
 }

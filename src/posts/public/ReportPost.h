@@ -6,6 +6,10 @@
 #include <memory>
 #include <string>
 
+namespace ui {
+class ViewController;
+}
+
 class ReportPostDelegate {
 public:
     virtual ~ReportPostDelegate() = default;
@@ -28,6 +32,10 @@ public:
     std::string actKind;
     std::weak_ptr<ReportPostDelegate> delegate;
 
+    // A report whose toasts go to `screen` and whose outcome nobody hears.
+    static std::shared_ptr<ReportPost> onScreen(std::string postId, std::string postUid, std::string actKind,
+        std::weak_ptr<ui::ViewController> screen);
+
     // Logged out: the toast "请登录后再举报". Logged in: the reason alert.
     void startReport();
     // The same; the alert's answer reads the stored values, not these.
@@ -41,6 +49,8 @@ public:
 private:
     void toast(const std::string& text) const;
 
+    // The screen of the toasts when it is not the delegate.
+    std::weak_ptr<ui::ViewController> screen_;
     std::shared_ptr<ui::AlertView> alert_;
     net::HttpTask request_;
 };

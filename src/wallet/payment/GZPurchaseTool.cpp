@@ -16,6 +16,7 @@
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/HNPNavigationController.h"
+#include "uikit/screens/ScreenParts.h"
 #include "web/payments/ShopOrders.h"
 
 #include "base/JsonValue.h"
@@ -89,7 +90,8 @@ void GZPurchaseTool::toast(const std::string& text) const
 
 void GZPurchaseTool::beginPullDownRefresh() const
 {
-    if (auto* page = dynamic_cast<GZPurchaseToolPage*>(Vc_.lock().get()))
+    const auto screen = Vc_.lock();
+    if (auto* page = screenRole<GZPurchaseToolPage>(screen.get()))
         page->beginPullDownRefresh();
 }
 
@@ -304,7 +306,8 @@ void GZPurchaseTool::paymentReply(const base::Json& reply)
     // The page that was rewarded, even when another trade has begun meanwhile.
     std::weak_ptr<ui::ViewController> screen = Vc_;
     base::after(kPrizeUserDelay, [screen] {
-        if (auto* page = dynamic_cast<GZPurchaseToolPage*>(screen.lock().get()))
+        const auto rewarded = screen.lock();
+        if (auto* page = screenRole<GZPurchaseToolPage>(rewarded.get()))
             page->postViewControllerUpdatePrizeUser();
     });
 }

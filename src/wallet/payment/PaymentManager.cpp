@@ -10,6 +10,7 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/QuilTools.h"
 #include "uikit/controls/Praise.h"
+#include "uikit/screens/ScreenParts.h"
 #include "web/payments/ShopOrders.h"
 
 #include "base/BackgroundQueue.h"
@@ -246,7 +247,7 @@ void PaymentManager::walletAnswered(const std::string& transactionId, const base
         auto page = screen.lock();
         if (!page)
             return;
-        auto* postPage = dynamic_cast<GZPurchaseToolPage*>(page.get());
+        auto* postPage = screenRole<GZPurchaseToolPage>(page.get());
         if (postPage && type == "buy") {
             postPage->beginPullDownRefresh();
             Praise::hudShowTextOnly("购买成功", page->view());

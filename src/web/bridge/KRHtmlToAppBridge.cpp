@@ -12,6 +12,7 @@
 #include "core/util/QLLocalizable.h"
 #include "core/util/html.h"
 #include "uikit/pictures/LookPictureVC.h"
+#include "uikit/screens/ScreenParts.h"
 #include "uikit/screens/ScreenRouter.h"
 
 #include "base/Bundle.h"
@@ -127,7 +128,7 @@ void closeWindow(const Screen& vc, const WebViewRef& webView)
 
 void hideShare(const Screen& vc)
 {
-    if (auto post = std::dynamic_pointer_cast<web::BridgeShareHiding>(vc)) {
+    if (auto* post = screenRole<web::BridgeShareHiding>(vc.get())) {
         post->setHideShare(true);
         post->hideShareCell();
     }
