@@ -114,6 +114,32 @@ TEST_F(ChannelHomeRowsTest, APinnedRowPlacesItsMarkByTheHomeAndEndsTheTitleBefor
     }
 }
 
+// A pinned row shown again for another post keeps nothing of the first: its grey, its missing line,
+// and a post without a title hides the row.
+TEST_F(ChannelHomeRowsTest, APinnedRowShowsOnlyItsNewPost)
+{
+    auto cell = std::make_shared<PindaoHomeTopCell>();
+    struct Case {
+        PinnedPostRow row;
+        ui::Color colour;
+    };
+    const Case cases[] = {
+        {{"读过的置顶", true, true, true}, ui::Color::rgb(137, 137, 137)},
+        {{"新的置顶", false, false, false}, ui::Color::black()},
+        {{"", false, false, true}, ui::Color::black()},
+        {{"又一篇", false, true, false}, ui::Color::black()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row.title);
+        cell->configure(c.row);
+        EXPECT_EQ(cell->title()->text(), c.row.title);
+        EXPECT_EQ(cell->title()->textColor(), c.colour);
+        EXPECT_EQ(cell->isCircle(), c.row.circle);
+        EXPECT_EQ(cell->lineImgView()->isHidden(), c.row.last);
+        EXPECT_EQ(cell->isHidden(), c.row.title.empty());
+    }
+}
+
 TEST_F(ChannelHomeRowsTest, TheOrderMenuDropsUnderTheTitle)
 {
     ui::Screen::main().setSize({375, 667});

@@ -339,6 +339,22 @@ TEST_F(ChannelSearchListTest, TheFollowButtonChangesTheRecordAndLeavingSchedules
     EXPECT_EQ(base::stringValue(sent["list"][2], "id"), "1");
 }
 
+// A result row shown again for another channel shows that channel's follow state, caption and colour.
+TEST_F(ChannelSearchListTest, AReusedResultRowShowsTheFollowStateOfItsNewChannel)
+{
+    auto cell = SearchCell::make();
+    cell->configure({"频道1", "简介1", "", true});
+    EXPECT_EQ(cell->concernBtn()->currentTitle(), "已关注");
+    EXPECT_FALSE(cell->concernBtn()->isSelected());
+    EXPECT_EQ(cell->concernBtn()->borderColor(), ui::Color::rgb(150, 150, 150));
+    cell->configure({"频道3", "", "", false});
+    EXPECT_EQ(cell->titleLabel()->text(), "频道3");
+    EXPECT_EQ(cell->contentLabel()->text(), "");
+    EXPECT_EQ(cell->concernBtn()->currentTitle(), "关注");
+    EXPECT_TRUE(cell->concernBtn()->isSelected());
+    EXPECT_NE(cell->concernBtn()->borderColor(), ui::Color::rgb(150, 150, 150));
+}
+
 TEST_F(ChannelSearchListTest, LeavingWithoutATapStillUploadsAndARowOpensItsChannel)
 {
     store(base::parseJson(R"({"ret":"1","list":[{"id":9,"kind":"drunmel_pd","title":"频道9"}]})").value());

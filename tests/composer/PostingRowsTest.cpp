@@ -1,8 +1,11 @@
+#include "composer/composers/NewTopicOptionCell.h"
+#include "composer/longpost/LocationCell.h"
 #include "composer/longpost/PostTextview.h"
 #include "composer/longpost/PostimageCell.h"
 #include "composer/longpost/PostingCellTableViewCell.h"
 #include "composer/public/ComposerScreens.h"
 #include "composer/public/PostingModel.h"
+#include "composer/tools/EditorCell.h"
 
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
@@ -14,7 +17,9 @@
 #include "ui/Application.h"
 #include "ui/Factories.h"
 #include "ui/Screen.h"
+#include "ui/Switch.h"
 #include "ui/TableView.h"
+#include "ui/TextField.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
@@ -179,6 +184,14 @@ TEST_F(PostingRowsTest, OnlyTheFirstTextBlockShowsAPlaceholder)
         EXPECT_EQ(cell->contentsVc()->placeholder(), c.placeholder);
         EXPECT_EQ(cell->selectionStyle, ui::TableViewCellSelectionStyle::None);
         EXPECT_EQ(cell->contentsVc()->cell.lock(), cell);
+        // Over another block's text the prompt goes, and comes back with an empty body.
+        auto block = std::make_shared<PostContentsModel>();
+        cell->configure({block, false, "block"});
+        EXPECT_EQ(cell->contentsVc()->placeholder(), "");
+        EXPECT_EQ(cell->contentsVc()->accessibilityIdentifier, "block");
+        cell->configure({block, true, "block"});
+        EXPECT_EQ(cell->contentsVc()->placeholder(), c.placeholder);
+        EXPECT_EQ(cell->PostText(), block);
         cell->removeFromSuperview();
     }
     // The row's text view stands 12 points in from either side and fills the height.
@@ -424,6 +437,89 @@ TEST_F(PostingRowsTest, ThePictureRowComesFromItsInterfaceFileAndRemovesThroughI
     EXPECT_EQ(cell->postingImageVc()->image().size(), (gfx::Size{20, 10}));
     waitUntilIdle();
     EXPECT_EQ(uploads(), 0u);
+}
+
+// An editor row sizes the composer's editor to itself, less the space asked for, and a row shown
+// again for another editor lets go of the first; the title's hairline shows only where asked.
+TEST_F(PostingRowsTest, AnEditorRowHoldsOnlyItsEditorAndSizesItToItself)
+{
+    auto title = std::make_shared<ui::TextField>();
+    auto body = std::make_shared<ui::TextField>();
+    auto row = std::make_shared<EditorCell>();
+    row->configure({title, {10, 15, 0, 15}, 15});
+    row->setFrame({0, 0, 375, 50});
+    row->layoutIfNeeded();
+    EXPECT_EQ(title->superview(), row->contentView());
+    EXPECT_EQ(title->frame(), (ui::Rect{15, 10, 345, 40}));
+    const auto rules = [&] {
+        size_t shown = 0;
+        for (const auto& view : row->contentView()->subviews())
+            if (view != title && view != body && !view->isHidden()) {
+                EXPECT_EQ(view->frame(), (ui::Rect{15, 49.5, 345, 0.5}));
+                ++shown;
+            }
+        return shown;
+    };
+    EXPECT_EQ(rules(), 1u);
+
+    row->configure({body, {}, std::nullopt});
+    row->layoutIfNeeded();
+    EXPECT_FALSE(title->superview()) << "the row let go of the first editor";
+    EXPECT_EQ(body->frame(), (ui::Rect{0, 0, 375, 50}));
+    EXPECT_EQ(rules(), 0u);
+
+    // An editor already moved on to another row stays there.
+    auto other = std::make_shared<EditorCell>();
+    other->configure({body, {}, std::nullopt});
+    row->configure({title, {}, std::nullopt});
+    EXPECT_EQ(body->superview(), other->contentView());
+}
+
+// The place row hides without a place and on a paid post's composer, and shows only its new place.
+TEST_F(PostingRowsTest, ThePlaceRowShowsOnlyItsNewPlace)
+{
+    auto row = LocationCell::make();
+    struct Case {
+        std::optional<std::string> place;
+        bool paid;
+        bool hidden;
+    };
+    for (const Case& c : {Case{"西湖文化广场", false, false}, Case{std::nullopt, false, true},
+             Case{"", false, true}, Case{"断桥", true, true}, Case{"断桥", false, false}}) {
+        SCOPED_TRACE(c.place.value_or("(none)"));
+        row->configure({c.place, c.paid});
+        EXPECT_EQ(row->isHidden(), c.hidden);
+        EXPECT_EQ(row->LocationLab()->text(), c.place.value_or(""));
+    }
+}
+
+// An option row of the new-topic form shows its value or switch only while its value says so, and a
+// row that does not apply is an empty band that opens nothing.
+TEST_F(PostingRowsTest, ANewTopicOptionRowShowsOnlyItsNewOption)
+{
+    ui::Screen::main().setSize({375, 667});
+    auto anonymity = std::make_shared<ui::Switch>();
+    auto row = std::make_shared<NewTopicOptionCell>();
+    row->configure({.icon = "频道_发帖.png", .caption = "选择频道", .value = "山间徒步", .opens = true});
+    EXPECT_EQ(row->value()->text(), "山间徒步");
+    EXPECT_FALSE(row->value()->isHidden());
+    EXPECT_EQ(row->value()->frame(), (ui::Rect{187.5, 0, 187.5 - ui::TableViewCell::kAccessoryWidth, 44}));
+    EXPECT_EQ(row->accessoryType(), ui::TableViewCellAccessoryType::DisclosureIndicator);
+    EXPECT_GT(row->icon()->image().size().width, 0);
+
+    row->configure({.icon = "匿名发帖_社区.png", .caption = "匿名发帖", .control = anonymity});
+    EXPECT_TRUE(row->value()->isHidden());
+    EXPECT_EQ(anonymity->superview(), row->contentView());
+    EXPECT_EQ(anonymity->frame().maxX(), 375 - 12);
+    EXPECT_EQ(row->accessoryType(), ui::TableViewCellAccessoryType::None);
+    EXPECT_EQ(row->selectionStyle, ui::TableViewCellSelectionStyle::None);
+
+    row->configure({.icon = "定位_发帖.png", .caption = "所在位置", .opens = true, .hidden = true});
+    EXPECT_FALSE(anonymity->superview());
+    EXPECT_TRUE(row->contentView()->isHidden());
+    EXPECT_EQ(row->accessoryType(), ui::TableViewCellAccessoryType::None);
+    EXPECT_EQ(row->selectionStyle, ui::TableViewCellSelectionStyle::None);
+    EXPECT_EQ(row->caption()->text(), "所在位置");
 }
 
 } // namespace posting_rows

@@ -358,6 +358,27 @@ TEST_F(PostPageRowsTest, ShareTextIsCutAfterEightyCharacters)
         EXPECT_EQ(PostShareTableViewCell::contentText(c.desc, url), c.shared) << c.desc.size();
 }
 
+// The share row shown again keeps nothing of the last post: the count goes blank until the praisers
+// are known, the reader's praise and the hidden state follow the new value.
+TEST_F(PostPageRowsTest, AShareRowShowsOnlyItsNewValue)
+{
+    auto cell = PostShareTableViewCell::make();
+    const std::string longDesc(81, 'a');
+    cell->configure({"http://127.0.0.1/p/1", "山里的早晨", longDesc, 12, true, true});
+    EXPECT_EQ(cell->prizeCountLabel()->text(), "12");
+    EXPECT_TRUE(cell->thinkGoodBtn()->isSelected());
+    EXPECT_TRUE(cell->isHidden());
+    EXPECT_EQ(cell->shareDesc, PostShareTableViewCell::contentText(longDesc, "http://127.0.0.1/p/1"));
+
+    cell->configure({"http://127.0.0.1/p/2", "标题", "短", std::nullopt, false, false});
+    EXPECT_EQ(cell->prizeCountLabel()->text(), "");
+    EXPECT_FALSE(cell->thinkGoodBtn()->isSelected());
+    EXPECT_FALSE(cell->isHidden());
+    EXPECT_EQ(cell->shareURL, "http://127.0.0.1/p/2");
+    EXPECT_EQ(cell->shareTitle, "标题");
+    EXPECT_EQ(cell->shareDesc, "短");
+}
+
 TEST_F(PostPageRowsTest, ShareWaitsForTheLogoOffTheMainLoopThenReports)
 {
     base::Bundle::main().setInfoValue("app_logo", 4242);

@@ -243,6 +243,23 @@ TEST_F(PostBarCellsTest, ReusedCellShowsOnlyTheNewPostsPicturesAndTags)
     EXPECT_EQ(picturesShown(recommend, recommend.imgs()), 0u);
 }
 
+// The band above a row goes with the row value: a row that opened a channel home's list and is shown
+// again further down drops it, and the flag moves up with it.
+TEST_F(PostBarCellsTest, TheTopBandFollowsTheRowValue)
+{
+    auto cell = tiebaCell();
+    const auto post = makePost("第一篇");
+    for (bool band : {true, false, true}) {
+        SCOPED_TRACE(band);
+        cell->configure({post, band});
+        cell->setFrame({0, 0, ui::Screen::main().size().width, KRTiebaPostCell::getCellHeightByPost(*post)});
+        cell->layoutIfNeeded();
+        EXPECT_EQ(cell->lineImgView()->isHidden(), !band);
+        EXPECT_DOUBLE_EQ(cell->tagImgView()->frame().y(), band ? 8 : 0);
+        EXPECT_EQ(cell->post(), post);
+    }
+}
+
 TEST_F(PostBarCellsTest, TagsTakeTheirColoursAndWrapToASecondRow)
 {
     ui::Screen::main().setSize({320, 568});

@@ -295,6 +295,67 @@ TEST_F(TabsTest, FollowButtonsKeepTheViewersRecordAndTheRecordGoesUpOnLeaving)
     ASSERT_TRUE(pumpUntil([&] { return !server().requests("pindao/save_user_pindaolist").empty(); }));
 }
 
+// A row scrolled in again for another channel places the counts as a new row does: the tab's rows all
+// read alike, however the table came to them.
+TEST_F(TabsTest, AReusedFollowRowPlacesTheCountsAsAFreshRowDoes)
+{
+    signIn("20001");
+    // Two channels in turn, more than the screen shows: rows further down reuse the first ones.
+    std::vector<base::Json> channels;
+    for (int i = 0; i < 30; ++i)
+        channels.push_back(i % 2 == 0 ? base::Json{{"kind_id", 101 + i}, {"kind", "山间徒步"},
+                               {"user_num", "123456789012345678"}, {"cur_post_num", "3"}}
+                                      : base::Json{{"kind_id", 101 + i}, {"kind", "骑行天下"},
+                                          {"user_num", "8"}, {"cur_post_num", "4567"}});
+    answer(kFollowed, listOf(channels));
+    auto focus = tab<PersonageFocusTableVC>("20002");
+    auto table = focus->tableView();
+    ui.settle();
+    const auto countsOf = [](const std::shared_ptr<ui::TableViewCell>& row) {
+        auto cell = std::dynamic_pointer_cast<KRFocusTableCell>(row);
+        EXPECT_TRUE(cell);
+        if (!cell)
+            return std::vector<ui::Rect>{};
+        return std::vector<ui::Rect>{cell->fansIco()->frame(), cell->fansNum()->frame(),
+            cell->topicIco()->frame(), cell->topicNum()->frame()};
+    };
+    const auto shownCounts = [&](long row) { return countsOf(table->cellForRowAtIndexPath({0, row})); };
+    // New rows, as the table laid them out.
+    const std::vector<std::vector<ui::Rect>> fresh{shownCounts(0), shownCounts(1)};
+    ASSERT_EQ(fresh[0].size(), 4u);
+    EXPECT_NE(fresh[0][2], fresh[1][2]) << "the post count follows the fans text's width";
+
+    auto first = std::dynamic_pointer_cast<KRFocusTableCell>(table->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->fansNum()->text(), "123456789012345678");
+    EXPECT_EQ(first->fansNum()->frame().width(), 100) << "the widest the fans text grows";
+    EXPECT_EQ(first->topicIco()->frame().x(), first->fansNum()->frame().maxX() + 10);
+    EXPECT_EQ(first->fansIco()->frame().y(), first->fansNum()->frame().y()) << "one line of counts";
+
+    // Scrolled to the end, row by row: the rows scrolled in are rows scrolled out before.
+    const double end = table->contentSize().height - table->bounds().height();
+    ASSERT_GT(end, 10 * KRFocusTableCell::cellHeight());
+    for (double y = 0; y < end; y += KRFocusTableCell::cellHeight()) {
+        table->setContentOffset({0, y});
+        ui.settle();
+    }
+    table->setContentOffset({0, end});
+    ui.settle();
+    for (long row = 29; row > 25; --row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(shownCounts(row), fresh[static_cast<size_t>(row % 2)]);
+    }
+    // A row handed out again is laid out as it is handed out, not only once the table lays it out.
+    for (long row : {0L, 1L}) {
+        SCOPED_TRACE(row);
+        auto again = focus->cellForRowAtIndexPath(*table, {0, row});
+        EXPECT_EQ(countsOf(again), fresh[static_cast<size_t>(row)]);
+        again->setFrame(first->frame());
+        again->layoutIfNeeded();
+        EXPECT_EQ(countsOf(again), fresh[static_cast<size_t>(row)]);
+    }
+}
+
 TEST_F(TabsTest, TheCardTabShowsNoQQUntilACardWithOneArrivesAndLongQQNumbersWhole)
 {
     auto held = server().hold(kQueryCard,

@@ -57,6 +57,15 @@ TEST_F(VisitorRowTest, AReusedRowShowsOnlyItsNewVisitor)
     EXPECT_EQ(row->msgLabel()->text(), "");
     EXPECT_EQ(row->timeLabel()->text(), TimeUtil::getFriendlySimpleTime(old.time));
     EXPECT_EQ(row->timeLabel()->textColor(), ui::Color::rgb(85, 85, 85));
+    EXPECT_FALSE(row->gradeLabel()->isHidden());
+
+    // A praise carries no grade; the visitor after it shows one again.
+    VisitorRow praise = recent;
+    praise.showsGrade = false;
+    row->configure(praise);
+    EXPECT_TRUE(row->gradeLabel()->isHidden());
+    row->configure(old);
+    EXPECT_FALSE(row->gradeLabel()->isHidden());
 }
 
 TEST_F(VisitorRowTest, ThePersonalPageKeepsItsMemberAndTitlesItsBar)

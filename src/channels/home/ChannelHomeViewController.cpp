@@ -25,11 +25,6 @@ namespace {
 constexpr const char* kHomePinnedCellId = "PindaoHomeTopCell";
 const ui::Color kHomeBarIconColour = ui::Color::rgb(87, 95, 103);
 
-bool pinnedTitleEmpty(const Post& post)
-{
-    return !post.title || post.title->empty();
-}
-
 } // namespace
 
 ChannelHomeViewController::ChannelHomeViewController(channels::CircleHomeParams params)
@@ -221,15 +216,10 @@ std::shared_ptr<ui::TableViewCell> ChannelHomeViewController::cellForRowAtIndexP
         = std::dynamic_pointer_cast<PindaoHomeTopCell>(tableView.dequeueReusableCell(kHomePinnedCellId));
     if (!cell)
         cell = std::make_shared<PindaoHomeTopCell>(ui::TableViewCellStyle::Default, kHomePinnedCellId);
-    cell->setCircle(isCircleHome());
     auto post = lists_.postAt(kPinnedSection, indexPath.row);
-    const Post empty;
-    const Post& shown = post ? *post : empty;
-    cell->title()->setText(shown.title.value_or(""));
-    cell->title()->setTextColor(shown.isLocked ? ui::Color::rgb(137, 137, 137) : ui::Color::black());
-    cell->setHidden(pinnedTitleEmpty(shown));
     const long rows = channelhome::pinnedRowCount(static_cast<long>(lists_.postList().size()));
-    cell->lineImgView()->setHidden(indexPath.row == rows - 1);
+    cell->configure({post ? post->title.value_or("") : std::string(), post && post->isLocked, isCircleHome(),
+        indexPath.row == rows - 1});
     return cell;
 }
 

@@ -67,6 +67,11 @@ void PindaoHomeFansCell::initSubviews()
     contentView()->addSubview(lineImgView_);
 }
 
+void PindaoHomeFansCell::configure(const std::string& fansCount)
+{
+    fansNumLabel_->setText("(" + fansCount + ")");
+}
+
 void PindaoHomeFansCell::layoutSubviews()
 {
     ui::TableViewCell::layoutSubviews();

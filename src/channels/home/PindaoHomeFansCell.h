@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-// The fans row of the public channel index: icon, the caption "<channel word>粉丝" and the fans count,
-// which the page sets. A plain display row with a hairline at its bottom.
+// The fans row of the public channel index: icon, the caption "<channel word>粉丝" and the fans count
+// in brackets. A plain display row with a hairline at its bottom.
 class PindaoHomeFansCell : public ui::TableViewCell {
 public:
     static constexpr const char* kReuseIdentifier = "PindaoHomeFansCell";
@@ -19,6 +19,8 @@ public:
     static std::shared_ptr<PindaoHomeFansCell> make(const std::string& reuseIdentifier = kReuseIdentifier);
     static void registerIn(ui::TableView& table);
 
+    // The channel's fans count as the service gives it ("" before its record is known).
+    void configure(const std::string& fansCount);
     void layoutSubviews() override;
 
     const std::shared_ptr<ui::ImageView>& ico() const { return ico_; }

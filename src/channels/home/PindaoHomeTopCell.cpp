@@ -37,6 +37,15 @@ void PindaoHomeTopCell::setCircle(bool circle)
     setNeedsLayout();
 }
 
+void PindaoHomeTopCell::configure(const PinnedPostRow& row)
+{
+    setCircle(row.circle);
+    title_->setText(row.title);
+    title_->setTextColor(row.locked ? ui::Color::rgb(137, 137, 137) : ui::Color::black());
+    setHidden(row.title.empty());
+    lineImgView_->setHidden(row.last);
+}
+
 void PindaoHomeTopCell::layoutSubviews()
 {
     ui::TableViewCell::layoutSubviews();

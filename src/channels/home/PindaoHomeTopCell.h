@@ -7,8 +7,16 @@
 #include <memory>
 #include <string>
 
-// A pinned post's row on a channel home: the pinned mark and the title over a hairline. The list
-// that shows the row sets its text, the line's visibility and whether the row shows at all.
+// What a pinned post's row shows: the post's title (none hides the row), grey once read, and the
+// hairline under it, which the last pinned row goes without.
+struct PinnedPostRow {
+    std::string title;
+    bool locked = false;
+    bool circle = false;
+    bool last = false;
+};
+
+// A pinned post's row on a channel home: the pinned mark and the title over a hairline.
 class PindaoHomeTopCell : public ui::TableViewCell {
 public:
     explicit PindaoHomeTopCell(
@@ -17,6 +25,8 @@ public:
     // A circle channel home sets its mark 5 points further right.
     bool isCircle() const { return circle_; }
     void setCircle(bool circle);
+
+    void configure(const PinnedPostRow& row);
 
     const std::shared_ptr<ui::ImageView>& ico() const { return ico_; }
     const std::shared_ptr<ui::Label>& title() const { return title_; }

@@ -106,7 +106,7 @@ std::shared_ptr<ui::TableViewCell> PindaoIndexViewController::fansCell(ui::Table
         tableView.dequeueReusableCell(PindaoHomeFansCell::kReuseIdentifier));
     if (!cell)
         cell = PindaoHomeFansCell::make();
-    cell->fansNumLabel()->setText("(" + (channelRecord() ? channelRecord()->userNum : std::string()) + ")");
+    cell->configure(channelRecord() ? channelRecord()->userNum : std::string());
     return cell;
 }
 
@@ -119,13 +119,13 @@ std::shared_ptr<ui::TableViewCell> PindaoIndexViewController::postCell(ui::Table
     auto post = lists().postAt(kPostSection, row);
     if (!post)
         return cell;
-    cell->setPost(post);
+    // The band opens the list.
+    cell->configure({post, row == 0});
     cell->layoutIfNeeded();
     // Rows from the cache carry no tags; a reused row drops those of its last post.
     const auto& tags = lists().opproveArray();
     cell->setOpproveArray(row < static_cast<long>(tags.size()) ? tags[static_cast<size_t>(row)]
                                                                : std::vector<KRVMineOpproveTagModel>{});
-    cell->lineImgView()->setHidden(row != 0);
     auto clear = std::make_shared<ui::View>();
     clear->setBackgroundColor(ui::Color::clear());
     cell->setSelectedBackgroundView(clear);

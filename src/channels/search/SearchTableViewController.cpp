@@ -18,7 +18,6 @@
 
 namespace {
 
-const ui::Color kSearchFollowedGrey = ui::Color::rgb(150, 150, 150);
 constexpr double kSearchBarHeight = 44;
 
 // A result's value as its row keeps it: the text form, "" where the result has none.
@@ -178,19 +177,6 @@ void SearchTableViewController::handleReplyForTesting(const base::Json& reply, b
     PagedRows::handleReplyForTesting(reply, firstPage);
 }
 
-void SearchTableViewController::showFollowed(ui::Button& button, bool followed)
-{
-    const auto setting = KRAppSetting::standardSetting();
-    const std::string caption = followed ? setting->focusName : setting->unfocusName;
-    const ui::Color colour = followed ? kSearchFollowedGrey : Tint::themeColorOrDefault();
-    button.setSelected(!followed);
-    button.setTitle(caption, ui::StateNormal);
-    button.setTitle(caption, ui::StateSelected);
-    button.setTitleColor(colour, ui::StateNormal);
-    button.setTitleColor(colour, ui::StateSelected);
-    button.setBorderColor(colour);
-}
-
 void SearchTableViewController::concernClick(ui::Button& button)
 {
     const ChannelSearchResult* found = rowAt(button.tag());
@@ -201,11 +187,11 @@ void SearchTableViewController::concernClick(ui::Button& button)
     const std::string id = base::stringValue(result, "id");
     // The button shows the change whatever the record says; nothing is uploaded yet.
     if (PindaoCacher::isFocused(kind, id)) {
-        showFollowed(button, false);
+        SearchCell::showFollowed(button, false);
         PindaoCacher::unfocusPindao(kind, id);
         return;
     }
-    showFollowed(button, true);
+    SearchCell::showFollowed(button, true);
     const base::Json* name = base::find(result, "kind");
     const base::Json* channelId = base::find(result, "id");
     const base::Json* imgId = base::find(result, "img_id");
@@ -234,10 +220,10 @@ std::shared_ptr<ui::TableViewCell> SearchTableViewController::cellForRowAtIndexP
     if (!result)
         return cell;
     cell->configure({result->name, result->desc,
-        ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(result->imgId)), 100, 200)});
+        ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(result->imgId)), 100, 200),
+        PindaoCacher::isFocused(PindaoCacher::kPindaoFocusKind, result->id)});
 
     auto& button = *cell->concernBtn();
-    showFollowed(button, PindaoCacher::isFocused(PindaoCacher::kPindaoFocusKind, result->id));
     button.setTag(static_cast<int>(indexPath.row));
     // A reused row keeps its button: one action, whatever row it shows now.
     button.removeAllTargets();

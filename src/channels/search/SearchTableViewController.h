@@ -72,7 +72,6 @@ public:
 
 private:
     Paging paging() override;
-    static void showFollowed(ui::Button& button, bool followed);
 
     std::shared_ptr<ui::TextField> oneSearchBar_;
     std::shared_ptr<ui::Button> cancelButton_;

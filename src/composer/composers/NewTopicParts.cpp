@@ -1,8 +1,10 @@
 #include "composer/composers/NewTopicParts.h"
 
 #include "composer/composers/ComposerAsk.h"
+#include "composer/composers/NewTopicOptionCell.h"
 #include "composer/public/AlbumSelectionRule.h"
 #include "composer/replybox/ReplyBarTools.h"
+#include "composer/tools/EditorCell.h"
 #include "core/app/KRAppSetting.h"
 #include "core/util/QLLocalizable.h"
 #include "models/channels/Pindao.h"
@@ -12,25 +14,21 @@
 #include "web/routes/HNPCircleJumpTool.h"
 
 #include "gfx/Font.h"
-#include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace {
 
 constexpr double kNewTopicTitleRow = 44;
 constexpr double kNewTopicContentRow = 80;
-constexpr double kNewTopicOptionRow = 44;
+constexpr double kNewTopicOptionRow = NewTopicOptionCell::kHeight;
 // A collapsed row still needs a height above zero.
 constexpr double kNewTopicCollapsedRow = 0.01;
 constexpr double kNewTopicHeader = 27;
-constexpr double kNewTopicIconSide = 20;
 const ui::Color kNewTopicBackground = ui::Color::rgb(243, 243, 243);
-const ui::Color kNewTopicInk = ui::Color::rgb(50, 50, 50);
 
 std::shared_ptr<ui::Label> newTopicLabel(double size, const ui::Color& color)
 {
@@ -38,26 +36,6 @@ std::shared_ptr<ui::Label> newTopicLabel(double size, const ui::Color& color)
     label->setFont(gfx::Font::systemFont(size));
     label->setTextColor(color);
     return label;
-}
-
-// An option row: the tinted icon and the caption at its left.
-std::shared_ptr<ui::TableViewCell> newTopicOptionCell(
-    const char* icon, const std::string& caption, double width)
-{
-    auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "");
-    cell->setBackgroundColor(ui::Color::white(1));
-    cell->separatorInset = {};
-    auto image = std::make_shared<ui::ImageView>(
-        ui::Rect{12, (kNewTopicOptionRow - kNewTopicIconSide) / 2, kNewTopicIconSide, kNewTopicIconSide});
-    image->setContentMode(ui::ContentMode::ScaleAspectFit);
-    if (auto picture = gfx::Image::named(icon))
-        image->setImage(Tint::imageWithTintColor(*picture, Tint::themeColorOrDefault()));
-    cell->contentView()->addSubview(image);
-    auto label = newTopicLabel(15, kNewTopicInk);
-    label->setFrame({12 + kNewTopicIconSide + 10, 0, std::max(0.0, width / 2), kNewTopicOptionRow});
-    label->setText(caption);
-    cell->contentView()->addSubview(label);
-    return cell;
 }
 
 } // namespace
@@ -421,72 +399,45 @@ double NewTopicForm::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath
 }
 
 std::shared_ptr<ui::TableViewCell> NewTopicForm::cellForRowAtIndexPath(
-    ui::TableView& tableView, const ui::IndexPath& indexPath)
+    ui::TableView&, const ui::IndexPath& indexPath)
 {
-    const double width = ui::Screen::main().bounds().width();
-    auto plain = [] {
-        auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "");
-        cell->setBackgroundColor(ui::Color::white(1));
+    // The form is short and keeps its editors: every row is made anew.
+    if (indexPath.section <= 1) {
+        auto cell = std::make_shared<EditorCell>();
         cell->separatorInset = {};
-        cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
-        return cell;
-    };
-    if (indexPath.section == 0) {
-        auto cell = plain();
-        if (indexPath.row == 0) {
-            titleText_->setFrame({8, 0, width - 16, kNewTopicTitleRow});
-            cell->contentView()->addSubview(titleText_);
-        } else if (contentTV_) {
-            contentTV_->setFrame({0, 0, width, kNewTopicContentRow});
-            cell->contentView()->addSubview(contentTV_);
-        }
-        return cell;
-    }
-    if (indexPath.section == 1) {
-        auto cell = plain();
-        const auto& waitView = parts_.pictures->waitView();
-        waitView->setFrame({0, 0, width, heightForRowAtIndexPath(tableView, indexPath)});
-        cell->contentView()->addSubview(waitView);
+        if (indexPath.section == 1)
+            cell->configure({parts_.pictures->waitView(), {}, std::nullopt});
+        else if (indexPath.row == 0)
+            cell->configure({titleText_, {0, 8, 0, 8}, std::nullopt});
+        else
+            cell->configure({contentTV_, {}, std::nullopt});
         return cell;
     }
     const auto setting = KRAppSetting::standardSetting();
     const auto& channel = *parts_.channel;
-    std::shared_ptr<ui::TableViewCell> cell;
-    bool hidden = false;
+    auto cell = std::make_shared<NewTopicOptionCell>();
     switch (indexPath.row) {
     case 0: {
         const auto& location = parts_.place->location();
-        cell = newTopicOptionCell(
-            "定位_发帖.png", location && !location->empty() ? *location : localized("所在位置"), width);
-        cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
-        hidden = channel.paid();
+        cell->configure({.icon = "定位_发帖.png",
+            .caption = location && !location->empty() ? *location : localized("所在位置"),
+            .opens = true,
+            .hidden = channel.paid()});
         break;
     }
-    case 1: {
-        cell = newTopicOptionCell("频道_发帖.png", localized("选择") + setting->pindaoName, width);
-        cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
-        auto name = newTopicLabel(15, kNewTopicInk);
-        name->setFont(gfx::Font::boldSystemFont(15));
-        name->setTextAlignment(gfx::TextAlignment::Right);
-        name->setFrame({width / 2, 0, width / 2 - ui::TableViewCell::kAccessoryWidth, kNewTopicOptionRow});
-        name->setText(channel.selected() ? channel.selected()->name : "");
-        cell->contentView()->addSubview(name);
-        hidden = !channel.showsChannelRow();
+    case 1:
+        cell->configure({.icon = "频道_发帖.png",
+            .caption = localized("选择") + setting->pindaoName,
+            .value = channel.selected() ? channel.selected()->name : "",
+            .opens = true,
+            .hidden = !channel.showsChannelRow()});
         break;
-    }
     default:
-        cell = newTopicOptionCell("匿名发帖_社区.png", localized("匿名发帖"), width);
-        cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
-        nimingSwitch_->setFrame({width - ui::Switch::kWidth - 12,
-            (kNewTopicOptionRow - ui::Switch::kHeight) / 2, ui::Switch::kWidth, ui::Switch::kHeight});
-        cell->contentView()->addSubview(nimingSwitch_);
-        hidden = channel.paid() || !setting->isOpenAnonymity;
+        cell->configure({.icon = "匿名发帖_社区.png",
+            .caption = localized("匿名发帖"),
+            .control = nimingSwitch_,
+            .hidden = channel.paid() || !setting->isOpenAnonymity});
         break;
-    }
-    if (hidden) {
-        cell->contentView()->setHidden(true);
-        cell->setAccessoryType(ui::TableViewCellAccessoryType::None);
-        cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
     }
     return cell;
 }

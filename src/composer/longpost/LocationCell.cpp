@@ -43,6 +43,13 @@ void LocationCell::awakeFromNib()
     setUserInteractionEnabled(false);
 }
 
+void LocationCell::configure(const LocationRow& row)
+{
+    if (auto label = LocationLab())
+        label->setText(row.place.value_or(""));
+    setHidden(!row.place || row.place->empty() || row.paid);
+}
+
 void LocationCell::layoutSubviews()
 {
     ui::TableViewCell::layoutSubviews();

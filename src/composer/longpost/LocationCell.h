@@ -4,7 +4,14 @@
 #include "ui/TableViewCell.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+
+// What the place row shows: the chosen place, none hiding the row, as a paid post's composer does.
+struct LocationRow {
+    std::optional<std::string> place;
+    bool paid = false;
+};
 
 // The composer's row that shows the chosen place. It only shows: touches go to the list around it.
 class LocationCell : public ui::TableViewCell {
@@ -18,6 +25,7 @@ public:
     static void registerView();
 
     void awakeFromNib();
+    void configure(const LocationRow& row);
     std::shared_ptr<ui::Label> LocationLab() const { return LocationLab_.lock(); }
 
     void layoutSubviews() override;

@@ -4,6 +4,7 @@
 #include "composer/longpost/LocationCell.h"
 #include "composer/longpost/PostimageCell.h"
 #include "composer/longpost/PostingCellTableViewCell.h"
+#include "composer/tools/EditorCell.h"
 #include "composer/tools/NewPostBoxView.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/support/HNPExtension.h"
@@ -126,7 +127,8 @@ void PostingBlocks::load(ui::View& view)
     HNPExtension::setupWaitView(*tableView_);
     tableView_->estimatedRowHeight = 200;
     tableView_->separatorStyle = ui::TableViewCellSeparatorStyle::None;
-    tableView_->registerClass<ui::TableViewCell>(kTitleCellIdentifier);
+    tableView_->registerCell(
+        kTitleCellIdentifier, [](const std::string& id) { return std::make_shared<EditorCell>(id); });
     scrollerView_->addSubview(tableView_);
     footview_ = std::make_shared<ui::View>(ui::Screen::main().bounds());
     measureCell_ = PostingCellTableViewCell::make(kTextCellIdentifier);
@@ -178,19 +180,13 @@ long PostingBlocks::numberOfRowsInSection(ui::TableView&, long section)
 std::shared_ptr<ui::TableViewCell> PostingBlocks::cellForRowAtIndexPath(
     ui::TableView& table, const ui::IndexPath& indexPath)
 {
-    const double width = table.bounds().width();
     if (indexPath.section == 0) {
-        auto cell = table.dequeueReusableCell(kTitleCellIdentifier, indexPath);
-        cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
-        titlefield()->setFrame({kTitleInset, 10, width - 2 * kTitleInset, kTitleRowHeight - 10});
+        auto cell = std::dynamic_pointer_cast<EditorCell>(
+            table.dequeueReusableCell(kTitleCellIdentifier, indexPath));
+        if (!cell)
+            cell = std::make_shared<EditorCell>(kTitleCellIdentifier);
         titlefield()->setDelegate(std::static_pointer_cast<ui::TextFieldDelegate>(shared_from_this()));
-        cell->contentView()->addSubview(titlefield());
-        if (!sepView_) {
-            sepView_ = std::make_shared<ui::View>();
-            sepView_->setBackgroundColor(ui::Color::rgb(239, 239, 239));
-        }
-        sepView_->setFrame({kTitleInset, kTitleRowHeight - 0.5, width - 2 * kTitleInset, 0.5});
-        cell->contentView()->addSubview(sepView_);
+        cell->configure({titlefield(), {10, kTitleInset, 0, kTitleInset}, kTitleInset});
         return cell;
     }
     if (indexPath.section == 2) {
@@ -198,10 +194,7 @@ std::shared_ptr<ui::TableViewCell> PostingBlocks::cellForRowAtIndexPath(
             = std::dynamic_pointer_cast<LocationCell>(table.dequeueReusableCell(LocationCell::kNibName));
         if (!cell)
             cell = LocationCell::make();
-        const auto& chosen = place_->location();
-        if (auto label = cell->LocationLab())
-            label->setText(chosen.value_or(""));
-        cell->setHidden(!chosen || chosen->empty() || paid());
+        cell->configure({place_->location(), paid()});
         locationCell_ = cell;
         return cell;
     }
@@ -214,14 +207,11 @@ std::shared_ptr<ui::TableViewCell> PostingBlocks::cellForRowAtIndexPath(
                            : PostingCellTableViewCell::CreateCellWithTableview(table,
                                std::static_pointer_cast<PostingCellTableViewCellDelegate>(shared_from_this()), indexPath,
                                kTextCellIdentifier);
-        if (indexPath.row == 0) {
+        if (indexPath.row == 0)
             TextviewDic_[kFirstTextView] = cell->contentsVc();
-            // The prompt is for an empty body: over a template's text it would only stand in the way.
-            if (othersHoldText())
-                cell->contentsVc()->setPlaceholder({});
-        }
-        cell->setPostText(text);
-        cell->contentsVc()->accessibilityIdentifier = "composer-block-" + std::to_string(indexPath.row);
+        // The prompt is for an empty body: over a template's text it would only stand in the way.
+        cell->configure({text, indexPath.row != 0 || !othersHoldText(),
+            "composer-block-" + std::to_string(indexPath.row)});
         TextviewDic_[blockKey(indexPath.row)] = cell->contentsVc();
         return cell;
     }

@@ -118,7 +118,6 @@ private:
     std::shared_ptr<ui::TableView> tableView_;
     std::weak_ptr<ui::TapGestureRecognizer> panRecognizer_;
     std::shared_ptr<ui::View> footview_;
-    std::shared_ptr<ui::View> sepView_;
     std::weak_ptr<LocationCell> locationCell_;
     // "firsttextview" and, per text row, its index path's text: the rows' text views.
     std::map<std::string, std::weak_ptr<ui::TextView>> TextviewDic_;

@@ -44,8 +44,8 @@ std::shared_ptr<PostingCellTableViewCell> PostingCellTableViewCell::CreateCellWi
         cell = make(identifier);
     cell->postingdelegate = std::move(delegate);
     cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
-    cell->contentsVc_->setPlaceholder(
-        first ? localized(placehoder.value_or(textKey("请输入正文"))) : std::string());
+    cell->prompt_ = first ? localized(placehoder.value_or(textKey("请输入正文"))) : std::string();
+    cell->contentsVc_->setPlaceholder(cell->prompt_);
     return cell;
 }
 
@@ -61,6 +61,13 @@ void PostingCellTableViewCell::setPostText(std::shared_ptr<PostContentsModel> Po
     PostText_ = std::move(PostText);
     contentsVc_->setText(PostText_ ? PostText_->postContents.value_or("") : "");
     setNeedsLayout();
+}
+
+void PostingCellTableViewCell::configure(const TextBlockRow& row)
+{
+    contentsVc_->setPlaceholder(row.prompts ? prompt_ : std::string());
+    contentsVc_->accessibilityIdentifier = row.accessibilityIdentifier;
+    setPostText(row.text);
 }
 
 void PostingCellTableViewCell::layoutSubviews()

@@ -14,6 +14,14 @@
 #include <optional>
 #include <string>
 
+// What a text block's row shows: the block, whether its prompt shows (only the first row has one,
+// and only over an empty body) and the name its text view is found by.
+struct TextBlockRow {
+    std::shared_ptr<PostContentsModel> text;
+    bool prompts = true;
+    std::string accessibilityIdentifier;
+};
+
 // The row of a composer text block: a text view that grows with its text and reports every editing
 // event to the composer.
 class PostingCellTableViewCell : public ui::TableViewCell, public ui::TextViewDelegate {
@@ -39,6 +47,7 @@ public:
     const std::shared_ptr<PostTextview>& contentsVc() const { return contentsVc_; }
     const std::shared_ptr<PostContentsModel>& PostText() const { return PostText_; }
     void setPostText(std::shared_ptr<PostContentsModel> PostText);
+    void configure(const TextBlockRow& row);
     std::weak_ptr<PostingCellTableViewCellDelegate> postingdelegate;
 
     void layoutSubviews() override;
@@ -58,4 +67,6 @@ private:
 
     std::shared_ptr<PostTextview> contentsVc_;
     std::shared_ptr<PostContentsModel> PostText_;
+    // The prompt this row shows over an empty block ("" for none).
+    std::string prompt_;
 };

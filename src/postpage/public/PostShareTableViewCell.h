@@ -23,6 +23,18 @@ public:
     virtual void showHUD(bool success) = 0;
 };
 
+// What the share row shows: the post's share texts (the description as written; the row cuts it),
+// the praisers' count (none until the service tells), whether the reader praised the post and
+// whether the page hides the row.
+struct ShareRow {
+    std::string url;
+    std::string title;
+    std::string desc;
+    std::optional<long> praisers;
+    bool praised = false;
+    bool hidden = false;
+};
+
 // The post page's row under the header: the praise button with its count and the share targets.
 // Create with make().
 class PostShareTableViewCell : public ui::TableViewCell {
@@ -58,6 +70,10 @@ public:
     // The platform's sharing client unless replaced; without any every share fails.
     void setSharer(Sharer sharer) { sharer_ = std::move(sharer); }
     static Sharer platformSharer();
+
+    void configure(const ShareRow& row);
+    // The share texts alone, for an address that arrives while the row shows.
+    void setShareTexts(const std::string& url, const std::string& title, const std::string& desc);
 
     std::string shareTitle;
     std::string shareURL;

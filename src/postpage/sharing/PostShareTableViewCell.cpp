@@ -89,6 +89,22 @@ void PostShareTableViewCell::awakeFromNib()
     setBounds({0, 0, PostCellMetrics::screenWidth(), kShareRowHeight});
 }
 
+void PostShareTableViewCell::configure(const ShareRow& row)
+{
+    setShareTexts(row.url, row.title, row.desc);
+    prizeCountLabel_->setText(row.praisers ? std::to_string(*row.praisers) : std::string());
+    thinkGoodBtn_->setSelected(row.praised);
+    setHidden(row.hidden);
+}
+
+void PostShareTableViewCell::setShareTexts(
+    const std::string& url, const std::string& title, const std::string& desc)
+{
+    shareURL = url;
+    shareTitle = title;
+    shareDesc = contentText(desc, url);
+}
+
 void PostShareTableViewCell::layoutSubviews()
 {
     ui::TableViewCell::layoutSubviews();

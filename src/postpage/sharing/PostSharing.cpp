@@ -65,13 +65,11 @@ std::shared_ptr<ui::TableViewCell> PostSharing::cell(ui::TableView& tableView)
     if (!cell)
         cell = PostShareTableViewCell::make();
     cell->setDelegate(std::static_pointer_cast<PostShareTableViewCellDelegate>(shared()));
-    cell->setHidden(hideShare_);
     cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
+    cell->configure({url(), postTitle(), desc(), praiserCount_, praisedByReader_, hideShare_});
     prizeCountLabel_ = cell->prizeCountLabel();
     prizeCountBtn_ = cell->thinkGoodBtn();
     shareCell_ = cell;
-    showShareView();
-    applyPraisers();
     return cell;
 }
 
@@ -169,12 +167,8 @@ void PostSharing::handleShareUrlReply(const base::Json& reply)
 
 void PostSharing::showShareView()
 {
-    auto cell = shareCell();
-    if (!cell)
-        return;
-    cell->shareURL = url();
-    cell->shareTitle = postTitle();
-    cell->shareDesc = PostShareTableViewCell::contentText(desc(), cell->shareURL);
+    if (auto cell = shareCell())
+        cell->setShareTexts(url(), postTitle(), desc());
 }
 
 void PostSharing::cachePindaoKind()
@@ -246,14 +240,6 @@ void PostSharing::handlePraisersReply(const ActionResult<std::vector<std::string
     }
     if (prizeCountLabel_)
         prizeCountLabel_->setText(std::to_string(count));
-}
-
-void PostSharing::applyPraisers()
-{
-    if (prizeCountLabel_ && praiserCount_)
-        prizeCountLabel_->setText(std::to_string(*praiserCount_));
-    if (prizeCountBtn_)
-        prizeCountBtn_->setSelected(praisedByReader_);
 }
 
 // ---- Bottom bar -------------------------------------------------------------------------------

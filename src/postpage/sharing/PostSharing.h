@@ -83,8 +83,6 @@ public:
 
     void requestPraise();
     void handlePraisersReply(const ActionResult<std::vector<std::string>>& result);
-    // Puts the last praisers' count and the reader's praise onto a new share row.
-    void applyPraisers();
     // The share row's praise button.
     void praiseTapped(ui::Button& button);
 

@@ -1,16 +1,13 @@
 #include "postpage/sharing/PraisePersonTableVC.h"
 
-#include "postpage/rows/RowImage.h"
 #include "social/public/RecentlyVisitTableCell.h"
 #include "uikit/controls/TableSeparator.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
 #include "core/net/ApiUrl.h"
-#include "core/util/TimeUtil.h"
 
 #include "base/JsonValue.h"
-#include "kits/ImageCache.h"
 #include "ui/BarButtonItem.h"
 #include "ui/NavigationController.h"
 
@@ -73,20 +70,11 @@ std::shared_ptr<ui::TableViewCell> PraisePersonTableVC::cellForRowAtIndexPath(
     if (!row)
         return cell;
     const PraisePerson& person = *row;
-    // The row leaves the name's width to its list.
-    auto& name = *cell->name();
-    const ui::Rect slot = name.frame();
-    name.setText(person.name);
-    name.sizeToFit();
-    name.setFrame({slot.x(), slot.y(), name.frame().width(), slot.height()});
-    // A praise carries no grade.
-    cell->gradeLabel()->setHidden(true);
-    cell->msgLabel()->setText(person.title);
-    cell->timeLabel()->setText(TimeUtil::getFriendlySimpleTime(person.praiseTime));
-    cell->timeLabel()->setTextColor(
-        TimeUtil::is24Inner(person.praiseTime) ? ui::Color::rgb(255, 0, 0) : ui::Color::white(1.0 / 3));
-    kits::setBackgroundImage(*cell->head(), ApiUrl::getImageUrlStrFromID(person.imgId, 100), ui::StateNormal,
-        postpage::rowImage("nm.png"));
+    cell->configure({.name = person.name,
+        .title = person.title,
+        .time = person.praiseTime,
+        .txId = person.imgId,
+        .showsGrade = false});
     return cell;
 }
 

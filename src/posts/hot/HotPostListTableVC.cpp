@@ -93,8 +93,7 @@ std::shared_ptr<ui::TableViewCell> HotPostListTableVC::cellForPost(
         tableView.dequeueReusableCell(KRTiebaPostCell::kReuseIdentifier, {}));
     if (!cell)
         return nullptr;
-    cell->setPost(post);
-    cell->lineImgView()->setHidden(true);
+    cell->configure({post});
     return cell;
 }
 

@@ -20,6 +20,13 @@
 // The post-bar row of the channel lists: the author with grade, authority and certification tags,
 // time and channel, read count, a title of at most two lines, up to three pictures and the praise and
 // reply counts. Every frame and text comes from the post again on each layout.
+// What a post-bar row shows: the post, and whether the grey band above it shows (the channel home
+// opens its post list with one).
+struct TiebaPostRow {
+    std::shared_ptr<Post> post;
+    bool topBand = false;
+};
+
 class KRTiebaPostCell : public KRPostListCell {
 public:
     static constexpr const char* kReuseIdentifier = "KRTiebaPostCell";
@@ -38,6 +45,8 @@ public:
     float nextTagBtnCenterY() const { return tags_.nextTagBtnCenterY(); }
 
     void setPost(std::shared_ptr<Post> post) override;
+    // The post and the band; a reused row keeps neither of its last post.
+    void configure(const TiebaPostRow& row);
 
     // Marks the post read in the read-posts store and greys the title.
     void lockedByPost(const std::shared_ptr<Post>& post);

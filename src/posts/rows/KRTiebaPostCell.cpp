@@ -126,6 +126,13 @@ void KRTiebaPostCell::setPost(std::shared_ptr<Post> post)
     setNeedsLayout();
 }
 
+void KRTiebaPostCell::configure(const TiebaPostRow& row)
+{
+    // Before the post: the layout its setting asks for places the flag below the band.
+    lineImgView_->setHidden(!row.topBand);
+    setPost(row.post);
+}
+
 void KRTiebaPostCell::setSelected(bool selected, bool animated)
 {
     KRPostListCell::setSelected(selected, animated);

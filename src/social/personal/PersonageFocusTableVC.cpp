@@ -1,7 +1,7 @@
 #include "social/personal/PersonageFocusTableVC.h"
 
 #include "models/followed/PindaoCacher.h"
-#include "uikit/controls/KRFocusTableCell.h"
+#include "social/personal/FollowedChannelCell.h"
 #include "uikit/refresh/RefreshControls.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
@@ -10,15 +10,9 @@
 #include "base/JsonValue.h"
 #include "core/net/ApiUrl.h"
 #include "core/util/BrintUtil.h"
-#include "gfx/Image.h"
-#include "kits/ImageCache.h"
 #include "ui/TableView.h"
 
-#include <algorithm>
-
 namespace {
-
-constexpr double kWidestFansText = 100;
 
 // The tab's table as the loader sees it.
 class FocusList final : public PagedListView {
@@ -75,8 +69,8 @@ void PersonageFocusTableVC::viewDidLoad()
 {
     PersonageTableVC::viewDidLoad();
     auto table = tableView();
-    table->registerCell(
-        "ShequPindaoTableCell", [](const std::string& id) { return ShequPindaoTableCell::make(id); });
+    table->registerCell(FollowedChannelCell::kReuseIdentifier,
+        [](const std::string& id) { return FollowedChannelCell::make(id); });
     table->separatorStyle = ui::TableViewCellSeparatorStyle::None;
     table->setBackgroundColor(ui::Color::rgb(243, 245, 246));
     setUpTopRefresh();
@@ -101,30 +95,21 @@ double PersonageFocusTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::
 std::shared_ptr<ui::TableViewCell> PersonageFocusTableVC::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<ShequPindaoTableCell>(
-        tableView.dequeueReusableCell("ShequPindaoTableCell", indexPath));
+    auto cell = std::dynamic_pointer_cast<FollowedChannelCell>(
+        tableView.dequeueReusableCell(FollowedChannelCell::kReuseIdentifier, indexPath));
     if (!cell)
-        cell = ShequPindaoTableCell::make("ShequPindaoTableCell");
+        cell = FollowedChannelCell::make();
     const auto* row = rowAt(indexPath.row);
     if (!row || !*row)
         return cell;
     const Pindao& channel = **row;
-    cell->titleLabel()->setText(channel.name);
-    kits::setImage(*cell->headImageView(),
-        ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(channel.imageId)), 100),
-        gfx::Image::named("频道默认图片.png").value_or(gfx::Image()));
-    auto& fans = *cell->fansNum();
-    fans.setText(channel.userNum);
-    fans.sizeToFit();
-    fans.setFrame({103, 38, std::min(fans.frame().width(), kWidestFansText), 13});
-    auto& icon = *cell->topicIco();
-    icon.setFrame({fans.frame().maxX() + 10, 38, 13, 12});
-    cell->topicNum()->setFrame({icon.frame().maxX() + 5, 38, 80, 13});
-    cell->topicNum()->setText(channel.todayPostNum);
-    cell->content()->setText(channel.desc);
+    // The counts show as the service sends them.
+    cell->configure(
+        {channel.name, ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(channel.imageId)), 100),
+            channel.userNum, channel.todayPostNum, channel.desc,
+            PindaoCacher::isFocused(PindaoCacher::kPindaoFocusKind, channel.pindaoId)});
 
     auto& button = *cell->concernBtn();
-    button.setSelected(PindaoCacher::isFocused(PindaoCacher::kPindaoFocusKind, channel.pindaoId));
     button.setTag(static_cast<int>(indexPath.row));
     // Rows are reused: the button runs only this tab's action, once.
     button.removeAllTargets();

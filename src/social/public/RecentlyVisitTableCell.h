@@ -21,6 +21,8 @@ struct VisitorRow {
     // Unix seconds: the time shows red within a day.
     int64_t time = 0;
     int64_t txId = 0;
+    // A praise carries no grade: its row shows none.
+    bool showsGrade = true;
 };
 
 // The visitor row: the head in a ringed frame, the name with the grade badge beside it, one line of

@@ -14,10 +14,12 @@ struct SearchRow {
     std::string name;
     std::string desc;
     std::string imageUrl;
+    // Whether this member follows the channel: the button's caption and colour say so.
+    bool followed = false;
 };
 
 // The channel search's result row: the channel's picture, its name over its description, and a
-// follow button at the right, whose captions and action the list owns. Create with make() (or
+// follow button at the right, whose action the list owns. Create with make() (or
 // registerIn), which lays the row out for the screen width of that moment.
 class SearchCell : public ui::TableViewCell {
 public:
@@ -31,6 +33,8 @@ public:
     static void registerIn(ui::TableView& table);
 
     void configure(const SearchRow& row);
+    // Shows `followed` on a row's follow button (the list shows a tap's change at once).
+    static void showFollowed(ui::Button& button, bool followed);
 
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
     const std::shared_ptr<ui::Label>& contentLabel() const { return contentLabel_; }

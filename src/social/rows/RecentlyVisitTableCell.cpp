@@ -44,6 +44,7 @@ void RecentlyVisitTableCell::configure(const VisitorRow& row)
     name.sizeToFit();
     name.setFrame({75, 15, name.frame().width(), 16});
     gradeLabel_->setGrade(row.grade);
+    gradeLabel_->setHidden(!row.showsGrade);
     gradeLabel_->sizeToFit();
     const ui::Rect placed = name.frame();
     const ui::Size grade = gradeLabel_->frame().size;

@@ -1,9 +1,18 @@
 #include "social/public/SearchCell.h"
 
+#include "uikit/support/Tint.h"
+
+#include "core/app/KRAppSetting.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "kits/ImageCache.h"
 #include "ui/Screen.h"
+
+namespace {
+
+const ui::Color kSearchFollowedGrey = ui::Color::rgb(150, 150, 150);
+
+} // namespace
 
 SearchCell::SearchCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
     : ui::TableViewCell(style, std::move(reuseIdentifier))
@@ -59,4 +68,18 @@ void SearchCell::configure(const SearchRow& row)
     titleLabel_->setText(row.name);
     contentLabel_->setText(row.desc);
     kits::setImage(*headImageView_, row.imageUrl, gfx::Image::named("频道默认图片").value_or(gfx::Image()));
+    showFollowed(*concernBtn_, row.followed);
+}
+
+void SearchCell::showFollowed(ui::Button& button, bool followed)
+{
+    const auto setting = KRAppSetting::standardSetting();
+    const std::string caption = followed ? setting->focusName : setting->unfocusName;
+    const ui::Color colour = followed ? kSearchFollowedGrey : Tint::themeColorOrDefault();
+    button.setSelected(!followed);
+    button.setTitle(caption, ui::StateNormal);
+    button.setTitle(caption, ui::StateSelected);
+    button.setTitleColor(colour, ui::StateNormal);
+    button.setTitleColor(colour, ui::StateSelected);
+    button.setBorderColor(colour);
 }
