@@ -330,11 +330,12 @@ TEST_F(ChatSocketTest, AConnectionThatStayedUpIsMadeAgainAtOnce)
     for (int drop = 0; drop < 4; ++drop) {
         SCOPED_TRACE(drop);
         settle([&] { return chat->openConnections() == 1 && client().isConnected(); });
-        // A second at a time, each heartbeat answered before the next: one leap over the minute would
-        // also leap over a heartbeat's write and its time-out while the real socket is still writing.
+        // A second at a time, each heartbeat written before the clock moves on: a step taken while
+        // the real socket is still writing (a loaded machine) would time the write out and drop the
+        // connection the test wants to have stayed up.
         for (double passed = 0; passed < asyncSocketSingleton::kSettledAfter; ++passed) {
             advance(1);
-            waitUntilIdle();
+            settle([&] { return client().isConnected(); });
         }
         const unsigned long made = client().socketsMade();
         chat->dropAll();
