@@ -97,58 +97,56 @@ void registerScreens(ScreenRouter& router)
         return page;
     });
     router.registerRoute(routes::kMoneyPayment, [](const base::Json& p) {
-        auto page = std::make_shared<RmbChargeTableViewController>();
-        page->list = goods(p);
-        for (auto [field, key] : {std::pair{&page->diyTitle, "diyTitle"}, {&page->diySureText, "diySureText"},
-                 {&page->integral, "integral"}, {&page->userPoint, "userPoint"}, {&page->currencyId, "currencyId"},
-                 {&page->currencyType, "currencyType"}, {&page->goodsName, "goodsName"}, {&page->info, "info"},
-                 {&page->detailsUrl, "detailsUrl"}, {&page->param, "param"}, {&page->callbackUrl, "callbackUrl"},
-                 {&page->money, "money"}, {&page->uid, "uid"}, {&page->appKind, "appKind"},
-                 {&page->appId, "appId"}, {&page->token, "token"}})
+        RmbChargeTableViewController::Params order;
+        order.list = goods(p);
+        for (auto [field, key] : {std::pair{&order.diyTitle, "diyTitle"}, {&order.diySureText, "diySureText"},
+                 {&order.integral, "integral"}, {&order.userPoint, "userPoint"},
+                 {&order.currencyId, "currencyId"}, {&order.currencyType, "currencyType"},
+                 {&order.goodsName, "goodsName"}, {&order.info, "info"}, {&order.detailsUrl, "detailsUrl"},
+                 {&order.param, "param"}, {&order.callbackUrl, "callbackUrl"}, {&order.money, "money"},
+                 {&order.uid, "uid"}, {&order.appKind, "appKind"}, {&order.appId, "appId"},
+                 {&order.token, "token"}})
             *field = text(p, key);
-        return page;
+        return std::make_shared<RmbChargeTableViewController>(std::move(order));
     });
     router.registerRoute(routes::kCurrencyCharge, [](const base::Json& p) {
-        auto page = std::make_shared<MyChargeTableViewController>(ui::TableViewStyle::Grouped);
-        page->currencyId = text(p, "currencyId");
-        page->currencyName = text(p, "currencyName");
-        page->rate = text(p, "rate");
-        page->flag = base::boolValue(p, "flag");
+        auto page = std::make_shared<MyChargeTableViewController>(ui::TableViewStyle::Grouped,
+            MyChargeTableViewController::Params{.currencyId = text(p, "currencyId"),
+                .currencyName = text(p, "currencyName"),
+                .rate = text(p, "rate"),
+                .flag = base::boolValue(p, "flag")});
         page->setTitle(text(p, "title"));
         page->hidesBottomBarWhenPushed = true;
         return page;
     });
     router.registerRoute(routes::kChargeOrder, [](const base::Json& p) {
-        auto page = std::make_shared<MyChargeOrderTableViewController>(ui::TableViewStyle::Grouped);
         const base::Json* order = base::find(p, "chargeOrder");
         const base::Json* currency = base::find(p, "currency");
-        page->chargeOrder = QMOrder::modelWithDic(order ? *order : base::Json::object());
-        page->currency = QMCurrency::modelWithDic(currency ? *currency : base::Json::object());
+        auto page = std::make_shared<MyChargeOrderTableViewController>(ui::TableViewStyle::Grouped,
+            MyChargeOrderTableViewController::Params{
+                QMOrder::modelWithDic(order ? *order : base::Json::object()),
+                QMCurrency::modelWithDic(currency ? *currency : base::Json::object())});
         page->setTitle(text(p, "title"));
         page->hidesBottomBarWhenPushed = true;
         return page;
     });
     router.registerRoute(routes::kShortBalance, [](const base::Json& p) {
-        auto page = std::make_shared<MyNoEnoughTableViewController>();
-        page->goodsName = text(p, "goodsName");
-        page->integral = text(p, "integral");
-        page->currencyId = text(p, "currencyId");
-        page->accountInfo = account(p);
-        return page;
+        return std::make_shared<MyNoEnoughTableViewController>(
+            ShortBalancePage::Balance{text(p, "integral"), text(p, "currencyId"), account(p)},
+            text(p, "goodsName"));
     });
     router.registerRoute(routes::kShortBalanceOrder, [](const base::Json& p) {
-        auto page = std::make_shared<NewNoEnoughTabelViewController>();
-        page->integral = text(p, "integral");
-        page->currencyId = text(p, "currencyId");
-        page->accountInfo = account(p);
-        page->list = goods(p);
-        page->diyTitle = text(p, "diyTitle");
-        page->diyName = text(p, "diyName");
-        page->diyMoney = text(p, "diyMoney");
-        page->diySureText = text(p, "diySureText");
-        page->diyCancelText = text(p, "diyCancelText");
-        page->prizeJump = base::boolValue(p, "prizeJump");
-        return page;
+        NewNoEnoughTabelViewController::Order order;
+        order.list = goods(p);
+        order.diyTitle = text(p, "diyTitle");
+        order.diyName = text(p, "diyName");
+        order.diyMoney = text(p, "diyMoney");
+        order.diySureText = text(p, "diySureText");
+        order.diyCancelText = text(p, "diyCancelText");
+        order.prizeJump = base::boolValue(p, "prizeJump");
+        return std::make_shared<NewNoEnoughTabelViewController>(
+            ShortBalancePage::Balance{text(p, "integral"), text(p, "currencyId"), account(p)},
+            std::move(order));
     });
 }
 
