@@ -54,8 +54,8 @@ void registerScreens()
     });
     registerAccountScreens(router);
     router.registerRoute(routes::kWithdrawDetail, [](const base::Json& parameters) {
-        auto screen = std::make_shared<TRMDepositDetailViewController>();
-        screen->setWithdraw_id(base::stringValue(parameters, "withdraw_id"));
+        auto screen
+            = std::make_shared<TRMDepositDetailViewController>(base::stringValue(parameters, "withdraw_id"));
         screen->hidesBottomBarWhenPushed = true;
         return screen;
     });

@@ -557,8 +557,7 @@ TEST_F(AccountPagesTest, TheTradeDetailShowsTheOrderAndLeadsToItsPostAndPeer)
             {"order_state", 1}, {"user_name", "山风"}, {"detail_url", "http://nowhere.example/x"},
             {"person_url", baseUrl() + "/site/app/10001/chat/20002"}});
     show(std::make_shared<ui::ViewController>());
-    auto trade = std::make_shared<HNPTradeDetailViewController>();
-    trade->setOrder_sn("T1");
+    auto trade = std::make_shared<HNPTradeDetailViewController>("T1");
     push(trade);
     ASSERT_TRUE(asked(kOrder, 1));
     EXPECT_EQ(requests(kOrder)[0].param("order_sn"), "T1");
@@ -619,7 +618,7 @@ TEST_F(AccountPagesTest, AFaultyOrderReplyToastsAndClosesThePage)
     // A lost reply keeps the page with its layout's texts.
     server().clearRequests();
     server().enqueue(kOrder, standin::Reply::dropped());
-    auto trade = std::make_shared<HNPTradeDetailViewController>();
+    auto trade = std::make_shared<HNPTradeDetailViewController>("");
     push(trade);
     ASSERT_TRUE(asked(kOrder, 1));
     EXPECT_EQ(top(), trade);

@@ -123,8 +123,8 @@ void MyIntegralDetailTableViewController::didSelectRowAtIndexPath(
     table.deselectRow(indexPath, false);
     if (indexPath.row < 0 || indexPath.row >= rows_.count())
         return;
-    auto trade = std::make_shared<HNPTradeDetailViewController>();
-    trade->setOrder_sn(rows_.rows()[static_cast<size_t>(indexPath.row)].order_sn);
+    auto trade = std::make_shared<HNPTradeDetailViewController>(
+        rows_.rows()[static_cast<size_t>(indexPath.row)].order_sn);
     if (auto navigation = navigationController())
         navigation->pushViewController(trade, true);
 }
