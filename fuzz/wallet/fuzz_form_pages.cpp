@@ -91,8 +91,8 @@ VELMORA_FUZZ_ENTRY
     charge->valueChange(typed);
     charge->orderAnswered(order);
 
-    auto confirm = std::make_shared<NewGiftChargeTableViewController>();
-    confirm->prizeVc = true;
+    auto confirm = std::make_shared<NewGiftChargeTableViewController>(
+        NewGiftChargeTableViewController::Params{.prizeVc = true});
     confirm->view();
     int passed = 0;
     confirm->passwordAnswered(password, [&passed] { ++passed; });

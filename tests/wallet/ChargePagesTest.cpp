@@ -175,11 +175,11 @@ TEST_F(ChargePagesTest, TheMoneyPaymentPageChoosesTheBalanceOrAlipay)
     answer();
     auto balance = std::dynamic_pointer_cast<BalanceChargeViewController>(navigation->topViewController());
     ASSERT_TRUE(balance);
-    EXPECT_EQ(balance->sum, "36.50");
-    EXPECT_EQ(balance->integral, "12.00");
-    EXPECT_EQ(balance->token, "vl-rmb-8d2e4b17");
-    EXPECT_EQ(balance->appKind, "tolvex_10001");
-    EXPECT_EQ(balance->list.size(), 2u);
+    EXPECT_EQ(balance->params().sum, "36.50");
+    EXPECT_EQ(balance->params().integral, "12.00");
+    EXPECT_EQ(balance->params().token, "vl-rmb-8d2e4b17");
+    EXPECT_EQ(balance->params().appKind, "tolvex_10001");
+    EXPECT_EQ(balance->params().list.size(), 2u);
     EXPECT_EQ(requests(kRechargeRoute).size(), 1u);
 
     // Back on the page Alipay is chosen again; its charge order is paid as the wallet answered it.
@@ -485,23 +485,24 @@ TEST_F(ChargePagesTest, EachPageOpensByItsClassNameWithWhatItsOpenerSets)
             {"integral", "20"}, {"diyTitle", ""}, {"to_uid", "20002"}}));
     ASSERT_TRUE(confirm);
     EXPECT_TRUE(confirm->isPrizeVc());
-    EXPECT_EQ(confirm->accountInfo.currency_name, "积分");
-    EXPECT_EQ(confirm->list.size(), 2u);
-    EXPECT_FALSE(confirm->post_title.has_value()) << "an absent post title falls back to the order's";
-    EXPECT_EQ(confirm->to_uid, "20002");
+    EXPECT_EQ(confirm->params().accountInfo.currency_name, "积分");
+    EXPECT_EQ(confirm->params().list.size(), 2u);
+    EXPECT_FALSE(confirm->params().post_title.has_value())
+        << "an absent post title falls back to the order's";
+    EXPECT_EQ(confirm->params().to_uid, "20002");
 
     auto gift = std::dynamic_pointer_cast<MyGiftTableViewController>(
         router.make(routes::kGiftExchange, {{"token", "vl-1"}, {"goodsNum", 2}, {"list", "not a list"}}));
     ASSERT_TRUE(gift);
-    EXPECT_EQ(gift->token, "vl-1");
-    EXPECT_EQ(gift->goodsNum, "2");
+    EXPECT_EQ(gift->params().token, "vl-1");
+    EXPECT_EQ(gift->params().goodsNum, "2");
 
     auto balance = std::dynamic_pointer_cast<BalanceChargeViewController>(
         router.make(routes::kBalanceCharge, {{"sum", "36.50"}, {"list", "x"}, {"detailsUrl", "d"}}));
     ASSERT_TRUE(balance);
-    EXPECT_EQ(balance->sum, "36.50");
-    EXPECT_TRUE(balance->list.empty());
-    EXPECT_EQ(balance->detailsUrl, "d");
+    EXPECT_EQ(balance->params().sum, "36.50");
+    EXPECT_TRUE(balance->params().list.empty());
+    EXPECT_EQ(balance->params().detailsUrl, "d");
 
     auto money = std::dynamic_pointer_cast<RmbChargeTableViewController>(
         router.make(routes::kMoneyPayment, {{"userPoint", "20"}, {"integral", "30"}, {"currencyType", "2"}}));

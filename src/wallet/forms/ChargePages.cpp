@@ -284,22 +284,23 @@ std::shared_ptr<ui::View> RmbChargeTableViewController::viewForFooterInSection(u
 void RmbChargeTableViewController::exchangeGift()
 {
     if (way_ == 2) {
-        auto page = std::make_shared<BalanceChargeViewController>();
-        page->sum = params_.userPoint;
-        page->integral = params_.integral;
-        page->list = params_.list;
-        page->money = params_.money;
-        page->currencyId = params_.currencyId;
-        page->currencyType = params_.currencyType;
-        page->uid = params_.uid;
-        page->appKind = params_.appKind;
-        page->appId = params_.appId;
-        page->token = params_.token;
-        page->param = params_.param;
-        page->info = params_.info;
-        page->callbackUrl = params_.callbackUrl;
-        page->orderName = orderName_;
-        page->detailsUrl = params_.detailsUrl;
+        BalanceChargeViewController::Params pageParams;
+        pageParams.sum = params_.userPoint;
+        pageParams.integral = params_.integral;
+        pageParams.list = params_.list;
+        pageParams.money = params_.money;
+        pageParams.currencyId = params_.currencyId;
+        pageParams.currencyType = params_.currencyType;
+        pageParams.uid = params_.uid;
+        pageParams.appKind = params_.appKind;
+        pageParams.appId = params_.appId;
+        pageParams.token = params_.token;
+        pageParams.param = params_.param;
+        pageParams.info = params_.info;
+        pageParams.callbackUrl = params_.callbackUrl;
+        pageParams.orderName = orderName_;
+        pageParams.detailsUrl = params_.detailsUrl;
+        auto page = std::make_shared<BalanceChargeViewController>(std::move(pageParams));
         if (auto navigation = navigationController())
             navigation->pushViewController(page, true);
         return;

@@ -34,67 +34,69 @@ base::Json goods(const base::Json& parameters)
 void registerScreens(ScreenRouter& router)
 {
     router.registerRoute(routes::kGiftExchange, [](const base::Json& p) {
-        auto page = std::make_shared<MyGiftTableViewController>();
-        page->goodsId = text(p, "goodsId");
-        page->goodsName = text(p, "goodsName");
-        page->goodsNum = text(p, "goodsNum");
-        page->integral = text(p, "integral");
-        page->currencyId = text(p, "currencyId");
-        page->currencyType = text(p, "currencyType");
-        page->uid = text(p, "uid");
-        page->appKind = text(p, "appKind");
-        page->token = text(p, "token");
-        page->callbackUrl = text(p, "callbackUrl");
-        page->appId = text(p, "appId");
-        page->userPoint = text(p, "userPoint");
-        page->accountInfo = account(p);
+        MyGiftTableViewController::Params pageParams;
+        pageParams.goodsId = text(p, "goodsId");
+        pageParams.goodsName = text(p, "goodsName");
+        pageParams.goodsNum = text(p, "goodsNum");
+        pageParams.integral = text(p, "integral");
+        pageParams.currencyId = text(p, "currencyId");
+        pageParams.currencyType = text(p, "currencyType");
+        pageParams.uid = text(p, "uid");
+        pageParams.appKind = text(p, "appKind");
+        pageParams.token = text(p, "token");
+        pageParams.callbackUrl = text(p, "callbackUrl");
+        pageParams.appId = text(p, "appId");
+        pageParams.userPoint = text(p, "userPoint");
+        pageParams.accountInfo = account(p);
+        auto page = std::make_shared<MyGiftTableViewController>(std::move(pageParams));
         return page;
     });
     router.registerRoute(routes::kGiftConfirm, [](const base::Json& p) {
-        auto page = std::make_shared<NewGiftChargeTableViewController>();
-        page->prizeVc = base::boolValue(p, "prizeVc");
-        page->accountInfo = account(p);
-        page->integral = text(p, "integral");
-        page->money = text(p, "money");
-        page->currencyId = text(p, "currencyId");
-        page->currencyType = text(p, "currencyType");
-        page->uid = text(p, "uid");
-        page->appKind = text(p, "appKind");
-        page->appId = text(p, "appId");
-        page->token = text(p, "token");
-        page->param = text(p, "param");
-        page->info = text(p, "info");
-        page->list = goods(p);
-        page->callbackUrl = text(p, "callbackUrl");
-        page->detailsUrl = text(p, "detailsUrl");
-        page->orderName = text(p, "orderName");
-        page->mtitle = text(p, "mtitle");
-        page->post_title = base::optionalString(p, "post_title");
-        page->diyTitle = text(p, "diyTitle");
-        page->diyName = text(p, "diyName");
-        page->diyMoney = text(p, "diyMoney");
-        page->diyPassword = text(p, "diyPassword");
-        page->diySureText = text(p, "diySureText");
-        page->userPoint = text(p, "userPoint");
-        page->currentName = text(p, "currentName");
-        page->to_uid = text(p, "to_uid");
-        page->post_id = text(p, "post_id");
-        page->toUserName = text(p, "toUserName");
+        NewGiftChargeTableViewController::Params pageParams;
+        pageParams.prizeVc = base::boolValue(p, "prizeVc");
+        pageParams.accountInfo = account(p);
+        pageParams.integral = text(p, "integral");
+        pageParams.money = text(p, "money");
+        pageParams.currencyId = text(p, "currencyId");
+        pageParams.currencyType = text(p, "currencyType");
+        pageParams.uid = text(p, "uid");
+        pageParams.appKind = text(p, "appKind");
+        pageParams.appId = text(p, "appId");
+        pageParams.token = text(p, "token");
+        pageParams.param = text(p, "param");
+        pageParams.info = text(p, "info");
+        pageParams.list = goods(p);
+        pageParams.callbackUrl = text(p, "callbackUrl");
+        pageParams.detailsUrl = text(p, "detailsUrl");
+        pageParams.orderName = text(p, "orderName");
+        pageParams.mtitle = text(p, "mtitle");
+        pageParams.post_title = base::optionalString(p, "post_title");
+        pageParams.diyTitle = text(p, "diyTitle");
+        pageParams.diyName = text(p, "diyName");
+        pageParams.diyMoney = text(p, "diyMoney");
+        pageParams.diyPassword = text(p, "diyPassword");
+        pageParams.diySureText = text(p, "diySureText");
+        pageParams.userPoint = text(p, "userPoint");
+        pageParams.currentName = text(p, "currentName");
+        pageParams.to_uid = text(p, "to_uid");
+        pageParams.post_id = text(p, "post_id");
+        pageParams.toUserName = text(p, "toUserName");
+        auto page = std::make_shared<NewGiftChargeTableViewController>(std::move(pageParams));
         return page;
     });
     router.registerRoute(routes::kBalanceCharge, [](const base::Json& p) {
-        auto page = std::make_shared<BalanceChargeViewController>();
-        page->sum = text(p, "sum");
-        page->integral = text(p, "integral");
-        page->list = goods(p);
-        for (auto [field, key] : {std::pair{&page->money, "money"}, {&page->currencyId, "currencyId"},
-                 {&page->currencyType, "currencyType"}, {&page->uid, "uid"}, {&page->appKind, "appKind"},
-                 {&page->appId, "appId"}, {&page->token, "token"}, {&page->param, "param"}, {&page->info, "info"},
-                 {&page->callbackUrl, "callbackUrl"}, {&page->orderName, "orderName"},
-                 {&page->detailsUrl, "detailsUrl"}, {&page->diyPassword, "diyPassword"},
-                 {&page->diySureText, "diySureText"}})
+        BalanceChargeViewController::Params order;
+        order.sum = text(p, "sum");
+        order.integral = text(p, "integral");
+        order.list = goods(p);
+        for (auto [field, key] : {std::pair{&order.money, "money"}, {&order.currencyId, "currencyId"},
+                 {&order.currencyType, "currencyType"}, {&order.uid, "uid"}, {&order.appKind, "appKind"},
+                 {&order.appId, "appId"}, {&order.token, "token"}, {&order.param, "param"},
+                 {&order.info, "info"}, {&order.callbackUrl, "callbackUrl"}, {&order.orderName, "orderName"},
+                 {&order.detailsUrl, "detailsUrl"}, {&order.diyPassword, "diyPassword"},
+                 {&order.diySureText, "diySureText"}})
             *field = text(p, key);
-        return page;
+        return std::make_shared<BalanceChargeViewController>(std::move(order));
     });
     router.registerRoute(routes::kMoneyPayment, [](const base::Json& p) {
         RmbChargeTableViewController::Params order;
