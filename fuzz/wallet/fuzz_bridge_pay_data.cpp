@@ -24,9 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::optional<base::Json> web = HNPNoEnoughGifeVc::webData();
     if (web && !web->is_object())
         std::abort();
-    auto page = std::make_shared<HNPNoEnoughGifeVc>();
-    page->order_alipay_from = origins[pick];
-    page->yesBtnTitle = "充值并购买";
+    ChargeSheetParams params;
+    params.order_alipay_from = origins[pick];
+    params.yesBtnTitle = "充值并购买";
+    auto page = std::make_shared<HNPNoEnoughGifeVc>(std::move(params));
     const auto record = page->chargeAndPayRecord("8.00");
     if (record.has_value() != web.has_value() || (record && record->size() != 23))
         std::abort();

@@ -35,10 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (reply.is_discarded())
         return 0;
     kits::AppStore::shared().setConfirmation(kits::AppStore::Confirmation::Scripted);
-    auto page = std::make_shared<HNPNoEnoughGifeVc>();
-    page->type = 3;
-    page->order_alipay_from = "2";
-    page->yesBtnTitle = "充值并购买";
+    ChargeSheetParams params;
+    params.type = 3;
+    params.order_alipay_from = "2";
+    params.yesBtnTitle = "充值并购买";
+    auto page = std::make_shared<HNPNoEnoughGifeVc>(std::move(params));
     page->view();
 
     size_t before = net::HttpClient::shared().activeCount();

@@ -84,14 +84,15 @@ VELMORA_FUZZ_ENTRY
     const auto deduction = readAll(reader.chunk(), walletforms::FormRule::Positive);
     const auto reward = readAll(reader.chunk(), walletforms::FormRule::Positive);
 
-    auto charge = std::make_shared<MyChargeTableViewController>(ui::TableViewStyle::Grouped);
+    auto charge = std::make_shared<MyChargeTableViewController>(
+        ui::TableViewStyle::Grouped, MyChargeTableViewController::Params{});
     charge->view();
     charge->currencyAnswered(currency);
     charge->valueChange(typed);
     charge->orderAnswered(order);
 
-    auto confirm = std::make_shared<NewGiftChargeTableViewController>();
-    confirm->prizeVc = true;
+    auto confirm = std::make_shared<NewGiftChargeTableViewController>(
+        NewGiftChargeTableViewController::Params{.prizeVc = true});
     confirm->view();
     int passed = 0;
     confirm->passwordAnswered(password, [&passed] { ++passed; });
@@ -100,12 +101,13 @@ VELMORA_FUZZ_ENTRY
     confirm->deductionAnswered(deduction, [] {});
     confirm->rewardAnswered(reward);
 
-    auto shortPage = std::make_shared<NewNoEnoughTabelViewController>();
+    auto shortPage = std::make_shared<NewNoEnoughTabelViewController>(
+        ShortBalancePage::Balance{}, NewNoEnoughTabelViewController::Order{});
     shortPage->view();
     shortPage->currencyAnswered(currency);
-    auto money = std::make_shared<RmbChargeTableViewController>();
+    auto money = std::make_shared<RmbChargeTableViewController>(RmbChargeTableViewController::Params{});
     money->orderCreated(order);
-    if (order.kind != walletforms::FormReply::Done && !money->orderSn.empty())
+    if (order.kind != walletforms::FormReply::Done && !money->orderSn().empty())
         __builtin_trap();
 
     kits::ProgressHUD::dismiss();

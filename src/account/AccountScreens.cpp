@@ -54,16 +54,15 @@ void registerScreens()
     KRRetrievePassword::registerScene();
 
     router.registerRoute(routes::kUpdateName, [](const base::Json& parameters) {
-        auto page = withSaveBar(std::make_shared<UpdateNameTableViewController>(), "修改用户名");
-        page->userName = base::stringValue(parameters, "userName");
-        return page;
+        return withSaveBar(
+            std::make_shared<UpdateNameTableViewController>(base::stringValue(parameters, "userName")),
+            "修改用户名");
     });
     router.registerRoute(routes::kUpdatePwd, [](const base::Json&) {
         return withSaveBar(std::make_shared<UpdatePwdTableViewController>(), "修改密码");
     });
     router.registerRoute(routes::kSelectChangePhone, [](const base::Json& parameters) {
-        auto page = std::make_shared<HNPSelectChangePhoneVc>();
-        page->phoneNumber = base::stringValue(parameters, "phoneNumber");
+        auto page = std::make_shared<HNPSelectChangePhoneVc>(base::stringValue(parameters, "phoneNumber"));
         page->hidesBottomBarWhenPushed = true;
         return page;
     });

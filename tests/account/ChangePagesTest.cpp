@@ -101,7 +101,7 @@ TEST_F(ChangePagesTest, NameShorterThanFifteenIsSentAndStored)
     EXPECT_EQ(request.param("phone_uid"), "20001");
     EXPECT_FALSE(request.hasParam("code"));
     EXPECT_EQ(storedSession().value("user_name", ""), name);
-    EXPECT_EQ(page->userName, name);
+    EXPECT_EQ(page->userName(), name);
 }
 
 TEST_F(ChangePagesTest, NameFailuresShowTheReasonAndKeepThePage)
@@ -167,9 +167,7 @@ TEST_F(ChangePagesTest, PasswordChecksRunInOrderAndOnlyDigestsTravel)
 
 TEST_F(ChangePagesTest, PhonePageSendsAnEmptyCodeFromItsHiddenRow)
 {
-    auto page = push(std::make_shared<UpdatePhoneTableViewController>());
-    page->phone = kOwnPhone;
-    page->tableView()->reloadData();
+    auto page = push(std::make_shared<UpdatePhoneTableViewController>(kOwnPhone));
     ui.settle();
     auto codeRow = page->tableView()->cellForRowAtIndexPath({0, 1});
     ASSERT_TRUE(codeRow);
@@ -263,9 +261,7 @@ TEST_F(ChangePagesTest, ChangePhoneChecksThePasswordThenSendsTheNumberEnciphered
 TEST_F(ChangePagesTest, CheckedPasswordLeadsToVerificationWhereCodesAreOn)
 {
     editSetting([&](KRAppSetting& s) { s.isOpenValidateCode = true; });
-    auto check = std::make_shared<HNPChangePhoneNumberVc>();
-    check->phoneNumber = kOwnPhone;
-    check->setVerifyPassword(true);
+    auto check = std::make_shared<HNPChangePhoneNumberVc>(kOwnPhone, true);
     push(check);
     fill(check->inputTextField(), kOwnPassword);
     check->submitClick();

@@ -196,9 +196,7 @@ TEST_F(SecretsInLogsTest, NoLineOrReportHoldsAPasswordDigestCodeOrSession)
     ASSERT_TRUE(waitForAlertOr(nullptr));
     closeAll();
     editSetting([&](KRAppSetting& s) { s.isOpenValidateCode = false; });
-    auto check = std::make_shared<HNPChangePhoneNumberVc>();
-    check->phoneNumber = kSampleMember;
-    check->setVerifyPassword(true);
+    auto check = std::make_shared<HNPChangePhoneNumberVc>(kSampleMember, true);
     auto checkFlow = present(check);
     fill(check->inputTextField(), changedPassword);
     check->submitClick();

@@ -126,8 +126,7 @@ protected:
             answer(kAccountInfo, *info);
         show(std::make_shared<ui::ViewController>());
         auto page = std::make_shared<MyIntegralViewController>(
-            type == "2" ? "4" : "3", "A" + type, type, type == "2" ? "余额" : "积分");
-        page->sum = sum;
+            type == "2" ? "4" : "3", "A" + type, type, type == "2" ? "余额" : "积分", sum);
         push(page);
         EXPECT_TRUE(asked(kAccountInfo, 1));
         return page;
@@ -170,7 +169,7 @@ TEST_F(AccountPagesTest, TheCardPackageShowsEachAccountAndAsksOnEveryAppearance)
     EXPECT_EQ(events().size(), before);
     EXPECT_EQ(page->currencyType(), "3");
     EXPECT_EQ(page->accountId(), "A3");
-    EXPECT_EQ(page->sum, "8.000000");
+    EXPECT_EQ(page->sum(), "8.000000");
     EXPECT_EQ(MyIntegralViewController::getAccountId(), "A3");
 
     // Coming back asks again; a reply without "ret" keeps the cards and tells.
@@ -189,7 +188,7 @@ TEST_F(AccountPagesTest, TheCardPackageShowsEachAccountAndAsksOnEveryAppearance)
     ASSERT_TRUE(asked(kAccountInfo, infoAsked + 2));
     ASSERT_EQ(events().size(), before + 1);
     EXPECT_EQ(events().back(), "WALLET_MONEY");
-    EXPECT_EQ(std::dynamic_pointer_cast<MyIntegralViewController>(top())->sum, "150.000000");
+    EXPECT_EQ(std::dynamic_pointer_cast<MyIntegralViewController>(top())->sum(), "150.000000");
     dismissAlert();
 
     // "ret" 0 without a list empties the cards, silently; a lost reply changes nothing.
@@ -372,16 +371,16 @@ TEST_F(AccountPagesTest, ChargeHandsTheSheetTheAccountsSettings)
         ui.settle();
         auto sheet = std::dynamic_pointer_cast<HNPNoEnoughGifeVc>(top());
         ASSERT_TRUE(sheet);
-        EXPECT_EQ(sheet->haveGift, Money());
-        EXPECT_EQ(sheet->type, std::string(type) == "1" ? 3 : 4);
-        EXPECT_EQ(sheet->rate, std::string(type) == "1" ? 10 : 1);
-        EXPECT_EQ(sheet->yesBtnTitle, "充值");
-        EXPECT_EQ(sheet->order_alipay_from, "1");
-        EXPECT_EQ(sheet->currency_type, type);
-        EXPECT_EQ(sheet->currency_id, std::string(type) == "1" ? "3" : "4");
-        EXPECT_TRUE(sheet->fullScreen);
+        EXPECT_EQ(sheet->params().haveGift, Money());
+        EXPECT_EQ(sheet->params().type, std::string(type) == "1" ? 3 : 4);
+        EXPECT_EQ(sheet->params().rate, std::string(type) == "1" ? 10 : 1);
+        EXPECT_EQ(sheet->params().yesBtnTitle, "充值");
+        EXPECT_EQ(sheet->params().order_alipay_from, "1");
+        EXPECT_EQ(sheet->params().currency_type, type);
+        EXPECT_EQ(sheet->params().currency_id, std::string(type) == "1" ? "3" : "4");
+        EXPECT_TRUE(sheet->params().fullScreen);
         EXPECT_TRUE(sheet->hidesBottomBarWhenPushed);
-        EXPECT_EQ(sheet->showOneMoneyLabel, std::string(type) == "2");
+        EXPECT_EQ(sheet->params().showOneMoneyLabel, std::string(type) == "2");
         navigation->popViewController(false);
         ui.settle();
         page->handleInfoReply(accountactions::FetchAccountInfo::result(
@@ -390,7 +389,7 @@ TEST_F(AccountPagesTest, ChargeHandsTheSheetTheAccountsSettings)
         ui.settle();
         sheet = std::dynamic_pointer_cast<HNPNoEnoughGifeVc>(top());
         ASSERT_TRUE(sheet);
-        EXPECT_EQ(sheet->haveGift, Money::fromUnits(1234));
+        EXPECT_EQ(sheet->params().haveGift, Money::fromUnits(1234));
     }
 }
 
@@ -482,9 +481,7 @@ TEST_F(AccountPagesTest, TheDetailListPagesTwentyAtATimeAndOpensTrades)
     const long long now = static_cast<long long>(std::time(nullptr));
     answer(kDetailList, detailPage(0, 20, now));
     show(std::make_shared<ui::ViewController>());
-    auto list = std::make_shared<MyIntegralDetailTableViewController>();
-    list->currency_type = "2";
-    list->currency_id = "4";
+    auto list = std::make_shared<MyIntegralDetailTableViewController>("2", "4");
     push(list);
     ASSERT_TRUE(asked(kDetailList, 1));
     ASSERT_EQ(list->detailDict().size(), 20u);
@@ -560,8 +557,7 @@ TEST_F(AccountPagesTest, TheTradeDetailShowsTheOrderAndLeadsToItsPostAndPeer)
             {"order_state", 1}, {"user_name", "山风"}, {"detail_url", "http://nowhere.example/x"},
             {"person_url", baseUrl() + "/site/app/10001/chat/20002"}});
     show(std::make_shared<ui::ViewController>());
-    auto trade = std::make_shared<HNPTradeDetailViewController>();
-    trade->setOrder_sn("T1");
+    auto trade = std::make_shared<HNPTradeDetailViewController>("T1");
     push(trade);
     ASSERT_TRUE(asked(kOrder, 1));
     EXPECT_EQ(requests(kOrder)[0].param("order_sn"), "T1");
@@ -622,7 +618,7 @@ TEST_F(AccountPagesTest, AFaultyOrderReplyToastsAndClosesThePage)
     // A lost reply keeps the page with its layout's texts.
     server().clearRequests();
     server().enqueue(kOrder, standin::Reply::dropped());
-    auto trade = std::make_shared<HNPTradeDetailViewController>();
+    auto trade = std::make_shared<HNPTradeDetailViewController>("");
     push(trade);
     ASSERT_TRUE(asked(kOrder, 1));
     EXPECT_EQ(top(), trade);

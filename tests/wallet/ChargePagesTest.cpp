@@ -43,20 +43,20 @@ protected:
     std::shared_ptr<RmbChargeTableViewController> moneyPage(const std::string& price, const std::string& balance)
     {
         const base::Json order = sampleGoodsOrder();
-        auto page = std::make_shared<RmbChargeTableViewController>();
-        page->list = order["list"];
-        page->integral = price;
-        page->userPoint = balance;
-        page->currencyId = "4";
-        page->currencyType = "2";
-        page->money = price;
-        page->uid = "20001";
-        page->appKind = "tolvex_10001";
-        page->appId = "1000000001";
-        page->token = "vl-rmb-8d2e4b17";
-        page->param = base::stringValue(order, "param");
-        page->callbackUrl = base::stringValue(order, "callbackUrl");
-        return page;
+        RmbChargeTableViewController::Params params;
+        params.list = order["list"];
+        params.integral = price;
+        params.userPoint = balance;
+        params.currencyId = "4";
+        params.currencyType = "2";
+        params.money = price;
+        params.uid = "20001";
+        params.appKind = "tolvex_10001";
+        params.appId = "1000000001";
+        params.token = "vl-rmb-8d2e4b17";
+        params.param = base::stringValue(order, "param");
+        params.callbackUrl = base::stringValue(order, "callbackUrl");
+        return std::make_shared<RmbChargeTableViewController>(std::move(params));
     }
     void tapSelect(PayWayCell& row)
     {
@@ -67,9 +67,11 @@ protected:
 
 TEST_F(ChargePagesTest, TheChargeOrderPageShowsThePriceAndPaysItThroughAlipay)
 {
-    auto page = std::make_shared<MyChargeOrderTableViewController>(ui::TableViewStyle::Grouped);
+    auto page = std::make_shared<MyChargeOrderTableViewController>(ui::TableViewStyle::Grouped,
+        MyChargeOrderTableViewController::Params{
+            QMOrder::ProductWithorder_sn("SQ7", Money::fromUnits(1250), "积分充值", "积分充值：充值12.50元"),
+            {}});
     page->setTitle("充值支付");
-    page->chargeOrder = QMOrder::ProductWithorder_sn("SQ7", Money::fromUnits(1250), "积分充值", "积分充值：充值12.50元");
     present(page);
     EXPECT_EQ(value(*page, 0, 0), "积分充值");
     EXPECT_EQ(value(*page, 0, 1), "12.50元");
@@ -117,9 +119,11 @@ TEST_F(ChargePagesTest, TheChargeOrderPaysItsAmountRoundedOrNothing)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.payMoney.dump());
         const size_t calls = alipayCalls();
-        auto page = std::make_shared<MyChargeOrderTableViewController>(ui::TableViewStyle::Grouped);
-        page->chargeOrder = QMOrder::modelWithDic(
-            {{"order_sn", "SQ8"}, {"order_name", "积分充值"}, {"pay_money", test.payMoney}});
+        auto page = std::make_shared<MyChargeOrderTableViewController>(ui::TableViewStyle::Grouped,
+            MyChargeOrderTableViewController::Params{
+                QMOrder::modelWithDic(
+                    {{"order_sn", "SQ8"}, {"order_name", "积分充值"}, {"pay_money", test.payMoney}}),
+                {}});
         present(page);
         EXPECT_EQ(value(*page, 0, 1), test.shown);
         EXPECT_EQ(value(*page, 2, 0), test.shown);
@@ -153,7 +157,7 @@ TEST_F(ChargePagesTest, TheMoneyPaymentPageChoosesTheBalanceOrAlipay)
                                                    "currency_type", "integral", "rate"}),
         (base::Json{{"order_from", "1"}, {"order_way", "6"}, {"order_name", ""}, {"pay_money", "12.00"},
             {"currency_id", "4"}, {"currency_type", "2"}, {"integral", "12.00"}, {"rate", "1"}}));
-    EXPECT_EQ(page->orderSn, "SQ1");
+    EXPECT_EQ(page->orderSn(), "SQ1");
     EXPECT_EQ(page->title(), "人民币支付");
     EXPECT_EQ(value(*page, 0, 1), "12.00元");
     EXPECT_TRUE(ui.findText("36.50元"));
@@ -171,11 +175,11 @@ TEST_F(ChargePagesTest, TheMoneyPaymentPageChoosesTheBalanceOrAlipay)
     answer();
     auto balance = std::dynamic_pointer_cast<BalanceChargeViewController>(navigation->topViewController());
     ASSERT_TRUE(balance);
-    EXPECT_EQ(balance->sum, "36.50");
-    EXPECT_EQ(balance->integral, "12.00");
-    EXPECT_EQ(balance->token, "vl-rmb-8d2e4b17");
-    EXPECT_EQ(balance->appKind, "tolvex_10001");
-    EXPECT_EQ(balance->list.size(), 2u);
+    EXPECT_EQ(balance->params().sum, "36.50");
+    EXPECT_EQ(balance->params().integral, "12.00");
+    EXPECT_EQ(balance->params().token, "vl-rmb-8d2e4b17");
+    EXPECT_EQ(balance->params().appKind, "tolvex_10001");
+    EXPECT_EQ(balance->params().list.size(), 2u);
     EXPECT_EQ(requests(kRechargeRoute).size(), 1u);
 
     // Back on the page Alipay is chosen again; its charge order is paid as the wallet answered it.
@@ -188,10 +192,12 @@ TEST_F(ChargePagesTest, TheMoneyPaymentPageChoosesTheBalanceOrAlipay)
     ASSERT_TRUE(ui.tap("马上支付"));
     ASSERT_TRUE(pumpUntil([&] { return alipayCalls() == 1; }));
     ASSERT_EQ(requests(kRechargeRoute).size(), 2u);
-    EXPECT_EQ(sent(requests(kRechargeRoute)[1], {"order_name", "pay_money", "title", "info", "details_url", "param",
-                                                   "callback_url", "rate"}),
+    EXPECT_EQ(
+        sent(requests(kRechargeRoute)[1],
+            {"order_name", "pay_money", "title", "info", "details_url", "param", "callback_url", "rate"}),
         (base::Json{{"order_name", "余额充值"}, {"pay_money", "12.00"}, {"title", "人民币支付"}, {"info", ""},
-            {"details_url", ""}, {"param", page->param}, {"callback_url", page->callbackUrl}, {"rate", "1"}}));
+            {"details_url", ""}, {"param", page->params().param},
+            {"callback_url", page->params().callbackUrl}, {"rate", "1"}}));
     const std::string order = lastAlipayOrder();
     EXPECT_EQ(alipayPair(order, "out_trade_no"), "SQ2");
     EXPECT_EQ(alipayPair(order, "body"), "溪畔小铺：充值12.00元");
@@ -252,11 +258,9 @@ TEST_F(ChargePagesTest, TheCurrencyChargePricesAsTheMemberTypesAndCreatesTheOrde
 {
     server().enqueue(kCurrencyRoute, standin::Reply::json({{"ret", 1}, {"currency_id", "3"}, {"currency_name", "积分"},
                                          {"currency_type", "1"}, {"rate", "10"}}));
-    auto page = std::make_shared<MyChargeTableViewController>(ui::TableViewStyle::Grouped);
+    auto page = std::make_shared<MyChargeTableViewController>(ui::TableViewStyle::Grouped,
+        MyChargeTableViewController::Params{.currencyId = "3", .currencyName = "积分", .rate = "10"});
     page->setTitle("充值积分");
-    page->currencyId = "3";
-    page->currencyName = "积分";
-    page->rate = "10";
     present(page);
     EXPECT_EQ(value(*page, 1, 0), "0元");
     EXPECT_FALSE(page->chargeButton()->isEnabled());
@@ -264,10 +268,10 @@ TEST_F(ChargePagesTest, TheCurrencyChargePricesAsTheMemberTypesAndCreatesTheOrde
     EXPECT_EQ(requests(kCurrencyRoute).size(), 1u) << "a rate of 1 or more asks once";
     EXPECT_EQ(requests(kCurrencyRoute)[0].param("currency_id"), "3");
     EXPECT_EQ(value(*page, 0, 0), "1:10");
-    ASSERT_TRUE(page->inputField);
-    EXPECT_EQ(page->inputField->placeholder(), "请输入充值数量");
-    EXPECT_EQ(page->inputField->keyboardType, ui::KeyboardType::DecimalPad);
-    EXPECT_TRUE(page->inputField->isFirstResponder());
+    ASSERT_TRUE(page->inputField());
+    EXPECT_EQ(page->inputField()->placeholder(), "请输入充值数量");
+    EXPECT_EQ(page->inputField()->keyboardType, ui::KeyboardType::DecimalPad);
+    EXPECT_TRUE(page->inputField()->isFirstResponder());
 
     struct Step {
         std::string typed;
@@ -276,7 +280,7 @@ TEST_F(ChargePagesTest, TheCurrencyChargePricesAsTheMemberTypesAndCreatesTheOrde
     };
     for (const Step& step : {Step{"25", "数值必须为10的倍数", false}, Step{"50010", "额度不能超过5000", false},
              Step{"50000", "5000元", true}, Step{"", "0元", false}, Step{"100", "10元", true}}) {
-        page->inputField->setText("");
+        page->inputField()->setText("");
         ui.type(step.typed.empty() ? " " : step.typed);
         if (step.typed.empty())
             ui.press(ui::Key::Backspace);
@@ -296,24 +300,23 @@ TEST_F(ChargePagesTest, TheCurrencyChargePricesAsTheMemberTypesAndCreatesTheOrde
     auto orderPage = std::dynamic_pointer_cast<MyChargeOrderTableViewController>(navigation->topViewController());
     ASSERT_TRUE(orderPage);
     EXPECT_EQ(orderPage->title(), "充值支付");
-    EXPECT_EQ(orderPage->chargeOrder.order_sn, "SQ9");
-    EXPECT_EQ(orderPage->currency.rate, "10");
+    EXPECT_EQ(orderPage->params().chargeOrder.order_sn, "SQ9");
+    EXPECT_EQ(orderPage->params().currency.rate, "10");
 }
 
 TEST_F(ChargePagesTest, TheCurrencyChargeAsksTwiceWithoutARateAndShowsRefusals)
 {
     server().enqueue(kCurrencyRoute, standin::Reply::json({{"msg", "货币不存在"}}));
     server().enqueue(kCurrencyRoute, standin::Reply::text("not json"));
-    auto page = std::make_shared<MyChargeTableViewController>(ui::TableViewStyle::Grouped);
-    page->currencyId = "9";
-    page->currencyName = "金币值";
+    auto page = std::make_shared<MyChargeTableViewController>(ui::TableViewStyle::Grouped,
+        MyChargeTableViewController::Params{.currencyId = "9", .currencyName = "金币值"});
     present(page);
     answer();
     EXPECT_EQ(requests(kCurrencyRoute).size(), 2u);
     EXPECT_THAT(alertsOnScreen(), ElementsAre(":货币不存在"));
     closeAlert();
     EXPECT_EQ(value(*page, 0, 0), "");
-    EXPECT_EQ(page->inputField->placeholder(), "");
+    EXPECT_EQ(page->inputField()->placeholder(), "");
     // Without a currency nothing is priced or sent.
     ui.type("100");
     ui.settle();
@@ -331,7 +334,7 @@ TEST_F(ChargePagesTest, TheCurrencyChargeAsksTwiceWithoutARateAndShowsRefusals)
     answer();
     EXPECT_EQ(value(*page, 0, 0), "1:3");
     EXPECT_EQ(value(*page, 1, 0), "33.33元") << "what was typed is priced once the rate is known";
-    page->inputField->setText("");
+    page->inputField()->setText("");
     ui.type("10");
     ui.settle();
     EXPECT_EQ(value(*page, 1, 0), "3.33元");
@@ -354,12 +357,10 @@ TEST_F(ChargePagesTest, TheBalanceShortPagesLeadToTheChargePages)
         return info;
     };
     // The order's page: a points currency charges on the charge-and-pay sheet.
-    auto page = std::make_shared<NewNoEnoughTabelViewController>();
-    page->integral = "5000";
-    page->currencyId = "3";
-    page->accountInfo = accountOf("12.5");
-    page->list = base::Json::array();
-    page->diyMoney = "所需虚拟金币";
+    NewNoEnoughTabelViewController::Order order;
+    order.diyMoney = "所需虚拟金币";
+    auto page = std::make_shared<NewNoEnoughTabelViewController>(
+        ShortBalancePage::Balance{"5000", "3", accountOf("12.5")}, std::move(order));
     present(page);
     EXPECT_EQ(page->title(), "积分换礼");
     EXPECT_EQ(page->tableView()->rectForRow({0, 0}).height(), 0);
@@ -377,13 +378,13 @@ TEST_F(ChargePagesTest, TheBalanceShortPagesLeadToTheChargePages)
     answer();
     auto sheet = std::dynamic_pointer_cast<HNPNoEnoughGifeVc>(navigation->topViewController());
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->order_alipay_from, "3");
-    EXPECT_EQ(sheet->pay_order_alipay_from, "8");
-    EXPECT_EQ(sheet->yesBtnTitle, "充值并打赏");
-    EXPECT_EQ(sheet->haveGift, Money::fromUnits(1200)) << "the balance in whole yuan";
-    EXPECT_EQ(sheet->currency_id, "3");
-    EXPECT_EQ(sheet->currency_type, "1");
-    EXPECT_TRUE(sheet->fullScreen);
+    EXPECT_EQ(sheet->params().order_alipay_from, "3");
+    EXPECT_EQ(sheet->params().pay_order_alipay_from, "8");
+    EXPECT_EQ(sheet->params().yesBtnTitle, "充值并打赏");
+    EXPECT_EQ(sheet->params().haveGift, Money::fromUnits(1200)) << "the balance in whole yuan";
+    EXPECT_EQ(sheet->params().currency_id, "3");
+    EXPECT_EQ(sheet->params().currency_type, "1");
+    EXPECT_TRUE(sheet->params().fullScreen);
     navigation->popViewController(false);
     ui.settle();
 
@@ -401,9 +402,9 @@ TEST_F(ChargePagesTest, TheBalanceShortPagesLeadToTheChargePages)
     auto charge = std::dynamic_pointer_cast<MyChargeTableViewController>(navigation->topViewController());
     ASSERT_TRUE(charge);
     EXPECT_EQ(charge->title(), "充值积分");
-    EXPECT_EQ(charge->currencyName, "余额");
-    EXPECT_EQ(charge->rate, "1");
-    EXPECT_EQ(charge->currencyId, "3");
+    EXPECT_EQ(charge->params().currencyName, "余额");
+    EXPECT_EQ(charge->params().rate, "1");
+    EXPECT_EQ(charge->params().currencyId, "3");
 
     // The give-up button closes the pages.
     navigation->popViewController(false);
@@ -416,11 +417,10 @@ TEST_F(ChargePagesTest, TheBalanceShortPagesLeadToTheChargePages)
 TEST_F(ChargePagesTest, WithPaymentsOffOnlyTheGiveUpButtonShows)
 {
     ASSERT_TRUE(VersionedArchive::write("AppSetting", settingsDocument({{"isOpenPay", 0}})));
-    auto page = std::make_shared<MyNoEnoughTableViewController>();
-    page->goodsName = "溪畔手冲咖啡豆";
-    page->integral = "120";
-    page->currencyId = "3";
-    page->accountInfo.currency_name = "金币值";
+    QMAccountInfo account;
+    account.currency_name = "金币值";
+    auto page = std::make_shared<MyNoEnoughTableViewController>(
+        ShortBalancePage::Balance{"120", "3", account}, "溪畔手冲咖啡豆");
     present(page);
     EXPECT_TRUE(page->chargeButton()->isHidden());
     EXPECT_EQ(page->giveUpButton()->frame(), (ui::Rect{12, 16, page->tableView()->bounds().width() - 24, 48}));
@@ -439,9 +439,8 @@ TEST_F(ChargePagesTest, HostileRepliesOnTheChargeRequestsChangeNothing)
         SCOPED_TRACE(body.body);
         server().enqueue(kCurrencyRoute, body);
         server().enqueue(kCurrencyRoute, body);
-        auto page = std::make_shared<MyChargeTableViewController>(ui::TableViewStyle::Grouped);
-        page->currencyId = "3";
-        page->currencyName = "积分";
+        auto page = std::make_shared<MyChargeTableViewController>(ui::TableViewStyle::Grouped,
+            MyChargeTableViewController::Params{.currencyId = "3", .currencyName = "积分"});
         present(page);
         answer();
         while (!alertsOnScreen().empty())
@@ -453,8 +452,8 @@ TEST_F(ChargePagesTest, HostileRepliesOnTheChargeRequestsChangeNothing)
         ui.settle();
 
         server().enqueue(kCurrencyRoute, body);
-        auto shortPage = std::make_shared<NewNoEnoughTabelViewController>();
-        shortPage->currencyId = "3";
+        auto shortPage = std::make_shared<NewNoEnoughTabelViewController>(
+            ShortBalancePage::Balance{.currencyId = "3"}, NewNoEnoughTabelViewController::Order{});
         present(shortPage);
         ASSERT_TRUE(ui.tap(shortPage->chargeButton()));
         answer();
@@ -486,34 +485,35 @@ TEST_F(ChargePagesTest, EachPageOpensByItsClassNameWithWhatItsOpenerSets)
             {"integral", "20"}, {"diyTitle", ""}, {"to_uid", "20002"}}));
     ASSERT_TRUE(confirm);
     EXPECT_TRUE(confirm->isPrizeVc());
-    EXPECT_EQ(confirm->accountInfo.currency_name, "积分");
-    EXPECT_EQ(confirm->list.size(), 2u);
-    EXPECT_FALSE(confirm->post_title.has_value()) << "an absent post title falls back to the order's";
-    EXPECT_EQ(confirm->to_uid, "20002");
+    EXPECT_EQ(confirm->params().accountInfo.currency_name, "积分");
+    EXPECT_EQ(confirm->params().list.size(), 2u);
+    EXPECT_FALSE(confirm->params().post_title.has_value())
+        << "an absent post title falls back to the order's";
+    EXPECT_EQ(confirm->params().to_uid, "20002");
 
     auto gift = std::dynamic_pointer_cast<MyGiftTableViewController>(
         router.make(routes::kGiftExchange, {{"token", "vl-1"}, {"goodsNum", 2}, {"list", "not a list"}}));
     ASSERT_TRUE(gift);
-    EXPECT_EQ(gift->token, "vl-1");
-    EXPECT_EQ(gift->goodsNum, "2");
+    EXPECT_EQ(gift->params().token, "vl-1");
+    EXPECT_EQ(gift->params().goodsNum, "2");
 
     auto balance = std::dynamic_pointer_cast<BalanceChargeViewController>(
         router.make(routes::kBalanceCharge, {{"sum", "36.50"}, {"list", "x"}, {"detailsUrl", "d"}}));
     ASSERT_TRUE(balance);
-    EXPECT_EQ(balance->sum, "36.50");
-    EXPECT_TRUE(balance->list.empty());
-    EXPECT_EQ(balance->detailsUrl, "d");
+    EXPECT_EQ(balance->params().sum, "36.50");
+    EXPECT_TRUE(balance->params().list.empty());
+    EXPECT_EQ(balance->params().detailsUrl, "d");
 
     auto money = std::dynamic_pointer_cast<RmbChargeTableViewController>(
         router.make(routes::kMoneyPayment, {{"userPoint", "20"}, {"integral", "30"}, {"currencyType", "2"}}));
     ASSERT_TRUE(money);
-    EXPECT_EQ(money->userPoint, "20");
+    EXPECT_EQ(money->params().userPoint, "20");
 
     auto charge = std::dynamic_pointer_cast<MyChargeTableViewController>(router.make(
         routes::kCurrencyCharge, {{"currencyId", "3"}, {"rate", 10}, {"title", "充值积分"}, {"flag", true}}));
     ASSERT_TRUE(charge);
-    EXPECT_EQ(charge->rate, "10");
-    EXPECT_TRUE(charge->flag);
+    EXPECT_EQ(charge->params().rate, "10");
+    EXPECT_TRUE(charge->params().flag);
     EXPECT_EQ(charge->title(), "充值积分");
 
     auto chargeOrder = std::dynamic_pointer_cast<MyChargeOrderTableViewController>(router.make(routes::kChargeOrder,
@@ -524,12 +524,12 @@ TEST_F(ChargePagesTest, EachPageOpensByItsClassNameWithWhatItsOpenerSets)
     auto shortPage = std::dynamic_pointer_cast<MyNoEnoughTableViewController>(
         router.make(routes::kShortBalance, {{"goodsName", "灯"}, {"accountInfo", "broken"}}));
     ASSERT_TRUE(shortPage);
-    EXPECT_EQ(shortPage->goodsName, "灯");
+    EXPECT_EQ(shortPage->goodsName(), "灯");
     auto orderShort = std::dynamic_pointer_cast<NewNoEnoughTabelViewController>(
         router.make(routes::kShortBalanceOrder, {{"prizeJump", true}, {"diyCancelText", "再想想"}}));
     ASSERT_TRUE(orderShort);
     EXPECT_TRUE(orderShort->isPrizeJump());
-    EXPECT_EQ(orderShort->diyCancelText, "再想想");
+    EXPECT_EQ(orderShort->order().diyCancelText, "再想想");
 }
 
 } // namespace chargepagestest

@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace velmora::test;
 
 // Named: the test files share one unity batch.
@@ -128,28 +130,31 @@ protected:
 
     bool shows(const std::string& text) { return ui.findText(text) != nullptr; }
 
-    std::shared_ptr<HNPNoEnoughGifeVc> chargePage(
-        const std::string& origin, const std::string& title, int layout)
+    // `tweak` changes what the opener gives before the page is made.
+    std::shared_ptr<HNPNoEnoughGifeVc> chargePage(const std::string& origin, const std::string& title,
+        int layout, const std::function<void(ChargeSheetParams&)>& tweak = {})
     {
-        auto made = std::make_shared<HNPNoEnoughGifeVc>();
-        made->type = layout;
-        made->topTitle = "金币不足 需先充值";
-        made->yesBtnTitle = title;
-        made->order_alipay_from = origin;
-        made->pay_order_alipay_from = origin.empty() ? "" : std::to_string(std::stoi(origin) + 5);
-        made->haveGift = Money::fromUnits(1200);
-        made->needGift = Money::fromUnits(3000);
-        made->rate = 10;
-        made->currency_type = "1";
-        made->currency_id = "3";
-        made->post_id = "501";
-        made->post_subject = "山中小记";
-        made->kind_id = "105";
-        made->to_uid = "20002";
-        made->to_name = "山间旅人";
-        made->updataType = "buy";
-        made->mycontroller = page;
-        return made;
+        ChargeSheetParams params;
+        params.type = layout;
+        params.topTitle = "金币不足 需先充值";
+        params.yesBtnTitle = title;
+        params.order_alipay_from = origin;
+        params.pay_order_alipay_from = origin.empty() ? "" : std::to_string(std::stoi(origin) + 5);
+        params.haveGift = Money::fromUnits(1200);
+        params.needGift = Money::fromUnits(3000);
+        params.rate = 10;
+        params.currency_type = "1";
+        params.currency_id = "3";
+        params.post_id = "501";
+        params.post_subject = "山中小记";
+        params.kind_id = "105";
+        params.to_uid = "20002";
+        params.to_name = "山间旅人";
+        params.updataType = "buy";
+        params.mycontroller = page;
+        if (tweak)
+            tweak(params);
+        return std::make_shared<HNPNoEnoughGifeVc>(std::move(params));
     }
 
     void show(const std::shared_ptr<HNPNoEnoughGifeVc>& made)
@@ -345,7 +350,7 @@ TEST_F(ChargeTest, ClosingSaysWhatFailedByTheConfirmTitle)
         SCOPED_TRACE(test.title);
         auto made = chargePage("2", test.title, 3);
         show(made);
-        ASSERT_TRUE(ui.tap(made->tradeView->closeBtn()));
+        ASSERT_TRUE(ui.tap(made->tradeView()->closeBtn()));
         advance(1);
         ui.settle();
         EXPECT_FALSE(HNPTradeWindow::shareWindow()->isVisible());
@@ -358,16 +363,14 @@ TEST_F(ChargeTest, ClosingSaysWhatFailedByTheConfirmTitle)
 
 TEST_F(ChargeTest, AFullPagePointsChargeBuysTheProductAndTellsTheWallet)
 {
-    auto made = chargePage("1", "充值", 3);
-    made->fullScreen = true;
-    made->mycontroller = page;
+    auto made = chargePage("1", "充值", 3, [](ChargeSheetParams& params) { params.fullScreen = true; });
     page->navigationController()->pushViewController(made, false);
     ui.settle();
 
     server().enqueue(
         kRecharge, standin::Reply::json({{"ret", 1}, {"order_sn", "R1"}, {"pay_money", "8.00"}}));
-    ASSERT_TRUE(ui.tap(made->tradeView->YESBtn()));
-    EXPECT_FALSE(made->tradeView->YESBtn()->isUserInteractionEnabled()) << "locked from the tap";
+    ASSERT_TRUE(ui.tap(made->tradeView()->YESBtn()));
+    EXPECT_FALSE(made->tradeView()->YESBtn()->isUserInteractionEnabled()) << "locked from the tap";
     ASSERT_TRUE(pumpUntil([&] { return !kits::AppStore::shared().transactions().empty(); }));
     const auto sent = server().requests(kRecharge);
     ASSERT_EQ(sent.size(), 1u);
@@ -393,7 +396,7 @@ TEST_F(ChargeTest, AFullPagePointsChargeBuysTheProductAndTellsTheWallet)
     EXPECT_EQ(kits::AppStore::shared().transactions().size(), 1u) << "not credited, not finished";
     EXPECT_TRUE(shows("稍后再试"));
     advance(3);
-    EXPECT_TRUE(made->tradeView->YESBtn()->isUserInteractionEnabled());
+    EXPECT_TRUE(made->tradeView()->YESBtn()->isUserInteractionEnabled());
 
     // The next launch tells the wallet again with that purchase's own parameters; credited once, and
     // then checked: a production 21007 goes to the sandbox once, a sandbox 21007 no further.
@@ -516,7 +519,7 @@ TEST_F(ChargeTest, AChargeThatPaysAPostClosesTheWindowOnlyOnceTheWalletPaid)
         kPayOrder, standin::Reply::json({{"ret", 1}, {"order_sn", "P1"}, {"pay_money", "8.00"}}));
     server().enqueue(
         kInAppPayOrder, standin::Reply::json({{"ret", 1}, {"order_sn", "P1"}, {"pay_money", "8.00"}}));
-    ASSERT_TRUE(ui.tap(made->tradeView->YESBtn()));
+    ASSERT_TRUE(ui.tap(made->tradeView()->YESBtn()));
     ASSERT_TRUE(pumpUntil([&] { return !kits::AppStore::shared().transactions().empty(); }));
 
     const base::Json order = record(server().requests(kPayOrder).front());
@@ -582,10 +585,11 @@ TEST_F(ChargeTest, AMoneyPaymentGoesThroughAlipayAndEndsOnTheSuccessPage)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         base::Bundle::main().setInfoValue("VelmoraInstalledApps", {{"alipay", test.installed}});
-        auto made = chargePage("2", "充值并购买", 4);
-        made->showOneMoneyLabel = true;
-        made->fullScreen = true;
-        made->needGift = Money::fromUnits(990);
+        auto made = chargePage("2", "充值并购买", 4, [](ChargeSheetParams& params) {
+            params.showOneMoneyLabel = true;
+            params.fullScreen = true;
+            params.needGift = Money::fromUnits(990);
+        });
         auto navigation = std::make_shared<ui::NavigationController>(made);
         page->presentViewController(navigation, false);
         ui.settle();
@@ -594,7 +598,7 @@ TEST_F(ChargeTest, AMoneyPaymentGoesThroughAlipayAndEndsOnTheSuccessPage)
         server().enqueue(kPayOrder,
             standin::Reply::json(
                 {{"ret", 1}, {"order_sn", "P2"}, {"pay_money", 10.5}, {"order_detial", "充值"}}));
-        ASSERT_TRUE(ui.tap(made->tradeView->YESBtn()));
+        ASSERT_TRUE(ui.tap(made->tradeView()->YESBtn()));
         ASSERT_TRUE(pumpUntil([&] { return !kits::Alipay::shared().calls().empty(); }));
         const std::string order = kits::Alipay::shared().calls().back().arguments[0].get<std::string>();
         EXPECT_NE(order.find("subject=\"付费帖余额充值\""), std::string::npos) << order;
@@ -611,8 +615,8 @@ TEST_F(ChargeTest, AMoneyPaymentGoesThroughAlipayAndEndsOnTheSuccessPage)
             ASSERT_EQ(navigation->viewControllers().size(), 2u);
             auto success = std::dynamic_pointer_cast<HNPPaySuccessVC>(navigation->topViewController());
             ASSERT_TRUE(success);
-            EXPECT_TRUE(success->moneyPay);
-            EXPECT_TRUE(success->dismiss) << "the record has an action";
+            EXPECT_TRUE(success->params().moneyPay);
+            EXPECT_TRUE(success->params().dismiss) << "the record has an action";
         }
         page->dismissViewController(false);
         kits::CallLog::clear();
@@ -628,7 +632,7 @@ TEST_F(ChargeTest, WithoutTheAlipayAppTheTradeWindowWaitsForItsPage)
     kits::Alipay::shared().scriptResult({{"resultStatus", "6001"}, {"result", ""}, {"memo", "用户中途取消"}});
     server().enqueue(
         kPayOrder, standin::Reply::json({{"ret", 1}, {"order_sn", "P3"}, {"pay_money", "8.00"}}));
-    ASSERT_TRUE(ui.tap(made->tradeView->YESBtn()));
+    ASSERT_TRUE(ui.tap(made->tradeView()->YESBtn()));
     ASSERT_TRUE(pumpUntil([&] { return !kits::Alipay::shared().calls().empty(); }));
     advance(0.3);
     EXPECT_EQ(HNPTradeWindow::shareWindow()->alpha(), 0) << "paused for the client's page";
@@ -671,7 +675,7 @@ TEST_F(ChargeTest, HostileRepliesEndTheRouteWithoutASecondOrder)
             server().enqueue(
                 kPayOrder, standin::Reply::json({{"ret", 1}, {"order_sn", "P4"}, {"pay_money", "8.00"}}));
         server().enqueue(test.route, test.reply);
-        ASSERT_TRUE(ui.tap(made->tradeView->YESBtn()));
+        ASSERT_TRUE(ui.tap(made->tradeView()->YESBtn()));
         ASSERT_TRUE(pumpUntil([&] { return !made->routeRunning(); }));
         waitUntilIdle();
         ui.settle();
@@ -681,7 +685,7 @@ TEST_F(ChargeTest, HostileRepliesEndTheRouteWithoutASecondOrder)
         EXPECT_FALSE(kits::ProgressHUD::isVisible()) << "no HUD left";
         EXPECT_TRUE(kits::AppStore::shared().transactions().empty());
         advance(HNPNoEnoughGifeVc::kYesBtnLock);
-        EXPECT_TRUE(made->tradeView->YESBtn()->isUserInteractionEnabled());
+        EXPECT_TRUE(made->tradeView()->YESBtn()->isUserInteractionEnabled());
         EXPECT_EQ(server().requests(kPayOrder).size(), 1u);
         EXPECT_LE(server().requests(kInAppPayOrder).size(), 1u);
         if (!alertsOnScreen().empty()) {
@@ -716,7 +720,7 @@ TEST_F(ChargeTest, WithPaymentsSwitchedOffOrNoProductNothingIsSent)
         auto made = chargePage("2", "充值并购买", 3);
         show(made);
         ASSERT_TRUE(ui.tap(test.amount));
-        ASSERT_TRUE(ui.tap(made->tradeView->YESBtn()));
+        ASSERT_TRUE(ui.tap(made->tradeView()->YESBtn()));
         ui.settle();
         EXPECT_TRUE(shows("暂无商品信息"));
         EXPECT_FALSE(kits::ProgressHUD::isVisible());
@@ -725,7 +729,7 @@ TEST_F(ChargeTest, WithPaymentsSwitchedOffOrNoProductNothingIsSent)
         EXPECT_TRUE(server().requests(kPayOrder).empty());
         EXPECT_TRUE(server().requests(kInAppPayOrder).empty());
         advance(HNPNoEnoughGifeVc::kYesBtnLock);
-        EXPECT_TRUE(made->tradeView->YESBtn()->isUserInteractionEnabled());
+        EXPECT_TRUE(made->tradeView()->YESBtn()->isUserInteractionEnabled());
         ASSERT_TRUE(VersionedArchive::write("AppSetting", settingsDocument({})));
         HNPTradeWindow::hide();
         advance(3);
@@ -750,9 +754,10 @@ TEST_F(ChargeTest, SubjectsAndRecordsFollowTheOriginAndTitle)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.origin);
-        auto made = chargePage(test.origin, test.title, 3);
-        made->showOneMoneyLabel = test.moneyMode;
-        made->order_name = test.orderName;
+        auto made = chargePage(test.origin, test.title, 3, [&test](ChargeSheetParams& params) {
+            params.showOneMoneyLabel = test.moneyMode;
+            params.order_name = test.orderName;
+        });
         show(made);
         EXPECT_EQ(made->alipaySubject(), test.subject);
         const auto members = made->chargeAndPayRecord("8.00");
@@ -782,13 +787,13 @@ TEST_F(ChargeTest, SubjectsAndRecordsFollowTheOriginAndTitle)
     EXPECT_EQ(sent["callback_url"], "http://c?a=1");
     EXPECT_EQ(sent["user_meg_content"], "兑换【山茶】商品, 消耗300金币");
     EXPECT_EQ(sent["to_uid"], "20004");
-    EXPECT_EQ(made->post_subject, "山茶");
+    EXPECT_EQ(made->params().post_subject, "山茶");
     for (const char* address : {"vaz://wy.pointsPay", "vaz://wy.pointsPay/", "vaz://wy.pointsPay/[1,2]"}) {
         SCOPED_TRACE(address);
         KRHtmlToApp::sharedKRHtmlToApp().setUrlStr(address);
         EXPECT_FALSE(made->chargeAndPayRecord("8.00"));
     }
-    ASSERT_TRUE(ui.tap(made->tradeView->YESBtn()));
+    ASSERT_TRUE(ui.tap(made->tradeView()->YESBtn()));
     waitUntilIdle();
     EXPECT_TRUE(shows("网络有误,请重试"));
     EXPECT_TRUE(server().requests(kPayOrder).empty());

@@ -252,22 +252,22 @@ TEST_F(GZPurchaseToolTest, CreateRepliesLeadToTheirNextStep)
         ui.settle();
         auto sheet = std::dynamic_pointer_cast<HNPNoEnoughGifeVc>(HNPTradeWindow::shareWindow()->tradeVC());
         ASSERT_TRUE(sheet);
-        EXPECT_EQ(sheet->type, 3);
-        EXPECT_EQ(sheet->topTitle, "金币不足 需先充值");
-        EXPECT_EQ(sheet->yesBtnTitle, "充值并购买");
-        EXPECT_EQ(sheet->order_alipay_from, "2");
-        EXPECT_EQ(sheet->pay_order_alipay_from, "7");
-        EXPECT_EQ(sheet->haveGift, Money::fromUnits(12000));
-        EXPECT_EQ(sheet->needGift, Money::fromUnits(50000));
-        EXPECT_EQ(sheet->rate, 10);
-        EXPECT_EQ(sheet->currency_type, "1");
-        EXPECT_EQ(sheet->currency_id, "3");
-        EXPECT_EQ(sheet->post_id, "501");
-        EXPECT_EQ(sheet->to_uid, "20002");
-        EXPECT_EQ(sheet->to_name, "山间旅人");
-        EXPECT_EQ(sheet->kind_id, "105");
-        EXPECT_EQ(sheet->updataType, "buy");
-        EXPECT_EQ(sheet->mycontroller.lock(), page);
+        EXPECT_EQ(sheet->params().type, 3);
+        EXPECT_EQ(sheet->params().topTitle, "金币不足 需先充值");
+        EXPECT_EQ(sheet->params().yesBtnTitle, "充值并购买");
+        EXPECT_EQ(sheet->params().order_alipay_from, "2");
+        EXPECT_EQ(sheet->params().pay_order_alipay_from, "7");
+        EXPECT_EQ(sheet->params().haveGift, Money::fromUnits(12000));
+        EXPECT_EQ(sheet->params().needGift, Money::fromUnits(50000));
+        EXPECT_EQ(sheet->params().rate, 10);
+        EXPECT_EQ(sheet->params().currency_type, "1");
+        EXPECT_EQ(sheet->params().currency_id, "3");
+        EXPECT_EQ(sheet->params().post_id, "501");
+        EXPECT_EQ(sheet->params().to_uid, "20002");
+        EXPECT_EQ(sheet->params().to_name, "山间旅人");
+        EXPECT_EQ(sheet->params().kind_id, "105");
+        EXPECT_EQ(sheet->params().updataType, "buy");
+        EXPECT_EQ(sheet->params().mycontroller.lock(), page);
         HNPTradeWindow::hide();
         advance(1);
     }
@@ -280,9 +280,9 @@ TEST_F(GZPurchaseToolTest, CreateRepliesLeadToTheirNextStep)
         advance(1.6);
         auto sheet = std::dynamic_pointer_cast<HNPNoEnoughGifeVc>(HNPTradeWindow::shareWindow()->tradeVC());
         ASSERT_TRUE(sheet);
-        EXPECT_EQ(sheet->yesBtnTitle, "充值并打赏");
-        EXPECT_EQ(sheet->order_alipay_from, "3");
-        EXPECT_EQ(sheet->pay_order_alipay_from, "8");
+        EXPECT_EQ(sheet->params().yesBtnTitle, "充值并打赏");
+        EXPECT_EQ(sheet->params().order_alipay_from, "3");
+        EXPECT_EQ(sheet->params().pay_order_alipay_from, "8");
         HNPTradeWindow::hide();
         advance(1);
     }
@@ -393,13 +393,13 @@ TEST_F(GZPurchaseToolTest, APayOrderGoesToTheChargePageOrToAlipay)
         ASSERT_TRUE(navigation);
         auto sheet = std::dynamic_pointer_cast<HNPNoEnoughGifeVc>(navigation->viewControllers().front());
         ASSERT_TRUE(sheet);
-        EXPECT_TRUE(sheet->fullScreen);
-        EXPECT_TRUE(sheet->showOneMoneyLabel);
-        EXPECT_EQ(sheet->type, 4);
-        EXPECT_EQ(sheet->needGift, Money::fromUnits(999));
-        EXPECT_EQ(sheet->haveGift, Money::fromUnits(300));
-        EXPECT_EQ(sheet->currency_type, "2");
-        EXPECT_EQ(sheet->yesBtnTitle, "充值并购买");
+        EXPECT_TRUE(sheet->params().fullScreen);
+        EXPECT_TRUE(sheet->params().showOneMoneyLabel);
+        EXPECT_EQ(sheet->params().type, 4);
+        EXPECT_EQ(sheet->params().needGift, Money::fromUnits(999));
+        EXPECT_EQ(sheet->params().haveGift, Money::fromUnits(300));
+        EXPECT_EQ(sheet->params().currency_type, "2");
+        EXPECT_EQ(sheet->params().yesBtnTitle, "充值并购买");
         EXPECT_TRUE(kits::Alipay::shared().calls().empty());
         window->rootViewController()->dismissViewController(false);
         ui.settle();
@@ -561,17 +561,18 @@ class RewardSheetTest : public GZPurchaseToolTest {
 protected:
     std::shared_ptr<HNPNoEnoughGifeVc> showSheet()
     {
-        auto sheet = std::make_shared<HNPNoEnoughGifeVc>();
-        sheet->type = HNPNoEnoughGifeVc::kRewardType;
-        sheet->topTitle = "选择打赏金额";
-        sheet->yesBtnTitle = HNPNoEnoughGifeVc::kRewardTitle;
-        sheet->haveGift = Money::fromUnits(128049);
-        sheet->post_id = "501";
-        sheet->post_title = "山中小记";
-        sheet->kind_id = "105";
-        sheet->to_uid = "20002";
-        sheet->to_name = "山间旅人";
-        sheet->mycontroller = page;
+        ChargeSheetParams sheetParams;
+        sheetParams.type = HNPNoEnoughGifeVc::kRewardType;
+        sheetParams.topTitle = "选择打赏金额";
+        sheetParams.yesBtnTitle = HNPNoEnoughGifeVc::kRewardTitle;
+        sheetParams.haveGift = Money::fromUnits(128049);
+        sheetParams.post_id = "501";
+        sheetParams.post_title = "山中小记";
+        sheetParams.kind_id = "105";
+        sheetParams.to_uid = "20002";
+        sheetParams.to_name = "山间旅人";
+        sheetParams.mycontroller = page;
+        auto sheet = std::make_shared<HNPNoEnoughGifeVc>(std::move(sheetParams));
         HNPTradeWindow::showWithVc(sheet);
         advance(0.5);
         ui.settle();
@@ -599,23 +600,23 @@ TEST_F(RewardSheetTest, TheRouteMakesTheRewardLayoutFromItsParams)
     auto sheet = std::dynamic_pointer_cast<HNPNoEnoughGifeVc>(
         ScreenRouter::shared().make(wallet::kRewardSheetRoute, params));
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->rate, 100);
-    EXPECT_EQ(sheet->haveGift, Money::fromUnits(128050));
-    EXPECT_EQ(sheet->currency_id, "3");
-    EXPECT_EQ(sheet->to_uid, "20002");
-    EXPECT_EQ(sheet->to_name, "山间旅人");
-    EXPECT_EQ(sheet->kind_id, "105");
-    EXPECT_EQ(sheet->post_id, "501");
-    EXPECT_EQ(sheet->post_title, "山中小记");
-    EXPECT_EQ(sheet->order_name, "山中小记");
-    EXPECT_EQ(sheet->order_alipay_from, "3");
-    EXPECT_EQ(sheet->pay_order_alipay_from, "8");
-    EXPECT_EQ(sheet->mycontroller.lock(), page);
-    EXPECT_EQ(sheet->type, HNPNoEnoughGifeVc::kRewardType);
-    EXPECT_EQ(sheet->yesBtnTitle, "确认打赏");
-    EXPECT_EQ(sheet->topTitle, "选择打赏金额");
-    EXPECT_FALSE(sheet->fullScreen);
-    EXPECT_TRUE(sheet->showOneLabel);
+    EXPECT_EQ(sheet->params().rate, 100);
+    EXPECT_EQ(sheet->params().haveGift, Money::fromUnits(128050));
+    EXPECT_EQ(sheet->params().currency_id, "3");
+    EXPECT_EQ(sheet->params().to_uid, "20002");
+    EXPECT_EQ(sheet->params().to_name, "山间旅人");
+    EXPECT_EQ(sheet->params().kind_id, "105");
+    EXPECT_EQ(sheet->params().post_id, "501");
+    EXPECT_EQ(sheet->params().post_title, "山中小记");
+    EXPECT_EQ(sheet->params().order_name, "山中小记");
+    EXPECT_EQ(sheet->params().order_alipay_from, "3");
+    EXPECT_EQ(sheet->params().pay_order_alipay_from, "8");
+    EXPECT_EQ(sheet->params().mycontroller.lock(), page);
+    EXPECT_EQ(sheet->params().type, HNPNoEnoughGifeVc::kRewardType);
+    EXPECT_EQ(sheet->params().yesBtnTitle, "确认打赏");
+    EXPECT_EQ(sheet->params().topTitle, "选择打赏金额");
+    EXPECT_FALSE(sheet->params().fullScreen);
+    EXPECT_TRUE(sheet->params().showOneLabel);
     HNPTradeWindow::showWithVc(sheet);
     advance(0.5);
     ui.settle();
@@ -636,12 +637,12 @@ TEST_F(RewardSheetTest, TheChosenAmountIsRewardedThroughTheTool)
         auto sheet = showSheet();
         EXPECT_TRUE(shows("选择打赏金额"));
         EXPECT_TRUE(shows("账号金币：1280"));
-        EXPECT_TRUE(sheet->tradeView->btnArray()[2]->isSelected());
+        EXPECT_TRUE(sheet->tradeView()->btnArray()[2]->isSelected());
         if (*test.typed) {
-            ASSERT_TRUE(ui.tap(sheet->tradeView->priceFieldFree()));
+            ASSERT_TRUE(ui.tap(sheet->tradeView()->priceFieldFree()));
             for (const char* c = test.typed; *c; ++c)
                 ui.type(std::string(1, *c));
-            EXPECT_FALSE(sheet->tradeView->btnArray()[2]->isSelected());
+            EXPECT_FALSE(sheet->tradeView()->btnArray()[2]->isSelected());
             sheet->view()->endEditing(true); // the keyboard goes down
             ui.settle();
         }
@@ -663,14 +664,14 @@ TEST_F(RewardSheetTest, TheChosenAmountIsRewardedThroughTheTool)
 TEST_F(RewardSheetTest, TypedAmountsAreWholeAndInRange)
 {
     auto sheet = showSheet();
-    ASSERT_TRUE(ui.tap(sheet->tradeView->priceFieldFree()));
+    ASSERT_TRUE(ui.tap(sheet->tradeView()->priceFieldFree()));
     for (char c : std::string("1a2.3456789"))
         ui.type(std::string(1, c));
-    EXPECT_EQ(sheet->tradeView->priceFieldFree()->text(), "12345") << "digits only, five at most";
+    EXPECT_EQ(sheet->tradeView()->priceFieldFree()->text(), "12345") << "digits only, five at most";
     sheet->view()->endEditing(true);
     ui.settle();
     EXPECT_TRUE(shows("1~10000正整数")) << "the red hint";
-    EXPECT_FALSE(sheet->tradeView->YESBtn()->isUserInteractionEnabled()) << "above 10000";
+    EXPECT_FALSE(sheet->tradeView()->YESBtn()->isUserInteractionEnabled()) << "above 10000";
     ui.tap(HNPNoEnoughGifeVc::kRewardTitle);
     waitUntilIdle();
     EXPECT_TRUE(server().requests(kCreate).empty());

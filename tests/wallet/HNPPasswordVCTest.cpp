@@ -53,11 +53,8 @@ protected:
 
     std::shared_ptr<HNPPasswordVC> openPassword(bool shop = false)
     {
-        sheet = std::make_shared<HNPTradeViewController>();
-        sheet->setShopMoneyPay(shop);
-        sheet->setTradeTitle("夜景拍摄参数速查表");
-        sheet->setTradeWaterNum("SW5");
-        sheet->setTradePrice(Money::fromUnits(990));
+        sheet = std::make_shared<HNPTradeViewController>(
+            TradeParams{shop, "夜景拍摄参数速查表", "SW5", Money::fromUnits(990)});
         HNPTradeWindow::showWithVc(sheet);
         advance(1);
         ui.settle();
@@ -69,8 +66,8 @@ protected:
 
     void typePassword(HNPPasswordVC& page, const std::string& text)
     {
-        page.passwordTextField->setText("");
-        page.passwordTextField->becomeFirstResponder();
+        page.passwordTextField()->setText("");
+        page.passwordTextField()->becomeFirstResponder();
         ui.type(text);
     }
 
@@ -94,8 +91,8 @@ TEST_F(HNPPasswordVCTest, ThePasswordIsCheckedThenPaysTheOrder)
 {
     auto page = openPassword();
     ASSERT_TRUE(page);
-    EXPECT_TRUE(page->passwordTextField->isFirstResponder()) << "the keyboard is up at once";
-    EXPECT_TRUE(page->passwordTextField->secureTextEntry);
+    EXPECT_TRUE(page->passwordTextField()->isFirstResponder()) << "the keyboard is up at once";
+    EXPECT_TRUE(page->passwordTextField()->secureTextEntry);
 
     // Five characters are wrong without asking.
     typePassword(*page, "12345");
@@ -104,7 +101,7 @@ TEST_F(HNPPasswordVCTest, ThePasswordIsCheckedThenPaysTheOrder)
     ASSERT_TRUE(ui.tap("确定"));
     waitUntilIdle();
     EXPECT_TRUE(checks().empty());
-    EXPECT_TRUE(page->certainBtn->isEnabled());
+    EXPECT_TRUE(page->certainBtn()->isEnabled());
 
     // Six go to the service, as typed; the button rests until the payment answers.
     typePassword(*page, "abc 12");
@@ -114,15 +111,15 @@ TEST_F(HNPPasswordVCTest, ThePasswordIsCheckedThenPaysTheOrder)
     paid.hold = hold;
     server().enqueue(kPasswordPayment, paid);
     confirm();
-    EXPECT_FALSE(page->certainBtn->isEnabled());
+    EXPECT_FALSE(page->certainBtn()->isEnabled());
     ASSERT_TRUE(pumpUntil([&] { return checks().size() == 1; }));
     EXPECT_EQ(checks()[0].param("user"), "20001");
     EXPECT_EQ(checks()[0].param("pwd"), "abc 12");
     EXPECT_EQ(checks()[0].route(), kCheck);
     // The check answered (the keyboard goes down) and the payment is on its way: the button still rests.
-    ASSERT_TRUE(pumpUntil([&] { return !page->passwordTextField->isFirstResponder(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !page->passwordTextField()->isFirstResponder(); }));
     advance(0.5);
-    EXPECT_FALSE(page->certainBtn->isEnabled()) << "a second tap would pay twice";
+    EXPECT_FALSE(page->certainBtn()->isEnabled()) << "a second tap would pay twice";
     ui.tap("确定");
     hold->release();
     ASSERT_TRUE(pumpUntil([&] { return !server().requests(kPasswordPayment).empty(); }));
@@ -137,12 +134,12 @@ TEST_F(HNPPasswordVCTest, ThePasswordIsCheckedThenPaysTheOrder)
     EXPECT_EQ(server().requests(kPasswordPayment).size(), 1u);
     auto success
         = std::dynamic_pointer_cast<HNPPaySuccessVC>(sheet->navigationController()->topViewController());
-    EXPECT_TRUE(success->moneyPay);
-    EXPECT_EQ(success->tradePrice, Money::fromUnits(990));
+    EXPECT_TRUE(success->params().moneyPay);
+    EXPECT_EQ(success->params().tradePrice, Money::fromUnits(990));
     advance(1);
     ui.settle();
     EXPECT_TRUE(shows("9.90 元"));
-    EXPECT_EQ(page->passwordTextField->text(), "") << "the password goes with its page";
+    EXPECT_EQ(page->passwordTextField()->text(), "") << "the password goes with its page";
 }
 
 TEST_F(HNPPasswordVCTest, RefusalsAndFailuresLeaveThePageForAnotherTry)
@@ -179,7 +176,7 @@ TEST_F(HNPPasswordVCTest, RefusalsAndFailuresLeaveThePageForAnotherTry)
         if (test.payment)
             server().enqueue(kPasswordPayment, *test.payment);
         confirm();
-        ASSERT_TRUE(pumpUntil([&] { return page->certainBtn->isEnabled(); }));
+        ASSERT_TRUE(pumpUntil([&] { return page->certainBtn()->isEnabled(); }));
         waitUntilIdle();
         ui.settle();
         if (test.alert) {
@@ -214,23 +211,23 @@ TEST_F(HNPPasswordVCTest, ReturnClosesTheKeyboardAndBackGoesToTheSheet)
     ui.type("abc");
     ui.press(ui::Key::Return);
     ui.settle();
-    EXPECT_EQ(page->passwordTextField->text(), "abc");
-    EXPECT_FALSE(page->passwordTextField->isFirstResponder());
-    EXPECT_FALSE(page->shouldChangeCharactersInRange(*page->passwordTextField, {3, 0}, "\n"));
-    EXPECT_TRUE(page->shouldChangeCharactersInRange(*page->passwordTextField, {3, 0}, "d"));
+    EXPECT_EQ(page->passwordTextField()->text(), "abc");
+    EXPECT_FALSE(page->passwordTextField()->isFirstResponder());
+    EXPECT_FALSE(page->shouldChangeCharactersInRange(*page->passwordTextField(), {3, 0}, "\n"));
+    EXPECT_TRUE(page->shouldChangeCharactersInRange(*page->passwordTextField(), {3, 0}, "d"));
 
     page->backBtnClick();
     advance(1);
     ui.settle();
     EXPECT_EQ(sheet->navigationController()->topViewController(), sheet);
-    EXPECT_EQ(page->passwordTextField->text(), "");
+    EXPECT_EQ(page->passwordTextField()->text(), "");
 }
 
 TEST_F(HNPPasswordVCTest, TheShopPaysAsTheShop)
 {
     auto page = openPassword(true);
     ASSERT_TRUE(page);
-    EXPECT_TRUE(page->shopMoneyPay);
+    EXPECT_TRUE(page->isShopMoneyPay());
     typePassword(*page, "secret6");
     server().enqueue(kCheck, standin::Reply::json({{"ret", 1}}));
     server().enqueue(kPasswordPayment, standin::Reply::json({{"ret", 0}, {"msg", "x"}}));

@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 using namespace velmora::test;
 using testing::ElementsAre;
 
@@ -27,49 +29,56 @@ protected:
         ASSERT_TRUE(order.contains("points"));
     }
 
-    std::shared_ptr<MyGiftTableViewController> giftPage()
+    // `tweak` changes what the opener gives before the page is made.
+    std::shared_ptr<MyGiftTableViewController> giftPage(
+        const std::function<void(MyGiftTableViewController::Params&)>& tweak = {})
     {
-        auto page = std::make_shared<MyGiftTableViewController>();
-        page->goodsId = base::stringValue(order, "goodsId");
-        page->goodsName = "溪畔手冲咖啡豆";
-        page->goodsNum = "1";
-        page->integral = base::stringValue(order["points"], "integral");
-        page->currencyId = "3";
-        page->currencyType = "1";
-        page->uid = "20001";
-        page->appKind = QuilTools::getApp_kind();
-        page->token = base::stringValue(order["points"], "token");
-        page->callbackUrl = base::stringValue(order, "callbackUrl");
-        page->appId = base::stringValue(order, "appId");
-        page->userPoint = "1280";
-        page->accountInfo.currency_name = "积分";
-        return page;
+        MyGiftTableViewController::Params params;
+        params.goodsId = base::stringValue(order, "goodsId");
+        params.goodsName = "溪畔手冲咖啡豆";
+        params.goodsNum = "1";
+        params.integral = base::stringValue(order["points"], "integral");
+        params.currencyId = "3";
+        params.currencyType = "1";
+        params.uid = "20001";
+        params.appKind = QuilTools::getApp_kind();
+        params.token = base::stringValue(order["points"], "token");
+        params.callbackUrl = base::stringValue(order, "callbackUrl");
+        params.appId = base::stringValue(order, "appId");
+        params.userPoint = "1280";
+        params.accountInfo.currency_name = "积分";
+        if (tweak)
+            tweak(params);
+        return std::make_shared<MyGiftTableViewController>(std::move(params));
     }
 
-    std::shared_ptr<NewGiftChargeTableViewController> confirmPage(bool reward)
+    std::shared_ptr<NewGiftChargeTableViewController> confirmPage(
+        bool reward, const std::function<void(NewGiftChargeTableViewController::Params&)>& tweak = {})
     {
-        auto page = std::make_shared<NewGiftChargeTableViewController>();
-        page->prizeVc = reward;
-        page->accountInfo.currency_name = "积分";
-        page->userPoint = "1280";
-        page->integral = reward ? "20" : "120";
-        page->money = "12.00";
-        page->currencyId = "3";
-        page->currencyType = "1";
-        page->uid = "20001";
-        page->appKind = QuilTools::getApp_kind();
-        page->appId = base::stringValue(order, "appId");
-        page->token = base::stringValue(order["points"], "token");
-        page->param = base::stringValue(order, "param");
-        page->list = order["list"];
-        page->orderName = base::stringValue(order, "orderName");
-        page->mtitle = "溪畔小铺";
-        page->currentName = "积分";
-        page->to_uid = "20002";
-        page->post_id = "900006";
-        page->post_title = "山顶看日出";
-        page->toUserName = "山风";
-        return page;
+        NewGiftChargeTableViewController::Params params;
+        params.prizeVc = reward;
+        params.accountInfo.currency_name = "积分";
+        params.userPoint = "1280";
+        params.integral = reward ? "20" : "120";
+        params.money = "12.00";
+        params.currencyId = "3";
+        params.currencyType = "1";
+        params.uid = "20001";
+        params.appKind = QuilTools::getApp_kind();
+        params.appId = base::stringValue(order, "appId");
+        params.token = base::stringValue(order["points"], "token");
+        params.param = base::stringValue(order, "param");
+        params.list = order["list"];
+        params.orderName = base::stringValue(order, "orderName");
+        params.mtitle = "溪畔小铺";
+        params.currentName = "积分";
+        params.to_uid = "20002";
+        params.post_id = "900006";
+        params.post_title = "山顶看日出";
+        params.toUserName = "山风";
+        if (tweak)
+            tweak(params);
+        return std::make_shared<NewGiftChargeTableViewController>(std::move(params));
     }
 
     // Types the password and the code as asked: the code shown when `code` is empty.
@@ -101,6 +110,26 @@ protected:
 
 TEST_F(PasswordPagesTest, TheGiftExchangeChecksCodeMemberAndPasswordBeforeItDeducts)
 {
+    // An order prepared for another member or app sends nothing.
+    for (auto [uid, kind] :
+        {std::pair{"20002", QuilTools::getApp_kind()}, {"20001", std::string("tolvex_9")}}) {
+        const std::string orderUid = uid;
+        const std::string orderKind = kind;
+        auto other = giftPage([&](MyGiftTableViewController::Params& params) {
+            params.uid = orderUid;
+            params.appKind = orderKind;
+        });
+        present(other);
+        fill(*other, "velmora1");
+        confirm(*other);
+        EXPECT_THAT(alertsOnScreen(), ElementsAre("应用标识或用户标识不对等:")) << uid << kind;
+        closeAlert();
+        root->dismissViewController(false);
+        ui.settle();
+    }
+    answer();
+    EXPECT_TRUE(requests(kPasswordCheck).empty());
+
     auto page = giftPage();
     present(page);
     EXPECT_EQ(page->title(), "积分换礼");
@@ -119,19 +148,8 @@ TEST_F(PasswordPagesTest, TheGiftExchangeChecksCodeMemberAndPasswordBeforeItDedu
     EXPECT_TRUE(page->confirmAnswers());
     closeAlert();
 
-    // An order prepared for another member or app sends nothing.
-    for (auto [uid, kind] : {std::pair{"20002", QuilTools::getApp_kind()}, {"20001", std::string("tolvex_9")}}) {
-        page->uid = uid;
-        page->appKind = kind;
-        fill(*page, "velmora1");
-        confirm(*page);
-        EXPECT_THAT(alertsOnScreen(), ElementsAre("应用标识或用户标识不对等:")) << uid << kind;
-        closeAlert();
-    }
     answer();
     EXPECT_TRUE(requests(kPasswordCheck).empty());
-    page->uid = "20001";
-    page->appKind = QuilTools::getApp_kind();
 
     // A refused password, or a reply without "ret", shows its message and stops there.
     for (const base::Json& reply : {base::Json{{"ret", 0}, {"msg", "密码错误"}}, base::Json{{"msg", "密码错误"}}}) {
@@ -199,8 +217,7 @@ TEST_F(PasswordPagesTest, TheSampleWalletDeductsAnOrderOnceHoweverOftenItIsConfi
     EXPECT_EQ(balance("1"), "1160");
 
     // A wrong password never reaches the wallet.
-    auto third = giftPage();
-    third->token = "vl-other";
+    auto third = giftPage([&](MyGiftTableViewController::Params& params) { params.token = "vl-other"; });
     present(third);
     fill(*third, "wrong-password");
     confirm(*third);
@@ -211,10 +228,11 @@ TEST_F(PasswordPagesTest, TheSampleWalletDeductsAnOrderOnceHoweverOftenItIsConfi
 
 TEST_F(PasswordPagesTest, TheGoodsConfirmationSendsItsSixteenKeysWithTheirFallbacks)
 {
-    auto page = confirmPage(false);
-    page->diyTitle = "";
-    page->diySureText = "确认兑换";
-    page->diyName = "";
+    auto page = confirmPage(false, [&](NewGiftChargeTableViewController::Params& params) {
+        params.diyTitle = "";
+        params.diySureText = "确认兑换";
+        params.diyName = "";
+    });
     present(page);
     EXPECT_EQ(page->title(), "积分换礼") << "an empty text keeps the page's own";
     EXPECT_EQ(page->confirmButton()->currentTitle(), "确认兑换");
@@ -238,9 +256,10 @@ TEST_F(PasswordPagesTest, TheGoodsConfirmationSendsItsSixteenKeysWithTheirFallba
     closeAlert();
 
     // Without a post title the order's title goes.
-    auto untitled = confirmPage(false);
-    untitled->post_title.reset();
-    untitled->list = base::Json::array();
+    auto untitled = confirmPage(false, [&](NewGiftChargeTableViewController::Params& params) {
+        params.post_title.reset();
+        params.list = base::Json::array();
+    });
     present(untitled);
     EXPECT_EQ(untitled->tableView()->rectForRow({0, 0}).height(), 0);
     payThrough(*untitled, kDeduction, standin::Reply::json({{"ret", 0}, {"msg", "订单已失效"}}));
@@ -273,11 +292,12 @@ TEST_F(PasswordPagesTest, ARewardAsksOnlyThePasswordAndRecordsHowItEnded)
         SCOPED_TRACE(c.name);
         server().clearRequests();
         auto closer = std::make_shared<Closer>();
-        auto page = confirmPage(true);
-        page->uid = "";
-        page->appKind = "";
-        page->currentName = "金币";
-        page->delegate = closer;
+        auto page = confirmPage(true, [&](NewGiftChargeTableViewController::Params& params) {
+            params.uid = "";
+            params.appKind = "";
+            params.currentName = "金币";
+            params.delegate = closer;
+        });
         present(page);
         const auto events = rewardEvents().size();
         EXPECT_EQ(page->title(), "积分换礼");
@@ -324,8 +344,8 @@ TEST_F(PasswordPagesTest, TheRewardAmountTitleWidensWithTheCurrencyName)
     };
     for (const Case& c : {Case{"金币", 80}, Case{"小金币", 95}, Case{"虚拟金币", 120}, Case{"五个字金币", 145},
              Case{"六个字的金币", 170}, Case{"七个字的小金币", 80}}) {
-        auto page = confirmPage(true);
-        page->currentName = c.name;
+        auto page = confirmPage(
+            true, [&](NewGiftChargeTableViewController::Params& params) { params.currentName = c.name; });
         present(page);
         auto row = std::dynamic_pointer_cast<MyChargeTableViewCell>(page->tableView()->cellForRowAtIndexPath({0, 1}));
         ASSERT_TRUE(row);
@@ -341,22 +361,22 @@ TEST_F(PasswordPagesTest, TheRewardAmountTitleWidensWithTheCurrencyName)
 
 TEST_F(PasswordPagesTest, TheBalanceChargeSendsItsSeventeenKeysAfterBothChecks)
 {
-    auto page = std::make_shared<BalanceChargeViewController>();
-    page->sum = "36.50";
-    page->integral = "12.00";
-    page->list = base::Json::array({{{"goods_name", "咖啡豆"}, {"goods_num", "1"}},
+    BalanceChargeViewController::Params order;
+    order.sum = "36.50";
+    order.integral = "12.00";
+    order.list = base::Json::array({{{"goods_name", "咖啡豆"}, {"goods_num", "1"}},
         {{"goods_name", "明信片"}, {"goods_num", "2"}}, {{"goods_name", "帆布袋"}, {"goods_num", "1"}}});
-    page->money = "12.00";
-    page->currencyId = "4";
-    page->currencyType = "2";
-    page->uid = "20001";
-    page->appKind = QuilTools::getApp_kind();
-    page->appId = "1000000001";
-    page->token = "vl-rmb-8d2e4b17";
-    page->param = "{}";
-    page->callbackUrl = "http://127.0.0.1/shop/notify";
-    page->orderName = "溪畔小铺订单";
-    page->diyPassword = "";
+    order.money = "12.00";
+    order.currencyId = "4";
+    order.currencyType = "2";
+    order.uid = "20001";
+    order.appKind = QuilTools::getApp_kind();
+    order.appId = "1000000001";
+    order.token = "vl-rmb-8d2e4b17";
+    order.param = "{}";
+    order.callbackUrl = "http://127.0.0.1/shop/notify";
+    order.orderName = "溪畔小铺订单";
+    auto page = std::make_shared<BalanceChargeViewController>(std::move(order));
     present(page);
     EXPECT_EQ(page->title(), "余额支付");
     EXPECT_EQ(page->tableView()->rectForRow({0, 0}).height(), 144);

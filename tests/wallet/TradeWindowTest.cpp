@@ -42,10 +42,8 @@ protected:
 
     std::shared_ptr<HNPTradeViewController> showTradeSheet()
     {
-        auto sheet = std::make_shared<HNPTradeViewController>();
-        sheet->setTradeTitle("夜景拍摄参数速查表");
-        sheet->setTradeWaterNum("SW1");
-        sheet->setTradePrice(Money::fromUnits(1250));
+        auto sheet = std::make_shared<HNPTradeViewController>(
+            TradeParams{false, "夜景拍摄参数速查表", "SW1", Money::fromUnits(1250)});
         HNPTradeWindow::showWithVc(sheet);
         return sheet;
     }
@@ -250,9 +248,8 @@ TEST_F(PaySuccessTest, InTheTradeWindowItClosesWithTheWindow)
     auto sheet = showTradeSheet();
     advance(1);
     {
-        auto success = std::make_shared<HNPPaySuccessVC>();
-        success->tradePrice = Money::fromUnits(990);
-        success->moneyPay = true;
+        auto success = std::make_shared<HNPPaySuccessVC>(
+            HNPPaySuccessVC::Params{.tradePrice = Money::fromUnits(990), .moneyPay = true});
         sheet->navigationController()->pushViewController(success, false);
     }
     sheet.reset();
@@ -284,16 +281,13 @@ TEST_F(PaySuccessTest, FullScreenItClosesItself)
             navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
         root->presentViewController(navigation, false);
         {
-            auto success = std::make_shared<HNPPaySuccessVC>();
-            success->tradePrice = Money::fromUnits(1000);
-            success->rate = 100;
-            success->fullScreen = true;
-            success->dismiss = dismiss;
+            auto success = std::make_shared<HNPPaySuccessVC>(HNPPaySuccessVC::Params{
+                .tradePrice = Money::fromUnits(1000), .fullScreen = true, .rate = 100, .dismiss = dismiss});
             navigation->pushViewController(success, false);
             ui.settle();
             EXPECT_TRUE(success->navigationItem().titleView());
-            EXPECT_EQ(success->titleLabel->text(), "");
-            EXPECT_EQ(success->priceNumLabel->attributedText()->string(), "充值10元   获得1000积分");
+            EXPECT_EQ(success->titleLabel()->text(), "");
+            EXPECT_EQ(success->priceNumLabel()->attributedText()->string(), "充值10元   获得1000积分");
         }
         advance(1.9);
         ui.settle();
@@ -316,8 +310,7 @@ TEST_F(PaySuccessTest, FullScreenItClosesItself)
     // Fewer than three pages: back to the root.
     auto navigation = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
     root->presentViewController(navigation, false);
-    auto success = std::make_shared<HNPPaySuccessVC>();
-    success->fullScreen = true;
+    auto success = std::make_shared<HNPPaySuccessVC>(HNPPaySuccessVC::Params{.fullScreen = true});
     navigation->pushViewController(success, false);
     ui.settle();
     success.reset();

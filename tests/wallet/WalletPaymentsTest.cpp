@@ -128,10 +128,10 @@ TEST_F(WalletPaymentsTest, TheTradeSheetShowsTheOrderAndGoesOnToThePassword)
     auto password
         = std::dynamic_pointer_cast<HNPPasswordVC>(sheet->navigationController()->topViewController());
     ASSERT_TRUE(password);
-    EXPECT_TRUE(password->shopMoneyPay);
-    EXPECT_EQ(password->tradePrice, money("12.50"));
-    EXPECT_EQ(password->tradeWaterNum, "SW12");
-    EXPECT_EQ(password->tradeTitle, "山茶礼盒 *2");
+    EXPECT_TRUE(password->trade().shopMoneyPay);
+    EXPECT_EQ(password->trade().tradePrice, money("12.50"));
+    EXPECT_EQ(password->trade().tradeWaterNum, "SW12");
+    EXPECT_EQ(password->trade().tradeTitle, "山茶礼盒 *2");
 
     // Closing a sheet ends the payment.
     handler.showTradeSheet({false, "茶", "SW13", money("3")});
@@ -213,35 +213,35 @@ TEST_F(WalletPaymentsTest, TheChargeSheetTakesEverySettingAndShowsTheShortfall)
         }
         ASSERT_TRUE(sheet);
         const web::ChargeSheetSettings& s = test.settings;
-        EXPECT_EQ(sheet->topTitle, s.topTitle);
-        EXPECT_EQ(sheet->order_alipay_from, s.orderAlipayFrom);
-        EXPECT_EQ(sheet->pay_order_alipay_from, s.payOrderAlipayFrom);
-        EXPECT_EQ(sheet->type, s.type);
-        EXPECT_EQ(sheet->haveGift, s.haveGift);
-        EXPECT_EQ(sheet->needGift, s.needGift);
-        EXPECT_EQ(sheet->rate, s.rate);
-        EXPECT_EQ(sheet->currency_type, s.currencyType);
-        EXPECT_EQ(sheet->currency_id, s.currencyId);
-        EXPECT_EQ(sheet->post_subject, s.postSubject);
-        EXPECT_EQ(sheet->to_uid, s.toUid);
-        EXPECT_EQ(sheet->to_name, s.toName);
-        EXPECT_EQ(sheet->order_name, s.orderName);
-        EXPECT_EQ(sheet->fullScreen, s.fullScreen);
-        EXPECT_EQ(sheet->showOneMoneyLabel, s.showOneMoneyLabel);
-        EXPECT_EQ(sheet->mycontroller.lock(), asking);
-        ASSERT_TRUE(sheet->tradeView);
-        EXPECT_EQ(textOf(sheet->tradeView->titleLabel()), test.title);
+        EXPECT_EQ(sheet->params().topTitle, s.topTitle);
+        EXPECT_EQ(sheet->params().order_alipay_from, s.orderAlipayFrom);
+        EXPECT_EQ(sheet->params().pay_order_alipay_from, s.payOrderAlipayFrom);
+        EXPECT_EQ(sheet->params().type, s.type);
+        EXPECT_EQ(sheet->params().haveGift, s.haveGift);
+        EXPECT_EQ(sheet->params().needGift, s.needGift);
+        EXPECT_EQ(sheet->params().rate, s.rate);
+        EXPECT_EQ(sheet->params().currency_type, s.currencyType);
+        EXPECT_EQ(sheet->params().currency_id, s.currencyId);
+        EXPECT_EQ(sheet->params().post_subject, s.postSubject);
+        EXPECT_EQ(sheet->params().to_uid, s.toUid);
+        EXPECT_EQ(sheet->params().to_name, s.toName);
+        EXPECT_EQ(sheet->params().order_name, s.orderName);
+        EXPECT_EQ(sheet->params().fullScreen, s.fullScreen);
+        EXPECT_EQ(sheet->params().showOneMoneyLabel, s.showOneMoneyLabel);
+        EXPECT_EQ(sheet->params().mycontroller.lock(), asking);
+        ASSERT_TRUE(sheet->tradeView());
+        EXPECT_EQ(textOf(sheet->tradeView()->titleLabel()), test.title);
         if (test.account) {
             EXPECT_TRUE(shows(test.account));
         } else {
-            EXPECT_TRUE(sheet->tradeView->giftLabel()->isHidden());
+            EXPECT_TRUE(sheet->tradeView()->giftLabel()->isHidden());
         }
         if (test.chosen) {
-            ASSERT_TRUE(sheet->tradeView->preBtn());
-            EXPECT_EQ(sheet->tradeView->preBtn()->moneyStr(), test.chosen);
+            ASSERT_TRUE(sheet->tradeView()->preBtn());
+            EXPECT_EQ(sheet->tradeView()->preBtn()->moneyStr(), test.chosen);
         } else {
-            EXPECT_FALSE(sheet->tradeView->preBtn());
-            EXPECT_FALSE(sheet->tradeView->YESBtn()->isUserInteractionEnabled());
+            EXPECT_FALSE(sheet->tradeView()->preBtn());
+            EXPECT_FALSE(sheet->tradeView()->YESBtn()->isUserInteractionEnabled());
         }
 
         if (s.fullScreen) {

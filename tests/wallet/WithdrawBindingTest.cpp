@@ -29,11 +29,12 @@ protected:
             ScreenRouter::shared().open(routes::kMyProfile, base::Json::object(), navigation);
         ui.settle();
         profile = top();
-        auto page = std::make_shared<HNPExaminePhoneNumVc>();
-        page->otherJump = verification;
-        page->sum = "260.00";
-        page->currency_id = "4";
-        page->currency_type = "2";
+        HNPExaminePhoneNumVc::Params pageParams;
+        pageParams.otherJump = verification;
+        pageParams.sum = "260.00";
+        pageParams.currency_id = "4";
+        pageParams.currency_type = "2";
+        auto page = std::make_shared<HNPExaminePhoneNumVc>(std::move(pageParams));
         push(page);
         return page;
     }
@@ -120,10 +121,10 @@ TEST_F(PhoneBindingTest, TheWalletBindingStoresThePhoneAndOpensTheAlipayPage)
     EXPECT_EQ(stored.value("session_id", ""), "s9") << "the other keys stay";
     EXPECT_EQ(stored.value("phone_uid", ""), "20009");
     auto alipay = std::dynamic_pointer_cast<HNPAddAliPayVc>(top());
-    EXPECT_EQ(alipay->code, "246810");
-    EXPECT_EQ(alipay->phoneNumber, "13500000010");
-    EXPECT_EQ(alipay->sum, "260.00");
-    EXPECT_EQ(alipay->currency_type, "2");
+    EXPECT_EQ(alipay->params().code, "246810");
+    EXPECT_EQ(alipay->params().phoneNumber, "13500000010");
+    EXPECT_EQ(alipay->params().sum, "260.00");
+    EXPECT_EQ(alipay->params().currency_type, "2");
 }
 
 TEST_F(PhoneBindingTest, TheVerificationGoesToTheCommunityAndBackToTheProfile)
@@ -214,10 +215,11 @@ TEST_F(PhoneBindingTest, AKnownNumberIsFilledInAndLocked)
     } const cases[] = {{"13500000010", true}, {"1350000001", false}};
     for (const Case& c : cases) {
         show(std::make_shared<ui::ViewController>());
-        auto page = std::make_shared<HNPExaminePhoneNumVc>();
-        page->otherJump = true;
-        page->verityPhoneNumberJump = true;
-        page->verityPhoneNumber = c.number;
+        HNPExaminePhoneNumVc::Params pageParams;
+        pageParams.otherJump = true;
+        pageParams.verityPhoneNumberJump = true;
+        pageParams.verityPhoneNumber = c.number;
+        auto page = std::make_shared<HNPExaminePhoneNumVc>(std::move(pageParams));
         push(page);
         EXPECT_EQ(page->phoneNumTextField()->text(), c.filled ? c.number : "");
         EXPECT_EQ(page->phoneNumTextField()->isEnabled(), !c.filled);
@@ -231,12 +233,13 @@ protected:
     std::shared_ptr<HNPAddAliPayVc> openAlipay(std::optional<std::string> code)
     {
         show(std::make_shared<ui::ViewController>());
-        auto page = std::make_shared<HNPAddAliPayVc>();
-        page->code = std::move(code);
-        page->phoneNumber = "13500000010";
-        page->sum = "260.00";
-        page->currency_id = "4";
-        page->currency_type = "2";
+        HNPAddAliPayVc::Params pageParams;
+        pageParams.code = std::move(code);
+        pageParams.phoneNumber = "13500000010";
+        pageParams.sum = "260.00";
+        pageParams.currency_id = "4";
+        pageParams.currency_type = "2";
+        auto page = std::make_shared<HNPAddAliPayVc>(std::move(pageParams));
         push(page);
         return page;
     }
@@ -269,8 +272,8 @@ TEST_F(AlipayBindingTest, TheAccountIsSentAsTypedAndOpensTheForm)
         EXPECT_EQ(record.value("phone", ""), "13500000010");
         EXPECT_EQ(record.value("alipay", ""), c.account);
         auto form = std::dynamic_pointer_cast<TRMDepositProViewController>(top());
-        EXPECT_EQ(form->alipay, c.account);
-        EXPECT_EQ(form->phoneNum, "13500000010");
+        EXPECT_EQ(form->params().alipay, c.account);
+        EXPECT_EQ(form->params().phoneNum, "13500000010");
         EXPECT_EQ(form->mailLabel()->text(), c.masked);
         EXPECT_EQ(form->accountMoneyLabel()->text(), "当前账户余额: ¥ 260.00");
     }

@@ -16,12 +16,13 @@ protected:
         const std::string& sum, const std::string& phone = "13500000009")
     {
         show(std::make_shared<MyIntegralViewController>("4", "a9", "2", "元"));
-        auto form = std::make_shared<TRMDepositProViewController>();
-        form->sum = sum;
-        form->alipay = "13500000009";
-        form->phoneNum = phone;
-        form->currency_id = "4";
-        form->currency_type = "2";
+        TRMDepositProViewController::Params formParams;
+        formParams.sum = sum;
+        formParams.alipay = "13500000009";
+        formParams.phoneNum = phone;
+        formParams.currency_id = "4";
+        formParams.currency_type = "2";
+        auto form = std::make_shared<TRMDepositProViewController>(std::move(formParams));
         push(form);
         return form;
     }
@@ -89,7 +90,7 @@ TEST_F(WithdrawFormTest, TheWithdrawButtonChecksTheRewrittenAmount)
             EXPECT_EQ(top(), form);
         } else {
             ASSERT_TRUE(codePage());
-            EXPECT_EQ(codePage()->withdraw_money, c.field);
+            EXPECT_EQ(codePage()->params().withdraw_money, c.field);
         }
         run(2);
     }
@@ -108,9 +109,9 @@ TEST_F(WithdrawFormTest, WithdrawAllTakesTheBalanceAsHandedOver)
     form->deposit();
     ui.settle();
     ASSERT_TRUE(codePage());
-    EXPECT_EQ(codePage()->withdraw_money, "16777217.01");
-    EXPECT_EQ(codePage()->phoneNum, "13500000009");
-    EXPECT_EQ(codePage()->alipay, "13500000009");
+    EXPECT_EQ(codePage()->params().withdraw_money, "16777217.01");
+    EXPECT_EQ(codePage()->params().phoneNum, "13500000009");
+    EXPECT_EQ(codePage()->params().alipay, "13500000009");
 }
 
 TEST_F(WithdrawFormTest, TheCodeIsRequestedByItselfAndCountsDown)
@@ -295,10 +296,11 @@ TEST_F(WithdrawFormTest, TheSubmittedPageReturnsToTheAccountPageOnly)
     show(std::make_shared<MyIntegralViewController>("4", "a9", "2", "元"));
     auto account = top();
     push(std::make_shared<ui::ViewController>());
-    auto done = std::make_shared<TRMDepSucceedViewController>();
-    done->withdraw_money = "100.00";
-    done->alipay = "a@b.cn";
-    done->time = "今天";
+    TRMDepSucceedViewController::Params doneParams;
+    doneParams.withdraw_money = "100.00";
+    doneParams.alipay = "a@b.cn";
+    doneParams.time = "今天";
+    auto done = std::make_shared<TRMDepSucceedViewController>(std::move(doneParams));
     push(done);
     ASSERT_TRUE(ui.tap("完成"));
     ui.settle();
@@ -307,7 +309,7 @@ TEST_F(WithdrawFormTest, TheSubmittedPageReturnsToTheAccountPageOnly)
 
     // Without an account page in the stack nothing happens.
     show(std::make_shared<ui::ViewController>());
-    auto lone = std::make_shared<TRMDepSucceedViewController>();
+    auto lone = std::make_shared<TRMDepSucceedViewController>(TRMDepSucceedViewController::Params{});
     push(lone);
     lone->bigBack();
     run(1);

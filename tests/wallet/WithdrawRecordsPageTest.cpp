@@ -205,8 +205,7 @@ protected:
     std::shared_ptr<TRMDepositDetailViewController> openDetail(base::Json reply, bool presented = false)
     {
         server().enqueue(kDetailRoute, standin::Reply::json(std::move(reply)));
-        auto detail = std::make_shared<TRMDepositDetailViewController>();
-        detail->setWithdraw_id("88124");
+        auto detail = std::make_shared<TRMDepositDetailViewController>("88124");
         if (presented) {
             show(std::make_shared<ui::ViewController>());
             auto frame = std::make_shared<ui::NavigationController>(detail);
@@ -329,7 +328,7 @@ TEST_F(WithdrawDetailTest, StatesIconsAndBackWays)
 TEST_F(WithdrawDetailTest, NothingIsShownWithoutAnIdOrADoneReply)
 {
     show(std::make_shared<ui::ViewController>());
-    auto empty = std::make_shared<TRMDepositDetailViewController>();
+    auto empty = std::make_shared<TRMDepositDetailViewController>("");
     push(empty);
     waitUntilIdle();
     EXPECT_TRUE(requests(kDetailRoute).empty());
@@ -341,8 +340,7 @@ TEST_F(WithdrawDetailTest, NothingIsShownWithoutAnIdOrADoneReply)
     };
     for (const auto& reply : replies) {
         server().enqueue(kDetailRoute, reply);
-        auto detail = std::make_shared<TRMDepositDetailViewController>();
-        detail->setWithdraw_id("1");
+        auto detail = std::make_shared<TRMDepositDetailViewController>("1");
         push(detail);
         waitUntilIdle();
         run(0);

@@ -25,6 +25,12 @@ std::weak_ptr<HNPChangePhoneNumberVc> weakOf(HNPChangePhoneNumberVc& page)
 
 } // namespace
 
+HNPChangePhoneNumberVc::HNPChangePhoneNumberVc(std::string phoneNumber, bool verifyPassword)
+    : phoneNumber_(std::move(phoneNumber))
+    , verifyPassword_(verifyPassword)
+{
+}
+
 void HNPChangePhoneNumberVc::viewDidLoad()
 {
     navigationItem().setTitleView(
@@ -36,7 +42,7 @@ void HNPChangePhoneNumberVc::viewDidLoad()
     auto current = std::make_shared<ui::Label>(ui::Rect{20, 84, W - 40, 30});
     current->setFont(gfx::Font::systemFont(14));
     current->setTextColor(ui::Color::rgb(120, 120, 120));
-    current->setText("当前手机号：" + phoneNumber);
+    current->setText("当前手机号：" + phoneNumber_);
     page->addSubview(current);
     phoneNumLabel_ = current;
 
@@ -115,8 +121,7 @@ void HNPChangePhoneNumberVc::checkPassword(const std::string& password)
                 ScreenRouter::shared().open(routes::kExaminePhone, {{"otherJump", true}}, sharedController());
                 return;
             }
-            auto next = std::make_shared<HNPChangePhoneNumberVc>();
-            next->phoneNumber = phoneNumber;
+            auto next = std::make_shared<HNPChangePhoneNumberVc>(phoneNumber_, false);
             if (auto navigation = navigationController())
                 navigation->pushViewController(next, true);
         });

@@ -17,8 +17,10 @@ public:
     // How long the success toast shows before the profile page comes back.
     static constexpr double kReturnDelay = 1.5;
 
-    std::string phoneNumber;
-    void setVerifyPassword(bool verify) { verifyPassword_ = verify; }
+    // `verifyPassword`: the first step, checking the login password.
+    HNPChangePhoneNumberVc(std::string phoneNumber, bool verifyPassword);
+
+    const std::string& phoneNumber() const { return phoneNumber_; }
     bool isVerifyPassword() const { return verifyPassword_; }
 
     void viewDidLoad() override;
@@ -36,6 +38,7 @@ private:
     void changePhone(const std::string& phone);
     void returnToProfile();
 
+    std::string phoneNumber_;
     bool verifyPassword_ = false;
     std::weak_ptr<ui::TextField> inputTextField_;
     std::weak_ptr<ui::Button> submint_;

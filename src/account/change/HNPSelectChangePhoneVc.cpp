@@ -13,6 +13,11 @@
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
+HNPSelectChangePhoneVc::HNPSelectChangePhoneVc(std::string phoneNumber)
+    : phoneNumber_(std::move(phoneNumber))
+{
+}
+
 void HNPSelectChangePhoneVc::viewDidLoad()
 {
     navigationItem().setTitleView(QuilTools::getNavTitleView("手机号", 0));
@@ -29,7 +34,7 @@ void HNPSelectChangePhoneVc::viewDidLoad()
     auto number = std::make_shared<ui::Label>(ui::Rect{0, 175, W, 30});
     number->setTextAlignment(gfx::TextAlignment::Center);
     number->setFont(gfx::Font::systemFont(20));
-    number->setText(phoneNumber);
+    number->setText(phoneNumber_);
     page->addSubview(number);
     phoneNumberLabel_ = number;
 
@@ -68,15 +73,13 @@ void HNPSelectChangePhoneVc::changePhoneBtnClick()
     auto navigation = navigationController();
     if (!navigation)
         return;
-    auto next = std::make_shared<HNPChangePhoneNumberVc>();
-    next->phoneNumber = phoneNumber;
-    next->setVerifyPassword(true);
+    auto next = std::make_shared<HNPChangePhoneNumberVc>(phoneNumber_, true);
     navigation->pushViewController(next, true);
 }
 
 void HNPSelectChangePhoneVc::verityPhoneBtnClick()
 {
     ScreenRouter::shared().open(routes::kExaminePhone,
-        {{"verityPhoneNumber", phoneNumber}, {"verityPhoneNumberJump", true}, {"otherJump", true}},
+        {{"verityPhoneNumber", phoneNumber_}, {"verityPhoneNumberJump", true}, {"otherJump", true}},
         sharedController());
 }

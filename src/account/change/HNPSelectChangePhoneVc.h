@@ -11,7 +11,9 @@
 // for SMS codes.
 class HNPSelectChangePhoneVc : public ui::ViewController {
 public:
-    std::string phoneNumber;
+    explicit HNPSelectChangePhoneVc(std::string phoneNumber);
+
+    const std::string& phoneNumber() const { return phoneNumber_; }
 
     void viewDidLoad() override;
     void changePhoneBtnClick();
@@ -23,6 +25,7 @@ public:
     std::shared_ptr<ui::Button> verityPhoneNumBtn() const { return verityPhoneNumBtn_.lock(); }
 
 private:
+    std::string phoneNumber_;
     std::weak_ptr<ui::Button> changePhoneNumBtn_;
     std::weak_ptr<ui::Label> phoneNumberLabel_;
     std::weak_ptr<ui::Label> verityTipLabel_;

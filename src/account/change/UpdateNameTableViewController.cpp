@@ -8,8 +8,11 @@
 #include "core/store/SQLDataBase.h"
 #include "core/util/BrintUtil.h"
 
-UpdateNameTableViewController::UpdateNameTableViewController()
+UpdateNameTableViewController::UpdateNameTableViewController(
+    std::string userName, std::weak_ptr<ui::TableView> openerTable)
     : KRTableViewController(ui::TableViewStyle::Grouped)
+    , userName_(std::move(userName))
+    , openerTable_(std::move(openerTable))
 {
 }
 
@@ -23,7 +26,7 @@ std::shared_ptr<ui::TableViewCell> UpdateNameTableViewController::cellForRowAtIn
 {
     auto cell = std::static_pointer_cast<UpdatePwdTableViewCell>(
         tableView.dequeueReusableCell(UpdatePwdTableViewCell::kReuseIdentifier, indexPath));
-    cell->initUpdatePwdCell("change_name_ico.png", userName);
+    cell->initUpdatePwdCell("change_name_ico.png", userName_);
     return cell;
 }
 
@@ -50,9 +53,9 @@ void UpdateNameTableViewController::updateUserName(const std::string& name)
             return;
         }
         SQLDataBase().updateValue(name, "user_name");
-        userName = name;
+        userName_ = name;
         back();
-        if (auto table = mtableView.lock())
+        if (auto table = openerTable_.lock())
             table->reloadData();
     });
 }

@@ -12,11 +12,12 @@ public:
     // Names shorter than this (in UTF-16 units) are sent.
     static constexpr std::size_t kMaxNameLength = 15;
 
-    UpdateNameTableViewController();
+    // `openerTable`: the opener's table, reloaded after a change.
+    explicit UpdateNameTableViewController(
+        std::string userName, std::weak_ptr<ui::TableView> openerTable = {});
 
-    std::string userName;
-    // The opener's table, reloaded after a change.
-    std::weak_ptr<ui::TableView> mtableView;
+    // The name shown, the saved one once a change went through.
+    const std::string& userName() const { return userName_; }
 
     void viewDidLoad() override;
     void clickSave();
@@ -29,4 +30,8 @@ public:
     double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return 44; }
     double heightForHeaderInSection(ui::TableView&, long) override { return 5; }
     bool shouldHighlightRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return false; }
+
+private:
+    std::string userName_;
+    std::weak_ptr<ui::TableView> openerTable_;
 };

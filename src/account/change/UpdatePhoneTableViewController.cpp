@@ -19,12 +19,19 @@ std::weak_ptr<UpdatePhoneTableViewController> weakOf(UpdatePhoneTableViewControl
 
 } // namespace
 
+UpdatePhoneTableViewController::UpdatePhoneTableViewController(
+    std::string phone, std::weak_ptr<ui::TableView> openerTable)
+    : phone_(std::move(phone))
+    , openerTable_(std::move(openerTable))
+{
+}
+
 void UpdatePhoneTableViewController::viewDidLoad()
 {
     auto table = tableView();
     table->registerClass<UpdatePwdTableViewCell>(UpdatePwdTableViewCell::kReuseIdentifier);
     table->registerClass<UpdateValidTableViewCell>(UpdateValidTableViewCell::kReuseIdentifier);
-    isOpenValidateCode = KRAppSetting::standardSetting()->isOpenValidateCode;
+    isOpenValidateCode_ = KRAppSetting::standardSetting()->isOpenValidateCode;
 }
 
 std::shared_ptr<ui::TableViewCell> UpdatePhoneTableViewController::cellForRowAtIndexPath(
@@ -33,13 +40,13 @@ std::shared_ptr<ui::TableViewCell> UpdatePhoneTableViewController::cellForRowAtI
     if (indexPath.row == 0) {
         auto cell = std::static_pointer_cast<UpdatePwdTableViewCell>(
             tableView.dequeueReusableCell(UpdatePwdTableViewCell::kReuseIdentifier, indexPath));
-        cell->initUpdatePwdCell("change_phone_ico.png", phone);
+        cell->initUpdatePwdCell("change_phone_ico.png", phone_);
         return cell;
     }
     auto cell = std::static_pointer_cast<UpdateValidTableViewCell>(
         tableView.dequeueReusableCell(UpdateValidTableViewCell::kReuseIdentifier, indexPath));
     cell->delegate = weakOf(*this);
-    cell->setHidden(!isOpenValidateCode);
+    cell->setHidden(!isOpenValidateCode_);
     return cell;
 }
 
@@ -89,9 +96,9 @@ void UpdatePhoneTableViewController::updatePhone(const std::string& typed, const
         {"name", AccountFlow::stored("user_name")}};
     AccountFlow::sendChange(requestScope(), accountrequests::ChangeUserInfo{parameters}, [this, typed] {
             SQLDataBase().updateValue(typed, "phone");
-            phone = typed;
+            phone_ = typed;
             back();
-            if (auto table = mtableView.lock())
+            if (auto table = openerTable_.lock())
                 table->reloadData();
         });
 }

@@ -10,9 +10,10 @@
 // Reached by no page of the client.
 class UpdatePhoneTableViewController : public ui::TableViewController, public UpdatePhoneDelegate {
 public:
-    bool isOpenValidateCode = false;
-    std::string phone;
-    std::weak_ptr<ui::TableView> mtableView;
+    // `phone`: the bound phone; `openerTable`: the opener's table, reloaded after a change.
+    explicit UpdatePhoneTableViewController(std::string phone, std::weak_ptr<ui::TableView> openerTable = {});
+
+    const std::string& phone() const { return phone_; }
 
     void viewDidLoad() override;
     void getValidateCode() override;
@@ -28,4 +29,9 @@ public:
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
         ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     double heightForHeaderInSection(ui::TableView&, long) override { return 5; }
+
+private:
+    bool isOpenValidateCode_ = false;
+    std::string phone_;
+    std::weak_ptr<ui::TableView> openerTable_;
 };

@@ -22,12 +22,15 @@ constexpr double kLeaveDelay = 1.5;
 
 } // namespace
 
+KRRetrievePassword::KRRetrievePassword(bool keyWindow)
+    : keyWindow_(keyWindow)
+{
+}
+
 void KRRetrievePassword::registerScene()
 {
     ui::Factories::shared().registerController(kScene, [](const base::Json& parameters) {
-        auto page = std::make_shared<KRRetrievePassword>();
-        page->setKeyWindow(base::boolValue(parameters, "keyWindow"));
-        return page;
+        return std::make_shared<KRRetrievePassword>(base::boolValue(parameters, "keyWindow"));
     });
 }
 

@@ -11,7 +11,7 @@
 
 // The password reset: a new password set with an SMS code sent to the registered phone. Pushed over
 // the login page, or presented in its own navigation controller over the payment sheet (then
-// `setKeyWindow(true)`), which it shows again when it leaves.
+// `keyWindow`), which it shows again when it leaves.
 class KRRetrievePassword : public ui::ViewController,
                            public ui::TextFieldDelegate,
                            public ui::AlertViewDelegate {
@@ -20,7 +20,8 @@ public:
     // The scene under "Main"; {"keyWindow": true} makes the page opened over the payment sheet.
     static void registerScene();
 
-    void setKeyWindow(bool keyWindow) { keyWindow_ = keyWindow; }
+    explicit KRRetrievePassword(bool keyWindow = false);
+
     bool isKeyWindow() const { return keyWindow_; }
 
     void viewDidLoad() override;

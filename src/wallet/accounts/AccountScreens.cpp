@@ -20,9 +20,7 @@ void registerAccountScreens(ScreenRouter& router)
         return screen;
     });
     router.registerRoute(routes::kTradeDetail, [](const base::Json& parameters) {
-        auto screen = std::make_shared<HNPTradeDetailViewController>();
-        screen->setOrder_sn(base::stringValue(parameters, "order_sn"));
-        return screen;
+        return std::make_shared<HNPTradeDetailViewController>(base::stringValue(parameters, "order_sn"));
     });
     router.registerRoute(
         routes::kWalletDetail, [](const base::Json&) { return std::make_shared<HNPWalletDetailVc>(); });

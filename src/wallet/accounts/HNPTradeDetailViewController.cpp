@@ -34,6 +34,11 @@ std::shared_ptr<ui::Label> tradeLabel(const std::string& text, double size, ui::
 
 } // namespace
 
+HNPTradeDetailViewController::HNPTradeDetailViewController(std::string orderSn)
+    : order_sn_(std::move(orderSn))
+{
+}
+
 void HNPTradeDetailViewController::viewDidLoad()
 {
     KRViewController::viewDidLoad();

@@ -17,9 +17,10 @@
 // to what it concerns, its state, time, pay way and number, and the other party with a chat button.
 class HNPTradeDetailViewController : public KRViewController {
 public:
-    const std::string& order_sn() const { return order_sn_; }
     // Read once, when the view loads.
-    void setOrder_sn(std::string value) { order_sn_ = std::move(value); }
+    explicit HNPTradeDetailViewController(std::string orderSn);
+
+    const std::string& order_sn() const { return order_sn_; }
 
     void viewDidLoad() override;
     // Pops this page, or closes what was presented when it is the first screen.

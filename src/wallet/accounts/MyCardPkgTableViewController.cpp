@@ -105,8 +105,8 @@ void MyCardPkgTableViewController::didSelectRowAtIndexPath(ui::TableView&, const
     else if (indexPath.row == 1)
         kits::Analytics::shared().event("click_event", {{"name", "WALLET_MONEY"}});
     auto page = std::make_shared<MyIntegralViewController>(account->currency_id, account->account_id,
-        std::to_string(account->currency_type), account->currency_name);
-    page->sum = accounttexts::sixPlaces(account->sum);
+        std::to_string(account->currency_type), account->currency_name,
+        accounttexts::sixPlaces(account->sum));
     page->navigationItem().setTitleView(QuilTools::getNavTitleView(account->currency_name, 0, 100));
     page->hidesBottomBarWhenPushed = false;
     if (auto navigation = navigationController())

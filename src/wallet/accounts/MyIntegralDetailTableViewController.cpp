@@ -55,8 +55,11 @@ void MyIntegralDetailTableViewCell::layoutSubviews()
     priceLabel_->setFrame({W - 130, 21, 115, 20});
 }
 
-MyIntegralDetailTableViewController::MyIntegralDetailTableViewController()
+MyIntegralDetailTableViewController::MyIntegralDetailTableViewController(
+    std::string currencyType, std::string currencyId)
     : KRTableViewController(ui::TableViewStyle::Grouped)
+    , currencyType_(std::move(currencyType))
+    , currencyId_(std::move(currencyId))
 {
 }
 
@@ -73,8 +76,8 @@ void MyIntegralDetailTableViewController::viewDidLoad()
 
 base::Json MyIntegralDetailTableViewController::parameters(long index) const
 {
-    return {{"index", index}, {"size", AccountDetailRows::kPageSize}, {"currency_type", currency_type},
-        {"currency_id", currency_id}};
+    return {{"index", index}, {"size", AccountDetailRows::kPageSize}, {"currency_type", currencyType_},
+        {"currency_id", currencyId_}};
 }
 
 void MyIntegralDetailTableViewController::setUpRefresh()
@@ -108,7 +111,7 @@ std::shared_ptr<ui::TableViewCell> MyIntegralDetailTableViewController::cellForR
         table.dequeueReusableCell(MyIntegralDetailTableViewCell::kReuseIdentifier, indexPath));
     if (indexPath.row >= 0 && indexPath.row < rows_.count()) {
         const QMAccountDetail& detail = rows_.rows()[static_cast<size_t>(indexPath.row)];
-        const accounttexts::DetailTexts texts = accounttexts::detailTexts(detail, currency_type);
+        const accounttexts::DetailTexts texts = accounttexts::detailTexts(detail, currencyType_);
         cell->initWithSource(detail.order_name, "", texts.time, texts.amount, texts.color);
     }
     return cell;
@@ -120,8 +123,8 @@ void MyIntegralDetailTableViewController::didSelectRowAtIndexPath(
     table.deselectRow(indexPath, false);
     if (indexPath.row < 0 || indexPath.row >= rows_.count())
         return;
-    auto trade = std::make_shared<HNPTradeDetailViewController>();
-    trade->setOrder_sn(rows_.rows()[static_cast<size_t>(indexPath.row)].order_sn);
+    auto trade = std::make_shared<HNPTradeDetailViewController>(
+        rows_.rows()[static_cast<size_t>(indexPath.row)].order_sn);
     if (auto navigation = navigationController())
         navigation->pushViewController(trade, true);
 }

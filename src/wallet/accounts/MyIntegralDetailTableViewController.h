@@ -42,10 +42,7 @@ class MyIntegralDetailTableViewController : public KRTableViewController {
 public:
     static constexpr double kRowHeight = 62;
 
-    MyIntegralDetailTableViewController();
-
-    std::string currency_type;
-    std::string currency_id;
+    MyIntegralDetailTableViewController(std::string currencyType, std::string currencyId);
 
     void viewDidLoad() override;
 
@@ -64,6 +61,8 @@ public:
 private:
     void setUpRefresh();
 
+    std::string currencyType_;
+    std::string currencyId_;
     AccountDetailRows rows_;
     std::unique_ptr<PageLoader> loader_;
 };

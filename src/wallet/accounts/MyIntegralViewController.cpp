@@ -80,9 +80,10 @@ template <class Action> auto onAccountPage(MyIntegralViewController& page, Actio
 
 } // namespace
 
-MyIntegralViewController::MyIntegralViewController(
-    std::string currencyId, std::string accountId, std::string currencyType, std::string currencyName)
+MyIntegralViewController::MyIntegralViewController(std::string currencyId, std::string accountId,
+    std::string currencyType, std::string currencyName, std::string sum)
     : currencyId_(std::move(currencyId))
+    , sum_(std::move(sum))
     , accountId_(std::move(accountId))
     , currencyType_(std::move(currencyType))
     , currencyName_(std::move(currencyName))
@@ -252,7 +253,7 @@ void MyIntegralViewController::viewWillAppear(bool animated)
 {
     KRViewController::viewWillAppear(animated);
     if (depositButton_)
-        setWithdrawEnabled(accounttexts::canWithdraw(accounttexts::typedMoney(sum)));
+        setWithdrawEnabled(accounttexts::canWithdraw(accounttexts::typedMoney(sum_)));
     for (const auto& label : {tipLabel_, recordLabel_, closingLabel_})
         if (label)
             label->setHidden(true);
@@ -302,17 +303,18 @@ void MyIntegralViewController::clickCharge()
     const long kind = type();
     if (kind != 1 && kind != 2)
         return;
-    auto sheet = std::make_shared<HNPNoEnoughGifeVc>();
-    sheet->order_alipay_from = "1";
-    sheet->yesBtnTitle = "充值";
-    sheet->type = kind == 1 ? 3 : 4;
-    sheet->haveGift = accountInfo_ ? accountInfo_->sum : Money();
-    sheet->currency_id = currencyId_;
-    sheet->currency_type = currencyType_;
+    ChargeSheetParams sheetParams;
+    sheetParams.order_alipay_from = "1";
+    sheetParams.yesBtnTitle = "充值";
+    sheetParams.type = kind == 1 ? 3 : 4;
+    sheetParams.haveGift = accountInfo_ ? accountInfo_->sum : Money();
+    sheetParams.currency_id = currencyId_;
+    sheetParams.currency_type = currencyType_;
+    sheetParams.rate = kind == 1 ? CommunityCurrency::getGiftRate() : 1;
+    sheetParams.fullScreen = true;
+    sheetParams.showOneMoneyLabel = kind == 2;
+    auto sheet = std::make_shared<HNPNoEnoughGifeVc>(std::move(sheetParams));
     sheet->hidesBottomBarWhenPushed = true;
-    sheet->rate = kind == 1 ? CommunityCurrency::getGiftRate() : 1;
-    sheet->fullScreen = true;
-    sheet->showOneMoneyLabel = kind == 2;
     if (auto navigation = navigationController())
         navigation->pushViewController(sheet, true);
 }
@@ -373,10 +375,8 @@ void MyIntegralViewController::commonQues()
 
 void MyIntegralViewController::integralDetail()
 {
-    auto detail = std::make_shared<MyIntegralDetailTableViewController>();
+    auto detail = std::make_shared<MyIntegralDetailTableViewController>(currencyType_, currencyId_);
     detail->setTitle(currencyName_ + accountText("明细"));
-    detail->currency_type = currencyType_;
-    detail->currency_id = currencyId_;
     detail->hidesBottomBarWhenPushed = false;
     if (auto navigation = navigationController())
         navigation->pushViewController(detail, true);

@@ -23,8 +23,9 @@ class MyIntegralViewController : public KRViewController {
 public:
     static constexpr double kEntryHeight = 40;
 
-    MyIntegralViewController(
-        std::string currencyId, std::string accountId, std::string currencyType, std::string currencyName);
+    // `sum`: the balance as the opener knew it; only the withdraw entry's first state reads it.
+    MyIntegralViewController(std::string currencyId, std::string accountId, std::string currencyType,
+        std::string currencyName, std::string sum = "");
 
     // The account id of the account page whose view loaded last ("" for none).
     static std::string getAccountId();
@@ -34,8 +35,8 @@ public:
     const std::string& accountId() const { return accountId_; }
     const std::string& currencyType() const { return currencyType_; }
     const std::string& currencyName() const { return currencyName_; }
-    // The balance as the opener knew it: only the withdraw entry's first state reads it.
-    std::string sum;
+    // The balance as the opener knew it: only the withdraw entry\'s first state reads it.
+    const std::string& sum() const { return sum_; }
     const std::optional<QMAccountInfo>& accountInfo() const { return accountInfo_; }
 
     void viewDidLoad() override;
@@ -78,6 +79,7 @@ private:
     void setWithdrawEnabled(bool enabled);
 
     std::string currencyId_;
+    std::string sum_;
     std::string accountId_;
     std::string currencyType_;
     std::string currencyName_;

@@ -60,6 +60,12 @@ std::shared_ptr<ui::Label> formHeaderLabel(const ui::Rect& frame, const std::str
 
 // The charge order page.
 
+MyChargeOrderTableViewController::MyChargeOrderTableViewController(ui::TableViewStyle style, Params params)
+    : KRTableViewController(style)
+    , params_(std::move(params))
+{
+}
+
 void MyChargeOrderTableViewController::viewDidLoad()
 {
     KRTableViewController::viewDidLoad();
@@ -73,7 +79,7 @@ void MyChargeOrderTableViewController::viewDidLoad()
 std::string MyChargeOrderTableViewController::priceText() const
 {
     // An amount that does not read shows as none rather than as 0.00.
-    return chargeOrder.pay_money ? chargeOrder.pay_money->text() + tr("元") : std::string();
+    return params_.chargeOrder.pay_money ? params_.chargeOrder.pay_money->text() + tr("元") : std::string();
 }
 
 double MyChargeOrderTableViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
@@ -101,7 +107,7 @@ std::shared_ptr<ui::TableViewCell> MyChargeOrderTableViewController::cellForRowA
     auto cell = walletforms::dequeue<MyChargeTableViewCell>(table, "MyChargeTableViewCell", indexPath);
     cell->setHidden(false);
     if (indexPath.section == 0 && indexPath.row == 0) {
-        cell->initWithTitle(tr("订单名称"), chargeOrder.order_name, walletforms::kRowText, 80);
+        cell->initWithTitle(tr("订单名称"), params_.chargeOrder.order_name, walletforms::kRowText, 80);
     } else if (indexPath.section == 0) {
         cell->initWithTitle(tr("订单总价"), priceText(), walletforms::kRowText, 80);
     } else if (indexPath.section == 1) {
@@ -129,13 +135,13 @@ void MyChargeOrderTableViewController::clickSelectBtn(bool wasSelected)
 
 void MyChargeOrderTableViewController::clickCharge()
 {
-    if (!chargeOrder.pay_money) {
+    if (!params_.chargeOrder.pay_money) {
         BrintUtil::showMsg("", tr("订单异常"));
         return;
     }
     payThroughAlipay(sharedController(),
-        {chargeOrder.order_sn, chargeOrder.order_name, chargeOrder.order_detail,
-            chargeOrder.pay_money->text()});
+        {params_.chargeOrder.order_sn, params_.chargeOrder.order_name, params_.chargeOrder.order_detail,
+            params_.chargeOrder.pay_money->text()});
 }
 
 void MyChargeOrderTableViewController::back()
@@ -149,11 +155,16 @@ void MyChargeOrderTableViewController::back()
 
 // The money payment page.
 
+RmbChargeTableViewController::RmbChargeTableViewController(Params params)
+    : params_(std::move(params))
+{
+}
+
 void RmbChargeTableViewController::viewDidLoad()
 {
     ui::TableViewController::viewDidLoad();
     registerFormRows(*tableView());
-    setFormTitle(*this, walletforms::diyOr(diyTitle, tr("人民币支付")));
+    setFormTitle(*this, walletforms::diyOr(params_.diyTitle, tr("人民币支付")));
 }
 
 void RmbChargeTableViewController::viewWillAppear(bool animated)
@@ -170,8 +181,8 @@ void RmbChargeTableViewController::createOrder()
 {
     const base::Json fields = {{"s_id", BrintUtil::getSessionIdStr()}, {"app_kind", QuilTools::getApp_kind()},
         {"s_udid", BrintUtil::getUdidStr()}, {"order_from", "1"}, {"order_way", "6"}, {"order_name", ""},
-        {"pay_money", integral}, {"currency_id", currencyId}, {"currency_type", currencyType},
-        {"integral", integral}, {"rate", "1"}};
+        {"pay_money", params_.integral}, {"currency_id", params_.currencyId},
+        {"currency_type", params_.currencyType}, {"integral", params_.integral}, {"rate", "1"}};
     walletforms::sendForm(requestScope(), walletforms::rechargeRequest(fields), walletforms::FormRule::NonZero,
         [this](const walletforms::FormReply& reply) { orderCreated(reply); });
 }
@@ -182,10 +193,10 @@ void RmbChargeTableViewController::orderCreated(const walletforms::FormReply& re
         base::log(base::LogLevel::Info, "the money payment's charge order was not created");
         return;
     }
-    orderName = base::stringOr(reply.reply, "order_name", "");
-    orderSn = base::stringOr(reply.reply, "order_sn", "");
-    orderDetail = base::stringOr(reply.reply, "order_detail", "");
-    payMoney = base::stringOr(reply.reply, "pay_money", "");
+    orderName_ = base::stringOr(reply.reply, "order_name", "");
+    orderSn_ = base::stringOr(reply.reply, "order_sn", "");
+    orderDetail_ = base::stringOr(reply.reply, "order_detail", "");
+    payMoney_ = base::stringOr(reply.reply, "pay_money", "");
 }
 
 void RmbChargeTableViewController::clickSelectBtn(bool)
@@ -208,15 +219,15 @@ void RmbChargeTableViewController::clickSelectRmbBtn(bool)
 
 double RmbChargeTableViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    return indexPath.section == 0 ? walletforms::orderRowHeight(list, indexPath) : 60;
+    return indexPath.section == 0 ? walletforms::orderRowHeight(params_.list, indexPath) : 60;
 }
 
 std::shared_ptr<ui::TableViewCell> RmbChargeTableViewController::cellForRowAtIndexPath(
     ui::TableView& table, const ui::IndexPath& indexPath)
 {
     if (indexPath.section == 0)
-        return walletforms::orderRow(
-            table, indexPath, list, currencyType == "2" ? integral + tr("元") : std::string());
+        return walletforms::orderRow(table, indexPath, params_.list,
+            params_.currencyType == "2" ? params_.integral + tr("元") : std::string());
     auto self = std::static_pointer_cast<RmbChargeTableViewController>(sharedController());
     if (indexPath.row == 0) {
         if (!rmbRow_) {
@@ -239,7 +250,8 @@ void RmbChargeTableViewController::updateMoneyRow()
 {
     if (!rmbRow_)
         return;
-    const bool short_ = walletforms::moneyValue(integral) > walletforms::moneyValue(userPoint);
+    const bool short_
+        = walletforms::moneyValue(params_.integral) > walletforms::moneyValue(params_.userPoint);
     rmbRow_->setBackgroundColor(short_ ? ui::Color::rgb(225, 226, 229) : ui::Color::rgb(255, 255, 255));
     rmbRow_->contentView()->setBackgroundColor(
         short_ ? ui::Color::rgb(225, 226, 229) : ui::Color::rgb(255, 255, 255));
@@ -254,7 +266,8 @@ std::shared_ptr<ui::View> RmbChargeTableViewController::viewForHeaderInSection(u
         return walletforms::emptyView();
     auto header = std::make_shared<ui::View>(ui::Rect{0, 0, table.bounds().width(), 32});
     header->addSubview(formHeaderLabel({12, 0, 100, 32}, tr("当前账户余额:"), 12));
-    header->addSubview(formHeaderLabel({112, 0, walletforms::screenWidth() - 20, 32}, userPoint + tr("元"), 12));
+    header->addSubview(
+        formHeaderLabel({112, 0, walletforms::screenWidth() - 20, 32}, params_.userPoint + tr("元"), 12));
     updateMoneyRow();
     return header;
 }
@@ -264,28 +277,30 @@ std::shared_ptr<ui::View> RmbChargeTableViewController::viewForFooterInSection(u
     if (section != 1)
         return walletforms::emptyView();
     return walletforms::confirmFooter(
-        table.bounds().width(), walletforms::diyOr(diySureText, tr("马上支付")), [this] { exchangeGift(); }, nullptr);
+        table.bounds().width(), walletforms::diyOr(params_.diySureText, tr("马上支付")),
+        [this] { exchangeGift(); }, nullptr);
 }
 
 void RmbChargeTableViewController::exchangeGift()
 {
     if (way_ == 2) {
-        auto page = std::make_shared<BalanceChargeViewController>();
-        page->sum = userPoint;
-        page->integral = integral;
-        page->list = list;
-        page->money = money;
-        page->currencyId = currencyId;
-        page->currencyType = currencyType;
-        page->uid = uid;
-        page->appKind = appKind;
-        page->appId = appId;
-        page->token = token;
-        page->param = param;
-        page->info = info;
-        page->callbackUrl = callbackUrl;
-        page->orderName = orderName;
-        page->detailsUrl = detailsUrl;
+        BalanceChargeViewController::Params pageParams;
+        pageParams.sum = params_.userPoint;
+        pageParams.integral = params_.integral;
+        pageParams.list = params_.list;
+        pageParams.money = params_.money;
+        pageParams.currencyId = params_.currencyId;
+        pageParams.currencyType = params_.currencyType;
+        pageParams.uid = params_.uid;
+        pageParams.appKind = params_.appKind;
+        pageParams.appId = params_.appId;
+        pageParams.token = params_.token;
+        pageParams.param = params_.param;
+        pageParams.info = params_.info;
+        pageParams.callbackUrl = params_.callbackUrl;
+        pageParams.orderName = orderName_;
+        pageParams.detailsUrl = params_.detailsUrl;
+        auto page = std::make_shared<BalanceChargeViewController>(std::move(pageParams));
         if (auto navigation = navigationController())
             navigation->pushViewController(page, true);
         return;
@@ -293,14 +308,15 @@ void RmbChargeTableViewController::exchangeGift()
     if (way_ != 1)
         return;
     // The charge order is made when the page first shows; without it there is nothing to pay.
-    if (orderSn.empty()) {
+    if (orderSn_.empty()) {
         BrintUtil::showMsg("", tr("订单异常"));
         return;
     }
-    const base::Json fields = {{"order_from", 1}, {"order_way", 6}, {"order_name", orderName},
-        {"pay_money", payMoney}, {"currency_id", currencyId}, {"currency_type", currencyType},
-        {"integral", integral}, {"rate", 1}, {"title", title()}, {"info", info}, {"details_url", detailsUrl},
-        {"param", param}, {"callback_url", callbackUrl}};
+    const base::Json fields = {{"order_from", 1}, {"order_way", 6}, {"order_name", orderName_},
+        {"pay_money", payMoney_}, {"currency_id", params_.currencyId},
+        {"currency_type", params_.currencyType}, {"integral", params_.integral}, {"rate", 1},
+        {"title", title()}, {"info", params_.info}, {"details_url", params_.detailsUrl},
+        {"param", params_.param}, {"callback_url", params_.callbackUrl}};
     walletforms::sendForm(requestScope(), walletforms::rechargeRequest(fields), walletforms::FormRule::Positive,
         [this](const walletforms::FormReply& reply) { alipayOrderAnswered(reply); });
 }
@@ -320,11 +336,11 @@ void RmbChargeTableViewController::alipayOrderAnswered(const walletforms::FormRe
 
 void RmbChargeTableViewController::clickAliCharge()
 {
-    if (orderSn.empty()) {
+    if (orderSn_.empty()) {
         BrintUtil::showMsg("", tr("订单异常"));
         return;
     }
-    payThroughAlipay(sharedController(), {orderSn, goodsName, orderDetail, payMoney});
+    payThroughAlipay(sharedController(), {orderSn_, params_.goodsName, orderDetail_, payMoney_});
 }
 
 void RmbChargeTableViewController::back()
@@ -334,6 +350,12 @@ void RmbChargeTableViewController::back()
 }
 
 // The currency charge page.
+
+MyChargeTableViewController::MyChargeTableViewController(ui::TableViewStyle style, Params params)
+    : KRTableViewController(style)
+    , params_(std::move(params))
+{
+}
 
 void MyChargeTableViewController::viewDidLoad()
 {
@@ -350,7 +372,7 @@ void MyChargeTableViewController::viewDidLoad()
     navigationItem().setLeftBarButtonItem(item);
     priceText_ = "0" + tr("元");
     getCurrencyId();
-    if (walletforms::integerValue(rate) < 1)
+    if (walletforms::integerValue(params_.rate) < 1)
         getCurrencyId();
 }
 
@@ -359,8 +381,8 @@ void MyChargeTableViewController::viewDidAppear(bool animated)
     KRTableViewController::viewDidAppear(animated);
     // The rows come with the table's first layout, which may follow the appearance.
     tableView()->layoutIfNeeded();
-    if (inputField)
-        inputField->becomeFirstResponder();
+    if (inputField_)
+        inputField_->becomeFirstResponder();
 }
 
 void MyChargeTableViewController::viewWillDisappear(bool animated)
@@ -376,7 +398,8 @@ std::shared_ptr<MyChargeTableViewCell> MyChargeTableViewController::valueRow(lon
 
 void MyChargeTableViewController::getCurrencyId()
 {
-    walletforms::sendForm(requestScope(), walletforms::currencyRequest(currencyId), walletforms::FormRule::HasRet,
+    walletforms::sendForm(requestScope(), walletforms::currencyRequest(params_.currencyId),
+        walletforms::FormRule::HasRet,
         [this](const walletforms::FormReply& reply) { currencyAnswered(reply); });
 }
 
@@ -393,12 +416,12 @@ void MyChargeTableViewController::currencyAnswered(const walletforms::FormReply&
         row->valueLabel->setText("1:" + currency_->rate);
     if (auto cell = std::dynamic_pointer_cast<MyChargeInputTableViewCell>(tableView()->cellForRowAtIndexPath({0, 1})))
         cell->rate = walletforms::integerValue(currency_->rate);
-    if (inputField) {
-        inputField->setPlaceholder(tr("请输入充值数量"));
-        inputField->keyboardType = ui::KeyboardType::DecimalPad;
+    if (inputField_) {
+        inputField_->setPlaceholder(tr("请输入充值数量"));
+        inputField_->keyboardType = ui::KeyboardType::DecimalPad;
         // What was typed before the rate was known is priced now.
-        if (!inputField->text().empty())
-            valueChange(inputField->text());
+        if (!inputField_->text().empty())
+            valueChange(inputField_->text());
     }
 }
 
@@ -407,14 +430,14 @@ std::shared_ptr<ui::TableViewCell> MyChargeTableViewController::cellForRowAtInde
 {
     if (indexPath.section == 0 && indexPath.row == 1) {
         auto cell = walletforms::dequeue<MyChargeInputTableViewCell>(table, "MyChargeInputTableViewCell", indexPath);
-        cell->initWithTitle(currencyName + tr("充值"), currency_ ? tr("请输入充值数量") : "", walletforms::kRowText,
-            true, walletforms::nameTitleWidth(currencyName));
+        cell->initWithTitle(params_.currencyName + tr("充值"), currency_ ? tr("请输入充值数量") : "",
+            walletforms::kRowText, true, walletforms::nameTitleWidth(params_.currencyName));
         cell->myChargeDelegate = std::static_pointer_cast<MyChargeTableViewController>(sharedController());
         if (currency_) {
             cell->rate = walletforms::integerValue(currency_->rate);
             cell->inputField->keyboardType = ui::KeyboardType::DecimalPad;
         }
-        inputField = cell->inputField;
+        inputField_ = cell->inputField;
         return cell;
     }
     auto cell = walletforms::dequeue<MyChargeTableViewCell>(table, "MyChargeTableViewCell", indexPath);
@@ -466,12 +489,11 @@ void MyChargeTableViewController::orderAnswered(const walletforms::FormReply& re
         return;
     }
     order_ = QMOrder::modelWithDic(reply.reply);
-    auto page = std::make_shared<MyChargeOrderTableViewController>(ui::TableViewStyle::Grouped);
+    auto page = std::make_shared<MyChargeOrderTableViewController>(
+        ui::TableViewStyle::Grouped, MyChargeOrderTableViewController::Params{*order_, *currency_});
     const std::string type = currency_->currency_type;
     if (type == "1" || type == "2")
         page->setTitle(tr("充值支付"));
-    page->chargeOrder = *order_;
-    page->currency = *currency_;
     page->hidesBottomBarWhenPushed = true;
     if (auto navigation = navigationController())
         navigation->pushViewController(page, true);
@@ -481,7 +503,7 @@ void MyChargeTableViewController::back()
 {
     view()->endEditing(true);
     auto navigation = navigationController();
-    if (navigation && !flag && navigation->viewControllers().size() > 1)
+    if (navigation && !params_.flag && navigation->viewControllers().size() > 1)
         navigation->popViewController(true);
     else if (navigation)
         navigation->dismissViewController(true);
@@ -490,6 +512,11 @@ void MyChargeTableViewController::back()
 }
 
 // The balance-short pages.
+
+ShortBalancePage::ShortBalancePage(Balance balance)
+    : balance_(std::move(balance))
+{
+}
 
 void ShortBalancePage::viewDidLoad()
 {
@@ -501,7 +528,7 @@ void ShortBalancePage::viewDidLoad()
 void ShortBalancePage::addBalance(ui::View& header, double y) const
 {
     header.addSubview(formHeaderLabel({12, y, 60, 25}, tr("当前总数:"), 12));
-    header.addSubview(formHeaderLabel({72, y, 150, 25}, accountInfo.sum.shortText() + name(), 12));
+    header.addSubview(formHeaderLabel({72, y, 150, 25}, balance_.accountInfo.sum.shortText() + name(), 12));
 }
 
 std::shared_ptr<ui::View> ShortBalancePage::viewForFooterInSection(ui::TableView& table, long)
@@ -527,7 +554,8 @@ std::shared_ptr<ui::View> ShortBalancePage::viewForFooterInSection(ui::TableView
 
 void ShortBalancePage::charge()
 {
-    walletforms::sendForm(requestScope(), walletforms::currencyRequest(currencyId), walletforms::FormRule::Positive,
+    walletforms::sendForm(requestScope(), walletforms::currencyRequest(balance_.currencyId),
+        walletforms::FormRule::Positive,
         [this](const walletforms::FormReply& reply) { currencyAnswered(reply); });
 }
 
@@ -544,24 +572,25 @@ void ShortBalancePage::currencyAnswered(const walletforms::FormReply& reply)
     if (!navigation)
         return;
     if (sheetCharges(currency)) {
-        auto sheet = std::make_shared<HNPNoEnoughGifeVc>();
-        sheet->yesBtnTitle = "充值并打赏";
-        sheet->order_alipay_from = "3";
-        sheet->pay_order_alipay_from = "8";
-        sheet->haveGift = walletforms::wholeYuan(accountInfo.sum);
-        sheet->currency_id = currencyId;
-        sheet->currency_type = currency.currency_type;
-        sheet->rate = CommunityCurrency::getGiftRate();
-        sheet->fullScreen = true;
+        ChargeSheetParams sheetParams;
+        sheetParams.yesBtnTitle = "充值并打赏";
+        sheetParams.order_alipay_from = "3";
+        sheetParams.pay_order_alipay_from = "8";
+        sheetParams.haveGift = walletforms::wholeYuan(balance_.accountInfo.sum);
+        sheetParams.currency_id = balance_.currencyId;
+        sheetParams.currency_type = currency.currency_type;
+        sheetParams.rate = CommunityCurrency::getGiftRate();
+        sheetParams.fullScreen = true;
+        auto sheet = std::make_shared<HNPNoEnoughGifeVc>(std::move(sheetParams));
         sheet->hidesBottomBarWhenPushed = true;
         navigation->pushViewController(sheet, true);
         return;
     }
-    auto page = std::make_shared<MyChargeTableViewController>(ui::TableViewStyle::Grouped);
+    auto page = std::make_shared<MyChargeTableViewController>(ui::TableViewStyle::Grouped,
+        MyChargeTableViewController::Params{.currencyId = balance_.currencyId,
+            .currencyName = currency.currency_name,
+            .rate = currency.rate});
     page->setTitle(tr("充值") + name());
-    page->currencyId = currencyId;
-    page->currencyName = currency.currency_name;
-    page->rate = currency.rate;
     page->hidesBottomBarWhenPushed = true;
     navigation->pushViewController(page, true);
 }
@@ -570,6 +599,12 @@ void ShortBalancePage::back()
 {
     if (auto navigation = navigationController())
         navigation->dismissViewController(true);
+}
+
+MyNoEnoughTableViewController::MyNoEnoughTableViewController(Balance balance, std::string goodsName)
+    : ShortBalancePage(std::move(balance))
+    , goodsName_(std::move(goodsName))
+{
 }
 
 std::string MyNoEnoughTableViewController::pageTitle() const
@@ -592,9 +627,10 @@ std::shared_ptr<ui::TableViewCell> MyNoEnoughTableViewController::cellForRowAtIn
 {
     auto cell = walletforms::dequeue<MyChargeTableViewCell>(table, "MyChargeTableViewCell", indexPath);
     if (indexPath.row == 0)
-        cell->initWithTitle(tr("兑换奖品"), goodsName, walletforms::kRowText, 80);
+        cell->initWithTitle(tr("兑换奖品"), goodsName_, walletforms::kRowText, 80);
     else
-        cell->initWithTitle(tr("所需") + name(), integral, walletforms::kRowText, walletforms::nameTitleWidth(name()));
+        cell->initWithTitle(tr("所需") + name(), balance().integral, walletforms::kRowText,
+            walletforms::nameTitleWidth(name()));
     return cell;
 }
 
@@ -613,19 +649,25 @@ std::shared_ptr<ui::View> MyNoEnoughTableViewController::viewForHeaderInSection(
     return header;
 }
 
+NewNoEnoughTabelViewController::NewNoEnoughTabelViewController(Balance balance, Order order)
+    : ShortBalancePage(std::move(balance))
+    , order_(std::move(order))
+{
+}
+
 std::string NewNoEnoughTabelViewController::pageTitle() const
 {
-    return walletforms::diyOr(diyTitle, name() + tr("换礼"));
+    return walletforms::diyOr(order_.diyTitle, name() + tr("换礼"));
 }
 
 std::string NewNoEnoughTabelViewController::sureTitle() const
 {
-    return walletforms::diyOr(diySureText, tr("充值") + name());
+    return walletforms::diyOr(order_.diySureText, tr("充值") + name());
 }
 
 std::string NewNoEnoughTabelViewController::cancelTitle() const
 {
-    return walletforms::diyOr(diyCancelText, tr("暂不兑换"));
+    return walletforms::diyOr(order_.diyCancelText, tr("暂不兑换"));
 }
 
 bool NewNoEnoughTabelViewController::sheetCharges(const QMCurrency& currency) const
@@ -636,7 +678,7 @@ bool NewNoEnoughTabelViewController::sheetCharges(const QMCurrency& currency) co
 double NewNoEnoughTabelViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
 {
     if (indexPath.row == 0)
-        return 48.0 * static_cast<double>(walletforms::goodsOf(list).size());
+        return 48.0 * static_cast<double>(walletforms::goodsOf(order_.list).size());
     return 48;
 }
 
@@ -645,12 +687,13 @@ std::shared_ptr<ui::TableViewCell> NewNoEnoughTabelViewController::cellForRowAtI
 {
     if (indexPath.row == 0) {
         auto cell = walletforms::dequeue<MyGoodsTableViewCell>(table, "MyGoodsTableViewCell", indexPath);
-        cell->initWithTitle(walletforms::diyOr(diyName, tr("兑换奖品")), list);
+        cell->initWithTitle(walletforms::diyOr(order_.diyName, tr("兑换奖品")), order_.list);
         return cell;
     }
     auto cell = walletforms::dequeue<MyChargeTableViewCell>(table, "MyChargeTableViewCell", indexPath);
-    const std::string title = walletforms::diyOr(diyMoney, tr("所需") + name());
-    cell->initWithTitle(title, integral + name(), walletforms::kPrice, walletforms::textTitleWidth(title));
+    const std::string title = walletforms::diyOr(order_.diyMoney, tr("所需") + name());
+    cell->initWithTitle(
+        title, balance().integral + name(), walletforms::kPrice, walletforms::textTitleWidth(title));
     return cell;
 }
 
@@ -666,7 +709,7 @@ std::shared_ptr<ui::View> NewNoEnoughTabelViewController::viewForHeaderInSection
     if (auto image = gfx::Image::named("错误提示@2x.png"))
         icon->setImage(*image);
     header->addSubview(icon);
-    const std::string then = prizeJump ? tr("充值 , 而后支付订单") : tr("充值 , 而后兑换奖品");
+    const std::string then = order_.prizeJump ? tr("充值 , 而后支付订单") : tr("充值 , 而后兑换奖品");
     auto second = formHeaderLabel({(width - 230) / 2, sorry->frame().maxY() + 16, 230, 32}, tr("您可进行") + name() + then, 12);
     second->setTextAlignment(gfx::TextAlignment::Center);
     header->addSubview(second);

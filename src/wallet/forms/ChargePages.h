@@ -17,10 +17,13 @@
 // A charge order just created on the wallet service, paid through Alipay.
 class MyChargeOrderTableViewController : public KRTableViewController, public MyAlipayTableViewCellDelegate {
 public:
-    using KRTableViewController::KRTableViewController;
+    struct Params {
+        QMOrder chargeOrder;
+        QMCurrency currency;
+    };
 
-    QMOrder chargeOrder;
-    QMCurrency currency;
+    MyChargeOrderTableViewController(ui::TableViewStyle style, Params params);
+    const Params& params() const { return params_; }
 
     void viewDidLoad() override;
     void clickCharge();
@@ -39,6 +42,7 @@ public:
     std::shared_ptr<ui::View> viewForFooterInSection(ui::TableView&, long section) override;
 
 private:
+    Params params_;
     std::shared_ptr<ui::Button> payButton_;
     std::shared_ptr<MyAlipayTableViewCell> alipayRow_;
 };
@@ -48,12 +52,20 @@ class RmbChargeTableViewController : public ui::TableViewController,
                                      public MyAlipayTableViewCellDelegate,
                                      public MyRmbTableViewCellDelegate {
 public:
-    std::string diyTitle, diySureText;
-    base::Json list = base::Json::array();
-    std::string integral, userPoint, currencyId, currencyType;
-    std::string orderName, payMoney, orderSn, orderDetail, goodsName;
-    std::string info, detailsUrl, param, callbackUrl;
-    std::string money, uid, appKind, appId, token;
+    // The web shop's order as its page hands it over.
+    struct Params {
+        std::string diyTitle, diySureText;
+        base::Json list = base::Json::array();
+        std::string integral, userPoint, currencyId, currencyType;
+        std::string goodsName;
+        std::string info, detailsUrl, param, callbackUrl;
+        std::string money, uid, appKind, appId, token;
+    };
+
+    explicit RmbChargeTableViewController(Params params);
+    const Params& params() const { return params_; }
+    // The charge order's number, once the service made it.
+    const std::string& orderSn() const { return orderSn_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -86,6 +98,9 @@ private:
     void payHeld(const std::string& tradeNo, const std::string& subject, const std::string& body,
         const std::string& amount);
 
+    Params params_;
+    // The charge order made when the page first shows.
+    std::string orderName_, payMoney_, orderSn_, orderDetail_;
     int way_ = 0;
     bool orderAsked_ = false;
     std::shared_ptr<MyRmbTableViewCell> rmbRow_;
@@ -95,11 +110,16 @@ private:
 // One currency bought with money: the price follows the rate as the member types.
 class MyChargeTableViewController : public KRTableViewController, public MyChargeInputTableViewCellDelegate {
 public:
-    using KRTableViewController::KRTableViewController;
+    struct Params {
+        std::string currencyId, currencyName, rate;
+        // Going back dismisses the navigation controller instead of popping.
+        bool flag = false;
+    };
 
-    std::string currencyId, currencyName, rate;
-    bool flag = false;
-    std::shared_ptr<ui::TextField> inputField;
+    MyChargeTableViewController(ui::TableViewStyle style, Params params);
+    const Params& params() const { return params_; }
+    // The amount's field, once its row is made.
+    const std::shared_ptr<ui::TextField>& inputField() const { return inputField_; }
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -126,6 +146,8 @@ public:
 private:
     std::shared_ptr<MyChargeTableViewCell> valueRow(long section);
 
+    Params params_;
+    std::shared_ptr<ui::TextField> inputField_;
     std::optional<QMCurrency> currency_;
     std::optional<QMOrder> order_;
     std::shared_ptr<ui::Button> chargeButton_;
@@ -137,8 +159,13 @@ private:
 // way to charge the account or give up.
 class ShortBalancePage : public ui::TableViewController {
 public:
-    std::string integral, currencyId;
-    QMAccountInfo accountInfo;
+    // What was wanted and the member's account, as the opener knows them.
+    struct Balance {
+        std::string integral, currencyId;
+        QMAccountInfo accountInfo;
+    };
+
+    const Balance& balance() const { return balance_; }
 
     void viewDidLoad() override;
     void charge();
@@ -153,6 +180,8 @@ public:
     std::shared_ptr<ui::View> viewForFooterInSection(ui::TableView&, long section) override;
 
 protected:
+    explicit ShortBalancePage(Balance balance);
+
     virtual std::string pageTitle() const = 0;
     virtual std::string sureTitle() const = 0;
     virtual std::string cancelTitle() const = 0;
@@ -160,16 +189,18 @@ protected:
     virtual bool sheetCharges(const QMCurrency& currency) const = 0;
     // The balance line under the header's two lines.
     void addBalance(ui::View& header, double y) const;
-    std::string name() const { return accountInfo.currency_name; }
+    std::string name() const { return balance_.accountInfo.currency_name; }
 
 private:
+    Balance balance_;
     std::shared_ptr<ui::Button> charge_;
     std::shared_ptr<ui::Button> giveUp_;
 };
 
 class MyNoEnoughTableViewController : public ShortBalancePage {
 public:
-    std::string goodsName;
+    MyNoEnoughTableViewController(Balance balance, std::string goodsName);
+    const std::string& goodsName() const { return goodsName_; }
 
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return 48; }
@@ -180,14 +211,24 @@ protected:
     std::string sureTitle() const override;
     std::string cancelTitle() const override;
     bool sheetCharges(const QMCurrency&) const override { return false; }
+
+private:
+    std::string goodsName_;
 };
 
 class NewNoEnoughTabelViewController : public ShortBalancePage {
 public:
-    base::Json list = base::Json::array();
-    std::string diyTitle, diyName, diyMoney, diySureText, diyCancelText;
-    bool prizeJump = false;
-    bool isPrizeJump() const { return prizeJump; }
+    // The order and the words its page chose.
+    struct Order {
+        base::Json list = base::Json::array();
+        std::string diyTitle, diyName, diyMoney, diySureText, diyCancelText;
+        // Paying an order rather than exchanging a prize.
+        bool prizeJump = false;
+    };
+
+    NewNoEnoughTabelViewController(Balance balance, Order order);
+    const Order& order() const { return order_; }
+    bool isPrizeJump() const { return order_.prizeJump; }
 
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) override;
@@ -198,4 +239,7 @@ protected:
     std::string sureTitle() const override;
     std::string cancelTitle() const override;
     bool sheetCharges(const QMCurrency& currency) const override;
+
+private:
+    Order order_;
 };

@@ -164,22 +164,28 @@ void PasswordFormPage::dismissNavigation()
 
 // The gift exchange.
 
+MyGiftTableViewController::MyGiftTableViewController(Params params)
+    : params_(std::move(params))
+{
+}
+
 void MyGiftTableViewController::viewDidLoad()
 {
     PasswordFormPage::viewDidLoad();
-    setUpTable(accountInfo.currency_name + tr("换礼"));
+    setUpTable(params_.accountInfo.currency_name + tr("换礼"));
 }
 
 std::shared_ptr<ui::TableViewCell> MyGiftTableViewController::cellForRowAtIndexPath(
     ui::TableView& table, const ui::IndexPath& indexPath)
 {
-    const std::string name = accountInfo.currency_name;
+    const std::string name = params_.accountInfo.currency_name;
     if (indexPath.section == 0) {
         auto cell = walletforms::dequeue<MyChargeTableViewCell>(table, "MyChargeTableViewCell", indexPath);
         if (indexPath.row == 0)
-            cell->initWithTitle(tr("兑换奖品"), goodsName, walletforms::kRowText, 80);
+            cell->initWithTitle(tr("兑换奖品"), params_.goodsName, walletforms::kRowText, 80);
         else
-            cell->initWithTitle(tr("所需") + name, integral, walletforms::kPrice, walletforms::nameTitleWidth(name));
+            cell->initWithTitle(
+                tr("所需") + name, params_.integral, walletforms::kPrice, walletforms::nameTitleWidth(name));
         return cell;
     }
     auto cell = walletforms::dequeue<MyChargeInputTableViewCell>(table, "MyChargeInputTableViewCell", indexPath);
@@ -194,8 +200,8 @@ std::shared_ptr<ui::View> MyGiftTableViewController::viewForHeaderInSection(ui::
 {
     if (section != 0)
         return walletforms::emptyView();
-    return walletforms::balanceHeader(
-        table.bounds().width(), tr("当前总数:"), 60, userPoint + accountInfo.currency_name, 150);
+    return walletforms::balanceHeader(table.bounds().width(), tr("当前总数:"), 60,
+        params_.userPoint + params_.accountInfo.currency_name, 150);
 }
 
 std::shared_ptr<ui::View> MyGiftTableViewController::viewForFooterInSection(ui::TableView&, long section)
@@ -207,15 +213,16 @@ std::shared_ptr<ui::View> MyGiftTableViewController::viewForFooterInSection(ui::
 
 base::Json MyGiftTableViewController::exchangeFields() const
 {
-    return {{"c_uid", uid}, {"vl_uid", uid}, {"order_name", goodsName}, {"vlToken", token},
-        {"currency_id", currencyId}, {"currency_type", currencyType}, {"integral", integral},
-        {"order_state", 1}, {"app_id", appId}, {"flag", 1}, {"goods_id", goodsId}, {"goods_num", goodsNum},
-        {"callback_url", callbackUrl}};
+    return {{"c_uid", params_.uid}, {"vl_uid", params_.uid}, {"order_name", params_.goodsName},
+        {"vlToken", params_.token}, {"currency_id", params_.currencyId},
+        {"currency_type", params_.currencyType}, {"integral", params_.integral}, {"order_state", 1},
+        {"app_id", params_.appId}, {"flag", 1}, {"goods_id", params_.goodsId},
+        {"goods_num", params_.goodsNum}, {"callback_url", params_.callbackUrl}};
 }
 
 void MyGiftTableViewController::exchangeGift()
 {
-    checkThen(true, appKind, uid, [this] { deduct(exchangeFields(), [this] { back(); }); });
+    checkThen(true, params_.appKind, params_.uid, [this] { deduct(exchangeFields(), [this] { back(); }); });
 }
 
 void MyGiftTableViewController::back()
@@ -225,48 +232,55 @@ void MyGiftTableViewController::back()
 
 // The exchange and reward confirmation.
 
+NewGiftChargeTableViewController::NewGiftChargeTableViewController(Params params)
+    : params_(std::move(params))
+{
+}
+
 void NewGiftChargeTableViewController::viewDidLoad()
 {
     PasswordFormPage::viewDidLoad();
-    setUpTable(walletforms::diyOr(diyTitle, currencyName() + tr("换礼")));
+    setUpTable(walletforms::diyOr(params_.diyTitle, currencyName() + tr("换礼")));
 }
 
 double NewGiftChargeTableViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    if (indexPath.section == 0 && indexPath.row == 0 && !prizeVc)
-        return 48.0 * static_cast<double>(walletforms::goodsOf(list).size());
+    if (indexPath.section == 0 && indexPath.row == 0 && !params_.prizeVc)
+        return 48.0 * static_cast<double>(walletforms::goodsOf(params_.list).size());
     return 48;
 }
 
 std::shared_ptr<ui::TableViewCell> NewGiftChargeTableViewController::cellForRowAtIndexPath(
     ui::TableView& table, const ui::IndexPath& indexPath)
 {
-    if (indexPath.section == 0 && indexPath.row == 0 && !prizeVc) {
+    if (indexPath.section == 0 && indexPath.row == 0 && !params_.prizeVc) {
         auto cell = walletforms::dequeue<MyGoodsTableViewCell>(table, "MyGoodsTableViewCell", indexPath);
-        cell->initWithTitle(walletforms::diyOr(diyName, tr("兑换商品")), list);
+        cell->initWithTitle(walletforms::diyOr(params_.diyName, tr("兑换商品")), params_.list);
         return cell;
     }
     if (indexPath.section == 0) {
         auto cell = walletforms::dequeue<MyChargeTableViewCell>(table, "MyChargeTableViewCell", indexPath);
         if (indexPath.row == 0) {
             cell->initWithTitle(tr("订单名称"),
-                currentName + tr("打赏") + " " + toUserName + "                  x1", ui::Color::black(), 80);
+                params_.currentName + tr("打赏") + " " + params_.toUserName + "                  x1",
+                ui::Color::black(), 80);
             return cell;
         }
-        const std::string name = prizeVc ? currentName : currencyName();
-        const std::string title = walletforms::diyOr(diyMoney, tr("所需") + name);
-        const std::string value = prizeVc ? integral : integral + currencyName();
-        const double width
-            = prizeVc ? walletforms::rewardTitleWidth(currentName) : walletforms::nameTitleWidth(currencyName());
+        const std::string name = params_.prizeVc ? params_.currentName : currencyName();
+        const std::string title = walletforms::diyOr(params_.diyMoney, tr("所需") + name);
+        const std::string value = params_.prizeVc ? params_.integral : params_.integral + currencyName();
+        const double width = params_.prizeVc ? walletforms::rewardTitleWidth(params_.currentName)
+                                             : walletforms::nameTitleWidth(currencyName());
         cell->initWithTitle(title, value, walletforms::kPrice, width);
         return cell;
     }
     auto cell = walletforms::dequeue<MyChargeInputTableViewCell>(table, "MyChargeInputTableViewCell", indexPath);
     if (indexPath.row == 0) {
-        configurePassword(*cell, walletforms::diyOr(diyPassword, tr(prizeVc ? "登录密码" : "兑换密码")));
+        configurePassword(
+            *cell, walletforms::diyOr(params_.diyPassword, tr(params_.prizeVc ? "登录密码" : "兑换密码")));
     } else {
         configureCode(*cell, 85, true);
-        cell->setHidden(prizeVc);
+        cell->setHidden(params_.prizeVc);
     }
     return cell;
 }
@@ -276,15 +290,15 @@ std::shared_ptr<ui::View> NewGiftChargeTableViewController::viewForHeaderInSecti
 {
     if (section != 0)
         return walletforms::emptyView();
-    return walletforms::balanceHeader(
-        table.bounds().width(), tr("当前总数:"), 60, userPoint + (prizeVc ? currentName : currencyName()), 150);
+    return walletforms::balanceHeader(table.bounds().width(), tr("当前总数:"), 60,
+        params_.userPoint + (params_.prizeVc ? params_.currentName : currencyName()), 150);
 }
 
 std::shared_ptr<ui::View> NewGiftChargeTableViewController::viewForFooterInSection(ui::TableView&, long section)
 {
     if (section != 1)
         return walletforms::emptyView();
-    return confirmFooterWith(walletforms::diyOr(diySureText, tr("马上兑换")), [this] {
+    return confirmFooterWith(walletforms::diyOr(params_.diySureText, tr("马上兑换")), [this] {
         if (confirmButton())
             exchangeGift(*confirmButton());
     });
@@ -292,17 +306,18 @@ std::shared_ptr<ui::View> NewGiftChargeTableViewController::viewForFooterInSecti
 
 base::Json NewGiftChargeTableViewController::exchangeFields() const
 {
-    return {{"app_kind", appKind}, {"c_uid", uid}, {"app_id", appId}, {"vlToken", token},
-        {"currency_id", currencyId}, {"currency_type", currencyType}, {"integral", integral}, {"money", money},
-        {"order_state", 1}, {"flag", 1}, {"callback_url", callbackUrl}, {"param", param},
-        {"title", post_title.value_or(mtitle)}, {"detailsUrl", detailsUrl}, {"order_name", orderName},
-        {"info", info}};
+    return {{"app_kind", params_.appKind}, {"c_uid", params_.uid}, {"app_id", params_.appId},
+        {"vlToken", params_.token}, {"currency_id", params_.currencyId},
+        {"currency_type", params_.currencyType}, {"integral", params_.integral}, {"money", params_.money},
+        {"order_state", 1}, {"flag", 1}, {"callback_url", params_.callbackUrl}, {"param", params_.param},
+        {"title", params_.post_title.value_or(params_.mtitle)}, {"detailsUrl", params_.detailsUrl},
+        {"order_name", params_.orderName}, {"info", params_.info}};
 }
 
 void NewGiftChargeTableViewController::exchangeGift(ui::Button&)
 {
-    checkThen(!prizeVc, appKind, uid, [this] {
-        if (prizeVc) {
+    checkThen(!params_.prizeVc, params_.appKind, params_.uid, [this] {
+        if (params_.prizeVc) {
             prizeYes();
             return;
         }
@@ -315,8 +330,9 @@ void NewGiftChargeTableViewController::prizeYes()
     view()->endEditing(true);
     kits::ProgressHUD::setDefaultStyle(kits::ProgressHUD::Style::Custom);
     kits::ProgressHUD::show();
-    const base::Json fields = {{"uid", BrintUtil::getUdidStr()}, {"to_uid", to_uid}, {"integral", integral},
-        {"post_id", post_id}, {"post_title", post_title.value_or("")}, {"currency_type", 1}};
+    const base::Json fields = {{"uid", BrintUtil::getUdidStr()}, {"to_uid", params_.to_uid},
+        {"integral", params_.integral}, {"post_id", params_.post_id},
+        {"post_title", params_.post_title.value_or("")}, {"currency_type", 1}};
     walletforms::sendForm(requestScope(), walletforms::rewardRequest(fields), walletforms::FormRule::Positive,
         [this](const walletforms::FormReply& reply) { rewardAnswered(reply); });
 }
@@ -345,7 +361,7 @@ void NewGiftChargeTableViewController::rewardAnswered(const walletforms::FormRep
             navigation->dismissViewController(false);
         else
             page->dismissViewController(false);
-        if (auto delegate = page->delegate.lock())
+        if (auto delegate = page->params_.delegate.lock())
             delegate->closeVc();
     });
 }
@@ -359,6 +375,11 @@ void NewGiftChargeTableViewController::back()
 
 // The balance charge.
 
+BalanceChargeViewController::BalanceChargeViewController(Params params)
+    : params_(std::move(params))
+{
+}
+
 void BalanceChargeViewController::viewDidLoad()
 {
     PasswordFormPage::viewDidLoad();
@@ -367,17 +388,17 @@ void BalanceChargeViewController::viewDidLoad()
 
 double BalanceChargeViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    return indexPath.section == 0 ? walletforms::orderRowHeight(list, indexPath) : 60;
+    return indexPath.section == 0 ? walletforms::orderRowHeight(params_.list, indexPath) : 60;
 }
 
 std::shared_ptr<ui::TableViewCell> BalanceChargeViewController::cellForRowAtIndexPath(
     ui::TableView& table, const ui::IndexPath& indexPath)
 {
     if (indexPath.section == 0)
-        return walletforms::orderRow(table, indexPath, list, integral + tr("元"));
+        return walletforms::orderRow(table, indexPath, params_.list, params_.integral + tr("元"));
     auto cell = walletforms::dequeue<MyChargeInputTableViewCell>(table, "MyChargeInputTableViewCell", indexPath);
     if (indexPath.row == 0)
-        configurePassword(*cell, walletforms::diyOr(diyPassword, tr("支付密码")));
+        configurePassword(*cell, walletforms::diyOr(params_.diyPassword, tr("支付密码")));
     else
         configureCode(*cell, 82, false);
     return cell;
@@ -387,27 +408,31 @@ std::shared_ptr<ui::View> BalanceChargeViewController::viewForHeaderInSection(ui
 {
     if (section != 0)
         return walletforms::emptyView();
-    return walletforms::balanceHeader(table.bounds().width(), tr("当前账户余额:"), 100, sum + tr("元"), 300);
+    return walletforms::balanceHeader(
+        table.bounds().width(), tr("当前账户余额:"), 100, params_.sum + tr("元"), 300);
 }
 
 std::shared_ptr<ui::View> BalanceChargeViewController::viewForFooterInSection(ui::TableView&, long section)
 {
     if (section != 1)
         return walletforms::emptyView();
-    return confirmFooterWith(walletforms::diyOr(diySureText, tr("马上支付")), [this] { balanceCharge(); });
+    return confirmFooterWith(
+        walletforms::diyOr(params_.diySureText, tr("马上支付")), [this] { balanceCharge(); });
 }
 
 base::Json BalanceChargeViewController::chargeFields() const
 {
-    return {{"app_kind", appKind}, {"c_uid", uid}, {"app_id", appId}, {"vlToken", token},
-        {"currency_id", currencyId}, {"currency_type", currencyType}, {"integral", integral}, {"money", money},
-        {"order_state", 1}, {"flag", 1}, {"callback_url", callbackUrl}, {"param", param}, {"title", title()},
-        {"detailsUrl", detailsUrl}, {"order_name", orderName}, {"info", info}, {"recharge_type", 0}};
+    return {{"app_kind", params_.appKind}, {"c_uid", params_.uid}, {"app_id", params_.appId},
+        {"vlToken", params_.token}, {"currency_id", params_.currencyId},
+        {"currency_type", params_.currencyType}, {"integral", params_.integral}, {"money", params_.money},
+        {"order_state", 1}, {"flag", 1}, {"callback_url", params_.callbackUrl}, {"param", params_.param},
+        {"title", title()}, {"detailsUrl", params_.detailsUrl}, {"order_name", params_.orderName},
+        {"info", params_.info}, {"recharge_type", 0}};
 }
 
 void BalanceChargeViewController::balanceCharge()
 {
-    checkThen(true, appKind, uid, [this] { deduct(chargeFields(), [this] { back(); }); });
+    checkThen(true, params_.appKind, params_.uid, [this] { deduct(chargeFields(), [this] { back(); }); });
 }
 
 void BalanceChargeViewController::back()

@@ -66,10 +66,16 @@ private:
 // Points of one account exchanged for goods.
 class MyGiftTableViewController : public PasswordFormPage {
 public:
-    std::string goodsId, goodsName, goodsNum, integral, currencyId, currencyType, uid, appKind, token,
-        callbackUrl, appId;
-    std::string userPoint;
-    QMAccountInfo accountInfo;
+    // The goods and the account, as the shop's page hands them over.
+    struct Params {
+        std::string goodsId, goodsName, goodsNum, integral, currencyId, currencyType, uid, appKind, token,
+            callbackUrl, appId;
+        std::string userPoint;
+        QMAccountInfo accountInfo;
+    };
+
+    explicit MyGiftTableViewController(Params params);
+    const Params& params() const { return params_; }
 
     void viewDidLoad() override;
     void exchangeGift();
@@ -81,6 +87,9 @@ public:
     double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return 48; }
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView&, long section) override;
     std::shared_ptr<ui::View> viewForFooterInSection(ui::TableView&, long section) override;
+
+private:
+    Params params_;
 };
 
 class NewGiftChargeTableViewControllerDelegate {
@@ -94,16 +103,24 @@ class NewGiftChargeTableViewController : public PasswordFormPage {
 public:
     static constexpr double kRewardCloseDelay = 1.3;
 
-    bool prizeVc = false;
-    bool isPrizeVc() const { return prizeVc; }
-    QMAccountInfo accountInfo;
-    std::string integral, money, currencyId, currencyType, uid, appKind, appId, token, param, info;
-    base::Json list = base::Json::array();
-    std::string callbackUrl, detailsUrl, orderName, mtitle;
-    std::optional<std::string> post_title;
-    std::string diyTitle, diyName, diyMoney, diyPassword, diySureText;
-    std::string userPoint, currentName, to_uid, post_id, toUserName;
-    std::weak_ptr<NewGiftChargeTableViewControllerDelegate> delegate;
+    // The order or reward, as its page hands it over.
+    struct Params {
+        // A reward for a post, not an order of goods.
+        bool prizeVc = false;
+        QMAccountInfo accountInfo;
+        std::string integral, money, currencyId, currencyType, uid, appKind, appId, token, param, info;
+        base::Json list = base::Json::array();
+        std::string callbackUrl, detailsUrl, orderName, mtitle;
+        std::optional<std::string> post_title;
+        std::string diyTitle, diyName, diyMoney, diyPassword, diySureText;
+        std::string userPoint, currentName, to_uid, post_id, toUserName;
+        // Told to close once a reward went through.
+        std::weak_ptr<NewGiftChargeTableViewControllerDelegate> delegate;
+    };
+
+    explicit NewGiftChargeTableViewController(Params params);
+    const Params& params() const { return params_; }
+    bool isPrizeVc() const { return params_.prizeVc; }
 
     void viewDidLoad() override;
     void exchangeGift(ui::Button& button);
@@ -119,17 +136,25 @@ public:
     std::shared_ptr<ui::View> viewForFooterInSection(ui::TableView&, long section) override;
 
 private:
-    std::string currencyName() const { return accountInfo.currency_name; }
+    std::string currencyName() const { return params_.accountInfo.currency_name; }
+
+    Params params_;
     base::Timer closeTimer_;
 };
 
 // An order of goods paid from the money balance.
 class BalanceChargeViewController : public PasswordFormPage {
 public:
-    std::string sum, integral;
-    base::Json list = base::Json::array();
-    std::string money, currencyId, currencyType, uid, appKind, appId, token, param, info, callbackUrl,
-        orderName, detailsUrl, diyPassword, diySureText;
+    // The order and the balance, as the money payment page hands them over.
+    struct Params {
+        std::string sum, integral;
+        base::Json list = base::Json::array();
+        std::string money, currencyId, currencyType, uid, appKind, appId, token, param, info, callbackUrl,
+            orderName, detailsUrl, diyPassword, diySureText;
+    };
+
+    explicit BalanceChargeViewController(Params params);
+    const Params& params() const { return params_; }
 
     void viewDidLoad() override;
     void balanceCharge();
@@ -141,4 +166,7 @@ public:
     double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) override;
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView&, long section) override;
     std::shared_ptr<ui::View> viewForFooterInSection(ui::TableView&, long section) override;
+
+private:
+    Params params_;
 };

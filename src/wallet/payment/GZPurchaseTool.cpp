@@ -209,10 +209,11 @@ void GZPurchaseTool::createOrderReply(const base::Json& reply)
         return;
     }
     if (PostChannelType == kBuyMoneyPost) {
-        auto sheet = std::make_shared<HNPTradeViewController>();
-        sheet->setTradeTitle(base::stringValue(trade_, "title"));
-        sheet->setTradeWaterNum(payment->order_sn);
-        sheet->setTradePrice(Money::fromJson(responseObject, "pay_money").value_or(Money()));
+        TradeParams trade;
+        trade.tradeTitle = base::stringValue(trade_, "title");
+        trade.tradeWaterNum = payment->order_sn;
+        trade.tradePrice = Money::fromJson(responseObject, "pay_money").value_or(Money());
+        auto sheet = std::make_shared<HNPTradeViewController>(std::move(trade));
         HNPTradeWindow::showWithVc(sheet);
         return;
     }
@@ -228,24 +229,25 @@ void GZPurchaseTool::createOrderReply(const base::Json& reply)
 void GZPurchaseTool::showChargeSheet(const base::Json& reply)
 {
     const bool buying = updateType == "buy";
-    auto sheet = std::make_shared<HNPNoEnoughGifeVc>();
-    sheet->topTitle = CommunityCurrency::getCurrencyInfo() + "不足 需先充值";
-    sheet->order_alipay_from = buying ? QMOrderOrigin::kBuyPost : QMOrderOrigin::kRewardPost;
-    sheet->pay_order_alipay_from = QMOrderOrigin::paymentCode(sheet->order_alipay_from);
-    sheet->yesBtnTitle = buying ? "充值并购买" : "充值并打赏";
-    sheet->type = 3;
-    sheet->haveGift = Money::roundedFromJson(reply, "currency_money").value_or(Money());
-    sheet->needGift = price_;
-    sheet->rate = static_cast<long>(base::longLongValue(reply, "rate"));
-    sheet->currency_type = base::stringValue(reply, "currency_type");
-    sheet->currency_id = base::optionalString(reply, "currency_id").value_or("");
-    sheet->post_id = base::stringValue(trade_, "postId");
-    sheet->post_subject = base::stringValue(trade_, "title");
-    sheet->kind_id = base::stringValue(trade_, "kindId");
-    sheet->to_uid = base::stringValue(trade_, "to_uid");
-    sheet->to_name = base::stringValue(trade_, "userName");
-    sheet->updataType = updateType;
-    sheet->mycontroller = Vc_;
+    ChargeSheetParams sheetParams;
+    sheetParams.topTitle = CommunityCurrency::getCurrencyInfo() + "不足 需先充值";
+    sheetParams.order_alipay_from = buying ? QMOrderOrigin::kBuyPost : QMOrderOrigin::kRewardPost;
+    sheetParams.pay_order_alipay_from = QMOrderOrigin::paymentCode(sheetParams.order_alipay_from);
+    sheetParams.yesBtnTitle = buying ? "充值并购买" : "充值并打赏";
+    sheetParams.type = 3;
+    sheetParams.haveGift = Money::roundedFromJson(reply, "currency_money").value_or(Money());
+    sheetParams.needGift = price_;
+    sheetParams.rate = static_cast<long>(base::longLongValue(reply, "rate"));
+    sheetParams.currency_type = base::stringValue(reply, "currency_type");
+    sheetParams.currency_id = base::optionalString(reply, "currency_id").value_or("");
+    sheetParams.post_id = base::stringValue(trade_, "postId");
+    sheetParams.post_subject = base::stringValue(trade_, "title");
+    sheetParams.kind_id = base::stringValue(trade_, "kindId");
+    sheetParams.to_uid = base::stringValue(trade_, "to_uid");
+    sheetParams.to_name = base::stringValue(trade_, "userName");
+    sheetParams.updataType = updateType;
+    sheetParams.mycontroller = Vc_;
+    auto sheet = std::make_shared<HNPNoEnoughGifeVc>(std::move(sheetParams));
     HNPTradeWindow::showWithVc(sheet);
 }
 
@@ -387,25 +389,26 @@ void GZPurchaseTool::payOrderReply(const base::Json& reply)
     }
     if (pay->units() < kAlipayFromFen) {
         const bool buying = updateType == "buy";
-        auto sheet = std::make_shared<HNPNoEnoughGifeVc>();
-        sheet->topTitle = CommunityCurrency::getCurrencyInfo() + "不足 需先充值";
-        sheet->order_alipay_from = buying ? QMOrderOrigin::kBuyPost : QMOrderOrigin::kRewardPost;
-        sheet->pay_order_alipay_from = QMOrderOrigin::paymentCode(sheet->order_alipay_from);
-        sheet->yesBtnTitle = "充值并购买";
-        sheet->fullScreen = true;
-        sheet->showOneMoneyLabel = true;
-        sheet->type = 4;
-        sheet->haveGift = Money::roundedFromJson(responseObject, "currency_money").value_or(Money());
-        sheet->needGift = *pay;
-        sheet->currency_type = base::optionalString(responseObject, "currency_type").value_or("2");
-        sheet->currency_id = base::optionalString(responseObject, "currency_id").value_or("");
-        sheet->post_id = base::stringValue(trade_, "postId");
-        sheet->post_subject = base::stringValue(trade_, "title");
-        sheet->kind_id = base::stringValue(trade_, "kindId");
-        sheet->to_name = base::stringValue(trade_, "userName");
-        sheet->to_uid = base::stringValue(trade_, "to_uid");
-        sheet->updataType = updateType;
-        sheet->mycontroller = Vc_;
+        ChargeSheetParams sheetParams;
+        sheetParams.topTitle = CommunityCurrency::getCurrencyInfo() + "不足 需先充值";
+        sheetParams.order_alipay_from = buying ? QMOrderOrigin::kBuyPost : QMOrderOrigin::kRewardPost;
+        sheetParams.pay_order_alipay_from = QMOrderOrigin::paymentCode(sheetParams.order_alipay_from);
+        sheetParams.yesBtnTitle = "充值并购买";
+        sheetParams.fullScreen = true;
+        sheetParams.showOneMoneyLabel = true;
+        sheetParams.type = 4;
+        sheetParams.haveGift = Money::roundedFromJson(responseObject, "currency_money").value_or(Money());
+        sheetParams.needGift = *pay;
+        sheetParams.currency_type = base::optionalString(responseObject, "currency_type").value_or("2");
+        sheetParams.currency_id = base::optionalString(responseObject, "currency_id").value_or("");
+        sheetParams.post_id = base::stringValue(trade_, "postId");
+        sheetParams.post_subject = base::stringValue(trade_, "title");
+        sheetParams.kind_id = base::stringValue(trade_, "kindId");
+        sheetParams.to_name = base::stringValue(trade_, "userName");
+        sheetParams.to_uid = base::stringValue(trade_, "to_uid");
+        sheetParams.updataType = updateType;
+        sheetParams.mycontroller = Vc_;
+        auto sheet = std::make_shared<HNPNoEnoughGifeVc>(std::move(sheetParams));
         if (auto vc = Vc_.lock())
             vc->presentViewController(std::make_shared<HNPNavigationController>(sheet), true);
         return;

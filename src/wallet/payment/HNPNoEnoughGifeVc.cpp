@@ -93,6 +93,11 @@ std::string HNPNoEnoughGifeVc::currency() const
     return CommunityCurrency::getCurrencyInfo();
 }
 
+HNPNoEnoughGifeVc::HNPNoEnoughGifeVc(ChargeSheetParams params)
+    : params_(std::move(params))
+{
+}
+
 void HNPNoEnoughGifeVc::viewDidLoad()
 {
     KRViewController::viewDidLoad();
@@ -102,42 +107,42 @@ void HNPNoEnoughGifeVc::viewDidLoad()
 
 void HNPNoEnoughGifeVc::setup()
 {
-    view()->setBackgroundColor(fullScreen ? ui::Color::rgb(244, 244, 244) : ui::Color::clear());
-    tradeView = HNPTradeNoEnoughGiftView::viewFromXib();
-    tradeView->titleLabel()->setText(topTitle);
-    tradeView->YESBtn()->setTitle(yesBtnTitle);
+    view()->setBackgroundColor(params_.fullScreen ? ui::Color::rgb(244, 244, 244) : ui::Color::clear());
+    tradeView_ = HNPTradeNoEnoughGiftView::viewFromXib();
+    tradeView_->titleLabel()->setText(params_.topTitle);
+    tradeView_->YESBtn()->setTitle(params_.yesBtnTitle);
     const ui::Rect screen = ui::Screen::main().bounds();
-    tradeView->setFrame({0, screen.height(), screen.width(), screen.height()});
-    if (fullScreen) {
-        tradeView->setFrame({0, 0, screen.width(), screen.height()});
-        tradeView->titleLabel()->setText("");
-        tradeView->closeBtn()->setHidden(true);
+    tradeView_->setFrame({0, screen.height(), screen.width(), screen.height()});
+    if (params_.fullScreen) {
+        tradeView_->setFrame({0, 0, screen.width(), screen.height()});
+        tradeView_->titleLabel()->setText("");
+        tradeView_->closeBtn()->setHidden(true);
     }
-    tradeView->fullScreen = fullScreen;
-    tradeView->delegate = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
-    tradeView->rate = rate;
-    tradeView->needGift = needGift;
-    tradeView->haveGift = haveGift;
-    tradeView->setShowOneLabel(showOneLabel);
-    tradeView->setShowOneMoneyLabel(showOneMoneyLabel);
-    view()->addSubview(tradeView);
-    switch (type) {
+    tradeView_->fullScreen = params_.fullScreen;
+    tradeView_->delegate = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
+    tradeView_->rate = params_.rate;
+    tradeView_->needGift = params_.needGift;
+    tradeView_->haveGift = params_.haveGift;
+    tradeView_->setShowOneLabel(params_.showOneLabel);
+    tradeView_->setShowOneMoneyLabel(params_.showOneMoneyLabel);
+    view()->addSubview(tradeView_);
+    switch (params_.type) {
     case 1:
-        tradeView->updateData1();
+        tradeView_->updateData1();
         break;
     case 2:
-        tradeView->updateData2();
+        tradeView_->updateData2();
         break;
     case 3:
-        tradeView->updateData3();
+        tradeView_->updateData3();
         break;
     case 4:
-        tradeView->updateData4();
+        tradeView_->updateData4();
         break;
     default:
         break;
     }
-    std::weak_ptr<HNPTradeNoEnoughGiftView> sheet = tradeView;
+    std::weak_ptr<HNPTradeNoEnoughGiftView> sheet = tradeView_;
     ui::View::animate(kChargeSlideDuration, [sheet] {
         if (auto view = sheet.lock()) {
             ui::Rect frame = view->frame();
@@ -146,7 +151,8 @@ void HNPNoEnoughGifeVc::setup()
         }
     });
 
-    const std::string title = showOneMoneyLabel ? std::string("余额不足 需先充值") : currency() + "充值";
+    const std::string title
+        = params_.showOneMoneyLabel ? std::string("余额不足 需先充值") : currency() + "充值";
     navigationItem().setTitleView(QuilTools::getNavTitleView(title, 0));
     std::weak_ptr<HNPNoEnoughGifeVc> weak = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
     auto image = gfx::Image::named("3.0-返回.png");
@@ -159,11 +165,11 @@ void HNPNoEnoughGifeVc::setup()
 
 void HNPNoEnoughGifeVc::viewDidLayoutSubviews()
 {
-    if (!tradeView)
+    if (!tradeView_)
         return;
-    ui::Rect frame = tradeView->frame();
+    ui::Rect frame = tradeView_->frame();
     frame.size = view()->bounds().size;
-    tradeView->setFrame(frame);
+    tradeView_->setFrame(frame);
 }
 
 void HNPNoEnoughGifeVc::back()
@@ -203,7 +209,7 @@ void HNPNoEnoughGifeVc::toast(const std::string& message)
 
 void HNPNoEnoughGifeVc::clickCloseBtn(ui::Button&, const std::string& msg)
 {
-    if (auto screen = mycontroller.lock())
+    if (auto screen = params_.mycontroller.lock())
         Praise::hudShowTextOnly(msg, screen->view());
 }
 
@@ -211,7 +217,7 @@ void HNPNoEnoughGifeVc::lockYes()
 {
     routeRunning_ = true;
     lockElapsed_ = false;
-    tradeView->YESBtn()->setUserInteractionEnabled(false);
+    tradeView_->YESBtn()->setUserInteractionEnabled(false);
     std::weak_ptr<HNPNoEnoughGifeVc> weak = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
     yesBtnTimer_ = base::RunLoop::main().schedule(kYesBtnLock, false, [weak] {
         auto self = weak.lock();
@@ -219,7 +225,7 @@ void HNPNoEnoughGifeVc::lockYes()
             return;
         self->lockElapsed_ = true;
         if (!self->routeRunning_)
-            self->tradeView->yesBtnCanClick();
+            self->tradeView_->yesBtnCanClick();
     });
 }
 
@@ -229,7 +235,7 @@ void HNPNoEnoughGifeVc::endRoute()
     if (spinner_)
         spinner_->stopAnimating();
     if (lockElapsed_)
-        tradeView->yesBtnCanClick();
+        tradeView_->yesBtnCanClick();
 }
 
 void HNPNoEnoughGifeVc::clickPayBtn(ui::Button& button, const std::string& payMoney)
@@ -253,11 +259,12 @@ void HNPNoEnoughGifeVc::clickPayBtn(ui::Button& button, const std::string& payMo
     const std::optional<Money> amount = Money::parse(payMoney);
     const long whole = amount ? static_cast<long>(amount->units() / 100) : 0;
     const std::optional<std::string> apple = appleMoney(whole);
-    const bool inAppCharge = fullScreen && !showOneMoneyLabel;
-    const bool inAppPay = !inAppCharge && !showOneMoneyLabel && chargeInAppOrigin(order_alipay_from);
+    const bool inAppCharge = params_.fullScreen && !params_.showOneMoneyLabel;
+    const bool inAppPay
+        = !inAppCharge && !params_.showOneMoneyLabel && chargeInAppOrigin(params_.order_alipay_from);
     const bool noProduct = (inAppCharge || inAppPay) && (giftRate < 1 || !apple);
     if (!appsetting::sd_isOpenPay() || !amount || noProduct) {
-        Praise::hudShowTextOnly(kChargeNoProduct, tradeView);
+        Praise::hudShowTextOnly(kChargeNoProduct, tradeView_);
         kits::ProgressHUD::dismiss();
         endRoute();
         return;
@@ -273,27 +280,28 @@ void HNPNoEnoughGifeVc::prizePayWithPrice(const std::string& price)
     kits::ProgressHUD::dismiss();
     HNPTradeWindow::hide();
     base::Json paramters = base::Json::object();
-    paramters["postId"] = post_id;
-    paramters["to_uid"] = to_uid;
-    paramters["userName"] = to_name;
+    paramters["postId"] = params_.post_id;
+    paramters["to_uid"] = params_.to_uid;
+    paramters["userName"] = params_.to_name;
     paramters["buyPrice"] = price;
-    paramters["title"] = post_title;
-    paramters["kindId"] = kind_id;
+    paramters["title"] = params_.post_title;
+    paramters["kindId"] = params_.kind_id;
     paramters["PostChannelType"] = GZPurchaseTool::kNorGiftPost;
     paramters["currency_type"] = 1;
     paramters["action"] = "post_reward";
     auto tool = GZPurchaseTool::defaultManager();
-    tool->setVc(mycontroller.lock());
+    tool->setVc(params_.mycontroller.lock());
     tool->createOrderWithParamters(paramters);
 }
 
 void HNPNoEnoughGifeVc::inAppCharge(
     const std::string& money, long whole, long giftRate, const std::string& apple)
 {
-    const base::Json fields = {{"uid", QuilTools::getUidStr()}, {"app_kind", QuilTools::getApp_kind()},
-        {"order_from", "0"}, {"order_way", "1"}, {"order_name", "收入通知"}, {"pay_money", money},
-        {"apple_money", apple}, {"currency_id", currency_id}, {"currency_type", currency_type},
-        {"rate", std::to_string(giftRate)}, {"integral", std::to_string(whole * giftRate)}};
+    const base::Json fields
+        = {{"uid", QuilTools::getUidStr()}, {"app_kind", QuilTools::getApp_kind()}, {"order_from", "0"},
+            {"order_way", "1"}, {"order_name", "收入通知"}, {"pay_money", money}, {"apple_money", apple},
+            {"currency_id", params_.currency_id}, {"currency_type", params_.currency_type},
+            {"rate", std::to_string(giftRate)}, {"integral", std::to_string(whole * giftRate)}};
     const std::string product = productId(whole);
     requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
         ApiUrl::getQMBaseUrl(), "transaction/ios_recharge", fields,
@@ -310,7 +318,7 @@ void HNPNoEnoughGifeVc::inAppCharge(
 std::optional<web::OrderMembers> HNPNoEnoughGifeVc::chargeAndPayRecord(const std::string& money)
 {
     const std::string cur = currency();
-    const std::string origin = order_alipay_from;
+    const std::string origin = params_.order_alipay_from;
     base::Json web = base::Json::object();
     std::string goods;
     if (origin == "4" || origin == "5" || origin == "6") {
@@ -325,34 +333,35 @@ std::optional<web::OrderMembers> HNPNoEnoughGifeVc::chargeAndPayRecord(const std
             if (list && list->is_array() && !list->empty())
                 goods = chargeText(list->front(), "goods_name");
         }
-        order_name = goods;
-        post_subject = goods;
-        to_uid = chargeText(web, "to_uid");
-        to_name = chargeText(web, "to_user_name");
-        if (origin == "4" && chargeText(web, "currency_type") == "2" && showOneMoneyLabel)
-            order_name = "商城购买充值";
+        params_.order_name = goods;
+        params_.post_subject = goods;
+        params_.to_uid = chargeText(web, "to_uid");
+        params_.to_name = chargeText(web, "to_user_name");
+        if (origin == "4" && chargeText(web, "currency_type") == "2" && params_.showOneMoneyLabel)
+            params_.order_name = "商城购买充值";
     }
     const std::optional<Money> charged = Money::parse(money);
-    const std::string chargedUnits
-        = charged ? std::to_string(charged->times(rate).value_or(Money()).roundedWhole()) : std::string("0");
-    const std::string needText = needGift.wholeText();
+    const std::string chargedUnits = charged
+        ? std::to_string(charged->times(params_.rate).value_or(Money()).roundedWhole())
+        : std::string("0");
+    const std::string needText = params_.needGift.wholeText();
 
     QMTransactionOrder order;
-    order.to_uid = to_uid;
-    order.to_name = to_name;
+    order.to_uid = params_.to_uid;
+    order.to_name = params_.to_name;
     order.pay_order_name = "消费通知";
     order.seller_order_name = "收入通知";
     order.money = money;
-    order.post_id = post_id;
-    order.post_subject = post_subject;
-    order.kind_id = kind_id;
-    order.pay_money = needGift.text();
-    order.order_alipay_from = order_alipay_from;
-    order.pay_order_alipay_from = pay_order_alipay_from;
+    order.post_id = params_.post_id;
+    order.post_subject = params_.post_subject;
+    order.kind_id = params_.kind_id;
+    order.pay_money = params_.needGift.text();
+    order.order_alipay_from = params_.order_alipay_from;
+    order.pay_order_alipay_from = params_.pay_order_alipay_from;
     order.user_meg_title = chargeLocalized("消费通知");
     order.to_user_meg_title = chargeLocalized("收入通知");
     web::OrderMembers record = order.chargeAndPayMembers();
-    chargePut(record, "currency_type", currency_type);
+    chargePut(record, "currency_type", params_.currency_type);
 
     std::string orderName = "付费帖" + cur + "充值";
     std::string action;
@@ -392,16 +401,16 @@ std::optional<web::OrderMembers> HNPNoEnoughGifeVc::chargeAndPayRecord(const std
     } else if (origin == "3") {
         orderName = chargeLocalized("打赏充值");
         action = "post_reward";
-        detail = QMTransactionOrder::detailUrl(post_id);
-        person = QMTransactionOrder::chatUrl(to_uid, to_name);
-        userText = "【" + post_subject + "】话题,打赏消费" + needText + cur;
+        detail = QMTransactionOrder::detailUrl(params_.post_id);
+        person = QMTransactionOrder::chatUrl(params_.to_uid, params_.to_name);
+        userText = "【" + params_.post_subject + "】话题,打赏消费" + needText + cur;
         toUserText = "充值打赏{" + money + "}元,获得" + needText + cur;
     } else if (origin == "2") {
         orderName = chargeLocalized("购买充值");
         action = "post_pay";
-        detail = QMTransactionOrder::detailUrl(post_id);
-        person = QMTransactionOrder::chatUrl(to_uid, to_name);
-        if (showOneMoneyLabel) {
+        detail = QMTransactionOrder::detailUrl(params_.post_id);
+        person = QMTransactionOrder::chatUrl(params_.to_uid, params_.to_name);
+        if (params_.showOneMoneyLabel) {
             userText = "充值购买{" + money + "}元,消费" + needText + "元";
             toUserText = "充值购买{" + money + "}元,获得" + needText + "元";
         } else {
@@ -410,10 +419,11 @@ std::optional<web::OrderMembers> HNPNoEnoughGifeVc::chargeAndPayRecord(const std
         }
     } else if (origin == "1") {
         orderName = chargeLocalized("卡包充值");
-        if (showOneMoneyLabel)
+        if (params_.showOneMoneyLabel)
             userText = toUserText = "充值购买{" + money + "}元";
     }
-    const std::string title = tradeView ? tradeView->YESBtn()->titleForState(ui::StateNormal) : yesBtnTitle;
+    const std::string title
+        = tradeView_ ? tradeView_->YESBtn()->titleForState(ui::StateNormal) : params_.yesBtnTitle;
     if (title == "充值并打赏")
         orderName = "打赏" + cur + "充值";
     else if (title == "充值并购买")
@@ -431,14 +441,15 @@ std::optional<web::OrderMembers> HNPNoEnoughGifeVc::chargeAndPayRecord(const std
 std::string HNPNoEnoughGifeVc::alipaySubject() const
 {
     const std::string cur = currency();
-    const std::string title = tradeView ? tradeView->YESBtn()->titleForState(ui::StateNormal) : yesBtnTitle;
+    const std::string title
+        = tradeView_ ? tradeView_->YESBtn()->titleForState(ui::StateNormal) : params_.yesBtnTitle;
     std::string subject = "付费帖" + cur + "充值";
     if (title == "充值并打赏")
         subject = "打赏" + cur + "充值";
-    if (showOneMoneyLabel)
+    if (params_.showOneMoneyLabel)
         subject = title == "充值并购买" ? "付费帖余额充值" : "卡包余额充值";
-    if (!order_name.empty())
-        subject = order_name;
+    if (!params_.order_name.empty())
+        subject = params_.order_name;
     return subject;
 }
 
@@ -490,7 +501,7 @@ void HNPNoEnoughGifeVc::payOrderReply(const ActionResult<walletactions::ChargeOr
         if (key == "action")
             action = value;
     }
-    if (!showOneMoneyLabel && chargeInAppOrigin(order_alipay_from) && apple) {
+    if (!params_.showOneMoneyLabel && chargeInAppOrigin(params_.order_alipay_from) && apple) {
         inAppPayOrder(record, whole, *apple);
         return;
     }
@@ -569,14 +580,15 @@ void HNPNoEnoughGifeVc::alipay(
                     self->sharedController());
                 return;
             }
-            auto success = std::make_shared<HNPPaySuccessVC>();
-            success->tradePrice = Money::parse(money).value_or(Money());
-            success->rate = self->rate;
-            if (self->showOneMoneyLabel) {
-                success->moneyPay = true;
-                success->fullScreen = true;
-                success->dismiss = !action.empty();
+            HNPPaySuccessVC::Params paid;
+            paid.tradePrice = Money::parse(money).value_or(Money());
+            paid.rate = self->params_.rate;
+            if (self->params_.showOneMoneyLabel) {
+                paid.moneyPay = true;
+                paid.fullScreen = true;
+                paid.dismiss = !action.empty();
             }
+            auto success = std::make_shared<HNPPaySuccessVC>(paid);
             std::weak_ptr<ui::NavigationController> navigation = self->navigationController();
             self->successTimer_
                 = base::RunLoop::main().schedule(kSuccessPushDelay, false, [navigation, success] {
@@ -608,8 +620,8 @@ void HNPNoEnoughGifeVc::inAppChargeReply(const ActionResult<walletactions::Charg
     auto manager = PaymentManager::sharePayment();
     manager->parameters = {{"order_sn", result.data().orderSn}, {"money", result.data().payMoney},
         {"apple_money", apple}, {"fullScreen", "yes"}};
-    manager->myView = tradeView;
-    std::weak_ptr<ui::ViewController> screen = mycontroller;
+    manager->myView = tradeView_;
+    std::weak_ptr<ui::ViewController> screen = params_.mycontroller;
     manager->paymentOfGId(product, [weak, screen](int state) {
         auto page = weak.lock();
         if (state == PaymentManager::kPurchasing || !page)
@@ -637,9 +649,9 @@ void HNPNoEnoughGifeVc::inAppPayOrderReply(const ActionResult<walletactions::Cha
     }
     auto manager = PaymentManager::sharePayment();
     manager->parameters = {{"order_sn", result.data().orderSn}, {"money", result.data().payMoney},
-        {"action", action}, {"fullScreen", "no"}, {"type", updataType}};
-    manager->myViewController = mycontroller;
-    manager->myView = tradeView;
+        {"action", action}, {"fullScreen", "no"}, {"type", params_.updataType}};
+    manager->myViewController = params_.mycontroller;
+    manager->myView = tradeView_;
     manager->paymentOfGId(product, [weak](int state) {
         auto page = weak.lock();
         if (state == PaymentManager::kPurchasing || !page)

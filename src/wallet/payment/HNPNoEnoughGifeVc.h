@@ -19,14 +19,8 @@
 // points account charges it by App Store purchase; every other confirm creates one order that charges
 // the shortfall and pays the pending purchase, reward or web payment, paid by App Store purchase or
 // through Alipay. Shown in the trade window or as a full page.
-class HNPNoEnoughGifeVc : public KRViewController, public HNPTradeNoEnoughGiftViewDelegate {
-public:
-    static constexpr const char* kRewardTitle = "确认打赏";
-    static constexpr int kRewardType = 2;
-    // The confirm button rests at least this long after a confirm.
-    static constexpr double kYesBtnLock = 2.0;
-    static constexpr double kSuccessPushDelay = 0.7;
-
+// What an opener gives the charge-and-pay page (names as the wallet service spells them).
+struct ChargeSheetParams {
     Money haveGift;
     Money needGift;
     long rate = 0;
@@ -39,8 +33,10 @@ public:
     std::string to_name;
     std::string yesBtnTitle;
     std::string topTitle;
+    // The amount sheet's layout (1 to 4); `kRewardType` for a reward from the balance.
     int type = 0;
     std::string post_title;
+    // The page the purchase or reward is for, told when it is paid.
     std::weak_ptr<ui::ViewController> mycontroller;
     bool fullScreen = false;
     std::string order_alipay_from;
@@ -48,9 +44,23 @@ public:
     bool showOneLabel = false;
     bool showOneMoneyLabel = false;
     std::string order_name;
+    // "buy" when a post is bought, else a reward.
     std::string updataType;
+};
 
-    std::shared_ptr<HNPTradeNoEnoughGiftView> tradeView;
+class HNPNoEnoughGifeVc : public KRViewController, public HNPTradeNoEnoughGiftViewDelegate {
+public:
+    static constexpr const char* kRewardTitle = "确认打赏";
+    static constexpr int kRewardType = 2;
+    // The confirm button rests at least this long after a confirm.
+    static constexpr double kYesBtnLock = 2.0;
+    static constexpr double kSuccessPushDelay = 0.7;
+
+    explicit HNPNoEnoughGifeVc(ChargeSheetParams params);
+
+    // What the opener gave, with the counterpart and subject a web purchase's data filled in.
+    const ChargeSheetParams& params() const { return params_; }
+    const std::shared_ptr<HNPTradeNoEnoughGiftView>& tradeView() const { return tradeView_; }
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
@@ -100,6 +110,8 @@ private:
     void inAppPayOrder(const web::OrderMembers& record, long whole, const std::string& apple);
     void alipay(const walletactions::ChargeOrder& order, const std::string& action, const std::string& money);
 
+    ChargeSheetParams params_;
+    std::shared_ptr<HNPTradeNoEnoughGiftView> tradeView_;
     bool routeRunning_ = false;
     bool lockElapsed_ = true;
     base::Timer yesBtnTimer_;

@@ -20,10 +20,15 @@ const ui::Color kPasswordGrey = ui::Color::rgb(181, 181, 182);
 
 } // namespace
 
+HNPPasswordVC::HNPPasswordVC(TradeParams trade)
+    : trade_(std::move(trade))
+{
+}
+
 HNPPasswordVC::~HNPPasswordVC()
 {
-    if (passwordTextField)
-        passwordTextField->setText("");
+    if (passwordTextField_)
+        passwordTextField_->setText("");
 }
 
 void HNPPasswordVC::viewDidLoad()
@@ -41,42 +46,42 @@ void HNPPasswordVC::viewDidLoad()
     line_->setBackgroundColor(ui::Color::rgb(230, 230, 230));
     view()->addSubview(line_);
 
-    backBtn = ui::Button::make();
-    backBtn->setTitle("‹");
-    backBtn->titleLabel()->setFont(gfx::Font::systemFont(30));
-    backBtn->setTitleColor(ui::Color::rgb(150, 150, 150));
-    backBtn->addTarget(ui::TouchUpInside, [this](ui::Control&) { backBtnClick(); });
-    view()->addSubview(backBtn);
+    backBtn_ = ui::Button::make();
+    backBtn_->setTitle("‹");
+    backBtn_->titleLabel()->setFont(gfx::Font::systemFont(30));
+    backBtn_->setTitleColor(ui::Color::rgb(150, 150, 150));
+    backBtn_->addTarget(ui::TouchUpInside, [this](ui::Control&) { backBtnClick(); });
+    view()->addSubview(backBtn_);
 
-    biankuangView = std::make_shared<ui::View>();
-    biankuangView->setBorderWidth(1);
-    biankuangView->setBorderColor(ui::Color::rgb(204, 204, 204));
-    view()->addSubview(biankuangView);
-    passwordTextField = std::make_shared<ui::TextField>();
-    passwordTextField->secureTextEntry = true;
-    passwordTextField->returnKeyType = ui::ReturnKeyType::Done;
-    passwordTextField->setPlaceholder(QLLocalizable::localizedString("登录密码"));
-    passwordTextField->setFont(gfx::Font::systemFont(16));
-    passwordTextField->setDelegate(std::static_pointer_cast<HNPPasswordVC>(sharedController()));
-    view()->addSubview(passwordTextField);
+    biankuangView_ = std::make_shared<ui::View>();
+    biankuangView_->setBorderWidth(1);
+    biankuangView_->setBorderColor(ui::Color::rgb(204, 204, 204));
+    view()->addSubview(biankuangView_);
+    passwordTextField_ = std::make_shared<ui::TextField>();
+    passwordTextField_->secureTextEntry = true;
+    passwordTextField_->returnKeyType = ui::ReturnKeyType::Done;
+    passwordTextField_->setPlaceholder(QLLocalizable::localizedString("登录密码"));
+    passwordTextField_->setFont(gfx::Font::systemFont(16));
+    passwordTextField_->setDelegate(std::static_pointer_cast<HNPPasswordVC>(sharedController()));
+    view()->addSubview(passwordTextField_);
 
-    forgetPasswordBtn = ui::Button::make();
-    forgetPasswordBtn->setTitle(QLLocalizable::localizedString("忘记密码?"));
-    forgetPasswordBtn->titleLabel()->setFont(gfx::Font::systemFont(14));
-    forgetPasswordBtn->setTitleColor(kPasswordBlue);
-    forgetPasswordBtn->addTarget(ui::TouchUpInside, [this](ui::Control&) { forgetBtnClick(); });
-    view()->addSubview(forgetPasswordBtn);
+    forgetPasswordBtn_ = ui::Button::make();
+    forgetPasswordBtn_->setTitle(QLLocalizable::localizedString("忘记密码?"));
+    forgetPasswordBtn_->titleLabel()->setFont(gfx::Font::systemFont(14));
+    forgetPasswordBtn_->setTitleColor(kPasswordBlue);
+    forgetPasswordBtn_->addTarget(ui::TouchUpInside, [this](ui::Control&) { forgetBtnClick(); });
+    view()->addSubview(forgetPasswordBtn_);
 
-    certainBtn = ui::Button::make();
-    certainBtn->setTitle(QLLocalizable::localizedString("确定"));
-    certainBtn->setTitleColor(ui::Color::rgb(255, 255, 255));
-    certainBtn->setCornerRadius(3);
-    certainBtn->setClipsToBounds(true);
-    certainBtn->addTarget(ui::TouchUpInside, [this](ui::Control&) { certainBtnClick(); });
-    view()->addSubview(certainBtn);
+    certainBtn_ = ui::Button::make();
+    certainBtn_->setTitle(QLLocalizable::localizedString("确定"));
+    certainBtn_->setTitleColor(ui::Color::rgb(255, 255, 255));
+    certainBtn_->setCornerRadius(3);
+    certainBtn_->setClipsToBounds(true);
+    certainBtn_->addTarget(ui::TouchUpInside, [this](ui::Control&) { certainBtnClick(); });
+    view()->addSubview(certainBtn_);
     setConfirmEnabled(true);
 
-    passwordTextField->becomeFirstResponder();
+    passwordTextField_->becomeFirstResponder();
 }
 
 void HNPPasswordVC::viewDidLayoutSubviews()
@@ -84,30 +89,30 @@ void HNPPasswordVC::viewDidLayoutSubviews()
     // Everything above the keyboard, in the upper part of the sheet.
     const double width = view()->bounds().width();
     titleLabel_->setFrame({44, 8, width - 88, 34});
-    backBtn->setFrame({4, 4, 40, 40});
+    backBtn_->setFrame({4, 4, 40, 40});
     line_->setFrame({0, 48, width, 0.5});
-    biankuangView->setFrame({16, 62, width - 32, 44});
-    passwordTextField->setFrame({26, 62, width - 52, 44});
-    forgetPasswordBtn->setFrame({width - 116, 110, 100, 28});
-    certainBtn->setFrame({16, 142, width - 32, 44});
+    biankuangView_->setFrame({16, 62, width - 32, 44});
+    passwordTextField_->setFrame({26, 62, width - 52, 44});
+    forgetPasswordBtn_->setFrame({width - 116, 110, 100, 28});
+    certainBtn_->setFrame({16, 142, width - 32, 44});
 }
 
 void HNPPasswordVC::viewWillDisappear(bool animated)
 {
     KRViewController::viewWillDisappear(animated);
     // The password never outlives its page; a page pushed over it has already paid.
-    passwordTextField->setText("");
+    passwordTextField_->setText("");
 }
 
 void HNPPasswordVC::setConfirmEnabled(bool enabled)
 {
-    certainBtn->setEnabled(enabled);
-    certainBtn->setBackgroundColor(enabled ? kPasswordBlue : kPasswordGrey);
+    certainBtn_->setEnabled(enabled);
+    certainBtn_->setBackgroundColor(enabled ? kPasswordBlue : kPasswordGrey);
 }
 
 void HNPPasswordVC::touchesBegan(const ui::Touch& touch)
 {
-    if (certainBtn->isEnabled())
+    if (certainBtn_->isEnabled())
         view()->endEditing(true);
     KRViewController::touchesBegan(touch);
 }
@@ -138,7 +143,7 @@ void HNPPasswordVC::backBtnClick()
 void HNPPasswordVC::certainBtnClick()
 {
     setConfirmEnabled(false);
-    const std::string typed = passwordTextField->text();
+    const std::string typed = passwordTextField_->text();
     if (base::utf16Length(typed) <= kShortest) {
         BrintUtil::showMsg(QLLocalizable::localizedString("密码不正确"), "");
         setConfirmEnabled(true);
@@ -163,10 +168,10 @@ void HNPPasswordVC::certainBtnClick()
 void HNPPasswordVC::myCardCallBack()
 {
     QMTransactionPayment payment;
-    payment.order_sn = tradeWaterNum;
-    payment.money = tradePrice.text();
-    payment.pwd = passwordTextField->text();
-    payment.action = shopMoneyPay ? "krv_pay" : "post_pay";
+    payment.order_sn = trade_.tradeWaterNum;
+    payment.money = trade_.tradePrice.text();
+    payment.pwd = passwordTextField_->text();
+    payment.action = trade_.shopMoneyPay ? "krv_pay" : "post_pay";
     const std::optional<walletactions::PayOrder> pay = walletactions::PayOrder::of(payment.json());
     if (!pay) {
         setConfirmEnabled(true);
@@ -176,9 +181,10 @@ void HNPPasswordVC::myCardCallBack()
     ActionRequest::send(requestScope(), *pay, [this](const ActionResult<ActionNone>& result) {
         setConfirmEnabled(true);
         if (result.isDone()) {
-            auto success = std::make_shared<HNPPaySuccessVC>();
-            success->tradePrice = tradePrice;
-            success->moneyPay = true;
+            HNPPaySuccessVC::Params paid;
+            paid.tradePrice = trade_.tradePrice;
+            paid.moneyPay = true;
+            auto success = std::make_shared<HNPPaySuccessVC>(paid);
             if (auto navigation = navigationController())
                 navigation->pushViewController(success, true);
             return;
@@ -197,7 +203,7 @@ void HNPPasswordVC::forgetBtnClick()
     if (!reset)
         return;
     auto navigation = std::make_shared<ui::NavigationController>(reset);
-    if (shopMoneyPay) {
+    if (trade_.shopMoneyPay) {
         if (auto from = KRHtmlToApp::sharedKRHtmlToApp().vc())
             from->presentViewController(navigation, true);
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/util/Amount.h"
+#include "wallet/payment/TradeParams.h"
+
 #include "uikit/screens/KRViewController.h"
 
 #include "ui/Button.h"
@@ -20,16 +21,14 @@ public:
     // Up to this many characters a password is wrong without asking.
     static constexpr size_t kShortest = 5;
 
+    // The trade the password pays, handed on by the trade sheet.
+    explicit HNPPasswordVC(TradeParams trade);
     ~HNPPasswordVC() override;
 
     // A trade of a web-shop page: it pays as "krv_pay" and the reset opens from the link router's
     // screen.
-    bool shopMoneyPay = false;
-    bool isShopMoneyPay() const { return shopMoneyPay; }
-    // The trade the password pays, handed on by the trade sheet.
-    Money tradePrice;
-    std::string tradeWaterNum;
-    std::string tradeTitle;
+    bool isShopMoneyPay() const { return trade_.shopMoneyPay; }
+    const TradeParams& trade() const { return trade_; }
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
@@ -46,15 +45,18 @@ public:
         ui::TextField& field, base::Utf16Range range, const std::string& replacement) override;
     bool textFieldShouldReturn(ui::TextField& field) override;
 
-    std::shared_ptr<ui::TextField> passwordTextField;
-    std::shared_ptr<ui::Button> backBtn;
-    std::shared_ptr<ui::Button> forgetPasswordBtn;
-    std::shared_ptr<ui::Button> certainBtn;
-    std::shared_ptr<ui::View> biankuangView;
+    const std::shared_ptr<ui::TextField>& passwordTextField() const { return passwordTextField_; }
+    const std::shared_ptr<ui::Button>& certainBtn() const { return certainBtn_; }
 
 private:
     void setConfirmEnabled(bool enabled);
 
+    TradeParams trade_;
+    std::shared_ptr<ui::TextField> passwordTextField_;
+    std::shared_ptr<ui::Button> backBtn_;
+    std::shared_ptr<ui::Button> forgetPasswordBtn_;
+    std::shared_ptr<ui::Button> certainBtn_;
+    std::shared_ptr<ui::View> biankuangView_;
     std::shared_ptr<ui::Label> titleLabel_;
     std::shared_ptr<ui::View> line_;
 };

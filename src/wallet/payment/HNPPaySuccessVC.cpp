@@ -50,6 +50,11 @@ void enlargeFirst(gfx::AttributedString& text, const std::string& part, double s
 
 } // namespace
 
+HNPPaySuccessVC::HNPPaySuccessVC(Params params)
+    : params_(std::move(params))
+{
+}
+
 HNPPaySuccessVC::~HNPPaySuccessVC()
 {
     // Posted from the loop, once this page is gone: observers never meet it half destroyed.
@@ -78,40 +83,40 @@ void HNPPaySuccessVC::viewDidLoad()
     KRViewController::viewDidLoad();
     view()->setBackgroundColor(ui::Color::rgb(255, 255, 255));
 
-    statueImageView = std::make_shared<ui::ImageView>(successPicture());
-    view()->addSubview(statueImageView);
-    titleLabel = std::make_shared<ui::Label>();
-    titleLabel->setFont(gfx::Font::systemFont(17));
-    titleLabel->setTextColor(kSuccessTitle);
-    titleLabel->setTextAlignment(gfx::TextAlignment::Center);
-    titleLabel->setText(QLLocalizable::localizedString("支付成功"));
-    view()->addSubview(titleLabel);
-    priceNumLabel = std::make_shared<ui::Label>();
-    priceNumLabel->setFont(gfx::Font::systemFont(16));
-    priceNumLabel->setTextColor(ui::Color::rgb(255, 72, 47));
-    priceNumLabel->setTextAlignment(gfx::TextAlignment::Center);
-    view()->addSubview(priceNumLabel);
-    fanishBtn = ui::Button::make();
-    fanishBtn->setTitle(QLLocalizable::localizedString("完成"));
-    fanishBtn->setTitleColor(ui::Color::rgb(255, 255, 255));
-    fanishBtn->setBackgroundColor(kSuccessGreen);
-    fanishBtn->setCornerRadius(3);
-    fanishBtn->setClipsToBounds(true);
-    fanishBtn->addTarget(ui::TouchUpInside, [this](ui::Control&) { fanishBtnClick(); });
-    view()->addSubview(fanishBtn);
+    statueImageView_ = std::make_shared<ui::ImageView>(successPicture());
+    view()->addSubview(statueImageView_);
+    titleLabel_ = std::make_shared<ui::Label>();
+    titleLabel_->setFont(gfx::Font::systemFont(17));
+    titleLabel_->setTextColor(kSuccessTitle);
+    titleLabel_->setTextAlignment(gfx::TextAlignment::Center);
+    titleLabel_->setText(QLLocalizable::localizedString("支付成功"));
+    view()->addSubview(titleLabel_);
+    priceNumLabel_ = std::make_shared<ui::Label>();
+    priceNumLabel_->setFont(gfx::Font::systemFont(16));
+    priceNumLabel_->setTextColor(ui::Color::rgb(255, 72, 47));
+    priceNumLabel_->setTextAlignment(gfx::TextAlignment::Center);
+    view()->addSubview(priceNumLabel_);
+    fanishBtn_ = ui::Button::make();
+    fanishBtn_->setTitle(QLLocalizable::localizedString("完成"));
+    fanishBtn_->setTitleColor(ui::Color::rgb(255, 255, 255));
+    fanishBtn_->setBackgroundColor(kSuccessGreen);
+    fanishBtn_->setCornerRadius(3);
+    fanishBtn_->setClipsToBounds(true);
+    fanishBtn_->addTarget(ui::TouchUpInside, [this](ui::Control&) { fanishBtnClick(); });
+    view()->addSubview(fanishBtn_);
 
-    const long shownRate = rate != 0 ? rate : CommunityCurrency::getGiftRate();
-    if (moneyPay) {
-        priceNumLabel->setFont(gfx::Font::systemFont(kSuccessLargeFont));
-        priceNumLabel->setText(moneyText(tradePrice));
+    const long shownRate = params_.rate != 0 ? params_.rate : CommunityCurrency::getGiftRate();
+    if (params_.moneyPay) {
+        priceNumLabel_->setFont(gfx::Font::systemFont(kSuccessLargeFont));
+        priceNumLabel_->setText(moneyText(params_.tradePrice));
     } else {
-        priceNumLabel->setAttributedText(
-            chargeText(tradePrice, shownRate, CommunityCurrency::getCurrencyInfo()));
+        priceNumLabel_->setAttributedText(
+            chargeText(params_.tradePrice, shownRate, CommunityCurrency::getCurrencyInfo()));
     }
 
     const std::weak_ptr<HNPPaySuccessVC> weak = std::static_pointer_cast<HNPPaySuccessVC>(shared_from_this());
-    if (fullScreen) {
-        titleLabel->setText("");
+    if (params_.fullScreen) {
+        titleLabel_->setText("");
         const double width = ui::Screen::main().bounds().width();
         auto titleView = std::make_shared<ui::View>(ui::Rect{width / 2 - 100, 0, 200, 44});
         auto title = std::make_shared<ui::Label>(ui::Rect{0, 4.4, 200, 33});
@@ -133,10 +138,10 @@ void HNPPaySuccessVC::viewDidLoad()
 void HNPPaySuccessVC::viewDidLayoutSubviews()
 {
     const double width = view()->bounds().width();
-    statueImageView->setFrame({(width - kSuccessPicture) / 2, 28, kSuccessPicture, kSuccessPicture});
-    titleLabel->setFrame({0, 28 + kSuccessPicture + 12, width, 24});
-    priceNumLabel->setFrame({12, 28 + kSuccessPicture + 44, width - 24, 40});
-    fanishBtn->setFrame({12, 28 + kSuccessPicture + 104, width - 24, 48});
+    statueImageView_->setFrame({(width - kSuccessPicture) / 2, 28, kSuccessPicture, kSuccessPicture});
+    titleLabel_->setFrame({0, 28 + kSuccessPicture + 12, width, 24});
+    priceNumLabel_->setFrame({12, 28 + kSuccessPicture + 44, width - 24, 40});
+    fanishBtn_->setFrame({12, 28 + kSuccessPicture + 104, width - 24, 48});
 }
 
 void HNPPaySuccessVC::fanishBtnClick()
@@ -150,7 +155,7 @@ void HNPPaySuccessVC::close()
     auto navigation = navigationController();
     if (!navigation)
         return;
-    if (dismiss) {
+    if (params_.dismiss) {
         navigation->dismissViewController(true);
         return;
     }

@@ -19,20 +19,23 @@ public:
     static constexpr const char* kNotification = "HNPPaySuccessVCNotification";
     static constexpr double kCloseDelay = 2;
 
+    // What the paying page tells the success page.
+    struct Params {
+        Money tradePrice;
+        // Shown full screen, not in the trade window.
+        bool fullScreen = false;
+        // Currency units a yuan buys for a charge; 0: the app's rate.
+        long rate = 0;
+        // A payment in money, not a charge of the points currency.
+        bool moneyPay = false;
+        // Closing dismisses the navigation controller instead of popping.
+        bool dismiss = false;
+    };
+
+    explicit HNPPaySuccessVC(Params params);
     ~HNPPaySuccessVC() override;
 
-    Money tradePrice;
-    // Shown full screen, not in the trade window.
-    bool fullScreen = false;
-    bool isFullScreen() const { return fullScreen; }
-    // Currency units a yuan buys for a charge; 0: the app's rate.
-    long rate = 0;
-    // A payment in money, not a charge of the points currency.
-    bool moneyPay = false;
-    bool isMoneyPay() const { return moneyPay; }
-    // Closing dismisses the navigation controller instead of popping.
-    bool dismiss = false;
-    bool isDismiss() const { return dismiss; }
+    const Params& params() const { return params_; }
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
@@ -46,8 +49,13 @@ public:
     // "充值10元   获得1000积分", the price and the gain large.
     static gfx::AttributedString chargeText(Money price, long rate, const std::string& currency);
 
-    std::shared_ptr<ui::ImageView> statueImageView;
-    std::shared_ptr<ui::Button> fanishBtn;
-    std::shared_ptr<ui::Label> priceNumLabel;
-    std::shared_ptr<ui::Label> titleLabel;
+    const std::shared_ptr<ui::Label>& priceNumLabel() const { return priceNumLabel_; }
+    const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
+
+private:
+    Params params_;
+    std::shared_ptr<ui::ImageView> statueImageView_;
+    std::shared_ptr<ui::Button> fanishBtn_;
+    std::shared_ptr<ui::Label> priceNumLabel_;
+    std::shared_ptr<ui::Label> titleLabel_;
 };

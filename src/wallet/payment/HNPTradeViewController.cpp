@@ -8,6 +8,8 @@
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 
+#include <utility>
+
 // The sheet's view holds its delegate weakly: the controller lends it this small forwarder.
 class HNPTradeViewController::Listener : public HNPTradeAnimaViewDelegate {
 public:
@@ -21,8 +23,9 @@ private:
     HNPTradeViewController& owner_;
 };
 
-HNPTradeViewController::HNPTradeViewController()
+HNPTradeViewController::HNPTradeViewController(TradeParams trade)
     : listener_(std::make_shared<Listener>(*this))
+    , trade_(std::move(trade))
 {
 }
 
@@ -45,9 +48,9 @@ void HNPTradeViewController::setup()
     tradeView_ = HNPTradeAnimaView::viewFromXib();
     const ui::Rect screen = ui::Screen::main().bounds();
     tradeView_->setFrame({0, screen.height(), screen.width(), HNPTradeWindow::getWindowHeight()});
-    tradeView_->tradeWaterNum = tradeWaterNum_;
-    tradeView_->tradePrice = tradePrice_;
-    tradeView_->tradeTitle = tradeTitle_;
+    tradeView_->tradeWaterNum = trade_.tradeWaterNum;
+    tradeView_->tradePrice = trade_.tradePrice;
+    tradeView_->tradeTitle = trade_.tradeTitle;
     tradeView_->delegate = listener_;
     view()->addSubview(tradeView_);
     tradeView_->setup();
@@ -65,10 +68,6 @@ void HNPTradeViewController::clickPayBtn()
     auto navigation = navigationController();
     if (!navigation)
         return;
-    auto password = std::make_shared<HNPPasswordVC>();
-    password->shopMoneyPay = shopMoneyPay_;
-    password->tradePrice = tradePrice_;
-    password->tradeWaterNum = tradeWaterNum_;
-    password->tradeTitle = tradeTitle_;
+    auto password = std::make_shared<HNPPasswordVC>(trade_);
     navigation->pushViewController(password, true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/util/Amount.h"
+#include "wallet/payment/TradeParams.h"
+
 #include "uikit/screens/KRViewController.h"
 
 #include <memory>
@@ -12,18 +13,13 @@ class HNPTradeAnimaView;
 // leads to the payment password.
 class HNPTradeViewController : public KRViewController {
 public:
-    HNPTradeViewController();
+    explicit HNPTradeViewController(TradeParams trade);
     ~HNPTradeViewController() override;
 
-    void setShopMoneyPay(bool shopMoneyPay) { shopMoneyPay_ = shopMoneyPay; }
-    bool isShopMoneyPay() const { return shopMoneyPay_; }
-    void setTradeTitle(std::string title) { tradeTitle_ = std::move(title); }
-    const std::string& tradeTitle() const { return tradeTitle_; }
-    // The order number ("order_sn").
-    void setTradeWaterNum(std::string number) { tradeWaterNum_ = std::move(number); }
-    const std::string& tradeWaterNum() const { return tradeWaterNum_; }
-    void setTradePrice(Money price) { tradePrice_ = price; }
-    Money tradePrice() const { return tradePrice_; }
+    bool isShopMoneyPay() const { return trade_.shopMoneyPay; }
+    const std::string& tradeTitle() const { return trade_.tradeTitle; }
+    const std::string& tradeWaterNum() const { return trade_.tradeWaterNum; }
+    Money tradePrice() const { return trade_.tradePrice; }
 
     static constexpr double kSlideIn = 0.4;
 
@@ -39,9 +35,6 @@ private:
 
     class Listener;
     std::shared_ptr<Listener> listener_;
-    bool shopMoneyPay_ = false;
-    std::string tradeTitle_;
-    std::string tradeWaterNum_;
-    Money tradePrice_;
+    TradeParams trade_;
     std::shared_ptr<HNPTradeAnimaView> tradeView_;
 };

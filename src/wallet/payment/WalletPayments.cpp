@@ -25,26 +25,27 @@ Money WalletPayments::takeAccount(const base::Json& reply)
 
 void WalletPayments::showChargeSheet(const web::ChargeSheetSettings& settings, const Screen& vc)
 {
-    auto sheet = std::make_shared<HNPNoEnoughGifeVc>();
-    sheet->topTitle = settings.topTitle;
-    sheet->order_alipay_from = settings.orderAlipayFrom;
-    sheet->pay_order_alipay_from = settings.payOrderAlipayFrom;
-    sheet->yesBtnTitle = settings.yesBtnTitle;
-    sheet->type = settings.type;
-    sheet->haveGift = settings.haveGift;
-    sheet->needGift = settings.needGift;
-    sheet->rate = settings.rate;
-    sheet->currency_type = settings.currencyType;
-    sheet->currency_id = settings.currencyId;
-    sheet->post_id = settings.postId;
-    sheet->post_subject = settings.postSubject;
-    sheet->kind_id = settings.kindId;
-    sheet->to_uid = settings.toUid;
-    sheet->to_name = settings.toName;
-    sheet->order_name = settings.orderName;
-    sheet->fullScreen = settings.fullScreen;
-    sheet->showOneMoneyLabel = settings.showOneMoneyLabel;
-    sheet->mycontroller = vc;
+    ChargeSheetParams sheetParams;
+    sheetParams.topTitle = settings.topTitle;
+    sheetParams.order_alipay_from = settings.orderAlipayFrom;
+    sheetParams.pay_order_alipay_from = settings.payOrderAlipayFrom;
+    sheetParams.yesBtnTitle = settings.yesBtnTitle;
+    sheetParams.type = settings.type;
+    sheetParams.haveGift = settings.haveGift;
+    sheetParams.needGift = settings.needGift;
+    sheetParams.rate = settings.rate;
+    sheetParams.currency_type = settings.currencyType;
+    sheetParams.currency_id = settings.currencyId;
+    sheetParams.post_id = settings.postId;
+    sheetParams.post_subject = settings.postSubject;
+    sheetParams.kind_id = settings.kindId;
+    sheetParams.to_uid = settings.toUid;
+    sheetParams.to_name = settings.toName;
+    sheetParams.order_name = settings.orderName;
+    sheetParams.fullScreen = settings.fullScreen;
+    sheetParams.showOneMoneyLabel = settings.showOneMoneyLabel;
+    sheetParams.mycontroller = vc;
+    auto sheet = std::make_shared<HNPNoEnoughGifeVc>(std::move(sheetParams));
     if (settings.presentation == web::ChargeSheetSettings::Presentation::TradeWindow) {
         HNPTradeWindow::showWithVc(sheet);
         return;
@@ -58,11 +59,8 @@ void WalletPayments::showChargeSheet(const web::ChargeSheetSettings& settings, c
 
 void WalletPayments::showTradeSheet(const web::TradeSheetSettings& settings)
 {
-    auto sheet = std::make_shared<HNPTradeViewController>();
-    sheet->setShopMoneyPay(settings.shopMoneyPay);
-    sheet->setTradeTitle(settings.title);
-    sheet->setTradeWaterNum(settings.orderSn);
-    sheet->setTradePrice(settings.price);
+    auto sheet = std::make_shared<HNPTradeViewController>(
+        TradeParams{settings.shopMoneyPay, settings.title, settings.orderSn, settings.price});
     HNPTradeWindow::showWithVc(sheet);
 }
 

@@ -60,6 +60,11 @@ template <typename Data> std::string bindRefusalText(const ActionResult<Data>& r
 
 } // namespace
 
+HNPExaminePhoneNumVc::HNPExaminePhoneNumVc(Params params)
+    : params_(std::move(params))
+{
+}
+
 void HNPExaminePhoneNumVc::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
@@ -103,8 +108,8 @@ void HNPExaminePhoneNumVc::viewDidLoad()
         ui::TouchUpInside, requestScope().guard([this](ui::Control&) { commintBtnClick(); }));
     page->addSubview(commintBtn_);
 
-    if (verityPhoneNumberJump && base::utf16Length(verityPhoneNumber) >= 11) {
-        phoneNumTextField_->setText(verityPhoneNumber);
+    if (params_.verityPhoneNumberJump && base::utf16Length(params_.verityPhoneNumber) >= 11) {
+        phoneNumTextField_->setText(params_.verityPhoneNumber);
         phoneNumTextField_->setEnabled(false);
         phoneNumTextField_->clearButtonMode = ui::TextFieldViewMode::Never;
         bgView_->setHidden(false);
@@ -139,7 +144,7 @@ void HNPExaminePhoneNumVc::getSmsCodeBtnClick()
         getSmsCodeBtn_->setUserInteractionEnabled(true);
         BrintUtil::showMsg("", bindRefusalText(result));
     };
-    if (otherJump) {
+    if (params_.otherJump) {
         getSmsCodeBtn_->setUserInteractionEnabled(false);
         ActionRequest::send(requestScope(), withdrawactions::CommunityCode{phone}, answered);
         return;
@@ -207,7 +212,7 @@ void HNPExaminePhoneNumVc::sendRequest()
         bound(phone, code);
     };
     // One binding at a time: the button rests while its request runs.
-    if (otherJump) {
+    if (params_.otherJump) {
         if (auto request = withdrawactions::VerifyPhone::of(code, phone)) {
             commintBtn_->setEnabled(false);
             ActionRequest::send(requestScope(), *request, answered);
@@ -235,13 +240,14 @@ bool HNPExaminePhoneNumVc::storePhone(const std::string& phone)
 void HNPExaminePhoneNumVc::bound(const std::string& phone, const std::string& code)
 {
     storePhone(phone);
-    if (!otherJump) {
-        auto alipay = std::make_shared<HNPAddAliPayVc>();
-        alipay->code = code;
-        alipay->phoneNumber = phone;
-        alipay->sum = sum;
-        alipay->currency_id = currency_id;
-        alipay->currency_type = currency_type;
+    if (!params_.otherJump) {
+        HNPAddAliPayVc::Params alipayParams;
+        alipayParams.code = code;
+        alipayParams.phoneNumber = phone;
+        alipayParams.sum = params_.sum;
+        alipayParams.currency_id = params_.currency_id;
+        alipayParams.currency_type = params_.currency_type;
+        auto alipay = std::make_shared<HNPAddAliPayVc>(std::move(alipayParams));
         if (auto navigation = navigationController())
             navigation->pushViewController(alipay, true);
         return;
@@ -257,6 +263,11 @@ void HNPExaminePhoneNumVc::returnToProfile()
 }
 
 // The Alipay page.
+
+HNPAddAliPayVc::HNPAddAliPayVc(Params params)
+    : params_(std::move(params))
+{
+}
 
 void HNPAddAliPayVc::viewDidLoad()
 {
@@ -300,7 +311,8 @@ void HNPAddAliPayVc::submintBtnClick()
         return;
     }
     // The account page hands over no code: the service reads "(null)" then.
-    auto request = withdrawactions::BindAlipay::of(code.value_or("(null)"), phoneNumber, account);
+    auto request
+        = withdrawactions::BindAlipay::of(params_.code.value_or("(null)"), params_.phoneNumber, account);
     if (!request)
         return;
     submintBtn_->setEnabled(false);
@@ -310,12 +322,13 @@ void HNPAddAliPayVc::submintBtnClick()
             BrintUtil::showMsg("", bindRefusalText(result));
             return;
         }
-        auto form = std::make_shared<TRMDepositProViewController>();
-        form->phoneNum = phoneNumber;
-        form->sum = sum;
-        form->alipay = account;
-        form->currency_id = currency_id;
-        form->currency_type = currency_type;
+        TRMDepositProViewController::Params formParams;
+        formParams.phoneNum = params_.phoneNumber;
+        formParams.sum = params_.sum;
+        formParams.alipay = account;
+        formParams.currency_id = params_.currency_id;
+        formParams.currency_type = params_.currency_type;
+        auto form = std::make_shared<TRMDepositProViewController>(std::move(formParams));
         if (auto navigation = navigationController())
             navigation->pushViewController(form, true);
     });

@@ -15,16 +15,21 @@ class HNPExaminePhoneNumVc : public ui::ViewController {
 public:
     static constexpr double kReturnDelay = 1.5;
 
-    // Codes and the commit from the community, and back to the profile after.
-    bool otherJump = false;
-    // With the jump flag on, a number of 11 or more characters fills the phone field, which then
-    // cannot be edited.
-    bool verityPhoneNumberJump = false;
-    std::string verityPhoneNumber;
-    // The wallet variant's account, handed on to the Alipay page.
-    std::string sum;
-    std::string currency_id;
-    std::string currency_type;
+    struct Params {
+        // Codes and the commit from the community, and back to the profile after.
+        bool otherJump = false;
+        // With the jump flag on, a number of 11 or more characters fills the phone field, which then
+        // cannot be edited.
+        bool verityPhoneNumberJump = false;
+        std::string verityPhoneNumber;
+        // The wallet variant's account, handed on to the Alipay page.
+        std::string sum;
+        std::string currency_id;
+        std::string currency_type;
+    };
+
+    explicit HNPExaminePhoneNumVc(Params params);
+    const Params& params() const { return params_; }
 
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
@@ -51,6 +56,7 @@ private:
     void bound(const std::string& phone, const std::string& code);
     void returnToProfile();
 
+    Params params_;
     std::shared_ptr<ui::TextField> phoneNumTextField_;
     std::shared_ptr<ui::TextField> smsCodeField_;
     std::shared_ptr<ui::Button> getSmsCodeBtn_;
@@ -63,12 +69,17 @@ private:
 // Binds the Alipay account withdrawals are paid to, then opens the withdraw form.
 class HNPAddAliPayVc : public ui::ViewController {
 public:
-    // The code the phone was just bound with; none from the account page ("(null)" goes out then).
-    std::optional<std::string> code;
-    std::string phoneNumber;
-    std::string sum;
-    std::string currency_id;
-    std::string currency_type;
+    struct Params {
+        // The code the phone was just bound with; none from the account page ("(null)" goes out then).
+        std::optional<std::string> code;
+        std::string phoneNumber;
+        std::string sum;
+        std::string currency_id;
+        std::string currency_type;
+    };
+
+    explicit HNPAddAliPayVc(Params params);
+    const Params& params() const { return params_; }
 
     void viewDidLoad() override;
     void touchesBegan(const ui::Touch& touch) override;
@@ -78,6 +89,7 @@ public:
     const std::shared_ptr<ui::Button>& submintBtn() const { return submintBtn_; }
 
 private:
+    Params params_;
     std::shared_ptr<ui::TextField> inputTextField_;
     std::shared_ptr<ui::Button> submintBtn_;
 };

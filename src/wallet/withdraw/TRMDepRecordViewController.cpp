@@ -233,8 +233,7 @@ void TRMDepRecordViewController::didSelectRowAtIndexPath(ui::TableView& table, c
     const TRMDepositRecord* record = rowAt(indexPath.row);
     if (!record)
         return;
-    auto detail = std::make_shared<TRMDepositDetailViewController>();
-    detail->setWithdraw_id(record->draw_id);
+    auto detail = std::make_shared<TRMDepositDetailViewController>(record->draw_id);
     if (auto navigation = navigationController())
         navigation->pushViewController(detail, true);
     if (PageLoader* loader = this->loader(); loader && loader->header())

@@ -56,6 +56,11 @@ std::string detailIconNameOf(long long state)
 
 } // namespace
 
+TRMDepositDetailViewController::TRMDepositDetailViewController(std::string withdrawId)
+    : withdraw_id_(std::move(withdrawId))
+{
+}
+
 void TRMDepositDetailViewController::viewDidLoad()
 {
     KRViewController::viewDidLoad();

@@ -24,9 +24,10 @@ class TRMDepositDetailViewController : public KRViewController,
 public:
     static constexpr double kRowHeight = 50;
 
+    // Read once, when the view loads; an empty id asks for nothing.
+    explicit TRMDepositDetailViewController(std::string withdrawId);
+
     const std::string& withdraw_id() const { return withdraw_id_; }
-    // Read once, when the view loads.
-    void setWithdraw_id(std::string value) { withdraw_id_ = std::move(value); }
 
     void viewDidLoad() override;
     // Pops this page, or closes what was presented when it is the only screen.

@@ -62,6 +62,11 @@ std::shared_ptr<ui::View> withdrawTitleView(const std::string& title, double wid
 
 // The withdraw form.
 
+TRMDepositProViewController::TRMDepositProViewController(Params params)
+    : params_(std::move(params))
+{
+}
+
 void TRMDepositProViewController::viewDidLoad()
 {
     KRViewController::viewDidLoad();
@@ -80,7 +85,8 @@ void TRMDepositProViewController::viewDidLoad()
     auto accountCard = std::make_shared<ui::View>(ui::Rect{0, 10, W, 50});
     accountCard->setBackgroundColor(ui::Color::white(1));
     accountCard->addSubview(withdrawLabel("到账支付宝", 15, kWithdrawText, {15, 15, 100, 20}));
-    mailLabel_ = withdrawLabel(QuilTools::hideSomeMidStr(alipay), 15, kWithdrawText, {115, 15, W - 130, 20});
+    mailLabel_
+        = withdrawLabel(QuilTools::hideSomeMidStr(params_.alipay), 15, kWithdrawText, {115, 15, W - 130, 20});
     mailLabel_->setTextAlignment(gfx::TextAlignment::Right);
     accountCard->addSubview(mailLabel_);
     page->addSubview(accountCard);
@@ -120,14 +126,14 @@ void TRMDepositProViewController::viewDidLoad()
 
 void TRMDepositProViewController::showBalance()
 {
-    accountMoneyLabel_->setText("当前账户余额: ¥ " + sum);
+    accountMoneyLabel_->setText("当前账户余额: ¥ " + params_.sum);
     accountMoneyLabel_->setTextColor(kWithdrawGreyText);
     allDepositBtn_->setHidden(false);
 }
 
 void TRMDepositProViewController::textFieldDidChange()
 {
-    if (withdrawamount::exceeds(moneyTextField_->text(), sum)) {
+    if (withdrawamount::exceeds(moneyTextField_->text(), params_.sum)) {
         accountMoneyLabel_->setText("输入金额超过账户余额");
         accountMoneyLabel_->setTextColor(ui::Color::rgb(255, 0, 0));
         allDepositBtn_->setHidden(true);
@@ -138,7 +144,7 @@ void TRMDepositProViewController::textFieldDidChange()
 
 void TRMDepositProViewController::allDeposit()
 {
-    moneyTextField_->setText(sum);
+    moneyTextField_->setText(params_.sum);
 }
 
 void TRMDepositProViewController::touchesBegan(const ui::Touch&)
@@ -157,7 +163,7 @@ void TRMDepositProViewController::deposit()
 {
     view()->endEditing(true);
     const std::string text = moneyTextField_->text();
-    const withdrawamount::Verdict verdict = withdrawamount::check(text, sum);
+    const withdrawamount::Verdict verdict = withdrawamount::check(text, params_.sum);
     if (verdict == withdrawamount::Verdict::Empty) {
         Praise::hudShowTextOnly("请输入提现金额", sharedController());
         return;
@@ -172,17 +178,23 @@ void TRMDepositProViewController::deposit()
         Praise::hudShowTextOnly("提现金额不能大于余额", sharedController());
         return;
     }
-    auto codePage = std::make_shared<HNPExamineCodeSmsVc>();
-    codePage->phoneNum = phoneNum;
-    codePage->withdraw_money = rewritten;
-    codePage->currency_id = currency_id;
-    codePage->currency_type = currency_type;
-    codePage->alipay = alipay;
+    HNPExamineCodeSmsVc::Params codePageParams;
+    codePageParams.phoneNum = params_.phoneNum;
+    codePageParams.withdraw_money = rewritten;
+    codePageParams.currency_id = params_.currency_id;
+    codePageParams.currency_type = params_.currency_type;
+    codePageParams.alipay = params_.alipay;
+    auto codePage = std::make_shared<HNPExamineCodeSmsVc>(std::move(codePageParams));
     if (auto navigation = navigationController())
         navigation->pushViewController(codePage, true);
 }
 
 // The code page.
+
+HNPExamineCodeSmsVc::HNPExamineCodeSmsVc(Params params)
+    : params_(std::move(params))
+{
+}
 
 void HNPExamineCodeSmsVc::viewDidLoad()
 {
@@ -259,9 +271,9 @@ void HNPExamineCodeSmsVc::inputViewClick()
 
 void HNPExamineCodeSmsVc::authCodeBtnClick()
 {
-    if (base::utf16Length(phoneNum) < 11 || !authCodeBtn_->isUserInteractionEnabled())
+    if (base::utf16Length(params_.phoneNum) < 11 || !authCodeBtn_->isUserInteractionEnabled())
         return;
-    auto request = withdrawactions::WalletCode::of(phoneNum);
+    auto request = withdrawactions::WalletCode::of(params_.phoneNum);
     if (!request)
         return;
     authCodeBtn_->setUserInteractionEnabled(false);
@@ -347,8 +359,8 @@ void HNPExamineCodeSmsVc::sendInputSmsCode(const std::string& typed)
     // One withdrawal at a time: a code completed while one is on its way waits for the member.
     if (sending_)
         return;
-    auto request = withdrawactions::Withdraw::of(
-        withdrawactions::withdrawalRecord(typed, phoneNum, withdraw_money, currency_id, currency_type));
+    auto request = withdrawactions::Withdraw::of(withdrawactions::withdrawalRecord(
+        typed, params_.phoneNum, params_.withdraw_money, params_.currency_id, params_.currency_type));
     if (!request)
         return;
     sending_ = true;
@@ -361,16 +373,22 @@ void HNPExamineCodeSmsVc::sendInputSmsCode(const std::string& typed)
                 result.outcome() == ActionOutcome::Failed ? withdrawactions::kBusyText : result.message());
             return;
         }
-        auto done = std::make_shared<TRMDepSucceedViewController>();
-        done->withdraw_money = withdraw_money;
-        done->alipay = alipay;
-        done->time = result.data();
+        TRMDepSucceedViewController::Params doneParams;
+        doneParams.withdraw_money = params_.withdraw_money;
+        doneParams.alipay = params_.alipay;
+        doneParams.time = result.data();
+        auto done = std::make_shared<TRMDepSucceedViewController>(std::move(doneParams));
         if (auto navigation = navigationController())
             navigation->pushViewController(done, true);
     });
 }
 
 // The submitted page.
+
+TRMDepSucceedViewController::TRMDepSucceedViewController(Params params)
+    : params_(std::move(params))
+{
+}
 
 void TRMDepSucceedViewController::viewDidLoad()
 {
@@ -387,18 +405,20 @@ void TRMDepSucceedViewController::viewDidLoad()
     auto title = withdrawLabel("提现申请已提交，等待处理", 17, kWithdrawText, {0, 20, W, 24});
     title->setTextAlignment(gfx::TextAlignment::Center);
     card->addSubview(title);
-    moneyLabel_ = withdrawLabel("¥" + withdraw_money, 30, ui::Color::rgb(255, 72, 47), {0, 52, W, 40});
+    moneyLabel_
+        = withdrawLabel("¥" + params_.withdraw_money, 30, ui::Color::rgb(255, 72, 47), {0, 52, W, 40});
     moneyLabel_->setTextAlignment(gfx::TextAlignment::Center);
     card->addSubview(moneyLabel_);
     auto line = std::make_shared<ui::View>(ui::Rect{15, 106, W - 30, 0.5});
     line->setBackgroundColor(kWithdrawGrey);
     card->addSubview(line);
     card->addSubview(withdrawLabel("到账支付宝", 14, kWithdrawGreyText, {15, 120, 120, 20}));
-    mailLabel_ = withdrawLabel(QuilTools::hideSomeMidStr(alipay), 14, kWithdrawText, {135, 120, W - 150, 20});
+    mailLabel_ = withdrawLabel(
+        QuilTools::hideSomeMidStr(params_.alipay), 14, kWithdrawText, {135, 120, W - 150, 20});
     mailLabel_->setTextAlignment(gfx::TextAlignment::Right);
     card->addSubview(mailLabel_);
     card->addSubview(withdrawLabel("提交时间", 14, kWithdrawGreyText, {15, 156, 120, 20}));
-    dateLabel_ = withdrawLabel(time, 14, kWithdrawText, {135, 156, W - 150, 20});
+    dateLabel_ = withdrawLabel(params_.time, 14, kWithdrawText, {135, 156, W - 150, 20});
     dateLabel_->setTextAlignment(gfx::TextAlignment::Right);
     card->addSubview(dateLabel_);
     page->addSubview(card);

@@ -19,12 +19,17 @@ class NavigationController;
 // The withdraw form: the masked Alipay account, the balance, the amount checked against it.
 class TRMDepositProViewController : public KRViewController {
 public:
-    // The balance as the account page gave it, also the largest amount; not refreshed.
-    std::string sum;
-    std::string alipay;
-    std::string phoneNum;
-    std::string currency_id;
-    std::string currency_type;
+    struct Params {
+        // The balance as the account page gave it, also the largest amount; not refreshed.
+        std::string sum;
+        std::string alipay;
+        std::string phoneNum;
+        std::string currency_id;
+        std::string currency_type;
+    };
+
+    explicit TRMDepositProViewController(Params params);
+    const Params& params() const { return params_; }
 
     void viewDidLoad() override;
     void touchesBegan(const ui::Touch& touch) override;
@@ -47,6 +52,7 @@ public:
 private:
     void showBalance();
 
+    Params params_;
     std::shared_ptr<ui::Label> mailLabel_;
     std::shared_ptr<ui::TextField> moneyTextField_;
     std::shared_ptr<ui::Label> accountMoneyLabel_;
@@ -62,11 +68,16 @@ public:
     static constexpr double kKeyboardDownDelay = 0.1;
     static constexpr double kSendDelay = 0.3;
 
-    std::string phoneNum;
-    std::string withdraw_money;
-    std::string currency_id;
-    std::string currency_type;
-    std::string alipay;
+    struct Params {
+        std::string phoneNum;
+        std::string withdraw_money;
+        std::string currency_id;
+        std::string currency_type;
+        std::string alipay;
+    };
+
+    explicit HNPExamineCodeSmsVc(Params params);
+    const Params& params() const { return params_; }
 
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
@@ -95,6 +106,7 @@ public:
 private:
     void changeAuthCodeTitle();
 
+    Params params_;
     std::shared_ptr<ui::TextField> inputTextFieldView_;
     std::shared_ptr<ui::View> inputView_;
     std::vector<std::shared_ptr<ui::Label>> labelArrayM_;
@@ -108,9 +120,15 @@ private:
 // account page.
 class TRMDepSucceedViewController : public ui::ViewController {
 public:
-    std::string withdraw_money;
-    std::string alipay;
-    std::string time;
+    struct Params {
+        std::string withdraw_money;
+        std::string alipay;
+        // The service's date of the withdrawal.
+        std::string time;
+    };
+
+    explicit TRMDepSucceedViewController(Params params);
+    const Params& params() const { return params_; }
 
     void viewDidLoad() override;
     // Pops to the account page under the flow; with none, nothing happens.
@@ -123,6 +141,7 @@ public:
     const std::shared_ptr<ui::Button>& succeedButton() const { return succeedButton_; }
 
 private:
+    Params params_;
     std::shared_ptr<ui::Label> moneyLabel_;
     std::shared_ptr<ui::Label> mailLabel_;
     std::shared_ptr<ui::Label> dateLabel_;
