@@ -46,9 +46,8 @@ VELMORA_FUZZ_ENTRY
     static const bool language = (QLLocalizable::initUserLanguageToChinese(), true);
     (void)language;
     fuzz::Reader reader(data, size);
-    auto page = std::make_shared<KRVOpprovePindaoTableVc>();
-    page->setKind_id("107");
-    page->setChannelName(reader.bytes());
+    auto page
+        = std::make_shared<KRVOpprovePindaoTableVc>(KRVOpprovePindaoTableVc::Params{"107", reader.bytes()});
     page->view();
     auto list = std::make_shared<KRVOpproveController>();
     list->setTitle("认证管理");

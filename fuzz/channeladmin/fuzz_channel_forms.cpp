@@ -42,8 +42,7 @@ void showRecord(const base::Json& record)
     auto pindao = Pindao::getPindaoByJson(record);
     if (!pindao)
         return;
-    auto edit = std::make_shared<EditChannelController>();
-    edit->setPindao(pindao);
+    auto edit = std::make_shared<EditChannelController>(channeladmin::EditChannelFormParams{pindao});
     edit->view();
     edit->viewWillLayoutSubviews();
     if (edit->PDNameTextField()->text() != pindao->name)
@@ -51,11 +50,9 @@ void showRecord(const base::Json& record)
     if ((edit->pmLabel() != nullptr) != (pindao->statusValue == 32 || pindao->statusValue == 64))
         __builtin_trap();
 
-    auto form = std::make_shared<CreatePindaoTableVC>();
-    form->pindao = pindao;
-    form->pindaoMode = 2;
+    auto form = std::make_shared<CreatePindaoTableVC>(CreatePindaoParams{pindao, 2});
     form->view();
-    if (form->settingValue != static_cast<int32_t>(pindao->statusValue)
+    if (form->settingValue() != static_cast<int32_t>(pindao->statusValue)
         || form->pindaoName()->text() != pindao->name)
         __builtin_trap();
 }

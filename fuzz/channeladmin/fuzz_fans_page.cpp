@@ -21,8 +21,7 @@ VELMORA_FUZZ_ENTRY
 {
     fuzz::privateHome();
     fuzz::Reader reader(data, size);
-    auto page = std::make_shared<PindaoFansViewController>();
-    page->setKind_id("101");
+    auto page = std::make_shared<PindaoFansViewController>("101");
     page->view();
     auto table = page->tableView();
     // The page asked for its first page when it loaded: that answer may bring the managers.

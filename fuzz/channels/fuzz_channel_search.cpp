@@ -21,9 +21,10 @@ VELMORA_FUZZ_ENTRY
 {
     fuzz::quietLogs();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    auto page = std::make_shared<TRMMoreChannelsViewController>();
-    page->setSearchStr(std::string(bytes.substr(0, std::min<size_t>(size, 4))));
-    page->setChannelsArray({TRMSearchChannelModel::modelWithDic({{"bbs_kind", "held"}})});
+    auto page = std::make_shared<TRMMoreChannelsViewController>(
+        std::string(bytes.substr(0, std::min<size_t>(size, 4))),
+        std::vector<std::shared_ptr<TRMSearchChannelModel>>{
+            TRMSearchChannelModel::modelWithDic({{"bbs_kind", "held"}})});
     auto reply = base::parseJson(bytes);
     if (!reply)
         return 0;

@@ -26,8 +26,7 @@ VELMORA_FUZZ_ENTRY
     if (!json)
         return 0;
 
-    auto list = std::make_shared<RecentlyVisitTableVC>();
-    list->pindao_id = "101";
+    auto list = std::make_shared<RecentlyVisitTableVC>(RecentlyVisitTableVC::Params{"", "101"});
     auto table = list->tableView();
     for (int page = 0; page < 2; ++page) {
         const size_t before = list->dataList().size();

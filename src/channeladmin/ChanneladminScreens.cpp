@@ -43,18 +43,12 @@ void registerScreens()
 {
     registerViews();
     auto& router = ScreenRouter::shared();
-    router.registerRoute(kEditChannelFormRoute, [](const EditChannelFormParams& params) {
-        auto form = std::make_shared<EditChannelController>();
-        form->setPindao(params.pindao);
-        form->setPindaoMode(params.pindaoMode);
-        return form;
-    });
+    router.registerRoute(kEditChannelFormRoute,
+        [](const EditChannelFormParams& params) { return std::make_shared<EditChannelController>(params); });
     router.registerRoute(routes::kCertificationChannel, [](const base::Json& parameters) {
-        auto channel = std::make_shared<KRVOpprovePindaoTableVc>();
-        channel->setKind_id(base::stringOr(parameters, "kind_id", ""));
-        channel->setChannelName(base::stringOr(parameters, "channel_name", ""));
-        channel->setK_status(base::longLongValue(parameters, "k_status"));
-        return channel;
+        return std::make_shared<KRVOpprovePindaoTableVc>(
+            KRVOpprovePindaoTableVc::Params{base::stringOr(parameters, "kind_id", ""),
+                base::stringOr(parameters, "channel_name", ""), base::longLongValue(parameters, "k_status")});
     });
     router.registerRoute(routes::kCertificationManage, [](const base::Json& parameters) {
         auto manage = std::make_shared<KRVOpproveController>();
@@ -62,14 +56,10 @@ void registerScreens()
         return manage;
     });
     router.registerRoute(PindaoFansViewController::kIdentifier, [](const base::Json& parameters) {
-        auto fans = std::make_shared<PindaoFansViewController>();
-        fans->setKind_id(base::stringValue(parameters, "kind_id"));
-        return fans;
+        return std::make_shared<PindaoFansViewController>(base::stringValue(parameters, "kind_id"));
     });
     router.registerRoute(HNPLoadInterViewController::kIdentifier, [](const base::Json& parameters) {
-        auto rules = std::make_shared<HNPLoadInterViewController>();
-        rules->setKind_id(base::stringValue(parameters, "kind_id"));
-        return rules;
+        return std::make_shared<HNPLoadInterViewController>(base::stringValue(parameters, "kind_id"));
     });
     router.registerRoute(routes::kCreateChannelKinds,
         [](const base::Json&) { return std::make_shared<CreatChannelViewController>(); });

@@ -70,14 +70,12 @@ void registerScreens()
                 .buyGiftPost = base::boolValue(parameters, "buy_gift_post")};
         });
     router.registerRoute(routes::kMoreChannels, [](const base::Json& parameters) {
-        auto more = std::make_shared<TRMMoreChannelsViewController>();
-        more->setSearchStr(base::stringValue(parameters, "searchStr"));
         std::vector<std::shared_ptr<TRMSearchChannelModel>> channels;
         if (const base::Json* records = base::find(parameters, "channels"); records && records->is_array())
             for (const auto& record : *records)
                 channels.push_back(TRMSearchChannelModel::modelWithDic(record));
-        more->setChannelsArray(std::move(channels));
-        return more;
+        return std::make_shared<TRMMoreChannelsViewController>(
+            base::stringValue(parameters, "searchStr"), std::move(channels));
     });
     router.registerRoute(
         kPictureHomeRoute, [](const ChannelHomeParams& params) { return std::make_shared<KRWaterfallVC>(params); },
@@ -86,9 +84,7 @@ void registerScreens()
         const std::string id = kindId(parameters);
         if (auto& streamer = web::LinkHandlers::shared().musicChannel)
             streamer(id);
-        auto channel = std::make_shared<MusicListCollectionController>();
-        channel->setKind_id(id);
-        return channel;
+        return std::make_shared<MusicListCollectionController>(id);
     });
     router.registerRoute(HotPhotoPindaoTableVC::kRoute, [](const base::Json&) {
         auto list = std::make_shared<HotPhotoPindaoTableVC>();
@@ -106,9 +102,7 @@ void registerScreens()
         return tab;
     });
     router.registerRoute(routes::kChannelLoader, [](const base::Json& parameters) {
-        auto loader = std::make_shared<HNPTempViewController>();
-        loader->setKind_id(kindId(parameters));
-        return loader;
+        return std::make_shared<HNPTempViewController>(kindId(parameters));
     });
     router.registerRoute(
         routes::kChannelKinds, [](const base::Json&) { return std::make_shared<ShequPindaoKindVC>(); });
@@ -126,10 +120,8 @@ void registerScreens()
     router.registerRoute(
         kEditChannelRoute,
         [](const EditChannelParams& params) {
-            auto page = std::make_shared<EditChannelTabViewController>();
-            page->pindao = params.pindao ? params.pindao : std::make_shared<Pindao>();
-            page->pindaoMode = params.mode;
-            return page;
+            return std::make_shared<EditChannelTabViewController>(
+                EditChannelParams{params.pindao ? params.pindao : std::make_shared<Pindao>(), params.mode});
         },
         [](const base::Json& parameters) {
             EditChannelParams params;
@@ -141,13 +133,7 @@ void registerScreens()
         });
     router.registerRoute(
         kChannelChooserRoute,
-        [](const ChannelChooserParams& params) {
-            auto chooser = std::make_shared<SelectedPindaoTVC>();
-            chooser->setDelegate(params.delegate);
-            if (params.selected)
-                chooser->setSelectedPindao(params.selected);
-            return chooser;
-        },
+        [](const ChannelChooserParams& params) { return std::make_shared<SelectedPindaoTVC>(params); },
         [](const base::Json& parameters) {
             ChannelChooserParams params;
             if (const base::Json* chosen = base::find(parameters, "pindao"); chosen && chosen->is_object())
@@ -166,10 +152,9 @@ void registerScreens()
         return search;
     });
     router.registerRoute(routes::kRecentlyVisit, [](const base::Json& parameters) {
-        auto list = std::make_shared<RecentlyVisitTableVC>();
-        list->post_id = base::optionalString(parameters, "post_id").value_or("");
-        list->pindao_id = base::optionalString(parameters, "pindao_id").value_or("");
-        list->type = base::intValue(parameters, "type");
+        auto list = std::make_shared<RecentlyVisitTableVC>(RecentlyVisitTableVC::Params{
+            base::optionalString(parameters, "post_id").value_or(""),
+            base::optionalString(parameters, "pindao_id").value_or(""), base::intValue(parameters, "type")});
         if (const base::Json* title = base::find(parameters, "title"); title && title->is_string())
             list->setTitle(title->get<std::string>());
         list->hidesBottomBarWhenPushed = true;

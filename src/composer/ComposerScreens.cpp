@@ -62,9 +62,8 @@ void registerScreens()
     });
     // The place picker; its openers set the delegate themselves.
     ScreenRouter::shared().registerRoute(SelectLocationTVC::kIdentifier, [](const base::Json& parameters) {
-        auto picker = std::make_shared<SelectLocationTVC>();
-        picker->setSelectedLocation(base::optionalString(parameters, "selected_location"));
-        return picker;
+        return std::make_shared<SelectLocationTVC>(
+            SelectLocationTVC::Params{base::optionalString(parameters, "selected_location"), {}});
     });
     // Pages of the community site download attachments through the bridge with this tool.
     KRHtmlToApp::setAttachmentDownloader([](KRHtmlToApp::AttachmentDownload download) {

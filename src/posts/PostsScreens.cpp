@@ -33,9 +33,8 @@ void registerScreens()
     ScreenRouter::shared().registerRoute(routes::kHotNewInteraction,
         [](const base::Json&) { return std::make_shared<HotNewInteractionTableVC>(); });
     ScreenRouter::shared().registerRoute(routes::kHotGeneralList, [](const base::Json& parameters) {
-        auto list = std::make_shared<HotGeneralPindaoTableVC>();
-        list->pindaoId = base::stringValue(parameters, "pindaoId");
-        return list;
+        return std::make_shared<HotGeneralPindaoTableVC>(
+            HotGeneralPindaoTableVC::Params{base::stringValue(parameters, "pindaoId"), std::nullopt});
     });
 }
 

@@ -499,9 +499,8 @@ TEST_F(CertificationPageTest, RepliesInEitherOrderGiveTheSameButton)
     logInAs("20002", "13900000002");
     for (const bool permissionFirst : {true, false}) {
         SCOPED_TRACE(permissionFirst);
-        auto page = std::make_shared<KRVOpprovePindaoTableVc>();
-        page->setKind_id("107");
-        page->setChannelName("领队认证");
+        auto page
+            = std::make_shared<KRVOpprovePindaoTableVc>(KRVOpprovePindaoTableVc::Params{"107", "领队认证"});
         push(page);
         waitUntilIdle();
         const auto pm = ActionRequest::read<FetchUserPm>(member());

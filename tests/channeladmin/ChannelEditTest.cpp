@@ -30,8 +30,7 @@ protected:
         channel->statusValue = kStatus;
         channel->channelPm = channelPm;
         channel->label_name = "领队";
-        auto page = std::make_shared<EditChannelController>();
-        page->setPindao(channel);
+        auto page = std::make_shared<EditChannelController>(channeladmin::EditChannelFormParams{channel});
         push(page);
         return page;
     }

@@ -25,9 +25,7 @@ class ChannelFormTest : public ChannelAdminTest {
 protected:
     std::shared_ptr<CreatePindaoTableVC> openForm(std::shared_ptr<Pindao> channel = nullptr, int32_t mode = 0)
     {
-        auto form = std::make_shared<CreatePindaoTableVC>();
-        form->pindao = std::move(channel);
-        form->pindaoMode = mode;
+        auto form = std::make_shared<CreatePindaoTableVC>(CreatePindaoParams{std::move(channel), mode});
         push(form);
         return form;
     }
@@ -46,8 +44,8 @@ protected:
         ui.settle();
         auto rules = std::dynamic_pointer_cast<PindaoSettingTableVC>(navigation->topViewController());
         ASSERT_TRUE(rules);
-        EXPECT_EQ(rules->dataList.size(), 4u);
-        EXPECT_EQ(rules->dataList[1].desc, "在此频道发表的话题需要包含图片");
+        EXPECT_EQ(rules->rules().size(), 4u);
+        EXPECT_EQ(rules->rules()[1].desc, "在此频道发表的话题需要包含图片");
         for (long row : rows) {
             rules->didSelectRowAtIndexPath(*rules->tableView(), ui::IndexPath::forRow(row, 0));
             ui.settle();
@@ -90,15 +88,15 @@ TEST_F(ChannelFormTest, TheRuleScreenChoosesOneRule)
     auto form = openForm();
     chooseRules(*form, {1, 3});
     EXPECT_EQ(form->pindaoSettingLabel()->text(), "  管理员");
-    EXPECT_EQ(form->settingValue, 8);
+    EXPECT_EQ(form->settingValue(), 8);
     chooseRules(*form, {2, 2});
     EXPECT_EQ(form->pindaoSettingLabel()->text(), "  语音");
-    EXPECT_EQ(form->settingValue, 4);
+    EXPECT_EQ(form->settingValue(), 4);
     chooseRules(*form, {0, 1, 1});
-    EXPECT_EQ(form->settingValue, 2);
+    EXPECT_EQ(form->settingValue(), 2);
     chooseRules(*form, {});
     EXPECT_EQ(form->pindaoSettingLabel()->text(), " ");
-    EXPECT_EQ(form->settingValue, 0);
+    EXPECT_EQ(form->settingValue(), 0);
 }
 
 // What the form sends, and a success that closes a pushed form 1.5 s later.
@@ -201,7 +199,7 @@ TEST_F(ChannelFormTest, EditModeSendsTheChannelsOwnBits)
     channel->addr = "西山";
     auto form = openForm(channel, 2);
     EXPECT_EQ(form->pindaoSettingLabel()->text(), "匿名,图片");
-    EXPECT_EQ(form->settingValue, 3);
+    EXPECT_EQ(form->settingValue(), 3);
     EXPECT_TRUE(form->settingCell()->isHidden());
     EXPECT_TRUE(form->localCell()->isHidden());
     EXPECT_DOUBLE_EQ(form->heightForRowAtIndexPath(*form->tableView(), ui::IndexPath::forRow(1, 1)), 0.01);

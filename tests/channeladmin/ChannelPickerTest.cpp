@@ -139,7 +139,7 @@ TEST_F(ChannelPickerTest, ACardChecksItsOwnKindOnce)
     EXPECT_EQ(server().requests(kLimit).front().param("k_status"), "64");
     ASSERT_TRUE(wizard());
     EXPECT_EQ(wizard()->title(), "创建频道");
-    EXPECT_EQ(wizard()->flag, 64);
+    EXPECT_EQ(wizard()->flag(), 64);
     EXPECT_FALSE(picker->bgView());
 
     navigation->popToRootViewController(false);
@@ -150,7 +150,7 @@ TEST_F(ChannelPickerTest, ACardChecksItsOwnKindOnce)
     waitForRequests(kLimit, 2);
     ASSERT_TRUE(wizard());
     EXPECT_EQ(wizard()->title(), "认证频道");
-    EXPECT_EQ(wizard()->channelType, 128);
+    EXPECT_EQ(wizard()->channelType(), 128);
 }
 
 // A refused kind, a lost connection and a damaged answer keep the picker and show "失败".

@@ -30,9 +30,8 @@ class ChannelWizardTest : public ChannelAdminTest {
 protected:
     std::shared_ptr<ChannelConfigurationController> openWizard(int32_t kind)
     {
-        auto wizard = std::make_shared<ChannelConfigurationController>();
-        wizard->channelType = kind;
-        wizard->flag = kind;
+        auto wizard = std::make_shared<ChannelConfigurationController>(
+            ChannelConfigurationController::Params{kind, kind});
         push(wizard);
         return wizard;
     }

@@ -10,7 +10,6 @@
 #include "base/JsonValue.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
-#include "ui/Factories.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 
@@ -75,19 +74,17 @@ protected:
         window->makeKeyAndVisible();
     }
 
-    // Made by identifier and pushed, as a composer does, once both lists have answered.
+    // Made by its route and pushed, as a composer does, once both lists have answered.
     std::shared_ptr<SelectedPindaoTVC> open(
         standin::Reply recommended, standin::Reply followed, std::shared_ptr<Pindao> selected = nullptr)
     {
         server().enqueue(kRecommended, std::move(recommended));
         server().enqueue(kFollowed, std::move(followed));
         auto chooser = std::dynamic_pointer_cast<SelectedPindaoTVC>(
-            ui::Factories::shared().instantiateController(SelectedPindaoTVC::kIdentifier));
+            ScreenRouter::shared().make(channels::kChannelChooserRoute, {composer, std::move(selected)}));
         EXPECT_TRUE(chooser);
         if (!chooser)
             return nullptr;
-        chooser->setDelegate(composer);
-        chooser->setSelectedPindao(std::move(selected));
         navigation->pushViewController(chooser, false);
         ui.settle();
         EXPECT_TRUE(pumpUntil([&] { return !server().requests(kFollowed).empty(); }));

@@ -50,12 +50,10 @@ protected:
     // Opens the page as the search page does: the text and the results it holds.
     void open(const std::string& text, const std::vector<base::Json>& held)
     {
-        page = std::make_shared<TRMMoreChannelsViewController>();
-        page->setSearchStr(text);
         std::vector<std::shared_ptr<TRMSearchChannelModel>> models;
         for (const auto& record : held)
             models.push_back(TRMSearchChannelModel::modelWithDic(record));
-        page->setChannelsArray(models);
+        page = std::make_shared<TRMMoreChannelsViewController>(text, models);
         navigation = std::make_shared<ui::NavigationController>(page);
         window->setRootViewController(navigation);
         ui.settle();

@@ -58,9 +58,8 @@ protected:
     std::shared_ptr<EditChannelTabViewController> show(
         std::shared_ptr<Pindao> pindao, const std::string& title = "")
     {
-        auto page = std::make_shared<EditChannelTabViewController>();
-        page->pindao = std::move(pindao);
-        page->pindaoMode = 2;
+        auto page = std::make_shared<EditChannelTabViewController>(
+            channels::EditChannelParams{std::move(pindao), 2});
         if (!title.empty())
             page->setTitle(title);
         nav->pushViewController(page, false);
@@ -156,19 +155,19 @@ TEST_F(EditChannelPageTest, TheRouteTakesTheRecordAndTheMode)
             {{"pindao", {{"id", 107}, {"kind", "领队认证"}, {"k_status", 128}, {"label_name", "领队"}}},
                 {"mode", 1}}));
     ASSERT_TRUE(page);
-    ASSERT_TRUE(page->pindao);
-    EXPECT_EQ(page->pindao->pindaoId, "107");
-    EXPECT_EQ(page->pindao->statusValue, 128);
-    EXPECT_EQ(page->pindao->label_name, "领队");
-    EXPECT_EQ(page->pindaoMode, 1);
+    ASSERT_TRUE(page->pindao());
+    EXPECT_EQ(page->pindao()->pindaoId, "107");
+    EXPECT_EQ(page->pindao()->statusValue, 128);
+    EXPECT_EQ(page->pindao()->label_name, "领队");
+    EXPECT_EQ(page->pindaoMode(), 1);
 
     for (const base::Json& parameters :
         {base::Json::object(), base::Json{{"pindao", "107"}, {"mode", "x"}}}) {
         auto bare = std::dynamic_pointer_cast<EditChannelTabViewController>(
             ScreenRouter::shared().make(routes::kEditChannel, parameters));
         ASSERT_TRUE(bare);
-        ASSERT_TRUE(bare->pindao);
-        EXPECT_EQ(bare->pindao->pindaoId, "");
+        ASSERT_TRUE(bare->pindao());
+        EXPECT_EQ(bare->pindao()->pindaoId, "");
     }
 }
 
@@ -212,10 +211,10 @@ TEST_F(EditChannelPageTest, TheEditEntryOpensThePageInEveryCase)
         auto page = openFromHome(c.title, c.reply);
         ASSERT_TRUE(page);
         EXPECT_EQ(server().requests(kInfoAction).back().param("id"), "7");
-        EXPECT_EQ(page->pindaoMode, c.mode);
-        ASSERT_TRUE(page->pindao);
-        EXPECT_EQ(page->pindao->pindaoId, "7");
-        EXPECT_EQ(page->pindao->name, c.channelName);
+        EXPECT_EQ(page->pindaoMode(), c.mode);
+        ASSERT_TRUE(page->pindao());
+        EXPECT_EQ(page->pindao()->pindaoId, "7");
+        EXPECT_EQ(page->pindao()->name, c.channelName);
         if (c.toast.empty()) {
             EXPECT_FALSE(ui.findText("失败：没有权限"));
         } else {

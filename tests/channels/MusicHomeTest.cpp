@@ -91,8 +91,7 @@ protected:
         server().enqueue("lbbs/bbs_info", Reply::json({{"ret", 1}, {"kind", "民谣现场"}, {"post_num", 12}}));
         server().enqueue("lbbs/bbs_tag_post2", Reply::json({{"ret", 1}, {"list", pinned}}));
         server().enqueue(kLatestReplied, std::move(first));
-        home = std::make_shared<MusicListCollectionController>();
-        home->setKind_id("211");
+        home = std::make_shared<MusicListCollectionController>("211");
         navigation = std::make_shared<ui::NavigationController>(home);
         window = std::make_shared<ui::Window>();
         window->setRootViewController(navigation);
@@ -476,7 +475,7 @@ TEST_F(MusicHomeTest, TheRecordIsCachedAndTheEditButtonOpensTheEditPage)
     EXPECT_EQ(server().requests("lbbs/get_bbs_info").back().param("id"), "211");
     auto page = std::dynamic_pointer_cast<EditChannelTabViewController>(navigation->topViewController());
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->pindaoMode, 2);
+    EXPECT_EQ(page->pindaoMode(), 2);
     EXPECT_TRUE(ui.findText("失败：无权限"));
 }
 

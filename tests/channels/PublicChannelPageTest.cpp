@@ -166,7 +166,7 @@ TEST_F(PublicChannelPageTest, ManagerMenuOffersEditToTheCreatorAndRecentVisitors
     ui.settle();
     auto visitors = std::dynamic_pointer_cast<RecentlyVisitTableVC>(navigation->topViewController());
     ASSERT_TRUE(visitors);
-    EXPECT_EQ(visitors->pindao_id, "7");
+    EXPECT_EQ(visitors->pindao_id(), "7");
     EXPECT_EQ(visitors->title(), localized("最近访客"));
     navigation->popViewController(false);
     settle();
@@ -176,7 +176,7 @@ TEST_F(PublicChannelPageTest, ManagerMenuOffersEditToTheCreatorAndRecentVisitors
     waitFor("lbbs/get_bbs_info", 1);
     auto edit = std::dynamic_pointer_cast<EditChannelTabViewController>(navigation->topViewController());
     ASSERT_TRUE(edit);
-    EXPECT_EQ(edit->pindaoMode, 2);
+    EXPECT_EQ(edit->pindaoMode(), 2);
 }
 
 TEST_F(PublicChannelPageTest, MenuOfAPinnedRowUnpinsItWithoutReadingTheList)

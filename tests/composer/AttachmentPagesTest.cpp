@@ -100,14 +100,16 @@ protected:
     // The attachments page as an opener builds it: pushed to browse, or presented by a composer to pick.
     std::shared_ptr<AttachmentViewController> openPage(bool browse)
     {
-        auto page = AttachmentViewController::makeWithFilePages(browse);
-        if (browse) {
-            nav->pushViewController(page, false);
-        } else {
-            page->AttachmentDataBlock = [this](std::shared_ptr<localAttachment> record) {
+        AttachmentViewController::Picked pick;
+        if (!browse)
+            pick = [this](std::shared_ptr<localAttachment> record) {
                 picked.push_back(record);
                 pickedWhilePresented.push_back(nav->presentedViewController() != nullptr);
             };
+        auto page = AttachmentViewController::makeWithFilePages(browse, std::move(pick));
+        if (browse) {
+            nav->pushViewController(page, false);
+        } else {
             nav->presentViewController(std::make_shared<HNPNavigationController>(page), false);
         }
         advance(0.5);
@@ -168,8 +170,8 @@ TEST_F(AttachmentPagesTest, RowsShowKindNameSizeAndTimeAndTheButtonOnlyWhileBrow
     file("轨迹.gpx", std::string(2048, 'x'));
     file("清单.pdf", std::string(3 * 1048576, 'y'));
     for (bool browse : {true, false}) {
-        auto list = std::make_shared<DownloadController>();
-        list->setPushFromMyTabVc(browse);
+        auto list
+            = std::make_shared<DownloadController>(DownloadController::Params{.pushFromMyTabVc = browse});
         nav->pushViewController(list, false);
         base::BackgroundQueue::shared().waitUntilIdle();
         advance(0.5);
@@ -214,8 +216,7 @@ TEST_F(AttachmentPagesTest, RowFollowsPausesContinuesAndFinishesADownload)
         [&](AttachmentDownloadOperation&, const net::HttpResponse&) { pageFinished = true; },
         [](AttachmentDownloadOperation&, const net::HttpError&) {});
 
-    auto list = std::make_shared<DownloadController>();
-    list->setPushFromMyTabVc(true);
+    auto list = std::make_shared<DownloadController>(DownloadController::Params{.pushFromMyTabVc = true});
     nav->pushViewController(list, false);
     advance(0.5);
     ui.settle();
@@ -311,9 +312,9 @@ TEST_F(AttachmentPagesTest, UploadedListReadsTheStoredNamesOffTheMainLoop)
     file("sent.pdf", std::string(3000, 's'));
     base::UserDefaults::standard().setArray(AttachmentTool::kUploadAttachmentsArr,
         base::Json::array({"sent.pdf", "gone.txt", "../escape.txt", 7}));
-    auto list = std::make_shared<DownloadController>(ui::TableViewStyle::Plain);
-    list->setReadToUploadFile(true);
-    list->setPushFromMyTabVc(true);
+    auto list = std::make_shared<DownloadController>(
+        DownloadController::Params{.pushFromMyTabVc = true, .readToUploadFile = true},
+        ui::TableViewStyle::Plain);
     nav->pushViewController(list, false);
     ui.settle();
     base::BackgroundQueue::shared().waitUntilIdle();
@@ -500,8 +501,7 @@ TEST_F(AttachmentPagesTest, DeleteCancelsTheDownloadAndDropsTheUploadedName)
         [](AttachmentDownloadOperation&, const net::HttpError&) {});
     auto running = indexed("slow.zip");
 
-    auto list = std::make_shared<DownloadController>();
-    list->setPushFromMyTabVc(true);
+    auto list = std::make_shared<DownloadController>(DownloadController::Params{.pushFromMyTabVc = true});
     nav->pushViewController(list, false);
     advance(0.5);
     ui.settle();
@@ -532,8 +532,7 @@ TEST_F(AttachmentPagesTest, DeleteCancelsTheDownloadAndDropsTheUploadedName)
 
 TEST_F(AttachmentPagesTest, SelectAllOnEmptyWarnsAndOnThirtyRowsSelectsThemAfterAMoment)
 {
-    auto empty = std::make_shared<DownloadController>();
-    empty->setPushFromMyTabVc(true);
+    auto empty = std::make_shared<DownloadController>(DownloadController::Params{.pushFromMyTabVc = true});
     nav->pushViewController(empty, false);
     advance(0.5);
     ui.settle();
@@ -553,8 +552,7 @@ TEST_F(AttachmentPagesTest, SelectAllOnEmptyWarnsAndOnThirtyRowsSelectsThemAfter
 
     for (int i = 0; i < 30; ++i)
         file("f" + std::to_string(i) + ".txt", "x");
-    auto list = std::make_shared<DownloadController>();
-    list->setPushFromMyTabVc(true);
+    auto list = std::make_shared<DownloadController>(DownloadController::Params{.pushFromMyTabVc = true});
     nav->pushViewController(list, false);
     advance(0.5);
     ui.settle();
@@ -578,8 +576,7 @@ TEST_F(AttachmentPagesTest, ForcedPreviewOpensTwoSecondsAfterTheWarning)
 {
     file("blob.zip", noise(70000));
     file("note.pdf", "%PDF-1.4");
-    auto list = std::make_shared<DownloadController>();
-    list->setPushFromMyTabVc(true);
+    auto list = std::make_shared<DownloadController>(DownloadController::Params{.pushFromMyTabVc = true});
     nav->pushViewController(list, false);
     advance(0.5);
     ui.settle();

@@ -2,6 +2,7 @@
 #include "composer/public/KRVFaceImage.h"
 #include "composer/publish/HNPNewPostViewController.h"
 #include "composer/publish/PaidPrice.h"
+#include "composer/publish/PostingPublish.h"
 
 #include "support/PublishChecks.h"
 #include "support/ServiceTest.h"
@@ -153,19 +154,35 @@ protected:
         ui.settle();
     }
 
+    static PaidStepPost post(bool money, bool gift = false)
+    {
+        PaidStepPost given;
+        given.title = "七个小技巧";
+        given.kindId = money ? "105" : "106";
+        given.content = "开头一段[img:6002]第二段";
+        given.longitude = "116.397128";
+        given.latitude = "39.916527";
+        given.place = "北京市海淀区";
+        given.channelName = "摄影课堂";
+        given.buyMoneyPostChannel = money;
+        given.buyGiftPostChannel = gift;
+        return given;
+    }
+
+    static PaidStepPost edit(PaidStepPost given)
+    {
+        given.edit = PaidStepPost::Edit{"900004", "20001", nullptr};
+        return given;
+    }
+
     std::shared_ptr<HNPNewPostViewController> make(bool money, bool gift = false)
     {
-        auto step = std::make_shared<HNPNewPostViewController>();
-        step->setTitleStr("七个小技巧");
-        step->setKind_id(money ? "105" : "106");
-        step->setContent("开头一段[img:6002]第二段");
-        step->setGps_lng("116.397128");
-        step->setGps_lat("39.916527");
-        step->setAddr("北京市海淀区");
-        step->setChannelName("摄影课堂");
-        step->setBuyMoneyPostChannel(money);
-        step->setBuyGiftPostChannel(gift);
-        return step;
+        return make(post(money, gift));
+    }
+
+    std::shared_ptr<HNPNewPostViewController> make(PaidStepPost given)
+    {
+        return std::make_shared<HNPNewPostViewController>(std::move(given));
     }
 
     std::shared_ptr<HNPNewPostViewController> push(std::shared_ptr<HNPNewPostViewController> step)
@@ -368,8 +385,9 @@ TEST_F(PaidStepTest, ANewPaidPostSendsTheTwentyTwoKeys)
 TEST_F(PaidStepTest, ANewTopicsSuccessKeepsTheLongPostDraft)
 {
     PostingTool::saveDraftWithTitle("草稿标题", {});
-    auto step = make(false, true);
-    step->setOpener(HNPNewPostViewController::Opener::NewTopic);
+    auto given = post(false, true);
+    given.fromNewTopic = true;
+    auto step = make(given);
     push(step);
     server().enqueue(kNewPost, standin::Reply::json({{"ret", 1}, {"post_id", 9102}}));
     const auto request = sendAndReceive(*step);
@@ -414,10 +432,9 @@ TEST_F(PaidStepTest, APriceOutOfRangeIsRefusedWithItsToast)
 // The composer's previews are uploaded again, in order; a fourth never fits; the send waits for them.
 TEST_F(PaidStepTest, PreviewsAreUploadedAnewAndAFourthIsRefused)
 {
-    auto step = make(true);
-    step->setShowImage1(picture(10));
-    step->setShowImage2(picture(20));
-    step->setShowImage3(picture(30));
+    auto given = post(true);
+    given.previews = {picture(10), picture(20), picture(30)};
+    auto step = make(given);
     auto uploads = std::make_shared<standin::Hold>();
     for (int id : {7101, 7102, 7103}) {
         auto reply = standin::Reply::text(R"({"ret":1,"img_id":)" + std::to_string(id) + "}", "text/html");
@@ -462,9 +479,7 @@ TEST_F(PaidStepTest, PreviewsAreUploadedAnewAndAFourthIsRefused)
 // An edit: the 19 keys to the edit action, the edited post's page after.
 TEST_F(PaidStepTest, AnEditSendsTheNineteenKeys)
 {
-    auto step = make(true);
-    step->setEditingsubject(true);
-    step->setEditedPost("900004", "20001");
+    auto step = make(edit(post(true)));
     push(step);
     EXPECT_EQ(step->sendButton()->currentTitle(), "更新");
     server().enqueue(kEditPost, standin::Reply::json({{"ret", 1}}));
@@ -505,17 +520,16 @@ TEST_F(PaidStepTest, AnEditWithFilesUploadingWaitsInTheRecord)
     window->setRootViewController(root);
     root->presentViewController(nav, false);
     ui.settle();
-    auto step = make(true);
-    step->setEditingsubject(true);
-    step->setEditedPost("900004", "20001");
+    auto given = edit(post(true));
     auto file = std::make_shared<localAttachment>();
     file->Name = "方案.pdf";
     JoinedPost joined;
     joined.appendText("开头一段");
     joined.appendPending(file);
-    step->setContent(joined.content);
-    step->setAttachmentCount(joined.unfinishedAttachments());
-    step->setJoinedPost(joined);
+    given.content = joined.content;
+    given.attachmentCount = joined.unfinishedAttachments();
+    given.joined = joined;
+    auto step = make(given);
     push(step);
     step->sendPost();
     advance(1);

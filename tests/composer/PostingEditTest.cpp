@@ -389,7 +389,15 @@ TEST_F(PostingEditTest, PaidStepAndBackgroundRoadsCarryTheEdit)
     EXPECT_TRUE(step->Editingsubject());
     EXPECT_EQ(step->Controller(), paid);
     EXPECT_EQ(step->content(), "付费的正文内容写在这里");
+    // The step's edit names the composer's post and its author.
+    advance(0.5);
+    ui.settle();
+    const auto edit = sendAndWait([&] { step->sendPost(); });
+    EXPECT_EQ(edit.param("post_id"), "8001");
+    EXPECT_EQ(edit.param("user_id"), "20001");
+    waitUntilIdle();
     close();
+    const size_t sentBefore = sent().size();
 
     auto waiting = open("附件在下面，请大家查收");
     auto file = std::make_shared<localAttachment>();
@@ -406,7 +414,7 @@ TEST_F(PostingEditTest, PaidStepAndBackgroundRoadsCarryTheEdit)
     ASSERT_TRUE(parameters);
     EXPECT_EQ(base::stringValue(*parameters, "post_id"), "8001");
     waitUntilIdle();
-    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(sent().size(), sentBefore);
 }
 
 // The sample community takes its member's edit of their own post from the composer.

@@ -83,18 +83,10 @@ protected:
         ui.settle();
     }
 
-    // Made by identifier and pushed as a composer does, once the first page has been handled.
+    // Made for the composer and pushed as it does, once the first page has been handled.
     std::shared_ptr<SelectLocationTVC> open(const std::optional<std::string>& selected = std::nullopt)
     {
-        base::Json parameters = base::Json::object();
-        if (selected)
-            parameters["selected_location"] = *selected;
-        auto picker = std::dynamic_pointer_cast<SelectLocationTVC>(
-            ui::Factories::shared().instantiateController(SelectLocationTVC::kIdentifier, parameters));
-        EXPECT_TRUE(picker);
-        if (!picker)
-            return nullptr;
-        picker->setDelegate(host);
+        auto picker = std::make_shared<SelectLocationTVC>(SelectLocationTVC::Params{selected, host});
         navigation->pushViewController(picker, false);
         ui.settle();
         EXPECT_TRUE(
@@ -247,6 +239,12 @@ TEST_F(SelectLocationTest, TheChoiceIsCheckedAndATapHandsItToTheOperationsTheCom
         EXPECT_TRUE(picker->locationArr().empty());
         server().clearRequests();
     }
+
+    // Made by route, the picker starts at the place it was given.
+    auto routed = std::dynamic_pointer_cast<SelectLocationTVC>(ui::Factories::shared().instantiateController(
+        SelectLocationTVC::kIdentifier, {{"selected_location", "P2"}}));
+    ASSERT_TRUE(routed);
+    EXPECT_EQ(routed->selectedLocation(), std::optional<std::string>("P2"));
 }
 
 // Each pull asks for the next page; a page that did not come is asked for again, and the counter
@@ -359,8 +357,7 @@ TEST_F(SelectLocationTest, APullWhileThePageIsOnItsWayWaitsForIt)
 {
     QLLocalizable::setUserlanguage("en");
     auto first = server().hold(kSearch, standin::Reply::json(placesReply({"P1", "P2"})));
-    auto picker = std::make_shared<SelectLocationTVC>();
-    picker->setDelegate(host);
+    auto picker = std::make_shared<SelectLocationTVC>(SelectLocationTVC::Params{std::nullopt, host});
     navigation->pushViewController(picker, false);
     ui.settle();
     ASSERT_TRUE(pumpUntil([&] { return server().requests(kSearch).size() == 1; }));

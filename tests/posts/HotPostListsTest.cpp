@@ -132,8 +132,8 @@ TEST_F(HotPostListsTest, TheStoredFirstPageShowsBeforeTheNetworkReplacesIt)
 
 TEST_F(HotPostListsTest, TheChannelListPagesItsChannelUnderItsOwnKey)
 {
-    auto list = std::make_shared<HotGeneralPindaoTableVC>();
-    list->pindaoId = "105";
+    auto list
+        = std::make_shared<HotGeneralPindaoTableVC>(HotGeneralPindaoTableVC::Params{"105", std::nullopt});
     show(list, kChannel, standin::Reply::json(page(1, 15)));
     load(*list, &PageLoader::loadMore, kChannel, standin::Reply::json(page(16, 15)));
     load(*list, &PageLoader::loadMore, kChannel, standin::Reply::json(page(31, 15)));
@@ -216,8 +216,8 @@ TEST_F(HotPostListsTest, TheCellStyleChoosesTheChannelRowsAndOnlyNewsRowsCarryTh
     for (const long style : {1L, 0L}) {
         SCOPED_TRACE(style);
         editSetting([&](KRAppSetting& s) { s.naviCellStyle = style; });
-        auto list = std::make_shared<HotGeneralPindaoTableVC>();
-        list->pindaoId = "105";
+        auto list
+            = std::make_shared<HotGeneralPindaoTableVC>(HotGeneralPindaoTableVC::Params{"105", std::nullopt});
         show(list, kChannel, standin::Reply::json(page(1, 3)));
         auto cell = list->tableView()->cellForRowAtIndexPath({0, 2});
         ASSERT_TRUE(cell);
@@ -244,8 +244,8 @@ TEST_F(HotPostListsTest, TheCellStyleChoosesTheChannelRowsAndOnlyNewsRowsCarryTh
 
 TEST_F(HotPostListsTest, TheRowMenuPraisesCollectsAndReportsTheChosenPost)
 {
-    auto list = std::make_shared<HotGeneralPindaoTableVC>();
-    list->pindaoId = "105";
+    auto list
+        = std::make_shared<HotGeneralPindaoTableVC>(HotGeneralPindaoTableVC::Params{"105", std::nullopt});
     show(list, kChannel, standin::Reply::json(page(1, 3)));
     auto button = ui::Button::make(ui::ButtonType::Custom, {300, 10, 30, 20});
     button->setTag(1);

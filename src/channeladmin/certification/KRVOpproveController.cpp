@@ -147,10 +147,9 @@ void KRVOpproveController::didSelectRowAtIndexPath(ui::TableView& tableView, con
         return;
     }
     const KRVAuthPindaoListModel& channel = dataArray_[static_cast<size_t>(indexPath.row)];
-    auto page = std::make_shared<KRVOpprovePindaoTableVc>(ui::TableViewStyle::Grouped);
-    page->setKind_id(std::to_string(channel.kind_id));
-    page->setChannelName(channel.bbs_kind);
-    page->setK_status(channel.k_status);
+    auto page = std::make_shared<KRVOpprovePindaoTableVc>(
+        KRVOpprovePindaoTableVc::Params{std::to_string(channel.kind_id), channel.bbs_kind, channel.k_status},
+        ui::TableViewStyle::Grouped);
     page->setTitle(localized("认证") + channel.bbs_kind);
     if (auto navigation = navigationController())
         navigation->pushViewController(page, true);

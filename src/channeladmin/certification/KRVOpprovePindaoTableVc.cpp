@@ -59,8 +59,11 @@ std::string composerTitle(bool applies, const std::string& channelName)
 
 } // namespace
 
-KRVOpprovePindaoTableVc::KRVOpprovePindaoTableVc(ui::TableViewStyle style)
+KRVOpprovePindaoTableVc::KRVOpprovePindaoTableVc(Params params, ui::TableViewStyle style)
     : KRTableViewController(style)
+    , kindId_(std::move(params.kindId))
+    , channelName_(std::move(params.channelName))
+    , kStatus_(params.kStatus)
     , opproveColour_(kOrange)
 {
 }

@@ -21,15 +21,18 @@ class Pindao;
 // for a member, "发布公告" and the channel's edit button for a manager.
 class KRVOpprovePindaoTableVc : public KRTableViewController {
 public:
-    explicit KRVOpprovePindaoTableVc(ui::TableViewStyle style = ui::TableViewStyle::Plain);
+    struct Params {
+        std::string kindId;
+        std::string channelName;
+        // The channel's kind bits, when the opener knows them; the composer gets them.
+        long long kStatus = 0;
+    };
+
+    explicit KRVOpprovePindaoTableVc(Params params, ui::TableViewStyle style = ui::TableViewStyle::Plain);
 
     const std::string& kind_id() const { return kindId_; }
-    void setKind_id(std::string value) { kindId_ = std::move(value); }
     const std::string& channelName() const { return channelName_; }
-    void setChannelName(std::string value) { channelName_ = std::move(value); }
-    // The channel's kind bits, when the opener knows them; the composer gets them.
     long long k_status() const { return kStatus_; }
-    void setK_status(long long value) { kStatus_ = value; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

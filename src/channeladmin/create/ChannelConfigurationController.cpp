@@ -23,7 +23,9 @@ constexpr double kMarksTop = 22.5;
 
 } // namespace
 
-ChannelConfigurationController::ChannelConfigurationController()
+ChannelConfigurationController::ChannelConfigurationController(Params params)
+    : channelType_(params.channelType)
+    , flag_(params.flag)
 {
     hidesBottomBarWhenPushed = true;
 }
@@ -48,12 +50,12 @@ void ChannelConfigurationController::addchileView()
     channelCreationParams::startNew();
     auto name = ChannelConfigurationView::make();
     pages_.push_back(name);
-    if (channelType == channelcreation::kCertificationKind) {
+    if (channelType_ == channelcreation::kCertificationKind) {
         auto label = ChannelCertifyFlagView::make();
         name->certifyView = label;
         pages_.push_back(label);
     }
-    name->setChannelType(channelType);
+    name->setChannelType(channelType_);
 
     auto icon = CannelIconView::make();
     icon->delegate = std::static_pointer_cast<ChannelConfigurationController>(sharedController());
@@ -72,11 +74,11 @@ void ChannelConfigurationController::addchileView()
     pages_.push_back(desc);
 
     const bool paid
-        = channelType == channelcreation::kPaidMoneyKind || channelType == channelcreation::kPaidPointsKind;
+        = channelType_ == channelcreation::kPaidMoneyKind || channelType_ == channelcreation::kPaidPointsKind;
     if (paid) {
         pages_.push_back(ChannelPowerView::make());
         std::shared_ptr<ChannelDivisionPage> division;
-        if (channelType == channelcreation::kPaidMoneyKind)
+        if (channelType_ == channelcreation::kPaidMoneyKind)
             division = ChannelDivideMoneyView::make();
         else
             division = ChannelDivideView::make();
@@ -84,7 +86,7 @@ void ChannelConfigurationController::addchileView()
         pages_.push_back(division);
     }
     desc->setBuyChannel(paid);
-    channelCreationParams::current()["k_status"] = flag;
+    channelCreationParams::current()["k_status"] = flag_;
 }
 
 void ChannelConfigurationController::setUpSubViews()

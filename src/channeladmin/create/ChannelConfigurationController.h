@@ -21,10 +21,15 @@ class ChannelConfigurationController : public ui::ViewController,
                                        public CannelIconViewDelegate {
 public:
     // The kind's bits: they choose the pages, and "k_status" is `flag`.
-    int32_t channelType = 0;
-    int32_t flag = 0;
+    struct Params {
+        int32_t channelType = 0;
+        int32_t flag = 0;
+    };
 
-    ChannelConfigurationController();
+    explicit ChannelConfigurationController(Params params);
+
+    int32_t channelType() const { return channelType_; }
+    int32_t flag() const { return flag_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -50,6 +55,8 @@ private:
     void setUpSubViews();
     void uploadImage(const gfx::Image& image);
 
+    int32_t channelType_ = 0;
+    int32_t flag_ = 0;
     std::vector<std::shared_ptr<ChannelWizardPage>> pages_;
     std::shared_ptr<ui::ScrollView> pager_;
     std::shared_ptr<IndicatorView> indicator_;

@@ -195,9 +195,8 @@ void CreatChannelViewController::creatBtnClick(ui::Button& button, channelDetial
 
 void CreatChannelViewController::openWizard(int32_t flag)
 {
-    auto wizard = std::make_shared<ChannelConfigurationController>();
-    wizard->channelType = flag;
-    wizard->flag = flag;
+    auto wizard = std::make_shared<ChannelConfigurationController>(
+        ChannelConfigurationController::Params{flag, flag});
     wizard->setTitle(flag == channelcreation::kCertificationKind ? "认证频道" : "创建频道");
     if (auto navigation = navigationController())
         navigation->pushViewController(wizard, true);

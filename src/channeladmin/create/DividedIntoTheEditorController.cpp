@@ -6,7 +6,8 @@
 
 #include "ui/Screen.h"
 
-DividedIntoTheEditorController::DividedIntoTheEditorController()
+DividedIntoTheEditorController::DividedIntoTheEditorController(int32_t falg)
+    : falg_(falg)
 {
     hidesBottomBarWhenPushed = true;
 }
@@ -18,11 +19,11 @@ void DividedIntoTheEditorController::viewDidLoad()
     navigationItem().setTitleView(QuilTools::getNavTitleView("收益分成"));
     const ui::Size screen = ui::Screen::main().size();
     std::shared_ptr<ChannelDivisionPage> page;
-    if (falg == channelcreation::kPaidMoneyKind) {
+    if (falg_ == channelcreation::kPaidMoneyKind) {
         auto money = ChannelDivideMoneyView::make();
         money_ = money;
         page = money;
-    } else if (falg == channelcreation::kPaidPointsKind) {
+    } else if (falg_ == channelcreation::kPaidPointsKind) {
         auto points = ChannelDivideView::make();
         points_ = points;
         page = points;

@@ -10,10 +10,8 @@
 // A paid-reading kind's revenue division without its buttons; it sends nothing.
 class DividedIntoTheEditorController : public ui::ViewController {
 public:
-    // The kind: 32 money, 64 points; any other shows nothing.
-    int32_t falg = 0;
-
-    DividedIntoTheEditorController();
+    // The kind `falg`: 32 money, 64 points; any other shows nothing.
+    explicit DividedIntoTheEditorController(int32_t falg);
     void viewDidLoad() override;
     void viewDidDisappear(bool animated) override;
 
@@ -21,6 +19,7 @@ public:
     std::shared_ptr<ChannelDivideView> DeviV() const { return points_.lock(); }
 
 private:
+    int32_t falg_ = 0;
     std::weak_ptr<ChannelDivideMoneyView> money_;
     std::weak_ptr<ChannelDivideView> points_;
 };

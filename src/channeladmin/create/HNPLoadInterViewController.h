@@ -13,8 +13,12 @@ public:
     static constexpr const char* kIdentifier = "HNPLoadInterViewController";
     static constexpr double kBadStatePopDelay = 1.0;
 
+    explicit HNPLoadInterViewController(std::string kindId = {})
+        : kindId_(std::move(kindId))
+    {
+    }
+
     const std::string& kind_id() const { return kindId_; }
-    void setKind_id(std::string id) { kindId_ = std::move(id); }
 
     // "<site>/help.php?act=dividedrules&channel_id=<id>&app_kind=<kind>", both values escaped.
     static std::string rulesAddress(const std::string& kindId);

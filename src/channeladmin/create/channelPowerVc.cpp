@@ -6,7 +6,9 @@
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 
-channelPowerVc::channelPowerVc()
+channelPowerVc::channelPowerVc(std::weak_ptr<channelPowerVcDelegate> delegate, std::string powerStr)
+    : delegate_(std::move(delegate))
+    , powerStr_(std::move(powerStr))
 {
     hidesBottomBarWhenPushed = true;
 }
@@ -23,7 +25,7 @@ void channelPowerVc::viewDidLoad()
     // Outside a pager its own steps have nothing to move.
     powerV_->preBtn->setHidden(true);
     powerV_->nextBtn->setHidden(true);
-    if (powerStr == kManagersOnly)
+    if (powerStr_ == kManagersOnly)
         powerV_->pmManBtnClick();
     else
         powerV_->allManBtnClick();
@@ -50,7 +52,7 @@ void channelPowerVc::compleBtnClick()
 void channelPowerVc::viewWillDisappear(bool animated)
 {
     ui::ViewController::viewWillDisappear(animated);
-    auto listener = delegate.lock();
+    auto listener = delegate_.lock();
     if (!listener || !powerV_)
         return;
     if (powerV_->pmManBtn->isSelected())

@@ -20,11 +20,8 @@ public:
     static constexpr const char* kManagersOnly = "仅管理员";
     static constexpr const char* kEverybody = "所有用户";
 
-    std::weak_ptr<channelPowerVcDelegate> delegate;
-    // The power shown when the page opens.
-    std::string powerStr;
-
-    channelPowerVc();
+    // `powerStr`: the power shown when the page opens; `delegate` hears the choice.
+    channelPowerVc(std::weak_ptr<channelPowerVcDelegate> delegate, std::string powerStr);
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
     void compleBtnClick();
@@ -32,5 +29,7 @@ public:
     const std::shared_ptr<ChannelPowerView>& powerV() const { return powerV_; }
 
 private:
+    std::weak_ptr<channelPowerVcDelegate> delegate_;
+    std::string powerStr_;
     std::shared_ptr<ChannelPowerView> powerV_;
 };

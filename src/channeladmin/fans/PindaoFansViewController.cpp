@@ -45,8 +45,9 @@ ActionCall RemoveChannelManager::call() const
     return {ApiUrl::delChannelManagerUrlStr(), {{"uid", uid}, {"kind_id", kindId}}};
 }
 
-PindaoFansViewController::PindaoFansViewController(ui::TableViewStyle style)
+PindaoFansViewController::PindaoFansViewController(std::string kindId, ui::TableViewStyle style)
     : KRTableViewController(style)
+    , kindId_(std::move(kindId))
 {
 }
 

@@ -38,11 +38,11 @@ public:
     static constexpr const char* kPageLength = "10";
     static constexpr double kPressSeconds = 1;
 
-    explicit PindaoFansViewController(ui::TableViewStyle style = ui::TableViewStyle::Plain);
+    explicit PindaoFansViewController(
+        std::string kindId, ui::TableViewStyle style = ui::TableViewStyle::Plain);
     ~PindaoFansViewController() override;
 
     const std::string& kind_id() const { return kindId_; }
-    void setKind_id(std::string value) { kindId_ = std::move(value); }
 
     void viewDidLoad() override;
 

@@ -74,8 +74,10 @@ std::string sixDecimals(double value)
 
 } // namespace
 
-CreatePindaoTableVC::CreatePindaoTableVC()
+CreatePindaoTableVC::CreatePindaoTableVC(CreatePindaoParams params)
     : KRTableViewController(ui::TableViewStyle::Grouped)
+    , pindao_(std::move(params.pindao))
+    , pindaoMode_(params.pindaoMode)
 {
     hidesBottomBarWhenPushed = true;
 }
@@ -275,9 +277,9 @@ void CreatePindaoTableVC::didSelectRowAtIndexPath(ui::TableView& tableView, cons
     if (indexPath.section != 1 || !navigation)
         return;
     if (indexPath.row == 1) {
-        auto rules = std::make_shared<PindaoSettingTableVC>();
+        auto rules = std::make_shared<PindaoSettingTableVC>(
+            std::static_pointer_cast<CreatePindaoTableVC>(sharedController()));
         rules->setTitle(channelWord() + localized("设定"));
-        rules->delegate = std::static_pointer_cast<CreatePindaoTableVC>(sharedController());
         navigation->pushViewController(rules, true);
     } else if (indexPath.row == 3) {
         auto picker = ScreenRouter::shared().make(kPlacePicker, base::Json::object());
@@ -296,7 +298,7 @@ void CreatePindaoTableVC::didSelectRowAtIndexPath(ui::TableView& tableView, cons
 void CreatePindaoTableVC::pindaoSettingTableVC(PindaoSettingTableVC&, const std::string& title, int32_t value)
 {
     pindaoSettingLabel_->setText(title);
-    settingValue = value;
+    settingValue_ = value;
 }
 
 void CreatePindaoTableVC::selectedLocation(const std::optional<std::string>& place)
@@ -305,9 +307,9 @@ void CreatePindaoTableVC::selectedLocation(const std::optional<std::string>& pla
     if (editMode()) {
         // The device's last position, not the place's.
         const LastPosition& settings = LastPosition::shared();
-        pindao->gps_lng = settings.longitude;
-        pindao->gps_lat = settings.latitude;
-        pindao->addr = place.value_or("");
+        pindao_->gps_lng = settings.longitude;
+        pindao_->gps_lat = settings.latitude;
+        pindao_->addr = place.value_or("");
     }
 }
 
@@ -358,7 +360,7 @@ void CreatePindaoTableVC::uploadFinished(const std::optional<std::string>& tag)
 
 void CreatePindaoTableVC::setPindaoImageWithImageID(long imageId)
 {
-    pindaoImageID = imageId;
+    pindaoImageID_ = imageId;
     const gfx::Image placeholder = gfx::Image::named("默认频道图片_创建频道_社区").value_or(gfx::Image());
     if (imageId == 0) {
         pindaoImage_->setImage(placeholder);
@@ -369,15 +371,15 @@ void CreatePindaoTableVC::setPindaoImageWithImageID(long imageId)
 
 void CreatePindaoTableVC::showPindaoInfo()
 {
-    if (!pindao)
+    if (!pindao_)
         return;
-    setPindaoImageWithImageID(static_cast<long>(base::longLongValue(base::Json(pindao->imageId))));
-    pindaoName_->setText(pindao->name);
-    pindaoDesc_->setText(pindao->desc);
+    setPindaoImageWithImageID(static_cast<long>(base::longLongValue(base::Json(pindao_->imageId))));
+    pindaoName_->setText(pindao_->name);
+    pindaoDesc_->setText(pindao_->desc);
     pindaoDescHite_->setText("");
-    pindaoAddr_->setText(pindao->addr);
-    pindaoSettingLabel_->setText(PindaoSetting::pindaoSettingTitleByValue(pindao->statusValue));
-    settingValue = static_cast<int32_t>(pindao->statusValue);
+    pindaoAddr_->setText(pindao_->addr);
+    pindaoSettingLabel_->setText(PindaoSetting::pindaoSettingTitleByValue(pindao_->statusValue));
+    settingValue_ = static_cast<int32_t>(pindao_->statusValue);
 }
 
 void CreatePindaoTableVC::toast(const std::string& text)
@@ -412,14 +414,14 @@ void CreatePindaoTableVC::requestCreatePindao()
         toast(word + localized("简介") + "字数不能小于10");
         return;
     }
-    if (pindaoImageID == 0) {
+    if (pindaoImageID_ == 0) {
         toast(localized("请选择") + word + localized("图片"));
         return;
     }
     const LastPosition& settings = LastPosition::shared();
     const base::Json fields = {{"uid", BrintUtil::getUdidStr()}, {"name", pindaoName_->text()},
         {"desc", pindaoDesc_->text()}, {"app_kind", QuilTools::getApp_kind()},
-        {"img_id", std::to_string(pindaoImageID)}, {"k_status", std::to_string(settingValue)},
+        {"img_id", std::to_string(pindaoImageID_)}, {"k_status", std::to_string(settingValue_)},
         {"audio_id", ""}, {"audio_len", ""}, {"gps_lng", settings.longitudeStr()},
         {"gps_lat", settings.latitudeStr()}, {"loc_addr", pindaoAddr_->text()}};
     createPindaoBtn_->setTitle(localized("创建中..."));
@@ -448,7 +450,7 @@ void CreatePindaoTableVC::requestEditPindao()
         toast(localized("您还未登录"));
         return;
     }
-    if (!pindao || pindao->pindaoId.empty()) {
+    if (!pindao_ || pindao_->pindaoId.empty()) {
         toast(localized("未知的") + word);
         return;
     }
@@ -460,16 +462,16 @@ void CreatePindaoTableVC::requestEditPindao()
         toast(localized("请输入") + word + localized("简介"));
         return;
     }
-    if (pindaoImageID == 0) {
+    if (pindaoImageID_ == 0) {
         toast(localized("请选择") + word + localized("图片"));
         return;
     }
-    const base::Json fields = {{"id", pindao->pindaoId}, {"uid", BrintUtil::getUdidStr()},
+    const base::Json fields = {{"id", pindao_->pindaoId}, {"uid", BrintUtil::getUdidStr()},
         {"name", pindaoName_->text()}, {"desc", pindaoDesc_->text()}, {"app_kind", QuilTools::getApp_kind()},
-        {"img_id", std::to_string(pindaoImageID)}, {"k_status", std::to_string(settingValue)},
+        {"img_id", std::to_string(pindaoImageID_)}, {"k_status", std::to_string(settingValue_)},
         {"audio_id", ""}, {"audio_len", ""}, {"gps_edit", "true"},
-        {"gps_lng", sixDecimals(static_cast<float>(pindao->gps_lng))},
-        {"gps_lat", sixDecimals(static_cast<float>(pindao->gps_lat))}, {"addr", pindao->addr}};
+        {"gps_lng", sixDecimals(static_cast<float>(pindao_->gps_lng))},
+        {"gps_lat", sixDecimals(static_cast<float>(pindao_->gps_lat))}, {"addr", pindao_->addr}};
     createPindaoBtn_->setTitle(localized("保存中..."));
     sending_ = true;
     ActionRequest::send(requestScope(), channelcreation::EditChannel{fields},

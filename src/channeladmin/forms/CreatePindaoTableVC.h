@@ -19,6 +19,13 @@
 
 class Pindao;
 
+// A channel to show or edit; none for an application.
+struct CreatePindaoParams {
+    std::shared_ptr<Pindao> pindao;
+    // 1 shows the channel, 2 edits it.
+    int32_t pindaoMode = 0;
+};
+
 // The one form on which a member applies for a channel: icon, name, posting rule, description and
 // place, sent by one request. With a channel it shows it (mode 1) or edits it (mode 2).
 class CreatePindaoTableVC : public KRTableViewController,
@@ -29,12 +36,10 @@ public:
     static constexpr double kCreatePopDelay = 1.5;
     static constexpr double kSavePopDelay = 1.0;
 
-    CreatePindaoTableVC();
+    explicit CreatePindaoTableVC(CreatePindaoParams params = {});
 
-    int32_t pindaoMode = 0;
-    std::shared_ptr<Pindao> pindao;
-    long pindaoImageID = 0;
-    int32_t settingValue = 0;
+    // The chosen posting rules, one bit each.
+    int32_t settingValue() const { return settingValue_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -77,8 +82,8 @@ public:
     bool isSending() const { return sending_; }
 
 private:
-    bool viewMode() const { return pindao && pindaoMode == 1; }
-    bool editMode() const { return pindao && pindaoMode == 2; }
+    bool viewMode() const { return pindao_ && pindaoMode_ == 1; }
+    bool editMode() const { return pindao_ && pindaoMode_ == 2; }
     void buildCells();
     void toast(const std::string& text);
     // After a success the form closes, when it was pushed; as a page of another screen it stays.
@@ -86,6 +91,10 @@ private:
     std::string descPlaceholder() const;
     std::string channelWord() const;
 
+    std::shared_ptr<Pindao> pindao_;
+    int32_t pindaoMode_ = 0;
+    long pindaoImageID_ = 0;
+    int32_t settingValue_ = 0;
     bool sending_ = false;
     std::shared_ptr<ui::TableViewCell> iconCell_;
     std::shared_ptr<ui::TableViewCell> nameCell_;

@@ -65,6 +65,12 @@ std::shared_ptr<ui::View> whiteBlock()
 
 } // namespace
 
+EditChannelController::EditChannelController(channeladmin::EditChannelFormParams params)
+    : pindao_(std::move(params.pindao))
+    , pindaoMode_(params.pindaoMode)
+{
+}
+
 bool EditChannelController::certification() const
 {
     return pindao_ && (pindao_->statusValue & channelcreation::kCertificationKind) != 0;
@@ -299,9 +305,9 @@ void EditChannelController::placeNamePencil()
 
 void EditChannelController::channelDesContantViewTap()
 {
-    auto page = std::make_shared<channelPowerVc>();
-    page->delegate = std::static_pointer_cast<EditChannelController>(sharedController());
-    page->powerStr = pmLabel_ ? pmLabel_->text() : std::string();
+    auto page = std::make_shared<channelPowerVc>(
+        std::static_pointer_cast<EditChannelController>(sharedController()),
+        pmLabel_ ? pmLabel_->text() : std::string());
     if (auto navigation = navigationController())
         navigation->pushViewController(page, true);
 }
@@ -446,8 +452,8 @@ void EditChannelController::channelIntoTag()
 {
     if (!pindao_)
         return;
-    auto editor = std::make_shared<DividedIntoTheEditorController>();
-    editor->falg = static_cast<int32_t>(pindao_->statusValue);
+    auto editor
+        = std::make_shared<DividedIntoTheEditorController>(static_cast<int32_t>(pindao_->statusValue));
     if (auto navigation = navigationController())
         navigation->pushViewController(editor, true);
 }

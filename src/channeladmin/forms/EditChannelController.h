@@ -3,6 +3,8 @@
 #include "channeladmin/certification/CeritfyFlagEditView.h"
 #include "channeladmin/create/channelPowerVc.h"
 
+#include "web/routes/ChanneladminRoutes.h"
+
 #include "base/NotificationCenter.h"
 #include "kits/MultiImagePicker.h"
 #include "ui/Button.h"
@@ -21,7 +23,7 @@ class Pindao;
 
 // A channel's edit page: picture, name and description (each locked until its pencil is tapped), the
 // posting power of the paid-reading kinds and the certification label, saved by one request. Its
-// container sets the channel and the mode before the view loads and lays out its view.
+// container gives the channel and the mode and lays out its view.
 class EditChannelController : public ui::ViewController,
                               public ui::TextFieldDelegate,
                               public ui::TextViewDelegate,
@@ -32,11 +34,11 @@ public:
     static constexpr size_t kLongestDescription = 140;
     static constexpr size_t kShortestDescription = 10;
 
+    explicit EditChannelController(channeladmin::EditChannelFormParams params);
+
     const std::shared_ptr<Pindao>& pindao() const { return pindao_; }
-    void setPindao(std::shared_ptr<Pindao> pindao) { pindao_ = std::move(pindao); }
     // Where the container was opened from; the page looks the same for every mode.
     int32_t pindaoMode() const { return pindaoMode_; }
-    void setPindaoMode(int32_t mode) { pindaoMode_ = mode; }
     // The picture id shown and sent; 0 for none.
     long pindaoImageID() const { return pindaoImageID_; }
 

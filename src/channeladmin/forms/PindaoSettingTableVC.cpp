@@ -26,8 +26,9 @@ constexpr Rule kRules[] = {
 
 } // namespace
 
-PindaoSettingTableVC::PindaoSettingTableVC()
+PindaoSettingTableVC::PindaoSettingTableVC(std::weak_ptr<PindaoSettingDelegate> delegate)
     : KRTableViewController(ui::TableViewStyle::Plain)
+    , delegate_(std::move(delegate))
 {
     hidesBottomBarWhenPushed = true;
 }
@@ -100,16 +101,16 @@ void PindaoSettingTableVC::didSelectRowAtIndexPath(ui::TableView& tableView, con
     const auto row = static_cast<size_t>(indexPath.row);
     if (row >= dataList.size())
         return;
-    if (preIndexPath) {
-        auto previous = tableView.cellForRowAtIndexPath(*preIndexPath);
-        const auto previousRow = static_cast<size_t>(preIndexPath->row);
+    if (preIndexPath_) {
+        auto previous = tableView.cellForRowAtIndexPath(*preIndexPath_);
+        const auto previousRow = static_cast<size_t>(preIndexPath_->row);
         if (previous && previous->accessoryType() == ui::TableViewCellAccessoryType::Checkmark) {
             previous->setAccessoryType(ui::TableViewCellAccessoryType::None);
             if (previousRow < dataList.size())
                 dataList[previousRow].value = 0;
         }
     }
-    preIndexPath = indexPath;
+    preIndexPath_ = indexPath;
     tableView.deselectRow(indexPath, true);
     auto cell = tableView.cellForRowAtIndexPath(indexPath);
     if (!cell)
@@ -125,17 +126,17 @@ void PindaoSettingTableVC::didSelectRowAtIndexPath(ui::TableView& tableView, con
 
 void PindaoSettingTableVC::clickedOK()
 {
-    settingValue = 0;
+    settingValue_ = 0;
     std::string title = "  ";
     for (const auto& rule : dataList)
         if (rule.value != 0) {
-            settingValue += static_cast<int32_t>(rule.value);
+            settingValue_ += static_cast<int32_t>(rule.value);
             title += rule.title + ",";
         }
     title.pop_back();
-    settingTitle = title;
-    if (auto listener = delegate.lock())
-        listener->pindaoSettingTableVC(*this, settingTitle, settingValue);
+    settingTitle_ = title;
+    if (auto listener = delegate_.lock())
+        listener->pindaoSettingTableVC(*this, settingTitle_, settingValue_);
     if (auto navigation = navigationController())
         navigation->popViewController(true);
 }

@@ -34,13 +34,10 @@ public:
 // The posting rules of a new channel, one of which may be chosen; "确定" hands the choice back.
 class PindaoSettingTableVC : public KRTableViewController {
 public:
-    PindaoSettingTableVC();
+    // "确定" tells `delegate` the choice.
+    explicit PindaoSettingTableVC(std::weak_ptr<PindaoSettingDelegate> delegate = {});
 
-    std::weak_ptr<PindaoSettingDelegate> delegate;
-    std::vector<PindaoSetting> dataList;
-    int32_t settingValue = 0;
-    std::string settingTitle;
-    std::optional<ui::IndexPath> preIndexPath;
+    const std::vector<PindaoSetting>& rules() const { return dataList; }
 
     void viewDidLoad() override;
     long numberOfRowsInSection(ui::TableView& tableView, long section) override;
@@ -49,4 +46,11 @@ public:
         ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     void clickedOK();
+
+private:
+    std::weak_ptr<PindaoSettingDelegate> delegate_;
+    std::vector<PindaoSetting> dataList;
+    int32_t settingValue_ = 0;
+    std::string settingTitle_;
+    std::optional<ui::IndexPath> preIndexPath_;
 };

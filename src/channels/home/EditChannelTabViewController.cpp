@@ -18,6 +18,12 @@ constexpr long kCertificationKind = 128;
 
 } // namespace
 
+EditChannelTabViewController::EditChannelTabViewController(channels::EditChannelParams params)
+    : pindaoMode_(params.mode)
+    , pindao_(std::move(params.pindao))
+{
+}
+
 float EditChannelTabViewController::formHeight(const Pindao* pindao, float screenHeight)
 {
     if (pindao && pindao->statusValue == kCertificationKind)
@@ -33,7 +39,7 @@ void EditChannelTabViewController::viewDidLoad()
         setTitle(localized("编辑频道"));
 
     form_ = ScreenRouter::shared().make(
-        channeladmin::kEditChannelFormRoute, {pindao, static_cast<int32_t>(pindaoMode)});
+        channeladmin::kEditChannelFormRoute, {pindao_, static_cast<int32_t>(pindaoMode_)});
     auto table = tableView();
     table->showsVerticalScrollIndicator = false;
     table->setTableFooterView(std::make_shared<ui::View>(ui::Rect{}));
@@ -42,7 +48,7 @@ void EditChannelTabViewController::viewDidLoad()
     addChildViewController(form_);
     const auto screen = ui::Screen::main().size();
     form_->view()->setFrame(
-        {0, 0, screen.width, formHeight(pindao.get(), static_cast<float>(screen.height))});
+        {0, 0, screen.width, formHeight(pindao_.get(), static_cast<float>(screen.height))});
     table->setTableHeaderView(form_->view());
     form_->didMoveToParentViewController(this);
 }
@@ -72,9 +78,8 @@ void EditChannelTabViewController::requestPindaoInfo(
                 Praise::hudShowTextOnly(localized("失败") + "：" + result.message(), host.sharedController());
             auto channel = result.data() ? result.data() : std::make_shared<Pindao>();
             channel->pindaoId = kindId;
-            auto page = std::make_shared<EditChannelTabViewController>();
-            page->pindao = channel;
-            page->pindaoMode = modeForTitle(title);
+            auto page = std::make_shared<EditChannelTabViewController>(
+                channels::EditChannelParams{channel, modeForTitle(title)});
             if (auto navigation = host.navigationController())
                 navigation->pushViewController(page, true);
         });

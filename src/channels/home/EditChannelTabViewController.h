@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web/routes/ChannelsRoutes.h"
+
 #include "ui/TableViewController.h"
 #include "ui/ViewController.h"
 
@@ -12,11 +14,11 @@ class Pindao;
 // so the form scrolls and dragging closes the keyboard.
 class EditChannelTabViewController : public ui::TableViewController {
 public:
-    using ui::TableViewController::TableViewController;
+    explicit EditChannelTabViewController(channels::EditChannelParams params);
 
     // 1 from the description entry, 2 from the edit entry, 0 otherwise; handed on to the form.
-    long pindaoMode = 0;
-    std::shared_ptr<Pindao> pindao;
+    long pindaoMode() const { return pindaoMode_; }
+    const std::shared_ptr<Pindao>& pindao() const { return pindao_; }
 
     void viewDidLoad() override;
     // The form's height: 720 for a certification channel (k_status exactly 128), else the screen
@@ -38,5 +40,7 @@ public:
     static long modeForTitle(const std::string& title);
 
 private:
+    long pindaoMode_ = 0;
+    std::shared_ptr<Pindao> pindao_;
     std::shared_ptr<ui::ViewController> form_;
 };

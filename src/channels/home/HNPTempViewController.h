@@ -13,11 +13,14 @@
 // stack; pushed onto an existing stack it stays until the member goes back.
 class HNPTempViewController : public ui::ViewController {
 public:
+    explicit HNPTempViewController(std::string kindId = {})
+        : kindId_(std::move(kindId))
+    {
+    }
+
     const std::string& kind_id() const { return kindId_; }
-    void setKind_id(std::string value) { kindId_ = std::move(value); }
     // Set at the end of the first appearance: a later appearance is a return from the channel home.
     bool isDismissed() const { return dismiss_; }
-    void setDismiss(bool value) { dismiss_ = value; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

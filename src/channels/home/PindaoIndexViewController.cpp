@@ -157,8 +157,7 @@ void PindaoIndexViewController::postManagerView(PostManagerView&, const std::str
         || selectedButtonTitle == pindaoName + localized("简介")) {
         EditChannelTabViewController::requestPindaoInfo(*this, kind_id(), selectedButtonTitle);
     } else if (selectedButtonTitle == localized("最近访客")) {
-        auto visitors = std::make_shared<RecentlyVisitTableVC>();
-        visitors->pindao_id = kind_id();
+        auto visitors = std::make_shared<RecentlyVisitTableVC>(RecentlyVisitTableVC::Params{"", kind_id()});
         visitors->setTitle(localized("最近访客"));
         visitors->hidesBottomBarWhenPushed = true;
         if (auto navigation = navigationController())

@@ -23,8 +23,10 @@ std::string chooserAppKind()
 
 } // namespace
 
-SelectedPindaoTVC::SelectedPindaoTVC(ui::TableViewStyle style)
+SelectedPindaoTVC::SelectedPindaoTVC(channels::ChannelChooserParams params, ui::TableViewStyle style)
     : KRTableViewController(style)
+    , selectedPindao_(std::move(params.selected))
+    , delegate_(std::move(params.delegate))
 {
 }
 

@@ -22,11 +22,10 @@ public:
     static constexpr const char* kIdentifier = routes::kChannelChooser;
     static constexpr const char* kCellIdentifier = "Cell";
 
-    explicit SelectedPindaoTVC(ui::TableViewStyle style = ui::TableViewStyle::Plain);
+    explicit SelectedPindaoTVC(
+        channels::ChannelChooserParams params = {}, ui::TableViewStyle style = ui::TableViewStyle::Plain);
 
     const std::shared_ptr<Pindao>& selectedPindao() const { return selectedPindao_; }
-    void setSelectedPindao(std::shared_ptr<Pindao> pindao);
-    void setDelegate(std::weak_ptr<SelectedPindaoDelegate> delegate) { delegate_ = std::move(delegate); }
     // The rows: recommended channels first, then followed ones.
     const std::vector<std::shared_ptr<Pindao>>& pindaos() const { return pindaos_; }
 
@@ -51,6 +50,7 @@ public:
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
 private:
+    void setSelectedPindao(std::shared_ptr<Pindao> pindao);
     void handleReply(const ActionResult<channelactions::ChannelChoices>& result, List list);
     // Appends the reply's channels (skipping listed ones when `skipListed`); false for a failed reply.
     bool takeList(const ActionResult<channelactions::ChannelChoices>& result, bool skipListed);

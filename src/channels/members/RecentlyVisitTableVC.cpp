@@ -22,6 +22,11 @@
 #include "ui/BarButtonItem.h"
 #include "ui/Label.h"
 
+RecentlyVisitTableVC::RecentlyVisitTableVC(Params params)
+    : params_(std::move(params))
+{
+}
+
 RecentlyVisitTableVC::~RecentlyVisitTableVC() = default;
 
 void RecentlyVisitTableVC::viewDidLoad()
@@ -58,17 +63,17 @@ RecentlyVisitTableVC::Paging RecentlyVisitTableVC::paging()
 
 std::string RecentlyVisitTableVC::action() const
 {
-    if (type == 1)
+    if (params_.type == 1)
         return ApiUrl::getBuyPostStr();
-    return post_id.empty() ? ApiUrl::recentlyVisitPindaoUrlStr() : ApiUrl::recentlyVisitPostUrlStr();
+    return params_.postId.empty() ? ApiUrl::recentlyVisitPindaoUrlStr() : ApiUrl::recentlyVisitPostUrlStr();
 }
 
 base::Json RecentlyVisitTableVC::pageParameters(long begin) const
 {
     const LastPosition& setting = LastPosition::shared();
     base::Json parameters = base::Json::object();
-    parameters["post_id"] = post_id;
-    parameters["id"] = pindao_id;
+    parameters["post_id"] = params_.postId;
+    parameters["id"] = params_.pindaoId;
     parameters["gps_lng"] = setting.longitudeStr();
     parameters["gps_lat"] = setting.latitudeStr();
     parameters["addr"] = setting.address;
@@ -197,7 +202,7 @@ void RecentlyVisitTableVC::clickOk()
     if (!pressedRecord_)
         return;
     const channelactions::MuteMember mute{BrintUtil::getUdidStr(), pressedRecord_->uid,
-        QuilTools::getApp_kind(), pressedRecord_->name, pindao_id, getMinuteBySelectTag()};
+        QuilTools::getApp_kind(), pressedRecord_->name, params_.pindaoId, getMinuteBySelectTag()};
     ActionRequest::send(
         requestScope(), mute, [this](const ActionResult<std::string>& result) { handleMuteReply(result); });
 }

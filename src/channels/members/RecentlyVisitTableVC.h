@@ -28,12 +28,17 @@ public:
 
     static constexpr double kPressSeconds = 1;
 
+    // The post's visitors or buyers, or else the channel's visitors.
+    struct Params {
+        std::string postId;
+        std::string pindaoId;
+        long type = 0; // 0 visitors, 1 buyers of a paid post
+    };
+
+    explicit RecentlyVisitTableVC(Params params);
     ~RecentlyVisitTableVC() override;
 
-    // Set by the opener before the screen loads.
-    std::string post_id;
-    std::string pindao_id;
-    long type = 0; // 0 visitors, 1 buyers of a paid post
+    const std::string& pindao_id() const { return params_.pindaoId; }
 
     void viewDidLoad() override;
     // Asks for the next page.
@@ -71,11 +76,12 @@ public:
     std::shared_ptr<ui::Button> closeButton() const;
 
 private:
-    // Asked when the view loads: the action depends on what the opener set.
+    // Asked when the view loads: the action depends on what the opener gave.
     Paging paging() override;
     void requestPermission();
     base::Json pageParameters(long begin) const;
 
+    Params params_;
     std::shared_ptr<ui::GestureRecognizer> longPress_;
     // Kept from the press itself, so a press on another list while the permission reply is on its
     // way cannot change whom this screen mutes.

@@ -6,7 +6,8 @@
 #include "core/util/QLLocalizable.h"
 #include "web/routes/HNPCircleJumpTool.h"
 
-TRMMoreChannelsViewController::TRMMoreChannelsViewController()
+TRMMoreChannelsViewController::TRMMoreChannelsViewController(
+    std::string searchStr, std::vector<std::shared_ptr<TRMSearchChannelModel>> channels)
     : TRMMoreSearchResultsOf({.placeholder = textKey(" 🔍请输入频道名称"),
         .iconIdentifier = "search-channels",
         .action = ApiUrl::searchAllChannelsStr(),
@@ -14,6 +15,8 @@ TRMMoreChannelsViewController::TRMMoreChannelsViewController()
         .sectionTitle = textKey("频道")})
 {
     hidesBottomBarWhenPushed = true;
+    setSearchStr(std::move(searchStr));
+    setResults(std::move(channels));
 }
 
 void TRMMoreChannelsViewController::loadView()

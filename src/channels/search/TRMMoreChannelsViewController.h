@@ -14,13 +14,11 @@ class TRMMoreChannelsViewController : public KRViewController,
 public:
     static constexpr const char* kRoute = "TRMMoreChannelsViewController";
 
-    TRMMoreChannelsViewController();
+    // The searched text and the channels the search page already holds.
+    TRMMoreChannelsViewController(
+        std::string searchStr, std::vector<std::shared_ptr<TRMSearchChannelModel>> channels);
 
     const std::vector<std::shared_ptr<TRMSearchChannelModel>>& channelsArray() const { return results(); }
-    void setChannelsArray(std::vector<std::shared_ptr<TRMSearchChannelModel>> channels)
-    {
-        setResults(std::move(channels));
-    }
 
     void loadView() override;
 

@@ -371,7 +371,8 @@ void PlateTableViewController::shequPindao()
         plateText("社区") + setting->pindaoName);
     add(router.make(routes::kNearHotChannels, base::Json::object()), plateText("附近热点"));
     if (!setting->isCreatePindaoLimit)
-        add(std::make_shared<EditChannelTabViewController>(), plateText("创建") + setting->pindaoName);
+        add(std::make_shared<EditChannelTabViewController>(channels::EditChannelParams{nullptr, 0}),
+            plateText("创建") + setting->pindaoName);
 
     auto pager = std::make_shared<PXSlideSegmentController>(std::move(pages));
     pager->setTitle(setting->pindaoName);

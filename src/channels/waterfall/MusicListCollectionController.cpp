@@ -73,8 +73,9 @@ struct MusicPermission {
 
 } // namespace
 
-MusicListCollectionController::MusicListCollectionController()
+MusicListCollectionController::MusicListCollectionController(std::string kindId)
     : ui::CollectionViewController(makeMusicLayout())
+    , kindId_(std::move(kindId))
 {
     layout_ = std::dynamic_pointer_cast<ui::CollectionViewFlowLayout>(collectionViewLayout());
     themeTitleStr_ = musicLocalized("最新回复");

@@ -43,16 +43,12 @@ public:
     // Where an order change scrolls back to.
     static constexpr double kTopOffset = -64;
 
-    MusicListCollectionController();
+    explicit MusicListCollectionController(std::string kindId);
 
     const std::string& kind_id() const { return kindId_; }
-    void setKind_id(std::string value) { kindId_ = std::move(value); }
     bool isShowLeftMsgBtn() const { return showLeftMsgBtn_; }
-    void setShowLeftMsgBtn(bool value) { showLeftMsgBtn_ = value; }
     bool isBuyGiftPostChannel() const { return buyGiftPostChannel_; }
-    void setBuyGiftPostChannel(bool value) { buyGiftPostChannel_ = value; }
     bool isBuyMoneyPostChannel() const { return buyMoneyPostChannel_; }
-    void setBuyMoneyPostChannel(bool value) { buyMoneyPostChannel_ = value; }
 
     // The member permission of the last successful request of any music home, with its identity.
     static channelhome::PermissionSlot& permissionSlot();

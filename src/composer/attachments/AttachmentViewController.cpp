@@ -14,10 +14,19 @@
 #include "ui/Window.h"
 
 AttachmentViewController::AttachmentViewController(
-    std::vector<std::shared_ptr<ui::ViewController>> viewControllers)
+    std::vector<std::shared_ptr<ui::ViewController>> viewControllers, bool pushFromMyTabVc, Picked picked)
     : PXSlideSegmentController(std::move(viewControllers))
+    , selectAttachment_(!pushFromMyTabVc)
+    , pushFromMyTabVc_(pushFromMyTabVc)
+    , picked_(std::move(picked))
 {
     setIndicatorInsets({0, 8, 0, 8});
+}
+
+void AttachmentViewController::passPicked(std::shared_ptr<localAttachment> record) const
+{
+    if (picked_)
+        picked_(std::move(record));
 }
 
 AttachmentViewController::~AttachmentViewController()
@@ -31,22 +40,21 @@ std::shared_ptr<AttachmentViewController> AttachmentViewController::self()
     return std::static_pointer_cast<AttachmentViewController>(sharedController());
 }
 
-std::shared_ptr<AttachmentViewController> AttachmentViewController::makeWithFilePages(bool pushFromMyTabVc)
+std::shared_ptr<AttachmentViewController> AttachmentViewController::makeWithFilePages(
+    bool pushFromMyTabVc, Picked picked)
 {
-    auto downloaded = std::make_shared<DownloadController>();
+    auto downloaded = std::make_shared<DownloadController>(
+        DownloadController::Params{.pushFromMyTabVc = pushFromMyTabVc});
     downloaded->setTitle(QLLocalizable::localizedString("下载"));
-    downloaded->setPushFromMyTabVc(pushFromMyTabVc);
-    auto uploaded = std::make_shared<DownloadController>(ui::TableViewStyle::Plain);
+    auto uploaded = std::make_shared<DownloadController>(
+        DownloadController::Params{.pushFromMyTabVc = pushFromMyTabVc, .readToUploadFile = true},
+        ui::TableViewStyle::Plain);
     uploaded->setTitle(QLLocalizable::localizedString("上传"));
-    uploaded->setPushFromMyTabVc(pushFromMyTabVc);
-    uploaded->setReadToUploadFile(true);
-    auto local = std::make_shared<LocalController>();
+    auto local = std::make_shared<LocalController>(pushFromMyTabVc);
     local->setTitle(QLLocalizable::localizedString("本地文件"));
-    local->setPush(pushFromMyTabVc);
     auto container = std::make_shared<AttachmentViewController>(
-        std::vector<std::shared_ptr<ui::ViewController>>{downloaded, uploaded, local});
-    container->setPushFromMyTabVc(pushFromMyTabVc);
-    container->setSelectAttachment(!pushFromMyTabVc);
+        std::vector<std::shared_ptr<ui::ViewController>>{downloaded, uploaded, local}, pushFromMyTabVc,
+        std::move(picked));
     container->hidesBottomBarWhenPushed = true;
     return container;
 }

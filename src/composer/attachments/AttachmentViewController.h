@@ -16,20 +16,24 @@ class LocalController;
 
 // "我的文件": the downloaded, uploaded and local files side by side. Browsing, an edit button and a delete
 // bar act on the list of the current tab; picking (`SelectAttachment`), the file the member picks in
-// any tab goes to `AttachmentDataBlock` and a back button closes the picker.
+// any tab goes to the opener's handler and a back button closes the picker.
 class AttachmentViewController : public PXSlideSegmentController {
 public:
-    explicit AttachmentViewController(std::vector<std::shared_ptr<ui::ViewController>> viewControllers);
+    using Picked = std::function<void(std::shared_ptr<localAttachment>)>;
+
+    // Browsing from the member's tab, or picking: then a picked file goes to `picked`.
+    AttachmentViewController(std::vector<std::shared_ptr<ui::ViewController>> viewControllers,
+        bool pushFromMyTabVc, Picked picked = {});
     ~AttachmentViewController() override;
 
     // The three pages every opener shows: "下载", "上传" and "本地文件", browsing or picking.
-    static std::shared_ptr<AttachmentViewController> makeWithFilePages(bool pushFromMyTabVc);
+    static std::shared_ptr<AttachmentViewController> makeWithFilePages(
+        bool pushFromMyTabVc, Picked picked = {});
 
     bool isSelectAttachment() const { return selectAttachment_; }
-    void setSelectAttachment(bool value) { selectAttachment_ = value; }
     bool isPushFromMyTabVc() const { return pushFromMyTabVc_; }
-    void setPushFromMyTabVc(bool value) { pushFromMyTabVc_ = value; }
-    std::function<void(std::shared_ptr<localAttachment>)> AttachmentDataBlock;
+    // Hands a picked file to the opener, when it asked for one.
+    void passPicked(std::shared_ptr<localAttachment> record) const;
 
     std::shared_ptr<ui::View> RemoveAttachmentView() const { return RemoveAttachmentView_; }
     const std::map<std::string, std::shared_ptr<ui::ViewController>>& ChilViewDic() const { return ChilViewDic_; }
@@ -55,6 +59,7 @@ private:
 
     bool selectAttachment_ = false;
     bool pushFromMyTabVc_ = false;
+    Picked picked_;
     std::shared_ptr<ui::View> RemoveAttachmentView_;
     std::map<std::string, std::shared_ptr<ui::ViewController>> ChilViewDic_;
     std::weak_ptr<DownloadController> DownConVc_;

@@ -220,8 +220,7 @@ void CheckAttachmentCell::completed()
             if (list->isFileManagement()) {
                 list->tableView()->reloadData();
             } else {
-                if (!list->isReadToUploadFile())
-                    list->setDataArray(KRAPPObject::shareObject().fileModelArrM());
+                // The downloaded list takes the rescanned index as it loads.
                 list->loadData();
             }
             kits::ProgressHUD::hideHUDForView(list->view(), true);

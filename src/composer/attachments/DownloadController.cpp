@@ -266,14 +266,14 @@ void DownloadController::pick(const std::shared_ptr<localAttachment>& record)
         Praise::hudShowTextOnly("该文件超出50MB暂不支持", ui::Application::shared().keyWindow());
         return;
     }
-    if (page && page->AttachmentDataBlock)
-        page->AttachmentDataBlock(record);
+    if (page)
+        page->passPicked(record);
     AttachmentTool::uploadAttachment(record);
 
     auto nav = navigationController();
     // The picker's stack stays alive until the record is handed back after it closed.
     auto handBack = [list = self(), nav, record] {
-        if (auto listener = list->delegate.lock())
+        if (auto listener = list->delegate_.lock())
             listener->PassAttachmentModel(record);
     };
     auto presenter = nav ? nav->presentingViewController() : presentingViewController();

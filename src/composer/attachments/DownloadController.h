@@ -20,6 +20,17 @@ public:
     virtual void PassAttachmentModel(std::shared_ptr<localAttachment> model) = 0;
 };
 
+// What an opener gives the file list: browsing from the member's tab or picking; the uploaded list,
+// or a kind list with its files.
+struct DownloadParams {
+    bool pushFromMyTabVc = false;
+    bool readToUploadFile = false;
+    bool fileManagement = false;
+    std::vector<std::shared_ptr<localAttachment>> records;
+    // Hears a kind list's pick.
+    std::weak_ptr<DownloadDelegate> delegate;
+};
+
 // A list of attachment files: the downloaded ones (default), the uploaded ones (`ReadToUploadFile`) or
 // those its opener hands in (`FileManagement`). Browsing, rows view, pause and continue, and an edit
 // mode deletes; picking, a tapped row starts its upload and goes back to the composer.
@@ -31,24 +42,26 @@ public:
     static constexpr double kPickLimitMiB = 50.0;
     static constexpr double kBarHeight = 40;
 
-    explicit DownloadController(ui::TableViewStyle style = ui::TableViewStyle::Grouped)
+    using Params = DownloadParams;
+
+    explicit DownloadController(Params params = {}, ui::TableViewStyle style = ui::TableViewStyle::Grouped)
         : KRTableViewController(style)
+        , pushFromMyTabVc_(params.pushFromMyTabVc)
+        , readToUploadFile_(params.readToUploadFile)
+        , fileManagement_(params.fileManagement)
+        , dataArray_(std::move(params.records))
+        , delegate_(std::move(params.delegate))
     {
     }
     ~DownloadController() override;
 
     bool isPushFromMyTabVc() const { return pushFromMyTabVc_; }
-    void setPushFromMyTabVc(bool value) { pushFromMyTabVc_ = value; }
     bool isReadToUploadFile() const { return readToUploadFile_; }
-    void setReadToUploadFile(bool value) { readToUploadFile_ = value; }
     bool isFileManagement() const { return fileManagement_; }
-    void setFileManagement(bool value) { fileManagement_ = value; }
     bool isTwoClick() const { return twoClick_; }
 
-    Records& dataArray() { return dataArray_; }
-    void setDataArray(Records records) { dataArray_ = std::move(records); }
+    const Records& dataArray() const { return dataArray_; }
     const std::vector<ui::IndexPath>& IndestPathArr() const { return IndestPathArr_; }
-    std::weak_ptr<DownloadDelegate> delegate;
 
     std::shared_ptr<ui::View> RemoveAttachmentView() const { return RemoveAttachmentView_; }
     std::shared_ptr<ui::Button> EditButton() const { return EditButton_.lock(); }
@@ -96,6 +109,7 @@ private:
     bool fileManagement_ = false;
     bool twoClick_ = false;
     Records dataArray_;
+    std::weak_ptr<DownloadDelegate> delegate_;
     std::vector<ui::IndexPath> IndestPathArr_;
     std::shared_ptr<ui::View> RemoveAttachmentView_;
     std::weak_ptr<ui::Button> EditButton_;

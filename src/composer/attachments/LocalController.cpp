@@ -61,16 +61,17 @@ void LocalController::DidSelectLocalViewIndext(long index)
 {
     if (index < 0 || index >= static_cast<long>(LocalViewArr_.size()))
         return;
-    auto list = std::make_shared<DownloadController>();
-    list->setFileManagement(true);
-    list->setTitle(GroupNameArr_[static_cast<size_t>(index)]);
-    list->setDataArray(LocalViewArr_[static_cast<size_t>(index)]->Model()->GroupModelArr);
     auto page = GetAttachmentViewController();
+    DownloadController::Params params;
+    params.fileManagement = true;
+    params.records = LocalViewArr_[static_cast<size_t>(index)]->Model()->GroupModelArr;
     if (page && page->isPushFromMyTabVc())
-        list->setPushFromMyTabVc(true);
+        params.pushFromMyTabVc = true;
     else
-        list->delegate = std::static_pointer_cast<DownloadDelegate>(
+        params.delegate = std::static_pointer_cast<DownloadDelegate>(
             std::static_pointer_cast<LocalController>(sharedController()));
+    auto list = std::make_shared<DownloadController>(std::move(params));
+    list->setTitle(GroupNameArr_[static_cast<size_t>(index)]);
     // The page sits in the attachments page: the kind list goes on that page's stack.
     auto nav = page ? page->navigationController() : navigationController();
     if (nav)
@@ -79,6 +80,6 @@ void LocalController::DidSelectLocalViewIndext(long index)
 
 void LocalController::PassAttachmentModel(std::shared_ptr<localAttachment> model)
 {
-    if (auto page = GetAttachmentViewController(); page && page->AttachmentDataBlock)
-        page->AttachmentDataBlock(std::move(model));
+    if (auto page = GetAttachmentViewController())
+        page->passPicked(std::move(model));
 }

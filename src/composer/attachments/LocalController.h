@@ -17,8 +17,13 @@ public:
     // The tiles' kinds, in tile order.
     static const std::vector<std::string>& kindTexts();
 
+    // Browsing from the member's tab rather than picking.
+    explicit LocalController(bool push)
+        : push_(push)
+    {
+    }
+
     bool isPush() const { return push_; }
-    void setPush(bool value) { push_ = value; }
 
     const std::vector<std::shared_ptr<localAttachment>>& DataArray() const { return DataArray_; }
     const std::vector<std::shared_ptr<LocalView>>& LocalViewArr() const { return LocalViewArr_; }

@@ -209,12 +209,12 @@ void PostingToolBar::AttachmentUpload()
     auto host = host_.lock();
     if (!host)
         return;
-    auto page = AttachmentViewController::makeWithFilePages(false);
     const std::weak_ptr<PostingBlocks> weak = blocks_;
-    page->AttachmentDataBlock = [weak](std::shared_ptr<localAttachment> record) {
-        if (auto blocks = weak.lock(); blocks && record)
-            blocks->insertAttachment(std::move(record));
-    };
+    auto page
+        = AttachmentViewController::makeWithFilePages(false, [weak](std::shared_ptr<localAttachment> record) {
+              if (auto blocks = weak.lock(); blocks && record)
+                  blocks->insertAttachment(std::move(record));
+          });
     auto& screen = host->postingScreen();
     auto nav = screen.navigationController();
     (nav ? std::static_pointer_cast<ui::ViewController>(nav) : screen.sharedController())

@@ -11,6 +11,7 @@
 #include "composer/tools/NewPostBoxView.h"
 
 #include "models/channels/Pindao.h"
+#include "models/posts/Post.h"
 #include "uikit/controls/Praise.h"
 
 #include "base/Bundle.h"
@@ -262,8 +263,12 @@ void openPaidStep(PostingViewController& controller, const JoinedPost& joined, c
     const auto& pindao = controller.selectedPindao();
     PaidStepPost post{title, pindao ? pindao->pindaoId : "", content, longitude, latitude, place,
         pindao ? pindao->name : "", controller.isBuyGiftPostChannel(), controller.isBuyMoneyPostChannel(), {},
-        joined.unfinishedAttachments(), joined, false,
-        editing ? std::static_pointer_cast<PostingViewController>(controller.sharedController()) : nullptr};
+        joined.unfinishedAttachments(), joined};
+    if (editing) {
+        const auto& edited = controller.editedPost();
+        post.edit = PaidStepPost::Edit{edited ? edited->postId : "", edited ? edited->uid : "",
+            std::static_pointer_cast<PostingViewController>(controller.sharedController())};
+    }
     for (size_t i = 0; i < joined.pictures.size() && i < 3; ++i) {
         auto preview = std::make_shared<WaitUploadImage>();
         preview->smallImage = joined.pictures[i]->postImage();

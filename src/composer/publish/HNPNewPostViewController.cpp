@@ -236,10 +236,28 @@ std::shared_ptr<HNPNewPostViewController> HNPNewPostViewController::self()
     return std::static_pointer_cast<HNPNewPostViewController>(sharedController());
 }
 
-void HNPNewPostViewController::setEditedPost(std::string postId, std::string authorId)
+HNPNewPostViewController::HNPNewPostViewController(PaidStepPost post)
+    : attachmentCount_(post.attachmentCount)
+    , titleStr_(std::move(post.title))
+    , kindId_(std::move(post.kindId))
+    , content_(std::move(post.content))
+    , gpsLng_(std::move(post.longitude))
+    , gpsLat_(std::move(post.latitude))
+    , addr_(std::move(post.place))
+    , channelName_(std::move(post.channelName))
+    , buyMoneyPostChannel_(post.buyMoneyPostChannel)
+    , buyGiftPostChannel_(post.buyGiftPostChannel)
+    , editingsubject_(post.edit.has_value())
+    , joined_(std::move(post.joined))
+    , opener_(post.fromNewTopic ? Opener::NewTopic : Opener::LongPost)
 {
-    editedPostId_ = std::move(postId);
-    editedAuthorId_ = std::move(authorId);
+    if (post.edit) {
+        controller_ = post.edit->composer;
+        editedPostId_ = std::move(post.edit->postId);
+        editedAuthorId_ = std::move(post.edit->authorId);
+    }
+    for (size_t i = 0; i < post.previews.size() && i < showImages_.size(); ++i)
+        showImages_[i] = std::move(post.previews[i]);
 }
 
 paid_price::Kind HNPNewPostViewController::kind() const
@@ -840,13 +858,7 @@ void HNPNewPostViewController::editEnded(const base::Json& reply)
 
 void HNPNewPostViewController::handOver(const base::Json& parameters)
 {
-    JoinedPost joined;
-    if (joined_) {
-        joined = *joined_;
-    } else {
-        joined.appendText(content_);
-        joined.content = content_;
-    }
+    const JoinedPost& joined = joined_;
     const bool editing = editingsubject_;
     auto navigation = navigationController();
     if (!PostingBackgroundRecord::handOver(*this, joined, parameters, editing)) {

@@ -3,6 +3,7 @@
 #include "composer/public/WaitUploadImage.h"
 #include "composer/publish/PaidPrice.h"
 #include "composer/publish/PostingJoin.h"
+#include "composer/publish/PostingPublish.h"
 #include "composer/tools/KRWaitUploadImageView.h"
 
 #include "base/JsonValue.h"
@@ -76,48 +77,31 @@ public:
     static constexpr size_t kPreviewCapacity = 3;
     static constexpr double kKeyboardLine = 401;
 
+    // What the composer hands over; an edit also names the edited post and its composer.
+    explicit HNPNewPostViewController(PaidStepPost post);
+
     // Attachment files of the post still uploading.
     int AttachmentCount() const { return attachmentCount_; }
-    void setAttachmentCount(int count) { attachmentCount_ = count; }
     const std::string& titleStr() const { return titleStr_; }
-    void setTitleStr(std::string title) { titleStr_ = std::move(title); }
     const std::string& kind_id() const { return kindId_; }
-    void setKind_id(std::string id) { kindId_ = std::move(id); }
     // The whole post text with its tags.
     const std::string& content() const { return content_; }
-    void setContent(std::string content) { content_ = std::move(content); }
     const std::string& gps_lng() const { return gpsLng_; }
-    void setGps_lng(std::string longitude) { gpsLng_ = std::move(longitude); }
     const std::string& gps_lat() const { return gpsLat_; }
-    void setGps_lat(std::string latitude) { gpsLat_ = std::move(latitude); }
     // The place text, "" when none.
     const std::string& addr() const { return addr_; }
-    void setAddr(std::string place) { addr_ = std::move(place); }
     // Shown as the screen's title.
     const std::string& channelName() const { return channelName_; }
-    void setChannelName(std::string name) { channelName_ = std::move(name); }
     bool buyMoneyPostChannel() const { return buyMoneyPostChannel_; }
-    void setBuyMoneyPostChannel(bool value) { buyMoneyPostChannel_ = value; }
     bool buyGiftPostChannel() const { return buyGiftPostChannel_; }
-    void setBuyGiftPostChannel(bool value) { buyGiftPostChannel_ = value; }
-    // Up to three pictures offered as previews; only their small and full pictures are used.
+    // The previews given at construction; only their small and full pictures are used.
     const std::shared_ptr<WaitUploadImage>& showImage1() const { return showImages_[0]; }
-    void setShowImage1(std::shared_ptr<WaitUploadImage> image) { showImages_[0] = std::move(image); }
     const std::shared_ptr<WaitUploadImage>& showImage2() const { return showImages_[1]; }
-    void setShowImage2(std::shared_ptr<WaitUploadImage> image) { showImages_[1] = std::move(image); }
     const std::shared_ptr<WaitUploadImage>& showImage3() const { return showImages_[2]; }
-    void setShowImage3(std::shared_ptr<WaitUploadImage> image) { showImages_[2] = std::move(image); }
     // An existing post is being edited, in `Controller`.
     bool Editingsubject() const { return editingsubject_; }
-    void setEditingsubject(bool value) { editingsubject_ = value; }
     std::shared_ptr<PostingViewController> Controller() const { return controller_.lock(); }
-    void setController(const std::shared_ptr<PostingViewController>& composer) { controller_ = composer; }
-    // The edited post's id and author, from the composer's post.
-    void setEditedPost(std::string postId, std::string authorId);
-    // The long-post composer's joined text: the files it still uploads go to the background send.
-    void setJoinedPost(JoinedPost joined) { joined_ = std::move(joined); }
     Opener opener() const { return opener_; }
-    void setOpener(Opener opener) { opener_ = opener; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -203,7 +187,7 @@ private:
     std::weak_ptr<PostingViewController> controller_;
     std::string editedPostId_;
     std::string editedAuthorId_;
-    std::optional<JoinedPost> joined_;
+    JoinedPost joined_;
     Opener opener_ = Opener::LongPost;
     std::array<std::shared_ptr<WaitUploadImage>, 3> showImages_;
 

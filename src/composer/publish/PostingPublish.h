@@ -6,6 +6,7 @@
 #include "base/Json.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,13 @@ struct PaidStepPost {
     JoinedPost joined;
     // The new-topic composer's post: its draft is the one a success removes.
     bool fromNewTopic = false;
-    // An edit hands the step the long-post composer it came from.
-    std::shared_ptr<PostingViewController> editedComposer;
+    // An edit: the edited post's id and author, and the long-post composer it came from.
+    struct Edit {
+        std::string postId;
+        std::string authorId;
+        std::shared_ptr<PostingViewController> composer;
+    };
+    std::optional<Edit> edit;
 };
 
 // Makes the paid step for `post` and pushes it on `composer`'s navigation stack; nothing is sent.

@@ -59,8 +59,10 @@ base::Json pageOf(const net::HttpResponse& response)
 
 } // namespace
 
-SelectLocationTVC::SelectLocationTVC()
+SelectLocationTVC::SelectLocationTVC(Params params)
     : KRTableViewController(ui::TableViewStyle::Plain)
+    , selectedLocation_(std::move(params.selected))
+    , delegate_(std::move(params.delegate))
 {
 }
 
@@ -70,17 +72,8 @@ void SelectLocationTVC::pushOn(ui::ViewController& host, std::weak_ptr<SelectLoc
     auto navigation = host.navigationController();
     if (!navigation)
         return;
-    auto picker = std::make_shared<SelectLocationTVC>();
-    picker->setDelegate(std::move(delegate));
-    picker->setSelectedLocation(selected);
+    auto picker = std::make_shared<SelectLocationTVC>(Params{selected, std::move(delegate)});
     navigation->pushViewController(picker, true);
-}
-
-void SelectLocationTVC::setSelectedLocation(std::optional<std::string> location)
-{
-    selectedLocation_ = std::move(location);
-    if (isViewLoaded())
-        tableView()->reloadData();
 }
 
 void SelectLocationTVC::viewDidLoad()

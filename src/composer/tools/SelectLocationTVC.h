@@ -42,15 +42,19 @@ public:
     static constexpr const char* kSearchPath = "/place/v2/search";
     static constexpr int kPageSize = 20;
 
-    SelectLocationTVC();
+    struct Params {
+        // The place checked when the picker opens; none checks "不显示位置".
+        std::optional<std::string> selected;
+        std::weak_ptr<SelectLocationDelegate> delegate;
+    };
+
+    explicit SelectLocationTVC(Params params = {});
     // Pushes a picker on `host`'s navigation that starts at `selected` and answers `delegate`.
     static void pushOn(ui::ViewController& host, std::weak_ptr<SelectLocationDelegate> delegate,
         const std::optional<std::string>& selected);
 
     const std::optional<std::string>& selectedLocation() const { return selectedLocation_; }
-    void setSelectedLocation(std::optional<std::string> location);
-    void setDelegate(std::weak_ptr<SelectLocationDelegate> delegate) { delegate_ = std::move(delegate); }
-    // A delegate that lives as long as the picker (one made for it alone).
+    // A delegate that lives as long as the picker (one made for it alone), for a picker made by route.
     void keepDelegate(std::shared_ptr<SelectLocationDelegate> delegate)
     {
         delegate_ = delegate;
@@ -59,9 +63,7 @@ public:
     // The place records as received, each with a text "name".
     const std::vector<base::Json>& locationArr() const { return dataList(); }
     const std::optional<std::string>& latitude() const { return latitude_; }
-    void setLatitude(std::optional<std::string> latitude) { latitude_ = std::move(latitude); }
     const std::optional<std::string>& longitude() const { return longitude_; }
-    void setLongitude(std::optional<std::string> longitude) { longitude_ = std::move(longitude); }
     // The last page received; the next request asks for the one after it.
     int page() const { return loader() ? static_cast<int>(loader()->page()) : 0; }
     const std::shared_ptr<kits::ProgressHUD>& hud() const { return hud_; }

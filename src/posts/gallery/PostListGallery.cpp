@@ -69,9 +69,7 @@ private:
 
 std::shared_ptr<ui::ViewController> channelList(long style, const std::string& title)
 {
-    auto list = std::make_shared<HotGeneralPindaoTableVC>();
-    list->pindaoId = kChannelId;
-    list->cellStyle = style;
+    auto list = std::make_shared<HotGeneralPindaoTableVC>(HotGeneralPindaoTableVC::Params{kChannelId, style});
     list->setTitle(title);
     return list;
 }

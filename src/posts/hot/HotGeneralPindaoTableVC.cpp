@@ -9,12 +9,12 @@
 
 bool HotGeneralPindaoTableVC::postBarRows() const
 {
-    return cellStyle.value_or(KRAppSetting::standardSetting()->naviCellStyle) == 1;
+    return cellStyle_.value_or(KRAppSetting::standardSetting()->naviCellStyle) == 1;
 }
 
 std::string HotGeneralPindaoTableVC::urlCacherStr() const
 {
-    return action() + "#id:" + pindaoId;
+    return action() + "#id:" + pindaoId_;
 }
 
 std::string HotGeneralPindaoTableVC::action() const
@@ -24,15 +24,15 @@ std::string HotGeneralPindaoTableVC::action() const
 
 base::Json HotGeneralPindaoTableVC::parameters(long begin) const
 {
-    return {{"id", pindaoId}, {"gps_lng", ""}, {"gps_lat", ""}, {"begin", std::to_string(begin)},
+    return {{"id", pindaoId_}, {"gps_lng", ""}, {"gps_lat", ""}, {"begin", std::to_string(begin)},
         {"plen", std::to_string(PageLoader::kPageLength)}, {"need_flag", "true"}, {"need_img", "true"},
         {"need_imgs", "yes"}, {"need_whs", "yes"}};
 }
 
 void HotGeneralPindaoTableVC::registerCells(ui::TableView& tableView)
 {
-    if (!cellStyle)
-        cellStyle = KRAppSetting::standardSetting()->naviCellStyle;
+    if (!cellStyle_)
+        cellStyle_ = KRAppSetting::standardSetting()->naviCellStyle;
     KRPostListCell::registerIn<KRTiebaPostCell>(tableView, KRTiebaPostCell::kReuseIdentifier);
     KRPostListCell::registerIn<PindaoHomeNewsCell>(tableView, PindaoHomeNewsCell::kReuseIdentifier);
 }

@@ -9,15 +9,18 @@
 // channel-home rows with the praise, collect and report menu.
 class HotGeneralPindaoTableVC : public HotPostListTableVC {
 public:
-    explicit HotGeneralPindaoTableVC(ui::TableViewStyle style = ui::TableViewStyle::Plain)
+    struct Params {
+        std::string pindaoId;
+        // The app's navigation cell style (1: post-bar rows), read when the page loads unless given.
+        std::optional<long> cellStyle;
+    };
+
+    explicit HotGeneralPindaoTableVC(Params params, ui::TableViewStyle style = ui::TableViewStyle::Plain)
         : HotPostListTableVC(style)
+        , pindaoId_(std::move(params.pindaoId))
+        , cellStyle_(params.cellStyle)
     {
     }
-
-    // Set by the creator before the page loads.
-    std::string pindaoId;
-    // The app's navigation cell style (1: post-bar rows), read when the page loads unless set before.
-    std::optional<long> cellStyle;
 
     std::string urlCacherStr() const override;
 
@@ -32,4 +35,7 @@ protected:
 
 private:
     bool postBarRows() const;
+
+    std::string pindaoId_;
+    std::optional<long> cellStyle_;
 };
