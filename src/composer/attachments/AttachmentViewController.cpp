@@ -15,9 +15,9 @@
 
 AttachmentViewController::AttachmentViewController(
     std::vector<std::shared_ptr<ui::ViewController>> viewControllers)
-    : PXSlideSegmentController(std::move(viewControllers))
+    : PXSlideSegmentController(
+        {.viewControllers = std::move(viewControllers), .indicatorInsets = {0, 8, 0, 8}})
 {
-    setIndicatorInsets({0, 8, 0, 8});
 }
 
 AttachmentViewController::~AttachmentViewController()
@@ -90,10 +90,6 @@ void AttachmentViewController::viewDidLoad()
         });
         navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(EditButton_));
     }
-    scrollViewDidScrollBlock = [weak](ui::ScrollView& scrollView) {
-        if (auto page = weak.lock())
-            page->pagerDidScroll(scrollView);
-    };
     if (selectAttachment_) {
         navigationItem().setBackBarButtonItem(std::make_shared<ui::BarButtonItem>("", nullptr));
         auto backButton = ui::Button::make(ui::ButtonType::Custom, {0, 0, 8.5, 16});
