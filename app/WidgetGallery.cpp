@@ -48,13 +48,12 @@ void WidgetGallery::registerScreens()
     auto& router = ScreenRouter::shared();
     router.registerRoute(kScreenName, [](const base::Json&) { return std::make_shared<WidgetGallery>(); });
     router.registerRoute(TRMGradeIntroViewController::kIdentifier, [](const base::Json& parameters) {
-        auto screen = std::make_shared<TRMGradeIntroViewController>();
-        screen->grade = base::intValue(parameters, "grade");
-        screen->name = base::stringValue(parameters, "name");
-        screen->UID = base::longLongValue(parameters, "UID");
-        screen->imgID = base::longLongValue(parameters, "imgID");
-        screen->currentExp = base::longLongValue(parameters, "currentExp");
-        return screen;
+        return std::make_shared<TRMGradeIntroViewController>(
+            TRMGradeIntroParams{.grade = base::intValue(parameters, "grade"),
+                .name = base::stringValue(parameters, "name"),
+                .UID = base::longLongValue(parameters, "UID"),
+                .imgID = base::longLongValue(parameters, "imgID"),
+                .currentExp = base::longLongValue(parameters, "currentExp")});
     });
     router.registerRoute(LookPictureVC::kIdentifier, [](const base::Json& parameters) {
         std::vector<std::string> urls;
@@ -63,9 +62,8 @@ void WidgetGallery::registerScreens()
                 urls.push_back(base::stringValue(url));
         if (urls.empty())
             urls = samplePictures();
-        auto viewer = std::make_shared<LookPictureVC>(urls, base::intValue(parameters, "index"));
-        viewer->stopSaveImg = base::boolValue(parameters, "stopSaveImg");
-        return viewer;
+        return std::make_shared<LookPictureVC>(
+            urls, base::intValue(parameters, "index"), base::boolValue(parameters, "stopSaveImg"));
     });
     router.registerRoute(
         kScanFrameName, [](const base::Json&) { return std::make_shared<ScanFrameScreen>(); });

@@ -11,8 +11,7 @@ const bench::Pair kBrowserOpen(
     "browser-open",
     [] {
         return bench::webOpenSides([](bench::WebOpenScene& scene) {
-            auto browser = std::make_shared<KRVUIWebViewController>();
-            browser->setWebViewUrl(scene.url);
+            auto browser = std::make_shared<KRVUIWebViewController>(KRVUIWebParams{.webViewUrl = scene.url});
             scene.window->setRootViewController(browser);
             bool done = base::RunLoop::main().runUntil(
                 [&] { return browser->krvWebView() && bench::loaded(*browser->krvWebView()); }, 10);

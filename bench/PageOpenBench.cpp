@@ -19,8 +19,7 @@ const bench::Pair kPageOpen(
             }
             auto navigation
                 = std::static_pointer_cast<ui::NavigationController>(scene.window->rootViewController());
-            auto page = std::make_shared<KRVSuperPVWebVC>();
-            page->setUrlStr(scene.url);
+            auto page = std::make_shared<KRVSuperPVWebVC>(scene.url);
             navigation->pushViewController(page, false);
             bool done = base::RunLoop::main().runUntil(
                 [&] { return page->webView() && bench::loaded(*page->webView()); }, 10);

@@ -37,9 +37,7 @@ VELMORA_FUZZ_ENTRY
     if (page->channelsArray().size() != channels || page->topicsArray().size() != topics)
         __builtin_trap();
 
-    auto more = std::make_shared<TRMMoreTopicsViewController>();
-    more->setSearchStr(word);
-    more->setTopicsArray(page->topicsArray());
+    auto more = std::make_shared<TRMMoreTopicsViewController>(word, page->topicsArray());
     more->handleReplyForTesting(*reply);
     if (more->topicsArray().size() < topics)
         __builtin_trap();

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!json)
         return 0;
 
-    auto list = std::make_shared<PraisePersonTableVC>();
+    auto list = std::make_shared<PraisePersonTableVC>(std::string());
     auto table = list->tableView();
     for (bool firstPage : {true, false}) {
         const size_t before = list->dataList().size();

@@ -24,8 +24,7 @@ namespace {
 
 template <class Tab> void pages(const base::Json& reply)
 {
-    auto tab = std::make_shared<Tab>();
-    tab->setUserId("20002");
+    auto tab = std::make_shared<Tab>("20002");
     auto table = tab->tableView();
     for (const bool firstPage : {true, false}) {
         tab->handleReplyForTesting(reply, firstPage);
@@ -53,7 +52,7 @@ VELMORA_FUZZ_ENTRY
     pages<PersonageVisitorTableVC>(*reply);
     pages<PersonageFocusTableVC>(*reply);
 
-    auto card = std::make_shared<PersonageCardTableVC>();
+    auto card = std::make_shared<PersonageCardTableVC>(std::string());
     card->handleCardReply(ActionRequest::read<personage::QueryCard>(*reply));
     for (long row = 0; row < 6; ++row)
         (void)card->detailAt(row);

@@ -16,9 +16,7 @@ void registerScreens()
         = [](const std::string& kindId) { EWAudioStreamer::shareManager().setKind_id(kindId); };
     MusicplayMineView::registerView();
     ScreenRouter::shared().registerRoute(kLocalAudioFilesRoute, [](const LocalAudioFilesParams& params) {
-        auto screen = std::make_shared<LocalAudioFilesController>();
-        screen->delegate = params.delegate;
-        return screen;
+        return std::make_shared<LocalAudioFilesController>(params.delegate);
     });
 }
 

@@ -22,8 +22,7 @@ void registerScreens()
     router.registerRoute(
         routes::kSearch, [](const base::Json&) { return std::make_shared<HNPSearchViewController>(); });
     router.registerRoute(routes::kFeed, [](const base::Json& parameters) {
-        auto feed = std::make_shared<KRVMyFeedTableVC>();
-        feed->setAnyFeedStr(base::stringValue(parameters, "any_feed_str"));
+        auto feed = std::make_shared<KRVMyFeedTableVC>(base::stringValue(parameters, "any_feed_str"));
         return feed;
     });
     router.registerRoute(routes::kMyDynamics, [](const base::Json& parameters) {
@@ -35,10 +34,7 @@ void registerScreens()
     router.registerRoute(
         kScannerRoute,
         [](const ScannerParams& params) {
-            auto scanner = std::make_shared<ScanViewController>();
-            scanner->delegate = params.delegate;
-            scanner->handleCode = params.handleCode;
-            return scanner;
+            return std::make_shared<ScanViewController>(params.delegate, params.handleCode);
         },
         [](const base::Json&) { return ScannerParams{}; }, ScreenRouter::Framing::Bare);
 }

@@ -21,18 +21,15 @@ void registerScreens()
     ScreenRouter::shared().registerRoute(routes::kMessageCentre,
         [](const base::Json&) { return std::make_shared<TRMSenseNewsViewController>(); });
     ScreenRouter::shared().registerRoute(routes::kChat, [](const base::Json& parameters) {
-        auto chat = std::make_shared<MyMsgViewController>();
-        chat->setTo_uid(base::stringValue(parameters, "to_uid"));
-        chat->setTo_name(base::stringValue(parameters, "to_name"));
-        return chat;
+        return std::make_shared<MyMsgViewController>(
+            base::stringValue(parameters, "to_uid"), base::stringValue(parameters, "to_name"));
     });
     // "uid", "name" and "msg": the recipient, the name shown and a prepared text.
     ScreenRouter::shared().registerRoute(MsgSendRootViewController::kScene, [](const base::Json& parameters) {
-        auto root = std::make_shared<MsgSendRootViewController>();
-        root->uid = base::stringValue(parameters, "uid");
-        root->name = base::stringValue(parameters, "name");
-        root->msg = base::stringValue(parameters, "msg");
-        return root;
+        return std::make_shared<MsgSendRootViewController>(
+            MsgSendParams{.uid = base::stringValue(parameters, "uid"),
+                .name = base::stringValue(parameters, "name"),
+                .msg = base::stringValue(parameters, "msg")});
     });
     ScreenRouter::shared().registerRoute(
         routes::kChatList, [](const base::Json&) { return std::make_shared<MyMsgTableVC>(); });
@@ -41,8 +38,7 @@ void registerScreens()
     ScreenRouter::shared().registerRoute(routes::kNoticeBox,
         [](const base::Json&) { return std::make_shared<MyMsgBoxTableViewController>(); });
     ScreenRouter::shared().registerRoute(routes::kNoticeSamples, [](const base::Json& parameters) {
-        auto samples = std::make_shared<KRVMsgCommomController>();
-        samples->cellType = base::longLongValue(parameters, "cellType");
+        auto samples = std::make_shared<KRVMsgCommomController>(base::longLongValue(parameters, "cellType"));
         return samples;
     });
 }

@@ -69,23 +69,18 @@ void registerScreens()
         });
 
     ScreenRouter::shared().registerRoute(routes::kFilePreview, [](const base::Json& parameters) {
-        auto preview = std::make_shared<PreviewVC>();
-        preview->url = base::stringOr(parameters, "url", "");
-        return preview;
+        return std::make_shared<PreviewVC>(base::stringOr(parameters, "url", ""));
     });
 
     ScreenRouter::shared().registerRoute(routes::kPraisers, [](const base::Json& parameters) {
-        auto praisers = std::make_shared<PraisePersonTableVC>();
-        praisers->postId = base::stringOr(parameters, "post_id", "");
-        return praisers;
+        return std::make_shared<PraisePersonTableVC>(base::stringOr(parameters, "post_id", ""));
     });
 
     // Opened by its scene's name only: no screen of the client links to it.
     ScreenRouter::shared().registerRoute("SubReplyViewController", [](const base::Json& parameters) {
-        auto answer = std::make_shared<SubReplyViewController>();
-        answer->replyId = static_cast<long>(base::longLongValue(parameters, "reply_id"));
-        answer->index = static_cast<int32_t>(base::longLongValue(parameters, "index"));
-        return answer;
+        return std::make_shared<SubReplyViewController>(
+            SubReplyParams{.replyId = static_cast<long>(base::longLongValue(parameters, "reply_id")),
+                .index = static_cast<int32_t>(base::longLongValue(parameters, "index"))});
     });
 
     // The comment box over a screenshot of a site page opened from a post.

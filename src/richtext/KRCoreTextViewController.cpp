@@ -27,43 +27,43 @@ KRCoreTextGetSize::ImageWHs KRCoreTextViewController::sampleImageWHs()
 void KRCoreTextViewController::viewDidLoad()
 {
     KRViewController::viewDidLoad();
-    rmArray = KRCoreTextRegularMatch::arrayFromString(sampleText());
-    for (const auto& element : rmArray)
+    rmArray_ = KRCoreTextRegularMatch::arrayFromString(sampleText());
+    for (const auto& element : rmArray_)
         if (element->kind == KRCoreTextRegularMatch::File) {
             element->fileName = "山间徒步路线与装备清单.pdf";
             element->fileType = "pdf";
             element->fileSize = "2M";
             element->fileMD5 = "5d41402abc4b2a76b9719d911017c592";
         }
-    KRCoreTextGetSize::regularMatchArrayHadHeightFromRegularMatchArray(rmArray, sampleImageWHs());
+    KRCoreTextGetSize::regularMatchArrayHadHeightFromRegularMatchArray(rmArray_, sampleImageWHs());
 
     const ui::Size size = view()->bounds().size;
-    sv = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, size.width, size.height});
-    sv->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    view()->addSubview(sv);
+    sv_ = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, size.width, size.height});
+    sv_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    view()->addSubview(sv_);
 
-    coreTextView = std::make_shared<KRCoreTextView>();
+    coreTextView_ = std::make_shared<KRCoreTextView>();
     // The text drawn as the default sizing measured it.
-    coreTextView->setFontSize(static_cast<float>(KRCoreTextGetSize::postFont().pointSize()));
-    coreTextView->setLightSpace(KRCoreTextGetSize::kPostLineSpace);
-    coreTextView->setBackgroundColor(ui::Color::rgb(255, 165, 0));
-    coreTextView->setDelegate(std::static_pointer_cast<KRCoreTextViewController>(shared_from_this()));
-    coreTextView->setRegularMatchArray(rmArray);
-    sv->addSubview(coreTextView);
+    coreTextView_->setFontSize(static_cast<float>(KRCoreTextGetSize::postFont().pointSize()));
+    coreTextView_->setLightSpace(KRCoreTextGetSize::kPostLineSpace);
+    coreTextView_->setBackgroundColor(ui::Color::rgb(255, 165, 0));
+    coreTextView_->setDelegate(std::static_pointer_cast<KRCoreTextViewController>(shared_from_this()));
+    coreTextView_->setRegularMatchArray(rmArray_);
+    sv_->addSubview(coreTextView_);
     fitStack();
 }
 
 void KRCoreTextViewController::fitStack()
 {
     const double width = ui::Screen::main().size().width;
-    const double height = KRCoreTextView::heightFromRegularMatchArray(rmArray);
-    coreTextView->setFrame({0, 0, width, height});
-    sv->setContentSize({width, height});
+    const double height = KRCoreTextView::heightFromRegularMatchArray(rmArray_);
+    coreTextView_->setFrame({0, 0, width, height});
+    sv_->setContentSize({width, height});
 }
 
 void KRCoreTextViewController::coreTextViewShouldRefresh(KRCoreTextView&)
 {
     fitStack();
-    coreTextView->setNeedsLayout();
-    coreTextView->layoutIfNeeded();
+    coreTextView_->setNeedsLayout();
+    coreTextView_->layoutIfNeeded();
 }

@@ -18,9 +18,10 @@ public:
     // Stored sizes of the body's pictures.
     static KRCoreTextGetSize::ImageWHs sampleImageWHs();
 
-    KRCoreTextArray rmArray;
-    std::shared_ptr<ui::ScrollView> sv;
-    std::shared_ptr<KRCoreTextView> coreTextView;
+    // Made when the view loads.
+    const KRCoreTextArray& rmArray() const { return rmArray_; }
+    const std::shared_ptr<ui::ScrollView>& sv() const { return sv_; }
+    const std::shared_ptr<KRCoreTextView>& coreTextView() const { return coreTextView_; }
 
     void viewDidLoad() override;
 
@@ -31,4 +32,8 @@ public:
 private:
     // The stack as wide as the page and as high as its elements; the scroll view's content the same.
     void fitStack();
+
+    KRCoreTextArray rmArray_;
+    std::shared_ptr<ui::ScrollView> sv_;
+    std::shared_ptr<KRCoreTextView> coreTextView_;
 };

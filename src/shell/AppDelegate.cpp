@@ -218,14 +218,13 @@ void AppDelegate::setUpStartWindow()
         toRootViewControllerWithIsGotoAd(false);
 }
 
-void AppDelegate::toRootViewControllerWithIsGotoAd(bool isGotoAd)
+void AppDelegate::toRootViewControllerWithIsGotoAd(bool /*isGotoAd*/)
 {
     // Skip, timer and the return from the advertised page all lead here; the launch counts once.
     if (rootInstalled_ || !window_ || !rootViewController_)
         return;
     rootInstalled_ = true;
     window_->setRootViewController(rootViewController_);
-    rootViewController_->isGotoAd = isGotoAd;
 
     if (!BrintUtil::isLogined()) {
         long count = launchCounter();
@@ -432,10 +431,9 @@ void AppDelegate::initializePlatForTrusteeship()
 
 void AppDelegate::toAdViewController()
 {
-    auto page = std::make_shared<KRAdVC>();
     const auto ad = KRAppSetting::standardSetting()->ad;
-    page->imageID = ad ? ad->imageID : std::string("0");
-    page->delegate = std::weak_ptr<KRAdVCDelegate>(shared_from_this());
+    auto page = std::make_shared<KRAdVC>(
+        ad ? ad->imageID : std::string("0"), std::weak_ptr<KRAdVCDelegate>(shared_from_this()));
     window_->setRootViewController(page);
 
     std::weak_ptr<AppDelegate> weak = weak_from_this();
@@ -462,7 +460,7 @@ void AppDelegate::adVCClickedAd(KRAdVC& adVC)
     if (ad && ad->urlStr
         && KRPostJumpTool::intoAdPageWithUrlStr(
             *ad->urlStr, std::static_pointer_cast<ui::ViewController>(adVC.shared_from_this())))
-        adVC.isOpenedAd = true;
+        adVC.adOpened();
 }
 
 void AppDelegate::adVCOpenedWithBack(KRAdVC& adVC)
@@ -473,7 +471,7 @@ void AppDelegate::adVCOpenedWithBack(KRAdVC& adVC)
 
 void AppDelegate::adVCTimerOver(KRAdVC& adVC)
 {
-    if (adVC.isOpenedAd || timer_)
+    if (adVC.isOpenedAd() || timer_)
         return;
     adVC.removeFromParentViewController();
     toRootViewControllerWithIsGotoAd(false);

@@ -81,7 +81,7 @@ void HNPTabBarController::viewDidLoad()
     std::weak_ptr<ui::Responder> weak = weak_from_this();
     movieWatch_ = watchMovieFullscreen([this, weak](bool fullscreen) {
         if (weak.lock())
-            isAutorotate = fullscreen;
+            isAutorotate_ = fullscreen;
     });
 
     // A new layout takes effect at the next launch; this refresh only keeps the settings current.
@@ -161,11 +161,8 @@ void HNPTabBarController::setupChildVcs()
                 screen = activityList();
                 break;
             case CustomTab::Web: {
-                auto web = std::make_shared<KRVUIWebViewController>();
-                web->setIsShowBall(true);
-                web->setIsShowTitle(true);
-                web->setWebViewUrl(tab.url);
-                screen = web;
+                screen = std::make_shared<KRVUIWebViewController>(
+                    KRVUIWebParams{.webViewUrl = tab.url, .showBall = true, .showTitle = true});
                 break;
             }
             }
@@ -335,14 +332,17 @@ std::shared_ptr<ui::ViewController> HNPTabBarController::squarePager()
     auto photos = std::make_shared<HotPhotoPindaoTableVC>();
     photos->setTitle(QLLocalizable::localizedString("图片话题"));
 
-    auto pager = std::make_shared<PXSlideSegmentController>(
-        std::vector<std::shared_ptr<ui::ViewController>>{latest, hot, photos});
-    pager->didLoadHook = [](PXSlideSegmentController& screen) {
-        HNPMsgLeftTopBtn::installOn(screen, [](const auto& from) { NewLoginContoller::tologinWithVC(from); });
-    };
-    pager->willAppearHook
-        = [](PXSlideSegmentController& screen) { HNPMsgLeftTopBtn::screenWillAppear(screen); };
-    pager->setIndicatorInsets({0, 8, 0, 8});
+    auto pager = std::make_shared<PXSlideSegmentController>(PXSlideSegmentParams{
+        .viewControllers = {latest, hot, photos},
+        .indicatorInsets = {0, 8, 0, 8},
+        .didLoadHook =
+            [](PXSlideSegmentController& screen) {
+                HNPMsgLeftTopBtn::installOn(
+                    screen, [](const auto& from) { NewLoginContoller::tologinWithVC(from); });
+            },
+        .willAppearHook
+        = [](PXSlideSegmentController& screen) { HNPMsgLeftTopBtn::screenWillAppear(screen); },
+    });
     pager->indicator()->setBackgroundColor(Tint::themeColorOrDefault());
     pager->navigationItem().setTitleView(
         QuilTools::getNavTitleView(QLLocalizable::localizedString("广场"), 0, 80));
@@ -356,8 +356,7 @@ void HNPTabBarController::registerSquare()
 
 std::shared_ptr<ui::ViewController> HNPTabBarController::activityList()
 {
-    auto list = std::make_shared<HotActivityPindaoTableVC2>();
-    list->setShowLeftMsgBtn(true);
+    auto list = std::make_shared<HotActivityPindaoTableVC2>(true);
     // Not looked up in the language bundle.
     list->navigationItem().setTitleView(QuilTools::getNavTitleView("活动", 0, 80));
     return list;

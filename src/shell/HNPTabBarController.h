@@ -58,10 +58,6 @@ public:
 
     HNPTabBarController();
 
-    bool isGotoAd = false;
-    // Set while a movie plays in full screen.
-    bool isAutorotate = false;
-
     void viewDidLoad() override;
     // The title look of every tab bar item: grey system 12 points, orange when selected.
     void setupItem();
@@ -75,8 +71,9 @@ public:
 
     std::shared_ptr<HNPTabBar> customTabBar() const { return bar_; }
 
-    bool shouldAutorotate() const { return isAutorotate; }
-    unsigned supportedInterfaceOrientations() const { return orientationsFor(isAutorotate); }
+    // While a movie plays in full screen.
+    bool shouldAutorotate() const { return isAutorotate_; }
+    unsigned supportedInterfaceOrientations() const { return orientationsFor(isAutorotate_); }
     static bool shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation);
 
     // The rotation answers of a tab bar root, shared with the older tab bar: portrait, and both
@@ -121,4 +118,5 @@ private:
     size_t pendingChannels_ = 0;
     bool building_ = false;
     MovieWatch movieWatch_;
+    bool isAutorotate_ = false;
 };

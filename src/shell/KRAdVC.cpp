@@ -2,33 +2,33 @@
 
 void KRAdVC::viewDidLoad()
 {
-    adView = std::make_shared<KRAdView>(view()->bounds());
-    adView->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    adView->setImageId(imageID);
-    adView->delegate = std::dynamic_pointer_cast<KRAdVC>(sharedController());
-    view()->addSubview(adView);
+    adView_ = std::make_shared<KRAdView>(view()->bounds());
+    adView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    adView_->setImageId(imageID_);
+    adView_->delegate = std::dynamic_pointer_cast<KRAdVC>(sharedController());
+    view()->addSubview(adView_);
 }
 
 void KRAdVC::viewWillAppear(bool)
 {
     // Back from the advertised page.
-    if (!isOpenedAd)
+    if (!isOpenedAd_)
         return;
-    auto d = delegate.lock();
+    auto d = delegate_.lock();
     if (d && d->respondsToAdVCOpenedWithBack())
         d->adVCOpenedWithBack(*this);
 }
 
 void KRAdVC::adViewIgnore(KRAdView&)
 {
-    auto d = delegate.lock();
+    auto d = delegate_.lock();
     if (d && d->respondsToAdVCIgnore())
         d->adVCIgnore(*this);
 }
 
 void KRAdVC::adViewClickedAd(KRAdView&)
 {
-    auto d = delegate.lock();
+    auto d = delegate_.lock();
     if (d && d->respondsToAdVCClickedAd())
         d->adVCClickedAd(*this);
 }

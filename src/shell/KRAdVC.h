@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 class KRAdVC;
 
@@ -24,11 +25,18 @@ public:
 // them, and reports coming back once the advertised page it opened (`isOpenedAd`) goes away.
 class KRAdVC : public ui::ViewController, public KRAdViewDelegate {
 public:
-    std::weak_ptr<KRAdVCDelegate> delegate;
-    // Handed to the view when it loads.
-    std::string imageID;
-    bool isOpenedAd = false;
-    std::shared_ptr<KRAdView> adView;
+    // `imageID` is handed to the view when it loads.
+    KRAdVC(std::string imageID, std::weak_ptr<KRAdVCDelegate> delegate)
+        : delegate_(std::move(delegate))
+        , imageID_(std::move(imageID))
+    {
+    }
+
+    const std::string& imageID() const { return imageID_; }
+    const std::shared_ptr<KRAdView>& adView() const { return adView_; }
+    // The advertised page opened over the splash: coming back is reported.
+    void adOpened() { isOpenedAd_ = true; }
+    bool isOpenedAd() const { return isOpenedAd_; }
 
     // Portrait only, though it may rotate.
     bool shouldAutorotate() const { return true; }
@@ -38,4 +46,10 @@ public:
 
     void adViewIgnore(KRAdView& adView) override;
     void adViewClickedAd(KRAdView& adView) override;
+
+private:
+    std::weak_ptr<KRAdVCDelegate> delegate_;
+    std::string imageID_;
+    bool isOpenedAd_ = false;
+    std::shared_ptr<KRAdView> adView_;
 };

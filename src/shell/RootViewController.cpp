@@ -126,10 +126,10 @@ std::shared_ptr<ui::ViewController> RootViewController::tabFor(const KRTab& tab)
         break;
     }
     case 5: {
-        auto web = std::make_shared<KRVUIWebViewController>();
-        web->setIsShowTitle(base::boolValue(tab.page, "isShowTitle"));
-        web->setIsShowBall(base::boolValue(tab.page, "isShowBall"));
-        web->setWebViewUrl(base::stringValue(tab.page, "url"));
+        auto web = std::make_shared<KRVUIWebViewController>(
+            KRVUIWebParams{.webViewUrl = base::stringValue(tab.page, "url"),
+                .showBall = base::boolValue(tab.page, "isShowBall"),
+                .showTitle = base::boolValue(tab.page, "isShowTitle")});
         frame = plainNavigation(web);
         frame->setNavigationBarHidden(true);
         screen = web;
@@ -155,7 +155,7 @@ void RootViewController::initSubviews()
     std::weak_ptr<ui::Responder> weak = weak_from_this();
     movieWatch_ = HNPTabBarController::watchMovieFullscreen([this, weak](bool fullscreen) {
         if (weak.lock())
-            isAutorotate = fullscreen;
+            isAutorotate_ = fullscreen;
     });
 
     const std::vector<KRTab> tabs = KRAppSetting::standardSetting()->tabs.value_or(std::vector<KRTab>());
@@ -214,7 +214,7 @@ void RootViewController::addButtonWithImage(
     button->setCenter(
         {width / (2 * tabs) + static_cast<double>(index) * width / tabs, barHeight / 2 - raise});
     bar->addSubview(button);
-    btn = button;
+    btn_ = button;
 }
 
 void RootViewController::clickBtn()
@@ -233,8 +233,8 @@ void RootViewController::clickBtn()
 void RootViewController::viewDidAppear(bool animated)
 {
     ui::TabBarController::viewDidAppear(animated);
-    if (btn)
-        tabBar()->addSubview(btn);
+    if (btn_)
+        tabBar()->addSubview(btn_);
     if (!watcher_) {
         watcher_ = std::make_shared<UpdateSoftware>();
         watcher_->delegate = std::static_pointer_cast<RootViewController>(sharedController());
@@ -258,8 +258,8 @@ void RootViewController::updateSoftwareDidClickedUpdateBtn()
 
 void RootViewController::tabBarControllerDidSelectViewController(size_t index)
 {
-    if (index != oldIndex) {
-        oldIndex = index;
+    if (index != oldIndex_) {
+        oldIndex_ = index;
     } else if (auto navigation
         = std::dynamic_pointer_cast<ui::NavigationController>(selectedViewController())) {
         if (auto tab = std::dynamic_pointer_cast<KRSuperPVTabVC>(navigation->topViewController()))

@@ -25,12 +25,10 @@ public:
     // Registers the scene under "Main".
     static void registerScene();
 
-    // Not read.
-    bool isGotoAd = false;
-    // Set while a movie plays in full screen.
-    bool isAutorotate = false;
-    std::shared_ptr<ui::Button> btn;
-    size_t oldIndex = 0;
+    // The raised centre button, once made.
+    const std::shared_ptr<ui::Button>& btn() const { return btn_; }
+    // The tab last selected.
+    size_t oldIndex() const { return oldIndex_; }
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -47,10 +45,11 @@ public:
     // The watcher made at the first appearance.
     const std::shared_ptr<UpdateSoftware>& updateSoftware() const { return watcher_; }
 
-    bool shouldAutorotate() const { return isAutorotate; }
+    // While a movie plays in full screen.
+    bool shouldAutorotate() const { return isAutorotate_; }
     unsigned supportedInterfaceOrientations() const
     {
-        return HNPTabBarController::orientationsFor(isAutorotate);
+        return HNPTabBarController::orientationsFor(isAutorotate_);
     }
     static bool shouldAutorotateToInterfaceOrientation(HNPTabBarController::InterfaceOrientation orientation)
     {
@@ -65,4 +64,7 @@ private:
 
     std::shared_ptr<UpdateSoftware> watcher_;
     HNPTabBarController::MovieWatch movieWatch_;
+    bool isAutorotate_ = false;
+    std::shared_ptr<ui::Button> btn_;
+    size_t oldIndex_ = 0;
 };

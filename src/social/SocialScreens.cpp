@@ -17,15 +17,17 @@
 #include "core/util/QLLocalizable.h"
 
 #include <memory>
+#include <utility>
 
 namespace social {
 
 namespace {
 
 // A screen titled by its opener's "title", when given.
-template <class Screen> std::shared_ptr<Screen> titled(const base::Json& parameters)
+template <class Screen, class... Args>
+std::shared_ptr<Screen> titled(const base::Json& parameters, Args&&... args)
 {
-    auto screen = std::make_shared<Screen>();
+    auto screen = std::make_shared<Screen>(std::forward<Args>(args)...);
     if (const base::Json* title = base::find(parameters, "title"); title && title->is_string())
         screen->setTitle(title->get<std::string>());
     return screen;
@@ -41,14 +43,10 @@ void registerScreens()
     });
     // The me tab opens two of the page's tabs alone, for the member's own id, and the own card.
     router.registerRoute(routes::kPersonageTopics, [](const base::Json& parameters) {
-        auto tab = std::make_shared<PersonageTopicTableVC>();
-        tab->setUserId(base::stringValue(parameters, "user_id"));
-        return tab;
+        return std::make_shared<PersonageTopicTableVC>(base::stringValue(parameters, "user_id"));
     });
     router.registerRoute(routes::kPersonageVisitors, [](const base::Json& parameters) {
-        auto tab = std::make_shared<PersonageVisitorTableVC>();
-        tab->setUserId(base::stringValue(parameters, "user_id"));
-        return tab;
+        return std::make_shared<PersonageVisitorTableVC>(base::stringValue(parameters, "user_id"));
     });
     router.registerRoute(routes::kMyCard, [](const base::Json& parameters) {
         auto card = std::make_shared<MyCardViewController>();
@@ -74,9 +72,7 @@ void registerScreens()
         return guide;
     });
     router.registerRoute(routes::kSearchUser, [](const base::Json& parameters) {
-        auto search = titled<SearchUserViewController>(parameters);
-        search->setKind_id2(base::stringValue(parameters, "kind_id2"));
-        return search;
+        return titled<SearchUserViewController>(parameters, base::stringValue(parameters, "kind_id2"));
     });
 }
 

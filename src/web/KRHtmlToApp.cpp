@@ -104,8 +104,8 @@ void presentSlides(const std::vector<Page>& pages, const Screen& vc, const std::
         screen->setTitle(page.title);
         screens.push_back(std::move(screen));
     }
-    auto slides = std::make_shared<PXSlideSegmentController>(std::move(screens));
-    slides->setIndicatorInsets({0, 8, 0, 8});
+    auto slides = std::make_shared<PXSlideSegmentController>(
+        PXSlideSegmentParams{.viewControllers = std::move(screens), .indicatorInsets = {0, 8, 0, 8}});
     slides->indicator()->setBackgroundColor(Tint::themeColorOrDefault());
     presentFramed(slides, vc, title);
 }
@@ -431,10 +431,8 @@ void KRHtmlToApp::toWebVCWithUrlStr(const std::string& url, const Screen& vc)
 {
     if (!vc)
         return;
-    auto browser = std::make_shared<KRVUIWebViewController>();
-    browser->setIsShowBall(true);
-    browser->setIsShowTitle(true);
-    browser->setWebViewUrl(url);
+    auto browser = std::make_shared<KRVUIWebViewController>(
+        KRVUIWebParams{.webViewUrl = url, .showBall = true, .showTitle = true});
     vc->presentViewController(browser, true);
 }
 

@@ -75,8 +75,8 @@ inline constexpr const char* kCreateChannel = "CreatePindaoTableVC";
 // The channel tab's neighbours: the first screen of channel creation (the kinds) and the search.
 inline constexpr const char* kCreateChannelKinds = "CreatChannelViewController";
 inline constexpr const char* kSearch = "HNPSearchViewController";
-// The QR-code scanner, bare (it is presented without a navigation controller); by name, the maker sets
-// its handling code and delegate through its ScanScreen face. Typed: web/routes/DiscoverRoutes.h.
+// The QR-code scanner, bare (it is presented without a navigation controller); by name it takes
+// nothing. Typed: web/routes/DiscoverRoutes.h.
 inline constexpr const char* kScanner = "ScanViewController";
 // The channel chooser: "pindao" (the record chosen before). Typed: web/routes/ChannelsRoutes.h.
 inline constexpr const char* kChannelChooser = "SelectedPindaoTVC";

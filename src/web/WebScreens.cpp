@@ -33,38 +33,28 @@ void registerScreens()
     router.registerRoute(
         routes::kBrowser,
         [](const base::Json& parameters) {
-            const std::string url = addressParameter(parameters);
-            auto browser = std::make_shared<KRVUIWebViewController>();
-            browser->setIsShowBall(true);
-            browser->setIsShowTitle(true);
-            browser->setWebViewUrl(url);
-            return browser;
+            return std::make_shared<KRVUIWebViewController>(KRVUIWebParams{
+                .webViewUrl = addressParameter(parameters), .showBall = true, .showTitle = true});
         },
         ScreenRouter::Framing::Bare);
 
     // The web tab, as its "Main" scene sets it up: the community site's home with the navigation bar
     // and the floating menu button.
     router.registerRoute(KRSuperPVTabVC::kIdentifier, [](const base::Json&) {
-        auto tab = std::make_shared<KRSuperPVTabVC>();
-        tab->setUrlStr(CommunitySite::communitySiteBase());
-        tab->setIsShowTitle(true);
-        tab->setIsShowBall(true);
-        return tab;
+        return std::make_shared<KRSuperPVTabVC>(CommunitySite::communitySiteBase(), true, true);
     });
     router.registerRoute(KRVUserAgreementVC::kIdentifier,
         [](const base::Json&) { return std::make_shared<KRVUserAgreementVC>(); });
 
     router.registerRoute(routes::kSiteLinkPage, [](const base::Json& parameters) {
-        auto page = std::make_shared<KRVSuperPVWebVC>();
-        page->setPostId(base::stringOr(parameters, "post_id", ""));
+        auto page = std::make_shared<KRVSuperPVWebVC>(
+            addressParameter(parameters), base::stringOr(parameters, "post_id", ""));
         page->setTitle(base::stringOr(parameters, "title", ""));
-        page->setUrlStr(addressParameter(parameters));
         page->hidesBottomBarWhenPushed = true;
         return page;
     });
     router.registerRoute(routes::kSiteListPage, [](const base::Json& parameters) {
-        auto page = std::make_shared<KRSuperPVTabJumpVC>();
-        page->setUrlStr(addressParameter(parameters));
+        auto page = std::make_shared<KRSuperPVTabJumpVC>(addressParameter(parameters));
         page->hidesBottomBarWhenPushed = true;
         return page;
     });

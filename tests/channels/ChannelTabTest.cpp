@@ -369,7 +369,7 @@ TEST_F(ChannelTabTest, AScannedTextIsShownFromTheTabOnceTheScannerHasLeft)
     auto scanner = std::dynamic_pointer_cast<ScanScreen>(navigation->presentedViewController());
     ASSERT_TRUE(scanner);
     // The scanner leaves and tells the tab, its delegate, what it read.
-    auto delegate = scanner->delegate.lock();
+    auto delegate = scanner->delegate().lock();
     ASSERT_TRUE(delegate);
     navigation->dismissViewController(false);
     ui.settle();

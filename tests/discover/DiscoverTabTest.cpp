@@ -188,7 +188,7 @@ TEST_F(DiscoverTabTest, TheMenuScansWithTheCameraOrOpensTheChannelForm)
         ASSERT_TRUE(choose("扫一扫"));
         auto scanner = std::dynamic_pointer_cast<ScanScreen>(navigation->presentedViewController());
         ASSERT_TRUE(scanner);
-        EXPECT_EQ(scanner->delegate.lock().get(), static_cast<ScanViewControllerDelegate*>(tab.get()));
+        EXPECT_EQ(scanner->delegate().lock().get(), static_cast<ScanViewControllerDelegate*>(tab.get()));
         navigation->dismissViewController(false);
         ui.settle();
     }
@@ -349,15 +349,13 @@ TEST_F(ActivityListTest, AFeedOfAnUnknownKindAsksNothing)
         base::Json record = {{"feed_id", 5}, {"title", "赞了"}, {"save_time", 1}};
         return standin::Reply::json({{"ret", 1}, {"list", base::Json::array({record})}});
     });
-    auto unknown = std::make_shared<KRVMyFeedTableVC>();
-    unknown->setAnyFeedStr("mine");
+    auto unknown = std::make_shared<KRVMyFeedTableVC>("mine");
     window->setRootViewController(std::make_shared<ui::NavigationController>(unknown));
     ui.settle();
     waitUntilIdle();
     EXPECT_TRUE(server().requests().empty() || server().requests("c/user_feeds_sec").empty());
 
-    auto all = std::make_shared<KRVMyFeedTableVC>();
-    all->setAnyFeedStr("all");
+    auto all = std::make_shared<KRVMyFeedTableVC>("all");
     window->setRootViewController(std::make_shared<ui::NavigationController>(all));
     ASSERT_TRUE(pumpUntil([&] { return all->dataList().size() == 1; }));
     EXPECT_EQ(server().requests("c/user_feeds_sec").front().param("last"), "2147483647");

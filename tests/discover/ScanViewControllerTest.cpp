@@ -69,12 +69,7 @@ protected:
         kits::Camera::shared().setPhotoPath(path);
     }
 
-    std::shared_ptr<ScanViewController> scanner()
-    {
-        auto scanner = std::make_shared<ScanViewController>();
-        scanner->delegate = receiver;
-        return scanner;
-    }
+    std::shared_ptr<ScanViewController> scanner() { return std::make_shared<ScanViewController>(receiver); }
 
     std::shared_ptr<ui::ViewController> root;
     std::shared_ptr<ui::NavigationController> navigation;

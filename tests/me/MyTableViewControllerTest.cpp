@@ -244,9 +244,9 @@ TEST_F(MeTabTest, TheGradePageGetsTheExperienceBeforeTheSlash)
         ui.settle();
         auto grade = std::dynamic_pointer_cast<TRMGradeIntroViewController>(navigation->topViewController());
         ASSERT_TRUE(grade) << exp;
-        EXPECT_EQ(grade->currentExp, current) << exp;
-        EXPECT_EQ(grade->grade, 8);
-        EXPECT_EQ(grade->UID, 20001);
+        EXPECT_EQ(grade->member().currentExp, current) << exp;
+        EXPECT_EQ(grade->member().grade, 8);
+        EXPECT_EQ(grade->member().UID, 20001);
         navigation->popToRootViewController(false);
         ui.settle();
     }

@@ -25,16 +25,18 @@ class MessageButtonTest : public UITest {
 protected:
     void show()
     {
-        segment = std::make_shared<PXSlideSegmentController>(std::vector<std::shared_ptr<ui::ViewController>>{
-            std::make_shared<Page>("A"), std::make_shared<Page>("B")});
-        segment->didLoadHook = [](PXSlideSegmentController& screen) {
-            HNPMsgLeftTopBtn::installOn(screen, [](const auto& from) {
-                ScreenRouter::shared().open(
-                    routes::kLogin, base::Json::object(), from, ScreenRouter::How::Present);
-            });
-        };
-        segment->willAppearHook
-            = [](PXSlideSegmentController& screen) { HNPMsgLeftTopBtn::screenWillAppear(screen); };
+        segment = std::make_shared<PXSlideSegmentController>(PXSlideSegmentParams{
+            .viewControllers = {std::make_shared<Page>("A"), std::make_shared<Page>("B")},
+            .didLoadHook =
+                [](PXSlideSegmentController& screen) {
+                    HNPMsgLeftTopBtn::installOn(screen, [](const auto& from) {
+                        ScreenRouter::shared().open(
+                            routes::kLogin, base::Json::object(), from, ScreenRouter::How::Present);
+                    });
+                },
+            .willAppearHook
+            = [](PXSlideSegmentController& screen) { HNPMsgLeftTopBtn::screenWillAppear(screen); },
+        });
         nav = std::make_shared<HNPNavigationController>(segment);
         window = std::make_shared<ui::Window>();
         window->setRootViewController(nav);

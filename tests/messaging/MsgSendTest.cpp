@@ -38,10 +38,18 @@ protected:
         window->makeKeyAndVisible();
         ui.settle();
     }
-    std::shared_ptr<MsgSendViewController> open()
+    // By name, or framed with the delegate to hear a sent message.
+    std::shared_ptr<MsgSendViewController> open(const std::shared_ptr<MsgSendDelegate>& delegate = nullptr)
     {
-        ScreenRouter::shared().open("MsgSendRootViewController",
-            {{"uid", "10002"}, {"name", "系统管理员"}, {"msg", "你好"}}, root, ScreenRouter::How::Present);
+        if (delegate)
+            root->presentViewController(
+                std::make_shared<MsgSendRootViewController>(
+                    MsgSendParams{.uid = "10002", .name = "系统管理员", .msg = "你好", .delegate = delegate}),
+                false);
+        else
+            ScreenRouter::shared().open("MsgSendRootViewController",
+                {{"uid", "10002"}, {"name", "系统管理员"}, {"msg", "你好"}}, root,
+                ScreenRouter::How::Present);
         ui.settle();
         auto frame = std::dynamic_pointer_cast<MsgSendRootViewController>(root->presentedViewController());
         EXPECT_TRUE(frame);
@@ -56,12 +64,16 @@ protected:
 TEST_F(MsgSendTest, HandsTheRecipientToItsPageAndSendsTheText)
 {
     ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s"}}));
-    auto page = open();
-    ASSERT_TRUE(page);
-    EXPECT_EQ(page->navigationItem().title(), "私信系统管理员");
-    EXPECT_EQ(page->textView()->text(), "你好");
+    auto byName = open();
+    ASSERT_TRUE(byName);
+    EXPECT_EQ(byName->navigationItem().title(), "私信系统管理员");
+    EXPECT_EQ(byName->textView()->text(), "你好");
+    EXPECT_EQ(byName->params().uid, "10002");
+    root->dismissViewController(false);
+    ui.settle();
     auto recorder = std::make_shared<Recorder>();
-    page->delegate = recorder;
+    auto page = open(recorder);
+    ASSERT_TRUE(page);
 
     server().enqueue("sns/send_msg", standin::Reply::json({{"ret", 0}, {"msg", "对方不接收私信"}}));
     page->send();

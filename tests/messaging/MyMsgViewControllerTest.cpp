@@ -48,9 +48,7 @@ protected:
     void open(const Reply& first)
     {
         server().enqueue(kPage, first);
-        screen = std::make_shared<MyMsgViewController>();
-        screen->setTo_uid("20002");
-        screen->setTo_name("山间旅人");
+        screen = std::make_shared<MyMsgViewController>("20002", "山间旅人");
         window->setRootViewController(std::make_shared<ui::NavigationController>(screen));
         ui.settle();
         ASSERT_TRUE(

@@ -148,8 +148,7 @@ protected:
 
     std::shared_ptr<PreviewVC> open(const std::string& path)
     {
-        auto preview = std::make_shared<PreviewVC>();
-        preview->url = path;
+        auto preview = std::make_shared<PreviewVC>(path);
         nav->pushViewController(preview, false);
         ui.settle();
         waitUntilIdle();

@@ -428,15 +428,13 @@ TEST_F(PostPageReviewTest, ASubReplyPageTellsThePageWhichReplyToRefresh)
     auto page = open(postInfo());
     ASSERT_FALSE(page->replyList().empty());
 
-    auto writer = std::make_shared<SubReplyViewController>();
-    writer->replyId = 1;
-    writer->index = 0;
     // The page's reply list hears the answer.
-    writer->delegate = std::shared_ptr<SubReplyDelegate>(page, &page->replies());
+    auto writer = std::make_shared<SubReplyViewController>(SubReplyParams{
+        .replyId = 1, .index = 0, .delegate = std::shared_ptr<SubReplyDelegate>(page, &page->replies())});
     navigation->pushViewController(writer, false);
     ui.settle();
-    ASSERT_TRUE(writer->contentTV);
-    writer->contentTV->setText("说得好");
+    ASSERT_TRUE(writer->contentTV());
+    writer->contentTV()->setText("说得好");
 
     server().enqueue("lbbs/post_sub_reply", standin::Reply::json({{"ret", 1}}));
     const size_t before = server().requests("lbbs/post_replys").size();

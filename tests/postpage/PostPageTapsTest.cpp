@@ -179,9 +179,9 @@ TEST_F(PostPageTapsTest, OnlyThePageTappedShowsTheViewerAndPaidPicturesCannotBeS
     ui.settle();
     auto viewer = std::dynamic_pointer_cast<LookPictureVC>(nav->presentedViewController());
     ASSERT_TRUE(viewer);
-    EXPECT_EQ(viewer->imageStrs, addressesOf({11, 12}));
-    EXPECT_EQ(viewer->index, 1);
-    EXPECT_TRUE(viewer->stopSaveImg);
+    EXPECT_EQ(viewer->imageStrs(), addressesOf({11, 12}));
+    EXPECT_EQ(viewer->index(), 1);
+    EXPECT_TRUE(viewer->isStopSaveImg());
     EXPECT_FALSE(other->presentedViewController());
     EXPECT_FALSE(other->navigationController());
 }
@@ -466,7 +466,7 @@ TEST_F(PostPageDownloadTest, DownloadPausesResumesAndThenOpensThePreview)
     tap();
     auto preview = std::dynamic_pointer_cast<PreviewVC>(nav->topViewController());
     ASSERT_TRUE(preview);
-    EXPECT_EQ(preview->url, folder() + "/report.pdf");
+    EXPECT_EQ(preview->url(), folder() + "/report.pdf");
 }
 
 TEST_F(PostPageDownloadTest, FailedDownloadDropsItsRecordAndOffersTheDownloadAgain)

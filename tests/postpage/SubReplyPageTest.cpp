@@ -63,10 +63,8 @@ protected:
 
     std::shared_ptr<SubReplyViewController> open(std::shared_ptr<SubReplyDelegate> opener = nullptr)
     {
-        auto page = std::make_shared<SubReplyViewController>();
-        page->replyId = 905;
-        page->index = 3;
-        page->delegate = opener;
+        auto page = std::make_shared<SubReplyViewController>(
+            SubReplyParams{.replyId = 905, .index = 3, .delegate = opener});
         navigation->pushViewController(page, false);
         ui.settle();
         return page;
@@ -89,7 +87,7 @@ TEST_F(SubReplyPageTest, SendsTheTextWithFaceCodesAndNoEmoji)
     LastPosition::shared().address = "杭州西湖";
     auto opener = std::make_shared<Opener>(true);
     auto page = open(opener);
-    ASSERT_TRUE(page->contentTV && page->contentTV->isFirstResponder());
+    ASSERT_TRUE(page->contentTV() && page->contentTV()->isFirstResponder());
     ui.type("谢谢[微笑]😀 [不是表情]");
 
     auto answer = server().hold("lbbs/post_sub_reply", standin::Reply::json({{"ret", 1}, {"point", 2}}));
@@ -151,7 +149,7 @@ TEST_F(SubReplyPageTest, AFailureNamesItsReasonAndKeepsTheText)
         EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{c.alert});
         EXPECT_TRUE(page->publishButton()->isEnabled());
         EXPECT_TRUE(onShow(page));
-        EXPECT_EQ(page->contentTV->text(), "好的");
+        EXPECT_EQ(page->contentTV()->text(), "好的");
         EXPECT_TRUE(opener->heard.empty());
         ASSERT_TRUE(ui.tap("确定"));
         ui.settle();
@@ -186,8 +184,8 @@ TEST_F(SubReplyPageTest, AVisitorGetsTheLoginPageInsteadOfTheInput)
 {
     auto page = open();
     EXPECT_TRUE(ScreenRouter::isScreen(navigation->presentedViewController(), routes::kLogin));
-    EXPECT_EQ(page->boxView, nullptr);
-    EXPECT_EQ(page->contentTV, nullptr);
+    EXPECT_EQ(page->boxView(), nullptr);
+    EXPECT_EQ(page->contentTV(), nullptr);
 }
 
 TEST_F(SubReplyPageTest, RendersTheInputOverTheKeyboard)
@@ -197,9 +195,9 @@ TEST_F(SubReplyPageTest, RendersTheInputOverTheKeyboard)
     ui.type("说得好[微笑]");
     advance(1);
     ui.settle();
-    ASSERT_TRUE(page->boxView);
+    ASSERT_TRUE(page->boxView());
     // The page starts below the navigation bar; the bar still sits right on the keyboard.
-    EXPECT_EQ(ui.frameOf(*page->boxView),
+    EXPECT_EQ(ui.frameOf(*page->boxView()),
         (ui::Rect{0, ui::Screen::main().size().height - ui::Keyboard::kHeight - 40, 375, 40}));
     EXPECT_TRUE(ui.snapshot(home() + "/subreply-page.png"));
 }

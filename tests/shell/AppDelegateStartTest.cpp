@@ -347,7 +347,7 @@ TEST_F(AppDelegateStartTest, TheSplashShowsForThreeSecondsThenTheTabBar)
     auto app = launch();
     auto page = splash(*app);
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->imageID, "1001");
+    EXPECT_EQ(page->imageID(), "1001");
     EXPECT_FALSE(rootInstalled(*app));
 
     advance(2.9);
@@ -374,7 +374,7 @@ TEST_F(AppDelegateStartTest, SkipInstallsTheTabBarAtOnceAndTheTimerThenDoesNothi
     ASSERT_TRUE(page);
     advance(2);
     ui.settle();
-    ASSERT_TRUE(ui.tap(page->adView->ignoreBtn()));
+    ASSERT_TRUE(ui.tap(page->adView()->ignoreBtn()));
     EXPECT_TRUE(rootInstalled(*app));
     EXPECT_TRUE(app->timer());
 
@@ -392,7 +392,7 @@ TEST_F(AppDelegateStartTest, ATappedAdvertisementHoldsTheTabBarBackUntilTheMembe
     standIn(routes::kPost);
     auto page = splash(*app);
     ASSERT_TRUE(page);
-    ASSERT_TRUE(ui.tap(page->adView->imageBtn()));
+    ASSERT_TRUE(ui.tap(page->adView()->imageBtn()));
 
     auto opened = standInOf(presented(*app), routes::kPost);
     ASSERT_TRUE(opened);
@@ -414,7 +414,7 @@ TEST_F(AppDelegateStartTest, ATapOnAnAdvertisementThatOpensNothingKeepsTheTimer)
         auto app = relaunch();
         auto page = splash(*app);
         ASSERT_TRUE(page);
-        ASSERT_TRUE(ui.tap(page->adView->imageBtn()));
+        ASSERT_TRUE(ui.tap(page->adView()->imageBtn()));
         EXPECT_FALSE(page->presentedViewController());
         advance(3);
         EXPECT_TRUE(rootInstalled(*app));

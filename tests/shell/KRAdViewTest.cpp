@@ -34,9 +34,7 @@ protected:
     // The page on screen as the window's root, the way the start window shows it.
     void show(const std::string& imageID)
     {
-        page = std::make_shared<KRAdVC>();
-        page->imageID = imageID;
-        page->delegate = recorder;
+        page = std::make_shared<KRAdVC>(imageID, recorder);
         window = std::make_shared<ui::Window>();
         window->setRootViewController(page);
         window->makeKeyAndVisible();
@@ -68,7 +66,7 @@ TEST_F(KRAdViewTest, LaysOutFullScreenWithSkipAtTopRightAndSupportLineAtBottom)
         SCOPED_TRACE(c.screen.width);
         ui::Screen::main().setSize(c.screen);
         show("7");
-        auto ad = page->adView;
+        auto ad = page->adView();
         ASSERT_TRUE(ad);
         EXPECT_EQ(ad->frame(), ui::Rect(0, 0, c.screen.width, c.screen.height));
         EXPECT_EQ(ad->imageBtn()->frame(), ad->bounds());
@@ -88,12 +86,12 @@ TEST_F(KRAdViewTest, SupportLineFollowsTheSettingWhenTheViewIsBuilt)
 {
     editSetting([&](KRAppSetting& s) { s.openAppCopyright = false; });
     show("7");
-    EXPECT_FALSE(page->adView->copyrightLabel());
+    EXPECT_FALSE(page->adView()->copyrightLabel());
     EXPECT_FALSE(ui.findText("由Velmora提供技术支持"));
 
     // Switching it on later leaves the view on screen as it was built.
     editSetting([&](KRAppSetting& s) { s.openAppCopyright = true; });
-    page->adView->setNeedsLayout();
+    page->adView()->setNeedsLayout();
     ui.settle();
     EXPECT_FALSE(ui.findText("由Velmora提供技术支持"));
 }
@@ -127,7 +125,7 @@ TEST_F(KRAdViewTest, ComingBackFromTheOpenedPageIsReportedOnlyAfterATap)
     ui.settle();
     EXPECT_TRUE(recorder->calls.empty()) << "nothing was opened by the ad";
 
-    page->isOpenedAd = true;
+    page->adOpened();
     page->presentViewController(opened, false);
     advance(10);
     page->dismissViewController(false);
@@ -139,19 +137,19 @@ TEST_F(KRAdViewTest, LoadsThePictureOfTheImageIdAtWidth1000)
 {
     servePicture();
     show("42");
-    ASSERT_TRUE(pumpUntil([&] { return !page->adView->imageIv()->image().isNull(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !page->adView()->imageIv()->image().isNull(); }));
     auto asked = server().requests("comm/comm_img");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].param("id"), "42");
     EXPECT_EQ(asked[0].param("w"), "1000");
     const gfx::Size served{40, 60};
-    EXPECT_EQ(page->adView->imageIv()->image().size(), served);
+    EXPECT_EQ(page->adView()->imageIv()->image().size(), served);
 
     // Later layouts keep the picture without asking again.
-    page->adView->setNeedsLayout();
+    page->adView()->setNeedsLayout();
     ui.settle();
     EXPECT_EQ(server().requests("comm/comm_img").size(), 1u);
-    EXPECT_FALSE(page->adView->imageIv()->image().isNull());
+    EXPECT_FALSE(page->adView()->imageIv()->image().isNull());
 }
 
 TEST_F(KRAdViewTest, AFailedOrMissingPictureLeavesAWorkingEmptyAd)
@@ -170,7 +168,7 @@ TEST_F(KRAdViewTest, AFailedOrMissingPictureLeavesAWorkingEmptyAd)
         ASSERT_TRUE(pumpUntil([&] { return server().requests("comm/comm_img").size() >= c.requests; }));
         pumpUntil([&] { return !kits::ImageCache::shared().activeTransfers(); });
         EXPECT_EQ(server().requests("comm/comm_img").size(), c.requests);
-        EXPECT_TRUE(page->adView->imageIv()->image().isNull());
+        EXPECT_TRUE(page->adView()->imageIv()->image().isNull());
         ui.tap("跳过<<");
         ui.tapAt({180, 300});
         EXPECT_EQ(recorder->calls, (std::vector<std::string>{"ignore", "clicked"}));
@@ -181,7 +179,7 @@ TEST_F(KRAdViewTest, NeitherViewNorPageKeepsTheOtherOrTheDelegateAlive)
 {
     show("7");
     std::weak_ptr<KRAdVC> weakPage = page;
-    std::weak_ptr<KRAdView> weakView = page->adView;
+    std::weak_ptr<KRAdView> weakView = page->adView();
     std::weak_ptr<Recorder> weakDelegate = recorder;
     window->setRootViewController(nullptr);
     window.reset();

@@ -188,32 +188,32 @@ TEST_F(RootViewControllerTest, TabScreensAreSetFromTheirPages)
 TEST_F(RootViewControllerTest, CentreButtonSitsOverTheComposerTabAtAFifthOfTheWidth)
 {
     install(sixTabs());
-    ASSERT_TRUE(root->btn);
+    ASSERT_TRUE(root->btn());
     const double width = root->view()->bounds().width();
     const auto bar = root->tabBar();
-    EXPECT_EQ(root->btn->superview().get(), bar.get());
-    EXPECT_DOUBLE_EQ(root->btn->frame().width(), width / 5) << "at most five slots count";
-    EXPECT_DOUBLE_EQ(root->btn->center().x, width / 12 + 3 * width / 6) << "over its own, fourth tab";
+    EXPECT_EQ(root->btn()->superview().get(), bar.get());
+    EXPECT_DOUBLE_EQ(root->btn()->frame().width(), width / 5) << "at most five slots count";
+    EXPECT_DOUBLE_EQ(root->btn()->center().x, width / 12 + 3 * width / 6) << "over its own, fourth tab";
     // The 60-point image stands 11 points above the 49-point bar: raised by half of that.
-    EXPECT_DOUBLE_EQ(root->btn->frame().height(), 60);
-    EXPECT_DOUBLE_EQ(root->btn->center().y, bar->bounds().height() / 2 - (60 - bar->bounds().height()) / 2);
+    EXPECT_DOUBLE_EQ(root->btn()->frame().height(), 60);
+    EXPECT_DOUBLE_EQ(root->btn()->center().y, bar->bounds().height() / 2 - (60 - bar->bounds().height()) / 2);
 
     // Three tabs: the composer's slot is the third of three.
     install(base::Json::array({tab(0, "导航"), tab(1, "频道"), tab(3, "")}));
-    ASSERT_TRUE(root->btn);
-    EXPECT_DOUBLE_EQ(root->btn->frame().width(), width / 3);
-    EXPECT_DOUBLE_EQ(root->btn->center().x, width / 6 + 2 * width / 3);
+    ASSERT_TRUE(root->btn());
+    EXPECT_DOUBLE_EQ(root->btn()->frame().width(), width / 3);
+    EXPECT_DOUBLE_EQ(root->btn()->center().x, width / 6 + 2 * width / 3);
 
     // A composer tab past the fifth slot gets no button.
     install(base::Json::array({tab(0, "a"), tab(1, "b"), tab(2, "c"), tab(4, "d"), tab(1, "e"), tab(3, "")}));
-    EXPECT_FALSE(root->btn);
+    EXPECT_FALSE(root->btn());
 }
 
 TEST_F(RootViewControllerTest, CentreButtonOpensTheComposerOnlyForAMember)
 {
     install(sixTabs());
-    ASSERT_TRUE(root->btn);
-    root->btn->sendActionsForControlEvents(ui::TouchUpInside);
+    ASSERT_TRUE(root->btn());
+    root->btn()->sendActionsForControlEvents(ui::TouchUpInside);
     auto shown = std::dynamic_pointer_cast<ui::NavigationController>(root->presentedViewController());
     ASSERT_TRUE(shown);
     EXPECT_EQ(pageClass(*shown->topViewController()), "NewLoginContoller");
@@ -221,7 +221,7 @@ TEST_F(RootViewControllerTest, CentreButtonOpensTheComposerOnlyForAMember)
     ui.settle();
 
     ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000001"}, {"session_id", "s"}}));
-    root->btn->sendActionsForControlEvents(ui::TouchUpInside);
+    root->btn()->sendActionsForControlEvents(ui::TouchUpInside);
     shown = std::dynamic_pointer_cast<ui::NavigationController>(root->presentedViewController());
     ASSERT_TRUE(shown);
     auto composer = shown->topViewController();
@@ -306,8 +306,7 @@ TEST_F(RootViewControllerTest, SelectionClearsTheBadgeAndReloadsOnlyAReselectedW
 {
     install(sixTabs());
     auto channels = std::dynamic_pointer_cast<ui::NavigationController>(root->viewControllers()[1]);
-    auto webTab = std::make_shared<KRSuperPVTabVC>();
-    webTab->setUrlStr(pageUrl());
+    auto webTab = std::make_shared<KRSuperPVTabVC>(pageUrl());
     channels->pushViewController(webTab, false);
     ui.settle();
     root->selectIndexByUser(1);
@@ -327,7 +326,7 @@ TEST_F(RootViewControllerTest, SelectionClearsTheBadgeAndReloadsOnlyAReselectedW
         waitUntilIdle();
         EXPECT_EQ(pageLoads(), step.loads);
         EXPECT_EQ(root->viewControllers()[step.index]->tabBarItem().badgeValue(), "");
-        EXPECT_EQ(root->oldIndex, step.index);
+        EXPECT_EQ(root->oldIndex(), step.index);
     }
 }
 

@@ -62,7 +62,7 @@ TEST_F(TopWindowTest, StatusBarLookIsKeptOnTheOneController)
 {
     int updates = 0;
     auto shared = HNPTopWindowViewController::sharedInstance();
-    shared->statusBarAppearanceUpdate = [&] { ++updates; };
+    shared->observeStatusBarAppearance([&] { ++updates; });
     shared->setStatusBarHidden(true);
     shared->setStatusBarStyle(HNPTopWindowViewController::StatusBarStyleLightContent);
     EXPECT_TRUE(HNPTopWindowViewController::sharedInstance()->prefersStatusBarHidden());

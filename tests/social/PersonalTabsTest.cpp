@@ -67,8 +67,7 @@ protected:
 
     template <class Tab> std::shared_ptr<Tab> tab(const std::string& uid, bool waitIdle = true)
     {
-        auto screen = std::make_shared<Tab>();
-        screen->setUserId(uid);
+        auto screen = std::make_shared<Tab>(uid);
         return push(screen, waitIdle);
     }
 

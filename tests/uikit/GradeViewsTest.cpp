@@ -82,11 +82,8 @@ TEST_F(GradeViewsTest, GradePageAddress)
 
 TEST_F(GradeViewsTest, GradePageLoadsTheMembersAddressUnderItsTitle)
 {
-    auto screen = std::make_shared<TRMGradeIntroViewController>();
-    screen->name = "A";
-    screen->UID = 812;
-    screen->imgID = 77;
-    screen->currentExp = 30;
+    auto screen = std::make_shared<TRMGradeIntroViewController>(
+        TRMGradeIntroParams{.name = "A", .UID = 812, .imgID = 77, .currentExp = 30});
     screen->view();
     ASSERT_TRUE(screen->webView());
     EXPECT_EQ(

@@ -26,15 +26,17 @@ public:
 
 class SlideSegmentTest : public UITest {
 protected:
-    void show(int pages = 2)
+    void show(int pages = 2, bool friendDot = false, long pending = 0)
     {
         std::vector<std::shared_ptr<ui::ViewController>> children;
         for (int i = 0; i < pages; ++i)
             children.push_back(std::make_shared<Page>(std::string(1, char('A' + i))));
-        segment = std::make_shared<PXSlideSegmentController>(children);
-        segment->setIndicatorInsets({0, 8, 0, 8});
         hooks = std::make_shared<Hooks>();
-        segment->delegate = hooks;
+        segment = std::make_shared<PXSlideSegmentController>(PXSlideSegmentParams{.viewControllers = children,
+            .indicatorInsets = {0, 8, 0, 8},
+            .uniqueID = friendDot,
+            .catCount = pending,
+            .delegate = hooks});
         nav = std::make_shared<HNPNavigationController>(segment);
         window = std::make_shared<ui::Window>();
         window->setRootViewController(nav);
@@ -132,10 +134,10 @@ TEST_F(SlideSegmentTest, PagingSelectsAtOnceAndMovesTheHighlightWhenItStops)
 
 TEST_F(SlideSegmentTest, FriendRequestDotShowsOnTheSecondTitleWhenNextConfigured)
 {
-    show(3);
-    segment->uniqueID = true;
+    show(3, true);
+    EXPECT_TRUE(title(1)->redLabel()->isHidden());
     base::NotificationCenter::defaultCenter().post(NotifyNames::kUserNews, {}, {{"freq_cnt", "3"}});
-    EXPECT_EQ(segment->catCount, 3);
+    EXPECT_EQ(segment->catCount(), 3);
     EXPECT_TRUE(title(1)->redLabel()->isHidden()) << "not at once";
     segment->segmentBar()->reloadData();
     ui.settle();
@@ -143,7 +145,14 @@ TEST_F(SlideSegmentTest, FriendRequestDotShowsOnTheSecondTitleWhenNextConfigured
     EXPECT_TRUE(title(0)->redLabel()->isHidden());
     EXPECT_TRUE(title(2)->redLabel()->isHidden());
     base::NotificationCenter::defaultCenter().post(NotifyNames::kUserNews, {}, base::Json::object());
-    EXPECT_EQ(segment->catCount, 0);
+    EXPECT_EQ(segment->catCount(), 0);
+}
+
+TEST_F(SlideSegmentTest, FriendRequestDotShowsAtOnceForRequestsPendingAtOpening)
+{
+    show(3, true, 2);
+    EXPECT_FALSE(title(1)->redLabel()->isHidden());
+    EXPECT_TRUE(title(0)->redLabel()->isHidden());
 }
 
 // A page inside the container has no tab: its bar item's badge shows on its title, as it changes.
@@ -153,7 +162,7 @@ TEST_F(SlideSegmentTest, APagesBadgeShowsOnItsTitle)
     for (const char* name : {"私信", "通讯录", "附近的人"})
         pages.push_back(std::make_shared<Page>(name));
     pages[2]->tabBarItem().setBadgeValue("1");
-    segment = std::make_shared<PXSlideSegmentController>(pages);
+    segment = std::make_shared<PXSlideSegmentController>(PXSlideSegmentParams{.viewControllers = pages});
     window = keyWindow(std::make_shared<HNPNavigationController>(segment), ui);
     auto badge = [&](size_t i) { return title(i)->badgeLabel(); };
     EXPECT_FALSE(badge(2)->isHidden()) << "a badge set before the bar is built";

@@ -263,8 +263,7 @@ protected:
                 picture(200 + i * 10, 150), DV_ImageZoomView::watermarkedUrl(url));
             urls.push_back(url);
         }
-        auto viewer = std::make_shared<LookPictureVC>(urls, index);
-        viewer->stopSaveImg = stopSave;
+        auto viewer = std::make_shared<LookPictureVC>(urls, index, stopSave);
         root->presentViewController(viewer, false);
         ui.settle();
         return viewer;
@@ -279,7 +278,7 @@ TEST_F(ViewerTest, OpensAtTheIndexAndSwipesToTheNextPicture)
     EXPECT_EQ(viewer->img()->currentRow(), 2);
     auto cell = viewer->img()->currentCell();
     ASSERT_TRUE(cell);
-    EXPECT_EQ(cell->imgName(), viewer->imageStrs[2]);
+    EXPECT_EQ(cell->imgName(), viewer->imageStrs()[2]);
     // The page stands upright and fills the screen.
     EXPECT_EQ(ui.frameOf(*cell->page()), (ui::Rect{0, 0, 320, 480}));
     EXPECT_EQ(ui.frameOf(*cell->page()->imageView()).size, (ui::Size{220, 150}));

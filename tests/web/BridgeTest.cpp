@@ -107,7 +107,7 @@ protected:
         for (size_t i = scriptsBefore; i < scripts.size(); ++i)
             seen.push_back("eval " + scripts[i].substr(0, scripts[i].find(',')));
         if (auto viewer = std::dynamic_pointer_cast<LookPictureVC>(asking->presentedViewController()))
-            seen.push_back("viewer " + std::to_string(viewer->index));
+            seen.push_back("viewer " + std::to_string(viewer->index()));
         else if (auto screen = routed())
             seen.push_back("open " + screen->route);
         if (auto dialog = KRHtmlToApp::textDialog()) {
@@ -486,8 +486,8 @@ TEST_F(BridgeTest, SessionActionsFollowTheAskingDocument)
 // The browser hands the bridge, and its own points-pay filter, the document that followed a link.
 TEST_F(BridgeTest, TheBrowserHandsOnTheDocumentThatAsked)
 {
-    auto browser = std::make_shared<KRVUIWebViewController>();
-    browser->setWebViewUrl(site() + "bridge.html");
+    auto browser
+        = std::make_shared<KRVUIWebViewController>(KRVUIWebParams{.webViewUrl = site() + "bridge.html"});
     asking->presentViewController(browser, false);
     settle();
     const std::string pay = "vaz://wy.pointsPay=" + escaped(R"({"integral":"5"})");
@@ -608,8 +608,7 @@ TEST_F(BridgeTest, TextDialogLastsTwoSeconds)
 
 TEST_F(BridgeTest, CloseWindowTwiceOnTheWebTabEndsTheClient)
 {
-    auto tab = std::make_shared<KRSuperPVTabVC>();
-    tab->setUrlStr(site() + "bridge.html");
+    auto tab = std::make_shared<KRSuperPVTabVC>(site() + "bridge.html");
     auto navigation = std::make_shared<ui::NavigationController>(tab);
     window->setRootViewController(navigation);
     settle();

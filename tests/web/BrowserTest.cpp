@@ -26,10 +26,8 @@ protected:
     std::shared_ptr<KRVUIWebViewController> open(
         bool inNavigation, bool showTitle = true, const std::string& page = "event.html")
     {
-        auto browser = std::make_shared<KRVUIWebViewController>();
-        browser->setIsShowBall(true);
-        browser->setIsShowTitle(showTitle);
-        browser->setWebViewUrl(site() + page);
+        auto browser = std::make_shared<KRVUIWebViewController>(
+            KRVUIWebParams{.webViewUrl = site() + page, .showBall = true, .showTitle = showTitle});
         if (inNavigation)
             asking->presentViewController(std::make_shared<ui::NavigationController>(browser), false);
         else
@@ -129,8 +127,8 @@ TEST_F(BrowserTest, ProgressHUDIsDarkWhileABrowserShowsAndCustomOnceTheLastIsGon
     EXPECT_EQ(styleShown(), ProgressHUD::Style::Dark);
 
     // A second browser over the first: the first still shows when the second goes.
-    auto second = std::make_shared<KRVUIWebViewController>();
-    second->setWebViewUrl(site() + "event.html");
+    auto second
+        = std::make_shared<KRVUIWebViewController>(KRVUIWebParams{.webViewUrl = site() + "event.html"});
     browser->presentViewController(second, false);
     settle();
     std::weak_ptr<KRVUIWebViewController> secondGone = second;

@@ -22,9 +22,8 @@ protected:
         LinkRouterTest::SetUp();
         server().loadSample(VELMORA_SOURCE_DIR "/resources/sample");
         logIn();
-        browser = std::make_shared<KRVUIWebViewController>();
-        browser->setIsShowTitle(true);
-        browser->setWebViewUrl(site() + "event.html");
+        browser = std::make_shared<KRVUIWebViewController>(
+            KRVUIWebParams{.webViewUrl = site() + "event.html", .showTitle = true});
         asking->presentViewController(browser, false);
         ASSERT_TRUE(pumpUntil([&] { return browser->titleBtn()->currentTitle() == "春季社区活动"; }));
         settle();

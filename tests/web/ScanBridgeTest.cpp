@@ -4,6 +4,7 @@
 #include "web/Routes.h"
 #include "web/bridge/BridgeAnswers.h"
 #include "web/bridge/ScanHandling.h"
+#include "web/routes/DiscoverRoutes.h"
 
 #include "uikit/screens/ScanViewControllerDelegate.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -23,6 +24,8 @@ namespace {
 // A scanner that reads what the test says: it closes itself, then reports, as the real one does.
 class FakeScanner : public ScanScreen {
 public:
+    using ScanScreen::ScanScreen;
+
     struct Shown {
         std::string text;
         std::shared_ptr<ui::ViewController> from;
@@ -38,7 +41,7 @@ public:
     {
         auto self = std::static_pointer_cast<FakeScanner>(sharedController());
         dismissViewController(false, [self, text] {
-            if (auto listener = self->delegate.lock())
+            if (auto listener = self->delegate().lock())
                 listener->scanViewController(*self, text);
         });
     }
@@ -55,8 +58,11 @@ protected:
         LinkRouterTest::SetUp();
         FakeScanner::shown().clear();
         ScreenRouter::shared().registerRoute(
-            routes::kScanner, [](const base::Json&) { return std::make_shared<FakeScanner>(); },
-            ScreenRouter::Framing::Bare);
+            discover::kScannerRoute,
+            [](const discover::ScannerParams& params) {
+                return std::make_shared<FakeScanner>(params.delegate, params.handleCode);
+            },
+            [](const base::Json&) { return discover::ScannerParams{}; }, ScreenRouter::Framing::Bare);
         server().on("/site/bridge.html",
             [](const standin::Request&) { return Reply::text("<title>bridge</title>", "text/html"); });
         server().on("/site/card.html",
@@ -133,8 +139,8 @@ TEST_F(ScanBridgeTest, TheScanCallPresentsTheScannerWithItsAddress)
     const std::string address = "vaz://wy.scanQRCode?2?code=QR1";
     auto scanner = askForScan(address);
     ASSERT_TRUE(scanner) << "presented bare, without a navigation controller";
-    EXPECT_EQ(scanner->handleCode, address);
-    EXPECT_TRUE(scanner->delegate.lock());
+    EXPECT_EQ(scanner->handleCode(), address);
+    EXPECT_TRUE(scanner->delegate().lock());
     EXPECT_EQ(KRHtmlToApp::sharedKRHtmlToApp().vc(), asking);
     EXPECT_EQ(KRHtmlToApp::sharedKRHtmlToApp().webView(), page);
 

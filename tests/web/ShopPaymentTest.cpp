@@ -112,9 +112,8 @@ protected:
             [](const standin::Request&) { return standin::Reply::text("<title>x</title>", "text/html"); });
         wallet = std::make_shared<RecordingPayment>();
         KRHtmlToApp::setPaymentHandler(wallet);
-        browser = std::make_shared<KRVUIWebViewController>();
-        browser->setIsShowTitle(true);
-        browser->setWebViewUrl(site() + "shop.html");
+        browser = std::make_shared<KRVUIWebViewController>(
+            KRVUIWebParams{.webViewUrl = site() + "shop.html", .showTitle = true});
         asking->presentViewController(browser, false);
         settle();
         ASSERT_TRUE(pumpUntil([&] { return pageLoads() == 1; }));

@@ -25,6 +25,7 @@
 #include "ui/Window.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 using namespace velmora::test;
@@ -53,10 +54,10 @@ protected:
         settle();
         return page;
     }
-    template <class Page> std::shared_ptr<Page> make(const std::string& url, const std::string& title = {})
+    template <class Page, class... Extra>
+    std::shared_ptr<Page> make(const std::string& url, const std::string& title = {}, Extra&&... extra)
     {
-        auto page = std::make_shared<Page>();
-        page->setUrlStr(url);
+        auto page = std::make_shared<Page>(url, std::forward<Extra>(extra)...);
         page->setTitle(title);
         return page;
     }
@@ -110,6 +111,8 @@ TEST_F(WebPageTest, PlainPageTakesThePageTitleOnlyWhenItHasNone)
 // Notes what the bar shows after each page event.
 class RecordingWebVC : public KRVWebVC {
 public:
+    using KRVWebVC::KRVWebVC;
+
     void webViewDidStartLoad(ui::WebView& page) override
     {
         KRVWebVC::webViewDidStartLoad(page);
@@ -244,8 +247,7 @@ TEST_F(WebPageTest, ListPageShowsTheNavigationBarOnEveryAppearance)
 
 TEST_F(WebPageTest, PostAddressIsBuiltOnTheCommunitySite)
 {
-    auto page = make<KRVSuperPVWebVC>(site() + "event.html");
-    page->setPostId("123");
+    auto page = make<KRVSuperPVWebVC>(site() + "event.html", "", "123");
     EXPECT_EQ(page->url(), site() + "app/10001/post/123");
 }
 
@@ -254,8 +256,7 @@ protected:
     // The page opened with a signed address, then navigated elsewhere.
     template <class Page> std::shared_ptr<Page> openSigned(const std::string& query = "id=3")
     {
-        auto page = make<Page>(site() + "event.html?" + query + "&vl_uid=7&vl_token=secret", "活动");
-        page->setPostId("123");
+        auto page = make<Page>(site() + "event.html?" + query + "&vl_uid=7&vl_token=secret", "活动", "123");
         present(page);
         EXPECT_TRUE(finished(page->webView()));
         page->webView()->followLink(site() + "event2.html");
@@ -281,9 +282,9 @@ TEST_F(LinkPageMenuTest, MenuItemsDependOnTheKindOfPage)
         }
         return out;
     };
-    EXPECT_EQ(
-        titles(KRVSuperPVWebVC().menuStr()), (std::vector<std::string>{"截图评论", "截图分享", "复制网址"}));
-    EXPECT_EQ(titles(KRSuperPVTabJumpVC().menuStr()), (std::vector<std::string>{"截图分享", "复制网址"}));
+    EXPECT_EQ(titles(KRVSuperPVWebVC("").menuStr()),
+        (std::vector<std::string>{"截图评论", "截图分享", "复制网址"}));
+    EXPECT_EQ(titles(KRSuperPVTabJumpVC("").menuStr()), (std::vector<std::string>{"截图分享", "复制网址"}));
 }
 
 TEST_F(LinkPageMenuTest, CopyGivesTheOpenedAddressWithoutTokenAfterNavigating)

@@ -38,10 +38,7 @@ protected:
     std::shared_ptr<KRSuperPVTabVC> showTab(
         bool showTitle = true, bool showBall = true, const std::string& page = "home.html")
     {
-        auto tab = std::make_shared<KRSuperPVTabVC>();
-        tab->setUrlStr(site() + page);
-        tab->setIsShowTitle(showTitle);
-        tab->setIsShowBall(showBall);
+        auto tab = std::make_shared<KRSuperPVTabVC>(site() + page, showTitle, showBall);
         navigation = std::make_shared<ui::NavigationController>(tab);
         window->setRootViewController(navigation);
         settle();

@@ -64,8 +64,8 @@ protected:
     // Opens the page in a browser and waits until it has recorded `answers` answers.
     void open(size_t answers)
     {
-        browser = std::make_shared<KRVUIWebViewController>();
-        browser->setWebViewUrl(CommunitySite::communitySiteBase() + "bridge.html");
+        browser = std::make_shared<KRVUIWebViewController>(
+            KRVUIWebParams{.webViewUrl = CommunitySite::communitySiteBase() + "bridge.html"});
         window->setRootViewController(browser);
         ASSERT_TRUE(pumpUntil([&] { return recorded().size() >= answers; }));
     }

@@ -103,7 +103,7 @@ void LocalAudioFilesController::didSelectRowAtIndexPath(
     if (indexPath.row < 0 || indexPath.row >= static_cast<long>(DataArray_.size()))
         return;
     model_ = DataArray_[static_cast<size_t>(indexPath.row)];
-    auto listener = delegate.lock();
+    auto listener = delegate_.lock();
     if (!listener)
         return;
     listener->PassFilePath(model_->mp3Path, model_->MusicName, ".mp3", static_cast<long>(model_->TotalTime));

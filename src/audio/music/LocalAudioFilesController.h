@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // "本地音乐": the MP3 files of the download folder as its index holds them, with their sizes; a picked
@@ -30,7 +31,10 @@ public:
         double AttSize = 0;
     };
 
-    std::weak_ptr<LocalAudioFilesControllerDelegate> delegate;
+    explicit LocalAudioFilesController(std::weak_ptr<LocalAudioFilesControllerDelegate> delegate)
+        : delegate_(std::move(delegate))
+    {
+    }
 
     const Rows& DataArray() const { return DataArray_; }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
@@ -39,7 +43,6 @@ public:
 
     // Takes the index's MP3 files and reads their lengths off the main loop; the rows arrive on it.
     void loadData();
-    void setUptableView();
     // The rows of the files, each with its length read from the file. Blocks: any thread.
     static Rows musicOf(const std::vector<IndexedFile>& files);
 
@@ -54,6 +57,9 @@ public:
 
 private:
     std::shared_ptr<LocalAudioFilesController> self();
+    void setUptableView();
+
+    std::weak_ptr<LocalAudioFilesControllerDelegate> delegate_;
 
     std::shared_ptr<ui::TableView> tableView_;
     Rows DataArray_;

@@ -374,9 +374,9 @@ void PlateTableViewController::shequPindao()
         add(std::make_shared<EditChannelTabViewController>(channels::EditChannelParams{nullptr, 0}),
             plateText("创建") + setting->pindaoName);
 
-    auto pager = std::make_shared<PXSlideSegmentController>(std::move(pages));
+    auto pager = std::make_shared<PXSlideSegmentController>(
+        PXSlideSegmentParams{.viewControllers = std::move(pages), .indicatorInsets = {0, 8, 0, 8}});
     pager->setTitle(setting->pindaoName);
-    pager->setIndicatorInsets({0, 8, 0, 8});
     pager->indicator()->setBackgroundColor(Tint::themeColorOrDefault());
     std::weak_ptr<PlateTableViewController> weak
         = std::static_pointer_cast<PlateTableViewController>(sharedController());

@@ -15,12 +15,12 @@
 
 AttachmentViewController::AttachmentViewController(
     std::vector<std::shared_ptr<ui::ViewController>> viewControllers, bool pushFromMyTabVc, Picked picked)
-    : PXSlideSegmentController(std::move(viewControllers))
+    : PXSlideSegmentController(
+        {.viewControllers = std::move(viewControllers), .indicatorInsets = {0, 8, 0, 8}})
     , selectAttachment_(!pushFromMyTabVc)
     , pushFromMyTabVc_(pushFromMyTabVc)
     , picked_(std::move(picked))
 {
-    setIndicatorInsets({0, 8, 0, 8});
 }
 
 void AttachmentViewController::passPicked(std::shared_ptr<localAttachment> record) const
@@ -98,10 +98,6 @@ void AttachmentViewController::viewDidLoad()
         });
         navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(EditButton_));
     }
-    scrollViewDidScrollBlock = [weak](ui::ScrollView& scrollView) {
-        if (auto page = weak.lock())
-            page->pagerDidScroll(scrollView);
-    };
     if (selectAttachment_) {
         navigationItem().setBackBarButtonItem(std::make_shared<ui::BarButtonItem>("", nullptr));
         auto backButton = ui::Button::make(ui::ButtonType::Custom, {0, 0, 8.5, 16});

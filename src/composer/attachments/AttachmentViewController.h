@@ -52,6 +52,9 @@ public:
 
     void viewDidLoad() override;
 
+protected:
+    void pagerWillFollowScroll(ui::ScrollView& scrollView) override { pagerDidScroll(scrollView); }
+
 private:
     std::shared_ptr<AttachmentViewController> self();
     std::shared_ptr<DownloadController> listOfTab() const;

@@ -21,8 +21,10 @@ class HotActivityPindaoTableVC2 : public KRTableViewController,
                                   public ReplyManagerViewDelegate,
                                   public ReportPostDelegate {
 public:
-    explicit HotActivityPindaoTableVC2(ui::TableViewStyle style = ui::TableViewStyle::Plain)
-        : KRTableViewController(style)
+    // `showLeftMsgBtn`: the message button at the bar's left, as a tab's root shows it.
+    explicit HotActivityPindaoTableVC2(bool showLeftMsgBtn = false)
+        : KRTableViewController(ui::TableViewStyle::Plain)
+        , showLeftMsgBtn_(showLeftMsgBtn)
     {
     }
 
@@ -30,7 +32,6 @@ public:
     static std::string urlCacherStr();
 
     bool isShowLeftMsgBtn() const { return showLeftMsgBtn_; }
-    void setShowLeftMsgBtn(bool value) { showLeftMsgBtn_ = value; }
     const std::shared_ptr<HNPMsgLeftTopBtn>& msgBtn() const { return msgBtn_; }
 
     void viewDidLoad() override;

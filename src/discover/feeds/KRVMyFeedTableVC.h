@@ -13,13 +13,14 @@
 // the record names. Nothing is cached; a kind it does not know asks nothing.
 class KRVMyFeedTableVC : public ui::TableViewController, public PagedRows<feeds::Record> {
 public:
-    explicit KRVMyFeedTableVC(ui::TableViewStyle style = ui::TableViewStyle::Plain)
-        : ui::TableViewController(style)
+    // `anyFeedStr`: the feed the list pages, as the service names it.
+    explicit KRVMyFeedTableVC(std::string anyFeedStr = {})
+        : ui::TableViewController(ui::TableViewStyle::Plain)
+        , anyFeedStr_(std::move(anyFeedStr))
     {
     }
 
     const std::string& anyFeedStr() const { return anyFeedStr_; }
-    void setAnyFeedStr(std::string value) { anyFeedStr_ = std::move(value); }
 
     void viewDidLoad() override;
     long numberOfRowsInSection(ui::TableView& tableView, long section) override;

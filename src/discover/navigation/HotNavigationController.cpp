@@ -93,18 +93,17 @@ void HotNavigationController::setDataList(NaviPindao::List list)
     if (display.size() + removed.size() < 4) {
         NaviPindao::List all = display;
         all.insert(all.end(), removed.begin(), removed.end());
-        auto pager = std::make_shared<PXSlideSegmentController>(KRVSlideSegmentController::vcArrByArr(all));
+        auto pager = std::make_shared<PXSlideSegmentController>(PXSlideSegmentParams{
+            .viewControllers = KRVSlideSegmentController::vcArrByArr(all), .indicatorInsets = {0, 8, 0, 8}});
         pager->setTitle(appName());
-        pager->setIndicatorInsets({0, 8, 0, 8});
         pager->indicator()->setBackgroundColor(
             KRAppSetting::standardSetting()->themeColor.value_or(ui::Color::rgb(255, 102, 0)));
         root = pager;
     } else {
         auto pages = KRVSlideSegmentController::vcArrByArr(dataList_);
         if (!slideSegment_ && !pages.empty()) {
-            slideSegment_ = std::make_shared<KRVSlideSegmentController>(pages);
+            slideSegment_ = std::make_shared<KRVSlideSegmentController>(pages, ui::EdgeInsets{0, 8, 0, 8});
             slideSegment_->setTitle(appName());
-            slideSegment_->setIndicatorInsets({0, 8, 0, 8});
         }
         if (!slideSegment_)
             return;

@@ -21,8 +21,6 @@ public:
     void viewDidLoad() override;
 
     const NaviPindao::List& dataList() const { return dataList_; }
-    // Stores the list and builds the root screen from the stored lists.
-    void setDataList(NaviPindao::List list);
     const std::shared_ptr<KRVSlideSegmentController>& slideSegmentController() const { return slideSegment_; }
 
     // Reads the community's list from the settings, merges it and builds the pager once.
@@ -36,6 +34,8 @@ public:
     void handleNavigationReply(const ActionResult<discoveractions::FetchNavigationChannels::Data>& result);
 
 private:
+    // Stores the list and builds the root screen from the stored lists.
+    void setDataList(NaviPindao::List list);
     void mergeAndApply(const base::Json& list);
     void installBarItems(ui::ViewController& page);
 

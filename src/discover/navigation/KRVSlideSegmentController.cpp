@@ -50,8 +50,11 @@ std::shared_ptr<ui::ViewController> pageFor(const NaviPindao& item)
 } // namespace
 
 KRVSlideSegmentController::KRVSlideSegmentController(
-    std::vector<std::shared_ptr<ui::ViewController>> viewControllers)
+    std::vector<std::shared_ptr<ui::ViewController>> viewControllers, ui::EdgeInsets indicatorInsets,
+    std::weak_ptr<KRVSlideSegmentDelegate> delegate)
     : viewControllers_(std::move(viewControllers))
+    , delegate_(std::move(delegate))
+    , indicatorInsets_(indicatorInsets)
 {
 }
 
@@ -262,7 +265,7 @@ void KRVSlideSegmentController::clickedBtn(int tag)
 {
     if (tag < 0 || static_cast<size_t>(tag) >= viewControllers_.size())
         return;
-    if (auto listener = delegate.lock())
+    if (auto listener = delegate_.lock())
         listener->slideSegment(*segmentBar(), *viewControllers_[static_cast<size_t>(tag)]);
     setSelectedIndex(tag);
     scrollToViewWithIndex(tag, false);

@@ -31,7 +31,8 @@ public:
     static constexpr int kNoSelection = INT_MAX;
     static constexpr double kBarHeight = 32;
 
-    explicit KRVSlideSegmentController(std::vector<std::shared_ptr<ui::ViewController>> viewControllers);
+    explicit KRVSlideSegmentController(std::vector<std::shared_ptr<ui::ViewController>> viewControllers,
+        ui::EdgeInsets indicatorInsets = {}, std::weak_ptr<KRVSlideSegmentDelegate> delegate = {});
 
     // The page screens of the items, in order, by the page rule of their ids; skipped items get none.
     static std::vector<std::shared_ptr<ui::ViewController>> vcArrByArr(const NaviPindao::List& items);
@@ -50,9 +51,6 @@ public:
     const std::shared_ptr<ui::Button>& selectPindaoBtn() const { return selectPindaoBtn_; }
     const std::shared_ptr<ManagerHotDotPindaoView>& managerView() const { return managerView_; }
     ui::EdgeInsets indicatorInsets() const { return indicatorInsets_; }
-    void setIndicatorInsets(const ui::EdgeInsets& insets) { indicatorInsets_ = insets; }
-
-    std::weak_ptr<KRVSlideSegmentDelegate> delegate;
 
     void hudShowTextOnly(const std::string& text);
     void clickedBtn(int tag);
@@ -69,6 +67,7 @@ private:
     void colourTitle(NaviButton& button, bool selected) const;
 
     std::vector<std::shared_ptr<ui::ViewController>> viewControllers_;
+    std::weak_ptr<KRVSlideSegmentDelegate> delegate_;
     int selectedIndex_ = kNoSelection;
     std::shared_ptr<ui::ScrollView> segmentBar_;
     std::shared_ptr<ui::ScrollView> slideView_;

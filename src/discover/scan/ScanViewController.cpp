@@ -87,7 +87,7 @@ void ScanViewController::didReadCodes(const std::vector<std::string>& codes)
     stopScan();
     auto self = std::static_pointer_cast<ScanViewController>(sharedController());
     auto report = [self, text] {
-        if (auto delegate = self->delegate.lock())
+        if (auto delegate = self->delegate().lock())
             delegate->scanViewController(*self, text);
     };
     auto nav = navigationController();

@@ -18,6 +18,8 @@ class BoxView;
 // the authorisation first. Without a camera it shows the frame over black until cancelled.
 class ScanViewController : public ScanScreen {
 public:
+    using ScanScreen::ScanScreen;
+
     // Where codes are read, normalised over the camera's picture.
     static inline const gfx::Rect kRectOfInterest{0.1359, 0.0483, 0.7282, 0.9034};
 

@@ -268,8 +268,6 @@ void HNPSearchViewController::openMoreTopics()
     auto nav = navigationController();
     if (!nav)
         return;
-    auto page = std::make_shared<TRMMoreTopicsViewController>();
-    page->setSearchStr(fieldText());
-    page->setTopicsArray(topicsArray_);
+    auto page = std::make_shared<TRMMoreTopicsViewController>(fieldText(), topicsArray_);
     nav->pushViewController(page, true);
 }

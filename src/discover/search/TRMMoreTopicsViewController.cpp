@@ -6,7 +6,8 @@
 #include "core/util/QLLocalizable.h"
 #include "web/routes/KRPostJumpTool.h"
 
-TRMMoreTopicsViewController::TRMMoreTopicsViewController()
+TRMMoreTopicsViewController::TRMMoreTopicsViewController(
+    std::string searchStr, std::vector<std::shared_ptr<TRMSearchTopicModel>> topics)
     : TRMMoreSearchResultsOf({.placeholder = textKey(" 🔍请输入话题关键字"),
         .iconIdentifier = "search-topics",
         .action = ApiUrl::searchAllTopicsStr(),
@@ -14,6 +15,8 @@ TRMMoreTopicsViewController::TRMMoreTopicsViewController()
         .sectionTitle = textKey("话题")})
 {
     hidesBottomBarWhenPushed = true;
+    setSearchStr(std::move(searchStr));
+    setResults(std::move(topics));
 }
 
 void TRMMoreTopicsViewController::loadView()

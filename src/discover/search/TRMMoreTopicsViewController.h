@@ -12,13 +12,11 @@
 class TRMMoreTopicsViewController : public KRViewController,
                                     public TRMMoreSearchResultsOf<TRMSearchTopicModel> {
 public:
-    TRMMoreTopicsViewController();
+    // Goes on from the topics the search for `searchStr` found so far.
+    TRMMoreTopicsViewController(
+        std::string searchStr, std::vector<std::shared_ptr<TRMSearchTopicModel>> topics);
 
     const std::vector<std::shared_ptr<TRMSearchTopicModel>>& topicsArray() const { return results(); }
-    void setTopicsArray(std::vector<std::shared_ptr<TRMSearchTopicModel>> topics)
-    {
-        setResults(std::move(topics));
-    }
 
     void loadView() override;
 

@@ -45,13 +45,14 @@ public:
     void uploadImg(const gfx::Image& image);
     // What the upload reported: the picture tag, or none when it failed.
     void handleUploadTag(const std::optional<std::string>& tag);
-    void setTouxiangByImgId(const std::string& imgId);
     void handleAvatarReply(const std::string& imgId, const ActionResult<std::string>& result);
 
     void clickPhoneCell();
     void pushToVerifyVc(ui::Button& badge) override;
 
 private:
+    // Saves the uploaded picture as the member's avatar.
+    void setTouxiangByImgId(const std::string& imgId);
     // What row `row` (of the rows in order: head, name, phone, password, card) shows.
     ProfileRow profileRow(int row) const;
 

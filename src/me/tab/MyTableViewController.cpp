@@ -89,9 +89,10 @@ bool firstKindIsZero(const base::Json& kindIds)
         && !(kind->is_string() && kind->get<std::string>().empty());
 }
 
+constexpr ui::EdgeInsets kSlidesInsets{0, 8, 0, 8};
+
 void styleSlides(PXSlideSegmentController& slides)
 {
-    slides.setIndicatorInsets({0, 8, 0, 8});
     slides.indicator()->setBackgroundColor(Tint::themeColorOrDefault());
 }
 
@@ -547,7 +548,8 @@ void MyTableViewController::handleMyDynamic()
         all->setTitle(KRAppSetting::standardSetting()->unfocusName + localized("动态"));
         pages.push_back(all);
     }
-    auto slides = std::make_shared<PXSlideSegmentController>(std::move(pages));
+    auto slides = std::make_shared<PXSlideSegmentController>(
+        PXSlideSegmentParams{.viewControllers = std::move(pages), .indicatorInsets = kSlidesInsets});
     slides->navigationItem().setTitleView(pagerTitleLabel(localized("动态")));
     styleSlides(*slides);
     slides->hidesBottomBarWhenPushed = true;
@@ -579,9 +581,11 @@ void MyTableViewController::myTableViewMessageCellClickedMyTalkButton(MyTableVie
         nearby->setTitle(localized("附近的人"));
         pages.push_back(nearby);
     }
-    auto slides = std::make_shared<PXSlideSegmentController>(std::move(pages));
-    slides->catCount = unReadCatCount_;
-    slides->uniqueID = 1;
+    auto slides
+        = std::make_shared<PXSlideSegmentController>(PXSlideSegmentParams{.viewControllers = std::move(pages),
+            .indicatorInsets = kSlidesInsets,
+            .uniqueID = true,
+            .catCount = unReadCatCount_});
     slides->setTitle(localized("聊天"));
     slides->navigationItem().setTitleView(pagerTitleLabel(localized("聊天")));
     styleSlides(*slides);
@@ -605,12 +609,11 @@ void MyTableViewController::searchUser()
 
 void MyTableViewController::showGrade()
 {
-    auto grade = std::make_shared<TRMGradeIntroViewController>();
-    grade->grade = user_.grade;
-    grade->UID = user_.UID;
-    grade->name = user_.name;
-    grade->imgID = user_.userImageID;
-    grade->currentExp = currentExp(user_.expStr);
+    auto grade = std::make_shared<TRMGradeIntroViewController>(TRMGradeIntroParams{.grade = user_.grade,
+        .name = user_.name,
+        .UID = user_.UID,
+        .imgID = user_.userImageID,
+        .currentExp = currentExp(user_.expStr)});
     if (auto navigation = navigationController())
         navigation->pushViewController(grade, true);
 }

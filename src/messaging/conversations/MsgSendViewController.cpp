@@ -34,11 +34,16 @@ void MsgSendViewController::viewDidLoad()
     showRecipient();
 }
 
+MsgSendViewController::MsgSendViewController(MsgSendParams params)
+    : params_(std::move(params))
+{
+}
+
 void MsgSendViewController::showRecipient()
 {
-    navigationItem().setTitle(joinedWords(QLLocalizable::localizedString("私信"), name));
+    navigationItem().setTitle(joinedWords(QLLocalizable::localizedString("私信"), params_.name));
     if (textView_)
-        textView_->setText(msg);
+        textView_->setText(params_.msg);
 }
 
 void MsgSendViewController::close()
@@ -70,14 +75,15 @@ void MsgSendViewController::send()
         return;
     const std::string text = textView_->text();
     setSending(true);
-    ActionRequest::send(requestScope(), messagingactions::SendMessage{BrintUtil::getUdidStr(), uid, text},
+    ActionRequest::send(requestScope(),
+        messagingactions::SendMessage{BrintUtil::getUdidStr(), params_.uid, text},
         [this, text](const ActionResult<std::string>& result) {
             setSending(false);
             if (!result.isDone()) {
                 BrintUtil::showMsg(QLLocalizable::localizedString("原因") + ":" + failureText(result), "发送私信失败");
                 return;
             }
-            if (auto answerer = delegate.lock())
+            if (auto answerer = params_.delegate.lock())
                 answerer->sendMsgSuccess(result.data(), text);
             close();
         });
@@ -93,21 +99,7 @@ void MsgSendViewController::setSending(bool sending)
     }
 }
 
-MsgSendRootViewController::MsgSendRootViewController()
-    : ui::NavigationController(std::make_shared<MsgSendViewController>())
+MsgSendRootViewController::MsgSendRootViewController(MsgSendParams params)
+    : ui::NavigationController(std::make_shared<MsgSendViewController>(std::move(params)))
 {
-}
-
-void MsgSendRootViewController::viewDidLoad()
-{
-    ui::NavigationController::viewDidLoad();
-    if (viewControllers().empty())
-        return;
-    if (auto first = std::dynamic_pointer_cast<MsgSendViewController>(viewControllers().front())) {
-        first->uid = uid;
-        first->name = name;
-        first->msg = msg;
-        // The page may have loaded before its frame did.
-        first->showRecipient();
-    }
 }

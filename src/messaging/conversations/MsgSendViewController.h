@@ -13,13 +13,19 @@ public:
     virtual void sendMsgSuccess(const std::string& msgId, const std::string& msg) = 0;
 };
 
-// Composes one private message to `uid`, shown as `name`, starting from the prepared `msg`.
-class MsgSendViewController : public ui::ViewController {
-public:
+// One private message: to `uid`, shown as `name`, starting from the prepared `msg`.
+struct MsgSendParams {
     std::string uid;
     std::string name;
     std::string msg;
     std::weak_ptr<MsgSendDelegate> delegate;
+};
+
+// Composes one private message.
+class MsgSendViewController : public ui::ViewController {
+public:
+    explicit MsgSendViewController(MsgSendParams params);
+    const MsgSendParams& params() const { return params_; }
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -27,30 +33,24 @@ public:
     // Sends the text; the send button is disabled while the request runs.
     void send();
     bool isSending() const { return sending_; }
-    // Shows `name` in the title and `msg` in the text view.
-    void showRecipient();
 
     const std::shared_ptr<ui::TextView>& textView() const { return textView_; }
 
 private:
+    // Shows `name` in the title and `msg` in the text view.
+    void showRecipient();
     void close();
     void setSending(bool sending);
 
+    MsgSendParams params_;
     std::shared_ptr<ui::TextView> textView_;
     bool sending_ = false;
 };
 
-// The private-message page in its own navigation controller: hands the recipient and the prepared
-// text to its first page when it loads.
+// The private-message page in its own navigation controller.
 class MsgSendRootViewController : public ui::NavigationController {
 public:
     static constexpr const char* kScene = "MsgSendRootViewController";
 
-    MsgSendRootViewController();
-
-    std::string uid;
-    std::string name;
-    std::string msg;
-
-    void viewDidLoad() override;
+    explicit MsgSendRootViewController(MsgSendParams params);
 };

@@ -54,6 +54,12 @@ private:
     MyMsgViewController& screen_;
 };
 
+MyMsgViewController::MyMsgViewController(std::string toUid, std::string toName)
+    : to_uid_(std::move(toUid))
+    , to_name_(std::move(toName))
+{
+}
+
 MyMsgViewController::~MyMsgViewController() = default;
 
 void MyMsgViewController::viewDidLoad()

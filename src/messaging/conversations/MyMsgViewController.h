@@ -25,12 +25,12 @@ public:
     static constexpr long kPageLength = 10;
     static constexpr double kBoxHeight = 44;
 
+    // The conversation with `toUid`, shown as `toName`.
+    MyMsgViewController(std::string toUid, std::string toName);
     ~MyMsgViewController() override;
 
     const std::string& to_uid() const { return to_uid_; }
-    void setTo_uid(std::string value) { to_uid_ = std::move(value); }
     const std::string& to_name() const { return to_name_; }
-    void setTo_name(std::string value) { to_name_ = std::move(value); }
     const std::string& tvx_udid() const { return tvx_udid_; }
     const KRChatList& dataList() const { return dataList_; }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }

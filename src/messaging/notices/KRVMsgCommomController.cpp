@@ -104,8 +104,9 @@ void KRVMsgListCell::layoutSubviews()
     message_->setFrame({60, 38, width - 70, 44});
 }
 
-KRVMsgCommomController::KRVMsgCommomController()
+KRVMsgCommomController::KRVMsgCommomController(long cellType)
     : KRTableViewController(ui::TableViewStyle::Plain)
+    , cellType_(cellType)
 {
 }
 
@@ -125,14 +126,14 @@ std::shared_ptr<ui::TableViewCell> KRVMsgCommomController::cellForRowAtIndexPath
     ui::TableView& tableView, const ui::IndexPath&)
 {
     // Another kind has no row of its own: the comment row's look stands in.
-    const char* identifier = cellType == 2 ? KRVMsgListCell::kReuseIdentifier
-        : cellType == 1                    ? KRVPriseCell::kReuseIdentifier
-                                           : KRVCommentCell::kReuseIdentifier;
+    const char* identifier = cellType_ == 2 ? KRVMsgListCell::kReuseIdentifier
+        : cellType_ == 1                    ? KRVPriseCell::kReuseIdentifier
+                                            : KRVCommentCell::kReuseIdentifier;
     if (auto cell = tableView.dequeueReusableCell(identifier))
         return cell;
-    if (cellType == 2)
+    if (cellType_ == 2)
         return std::make_shared<KRVMsgListCell>();
-    if (cellType == 1)
+    if (cellType_ == 1)
         return std::make_shared<KRVPriseCell>();
     return std::make_shared<KRVCommentCell>();
 }

@@ -84,9 +84,9 @@ public:
     static constexpr long kRowsPerSection = 12;
     static constexpr double kRowHeight = 100;
 
-    KRVMsgCommomController();
+    explicit KRVMsgCommomController(long cellType = 0);
 
-    long cellType = 0;
+    long cellType() const { return cellType_; }
 
     void viewDidLoad() override;
 
@@ -94,4 +94,7 @@ public:
     long numberOfRowsInSection(ui::TableView&, long) override { return kRowsPerSection; }
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return kRowHeight; }
+
+private:
+    long cellType_ = 0;
 };

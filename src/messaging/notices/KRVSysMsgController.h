@@ -60,7 +60,6 @@ public:
     KRVSysMsgController();
 
     long page() const { return page_; }
-    void setPage(long page) { page_ = page > 0 ? page : kPageSize; }
 
     void viewDidLoad() override;
 

@@ -245,9 +245,9 @@ void PostPageTaps::clickedImage(const base::Json& userInfo)
                 addresses.push_back(address.get<std::string>());
         }
     }
-    auto viewer = std::make_shared<LookPictureVC>(std::move(addresses), base::intValue(userInfo, "index"));
     const PostPageHost::Channel channel = host_.hostChannel();
-    viewer->stopSaveImg = channel.buyGiftPostChannel || channel.buyMoneyPostChannel;
+    auto viewer = std::make_shared<LookPictureVC>(std::move(addresses), base::intValue(userInfo, "index"),
+        channel.buyGiftPostChannel || channel.buyMoneyPostChannel);
     viewer->hidesBottomBarWhenPushed = true;
     host_.hostController().presentViewController(viewer, true);
 }

@@ -26,7 +26,7 @@ long PreviewVC::numberOfPreviewItems(ui::PreviewController& /*controller*/)
 
 std::string PreviewVC::previewItemAt(ui::PreviewController& /*controller*/, long /*index*/)
 {
-    return url;
+    return url_;
 }
 
 void PreviewVC::setSwipeBackEnabled(bool enabled)

@@ -4,13 +4,18 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 // Shows one downloaded attachment file. While it is on screen the swipe from the edge does not go
 // back (it would fight the previewer's own gestures).
 class PreviewVC : public ui::PreviewController, public ui::PreviewControllerDataSource {
 public:
-    // The local path of the file; set before the screen is shown.
-    std::string url;
+    // `url`: the local path of the file.
+    explicit PreviewVC(std::string url)
+        : url_(std::move(url))
+    {
+    }
+    const std::string& url() const { return url_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -21,4 +26,6 @@ public:
 
 private:
     void setSwipeBackEnabled(bool enabled);
+
+    std::string url_;
 };

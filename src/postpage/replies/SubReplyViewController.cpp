@@ -64,35 +64,35 @@ void SubReplyViewController::showSubReplyBoxView()
         return;
     }
     const ui::Rect bounds = view()->bounds();
-    if (!boxView) {
-        boxView = SubReplyBoxView::make(
+    if (!boxView_) {
+        boxView_ = SubReplyBoxView::make(
             {0, bounds.height() - SubReplyBoxView::kHeight, bounds.width(), SubReplyBoxView::kHeight});
-        contentTV = std::make_shared<ui::TextView>(ui::Rect{10, 69, bounds.width() - 20, 200});
-        contentTV->setFont(gfx::Font::systemFont(15));
-        contentTV->setCornerRadius(5);
-        contentTV->setBorderWidth(0.5);
-        contentTV->setBorderColor(ui::Color::white(2.0 / 3));
-        view()->addSubview(contentTV);
-        boxView->setContentTV(contentTV);
+        contentTV_ = std::make_shared<ui::TextView>(ui::Rect{10, 69, bounds.width() - 20, 200});
+        contentTV_->setFont(gfx::Font::systemFont(15));
+        contentTV_->setCornerRadius(5);
+        contentTV_->setBorderWidth(0.5);
+        contentTV_->setBorderColor(ui::Color::white(2.0 / 3));
+        view()->addSubview(contentTV_);
+        boxView_->setContentTV(contentTV_);
     }
-    boxView->setDelegate(sharedController());
-    boxView->setBackgroundColor(ui::Color::rgb(241, 241, 241));
-    view()->addSubview(boxView);
-    contentTV->becomeFirstResponder();
+    boxView_->setDelegate(sharedController());
+    boxView_->setBackgroundColor(ui::Color::rgb(241, 241, 241));
+    view()->addSubview(boxView_);
+    contentTV_->becomeFirstResponder();
 }
 
 void SubReplyViewController::reply()
 {
-    if (!contentTV)
+    if (!contentTV_)
         return;
     const std::string content
-        = KRVFaceImage::stringContainsEmoji(KRVFaceImage::wordToFace(contentTV->text()));
+        = KRVFaceImage::stringContainsEmoji(KRVFaceImage::wordToFace(contentTV_->text()));
     if (content.empty()) {
         BrintUtil::showMsg(QLLocalizable::localizedString("输入内容为空!"), "");
         return;
     }
     publishBtn_->setEnabled(false);
-    const postactions::AddSubReply answer{std::to_string(replyId), content, BrintUtil::getUdidStr()};
+    const postactions::AddSubReply answer{std::to_string(params_.replyId), content, BrintUtil::getUdidStr()};
     ActionRequest::send(requestScope(), answer, [this, content](const ActionResult<ActionNone>& result) {
         publishBtn_->setEnabled(true);
         if (!result.isDone()) {
@@ -100,9 +100,9 @@ void SubReplyViewController::reply()
             showMsg(title + ":" + failureText(result), title);
             return;
         }
-        auto answerer = delegate.lock();
+        auto answerer = params_.delegate.lock();
         if (answerer && answerer->respondsToSubReplySuccessWithIndex())
-            answerer->subReplySuccessWithIndex(index, content);
+            answerer->subReplySuccessWithIndex(params_.index, content);
         if (auto navigation = navigationController())
             navigation->popViewController(true);
     });

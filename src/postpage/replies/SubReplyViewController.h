@@ -11,17 +11,28 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
-// A full screen for answering one reply: a text area, the face bar at the bottom and "发表" in the
-// navigation bar. It sends the answer, tells its delegate and leaves. Shown in a navigation controller;
-// the opener sets replyId, index and delegate before it loads.
-class SubReplyViewController : public ui::ViewController {
-public:
+// The reply answered, its row in the opener's list, and who hears the answer.
+struct SubReplyParams {
     long replyId = 0;
-    std::shared_ptr<SubReplyBoxView> boxView;
-    std::shared_ptr<ui::TextView> contentTV;
     int32_t index = 0;
     std::weak_ptr<SubReplyDelegate> delegate;
+};
+
+// A full screen for answering one reply: a text area, the face bar at the bottom and "发表" in the
+// navigation bar. It sends the answer, tells its delegate and leaves. Shown in a navigation controller.
+class SubReplyViewController : public ui::ViewController {
+public:
+    explicit SubReplyViewController(SubReplyParams params)
+        : params_(std::move(params))
+    {
+    }
+
+    const SubReplyParams& params() const { return params_; }
+    // Made the first time the input shows.
+    const std::shared_ptr<SubReplyBoxView>& boxView() const { return boxView_; }
+    const std::shared_ptr<ui::TextView>& contentTV() const { return contentTV_; }
 
     void viewDidLoad() override;
 
@@ -35,5 +46,8 @@ public:
     const std::shared_ptr<ui::Button>& publishButton() const { return publishBtn_; }
 
 private:
+    SubReplyParams params_;
+    std::shared_ptr<SubReplyBoxView> boxView_;
+    std::shared_ptr<ui::TextView> contentTV_;
     std::shared_ptr<ui::Button> publishBtn_;
 };

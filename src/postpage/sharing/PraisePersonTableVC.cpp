@@ -22,14 +22,17 @@ PraisePerson PraisePerson::fromJson(const base::Json& item)
     return person;
 }
 
-PraisePersonTableVC::PraisePersonTableVC() = default;
+PraisePersonTableVC::PraisePersonTableVC(std::string postId)
+    : postId_(std::move(postId))
+{
+}
 
 PraisePersonTableVC::Paging PraisePersonTableVC::paging()
 {
     return {.action = ApiUrl::praiseUserListUrlStr(),
         .parameters =
             [this](long begin) {
-                return base::Json{{"support_id", postId}, {"praise_kind", "1"},
+                return base::Json{{"support_id", postId_}, {"praise_kind", "1"},
                     {"index", std::to_string(begin)}, {"size", std::to_string(PageLoader::kPageLength)}};
             },
         .cacheKey = "",

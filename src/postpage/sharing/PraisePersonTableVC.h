@@ -26,10 +26,10 @@ class PraisePersonTableVC : public ui::TableViewController, public PagedRows<Pra
 public:
     static constexpr double kRowHeight = 70;
 
-    PraisePersonTableVC();
+    // The praisers of `postId`.
+    explicit PraisePersonTableVC(std::string postId);
 
-    // Set by the opener before the list loads.
-    std::string postId;
+    const std::string& postId() const { return postId_; }
 
     void viewDidLoad() override;
     long numberOfRowsInSection(ui::TableView& tableView, long section) override;
@@ -40,4 +40,6 @@ public:
 
 private:
     Paging paging() override;
+
+    std::string postId_;
 };

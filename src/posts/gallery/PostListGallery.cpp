@@ -83,9 +83,8 @@ void registerScreens()
     ScreenRouter::shared().registerRoute(kScreenName, [](const base::Json&) {
         auto recommend = std::make_shared<RecommendRows>();
         recommend->setTitle("推荐行");
-        auto pager
-            = std::make_shared<PXSlideSegmentController>(std::vector<std::shared_ptr<ui::ViewController>>{
-                channelList(1, "贴吧行"), channelList(0, "频道行"), recommend});
+        auto pager = std::make_shared<PXSlideSegmentController>(PXSlideSegmentParams{
+            .viewControllers = {channelList(1, "贴吧行"), channelList(0, "频道行"), recommend}});
         pager->setTitle("Post rows");
         return pager;
     });

@@ -51,8 +51,9 @@ void SearchUserCell::configure(const members::SearchedUser& user)
         gfx::Image::named("nm").value_or(gfx::Image()));
 }
 
-SearchUserViewController::SearchUserViewController()
+SearchUserViewController::SearchUserViewController(std::string kindId2)
     : KRTableViewController(ui::TableViewStyle::Plain)
+    , kindId2_(std::move(kindId2))
 {
 }
 

@@ -42,11 +42,10 @@ public:
     static constexpr long kPageLength = 20;
     static constexpr double kSearchBarHeight = 44;
 
-    SearchUserViewController();
+    // `kindId2`: the channel whose manager a tap picks; empty: a tap opens the member's page.
+    explicit SearchUserViewController(std::string kindId2 = {});
 
-    // The channel whose manager a tap picks; empty: a tap opens the member's page.
     const std::string& kind_id2() const { return kindId2_; }
-    void setKind_id2(std::string kindId) { kindId2_ = std::move(kindId); }
 
     void viewDidLoad() override;
     long numberOfRowsInSection(ui::TableView& tableView, long section) override;

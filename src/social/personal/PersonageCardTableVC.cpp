@@ -43,8 +43,8 @@ void PersonageCardTableCell::layoutSubviews()
         {kDetailLeft, 8, std::max(0.0, content.width() - kDetailLeft - 15), content.height() - 16});
 }
 
-PersonageCardTableVC::PersonageCardTableVC()
-    : PersonageTableVC(ui::TableViewStyle::Plain)
+PersonageCardTableVC::PersonageCardTableVC(std::string userId)
+    : PersonageTableVC(std::move(userId), ui::TableViewStyle::Plain)
 {
 }
 

@@ -32,7 +32,7 @@ class PersonageCardTableVC : public PersonageTableVC {
 public:
     static constexpr const char* kReuseIdentifier = "Cell";
 
-    PersonageCardTableVC();
+    explicit PersonageCardTableVC(std::string userId);
 
     void requestCard();
     void handleCardReply(const ActionResult<personage::BusinessCard>& result);

@@ -6,8 +6,8 @@
 
 #include "core/net/ApiUrl.h"
 
-PersonageDynamicTableVC::PersonageDynamicTableVC()
-    : PersonageTableVC(ui::TableViewStyle::Plain)
+PersonageDynamicTableVC::PersonageDynamicTableVC(std::string userId)
+    : PersonageTableVC(std::move(userId), ui::TableViewStyle::Plain)
 {
 }
 

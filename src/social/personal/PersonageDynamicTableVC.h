@@ -15,7 +15,7 @@ class PersonageDynamicTableVC : public PersonageTableVC, public PagedRows<HNPDyn
 public:
     static constexpr const char* kPageLength = "15";
 
-    PersonageDynamicTableVC();
+    explicit PersonageDynamicTableVC(std::string userId);
 
     std::string urlCacherStr() const;
     base::Json pageParameters(long begin) const;

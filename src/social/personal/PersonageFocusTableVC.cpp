@@ -34,8 +34,8 @@ private:
 
 } // namespace
 
-PersonageFocusTableVC::PersonageFocusTableVC()
-    : PersonageTableVC(ui::TableViewStyle::Plain)
+PersonageFocusTableVC::PersonageFocusTableVC(std::string userId)
+    : PersonageTableVC(std::move(userId), ui::TableViewStyle::Plain)
 {
 }
 

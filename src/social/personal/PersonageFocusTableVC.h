@@ -15,7 +15,7 @@
 // cached. Each row's follow button shows and changes the viewer's own record.
 class PersonageFocusTableVC : public PersonageTableVC, public PagedRows<std::shared_ptr<Pindao>> {
 public:
-    PersonageFocusTableVC();
+    explicit PersonageFocusTableVC(std::string userId);
 
     // The follow button of a row (its tag is the row).
     void focus(ui::Button& button);

@@ -54,31 +54,26 @@ void PersonageSlideBarItem::configure(const std::string& title)
 }
 
 PersonageSlideVC::PersonageSlideVC(std::string userId, std::vector<std::shared_ptr<ui::ViewController>> tabs)
-    : PXSlideSegmentController(std::move(tabs))
+    : PXSlideSegmentController({.viewControllers = std::move(tabs)})
     , userId_(std::move(userId))
 {
 }
 
 std::shared_ptr<PersonageSlideVC> PersonageSlideVC::initWithUserId(const std::string& userId)
 {
-    auto topics = std::make_shared<PersonageTopicTableVC>();
+    auto topics = std::make_shared<PersonageTopicTableVC>(userId);
     topics->setTitle(QLLocalizable::localizedString("话题"));
-    auto dynamics = std::make_shared<PersonageDynamicTableVC>();
+    auto dynamics = std::make_shared<PersonageDynamicTableVC>(userId);
     dynamics->setTitle(QLLocalizable::localizedString("动态"));
-    auto focus = std::make_shared<PersonageFocusTableVC>();
+    auto focus = std::make_shared<PersonageFocusTableVC>(userId);
     // The community's own follow caption, as the settings give it (empty too).
     focus->setTitle(KRAppSetting::standardSetting()->unfocusName);
-    auto visitors = std::make_shared<PersonageVisitorTableVC>();
+    auto visitors = std::make_shared<PersonageVisitorTableVC>(userId);
     visitors->setTitle(QLLocalizable::localizedString("访客"));
-    auto card = std::make_shared<PersonageCardTableVC>();
+    auto card = std::make_shared<PersonageCardTableVC>(userId);
     card->setTitle(QLLocalizable::localizedString("名片"));
-    std::vector<std::shared_ptr<ui::ViewController>> tabs;
-    for (const std::shared_ptr<PersonageTableVC>& tab :
-        std::vector<std::shared_ptr<PersonageTableVC>>{topics, dynamics, focus, visitors, card}) {
-        tab->setUserId(userId);
-        tabs.push_back(tab);
-    }
-    return std::make_shared<PersonageSlideVC>(userId, std::move(tabs));
+    return std::make_shared<PersonageSlideVC>(
+        userId, std::vector<std::shared_ptr<ui::ViewController>>{topics, dynamics, focus, visitors, card});
 }
 
 void PersonageSlideVC::viewDidLoad()
@@ -214,7 +209,7 @@ void PersonageSlideVC::placePages(const std::shared_ptr<ui::ScrollView>& slide, 
 std::shared_ptr<ui::CollectionViewCell> PersonageSlideVC::cellForItemAtIndexPath(
     ui::CollectionView& view, const ui::IndexPath& indexPath)
 {
-    if (auto source = dataSource.lock())
+    if (auto source = dataSource().lock())
         if (auto cell = source->slideSegmentCellForItemAtIndexPath(view, indexPath))
             return cell;
     auto cell = std::dynamic_pointer_cast<PersonageSlideBarItem>(
@@ -235,7 +230,7 @@ void PersonageSlideVC::didSelectItemAtIndexPath(ui::CollectionView& view, const 
     const auto tabs = viewControllers();
     if (indexPath.row < 0 || indexPath.row >= static_cast<long>(tabs.size()))
         return;
-    if (auto d = delegate.lock())
+    if (auto d = delegate().lock())
         d->slideSegmentDidSelectedViewController(view, *tabs[static_cast<size_t>(indexPath.row)]);
     setSelectedIndex(indexPath.row);
     scrollToViewWithIndex(indexPath.row, false);

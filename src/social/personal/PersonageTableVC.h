@@ -16,11 +16,14 @@ public:
     // brings it down.
     static constexpr double kThreshold = 10;
 
-    using KRTableViewController::KRTableViewController;
+    // `userId`: the member whose page the tab belongs to.
+    PersonageTableVC(std::string userId, ui::TableViewStyle style)
+        : KRTableViewController(style)
+        , userId_(std::move(userId))
+    {
+    }
 
-    // The member whose page the tab belongs to; set before the view loads.
     const std::string& userId() const { return userId_; }
-    void setUserId(std::string userId) { userId_ = std::move(userId); }
     double lastContentOffset() const { return lastContentOffset_; }
 
     void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;

@@ -8,8 +8,8 @@
 #include "core/net/ApiUrl.h"
 #include "ui/Screen.h"
 
-PersonageTopicTableVC::PersonageTopicTableVC()
-    : PersonageTableVC(ui::TableViewStyle::Plain)
+PersonageTopicTableVC::PersonageTopicTableVC(std::string userId)
+    : PersonageTableVC(std::move(userId), ui::TableViewStyle::Plain)
 {
 }
 

@@ -18,7 +18,7 @@ class PersonageTopicTableVC : public PersonageTableVC, public PagedRows<std::sha
 public:
     static constexpr const char* kPageLength = "15";
 
-    PersonageTopicTableVC();
+    explicit PersonageTopicTableVC(std::string userId);
 
     std::string urlCacherStr() const;
     base::Json pageParameters(long begin) const;

@@ -24,8 +24,8 @@ PersonageVisitor PersonageVisitor::fromJson(const base::Json& item)
     return visitor;
 }
 
-PersonageVisitorTableVC::PersonageVisitorTableVC()
-    : PersonageTableVC(ui::TableViewStyle::Plain)
+PersonageVisitorTableVC::PersonageVisitorTableVC(std::string userId)
+    : PersonageTableVC(std::move(userId), ui::TableViewStyle::Plain)
 {
 }
 

@@ -29,7 +29,7 @@ class PersonageVisitorTableVC : public PersonageTableVC, public PagedRows<Person
 public:
     static constexpr const char* kPageLength = "15";
 
-    PersonageVisitorTableVC();
+    explicit PersonageVisitorTableVC(std::string userId);
 
     std::string urlCacherStr() const;
     // The viewer's own last known place goes out, not the visited member's.

@@ -6,9 +6,10 @@
 #include "uikit/controls/Praise.h"
 #include "uikit/support/Tint.h"
 
-LookPictureVC::LookPictureVC(std::vector<std::string> imageStrs, int32_t index)
-    : imageStrs(std::move(imageStrs))
-    , index(index)
+LookPictureVC::LookPictureVC(std::vector<std::string> imageStrs, int32_t index, bool stopSaveImg)
+    : imageStrs_(std::move(imageStrs))
+    , index_(index)
+    , stopSaveImg_(stopSaveImg)
 {
 }
 
@@ -22,7 +23,7 @@ void LookPictureVC::viewDidLoad()
     img_ = DV_ImagesZoomController::make({0, 0, w, h}, {});
     img_->delegate = weak;
     view()->addSubview(img_);
-    img_->updateImageDate(imageStrs, index);
+    img_->updateImageDate(imageStrs_, index_);
 
     naviView_ = std::make_shared<ui::View>(ui::Rect{0, 0, w, 64});
     naviView_->setBackgroundColor(ui::Color::clear());
@@ -52,7 +53,7 @@ void LookPictureVC::viewDidLoad()
     pageLabel_->setTextAlignment(gfx::TextAlignment::Center);
     pageLabel_->setFont(gfx::Font::systemFont(17));
     roundedBlack(*pageLabel_);
-    setPage(index, static_cast<long>(imageStrs.size()));
+    setPage(index_, static_cast<long>(imageStrs_.size()));
     naviView_->addSubview(pageLabel_);
 
     auto saveButton
@@ -96,7 +97,7 @@ void LookPictureVC::back()
 
 void LookPictureVC::save()
 {
-    if (stopSaveImg) {
+    if (stopSaveImg_) {
         Praise::hudShowTextOnly(QLLocalizable::localizedString("交易频道图片不可以保存"), view());
         return;
     }

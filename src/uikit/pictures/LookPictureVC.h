@@ -15,13 +15,12 @@ class LookPictureVC : public ui::ViewController {
 public:
     static constexpr const char* kIdentifier = "LookPictureVC";
 
-    LookPictureVC(std::vector<std::string> imageStrs, int32_t index);
+    // Opens on picture `index`; `stopSaveImg` refuses saving (pictures of paid-reading channels).
+    LookPictureVC(std::vector<std::string> imageStrs, int32_t index, bool stopSaveImg = false);
 
-    std::vector<std::string> imageStrs;
-    int32_t index = 0;
-    // Saving is refused (pictures of paid-reading channels).
-    bool stopSaveImg = false;
-    bool isStopSaveImg() const { return stopSaveImg; }
+    const std::vector<std::string>& imageStrs() const { return imageStrs_; }
+    int32_t index() const { return index_; }
+    bool isStopSaveImg() const { return stopSaveImg_; }
 
     const std::shared_ptr<DV_ImagesZoomController>& img() const { return img_; }
     const std::shared_ptr<ui::View>& naviView() const { return naviView_; }
@@ -36,6 +35,9 @@ public:
     void save();
 
 private:
+    std::vector<std::string> imageStrs_;
+    int32_t index_ = 0;
+    bool stopSaveImg_ = false;
     std::shared_ptr<DV_ImagesZoomController> img_;
     std::shared_ptr<ui::View> naviView_;
     std::shared_ptr<ui::Label> pageLabel_;

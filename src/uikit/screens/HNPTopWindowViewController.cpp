@@ -40,15 +40,15 @@ std::shared_ptr<HNPTopWindowViewController> HNPTopWindowViewController::sharedIn
 void HNPTopWindowViewController::setStatusBarHidden(bool hidden)
 {
     statusBarHidden_ = hidden;
-    if (statusBarAppearanceUpdate)
-        statusBarAppearanceUpdate();
+    if (statusBarAppearanceUpdate_)
+        statusBarAppearanceUpdate_();
 }
 
 void HNPTopWindowViewController::setStatusBarStyle(int style)
 {
     statusBarStyle_ = style;
-    if (statusBarAppearanceUpdate)
-        statusBarAppearanceUpdate();
+    if (statusBarAppearanceUpdate_)
+        statusBarAppearanceUpdate_();
 }
 
 void HNPTopWindowViewController::loadView()

@@ -21,7 +21,10 @@ public:
     bool prefersStatusBarHidden() const { return statusBarHidden_; }
     int preferredStatusBarStyle() const { return statusBarStyle_; }
     // Asked whenever the status bar's look changes (the desktop window draws it).
-    std::function<void()> statusBarAppearanceUpdate;
+    void observeStatusBarAppearance(std::function<void()> update)
+    {
+        statusBarAppearanceUpdate_ = std::move(update);
+    }
 
     void loadView() override;
 
@@ -36,6 +39,7 @@ public:
     static void searchSubviews(ui::View& view);
 
 private:
+    std::function<void()> statusBarAppearanceUpdate_;
     bool statusBarHidden_ = false;
     int statusBarStyle_ = StatusBarStyleDefault;
 };

@@ -10,9 +10,15 @@
 
 #include <cmath>
 
-PXSlideSegmentController::PXSlideSegmentController(
-    std::vector<std::shared_ptr<ui::ViewController>> viewControllers)
-    : children_(std::move(viewControllers))
+PXSlideSegmentController::PXSlideSegmentController(PXSlideSegmentParams params)
+    : children_(std::move(params.viewControllers))
+    , indicatorInsets_(params.indicatorInsets)
+    , uniqueID_(params.uniqueID)
+    , catCount_(params.catCount)
+    , didLoadHook_(std::move(params.didLoadHook))
+    , willAppearHook_(std::move(params.willAppearHook))
+    , delegate_(std::move(params.delegate))
+    , dataSource_(std::move(params.dataSource))
 {
     // The token ends the observation when the controller goes, so `this` is safe here.
     newsObserver_ = base::NotificationCenter::defaultCenter().addObserver(
@@ -109,8 +115,8 @@ void PXSlideSegmentController::viewDidLoad()
     for (const char* id : kCellIdentifiers)
         segmentBar()->registerCell(id, [] { return std::make_shared<PXSegmentBarItem>(); });
     segmentBar()->addSubview(indicatorBgView());
-    if (didLoadHook)
-        didLoadHook(*this);
+    if (didLoadHook_)
+        didLoadHook_(*this);
     watchBarItems(true);
     reset();
 }
@@ -143,8 +149,8 @@ void PXSlideSegmentController::viewWillAppear(bool animated)
             if (std::dynamic_pointer_cast<ui::ScreenEdgePanGestureRecognizer>(recognizer))
                 slideView()->panGestureRecognizer()->requireGestureRecognizerToFail(recognizer);
     }
-    if (willAppearHook)
-        willAppearHook(*this);
+    if (willAppearHook_)
+        willAppearHook_(*this);
 }
 
 void PXSlideSegmentController::viewDidAppear(bool animated)
@@ -203,19 +209,9 @@ void PXSlideSegmentController::reset()
     segmentBar()->reloadData();
 }
 
-void PXSlideSegmentController::setIndicatorInsets(const ui::EdgeInsets& insets)
-{
-    indicatorInsets_ = insets;
-    if (!indicator_)
-        return;
-    ui::Rect f = indicator_->frame();
-    double w = view()->bounds().width() / pageCount();
-    indicator_->setFrame({insets.left, f.y(), w - insets.left - insets.right, kIndicatorHeight});
-}
-
 void PXSlideSegmentController::userNewsLisenter(const base::Notification& notification)
 {
-    catCount = notification.userInfo.is_object() && notification.userInfo.contains("freq_cnt")
+    catCount_ = notification.userInfo.is_object() && notification.userInfo.contains("freq_cnt")
         ? base::intValue(notification.userInfo["freq_cnt"])
         : 0;
 }
@@ -228,7 +224,7 @@ void PXSlideSegmentController::back()
 
 long PXSlideSegmentController::numberOfSectionsInCollectionView(ui::CollectionView& view)
 {
-    if (auto source = dataSource.lock())
+    if (auto source = dataSource_.lock())
         if (auto n = source->numberOfSectionsInslideSegment(view))
             return *n;
     return 1;
@@ -236,7 +232,7 @@ long PXSlideSegmentController::numberOfSectionsInCollectionView(ui::CollectionVi
 
 long PXSlideSegmentController::numberOfItemsInSection(ui::CollectionView& view, long section)
 {
-    if (auto source = dataSource.lock())
+    if (auto source = dataSource_.lock())
         if (auto n = source->slideSegmentNumberOfItemsInSection(view, section))
             return *n;
     return static_cast<long>(children_.size());
@@ -253,7 +249,7 @@ void PXSlideSegmentController::highlight(const std::shared_ptr<PXSegmentBarItem>
 std::shared_ptr<ui::CollectionViewCell> PXSlideSegmentController::cellForItemAtIndexPath(
     ui::CollectionView& view, const ui::IndexPath& indexPath)
 {
-    if (auto source = dataSource.lock())
+    if (auto source = dataSource_.lock())
         if (auto cell = source->slideSegmentCellForItemAtIndexPath(view, indexPath))
             return cell;
     long row = indexPath.row;
@@ -263,7 +259,7 @@ std::shared_ptr<ui::CollectionViewCell> PXSlideSegmentController::cellForItemAtI
     if (!cell || row < 0 || row > 2 || row >= static_cast<long>(children_.size()))
         return cell;
     auto& page = *children_[static_cast<size_t>(row)];
-    cell->configure({page.title(), row == 1 && catCount != 0 && uniqueID, page.tabBarItem().badgeValue()});
+    cell->configure({page.title(), row == 1 && catCount_ != 0 && uniqueID_, page.tabBarItem().badgeValue()});
     if (row == 0)
         highlight(cell);
     if (cells_.size() <= static_cast<size_t>(row))
@@ -277,7 +273,7 @@ bool PXSlideSegmentController::shouldSelectItemAtIndexPath(
 {
     if (indexPath.row < 0 || indexPath.row >= static_cast<long>(children_.size()))
         return false;
-    if (auto d = delegate.lock())
+    if (auto d = delegate_.lock())
         return d->slideSegmentShouldSelectViewController(
             view, *children_[static_cast<size_t>(indexPath.row)]);
     return true;
@@ -290,7 +286,7 @@ void PXSlideSegmentController::didSelectItemAtIndexPath(
     if (!cell || cell->titleLabel()->textColor() == highlightColor())
         return;
     highlight(cell);
-    if (auto d = delegate.lock())
+    if (auto d = delegate_.lock())
         d->slideSegmentDidSelectedViewController(view, *children_[static_cast<size_t>(indexPath.row)]);
     setSelectedIndex(indexPath.row);
     scrollToViewWithIndex(indexPath.row, false);
@@ -306,8 +302,7 @@ void PXSlideSegmentController::scrollViewDidScroll(ui::ScrollView& scrollView)
 {
     if (&scrollView != slideView_.get())
         return;
-    if (scrollViewDidScrollBlock)
-        scrollViewDidScrollBlock(scrollView);
+    pagerWillFollowScroll(scrollView);
     double width = scrollView.contentSize().width;
     if (width <= 0)
         return;

@@ -40,6 +40,23 @@ public:
     }
 };
 
+class PXSlideSegmentController;
+
+// What the creator gives the container.
+struct PXSlideSegmentParams {
+    std::vector<std::shared_ptr<ui::ViewController>> viewControllers;
+    ui::EdgeInsets indicatorInsets;
+    // The second title shows a red dot while friend requests are pending; `catCount` is how many
+    // are pending when the container opens (the news then keeps it).
+    bool uniqueID = false;
+    long catCount = 0;
+    // Run once the view has loaded, and each time the screen is about to appear.
+    std::function<void(PXSlideSegmentController&)> didLoadHook;
+    std::function<void(PXSlideSegmentController&)> willAppearHook;
+    std::weak_ptr<PXSlideSegmentDelegate> delegate;
+    std::weak_ptr<PXSlideSegmentDataSource> dataSource;
+};
+
 // Two or three child screens side by side in a paged scroll view under a 34-point title bar with an
 // indicator that follows the scrolling. Children are attached the first time their page is selected
 // or scrolled into view. The creator may put a button at the left of the navigation bar (the message
@@ -56,7 +73,7 @@ public:
     static constexpr const char* kCellIdentifiers[]
         = {"PXSegmentBarMsg", "PXSegmentBarCat", "PXSegmentBarNearby"};
 
-    explicit PXSlideSegmentController(std::vector<std::shared_ptr<ui::ViewController>> viewControllers);
+    explicit PXSlideSegmentController(PXSlideSegmentParams params);
 
     std::shared_ptr<ui::CollectionView> segmentBar();
     std::shared_ptr<ui::ScrollView> slideView();
@@ -72,19 +89,13 @@ public:
     void setSelectedIndex(long index);
     std::shared_ptr<ui::ViewController> selectedViewController() const;
     ui::EdgeInsets indicatorInsets() const { return indicatorInsets_; }
-    void setIndicatorInsets(const ui::EdgeInsets& insets);
     void scrollToViewWithIndex(long index, bool animated);
     void reset();
 
-    long catCount = 0;
-    bool uniqueID = false;
-    // Set by the creator before the view loads: run once the view has loaded, and each time the
-    // screen is about to appear.
-    std::function<void(PXSlideSegmentController&)> didLoadHook;
-    std::function<void(PXSlideSegmentController&)> willAppearHook;
-    std::weak_ptr<PXSlideSegmentDelegate> delegate;
-    std::weak_ptr<PXSlideSegmentDataSource> dataSource;
-    std::function<void(ui::ScrollView&)> scrollViewDidScrollBlock;
+    // Friend requests pending, as the last news told.
+    long catCount() const { return catCount_; }
+    const std::weak_ptr<PXSlideSegmentDelegate>& delegate() const { return delegate_; }
+    const std::weak_ptr<PXSlideSegmentDataSource>& dataSource() const { return dataSource_; }
 
     // The title colour of the selected page: the app's theme colour, or orange.
     static ui::Color highlightColor();
@@ -109,6 +120,10 @@ public:
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
     void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
 
+protected:
+    // The pages are scrolling; the indicator has not followed yet.
+    virtual void pagerWillFollowScroll(ui::ScrollView&) { }
+
 private:
     void highlight(const std::shared_ptr<PXSegmentBarItem>& cell);
     // Follows the pages' bar items from now on; `watch` false lets them go.
@@ -118,6 +133,12 @@ private:
     std::vector<std::shared_ptr<ui::ViewController>> children_;
     long selectedIndex_ = kNoPage;
     ui::EdgeInsets indicatorInsets_;
+    bool uniqueID_ = false;
+    long catCount_ = 0;
+    std::function<void(PXSlideSegmentController&)> didLoadHook_;
+    std::function<void(PXSlideSegmentController&)> willAppearHook_;
+    std::weak_ptr<PXSlideSegmentDelegate> delegate_;
+    std::weak_ptr<PXSlideSegmentDataSource> dataSource_;
     std::shared_ptr<ui::CollectionView> segmentBar_;
     std::shared_ptr<ui::ScrollView> slideView_;
     std::shared_ptr<ui::View> indicator_;

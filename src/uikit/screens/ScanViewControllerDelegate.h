@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 class ScanScreen;
 
@@ -19,11 +20,21 @@ public:
 // discover's ScanViewController.
 class ScanScreen : public ui::ViewController {
 public:
-    std::weak_ptr<ScanViewControllerDelegate> delegate;
+    explicit ScanScreen(std::weak_ptr<ScanViewControllerDelegate> delegate = {}, std::string handleCode = {})
+        : delegate_(std::move(delegate))
+        , handleCode_(std::move(handleCode))
+    {
+    }
+
+    const std::weak_ptr<ScanViewControllerDelegate>& delegate() const { return delegate_; }
     // Kept for the delegate: how the opener means to treat the result.
-    std::string handleCode;
+    const std::string& handleCode() const { return handleCode_; }
 
     // Shows a scanned text from `vc` the way every opener does (a web address opens, anything else is
     // shown in an alert).
     virtual void showResult(const std::string& text, const std::shared_ptr<ui::ViewController>& vc) const = 0;
+
+private:
+    std::weak_ptr<ScanViewControllerDelegate> delegate_;
+    std::string handleCode_;
 };

@@ -59,5 +59,5 @@ void TRMGradeIntroViewController::setUpWebView()
     webView_->setBackgroundColor(kBackground);
     webView_->scalesPageToFit = true;
     view()->addSubview(webView_);
-    webView_->loadRequest({gradePageAddress(name, UID, imgID, currentExp)});
+    webView_->loadRequest({gradePageAddress(member_.name, member_.UID, member_.imgID, member_.currentExp)});
 }

@@ -3,6 +3,7 @@
 #include "web/Routes.h"
 #include "web/bridge/BridgeAnswers.h"
 #include "web/bridge/ScanHandling.h"
+#include "web/routes/DiscoverRoutes.h"
 
 #include "uikit/screens/ScanViewControllerDelegate.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -33,19 +34,16 @@ void KRHtmlToApp::scanViewResultCodeWithVc(const Screen& vc, const std::string& 
 {
     if (!vc)
         return;
-    auto scanner = std::dynamic_pointer_cast<ScanScreen>(
-        ScreenRouter::shared().make(routes::kScanner, base::Json::object()));
+    auto scanner = ScreenRouter::shared().make(discover::kScannerRoute, {scanBridgeDelegate(), handleCode});
     // An unknown route has been logged by the router.
     if (!scanner)
         return;
-    scanner->handleCode = handleCode;
-    scanner->delegate = scanBridgeDelegate();
     vc->presentViewController(scanner, true);
 }
 
 void KRHtmlToApp::scanViewController(ScanScreen& scanner, const std::string& text)
 {
-    const web::ScanHandling handling = web::scanHandling(scanner.handleCode);
+    const web::ScanHandling handling = web::scanHandling(scanner.handleCode());
     switch (handling.mode) {
     case web::ScanHandling::Mode::Show: {
         // The scanner has left the screen, so a page opened from it would never show: the asking

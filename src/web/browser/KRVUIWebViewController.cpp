@@ -76,7 +76,8 @@ int& liveBrowsers()
 
 } // namespace
 
-KRVUIWebViewController::KRVUIWebViewController()
+KRVUIWebViewController::KRVUIWebViewController(KRVUIWebParams params)
+    : params_(std::move(params))
 {
     ++liveBrowsers();
 }
@@ -153,7 +154,7 @@ void KRVUIWebViewController::initSubView()
     view()->addSubview(webView_);
 
     managerBtn_ = web::floatingMenuButton({15, view()->bounds().height() - 110, 44, 44});
-    managerBtn_->setHidden(!showBall_);
+    managerBtn_->setHidden(!params_.showBall);
     managerBtn_->addTarget(ui::TouchUpInside,
         [action = call(&KRVUIWebViewController::clickedKrvManagerBtn)](ui::Control&) { action(); });
     view()->addSubview(managerBtn_);
@@ -242,7 +243,7 @@ void KRVUIWebViewController::viewDidLoad()
     }
     if (auto navigation = navigationController())
         navigation->setNavigationBarHidden(true, true);
-    loadWebPageWithString(webViewUrl_);
+    loadWebPageWithString(params_.webViewUrl);
     firstLayoutPending() = true;
     loadCheck_ = base::RunLoop::main().schedule(kLoadCheck, false, [weak] {
         if (auto self = std::dynamic_pointer_cast<KRVUIWebViewController>(weak.lock()))
@@ -260,8 +261,8 @@ void KRVUIWebViewController::viewWillAppear(bool animated)
 void KRVUIWebViewController::viewDidAppear(bool animated)
 {
     KRViewController::viewDidAppear(animated);
-    managerBtn_->setHidden(!showBall_);
-    if (!showTitle_) {
+    managerBtn_->setHidden(!params_.showBall);
+    if (!params_.showTitle) {
         allSubView_->setHidden(true);
         if (firstLayoutPending()) {
             ui::Rect frame = webView_->frame();
@@ -352,7 +353,7 @@ void KRVUIWebViewController::reloadButtonPush()
 
 void KRVUIWebViewController::handleGrUp()
 {
-    if (!showTitle_)
+    if (!params_.showTitle)
         return;
     ui::View::animate(0.5, [this] {
         allSubView_->setFrame({0, 0, view()->bounds().width(), 0});
@@ -362,7 +363,7 @@ void KRVUIWebViewController::handleGrUp()
 
 void KRVUIWebViewController::handleGrDown()
 {
-    if (!showTitle_)
+    if (!params_.showTitle)
         return;
     ui::View::animate(0.5, [this] {
         allSubView_->setFrame({0, web::kStatusBarHeight, view()->bounds().width(), kBarHeight});

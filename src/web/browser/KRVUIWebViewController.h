@@ -24,6 +24,13 @@
 // after its load began. Every navigation asks the link router first. Its menus share the page,
 // copy its address, open it in the system browser and share a screenshot; the access token never
 // leaves the client with the address.
+// The page the browser opens first, and whether it shows its title bar and its floating menu button.
+struct KRVUIWebParams {
+    std::string webViewUrl;
+    bool showBall = false;
+    bool showTitle = false;
+};
+
 class KRVUIWebViewController : public KRViewController,
                                public ui::WebViewDelegate,
                                public ui::AlertViewDelegate,
@@ -43,19 +50,11 @@ public:
           "target == "
           "'_blank'){link.setAttribute('target','_self');link.setAttribute('href','newtab:'+link.href);}}}";
 
-    bool isShowBall() const { return showBall_; }
-    void setIsShowBall(bool show) { showBall_ = show; }
-    bool isShowTitle() const { return showTitle_; }
-    void setIsShowTitle(bool show) { showTitle_ = show; }
-    const std::string& webViewUrl() const { return webViewUrl_; }
-    void setWebViewUrl(std::string url) { webViewUrl_ = std::move(url); }
-    // Carried for whoever opened the browser; the browser itself reads neither.
-    const std::string& urlStr() const { return urlStr_; }
-    void setUrlStr(std::string url) { urlStr_ = std::move(url); }
-    const std::string& integral() const { return integral_; }
-    void setIntegral(std::string integral) { integral_ = std::move(integral); }
+    bool isShowBall() const { return params_.showBall; }
+    bool isShowTitle() const { return params_.showTitle; }
+    const std::string& webViewUrl() const { return params_.webViewUrl; }
 
-    KRVUIWebViewController();
+    explicit KRVUIWebViewController(KRVUIWebParams params);
     // The last browser to go gives the progress HUD back its custom colours.
     ~KRVUIWebViewController() override;
 
@@ -147,11 +146,7 @@ private:
     // Turns the loading icon while the browser is on screen and its indicator shows.
     void updateSpin();
 
-    bool showBall_ = false;
-    bool showTitle_ = false;
-    std::string webViewUrl_;
-    std::string urlStr_;
-    std::string integral_;
+    KRVUIWebParams params_;
     std::shared_ptr<ui::ScrollView> allSubView_;
     std::shared_ptr<ui::View> headView_;
     std::shared_ptr<ui::Button> backBtn_;

@@ -7,14 +7,18 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 // The plain web page: one address in a full-screen page, a thin progress bar under the bar and the
 // page's own title when the opener gave none. Every navigation asks the link router first.
 class KRVWebVC : public ui::ViewController, public ui::WebViewDelegate {
 public:
+    explicit KRVWebVC(std::string urlStr)
+        : urlStr_(std::move(urlStr))
+    {
+    }
+
     const std::string& urlStr() const { return urlStr_; }
-    // Set before the page is shown.
-    void setUrlStr(std::string url) { urlStr_ = std::move(url); }
 
     const std::shared_ptr<ui::WebView>& webView() const { return webView_; }
     const std::shared_ptr<KRWebProgressView>& progressView() const { return progressView_; }

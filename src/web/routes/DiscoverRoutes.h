@@ -10,7 +10,7 @@
 namespace discover {
 
 // The QR-code scanner (bare: presented as it is). It tells `delegate` the first code it reads. By
-// name it takes nothing; its maker sets the same through its ScanScreen face.
+// name it takes nothing.
 struct ScannerParams {
     std::weak_ptr<ScanViewControllerDelegate> delegate;
     // Kept for the delegate: how the opener means to treat the result.

@@ -6,6 +6,8 @@
 // shown and no screenshot comment (there is no post to comment on).
 class KRSuperPVTabJumpVC : public KRVSuperPVWebVC {
 public:
+    using KRVSuperPVWebVC::KRVSuperPVWebVC;
+
     base::Json menuStr() const override;
     void viewWillAppear(bool animated) override;
 };

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 // A community-site page as the root screen of a tab: page back and a menu in the navigation bar, an
 // optional floating menu button, a thin progress bar and a status strip. Every navigation asks the
@@ -24,14 +25,17 @@ public:
     // The name it is registered under ("Main" scene); the tab shows the community site's home.
     static constexpr const char* kIdentifier = "KRSuperPVTabVC";
 
+    // The tab's own address; whether it shows the navigation bar and the floating menu button.
+    explicit KRSuperPVTabVC(std::string urlStr, bool showTitle = false, bool showBall = false)
+        : urlStr_(std::move(urlStr))
+        , showTitle_(showTitle)
+        , showBall_(showBall)
+    {
+    }
+
     const std::string& urlStr() const { return urlStr_; }
-    void setUrlStr(std::string url) { urlStr_ = std::move(url); }
-    // Show the navigation bar.
     bool isShowTitle() const { return showTitle_; }
-    void setIsShowTitle(bool show) { showTitle_ = show; }
-    // Show the floating menu button.
     bool isShowBall() const { return showBall_; }
-    void setIsShowBall(bool show) { showBall_ = show; }
 
     // Loads `url` (nothing loads an empty one) and remembers it in oldUrlStr.
     void loadData(const std::string& url);

@@ -24,9 +24,14 @@ public:
     // The share text keeps this many characters of the address.
     static constexpr size_t kShareTextLength = 80;
 
-    // The post the page was opened from (empty for list entries).
+    // `postId`: the post the page was opened from (empty for list entries).
+    explicit KRVSuperPVWebVC(std::string urlStr, std::string postId = {})
+        : KRVWebVC(std::move(urlStr))
+        , postId_(std::move(postId))
+    {
+    }
+
     const std::string& postId() const { return postId_; }
-    void setPostId(std::string postId) { postId_ = std::move(postId); }
     // The last screenshot's file.
     const std::string& saveImagePath() const { return saveImagePath_; }
 
