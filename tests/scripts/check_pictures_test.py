@@ -68,6 +68,12 @@ CASES = [
     ("a constant",
      {"src/uikit/Extra.cpp": 'constexpr const char* kGone = "gone";\nauto a = gfx::Image::named(kGone);\n'},
      ['src/uikit/Extra.cpp:2: no picture "gone"']),
+    ("a constant looked up with, not loaded",
+     {"src/uikit/Extra.cpp":
+          "void configure(const Row& row)\n{\n    icon = gfx::Image::named(row.picture);\n}\n"
+          'constexpr const char* kKind = "kind";\n'
+          "void f()\n{\n    configure({name, isFocused(kKind, id)});\n}\n"},
+     []),
     ("either side of a choice",
      {"src/uikit/Extra.cpp": 'auto a = gfx::Image::named(on ? "here" : "off");\n'},
      ['src/uikit/Extra.cpp:1: no picture "off"']),
