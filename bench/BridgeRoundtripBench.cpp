@@ -2,6 +2,7 @@
 // link router (every rule, the dispatch, the answer built and evaluated) against the bare engine
 // catching the same navigation and evaluating the same statement. The engine's trips between the
 // processes are the same on both sides; the router must add little to them.
+#include "core/app/CommunitySite.h"
 #include "core/location/LastPosition.h"
 #include "web/KRHtmlToApp.h"
 #include "web/bridge/BridgeAnswers.h"
@@ -91,8 +92,10 @@ const bench::Pair kBridgeRoundtrip(
         scene->bare->statement = web::successStatement("getLocation", web::answerJson(KRHtmlToApp::locationAnswer()));
         scene->ours.view->setDelegate(scene->router);
         scene->anchor.view->setDelegate(scene->bare);
-        scene->ours.view->loadHTMLString(kPage, "file:///");
-        scene->anchor.view->loadHTMLString(kPage, "file:///");
+        // The router answers only the community site's own pages.
+        const std::string site = CommunitySite::communitySiteBase() + "bridge.html";
+        scene->ours.view->loadHTMLString(kPage, site);
+        scene->anchor.view->loadHTMLString(kPage, site);
         if (!ui::gtkWebEngineStarted() || !scene->ours.ready() || !scene->anchor.ready())
             return bench::Sides{{}, {}, "no page loaded (no display?)"};
         return bench::Sides{
