@@ -84,7 +84,20 @@ GOOD_TREE = {
 
 # (what it shows, files added to or replacing the good tree's, what the report must say; nothing
 # for a tree that must pass)
+MAP_LINKS = "# Map\n<!-- feature links -->\n```\n%s```\n<!-- end feature links -->\n"
+
 CASES = [
+    ("the map's feature links as the CMake files name them",
+     {"docs/architecture.md": MAP_LINKS % "channels:\nposts: channels\n"}, []),
+    ("the map leaving out a link the CMake files name",
+     {"docs/architecture.md": MAP_LINKS % "channels:\nposts:\n"},
+     ["the feature links of 'posts' differ from its CMakeLists.txt; missing: channels"]),
+    ("the map naming a link nothing builds, and a feature nothing builds",
+     {"docs/architecture.md": MAP_LINKS % "channels: posts\nposts: channels\nfeeds: posts\n"},
+     ["the feature links of 'channels' differ from its CMakeLists.txt; not linked: posts",
+      "the feature links list 'feeds', which has no CMakeLists.txt"]),
+    ("a map without the list of feature links", {"docs/architecture.md": "# Map\n"},
+     ["no list of the feature links"]),
     ("an include of a floor above",
      {"src/core/util/Text.h": '#include "uikit/screens/KRViewController.h"\n'},
      ['src/core/util/Text.h:1: includes "uikit/screens/KRViewController.h"',
