@@ -252,4 +252,51 @@ TEST_F(TextMeasureTest, InvalidUtf8IsMeasuredNotRejected)
     EXPECT_GT(textWidth(broken, font), textWidth("abcd", font));
 }
 
+// Where Tibetan shares a line with Chinese or digits, every piece sits on the one baseline as it does
+// alone (PangoCairo laying out each piece alone is the reference), so the line's ink reaches no higher
+// and no lower than the pieces' own, and the line is as tall as the tallest piece's ascent and the
+// deepest piece's descent.
+TEST_F(TextMeasureTest, MixedScriptsShareOneBaseline)
+{
+    const Font font = Font::systemFont(14);
+    struct Extent {
+        double inkTop, inkBottom, ascent, descent; // from the baseline, down positive
+    };
+    const auto alone = [&](const std::string& piece) {
+        auto& engine = detail::TextEngine::shared();
+        PangoLayout* layout = pango_layout_new(engine.context());
+        pango_layout_set_font_description(layout, engine.description(font));
+        pango_layout_set_text(layout, piece.data(), static_cast<int>(piece.size()));
+        PangoRectangle ink, logical;
+        pango_layout_get_extents(layout, &ink, &logical);
+        const double baseline = detail::fromPango(pango_layout_get_baseline(layout));
+        g_object_unref(layout);
+        return Extent{detail::fromPango(ink.y) - baseline, detail::fromPango(ink.y + ink.height) - baseline,
+            baseline - detail::fromPango(logical.y),
+            detail::fromPango(logical.y + logical.height) - baseline};
+    };
+    const std::vector<std::vector<std::string>> lines = {
+        {"积分", "\u0f63\u0f7a\u0f42\u0f66\u0f0b\u0f66\u0f7c\u0f0d"},
+        {"1.0万", "\u0f63\u0f7a\u0f42\u0f66"},
+        {"余额", "1280", "\u0f56\u0f7c\u0f51\u0f0b\u0f61\u0f72\u0f42"},
+        {"\u0f56\u0f7c\u0f51\u0f0b\u0f61\u0f72\u0f42", "积分"},
+    };
+    for (const auto& pieces : lines) {
+        std::string text;
+        Extent expected{DBL_MAX, -DBL_MAX, 0, 0};
+        for (const std::string& piece : pieces) {
+            text += (text.empty() ? "" : " ") + piece;
+            const Extent e = alone(piece);
+            expected = {std::min(expected.inkTop, e.inkTop), std::max(expected.inkBottom, e.inkBottom),
+                std::max(expected.ascent, e.ascent), std::max(expected.descent, e.descent)};
+        }
+        SCOPED_TRACE(text);
+        const TextFit fit = fitText(text, font, {0, 0});
+        EXPECT_NEAR(fit.ink.height(), expected.inkBottom - expected.inkTop, 0.5) << "one baseline";
+        EXPECT_NEAR(fit.ink.y(), expected.ascent + expected.inkTop, 0.5);
+        EXPECT_NEAR(
+            measureText(text, font, {}).height, expected.ascent + expected.descent + font.leading(), 1e-3);
+    }
+}
+
 } // namespace

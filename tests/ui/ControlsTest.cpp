@@ -1,5 +1,5 @@
-#include "support/UIDriver.h"
 #include "gfx/TextMeasure.h"
+#include "support/UIDriver.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -8,6 +8,7 @@
 #include "ui/SegmentedControl.h"
 #include "ui/Slider.h"
 #include "ui/Switch.h"
+#include "ui/TextField.h"
 #include "ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -321,6 +322,54 @@ TEST_F(ControlsTest, AnimationsTickOnlyInAWindow)
         advance(0.11);
         EXPECT_NE(c.position(), inWindow) << "goes on back in the window";
         page->removeFromSuperview();
+    }
+}
+
+// Pixels darker than half-grey in a rectangle of a picture at scale 2.
+int inkIn(const gfx::Image& shot, const Rect& r)
+{
+    int ink = 0;
+    for (int y = static_cast<int>(r.y() * 2); y < static_cast<int>(r.maxY() * 2); ++y)
+        for (int x = static_cast<int>(r.x() * 2); x < static_cast<int>(r.maxX() * 2); ++x)
+            ink += shot.pixel(x, y).red < 0.5 ? 1 : 0;
+    return ink;
+}
+
+// A single-line field shows a script whose fallback font has taller lines than the field's own font
+// (Tibetan), typed or as a placeholder, as whole as the text engine draws it on its own.
+TEST_F(ControlsTest, ATextFieldShowsTallerScriptsWhole)
+{
+    window->setBackgroundColor(Color::white(1));
+    const std::string tibetan = "\u0f56\u0f7c\u0f51\u0f0b\u0f61\u0f72\u0f42\u0f0b\u0f60\u0f5a\u0f7c\u0f63";
+    const gfx::Font font = gfx::Font::systemFont(15);
+    // The reference: the same text in a box tall enough for any line, no field around it.
+    auto reference = std::make_shared<View>(Rect(0, 300, 300, 80));
+    reference->setBackgroundColor(Color::white(1));
+    window->addSubview(reference);
+    auto label = std::make_shared<Label>(Rect(10, 0, 280, 80));
+    label->setFont(font);
+    label->setTextColor(Color::black());
+    label->setText(tibetan);
+    reference->addSubview(label);
+    const int whole = inkIn(ui.snapshot(), reference->frame());
+    ASSERT_GT(whole, 100);
+    reference->removeFromSuperview();
+
+    for (const bool placeholder : {false, true}) {
+        SCOPED_TRACE(placeholder ? "placeholder" : "typed");
+        auto field = std::make_shared<TextField>(Rect(10, 100, 280, 34));
+        field->setFont(font);
+        field->textColor = Color::black();
+        field->placeholderColor = Color::black();
+        if (placeholder)
+            field->setPlaceholder(tibetan);
+        else
+            field->setText(tibetan);
+        window->addSubview(field);
+        const int shown = inkIn(ui.snapshot(), field->frame());
+        EXPECT_GT(shown, whole * 9 / 10) << "the line shows, not clipped away";
+        EXPECT_LT(shown, whole * 11 / 10);
+        field->removeFromSuperview();
     }
 }
 

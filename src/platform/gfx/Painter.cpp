@@ -464,6 +464,7 @@ void Painter::drawText(std::string_view text, const Rect& rect, const Font& font
     detail::applyParagraphStyle(layout, rect.size, style, options.lineLimit, true);
     detail::setLayoutText(layout, text);
     detail::keepClosingPunctuation(layout, style);
+    detail::keepOneBaseline(layout);
     auto lines = detail::layoutLines(layout, rect.height(), options.lineLimit);
     setSource(state_.fill);
     applyBlend();

@@ -275,6 +275,25 @@ void keepClosingPunctuation(PangoLayout* layout, const ParagraphStyle& style)
     }
 }
 
+void keepOneBaseline(PangoLayout* layout)
+{
+    const auto shifted = [](GSList* lines) {
+        for (GSList* line = lines; line; line = line->next)
+            for (GSList* run = static_cast<PangoLayoutLine*>(line->data)->runs; run; run = run->next)
+                if (static_cast<PangoGlyphItem*>(run->data)->y_offset != 0)
+                    return true;
+        return false;
+    };
+    // The client sets no rise or baseline shift of its own: any shift of a run is the script alignment.
+    if (!shifted(pango_layout_get_lines_readonly(layout)))
+        return;
+    // Lines taken for writing keep no cached extents: they are measured again from the runs as they
+    // are now.
+    for (GSList* line = pango_layout_get_lines(layout); line; line = line->next)
+        for (GSList* run = static_cast<PangoLayoutLine*>(line->data)->runs; run; run = run->next)
+            static_cast<PangoGlyphItem*>(run->data)->y_offset = 0;
+}
+
 std::vector<LineBox> layoutLines(PangoLayout* layout, double maxHeight, int lineLimit, bool* clipped)
 {
     std::vector<LineBox> lines;

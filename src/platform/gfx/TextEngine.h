@@ -66,6 +66,12 @@ void applyParagraphStyle(
 // like): the character before it goes down to the next line with it. Call it once the layout has its
 // text and attributes.
 void keepClosingPunctuation(PangoLayout* layout, const ParagraphStyle& style);
+// Every run of a line on the one alphabetic baseline, the line as tall as its runs need. Pango aligns a
+// run of another script on the line's first run's dominant baseline (Han's ideographic one), which
+// fonts without a baseline table synthesise from their descender: Tibetan Machine's deep descender
+// then lifts Tibetan half a line above the Chinese or digits beside it. Call it last, once the layout
+// has everything it lays out with (keepClosingPunctuation sets attributes).
+void keepOneBaseline(PangoLayout* layout);
 
 // One line of a layout, in points, y from the layout's top.
 struct LineBox {

@@ -214,6 +214,7 @@ struct TextLayout::Impl {
         pango_attr_list_unref(list);
         detail::applyParagraphStyle(layout, box, style, lineLimit);
         detail::keepClosingPunctuation(layout, style);
+        detail::keepOneBaseline(layout);
         return layout;
     }
 

@@ -70,6 +70,7 @@ Size layOut(std::string_view text, const Font& font, Size maxSize, const TextOpt
     detail::applyParagraphStyle(layout, maxSize, style, options.lineLimit, true);
     detail::setLayoutText(layout, text);
     detail::keepClosingPunctuation(layout, style);
+    detail::keepOneBaseline(layout);
     return detail::measureLayout(
         layout, maxSize.height, options.lineLimit, engine.metrics(font).leading, style);
 }
@@ -122,6 +123,7 @@ TextFit fitText(std::string_view text, const Font& font, Size box, const TextOpt
     const std::string clean = detail::cleanUtf8(text);
     pango_layout_set_text(layout, clean.data(), static_cast<int>(clean.size()));
     detail::keepClosingPunctuation(layout, style);
+    detail::keepOneBaseline(layout);
     bool clipped = false;
     const size_t kept = detail::layoutLines(layout, box.height, options.lineLimit, &clipped).size();
     fit.cut = clipped || pango_layout_is_ellipsized(layout);

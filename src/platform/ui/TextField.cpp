@@ -237,14 +237,27 @@ void TextField::layoutSubviews()
 
 Size TextField::sizeThatFits(Size) const
 {
-    return {bounds().width(), std::ceil(font_.lineHeight()) + 8};
+    return {bounds().width(), std::ceil(lineHeight()) + 8};
+}
+
+double TextField::lineHeight() const
+{
+    // A script a fallback font draws (Tibetan) has taller lines than the field's own font: the line
+    // takes the height of what it shows, or the one-line clip leaves it out whole.
+    double height = font_.lineHeight();
+    std::string shown = shownText();
+    if (shown.empty())
+        shown = placeholder_;
+    if (!shown.empty())
+        height = std::max(height, gfx::measureText(shown, font_, {}, lineOptions()).height);
+    return height;
 }
 
 Rect TextField::lineRect() const
 {
     Rect box = textRect();
-    double lineHeight = font_.lineHeight();
-    return {box.x(), box.midY() - lineHeight / 2, box.width(), std::ceil(lineHeight) + 1};
+    const double height = lineHeight();
+    return {box.x(), box.midY() - height / 2, box.width(), std::ceil(height) + 1};
 }
 
 gfx::TextOptions TextField::lineOptions() const
@@ -288,7 +301,6 @@ void TextField::drawRect(gfx::Painter& painter, const Rect& rect)
         painter.strokeRect(rect.insetBy(0.5, 0.5));
     }
     Rect box = textRect();
-    double lineHeight = font_.lineHeight();
     Rect line = lineRect();
     gfx::TextOptions options = lineOptions();
     std::string shown = shownText();
@@ -303,7 +315,7 @@ void TextField::drawRect(gfx::Painter& painter, const Rect& rect)
         std::string before = base::utf16Substring(shown, 0, selectedRange().location);
         double x = box.x() + gfx::textWidth(before, font_);
         painter.setFillColor(tintColor());
-        painter.fillRect({std::min(x, box.maxX() - 2), line.y(), 2, lineHeight});
+        painter.fillRect({std::min(x, box.maxX() - 2), line.y(), 2, line.height() - 1});
         if (!text().empty() && shows(clearButtonMode)) {
             Rect c = clearButtonRect();
             painter.setFillColor(Color::rgb(199, 199, 204));

@@ -107,6 +107,7 @@ protected:
 private:
     bool shows(TextFieldViewMode mode) const;
     // The line the text is drawn in, how, and what shows of it (dots for a secure entry).
+    double lineHeight() const;
     Rect lineRect() const;
     gfx::TextOptions lineOptions() const;
     std::string shownText() const;
