@@ -219,6 +219,26 @@ TEST_F(ControlsTest, LabelLowerThanItsLineShowsTheLineCutAtItsEdges)
         for (int x = 40; x < 160; ++x)
             most = std::max(most, shot.pixel(x, y).red);
     EXPECT_GT(most, 0.5) << "the Tibetan word shows inside the label";
+    tibetan->removeFromSuperview();
+
+    // Its letters sit in the middle of a button-high label, not at its top: the font keeps deep room
+    // below them that the line's box counts.
+    auto title = std::make_shared<Label>(Rect(20, 100, 90, 22));
+    title->setFont(gfx::Font::systemFont(14));
+    title->setTextColor(Color::white(1));
+    title->setTextAlignment(gfx::TextAlignment::Center);
+    title->setText("\u0f62\u0f7c\u0f0b\u0f66\u0f94\u0f44\u0f0b");
+    window->addSubview(title);
+    shot = ui.snapshot();
+    int top = -1, bottom = -1;
+    for (int y = 190; y < 250; ++y)
+        for (int x = 40; x < 220; ++x)
+            if (shot.pixel(x, y).red > 0.5) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+    ASSERT_GE(top, 200) << "no ink above the label";
+    EXPECT_NEAR((top + bottom + 1) / 2.0, 2 * 111, 3) << "the letters centred in the label";
 }
 
 // A label of any number of lines that truncates wraps its words: it measures every line and shows as

@@ -230,8 +230,17 @@ Label::Placement Label::place(const Rect& rect) const
             : height;
     const bool overflows = firstLine > height;
     height = std::max(height, firstLine);
-    return {Rect(rect.x(), rect.y() + (rect.height() - height) / 2, rect.width(), std::ceil(height) + 1),
-        overflows};
+    double top = rect.y() + (rect.height() - height) / 2;
+    if (overflows && !attributed_ && s.height <= firstLine) {
+        // A line taller than the label (a script whose font keeps deep room below its letters, such as
+        // Tibetan) is centred by its letters, not by its line, which would leave them at the top.
+        gfx::TextOptions oneLine = options();
+        oneLine.lineLimit = 1;
+        const Rect ink = gfx::fitText(laidOutText(), fittedFont(), {rect.width(), 0}, oneLine).ink;
+        if (!ink.isEmpty())
+            top = rect.midY() - ink.midY();
+    }
+    return {Rect(rect.x(), top, rect.width(), std::ceil(height) + 1), overflows};
 }
 
 void Label::drawRect(gfx::Painter& painter, const Rect& rect)
