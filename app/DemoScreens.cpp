@@ -97,7 +97,7 @@ public:
         page_->setTextAlignment(gfx::TextAlignment::Center);
         page_->setTextColor(ui::Color::white(1));
         header->addSubview(page_);
-        auto self = std::static_pointer_cast<DemoRefreshController>(sharedController());
+        auto self = sharedAs<DemoRefreshController>();
         topic_->setTBdelegate(std::weak_ptr<TBTopicDelegate>(self));
         base::Json banners = base::Json::array();
         for (const char* title : {"Spring meet-up", "New channels", "Photo contest"})
@@ -203,7 +203,7 @@ void DemoListController::loadView()
     });
     table_->rowHeight = 56;
     table_->setTableHeaderView(badgeStrip());
-    auto self = std::static_pointer_cast<DemoListController>(sharedController());
+    auto self = sharedAs<DemoListController>();
     table_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     table_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     setView(table_);

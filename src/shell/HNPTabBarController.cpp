@@ -116,7 +116,7 @@ void HNPTabBarController::setupChildVcs()
     bar_ = std::make_shared<HNPTabBar>(tempBar->bounds());
     bar_->setBackgroundColor(ui::Color::white(1));
     bar_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    bar_->tabBarController = std::static_pointer_cast<ui::TabBarController>(sharedController());
+    bar_->tabBarController = sharedAs<ui::TabBarController>();
     tempBar->addSubview(bar_);
 
     slots_.clear();

@@ -5,7 +5,7 @@ void KRAdVC::viewDidLoad()
     adView_ = std::make_shared<KRAdView>(view()->bounds());
     adView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     adView_->setImageId(imageID_);
-    adView_->delegate = std::dynamic_pointer_cast<KRAdVC>(sharedController());
+    adView_->delegate = sharedAs<KRAdVC>();
     view()->addSubview(adView_);
 }
 

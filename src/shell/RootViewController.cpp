@@ -219,7 +219,7 @@ void RootViewController::addButtonWithImage(
 
 void RootViewController::clickBtn()
 {
-    auto self = std::static_pointer_cast<ui::ViewController>(sharedController());
+    auto self = sharedAs<ui::ViewController>();
     if (!BrintUtil::isLogined()) {
         NewLoginContoller::tologinWithVC(self);
         return;
@@ -237,7 +237,7 @@ void RootViewController::viewDidAppear(bool animated)
         tabBar()->addSubview(btn_);
     if (!watcher_) {
         watcher_ = std::make_shared<UpdateSoftware>();
-        watcher_->delegate = std::static_pointer_cast<RootViewController>(sharedController());
+        watcher_->delegate = sharedAs<RootViewController>();
         watcher_->start();
         view()->addSubview(watcher_);
     }

@@ -51,8 +51,7 @@ public:
     void viewDidLoad() override
     {
         ui::PreviewController::viewDidLoad();
-        setDataSource(std::static_pointer_cast<ui::PreviewControllerDataSource>(
-            std::dynamic_pointer_cast<FilePreview>(sharedController())));
+        setDataSource(std::static_pointer_cast<ui::PreviewControllerDataSource>(sharedAs<FilePreview>()));
         reloadData();
     }
     long numberOfPreviewItems(ui::PreviewController&) override { return 1; }

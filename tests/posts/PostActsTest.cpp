@@ -1,5 +1,8 @@
 #include "support/ServiceTest.h"
 
+#include "models/posts/KRCollection.h"
+#include "models/posts/KRPraise.h"
+#include "models/posts/KRReport.h"
 #include "models/posts/PostActions.h"
 
 #include "core/location/LastPosition.h"
@@ -78,42 +81,58 @@ const std::vector<Act>& acts()
 {
     static const std::vector<Act> table = {
         {"praise",
-            [](Record done) { return sendAct(postactions::Praise{"51", "300", "20001", 1}, done); },
+            [](Record done) {
+                return sendAct(KRPraise::Praise{"51", "300", "20001", 1}, done);
+            },
             "lbbs/bbs_praise_add",
             {{"support_id", "51"}, {"be_praised_uid", "300"}, {"praise_uid", "20001"}, {"praise_kind", "1"},
                 {"addr", "杭州西湖"}},
             "ret", "", ""},
         {"cancel praise",
-            [](Record done) { return sendAct(postactions::CancelPraise{"77", "300", "20001", 2}, done); },
+            [](Record done) {
+                return sendAct(KRPraise::Cancel{"77", "300", "20001", 2}, done);
+            },
             "lbbs/bbs_praise_del",
             {{"support_id", "77"}, {"be_praised_uid", "300"}, {"praise_uid", "20001"}, {"praise_kind", "2"}},
             "ret", "", ""},
         {"is praised",
-            [](Record done) { return sendAct(postactions::IsPraised{"51", "20001", 1}, done); },
+            [](Record done) {
+                return sendAct(KRPraise::IsPraised{"51", "20001", 1}, done);
+            },
             "lbbs/get_user_acts", {{"post_id", "51"}, {"uid", "20001"}, {"act_kind", "1"}}, "isSupport", "",
             "查询失败！"},
         {"collect",
-            [](Record done) { return sendAct(postactions::Collect{"51", "300", "20001", 1}, done); },
+            [](Record done) {
+                return sendAct(KRCollection::Collect{"51", "300", "20001", 1}, done);
+            },
             "lbbs/bbs_act_add",
             {{"post_id", "51"}, {"owner_uid", "300"}, {"uid", "20001"}, {"op", "0"}, {"reason", ""},
                 {"act_kind", "1"}},
             "ret", "请登录后再收藏！", "收藏失败！"},
         {"cancel collection",
-            [](Record done) { return sendAct(postactions::CancelCollection{"77", "20001", 2}, done); },
+            [](Record done) {
+                return sendAct(KRCollection::Cancel{"77", "20001", 2}, done);
+            },
             "lbbs/bbs_act_del", {{"post_id", "77"}, {"uid", "20001"}, {"op", "0"}, {"act_kind", "2"}}, "ret",
             "请登录后再取消收藏！", "取消收藏失败！"},
         {"is collected",
-            [](Record done) { return sendAct(postactions::IsCollected{"51", "20001", 1}, done); },
+            [](Record done) {
+                return sendAct(KRCollection::IsCollected{"51", "20001", 1}, done);
+            },
             "lbbs/get_user_acts", {{"post_id", "51"}, {"uid", "20001"}, {"act_kind", "1"}}, "isCollect", "",
             "查询失败！"},
         {"report",
-            [](Record done) { return sendAct(postactions::Report{"51", "300", "20001", 1, "广告刷屏"}, done); },
+            [](Record done) {
+                return sendAct(KRReport::Report{"51", "300", "20001", 1, "广告刷屏"}, done);
+            },
             "lbbs/bbs_act_add",
             {{"post_id", "51"}, {"owner_uid", "300"}, {"uid", "20001"}, {"op", "1"}, {"reason", "广告刷屏"},
                 {"act_kind", "1"}},
             "ret", "请登录后再举报！", "举报失败！"},
         {"is reported",
-            [](Record done) { return sendAct(postactions::IsReported{"51", "20001", 1}, done); },
+            [](Record done) {
+                return sendAct(KRReport::IsReported{"51", "20001", 1}, done);
+            },
             "lbbs/get_user_acts", {{"post_id", "51"}, {"uid", "20001"}, {"act_kind", "1"}}, "isReport", "",
             "查询失败！"},
     };

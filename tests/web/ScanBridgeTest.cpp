@@ -39,7 +39,7 @@ public:
 
     void read(const std::string& text)
     {
-        auto self = std::static_pointer_cast<FakeScanner>(sharedController());
+        auto self = sharedAs<FakeScanner>();
         dismissViewController(false, [self, text] {
             if (auto listener = self->delegate().lock())
                 listener->scanViewController(*self, text);

@@ -24,8 +24,7 @@ void HNPSelectChangePhoneVc::viewDidLoad()
     const double W = ui::Screen::main().size().width;
     auto page = view();
     page->setBackgroundColor(ui::Color::rgb(242, 242, 242));
-    const std::weak_ptr<HNPSelectChangePhoneVc> weak
-        = std::static_pointer_cast<HNPSelectChangePhoneVc>(sharedController());
+    const std::weak_ptr<HNPSelectChangePhoneVc> weak = sharedAs<HNPSelectChangePhoneVc>();
 
     auto icon = std::make_shared<ui::ImageView>(AccountFlow::image("change_phone_ico.png"));
     icon->setFrame({W / 2 - 30, 100, 60, 60});

@@ -55,8 +55,7 @@ void ModifyViewController::viewDidLoad()
     const double W = ui::Screen::main().size().width;
     auto page = view();
     page->setBackgroundColor(ui::Color::rgb(242, 242, 242));
-    const std::weak_ptr<ModifyViewController> weak
-        = std::static_pointer_cast<ModifyViewController>(sharedController());
+    const std::weak_ptr<ModifyViewController> weak = sharedAs<ModifyViewController>();
     auto wire = [weak](const std::shared_ptr<ui::Button>& button, void (ModifyViewController::*action)()) {
         button->addTarget(ui::TouchUpInside, [weak, action](ui::Control&) {
             if (auto page = weak.lock())

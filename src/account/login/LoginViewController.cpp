@@ -44,8 +44,7 @@ void LoginViewController::viewDidLoad()
 
 void LoginViewController::initSubviews()
 {
-    const std::weak_ptr<LoginViewController> weak
-        = std::static_pointer_cast<LoginViewController>(sharedController());
+    const std::weak_ptr<LoginViewController> weak = sharedAs<LoginViewController>();
     navigationItem().setRightBarButtonItem(
         std::make_shared<ui::BarButtonItem>(localized("注册"), [weak](ui::BarButtonItem&) {
             if (auto page = weak.lock())

@@ -71,7 +71,7 @@ void NewLoginContoller::viewDidLoad()
 
 void NewLoginContoller::buildPage()
 {
-    const auto self = std::static_pointer_cast<NewLoginContoller>(sharedController());
+    const auto self = sharedAs<NewLoginContoller>();
     const std::weak_ptr<NewLoginContoller> weak = self;
     const gfx::Size screen = ui::Screen::main().size();
     const double W = screen.width;
@@ -250,8 +250,7 @@ void NewLoginContoller::webLoginBtnClick()
         });
     }
     currentLoginWithWeb_ = !currentLoginWithWeb_;
-    const std::weak_ptr<NewLoginContoller> weak
-        = std::static_pointer_cast<NewLoginContoller>(sharedController());
+    const std::weak_ptr<NewLoginContoller> weak = sharedAs<NewLoginContoller>();
     base::RunLoop::main().after(0.25, [weak] {
         if (auto page = weak.lock())
             page->applyModeTexts();

@@ -25,8 +25,7 @@ void FindPwdViewController::viewDidLoad()
     const double W = ui::Screen::main().size().width;
     auto page = view();
     page->setBackgroundColor(ui::Color::rgb(242, 242, 242));
-    const std::weak_ptr<FindPwdViewController> weak
-        = std::static_pointer_cast<FindPwdViewController>(sharedController());
+    const std::weak_ptr<FindPwdViewController> weak = sharedAs<FindPwdViewController>();
 
     double y = 94;
     for (auto* input : {&phoneText_, &pwdText_}) {

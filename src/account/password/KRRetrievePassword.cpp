@@ -36,7 +36,7 @@ void KRRetrievePassword::registerScene()
 
 std::weak_ptr<KRRetrievePassword> KRRetrievePassword::weakSelf()
 {
-    return std::static_pointer_cast<KRRetrievePassword>(sharedController());
+    return sharedAs<KRRetrievePassword>();
 }
 
 void KRRetrievePassword::viewDidLoad()

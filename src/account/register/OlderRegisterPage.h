@@ -59,10 +59,7 @@ protected:
 
     // The register button's action once the page has checked nothing is missing.
     void registerWith(const std::shared_ptr<ui::Button>& button);
-    template <typename Page> std::weak_ptr<Page> weakAs()
-    {
-        return std::static_pointer_cast<Page>(sharedController());
-    }
+    template <typename Page> std::weak_ptr<Page> weakAs() { return sharedAs<Page>(); }
 
     // The scenes: the title "注册", the fields one under the other below the bar (the password
     // hidden, with its show button), the register button and the agreement line.

@@ -43,7 +43,7 @@ void QuilRegisterController::toRegisterWithVC(const std::shared_ptr<ui::ViewCont
 
 std::weak_ptr<QuilRegisterController> QuilRegisterController::weakSelf()
 {
-    return std::static_pointer_cast<QuilRegisterController>(sharedController());
+    return sharedAs<QuilRegisterController>();
 }
 
 void QuilRegisterController::viewDidLoad()
@@ -54,7 +54,7 @@ void QuilRegisterController::viewDidLoad()
 
 void QuilRegisterController::buildPage()
 {
-    const auto self = std::static_pointer_cast<QuilRegisterController>(sharedController());
+    const auto self = sharedAs<QuilRegisterController>();
     const auto weak = weakSelf();
     const gfx::Size screen = ui::Screen::main().size();
     const double W = screen.width;

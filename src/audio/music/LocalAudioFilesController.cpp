@@ -6,10 +6,11 @@
 
 #include "kits/ProgressHUD.h"
 #include "ui/NavigationController.h"
+#include "uikit/screens/Rows.h"
 
 std::shared_ptr<LocalAudioFilesController> LocalAudioFilesController::self()
 {
-    return std::static_pointer_cast<LocalAudioFilesController>(sharedController());
+    return sharedAs<LocalAudioFilesController>();
 }
 
 void LocalAudioFilesController::viewDidLoad()
@@ -100,9 +101,10 @@ void LocalAudioFilesController::didSelectRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     tableView.deselectRow(indexPath, true);
-    if (indexPath.row < 0 || indexPath.row >= static_cast<long>(DataArray_.size()))
+    auto* item = rowAt(DataArray_, indexPath);
+    if (!item)
         return;
-    model_ = DataArray_[static_cast<size_t>(indexPath.row)];
+    model_ = *item;
     auto listener = delegate_.lock();
     if (!listener)
         return;

@@ -11,6 +11,7 @@
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "uikit/refresh/RefreshControls.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -127,26 +128,24 @@ void KRVOpproveController::updateSeparators()
 std::shared_ptr<ui::TableViewCell> KRVOpproveController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<KRVOpproveManagerCell>(
-        tableView.dequeueReusableCell(KRVOpproveManagerCell::kReuseIdentifier, indexPath));
-    if (!cell)
-        cell = std::make_shared<KRVOpproveManagerCell>();
-    if (indexPath.row >= 0 && static_cast<size_t>(indexPath.row) < dataArray_.size())
-        cell->setListmodel(dataArray_[static_cast<size_t>(indexPath.row)]);
+    auto cell = dequeue<KRVOpproveManagerCell>(tableView, KRVOpproveManagerCell::kReuseIdentifier, indexPath);
+    if (auto* item = rowAt(dataArray_, indexPath))
+        cell->setListmodel(*item);
     return cell;
 }
 
 void KRVOpproveController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     tableView.deselectRow(indexPath, true);
-    if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= dataArray_.size())
+    auto* item = rowAt(dataArray_, indexPath);
+    if (!item)
         return;
     if (!BrintUtil::isLogined()) {
         ScreenRouter::shared().open(
             routes::kLogin, base::Json::object(), sharedController(), ScreenRouter::How::Present);
         return;
     }
-    const KRVAuthPindaoListModel& channel = dataArray_[static_cast<size_t>(indexPath.row)];
+    const KRVAuthPindaoListModel& channel = *item;
     auto page = std::make_shared<KRVOpprovePindaoTableVc>(
         KRVOpprovePindaoTableVc::Params{std::to_string(channel.kind_id), channel.bbs_kind, channel.k_status},
         ui::TableViewStyle::Grouped);

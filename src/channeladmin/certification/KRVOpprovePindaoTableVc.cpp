@@ -6,6 +6,7 @@
 #include "channeladmin/public/KRVPindaoAfficheCell.h"
 #include "models/channels/ChannelActions.h"
 #include "models/channels/Pindao.h"
+#include "uikit/screens/Rows.h"
 #include "web/routes/ChannelsRoutes.h"
 #include "web/routes/PostpageRoutes.h"
 
@@ -285,26 +286,17 @@ std::shared_ptr<ui::TableViewCell> KRVOpprovePindaoTableVc::cellForRowAtIndexPat
 {
     const auto row = static_cast<size_t>(std::max<long>(indexPath.row, 0));
     if (indexPath.section == 0 && afficheArray_.empty()) {
-        auto tip = std::dynamic_pointer_cast<AfficheTipCell>(
-            tableView.dequeueReusableCell(AfficheTipCell::kReuseIdentifier));
-        if (!tip)
-            tip = std::make_shared<AfficheTipCell>();
+        auto tip = dequeue<AfficheTipCell>(tableView, AfficheTipCell::kReuseIdentifier);
         tip->configure(channelName_);
         return tip;
     }
     if (indexPath.section == 0) {
-        auto cell = std::dynamic_pointer_cast<PindaoAfficheCell>(
-            tableView.dequeueReusableCell("PindaoAfficheCell", indexPath));
-        if (!cell)
-            cell = std::make_shared<PindaoAfficheCell>();
+        auto cell = dequeue<PindaoAfficheCell>(tableView, "PindaoAfficheCell", indexPath);
         if (row < afficheArray_.size())
             cell->setItem(afficheArray_[row]);
         return cell;
     }
-    auto cell = std::dynamic_pointer_cast<KRVPindaoAfficheCell>(
-        tableView.dequeueReusableCell("KRVPindaoAfficheCell", indexPath));
-    if (!cell)
-        cell = std::make_shared<KRVPindaoAfficheCell>();
+    auto cell = dequeue<KRVPindaoAfficheCell>(tableView, "KRVPindaoAfficheCell", indexPath);
     if (row < opproveArray_.size())
         cell->setItem(opproveArray_[row]);
     return cell;

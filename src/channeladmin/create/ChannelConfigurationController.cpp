@@ -58,7 +58,7 @@ void ChannelConfigurationController::addchileView()
     name->setChannelType(channelType_);
 
     auto icon = CannelIconView::make();
-    icon->delegate = std::static_pointer_cast<ChannelConfigurationController>(sharedController());
+    icon->delegate = sharedAs<ChannelConfigurationController>();
     iconView_ = icon;
     pages_.push_back(icon);
 
@@ -100,7 +100,7 @@ void ChannelConfigurationController::setUpSubViews()
     pager_->showsHorizontalScrollIndicator = false;
     pager_->setScrollEnabled(false);
     pager_->setAutoresizingMask(ui::FlexibleHeight);
-    pager_->setDelegate(std::static_pointer_cast<ChannelConfigurationController>(sharedController()));
+    pager_->setDelegate(sharedAs<ChannelConfigurationController>());
     pager_->setContentSize({static_cast<double>(pages_.size()) * width, height});
     for (size_t i = 0; i < pages_.size(); ++i) {
         pages_[i]->setFrame({static_cast<double>(i) * width, 0, width, height});

@@ -116,7 +116,7 @@ void CreatChannelViewController::btnClick(ui::Button& button)
     row->bounces = false;
     row->pagingEnabled = true;
     row->setContentSize({static_cast<double>(kinds.size()) * card.width, card.height});
-    row->setDelegate(std::static_pointer_cast<CreatChannelViewController>(sharedController()));
+    row->setDelegate(sharedAs<CreatChannelViewController>());
     overlay->addSubview(row);
     detailScView_ = row;
 
@@ -130,7 +130,7 @@ void CreatChannelViewController::btnClick(ui::Button& button)
     pageControl_ = dots;
 
     const std::string tapped = button.currentTitle();
-    const auto self = std::static_pointer_cast<CreatChannelViewController>(sharedController());
+    const auto self = sharedAs<CreatChannelViewController>();
     for (const auto& kind : kinds) {
         auto view = channelDetialView::make();
         view->setModel(kind);

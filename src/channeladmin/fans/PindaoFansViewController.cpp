@@ -13,6 +13,7 @@
 #include "core/util/QuilTools.h"
 #include "uikit/controls/KRWebProgressView.h"
 #include "uikit/feedback/MuteDialog.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -168,10 +169,8 @@ long PindaoFansViewController::numberOfRowsInSection(ui::TableView&, long sectio
 std::shared_ptr<ui::TableViewCell> PindaoFansViewController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<PindaoFansCell>(
-        tableView.dequeueReusableCell(PindaoFansCell::kReuseIdentifier, indexPath));
-    if (!cell)
-        cell = PindaoFansCell::make();
+    auto cell = dequeue<PindaoFansCell>(
+        tableView, PindaoFansCell::kReuseIdentifier, indexPath, [&] { return PindaoFansCell::make(); });
     const bool manager = indexPath.section == 0;
     const PindaoFanRecord* record = nullptr;
     if (manager && indexPath.row >= 0 && static_cast<size_t>(indexPath.row) < mList_.size())
@@ -189,10 +188,8 @@ std::shared_ptr<ui::View> PindaoFansViewController::viewForHeaderInSection(
 {
     if (section != 0 && section != 1)
         return nullptr;
-    auto header = std::dynamic_pointer_cast<PindaoFansSectionCell>(
-        tableView.dequeueReusableCell(PindaoFansSectionCell::kReuseIdentifier));
-    if (!header)
-        header = PindaoFansSectionCell::make();
+    auto header = dequeue<PindaoFansSectionCell>(
+        tableView, PindaoFansSectionCell::kReuseIdentifier, [&] { return PindaoFansSectionCell::make(); });
     auto& more = *header->moreBtn();
     more.removeAllTargets();
     if (section == 0) {
@@ -231,8 +228,8 @@ void PindaoFansViewController::didSelectRowAtIndexPath(
     tableView.deselectRow(indexPath, true);
     const PindaoFanRecord* record = nullptr;
     if (indexPath.section == 0) {
-        if (indexPath.row >= 0 && static_cast<size_t>(indexPath.row) < mList_.size())
-            record = &mList_[static_cast<size_t>(indexPath.row)];
+        if (auto* item = ::rowAt(mList_, indexPath))
+            record = item;
     } else {
         record = rowAt(indexPath.row);
     }
@@ -265,8 +262,7 @@ void PindaoFansViewController::pressRow(const ui::IndexPath& indexPath)
             return;
         theData_ = mList_[static_cast<size_t>(indexPath.row)];
         removalAlert_ = ui::AlertView::make(localized("删除该管理员？"), "",
-            std::dynamic_pointer_cast<ui::AlertViewDelegate>(sharedController()), localized("取消"),
-            {localized("确定")});
+            sharedAs<ui::AlertViewDelegate>(), localized("取消"), {localized("确定")});
         removalAlert_->show();
         return;
     }

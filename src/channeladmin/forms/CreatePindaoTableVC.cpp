@@ -163,7 +163,7 @@ void CreatePindaoTableVC::buildCells()
     pindaoDesc_->setAutoresizingMask(ui::FlexibleWidth);
     pindaoDesc_->accessibilityIdentifier = "channel-form-desc";
     pindaoDesc_->setFont(gfx::Font::systemFont(15));
-    pindaoDesc_->setDelegate(std::static_pointer_cast<CreatePindaoTableVC>(sharedController()));
+    pindaoDesc_->setDelegate(sharedAs<CreatePindaoTableVC>());
     descCell_->contentView()->addSubview(pindaoDesc_);
     pindaoDescHite_ = std::make_shared<ui::Label>(ui::Rect{105, 6, 200, 30});
     pindaoDescHite_->setAutoresizingMask(ui::FlexibleWidth);
@@ -277,8 +277,7 @@ void CreatePindaoTableVC::didSelectRowAtIndexPath(ui::TableView& tableView, cons
     if (indexPath.section != 1 || !navigation)
         return;
     if (indexPath.row == 1) {
-        auto rules = std::make_shared<PindaoSettingTableVC>(
-            std::static_pointer_cast<CreatePindaoTableVC>(sharedController()));
+        auto rules = std::make_shared<PindaoSettingTableVC>(sharedAs<CreatePindaoTableVC>());
         rules->setTitle(channelWord() + localized("设定"));
         navigation->pushViewController(rules, true);
     } else if (indexPath.row == 3) {
@@ -317,7 +316,7 @@ void CreatePindaoTableVC::pickPhoto()
 {
     if (!kits::CameraPicker::isSourceTypeAvailable(kits::ImagePickerSourceType::PhotoLibrary))
         return;
-    auto self = std::static_pointer_cast<CreatePindaoTableVC>(sharedController());
+    auto self = sharedAs<CreatePindaoTableVC>();
     auto picker
         = presentAlbumPicker(*this, std::static_pointer_cast<kits::MultiImagePickerDelegate>(self), 1);
     picker->allowsMultipleSelection = false;

@@ -135,7 +135,7 @@ void EditChannelController::viewDidLoad()
     nameField_ = std::make_shared<ui::TextField>();
     nameField_->setFont(gfx::Font::systemFont(13));
     nameField_->textColor = ui::Color::rgb(51, 51, 51);
-    nameField_->setDelegate(std::static_pointer_cast<EditChannelController>(sharedController()));
+    nameField_->setDelegate(sharedAs<EditChannelController>());
     nameBack_->addSubview(nameField_);
 
     descBack_ = whiteBlock();
@@ -145,7 +145,7 @@ void EditChannelController::viewDidLoad()
     descView_ = std::make_shared<ui::TextView>();
     descView_->setFont(gfx::Font::systemFont(14));
     descView_->setTextColor(ui::Color::rgb(102, 102, 102));
-    descView_->setDelegate(std::static_pointer_cast<EditChannelController>(sharedController()));
+    descView_->setDelegate(sharedAs<EditChannelController>());
     descBack_->addSubview(descView_);
 
     saveButton_ = ui::Button::make();
@@ -306,8 +306,7 @@ void EditChannelController::placeNamePencil()
 void EditChannelController::channelDesContantViewTap()
 {
     auto page = std::make_shared<channelPowerVc>(
-        std::static_pointer_cast<EditChannelController>(sharedController()),
-        pmLabel_ ? pmLabel_->text() : std::string());
+        sharedAs<EditChannelController>(), pmLabel_ ? pmLabel_->text() : std::string());
     if (auto navigation = navigationController())
         navigation->pushViewController(page, true);
 }
@@ -378,7 +377,7 @@ void EditChannelController::SelectIcon()
 {
     if (!kits::CameraPicker::isSourceTypeAvailable(kits::ImagePickerSourceType::PhotoLibrary))
         return;
-    auto self = std::static_pointer_cast<EditChannelController>(sharedController());
+    auto self = sharedAs<EditChannelController>();
     auto picker
         = presentAlbumPicker(*this, std::static_pointer_cast<kits::MultiImagePickerDelegate>(self), 1);
     picker->allowsMultipleSelection = false;

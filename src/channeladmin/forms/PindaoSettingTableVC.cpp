@@ -10,6 +10,7 @@
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
+#include "uikit/screens/Rows.h"
 
 namespace {
 
@@ -86,10 +87,7 @@ double PindaoSettingTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::I
 std::shared_ptr<ui::TableViewCell> PindaoSettingTableVC::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<PindaoSettingCell>(
-        tableView.dequeueReusableCell(PindaoSettingCell::kReuseIdentifier));
-    if (!cell)
-        cell = std::make_shared<PindaoSettingCell>();
+    auto cell = dequeue<PindaoSettingCell>(tableView, PindaoSettingCell::kReuseIdentifier);
     const auto row = static_cast<size_t>(indexPath.row);
     if (row < dataList.size())
         cell->configure(dataList[row]);

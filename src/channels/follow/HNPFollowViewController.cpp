@@ -5,6 +5,7 @@
 #include "models/followed/PindaoCacher.h"
 #include "uikit/refresh/RefreshControls.h"
 #include "uikit/screens/HNPTopWindowViewController.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 #include "web/routes/HNPCircleJumpTool.h"
@@ -233,11 +234,9 @@ double HNPFollowViewController::heightForRowAtIndexPath(ui::TableView&, const ui
 std::shared_ptr<ui::TableViewCell> HNPFollowViewController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<HNPFollowViewCell>(
-        tableView.dequeueReusableCell(HNPFollowViewCell::kReuseIdentifier, indexPath));
-    if (!cell)
-        cell = HNPFollowViewCell::make();
-    if (indexPath.row >= 0 && indexPath.row < static_cast<long>(modelArrayM_.size()))
+    auto cell = dequeue<HNPFollowViewCell>(
+        tableView, HNPFollowViewCell::kReuseIdentifier, indexPath, [&] { return HNPFollowViewCell::make(); });
+    if (rowAt(modelArrayM_, indexPath))
         cell->setModel(modelArrayM_[indexPath.row]);
     auto clear = std::make_shared<ui::View>();
     clear->setBackgroundColor(ui::Color::clear());
@@ -249,7 +248,7 @@ void HNPFollowViewController::didSelectRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     tableView.deselectRow(indexPath, false);
-    if (indexPath.row < 0 || indexPath.row >= static_cast<long>(modelArrayM_.size()))
+    if (!rowAt(modelArrayM_, indexPath))
         return;
     const HNPFollowViewCellModel& row = modelArrayM_[indexPath.row];
     HNPCircleJumpTool::jumpWithId(row.ID, navigationController(), row.title);

@@ -7,6 +7,7 @@
 #include "messaging/public/HNPMsgLeftTopBtn.h"
 #include "models/channels/ChannelActions.h"
 #include "uikit/screens/FirstScreen.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/Tint.h"
 #include "web/Routes.h"
@@ -54,8 +55,8 @@ void ChannelHomeViewController::viewDidLoad()
     orderMenu_.install();
     const double width = ui::Screen::main().bounds().width();
     headerView_ = std::make_shared<HNPCircleHeaderView>(ui::Rect{0, 0, width, kHeaderHeight});
-    headerView_->delegate = std::static_pointer_cast<HNPCircleHeaderViewDelegate>(
-        std::static_pointer_cast<ChannelHomeViewController>(sharedController()));
+    headerView_->delegate
+        = std::static_pointer_cast<HNPCircleHeaderViewDelegate>(sharedAs<ChannelHomeViewController>());
     headerView_->pindaoId = kind_id();
     table->setTableHeaderView(headerView_);
     if (isShowLeftMsgBtn())
@@ -212,10 +213,9 @@ std::shared_ptr<ui::TableViewCell> ChannelHomeViewController::cellForRowAtIndexP
         return fansCell(tableView);
     if (indexPath.section == kPostSection)
         return postCell(tableView, indexPath.row);
-    auto cell
-        = std::dynamic_pointer_cast<PindaoHomeTopCell>(tableView.dequeueReusableCell(kHomePinnedCellId));
-    if (!cell)
-        cell = std::make_shared<PindaoHomeTopCell>(ui::TableViewCellStyle::Default, kHomePinnedCellId);
+    auto cell = dequeue<PindaoHomeTopCell>(tableView, kHomePinnedCellId, [&] {
+        return std::make_shared<PindaoHomeTopCell>(ui::TableViewCellStyle::Default, kHomePinnedCellId);
+    });
     auto post = lists_.postAt(kPinnedSection, indexPath.row);
     const long rows = channelhome::pinnedRowCount(static_cast<long>(lists_.postList().size()));
     cell->configure({post ? post->title.value_or("") : std::string(), post && post->isLocked, isCircleHome(),

@@ -1,6 +1,7 @@
 #include "channels/home/ChannelPostMenu.h"
 
 #include "channels/home/ChannelHomeViewController.h"
+#include "models/posts/KRCollection.h"
 #include "models/posts/PostActions.h"
 #include "posts/public/ReportPost.h"
 
@@ -123,10 +124,10 @@ void ChannelPostMenu::tabPostManagerView(TabPostManagerView&, const std::string&
         lists.viewPost(post, row, pinned);
     } else if (selectedButtonTitle == localized("收藏")) {
         postactions::send(screen_.requestScope(),
-            postactions::Collect{post->postId, post->uid, BrintUtil::getUdidStr(), 1},
+            KRCollection::Collect{post->postId, post->uid, BrintUtil::getUdidStr(), 1},
             [this](const ActionResult<std::string>& result) {
                 Praise::hudShowTextOnly(
-                    postactions::toldText<postactions::Collect>(result), screen_.sharedController());
+                    postactions::toldText<KRCollection::Collect>(result), screen_.sharedController());
             });
     } else if (selectedButtonTitle == localized("举报")) {
         // The report's toasts go to the screen.

@@ -5,6 +5,7 @@
 
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/support/Tint.h"
 #include "web/routes/HNPCircleJumpTool.h"
 
@@ -103,20 +104,15 @@ void HNPCircleViewController::registerCells(ui::TableView& tableView)
 
 std::shared_ptr<ui::TableViewCell> HNPCircleViewController::fansCell(ui::TableView& tableView)
 {
-    auto cell = std::dynamic_pointer_cast<HNPPindaoFansCell>(
-        tableView.dequeueReusableCell(HNPPindaoFansCell::kReuseIdentifier));
-    if (!cell)
-        cell = HNPPindaoFansCell::make();
+    auto cell = dequeue<HNPPindaoFansCell>(
+        tableView, HNPPindaoFansCell::kReuseIdentifier, [&] { return HNPPindaoFansCell::make(); });
     cell->updateWithDic(channelRecord() ? channelRecord()->record : base::Json());
     return cell;
 }
 
 std::shared_ptr<ui::TableViewCell> HNPCircleViewController::postCell(ui::TableView& tableView, long row)
 {
-    auto cell = std::dynamic_pointer_cast<HNPCircleContentCell>(
-        tableView.dequeueReusableCell(HNPCircleContentCell::kReuseIdentifier));
-    if (!cell)
-        cell = std::make_shared<HNPCircleContentCell>();
+    auto cell = dequeue<HNPCircleContentCell>(tableView, HNPCircleContentCell::kReuseIdentifier);
     auto post = lists().postAt(kPostSection, row);
     if (!post)
         return cell;
@@ -130,8 +126,8 @@ std::shared_ptr<ui::TableViewCell> HNPCircleViewController::postCell(ui::TableVi
     const auto& tags = lists().opproveArray();
     cell->setOpproveArray(row < static_cast<long>(tags.size()) ? tags[static_cast<size_t>(row)]
                                                                : std::vector<KRVMineOpproveTagModel>{});
-    cell->delegate = std::static_pointer_cast<HNPCircleContentCellDelegate>(
-        std::static_pointer_cast<HNPCircleViewController>(sharedController()));
+    cell->delegate
+        = std::static_pointer_cast<HNPCircleContentCellDelegate>(sharedAs<HNPCircleViewController>());
     cell->layoutIfNeeded();
     return cell;
 }

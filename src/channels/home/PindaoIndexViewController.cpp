@@ -8,6 +8,7 @@
 
 #include "core/app/KRAppSetting.h"
 #include "core/util/QLLocalizable.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/support/Tint.h"
 
 #include "base/JsonValue.h"
@@ -102,10 +103,8 @@ void PindaoIndexViewController::registerCells(ui::TableView& tableView)
 
 std::shared_ptr<ui::TableViewCell> PindaoIndexViewController::fansCell(ui::TableView& tableView)
 {
-    auto cell = std::dynamic_pointer_cast<PindaoHomeFansCell>(
-        tableView.dequeueReusableCell(PindaoHomeFansCell::kReuseIdentifier));
-    if (!cell)
-        cell = PindaoHomeFansCell::make();
+    auto cell = dequeue<PindaoHomeFansCell>(
+        tableView, PindaoHomeFansCell::kReuseIdentifier, [&] { return PindaoHomeFansCell::make(); });
     cell->configure(channelRecord() ? channelRecord()->userNum : std::string());
     return cell;
 }
@@ -144,8 +143,7 @@ void PindaoIndexViewController::clickedManagerBtn()
     auto menu = std::make_shared<PostManagerView>(
         channelhome::managerMenuItems(
             channelRecord() && channelRecord()->creator, KRAppSetting::standardSetting()->pindaoName),
-        std::static_pointer_cast<PostManagerViewDelegate>(
-            std::static_pointer_cast<PindaoIndexViewController>(sharedController())));
+        std::static_pointer_cast<PostManagerViewDelegate>(sharedAs<PindaoIndexViewController>()));
     managerMenu_ = menu;
     menu->show();
 }

@@ -1,6 +1,7 @@
 #include "channels/lists/KRPindaoListCell.h"
 
 #include "models/followed/PindaoCacher.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/Tint.h"
 #include "web/Routes.h"
@@ -48,12 +49,11 @@ KRPindaoListCell::KRPindaoListCell(ui::TableViewCellStyle style, std::string reu
 
 std::shared_ptr<KRPindaoListCell> KRPindaoListCell::cellWithTableView(ui::TableView& tableView)
 {
-    if (auto cell
-        = std::dynamic_pointer_cast<KRPindaoListCell>(tableView.dequeueReusableCell(kReuseIdentifier)))
+    return dequeue<KRPindaoListCell>(tableView, kReuseIdentifier, [] {
+        auto cell = std::make_shared<KRPindaoListCell>(ui::TableViewCellStyle::Default, kReuseIdentifier);
+        cell->initSubviews();
         return cell;
-    auto cell = std::make_shared<KRPindaoListCell>(ui::TableViewCellStyle::Default, kReuseIdentifier);
-    cell->initSubviews();
-    return cell;
+    });
 }
 
 void KRPindaoListCell::initSubviews()

@@ -11,6 +11,7 @@
 #include "core/util/QLLocalizable.h"
 #include "ui/BarButtonItem.h"
 #include "ui/NavigationController.h"
+#include "uikit/screens/Rows.h"
 
 namespace {
 
@@ -141,9 +142,10 @@ std::shared_ptr<ui::TableViewCell> SelectedPindaoTVC::cellForRowAtIndexPath(
 
 void SelectedPindaoTVC::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    if (indexPath.row < 0 || indexPath.row >= static_cast<long>(pindaos_.size()))
+    auto* item = rowAt(pindaos_, indexPath);
+    if (!item)
         return;
-    setSelectedPindao(pindaos_[static_cast<size_t>(indexPath.row)]);
+    setSelectedPindao(*item);
     auto delegate = delegate_.lock();
     if (!delegate || !delegate->respondsToSelectedPindaoTVCSelectedPindao())
         return;

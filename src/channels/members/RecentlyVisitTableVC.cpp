@@ -6,6 +6,7 @@
 #include "uikit/controls/TableSeparator.h"
 #include "uikit/feedback/MuteDialog.h"
 #include "uikit/screens/CustomWindow.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/Tint.h"
 #include "web/Routes.h"
@@ -107,10 +108,8 @@ double RecentlyVisitTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::I
 std::shared_ptr<ui::TableViewCell> RecentlyVisitTableVC::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<RecentlyVisitTableCell>(
-        tableView.dequeueReusableCell(RecentlyVisitTableCell::kReuseIdentifier));
-    if (!cell)
-        cell = RecentlyVisitTableCell::make();
+    auto cell = dequeue<RecentlyVisitTableCell>(
+        tableView, RecentlyVisitTableCell::kReuseIdentifier, [&] { return RecentlyVisitTableCell::make(); });
     const RecentVisitor* visitor = rowAt(indexPath.row);
     if (!visitor)
         return cell;

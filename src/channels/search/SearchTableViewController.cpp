@@ -2,6 +2,7 @@
 
 #include "models/followed/PindaoCacher.h"
 #include "social/public/SearchCell.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/support/Tint.h"
 #include "web/routes/HNPCircleJumpTool.h"
 
@@ -212,10 +213,8 @@ double SearchTableViewController::heightForRowAtIndexPath(ui::TableView&, const 
 std::shared_ptr<ui::TableViewCell> SearchTableViewController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<SearchCell>(
-        tableView.dequeueReusableCell(SearchCell::kReuseIdentifier, indexPath));
-    if (!cell)
-        cell = SearchCell::make();
+    auto cell = dequeue<SearchCell>(
+        tableView, SearchCell::kReuseIdentifier, indexPath, [&] { return SearchCell::make(); });
     const ChannelSearchResult* result = rowAt(indexPath.row);
     if (!result)
         return cell;

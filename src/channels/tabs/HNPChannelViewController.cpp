@@ -51,7 +51,7 @@ std::shared_ptr<ui::BarButtonItem> barItem(ui::BarButtonItem item)
 
 std::shared_ptr<HNPChannelViewController> HNPChannelViewController::self()
 {
-    return std::static_pointer_cast<HNPChannelViewController>(sharedController());
+    return sharedAs<HNPChannelViewController>();
 }
 
 std::string HNPChannelViewController::pageName(long index)

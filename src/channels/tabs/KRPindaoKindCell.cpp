@@ -1,5 +1,6 @@
 #include "channels/tabs/KRPindaoKindCell.h"
 
+#include "uikit/screens/Rows.h"
 #include "uikit/support/Tint.h"
 #include "uikit/support/UIImageColor.h"
 
@@ -19,12 +20,11 @@ KRPindaoKindCell::KRPindaoKindCell(ui::TableViewCellStyle style, std::string reu
 
 std::shared_ptr<KRPindaoKindCell> KRPindaoKindCell::cellWithTableView(ui::TableView& tableView)
 {
-    if (auto cell
-        = std::dynamic_pointer_cast<KRPindaoKindCell>(tableView.dequeueReusableCell(kReuseIdentifier)))
+    return dequeue<KRPindaoKindCell>(tableView, kReuseIdentifier, [] {
+        auto cell = std::make_shared<KRPindaoKindCell>(ui::TableViewCellStyle::Default, kReuseIdentifier);
+        cell->initSubviews();
         return cell;
-    auto cell = std::make_shared<KRPindaoKindCell>(ui::TableViewCellStyle::Default, kReuseIdentifier);
-    cell->initSubviews();
-    return cell;
+    });
 }
 
 void KRPindaoKindCell::initSubviews()

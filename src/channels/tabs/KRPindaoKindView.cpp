@@ -35,7 +35,7 @@ std::shared_ptr<KRPindaoKindView> KRPindaoKindView::make(ui::Rect frame)
 
 void KRPindaoKindView::setUpRefresh()
 {
-    std::weak_ptr<KRPindaoKindView> weak = std::static_pointer_cast<KRPindaoKindView>(sharedView());
+    std::weak_ptr<KRPindaoKindView> weak = sharedAs<KRPindaoKindView>();
     // Made here, handed to the loader of the screen that pages the column.
     header_ = RefreshControls::installPlainHeader(*rightView_, [weak] {
         if (auto self = weak.lock())

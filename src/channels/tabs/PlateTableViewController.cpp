@@ -6,6 +6,7 @@
 #include "models/followed/PindaoCacher.h"
 #include "uikit/controls/KRFocusTableCell.h"
 #include "uikit/screens/PXSlideSegmentController.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/HNPExtension.h"
 #include "uikit/support/Tint.h"
@@ -77,8 +78,7 @@ void PlateTableViewController::viewDidLoad()
     navigationItem().setBackBarButtonItem(std::make_shared<ui::BarButtonItem>("", nullptr));
     initUI();
 
-    std::weak_ptr<PlateTableViewController> weak
-        = std::static_pointer_cast<PlateTableViewController>(sharedController());
+    std::weak_ptr<PlateTableViewController> weak = sharedAs<PlateTableViewController>();
     auto newPost = HNPExtension::itemWithImage("编辑_频道主页.png", "编辑_频道主页.png", [weak] {
         if (auto self = weak.lock())
             KRHtmlToApp::toNewPostVCWithVC(self);
@@ -378,8 +378,7 @@ void PlateTableViewController::shequPindao()
         PXSlideSegmentParams{.viewControllers = std::move(pages), .indicatorInsets = {0, 8, 0, 8}});
     pager->setTitle(setting->pindaoName);
     pager->indicator()->setBackgroundColor(Tint::themeColorOrDefault());
-    std::weak_ptr<PlateTableViewController> weak
-        = std::static_pointer_cast<PlateTableViewController>(sharedController());
+    std::weak_ptr<PlateTableViewController> weak = sharedAs<PlateTableViewController>();
     pager->navigationItem().setRightBarButtonItem(
         plateBarItem(HNPExtension::itemWithImage("搜索.png", "搜索.png", [weak] {
             if (auto self = weak.lock())
@@ -513,25 +512,21 @@ std::shared_ptr<ui::TableViewCell> PlateTableViewController::cellForRowAtIndexPa
     ui::TableView& table, const ui::IndexPath& indexPath)
 {
     if (indexPath.section == 0) {
-        auto cell = std::dynamic_pointer_cast<PlateCell>(table.dequeueReusableCell(kCellIdentifier));
-        if (!cell) {
-            cell = PlateCell::make(kCellIdentifier,
-                std::static_pointer_cast<PlateTableViewController>(sharedController()), tableView(),
-                {"Delete"});
-        }
-        if (indexPath.row < 0 || indexPath.row >= static_cast<long>(rows_.size()))
-            return cell;
-        cell->configure(rows_[indexPath.row]);
+        auto cell = dequeue<PlateCell>(table, kCellIdentifier, [&] {
+            return PlateCell::make(
+                kCellIdentifier, sharedAs<PlateTableViewController>(), tableView(), {"Delete"});
+        });
+        if (const auto* row = rowAt(rows_, indexPath))
+            cell->configure(*row);
         return cell;
     }
 
-    auto cell = std::dynamic_pointer_cast<ShequPindaoTableCell>(
-        table.dequeueReusableCell(kRecommendCellIdentifier));
-    if (!cell)
-        cell = ShequPindaoTableCell::make(kRecommendCellIdentifier);
-    if (indexPath.row < 0 || indexPath.row >= static_cast<long>(displayPindaos_.size()))
+    auto cell = dequeue<ShequPindaoTableCell>(table, kRecommendCellIdentifier,
+        [&] { return ShequPindaoTableCell::make(kRecommendCellIdentifier); });
+    const auto* shown = rowAt(displayPindaos_, indexPath);
+    if (!shown)
         return cell;
-    const Pindao& pindao = *displayPindaos_[indexPath.row];
+    const Pindao& pindao = **shown;
     cell->configure({pindao.name,
         ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(pindao.imageId)), 100), pindao.userNum,
         pindao.postNum, pindao.desc,

@@ -58,7 +58,7 @@ void ShequPindaoKindVC::viewDidLoad()
     view()->addSubview(line);
 
     pkView_ = KRPindaoKindView::make({0, 72, width, height - 121});
-    pkView_->setDelegate(std::dynamic_pointer_cast<KRPindaoKindViewDelegate>(sharedController()));
+    pkView_->setDelegate(sharedAs<KRPindaoKindViewDelegate>());
     view()->addSubview(pkView_);
 
     setUpChannelPages();

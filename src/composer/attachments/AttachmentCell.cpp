@@ -3,6 +3,7 @@
 #include "gfx/Font.h"
 #include "ui/Factories.h"
 #include "ui/Screen.h"
+#include "uikit/screens/Rows.h"
 
 #include <algorithm>
 
@@ -48,13 +49,14 @@ void AttachmentCell::registerView()
 std::shared_ptr<AttachmentCell> AttachmentCell::CreateCellWithTableview(
     ui::TableView& tableview, const std::string& Identifier)
 {
-    auto cell = std::dynamic_pointer_cast<AttachmentCell>(tableview.dequeueReusableCell(Identifier));
-    if (!cell) {
-        cell = std::dynamic_pointer_cast<AttachmentCell>(ui::Factories::shared().instantiateView(kNibName));
-        if (!cell)
-            cell = make();
-        cell->setReuseIdentifier(Identifier);
-    }
+    auto cell = dequeue<AttachmentCell>(tableview, Identifier, [&] {
+        auto made
+            = std::dynamic_pointer_cast<AttachmentCell>(ui::Factories::shared().instantiateView(kNibName));
+        if (!made)
+            made = make();
+        made->setReuseIdentifier(Identifier);
+        return made;
+    });
     cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
     return cell;
 }

@@ -37,7 +37,7 @@ AttachmentViewController::~AttachmentViewController()
 
 std::shared_ptr<AttachmentViewController> AttachmentViewController::self()
 {
-    return std::static_pointer_cast<AttachmentViewController>(sharedController());
+    return sharedAs<AttachmentViewController>();
 }
 
 std::shared_ptr<AttachmentViewController> AttachmentViewController::makeWithFilePages(

@@ -8,6 +8,7 @@
 #include "kits/ProgressHUD.h"
 #include "ui/Factories.h"
 #include "ui/Screen.h"
+#include "uikit/screens/Rows.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -107,13 +108,14 @@ void CheckAttachmentCell::registerView()
 
 std::shared_ptr<CheckAttachmentCell> CheckAttachmentCell::cellWithTableview(ui::TableView& tableview)
 {
-    auto cell = std::dynamic_pointer_cast<CheckAttachmentCell>(tableview.dequeueReusableCell(kReuseIdentifier));
-    if (!cell) {
-        cell = std::dynamic_pointer_cast<CheckAttachmentCell>(ui::Factories::shared().instantiateView(kNibName));
-        if (!cell)
-            cell = make();
-        cell->setReuseIdentifier(kReuseIdentifier);
-    }
+    auto cell = dequeue<CheckAttachmentCell>(tableview, kReuseIdentifier, [&] {
+        auto made = std::dynamic_pointer_cast<CheckAttachmentCell>(
+            ui::Factories::shared().instantiateView(kNibName));
+        if (!made)
+            made = make();
+        made->setReuseIdentifier(kReuseIdentifier);
+        return made;
+    });
     return cell;
 }
 
@@ -142,7 +144,7 @@ void CheckAttachmentCell::setModel(std::shared_ptr<localAttachment> Model)
         FileSizeLab_->setText(*text);
 
     if (Operation_) {
-        std::weak_ptr<CheckAttachmentCell> weak = std::static_pointer_cast<CheckAttachmentCell>(sharedView());
+        std::weak_ptr<CheckAttachmentCell> weak = sharedAs<CheckAttachmentCell>();
         std::shared_ptr<localAttachment> shown = Model_;
         const std::string sizeKey = sizeKey_;
         Operation_->setProgressHandler([weak, shown, sizeKey](uint64_t, int64_t totalRead, int64_t) {
@@ -202,7 +204,7 @@ void CheckAttachmentCell::completed()
     auto& defaults = base::UserDefaults::standard();
     defaults.setBool(KRAPPObject::kUpdateFlagKey, true);
     defaults.synchronize();
-    std::weak_ptr<CheckAttachmentCell> weak = std::static_pointer_cast<CheckAttachmentCell>(sharedView());
+    std::weak_ptr<CheckAttachmentCell> weak = sharedAs<CheckAttachmentCell>();
     std::shared_ptr<localAttachment> shown = Model_;
     KRAPPObject::updateFileModelArrayComplete([weak, shown] {
         AttachmentDownloadDic& table = AttachmentDownloadDic::shared();

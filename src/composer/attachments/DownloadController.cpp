@@ -7,6 +7,7 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/QuilTools.h"
 #include "uikit/controls/Praise.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -63,7 +64,7 @@ DownloadController::~DownloadController()
 
 std::shared_ptr<DownloadController> DownloadController::self()
 {
-    return std::static_pointer_cast<DownloadController>(sharedController());
+    return sharedAs<DownloadController>();
 }
 
 std::shared_ptr<ui::Button> DownloadController::makeEditButton(std::function<void(ui::Button&)> tapped)
@@ -252,9 +253,10 @@ void DownloadController::didSelectRowAtIndexPath(ui::TableView& tableView, const
         return;
     }
     tableView.deselectRow(indexPath, true);
-    if (indexPath.row < 0 || indexPath.row >= static_cast<long>(dataArray_.size()))
+    auto* item = rowAt(dataArray_, indexPath);
+    if (!item)
         return;
-    pick(dataArray_[static_cast<size_t>(indexPath.row)]);
+    pick(*item);
 }
 
 void DownloadController::pick(const std::shared_ptr<localAttachment>& record)

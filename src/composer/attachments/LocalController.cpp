@@ -39,8 +39,7 @@ void LocalController::viewDidLoad()
     const long kinds = static_cast<long>(GroupNameArr_.size());
     const long perRow = kinds / (kinds / 3);
     const double side = (ui::Screen::main().size().width - 12.5 * static_cast<double>(perRow + 1)) / 3;
-    auto delegate = std::static_pointer_cast<LocalViewDelegate>(
-        std::static_pointer_cast<LocalController>(sharedController()));
+    auto delegate = std::static_pointer_cast<LocalViewDelegate>(sharedAs<LocalController>());
     for (long i = 0; i < kinds; ++i) {
         const long column = i < 3 ? i : i - 3;
         const double y = i < 3 ? 0 : side + 24;
@@ -68,8 +67,7 @@ void LocalController::DidSelectLocalViewIndext(long index)
     if (page && page->isPushFromMyTabVc())
         params.pushFromMyTabVc = true;
     else
-        params.delegate = std::static_pointer_cast<DownloadDelegate>(
-            std::static_pointer_cast<LocalController>(sharedController()));
+        params.delegate = std::static_pointer_cast<DownloadDelegate>(sharedAs<LocalController>());
     auto list = std::make_shared<DownloadController>(std::move(params));
     list->setTitle(GroupNameArr_[static_cast<size_t>(index)]);
     // The page sits in the attachments page: the kind list goes on that page's stack.

@@ -61,7 +61,7 @@ gfx::Image waterfallImage(std::string_view name)
 
 std::shared_ptr<KRWaterfallNewPostVC> KRWaterfallNewPostVC::self()
 {
-    return std::static_pointer_cast<KRWaterfallNewPostVC>(sharedController());
+    return sharedAs<KRWaterfallNewPostVC>();
 }
 
 // Building

@@ -43,7 +43,7 @@ NewPostViewController::NewPostViewController(composer::NewTopicParams params)
 
 std::shared_ptr<NewPostViewController> NewPostViewController::self()
 {
-    return std::static_pointer_cast<NewPostViewController>(sharedController());
+    return sharedAs<NewPostViewController>();
 }
 
 std::shared_ptr<NewTopicHost> NewPostViewController::topicHost()

@@ -5,6 +5,7 @@
 
 #include "ui/Factories.h"
 #include "ui/Screen.h"
+#include "uikit/screens/Rows.h"
 
 #include <algorithm>
 
@@ -48,7 +49,7 @@ void PostimageCell::awakeFromNib()
 
     auto remove = ui::Button::make(ui::ButtonType::Custom);
     remove->setImage(gfx::Image::named("瀑布流_发帖_删除图片.png").value_or(gfx::Image()));
-    std::weak_ptr<PostimageCell> weak = std::static_pointer_cast<PostimageCell>(sharedView());
+    std::weak_ptr<PostimageCell> weak = sharedAs<PostimageCell>();
     remove->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
         if (auto cell = weak.lock())
             cell->RemoveImage();
@@ -60,13 +61,14 @@ void PostimageCell::awakeFromNib()
 std::shared_ptr<PostimageCell> PostimageCell::CreateCellWithTableview(
     ui::TableView& tableview, const std::string& Identifier)
 {
-    auto cell = std::dynamic_pointer_cast<PostimageCell>(tableview.dequeueReusableCell(Identifier));
-    if (!cell) {
-        cell = std::dynamic_pointer_cast<PostimageCell>(ui::Factories::shared().instantiateView(kNibName));
-        if (!cell)
-            cell = make();
-        cell->setReuseIdentifier(Identifier);
-    }
+    auto cell = dequeue<PostimageCell>(tableview, Identifier, [&] {
+        auto made
+            = std::dynamic_pointer_cast<PostimageCell>(ui::Factories::shared().instantiateView(kNibName));
+        if (!made)
+            made = make();
+        made->setReuseIdentifier(Identifier);
+        return made;
+    });
     cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
     return cell;
 }
@@ -96,7 +98,7 @@ void PostimageCell::setModel(std::shared_ptr<PostingModel> Model)
     // Uploaded, uploading, or a picture of a post being edited.
     if (Model_->ImageID || Model_->UploadTime != 0)
         return;
-    startUpload(Model_, picture->image(), std::static_pointer_cast<PostimageCell>(sharedView()));
+    startUpload(Model_, picture->image(), sharedAs<PostimageCell>());
 }
 
 void PostimageCell::uploadPicture(const std::shared_ptr<PostingModel>& model)

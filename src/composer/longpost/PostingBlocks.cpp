@@ -7,6 +7,7 @@
 #include "composer/tools/EditorCell.h"
 #include "composer/tools/NewPostBoxView.h"
 #include "core/util/QLLocalizable.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/support/HNPExtension.h"
 
 #include "base/JsonValue.h"
@@ -181,19 +182,15 @@ std::shared_ptr<ui::TableViewCell> PostingBlocks::cellForRowAtIndexPath(
     ui::TableView& table, const ui::IndexPath& indexPath)
 {
     if (indexPath.section == 0) {
-        auto cell = std::dynamic_pointer_cast<EditorCell>(
-            table.dequeueReusableCell(kTitleCellIdentifier, indexPath));
-        if (!cell)
-            cell = std::make_shared<EditorCell>(kTitleCellIdentifier);
+        auto cell = dequeue<EditorCell>(table, kTitleCellIdentifier, indexPath,
+            [&] { return std::make_shared<EditorCell>(kTitleCellIdentifier); });
         titlefield()->setDelegate(std::static_pointer_cast<ui::TextFieldDelegate>(shared_from_this()));
         cell->configure({titlefield(), {10, kTitleInset, 0, kTitleInset}, kTitleInset});
         return cell;
     }
     if (indexPath.section == 2) {
         auto cell
-            = std::dynamic_pointer_cast<LocationCell>(table.dequeueReusableCell(LocationCell::kNibName));
-        if (!cell)
-            cell = LocationCell::make();
+            = dequeue<LocationCell>(table, LocationCell::kNibName, [&] { return LocationCell::make(); });
         cell->configure({place_->location(), paid()});
         locationCell_ = cell;
         return cell;

@@ -4,6 +4,7 @@
 
 #include "base/Utf16.h"
 #include "ui/AlertView.h"
+#include "uikit/screens/Rows.h"
 
 #include <algorithm>
 
@@ -22,7 +23,7 @@ std::shared_ptr<PostingCellTableViewCell> PostingCellTableViewCell::make(std::st
 
 void PostingCellTableViewCell::awakeFromNib()
 {
-    auto self = std::static_pointer_cast<PostingCellTableViewCell>(sharedView());
+    auto self = sharedAs<PostingCellTableViewCell>();
     contentsVc_ = std::make_shared<PostTextview>();
     contentsVc_->setDelegate(std::static_pointer_cast<ui::TextViewDelegate>(self));
     contentsVc_->cell = self;
@@ -38,10 +39,7 @@ std::shared_ptr<PostingCellTableViewCell> PostingCellTableViewCell::CreateCellWi
 {
     const bool first = indexpath.row == 0;
     const std::string identifier = first ? kFirstIdentifier : Identifier;
-    auto cell
-        = std::dynamic_pointer_cast<PostingCellTableViewCell>(tableview.dequeueReusableCell(identifier));
-    if (!cell)
-        cell = make(identifier);
+    auto cell = dequeue<PostingCellTableViewCell>(tableview, identifier, [&] { return make(identifier); });
     cell->postingdelegate = std::move(delegate);
     cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
     cell->prompt_ = first ? localized(placehoder.value_or(textKey("请输入正文"))) : std::string();

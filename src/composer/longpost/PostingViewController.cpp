@@ -41,7 +41,7 @@ PostingViewController::PostingViewController(composer::PostingParams params)
 
 std::shared_ptr<PostingViewController> PostingViewController::self()
 {
-    return std::static_pointer_cast<PostingViewController>(sharedController());
+    return sharedAs<PostingViewController>();
 }
 
 std::shared_ptr<PostingHost> PostingViewController::postingHost()

@@ -233,7 +233,7 @@ void HNPNewPostLayout::layoutSubviews()
 
 std::shared_ptr<HNPNewPostViewController> HNPNewPostViewController::self()
 {
-    return std::static_pointer_cast<HNPNewPostViewController>(sharedController());
+    return sharedAs<HNPNewPostViewController>();
 }
 
 HNPNewPostViewController::HNPNewPostViewController(PaidStepPost post)

@@ -78,7 +78,7 @@ PostViewVcReplyBoxView::PostViewVcReplyBoxView(ui::Rect frame)
 
 std::shared_ptr<PostViewVcReplyBoxView> PostViewVcReplyBoxView::self()
 {
-    return std::static_pointer_cast<PostViewVcReplyBoxView>(sharedView());
+    return sharedAs<PostViewVcReplyBoxView>();
 }
 
 void PostViewVcReplyBoxView::initSubviews()

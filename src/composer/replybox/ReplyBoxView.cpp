@@ -67,7 +67,7 @@ ReplyBoxView::~ReplyBoxView() = default;
 
 std::shared_ptr<ReplyBoxView> ReplyBoxView::self()
 {
-    return std::static_pointer_cast<ReplyBoxView>(sharedView());
+    return sharedAs<ReplyBoxView>();
 }
 
 void ReplyBoxView::initSubviews()

@@ -46,7 +46,7 @@ void SubReplyBoxView::clickedFaceBtn()
     if (faceBtn->isSelected()) {
         // A new keyboard each time: it starts on its first page.
         auto faces = KRVFaceScrollView::make({0, 0, ui::Screen::main().size().width, KRVFaceScrollView::kHeight});
-        faces->delegate = std::static_pointer_cast<SubReplyBoxView>(sharedView());
+        faces->delegate = sharedAs<SubReplyBoxView>();
         contentTV_->inputView = std::move(faces);
     } else {
         contentTV_->inputView = nullptr;

@@ -62,7 +62,7 @@ void KRVFaceScrollView::initSubviews()
 void KRVFaceScrollView::postButtons()
 {
     // One step per page keeps the keyboard responsive while its pages fill, in page order.
-    const auto self = std::static_pointer_cast<KRVFaceScrollView>(sharedView());
+    const auto self = sharedAs<KRVFaceScrollView>();
     for (int page = 0; page < kPages; ++page) {
         base::post([self, page] {
             for (int slot = 0; slot < kFacesPerPage; ++slot) {
@@ -91,7 +91,7 @@ void KRVFaceScrollView::addFaceButton(int page, int slot, int face)
     button->setImage(faceKeyImage(faceName(face)));
     button->setImageEdgeInsets({kFaceInset, kFaceInset, kFaceInset, kFaceInset});
     button->setTag(face);
-    const std::weak_ptr<KRVFaceScrollView> weak = std::static_pointer_cast<KRVFaceScrollView>(sharedView());
+    const std::weak_ptr<KRVFaceScrollView> weak = sharedAs<KRVFaceScrollView>();
     button->addTarget(ui::TouchUpInside, [weak](ui::Control& control) {
         if (auto keyboard = weak.lock())
             keyboard->clickedFaceBtn(static_cast<ui::Button&>(control));
@@ -106,7 +106,7 @@ void KRVFaceScrollView::addDeleteButton(int page)
     button->setImage(faceKeyImage("delete_face_h.png"), ui::StateHighlighted);
     button->setImageEdgeInsets({kFaceInset, kFaceInset, kFaceInset, kFaceInset});
     button->setTag(page);
-    const std::weak_ptr<KRVFaceScrollView> weak = std::static_pointer_cast<KRVFaceScrollView>(sharedView());
+    const std::weak_ptr<KRVFaceScrollView> weak = sharedAs<KRVFaceScrollView>();
     button->addTarget(ui::TouchUpInside, [weak](ui::Control& control) {
         if (auto keyboard = weak.lock())
             keyboard->clickedDelBtn(static_cast<ui::Button&>(control));

@@ -33,7 +33,7 @@ NewPostBoxView::NewPostBoxView(ui::Rect frame)
 
 std::shared_ptr<NewPostBoxView> NewPostBoxView::self()
 {
-    return std::static_pointer_cast<NewPostBoxView>(sharedView());
+    return sharedAs<NewPostBoxView>();
 }
 
 std::string NewPostBoxView::textViewKey(const ui::TextView& textView)

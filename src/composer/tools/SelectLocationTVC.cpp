@@ -14,6 +14,7 @@
 #include "net/HttpClient.h"
 #include "ui/NavigationController.h"
 #include "ui/TableViewCell.h"
+#include "uikit/screens/Rows.h"
 
 #include <string>
 
@@ -207,10 +208,8 @@ double SelectLocationTVC::heightForHeaderInSection(ui::TableView&, long)
 std::shared_ptr<ui::TableViewCell> SelectLocationTVC::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell
-        = std::dynamic_pointer_cast<PlaceCell>(tableView.dequeueReusableCell(kCellIdentifier, indexPath));
-    if (!cell)
-        cell = std::make_shared<PlaceCell>(kCellIdentifier);
+    auto cell = dequeue<PlaceCell>(
+        tableView, kCellIdentifier, indexPath, [&] { return std::make_shared<PlaceCell>(kCellIdentifier); });
     const long row = indexPath.row;
     if (row <= 0 || row > static_cast<long>(dataList().size())) {
         cell->configure({std::nullopt, "", !selectedLocation_});

@@ -24,7 +24,7 @@
 
 std::shared_ptr<HNPFindViewController> HNPFindViewController::self()
 {
-    return std::static_pointer_cast<HNPFindViewController>(sharedController());
+    return sharedAs<HNPFindViewController>();
 }
 
 void HNPFindViewController::viewDidLoad()

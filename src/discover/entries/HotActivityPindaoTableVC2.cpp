@@ -1,6 +1,8 @@
 #include "discover/entries/HotActivityPindaoTableVC2.h"
 
 #include "discover/entries/HotActivityPindaoTableCell3.h"
+#include "models/posts/KRCollection.h"
+#include "models/posts/KRPraise.h"
 #include "models/posts/PostActions.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -18,7 +20,7 @@
 
 std::shared_ptr<HotActivityPindaoTableVC2> HotActivityPindaoTableVC2::self()
 {
-    return std::static_pointer_cast<HotActivityPindaoTableVC2>(sharedController());
+    return sharedAs<HotActivityPindaoTableVC2>();
 }
 
 std::string HotActivityPindaoTableVC2::urlCacherStr()
@@ -122,14 +124,17 @@ void HotActivityPindaoTableVC2::replyManagerView(ReplyManagerView&, const std::s
         return;
     const std::shared_ptr<Post> post = *row;
     if (selectedButtonTitle == QLLocalizable::localizedString("赞")) {
-        postactions::send(requestScope(), postactions::Praise{post->postId, post->uid, BrintUtil::getUdidStr(), 1},
+        postactions::send(requestScope(),
+            KRPraise::Praise{post->postId, post->uid, BrintUtil::getUdidStr(), 1},
             [this](const ActionResult<std::string>& result) {
-                Praise::hudShowTextOnly(postactions::toldText<postactions::Praise>(result), sharedController());
+                Praise::hudShowTextOnly(postactions::toldText<KRPraise::Praise>(result), sharedController());
             });
     } else if (selectedButtonTitle == QLLocalizable::localizedString("收藏")) {
-        postactions::send(requestScope(), postactions::Collect{post->postId, post->uid, BrintUtil::getUdidStr(), 1},
+        postactions::send(requestScope(),
+            KRCollection::Collect{post->postId, post->uid, BrintUtil::getUdidStr(), 1},
             [this](const ActionResult<std::string>& result) {
-                Praise::hudShowTextOnly(postactions::toldText<postactions::Collect>(result), sharedController());
+                Praise::hudShowTextOnly(
+                    postactions::toldText<KRCollection::Collect>(result), sharedController());
             });
     } else if (selectedButtonTitle == QLLocalizable::localizedString("举报")) {
         report_ = std::make_shared<ReportPost>(post->postId, post->uid, "1", self());

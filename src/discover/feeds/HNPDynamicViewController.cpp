@@ -3,6 +3,7 @@
 #include "discover/feeds/FeedPaging.h"
 #include "discover/feeds/HNPDynamicCell.h"
 #include "richtext/core/PVPortalParser.h"
+#include "uikit/screens/Rows.h"
 #include "web/routes/KRPostJumpTool.h"
 
 #include "core/net/ApiUrl.h"
@@ -43,9 +44,10 @@ long HNPDynamicViewController::numberOfRowsInSection(ui::TableView&, long)
 
 double HNPDynamicViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= mutableRows().size())
+    auto* item = ::rowAt(mutableRows(), indexPath);
+    if (!item)
         return 0;
-    return mutableRows()[static_cast<size_t>(indexPath.row)].model.cellHeight();
+    return item->model.cellHeight();
 }
 
 std::shared_ptr<ui::TableViewCell> HNPDynamicViewController::cellForRowAtIndexPath(

@@ -4,6 +4,7 @@
 #include "me/public/MyFeedsCell.h"
 #include "models/posts/HNPDynamicCellModel.h"
 #include "richtext/core/PVPortalParser.h"
+#include "uikit/screens/Rows.h"
 #include "web/routes/KRPostJumpTool.h"
 
 #include "base/JsonValue.h"
@@ -52,10 +53,8 @@ double KRVMyFeedTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::Index
 std::shared_ptr<ui::TableViewCell> KRVMyFeedTableVC::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<MyFeedsCell>(
-        tableView.dequeueReusableCell(MyFeedsCell::kReuseIdentifier, indexPath));
-    if (!cell)
-        cell = MyFeedsCell::make();
+    auto cell = dequeue<MyFeedsCell>(
+        tableView, MyFeedsCell::kReuseIdentifier, indexPath, [&] { return MyFeedsCell::make(); });
     if (const feeds::Record* row = rowAt(indexPath.row))
         cell->fill(row->model);
     return cell;

@@ -151,7 +151,7 @@ void HotNavigationController::clickedScanBtn()
         kits::ProgressHUD::showErrorWithStatus(localized("你没有相机访问权限"));
         return;
     }
-    auto self = std::dynamic_pointer_cast<ScanViewControllerDelegate>(sharedController());
+    auto self = sharedAs<ScanViewControllerDelegate>();
     ScreenRouter::shared().open(
         discover::kScannerRoute, {self, {}}, sharedController(), ScreenRouter::How::Present);
 }

@@ -93,7 +93,7 @@ std::shared_ptr<ui::ScrollView> KRVSlideSegmentController::slideView()
         slideView_->showsHorizontalScrollIndicator = false;
         slideView_->showsVerticalScrollIndicator = false;
         slideView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-        slideView_->setDelegate(std::dynamic_pointer_cast<ui::ScrollViewDelegate>(sharedController()));
+        slideView_->setDelegate(sharedAs<ui::ScrollViewDelegate>());
     }
     return slideView_;
 }

@@ -63,7 +63,7 @@ HNPHotViewController::~HNPHotViewController()
 
 std::shared_ptr<HNPHotViewController> HNPHotViewController::self()
 {
-    return std::static_pointer_cast<HNPHotViewController>(sharedController());
+    return sharedAs<HNPHotViewController>();
 }
 
 std::string HNPHotViewController::urlCacherStr()
@@ -140,7 +140,7 @@ void HNPHotViewController::setupNav()
     auto spacer
         = std::make_shared<ui::BarButtonItem>(HNPExtension::itemWithImage("", "", nullptr, {0, 0, 1, 0}));
     spectrum_ = MusicSpectrumView::make({0, 0, 20, 20});
-    spectrum_->setDelegate(std::dynamic_pointer_cast<MusicSpectrumViewDelegate>(sharedController()));
+    spectrum_->setDelegate(sharedAs<MusicSpectrumViewDelegate>());
     spectrum_->setSpectrumHidden(EWAudioStreamer::shareManager().isPlaying());
     navigationItem().setRightBarButtonItems({search, spacer, std::make_shared<ui::BarButtonItem>(spectrum_)});
 }

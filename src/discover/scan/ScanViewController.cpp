@@ -85,7 +85,7 @@ void ScanViewController::didReadCodes(const std::vector<std::string>& codes)
         layer_.reset();
     }
     stopScan();
-    auto self = std::static_pointer_cast<ScanViewController>(sharedController());
+    auto self = sharedAs<ScanViewController>();
     auto report = [self, text] {
         if (auto delegate = self->delegate().lock())
             delegate->scanViewController(*self, text);

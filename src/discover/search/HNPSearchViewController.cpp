@@ -49,8 +49,7 @@ void HNPSearchViewController::viewDidLoad()
 
 void HNPSearchViewController::setUpNav()
 {
-    std::weak_ptr<HNPSearchViewController> weak
-        = std::static_pointer_cast<HNPSearchViewController>(sharedController());
+    std::weak_ptr<HNPSearchViewController> weak = sharedAs<HNPSearchViewController>();
     std::shared_ptr<ui::TextField> field;
     auto titleView = discover::makeSearchTitleView(
         {.placeholder = localized("请输入频道名称或话题关键字"),
@@ -58,7 +57,7 @@ void HNPSearchViewController::setUpNav()
             .rightViewWidth = 30,
             .iconX = 2,
             .iconIdentifier = "search-all"},
-        std::dynamic_pointer_cast<ui::TextFieldDelegate>(sharedController()),
+        sharedAs<ui::TextFieldDelegate>(),
         [weak] {
             if (auto self = weak.lock())
                 self->requestData();

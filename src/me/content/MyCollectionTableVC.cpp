@@ -4,6 +4,7 @@
 
 #include "audio/public/EWAudioStreamer.h"
 
+#include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 #include "web/routes/KRPostJumpTool.h"
@@ -73,10 +74,7 @@ long MyCollectionTableVC::numberOfRowsInSection(ui::TableView&, long)
 std::shared_ptr<ui::TableViewCell> MyCollectionTableVC::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<MyCollectionTableCell>(
-        tableView.dequeueReusableCell(MyCollectionTableCell::kReuseIdentifier));
-    if (!cell)
-        cell = std::make_shared<MyCollectionTableCell>();
+    auto cell = dequeue<MyCollectionTableCell>(tableView, MyCollectionTableCell::kReuseIdentifier);
     const MyCollectionRecord* record = rowAt(indexPath.row);
     if (!record)
         return cell;

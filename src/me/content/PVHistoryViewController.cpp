@@ -3,6 +3,7 @@
 #include "me/public/PVHistory.h"
 #include "posts/public/PVHistoryViewCell.h"
 
+#include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/HNPExtension.h"
 #include "web/Routes.h"
@@ -65,10 +66,7 @@ long PVHistoryViewController::numberOfRowsInSection(ui::TableView&, long)
 std::shared_ptr<ui::TableViewCell> PVHistoryViewController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<PVHistoryViewCell>(
-        tableView.dequeueReusableCell(PVHistoryViewCell::kReuseIdentifier));
-    if (!cell)
-        cell = std::make_shared<PVHistoryViewCell>();
+    auto cell = dequeue<PVHistoryViewCell>(tableView, PVHistoryViewCell::kReuseIdentifier);
     if (indexPath.row >= 0 && indexPath.row < numberOfRowsInSection(tableView, 0)) {
         cell->configure(pvList_[static_cast<size_t>(indexPath.row)]);
     }
@@ -99,7 +97,7 @@ void PVHistoryViewController::removeHistory()
     // These four texts are shown as written, in every language.
     auto alert = ui::AlertView::make("清除浏览历史吗？",
         "此浏览历史仅保存在本地目录中，不会上传到服务器,如果您删除它，将无法恢复。",
-        std::dynamic_pointer_cast<ui::AlertViewDelegate>(sharedController()), "取消", {"清除"});
+        sharedAs<ui::AlertViewDelegate>(), "取消", {"清除"});
     alert->setTag(kClearAlertTag);
     alert->show();
 }

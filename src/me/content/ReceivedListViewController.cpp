@@ -6,6 +6,7 @@
 
 #include "richtext/core/PVPortalParser.h"
 #include "uikit/screens/FirstScreen.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -66,9 +67,8 @@ long ReceivedListViewController::numberOfRowsInSection(ui::TableView&, long)
 
 double ReceivedListViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= dataList().size())
-        return 0;
-    return mutableRows()[static_cast<size_t>(indexPath.row)].model.cellHeight();
+    auto* row = ::rowAt(mutableRows(), indexPath);
+    return row ? row->model.cellHeight() : 0;
 }
 
 std::shared_ptr<ui::TableViewCell> ReceivedListViewController::cellForRowAtIndexPath(
@@ -78,19 +78,13 @@ std::shared_ptr<ui::TableViewCell> ReceivedListViewController::cellForRowAtIndex
     auto selected = std::make_shared<ui::View>();
     selected->setBackgroundColor(ui::Color::clear());
     if (kind_ == Kind::Praises) {
-        auto cell = std::dynamic_pointer_cast<LKDPraiseListCell>(
-            tableView.dequeueReusableCell(LKDPraiseListCell::kReuseIdentifier));
-        if (!cell)
-            cell = std::make_shared<LKDPraiseListCell>();
+        auto cell = dequeue<LKDPraiseListCell>(tableView, LKDPraiseListCell::kReuseIdentifier);
         cell->setSelectedBackgroundView(selected);
         if (row)
             cell->setDynamicModel(row->model);
         return cell;
     }
-    auto cell = std::dynamic_pointer_cast<LKDCommentListCell>(
-        tableView.dequeueReusableCell(LKDCommentListCell::kReuseIdentifier));
-    if (!cell)
-        cell = std::make_shared<LKDCommentListCell>();
+    auto cell = dequeue<LKDCommentListCell>(tableView, LKDCommentListCell::kReuseIdentifier);
     cell->setSelectedBackgroundView(selected);
     if (row)
         cell->setDynamicModel(row->model);

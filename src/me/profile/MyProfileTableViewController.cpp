@@ -3,6 +3,7 @@
 #include "composer/public/SinglePicturePicker.h"
 #include "me/MeActions.h"
 
+#include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -121,13 +122,10 @@ double MyProfileTableViewController::heightForRowAtIndexPath(ui::TableView&, con
 std::shared_ptr<ui::TableViewCell> MyProfileTableViewController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<MyProfileTableViewCell>(
-        tableView.dequeueReusableCell(MyProfileTableViewCell::kReuseIdentifier));
-    if (!cell)
-        cell = std::make_shared<MyProfileTableViewCell>();
+    auto cell = dequeue<MyProfileTableViewCell>(tableView, MyProfileTableViewCell::kReuseIdentifier);
     const Row row = rowAt(indexPath);
     // Only the phone row's badge is shown, and tapped.
-    cell->delegate = std::dynamic_pointer_cast<MyProfileTableViewCellDelegate>(sharedController());
+    cell->delegate = sharedAs<MyProfileTableViewCellDelegate>();
     cell->configure(profileRow(static_cast<int>(row)));
     if (row == Row::Head)
         headerImage_ = cell->myHeaderImage();

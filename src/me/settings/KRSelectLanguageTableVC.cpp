@@ -1,6 +1,7 @@
 #include "me/settings/KRSelectLanguageTableVC.h"
 
 #include "uikit/controls/TableSeparator.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -68,23 +69,21 @@ void KRSelectLanguageTableCell::configure(const KRLanguageItem& item)
 std::shared_ptr<ui::TableViewCell> KRSelectLanguageTableVC::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<KRSelectLanguageTableCell>(
-        tableView.dequeueReusableCell(KRSelectLanguageTableCell::kReuseIdentifier));
-    if (!cell)
-        cell = std::make_shared<KRSelectLanguageTableCell>();
-    if (indexPath.row >= 0 && static_cast<size_t>(indexPath.row) < dataList_.size())
-        cell->configure(dataList_[static_cast<size_t>(indexPath.row)]);
+    auto cell = dequeue<KRSelectLanguageTableCell>(tableView, KRSelectLanguageTableCell::kReuseIdentifier);
+    if (auto* item = rowAt(dataList_, indexPath))
+        cell->configure(*item);
     return cell;
 }
 
 void KRSelectLanguageTableVC::didSelectRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= dataList_.size())
+    auto* item_ = rowAt(dataList_, indexPath);
+    if (!item_)
         return;
     for (auto& item : dataList_)
         item.isSelected = false;
-    dataList_[static_cast<size_t>(indexPath.row)].isSelected = true;
+    item_->isSelected = true;
     tableView.reloadData();
 }
 

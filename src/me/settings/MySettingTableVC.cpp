@@ -5,6 +5,7 @@
 
 #include "uikit/controls/Praise.h"
 #include "uikit/controls/TableSeparator.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/support/HNPExtension.h"
 #include "web/browser/ShareMenu.h"
 
@@ -65,9 +66,8 @@ double MySettingTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::Index
 std::shared_ptr<ui::TableViewCell> MySettingTableVC::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<MyTableViewCell>(tableView.dequeueReusableCell("Cell"));
-    if (!cell)
-        cell = std::make_shared<MyTableViewCell>("Cell");
+    auto cell = dequeue<MyTableViewCell>(
+        tableView, "Cell", [&] { return std::make_shared<MyTableViewCell>("Cell"); });
     struct Row {
         const char* image;
         const char* text;
@@ -218,7 +218,7 @@ void MySettingTableVC::handleVersionReply(const base::Json& reply)
     const base::Json& record = (*results)[0];
     const std::string storeVersion = base::stringValue(record, "version");
     const std::string bundleVersion = base::Bundle::main().infoString("CFBundleVersion");
-    const auto delegate = std::dynamic_pointer_cast<ui::AlertViewDelegate>(sharedController());
+    const auto delegate = sharedAs<ui::AlertViewDelegate>();
     // These alert texts are shown as written, in every language.
     if (storeVersion == bundleVersion) {
         auto alert = ui::AlertView::make("更新", "此版本为最新版本", delegate, "确定");

@@ -12,6 +12,7 @@
 #include "models/followed/PindaoCacher.h"
 #include "uikit/refresh/RefreshControls.h"
 #include "uikit/screens/PXSlideSegmentController.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/screens/TRMGradeIntroViewController.h"
 #include "uikit/support/KRVStaticUtil.h"
@@ -379,12 +380,9 @@ std::shared_ptr<ui::TableViewCell> MyTableViewController::cellForRowAtIndexPath(
 {
     const Entry entry = entryAt(indexPath);
     if (entry == Entry::Header) {
-        auto cell = std::dynamic_pointer_cast<MyTableViewHeadCell>(
-            tableView.dequeueReusableCell(MyTableViewHeadCell::kReuseIdentifier));
-        if (!cell)
-            cell = std::make_shared<MyTableViewHeadCell>();
+        auto cell = dequeue<MyTableViewHeadCell>(tableView, MyTableViewHeadCell::kReuseIdentifier);
         cell->separatorInset = {0, 0, 0, 0};
-        cell->delegate = std::dynamic_pointer_cast<MyTableViewHeadCellDelegate>(sharedController());
+        cell->delegate = sharedAs<MyTableViewHeadCellDelegate>();
         auto grade = cell->gradeProgressView();
         if (grade->gestureRecognizers().empty())
             grade->addGestureRecognizer(
@@ -394,12 +392,9 @@ std::shared_ptr<ui::TableViewCell> MyTableViewController::cellForRowAtIndexPath(
         return cell;
     }
     if (entry == Entry::Wallet) {
-        auto cell = std::dynamic_pointer_cast<MyTableViewMessageCell>(
-            tableView.dequeueReusableCell(MyTableViewMessageCell::kReuseIdentifier));
-        if (!cell)
-            cell = std::make_shared<MyTableViewMessageCell>();
+        auto cell = dequeue<MyTableViewMessageCell>(tableView, MyTableViewMessageCell::kReuseIdentifier);
         cell->separatorInset = {0, 45, 0, 0};
-        cell->delegate = std::dynamic_pointer_cast<MyTableViewMessageCellDelegate>(sharedController());
+        cell->delegate = sharedAs<MyTableViewMessageCellDelegate>();
         return cell;
     }
     struct Row {
@@ -433,17 +428,10 @@ std::shared_ptr<ui::TableViewCell> MyTableViewController::cellForRowAtIndexPath(
         row = {"3.0-设置.png", textKey("设置")};
         break;
     }
-    std::shared_ptr<MyTableViewCell> cell;
-    if (entry == Entry::Management) {
-        cell = std::dynamic_pointer_cast<MyTableViewCell>(tableView.dequeueReusableCell("ManagementCell"));
-        if (!cell)
-            cell = std::make_shared<ManagementCell>("ManagementCell");
-    } else {
-        cell = std::dynamic_pointer_cast<MyTableViewCell>(
-            tableView.dequeueReusableCell(MyTableViewCell::kReuseIdentifier));
-        if (!cell)
-            cell = std::make_shared<MyTableViewCell>();
-    }
+    const std::shared_ptr<MyTableViewCell> cell = entry == Entry::Management
+        ? dequeue<MyTableViewCell>(
+            tableView, "ManagementCell", [] { return std::make_shared<ManagementCell>("ManagementCell"); })
+        : dequeue<MyTableViewCell>(tableView, MyTableViewCell::kReuseIdentifier);
     cell->separatorInset = {0, 45, 0, 0};
     cell->configure({gfx::Image::named(row.image).value_or(gfx::Image()), localized(row.title)});
     return cell;
@@ -641,8 +629,7 @@ void MyTableViewController::clickedLoginBtn()
         return;
     }
     auto alert = ui::AlertView::make(localized("提示"), localized("您是否要退出登录?"),
-        std::dynamic_pointer_cast<ui::AlertViewDelegate>(sharedController()), localized("取消"),
-        {localized("确定")});
+        sharedAs<ui::AlertViewDelegate>(), localized("取消"), {localized("确定")});
     alert->setTag(kLogoutAlertTag);
     alert->show();
 }

@@ -14,8 +14,7 @@
 
 void MsgSendViewController::viewDidLoad()
 {
-    const std::weak_ptr<MsgSendViewController> weak
-        = std::static_pointer_cast<MsgSendViewController>(sharedController());
+    const std::weak_ptr<MsgSendViewController> weak = sharedAs<MsgSendViewController>();
     navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(
         QLLocalizable::localizedString("取消"), [weak](ui::BarButtonItem&) {
             if (auto page = weak.lock())

@@ -7,6 +7,7 @@
 #include "richtext/core/Extention.h"
 #include "uikit/controls/TableSeparator.h"
 #include "uikit/screens/FirstScreen.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/text/LabelSize.h"
 #include "web/Routes.h"
@@ -178,14 +179,14 @@ double MyMsgTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath
 std::shared_ptr<ui::TableViewCell> MyMsgTableVC::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<MyMsgTableCell>(
-        tableView.dequeueReusableCell(MyMsgTableCell::kReuseIdentifier));
-    if (!cell)
-        cell = std::make_shared<MyMsgTableCell>(
+    auto cell = dequeue<MyMsgTableCell>(tableView, MyMsgTableCell::kReuseIdentifier, [&] {
+        return std::make_shared<MyMsgTableCell>(
             ui::TableViewCellStyle::Default, MyMsgTableCell::kReuseIdentifier);
-    if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= list_.size())
+    });
+    auto* item = rowAt(list_, indexPath);
+    if (!item)
         return cell;
-    const ConversationRow& row = list_[static_cast<size_t>(indexPath.row)];
+    const ConversationRow& row = *item;
     cell->show(row);
     auto& head = *cell->head();
     head.removeAllTargets();
@@ -197,12 +198,13 @@ std::shared_ptr<ui::TableViewCell> MyMsgTableVC::cellForRowAtIndexPath(
 void MyMsgTableVC::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     tableView.deselectRow(indexPath, true);
-    if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= list_.size())
+    auto* item = rowAt(list_, indexPath);
+    if (!item)
         return;
     // Only the badge on show: the record keeps its count until the next reply.
     if (auto cell = std::dynamic_pointer_cast<MyMsgTableCell>(tableView.cellForRowAtIndexPath(indexPath)))
         cell->unreadLabel()->setHidden(true);
-    const ConversationRow& row = list_[static_cast<size_t>(indexPath.row)];
+    const ConversationRow& row = *item;
     auto opened = ScreenRouter::shared().open(routes::kChat,
         base::Json{{"to_uid", std::to_string(row.uid)}, {"to_name", row.name}}, sharedController(),
         ScreenRouter::How::Push);

@@ -6,6 +6,7 @@
 #include "uikit/refresh/RefreshControls.h"
 #include "uikit/screens/FirstScreen.h"
 #include "uikit/screens/HNPTopWindowViewController.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -70,7 +71,7 @@ void MyMsgViewController::viewDidLoad()
     tvx_udid_ = BrintUtil::getUdidStr();
     navigationItem().setBackBarButtonItem(
         std::make_shared<ui::BarButtonItem>("", ui::BarButtonItem::Action()));
-    auto self = std::static_pointer_cast<MyMsgViewController>(sharedController());
+    auto self = sharedAs<MyMsgViewController>();
     const ui::Rect bounds = view()->bounds();
 
     tableView_ = std::make_shared<ui::TableView>(bounds, ui::TableViewStyle::Plain);
@@ -250,24 +251,25 @@ long MyMsgViewController::numberOfRowsInSection(ui::TableView&, long)
 
 double MyMsgViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= dataList_.size())
+    auto* item = rowAt(dataList_, indexPath);
+    if (!item)
         return 0;
-    return dataList_[static_cast<size_t>(indexPath.row)]->rowHeight();
+    return (*item)->rowHeight();
 }
 
 std::shared_ptr<ui::TableViewCell> MyMsgViewController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= dataList_.size())
+    auto* item = rowAt(dataList_, indexPath);
+    if (!item)
         return std::make_shared<ui::TableViewCell>();
-    const auto& chat = dataList_[static_cast<size_t>(indexPath.row)];
+    const auto& chat = *item;
     const bool own = chat->uid == base::longLongValue(base::Json(tvx_udid_));
     auto cell = std::dynamic_pointer_cast<MyMsgLeftCell>(tableView.dequeueReusableCell(
         own ? MyMsgRightCell::kReuseIdentifier : MyMsgLeftCell::kReuseIdentifier));
     if (!cell)
         return std::make_shared<ui::TableViewCell>();
-    cell->gestureDelegate = std::static_pointer_cast<MyMsgLeftCellDelegate>(
-        std::static_pointer_cast<MyMsgViewController>(sharedController()));
+    cell->gestureDelegate = std::static_pointer_cast<MyMsgLeftCellDelegate>(sharedAs<MyMsgViewController>());
     cell->setChat(chat);
     cell->updateUI();
     cell->setBackgroundColor(ui::Color::clear());

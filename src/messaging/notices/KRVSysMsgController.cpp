@@ -4,6 +4,7 @@
 #include "messaging/public/HNPMsgCacher.h"
 
 #include "uikit/screens/FirstScreen.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/text/LabelSize.h"
 #include "web/KRHtmlToApp.h"
@@ -182,10 +183,7 @@ double KRVSysMsgController::heightForRowAtIndexPath(ui::TableView&, const ui::In
 std::shared_ptr<ui::TableViewCell> KRVSysMsgController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<KRVSysMsgCell>(
-        tableView.dequeueReusableCell(KRVSysMsgCell::kReuseIdentifier));
-    if (!cell)
-        cell = std::make_shared<KRVSysMsgCell>();
+    auto cell = dequeue<KRVSysMsgCell>(tableView, KRVSysMsgCell::kReuseIdentifier);
     cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
     cell->delegate = sharedController();
     if (const UnReadMsg_3* message = rowAt(indexPath.row))

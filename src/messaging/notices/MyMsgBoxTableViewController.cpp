@@ -7,6 +7,7 @@
 
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/FirstScreen.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/KRHtmlToApp.h"
 #include "web/Routes.h"
@@ -71,7 +72,7 @@ void MyMsgBoxTableViewController::viewDidLoad()
             pressAt(recognizer.locationInView(tableView().get()));
     });
     press->minimumPressDuration = 1.0;
-    press->setDelegate(std::static_pointer_cast<MyMsgBoxTableViewController>(sharedController()));
+    press->setDelegate(sharedAs<MyMsgBoxTableViewController>());
     table->addGestureRecognizer(press);
     startPaging(table);
     HNPMsgCacher::removeWalletMsgCatch();
@@ -137,9 +138,8 @@ std::shared_ptr<ui::View> MyMsgBoxTableViewController::viewForHeaderInSection(
 std::shared_ptr<ui::TableViewCell> MyMsgBoxTableViewController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<NoticeBoxCell>(tableView.dequeueReusableCell(kReuseIdentifier));
-    if (!cell)
-        cell = std::make_shared<NoticeBoxCell>(kReuseIdentifier);
+    auto cell = dequeue<NoticeBoxCell>(
+        tableView, kReuseIdentifier, [&] { return std::make_shared<NoticeBoxCell>(kReuseIdentifier); });
     if (const UnReadMsg* held = notice(indexPath.section))
         cell->configure(*held);
     return cell;
@@ -206,8 +206,7 @@ void MyMsgBoxTableViewController::pressAt(ui::Point point)
         clicked_ = false;
         pendingDelete_ = held->msg_id;
         question_ = ui::AlertView::make(localized("提示"), localized("您是否要删除该消息记录?"),
-            std::static_pointer_cast<MyMsgBoxTableViewController>(sharedController()), localized("取消"),
-            {localized("确定")});
+            sharedAs<MyMsgBoxTableViewController>(), localized("取消"), {localized("确定")});
         question_->show();
         return;
     }

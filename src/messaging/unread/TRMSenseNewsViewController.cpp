@@ -6,6 +6,7 @@
 #include "uikit/controls/Praise.h"
 #include "uikit/refresh/RefreshControls.h"
 #include "uikit/screens/FirstScreen.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -187,11 +188,10 @@ std::shared_ptr<ui::TableViewCell> TRMSenseNewsViewController::cellForRowAtIndex
     if (indexPath.section == 0) {
         const long row = std::clamp<long>(indexPath.row, 0, 2);
         const bool system = row == 2;
-        std::shared_ptr<TRMSenseNewsCell> cell
-            = std::dynamic_pointer_cast<TRMSenseNewsCell>(tableView.dequeueReusableCell(
-                system ? TRMSenseNewsCell2::kReuseIdentifier : TRMSenseNewsCell::kReuseIdentifier));
-        if (!cell)
-            cell = system ? std::make_shared<TRMSenseNewsCell2>() : std::make_shared<TRMSenseNewsCell>();
+        std::shared_ptr<TRMSenseNewsCell> cell = dequeue<TRMSenseNewsCell>(tableView,
+            system ? TRMSenseNewsCell2::kReuseIdentifier : TRMSenseNewsCell::kReuseIdentifier, [&] {
+                return system ? std::make_shared<TRMSenseNewsCell2>() : std::make_shared<TRMSenseNewsCell>();
+            });
         cell->setIcon(kFixedRows[row].image);
         // Words alone here: without the spaces they carry where counts are joined to them.
         cell->setTitle(base::trim(localized(kFixedRows[row].title)));
@@ -199,13 +199,11 @@ std::shared_ptr<ui::TableViewCell> TRMSenseNewsViewController::cellForRowAtIndex
         cell->setSeparatorHidden(system);
         return cell;
     }
-    auto cell = std::dynamic_pointer_cast<TRMChatMsgCell>(
-        tableView.dequeueReusableCell(TRMChatMsgCell::kReuseIdentifier));
-    if (!cell)
-        cell = std::make_shared<TRMChatMsgCell>();
-    if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= msgArray_.size())
+    auto cell = dequeue<TRMChatMsgCell>(tableView, TRMChatMsgCell::kReuseIdentifier);
+    auto* item = rowAt(msgArray_, indexPath);
+    if (!item)
         return cell;
-    const ConversationRow& row = msgArray_[static_cast<size_t>(indexPath.row)];
+    const ConversationRow& row = *item;
     cell->show(row);
     cell->setSeparatorHidden(static_cast<size_t>(indexPath.row) + 1 == msgArray_.size());
     auto& avatar = *cell->avatarButton();
@@ -231,9 +229,10 @@ void TRMSenseNewsViewController::didSelectRowAtIndexPath(
             base::Json::object(), sharedController(), ScreenRouter::How::Push);
         return;
     }
-    if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= msgArray_.size())
+    auto* item = rowAt(msgArray_, indexPath);
+    if (!item)
         return;
-    const ConversationRow row = msgArray_[static_cast<size_t>(indexPath.row)];
+    const ConversationRow row = *item;
     const std::string uid = std::to_string(row.uid);
     if (UIDArrayM_.insert(uid).second)
         HNPMsgCacher::subChatMsgCatch(row.msgNew);

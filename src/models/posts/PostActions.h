@@ -33,75 +33,11 @@ struct DeletePost {
     ActionCall call() const;
 };
 
-// A member's acts on a post (kind 1) or a reply (kind 2): praise, collect, report, and the questions
-// whether the member did each. A done act carries the service's text ("msg"), which the lists show;
+// A member's acts on a post (kind 1) or a reply (kind 2) live in KRPraise, KRCollection and KRReport;
+// what they share is here. A done act carries the service's text ("msg"), which the lists show;
 // `kFailureText` is what a transport failure tells, `kLoginText` (when the act has one) what the
 // member hears when nobody is logged in, in which case nothing goes out (postactions::send).
 std::optional<std::string> readActText(const base::Json& reply);
-
-// "lbbs/bbs_praise_add" with the member's last known place and coordinates. No login is needed; the
-// service judges repeats.
-struct Praise {
-    using Data = std::string;
-    static std::optional<std::string> read(const base::Json& reply) { return readActText(reply); }
-    static constexpr const char* kFailureText = "";
-    std::string kindId;
-    std::string ownerUid;
-    std::string praiserUid;
-    int kind = 1;
-    ActionCall call() const;
-};
-
-// "lbbs/bbs_praise_del".
-struct CancelPraise {
-    using Data = std::string;
-    static std::optional<std::string> read(const base::Json& reply) { return readActText(reply); }
-    static constexpr const char* kFailureText = "";
-    std::string kindId;
-    std::string ownerUid;
-    std::string praiserUid;
-    int kind = 1;
-    ActionCall call() const;
-};
-
-// "lbbs/bbs_act_add" with "op" "0".
-struct Collect {
-    using Data = std::string;
-    static std::optional<std::string> read(const base::Json& reply) { return readActText(reply); }
-    static constexpr const char* kFailureText = "收藏失败！";
-    static constexpr const char* kLoginText = "请登录后再收藏！";
-    std::string kindId;
-    std::string ownerUid;
-    std::string uid;
-    int kind = 1;
-    ActionCall call() const;
-};
-
-// "lbbs/bbs_act_del", also with "op" "0".
-struct CancelCollection {
-    using Data = std::string;
-    static std::optional<std::string> read(const base::Json& reply) { return readActText(reply); }
-    static constexpr const char* kFailureText = "取消收藏失败！";
-    static constexpr const char* kLoginText = "请登录后再取消收藏！";
-    std::string kindId;
-    std::string uid;
-    int kind = 1;
-    ActionCall call() const;
-};
-
-// "lbbs/bbs_act_add" with "op" "1", the action collecting shares.
-struct Report {
-    using Data = std::string;
-    static std::optional<std::string> read(const base::Json& reply) { return readActText(reply); }
-    static constexpr const char* kFailureText = "举报失败！";
-    static constexpr const char* kLoginText = "请登录后再举报！";
-    std::string kindId;
-    std::string ownerUid;
-    std::string uid;
-    int kind = 1;
-    std::string reason;
-    ActionCall call() const;
-};
 
 // Whether the member did an act: "lbbs/get_user_acts" with "post_id", "uid" and "act_kind", answered
 // by a key of the act's own, whatever "ret" says; no login check.
@@ -118,9 +54,6 @@ template <Act kAct> struct ActQuestion {
     ActionCall call() const { return actQuestionCall(kindId, uid, kind); }
     static std::optional<bool> read(const base::Json& reply) { return readActAnswer(reply, kAct); }
 };
-using IsPraised = ActQuestion<Act::Praise>;
-using IsCollected = ActQuestion<Act::Collect>;
-using IsReported = ActQuestion<Act::Report>;
 
 // What the member is told of an act: the service's text of a done or refused reply, the act's
 // (localised) failure text when nothing usable came back.

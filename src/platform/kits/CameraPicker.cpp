@@ -37,7 +37,7 @@ void CameraPicker::viewDidLoad()
     shutter->setCornerRadius(32);
     shutter->accessibilityIdentifier = kShutterIdentifier;
     shutter->setAutoresizingMask(ui::FlexibleLeftMargin | ui::FlexibleRightMargin | ui::FlexibleTopMargin);
-    std::weak_ptr<CameraPicker> weak = std::static_pointer_cast<CameraPicker>(sharedController());
+    std::weak_ptr<CameraPicker> weak = sharedAs<CameraPicker>();
     shutter->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
         if (auto self = weak.lock())
             self->takePicture();
@@ -61,7 +61,7 @@ void CameraPicker::takePicture()
     if (task_.isActive())
         return;
     std::string path = Camera::shared().photoPath();
-    std::weak_ptr<CameraPicker> weak = std::static_pointer_cast<CameraPicker>(sharedController());
+    std::weak_ptr<CameraPicker> weak = sharedAs<CameraPicker>();
     task_ = base::BackgroundQueue::shared().run(
         [path] { return Camera::photoAt(path); },
         [weak](std::optional<gfx::Image> photo) {

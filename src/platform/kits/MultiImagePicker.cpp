@@ -91,7 +91,7 @@ void MultiImagePicker::viewDidLoad()
     collection->alwaysBounceVertical = true;
     collection->registerCell(kPickerCell, [] { return std::make_shared<PickerPhotoCell>(); });
 
-    std::weak_ptr<MultiImagePicker> weak = std::static_pointer_cast<MultiImagePicker>(sharedController());
+    std::weak_ptr<MultiImagePicker> weak = sharedAs<MultiImagePicker>();
     auto cancelItem = std::make_shared<ui::BarButtonItem>("取消", [weak](ui::BarButtonItem&) {
         if (auto self = weak.lock())
             self->cancel();
@@ -112,7 +112,7 @@ void MultiImagePicker::loadThumbnails()
 {
     // Thumbnails come off the main loop, one after another, each shown as it comes. A new chain
     // (another album) drops the one before.
-    std::weak_ptr<MultiImagePicker> weak = std::static_pointer_cast<MultiImagePicker>(sharedController());
+    std::weak_ptr<MultiImagePicker> weak = sharedAs<MultiImagePicker>();
     auto addresses = addresses_;
     const unsigned generation = ++thumbnailGeneration_;
     auto loadNext = std::make_shared<std::function<void(size_t)>>();
@@ -262,7 +262,7 @@ void MultiImagePicker::deliver(std::vector<std::string> addresses, bool single)
     auto read = std::make_shared<std::vector<PhotoAsset>>();
     auto step = std::make_shared<std::function<void(size_t)>>();
     std::weak_ptr<std::function<void(size_t)>> weakStep = step;
-    std::weak_ptr<MultiImagePicker> weak = std::static_pointer_cast<MultiImagePicker>(sharedController());
+    std::weak_ptr<MultiImagePicker> weak = sharedAs<MultiImagePicker>();
     *step = [weak, addresses, read, single, weakStep](size_t index) {
         auto self = weak.lock();
         if (!self)

@@ -321,7 +321,7 @@ void ProgressHUD::hide(bool animated)
         finishHide();
         return;
     }
-    std::weak_ptr<ProgressHUD> weak = std::static_pointer_cast<ProgressHUD>(sharedView());
+    std::weak_ptr<ProgressHUD> weak = sharedAs<ProgressHUD>();
     ui::View::animate(
         0.3, [this] { setAlpha(0); },
         [weak](bool) {
@@ -332,7 +332,7 @@ void ProgressHUD::hide(bool animated)
 
 void ProgressHUD::hide(bool animated, double delay)
 {
-    std::weak_ptr<ProgressHUD> weak = std::static_pointer_cast<ProgressHUD>(sharedView());
+    std::weak_ptr<ProgressHUD> weak = sharedAs<ProgressHUD>();
     // The time counts from the next turn of the loop: work that holds up the turn that showed the
     // status (a page reloading after a payment) must not use up the time it is on screen.
     hideTimer_ = base::RunLoop::main().schedule(0, false, [weak, animated, delay] {

@@ -124,7 +124,7 @@ void AlertView::show()
 {
     if (isVisible())
         return;
-    auto self = std::static_pointer_cast<AlertView>(sharedView());
+    auto self = sharedAs<AlertView>();
     if (auto d = delegate_.lock())
         d->willPresentAlertView(*this);
     auto window = std::make_shared<Window>();
@@ -152,7 +152,7 @@ void AlertView::dismissWithClickedButtonIndex(long buttonIndex, bool)
     auto window = window_.lock();
     if (!window)
         return;
-    auto self = std::static_pointer_cast<AlertView>(sharedView());
+    auto self = sharedAs<AlertView>();
     auto d = delegate_.lock();
     if (d)
         d->willDismissWithButtonIndex(*this, buttonIndex);

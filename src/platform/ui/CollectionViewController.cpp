@@ -19,7 +19,7 @@ void CollectionViewController::loadView()
 {
     collection_ = std::make_shared<CollectionView>(Screen::main().bounds(), layout_);
     collection_->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
-    auto self = std::dynamic_pointer_cast<CollectionViewController>(sharedController());
+    auto self = sharedAs<CollectionViewController>();
     collection_->setDataSource(std::weak_ptr<CollectionViewDataSource>(self));
     collection_->setDelegate(std::weak_ptr<CollectionViewDelegate>(self));
     setView(collection_);

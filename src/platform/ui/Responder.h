@@ -3,6 +3,7 @@
 #include "ui/Touch.h"
 
 #include <memory>
+#include <type_traits>
 
 namespace ui {
 
@@ -11,6 +12,16 @@ namespace ui {
 class Responder : public std::enable_shared_from_this<Responder> {
 public:
     virtual ~Responder() = default;
+
+    // This object as a shared T: its own class (or a base) by a plain cast, an interface it
+    // implements by a checked one (null when it does not).
+    template <class T> std::shared_ptr<T> sharedAs()
+    {
+        if constexpr (std::is_base_of_v<Responder, T>)
+            return std::static_pointer_cast<T>(shared_from_this());
+        else
+            return std::dynamic_pointer_cast<T>(shared_from_this());
+    }
 
     // The chain's next link; a set override wins over the natural one.
     virtual std::shared_ptr<Responder> nextResponder() const;

@@ -18,7 +18,7 @@ std::shared_ptr<TableView> TableViewController::tableView()
 void TableViewController::loadView()
 {
     table_ = std::make_shared<TableView>(Screen::main().bounds(), style_);
-    auto self = std::dynamic_pointer_cast<TableViewController>(sharedController());
+    auto self = sharedAs<TableViewController>();
     table_->setDataSource(std::weak_ptr<TableViewDataSource>(self));
     table_->setDelegate(std::weak_ptr<TableViewDelegate>(self));
     setView(table_);

@@ -99,7 +99,7 @@ KRPostView::KRPostView(ui::Rect frame)
 void KRPostView::initUI()
 {
     const bool wide = isWideScreen();
-    const std::weak_ptr<KRPostView> weakSelf = std::static_pointer_cast<KRPostView>(sharedView());
+    const std::weak_ptr<KRPostView> weakSelf = sharedAs<KRPostView>();
 
     headBg_ = std::make_shared<ui::ImageView>(bundleImage("head_bg.png"));
     headBg_->setFrame({8, 46, 45, 45});
@@ -432,7 +432,7 @@ void KRPostView::webViewDidFinishLoad(ui::WebView& webView)
     defaults.setInteger("WebKitCacheModelPreferenceKey", 0);
     defaults.synchronize();
     // The scripts answer later, in the order asked; the view never answers after it is gone.
-    const std::weak_ptr<KRPostView> weakSelf = std::static_pointer_cast<KRPostView>(sharedView());
+    const std::weak_ptr<KRPostView> weakSelf = sharedAs<KRPostView>();
     auto answers = std::make_shared<std::vector<double>>();
     const auto collect = [weakSelf, answers](const std::string& result, const std::string&) {
         answers->push_back(scriptNumber(result));

@@ -60,7 +60,7 @@ bool tradingSwitchedOn()
 void KRPostView::initRewardUI()
 {
     const double sw = PostCellMetrics::screenWidth();
-    const std::weak_ptr<KRPostView> weakSelf = std::static_pointer_cast<KRPostView>(sharedView());
+    const std::weak_ptr<KRPostView> weakSelf = sharedAs<KRPostView>();
 
     prizeBtn_ = ui::Button::make();
     prizeBtn_->titleLabel()->setFont(gfx::Font::systemFont(14));
@@ -157,7 +157,7 @@ void KRPostView::addUserIconBtn()
     for (const auto& button : prizeListArrM_)
         button->removeFromSuperview();
     prizeListArrM_.clear();
-    const std::weak_ptr<KRPostView> weakSelf = std::static_pointer_cast<KRPostView>(sharedView());
+    const std::weak_ptr<KRPostView> weakSelf = sharedAs<KRPostView>();
     for (size_t i = 0; i < std::min(list.size(), kMaxRewarders); ++i) {
         auto button = prizeUserBtn::make();
         button->addTarget(ui::TouchUpInside, [weakSelf](ui::Control& control) {

@@ -5,6 +5,7 @@
 #include "postpage/menu/PostMenu.h"
 
 #include "models/channels/Pindao.h"
+#include "models/posts/KRReport.h"
 #include "models/posts/Post.h"
 #include "postpage/money/PostMoney.h"
 #include "postpage/page/PostPageHost.h"
@@ -648,13 +649,13 @@ void PostMenu::postMoreBtnViewSelectedBtnArray(
         return;
     const std::string author = post() && !post()->uid.empty() ? post()->uid : "0";
     const std::weak_ptr<PostMoreBtnView> weakSheet = sheet;
-    const postactions::Report report{
+    const KRReport::Report report{
         host_.hostPostId(), author, BrintUtil::getUdidStr(), 1, selectedBtnArray.front()};
     postactions::send(
         host_.hostController().requestScope(), report, [this, weakSheet](const ActionResult<std::string>& result) {
             auto open = weakSheet.lock();
             if (open)
-                Praise::hudShowTextOnly(postactions::toldText<postactions::Report>(result), open);
+                Praise::hudShowTextOnly(postactions::toldText<KRReport::Report>(result), open);
             // Only a report the service took counts: a refused one may be sent again.
             if (result.isDone())
                 setupReport(true);

@@ -89,7 +89,7 @@ void PostMoreBtnView::setup()
 {
     const ui::Size screen = ui::Screen::main().size();
     const double width = screen.width;
-    std::weak_ptr<PostMoreBtnView> weak = std::static_pointer_cast<PostMoreBtnView>(sharedView());
+    std::weak_ptr<PostMoreBtnView> weak = sharedAs<PostMoreBtnView>();
     auto withSelf = [weak](auto method) {
         return [weak, method](auto&&...) {
             if (auto self = weak.lock())
@@ -189,7 +189,7 @@ void PostMoreBtnView::setReport(bool report)
     field->setBorderColor(kBorder);
     field->setFont(optionFont());
     field->setPlaceholder(QLLocalizable::localizedString("其他"));
-    field->setDelegate(std::static_pointer_cast<PostMoreBtnView>(sharedView()));
+    field->setDelegate(sharedAs<PostMoreBtnView>());
     field->setHidden(true);
     scroll->addSubview(field);
     inputField_ = field;

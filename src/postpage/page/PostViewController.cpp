@@ -5,6 +5,7 @@
 #include "audio/public/KRAudioPlayerManger.h"
 #include "me/public/PVHistory.h"
 #include "models/certification/applyModel.h"
+#include "models/posts/KRPraise.h"
 #include "models/posts/Post.h"
 #include "models/posts/PostActions.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
@@ -427,7 +428,7 @@ void PostViewController::showPostText(PostInfo& info)
     zanView->zanNum = post_->zan;
     zanView->colloctBtn()->setSelected(post_->isCollect());
 
-    ActionRequest::send(requestScope(), postactions::IsPraised{postID_, BrintUtil::getUdidStr(), 1},
+    ActionRequest::send(requestScope(), KRPraise::IsPraised{postID_, BrintUtil::getUdidStr(), 1},
         [this](const ActionResult<bool>& praised) {
             const auto& zanView = box_.zanView();
             if (praised.data() && zanView && zanView->zanBtn)

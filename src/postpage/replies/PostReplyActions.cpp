@@ -9,6 +9,8 @@
 #include "postpage/public/PostPageActions.h"
 #include "postpage/replies/PostReplyBox.h"
 
+#include "models/posts/KRCollection.h"
+#include "models/posts/KRPraise.h"
 #include "models/posts/Post.h"
 #include "models/posts/PostActions.h"
 #include "models/replies/KRReply.h"
@@ -226,7 +228,7 @@ void PostReplyList::praiseBtnClicked(ui::Button& button, long row)
     const std::weak_ptr<ui::Button> weakButton = shown;
     auto done = [this, weakButton, reply, praised](const ActionResult<std::string>& result) {
         if (!result.isDone()) {
-            Praise::hudShowTextOnly(orNetworkText(postactions::toldText<postactions::Praise>(result)),
+            Praise::hudShowTextOnly(orNetworkText(postactions::toldText<KRPraise::Praise>(result)),
                 host_.hostController().view());
             return;
         }
@@ -249,9 +251,11 @@ void PostReplyList::praiseBtnClicked(ui::Button& button, long row)
     };
     auto& scope = host_.hostController().requestScope();
     if (praised)
-        postactions::send(scope, postactions::CancelPraise{replyId, writer, BrintUtil::getUdidStr(), 2}, std::move(done));
+        postactions::send(
+            scope, KRPraise::Cancel{replyId, writer, BrintUtil::getUdidStr(), 2}, std::move(done));
     else
-        postactions::send(scope, postactions::Praise{replyId, writer, BrintUtil::getUdidStr(), 2}, std::move(done));
+        postactions::send(
+            scope, KRPraise::Praise{replyId, writer, BrintUtil::getUdidStr(), 2}, std::move(done));
 }
 
 bool PostReplyList::buttonShowsReply(const ui::View& button, const std::shared_ptr<KRReply>& reply)
@@ -297,10 +301,11 @@ void PostReplyList::replyManagerView(ReplyManagerView&, const std::string& selec
         alert->show();
     } else if (selectedButtonTitle == localized("收藏")) {
         postactions::send(host_.hostController().requestScope(),
-            postactions::Collect{std::to_string(reply->ID), std::to_string(reply->uid), BrintUtil::getUdidStr(), 2},
+            KRCollection::Collect{
+                std::to_string(reply->ID), std::to_string(reply->uid), BrintUtil::getUdidStr(), 2},
             [this](const ActionResult<std::string>& result) {
                 Praise::hudShowTextOnly(
-                    postactions::toldText<postactions::Collect>(result), host_.hostController().view());
+                    postactions::toldText<KRCollection::Collect>(result), host_.hostController().view());
             });
     } else if (selectedButtonTitle == localized("评论")) {
         showReplyPopView();

@@ -21,6 +21,7 @@
 #include "kits/RefreshControl.h"
 #include "ui/Screen.h"
 #include "uikit/refresh/PageLoader.h"
+#include "uikit/screens/Rows.h"
 
 #include <cmath>
 #include <memory>
@@ -329,10 +330,8 @@ std::shared_ptr<ui::TableViewCell> PostReplyList::cell(
 
     if (isReplyRow(model)) {
         auto reply = std::static_pointer_cast<KRReply>(model);
-        auto cell = std::dynamic_pointer_cast<KRPostReplyCell>(
-            tableView.dequeueReusableCell(KRPostReplyCell::kReuseIdentifier));
-        if (!cell)
-            cell = KRPostReplyCell::make();
+        auto cell = dequeue<KRPostReplyCell>(
+            tableView, KRPostReplyCell::kReuseIdentifier, [&] { return KRPostReplyCell::make(); });
         // A reply the member just added has no floor yet: it is the newest.
         if (reply->layerNumber == 0)
             reply->layerNumber = totalReply_ + replyNum_;
@@ -345,10 +344,8 @@ std::shared_ptr<ui::TableViewCell> PostReplyList::cell(
     }
 
     auto sub = std::static_pointer_cast<KRSubReply>(model);
-    auto cell = std::dynamic_pointer_cast<KRPostSubReplyCell>(
-        tableView.dequeueReusableCell(KRPostSubReplyCell::kReuseIdentifier));
-    if (!cell)
-        cell = KRPostSubReplyCell::make();
+    auto cell = dequeue<KRPostSubReplyCell>(
+        tableView, KRPostSubReplyCell::kReuseIdentifier, [&] { return KRPostSubReplyCell::make(); });
     if (std::to_string(sub->uid) == author
         && sub->userName.value_or("").find(kAuthorMark) == std::string::npos) {
         sub->userName = sub->userName.value_or("") + kAuthorMark;

@@ -39,8 +39,7 @@ void SubReplyViewController::viewDidLoad()
     publishBtn_->titleLabel()->setFont(gfx::Font::systemFont(15));
     publishBtn_->setBackgroundColor(ui::Color::white(1, 0.2));
     publishBtn_->setCornerRadius(2);
-    const std::weak_ptr<SubReplyViewController> weak
-        = std::static_pointer_cast<SubReplyViewController>(sharedController());
+    const std::weak_ptr<SubReplyViewController> weak = sharedAs<SubReplyViewController>();
     publishBtn_->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
         if (auto page = weak.lock())
             page->reply();

@@ -87,7 +87,7 @@ void HNPShareView::show()
         return;
     auto background = ui::Button::make(ui::ButtonType::Custom, ui::Screen::main().bounds());
     background->setBackgroundColor(ui::Color::rgb(100, 100, 100).withAlpha(0.39));
-    std::weak_ptr<HNPShareView> weak = std::static_pointer_cast<HNPShareView>(sharedView());
+    std::weak_ptr<HNPShareView> weak = sharedAs<HNPShareView>();
     background->addTarget(ui::TouchUpInside, [weak](ui::Control& sender) {
         if (auto self = weak.lock())
             self->bgBtnClick(static_cast<ui::Button&>(sender));

@@ -6,10 +6,13 @@
 #include "postpage/replies/PostReplyList.h"
 
 #include "models/channels/ChannelActions.h"
+#include "models/posts/KRCollection.h"
+#include "models/posts/KRPraise.h"
 #include "models/posts/Post.h"
 #include "models/posts/PostActions.h"
 #include "postpage/sharing/ShareContent.h"
 #include "uikit/controls/Praise.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 #include "web/browser/ShareMenu.h"
@@ -60,10 +63,8 @@ std::shared_ptr<PostSharing> PostSharing::shared()
 
 std::shared_ptr<ui::TableViewCell> PostSharing::cell(ui::TableView& tableView)
 {
-    auto cell = std::dynamic_pointer_cast<PostShareTableViewCell>(
-        tableView.dequeueReusableCell(PostShareTableViewCell::kReuseIdentifier));
-    if (!cell)
-        cell = PostShareTableViewCell::make();
+    auto cell = dequeue<PostShareTableViewCell>(
+        tableView, PostShareTableViewCell::kReuseIdentifier, [&] { return PostShareTableViewCell::make(); });
     cell->setDelegate(std::static_pointer_cast<PostShareTableViewCellDelegate>(shared()));
     cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
     cell->configure({url(), postTitle(), desc(), praiserCount_, praisedByReader_, hideShare_});
@@ -201,7 +202,7 @@ void PostSharing::praiseTapped(ui::Button& button)
     auto completed = [this, weakButton](const ActionResult<std::string>& result) {
         requestPraise();
         if (!result.isDone()) {
-            host_.hostToast(postactions::toldText<postactions::Praise>(result));
+            host_.hostToast(postactions::toldText<KRPraise::Praise>(result));
             return;
         }
         if (auto tapped = weakButton.lock()) {
@@ -212,9 +213,11 @@ void PostSharing::praiseTapped(ui::Button& button)
     const std::string reader = BrintUtil::getUdidStr();
     auto& scope = host_.hostController().requestScope();
     if (button.isSelected())
-        postactions::send(scope, postactions::CancelPraise{host_.hostPostId(), author, reader, 1}, std::move(completed));
+        postactions::send(
+            scope, KRPraise::Cancel{host_.hostPostId(), author, reader, 1}, std::move(completed));
     else
-        postactions::send(scope, postactions::Praise{host_.hostPostId(), author, reader, 1}, std::move(completed));
+        postactions::send(
+            scope, KRPraise::Praise{host_.hostPostId(), author, reader, 1}, std::move(completed));
 }
 
 void PostSharing::requestPraise()
@@ -252,24 +255,24 @@ bool PostSharing::barTitleSelected(const std::string& title, ui::Button& sender)
     if (title == shareWord("分享")) {
         sharePost(sender.sharedView());
     } else if (title == shareWord("收藏")) {
-        const postactions::Collect collect{host_.hostPostId(), post ? post->uid : std::string(), reader, 1};
+        const KRCollection::Collect collect{host_.hostPostId(), post ? post->uid : std::string(), reader, 1};
         postactions::send(host_.hostController().requestScope(), collect,
-                [this, weakSender](const ActionResult<std::string>& result) {
-                    host_.hostToast(postactions::toldText<postactions::Collect>(result));
-                    if (!result.isDone())
-                        return;
-                    if (const auto& post = host_.hostPost())
-                        post->collect = true;
-                    if (auto button = weakSender.lock())
-                        button->setSelected(true);
-                });
+            [this, weakSender](const ActionResult<std::string>& result) {
+                host_.hostToast(postactions::toldText<KRCollection::Collect>(result));
+                if (!result.isDone())
+                    return;
+                if (const auto& post = host_.hostPost())
+                    post->collect = true;
+                if (auto button = weakSender.lock())
+                    button->setSelected(true);
+            });
     } else if (title == shareWord("已收藏")) {
         postactions::send(host_.hostController().requestScope(),
-            postactions::CancelCollection{host_.hostPostId(), reader, 1},
+            KRCollection::Cancel{host_.hostPostId(), reader, 1},
             [this, weakSender](const ActionResult<std::string>& result) {
                 // A refused cancel says why, as a refused collect does.
                 if (!result.isDone()) {
-                    host_.hostToast(postactions::toldText<postactions::CancelCollection>(result));
+                    host_.hostToast(postactions::toldText<KRCollection::Cancel>(result));
                     return;
                 }
                 host_.hostToast(shareWord("已取消收藏"));

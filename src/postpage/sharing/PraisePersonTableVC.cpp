@@ -2,6 +2,7 @@
 
 #include "social/public/RecentlyVisitTableCell.h"
 #include "uikit/controls/TableSeparator.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -65,10 +66,8 @@ double PraisePersonTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::In
 std::shared_ptr<ui::TableViewCell> PraisePersonTableVC::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<RecentlyVisitTableCell>(
-        tableView.dequeueReusableCell(RecentlyVisitTableCell::kReuseIdentifier, indexPath));
-    if (!cell)
-        cell = RecentlyVisitTableCell::make();
+    auto cell = dequeue<RecentlyVisitTableCell>(tableView, RecentlyVisitTableCell::kReuseIdentifier,
+        indexPath, [&] { return RecentlyVisitTableCell::make(); });
     const PraisePerson* row = rowAt(indexPath.row);
     if (!row)
         return cell;

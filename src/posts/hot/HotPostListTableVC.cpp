@@ -1,6 +1,8 @@
 #include "posts/hot/HotPostListTableVC.h"
 
 #include "audio/public/EWAudioStreamer.h"
+#include "models/posts/KRCollection.h"
+#include "models/posts/KRPraise.h"
 #include "models/posts/PostActions.h"
 #include "posts/public/KRTiebaPostCell.h"
 
@@ -25,7 +27,7 @@ HotPostListTableVC::HotPostListTableVC(ui::TableViewStyle style)
 
 std::shared_ptr<HotPostListTableVC> HotPostListTableVC::self()
 {
-    return std::static_pointer_cast<HotPostListTableVC>(sharedController());
+    return sharedAs<HotPostListTableVC>();
 }
 
 HotPostListTableVC::Paging HotPostListTableVC::paging()
@@ -135,14 +137,16 @@ void HotPostListTableVC::replyManagerView(ReplyManagerView&, const std::string& 
     if (!post)
         return;
     if (selectedButtonTitle == QLLocalizable::localizedString("赞")) {
-        postactions::send(requestScope(), postactions::Praise{post->postId, post->uid, BrintUtil::getUdidStr(), 1},
+        postactions::send(requestScope(),
+            KRPraise::Praise{post->postId, post->uid, BrintUtil::getUdidStr(), 1},
             [this](const ActionResult<std::string>& result) {
-                toast(postactions::toldText<postactions::Praise>(result));
+                toast(postactions::toldText<KRPraise::Praise>(result));
             });
     } else if (selectedButtonTitle == QLLocalizable::localizedString("收藏")) {
-        postactions::send(requestScope(), postactions::Collect{post->postId, post->uid, BrintUtil::getUdidStr(), 1},
+        postactions::send(requestScope(),
+            KRCollection::Collect{post->postId, post->uid, BrintUtil::getUdidStr(), 1},
             [this](const ActionResult<std::string>& result) {
-                toast(postactions::toldText<postactions::Collect>(result));
+                toast(postactions::toldText<KRCollection::Collect>(result));
             });
     } else if (selectedButtonTitle == QLLocalizable::localizedString("举报")) {
         report_ = std::make_shared<ReportPost>(post->postId, post->uid, "1", self());

@@ -1,5 +1,6 @@
 #include "posts/public/ReportPost.h"
 
+#include "models/posts/KRReport.h"
 #include "models/posts/PostActions.h"
 
 #include "core/util/BrintUtil.h"
@@ -56,9 +57,9 @@ void ReportPost::clickedButtonAtIndex(ui::AlertView& alert, long buttonIndex)
         return;
     }
     // The request keeps this report alive until its outcome is shown.
-    request_ = postactions::send(postactions::Report{postId, postUid, BrintUtil::getUdidStr(), 1, reason},
+    request_ = postactions::send(KRReport::Report{postId, postUid, BrintUtil::getUdidStr(), 1, reason},
         [self = shared_from_this()](const ActionResult<std::string>& result) {
-            self->toast(postactions::toldText<postactions::Report>(result));
+            self->toast(postactions::toldText<KRReport::Report>(result));
             if (auto target = self->delegate.lock(); target && target->respondsToSetupReport())
                 target->setupReport(result.isDone());
         });

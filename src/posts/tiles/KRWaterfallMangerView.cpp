@@ -2,6 +2,7 @@
 
 #include "posts/rows/PostRowParts.h"
 
+#include "models/posts/KRPraise.h"
 #include "models/posts/PostActions.h"
 
 #include "core/util/BrintUtil.h"
@@ -79,7 +80,7 @@ void KRWaterfallMangerView::clickedPraiseBtn()
     if (praiseBtn_->isSelected() || !post_)
         return;
     std::weak_ptr<ui::Button> button = praiseBtn_;
-    praiseTask_ = postactions::send(postactions::Praise{post_->postId, post_->uid, BrintUtil::getUdidStr(), 1},
+    praiseTask_ = postactions::send(KRPraise::Praise{post_->postId, post_->uid, BrintUtil::getUdidStr(), 1},
         [button](const ActionResult<std::string>& result) {
             auto praise = button.lock();
             if (!result.isDone() || !praise)

@@ -1,6 +1,7 @@
 #include "social/friends/FriendReqsViewController.h"
 
 #include "messaging/public/HNPMsgCacher.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/text/LabelSize.h"
 #include "web/Routes.h"
@@ -111,10 +112,7 @@ double FriendReqsViewController::heightForRowAtIndexPath(ui::TableView&, const u
 std::shared_ptr<ui::TableViewCell> FriendReqsViewController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<FriendReqCell>(
-        tableView.dequeueReusableCell(FriendReqCell::kReuseIdentifier, indexPath));
-    if (!cell)
-        cell = std::make_shared<FriendReqCell>();
+    auto cell = dequeue<FriendReqCell>(tableView, FriendReqCell::kReuseIdentifier, indexPath);
     const members::FriendRequest* request = rowAt(indexPath.row);
     if (!request)
         return cell;

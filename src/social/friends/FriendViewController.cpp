@@ -4,6 +4,7 @@
 #include "social/PersonageActions.h"
 #include "social/personal/PersonageSlideVC.h"
 #include "uikit/controls/TableSeparator.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -107,9 +108,10 @@ long FriendViewController::numberOfRowsInSection(ui::TableView&, long)
 
 double FriendViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= dataArray_.size())
+    auto* item_ = rowAt(dataArray_, indexPath);
+    if (!item_)
         return 0;
-    const FriendDataItem& item = dataArray_[static_cast<size_t>(indexPath.row)];
+    const FriendDataItem& item = *item_;
     switch (item.flag) {
     case FriendDataItem::Group:
         return FriendTabCell::kHeight;
@@ -123,30 +125,22 @@ double FriendViewController::heightForRowAtIndexPath(ui::TableView&, const ui::I
 std::shared_ptr<ui::TableViewCell> FriendViewController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= dataArray_.size())
+    auto* item_ = rowAt(dataArray_, indexPath);
+    if (!item_)
         return ui::TableViewController::cellForRowAtIndexPath(tableView, indexPath);
-    const FriendDataItem& item = dataArray_[static_cast<size_t>(indexPath.row)];
+    const FriendDataItem& item = *item_;
     const double height = heightForRowAtIndexPath(tableView, indexPath);
     std::shared_ptr<ui::TableViewCell> shown;
     if (item.flag == FriendDataItem::Function) {
-        auto cell = std::dynamic_pointer_cast<FriendFuncItemCell>(
-            tableView.dequeueReusableCell(FriendFuncItemCell::kReuseIdentifier, indexPath));
-        if (!cell)
-            cell = std::make_shared<FriendFuncItemCell>();
+        auto cell = dequeue<FriendFuncItemCell>(tableView, FriendFuncItemCell::kReuseIdentifier, indexPath);
         cell->configure({*item.header, HNPMsgCacher::getAllFrientRequest() >= 1});
         shown = cell;
     } else if (item.flag == FriendDataItem::Group) {
-        auto cell = std::dynamic_pointer_cast<FriendTabCell>(
-            tableView.dequeueReusableCell(FriendTabCell::kReuseIdentifier, indexPath));
-        if (!cell)
-            cell = std::make_shared<FriendTabCell>();
+        auto cell = dequeue<FriendTabCell>(tableView, FriendTabCell::kReuseIdentifier, indexPath);
         cell->configure(item);
         shown = cell;
     } else {
-        auto cell = std::dynamic_pointer_cast<FriendItemCell>(
-            tableView.dequeueReusableCell(FriendItemCell::kReuseIdentifier, indexPath));
-        if (!cell)
-            cell = std::make_shared<FriendItemCell>();
+        auto cell = dequeue<FriendItemCell>(tableView, FriendItemCell::kReuseIdentifier, indexPath);
         cell->configure(item.member);
         shown = cell;
     }
@@ -157,7 +151,7 @@ std::shared_ptr<ui::TableViewCell> FriendViewController::cellForRowAtIndexPath(
 
 void FriendViewController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= dataArray_.size())
+    if (!rowAt(dataArray_, indexPath))
         return;
     const size_t index = static_cast<size_t>(indexPath.row);
     FriendDataItem& item = dataArray_[index];

@@ -4,6 +4,7 @@
 #include "social/personal/PersonageSlideVC.h"
 #include "uikit/controls/RingedHead.h"
 #include "uikit/controls/TableSeparator.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/support/Tint.h"
 #include "uikit/text/LabelSize.h"
 
@@ -149,10 +150,7 @@ double NearbyUsersViewController::heightForRowAtIndexPath(ui::TableView&, const 
 std::shared_ptr<ui::TableViewCell> NearbyUsersViewController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<NearbyUserCell>(
-        tableView.dequeueReusableCell(NearbyUserCell::kReuseIdentifier, indexPath));
-    if (!cell)
-        cell = std::make_shared<NearbyUserCell>();
+    auto cell = dequeue<NearbyUserCell>(tableView, NearbyUserCell::kReuseIdentifier, indexPath);
     const members::NearbyUser* user = rowAt(indexPath.row);
     if (!user)
         return cell;

@@ -2,6 +2,7 @@
 
 #include "social/personal/PersonageSlideVC.h"
 #include "uikit/controls/RingedHead.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/support/Tint.h"
 
 #include "core/app/KRAppSetting.h"
@@ -111,10 +112,8 @@ double RecommendFriendTableVC::heightForRowAtIndexPath(ui::TableView&, const ui:
 std::shared_ptr<ui::TableViewCell> RecommendFriendTableVC::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<RecommendFriendTableCell>(
-        tableView.dequeueReusableCell(RecommendFriendTableCell::kReuseIdentifier, indexPath));
-    if (!cell)
-        cell = std::make_shared<RecommendFriendTableCell>();
+    auto cell
+        = dequeue<RecommendFriendTableCell>(tableView, RecommendFriendTableCell::kReuseIdentifier, indexPath);
     const members::RecommendedUser* user = rowAt(indexPath.row);
     if (!user)
         return cell;

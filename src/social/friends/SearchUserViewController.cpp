@@ -4,6 +4,7 @@
 #include "social/personal/PersonageSlideVC.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/feedback/XNPlaceHolder.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -147,10 +148,7 @@ double SearchUserViewController::heightForRowAtIndexPath(ui::TableView&, const u
 std::shared_ptr<ui::TableViewCell> SearchUserViewController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<SearchUserCell>(
-        tableView.dequeueReusableCell(SearchUserCell::kReuseIdentifier, indexPath));
-    if (!cell)
-        cell = std::make_shared<SearchUserCell>();
+    auto cell = dequeue<SearchUserCell>(tableView, SearchUserCell::kReuseIdentifier, indexPath);
     const members::SearchedUser* user = rowAt(indexPath.row);
     if (!user)
         return cell;

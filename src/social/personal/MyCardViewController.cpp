@@ -1,5 +1,6 @@
 #include "social/personal/MyCardViewController.h"
 
+#include "uikit/screens/Rows.h"
 #include "uikit/support/Tint.h"
 
 #include "base/Bundle.h"
@@ -87,7 +88,7 @@ void MyCardViewController::viewDidLoad()
     KRTableViewController::viewDidLoad();
     navigationItem().setBackBarButtonItem(std::make_shared<ui::BarButtonItem>("", nullptr));
     buildInputs();
-    auto self = std::dynamic_pointer_cast<MyCardViewController>(sharedController());
+    auto self = sharedAs<MyCardViewController>();
     for (const auto& input : {nameLabel_, phoneText_, qqText_, emailText_, homeAddrText_})
         input->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(self));
     introduceTV()->setDelegate(std::weak_ptr<ui::TextViewDelegate>(self));
@@ -120,9 +121,10 @@ double MyCardViewController::heightForRowAtIndexPath(ui::TableView&, const ui::I
 std::shared_ptr<ui::TableViewCell> MyCardViewController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    if (indexPath.row < 0 || indexPath.row >= static_cast<long>(rows_.size()))
+    auto* item = rowAt(rows_, indexPath);
+    if (!item)
         return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);
-    return rows_[static_cast<size_t>(indexPath.row)];
+    return *item;
 }
 
 void MyCardViewController::query()

@@ -6,6 +6,7 @@
 #include "ui/BarButtonItem.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
+#include "uikit/screens/Rows.h"
 
 #include <algorithm>
 
@@ -118,10 +119,8 @@ double PersonageCardTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::I
 std::shared_ptr<ui::TableViewCell> PersonageCardTableVC::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<PersonageCardTableCell>(
-        tableView.dequeueReusableCell(kReuseIdentifier, indexPath));
-    if (!cell)
-        cell = std::make_shared<PersonageCardTableCell>(kReuseIdentifier);
+    auto cell = dequeue<PersonageCardTableCell>(tableView, kReuseIdentifier, indexPath,
+        [&] { return std::make_shared<PersonageCardTableCell>(kReuseIdentifier); });
     cell->configure({titleAt(indexPath.row), detailAt(indexPath.row), indexPath.row == kCardIntroductionRow});
     return cell;
 }

@@ -2,6 +2,7 @@
 
 #include "me/public/MyFeedsCell.h"
 #include "richtext/core/PVPortalParser.h"
+#include "uikit/screens/Rows.h"
 #include "web/routes/KRPostJumpTool.h"
 
 #include "core/net/ApiUrl.h"
@@ -53,10 +54,8 @@ double PersonageDynamicTableVC::heightForRowAtIndexPath(ui::TableView&, const ui
 std::shared_ptr<ui::TableViewCell> PersonageDynamicTableVC::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<MyFeedsCell>(
-        tableView.dequeueReusableCell(MyFeedsCell::kReuseIdentifier, indexPath));
-    if (!cell)
-        cell = MyFeedsCell::make();
+    auto cell = dequeue<MyFeedsCell>(
+        tableView, MyFeedsCell::kReuseIdentifier, indexPath, [&] { return MyFeedsCell::make(); });
     if (const HNPDynamicCellModel* item = rowAt(indexPath.row))
         cell->fill(*item);
     return cell;

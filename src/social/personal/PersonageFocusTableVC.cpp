@@ -3,6 +3,7 @@
 #include "models/followed/PindaoCacher.h"
 #include "social/personal/FollowedChannelCell.h"
 #include "uikit/refresh/RefreshControls.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 #include "web/routes/HNPCircleJumpTool.h"
@@ -95,10 +96,8 @@ double PersonageFocusTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::
 std::shared_ptr<ui::TableViewCell> PersonageFocusTableVC::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<FollowedChannelCell>(
-        tableView.dequeueReusableCell(FollowedChannelCell::kReuseIdentifier, indexPath));
-    if (!cell)
-        cell = FollowedChannelCell::make();
+    auto cell = dequeue<FollowedChannelCell>(tableView, FollowedChannelCell::kReuseIdentifier, indexPath,
+        [&] { return FollowedChannelCell::make(); });
     const auto* row = rowAt(indexPath.row);
     if (!row || !*row)
         return cell;

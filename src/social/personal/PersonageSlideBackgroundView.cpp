@@ -85,7 +85,7 @@ PersonageSlideBackgroundView::~PersonageSlideBackgroundView() = default;
 
 std::weak_ptr<PersonageSlideBackgroundView> PersonageSlideBackgroundView::weakSelf()
 {
-    return std::static_pointer_cast<PersonageSlideBackgroundView>(sharedView());
+    return sharedAs<PersonageSlideBackgroundView>();
 }
 
 std::string PersonageSlideBackgroundView::cacheKey(const std::string& userId)

@@ -9,6 +9,7 @@
 #include "social/personal/PersonageVisitorTableVC.h"
 #include "uikit/screens/FirstScreen.h"
 #include "uikit/screens/HNPTopWindowViewController.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/support/Tint.h"
 
 #include "core/app/KRAppSetting.h"
@@ -177,7 +178,7 @@ void PersonageSlideVC::move(double barY)
     // step leaves the header showing between the bar and the list.
     if (isEqualtoRect1(bar->frame(), barTarget) && isEqualtoRect1(slide->frame(), pagesFrame(barTarget.maxY())))
         return;
-    const std::weak_ptr<PersonageSlideVC> weak = std::static_pointer_cast<PersonageSlideVC>(sharedController());
+    const std::weak_ptr<PersonageSlideVC> weak = sharedAs<PersonageSlideVC>();
     ui::View::animate(kMoveSeconds, 0, ui::View::CurveEaseOut, [weak, bar, slide, barTarget] {
         bar->setFrame(barTarget);
         if (auto self = weak.lock())
@@ -228,10 +229,11 @@ std::shared_ptr<ui::CollectionViewCell> PersonageSlideVC::cellForItemAtIndexPath
 void PersonageSlideVC::didSelectItemAtIndexPath(ui::CollectionView& view, const ui::IndexPath& indexPath)
 {
     const auto tabs = viewControllers();
-    if (indexPath.row < 0 || indexPath.row >= static_cast<long>(tabs.size()))
+    auto* item = rowAt(tabs, indexPath);
+    if (!item)
         return;
     if (auto d = delegate().lock())
-        d->slideSegmentDidSelectedViewController(view, *tabs[static_cast<size_t>(indexPath.row)]);
+        d->slideSegmentDidSelectedViewController(view, **item);
     setSelectedIndex(indexPath.row);
     scrollToViewWithIndex(indexPath.row, false);
 }

@@ -43,7 +43,7 @@ void PersonageTopicTableVC::viewDidLoad()
     KRPostListCell::registerIn<KRTiebaPostCell>(*table, KRTiebaPostCell::kReuseIdentifier);
     startPaging(table);
     addFriendView_ = AddFriendView::make({0, 0, ui::Screen::main().bounds().width(), 0}, userId());
-    addFriendView_->delegate = std::static_pointer_cast<ui::TableViewController>(sharedController());
+    addFriendView_->delegate = sharedAs<ui::TableViewController>();
     table->setTableHeaderView(addFriendView_);
     table->separatorColor = ui::Color::rgb(230, 230, 230);
     table->setBackgroundColor(ui::Color::rgb(239, 239, 239));

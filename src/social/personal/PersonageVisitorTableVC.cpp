@@ -1,6 +1,7 @@
 #include "social/personal/PersonageVisitorTableVC.h"
 
 #include "social/public/RecentlyVisitTableCell.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -74,10 +75,8 @@ double PersonageVisitorTableVC::heightForRowAtIndexPath(ui::TableView&, const ui
 std::shared_ptr<ui::TableViewCell> PersonageVisitorTableVC::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<RecentlyVisitTableCell>(
-        tableView.dequeueReusableCell(RecentlyVisitTableCell::kReuseIdentifier, indexPath));
-    if (!cell)
-        cell = RecentlyVisitTableCell::make();
+    auto cell = dequeue<RecentlyVisitTableCell>(tableView, RecentlyVisitTableCell::kReuseIdentifier,
+        indexPath, [&] { return RecentlyVisitTableCell::make(); });
     const PersonageVisitor* visitor = rowAt(indexPath.row);
     if (!visitor)
         return cell;

@@ -55,8 +55,7 @@ void RWTableViewCell::initSwipe(std::weak_ptr<RWTableViewCellDelegate> delegate_
     scrollView_->showsHorizontalScrollIndicator = false;
     scrollView_->showsVerticalScrollIndicator = false;
     scrollView_->setBackgroundColor(ui::Color::clear());
-    scrollView_->setDelegate(
-        std::weak_ptr<ui::ScrollViewDelegate>(std::dynamic_pointer_cast<RWTableViewCell>(sharedView())));
+    scrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(sharedAs<RWTableViewCell>()));
     contentView()->addSubview(scrollView_);
 
     buttonsView_ = std::make_shared<ui::View>(ui::Rect(w - stripWidth(), 0, stripWidth(), h));
@@ -119,7 +118,7 @@ void RWTableViewCell::setState(unsigned state)
     if (!scrollView_)
         return;
     auto table = tableView_.lock();
-    auto self = std::static_pointer_cast<RWTableViewCell>(sharedView());
+    auto self = sharedAs<RWTableViewCell>();
     if (state == 1) {
         if (auto other = openCell(); other && other != self)
             other->setState(0);

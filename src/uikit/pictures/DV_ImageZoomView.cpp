@@ -32,7 +32,7 @@ void DV_ImageZoomView::build()
     scrollView_->showsHorizontalScrollIndicator = false;
     scrollView_->showsVerticalScrollIndicator = false;
     scrollView_->bounces = false;
-    scrollView_->setDelegate(std::dynamic_pointer_cast<ui::ScrollViewDelegate>(sharedView()));
+    scrollView_->setDelegate(sharedAs<ui::ScrollViewDelegate>());
     scrollView_->minimumZoomScale = 1;
     scrollView_->maximumZoomScale = kMaximumZoom;
     addSubview(scrollView_);

@@ -1,6 +1,7 @@
 #include "uikit/pictures/DV_ImagesZoomController.h"
 
 #include "uikit/pictures/LookPictureVC.h"
+#include "uikit/screens/Rows.h"
 
 #include <cmath>
 
@@ -20,7 +21,7 @@ DV_ImagesZoomController::DV_ImagesZoomController(ui::Rect frame, ui::Size imgVie
 void DV_ImagesZoomController::build()
 {
     const double w = bounds().width(), h = bounds().height();
-    auto self = std::static_pointer_cast<DV_ImagesZoomController>(sharedView());
+    auto self = sharedAs<DV_ImagesZoomController>();
 
     // The table is as wide as the view is high; turned a quarter to the left, its rows run from left
     // to right and its vertical paging becomes horizontal.
@@ -133,8 +134,8 @@ std::shared_ptr<ui::TableViewCell> DV_ImagesZoomController::cellForRowAtIndexPat
     auto cell
         = std::static_pointer_cast<ZoomImgItem>(table.dequeueReusableCell(ZoomImgItem::kReuseIdentifier));
     cell->setSize(bounds().size);
-    if (indexPath.row >= 0 && indexPath.row < static_cast<long>(imgs_.size()))
-        cell->setImgName(imgs_[static_cast<size_t>(indexPath.row)]);
+    if (auto* item = rowAt(imgs_, indexPath))
+        cell->setImgName(*item);
     return cell;
 }
 

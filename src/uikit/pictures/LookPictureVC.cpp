@@ -17,7 +17,7 @@ void LookPictureVC::viewDidLoad()
 {
     const double w = view()->bounds().width(), h = view()->bounds().height();
     view()->setBackgroundColor(ui::Color::black());
-    auto self = std::static_pointer_cast<LookPictureVC>(sharedController());
+    auto self = sharedAs<LookPictureVC>();
     std::weak_ptr<LookPictureVC> weak = self;
 
     img_ = DV_ImagesZoomController::make({0, 0, w, h}, {});

@@ -19,7 +19,7 @@ void HNPNavigationController::initialize()
 void HNPNavigationController::viewDidLoad()
 {
     ui::NavigationController::viewDidLoad();
-    auto self = std::dynamic_pointer_cast<HNPNavigationController>(sharedController());
+    auto self = sharedAs<HNPNavigationController>();
     interactivePopGestureRecognizer()->setDelegate(std::weak_ptr<ui::GestureRecognizerDelegate>(self));
     setDelegate(std::weak_ptr<ui::NavigationControllerDelegate>(self));
 }

@@ -6,6 +6,7 @@
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/ScreenEdgePanGestureRecognizer.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/support/AdjustFrame.h"
 
 #include <cmath>
@@ -55,7 +56,7 @@ std::shared_ptr<ui::CollectionView> PXSlideSegmentController::segmentBar()
         line->setBackgroundColor(ui::Color::rgb(225, 226, 229));
         line->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleTopMargin);
         segmentBar_->addSubview(line);
-        auto self = std::dynamic_pointer_cast<PXSlideSegmentController>(sharedController());
+        auto self = sharedAs<PXSlideSegmentController>();
         segmentBar_->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
         segmentBar_->setDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
     }
@@ -98,7 +99,7 @@ std::shared_ptr<ui::ScrollView> PXSlideSegmentController::slideView()
         slideView_->bounces = false;
         slideView_->showsHorizontalScrollIndicator = false;
         slideView_->showsVerticalScrollIndicator = false;
-        auto self = std::dynamic_pointer_cast<PXSlideSegmentController>(sharedController());
+        auto self = sharedAs<PXSlideSegmentController>();
         slideView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(
             std::static_pointer_cast<ui::CollectionViewDelegate>(self)));
     }
@@ -123,8 +124,7 @@ void PXSlideSegmentController::viewDidLoad()
 
 void PXSlideSegmentController::watchBarItems(bool watch)
 {
-    std::weak_ptr<PXSlideSegmentController> weak
-        = std::dynamic_pointer_cast<PXSlideSegmentController>(sharedController());
+    std::weak_ptr<PXSlideSegmentController> weak = sharedAs<PXSlideSegmentController>();
     for (size_t i = 0; i < children_.size(); ++i) {
         if (!watch) {
             children_[i]->tabBarItem().onChange = nullptr;
@@ -271,11 +271,11 @@ std::shared_ptr<ui::CollectionViewCell> PXSlideSegmentController::cellForItemAtI
 bool PXSlideSegmentController::shouldSelectItemAtIndexPath(
     ui::CollectionView& view, const ui::IndexPath& indexPath)
 {
-    if (indexPath.row < 0 || indexPath.row >= static_cast<long>(children_.size()))
+    auto* item = rowAt(children_, indexPath);
+    if (!item)
         return false;
     if (auto d = delegate_.lock())
-        return d->slideSegmentShouldSelectViewController(
-            view, *children_[static_cast<size_t>(indexPath.row)]);
+        return d->slideSegmentShouldSelectViewController(view, **item);
     return true;
 }
 

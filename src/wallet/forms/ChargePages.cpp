@@ -99,8 +99,7 @@ std::shared_ptr<ui::TableViewCell> MyChargeOrderTableViewController::cellForRowA
         if (!alipayRow_) {
             alipayRow_ = std::make_shared<MyAlipayTableViewCell>();
             alipayRow_->selectButton()->setSelected(true);
-            alipayRow_->alipayCellDelegate
-                = std::static_pointer_cast<MyChargeOrderTableViewController>(sharedController());
+            alipayRow_->alipayCellDelegate = sharedAs<MyChargeOrderTableViewController>();
         }
         return alipayRow_;
     }
@@ -228,7 +227,7 @@ std::shared_ptr<ui::TableViewCell> RmbChargeTableViewController::cellForRowAtInd
     if (indexPath.section == 0)
         return walletforms::orderRow(table, indexPath, params_.list,
             params_.currencyType == "2" ? params_.integral + tr("元") : std::string());
-    auto self = std::static_pointer_cast<RmbChargeTableViewController>(sharedController());
+    auto self = sharedAs<RmbChargeTableViewController>();
     if (indexPath.row == 0) {
         if (!rmbRow_) {
             rmbRow_ = std::make_shared<MyRmbTableViewCell>();
@@ -362,8 +361,7 @@ void MyChargeTableViewController::viewDidLoad()
     KRTableViewController::viewDidLoad();
     registerFormRows(*tableView());
     setFormTitle(*this, title());
-    std::weak_ptr<MyChargeTableViewController> weak
-        = std::static_pointer_cast<MyChargeTableViewController>(sharedController());
+    std::weak_ptr<MyChargeTableViewController> weak = sharedAs<MyChargeTableViewController>();
     auto image = gfx::Image::named("3.0-返回.png");
     auto item = std::make_shared<ui::BarButtonItem>(image ? *image : gfx::Image(), [weak](ui::BarButtonItem&) {
         if (auto page = weak.lock())
@@ -432,7 +430,7 @@ std::shared_ptr<ui::TableViewCell> MyChargeTableViewController::cellForRowAtInde
         auto cell = walletforms::dequeue<MyChargeInputTableViewCell>(table, "MyChargeInputTableViewCell", indexPath);
         cell->initWithTitle(params_.currencyName + tr("充值"), currency_ ? tr("请输入充值数量") : "",
             walletforms::kRowText, true, walletforms::nameTitleWidth(params_.currencyName));
-        cell->myChargeDelegate = std::static_pointer_cast<MyChargeTableViewController>(sharedController());
+        cell->myChargeDelegate = sharedAs<MyChargeTableViewController>();
         if (currency_) {
             cell->rate = walletforms::integerValue(currency_->rate);
             cell->inputField->keyboardType = ui::KeyboardType::DecimalPad;

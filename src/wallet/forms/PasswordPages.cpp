@@ -81,7 +81,7 @@ void PasswordFormPage::configureCode(MyChargeInputTableViewCell& cell, double fr
     cell.initWithTitle(tr("验证码"), tr("验证码"), walletforms::kRowText, false, 80);
     auto button = std::dynamic_pointer_cast<ui::Button>(cell.contentView()->viewWithTag(kCodeButtonTag));
     if (!button) {
-        std::weak_ptr<PasswordFormPage> weak = std::static_pointer_cast<PasswordFormPage>(sharedController());
+        std::weak_ptr<PasswordFormPage> weak = sharedAs<PasswordFormPage>();
         button = walletforms::makeCodeButton([weak](ui::Button& tapped) {
             if (auto page = weak.lock())
                 page->changeValidateCode(tapped);
@@ -351,8 +351,7 @@ void NewGiftChargeTableViewController::rewardAnswered(const walletforms::FormRep
     auto navigation = navigationController();
     Praise::hudShowMessege(reply.msg, base::stringOr(reply.reply, "point", ""), base::stringOr(reply.reply, "exp", ""),
         navigation ? navigation->view() : view());
-    std::weak_ptr<NewGiftChargeTableViewController> weak
-        = std::static_pointer_cast<NewGiftChargeTableViewController>(sharedController());
+    std::weak_ptr<NewGiftChargeTableViewController> weak = sharedAs<NewGiftChargeTableViewController>();
     closeTimer_ = base::RunLoop::main().schedule(kRewardCloseDelay, false, [weak] {
         auto page = weak.lock();
         if (!page)

@@ -119,7 +119,7 @@ void HNPNoEnoughGifeVc::setup()
         tradeView_->closeBtn()->setHidden(true);
     }
     tradeView_->fullScreen = params_.fullScreen;
-    tradeView_->delegate = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
+    tradeView_->delegate = sharedAs<HNPNoEnoughGifeVc>();
     tradeView_->rate = params_.rate;
     tradeView_->needGift = params_.needGift;
     tradeView_->haveGift = params_.haveGift;
@@ -154,7 +154,7 @@ void HNPNoEnoughGifeVc::setup()
     const std::string title
         = params_.showOneMoneyLabel ? std::string("余额不足 需先充值") : currency() + "充值";
     navigationItem().setTitleView(QuilTools::getNavTitleView(title, 0));
-    std::weak_ptr<HNPNoEnoughGifeVc> weak = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
+    std::weak_ptr<HNPNoEnoughGifeVc> weak = sharedAs<HNPNoEnoughGifeVc>();
     auto image = gfx::Image::named("3.0-返回.png");
     navigationItem().setLeftBarButtonItem(
         std::make_shared<ui::BarButtonItem>(image ? *image : gfx::Image(), [weak](ui::BarButtonItem&) {
@@ -218,7 +218,7 @@ void HNPNoEnoughGifeVc::lockYes()
     routeRunning_ = true;
     lockElapsed_ = false;
     tradeView_->YESBtn()->setUserInteractionEnabled(false);
-    std::weak_ptr<HNPNoEnoughGifeVc> weak = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
+    std::weak_ptr<HNPNoEnoughGifeVc> weak = sharedAs<HNPNoEnoughGifeVc>();
     yesBtnTimer_ = base::RunLoop::main().schedule(kYesBtnLock, false, [weak] {
         auto self = weak.lock();
         if (!self)
@@ -565,7 +565,7 @@ void HNPNoEnoughGifeVc::alipay(
         = !ui::Application::shared().canOpenURL("alipay:") && window->tradeVC() == sharedController();
     if (pause)
         window->hideNoDellocVc();
-    std::weak_ptr<HNPNoEnoughGifeVc> weak = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
+    std::weak_ptr<HNPNoEnoughGifeVc> weak = sharedAs<HNPNoEnoughGifeVc>();
     const bool paying = wallet::WalletPayments().payWithAlipay(
         values, [weak, pause, action, money](web::AlipayOutcome outcome) {
             if (pause)
@@ -607,7 +607,7 @@ void HNPNoEnoughGifeVc::alipay(
 void HNPNoEnoughGifeVc::inAppChargeReply(const ActionResult<walletactions::ChargeOrder>& result,
     const std::string& apple, const std::string& product)
 {
-    std::weak_ptr<HNPNoEnoughGifeVc> weak = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
+    std::weak_ptr<HNPNoEnoughGifeVc> weak = sharedAs<HNPNoEnoughGifeVc>();
     if (!result.isDone()) {
         const std::string& message = result.message();
         if (message.empty())
@@ -641,7 +641,7 @@ void HNPNoEnoughGifeVc::inAppChargeReply(const ActionResult<walletactions::Charg
 void HNPNoEnoughGifeVc::inAppPayOrderReply(const ActionResult<walletactions::ChargeOrder>& result,
     const std::string& action, const std::string& product)
 {
-    std::weak_ptr<HNPNoEnoughGifeVc> weak = std::static_pointer_cast<HNPNoEnoughGifeVc>(sharedController());
+    std::weak_ptr<HNPNoEnoughGifeVc> weak = sharedAs<HNPNoEnoughGifeVc>();
     if (!result.isDone()) {
         kits::ProgressHUD::dismiss();
         endRoute();

@@ -62,7 +62,7 @@ void HNPPasswordVC::viewDidLoad()
     passwordTextField_->returnKeyType = ui::ReturnKeyType::Done;
     passwordTextField_->setPlaceholder(QLLocalizable::localizedString("登录密码"));
     passwordTextField_->setFont(gfx::Font::systemFont(16));
-    passwordTextField_->setDelegate(std::static_pointer_cast<HNPPasswordVC>(sharedController()));
+    passwordTextField_->setDelegate(sharedAs<HNPPasswordVC>());
     view()->addSubview(passwordTextField_);
 
     forgetPasswordBtn_ = ui::Button::make();

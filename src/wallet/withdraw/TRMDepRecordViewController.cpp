@@ -190,7 +190,7 @@ void TRMDepRecordViewController::initTableView()
     // The page's view starts below the navigation bar: the table fills it.
     tableView_ = std::make_shared<ui::TableView>(page->bounds(), ui::TableViewStyle::Plain);
     tableView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    auto self = std::static_pointer_cast<TRMDepRecordViewController>(sharedController());
+    auto self = sharedAs<TRMDepRecordViewController>();
     tableView_->setDataSource(self);
     tableView_->setDelegate(self);
     tableView_->separatorStyle = ui::TableViewCellSeparatorStyle::None;

@@ -145,8 +145,8 @@ void TRMDepositDetailViewController::initTimeLineView()
     tableView_ = std::make_shared<ui::TableView>(
         ui::Rect{0, progressCard->frame().maxY(), W, tableHeight}, ui::TableViewStyle::Plain);
     tableView_->setScrollEnabled(false);
-    tableView_->setDataSource(std::static_pointer_cast<TRMDepositDetailViewController>(sharedController()));
-    tableView_->setDelegate(std::static_pointer_cast<TRMDepositDetailViewController>(sharedController()));
+    tableView_->setDataSource(sharedAs<TRMDepositDetailViewController>());
+    tableView_->setDelegate(sharedAs<TRMDepositDetailViewController>());
     page->addSubview(tableView_);
     built_ = {amountCard, progressCard, tableView_};
     setUpTimelineView();

@@ -235,7 +235,7 @@ void HNPExamineCodeSmsVc::viewDidLoad()
     inputTextFieldView_ = std::make_shared<ui::TextField>(inputView_->frame());
     inputTextFieldView_->keyboardType = ui::KeyboardType::NumberPad;
     inputTextFieldView_->setHidden(true);
-    inputTextFieldView_->setDelegate(std::static_pointer_cast<HNPExamineCodeSmsVc>(sharedController()));
+    inputTextFieldView_->setDelegate(sharedAs<HNPExamineCodeSmsVc>());
     page->addSubview(inputTextFieldView_);
     page->addSubview(inputView_);
     inputView_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
