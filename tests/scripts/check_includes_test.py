@@ -210,6 +210,26 @@ CASES = [
           'static int kind = 1;\nbool PostList::menuDone(const Json& r) { return find(r, "ret"); }\n'},
      ['src/posts/PostList.cpp:4: a screen reads "ret"', 'src/posts/PostList.cpp:5: a screen reads "msg"',
       'src/posts/PostListMenu.cpp:3: a screen reads "ret"']),
+    ("a view, a helper or a header reading a reply or sending a request itself, beside carriers that may",
+     {"src/posts/PostRowView.cpp":
+          'void PostRowView::done(const Json& reply) { show(stringValue(reply, "msg")); }\n',
+      "src/posts/PostLinks.h":
+          'inline bool ok(const Json& r) { return intValue(r, "ret") == 1; }\n'
+          "inline void ping() { NetRequest::urlStr(kPing, {}, nullptr, nullptr); }\n",
+      "src/channels/ChannelHome.cpp": "void home() { KRVNetRequest::postWithUrl(kHome, {}); }\n",
+      "src/posts/PostRequests.cpp": 'void send() { NetRequest::urlStr(kUrl, {}, [](const Json& r) { r["ret"]; }); }\n',
+      "src/core/store/PostStore.cpp": 'void keep(const Json& r) { if (r["ret"] == 1) NetRequest::get(kUrl); }\n',
+      "src/uikit/refresh/PageLoader.h": 'inline bool more(const Json& r) { return r["ret"] == 1; }\n'},
+     ['src/posts/PostRowView.cpp:1: reads "msg" outside the request layer',
+      'src/posts/PostLinks.h:1: reads "ret" outside', "src/posts/PostLinks.h:2: sends NetRequest:: directly",
+      "src/channels/ChannelHome.cpp:1: sends KRVNetRequest:: directly"]),
+    ("listed sources reading a reply or sending a request, and such entries that no longer hold",
+     {"src/posts/PostRowView.cpp":
+          'void PostRowView::done(const Json& reply) { show(stringValue(reply, "msg")); }\n',
+      "src/channels/ChannelHome.cpp": "void home() { KRVNetRequest::postWithUrl(kHome, {}); }\n",
+      "scripts/check-includes.exceptions":
+          "reply src/posts/PostRowView.cpp\nrequest src/channels/ChannelHome.cpp\nrequest src/posts/PostRowView.cpp\n"},
+     ["'request src/posts/PostRowView.cpp' sends no request directly any more: remove it"]),
     ("a refresh control made outside the one page loader",
      {"src/channels/ChannelHome.cpp":
           '#include "channels/public/Channel.h"\nvoid home(Table& t)\n{\n'
