@@ -535,8 +535,8 @@ TEST_F(ChargePagesTest, EachPageOpensByItsClassNameWithWhatItsOpenerSets)
     EXPECT_EQ(orderShort->order().diyCancelText, "再想想");
 }
 
-// The short-balance page's "!" and its line sit side by side in every language, the line whole and
-// on screen, however long its translation.
+// The short-balance page's "!" and its line sit side by side in every language, the lines whole and
+// on screen, however long their translations.
 TEST_F(ChargePagesTest, TheShortBalanceIconSitsBesideItsLineInEveryLanguage)
 {
     QMAccountInfo account;
@@ -563,6 +563,13 @@ TEST_F(ChargePagesTest, TheShortBalanceIconSitsBesideItsLineInEveryLanguage)
         EXPECT_LE(iconFrame.maxX(), ink.minX()) << "the icon covers the first letters";
         EXPECT_GE(iconFrame.minX(), 0);
         EXPECT_LE(ink.maxX(), ui::Screen::main().size().width);
+        // The line under it shows whole too.
+        auto then
+            = std::dynamic_pointer_cast<ui::Label>(ui.findText(QLLocalizable::localizedString("您可进行")
+                + "积分" + QLLocalizable::localizedString("充值 , 而后兑换奖品")));
+        ASSERT_TRUE(then);
+        ASSERT_TRUE(then->drawnText());
+        EXPECT_FALSE(then->drawnText()->cut);
         root->dismissViewController(false);
         ui.settle();
     }

@@ -722,8 +722,11 @@ std::shared_ptr<ui::View> NewNoEnoughTabelViewController::viewForHeaderInSection
         icon->setImage(*image);
     header->addSubview(icon);
     const std::string then = order_.prizeJump ? tr("充值 , 而后支付订单") : tr("充值 , 而后兑换奖品");
-    auto second = formHeaderLabel({(width - 230) / 2, sorry->frame().maxY() + 16, 230, 32}, tr("您可进行") + name() + then, 12);
+    // Two lines across the screen: a translation longer than the Chinese line still shows whole.
+    auto second = formHeaderLabel(
+        {12, sorry->frame().maxY() + 16, width - 24, 32}, tr("您可进行") + name() + then, 12);
     second->setTextAlignment(gfx::TextAlignment::Center);
+    second->setNumberOfLines(2);
     header->addSubview(second);
     addBalance(*header, second->frame().maxY());
     return header;
