@@ -7,6 +7,8 @@
 #include "ui/NavigationController.h"
 #include "wallet/public/HNPTradeWindow.h"
 
+#include <functional>
+
 using namespace velmora::test;
 
 namespace {
@@ -252,6 +254,33 @@ TEST_F(RetrievePasswordTest, ShowPasswordButtonTogglesByItsTag)
     button->setTag(5);
     page->clickDisplayPwdBtn(button);
     EXPECT_TRUE(page->password()->secureTextEntry);
+}
+
+// However the member goes back from the reset page, the login page has no bar and sits at the top.
+TEST_F(RetrievePasswordTest, TheLoginPageComesBackWithoutTheBar)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> goBack;
+    };
+    const Case cases[] = {
+        {"its back button", [this] { page->back(); }},
+        {"an edge swipe",
+            [this] {
+                ui.swipe({2, 300}, {300, 300});
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        showFromLogin();
+        c.goBack();
+        ui.settle();
+        ASSERT_EQ(navigation->topViewController(), login);
+        EXPECT_TRUE(navigation->isNavigationBarHidden());
+        EXPECT_EQ(ui.frameOf(*login->view()).minY(), 0);
+        navigation->dismissViewController(false);
+        ui.settle();
+    }
 }
 
 } // namespace

@@ -637,4 +637,31 @@ TEST_F(PostViewVcReplyBoxViewTest, TheCameraAddsItsPhotoUnlessTheAlbumRefusesIt)
     }
 }
 
+// The camera opened while the faces or the drawing pad are up comes over them: its shutter and cancel
+// take taps, and the pad is gone.
+TEST_F(PostViewVcReplyBoxViewTest, TheCameraOpensOverTheFacesAndThePad)
+{
+    kits::PhotoAlbum::shared().seedFromSamples();
+    const auto photos = kits::PhotoAlbum::shared().savedFiles();
+    ASSERT_FALSE(photos.empty());
+    kits::Camera::shared().setPhotoPath(photos.front());
+    for (const auto tool : {PostViewVcReplyBoxView::kFaceTool, PostViewVcReplyBoxView::kDrawTool}) {
+        SCOPED_TRACE(tool);
+        auto box = openBox(false);
+        box->clickedAddViewInBtn(*box->toolButton(tool));
+        ui.settle();
+        ASSERT_NE(ui::Keyboard::shared().inputView(), nullptr);
+        box->clickedAddViewInBtn(*box->toolButton(PostViewVcReplyBoxView::kCameraTool));
+        ui.settle();
+        ASSERT_NE(
+            std::dynamic_pointer_cast<kits::CameraPicker>(navigation->presentedViewController()), nullptr);
+        EXPECT_FALSE(ui::Keyboard::shared().isVisible());
+        ASSERT_TRUE(ui.tap(ui.findIdentifier(kits::CameraPicker::kCancelIdentifier)));
+        ASSERT_TRUE(pumpUntil([this] { return navigation->presentedViewController() == nullptr; }))
+            << ui.describeScreen();
+        waitUntilIdle();
+        backdrop->removeFromSuperview();
+    }
+}
+
 } // namespace

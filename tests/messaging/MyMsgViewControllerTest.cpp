@@ -1,6 +1,7 @@
 #include "messaging/conversations/MyMsgViewController.h"
 #include "messaging/unread/NotifyCenter.h"
 
+#include "support/HugeText.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
@@ -10,11 +11,14 @@
 
 #include "base/JsonValue.h"
 #include "base/NotificationCenter.h"
+#include "gfx/TextMeasure.h"
 #include "ui/Keyboard.h"
+#include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 
 #include <algorithm>
+#include <string_view>
 
 using namespace velmora::test;
 using standin::Reply;
@@ -309,6 +313,21 @@ TEST_F(MyMsgViewControllerTest, OnlyPictureBubblesReportTaps)
     EXPECT_NE(address.find("4321"), std::string::npos);
     EXPECT_NE(address.find("2000"), std::string::npos);
     EXPECT_EQ(recorder->taps[0]["index"], 0);
+}
+
+// A megabyte chat message is cut to what a screen shows before anything measures it: the conversation
+// opens without holding up the screen, the message's beginning in its bubble.
+TEST_F(MyMsgViewControllerTest, AHugeMessageIsCutBeforeItIsMeasured)
+{
+    const std::string huge = megabyteOfText();
+    gfx::resetLongestLaidOutText();
+    open(Reply::json(
+        {{"ret", 1}, {"list", {{{"uid", "20002"}, {"msg", huge}, {"msg_id", 1}, {"time", 1700000000}}}}}));
+    ASSERT_EQ(screen->dataList().size(), 1U);
+    ASSERT_TRUE(screen->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_FALSE(ui.snapshot().isNull());
+    EXPECT_LE(gfx::longestLaidOutText(), ui::Label::kNoticeCharacters * 4 + std::string_view("…").size());
+    EXPECT_GT(screen->dataList()[0]->rect.height(), 200);
 }
 
 } // namespace

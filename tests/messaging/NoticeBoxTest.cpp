@@ -3,6 +3,7 @@
 #include "messaging/notices/NoticeLinks.h"
 
 #include "SystemListTest.h"
+#include "support/HugeText.h"
 
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
@@ -12,9 +13,13 @@
 #include "web/Routes.h"
 
 #include "base/JsonValue.h"
+#include "gfx/TextMeasure.h"
+#include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 #include "uikit/screens/ScreenRouter.h"
+
+#include <string_view>
 
 using namespace velmora::test;
 using standin::Reply;
@@ -205,6 +210,20 @@ TEST_F(NoticeBoxTest, ACommentRowRefillsItsOneTextView)
     EXPECT_EQ(cell->contentTextView(), view);
     EXPECT_EQ(cell->contentV()->subviews().size(), 2U) << "the placeholder and one text view";
     EXPECT_EQ(cell->unreadmsg()->msg_content, "第二条");
+}
+
+// A megabyte notice from the service is cut to what a notice shows before anything measures it: the
+// box opens without holding up the screen, and still shows a notice of many lines.
+TEST_F(NoticeBoxTest, AHugeNoticeIsCutBeforeItIsMeasured)
+{
+    base::Json huge = notice(1);
+    huge["msg_content"] = megabyteOfText();
+    gfx::resetLongestLaidOutText();
+    open(Reply::json({{"ret", 1}, {"list", {huge}}}));
+    ASSERT_EQ(list->dataList().size(), 1U);
+    ASSERT_FALSE(ui.snapshot().isNull());
+    EXPECT_LE(gfx::longestLaidOutText(), ui::Label::kNoticeCharacters * 4 + std::string_view("…").size());
+    EXPECT_GT(list->tableView()->rectForHeaderInSection(0).height(), 54 + 13 * 10);
 }
 
 } // namespace notice_box_test

@@ -81,8 +81,9 @@ TEST_F(PostBarTest, BadgeShowsTheCountAtItsWidth)
         const char* text;
         double width;
     };
-    // In order: a count from ten thousand keeps the width the badge had before, at least; every
-    // count widens the badge as far as its text needs ("15021" showed as "1…").
+    // In order: every badge hangs over the icon's corner, is at least its width and shows its whole
+    // text, and ends clear of the collect button ("15021" used to run into the star); counts from ten
+    // thousand show in tens of thousands.
     const Case cases[] = {
         {0, true, "0", 15},
         {1, false, "1", 15},
@@ -90,7 +91,10 @@ TEST_F(PostBarTest, BadgeShowsTheCountAtItsWidth)
         {100, false, "100", 25},
         {1234, false, "0.12万", 25},
         {5, false, "5", 15},
-        {12345, false, "12345", 15},
+        {12345, false, "1.2万", 25},
+        {15021, false, "1.5万", 25},
+        {999999, false, "99.9万", 25},
+        {12345678, false, "1234万", 25},
         {-3, true, "-3", 15},
     };
     for (const auto& c : cases) {
@@ -100,13 +104,16 @@ TEST_F(PostBarTest, BadgeShowsTheCountAtItsWidth)
         EXPECT_EQ(bar->replyNumlabel()->isHidden(), c.hidden);
         EXPECT_EQ(bar->replyNumlabel()->text(), c.text);
         const auto badge = bar->replyNumlabel();
-        const double needed = std::ceil(badge->sizeThatFits({0, 0}).width) + 4;
-        EXPECT_EQ(badge->frame(), (ui::Rect{13, -5, std::max(c.width, needed), 12}));
+        EXPECT_EQ(badge->frame().origin, (ui::Point{13, -5}));
+        EXPECT_EQ(badge->frame().height(), 12);
+        EXPECT_GE(badge->frame().width(), c.width);
         if (!c.hidden) {
-            EXPECT_GE(badge->frame().width(), c.width);
+            EXPECT_LE(ui.frameOf(*badge).maxX() + 2, ui.frameOf(*bar->colloctBtn()).minX());
             const auto drawn = badge->drawnText();
             ASSERT_TRUE(drawn);
             EXPECT_FALSE(drawn->cut);
+            EXPECT_GE(drawn->ink.minX(), 0);
+            EXPECT_LE(drawn->ink.maxX(), badge->bounds().width());
         }
     }
 }

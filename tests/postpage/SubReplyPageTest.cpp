@@ -1,6 +1,7 @@
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
+#include "postpage/public/PostpageScreens.h"
 #include "postpage/replies/SubReplyViewController.h"
 
 #include "core/location/LastPosition.h"
@@ -200,6 +201,27 @@ TEST_F(SubReplyPageTest, RendersTheInputOverTheKeyboard)
     EXPECT_EQ(ui.frameOf(*page->boxView()),
         (ui::Rect{0, ui::Screen::main().size().height - ui::Keyboard::kHeight - 40, 375, 40}));
     EXPECT_TRUE(ui.snapshot(home() + "/subreply-page.png"));
+}
+
+// Opened by its name, the page is presented on its own: its back arrow closes it, as every composer's.
+TEST_F(SubReplyPageTest, ThePresentedPageClosesByItsBackArrow)
+{
+    logIn();
+    postpage::registerScreens();
+    const auto opened = ScreenRouter::shared().open(
+        "SubReplyViewController", {{"reply_id", 905}, {"index", 3}}, list, ScreenRouter::How::Present);
+    ASSERT_TRUE(opened);
+    ui.settle();
+    auto presented
+        = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
+    ASSERT_TRUE(presented);
+    auto page = std::dynamic_pointer_cast<SubReplyViewController>(presented->topViewController());
+    ASSERT_TRUE(page);
+    auto arrow = page->navigationItem().leftBarButtonItem();
+    ASSERT_TRUE(arrow && arrow->customView) << "no way back";
+    ASSERT_TRUE(ui.tap(arrow->customView));
+    ASSERT_TRUE(pumpUntil([&] { return navigation->presentedViewController() == nullptr; }));
+    EXPECT_FALSE(ui::Keyboard::shared().isVisible());
 }
 
 } // namespace

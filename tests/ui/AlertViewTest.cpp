@@ -1,10 +1,15 @@
 #include "ui/AlertView.h"
+#include "base/Utf16.h"
 #include "support/UIDriver.h"
 #include "ui/AlertController.h"
 #include "ui/Application.h"
+#include "ui/ScrollView.h"
 #include "ui/Window.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -133,6 +138,67 @@ TEST_F(AlertViewTest, AnAlertWithoutTitleOrMessageHasNoEmptyBandAboveItsButtons)
         }
         alert->dismissViewController(false);
         ui.settle();
+    }
+}
+
+// A message taller than the window scrolls inside the alert, in a box bounded by the window: the
+// buttons stay on screen and take taps, and the message's end can be scrolled to.
+TEST_F(AlertViewTest, ALongMessageScrollsAndTheButtonsStayOnScreen)
+{
+    std::string message;
+    while (base::utf16Length(message) < 1500)
+        message += "登录失败，请稍后再试。";
+    main->setRootViewController(std::make_shared<ViewController>());
+    int handled = 0;
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+    };
+    const Case cases[] = {
+        {"an alert view", [&] { AlertView::make("提示", message, recorder, "", {"确定"})->show(); }},
+        {"an alert view with two buttons",
+            [&] { AlertView::make("提示", message, recorder, "取消", {"确定"})->show(); }},
+        {"an alert controller",
+            [&] {
+                auto alert = AlertController::make("提示", message);
+                alert->addAction(AlertAction::make(
+                    "确定", AlertActionStyle::Default, [&](const AlertAction&) { ++handled; }));
+                main->rootViewController()->presentViewController(alert, false);
+            }},
+        {"an action sheet",
+            [&] {
+                auto sheet = AlertController::make("提示", message, AlertControllerStyle::ActionSheet);
+                sheet->addAction(AlertAction::make(
+                    "确定", AlertActionStyle::Default, [&](const AlertAction&) { ++handled; }));
+                main->rootViewController()->presentViewController(sheet, false);
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder->calls.clear();
+        handled = 0;
+        c.show();
+        ui.settle();
+        auto ok = ui.findText("确定");
+        ASSERT_TRUE(ok);
+        const Rect screen = ok->window()->bounds();
+        const Rect button = ui.frameOf(*ok);
+        EXPECT_GE(button.minY(), screen.minY());
+        EXPECT_LE(button.maxY(), screen.maxY());
+
+        auto text = ui.findText(message);
+        ASSERT_TRUE(text);
+        auto box = std::dynamic_pointer_cast<ScrollView>(text->superview());
+        ASSERT_TRUE(box) << "the message scrolls in a box of its own";
+        EXPECT_GE(ui.frameOf(*box).minY(), screen.minY());
+        EXPECT_LT(box->bounds().height(), text->frame().height());
+        box->setContentOffset(box->maximumContentOffset());
+        EXPECT_NEAR(box->bounds().maxY(), text->frame().maxY(), 1) << "the end can be scrolled to";
+
+        ASSERT_TRUE(ui.tap(ok));
+        ui.settle();
+        EXPECT_FALSE(ui.findText("确定")) << "the tap closed it";
+        EXPECT_TRUE(!recorder->calls.empty() || handled == 1);
     }
 }
 

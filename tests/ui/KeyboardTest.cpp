@@ -178,4 +178,53 @@ TEST_F(KeyboardTest, AnInputViewShowsWhereTheKeysWouldBeAndTakesTaps)
     EXPECT_EQ(panel->window(), nullptr);
 }
 
+// A field outside the screens' views (a reply bar on a backdrop of the window) is editing, with the
+// keys or a panel in their place, when a screen opens: the keyboard goes down first, so the new
+// screen's controls at the bottom are not under it.
+TEST_F(KeyboardTest, APresentedOrPushedScreenEndsEditingFirst)
+{
+    auto panel = std::make_shared<View>(Rect(0, 0, 375, 200));
+    struct Case {
+        const char* name;
+        bool present;
+        std::shared_ptr<View> inputView;
+    };
+    const Case cases[] = {
+        {"presented over the keys", true, nullptr},
+        {"presented over a panel", true, panel},
+        {"pushed over the keys", false, nullptr},
+        {"pushed over a panel", false, panel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto nav = std::make_shared<NavigationController>(std::make_shared<ViewController>());
+        window->setRootViewController(nav);
+        window->bringSubviewToFront(first);
+        first->inputView = c.inputView;
+        ui.tap(first);
+        ui.settle();
+        ASSERT_TRUE(first->isFirstResponder());
+        ASSERT_TRUE(Keyboard::shared().isVisible());
+
+        auto screen = std::make_shared<ViewController>();
+        auto bottom = Button::make(ButtonType::Custom, Rect(0, 667 - 44 - 60, 375, 60));
+        int taps = 0;
+        bottom->addTarget(TouchUpInside, [&taps](Control&) { ++taps; });
+        screen->view()->addSubview(bottom);
+        if (c.present)
+            nav->presentViewController(screen, true);
+        else
+            nav->pushViewController(screen, true);
+        ui.settle();
+        EXPECT_FALSE(first->isFirstResponder());
+        EXPECT_FALSE(Keyboard::shared().isVisible());
+        EXPECT_EQ(panel->window(), nullptr);
+        ui.tap(bottom);
+        EXPECT_EQ(taps, 1);
+        if (c.present)
+            nav->dismissViewController(false);
+        ui.settle();
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "gfx/TextMeasure.h"
 #include "kits/ProgressHUD.h"
+#include "support/HugeText.h"
 #include "support/UIDriver.h"
 #include "ui/AlertController.h"
 #include "ui/AlertView.h"
@@ -22,16 +23,6 @@ namespace {
 
 using ui::Label;
 
-// A megabyte of text as a hostile service would send it: a sentence anyone reads, then characters of
-// one to four bytes, so that a cut anywhere could fall inside a sequence.
-std::string megabyte()
-{
-    std::string text = "订单已支付，请勿重复提交。";
-    while (text.size() < (1u << 20))
-        text += "ab 中文😀é ";
-    return text;
-}
-
 bool startsCharacter(std::string_view text, size_t at)
 {
     return at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
@@ -44,7 +35,7 @@ protected:
         UITest::SetUp();
         root = std::make_shared<ui::ViewController>();
         window = velmora::test::keyWindow(root, ui);
-        huge = megabyte();
+        huge = velmora::test::megabyteOfText();
     }
 
     // The labels on screen that hold the huge text, found without laying anything out.

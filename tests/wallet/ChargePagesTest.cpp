@@ -9,6 +9,9 @@
 #include "core/store/VersionedArchive.h"
 
 #include "kits/Alipay.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/Screen.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -364,7 +367,7 @@ TEST_F(ChargePagesTest, TheBalanceShortPagesLeadToTheChargePages)
     present(page);
     EXPECT_EQ(page->title(), "积分换礼");
     EXPECT_EQ(page->tableView()->rectForRow({0, 0}).height(), 0);
-    EXPECT_TRUE(ui.findText("  抱歉，您积分不足"));
+    EXPECT_TRUE(ui.findText("抱歉，您积分不足"));
     EXPECT_TRUE(ui.findText("您可进行积分充值 , 而后兑换奖品"));
     EXPECT_EQ(page->chargeButton()->currentTitle(), "充值积分");
     EXPECT_EQ(page->giveUpButton()->frame().origin.y, 78);
@@ -530,6 +533,46 @@ TEST_F(ChargePagesTest, EachPageOpensByItsClassNameWithWhatItsOpenerSets)
     ASSERT_TRUE(orderShort);
     EXPECT_TRUE(orderShort->isPrizeJump());
     EXPECT_EQ(orderShort->order().diyCancelText, "再想想");
+}
+
+// The short-balance page's "!" and its line sit side by side in every language, the lines whole and
+// on screen, however long their translations.
+TEST_F(ChargePagesTest, TheShortBalanceIconSitsBesideItsLineInEveryLanguage)
+{
+    QMAccountInfo account;
+    account.currency_name = "积分";
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        auto page = std::make_shared<NewNoEnoughTabelViewController>(
+            ShortBalancePage::Balance{"5000", "3", account}, NewNoEnoughTabelViewController::Order{});
+        present(page);
+        const std::string line
+            = QLLocalizable::localizedString("抱歉，您") + "积分" + QLLocalizable::localizedString("不足");
+        auto label = std::dynamic_pointer_cast<ui::Label>(ui.findText(line));
+        ASSERT_TRUE(label) << ui.describeScreen();
+        auto icon = ui.find([&](const ui::View& view) {
+            return dynamic_cast<const ui::ImageView*>(&view) && view.superview() == label->superview();
+        });
+        ASSERT_TRUE(icon);
+        const auto drawn = label->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_FALSE(drawn->cut);
+        const ui::Rect ink = label->convertRectTo(drawn->ink, nullptr);
+        const ui::Rect iconFrame = ui.frameOf(*icon);
+        EXPECT_LE(iconFrame.maxX(), ink.minX()) << "the icon covers the first letters";
+        EXPECT_GE(iconFrame.minX(), 0);
+        EXPECT_LE(ink.maxX(), ui::Screen::main().size().width);
+        // The line under it shows whole too.
+        auto then
+            = std::dynamic_pointer_cast<ui::Label>(ui.findText(QLLocalizable::localizedString("您可进行")
+                + "积分" + QLLocalizable::localizedString("充值 , 而后兑换奖品")));
+        ASSERT_TRUE(then);
+        ASSERT_TRUE(then->drawnText());
+        EXPECT_FALSE(then->drawnText()->cut);
+        root->dismissViewController(false);
+        ui.settle();
+    }
 }
 
 } // namespace chargepagestest

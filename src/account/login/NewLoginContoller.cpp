@@ -69,6 +69,14 @@ void NewLoginContoller::viewDidLoad()
     buildPage();
 }
 
+// The page has no bar: it hides it whenever it comes back, however the member left the page above
+// (its back button, an edge swipe).
+void NewLoginContoller::viewWillAppear(bool animated)
+{
+    if (auto navigation = navigationController())
+        navigation->setNavigationBarHidden(true, animated);
+}
+
 void NewLoginContoller::buildPage()
 {
     const auto self = sharedAs<NewLoginContoller>();

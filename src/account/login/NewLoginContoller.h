@@ -25,6 +25,7 @@ public:
     static std::shared_ptr<ui::NavigationController> loginFlow();
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
     // Actions.
     void clickLoginBtn(const std::shared_ptr<ui::Button>& button);

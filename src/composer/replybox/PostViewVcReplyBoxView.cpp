@@ -331,7 +331,6 @@ void PostViewVcReplyBoxView::pickPhoto()
     auto host = delegate.lock();
     if (!host)
         return;
-    inputTV_->resignFirstResponder();
     presentAlbumPicker(*host, std::static_pointer_cast<kits::MultiImagePickerDelegate>(panels_));
 }
 

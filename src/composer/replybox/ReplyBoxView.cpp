@@ -264,7 +264,6 @@ void ReplyBoxView::clickedImageBtn()
     auto host = delegate.lock();
     if (!host)
         return;
-    inputTV_->resignFirstResponder();
     presentAlbumPicker(*host, std::static_pointer_cast<kits::MultiImagePickerDelegate>(panels_));
 }
 
@@ -273,7 +272,6 @@ void ReplyBoxView::clickedCameraBtn()
     auto host = delegate.lock();
     if (!host || !kits::CameraPicker::isSourceTypeAvailable(kits::ImagePickerSourceType::Camera))
         return;
-    inputTV_->resignFirstResponder();
     presentCameraPicker(*host, std::static_pointer_cast<kits::CameraPickerDelegate>(panels_));
 }
 

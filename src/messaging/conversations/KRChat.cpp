@@ -5,8 +5,10 @@
 #include "richtext/public/KRCoreTextView.h"
 
 #include "base/JsonValue.h"
+#include "base/Text.h"
 #include "core/util/TimeUtil.h"
 #include "gfx/Font.h"
+#include "ui/Label.h"
 #include "ui/Screen.h"
 
 #include <algorithm>
@@ -49,6 +51,11 @@ std::shared_ptr<KRChat> KRChat::chatFromJson(const base::Json& record)
     return chat;
 }
 
+std::string_view KRChat::laidOutMsg() const
+{
+    return msg ? base::utf8Head(*msg, ui::Label::kNoticeCharacters) : std::string_view();
+}
+
 std::shared_ptr<KRChat> KRChat::prepared(const base::Json& record)
 {
     return prepared(record, ui::Screen::main().size().width);
@@ -58,8 +65,12 @@ std::shared_ptr<KRChat> KRChat::prepared(const base::Json& record, double screen
 {
     auto chat = chatFromJson(record);
     const auto width = static_cast<float>(bubbleTextWidth(screenWidth));
-    KRCoreTextArray elements
-        = chat->msg ? KRCoreTextRegularMatch::arrayFromString(*chat->msg) : KRCoreTextArray();
+    KRCoreTextArray elements;
+    if (chat->msg) {
+        const std::string_view shown = chat->laidOutMsg();
+        elements = KRCoreTextRegularMatch::arrayFromString(
+            shown.size() < chat->msg->size() ? std::string(shown) + "…" : *chat->msg);
+    }
     const auto sizes = KRCoreTextGetSize::coreTextImageHWsFromServerImageWHs(chat->imageWHs);
     chat->regularMatchArray = KRCoreTextGetSize::regularMatchArrayHadHeightFromRegularMatchArray(
         elements, sizes, gfx::Font::systemFont(kFontSize), kLineSpace, width);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One private message as the conversation holds it: the fields of the service's record, its time
@@ -51,6 +52,9 @@ public:
     // other record stays as it is.
     static void foldVoice(base::Json& record);
 
+    // The part of the text the bubble lays out: all of it, or of a huge one from outside what a screen
+    // could ever show, so that a megabyte does not hold up the conversation.
+    std::string_view laidOutMsg() const;
     // The row of a message: its elements' height plus the time line and the margins.
     double rowHeight() const { return rect.height() + 60; }
 };

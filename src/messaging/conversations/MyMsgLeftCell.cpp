@@ -63,7 +63,7 @@ double ChatBubbleLayout::measuredTextWidth(const KRChat& chat)
 {
     if (!chat.msg)
         return 0;
-    return gfx::measureText(*chat.msg, gfx::Font::systemFont(kBubbleFontSize), {0, 0}).width;
+    return gfx::measureText(chat.laidOutMsg(), gfx::Font::systemFont(kBubbleFontSize), {0, 0}).width;
 }
 
 ChatBubbleLayout ChatBubbleLayout::make(const KRChat& chat, bool own, double S, double W, double tw)

@@ -36,6 +36,25 @@ std::string localized(const char* text)
     return QLLocalizable::localizedString(text);
 }
 
+// A notice's text as its header shows it: from the service, so cut to what a notice ever shows before
+// anything measures it.
+std::shared_ptr<ui::Label> noticeTextLabel(const std::string& content)
+{
+    auto text = std::make_shared<ui::Label>();
+    text->setFont(gfx::Font::systemFont(12));
+    text->setTextColor(ui::Color::rgb(114, 113, 113));
+    text->setNumberOfLines(0);
+    text->setLineBreakMode(gfx::LineBreakMode::WordWrap);
+    text->setCharacterLimit(ui::Label::kNoticeCharacters);
+    text->setText(content);
+    return text;
+}
+
+double noticeTextHeight(const ui::Label& text, double width)
+{
+    return text.text().empty() ? 0 : gfx::measureText(text.laidOutText(), text.font(), {width, 0}).height;
+}
+
 } // namespace
 
 MyMsgBoxTableViewController::MyMsgBoxTableViewController()
@@ -90,9 +109,7 @@ const UnReadMsg* MyMsgBoxTableViewController::notice(long section)
 
 double MyMsgBoxTableViewController::headerHeight(const std::string& content)
 {
-    const double width = ui::Screen::main().size().width - 24;
-    const double h
-        = content.empty() ? 0 : gfx::measureText(content, gfx::Font::systemFont(12), {width, 0}).height;
+    const double h = noticeTextHeight(*noticeTextLabel(content), ui::Screen::main().size().width - 24);
     return 54 + 13 * (h / 14.3);
 }
 
@@ -122,14 +139,8 @@ std::shared_ptr<ui::View> MyMsgBoxTableViewController::viewForHeaderInSection(
     title->setTextAlignment(gfx::TextAlignment::Left);
     title->setText(held->msg_title);
     header->addSubview(title);
-    auto text = std::make_shared<ui::Label>();
-    text->setFont(gfx::Font::systemFont(12));
-    text->setTextColor(ui::Color::rgb(114, 113, 113));
-    text->setNumberOfLines(0);
-    text->setLineBreakMode(gfx::LineBreakMode::WordWrap);
-    text->setText(held->msg_content);
-    const double height
-        = std::ceil(gfx::measureText(held->msg_content, text->font(), {width - 24, 0}).height);
+    auto text = noticeTextLabel(held->msg_content);
+    const double height = std::ceil(noticeTextHeight(*text, width - 24));
     text->setFrame({12, title->frame().maxY(), width - 24, height});
     header->addSubview(text);
     return header;

@@ -60,21 +60,11 @@ void AlertController::loadView()
     box_->setCornerRadius(style_ == AlertControllerStyle::Alert ? 12 : 10);
     box_->setClipsToBounds(true);
     root->addSubview(box_);
-    titleLabel_ = std::make_shared<Label>();
-    titleLabel_->setFont(gfx::Font::boldSystemFont(style_ == AlertControllerStyle::Alert ? 17 : 13));
-    titleLabel_->setTextAlignment(gfx::TextAlignment::Center);
-    titleLabel_->setNumberOfLines(0);
-    // Texts from outside: a huge one must not hold up the screen.
-    titleLabel_->setCharacterLimit(Label::kNoticeCharacters);
-    titleLabel_->setText(title());
-    box_->addSubview(titleLabel_);
-    messageLabel_ = std::make_shared<Label>();
-    messageLabel_->setFont(gfx::Font::systemFont(13));
-    messageLabel_->setTextAlignment(gfx::TextAlignment::Center);
-    messageLabel_->setNumberOfLines(0);
-    messageLabel_->setCharacterLimit(Label::kNoticeCharacters);
-    messageLabel_->setText(message_);
-    box_->addSubview(messageLabel_);
+    texts_ = std::make_unique<AlertTexts>(
+        gfx::Font::boldSystemFont(style_ == AlertControllerStyle::Alert ? 17 : 13));
+    texts_->title().setText(title());
+    texts_->message().setText(message_);
+    box_->addSubview(texts_->view());
     for (const auto& field : fields_)
         box_->addSubview(field);
     std::weak_ptr<Responder> weak = weak_from_this();
@@ -104,28 +94,22 @@ void AlertController::viewWillLayoutSubviews()
     Rect b = view()->bounds();
     bool alert = style_ == AlertControllerStyle::Alert;
     double width = alert ? 270 : b.width() - 16;
-    double inner = width - 32;
     // Without a title, a message or fields there is nothing above the buttons: no empty band.
     const bool bare = title().empty() && message_.empty() && fields_.empty();
+    const bool sideBySide = alert && buttons_.size() == 2;
+    const size_t rows = sideBySide ? 1 : buttons_.size();
+    const double below
+        = (bare ? 0 : 16) + 30 * static_cast<double>(fields_.size()) + 44 * static_cast<double>(rows);
+    const double room = b.height() - 2 * AlertTexts::kWindowMargin - (bare ? 0 : 20) - below;
     double y = bare ? 0 : 20;
-    if (!title().empty()) {
-        double h = titleLabel_->sizeThatFits({inner, 0}).height;
-        titleLabel_->setFrame({16, y, inner, h});
-        y += h + 4;
-    }
-    if (!message_.empty()) {
-        double h = messageLabel_->sizeThatFits({inner, 0}).height;
-        messageLabel_->setFrame({16, y, inner, h});
-        y += h;
-    }
+    y += texts_->layout(y, width, room);
     if (!bare)
         y += 16;
     for (const auto& field : fields_) {
-        field->setFrame({16, y, inner, 26});
+        field->setFrame({16, y, width - 32, 26});
         y += 30;
     }
     // Two alert actions share a row; otherwise one row each.
-    bool sideBySide = alert && buttons_.size() == 2;
     if (sideBySide) {
         buttons_[0]->setFrame({0, y, width / 2, 44});
         buttons_[1]->setFrame({width / 2, y, width / 2, 44});

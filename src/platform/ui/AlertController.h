@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/AlertTexts.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
@@ -59,8 +60,7 @@ private:
     std::vector<std::shared_ptr<AlertAction>> actions_;
     std::vector<std::shared_ptr<TextField>> fields_;
     std::shared_ptr<View> box_;
-    std::shared_ptr<Label> titleLabel_;
-    std::shared_ptr<Label> messageLabel_;
+    std::unique_ptr<AlertTexts> texts_;
     std::vector<std::shared_ptr<Button>> buttons_;
 };
 

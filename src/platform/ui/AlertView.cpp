@@ -20,26 +20,15 @@ constexpr double kFieldHeight = 26;
 AlertView::AlertView(std::string title, std::string message, std::weak_ptr<AlertViewDelegate> delegate,
     const std::string& cancelButtonTitle, const std::vector<std::string>& otherButtonTitles)
     : View(Rect(0, 0, kWidth, 0))
+    , texts_(gfx::Font::boldSystemFont(17))
     , delegate_(std::move(delegate))
 {
     setBackgroundColor(Color::white(0.97));
     setCornerRadius(12);
     setClipsToBounds(true);
-    titleLabel_ = std::make_shared<Label>();
-    titleLabel_->setFont(gfx::Font::boldSystemFont(17));
-    titleLabel_->setTextAlignment(gfx::TextAlignment::Center);
-    titleLabel_->setNumberOfLines(0);
-    // Texts from outside: a huge one must not hold up the screen.
-    titleLabel_->setCharacterLimit(Label::kNoticeCharacters);
-    titleLabel_->setText(std::move(title));
-    addSubview(titleLabel_);
-    messageLabel_ = std::make_shared<Label>();
-    messageLabel_->setFont(gfx::Font::systemFont(13));
-    messageLabel_->setTextAlignment(gfx::TextAlignment::Center);
-    messageLabel_->setNumberOfLines(0);
-    messageLabel_->setCharacterLimit(Label::kNoticeCharacters);
-    messageLabel_->setText(std::move(message));
-    addSubview(messageLabel_);
+    texts_.title().setText(std::move(title));
+    texts_.message().setText(std::move(message));
+    addSubview(texts_.view());
     if (!cancelButtonTitle.empty()) {
         cancelIndex_ = addButtonWithTitle(cancelButtonTitle);
         buttons_.front()->titleLabel()->setFont(gfx::Font::boldSystemFont(17));
@@ -50,13 +39,13 @@ AlertView::AlertView(std::string title, std::string message, std::weak_ptr<Alert
 
 void AlertView::setTitle(std::string title)
 {
-    titleLabel_->setText(std::move(title));
+    texts_.title().setText(std::move(title));
     setNeedsLayout();
 }
 
 void AlertView::setMessage(std::string message)
 {
-    messageLabel_->setText(std::move(message));
+    texts_.message().setText(std::move(message));
     setNeedsLayout();
 }
 
@@ -171,38 +160,32 @@ void AlertView::dismissWithClickedButtonIndex(long buttonIndex, bool)
     });
 }
 
+double AlertView::belowTexts() const
+{
+    const size_t rows = buttons_.size() == 2 ? 1 : buttons_.size();
+    return 16 + static_cast<double>(fields_.size()) * (kFieldHeight + 4)
+        + static_cast<double>(rows) * kButtonHeight;
+}
+
+double AlertView::textRoom(const Rect& area) const
+{
+    return area.height() - 2 * AlertTexts::kWindowMargin - 20 - belowTexts();
+}
+
 Size AlertView::sizeThatFits(Size) const
 {
-    double inner = kWidth - 32;
-    double y = 20;
-    if (!title().empty())
-        y += titleLabel_->sizeThatFits({inner, 0}).height + 4;
-    if (!message().empty())
-        y += messageLabel_->sizeThatFits({inner, 0}).height;
-    y += 16 + static_cast<double>(fields_.size()) * (kFieldHeight + 4);
-    size_t rows = buttons_.size() == 2 ? 1 : buttons_.size();
-    return {kWidth, std::ceil(y + static_cast<double>(rows) * kButtonHeight)};
+    const Rect area = superview() ? superview()->bounds() : Screen::main().bounds();
+    const double texts
+        = std::min(texts_.fullHeight(kWidth), std::max(textRoom(area), AlertTexts::kMinimumHeight));
+    return {kWidth, std::ceil(20 + texts + belowTexts())};
 }
 
 void AlertView::layoutSubviews()
 {
-    double inner = kWidth - 32;
-    double y = 20;
-    titleLabel_->setHidden(title().empty());
-    if (!title().empty()) {
-        double h = titleLabel_->sizeThatFits({inner, 0}).height;
-        titleLabel_->setFrame({16, y, inner, h});
-        y += h + 4;
-    }
-    messageLabel_->setHidden(message().empty());
-    if (!message().empty()) {
-        double h = messageLabel_->sizeThatFits({inner, 0}).height;
-        messageLabel_->setFrame({16, y, inner, h});
-        y += h;
-    }
-    y += 16;
+    const Rect area = superview() ? superview()->bounds() : Screen::main().bounds();
+    double y = 20 + texts_.layout(20, kWidth, textRoom(area)) + 16;
     for (const auto& field : fields_) {
-        field->setFrame({16, y, inner, kFieldHeight});
+        field->setFrame({16, y, kWidth - 32, kFieldHeight});
         y += kFieldHeight + 4;
     }
     // Two buttons share a row, cancel on the left; more go one per row with cancel last.
@@ -220,7 +203,6 @@ void AlertView::layoutSubviews()
             buttons_[static_cast<size_t>(cancelIndex_)]->setFrame({0, y, kWidth, kButtonHeight});
     }
     Size size = sizeThatFits({});
-    Rect area = superview() ? superview()->bounds() : Screen::main().bounds();
     Rect wanted(std::round(area.midX() - size.width / 2), std::round(area.midY() - size.height / 2),
         size.width, size.height);
     if (!(frame() == wanted))

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ui/AlertTexts.h"
 #include "ui/Button.h"
-#include "ui/Label.h"
 #include "ui/TextField.h"
 
 #include <memory>
@@ -41,9 +41,9 @@ public:
             std::move(title), std::move(message), std::move(delegate), cancelButtonTitle, otherButtonTitles);
     }
 
-    const std::string& title() const { return titleLabel_->text(); }
+    const std::string& title() const { return texts_.title().text(); }
     void setTitle(std::string title);
-    const std::string& message() const { return messageLabel_->text(); }
+    const std::string& message() const { return texts_.message().text(); }
     void setMessage(std::string message);
     void setDelegate(std::weak_ptr<AlertViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
@@ -70,9 +70,11 @@ public:
 
 private:
     void buttonTapped(long index);
+    // The texts' room: what the area leaves beside the fields and buttons.
+    double textRoom(const Rect& area) const;
+    double belowTexts() const;
 
-    std::shared_ptr<Label> titleLabel_;
-    std::shared_ptr<Label> messageLabel_;
+    AlertTexts texts_;
     std::vector<std::shared_ptr<TextField>> fields_;
     std::vector<std::shared_ptr<Button>> buttons_;
     long cancelIndex_ = -1;

@@ -1,6 +1,7 @@
 #include "ui/NavigationController.h"
 
 #include "ui/Screen.h"
+#include "ui/ScreenChange.h"
 #include "ui/TabBarController.h"
 
 #include <algorithm>
@@ -182,6 +183,7 @@ void NavigationController::pushViewController(
 {
     if (!controller || controller->parentViewController())
         return;
+    endEditingForNewScreen();
     auto from = topViewController();
     stack_.push_back(controller);
     addChildViewController(controller);

@@ -4,6 +4,7 @@
 #include "base/RunLoop.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
+#include "ui/ScreenChange.h"
 #include "ui/TabBarController.h"
 #include "ui/Window.h"
 
@@ -174,6 +175,12 @@ std::shared_ptr<ViewController> presentationHost(std::shared_ptr<ViewController>
 
 } // namespace
 
+void endEditingForNewScreen()
+{
+    if (auto editing = std::dynamic_pointer_cast<View>(Responder::currentFirstResponder()))
+        editing->resignFirstResponder(true);
+}
+
 void ViewController::presentViewController(
     const std::shared_ptr<ViewController>& controller, bool animated, Completion completion)
 {
@@ -188,6 +195,7 @@ void ViewController::presentViewController(
         base::log(base::LogLevel::Warning, "present: the controller is already presented; ignored");
         return;
     }
+    endEditingForNewScreen();
     host->presented_ = controller;
     controller->presenting_ = host;
     bool covers = controller->modalPresentationStyle == ModalPresentationStyle::FullScreen;

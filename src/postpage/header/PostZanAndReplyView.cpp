@@ -14,6 +14,12 @@
 namespace {
 
 constexpr double kIconSide = 20;
+constexpr double kBadgeFontSize = 10;
+constexpr double kBadgeSmallestFont = 6;
+// Room for the badge's rounded ends beside its text.
+constexpr double kBadgePadding = 4;
+// The badge stops this far short of the next icon.
+constexpr double kBadgeClearance = 2;
 
 } // namespace
 
@@ -56,7 +62,7 @@ void PostZanAndReplyView::initSubviews()
     replyNumlabel_ = std::make_shared<ui::Label>(ui::Rect{13, -5, 15, 12});
     replyNumlabel_->setBackgroundColor(ui::Color::rgb(255, 0, 0));
     replyNumlabel_->setTextColor(ui::Color::white(1));
-    replyNumlabel_->setFont(gfx::Font::systemFont(10));
+    replyNumlabel_->setFont(gfx::Font::systemFont(kBadgeFontSize));
     replyNumlabel_->setTextAlignment(gfx::TextAlignment::Center);
     replyNumlabel_->setCornerRadius(6);
     replyNumlabel_->setClipsToBounds(true);
@@ -86,22 +92,40 @@ void PostZanAndReplyView::setReplyNum(int n)
 {
     replyNum_ = n;
     std::string text = std::to_string(n);
-    ui::Rect frame = replyNumlabel_->frame();
+    double width = 15;
+    char buffer[32];
     if (n <= 9) {
-        frame.size.width = 15;
+        width = 15;
     } else if (n <= 99) {
-        frame.size.width = 20;
+        width = 20;
     } else if (n <= 999) {
-        frame.size.width = 25;
+        width = 25;
     } else if (n <= 9999) {
-        frame.size.width = 25;
-        char buffer[32];
+        width = 25;
         std::snprintf(buffer, sizeof buffer, "%.2f万", n * 0.0001);
         text = buffer;
+    } else {
+        // Five digits and more have no room between the icon and the collect button: tens of
+        // thousands, cut down (never rounded up).
+        width = 25;
+        if (n < 1000000)
+            std::snprintf(buffer, sizeof buffer, "%d.%d万", n / 10000, n / 1000 % 10);
+        else
+            std::snprintf(buffer, sizeof buffer, "%d万", n / 10000);
+        text = buffer;
     }
-    // From ten thousand on the badge keeps the plain number; any number widens it to show whole.
     replyNumlabel_->setText(text);
-    frame.size.width = std::max(frame.width(), std::ceil(replyNumlabel_->sizeThatFits({0, 0}).width) + 4);
+    // The badge hangs over the icon's corner and ends clear of the collect button; a text wider than
+    // that room shrinks.
+    ui::Rect frame = replyNumlabel_->frame();
+    const double room
+        = colloctBtn_->frame().minX() - kBadgeClearance - replyCountBtn_->frame().minX() - frame.x();
+    replyNumlabel_->setFont(gfx::Font::systemFont(kBadgeFontSize));
+    const double needed = std::ceil(replyNumlabel_->sizeThatFits({0, 0}).width) + kBadgePadding;
+    if (needed > room)
+        replyNumlabel_->setFont(gfx::Font::systemFont(std::max(
+            kBadgeFontSize * (room - kBadgePadding) / (needed - kBadgePadding), kBadgeSmallestFont)));
+    frame.size.width = std::min(std::max(width, needed), room);
     replyNumlabel_->setFrame(frame);
     replyNumlabel_->setHidden(n < 1);
 }

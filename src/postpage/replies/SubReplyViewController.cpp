@@ -9,6 +9,7 @@
 #include "ui/BarButtonItem.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "uikit/screens/FirstScreen.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -24,6 +25,9 @@ void SubReplyViewController::viewDidLoad()
     navigationItem().setBackBarButtonItem(
         std::make_shared<ui::BarButtonItem>("", ui::BarButtonItem::Action()));
     view()->setBackgroundColor(ui::Color::white(1));
+    // Shown on its own, as the root of what is presented: nothing else leads back.
+    FirstScreen::setBackItem(
+        *this, [](ui::ViewController& screen) { static_cast<SubReplyViewController&>(screen).back(); });
 
     auto title = std::make_shared<ui::Label>(ui::Rect{0, 0, 200, 44});
     title->setText(QLLocalizable::localizedString("回复评论"));
@@ -51,8 +55,7 @@ void SubReplyViewController::viewDidLoad()
 
 void SubReplyViewController::back()
 {
-    if (auto navigation = navigationController())
-        navigation->dismissViewController(true);
+    FirstScreen::leave(*this);
 }
 
 void SubReplyViewController::showSubReplyBoxView()

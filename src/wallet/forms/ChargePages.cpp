@@ -17,6 +17,9 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 
+#include <algorithm>
+#include <cmath>
+
 using walletforms::tr;
 
 namespace {
@@ -699,17 +702,29 @@ std::shared_ptr<ui::View> NewNoEnoughTabelViewController::viewForHeaderInSection
 {
     const double width = walletforms::screenWidth();
     auto header = std::make_shared<ui::View>(ui::Rect{0, 0, table.bounds().width(), 64});
-    auto sorry = formHeaderLabel({(width - 158) / 2, 36 - 12, 158, 24}, "  " + tr("抱歉，您") + name() + tr("不足"), 14);
+    // The icon and the line side by side, centred together: a longer translation pushes the icon left
+    // instead of running under it.
+    constexpr double kIcon = 24;
+    constexpr double kGap = 4;
+    auto sorry = formHeaderLabel({0, 36 - 12, 0, 24}, tr("抱歉，您") + name() + tr("不足"), 14);
     sorry->setTextColor(walletforms::kPrice);
-    sorry->setTextAlignment(gfx::TextAlignment::Center);
+    sorry->adjustsFontSizeToFitWidth = true;
+    sorry->minimumScaleFactor = 0.7;
+    const double room = width - 2 * 12 - kIcon - kGap;
+    const double textWidth = std::min(std::ceil(sorry->sizeThatFits({0, 0}).width), room);
+    const double left = std::round((width - kIcon - kGap - textWidth) / 2);
+    sorry->setFrame({left + kIcon + kGap, 36 - 12, textWidth, 24});
     header->addSubview(sorry);
-    auto icon = std::make_shared<ui::ImageView>(ui::Rect{sorry->frame().minX(), sorry->frame().minY(), 24, 24});
+    auto icon = std::make_shared<ui::ImageView>(ui::Rect{left, sorry->frame().minY(), kIcon, kIcon});
     if (auto image = gfx::Image::named("错误提示@2x.png"))
         icon->setImage(*image);
     header->addSubview(icon);
     const std::string then = order_.prizeJump ? tr("充值 , 而后支付订单") : tr("充值 , 而后兑换奖品");
-    auto second = formHeaderLabel({(width - 230) / 2, sorry->frame().maxY() + 16, 230, 32}, tr("您可进行") + name() + then, 12);
+    // Two lines across the screen: a translation longer than the Chinese line still shows whole.
+    auto second = formHeaderLabel(
+        {12, sorry->frame().maxY() + 16, width - 24, 32}, tr("您可进行") + name() + then, 12);
     second->setTextAlignment(gfx::TextAlignment::Center);
+    second->setNumberOfLines(2);
     header->addSubview(second);
     addBalance(*header, second->frame().maxY());
     return header;
