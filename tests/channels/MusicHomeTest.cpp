@@ -372,8 +372,6 @@ TEST_F(MusicHomeTest, TappingATilePlaysItAndOpensItsPost)
     home->didSelectItemAtIndexPath(*home->collectionView(), {0, 2});
     EXPECT_TRUE(streamer.isPlayingCurrentAudioWithUrl(ApiUrl::getNetFMAudioById("72")));
     ASSERT_TRUE(pumpUntil([&] { return streamer.isPlaying(); }));
-    EXPECT_TRUE(streamer.isVoiceChannel());
-    EXPECT_FALSE(streamer.isJumpFromHomePage());
     EXPECT_EQ(MusicManager::shareManager().currentIndex, 2);
     EXPECT_EQ(home->current(), 2);
     EXPECT_EQ(home->musicMinView()->AudioNameLab()->text(), "歌3");

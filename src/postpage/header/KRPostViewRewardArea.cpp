@@ -2,7 +2,6 @@
 // purchase cover of a paid post. It decides the header's height.
 #include "postpage/public/KRPostView.h"
 
-#include "audio/public/EWAudioStreamer.h"
 #include "posts/public/PostCellMetrics.h"
 
 #include "core/app/CommunityCurrency.h"
@@ -235,8 +234,8 @@ void KRPostView::layoutRewardArea(double bodyBottom)
         };
         placePrize(y0 + 21);
         if (prizeListArrM_.empty()) {
-            const auto& streamer = EWAudioStreamer::shareManager();
-            if (streamer.isJumpFromHomePage() && streamer.isVoiceChannel()) {
+            // A bar holding its post's own track has no steps: the reward button closes up on it.
+            if (fmChannel_ && fmView_ && fmView_->Info()) {
                 height = prizeUserLabel_->frame().maxY() - 80;
                 placePrize((fmView_ ? fmView_->frame().maxY() : 0) - 80);
             } else {
