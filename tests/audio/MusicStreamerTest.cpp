@@ -288,10 +288,12 @@ TEST_F(MusicBarTest, APostOffTheListPlaysItsOwnTrack)
         std::vector<std::shared_ptr<MusicInfo>> list;
         int32_t current;
         bool playing;
+        // Each case its own post: a track played once is played from the music cache after.
+        std::string post;
     } cases[] = {
-        {"no list", {}, 0, false},
-        {"another track playing", {musicTrack("9101", "180000]"), musicTrack("9102")}, 0, true},
-        {"listed but not current", {musicTrack("900"), musicTrack("9102")}, 1, false},
+        {"no list", {}, 0, false, "900"},
+        {"another track playing", {musicTrack("9101", "180000]"), musicTrack("9102")}, 0, true, "901"},
+        {"listed but not current", {musicTrack("902"), musicTrack("9102")}, 1, false, "902"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -302,7 +304,7 @@ TEST_F(MusicBarTest, APostOffTheListPlaysItsOwnTrack)
             ASSERT_TRUE(pumpUntil([&] { return streamer().isPlaying(); }));
         }
         auto bar = makeBar();
-        auto own = musicTrack("900");
+        auto own = musicTrack(c.post);
         bar->showPost(own);
         EXPECT_EQ(bar->Info(), own);
         EXPECT_EQ(MusicManager::shareManager().dataArray(), std::vector<std::shared_ptr<MusicInfo>>{own});
@@ -313,14 +315,18 @@ TEST_F(MusicBarTest, APostOffTheListPlaysItsOwnTrack)
         EXPECT_TRUE(streamer().isPlayingCurrentAudioWithUrl(own->mp3Url));
         EXPECT_EQ(bar->musicSlider()->maximumValue(), 45);
         EXPECT_EQ(bar->TotalTimeLab()->text(), "0:45");
-        ASSERT_TRUE(pumpUntil([&] { return streamer().isPlaying(); }));
+        ASSERT_TRUE(pumpUntil([&] {
+            const auto item = streamer().audioPayer().currentItem();
+            return item && item->status() == media::StreamItem::Status::ReadyToPlay && streamer().isPlaying();
+        }));
+        EXPECT_TRUE(streamer().isPlayingCurrentAudioWithUrl(own->mp3Url));
         EXPECT_TRUE(bar->PlayOrPauseBt()->isSelected());
         play(1.2);
         EXPECT_EQ(bar->ResidualTimeLab()->text(), "0:01");
 
         const auto item = streamer().audioPayer().currentItem();
         auto again = makeBar();
-        again->showPost(musicTrack("900"));
+        again->showPost(musicTrack(c.post));
         EXPECT_EQ(streamer().audioPayer().currentItem(), item) << "the playing track goes on";
         streamer().pause();
         bar->removeFromSuperview();

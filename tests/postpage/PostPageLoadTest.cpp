@@ -366,18 +366,21 @@ TEST_F(PostPageLoadTest, AMusicPostShowsItsOwnTrack)
     played->picUrl = ApiUrl::getImageUrlStrFromID(8014);
     played->mp3Url = ApiUrl::getNetFMAudioById("9100");
 
-    const base::Json tagged = {{"content_simple", "口琴独奏\n[yy:9107:59999]"}};
-    const base::Json beside = {{"xkind", "audio"}, {"xid", "3101"}, {"xlen", "245000"}};
+    // Each case its own post and clip: a track played once stays in the music cache under its name.
     struct Case {
         const char* name;
+        std::string subject;
         base::Json clip;
         bool played;
         std::string length;
         std::string audioId;
     } cases[] = {
-        {"after another track played", tagged, true, "0:59", "9107"},
-        {"no music channel visited", tagged, false, "0:59", "9107"},
-        {"its clip beside its text", beside, false, "4:05", "3101"},
+        {"after another track played", "《外婆的菜园》口琴独奏",
+            {{"content_simple", "口琴独奏\n[yy:9107:59999]"}}, true, "0:59", "9107"},
+        {"no music channel visited", "《晚安》翻唱", {{"content_simple", "翻唱\n[yy:9109:176000]"}}, false,
+            "2:56", "9109"},
+        {"its clip beside its text", "夜听 · 第58期",
+            {{"xkind", "audio"}, {"xid", "3101"}, {"xlen", "245000"}}, false, "4:05", "3101"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -389,8 +392,7 @@ TEST_F(PostPageLoadTest, AMusicPostShowsItsOwnTrack)
             streamer.setAudioMuiscWithAudioInfo(played);
             ASSERT_TRUE(pumpUntil([&] { return streamer.isPlaying(); }));
         }
-        base::Json extra
-            = {{"voice_channel", 1}, {"subject", "《外婆的菜园》口琴独奏"}, {"img_list", {"6011"}}};
+        base::Json extra = {{"voice_channel", 1}, {"subject", c.subject}, {"img_list", {"6011"}}};
         for (const auto& [key, value] : c.clip.items())
             extra[key] = value;
         auto page = open(standin::Reply::json(postInfo(extra)));
@@ -405,7 +407,7 @@ TEST_F(PostPageLoadTest, AMusicPostShowsItsOwnTrack)
         const auto current = list.CorrespondingModelAtIndex(list.currentIndex);
         ASSERT_TRUE(current);
         EXPECT_EQ(current->postId, "51");
-        EXPECT_EQ(current->name, "《外婆的菜园》口琴独奏");
+        EXPECT_EQ(current->name, c.subject);
         ASSERT_TRUE(pumpUntil([&] { return streamer.isPlaying(); }));
         streamer.pause();
     }

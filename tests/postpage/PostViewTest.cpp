@@ -343,17 +343,28 @@ TEST_F(PostViewTest, MusicPostShowsThePlayerBarAndPassesItsSteps)
 }
 
 // A music post's body is its player: the reward button and its prompt come under it, clear of the
-// cover, and the header ends below them.
+// cover and the play button, and the header ends below them, whether the player steps through the
+// music list or holds the post's own track.
 TEST_F(PostViewTest, AMusicPostsRewardAreaFollowsThePlayer)
 {
-    auto post = makePost();
-    auto header = show(post, [](KRPostView& h) { h.setMusicTrack(listedTrack()); });
-    ASSERT_TRUE(header->fmView());
-    const ui::Rect player = header->fmView()->frame();
-    EXPECT_EQ(header->prizeBtn()->frame(), ui::Rect((kScreenWidth - 55) / 2, player.maxY() + 41, 55, 55));
-    EXPECT_FALSE(header->prizeBtn()->frame().intersects(player));
-    EXPECT_FALSE(header->prizeUserLabel()->frame().intersects(player));
-    EXPECT_EQ(header->frame().height(), player.maxY() + 139);
+    for (const bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "the list's current track" : "its own track");
+        auto own = listedTrack();
+        if (!listed)
+            own->postId = "78";
+        auto post = makePost();
+        auto header = show(post, [&](KRPostView& h) { h.setMusicTrack(own); });
+        ASSERT_TRUE(header->fmView());
+        EXPECT_EQ(header->fmView()->nextBtn()->isHidden(), !listed);
+        const ui::Rect player = header->fmView()->frame();
+        const ui::Rect play = header->fmView()->PlayOrPauseBt()->convertRectTo(
+            header->fmView()->PlayOrPauseBt()->bounds(), header.get());
+        EXPECT_EQ(header->prizeBtn()->frame(), ui::Rect((kScreenWidth - 55) / 2, player.maxY() + 41, 55, 55));
+        EXPECT_FALSE(header->prizeBtn()->frame().intersects(player));
+        EXPECT_FALSE(header->prizeBtn()->frame().intersects(play));
+        EXPECT_FALSE(header->prizeUserLabel()->frame().intersects(player));
+        EXPECT_EQ(header->frame().height(), player.maxY() + 139);
+    }
 }
 
 TEST_F(PostViewTest, PaidPostShowsThePurchaseAreaUntilBoughtAndNoneUnderTrading)

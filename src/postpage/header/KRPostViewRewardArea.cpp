@@ -234,13 +234,8 @@ void KRPostView::layoutRewardArea(double bodyBottom)
         };
         placePrize(y0 + 21);
         if (prizeListArrM_.empty()) {
-            // A bar holding its post's own track has no steps: the reward button closes up on it.
-            if (fmChannel_ && fmView_ && fmView_->Info()) {
-                height = prizeUserLabel_->frame().maxY() - 80;
-                placePrize((fmView_ ? fmView_->frame().maxY() : 0) - 80);
-            } else {
-                height = prizeUserLabel_->frame().maxY() + 10;
-            }
+            // Under a music post's player too: over its controls it would cover the play button.
+            height = prizeUserLabel_->frame().maxY() + 10;
             bottomLine_->setFrame({0, height, w, 0.5});
         } else {
             const double left = (w - kRewarderRowWidth) / 2;
