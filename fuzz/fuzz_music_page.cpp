@@ -1,7 +1,7 @@
 // Any bytes as a page of a music channel's post list: the entries the music list makes of it (a
 // pull-down and a next page), each entry's length text, and index look-ups inside and outside the list;
-// each list item also as a track record; the whole also as the music-post bar's "lbbs/post_info2"
-// reply, the entry the bar would hold and the times it would show.
+// each list item also as a track record; the whole also as a music post's "lbbs/post_info2" reply,
+// the entry its bar would hold and the times it would show.
 #include "audio/public/FMCollectionCell.h"
 #include "audio/public/MusicManager.h"
 #include "audio/public/TopicMusicPlayerView.h"
@@ -66,9 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     + musicTimeWithInterval(track->durationMilliseconds()).size();
     music.removeAllObjects();
 
-    if (auto bar = TopicMusicPlayerView::entryFromPostReply(*reply)) {
-        if (!base::boolValue(*reply, "voice_channel"))
-            __builtin_trap();
+    if (auto bar = MusicInfo::fromPostRecord(*reply)) {
         if (!bar->mp3Url.empty() && bar->mp3Url.find("k=mp3") == std::string::npos)
             __builtin_trap();
         const auto milliseconds = static_cast<float>(bar->durationMilliseconds());

@@ -28,6 +28,15 @@ base::Json post(const std::string& id, const std::string& text, base::Json pictu
         {"content_simple", text}, {"img_list", std::move(pictures)}};
 }
 
+// `record` with a voice clip kept beside its text.
+base::Json withClip(base::Json record, base::Json kind, base::Json xid, base::Json xlen)
+{
+    record["xkind"] = std::move(kind);
+    record["xid"] = std::move(xid);
+    record["xlen"] = std::move(xlen);
+    return record;
+}
+
 base::Json page(std::vector<base::Json> posts)
 {
     base::Json list = base::Json::array();
@@ -77,6 +86,16 @@ TEST_F(MusicListTest, APostRecordBecomesAnEntry)
             ""},
         {"text of the wrong type", {{"post_id", 7}, {"content_simple", 5}, {"img_list", {{{"a", 1}}}}}, "",
             "", ""},
+        // A clip kept beside the text stands in for a missing tag, never for a tag that is there.
+        {"clip fields only", withClip(post("8", "只有文字"), "audio", "3101", "245000"),
+            ApiUrl::getNetFMAudioById("3101"), "245000", ""},
+        {"clip fields as numbers", withClip(post("9", ""), "audio", 3101, 245000),
+            ApiUrl::getNetFMAudioById("3101"), "245000", ""},
+        {"a tag and clip fields", withClip(post("10", "[yy:9105:301000]"), "audio", "9190", "241000"),
+            ApiUrl::getNetFMAudioById("9105"), "301000]", ""},
+        {"a tag without a length", withClip(post("11", "[yy:9105:]"), "audio", "", "30000"), "", "30000", ""},
+        {"clip fields of no audio", withClip(post("12", ""), "", "3101", "245000"), "", "", ""},
+        {"clip fields of nonsense", withClip(post("13", ""), "audio", "a", -5), "", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

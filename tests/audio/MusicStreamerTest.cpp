@@ -4,7 +4,6 @@
 #include "audio/public/TopicMusicPlayerView.h"
 #include "core/app/AttachmentType.h"
 #include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
 #include "core/util/QLLocalizable.h"
 
 #include "support/ServiceTest.h"
@@ -277,87 +276,78 @@ protected:
         return bar;
     }
 
-    // A music post's page reply, as the service gives it.
-    static base::Json postReply(const std::string& audioId)
-    {
-        return {{"ret", 1}, {"voice_channel", 1}, {"post_id", "900"}, {"subject", "雨天的歌"},
-            {"user_name", "阿木"}, {"content_simple", "听\n[yy:" + audioId + ":45000]"},
-            {"img_list", base::Json::array()}};
-    }
-
     std::shared_ptr<BarSteps> delegate = std::make_shared<BarSteps>();
 };
 
-// Opened from a post list, the bar holds only its own post; opened again it does not restart.
-TEST_F(MusicBarTest, FromAListItHoldsItsOwnEntry)
+// A post that is not the list's current track plays its own track as the list's only entry, whatever
+// played before; shown again it does not restart.
+TEST_F(MusicBarTest, APostOffTheListPlaysItsOwnTrack)
 {
-    MusicManager::shareManager().setModels({musicTrack("1"), musicTrack("2")});
-    streamer().setJumpFromHomePage(true);
-    streamer().setPostId("900");
-    server().enqueue("lbbs/post_info2", Reply::json(postReply("9101")));
-    auto bar = makeBar();
-    bar->awakeFromNib();
-    EXPECT_EQ(MusicManager::shareManager().countOfModels(), 0);
-    EXPECT_TRUE(bar->lastBtn()->isHidden());
-    EXPECT_TRUE(bar->nextBtn()->isHidden());
-    EXPECT_TRUE(bar->ButtionBackView()->isHidden());
-    ASSERT_TRUE(pumpUntil([&] { return streamer().isPlaying(); }));
-    EXPECT_EQ(server().requests("lbbs/post_info2").back().param("post_id"), "900");
-    EXPECT_EQ(MusicManager::shareManager().countOfModels(), 1);
-    EXPECT_EQ(bar->Info()->name, "雨天的歌");
-    EXPECT_EQ(bar->musicSlider()->maximumValue(), 45);
-    EXPECT_EQ(bar->TotalTimeLab()->text(), "0:45");
-    EXPECT_TRUE(bar->PlayOrPauseBt()->isSelected());
-    play(1.2);
-    EXPECT_EQ(bar->ResidualTimeLab()->text(), "0:01");
-
-    const auto item = streamer().audioPayer().currentItem();
-    server().enqueue("lbbs/post_info2", Reply::json(postReply("9101")));
-    auto again = makeBar();
-    again->awakeFromNib();
-    ASSERT_TRUE(pumpUntil([&] { return again->Info() != nullptr; }));
-    EXPECT_EQ(streamer().audioPayer().currentItem(), item) << "the playing track goes on";
-}
-
-// Hostile replies to the bar's post request leave it empty: nothing listed, loaded or cached.
-TEST_F(MusicBarTest, HostileRepliesLeaveTheBarEmpty)
-{
-    NetRequest::setTimeoutForTesting(0.5);
     struct Case {
         const char* name;
-        Reply reply;
+        std::vector<std::shared_ptr<MusicInfo>> list;
+        int32_t current;
+        bool playing;
+        // Each case its own post: a track played once is played from the music cache after.
+        std::string post;
     } cases[] = {
-        {"refused", Reply::json({{"ret", 0}, {"voice_channel", 1}, {"msg", "不存在"}})},
-        {"not a music post",
-            Reply::json({{"ret", 1}, {"voice_channel", 0}, {"content_simple", "[yy:9101:1]"}})},
-        {"html", Reply::text("<html>busy</html>", "text/html")},
-        {"voice tag of nonsense",
-            Reply::json({{"ret", 1}, {"voice_channel", true}, {"content_simple", "[yy:]"}})},
+        {"no list", {}, 0, false, "900"},
+        {"another track playing", {musicTrack("9101", "180000]"), musicTrack("9102")}, 0, true, "901"},
+        {"listed but not current", {musicTrack("902"), musicTrack("9102")}, 1, false, "902"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        streamer().setJumpFromHomePage(true);
-        server().enqueue("lbbs/post_info2", c.reply);
+        MusicManager::shareManager().setModels(c.list);
+        MusicManager::shareManager().currentIndex = c.current;
+        if (c.playing) {
+            streamer().setAudioMuiscWithAudioInfo(c.list[0]);
+            ASSERT_TRUE(pumpUntil([&] { return streamer().isPlaying(); }));
+        }
         auto bar = makeBar();
-        bar->awakeFromNib();
-        waitUntilIdle();
-        EXPECT_FALSE(streamer().isPlaying());
-        EXPECT_TRUE(streamer().currentUrl().empty());
+        auto own = musicTrack(c.post);
+        bar->showPost(own);
+        EXPECT_EQ(bar->Info(), own);
+        EXPECT_EQ(MusicManager::shareManager().dataArray(), std::vector<std::shared_ptr<MusicInfo>>{own});
+        EXPECT_EQ(MusicManager::shareManager().currentIndex, 0);
+        EXPECT_TRUE(bar->lastBtn()->isHidden());
+        EXPECT_TRUE(bar->nextBtn()->isHidden());
+        EXPECT_TRUE(bar->ButtionBackView()->isHidden());
+        EXPECT_TRUE(streamer().isPlayingCurrentAudioWithUrl(own->mp3Url));
+        EXPECT_EQ(bar->musicSlider()->maximumValue(), 45);
+        EXPECT_EQ(bar->TotalTimeLab()->text(), "0:45");
+        ASSERT_TRUE(pumpUntil([&] {
+            const auto item = streamer().audioPayer().currentItem();
+            return item && item->status() == media::StreamItem::Status::ReadyToPlay && streamer().isPlaying();
+        }));
+        EXPECT_TRUE(streamer().isPlayingCurrentAudioWithUrl(own->mp3Url));
+        EXPECT_TRUE(bar->PlayOrPauseBt()->isSelected());
+        play(1.2);
+        EXPECT_EQ(bar->ResidualTimeLab()->text(), "0:01");
+
+        const auto item = streamer().audioPayer().currentItem();
+        auto again = makeBar();
+        again->showPost(musicTrack(c.post));
+        EXPECT_EQ(streamer().audioPayer().currentItem(), item) << "the playing track goes on";
+        streamer().pause();
         bar->removeFromSuperview();
+        again->removeFromSuperview();
     }
-    Reply late = Reply::json(postReply("9101"));
-    late.hold = std::make_shared<standin::Hold>();
-    server().enqueue("lbbs/post_info2", late);
+}
+
+// A post whose record names no playable clip shows it and loads nothing; no post changes nothing.
+TEST_F(MusicBarTest, APostWithoutAClipLoadsNothing)
+{
     auto bar = makeBar();
-    bar->awakeFromNib();
-    ASSERT_TRUE(
-        pumpUntil([&] { return server().requests("lbbs/post_info2").size() == std::size(cases) + 1; }));
-    advance(0.6);
+    bar->showPost(nullptr);
+    EXPECT_FALSE(bar->isSetUp());
+    auto silent = musicTrack("900", "");
+    silent->mp3Url.clear();
+    bar->showPost(silent);
+    EXPECT_EQ(bar->Info(), silent);
     waitUntilIdle();
-    late.hold->release();
-    EXPECT_FALSE(bar->Info());
-    EXPECT_TRUE(base::contentsOfFolder(AttachmentType::GetMusicCachePath()).empty());
-    NetRequest::setTimeoutForTesting(0);
+    EXPECT_FALSE(streamer().isPlaying());
+    EXPECT_TRUE(streamer().currentUrl().empty());
+    EXPECT_EQ(bar->TotalTimeLab()->text(), "0:00");
 }
 
 TEST_F(MusicBarTest, StepsWrapTellTheDelegateAndRest)
@@ -365,9 +355,12 @@ TEST_F(MusicBarTest, StepsWrapTellTheDelegateAndRest)
     auto& list = MusicManager::shareManager();
     list.setModels({musicTrack("9101"), musicTrack("9102"), musicTrack("9103")});
     list.currentIndex = 2;
-    streamer().setJumpFromHomePage(false);
     auto bar = makeBar();
-    bar->awakeFromNib();
+    // The page's own entry of the list's current track: the bar moves through the list.
+    bar->showPost(musicTrack("9103"));
+    EXPECT_FALSE(bar->Info());
+    EXPECT_FALSE(bar->nextBtn()->isHidden());
+    EXPECT_EQ(list.countOfModels(), 3);
     EXPECT_EQ(bar->currentIndex, 2);
     EXPECT_TRUE(streamer().isPlayingCurrentAudioWithUrl(musicTrack("9103")->mp3Url));
     bar->NextHeadAudio();
@@ -394,9 +387,8 @@ TEST_F(MusicBarTest, StepsWrapTellTheDelegateAndRest)
 TEST_F(MusicBarTest, ATapNearTheSliderSeeks)
 {
     playTrack(musicTrack("9101"));
-    streamer().setJumpFromHomePage(false);
     auto bar = makeBar();
-    bar->awakeFromNib();
+    bar->showPost(musicTrack("9101"));
     const auto slider = bar->musicSlider();
     ASSERT_EQ(slider->maximumValue(), 45);
     const ui::Rect track = slider->trackRectForBounds(slider->bounds());
@@ -438,9 +430,8 @@ TEST_F(MusicBarTest, DownloadsIntoTheDownloadFolderOnce)
 {
     auto entry = musicTrack("9104");
     playTrack(entry);
-    streamer().setJumpFromHomePage(false);
     auto bar = makeBar();
-    bar->awakeFromNib();
+    bar->showPost(entry);
     const std::string target = AttachmentType::downloadPathForName("歌9104.mp3");
 
     // Twice refused: nothing is left, and it says so.

@@ -3,8 +3,6 @@
 #include "ChannelHomeFixture.h"
 #include "OrderTitleCheck.h"
 
-#include "audio/public/EWAudioStreamer.h"
-
 #include "channels/home/PindaoHomeTopCell.h"
 #include "channels/home/PindaoIndexViewController.h"
 #include "channels/waterfall/KRWaterfallVC.h"
@@ -553,8 +551,6 @@ TEST_F(CircleHomeTest, PostPageReportsReachTheListThatOpenedThePost)
     // From a list row.
     screen->didSelectRowAtIndexPath(*screen->tableView(), {2, 1});
     settle();
-    EXPECT_EQ(EWAudioStreamer::shareManager().postId(), "1");
-    EXPECT_TRUE(EWAudioStreamer::shareManager().isJumpFromHomePage());
     screen->lists().postViewController(*screen, 1, counts);
     EXPECT_EQ(screen->lists().nePostList()[1]->zan, 60);
     EXPECT_EQ(screen->lists().postList()[1]->zan, 1);

@@ -32,6 +32,7 @@
 #include "ui/Screen.h"
 #include "ui/Window.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -371,8 +372,6 @@ TEST_F(MusicHomeTest, TappingATilePlaysItAndOpensItsPost)
     home->didSelectItemAtIndexPath(*home->collectionView(), {0, 2});
     EXPECT_TRUE(streamer.isPlayingCurrentAudioWithUrl(ApiUrl::getNetFMAudioById("72")));
     ASSERT_TRUE(pumpUntil([&] { return streamer.isPlaying(); }));
-    EXPECT_TRUE(streamer.isVoiceChannel());
-    EXPECT_FALSE(streamer.isJumpFromHomePage());
     EXPECT_EQ(MusicManager::shareManager().currentIndex, 2);
     EXPECT_EQ(home->current(), 2);
     EXPECT_EQ(home->musicMinView()->AudioNameLab()->text(), "歌3");
@@ -393,6 +392,32 @@ TEST_F(MusicHomeTest, TappingATilePlaysItAndOpensItsPost)
     home->didSelectItemAtIndexPath(*home->collectionView(), {0, 0});
     EXPECT_TRUE(streamer.isPlayingCurrentAudioWithUrl(ApiUrl::getNetFMAudioById("9001")));
     ASSERT_TRUE(pumpUntil([&] { return streamer.isPlaying(); }));
+}
+
+// A post of the sample's radio channel keeps its clip beside its text: its tile and the mini player
+// show that clip's length.
+TEST_F(MusicHomeTest, TilesShowTheLengthOfAClipBesideTheText)
+{
+    server().loadSample(base::Bundle::main().folder() + "/sample");
+    home = std::make_shared<MusicListCollectionController>("103");
+    navigation = std::make_shared<ui::NavigationController>(home);
+    window = std::make_shared<ui::Window>();
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(pumpUntil([&] { return MusicManager::shareManager().countOfModels() > 0; }));
+    settle();
+    const std::vector<std::string> ids = listedIds();
+    const auto found = std::find(ids.begin(), ids.end(), "900006");
+    ASSERT_NE(found, ids.end());
+    const long row = found - ids.begin();
+    auto tile = std::dynamic_pointer_cast<FMCollectionCell>(
+        home->collectionView()->cellForItemAtIndexPath(ui::IndexPath::forItem(row, 0)));
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->FmTimeLab()->text(), "4:05");
+
+    home->didSelectItemAtIndexPath(*home->collectionView(), {0, row});
+    settle();
+    EXPECT_EQ(home->musicMinView()->AuthorAndTimeLab()->text(), "阿木  4:05");
 }
 
 // The list of another channel is emptied when the page comes on screen; the streamer plays on.

@@ -1,6 +1,5 @@
 #include "PagedListFixture.h"
 
-#include "audio/public/EWAudioStreamer.h"
 #include "channels/lists/HotPhotoPindaoTableVC.h"
 #include "discover/public/HotPhotoPindaoTableCell.h"
 
@@ -210,10 +209,6 @@ TEST_F(PicturePostListTest, ARowTapTellsTheStreamerAndOpensItsPostWithoutWriting
     EXPECT_EQ(base::stringValue(parameters, "post_id"), "3");
     EXPECT_EQ(base::longLongValue(parameters, "index"), 1);
     EXPECT_NE(navigation->topViewController(), list);
-    auto& streamer = EWAudioStreamer::shareManager();
-    EXPECT_TRUE(streamer.isJumpFromHomePage());
-    EXPECT_TRUE(streamer.isVoiceChannel());
-    EXPECT_EQ(streamer.postId(), "3");
 
     // A row outside the list opens nothing.
     parameters = nullptr;

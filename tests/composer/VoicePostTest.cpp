@@ -1,7 +1,6 @@
 #include "composer/composers/VoiceIsStuckController.h"
 #include "composer/composers/VoicePostingView.h"
 
-#include "audio/public/EWAudioStreamer.h"
 #include "audio/public/RecordingView.h"
 #include "support/PublishChecks.h"
 #include "support/ServiceTest.h"
@@ -271,10 +270,6 @@ TEST_F(VoicePostTest, APublishSendsTheSeventeenKeysAndOpensThePost)
     EXPECT_TRUE(base::boolValue(page->parameters, "show_share_view"));
     EXPECT_TRUE(page->hidesBottomBarWhenPushed);
     EXPECT_TRUE(ui.findText("发帖成功"));
-    auto& streamer = EWAudioStreamer::shareManager();
-    EXPECT_TRUE(streamer.isJumpFromHomePage());
-    EXPECT_TRUE(streamer.isVoiceChannel());
-    EXPECT_EQ(streamer.postId(), "906100");
     EXPECT_TRUE(alertsOnScreen().empty());
 }
 

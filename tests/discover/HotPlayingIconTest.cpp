@@ -54,7 +54,7 @@ TEST_F(HotPlayingIconTest, TheIconFollowsTheMusic)
     loop().runOnce();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(base::stringValue(opened[0], "post_id"), "9001");
-    EXPECT_TRUE(EWAudioStreamer::shareManager().isVoiceChannel());
+    EXPECT_TRUE(base::boolValue(opened[0], "fm_post"));
 
     EWAudioStreamer::shareManager().pause();
     // A start still queued does not outlive the hiding.

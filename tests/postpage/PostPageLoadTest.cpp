@@ -14,19 +14,24 @@
 #include "richtext/public/KRCoreTextGetSize.h"
 #include "richtext/public/KRRichTextView.h"
 
+#include "base/Bundle.h"
 #include "base/JsonValue.h"
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "base/Utf16.h"
 #include "core/app/NotifyNames.h"
 #include "core/location/LastPosition.h"
+#include "core/net/ApiUrl.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/ExtensionConfig.h"
 #include "core/util/QLLocalizable.h"
+#include "gfx/Image.h"
+#include "kits/ImageCache.h"
 #include "kits/ProgressHUD.h"
 #include "kits/RefreshControl.h"
+#include "net/Reachability.h"
 #include "ui/NavigationController.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -313,13 +318,11 @@ TEST_F(PostPageLoadTest, EachReplyFieldSetsItsPartOfThePageState)
                 EXPECT_EQ(p.upPostId(), "50");
                 EXPECT_EQ(p.kStatus(), 128);
                 EXPECT_EQ(p.authStatus(), 2);
-                EXPECT_TRUE(EWAudioStreamer::shareManager().isVoiceChannel());
                 EXPECT_TRUE(p.postView()->isFMChannel());
             }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EWAudioStreamer::shareManager().setVoiceChannel(false);
         auto page = open(standin::Reply::json(postInfo(c.extra)), c.opened);
         ASSERT_NE(page->post(), nullptr);
         EXPECT_EQ(page->maskView()->superview(), nullptr);
@@ -327,27 +330,102 @@ TEST_F(PostPageLoadTest, EachReplyFieldSetsItsPartOfThePageState)
     }
 }
 
-// Every post list opens its posts as music posts; only a page whose reply says so takes over the
-// music list for its own entry.
-TEST_F(PostPageLoadTest, ANonMusicPostFromAListLeavesTheMusicListAlone)
+// Only a page whose reply says its post is a music post has a player, and only it takes over the
+// music list.
+TEST_F(PostPageLoadTest, ANonMusicPostLeavesTheMusicListAlone)
 {
-    auto kept = std::make_shared<MusicInfo>();
-    kept->postId = "77";
-    MusicManager::shareManager().setModels({kept});
     for (const bool music : {false, true}) {
         SCOPED_TRACE(music);
-        auto& streamer = EWAudioStreamer::shareManager();
-        streamer.setVoiceChannel(true);
-        streamer.setJumpFromHomePage(true);
-        streamer.setPostId("51");
+        auto kept = std::make_shared<MusicInfo>();
+        kept->postId = "77";
+        MusicManager::shareManager().setModels({kept});
         auto page = open(standin::Reply::json(postInfo({{"voice_channel", music ? 1 : 0}})));
-        ASSERT_TRUE(page->postView()->fmView());
-        EXPECT_EQ(page->postView()->fmView()->isHidden(), !music);
-        EXPECT_EQ(page->postView()->fmView()->isSetUp(), music);
-        EXPECT_EQ(MusicManager::shareManager().countOfModels(), music ? 0 : 1);
+        EXPECT_EQ(page->postView()->fmView() != nullptr, music);
+        EXPECT_EQ(page->postView()->isFMChannel(), music);
+        EXPECT_EQ(page->postView()->contentTextView()->isHidden(), music);
+        ASSERT_EQ(MusicManager::shareManager().countOfModels(), 1);
+        EXPECT_EQ(MusicManager::shareManager().dataArray()[0]->postId, music ? "51" : "77");
     }
-    EWAudioStreamer::shareManager().setVoiceChannel(false);
-    EWAudioStreamer::shareManager().setJumpFromHomePage(false);
+}
+
+// A music post plays and shows its own track (the list's entry the mini player and the lock screen
+// name, its cover, its length) whatever played before, with or without a music channel visited.
+TEST_F(PostPageLoadTest, AMusicPostShowsItsOwnTrack)
+{
+    server().loadSample(base::Bundle::main().folder() + "/sample");
+    net::Reachability::shared().setForcedStatus(net::Reachability::Status::ReachableViaWiFi);
+    const gfx::Size ownCover{11, 11};
+    kits::ImageCache::shared().store(gfx::Image::solidColor(gfx::Color::rgb(200, 10, 10), ownCover),
+        ApiUrl::getImageUrlStrFromID(6011), false);
+    kits::ImageCache::shared().store(gfx::Image::solidColor(gfx::Color::rgb(10, 10, 200), {13, 13}),
+        ApiUrl::getImageUrlStrFromID(8014), false);
+    auto played = std::make_shared<MusicInfo>();
+    played->postId = "906001";
+    played->name = "投稿须知";
+    played->duration = "180000]";
+    played->picUrl = ApiUrl::getImageUrlStrFromID(8014);
+    played->mp3Url = ApiUrl::getNetFMAudioById("9100");
+
+    // Each case its own post and clip: a track played once stays in the music cache under its name.
+    struct Case {
+        const char* name;
+        std::string subject;
+        base::Json clip;
+        bool played;
+        std::string length;
+        std::string audioId;
+    } cases[] = {
+        {"after another track played", "《外婆的菜园》口琴独奏",
+            {{"content_simple", "口琴独奏\n[yy:9107:59999]"}}, true, "0:59", "9107"},
+        {"no music channel visited", "《晚安》翻唱", {{"content_simple", "翻唱\n[yy:9109:176000]"}}, false,
+            "2:56", "9109"},
+        {"its clip beside its text", "夜听 · 第58期",
+            {{"xkind", "audio"}, {"xid", "3101"}, {"xlen", "245000"}}, false, "4:05", "3101"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& streamer = EWAudioStreamer::shareManager();
+        MusicManager::shareManager().setModels({});
+        if (c.played) {
+            MusicManager::shareManager().setModels({played});
+            MusicManager::shareManager().modelAtModel(0);
+            streamer.setAudioMuiscWithAudioInfo(played);
+            ASSERT_TRUE(pumpUntil([&] { return streamer.isPlaying(); }));
+        }
+        base::Json extra = {{"voice_channel", 1}, {"subject", c.subject}, {"img_list", {"6011"}}};
+        for (const auto& [key, value] : c.clip.items())
+            extra[key] = value;
+        auto page = open(standin::Reply::json(postInfo(extra)));
+        const auto bar = page->postView()->fmView();
+        ASSERT_TRUE(bar);
+        EXPECT_FALSE(bar->isHidden());
+        EXPECT_EQ(bar->TotalTimeLab()->text(), c.length);
+        EXPECT_EQ(bar->AutdioImageView()->image().size(), ownCover);
+        EXPECT_TRUE(bar->nextBtn()->isHidden());
+        EXPECT_TRUE(streamer.isPlayingCurrentAudioWithUrl(ApiUrl::getNetFMAudioById(c.audioId)));
+        auto& list = MusicManager::shareManager();
+        const auto current = list.CorrespondingModelAtIndex(list.currentIndex);
+        ASSERT_TRUE(current);
+        EXPECT_EQ(current->postId, "51");
+        EXPECT_EQ(current->name, c.subject);
+        ASSERT_TRUE(pumpUntil([&] { return streamer.isPlaying(); }));
+        streamer.pause();
+    }
+
+    // The list's current track keeps the list: the bar steps through it.
+    auto listed = std::make_shared<MusicInfo>(*played);
+    listed->postId = "51";
+    MusicManager::shareManager().setModels({played, listed});
+    MusicManager::shareManager().modelAtModel(1);
+    auto page
+        = open(standin::Reply::json(postInfo({{"voice_channel", 1}, {"content_simple", "[yy:9107:59999]"}})));
+    const auto bar = page->postView()->fmView();
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->nextBtn()->isHidden());
+    EXPECT_EQ(bar->currentIndex, 1);
+    EXPECT_EQ(MusicManager::shareManager().countOfModels(), 2);
+    EXPECT_EQ(bar->TotalTimeLab()->text(), "3:00");
+    net::Reachability::shared().setForcedStatus(std::nullopt);
 }
 
 TEST_F(PostPageLoadTest, TheTemplateItemFollowsTheCachedChannelKind)
@@ -636,18 +714,26 @@ TEST_F(PostPageLoadTest, AnOlderPostInfoReplyNeverReplacesANewerOne)
     EXPECT_EQ(page->post()->title.value_or(""), "新");
 }
 
+// Opened on the list's current track, the bar's step loads the post of the list's next track, which
+// goes on through the list.
 TEST_F(PostPageLoadTest, TheMusicBarLoadsTheCurrentTrackInAnFMPost)
 {
-    auto track = std::make_shared<MusicInfo>();
-    track->postId = "77";
-    MusicManager::shareManager().setModels({std::make_shared<MusicInfo>(), track});
-    MusicManager::shareManager().currentIndex = 1;
+    auto track = [](const std::string& id) {
+        auto entry = std::make_shared<MusicInfo>();
+        entry->postId = id;
+        return entry;
+    };
+    MusicManager::shareManager().setModels({track("51"), track("77")});
+    MusicManager::shareManager().currentIndex = 0;
     auto page = open(standin::Reply::json(postInfo({{"voice_channel", 1}})));
     server().enqueue(kPostInfo, standin::Reply::json(postInfo({{"post_id", 77}, {"voice_channel", 1}})));
-    page->taps().SwitchToTheOnNext();
+    ASSERT_TRUE(page->postView()->fmView());
+    page->postView()->fmView()->nextBtn()->sendActionsForControlEvents(ui::TouchUpInside);
     settleRequests(kPostInfo, 2);
     EXPECT_EQ(page->postID(), "77");
     EXPECT_EQ(server().requests(kPostInfo).back().param("post_id"), "77");
+    EXPECT_EQ(MusicManager::shareManager().countOfModels(), 2);
+    EXPECT_FALSE(page->postView()->fmView()->nextBtn()->isHidden());
 }
 
 TEST_F(PostPageLoadTest, TheCountersGoBackToTheOpenerAndTheHudGoesWhenThePageGoes)

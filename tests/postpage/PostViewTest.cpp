@@ -1,6 +1,6 @@
 #include "postpage/public/KRPostView.h"
 
-#include "audio/public/EWAudioStreamer.h"
+#include "audio/public/MusicManager.h"
 #include "support/SettingsDocument.h"
 #include "support/VelmoraTest.h"
 
@@ -113,6 +113,19 @@ protected:
         header->updateData();
         header->layoutIfNeeded();
         return header;
+    }
+
+    // The music list's current track, as the music channel page leaves it, and the post's own entry
+    // of it.
+    static std::shared_ptr<MusicInfo> listedTrack()
+    {
+        auto listed = std::make_shared<MusicInfo>();
+        listed->postId = "77";
+        MusicManager::shareManager().setModels({listed});
+        MusicManager::shareManager().currentIndex = 0;
+        auto own = std::make_shared<MusicInfo>();
+        own->postId = "77";
+        return own;
     }
 
     static double bodyTop(const Post& post)
@@ -312,12 +325,13 @@ TEST_F(PostViewTest, LinkPostSendsOutsideLinksToTheBrowserAndLoadsTheRest)
 
 TEST_F(PostViewTest, MusicPostShowsThePlayerBarAndPassesItsSteps)
 {
-    EWAudioStreamer::shareManager().setVoiceChannel(false);
-    EXPECT_FALSE(show(makePost())->fmView());
+    // Not a music post: no player, the text shows.
+    auto plain = show(makePost());
+    EXPECT_FALSE(plain->fmView());
+    EXPECT_FALSE(plain->contentTextView()->isHidden());
 
-    EWAudioStreamer::shareManager().setVoiceChannel(true);
     auto post = makePost();
-    auto header = show(post, [](KRPostView& h) { h.setFMChannel(true); });
+    auto header = show(post, [](KRPostView& h) { h.setMusicTrack(listedTrack()); });
     ASSERT_TRUE(header->fmView());
     EXPECT_FALSE(header->fmView()->isHidden());
     EXPECT_TRUE(header->contentTextView()->isHidden());
@@ -326,30 +340,31 @@ TEST_F(PostViewTest, MusicPostShowsThePlayerBarAndPassesItsSteps)
     header->fmView()->lastBtn()->sendActionsForControlEvents(ui::TouchUpInside);
     header->fmView()->nextBtn()->sendActionsForControlEvents(ui::TouchUpInside);
     EXPECT_EQ(owner->calls, (std::vector<std::string>{"previous audio", "next audio"}));
-
-    // In an audio channel but not a music post: the text shows.
-    auto plain = show(makePost());
-    EXPECT_TRUE(plain->fmView()->isHidden());
-    EXPECT_FALSE(plain->contentTextView()->isHidden());
-    EWAudioStreamer::shareManager().setVoiceChannel(false);
 }
 
 // A music post's body is its player: the reward button and its prompt come under it, clear of the
-// cover, and the header ends below them.
+// cover and the play button, and the header ends below them, whether the player steps through the
+// music list or holds the post's own track.
 TEST_F(PostViewTest, AMusicPostsRewardAreaFollowsThePlayer)
 {
-    auto& streamer = EWAudioStreamer::shareManager();
-    streamer.setVoiceChannel(true);
-    streamer.setJumpFromHomePage(false);
-    auto post = makePost();
-    auto header = show(post, [](KRPostView& h) { h.setFMChannel(true); });
-    ASSERT_TRUE(header->fmView());
-    const ui::Rect player = header->fmView()->frame();
-    EXPECT_EQ(header->prizeBtn()->frame(), ui::Rect((kScreenWidth - 55) / 2, player.maxY() + 41, 55, 55));
-    EXPECT_FALSE(header->prizeBtn()->frame().intersects(player));
-    EXPECT_FALSE(header->prizeUserLabel()->frame().intersects(player));
-    EXPECT_EQ(header->frame().height(), player.maxY() + 139);
-    streamer.setVoiceChannel(false);
+    for (const bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "the list's current track" : "its own track");
+        auto own = listedTrack();
+        if (!listed)
+            own->postId = "78";
+        auto post = makePost();
+        auto header = show(post, [&](KRPostView& h) { h.setMusicTrack(own); });
+        ASSERT_TRUE(header->fmView());
+        EXPECT_EQ(header->fmView()->nextBtn()->isHidden(), !listed);
+        const ui::Rect player = header->fmView()->frame();
+        const ui::Rect play = header->fmView()->PlayOrPauseBt()->convertRectTo(
+            header->fmView()->PlayOrPauseBt()->bounds(), header.get());
+        EXPECT_EQ(header->prizeBtn()->frame(), ui::Rect((kScreenWidth - 55) / 2, player.maxY() + 41, 55, 55));
+        EXPECT_FALSE(header->prizeBtn()->frame().intersects(player));
+        EXPECT_FALSE(header->prizeBtn()->frame().intersects(play));
+        EXPECT_FALSE(header->prizeUserLabel()->frame().intersects(player));
+        EXPECT_EQ(header->frame().height(), player.maxY() + 139);
+    }
 }
 
 TEST_F(PostViewTest, PaidPostShowsThePurchaseAreaUntilBoughtAndNoneUnderTrading)

@@ -2,7 +2,6 @@
 #include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
 
-#include "audio/public/EWAudioStreamer.h"
 #include "posts/hot/HotGeneralPindaoTableVC.h"
 #include "posts/hot/HotNewInteractionTableVC.h"
 #include "posts/public/KRTiebaPostCell.h"
@@ -199,10 +198,6 @@ TEST_F(HotPostListsTest, ARowTapTellsTheStreamerAndOpensThePostForItsRow)
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(base::stringValue(opened[0], "post_id"), "2");
     EXPECT_EQ(base::longLongValue(opened[0], "index"), 1);
-    auto& streamer = EWAudioStreamer::shareManager();
-    EXPECT_TRUE(streamer.isJumpFromHomePage());
-    EXPECT_TRUE(streamer.isVoiceChannel());
-    EXPECT_EQ(streamer.postId(), "2");
 
     navigation->popToRootViewController(false);
     ui.settle();

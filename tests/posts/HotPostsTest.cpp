@@ -1,7 +1,6 @@
 #include "posts/hot/HotDotPindaoTableVC.h"
 #include "posts/public/KRTiebaPostCell.h"
 
-#include "audio/public/EWAudioStreamer.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/store/PostLockedSQL.h"
 #include "core/util/QLLocalizable.h"
@@ -233,10 +232,6 @@ TEST_F(HotPostsTest, ARowOpensItsPostWhoseCountsAndDeletionComeBackToThatRowOnly
     EXPECT_EQ(opened[0].parameters.value("kind_id", ""), "103");
     EXPECT_EQ(opened[0].parameters.value("index", -1), 2);
     EXPECT_EQ(opened[0].delegate.lock().get(), static_cast<PostViewControllerDelegate*>(list.get()));
-    auto& streamer = EWAudioStreamer::shareManager();
-    EXPECT_TRUE(streamer.isJumpFromHomePage());
-    EXPECT_TRUE(streamer.isVoiceChannel());
-    EXPECT_EQ(streamer.postId(), "3");
 
     Post counts;
     counts.readNum = 70;

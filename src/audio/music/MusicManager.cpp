@@ -67,6 +67,15 @@ std::shared_ptr<MusicInfo> MusicInfo::fromPostRecord(const base::Json& record)
             info->duration = tag.substr(last + 1);
         }
     }
+    // A clip kept beside the text ("xkind" "audio", "xid", "xlen") stands in for a missing tag.
+    if (base::stringValue(record, "xkind") == "audio") {
+        const long long xid = base::longLongValue(record, "xid");
+        const long long xlen = base::longLongValue(record, "xlen");
+        if (info->mp3Url.empty() && xid >= 1)
+            info->mp3Url = ApiUrl::getNetFMAudioById(std::to_string(xid));
+        if (info->durationMilliseconds() <= 0 && xlen >= 1)
+            info->duration = std::to_string(xlen);
+    }
     info->readNum = textOf(record, "read_num");
     if (const base::Json* pictures = base::find(record, "img_list"); pictures && pictures->is_array()
         && !pictures->empty() && (pictures->front().is_string() || pictures->front().is_number()))

@@ -3,16 +3,11 @@
 #include "audio/public/MusicManager.h"
 #include "core/app/AttachmentType.h"
 #include "core/app/KRAPPObject.h"
-#include "core/location/LastPosition.h"
-#include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
-#include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/support/Tint.h"
 
 #include "base/Files.h"
-#include "base/JsonValue.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "gfx/Font.h"
@@ -126,63 +121,50 @@ void TopicMusicPlayerView::awakeFromNib()
     EWAudioStreamer& streamer = EWAudioStreamer::shareManager();
     streamer.setPauseOrPlayBt(playBtn_);
     streamer.setDelegate(std::static_pointer_cast<EWPlayDelegate>(self()));
+    MusicManager::shareManager().playingStatus = 0;
+}
+
+bool TopicMusicPlayerView::isCurrentTrackOfList(const MusicInfo& post)
+{
+    const MusicManager& list = MusicManager::shareManager();
+    const auto current = list.CorrespondingModelAtIndex(list.currentIndex);
+    return current && !post.postId.empty() && current->postId == post.postId;
+}
+
+void TopicMusicPlayerView::showPost(const std::shared_ptr<MusicInfo>& post)
+{
+    if (!post)
+        return;
+    awakeFromNib();
+    // The same post again (a reload) keeps what the bar shows and plays.
+    if (info_ && info_->postId == post->postId)
+        return;
     MusicManager& list = MusicManager::shareManager();
-    list.playingStatus = 0;
-    if (streamer.isJumpFromHomePage()) {
-        list.removeAllObjects();
-        buttonBack_->setHidden(true);
-        nextBtn_->setHidden(true);
-        lastBtn_->setHidden(true);
-        const LastPosition& setting = LastPosition::shared();
-        const base::Json parameters{{"post_id", streamer.postId()}, {"uid", BrintUtil::getUdidStr()},
-            {"need_pm", "true"}, {"gps_lng", setting.longitudeStr()}, {"gps_lat", setting.latitudeStr()},
-            {"addr", setting.address}, {"begin", "0"}, {"len", "10"}, {"need_flag", "true"},
-            {"need_imgs", "yes"}, {"post_view", "hlink"}};
+    if (isCurrentTrackOfList(*post)) {
+        info_ = nullptr;
+        for (const auto& view :
+            std::initializer_list<std::shared_ptr<ui::View>>{buttonBack_, nextBtn_, lastBtn_})
+            view->setHidden(false);
+        currentIndex = list.currentIndex;
+        reloadMyView();
         std::weak_ptr<TopicMusicPlayerView> weak = self();
-        postTask_ = NetRequest::urlStr(
-            ApiUrl::seeTopicUrlStr(), parameters,
-            [weak](const base::Json& reply) {
-                if (auto bar = weak.lock())
-                    bar->applyPostReply(reply);
-            },
-            [](const net::HttpError&) {});
+        EWAudioStreamer::shareManager().ReloadDataBlock = [weak] {
+            if (auto bar = weak.lock()) {
+                bar->currentIndex = MusicManager::shareManager().currentIndex;
+                bar->reloadMyView();
+            }
+        };
         return;
     }
-    currentIndex = list.currentIndex;
+    // Any other post is the list's only entry: nothing to step to.
+    info_ = post;
+    buttonBack_->setHidden(true);
+    nextBtn_->setHidden(true);
+    lastBtn_->setHidden(true);
+    list.removeAllObjects();
+    list.AddMusicInfo(post);
+    currentIndex = 0;
     reloadMyView();
-    std::weak_ptr<TopicMusicPlayerView> weak = self();
-    streamer.ReloadDataBlock = [weak] {
-        if (auto bar = weak.lock()) {
-            bar->currentIndex = MusicManager::shareManager().currentIndex;
-            bar->reloadMyView();
-        }
-    };
-}
-
-std::shared_ptr<MusicInfo> TopicMusicPlayerView::entryFromPostReply(const base::Json& reply)
-{
-    if (!reply.is_object() || !base::boolValue(reply, "voice_channel"))
-        return nullptr;
-    return MusicInfo::fromPostRecord(reply);
-}
-
-void TopicMusicPlayerView::applyPostReply(const base::Json& reply)
-{
-    auto entry = entryFromPostReply(reply);
-    if (!entry)
-        return;
-    info_ = entry;
-    MusicManager& list = MusicManager::shareManager();
-    list.AddMusicInfo(entry);
-    currentIndex = static_cast<int32_t>(list.countOfModels() - 1);
-    list.modelAtModel(currentIndex);
-    EWAudioStreamer& streamer = EWAudioStreamer::shareManager();
-    if (!streamer.isPlayingCurrentAudioWithUrl(entry->mp3Url))
-        streamer.setAudioMuiscWithAudioInfo(entry);
-    slider_->setMaximumValue(static_cast<double>(entry->durationMilliseconds()) / 1000);
-    total_->setText(timeWithInterval(static_cast<float>(slider_->maximumValue() * 1000)));
-    kits::setImage(*cover_, entry->picUrl, gfx::Image::named(kBarPlaceholder).value_or(gfx::Image()));
-    showState();
 }
 
 void TopicMusicPlayerView::reloadMyView()

@@ -89,16 +89,6 @@ public:
     const std::shared_ptr<ui::ImageView>& AudioImageVc();
     gfx::Image AudioImage();
 
-    // The post on screen belongs to an audio channel.
-    bool isVoiceChannel() const { return voiceChannel_; }
-    void setVoiceChannel(bool value) { voiceChannel_ = value; }
-    // Playback was started from a post list rather than from the music channel page.
-    bool isJumpFromHomePage() const { return jumpFromHomePage_; }
-    void setJumpFromHomePage(bool value) { jumpFromHomePage_ = value; }
-    // The post whose audio is meant.
-    const std::string& postId() const { return postId_; }
-    void setPostId(std::string postId) { postId_ = std::move(postId); }
-
     // The player, made on first use.
     media::StreamPlayer& audioPayer();
 
@@ -109,10 +99,7 @@ private:
     std::string kindId_;
     bool playing_ = false;
     bool paused_ = false;
-    bool voiceChannel_ = false;
-    bool jumpFromHomePage_ = false;
     bool warnedWithoutWifi_ = false;
-    std::string postId_;
     std::unique_ptr<media::StreamPlayer> player_;
     base::Timer timer_;
     std::weak_ptr<EWPlayDelegate> delegate_;

@@ -40,7 +40,8 @@ public:
     // "singer", "duration", "artists_name"); null for anything but an object.
     static std::shared_ptr<MusicInfo> musicInfoWithDictionary(const base::Json& record);
     // An entry from a post record of a channel's post list: the last voice tag of "content_simple"
-    // gives the stream address and the length, the first of "img_list" the cover.
+    // gives the stream address and the length (without one, the clip fields "xid" and "xlen" of an
+    // "audio" record), the first of "img_list" the cover.
     static std::shared_ptr<MusicInfo> fromPostRecord(const base::Json& record);
 };
 

@@ -24,17 +24,19 @@ public:
 };
 
 // The player bar of a music post: cover, play / pause, previous and next, a seek slider with elapsed
-// and total time, and a download button that saves the track into the download folder. Set up once
-// the page knows its post is a music post (awakeFromNib): it then becomes the streamer's delegate.
-// Opened from the music channel page it moves through the music list; opened from a post list it
-// loads the post itself and holds it as the list's only entry. Create with std::make_shared.
+// and total time, and a download button that saves the track into the download folder. Given its
+// post once the page knows it is a music post (showPost): it then becomes the streamer's delegate.
+// When that post is the music list's current track it moves through the list; any other post becomes
+// the list's only entry and plays. Create with std::make_shared.
 class TopicMusicPlayerView : public ui::View, public EWPlayDelegate {
 public:
     explicit TopicMusicPlayerView(ui::Rect frame = {});
 
-    // Takes over the streamer and shows the entry (from a post list: after requesting the post).
+    // Takes over the streamer (its delegate and play button), once.
     void awakeFromNib();
     bool isSetUp() const { return setUp_; }
+    // Takes over the streamer and shows the track of the page's post, `post` (its music entry).
+    void showPost(const std::shared_ptr<MusicInfo>& post);
     // Shows the entry at `currentIndex`, loading it unless the streamer already plays it.
     void reloadMyView();
 
@@ -60,12 +62,9 @@ public:
     {
         delegate_ = std::move(delegate);
     }
-    // The entry it built when opened from a post list.
+    // The post's own entry when it is not the list's current track; null while the bar moves through
+    // the list.
     const std::shared_ptr<MusicInfo>& Info() const { return info_; }
-    // What a "lbbs/post_info2" reply does to a bar opened from a post list.
-    void applyPostReply(const base::Json& reply);
-    // The entry such a reply gives: null unless it says "voice_channel".
-    static std::shared_ptr<MusicInfo> entryFromPostReply(const base::Json& reply);
 
     const std::shared_ptr<ui::ImageView>& AutdioImageView() const { return cover_; }
     const std::shared_ptr<ui::Button>& PlayOrPauseBt() const { return playBtn_; }
@@ -81,6 +80,7 @@ public:
 
 private:
     std::shared_ptr<TopicMusicPlayerView> self();
+    static bool isCurrentTrackOfList(const MusicInfo& post);
     void showState();
     void download(const std::shared_ptr<MusicInfo>& entry, const std::string& name, int attempt);
     void toast(const std::string& text, bool onWindow);
@@ -98,6 +98,5 @@ private:
     std::shared_ptr<ui::Label> elapsed_;
     std::shared_ptr<ui::Label> total_;
     std::shared_ptr<ui::Button> downloadBtn_;
-    net::HttpTask postTask_;
     net::HttpTask downloadTask_;
 };

@@ -1,6 +1,5 @@
 #include "channels/home/ChannelPostLists.h"
 
-#include "audio/public/EWAudioStreamer.h"
 #include "channels/home/ChannelHomeViewController.h"
 #include "models/channels/ChannelActions.h"
 #include "web/routes/KRPostJumpTool.h"
@@ -187,11 +186,6 @@ void ChannelPostLists::removePost(const std::string& postId)
 void ChannelPostLists::openPost(const std::shared_ptr<Post>& post, long row, bool pinned)
 {
     openedFromPinned_ = pinned;
-    // The music streamer learns the post comes from a list, whatever its channel.
-    auto& streamer = EWAudioStreamer::shareManager();
-    streamer.setJumpFromHomePage(true);
-    streamer.setVoiceChannel(true);
-    streamer.setPostId(post->postId);
     // A pinned row opens the post page itself, never a web address.
     KRPostJumpTool::intoPage(post->postId, screen_.kind_id(), row,
         std::static_pointer_cast<PostViewControllerDelegate>(self()), screen_.sharedController(),

@@ -1,6 +1,5 @@
 #include "channels/lists/HotPhotoPindaoTableVC.h"
 
-#include "audio/public/EWAudioStreamer.h"
 #include "discover/public/HotPhotoPindaoTableCell.h"
 
 #include "core/net/ApiUrl.h"
@@ -94,10 +93,6 @@ void HotPhotoPindaoTableVC::didSelectRowAtIndexPath(ui::TableView&, const ui::In
     if (!row)
         return;
     const auto& post = *row;
-    auto& streamer = EWAudioStreamer::shareManager();
-    streamer.setJumpFromHomePage(true);
-    streamer.setPostId(post->postId);
-    streamer.setVoiceChannel(true);
     // Nothing the post page changes comes back to this list.
     KRPostJumpTool::intoPage(post->postId, indexPath.row, {}, sharedController(), post->postUrl);
 }

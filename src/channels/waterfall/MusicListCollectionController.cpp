@@ -481,8 +481,6 @@ void MusicListCollectionController::didSelectItemAtIndexPath(
     ui::CollectionView&, const ui::IndexPath& indexPath)
 {
     EWAudioStreamer& streamer = EWAudioStreamer::shareManager();
-    streamer.setJumpFromHomePage(false);
-    streamer.setVoiceChannel(true);
     const long row = indexPath.row;
     auto entry = MusicManager::shareManager().modelAtModel(row);
     current_ = static_cast<int32_t>(row);

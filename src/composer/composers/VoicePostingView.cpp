@@ -3,7 +3,6 @@
 #include "composer/composers/VoiceIsStuckController.h"
 #include "composer/publish/PublishReply.h"
 
-#include "audio/public/EWAudioStreamer.h"
 #include "uikit/screens/HNPNavigationController.h"
 #include "uikit/screens/HNPTopWindowViewController.h"
 
@@ -394,10 +393,6 @@ void VoicePostingView::handlePublishReply(const base::Json& reply)
     publishing_ = false;
     updatePostingBt();
     publish_reply::openPublishedPost(navigation, *postId, reply);
-    auto& streamer = EWAudioStreamer::shareManager();
-    streamer.setJumpFromHomePage(true);
-    streamer.setVoiceChannel(true);
-    streamer.setPostId(*postId);
 }
 
 void VoicePostingView::publishFailed(const base::Json& reply)

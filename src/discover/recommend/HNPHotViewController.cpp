@@ -298,10 +298,6 @@ void HNPHotViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::Ind
     const std::shared_ptr<Post> post = *row;
     collectHotEvent("查看话题");
     kits::Analytics::shared().event("click_event", {{"name", "RECOMMEND_POSTS"}});
-    auto& streamer = EWAudioStreamer::shareManager();
-    streamer.setPostId(post->postId);
-    streamer.setJumpFromHomePage(post->isVoiceChannel());
-    streamer.setVoiceChannel(post->isVoiceChannel());
     KRPostJumpTool::intoPage(post->postId, std::to_string(post->pindaoID), indexPath.row,
         std::static_pointer_cast<PostViewControllerDelegate>(self()), sharedController(), post->postUrl);
 }
@@ -360,11 +356,9 @@ void HNPHotViewController::jumpToController()
     auto entry = list.CorrespondingModelAtIndex(list.currentIndex);
     if (!entry || entry->postId.empty())
         return;
-    EWAudioStreamer& streamer = EWAudioStreamer::shareManager();
-    streamer.setVoiceChannel(true);
     // The post is the list's current entry: its bar goes on through the list rather than emptying it.
-    streamer.setJumpFromHomePage(false);
-    KRPostJumpTool::intoPageFMPost(entry->postId, streamer.kind_id(), 1, {}, sharedController(), "", true);
+    KRPostJumpTool::intoPageFMPost(
+        entry->postId, EWAudioStreamer::shareManager().kind_id(), 1, {}, sharedController(), "", true);
 }
 
 void HNPHotViewController::getFmInfoFromPost(const Post& post)

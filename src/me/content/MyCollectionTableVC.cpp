@@ -2,8 +2,6 @@
 
 #include "me/content/MyCollectionTableCell.h"
 
-#include "audio/public/EWAudioStreamer.h"
-
 #include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
@@ -92,10 +90,6 @@ void MyCollectionTableVC::didSelectRowAtIndexPath(ui::TableView& tableView, cons
     const MyCollectionRecord* record = rowAt(indexPath.row);
     if (!record)
         return;
-    auto& streamer = EWAudioStreamer::shareManager();
-    streamer.setJumpFromHomePage(true);
-    streamer.setPostId(record->postId);
-    streamer.setVoiceChannel(true);
     KRPostJumpTool::intoPage(record->postId, indexPath.row, {}, sharedController(), record->url);
 }
 

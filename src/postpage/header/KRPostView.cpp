@@ -1,6 +1,5 @@
 #include "postpage/public/KRPostView.h"
 
-#include "audio/public/EWAudioStreamer.h"
 #include "posts/public/PostCellMetrics.h"
 #include "uikit/controls/Praise.h"
 #include "web/KRHtmlToApp.h"
@@ -179,13 +178,6 @@ void KRPostView::initUI()
     richTextWebView_->scalesPageToFit = true;
     richTextWebView_->setHidden(true);
     addSubview(richTextWebView_);
-
-    if (EWAudioStreamer::shareManager().isVoiceChannel()) {
-        fmView_ = std::make_shared<TopicMusicPlayerView>();
-        fmView_->setDelegate(weakSelf);
-        fmView_->setHidden(true);
-        addSubview(fmView_);
-    }
 
     loctionIco_ = std::make_shared<ui::ImageView>(bundleImage("dingwei.png"));
     loctionIco_->setContentMode(ui::ContentMode::ScaleAspectFit);
@@ -461,12 +453,20 @@ void KRPostView::applyWebHeight(double scrollHeight, double offsetHeight, double
         actionView_->stopAnimating();
 }
 
-void KRPostView::setFMChannel(bool fmChannel)
+void KRPostView::setMusicTrack(std::shared_ptr<MusicInfo> track)
 {
-    fmChannel_ = fmChannel;
-    // Only a music post's bar may empty the music list for its own entry.
-    if (fmChannel && fmView_)
-        fmView_->awakeFromNib();
+    fmChannel_ = track != nullptr;
+    // Made only for a music post: only its bar may take over the streamer and the music list.
+    if (!track)
+        return;
+    if (!fmView_) {
+        fmView_ = std::make_shared<TopicMusicPlayerView>();
+        fmView_->setDelegate(std::static_pointer_cast<KRPostView>(sharedView()));
+        fmView_->setHidden(true);
+        // In the body's place among the header's views: the reward area stays over it.
+        insertSubviewAbove(fmView_, richTextWebView_);
+    }
+    fmView_->showPost(track);
 }
 
 void KRPostView::LastOneAudios()

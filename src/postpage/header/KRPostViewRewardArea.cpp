@@ -2,7 +2,6 @@
 // purchase cover of a paid post. It decides the header's height.
 #include "postpage/public/KRPostView.h"
 
-#include "audio/public/EWAudioStreamer.h"
 #include "posts/public/PostCellMetrics.h"
 
 #include "core/app/CommunityCurrency.h"
@@ -235,13 +234,8 @@ void KRPostView::layoutRewardArea(double bodyBottom)
         };
         placePrize(y0 + 21);
         if (prizeListArrM_.empty()) {
-            const auto& streamer = EWAudioStreamer::shareManager();
-            if (streamer.isJumpFromHomePage() && streamer.isVoiceChannel()) {
-                height = prizeUserLabel_->frame().maxY() - 80;
-                placePrize((fmView_ ? fmView_->frame().maxY() : 0) - 80);
-            } else {
-                height = prizeUserLabel_->frame().maxY() + 10;
-            }
+            // Under a music post's player too: over its controls it would cover the play button.
+            height = prizeUserLabel_->frame().maxY() + 10;
             bottomLine_->setFrame({0, height, w, 0.5});
         } else {
             const double left = (w - kRewarderRowWidth) / 2;

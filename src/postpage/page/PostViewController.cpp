@@ -1,8 +1,8 @@
 #include "postpage/page/PostViewController.h"
 #include "postpage/public/PostPageActions.h"
 
-#include "audio/public/EWAudioStreamer.h"
 #include "audio/public/KRAudioPlayerManger.h"
+#include "audio/public/MusicManager.h"
 #include "me/public/PVHistory.h"
 #include "models/certification/applyModel.h"
 #include "models/posts/KRPraise.h"
@@ -289,6 +289,8 @@ std::optional<PostViewController::PostInfo> PostViewController::readPostInfo(
     info.k_status = base::intValue(reply, "k_status");
     info.auth_status = base::intValue(reply, "auth_status");
     info.voiceChannel = base::boolValue(reply, "voice_channel");
+    if (info.voiceChannel)
+        info.music = MusicInfo::fromPostRecord(reply);
     info.UpPostId = textOf(reply, "up_post_id");
     info.DownPostId = textOf(reply, "down_post_id");
     if (const base::Json* userGroup = base::find(reply, "user_group"))
@@ -361,8 +363,7 @@ void PostViewController::handlePostInfoReply(const base::Json& reply)
     niminUser_ = info.niminUser;
     k_status_ = info.k_status;
     auth_status_ = info.auth_status;
-    EWAudioStreamer::shareManager().setVoiceChannel(info.voiceChannel);
-    postView()->setFMChannel(info.voiceChannel);
+    postView()->setMusicTrack(info.music);
     UpPostId_ = info.UpPostId;
     DownPostId_ = info.DownPostId;
     opproveArr_ = std::move(info.opproveArr);

@@ -36,6 +36,7 @@
 
 class KRPost;
 class KrvUserPm;
+class MusicInfo;
 class Post;
 class applyModel;
 
@@ -144,6 +145,8 @@ public:
         int32_t k_status = 0;
         int32_t auth_status = 0;
         bool voiceChannel = false;
+        // A music post's own music entry, from the reply's post fields; null for any other post.
+        std::shared_ptr<MusicInfo> music;
         std::string UpPostId;
         std::string DownPostId;
         std::vector<KRVMineOpproveTagModel> opproveArr;

@@ -101,8 +101,9 @@ public:
     void setRichText(bool richText);
     std::string showContent;
     bool isFMChannel() const { return fmChannel_; }
-    // A music post: the bar shows and takes over the streamer (once).
-    void setFMChannel(bool fmChannel);
+    // A music post, given its own music entry: the body becomes the player bar, which shows that
+    // track. Null for any other post.
+    void setMusicTrack(std::shared_ptr<MusicInfo> track);
     // 0 not paid, 1 paid in the community's points, 2 paid in money.
     int buyPostViewFlag = 0;
     bool isHaveBuyPost() const { return haveBuyPost_; }

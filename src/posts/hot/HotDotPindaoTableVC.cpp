@@ -34,7 +34,6 @@ base::Json HotDotPindaoTableVC::parameters(long begin) const
 
 void HotDotPindaoTableVC::openPost(const std::shared_ptr<Post>& post, long row)
 {
-    markStreamerFromList(*post);
     KRPostJumpTool::intoPage(
         post->postId, std::to_string(post->pindaoID), row, self(), sharedController(), post->postUrl);
 }

@@ -34,6 +34,5 @@ base::Json HotNewInteractionTableVC::parameters(long begin) const
 
 void HotNewInteractionTableVC::openPost(const std::shared_ptr<Post>& post, long row)
 {
-    markStreamerFromList(*post);
     KRPostJumpTool::intoPage(post->postId, row, self(), sharedController(), post->postUrl);
 }

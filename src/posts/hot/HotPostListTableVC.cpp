@@ -1,6 +1,5 @@
 #include "posts/hot/HotPostListTableVC.h"
 
-#include "audio/public/EWAudioStreamer.h"
 #include "models/posts/KRCollection.h"
 #include "models/posts/KRPraise.h"
 #include "models/posts/PostActions.h"
@@ -97,14 +96,6 @@ std::shared_ptr<ui::TableViewCell> HotPostListTableVC::cellForPost(
         return nullptr;
     cell->configure({post});
     return cell;
-}
-
-void HotPostListTableVC::markStreamerFromList(const Post& post)
-{
-    auto& streamer = EWAudioStreamer::shareManager();
-    streamer.setJumpFromHomePage(true);
-    streamer.setPostId(post.postId);
-    streamer.setVoiceChannel(true);
 }
 
 std::shared_ptr<Post> HotPostListTableVC::postAt(long row) const

@@ -60,8 +60,6 @@ protected:
         ui::TableView& tableView, const std::shared_ptr<Post>& post, long row);
     // Opens the row's post.
     virtual void openPost(const std::shared_ptr<Post>& post, long row) = 0;
-    // The music streamer is told the post comes from a list, whatever its channel.
-    static void markStreamerFromList(const Post& post);
 
     std::shared_ptr<HotPostListTableVC> self();
     // The post of a row, or null outside the rows.

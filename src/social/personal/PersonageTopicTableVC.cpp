@@ -1,6 +1,5 @@
 #include "social/personal/PersonageTopicTableVC.h"
 
-#include "audio/public/EWAudioStreamer.h"
 #include "posts/public/KRTiebaPostCell.h"
 #include "social/personal/AddFriendView.h"
 #include "web/routes/KRPostJumpTool.h"
@@ -79,9 +78,5 @@ void PersonageTopicTableVC::didSelectRowAtIndexPath(ui::TableView& tableView, co
     if (!row || !*row)
         return;
     const Post& post = **row;
-    auto& streamer = EWAudioStreamer::shareManager();
-    streamer.setJumpFromHomePage(true);
-    streamer.setPostId(post.postId);
-    streamer.setVoiceChannel(true);
     KRPostJumpTool::intoPage(post.postId, indexPath.row, {}, sharedController(), post.postUrl);
 }
