@@ -2,6 +2,7 @@
 
 #include "me/public/PVHistory.h"
 #include "posts/public/PVHistoryViewCell.h"
+#include "uikit/feedback/XNPlaceHolder.h"
 
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/HNPExtension.h"
@@ -42,6 +43,7 @@ void PVHistoryViewController::viewWillAppear(bool animated)
     // A page opened from here moves its entry to the top; show that on return.
     pvList_ = PVHistory::getPVHistors();
     tableView()->reloadData();
+    XNPlaceHolder::showWhenEmpty(*tableView(), numberOfRowsInSection(*tableView(), 0) == 0);
 }
 
 void PVHistoryViewController::setNav()
@@ -111,4 +113,5 @@ void PVHistoryViewController::clickedButtonAtIndex(ui::AlertView& alert, long bu
     PVHistory::deleteAllPVHistories();
     pvList_ = base::Json::array();
     tableView()->reloadData();
+    XNPlaceHolder::showWhenEmpty(*tableView(), true);
 }
